@@ -370,9 +370,9 @@ void figureSectionLands(benchmark::State &state, SessionSection section)
         (new QVBoxLayout(slot))->setContentsMargins(0, 0, 0, 0);
         slot->hide();
         column->insertWidget(0, slot);
-        QWidget *built = buildFigureSection(section, {ride, figures});
+        QWidget *built = buildFigureSection(section, {ride, figures}, slot);
         if (!built) {
-            built = analysisSlots.buildSection(section, ride, figures);
+            built = analysisSlots.buildSection(section, ride, figures, slot);
         }
         if (!built) {
             state.SkipWithError("the section showed nothing");

@@ -331,6 +331,11 @@ void TrainingSessionDetails::rebuild()
     rebuildParts(allPageParts);
 }
 
+bool TrainingSessionDetails::isBuildingParts() const
+{
+    return m_partsTurn->isActive();
+}
+
 void TrainingSessionDetails::rebuildParts(std::span<const PagePart> parts)
 {
     for (const PagePart part : parts) {

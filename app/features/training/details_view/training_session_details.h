@@ -97,6 +97,9 @@ public:
     /// Reads the session's matched route again (after the session was saved as a route).
     void loadMatchedRoute();
 
+    /// Whether parts of the page still wait for a later turn to be built.
+    [[nodiscard]] bool isBuildingParts() const;
+
     /// The figures of the shown session; null while they are computed.
     [[nodiscard]] const std::shared_ptr<const SessionFigures> &figures() const { return m_figures; }
 

@@ -399,12 +399,15 @@ TEST(SessionSectionsStyleTest, ALandedSectionRestylesItsBlocksAtMostTwice)
     const struct
     {
         const char *name;
-        std::function<QWidget *()> build;
+        std::function<QWidget *(QWidget *)> build;
     } sections[] = {
-        {"efficiency", [&] { return new SessionEfficiencySection(figures, false); }},
-        {"effort", [&] { return new SessionEffortSection(figures); }},
+        {"efficiency",
+         [&](QWidget *slot) { return new SessionEfficiencySection(figures, false, slot); }},
+        {"effort", [&](QWidget *slot) { return new SessionEffortSection(figures, slot); }},
         {"analysis",
-         [&] { return analysisSlots.buildSection(SessionSection::analysis, run, figures); }},
+         [&](QWidget *slot) {
+             return analysisSlots.buildSection(SessionSection::analysis, run, figures, slot);
+         }},
     };
 
     for (const auto &section : sections) {
@@ -419,7 +422,7 @@ TEST(SessionSectionsStyleTest, ALandedSectionRestylesItsBlocksAtMostTwice)
         (new QVBoxLayout(slot))->setContentsMargins(0, 0, 0, 0);
         slot->hide();
         column->addWidget(slot);
-        QWidget *built = section.build();
+        QWidget *built = section.build(slot);
         ASSERT_NE(built, nullptr);
         slot->layout()->addWidget(built);
         slot->show();

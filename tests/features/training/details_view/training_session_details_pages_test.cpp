@@ -49,6 +49,12 @@ public:
     }
 };
 
+/// Waits until the page has built the parts it builds over later turns.
+[[nodiscard]] bool partsBuilt(const TrainingSessionDetails &page)
+{
+    return QTest::qWaitFor([&page] { return !page.isBuildingParts(); });
+}
+
 class DetailsPagesTest : public ::testing::Test
 {
 protected:
@@ -106,6 +112,7 @@ TEST_F(DetailsPagesTest, ZoneBlockShowsTheSettingsError)
     fields.hrZone2 = 300;
     TrainingSessionDetails page(training::TrainingSession(fields), registry);
     ASSERT_TRUE(QTest::qWaitFor([&page] { return !page.controller().isLoading(); }));
+    ASSERT_TRUE(partsBuilt(page));
     EXPECT_TRUE(labelText(page, "zones_error")
                     .startsWith(QStringLiteral("Error: Failed to load athlete settings: ")));
 }
@@ -125,8 +132,10 @@ TEST_F(DetailsPagesTest, ActionsFollowThePageWidth)
     TrainingSessionDetails page(session, registry);
     page.resize(849, 700);
     page.show();
+    ASSERT_TRUE(partsBuilt(page));
     EXPECT_NE(page.findChild<QWidget *>(QStringLiteral("More actions")), nullptr);
     page.resize(850, 700);
+    ASSERT_TRUE(partsBuilt(page));
     EXPECT_EQ(page.findChild<QWidget *>(QStringLiteral("More actions")), nullptr);
     EXPECT_NE(page.findChild<QWidget *>(QStringLiteral("Trim session")), nullptr);
 
@@ -134,6 +143,7 @@ TEST_F(DetailsPagesTest, ActionsFollowThePageWidth)
     TrainingSessionDetails desktop(session, registry);
     desktop.resize(1000, 700);
     desktop.show();
+    ASSERT_TRUE(partsBuilt(desktop));
     EXPECT_EQ(desktop.findChild<QWidget *>(QStringLiteral("More actions")), nullptr);
     EXPECT_NE(desktop.findChild<QWidget *>(QStringLiteral("Trim session")), nullptr);
 }
@@ -145,6 +155,7 @@ TEST_F(DetailsPagesTest, TheAiButtonsNeedTheAssistantAndItsPanelAndTagOptionsThe
         TrainingSessionDetails page(session, registry);
         page.resize(width, 700);
         page.show();
+        EXPECT_TRUE(partsBuilt(page));
         return QStringList{page.findChild<QWidget *>(QStringLiteral("session_ai_analysis_button"))
                                ? QStringLiteral("ai")
                                : QString(),
@@ -175,12 +186,14 @@ TEST_F(DetailsPagesTest, ZoneGraphsForTheStoredZoneTimes)
     TrainingSessionDetails heartRateOnly(training::TrainingSession(fields), registry);
     ASSERT_TRUE(
         QTest::qWaitFor([&heartRateOnly] { return !heartRateOnly.controller().isLoading(); }));
+    ASSERT_TRUE(partsBuilt(heartRateOnly));
     EXPECT_EQ(heartRateOnly.findChildren<training_charts::ZoneGraph *>().size(), 1);
 
     fields.id = QStringLiteral("with-pace");
     fields.paceDurationInZones = {{QStringLiteral("Zone 3"), std::chrono::seconds(600)}};
     TrainingSessionDetails both(training::TrainingSession(fields), registry);
     ASSERT_TRUE(QTest::qWaitFor([&both] { return !both.controller().isLoading(); }));
+    ASSERT_TRUE(partsBuilt(both));
     EXPECT_EQ(both.findChildren<training_charts::ZoneGraph *>().size(), 2);
 }
 
@@ -211,6 +224,7 @@ TEST_F(DetailsPagesTest, InFinnishTheActionsAndTheZoneTitlesReadFinnish)
     desktop.resize(1000, 700);
     desktop.show();
     ASSERT_TRUE(QTest::qWaitFor([&desktop] { return !desktop.controller().isLoading(); }));
+    ASSERT_TRUE(partsBuilt(desktop));
     EXPECT_EQ(tooltip(desktop, "session_ai_analysis_button"), QStringLiteral("AI-analyysi"));
     QStringList labels;
     for (const auto *label : desktop.findChildren<QLabel *>())
@@ -222,7 +236,7 @@ TEST_F(DetailsPagesTest, InFinnishTheActionsAndTheZoneTitlesReadFinnish)
     TrainingSessionDetails phone(session, registry);
     phone.resize(400, 800);
     phone.show();
-    tavrolo::testing::settleEvents();
+    ASSERT_TRUE(partsBuilt(phone));
     // A phone shows no tooltips; the button is named by it.
     auto *more = qobject_cast<QAbstractButton *>(phone.findChild<QWidget *>("More actions"));
     ASSERT_NE(more, nullptr);
