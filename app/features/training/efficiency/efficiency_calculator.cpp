@@ -76,7 +76,7 @@ void forEachRatioMatch(std::span<const std::int64_t> heartRateTimes,
     }
 }
 
-/// The pace buildPaceSamplesFromSpeed keeps for `speed`; 0 when it keeps none.
+/// The pace in seconds a kilometre of `speed`; 0 when the speed gives none.
 double paceOfSpeed(double speed)
 {
     if (!(speed > 0.0)) {
@@ -84,6 +84,15 @@ double paceOfSpeed(double speed)
     }
     const double pace = 1000.0 / speed;
     return pace > 0.0 ? pace : 0.0;
+}
+
+/// The decoupling of the average ratios of a session's first and second halves.
+std::optional<EfficiencyDecouplingResult> decouplingOfHalves(double first, double second)
+{
+    if (first == 0.0) {
+        return std::nullopt;
+    }
+    return EfficiencyDecouplingResult{first, second, (first - second) / first * 100.0};
 }
 
 } // namespace
@@ -157,12 +166,8 @@ EfficiencyRatioSummary EfficiencyCalculator::summarizeRatios(const IntSeries &he
                       });
     EfficiencyRatioSummary summary{sum / static_cast<double>(count), std::nullopt};
     if (count >= minimumDecouplingSamples) {
-        const double first = firstSum / static_cast<double>(half);
-        const double second = secondSum / static_cast<double>(count - half);
-        if (first != 0.0) {
-            summary.decoupling =
-                EfficiencyDecouplingResult{first, second, (first - second) / first * 100.0};
-        }
+        summary.decoupling = decouplingOfHalves(firstSum / static_cast<double>(half),
+                                                secondSum / static_cast<double>(count - half));
     }
     return summary;
 }
@@ -191,10 +196,10 @@ EfficiencyCalculator::decouplingOf(std::span<const EfficiencyRatioSample> sample
     const std::size_t half = samples.size() / 2;
     const auto first = averageRatio(all.first(half));
     const auto second = averageRatio(all.subspan(half));
-    if (!first || !second || *first == 0.0) {
+    if (!first || !second) {
         return std::nullopt;
     }
-    return EfficiencyDecouplingResult{*first, *second, (*first - *second) / *first * 100.0};
+    return decouplingOfHalves(*first, *second);
 }
 
 RealSeries EfficiencyCalculator::buildPaceSamplesFromSpeed(const RealSeries &speedSamples)
@@ -202,11 +207,7 @@ RealSeries EfficiencyCalculator::buildPaceSamplesFromSpeed(const RealSeries &spe
     RealSeries::Builder builder;
     builder.reserve(speedSamples.size());
     for (std::size_t i = 0; i < speedSamples.size(); ++i) {
-        const double speed = speedSamples.valueAt(i);
-        if (!(speed > 0.0)) {
-            continue;
-        }
-        const double pace = 1000.0 / speed;
+        const double pace = paceOfSpeed(speedSamples.valueAt(i));
         if (pace > 0.0) {
             builder.insert(speedSamples.timeAt(i), pace);
         }

@@ -271,24 +271,14 @@ RealSeries TrainingLoadCalculator::calculateTRIMP(const IntSeries &heartRateSamp
     if (reserve <= 0.0) {
         return {};
     }
-    // A recording's series is in time order already: it is read in place.
-    if (heartRateSamples.isAscending()) {
-        return trimpSeries(
-            heartRateSamples.micros(),
-            heartRateSamples.values(),
-            [&heartRateSamples](std::size_t i) { return heartRateSamples.timeAt(i); },
-            resting,
-            reserve,
-            coefficients);
-    }
-    const auto samples = sortedSamples(heartRateSamples);
-    return trimpSeries(
-        samples.micros,
-        samples.values,
-        [&samples](std::size_t i) { return samples.timeAt(i); },
-        resting,
-        reserve,
-        coefficients);
+    return withSamplesInTimeOrder(
+        heartRateSamples,
+        [](std::int64_t) { return true; },
+        [&](std::span<const std::int64_t> micros,
+            std::span<const std::int64_t> heartRates,
+            const auto &timeAt) {
+            return trimpSeries(micros, heartRates, timeAt, resting, reserve, coefficients);
+        });
 }
 
 std::optional<double>

@@ -55,26 +55,14 @@ std::vector<PowerCurvePoint> PowerCurveMmpCalculator::calculate(const RealSeries
     if (samples.isEmpty()) {
         return {};
     }
-    // A recording's series is in time order with every value usable, as its sorted samples
-    // would be: it is read in place.
-    const std::span<const double> values = samples.values();
-    if (samples.isAscending() && std::all_of(values.begin(), values.end(), isUsablePower)) {
-        return bestWindows(
-            samples.micros(),
-            values,
-            [&samples](std::size_t i) { return samples.timeAt(i); },
-            sessionId,
-            sessionStartAt,
-            sportType);
-    }
-    const auto sorted = sortedSamples(samples, isUsablePower);
-    return bestWindows(
-        sorted.micros,
-        sorted.values,
-        [&sorted](std::size_t i) { return sorted.timeAt(i); },
-        sessionId,
-        sessionStartAt,
-        sportType);
+    return withSamplesInTimeOrder(
+        samples,
+        isUsablePower,
+        [&](std::span<const std::int64_t> micros,
+            std::span<const double> values,
+            const auto &timeAt) {
+            return bestWindows(micros, values, timeAt, sessionId, sessionStartAt, sportType);
+        });
 }
 
 } // namespace tavrolo::training

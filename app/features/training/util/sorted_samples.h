@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <numeric>
+#include <span>
 #include <vector>
 
 namespace tavrolo::training {
@@ -59,6 +60,22 @@ template<typename V>
 SortedSamples<V> sortedSamples(const TimeSeries<V> &series)
 {
     return sortedSamples(series, [](const V &) { return true; });
+}
+
+/// Calls `use(micros, values, timeAt)` over the entries `keep` accepts, in ascending time. A
+/// series in time order whose every value is kept (a recording's, the usual case) is read in
+/// place; any other goes through a sorted copy.
+template<typename V, typename Keep, typename Use>
+auto withSamplesInTimeOrder(const TimeSeries<V> &series, Keep keep, Use use)
+{
+    const std::span<const V> values = series.values();
+    if (series.isAscending() && std::all_of(values.begin(), values.end(), keep)) {
+        return use(series.micros(), values, [&series](std::size_t i) { return series.timeAt(i); });
+    }
+    const auto sorted = sortedSamples(series, keep);
+    return use(std::span<const std::int64_t>(sorted.micros),
+               std::span<const V>(sorted.values),
+               [&sorted](std::size_t i) { return sorted.timeAt(i); });
 }
 
 } // namespace tavrolo::training
