@@ -335,22 +335,62 @@ TEST(SessionEfficiencySectionTest, TheSplitShowsTheSectionButATrendAloneDoesNot)
     EXPECT_EQ(shown->findChild<QWidget *>(QStringLiteral("decoupling_card")), nullptr);
 }
 
-/// Counts the style changes each widget goes through, over the whole application.
-class StyleChangesPerWidget final : public QObject
+/// Counts, for every widget while it lives, its style changes and the times it was moved into
+/// another parent as a built tree (with widgets under it already).
+class Restyles final : public QObject
 {
 public:
-    StyleChangesPerWidget() { QCoreApplication::instance()->installEventFilter(this); }
+    Restyles() { qApp->installEventFilter(this); }
 
-    QHash<const QObject *, int> counts;
+    ~Restyles() override { qApp->removeEventFilter(this); }
+
+    /// The style changes of the widget itself.
+    [[nodiscard]] int of(const QWidget *widget) const { return m_restyles.value(widget); }
+
+    /// The style changes of the widget and every widget under it.
+    [[nodiscard]] int under(const QWidget *root) const { return sum(m_restyles, root); }
+
+    /// The times the widget was moved into another parent as a built tree.
+    [[nodiscard]] int moves(const QWidget *widget) const { return m_moves.value(widget); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::StyleChange && watched->isWidgetType()) {
-            ++counts[watched];
+        if (!watched->isWidgetType()) {
+            return false;
+        }
+        if (event->type() == QEvent::StyleChange) {
+            count(m_restyles, watched);
+        } else if (event->type() == QEvent::ParentChange
+                   && watched->findChild<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+            count(m_moves, watched);
         }
         return false;
     }
+
+private:
+    void count(QHash<const QObject *, int> &counts, QObject *watched)
+    {
+        if (!m_restyles.contains(watched) && !m_moves.contains(watched)) {
+            connect(watched, &QObject::destroyed, this, [this, watched] {
+                m_restyles.remove(watched);
+                m_moves.remove(watched);
+            });
+        }
+        ++counts[watched];
+    }
+
+    static int sum(const QHash<const QObject *, int> &counts, const QWidget *root)
+    {
+        int total = counts.value(root);
+        for (const QWidget *child : root->findChildren<QWidget *>()) {
+            total += counts.value(child);
+        }
+        return total;
+    }
+
+    QHash<const QObject *, int> m_restyles;
+    QHash<const QObject *, int> m_moves;
 };
 
 // Figures that fill every block of the sections that show them.
@@ -417,7 +457,7 @@ TEST(SessionSectionsStyleTest, ALandedSectionRestylesItsBlocksAtMostTwice)
         page.resize(900, 1600);
         page.show();
         tavrolo::testing::settleEvents();
-        const StyleChangesPerWidget changes;
+        const Restyles restyles;
         auto *slot = new QWidget;
         (new QVBoxLayout(slot))->setContentsMargins(0, 0, 0, 0);
         slot->hide();
@@ -431,7 +471,7 @@ TEST(SessionSectionsStyleTest, ALandedSectionRestylesItsBlocksAtMostTwice)
         ASSERT_GT(blocks.size(), 5);
         int most = 0;
         for (const QFrame *block : blocks) {
-            most = std::max(most, changes.counts.value(block));
+            most = std::max(most, restyles.of(block));
         }
         EXPECT_LE(most, 2);
     }
@@ -840,61 +880,6 @@ TEST(SessionDetailsSectionsTest, TheMapHeaderIsBuiltInATurnOfItsOwn)
     EXPECT_NE(header->elevation(), nullptr);
     EXPECT_EQ(header->map()->geometry(), header->rect());
 }
-
-/// Counts, for every widget while it lives, its style changes and the times it was moved into
-/// another parent as a built tree (with widgets under it already).
-class Restyles final : public QObject
-{
-public:
-    Restyles() { qApp->installEventFilter(this); }
-
-    ~Restyles() override { qApp->removeEventFilter(this); }
-
-    /// The style changes of the widget and every widget under it.
-    [[nodiscard]] int under(const QWidget *root) const { return sum(m_restyles, root); }
-
-    /// The times the widget was moved into another parent as a built tree.
-    [[nodiscard]] int moves(const QWidget *widget) const { return m_moves.value(widget); }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (!watched->isWidgetType()) {
-            return false;
-        }
-        if (event->type() == QEvent::StyleChange) {
-            count(m_restyles, watched);
-        } else if (event->type() == QEvent::ParentChange
-                   && watched->findChild<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
-            count(m_moves, watched);
-        }
-        return false;
-    }
-
-private:
-    void count(QHash<const QObject *, int> &counts, QObject *watched)
-    {
-        if (!m_restyles.contains(watched) && !m_moves.contains(watched)) {
-            connect(watched, &QObject::destroyed, this, [this, watched] {
-                m_restyles.remove(watched);
-                m_moves.remove(watched);
-            });
-        }
-        ++counts[watched];
-    }
-
-    static int sum(const QHash<const QObject *, int> &counts, const QWidget *root)
-    {
-        int total = counts.value(root);
-        for (const QWidget *child : root->findChildren<QWidget *>()) {
-            total += counts.value(child);
-        }
-        return total;
-    }
-
-    QHash<const QObject *, int> m_restyles;
-    QHash<const QObject *, int> m_moves;
-};
 
 // A registered section built under the slot it is given, as a factory should.
 class InPlaceSectionFactory final : public SessionSectionFactory
