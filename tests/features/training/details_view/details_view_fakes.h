@@ -4,7 +4,10 @@
 #include "features/training/data/athlete_settings.h"
 #include "features/training/details_view/session_trim.h"
 #include "features/training/details_view/session_trim_view.h"
+#include "features/training/details_view/training_session_details.h"
 #include "features/training/model/training_session.h"
+
+#include <QTest>
 
 #include <optional>
 #include <stdexcept>
@@ -64,5 +67,11 @@ public:
         onSessionSaved = std::move(saved);
     }
 };
+
+/// Waits until the page has built the parts it builds over later turns.
+[[nodiscard]] inline bool partsBuilt(const TrainingSessionDetails &page)
+{
+    return QTest::qWaitFor([&page] { return !page.isBuildingParts(); });
+}
 
 } // namespace tavrolo::training_details_view::testing

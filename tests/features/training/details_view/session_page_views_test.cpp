@@ -275,6 +275,7 @@ TEST_F(PageViewsTest, TheChipsFollowTheTagStreamAndReadTheTypeCode)
     TrainingSessionDetails page(sessionOf(QStringLiteral("Running"), 600, {{lapOf(600, {})}}),
                                 m_registry);
     EXPECT_EQ(tags->watched, QStringList{QStringLiteral("session-1")});
+    ASSERT_TRUE(testing::partsBuilt(page));
     EXPECT_TRUE(page.findChildren<QLabel *>(QStringLiteral("tag-chip-label")).isEmpty());
 
     session_routes::TagModel longRun;
@@ -283,6 +284,7 @@ TEST_F(PageViewsTest, TheChipsFollowTheTagStreamAndReadTheTypeCode)
     longRun.customName = QStringLiteral("Long Run");
     longRun.color = QStringLiteral("0xFF3B82F6");
     tags->deliver({longRun});
+    ASSERT_TRUE(testing::partsBuilt(page));
     const auto labels = page.findChildren<QLabel *>(QStringLiteral("tag-chip-label"));
     ASSERT_EQ(labels.size(), 1);
     EXPECT_EQ(labels[0]->text(), QStringLiteral("long_run"));

@@ -210,6 +210,7 @@ TEST(SessionDetailsSectionsTest, TheTrainingChartComesInATurnOfItsOwn)
     ASSERT_EQ(charts().size(), 1);
     QWidget *chart = charts().front();
     EXPECT_TRUE(chart->isVisible());
+    ASSERT_TRUE(testing::partsBuilt(page));
     EXPECT_NE(page.findChild<QTableWidget *>(QStringLiteral("laps_table")), nullptr);
     // A rebuild for the same session keeps it in place.
     page.controller().errorMessage.set(QStringLiteral("late"));
@@ -703,7 +704,8 @@ TEST(SessionDetailsSectionsTest, TheTrainingChartAndThePartsNeverShareATurn)
     };
     ASSERT_TRUE(QTest::qWaitFor([&] {
         return !page.controller().isLoading() && chartShown()
-               && page.findChild<QWidget *>(QStringLiteral("laps_table"));
+               && page.findChild<QWidget *>(QStringLiteral("laps_table"))
+               && !page.isBuildingParts();
     }));
     newPartsSeen();
 

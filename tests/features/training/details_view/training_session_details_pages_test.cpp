@@ -49,11 +49,7 @@ public:
     }
 };
 
-/// Waits until the page has built the parts it builds over later turns.
-[[nodiscard]] bool partsBuilt(const TrainingSessionDetails &page)
-{
-    return QTest::qWaitFor([&page] { return !page.isBuildingParts(); });
-}
+using testing::partsBuilt;
 
 class DetailsPagesTest : public ::testing::Test
 {
