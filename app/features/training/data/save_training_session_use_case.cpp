@@ -665,31 +665,38 @@ SaveTrainingSessionUseCase::sampleStore(bool required, const QString &id)
     co_return store;
 }
 
-std::optional<SaveTrainingSessionUseCase::StoredMatchRead>
-SaveTrainingSessionUseCase::startStoredMatchRead(
-    const std::shared_ptr<samplestore::AbstractDuckDbService> &store, const QString &id)
-{
-    if (!store || !store->isInitialized()) {
-        return std::nullopt;
-    }
-    const auto matcher = m_registry.tryFind<AbstractSessionRouteMatcher>();
-    if (!matcher || !matcher->canCreateIds(m_registry)) {
-        return std::nullopt;
-    }
-    return matcher->getMatchForSession(m_database, id);
-}
-
 namespace {
 
-/// Lets a stored-match read that matching no longer uses end; its failure is of no concern.
-QCoro::Task<void>
-dropStoredMatchRead(std::optional<QCoro::Task<std::optional<QString>>> storedMatch)
+/// The stored match of the session and whether any route is saved, read side by side.
+QCoro::Task<RouteMatchStart>
+readRouteMatchStart(std::shared_ptr<AbstractSessionRouteMatcher> matcher,
+                    database::TavroloDatabase *database,
+                    QString id)
 {
-    if (!storedMatch) {
+    auto routesSaved = matcher->hasSavedRoutes(*database);
+    RouteMatchStart start;
+    std::exception_ptr failure;
+    try {
+        start.storedRouteId = co_await matcher->getMatchForSession(*database, std::move(id));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    start.routesSaved = co_await std::move(routesSaved);
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    co_return start;
+}
+
+/// Lets a read of the match start that matching no longer uses end; its failure is of no
+/// concern.
+QCoro::Task<void> dropRouteMatchStart(std::optional<QCoro::Task<RouteMatchStart>> start)
+{
+    if (!start) {
         co_return;
     }
     try {
-        (void)co_await std::move(*storedMatch);
+        (void)co_await std::move(*start);
     } catch (...) {
         // Matching did not run, so nothing is reported.
     }
@@ -697,39 +704,57 @@ dropStoredMatchRead(std::optional<QCoro::Task<std::optional<QString>>> storedMat
 
 } // namespace
 
+std::optional<QCoro::Task<RouteMatchStart>> SaveTrainingSessionUseCase::startRouteMatchReads(
+    const std::shared_ptr<samplestore::AbstractDuckDbService> &store, const QString &id)
+{
+    if (!store || !store->isInitialized()) {
+        return std::nullopt;
+    }
+    auto matcher = m_registry.tryFind<AbstractSessionRouteMatcher>();
+    if (!matcher || !matcher->canCreateIds(m_registry)) {
+        return std::nullopt;
+    }
+    return readRouteMatchStart(std::move(matcher), &m_database, id);
+}
+
 QCoro::Task<void> SaveTrainingSessionUseCase::matchSessionToRoutes(
     std::shared_ptr<samplestore::AbstractDuckDbService> store,
     TrainingSession session,
-    std::optional<StoredMatchRead> storedMatch)
+    std::optional<QCoro::Task<RouteMatchStart>> matchStart)
 {
     if (!store || !store->isInitialized()) {
         logging::getLogger().debug(
             QStringLiteral("DuckDB not initialized, skipping route matching"));
-        co_await dropStoredMatchRead(std::move(storedMatch));
+        co_await dropRouteMatchStart(std::move(matchStart));
         co_return;
     }
     // Route matching is a feature of its own; a set-up without it simply matches nothing.
     const auto matcher = m_registry.tryFind<AbstractSessionRouteMatcher>();
     if (!matcher) {
-        co_await dropStoredMatchRead(std::move(storedMatch));
+        co_await dropRouteMatchStart(std::move(matchStart));
         co_return;
     }
     if (!matcher->canCreateIds(m_registry)) {
         logging::getLogger().debug(QStringLiteral("Uuid not registered, skipping route matching"));
-        co_await dropStoredMatchRead(std::move(storedMatch));
+        co_await dropRouteMatchStart(std::move(matchStart));
         co_return;
     }
     const QString id = session.id();
     try {
-        std::optional<QString> routeId;
-        if (storedMatch) {
-            routeId = co_await std::move(*storedMatch);
+        RouteMatchStart start;
+        if (matchStart) {
+            start = co_await std::move(*matchStart);
         } else {
-            routeId = co_await matcher->getMatchForSession(m_database, id);
+            start.storedRouteId = co_await matcher->getMatchForSession(m_database, id);
         }
-        if (routeId) {
+        if (const auto &routeId = start.storedRouteId) {
             logging::getLogger().debug(
                 QStringLiteral("Session %1 already matched to route %2").arg(id, *routeId));
+            co_return;
+        }
+        if (!start.routesSaved) {
+            logging::getLogger().debug(
+                QStringLiteral("No saved routes exist, skipping route matching"));
             co_return;
         }
         const auto match = co_await matcher->matchSessionToRoutes(m_database, store, session);
@@ -901,17 +926,18 @@ SaveTrainingSessionUseCase::call(SaveTrainingSessionParams params)
                                        session,
                                        std::move(stored->metricWrites)));
     }
-    // Route matching after the samples starts from the session's stored match: it is read
-    // meanwhile (nothing in the save writes it), and used only once the samples are stored.
-    auto storedMatch = startStoredMatchRead(store, session.id());
+    // Route matching after the samples starts from the session's stored match and whether
+    // any route is saved: they are read meanwhile (nothing in the save writes them), and used
+    // only once the samples are stored.
+    auto matchStart = startRouteMatchReads(store, session.id());
     if (metrics) {
         co_await std::move(*metrics);
     }
     if (auto outcome = co_await std::move(written)) {
-        co_await dropStoredMatchRead(std::move(storedMatch));
+        co_await dropRouteMatchStart(std::move(matchStart));
         co_return std::move(*outcome);
     }
-    co_await matchAfterWrite(store, session, std::move(storedMatch));
+    co_await matchAfterWrite(store, session, std::move(matchStart));
     co_return common::noValueSuccess;
 }
 
@@ -1019,14 +1045,14 @@ SaveTrainingSessionUseCase::saveSamples(std::shared_ptr<samplestore::AbstractDuc
 QCoro::Task<void> SaveTrainingSessionUseCase::matchAfterWrite(
     std::shared_ptr<samplestore::AbstractDuckDbService> store,
     const TrainingSession &session,
-    std::optional<StoredMatchRead> storedMatch)
+    std::optional<QCoro::Task<RouteMatchStart>> matchStart)
 {
     // Without a store there are no samples; matching then only notes why it skips.
     if (store || m_registry.tryFind<AbstractSessionRouteMatcher>()) {
-        co_await matchSessionToRoutes(store, session, std::move(storedMatch));
+        co_await matchSessionToRoutes(store, session, std::move(matchStart));
         co_return;
     }
-    co_await dropStoredMatchRead(std::move(storedMatch));
+    co_await dropRouteMatchStart(std::move(matchStart));
 }
 
 QCoro::Task<std::optional<SaveTrainingSessionUseCase::Outcome>>

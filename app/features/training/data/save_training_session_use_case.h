@@ -33,6 +33,7 @@ namespace tavrolo::training {
 class AbstractSessionMetricSteps;
 struct SessionMetricWrites;
 struct SessionSampleMetrics;
+struct RouteMatchStart;
 struct ScoringSettingsCache;
 
 struct SaveTrainingSessionParams
@@ -137,16 +138,16 @@ private:
                  const TrainingSession &session,
                  bool required,
                  std::optional<samplestore::TrainingSessionSamples> prepared);
-    using StoredMatchRead = QCoro::Task<std::optional<QString>>;
-    /// The route matching of saveSamples after its write; `storedMatch`, when given, reads the
-    /// session's stored match (started beforehand).
-    QCoro::Task<void> matchAfterWrite(std::shared_ptr<samplestore::AbstractDuckDbService> store,
-                                      const TrainingSession &session,
-                                      std::optional<StoredMatchRead> storedMatch = std::nullopt);
-    /// The read of the session's stored route match that matching starts from, started now;
-    /// none when matching would skip before it.
-    std::optional<StoredMatchRead>
-    startStoredMatchRead(const std::shared_ptr<samplestore::AbstractDuckDbService> &store,
+    /// The route matching of saveSamples after its write; `matchStart`, when given, reads what
+    /// matching starts from (started beforehand).
+    QCoro::Task<void>
+    matchAfterWrite(std::shared_ptr<samplestore::AbstractDuckDbService> store,
+                    const TrainingSession &session,
+                    std::optional<QCoro::Task<RouteMatchStart>> matchStart = std::nullopt);
+    /// The reads that route matching starts from, started now; none when matching would skip
+    /// before them.
+    std::optional<QCoro::Task<RouteMatchStart>>
+    startRouteMatchReads(const std::shared_ptr<samplestore::AbstractDuckDbService> &store,
                          const QString &id);
     /// saveSamples for the saved sessions of a batch (`outcomes` successful so far), the
     /// samples written in one transaction; fills in the failures.
@@ -157,7 +158,7 @@ private:
     QCoro::Task<void>
     matchSessionToRoutes(std::shared_ptr<samplestore::AbstractDuckDbService> store,
                          TrainingSession session,
-                         std::optional<StoredMatchRead> storedMatch = std::nullopt);
+                         std::optional<QCoro::Task<RouteMatchStart>> matchStart = std::nullopt);
 
     database::TavroloDatabase &m_database;
     runtime::ServiceRegistry &m_registry;

@@ -136,6 +136,14 @@ struct SessionRouteMatch
     double similarity = 0.0;
 };
 
+/// What route matching starts from: the session's stored match, and whether any route is
+/// saved (without one nothing matches).
+struct RouteMatchStart
+{
+    std::optional<QString> storedRouteId;
+    bool routesSaved = true;
+};
+
 /// Matching a saved session to the saved routes, provided by the routes feature through the
 /// service registry; a save without it matches nothing.
 class AbstractSessionRouteMatcher
@@ -148,6 +156,15 @@ public:
     /// The route id of the session's stored match, if any.
     virtual QCoro::Task<std::optional<QString>>
     getMatchForSession(database::TavroloDatabase &database, QString sessionId) = 0;
+
+    /// Whether any route is saved, read apart so that a save learns it while its samples are
+    /// written (true when the matcher cannot tell).
+    virtual QCoro::Task<bool> hasSavedRoutes(database::TavroloDatabase &database)
+    {
+        (void)database;
+        co_return true;
+    }
+
     virtual QCoro::Task<std::optional<SessionRouteMatch>>
     matchSessionToRoutes(database::TavroloDatabase &database,
                          std::shared_ptr<samplestore::AbstractDuckDbService> store,
