@@ -28,6 +28,34 @@ void writeChildRow(Session &session, const Row &row, bool overrideExisting)
     }
 }
 
+/// writeChildRow for each row, with what the caller found under their ids. What was found
+/// holds until a row of this save writes the same id.
+template<typename Row>
+void writeChildRows(Session &session,
+                    const std::vector<Row> &rows,
+                    const std::vector<StoredChildRow> &found,
+                    bool overrideExisting)
+{
+    QSet<QString> written;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Row &row = rows[i];
+        const StoredChildRow known =
+            i < found.size() && !written.contains(row.id) ? found[i] : StoredChildRow::Unknown;
+        written.insert(row.id);
+        switch (known) {
+        case StoredChildRow::Absent:
+            session.insert(row);
+            break;
+        case StoredChildRow::OfThisSession:
+            session.replace(row);
+            break;
+        case StoredChildRow::Unknown:
+            writeChildRow(session, row, overrideExisting);
+            break;
+        }
+    }
+}
+
 /// Deletes the session's rows of a child table that the new rows no longer hold.
 template<typename Row>
 void deleteDroppedChildren(Session &session, const QString &sessionId, const std::vector<Row> &rows)
@@ -89,12 +117,10 @@ void SaveTrainingSession::operator()(Session &session) const
     // whole of both tables.
     if (wasStored)
         deleteDroppedChildren(session, id, stored.subSessions);
-    for (const TrainingSessionSessionEntity &row : stored.subSessions)
-        writeChildRow(session, row, overrideExisting);
+    writeChildRows(session, stored.subSessions, subSessionsFound, overrideExisting);
     if (wasStored)
         deleteDroppedChildren(session, id, stored.laps);
-    for (const SessionLap &row : stored.laps)
-        writeChildRow(session, row, overrideExisting);
+    writeChildRows(session, stored.laps, lapsFound, overrideExisting);
     if (!stored.devices.empty())
         writeSessionDevices(session, id, stored.devices);
 }

@@ -22,6 +22,17 @@ struct StoredTrainingSession
     std::vector<TrainingSessionDeviceEntity> devices;
 };
 
+/// What a save's caller found stored under the id of one of its sub-session or lap rows,
+/// earlier in the same transaction.
+enum class StoredChildRow {
+    /// Not looked up: the save looks it up.
+    Unknown,
+    /// No row holds the id.
+    Absent,
+    /// The row of this session holds it.
+    OfThisSession,
+};
+
 /// Transaction body: writes the session's rows in place of the stored ones. Rows with a
 /// stored id are updated (a session row keeps the columns no saved session carries: name,
 /// polar_rpe, zone_revision_id), new ones inserted, sub-session and lap rows the session no
@@ -34,6 +45,10 @@ struct SaveTrainingSession
     /// Sub-session and lap rows whose ids another session holds are taken over when set and
     /// kept (the new row dropped) when not.
     bool overrideExisting = false;
+    /// Per row of `stored.subSessions` and of `stored.laps`, what the caller found under its
+    /// id; empty, or shorter, for rows it did not look up.
+    std::vector<StoredChildRow> subSessionsFound{};
+    std::vector<StoredChildRow> lapsFound{};
 
     void operator()(Session &session) const;
 };

@@ -1,5 +1,6 @@
 #include "features/routes/session_route_matcher.h"
 
+#include "data/database/saved_routes_table.h"
 #include "data/database/tavrolo_database.h"
 #include "features/routes/route_data_access.h"
 #include "features/routes/route_matching.h"
@@ -20,6 +21,12 @@ SessionRouteMatcher::getMatchForSession(database::TavroloDatabase &database, QSt
 {
     const auto match = co_await routes::getMatchForSession(database, std::move(sessionId));
     co_return match ? std::optional(match->routeId) : std::nullopt;
+}
+
+QCoro::Task<bool> SessionRouteMatcher::hasSavedRoutes(database::TavroloDatabase &database)
+{
+    const auto any = co_await database.selectFirst(database::SavedRoutesTable{});
+    co_return any.has_value();
 }
 
 QCoro::Task<std::optional<training::SessionRouteMatch>>

@@ -15,6 +15,7 @@ public:
     [[nodiscard]] bool canCreateIds(runtime::ServiceRegistry &registry) override;
     QCoro::Task<std::optional<QString>> getMatchForSession(database::TavroloDatabase &database,
                                                            QString sessionId) override;
+    QCoro::Task<bool> hasSavedRoutes(database::TavroloDatabase &database) override;
     QCoro::Task<std::optional<training::SessionRouteMatch>>
     matchSessionToRoutes(database::TavroloDatabase &database,
                          std::shared_ptr<samplestore::AbstractDuckDbService> store,

@@ -215,6 +215,69 @@ TEST_F(TrainingSessionStorageTest, AnIdOfAnotherSessionIsKeptOrTakenOver)
     }
 }
 
+// The caller's lookups of the ids spare the save its own; what was found no longer holds once
+// a row of the same save has written that id.
+TEST_F(TrainingSessionStorageTest, WhatTheCallerFoundUnderTheIdsWritesWhatALookupWould)
+{
+    using Found = StoredChildRow;
+    const auto typed = [](const char *id, const char *type) {
+        SessionLap lap = lapRow(id, "s1", "sub-1");
+        lap.type = QString::fromLatin1(type);
+        return lap;
+    };
+
+    struct Case
+    {
+        const char *name;
+        bool storedBefore;
+        std::vector<SessionLap> laps;
+        std::vector<Found> found;
+        /// id and type of every stored lap, in id order.
+        std::vector<std::pair<QString, QString>> stored;
+    };
+
+    const Case cases[] = {
+        {"new rows",
+         false,
+         {typed("lap-1", "a"), typed("lap-2", "b")},
+         {Found::Absent, Found::Absent},
+         {{"lap-1", "a"}, {"lap-2", "b"}}},
+        {"rows of this session",
+         true,
+         {typed("lap-1", "a"), typed("lap-2", "b")},
+         {Found::OfThisSession, Found::OfThisSession},
+         {{"lap-1", "a"}, {"lap-2", "b"}}},
+        {"one id twice, found absent before the first wrote it",
+         false,
+         {typed("lap-1", "a"), typed("lap-1", "b")},
+         {Found::Absent, Found::Absent},
+         {{"lap-1", "b"}}},
+        {"fewer findings than rows",
+         true,
+         {typed("lap-1", "a"), typed("lap-2", "b"), typed("lap-3", "c")},
+         {Found::OfThisSession},
+         {{"lap-1", "a"}, {"lap-2", "b"}, {"lap-3", "c"}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        awaitTask(m_database.transaction(DeleteTrainingSession{QStringLiteral("s1")}));
+        if (c.storedBefore)
+            save(stored("s1"));
+        SaveTrainingSession body{stored("s1")};
+        body.stored.laps = c.laps;
+        body.subSessionsFound = {c.storedBefore ? Found::OfThisSession : Found::Absent};
+        body.lapsFound = c.found;
+        ASSERT_NO_THROW(awaitTask(m_database.transaction(body)));
+
+        std::vector<std::pair<QString, QString>> laps;
+        for (const SessionLap &lap : awaitTask(m_database.select(
+                 TrainingSessionLapsTable{}, Query{.orderBy = {orderBy(&SessionLap::id)}})))
+            laps.emplace_back(lap.id, lap.type.value_or(QString()));
+        EXPECT_EQ(laps, c.stored);
+        EXPECT_EQ(count("training_session_sessions"), 1);
+    }
+}
+
 TEST_F(TrainingSessionStorageTest, ADeviceInTwoRolesKeepsTheFirstAndASaveWithoutDevicesKeepsThem)
 {
     StoredTrainingSession session = stored("s1");

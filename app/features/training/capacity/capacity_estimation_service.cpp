@@ -17,11 +17,36 @@ namespace {
 
 constexpr auto minimumLthrDuration = std::chrono::seconds(1800);
 
+/// The only lap that carries samples of `series`; none when two or more laps do.
+template<typename V>
+const TimeSeries<V> *onlyLapSeries(const TrainingSession &session,
+                                   const TimeSeries<V> &(Lap::*series)() const)
+{
+    const TimeSeries<V> *only = nullptr;
+    for (const TrainingSubSession &subSession : session.sessions()) {
+        for (const Lap &lap : subSession.laps()) {
+            const TimeSeries<V> &samples = (lap.*series)();
+            if (samples.isEmpty()) {
+                continue;
+            }
+            if (only) {
+                return nullptr;
+            }
+            only = &samples;
+        }
+    }
+    return only;
+}
+
 /// One lap series of every lap; a later lap overwrites a repeated time.
 template<typename V>
 TimeSeries<V> mergedLapSeries(const TrainingSession &session,
                               const TimeSeries<V> &(Lap::*series)() const)
 {
+    // A series holds each time once, so the series of a single lap is its own merge.
+    if (const TimeSeries<V> *only = onlyLapSeries(session, series)) {
+        return *only;
+    }
     typename TimeSeries<V>::Builder builder;
     for (const TrainingSubSession &subSession : session.sessions()) {
         for (const Lap &lap : subSession.laps()) {
@@ -114,6 +139,25 @@ StoreSessionEstimates storeBody(const CapacityEstimationResult &fromSamples,
 
 } // namespace
 
+CapacityEstimationResult
+CapacityEstimationService::estimateFromSamples(const TrainingSession &session)
+{
+    CapacityEstimationResult result;
+    if (SportClassifier::isRunningType(session.type())) {
+        const RealSeries pace = mergedLapSeries<double>(session, &Lap::paceSamples);
+        if (!pace.isEmpty()) {
+            result.ftpa = FtpaEstimator::estimate(pace);
+        }
+    }
+    if (session.duration() >= minimumLthrDuration) {
+        const IntSeries heartRate = mergedLapSeries<std::int64_t>(session, &Lap::hrSamples);
+        if (heartRate.size() >= LthrEstimator::minimumSamples) {
+            result.lthr = LthrEstimator::estimateFromSession(heartRate, session.duration());
+        }
+    }
+    return result;
+}
+
 std::optional<SessionCapacityWrites>
 CapacityEstimationService::prepareForSession(const AthleteSettings &settings,
                                              runtime::ServiceRegistry &registry,
@@ -122,23 +166,24 @@ CapacityEstimationService::prepareForSession(const AthleteSettings &settings,
     if (!registry.isRegistered<UuidGenerator>()) {
         return std::nullopt;
     }
-    const IntSeries heartRate = mergedLapSeries<std::int64_t>(session, &Lap::hrSamples);
-    const RealSeries pace = mergedLapSeries<double>(session, &Lap::paceSamples);
+    return prepareForSession(settings, registry, session, estimateFromSamples(session));
+}
 
-    CapacityEstimationResult result;
-    if (SportClassifier::isRunningType(session.type()) && !pace.isEmpty()) {
-        result.ftpa = FtpaEstimator::estimate(pace);
-    }
-    if (heartRate.size() >= LthrEstimator::minimumSamples
-        && session.duration() >= minimumLthrDuration) {
-        result.lthr = LthrEstimator::estimateFromSession(heartRate, session.duration());
+std::optional<SessionCapacityWrites>
+CapacityEstimationService::prepareForSession(const AthleteSettings &settings,
+                                             runtime::ServiceRegistry &registry,
+                                             const TrainingSession &session,
+                                             const CapacityEstimationResult &fromSamples)
+{
+    if (!registry.isRegistered<UuidGenerator>()) {
+        return std::nullopt;
     }
     // One transaction for all of them: a save does not wait on a commit per estimate.
-    StoreSessionEstimates body = storeBody(result,
+    StoreSessionEstimates body = storeBody(fromSamples,
                                            *registry.find<UuidGenerator>(),
-                                           result.ftpa ? result.ftpa : settings.ftpa,
+                                           fromSamples.ftpa ? fromSamples.ftpa : settings.ftpa,
                                            session.id());
-    return SessionCapacityWrites{result, std::move(body)};
+    return SessionCapacityWrites{fromSamples, std::move(body)};
 }
 
 QCoro::Task<CapacityEstimationResult>

@@ -48,6 +48,16 @@ public:
     prepareForSession(const AthleteSettings &settings,
                       runtime::ServiceRegistry &registry,
                       const TrainingSession &session);
+    /// prepareForSession with the estimates of estimateFromSamples worked out beforehand.
+    [[nodiscard]] static std::optional<SessionCapacityWrites>
+    prepareForSession(const AthleteSettings &settings,
+                      runtime::ServiceRegistry &registry,
+                      const TrainingSession &session,
+                      const CapacityEstimationResult &fromSamples);
+    /// The threshold pace and LTHR of the session's own samples. Reads nothing but the
+    /// session: safe on any thread.
+    [[nodiscard]] static CapacityEstimationResult
+    estimateFromSamples(const TrainingSession &session);
 };
 
 } // namespace tavrolo::training

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <vector>
 
 namespace tavrolo::training {
@@ -47,23 +48,30 @@ std::optional<std::int64_t> LthrEstimator::estimateFromSession(const IntSeries &
         || heartRateSamples.size() < LthrEstimator::minimumSamples) {
         return std::nullopt;
     }
-    const auto sorted = sortedSamples(heartRateSamples);
-    const std::int64_t firstMillis = sorted.micros.front() / 1000;
-    const std::int64_t lastMillis = sorted.micros.back() / 1000;
-    // Halving whole milliseconds rounds down, as the span is never negative here.
-    const std::int64_t midpointMicros = (firstMillis + (lastMillis - firstMillis) / 2) * 1000;
-    double sum = 0.0;
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < sorted.size(); ++i) {
-        if (sorted.micros[i] >= midpointMicros) {
-            sum += static_cast<double>(sorted.values[i]);
-            ++count;
-        }
-    }
-    if (count == 0) {
-        return std::nullopt;
-    }
-    return static_cast<std::int64_t>(std::round(sum / static_cast<double>(count)));
+    return withSamplesInTimeOrder(
+        heartRateSamples,
+        [](std::int64_t) { return true; },
+        [](std::span<const std::int64_t> micros,
+           std::span<const std::int64_t> values,
+           const auto &) -> std::optional<std::int64_t> {
+            const std::int64_t firstMillis = micros.front() / 1000;
+            const std::int64_t lastMillis = micros.back() / 1000;
+            // Halving whole milliseconds rounds down, as the span is never negative here.
+            const std::int64_t midpointMicros =
+                (firstMillis + (lastMillis - firstMillis) / 2) * 1000;
+            // The second half follows the midpoint in time order.
+            const auto half = std::lower_bound(micros.begin(), micros.end(), midpointMicros);
+            double sum = 0.0;
+            std::size_t count = 0;
+            for (auto i = static_cast<std::size_t>(half - micros.begin()); i < values.size(); ++i) {
+                sum += static_cast<double>(values[i]);
+                ++count;
+            }
+            if (count == 0) {
+                return std::nullopt;
+            }
+            return static_cast<std::int64_t>(std::round(sum / static_cast<double>(count)));
+        });
 }
 
 std::int64_t LthrEstimator::estimateFromMaxHr(std::int64_t maxHeartRate)

@@ -98,19 +98,52 @@ std::int64_t resolveDevice(database::Session &session, const PendingDevice &devi
         device.serialNumber, device.manufacturer, device.product, device.deviceType));
 }
 
+/// What is stored under the id of a row of this save, when not another session's row.
+std::optional<database::StoredChildRow> foundUnder(const std::optional<QString> &holder,
+                                                   const QString &sessionId)
+{
+    if (!holder) {
+        return database::StoredChildRow::Absent;
+    }
+    if (*holder == sessionId) {
+        return database::StoredChildRow::OfThisSession;
+    }
+    return std::nullopt;
+}
+
+/// The session id of the row stored under `id`, if any.
+template<typename Table, typename Row>
+std::optional<QString>
+holderOf(database::Session &session, QString Row::*idMember, const QString &id)
+{
+    const auto holder =
+        session.selectFirst<Table>(database::Query{.where = database::equals(idMember, id)});
+    if (!holder) {
+        return std::nullopt;
+    }
+    return holder->sessionId;
+}
+
 /// Sub-session and lap ids are keys across all sessions. A row of this save whose id is held by
 /// another session's row is stored under an id prefixed with this session's id, so neither an
-/// overriding save takes the other session's row nor a plain one drops its own.
-void keepOtherSessionsRows(database::Session &session, database::StoredTrainingSession &stored)
+/// overriding save takes the other session's row nor a plain one drops its own. What is found
+/// under the kept ids goes to the save, which then need not look them up again.
+void keepOtherSessionsRows(database::Session &session, database::SaveTrainingSession &save)
 {
     using database::SessionLap;
+    using database::StoredChildRow;
     using database::TrainingSessionSessionEntity;
+    database::StoredTrainingSession &stored = save.stored;
     const QString &sessionId = stored.session.id;
     const auto ownId = [&sessionId](const QString &id) -> QString { return sessionId + u'_' + id; };
+    save.subSessionsFound.clear();
     for (TrainingSessionSessionEntity &subSession : stored.subSessions) {
-        const auto holder = session.selectFirst<database::TrainingSessionSessions>(database::Query{
-            .where = database::equals(&TrainingSessionSessionEntity::id, subSession.id)});
-        if (!holder || holder->sessionId == sessionId) {
+        const auto found =
+            foundUnder(holderOf<database::TrainingSessionSessions>(
+                           session, &TrainingSessionSessionEntity::id, subSession.id),
+                       sessionId);
+        save.subSessionsFound.push_back(found.value_or(StoredChildRow::Unknown));
+        if (found) {
             continue;
         }
         const QString renamed = ownId(subSession.id);
@@ -121,10 +154,12 @@ void keepOtherSessionsRows(database::Session &session, database::StoredTrainingS
         }
         subSession.id = renamed;
     }
+    save.lapsFound.clear();
     for (SessionLap &lap : stored.laps) {
-        const auto holder = session.selectFirst<database::TrainingSessionLaps>(
-            database::Query{.where = database::equals(&SessionLap::id, lap.id)});
-        if (holder && holder->sessionId != sessionId) {
+        const auto found = foundUnder(
+            holderOf<database::TrainingSessionLaps>(session, &SessionLap::id, lap.id), sessionId);
+        save.lapsFound.push_back(found.value_or(StoredChildRow::Unknown));
+        if (!found) {
             lap.id = ownId(lap.id);
         }
     }
@@ -157,7 +192,7 @@ struct SaveSessionRows
                 body.stored.devices[i].deviceId = resolveDevice(session, *sessionDevices[i]);
             }
         }
-        keepOtherSessionsRows(session, body.stored);
+        keepOtherSessionsRows(session, body);
         body(session);
     }
 };
@@ -450,34 +485,46 @@ TrainingSession storedForm(const SaveTrainingSessionParams &params)
     return session;
 }
 
-using BestEffortsWrite = std::function<void(database::Session &)>;
-
-/// On a worker: the steps' best-efforts write; empty when it fails (the save then works it
+/// On a worker: the steps' work on the samples; empty when it fails (the save then works it
 /// out again, which reports the failure).
-BestEffortsWrite bestEffortsOnWorker(std::shared_ptr<AbstractSessionMetricSteps> steps,
-                                     database::TavroloDatabase *database,
-                                     TrainingSession session)
+SessionSampleMetrics sampleMetricsOnWorker(std::shared_ptr<AbstractSessionMetricSteps> steps,
+                                           database::TavroloDatabase *database,
+                                           TrainingSession session,
+                                           bool estimateCapacity)
 {
     try {
-        return steps->bestEffortsWrite(*database, session);
+        return steps->sampleMetrics(*database, session, estimateCapacity);
     } catch (...) {
         return {};
     }
 }
 
-/// The best efforts of `session`, worked out on the registered worker pool (inline without
+/// The steps' work on the samples of `session`, on the registered worker pool (inline without
 /// one). Not on Qt's global pool: the window's image conversions queue behind work there.
-QCoro::Task<BestEffortsWrite>
-bestEffortsOffThread(std::shared_ptr<runtime::WorkerPool> pool,
-                     std::shared_ptr<AbstractSessionMetricSteps> steps,
-                     database::TavroloDatabase *database,
-                     TrainingSession session)
+QCoro::Task<SessionSampleMetrics>
+sampleMetricsOffThread(std::shared_ptr<runtime::WorkerPool> pool,
+                       std::shared_ptr<AbstractSessionMetricSteps> steps,
+                       database::TavroloDatabase *database,
+                       TrainingSession session,
+                       bool estimateCapacity)
 {
     if (!pool) {
-        co_return bestEffortsOnWorker(std::move(steps), database, std::move(session));
+        co_return sampleMetricsOnWorker(
+            std::move(steps), database, std::move(session), estimateCapacity);
     }
     co_return co_await pool->run(
-        &bestEffortsOnWorker, std::move(steps), database, std::move(session));
+        &sampleMetricsOnWorker, std::move(steps), database, std::move(session), estimateCapacity);
+}
+
+/// The sample rows of `session`; none when making them fails (the sample write then makes
+/// them again, which reports the failure).
+std::optional<samplestore::TrainingSessionSamples> preparedSamples(const TrainingSession &session)
+{
+    try {
+        return sessionSamplesOf(session, session.id());
+    } catch (...) {
+        return std::nullopt;
+    }
 }
 
 /// Runs one metric write under a savepoint of the transaction: a failure undoes that write
@@ -618,28 +665,96 @@ SaveTrainingSessionUseCase::sampleStore(bool required, const QString &id)
     co_return store;
 }
 
+namespace {
+
+/// The stored match of the session and whether any route is saved, read side by side.
+QCoro::Task<RouteMatchStart>
+readRouteMatchStart(std::shared_ptr<AbstractSessionRouteMatcher> matcher,
+                    database::TavroloDatabase *database,
+                    QString id)
+{
+    auto routesSaved = matcher->hasSavedRoutes(*database);
+    RouteMatchStart start;
+    std::exception_ptr failure;
+    try {
+        start.storedRouteId = co_await matcher->getMatchForSession(*database, std::move(id));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    start.routesSaved = co_await std::move(routesSaved);
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    co_return start;
+}
+
+/// Lets a read of the match start that matching no longer uses end; its failure is of no
+/// concern.
+QCoro::Task<void> dropRouteMatchStart(std::optional<QCoro::Task<RouteMatchStart>> start)
+{
+    if (!start) {
+        co_return;
+    }
+    try {
+        (void)co_await std::move(*start);
+    } catch (...) {
+        // Matching did not run, so nothing is reported.
+    }
+}
+
+} // namespace
+
+std::optional<QCoro::Task<RouteMatchStart>> SaveTrainingSessionUseCase::startRouteMatchReads(
+    const std::shared_ptr<samplestore::AbstractDuckDbService> &store, const QString &id)
+{
+    if (!store || !store->isInitialized()) {
+        return std::nullopt;
+    }
+    auto matcher = m_registry.tryFind<AbstractSessionRouteMatcher>();
+    if (!matcher || !matcher->canCreateIds(m_registry)) {
+        return std::nullopt;
+    }
+    return readRouteMatchStart(std::move(matcher), &m_database, id);
+}
+
 QCoro::Task<void> SaveTrainingSessionUseCase::matchSessionToRoutes(
-    std::shared_ptr<samplestore::AbstractDuckDbService> store, TrainingSession session)
+    std::shared_ptr<samplestore::AbstractDuckDbService> store,
+    TrainingSession session,
+    std::optional<QCoro::Task<RouteMatchStart>> matchStart)
 {
     if (!store || !store->isInitialized()) {
         logging::getLogger().debug(
             QStringLiteral("DuckDB not initialized, skipping route matching"));
+        co_await dropRouteMatchStart(std::move(matchStart));
         co_return;
     }
     // Route matching is a feature of its own; a set-up without it simply matches nothing.
     const auto matcher = m_registry.tryFind<AbstractSessionRouteMatcher>();
     if (!matcher) {
+        co_await dropRouteMatchStart(std::move(matchStart));
         co_return;
     }
     if (!matcher->canCreateIds(m_registry)) {
         logging::getLogger().debug(QStringLiteral("Uuid not registered, skipping route matching"));
+        co_await dropRouteMatchStart(std::move(matchStart));
         co_return;
     }
     const QString id = session.id();
     try {
-        if (const auto routeId = co_await matcher->getMatchForSession(m_database, id)) {
+        RouteMatchStart start;
+        if (matchStart) {
+            start = co_await std::move(*matchStart);
+        } else {
+            start.storedRouteId = co_await matcher->getMatchForSession(m_database, id);
+        }
+        if (const auto &routeId = start.storedRouteId) {
             logging::getLogger().debug(
                 QStringLiteral("Session %1 already matched to route %2").arg(id, *routeId));
+            co_return;
+        }
+        if (!start.routesSaved) {
+            logging::getLogger().debug(
+                QStringLiteral("No saved routes exist, skipping route matching"));
             co_return;
         }
         const auto match = co_await matcher->matchSessionToRoutes(m_database, store, session);
@@ -659,16 +774,16 @@ QCoro::Task<void> SaveTrainingSessionUseCase::matchSessionToRoutes(
     }
 }
 
-std::optional<SessionMetricWrites> SaveTrainingSessionUseCase::prepareMetricWrites(
-    AbstractSessionMetricSteps &steps,
-    const AthleteSettings &settings,
-    bool estimateCapacity,
-    const TrainingSession &session,
-    std::function<void(database::Session &)> bestEfforts)
+std::optional<SessionMetricWrites>
+SaveTrainingSessionUseCase::prepareMetricWrites(AbstractSessionMetricSteps &steps,
+                                                const AthleteSettings &settings,
+                                                bool estimateCapacity,
+                                                const TrainingSession &session,
+                                                SessionSampleMetrics worked)
 {
     try {
         return steps.prepareMetricWrites(
-            m_database, settings, estimateCapacity, m_registry, session, std::move(bestEfforts));
+            m_database, settings, estimateCapacity, m_registry, session, std::move(worked));
     } catch (...) {
         // The steps' own writes report what fails.
         return std::nullopt;
@@ -706,10 +821,12 @@ struct SaveTrainingSessionUseCase::StoredRows
     ScoringSettings settings;
     /// The metric writes, prepared while the rows were written; none when preparing failed.
     std::optional<SessionMetricWrites> metricWrites;
+    /// The sample rows, made while the rows were written when asked for.
+    std::optional<samplestore::TrainingSessionSamples> samples;
 };
 
 QCoro::Task<common::Result<SaveTrainingSessionUseCase::StoredRows, SaveTrainingSessionFailure>>
-SaveTrainingSessionUseCase::storeRows(const SaveTrainingSessionParams &params)
+SaveTrainingSessionUseCase::storeRows(const SaveTrainingSessionParams &params, bool withSamples)
 {
     auto steps = m_registry.tryFind<AbstractSessionMetricSteps>();
     std::optional<TrainingSession> stored;
@@ -718,33 +835,40 @@ SaveTrainingSessionUseCase::storeRows(const SaveTrainingSessionParams &params)
     } catch (...) {
         co_return common::Failure{databaseFailure(std::current_exception())};
     }
-    // The best efforts come from the samples alone: a worker works them out while the session
-    // is scored here.
-    std::optional<QCoro::Task<BestEffortsWrite>> bestEfforts;
+    // The best efforts and the capacity estimates come from the samples alone: a worker works
+    // them out while the session is scored here.
+    std::optional<QCoro::Task<SessionSampleMetrics>> sampleMetrics;
     if (steps) {
-        bestEfforts.emplace(bestEffortsOffThread(
-            m_registry.tryFind<runtime::WorkerPool>(), steps, &m_database, *stored));
+        sampleMetrics.emplace(
+            sampleMetricsOffThread(m_registry.tryFind<runtime::WorkerPool>(),
+                                   steps,
+                                   &m_database,
+                                   *stored,
+                                   m_registry.isRegistered<AbstractAthleteSettingsRepository>()));
     }
     auto scored = co_await scoredSession(m_registry, m_settingsCache, steps, std::move(*stored));
     if (!scored) {
-        if (bestEfforts) {
-            co_await std::move(*bestEfforts);
+        if (sampleMetrics) {
+            co_await std::move(*sampleMetrics);
         }
         co_return common::Failure{std::move(scored).error()};
     }
     std::optional<SessionMetricWrites> metricWrites;
+    std::optional<samplestore::TrainingSessionSamples> samples;
     try {
         const SaveSessionRows body = saveBody(scored->session, params.shouldOverride);
         auto rowsWritten = m_database.transaction(body);
-        // The writer stores the rows meanwhile: the metric writes are made from the session
-        // alone and read the stored rows only when they run.
+        // The writer stores the rows meanwhile: the metric writes and the sample rows are made
+        // from the session alone and read the stored rows only when they run.
         if (steps) {
-            BestEffortsWrite worked = co_await std::move(*bestEfforts);
             metricWrites = prepareMetricWrites(*steps,
                                                scored->settings.settings,
                                                scored->settings.repositoryRegistered,
                                                scored->session,
-                                               std::move(worked));
+                                               co_await std::move(*sampleMetrics));
+        }
+        if (withSamples) {
+            samples = preparedSamples(scored->session);
         }
         co_await std::move(rowsWritten);
     } catch (...) {
@@ -753,13 +877,14 @@ SaveTrainingSessionUseCase::storeRows(const SaveTrainingSessionParams &params)
     co_return StoredRows{std::move(scored->session),
                          std::move(steps),
                          std::move(scored->settings),
-                         std::move(metricWrites)};
+                         std::move(metricWrites),
+                         std::move(samples)};
 }
 
 QCoro::Task<common::Result<TrainingSession, SaveTrainingSessionFailure>>
 SaveTrainingSessionUseCase::saveRows(const SaveTrainingSessionParams &params)
 {
-    auto stored = co_await storeRows(params);
+    auto stored = co_await storeRows(params, false);
     if (!stored) {
         co_return common::Failure{std::move(stored).error()};
     }
@@ -781,7 +906,10 @@ SaveTrainingSessionUseCase::call(SaveTrainingSessionParams params)
             samplestore::unavailableSampleStoreError(m_registry)) {
         co_return common::Failure{samplesFailure(params.session.id(), unavailable)};
     }
-    auto stored = co_await storeRows(params);
+    // Sample rows are made while the session rows are written, for a store that is there or
+    // will be opened.
+    const bool withSamples = required || samplestore::registeredSampleStore(m_registry);
+    auto stored = co_await storeRows(params, withSamples);
     if (!stored) {
         co_return common::Failure{std::move(stored).error()};
     }
@@ -789,18 +917,27 @@ SaveTrainingSessionUseCase::call(SaveTrainingSessionParams params)
     const auto store = co_await sampleStore(required, session.id());
     // The samples go to their store while the metric steps run: neither reads what the other
     // writes. Both hold `session`, which this frame keeps until both are done.
-    auto written = writeSamples(store, session, required);
+    auto written = writeSamples(store, session, required, std::move(stored->samples));
+    std::optional<QCoro::Task<void>> metrics;
     if (stored->steps) {
-        co_await runMetricSteps(stored->steps,
-                                stored->settings.settings,
-                                stored->settings.repositoryRegistered,
-                                session,
-                                std::move(stored->metricWrites));
+        metrics.emplace(runMetricSteps(stored->steps,
+                                       stored->settings.settings,
+                                       stored->settings.repositoryRegistered,
+                                       session,
+                                       std::move(stored->metricWrites)));
+    }
+    // Route matching after the samples starts from the session's stored match and whether
+    // any route is saved: they are read meanwhile (nothing in the save writes them), and used
+    // only once the samples are stored.
+    auto matchStart = startRouteMatchReads(store, session.id());
+    if (metrics) {
+        co_await std::move(*metrics);
     }
     if (auto outcome = co_await std::move(written)) {
+        co_await dropRouteMatchStart(std::move(matchStart));
         co_return std::move(*outcome);
     }
-    co_await matchAfterWrite(store, session);
+    co_await matchAfterWrite(store, session, std::move(matchStart));
     co_return common::noValueSuccess;
 }
 
@@ -898,7 +1035,7 @@ SaveTrainingSessionUseCase::saveSamples(std::shared_ptr<samplestore::AbstractDuc
                                         const TrainingSession &session,
                                         bool required)
 {
-    if (auto outcome = co_await writeSamples(store, session, required)) {
+    if (auto outcome = co_await writeSamples(store, session, required, std::nullopt)) {
         co_return std::move(*outcome);
     }
     co_await matchAfterWrite(store, session);
@@ -906,18 +1043,24 @@ SaveTrainingSessionUseCase::saveSamples(std::shared_ptr<samplestore::AbstractDuc
 }
 
 QCoro::Task<void> SaveTrainingSessionUseCase::matchAfterWrite(
-    std::shared_ptr<samplestore::AbstractDuckDbService> store, const TrainingSession &session)
+    std::shared_ptr<samplestore::AbstractDuckDbService> store,
+    const TrainingSession &session,
+    std::optional<QCoro::Task<RouteMatchStart>> matchStart)
 {
     // Without a store there are no samples; matching then only notes why it skips.
     if (store || m_registry.tryFind<AbstractSessionRouteMatcher>()) {
-        co_await matchSessionToRoutes(store, session);
+        co_await matchSessionToRoutes(store, session, std::move(matchStart));
+        co_return;
     }
+    co_await dropRouteMatchStart(std::move(matchStart));
 }
 
 QCoro::Task<std::optional<SaveTrainingSessionUseCase::Outcome>>
-SaveTrainingSessionUseCase::writeSamples(std::shared_ptr<samplestore::AbstractDuckDbService> store,
-                                         const TrainingSession &session,
-                                         bool required)
+SaveTrainingSessionUseCase::writeSamples(
+    std::shared_ptr<samplestore::AbstractDuckDbService> store,
+    const TrainingSession &session,
+    bool required,
+    std::optional<samplestore::TrainingSessionSamples> prepared)
 {
     if (store && !store->isInitialized() && required) {
         co_return Outcome(common::Failure{databaseFailure(errorWithMessage(
@@ -940,7 +1083,8 @@ SaveTrainingSessionUseCase::writeSamples(std::shared_ptr<samplestore::AbstractDu
         co_return Outcome(common::noValueSuccess);
     }
     try {
-        samplestore::TrainingSessionSamples samples = sessionSamplesOf(session, session.id());
+        samplestore::TrainingSessionSamples samples =
+            prepared ? std::move(*prepared) : sessionSamplesOf(session, session.id());
         // A session that carries no samples (one read back without them) must not wipe the
         // stored ones.
         if (hasAnySample(samples) || required) {

@@ -25,12 +25,15 @@ class ServiceRegistry;
 
 namespace tavrolo::samplestore {
 class AbstractDuckDbService;
-}
+struct TrainingSessionSamples;
+} // namespace tavrolo::samplestore
 
 namespace tavrolo::training {
 
 class AbstractSessionMetricSteps;
 struct SessionMetricWrites;
+struct SessionSampleMetrics;
+struct RouteMatchStart;
 struct ScoringSettingsCache;
 
 struct SaveTrainingSessionParams
@@ -98,9 +101,9 @@ private:
     struct StoredRows;
 
     /// Scores the session and replaces its rows; the session as stored, with what its metric
-    /// steps need.
+    /// steps need and, `withSamples`, its sample rows.
     QCoro::Task<common::Result<StoredRows, SaveTrainingSessionFailure>>
-    storeRows(const SaveTrainingSessionParams &params);
+    storeRows(const SaveTrainingSessionParams &params, bool withSamples);
     /// storeRows, then the metric steps: everything but the samples. The session as stored.
     QCoro::Task<common::Result<TrainingSession, SaveTrainingSessionFailure>>
     saveRows(const SaveTrainingSessionParams &params);
@@ -116,12 +119,11 @@ private:
                                      std::optional<SessionMetricWrites> prepared);
     /// The steps' writes of one transaction; none when the steps cannot prepare them (they
     /// then write one by one).
-    std::optional<SessionMetricWrites>
-    prepareMetricWrites(AbstractSessionMetricSteps &steps,
-                        const AthleteSettings &settings,
-                        bool estimateCapacity,
-                        const TrainingSession &session,
-                        std::function<void(database::Session &)> bestEfforts);
+    std::optional<SessionMetricWrites> prepareMetricWrites(AbstractSessionMetricSteps &steps,
+                                                           const AthleteSettings &settings,
+                                                           bool estimateCapacity,
+                                                           const TrainingSession &session,
+                                                           SessionSampleMetrics worked);
     /// Replaces the session's samples in the store (when it is open) and matches it to the saved
     /// routes; a failed sample write, or a store not open, fails the save only when the
     /// samples are required.
@@ -129,14 +131,24 @@ private:
                                      const TrainingSession &session,
                                      bool required);
     /// The sample write of saveSamples: the save's outcome when it ends there, nothing when
-    /// the session goes on to be matched to the routes.
+    /// the session goes on to be matched to the routes. `prepared`: the session's sample rows,
+    /// when made already.
     QCoro::Task<std::optional<Outcome>>
     writeSamples(std::shared_ptr<samplestore::AbstractDuckDbService> store,
                  const TrainingSession &session,
-                 bool required);
-    /// The route matching of saveSamples after its write.
-    QCoro::Task<void> matchAfterWrite(std::shared_ptr<samplestore::AbstractDuckDbService> store,
-                                      const TrainingSession &session);
+                 bool required,
+                 std::optional<samplestore::TrainingSessionSamples> prepared);
+    /// The route matching of saveSamples after its write; `matchStart`, when given, reads what
+    /// matching starts from (started beforehand).
+    QCoro::Task<void>
+    matchAfterWrite(std::shared_ptr<samplestore::AbstractDuckDbService> store,
+                    const TrainingSession &session,
+                    std::optional<QCoro::Task<RouteMatchStart>> matchStart = std::nullopt);
+    /// The reads that route matching starts from, started now; none when matching would skip
+    /// before them.
+    std::optional<QCoro::Task<RouteMatchStart>>
+    startRouteMatchReads(const std::shared_ptr<samplestore::AbstractDuckDbService> &store,
+                         const QString &id);
     /// saveSamples for the saved sessions of a batch (`outcomes` successful so far), the
     /// samples written in one transaction; fills in the failures.
     QCoro::Task<void> saveBatchSamples(const std::vector<SaveTrainingSessionParams> &batch,
@@ -145,7 +157,8 @@ private:
     /// Links the session to the saved route it follows; failures are logged, never raised.
     QCoro::Task<void>
     matchSessionToRoutes(std::shared_ptr<samplestore::AbstractDuckDbService> store,
-                         TrainingSession session);
+                         TrainingSession session,
+                         std::optional<QCoro::Task<RouteMatchStart>> matchStart = std::nullopt);
 
     database::TavroloDatabase &m_database;
     runtime::ServiceRegistry &m_registry;

@@ -51,6 +51,24 @@ struct SessionMetricWrites
     std::function<void()> afterCapacity;
 };
 
+/// The capacity estimates of a session's own samples.
+struct SampleCapacityEstimates
+{
+    /// Threshold pace, seconds per kilometre.
+    std::optional<std::int64_t> thresholdPace;
+    /// Lactate threshold heart rate, beats per minute.
+    std::optional<std::int64_t> lthr;
+};
+
+/// The metric steps' work on a session's samples, done beside the scoring.
+struct SessionSampleMetrics
+{
+    /// Replaces the session's power best efforts; empty when not worked out.
+    std::function<void(database::Session &)> bestEfforts;
+    /// None when not worked out.
+    std::optional<SampleCapacityEstimates> capacity;
+};
+
 /// The metric steps of a save. Their calculators are built on top of the session store, so
 /// the save finds them in the service registry; without them it stores the session as given.
 class AbstractSessionMetricSteps
@@ -75,34 +93,37 @@ public:
                                                runtime::ServiceRegistry &registry,
                                                TrainingSession session) = 0;
 
-    /// The best-efforts write of prepareMetricWrites, worked out from the session alone. Safe
-    /// on any thread: it reads no registry and no stored row. Empty when the steps have none
-    /// to give apart; throws when working it out fails.
-    [[nodiscard]] virtual std::function<void(database::Session &)>
-    bestEffortsWrite(database::TavroloDatabase &database, const TrainingSession &session)
+    /// What prepareMetricWrites needs of the session's samples, worked out from the session
+    /// alone: the best-efforts write and, with `estimateCapacity`, the capacity estimates of
+    /// the samples. Safe on any thread: it reads no registry and no stored row. Empty parts
+    /// when the steps have none to give apart; throws when working it out fails.
+    [[nodiscard]] virtual SessionSampleMetrics sampleMetrics(database::TavroloDatabase &database,
+                                                             const TrainingSession &session,
+                                                             bool estimateCapacity)
     {
         (void)database;
         (void)session;
+        (void)estimateCapacity;
         return {};
     }
 
     /// What upsertBestEfforts and, with `estimateCapacity`, estimateCapacity write, for one
     /// transaction; nothing when the steps only write on their own (then those two run).
-    /// `bestEfforts`, when given, is the session's bestEffortsWrite worked out beforehand.
+    /// `worked`, when given, is the session's sampleMetrics worked out beforehand.
     [[nodiscard]] virtual std::optional<SessionMetricWrites>
     prepareMetricWrites(database::TavroloDatabase &database,
                         const AthleteSettings &settings,
                         bool estimateCapacity,
                         runtime::ServiceRegistry &registry,
                         const TrainingSession &session,
-                        std::function<void(database::Session &)> bestEfforts)
+                        SessionSampleMetrics worked)
     {
         (void)database;
         (void)settings;
         (void)estimateCapacity;
         (void)registry;
         (void)session;
-        (void)bestEfforts;
+        (void)worked;
         return std::nullopt;
     }
 };
@@ -113,6 +134,14 @@ struct SessionRouteMatch
     QString routeId;
     QString routeName;
     double similarity = 0.0;
+};
+
+/// What route matching starts from: the session's stored match, and whether any route is
+/// saved (without one nothing matches).
+struct RouteMatchStart
+{
+    std::optional<QString> storedRouteId;
+    bool routesSaved = true;
 };
 
 /// Matching a saved session to the saved routes, provided by the routes feature through the
@@ -127,6 +156,15 @@ public:
     /// The route id of the session's stored match, if any.
     virtual QCoro::Task<std::optional<QString>>
     getMatchForSession(database::TavroloDatabase &database, QString sessionId) = 0;
+
+    /// Whether any route is saved, read apart so that a save learns it while its samples are
+    /// written (true when the matcher cannot tell).
+    virtual QCoro::Task<bool> hasSavedRoutes(database::TavroloDatabase &database)
+    {
+        (void)database;
+        co_return true;
+    }
+
     virtual QCoro::Task<std::optional<SessionRouteMatch>>
     matchSessionToRoutes(database::TavroloDatabase &database,
                          std::shared_ptr<samplestore::AbstractDuckDbService> store,

@@ -73,27 +73,42 @@ QCoro::Task<void> TrainingSessionMetricSteps::estimateCapacity(AthleteSettings s
     reportThresholdChanges(settings, estimate, registry);
 }
 
-std::function<void(database::Session &)>
-TrainingSessionMetricSteps::bestEffortsWrite(database::TavroloDatabase &database,
-                                             const TrainingSession &session)
+SessionSampleMetrics TrainingSessionMetricSteps::sampleMetrics(database::TavroloDatabase &database,
+                                                               const TrainingSession &session,
+                                                               bool estimateCapacity)
 {
-    return PowerCurveService::sessionBestEffortsBody(database, session);
+    SessionSampleMetrics worked;
+    worked.bestEfforts = PowerCurveService::sessionBestEffortsBody(database, session);
+    if (estimateCapacity) {
+        const CapacityEstimationResult estimate =
+            CapacityEstimationService::estimateFromSamples(session);
+        worked.capacity = SampleCapacityEstimates{estimate.ftpa, estimate.lthr};
+    }
+    return worked;
 }
 
-std::optional<SessionMetricWrites> TrainingSessionMetricSteps::prepareMetricWrites(
-    database::TavroloDatabase &database,
-    const AthleteSettings &settings,
-    bool estimateCapacity,
-    runtime::ServiceRegistry &registry,
-    const TrainingSession &session,
-    std::function<void(database::Session &)> bestEfforts)
+std::optional<SessionMetricWrites>
+TrainingSessionMetricSteps::prepareMetricWrites(database::TavroloDatabase &database,
+                                                const AthleteSettings &settings,
+                                                bool estimateCapacity,
+                                                runtime::ServiceRegistry &registry,
+                                                const TrainingSession &session,
+                                                SessionSampleMetrics worked)
 {
     SessionMetricWrites writes;
-    writes.bestEfforts = bestEfforts ? std::move(bestEfforts) : bestEffortsWrite(database, session);
+    writes.bestEfforts = worked.bestEfforts
+                             ? std::move(worked.bestEfforts)
+                             : PowerCurveService::sessionBestEffortsBody(database, session);
     if (!estimateCapacity) {
         return writes;
     }
-    auto capacity = CapacityEstimationService::prepareForSession(settings, registry, session);
+    auto capacity = worked.capacity
+                        ? CapacityEstimationService::prepareForSession(
+                            settings,
+                            registry,
+                            session,
+                            {worked.capacity->thresholdPace, worked.capacity->lthr, std::nullopt})
+                        : CapacityEstimationService::prepareForSession(settings, registry, session);
     if (!capacity) {
         return writes;
     }

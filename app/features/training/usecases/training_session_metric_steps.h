@@ -25,15 +25,16 @@ public:
                                        database::TavroloDatabase &database,
                                        runtime::ServiceRegistry &registry,
                                        TrainingSession session) override;
-    [[nodiscard]] std::function<void(database::Session &)>
-    bestEffortsWrite(database::TavroloDatabase &database, const TrainingSession &session) override;
+    [[nodiscard]] SessionSampleMetrics sampleMetrics(database::TavroloDatabase &database,
+                                                     const TrainingSession &session,
+                                                     bool estimateCapacity) override;
     [[nodiscard]] std::optional<SessionMetricWrites>
     prepareMetricWrites(database::TavroloDatabase &database,
                         const AthleteSettings &settings,
                         bool estimateCapacity,
                         runtime::ServiceRegistry &registry,
                         const TrainingSession &session,
-                        std::function<void(database::Session &)> bestEfforts) override;
+                        SessionSampleMetrics worked) override;
 };
 
 /// Registers the metric steps the save use case looks up.

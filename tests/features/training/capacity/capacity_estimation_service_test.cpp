@@ -115,5 +115,75 @@ TEST_F(CapacityEstimationServiceTest, WithoutUuidGeneratorNothingIsWritten)
     EXPECT_TRUE(storedEstimates().empty());
 }
 
+/// Laps of a 40-minute run (pace 300 s/km; heart rate 140, then 160 from 20 minutes), each
+/// carrying the samples of its span of seconds; a lap without a span carries none. A later
+/// lap's sample at a time an earlier lap holds too has heart rate 100.
+TrainingSession runInLaps(const QString &type,
+                          const std::vector<std::optional<std::pair<int, int>>> &spans)
+{
+    std::vector<Lap> laps;
+    for (std::size_t n = 0; n < spans.size(); ++n) {
+        LapOptions lap;
+        if (spans[n]) {
+            RealSeries::Builder pace;
+            IntSeries::Builder heartRate;
+            const bool overlapsEarlier =
+                n > 0 && spans[n - 1] && spans[n - 1]->second > spans[n]->first;
+            for (int second = spans[n]->first; second < spans[n]->second; ++second) {
+                const bool repeated = overlapsEarlier && second < spans[n - 1]->second;
+                pace.insert(testing::atSecond(second), 300.0);
+                heartRate.insert(testing::atSecond(second),
+                                 repeated        ? std::int64_t{100}
+                                 : second < 1200 ? std::int64_t{140}
+                                                 : std::int64_t{160});
+            }
+            lap.paceSamples = std::move(pace).build();
+            lap.hrSamples = std::move(heartRate).build();
+        }
+        laps.push_back(lapOf(2400, std::move(lap)));
+    }
+    return testing::sessionOf(type, 2400, {std::move(laps)});
+}
+
+TEST_F(CapacityEstimationServiceTest, TheEstimatesOfSamplesDoNotDependOnHowLapsHoldThem)
+{
+    using Span = std::optional<std::pair<int, int>>;
+
+    struct Case
+    {
+        const char *name;
+        QString type;
+        std::vector<Span> spans;
+        CapacityEstimationResult estimate;
+    };
+
+    const Case cases[] = {
+        {"one lap", u"running"_qs, {Span{{0, 2401}}}, {315, 160, std::nullopt}},
+        {"one lap among laps without samples",
+         u"running"_qs,
+         {Span{}, Span{{0, 2401}}, Span{}},
+         {315, 160, std::nullopt}},
+        {"two laps one after the other",
+         u"running"_qs,
+         {Span{{0, 1300}}, Span{{1300, 2401}}},
+         {315, 160, std::nullopt}},
+        // The later lap's heart rate of 100 holds from 1000 s to 1500 s: the second half
+        // (from 1200 s) averages (300 x 100 + 901 x 160) / 1201.
+        {"a later lap over an earlier one",
+         u"running"_qs,
+         {Span{{0, 1500}}, Span{{1000, 2401}}},
+         {315, 145, std::nullopt}},
+        {"a ride", u"cycling"_qs, {Span{{0, 2401}}}, {std::nullopt, 160, std::nullopt}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const TrainingSession session = runInLaps(c.type, c.spans);
+        EXPECT_EQ(CapacityEstimationService::estimateFromSamples(session), c.estimate);
+        const auto prepared = CapacityEstimationService::prepareForSession({}, m_registry, session);
+        ASSERT_TRUE(prepared.has_value());
+        EXPECT_EQ(prepared->fromSamples, c.estimate);
+    }
+}
+
 } // namespace
 } // namespace tavrolo::training

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace tavrolo::training {
 namespace {
 
@@ -36,6 +38,67 @@ TEST(LthrEstimatorTest, SecondHalfOfALongSession)
     const auto few = constantSeries<std::int64_t>(199, 10.0, 150);
     EXPECT_EQ(LthrEstimator::estimateFromSession(few, std::chrono::minutes(40)), std::nullopt);
     EXPECT_EQ(LthrEstimator::estimateFromMaxHr(190), 166);
+}
+
+/// `count` heart-rate samples at `micros(index)` after the recording's start, valued by
+/// `value(index)`; inserted latest first when `outOfOrder`.
+IntSeries heartRateAt(std::size_t count,
+                      const std::function<std::int64_t(std::size_t)> &micros,
+                      const std::function<std::int64_t(std::size_t)> &value,
+                      bool outOfOrder)
+{
+    const std::int64_t start = testing::recordingStart().microsecondsSinceEpoch();
+    IntSeries::Builder builder;
+    for (std::size_t n = 0; n < count; ++n) {
+        const std::size_t i = outOfOrder ? count - 1 - n : n;
+        builder.insert(start + micros(i), true, value(i));
+    }
+    return std::move(builder).build();
+}
+
+TEST(LthrEstimatorTest, TheSecondHalfIsFoundInAnyInsertionOrder)
+{
+    struct Case
+    {
+        const char *name;
+        std::size_t count;
+        std::function<std::int64_t(std::size_t)> micros;
+        std::function<std::int64_t(std::size_t)> value;
+        std::optional<std::int64_t> lthr;
+    };
+
+    const auto everySecond = [](std::size_t i) { return static_cast<std::int64_t>(i) * 1'000'000; };
+    const Case cases[] = {
+        {"the midpoint on a sample",
+         201,
+         everySecond,
+         [](std::size_t i) { return i < 100 ? std::int64_t{100} : std::int64_t{200}; },
+         200},
+        // 0 to 198.5 ms: the span is halved in whole milliseconds, so the half starts at 99 ms
+        // (sample 99), not at 99.25 ms.
+        {"the midpoint in whole milliseconds",
+         200,
+         [](std::size_t i) { return i < 199 ? static_cast<std::int64_t>(i) * 1000 : 198'500; },
+         [](std::size_t i) { return i == 99 ? std::int64_t{255} : std::int64_t{150}; },
+         151},
+        {"a rise through the session",
+         2400,
+         everySecond,
+         [](std::size_t i) { return static_cast<std::int64_t>(120 + i / 60); },
+         150},
+        {"a flat session", 300, everySecond, [](std::size_t) { return std::int64_t{143}; }, 143},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool outOfOrder : {false, true}) {
+            SCOPED_TRACE(outOfOrder ? "inserted latest first" : "inserted in time order");
+            const IntSeries samples = heartRateAt(c.count, c.micros, c.value, outOfOrder);
+            ASSERT_EQ(samples.size(), c.count);
+            ASSERT_EQ(samples.isAscending(), !outOfOrder);
+            EXPECT_EQ(LthrEstimator::estimateFromSession(samples, std::chrono::minutes(40)),
+                      c.lthr);
+        }
+    }
 }
 
 TEST(Vo2MaxEstimatorTest, FromThresholdPaceAndRecentSessions)

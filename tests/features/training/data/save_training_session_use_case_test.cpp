@@ -149,6 +149,12 @@ public:
         co_return copy;
     }
 
+    QCoro::Task<bool> hasSavedRoutes(database::TavroloDatabase &) override
+    {
+        const bool saved = routesSaved;
+        co_return saved;
+    }
+
     QCoro::Task<std::optional<SessionRouteMatch>>
     matchSessionToRoutes(database::TavroloDatabase &,
                          std::shared_ptr<samplestore::AbstractDuckDbService>,
@@ -179,6 +185,7 @@ public:
     }
 
     bool uuid = true;
+    bool routesSaved = true;
     std::optional<QString> storedMatch;
     QString inserted;
 
@@ -666,6 +673,7 @@ TEST_F(SaveTrainingSessionUseCaseTest, RouteMatchingSkipsWithReasons)
         bool uuid;
         std::optional<QString> storedMatch;
         QString debug;
+        bool routesSaved = true;
     };
 
     const Case cases[] = {
@@ -684,6 +692,12 @@ TEST_F(SaveTrainingSessionUseCaseTest, RouteMatchingSkipsWithReasons)
          true,
          QStringLiteral("r9"),
          QStringLiteral("Session s1 already matched to route r9")},
+        {"no saved route",
+         true,
+         true,
+         std::nullopt,
+         QStringLiteral("No saved routes exist, skipping route matching"),
+         false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -694,6 +708,7 @@ TEST_F(SaveTrainingSessionUseCaseTest, RouteMatchingSkipsWithReasons)
         m_calls = Calls{};
         m_matcher->uuid = c.uuid;
         m_matcher->storedMatch = c.storedMatch;
+        m_matcher->routesSaved = c.routesSaved;
         ASSERT_TRUE(succeeded(save({testsessions::session("s1"), true})));
         EXPECT_TRUE(log.messages(logging::LogLevel::Debug).contains(c.debug));
         EXPECT_FALSE(m_calls.names.contains(QStringLiteral("matchRoutes")));
