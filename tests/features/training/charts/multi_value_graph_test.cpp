@@ -188,6 +188,20 @@ TEST_F(MultiValueGraphTest, ThePreparedChartIsDrawnAsGivenWithoutTheSessionsSamp
     EXPECT_EQ(graph->xRange()->dataMaxX(), prepared->rows->back().x());
 }
 
+// The first selection is the graph's from its first drawing: no chart of every variable is
+// built before it.
+TEST_F(MultiValueGraphTest, TheFirstDrawingShowsTheFirstSelection)
+{
+    m_settings.setAvailableMetrics({"hr", "speed", "pace", "cadence", "altitude"});
+    const TrainingMultiValueGraph graph(
+        MultiValueGraphInputs{.session = runningSession()}, m_settings, m_selection, m_registry);
+    auto *stacked = graph.chart()->findChild<TrainingMultiValueMultiGraph *>();
+    ASSERT_NE(stacked, nullptr);
+    ASSERT_EQ(stacked->rows().size(), 2U);
+    EXPECT_EQ(stacked->rows()[0]->variable(), testing::hr);
+    EXPECT_EQ(stacked->rows()[1]->variable(), testing::speed);
+}
+
 TEST_F(MultiValueGraphTest, ARideWithPowerAndCadenceOnlyStartsWithNothingShown)
 {
     const auto graph =
