@@ -133,27 +133,6 @@ bool lapHasSamples(const Lap &lap, ChartVariable variable)
     return false;
 }
 
-// The identity of a session's samples: the storage of every charted series of every lap. The
-// cache keeps the session alive, so no storage it names can be freed and reused meanwhile.
-std::vector<const void *> samplesIdentity(const training::TrainingSession &session)
-{
-    std::vector<const void *> identity;
-    for (const auto &sub : session.sessions()) {
-        for (const Lap &lap : sub.laps()) {
-            identity.insert(identity.end(),
-                            {lap.hrSamples().micros().data(),
-                             lap.speedSamples().micros().data(),
-                             lap.paceSamples().micros().data(),
-                             lap.powerSamples().micros().data(),
-                             lap.cadenceSamples().micros().data(),
-                             lap.distanceSamples().micros().data(),
-                             lap.altitudeSamples().micros().data()});
-        }
-        identity.push_back(nullptr); // sub-session boundary
-    }
-    return identity;
-}
-
 // The longest series of each lap: the usual row count, as recorders write every channel at the
 // same instants.
 std::size_t rowCountBound(const training::TrainingSession &session)
@@ -183,6 +162,24 @@ struct CachedRows
 // A session screen and its full-screen dialog may chart two sessions at once.
 constexpr std::size_t cachedSessionCount = 2;
 
+// Charts are built on the UI thread only.
+std::deque<CachedRows> &rowsCache()
+{
+    static std::deque<CachedRows> cache;
+    return cache;
+}
+
+void cacheRows(const training::TrainingSession &session,
+               std::vector<const void *> identity,
+               std::shared_ptr<const ChartRows> rows)
+{
+    auto &cache = rowsCache();
+    cache.push_front({session, std::move(identity), std::move(rows)});
+    if (cache.size() > cachedSessionCount) {
+        cache.pop_back();
+    }
+}
+
 } // namespace
 
 ChartRows buildChartRows(const training::TrainingSession &session)
@@ -205,22 +202,49 @@ ChartRows buildChartRows(const training::TrainingSession &session)
     return rows;
 }
 
+std::vector<const void *> chartSamplesIdentity(const training::TrainingSession &session)
+{
+    std::vector<const void *> identity;
+    for (const auto &sub : session.sessions()) {
+        for (const Lap &lap : sub.laps()) {
+            identity.insert(identity.end(),
+                            {lap.hrSamples().micros().data(),
+                             lap.speedSamples().micros().data(),
+                             lap.paceSamples().micros().data(),
+                             lap.powerSamples().micros().data(),
+                             lap.cadenceSamples().micros().data(),
+                             lap.distanceSamples().micros().data(),
+                             lap.altitudeSamples().micros().data()});
+        }
+        identity.push_back(nullptr); // sub-session boundary
+    }
+    return identity;
+}
+
 std::shared_ptr<const ChartRows> prepareChartData(const training::TrainingSession &session)
 {
-    // Charts are built on the UI thread only.
-    static std::deque<CachedRows> cache;
-    auto identity = samplesIdentity(session);
-    for (const CachedRows &entry : cache) {
+    auto identity = chartSamplesIdentity(session);
+    for (const CachedRows &entry : rowsCache()) {
         if (entry.identity == identity) {
             return entry.rows;
         }
     }
     auto rows = std::make_shared<const ChartRows>(buildChartRows(session));
-    cache.push_front({session, std::move(identity), rows});
-    if (cache.size() > cachedSessionCount) {
-        cache.pop_back();
-    }
+    cacheRows(session, std::move(identity), rows);
     return rows;
+}
+
+void rememberChartData(const training::TrainingSession &session,
+                       std::shared_ptr<const ChartRows> rows)
+{
+    auto identity = chartSamplesIdentity(session);
+    for (CachedRows &entry : rowsCache()) {
+        if (entry.identity == identity) {
+            entry.rows = std::move(rows);
+            return;
+        }
+    }
+    cacheRows(session, std::move(identity), std::move(rows));
 }
 
 QStringList availableVariables(const training::TrainingSession &session)

@@ -49,6 +49,16 @@ using ChartRows = std::vector<ChartRow>;
 [[nodiscard]] std::shared_ptr<const ChartRows>
 prepareChartData(const training::TrainingSession &session);
 
+/// Takes rows built elsewhere (off the window thread) as the session's: prepareChartData gives
+/// them to later calls with the session. On the window thread.
+void rememberChartData(const training::TrainingSession &session,
+                       std::shared_ptr<const ChartRows> rows);
+
+/// The identity of a session's samples: the storage of every charted series of every lap, so
+/// equal while the samples are shared. Meaningful while a session holding them is alive.
+[[nodiscard]] std::vector<const void *>
+chartSamplesIdentity(const training::TrainingSession &session);
+
 /// The keys of the variables some lap has samples of, in canonical order.
 [[nodiscard]] QStringList availableVariables(const training::TrainingSession &session);
 

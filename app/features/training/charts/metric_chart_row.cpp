@@ -2,6 +2,7 @@
 
 #include "common_components/graph/chart_hover_controller_adapter.h"
 #include "features/training/charts/graph_settings_notifier.h"
+#include "features/training/charts/prepared_session_chart.h"
 #include "features/training/charts/stacked_chart_model.h"
 #include "features/training/charts/threshold_line.h"
 #include "features/training/providers/chart_hover_bus.h"
@@ -51,13 +52,10 @@ MetricChartRow::MetricChartRow(QString variable,
     , m_settings(&settings)
     , m_registry(registry)
     , m_chartId(stackedRowChartId(m_inputs->syncChartId, m_variable))
-    , m_hover(new chart_core::ChartHoverController(
-          m_inputs->rows ? rowXValues(*m_inputs->rows) : std::vector<double>{}, this))
+    , m_hover(new chart_core::ChartHoverController(chartXValues(*m_inputs), this))
 {
     setObjectName(QStringLiteral("metricChartRow_") + m_variable);
-    if (m_inputs->rows) {
-        m_series = seriesConfigs(*m_inputs->rows, {m_variable}, {});
-    }
+    m_series = chartSeriesConfigs(*m_inputs, {m_variable}, {});
     if (syncsHover()) {
         m_inputs->chartsSyncService->addChartHoverController(
             *m_chartId, std::make_shared<graph::ChartHoverControllerAdapter>(m_hover));

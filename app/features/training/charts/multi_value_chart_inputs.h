@@ -21,6 +21,7 @@ class TrainingChartsSyncService;
 namespace tavrolo::training_charts {
 
 class SessionDetailsSource;
+struct PreparedSessionChart;
 
 using widget_spec::ArgbColor;
 using widget_spec::YAxisSide;
@@ -29,6 +30,8 @@ using widget_spec::YAxisSide;
 struct MultiValueChartInputs
 {
     std::shared_ptr<const ChartRows> rows{};
+    /// The rows' x values and series worked out already; taken from the rows when none.
+    std::shared_ptr<const PreparedSessionChart> prepared{};
     /// The first row's time: the zero of every elapsed text.
     common::DateTime startTime{};
     training::TrainingSession session;

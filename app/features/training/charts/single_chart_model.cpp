@@ -40,9 +40,31 @@ const ChartSpot *nearestSpot(const std::vector<ChartSpot> &spots, double x)
     return &*after;
 }
 
+std::vector<ChartSpot> variableSpots(const ChartRows &rows, ChartVariable variable)
+{
+    std::vector<ChartSpot> spots;
+    for (const ChartRow &row : rows) {
+        const auto &value = row.value(variable);
+        // A value that is not finite would make the whole range unusable.
+        if (value && std::isfinite(*value)) {
+            spots.push_back({row.x(), *value});
+        }
+    }
+    return spots;
+}
+
 std::vector<SeriesConfig> seriesConfigs(const ChartRows &rows,
                                         const QStringList &visibleVariables,
                                         const QHash<QString, YAxisSide> &sides)
+{
+    return seriesConfigs(visibleVariables, sides, [&rows](ChartVariable variable) {
+        return variableSpots(rows, variable);
+    });
+}
+
+std::vector<SeriesConfig> seriesConfigs(const QStringList &visibleVariables,
+                                        const QHash<QString, YAxisSide> &sides,
+                                        const VariableSpots &spotsOf)
 {
     std::vector<SeriesConfig> configs;
     for (const QString &key : visibleVariables) {
@@ -50,14 +72,7 @@ std::vector<SeriesConfig> seriesConfigs(const ChartRows &rows,
         if (!variable) {
             continue;
         }
-        std::vector<ChartSpot> spots;
-        for (const ChartRow &row : rows) {
-            const auto &value = row.value(*variable);
-            // A value that is not finite would make the whole range unusable.
-            if (value && std::isfinite(*value)) {
-                spots.push_back({row.x(), *value});
-            }
-        }
+        auto spots = spotsOf(*variable);
         if (spots.empty()) {
             continue;
         }

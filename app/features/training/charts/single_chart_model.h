@@ -39,10 +39,22 @@ inline constexpr double bottomAxisSize = 32.0;
 [[nodiscard]] const chart_core::ChartSpot *
 nearestSpot(const std::vector<chart_core::ChartSpot> &spots, double x);
 
+/// The variable's finite values as points, in row order.
+[[nodiscard]] std::vector<chart_core::ChartSpot> variableSpots(const ChartRows &rows,
+                                                               ChartVariable variable);
+
 /// One series per visible variable that has finite values, in the order given.
 [[nodiscard]] std::vector<SeriesConfig> seriesConfigs(const ChartRows &rows,
                                                       const QStringList &visibleVariables,
                                                       const QHash<QString, YAxisSide> &sides);
+
+/// A variable's points.
+using VariableSpots = std::function<std::vector<chart_core::ChartSpot>(ChartVariable)>;
+
+/// One series per visible variable that has points, in the order given.
+[[nodiscard]] std::vector<SeriesConfig> seriesConfigs(const QStringList &visibleVariables,
+                                                      const QHash<QString, YAxisSide> &sides,
+                                                      const VariableSpots &spotsOf);
 
 /// The x range shown: the graph's range (zoomed view or data bounds), else the points' span.
 [[nodiscard]] std::pair<double, double> chartXRange(const MultiValueGraphXRange *xRange,

@@ -3,6 +3,7 @@
 #include "features/training/charts/graph_settings_notifier.h"
 #include "features/training/charts/multi_value_graph_header.h"
 #include "features/training/charts/multi_value_graph_model.h"
+#include "features/training/charts/prepared_session_chart.h"
 #include "features/training/charts/session_details_source.h"
 #include "features/training/charts/session_explorer_state.h"
 #include "features/training/charts/snapshot_card.h"
@@ -122,6 +123,10 @@ TrainingMultiValueGraph::TrainingMultiValueGraph(
     QWidget *parent)
     : QWidget(parent)
     , m_inputs(std::move(inputs))
+    , m_prepared(m_inputs.prepared
+                     ? m_inputs.prepared
+                     : std::make_shared<const PreparedSessionChart>(
+                         prepareSessionChart(prepareChartData(m_inputs.session), m_inputs.session)))
     , m_settings(&settings)
     , m_selection(&selection)
     , m_registry(registry)
@@ -141,6 +146,8 @@ TrainingMultiValueGraph::TrainingMultiValueGraph(
             navigation::TavroloNavigator::to(view, title);
         };
     }
+    // The first selection is made before the graph follows the settings: it is drawn once.
+    setUp();
     // Rebuilt on the next turn: a button of the card or of the actions may be reporting the
     // change that removes it.
     connect(&settings, &GraphSettingsNotifier::changed, this, &TrainingMultiValueGraph::schedule);
@@ -148,7 +155,6 @@ TrainingMultiValueGraph::TrainingMultiValueGraph(
             &training_notifiers::SessionSelectionNotifier::changed,
             this,
             &TrainingMultiValueGraph::schedule);
-    QMetaObject::invokeMethod(this, &TrainingMultiValueGraph::setUp, Qt::QueuedConnection);
     rebuild();
 }
 
@@ -198,7 +204,7 @@ void TrainingMultiValueGraph::syncXRange(const ChartRows &rows)
 
 void TrainingMultiValueGraph::zoomIn()
 {
-    const auto rows = prepareChartData(m_inputs.session);
+    const auto &rows = m_prepared->rows;
     if (rows->empty()) {
         return;
     }
@@ -253,19 +259,18 @@ QStringList TrainingMultiValueGraph::visible() const
 
 void TrainingMultiValueGraph::setUp()
 {
-    const auto rows = prepareChartData(m_inputs.session);
+    const auto &rows = m_prepared->rows;
     if (!m_settings || rows->empty()) {
         return;
     }
     tellExplorerTheSpan(*rows);
-    const QStringList available = availableVariables(m_inputs.session);
+    const QStringList &available = m_prepared->available;
     const DefaultSelection selection = defaultSelection(available);
     for (auto it = selection.axisSides.begin(); it != selection.axisSides.end(); ++it) {
         m_variableAxisSides.insert(it.key(), it.value());
     }
     m_settings->setAvailableMetrics(available);
     m_settings->setUnselectedMetrics(selection.unselected);
-    schedule();
 }
 
 void TrainingMultiValueGraph::tellExplorerTheSpan(const ChartRows &rows)
@@ -308,7 +313,7 @@ void TrainingMultiValueGraph::rebuildChart(bool modeChanged)
     if (!modeChanged) {
         m_chartArea->setCurrent(nullptr, false);
     }
-    const auto rows = prepareChartData(m_inputs.session);
+    const auto &rows = m_prepared->rows;
     if (rows->empty()) {
         m_chartArea->setCurrent(
             graphCentredText(l10n::L10n::pick(u"No chart data", u"Ei kaaviotietoja")), false);
@@ -328,6 +333,7 @@ QWidget *TrainingMultiValueGraph::buildRenderer(const std::shared_ptr<const Char
     const bool multiple = m_settings->showMultipleGraphs();
     MultiValueChartInputs chartInputs{
         .rows = rows,
+        .prepared = m_prepared,
         .startTime = rows->front().timestamp,
         .session = m_inputs.session,
         .lapColors = m_inputs.lapColors,
@@ -403,7 +409,7 @@ void TrainingMultiValueGraph::rebuildSnapshot()
     auto *slot = new QVBoxLayout(m_snapshot);
     slot->setContentsMargins(0, 0, 0, 0);
     m_column->insertWidget(m_column->indexOf(m_chartArea), m_snapshot);
-    const auto rows = prepareChartData(m_inputs.session);
+    const auto &rows = m_prepared->rows;
     const auto &start = m_selection->selectionStart();
     const auto &end = m_selection->selectionEnd();
     const auto window = selectionWindow(*rows, start, end);
@@ -450,7 +456,7 @@ void TrainingMultiValueGraph::openSelectedAreaInDetailView()
     if (!m_selection || !m_selection->hasSelection()) {
         return;
     }
-    const auto rows = prepareChartData(m_inputs.session);
+    const auto &rows = m_prepared->rows;
     const auto start = *m_selection->selectionStart();
     const auto end = *m_selection->selectionEnd();
     const auto window = selectionWindow(*rows, start, end);

@@ -36,6 +36,7 @@ namespace tavrolo::training_charts {
 
 class GraphSettingsNotifier;
 class SessionDetailsSource;
+struct PreparedSessionChart;
 
 /// Opens a view (taken) in a detail window under a title.
 using DetailViewOpener = std::function<void(QWidget *view, const QString &title)>;
@@ -43,6 +44,9 @@ using DetailViewOpener = std::function<void(QWidget *view, const QString &title)
 struct MultiValueGraphInputs
 {
     training::TrainingSession session;
+    /// The session's chart worked out already (off the window thread); prepared from the
+    /// session's rows when none.
+    std::shared_ptr<const PreparedSessionChart> prepared{};
     /// The marker colour of lap i is entry i.
     std::vector<widget_spec::ArgbColor> lapColors{};
     std::function<void(const common::DateTime &)> onCurrentTimeChanged{};
@@ -134,6 +138,7 @@ private:
     [[nodiscard]] QStringList visible() const;
 
     MultiValueGraphInputs m_inputs;
+    std::shared_ptr<const PreparedSessionChart> m_prepared;
     QPointer<GraphSettingsNotifier> m_settings;
     QPointer<training_notifiers::SessionSelectionNotifier> m_selection;
     runtime::ServiceRegistry &m_registry;

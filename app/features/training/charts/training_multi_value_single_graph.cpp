@@ -2,6 +2,7 @@
 
 #include "common_components/graph/chart_hover_controller_adapter.h"
 #include "features/training/charts/graph_settings_notifier.h"
+#include "features/training/charts/prepared_session_chart.h"
 #include "features/training/charts/threshold_line.h"
 #include "features/training/providers/chart_hover_bus.h"
 #include "features/training/providers/training_charts_sync_service.h"
@@ -38,8 +39,7 @@ TrainingMultiValueSingleGraph::TrainingMultiValueSingleGraph(MultiValueChartInpu
     , m_inputs(std::move(inputs))
     , m_settings(&settings)
     , m_registry(registry)
-    , m_hover(new chart_core::ChartHoverController(
-          m_inputs.rows ? rowXValues(*m_inputs.rows) : std::vector<double>{}, this))
+    , m_hover(new chart_core::ChartHoverController(chartXValues(m_inputs), this))
     , m_emptyLabel(new QLabel(QStringLiteral("Select metrics to display"), this))
 {
     setObjectName(QStringLiteral("TrainingMultiValueSingleGraph"));
@@ -98,10 +98,7 @@ bool TrainingMultiValueSingleGraph::syncsHover() const
 
 void TrainingMultiValueSingleGraph::rebuild()
 {
-    static const ChartRows noRows;
-    m_configs = training_charts::seriesConfigs(m_inputs.rows ? *m_inputs.rows : noRows,
-                                               m_inputs.visibleVariables,
-                                               m_inputs.variableAxisSides);
+    m_configs = chartSeriesConfigs(m_inputs, m_inputs.visibleVariables, m_inputs.variableAxisSides);
     const std::size_t layerCount = m_configs.empty() ? 0 : planLayers(m_configs).size();
     while (m_layers.size() > layerCount) {
         delete m_layers.back();

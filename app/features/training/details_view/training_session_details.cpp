@@ -12,6 +12,7 @@
 #include "features/tags/session_tag_writes.h"
 #include "features/training/charts/chart_rows.h"
 #include "features/training/charts/graph_settings_notifier.h"
+#include "features/training/charts/session_chart_preparer.h"
 #include "features/training/charts/training_multi_value_graph.h"
 #include "features/training/charts/zone_graph.h"
 #include "features/training/data/queries/get_session_samples_by_variable.h"
@@ -170,6 +171,8 @@ TrainingSessionDetails::TrainingSessionDetails(const training::TrainingSession &
           std::make_unique<training_notifiers::LinkedSessionNotifier>(registry, session.id()))
     , m_chartsSync(std::make_shared<training_providers::TrainingChartsSyncService>(
           registry, session.startTime(), session.endTime()))
+    , m_chartPreparer(
+          new training_charts::SessionChartPreparer(registry.tryFind<runtime::WorkerPool>(), this))
     // Unsized yet: built for the desktop window the app opens at least 1000 px wide; the first
     // resize to a phone width builds it again.
     , m_mobileActions(false)
@@ -181,6 +184,11 @@ TrainingSessionDetails::TrainingSessionDetails(const training::TrainingSession &
     m_partsTurn->setSingleShot(true);
     m_partsTurn->setInterval(0);
     connect(m_partsTurn, &QTimer::timeout, this, &TrainingSessionDetails::takeTurn);
+    connect(m_chartPreparer, &training_charts::SessionChartPreparer::prepared, this, [this] {
+        if (m_trainingGraphPending && !m_partsTurn->isActive()) {
+            m_partsTurn->start();
+        }
+    });
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto *scroll = new QScrollArea;
@@ -333,7 +341,7 @@ void TrainingSessionDetails::rebuild()
 
 bool TrainingSessionDetails::isBuildingParts() const
 {
-    return m_partsTurn->isActive();
+    return m_partsTurn->isActive() || (m_trainingGraphPending && m_chartPreparer->isPreparing());
 }
 
 void TrainingSessionDetails::rebuildParts(std::span<const PagePart> parts)
@@ -365,9 +373,13 @@ void TrainingSessionDetails::takeTurn()
         }
         return;
     }
-    if (m_trainingGraphPending) {
+    // While the chart's data is worked out the parts take the turns.
+    const auto prepared = m_trainingGraphPending
+                              ? m_chartPreparer->preparedFor(m_lease.controller()->session())
+                              : nullptr;
+    if (prepared) {
         m_trainingGraphPending = false;
-        buildPendingTrainingGraph();
+        buildPendingTrainingGraph(prepared);
         if (!m_pendingParts.empty()) {
             m_partsTurn->start();
         }
@@ -793,20 +805,24 @@ void TrainingSessionDetails::fillTrainingGraph()
     }
     delete m_trainingGraph;
     m_trainingGraphKey.reset();
-    // The chart is the heaviest part of the page: it is built in a turn of its own, after the
-    // column it sits in has been laid out and painted. Its slot keeps the height meanwhile.
+    // The chart is the heaviest part of the page: its rows and series are worked out on the
+    // pool, and it is built in a turn of its own, after the column it sits in has been laid out
+    // and painted. Its slot keeps the height meanwhile.
     m_trainingGraphPending = true;
-    m_partsTurn->start();
+    if (m_chartPreparer->preparedFor(session)) {
+        m_partsTurn->start();
+    }
 }
 
-void TrainingSessionDetails::buildPendingTrainingGraph()
+void TrainingSessionDetails::buildPendingTrainingGraph(
+    std::shared_ptr<const training_charts::PreparedSessionChart> prepared)
 {
     auto &controller = *m_lease.controller();
     if (!m_trainingGraphSlot || controller.isLoading() || !m_sized || m_trainingGraph) {
         return;
     }
     const auto &session = controller.session();
-    m_trainingGraph = buildTrainingGraph();
+    m_trainingGraph = buildTrainingGraph(std::move(prepared));
     m_trainingGraphKey = std::tuple(session.id(),
                                     session.startTime(),
                                     session.endTime(),
@@ -816,7 +832,8 @@ void TrainingSessionDetails::buildPendingTrainingGraph()
     m_trainingGraph->show();
 }
 
-QWidget *TrainingSessionDetails::buildTrainingGraph()
+QWidget *TrainingSessionDetails::buildTrainingGraph(
+    std::shared_ptr<const training_charts::PreparedSessionChart> prepared)
 {
     auto &controller = *m_lease.controller();
     const auto &session = controller.session();
@@ -824,6 +841,7 @@ QWidget *TrainingSessionDetails::buildTrainingGraph()
     const std::weak_ptr<TrainingSessionDetailsController> details = m_lease.controller();
     auto *graph = new training_charts::TrainingMultiValueGraph(
         {.session = session,
+         .prepared = std::move(prepared),
          .lapColors = controller.lapColors(),
          .onCurrentTimeChanged =
              [self](const common::DateTime &time) {

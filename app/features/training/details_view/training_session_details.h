@@ -23,7 +23,9 @@ class QVBoxLayout;
 
 namespace tavrolo::training_charts {
 class GraphSettingsNotifier;
-}
+class SessionChartPreparer;
+struct PreparedSessionChart;
+} // namespace tavrolo::training_charts
 
 namespace tavrolo::training_notifiers {
 class LinkedSessionNotifier;
@@ -113,7 +115,7 @@ private:
     void rebuildParts(std::span<const PagePart> parts);
     void buildPendingParts();
     /// One turn of building: the waiting map header's content alone, else the waiting training
-    /// chart alone, else a slice of parts.
+    /// chart alone once its data is prepared, else a slice of parts.
     void takeTurn();
     void buildPart(PagePart part);
     /// Moves the widgets kept over rebuilds out of a slot or body about to be deleted.
@@ -139,11 +141,13 @@ private:
     void addTrainingData(QVBoxLayout *column);
     /// Puts the training chart in its slot once the page has its width and the athlete
     /// settings; the one built before is reused while its inputs stay, a new one is built on
-    /// the next turn.
+    /// the next turn once its data is prepared on the worker pool.
     void fillTrainingGraph();
     /// Builds the chart fillTrainingGraph left for a later turn, when its slot still wants one.
-    void buildPendingTrainingGraph();
-    [[nodiscard]] QWidget *buildTrainingGraph();
+    void buildPendingTrainingGraph(
+        std::shared_ptr<const training_charts::PreparedSessionChart> prepared);
+    [[nodiscard]] QWidget *
+    buildTrainingGraph(std::shared_ptr<const training_charts::PreparedSessionChart> prepared);
     void addZones(QVBoxLayout *column);
     void addHrAccumulation(QVBoxLayout *column);
     void addMetadata(QVBoxLayout *column, const training::TrainingSession &session);
@@ -183,6 +187,8 @@ private:
     /// stay.
     QPointer<QWidget> m_trainingGraph;
     QPointer<QWidget> m_trainingGraphSlot;
+    /// The chart's series and rows, worked out off the window thread.
+    training_charts::SessionChartPreparer *m_chartPreparer;
     /// Set by the first resize: the width class is known from then on.
     bool m_sized = false;
     std::optional<std::tuple<QString,

@@ -2,6 +2,7 @@
 #include "features/settings/athlete_settings_repository.h"
 #include "features/training/charts/graph_settings_notifier.h"
 #include "features/training/charts/metric_chart_row.h"
+#include "features/training/charts/prepared_session_chart.h"
 #include "features/training/charts/samples_graph_notifier.h"
 #include "features/training/charts/session_explorer_state.h"
 #include "features/training/charts/training_multi_value_graph.h"
@@ -51,10 +52,13 @@ class MultiValueGraphTest : public ::testing::Test
 protected:
     void SetUp() override { m_registry.put<training_providers::ChartHoverBus>(m_bus); }
 
-    std::unique_ptr<TrainingMultiValueGraph> makeGraph(training::TrainingSession session)
+    std::unique_ptr<TrainingMultiValueGraph>
+    makeGraph(training::TrainingSession session,
+              std::shared_ptr<const PreparedSessionChart> prepared = nullptr)
     {
         auto graph = std::make_unique<TrainingMultiValueGraph>(
             MultiValueGraphInputs{.session = std::move(session),
+                                  .prepared = std::move(prepared),
                                   .sessionId = QStringLiteral("session"),
                                   .openDetailView =
                                       [this](QWidget *view, const QString &title) {
@@ -150,6 +154,52 @@ TEST_F(MultiValueGraphTest, ARunStartsWithHeartRateAndSpeedSpeedOnTheRight)
     m_settings.toggleMultipleGraphs(false);
     tavrolo::testing::settleEvents();
     EXPECT_EQ(graph->chartArea()->height(), 400);
+}
+
+// The samples are worked out before the graph is built: it takes its variables, rows and series
+// from the prepared chart, and never from the session's samples.
+TEST_F(MultiValueGraphTest, ThePreparedChartIsDrawnAsGivenWithoutTheSessionsSamples)
+{
+    const auto prepared = std::make_shared<const PreparedSessionChart>(prepareSessionChart(
+        sessionOf({{LapSamples{.start = tenLocal,
+                               .end = tenLocal + 120,
+                               .hr = {{tenLocal, 100}, {tenLocal + 30, 104}, {tenLocal + 90, 99}},
+                               .speed = {{tenLocal + 30, 2.0}}}}})));
+    const auto graph = makeGraph(runningSession(), prepared);
+    graph->show();
+    tavrolo::testing::settleEvents();
+    EXPECT_EQ(m_settings.availableMetrics(), prepared->available);
+    auto *stacked = graph->chart()->findChild<TrainingMultiValueMultiGraph *>();
+    ASSERT_NE(stacked, nullptr);
+    ASSERT_EQ(stacked->rows().size(), 2U);
+    for (MetricChartRow *row : stacked->rows()) {
+        SCOPED_TRACE(row->variable().toStdString());
+        const auto variable = chartVariableFromKey(row->variable());
+        ASSERT_TRUE(variable);
+        ASSERT_NE(row->canvas(), nullptr);
+        ASSERT_EQ(row->canvas()->data().lineSeries.size(), 1U);
+        EXPECT_EQ(row->canvas()->data().lineSeries.front().spots,
+                  prepared->spots[static_cast<std::size_t>(*variable)]);
+        EXPECT_EQ(row->hoverController().xValues(), prepared->xValues);
+    }
+    // Zoomed within the prepared rows' span, not the session's ten minutes.
+    graph->zoomIn();
+    ASSERT_TRUE(graph->xRange());
+    EXPECT_EQ(graph->xRange()->dataMaxX(), prepared->rows->back().x());
+}
+
+// The first selection is the graph's from its first drawing: no chart of every variable is
+// built before it.
+TEST_F(MultiValueGraphTest, TheFirstDrawingShowsTheFirstSelection)
+{
+    m_settings.setAvailableMetrics({"hr", "speed", "pace", "cadence", "altitude"});
+    const TrainingMultiValueGraph graph(
+        MultiValueGraphInputs{.session = runningSession()}, m_settings, m_selection, m_registry);
+    auto *stacked = graph.chart()->findChild<TrainingMultiValueMultiGraph *>();
+    ASSERT_NE(stacked, nullptr);
+    ASSERT_EQ(stacked->rows().size(), 2U);
+    EXPECT_EQ(stacked->rows()[0]->variable(), testing::hr);
+    EXPECT_EQ(stacked->rows()[1]->variable(), testing::speed);
 }
 
 TEST_F(MultiValueGraphTest, ARideWithPowerAndCadenceOnlyStartsWithNothingShown)

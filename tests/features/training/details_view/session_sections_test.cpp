@@ -39,6 +39,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <stdexcept>
 
 namespace tavrolo::training_details_view {
@@ -675,6 +676,69 @@ TEST(SessionDetailsSectionsTest, ThePartsAreBuiltFromTheTopOverTurns)
                             QStringLiteral("slow_analysis"),
                             QStringLiteral("laps_table")};
     EXPECT_EQ(shownTopToBottom(page, names), names);
+}
+
+// Holds every worker of the pool until released, at the latest when it goes.
+class BusyWorkers
+{
+public:
+    explicit BusyWorkers(runtime::WorkerPool &pool)
+    {
+        for (int i = 0; i < runtime::WorkerPool::workerCount; ++i) {
+            m_work.push_back(pool.run([released = m_released] {
+                released.wait();
+                return 0;
+            }));
+        }
+    }
+
+    ~BusyWorkers() { release(); }
+
+    BusyWorkers(const BusyWorkers &) = delete;
+    BusyWorkers &operator=(const BusyWorkers &) = delete;
+
+    void release()
+    {
+        if (m_work.empty()) {
+            return;
+        }
+        m_release.set_value();
+        for (auto &work : m_work) {
+            tavrolo::testing::awaitTask(std::move(work));
+        }
+        m_work.clear();
+    }
+
+private:
+    std::promise<void> m_release;
+    std::shared_future<void> m_released = m_release.get_future().share();
+    std::vector<QCoro::Task<int>> m_work;
+};
+
+// The chart's rows and series are worked out on the worker pool: while it is busy the page
+// builds its other parts, and the chart waits for its data among the parts still being built.
+TEST(SessionDetailsSectionsTest, TheTrainingChartWaitsForItsDataFromTheWorkerPool)
+{
+    runtime::ServiceRegistry registry;
+    const auto pool = std::make_shared<runtime::WorkerPool>();
+    registry.put<runtime::WorkerPool>(pool);
+    BusyWorkers busy(*pool);
+    TrainingSessionDetails page(slowSectionsRun(registry), registry);
+    page.resize(1000, 4000);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitFor([&page] {
+        return !page.controller().isLoading()
+               && page.findChild<QWidget *>(QStringLiteral("laps_table"));
+    }));
+    tavrolo::testing::settleEvents();
+    EXPECT_EQ(page.findChild<QWidget *>(QStringLiteral("multiValueGraph")), nullptr);
+    EXPECT_TRUE(page.isBuildingParts());
+
+    busy.release();
+    ASSERT_TRUE(testing::partsBuilt(page));
+    const auto *chart = page.findChild<QWidget *>(QStringLiteral("multiValueGraph"));
+    ASSERT_NE(chart, nullptr);
+    EXPECT_TRUE(chart->isVisible());
 }
 
 // The training chart and the parts still waiting take turns: one pass of the event loop builds
