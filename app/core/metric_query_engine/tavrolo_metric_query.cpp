@@ -587,19 +587,24 @@ QCoro::Task<Rows> tavroloMetricQuery(MetricQueryParameters parameters,
     const MetricQueryCacheKey key = MetricQueryCacheKey::from(parameters);
     const bool bypass = parameters.bypassCache;
     const auto cache = findOptional<MetricQueryCache>(registry);
+    if (!bypass && cache) {
+        co_return co_await cache->getOrCompute(
+            key, std::bind_front(&computeQuery, std::move(parameters), &registry));
+    }
+    const std::int64_t revision = cache ? cache->revision() : 0;
+    Rows rows = co_await executeTavroloMetricQuery(std::move(parameters), registry);
+    if (bypass && cache)
+        cache->putResult(key, rows, revision);
+    co_return rows;
+}
+
+QCoro::Task<Rows> tavroloMetricQueryTakingTurns(MetricQueryParameters parameters,
+                                                runtime::ServiceRegistry &registry)
+{
     // Taken before the rows are awaited: the registry is not touched after that.
     const auto turns = registry.tryFind<runtime::TurnQueue>();
-    Rows rows;
-    if (!bypass && cache) {
-        rows = co_await cache->getOrCompute(
-            key, std::bind_front(&computeQuery, std::move(parameters), &registry));
-    } else {
-        const std::int64_t revision = cache ? cache->revision() : 0;
-        rows = co_await executeTavroloMetricQuery(std::move(parameters), registry);
-        if (bypass && cache)
-            cache->putResult(key, rows, revision);
-    }
-    // Queries that end together (a dashboard's tiles) hand their rows out one per turn of the
+    Rows rows = co_await tavroloMetricQuery(std::move(parameters), registry);
+    // Reads that end together (a dashboard's tiles) hand their rows out one a turn of the
     // window's loop: what each caller builds from them then runs in a pass of its own.
     if (turns)
         co_await turns->nextTurn();

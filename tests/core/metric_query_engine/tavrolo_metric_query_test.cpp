@@ -452,19 +452,18 @@ TEST_F(MetricQueryEngineTest, BypassingQueryRefreshesTheCache)
     EXPECT_EQ(training->requests.size(), 2u);
 }
 
-QCoro::Task<void> noteLanding(MetricQueryParameters parameters,
-                              runtime::ServiceRegistry &registry,
-                              std::vector<std::size_t> &landed,
-                              std::size_t number)
+QCoro::Task<void>
+noteLanding(QCoro::Task<Rows> query, std::vector<std::size_t> &landed, std::size_t number)
 {
-    const Rows rows = co_await tavroloMetricQuery(std::move(parameters), registry);
+    const Rows rows = co_await std::move(query);
     EXPECT_EQ(rows.size(), 1U);
     landed.push_back(number);
 }
 
-// With the window's turn queue registered, queries whose rows are ready together (here at once)
-// hand them out one a turn, through the cache, from it and around it.
-TEST_F(MetricQueryEngineTest, RowsReadyTogetherAreHandedOutOneATurn)
+// With the window's turn queue registered, the widgets' queries whose rows are ready together
+// (here at once) hand them out one a turn, through the cache, from it and around it; other
+// readers are not held back.
+TEST_F(MetricQueryEngineTest, WidgetRowsReadyTogetherAreHandedOutOneATurn)
 {
     registry.put<MetricQueryCache>(std::make_shared<MetricQueryCache>());
     registry.put<runtime::TurnQueue>(std::make_shared<runtime::TurnQueue>());
@@ -473,16 +472,30 @@ TEST_F(MetricQueryEngineTest, RowsReadyTogetherAreHandedOutOneATurn)
                                          .range = range};
     MetricQueryParameters bypassing = computed;
     bypassing.bypassCache = true;
-    std::vector<std::size_t> landed;
-    std::vector<QCoro::Task<void>> running;
-    for (const MetricQueryParameters &parameters : {computed, computed, bypassing}) {
-        running.push_back(noteLanding(parameters, registry, landed, running.size()));
-    }
-    EXPECT_TRUE(landed.empty());
-    const std::vector<std::vector<std::size_t>> afterEachTurn{{0}, {0, 1}, {0, 1, 2}};
-    for (const auto &expected : afterEachTurn) {
-        QCoreApplication::processEvents();
-        EXPECT_EQ(landed, expected);
+    using Query = QCoro::Task<Rows> (*)(MetricQueryParameters, runtime::ServiceRegistry &);
+
+    const struct
+    {
+        const char *reader;
+        Query query;
+        std::vector<std::vector<std::size_t>> landedByTurn;
+    } cases[] = {
+        {"widgets", &tavroloMetricQueryTakingTurns, {{}, {0}, {0, 1}, {0, 1, 2}}},
+        {"others", &tavroloMetricQuery, {{0, 1, 2}, {0, 1, 2}}},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.reader);
+        std::vector<std::size_t> landed;
+        std::vector<QCoro::Task<void>> running;
+        for (const MetricQueryParameters &parameters : {computed, computed, bypassing}) {
+            running.push_back(noteLanding(c.query(parameters, registry), landed, running.size()));
+        }
+        for (std::size_t turn = 0; turn < c.landedByTurn.size(); ++turn) {
+            SCOPED_TRACE(turn);
+            EXPECT_EQ(landed, c.landedByTurn[turn]);
+            QCoreApplication::processEvents();
+        }
     }
 }
 

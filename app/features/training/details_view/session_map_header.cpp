@@ -42,10 +42,7 @@ QCoro::Task<ElevationSpots> elevationSpotsOnPool(std::shared_ptr<runtime::Worker
         return std::make_shared<const std::vector<chart_core::ChartSpot>>(
             training_charts::elevationProfileSpots(copy));
     };
-    if (!pool) {
-        co_return spots(std::move(session));
-    }
-    co_return co_await pool->run(spots, std::move(session));
+    co_return co_await runtime::runOnPool(std::move(pool), spots, std::move(session));
 }
 
 bool sameSpan(const training::TrainingSession &a, const training::TrainingSession &b)
@@ -103,11 +100,13 @@ void SessionMapHeader::prepareContent()
 {
     m_prepared.reset();
     const int generation = ++m_preparation;
-    const auto options = mapOptions();
+    auto options = mapOptions();
+    auto input = training_map::sessionMapLineInput(options, m_selection);
+    // The options' copy of the session travels to the pool, not a second one.
     runtime::fireAndForget(prepareOnPool(QPointer(this),
                                          m_registry.tryFind<runtime::WorkerPool>(),
-                                         m_session,
-                                         training_map::sessionMapLineInput(options, m_selection),
+                                         std::move(options.session),
+                                         std::move(input),
                                          generation),
                            QStringLiteral("session map header"));
 }

@@ -27,10 +27,8 @@ prepareSessionMapOnPool(std::shared_ptr<runtime::WorkerPool> pool,
         of.session = &copy;
         return std::make_shared<const PreparedSessionMap>(prepareSessionMap(of));
     };
-    if (!pool) {
-        co_return prepare(std::move(session), std::move(input));
-    }
-    co_return co_await pool->run(prepare, std::move(session), std::move(input));
+    co_return co_await runtime::runOnPool(
+        std::move(pool), prepare, std::move(session), std::move(input));
 }
 
 } // namespace tavrolo::training_map
