@@ -50,6 +50,16 @@ private:
     bool m_running = true;
 };
 
+/// fn(args...) on the pool, or on the caller's thread without one.
+template<typename Fn, typename... Args>
+auto runOnPool(std::shared_ptr<WorkerPool> pool, Fn fn, Args... args)
+    -> QCoro::Task<std::invoke_result_t<Fn, Args...>>
+{
+    if (!pool)
+        co_return std::invoke(fn, std::move(args)...);
+    co_return co_await pool->run(std::move(fn), std::move(args)...);
+}
+
 /// fn(item) for every item, in up to workerCount slices side by side on the pool, or one after
 /// the other on the caller's thread without a running pool; the results in the items' order.
 /// fn is copied into each slice and must be safe to call from any thread.

@@ -28,6 +28,7 @@
 #include "platform/preferences_store.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
+#include "runtime/turn_queue.h"
 #include "runtime/worker_pool.h"
 #include "shell/app_runtime_disposables.h"
 #include "shell/dependencies.h"
@@ -368,6 +369,8 @@ QCoro::Task<void> AppInitializer::initializeSampleStore()
 
 void AppInitializer::startWorkerPool()
 {
+    // The window's turns, on which the metric queries hand out their rows one caller a turn.
+    registry().put<runtime::TurnQueue>(std::make_shared<runtime::TurnQueue>());
     try {
         registry().put<runtime::WorkerPool>(m_steps.createWorkerPool());
         logging::getLogger().info(QStringLiteral("Worker pool running with %1 workers")

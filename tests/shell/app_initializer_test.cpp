@@ -67,6 +67,7 @@
 #include "l10n/l10n.h"
 #include "logging/log_manager.h"
 #include "runtime/clock.h"
+#include "runtime/turn_queue.h"
 #include "runtime/worker_pool.h"
 #include "shell/base_navigation.h"
 #include "shell/dependencies.h"
@@ -243,6 +244,7 @@ TEST_F(AppInitializerTest, RegistersTheStoresThePoolAndEveryServiceInOrder)
     start.insert(start.end(),
                  {keyOf<database::TavroloDatabase>(),
                   keyOf<samplestore::AbstractDuckDbService>(),
+                  keyOf<runtime::TurnQueue>(),
                   keyOf<runtime::WorkerPool>()});
     ASSERT_GE(keys.size(), start.size());
     EXPECT_EQ(std::vector<Key>(keys.begin(), keys.begin() + std::ssize(start)), start);

@@ -36,7 +36,8 @@ GraphQueryServices withDefaultServices(GraphQueryServices services,
 {
     if (!services.query) {
         services.query = [registry](metric_query::MetricQueryParameters parameters) {
-            return metric_query_engine::tavroloMetricQuery(std::move(parameters), *registry);
+            return metric_query_engine::tavroloMetricQueryTakingTurns(std::move(parameters),
+                                                                      *registry);
         };
     }
     if (!services.processSeries) {

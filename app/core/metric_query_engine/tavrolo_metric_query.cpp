@@ -12,6 +12,7 @@
 #include "data/database/tavrolo_database.h"
 #include "logging/log_manager.h"
 #include "runtime/tasks.h"
+#include "runtime/turn_queue.h"
 #include "runtime/worker_pool.h"
 #include "tavrolo_ui_library/widget_spec/metric_domain.h"
 
@@ -594,6 +595,19 @@ QCoro::Task<Rows> tavroloMetricQuery(MetricQueryParameters parameters,
     Rows rows = co_await executeTavroloMetricQuery(std::move(parameters), registry);
     if (bypass && cache)
         cache->putResult(key, rows, revision);
+    co_return rows;
+}
+
+QCoro::Task<Rows> tavroloMetricQueryTakingTurns(MetricQueryParameters parameters,
+                                                runtime::ServiceRegistry &registry)
+{
+    // Taken before the rows are awaited: the registry is not touched after that.
+    const auto turns = registry.tryFind<runtime::TurnQueue>();
+    Rows rows = co_await tavroloMetricQuery(std::move(parameters), registry);
+    // Reads that end together (a dashboard's tiles) hand their rows out one a turn of the
+    // window's loop: what each caller builds from them then runs in a pass of its own.
+    if (turns)
+        co_await turns->nextTurn();
     co_return rows;
 }
 

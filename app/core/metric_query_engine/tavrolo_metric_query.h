@@ -25,6 +25,12 @@ inline constexpr std::size_t maxExpandedSampleRows = 1'000'000;
 QCoro::Task<Rows> tavroloMetricQuery(MetricQueryParameters parameters,
                                      runtime::ServiceRegistry &registry);
 
+/// tavroloMetricQuery for a dashboard widget: with a runtime::TurnQueue registered the rows are
+/// handed out on a turn of the window's loop of their own, so that widgets whose reads end
+/// together build from them over as many passes.
+QCoro::Task<Rows> tavroloMetricQueryTakingTurns(MetricQueryParameters parameters,
+                                                runtime::ServiceRegistry &registry);
+
 /// The uncached work: one range query per domain the variables name, run concurrently, then
 /// post-processing, custom metric evaluation and the limit.
 QCoro::Task<Rows> executeTavroloMetricQuery(MetricQueryParameters parameters,

@@ -2,6 +2,7 @@
 
 #include "core/metric_query/metric_query_cache.h"
 #include "runtime/clock.h"
+#include "runtime/turn_queue.h"
 #include "support/await_task.h"
 
 #include <QCoreApplication>
@@ -449,6 +450,53 @@ TEST_F(MetricQueryEngineTest, BypassingQueryRefreshesTheCache)
     parameters.bypassCache = false;
     EXPECT_EQ(query(parameters).front().value(u"training.distance"), Value(7.0));
     EXPECT_EQ(training->requests.size(), 2u);
+}
+
+QCoro::Task<void>
+noteLanding(QCoro::Task<Rows> query, std::vector<std::size_t> &landed, std::size_t number)
+{
+    const Rows rows = co_await std::move(query);
+    EXPECT_EQ(rows.size(), 1U);
+    landed.push_back(number);
+}
+
+// With the window's turn queue registered, the widgets' queries whose rows are ready together
+// (here at once) hand them out one a turn, through the cache, from it and around it; other
+// readers are not held back.
+TEST_F(MetricQueryEngineTest, WidgetRowsReadyTogetherAreHandedOutOneATurn)
+{
+    registry.put<MetricQueryCache>(std::make_shared<MetricQueryCache>());
+    registry.put<runtime::TurnQueue>(std::make_shared<runtime::TurnQueue>());
+    addSource(QStringLiteral("training"), {trainingRow("a", DateTime::local(2024, 5, 5, 8), 3)});
+    const MetricQueryParameters computed{.metrics = {QStringLiteral("training.distance")},
+                                         .range = range};
+    MetricQueryParameters bypassing = computed;
+    bypassing.bypassCache = true;
+    using Query = QCoro::Task<Rows> (*)(MetricQueryParameters, runtime::ServiceRegistry &);
+
+    const struct
+    {
+        const char *reader;
+        Query query;
+        std::vector<std::vector<std::size_t>> landedByTurn;
+    } cases[] = {
+        {"widgets", &tavroloMetricQueryTakingTurns, {{}, {0}, {0, 1}, {0, 1, 2}}},
+        {"others", &tavroloMetricQuery, {{0, 1, 2}, {0, 1, 2}}},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.reader);
+        std::vector<std::size_t> landed;
+        std::vector<QCoro::Task<void>> running;
+        for (const MetricQueryParameters &parameters : {computed, computed, bypassing}) {
+            running.push_back(noteLanding(c.query(parameters, registry), landed, running.size()));
+        }
+        for (std::size_t turn = 0; turn < c.landedByTurn.size(); ++turn) {
+            SCOPED_TRACE(turn);
+            EXPECT_EQ(landed, c.landedByTurn[turn]);
+            QCoreApplication::processEvents();
+        }
+    }
 }
 
 TEST_F(MetricQueryEngineTest, WellnessRowsCarryTheRequestedFactors)

@@ -84,7 +84,7 @@ SimpleGraphWithQuery::SimpleGraphWithQuery(SimpleGraphWithQueryInputs inputs,
     : SimpleGraphWithQuery(
         std::move(inputs),
         [registry = &registry](metric_query::MetricQueryParameters p) {
-            return metric_query_engine::tavroloMetricQuery(std::move(p), *registry);
+            return metric_query_engine::tavroloMetricQueryTakingTurns(std::move(p), *registry);
         },
         parent)
 {}

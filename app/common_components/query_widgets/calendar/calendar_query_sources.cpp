@@ -102,7 +102,7 @@ CalendarQuerySources withRegistrySources(CalendarQuerySources sources,
         };
     if (!sources.metrics)
         sources.metrics = [at](metric_query::MetricQueryParameters parameters) {
-            return metric_query_engine::tavroloMetricQuery(std::move(parameters), *at);
+            return metric_query_engine::tavroloMetricQueryTakingTurns(std::move(parameters), *at);
         };
     if (!sources.usesImperialUnits)
         sources.usesImperialUnits = [at] {

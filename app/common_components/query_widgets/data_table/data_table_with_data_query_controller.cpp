@@ -27,7 +27,7 @@ TableQuery withDefaultQuery(TableQuery query, runtime::ServiceRegistry *registry
     if (query)
         return query;
     return [registry](metric_query::MetricQueryParameters parameters) {
-        return metric_query_engine::tavroloMetricQuery(std::move(parameters), *registry);
+        return metric_query_engine::tavroloMetricQueryTakingTurns(std::move(parameters), *registry);
     };
 }
 

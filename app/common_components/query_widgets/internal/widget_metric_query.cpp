@@ -10,7 +10,7 @@ WidgetMetricQuery withEngineQuery(WidgetMetricQuery query, runtime::ServiceRegis
     if (query)
         return query;
     return [registry = &registry](metric_query::MetricQueryParameters parameters) {
-        return metric_query_engine::tavroloMetricQuery(std::move(parameters), *registry);
+        return metric_query_engine::tavroloMetricQueryTakingTurns(std::move(parameters), *registry);
     };
 }
 

@@ -28,7 +28,7 @@ ElevationProfileGraph::ElevationProfileGraph(ElevationProfileInputs inputs,
         m_inputs.chartsSyncService->addChartHoverController(
             m_inputs.syncChartId, std::make_shared<graph::ChartHoverControllerAdapter>(m_hover));
     }
-    m_spots = elevationProfileSpots(m_inputs.session);
+    m_spots = m_inputs.spots ? *m_inputs.spots : elevationProfileSpots(m_inputs.session);
     if (m_spots.empty()) {
         setFixedHeight(0);
         return;

@@ -39,6 +39,8 @@ struct ElevationProfileInputs
     std::shared_ptr<training_providers::TrainingChartsSyncService> chartsSyncService{};
     /// The graph's id on the hover bus.
     QString syncChartId{};
+    /// The session's elevationProfileSpots when they were worked out elsewhere.
+    std::shared_ptr<const std::vector<chart_core::ChartSpot>> spots{};
 };
 
 /// A session's altitude over time as a filled area without axes. Hovering it shows a pill

@@ -133,10 +133,7 @@ computeSessionFiguresOnPool(std::shared_ptr<runtime::WorkerPool> pool,
     const auto compute = [](training::TrainingSession copy, FigureSettings values) {
         return std::make_shared<const SessionFigures>(computeSessionFigures(copy, values));
     };
-    if (!pool) {
-        co_return compute(std::move(session), settings);
-    }
-    co_return co_await pool->run(compute, std::move(session), settings);
+    co_return co_await runtime::runOnPool(std::move(pool), compute, std::move(session), settings);
 }
 
 } // namespace tavrolo::training_details_view

@@ -2,9 +2,12 @@
 
 #include "common/date_time.h"
 #include "features/training/map/session_map_track.h"
+#include "features/training/map/training_session_map.h"
 #include "features/training/model/training_session.h"
 
+#include <QPointer>
 #include <QWidget>
+#include <qcoro/qcorotask.h>
 
 #include <functional>
 #include <memory>
@@ -16,7 +19,8 @@ class TileProvider;
 
 namespace tavrolo::runtime {
 class ServiceRegistry;
-}
+class WorkerPool;
+} // namespace tavrolo::runtime
 
 namespace tavrolo::training {
 class TrainingSession;
@@ -28,10 +32,6 @@ class SessionSelectionNotifier;
 
 namespace tavrolo::training_providers {
 class TrainingChartsSyncService;
-}
-
-namespace tavrolo::training_map {
-class TrainingSessionMap;
 }
 
 namespace tavrolo::training_charts {
@@ -55,7 +55,9 @@ struct SessionMapTiles
 /// edge the elevation profile, 120 px, when the session has altitudes. Hovering the profile
 /// moves the controller's current time, which moves the map's marker. It takes its height at
 /// once and builds the map and the profile when buildContent is called, so that the page can
-/// give them a turn of their own after the header was first drawn.
+/// give them a turn of their own after the header was first drawn. What they read of every
+/// sample (the track's lines, its box, the lap markers, the profile's points) is prepared on
+/// the registered worker pool meanwhile.
 class SessionMapHeader final : public QWidget
 {
     Q_OBJECT
@@ -84,11 +86,12 @@ public:
     /// The spans of the matched route's sections, drawn on the track.
     void setSectionOverlays(std::vector<training_map::SessionSectionOverlay> overlays);
 
-    /// Called once, as the header is first drawn without its map.
-    void setOnFirstPaint(std::function<void()> onFirstPaint)
-    {
-        m_onFirstPaint = std::move(onFirstPaint);
-    }
+    /// Called once, when the header was drawn without its map and the map and the profile are
+    /// prepared.
+    void setOnReadyToBuild(std::function<void()> onReady);
+
+    /// Drawn, and still without its map and profile.
+    [[nodiscard]] bool isDrawnWithoutContent() const { return m_drawn && !m_map; }
 
     /// The action of the map's full-screen control.
     void setOnFullScreen(std::function<void()> onFullScreen)
@@ -104,7 +107,18 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    struct Prepared;
+
+    [[nodiscard]] training_map::TrainingSessionMap::Options mapOptions();
     void placeElevation(const training::TrainingSession &session);
+    /// The map's and the profile's per-sample work for the session and overlays now shown.
+    void prepareContent();
+    static QCoro::Task<void> prepareOnPool(QPointer<SessionMapHeader> header,
+                                           std::shared_ptr<runtime::WorkerPool> pool,
+                                           training::TrainingSession session,
+                                           training_map::SessionMapLineInput input,
+                                           int generation);
+    void notifyWhenReady();
 
     std::shared_ptr<TrainingSessionDetailsController> m_controller;
     runtime::ServiceRegistry &m_registry;
@@ -113,7 +127,11 @@ private:
     training_notifiers::SessionSelectionNotifier *m_selection = nullptr;
     std::vector<training_map::SessionSectionOverlay> m_overlays;
     std::function<void()> m_onFullScreen;
-    std::function<void()> m_onFirstPaint;
+    std::function<void()> m_onReady;
+    bool m_drawn = false;
+    /// Of the newest preparation; null while it runs.
+    std::shared_ptr<const Prepared> m_prepared;
+    int m_preparation = 0;
     training_map::TrainingSessionMap *m_map = nullptr;
     training_charts::ElevationProfileGraph *m_elevation = nullptr;
 };

@@ -341,7 +341,8 @@ void TrainingSessionDetails::rebuild()
 
 bool TrainingSessionDetails::isBuildingParts() const
 {
-    return m_partsTurn->isActive() || (m_trainingGraphPending && m_chartPreparer->isPreparing());
+    return m_partsTurn->isActive() || (m_trainingGraphPending && m_chartPreparer->isPreparing())
+           || (m_header && m_header->isDrawnWithoutContent());
 }
 
 void TrainingSessionDetails::rebuildParts(std::span<const PagePart> parts)
@@ -623,9 +624,10 @@ void TrainingSessionDetails::updateHeader(const training::TrainingSession &sessi
         }
     });
     m_canvas->insertWidget(0, m_header);
-    // Its map is built in a turn of its own once the header has been drawn empty: with a long
-    // track it is as heavy as a slice, and the page's show and first paint take a pass already.
-    m_header->setOnFirstPaint([self = QPointer(this)] {
+    // Its map is built in a turn of its own once the header has been drawn empty and the map
+    // prepared: with a long track it is as heavy as a slice, and the page's show and first paint
+    // take a pass already.
+    m_header->setOnReadyToBuild([self = QPointer(this)] {
         if (!self) {
             return;
         }

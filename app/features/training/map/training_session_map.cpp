@@ -74,7 +74,8 @@ TrainingSessionMap::TrainingSessionMap(Options options,
     auto camera = m_map->camera();
     camera.minZoom = 3.0;
     camera.maxZoom = 18.0;
-    const auto start = sessionCameraTarget(m_options.session);
+    const auto start =
+        m_options.prepared ? m_options.prepared->camera : sessionCameraTarget(m_options.session);
     camera.center =
         start.center.value_or(sessionStartPosition(m_options.session).value_or(maps::GeoPoint{}));
     camera.zoom = sessionMapInitialZoom;
@@ -91,7 +92,8 @@ TrainingSessionMap::TrainingSessionMap(Options options,
                 this,
                 &TrainingSessionMap::onSharedSelectionChanged);
     }
-    m_lapMarkers = lapChangeMarkers(m_options.session);
+    m_lapMarkers =
+        m_options.prepared ? m_options.prepared->lapMarkers : lapChangeMarkers(m_options.session);
     m_lapTooltip = new LapTooltip(this);
     placeMarkers();
     rebuildControls();
@@ -113,17 +115,21 @@ void TrainingSessionMap::setSession(training::TrainingSession session,
                                     std::vector<SessionSectionOverlay> sectionOverlays)
 {
     const training::TrainingSession &shown = m_options.session;
-    if (session.id() == shown.id() && session.startTime() == shown.startTime()
-        && session.endTime() == shown.endTime()
-        && sameSectionOverlays(sectionOverlays, m_options.sectionOverlays)) {
+    const bool sameSpan = session.id() == shown.id() && session.startTime() == shown.startTime()
+                          && session.endTime() == shown.endTime();
+    if (sameSpan && sameSectionOverlays(sectionOverlays, m_options.sectionOverlays)) {
         return;
+    }
+    if (!sameSpan) {
+        m_options.prepared.reset();
     }
     m_options.session = std::move(session);
     m_options.sectionOverlays = std::move(sectionOverlays);
     if (!m_map) {
         return;
     }
-    m_lapMarkers = lapChangeMarkers(m_options.session);
+    m_lapMarkers =
+        m_options.prepared ? m_options.prepared->lapMarkers : lapChangeMarkers(m_options.session);
     m_timeIndex.reset();
     invalidateLines();
     placeMarkers();
@@ -246,19 +252,27 @@ void TrainingSessionMap::rebuildControls()
     m_controls->raise();
 }
 
+SessionMapLineInput
+sessionMapLineInput(const TrainingSessionMap::Options &options,
+                    const training_notifiers::SessionSelectionNotifier *notifier)
+{
+    SessionMapLineInput input{
+        .session = &options.session,
+        .hasLapColors = options.hasLapColors,
+        .routeColor = options.themeRouteColor.value_or(defaultSessionRouteColor(options.darkTheme)),
+        .overlays = options.sectionOverlays,
+        .primaryColor = options.primaryColor};
+    if (notifier) {
+        input.selectionStart = notifier->selectionStart();
+        input.selectionEnd = notifier->selectionEnd();
+    }
+    return input;
+}
+
 SessionMapLineInput TrainingSessionMap::lineInput() const
 {
-    SessionMapLineInput input{.session = &m_options.session,
-                              .source = m_source,
-                              .hasLapColors = m_options.hasLapColors,
-                              .routeColor = m_options.themeRouteColor.value_or(
-                                  defaultSessionRouteColor(m_options.darkTheme)),
-                              .overlays = m_options.sectionOverlays,
-                              .primaryColor = m_options.primaryColor};
-    if (m_notifier) {
-        input.selectionStart = m_notifier->selectionStart();
-        input.selectionEnd = m_notifier->selectionEnd();
-    }
+    SessionMapLineInput input = sessionMapLineInput(m_options, m_notifier.data());
+    input.source = m_source;
     return input;
 }
 
@@ -273,6 +287,10 @@ void TrainingSessionMap::refreshLines()
         return;
     }
     m_linesKey = key;
+    if (m_options.prepared && m_options.prepared->linesKey == key) {
+        m_map->setPolylines(m_options.prepared->lines);
+        return;
+    }
     ++m_lineBuilds;
     m_map->setPolylines(buildSessionMapLines(input));
 }
@@ -297,7 +315,9 @@ void TrainingSessionMap::applyCameraTarget(const SessionCameraTarget &target, do
 
 void TrainingSessionMap::fitToSession()
 {
-    applyCameraTarget(sessionCameraTarget(m_options.session), 50.0);
+    applyCameraTarget(m_options.prepared ? m_options.prepared->camera
+                                         : sessionCameraTarget(m_options.session),
+                      50.0);
 }
 
 void TrainingSessionMap::onTapped(const maps::GeoPoint &point)

@@ -3,6 +3,7 @@
 #include "common/date_time.h"
 #include "features/training/map/intensity_source.h"
 #include "features/training/map/session_map_markers.h"
+#include "features/training/map/session_map_preparation.h"
 #include "features/training/map/session_map_selection.h"
 #include "features/training/map/session_map_track.h"
 #include "features/training/model/training_session.h"
@@ -53,6 +54,9 @@ public:
         bool darkTheme = false;
         std::optional<QColor> themeRouteColor{};
         QColor primaryColor{0x21, 0x96, 0xF3};
+        /// The session's per-point work done elsewhere (prepareSessionMapOnPool over
+        /// sessionMapLineInput); its lines are used while they are the ones drawn.
+        std::shared_ptr<const PreparedSessionMap> prepared{};
     };
 
     /// The map takes `tiles`; `notifier` may be null.
@@ -92,7 +96,7 @@ public:
 
     [[nodiscard]] const SessionMapTapSelection &tapSelection() const { return m_selection; }
 
-    /// How many times the lines were built (the cache's misses).
+    /// How many times the lines were built here (the cache's misses); prepared ones do not count.
     [[nodiscard]] int lineBuildCount() const { return m_lineBuilds; }
 
     [[nodiscard]] QSize sizeHint() const override;
@@ -132,5 +136,10 @@ private:
     LapTooltip *m_lapTooltip = nullptr;
     int m_lineBuilds = 0;
 };
+
+/// What a map of `options` draws first: no intensity, the notifier's selection (none without).
+[[nodiscard]] SessionMapLineInput
+sessionMapLineInput(const TrainingSessionMap::Options &options,
+                    const training_notifiers::SessionSelectionNotifier *notifier);
 
 } // namespace tavrolo::training_map

@@ -3,6 +3,8 @@
 #include "data/duckdb/duckdb_service.h"
 #include "details_view_fakes.h"
 #include "features/settings/athlete_settings_notifier.h"
+#include "features/training/charts/elevation_profile_graph.h"
+#include "features/training/charts/elevation_profile_model.h"
 #include "features/training/details_view/session_analysis_sections.h"
 #include "features/training/details_view/session_analysis_slots.h"
 #include "features/training/details_view/session_efficiency_section.h"
@@ -19,8 +21,10 @@
 #include "runtime/worker_pool.h"
 #include "support/await_task.h"
 #include "support/event_turns.h"
+#include "tavrolo_ui_library/charts/chart_canvas.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_icon_svg.h"
 #include "tavrolo_ui_library/maps/generated_tile_provider.h"
+#include "tavrolo_ui_library/maps/tile_map_widget.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -945,6 +949,53 @@ TEST(SessionDetailsSectionsTest, TheMapHeaderIsBuiltInATurnOfItsOwn)
     ASSERT_NE(header->map(), nullptr);
     EXPECT_NE(header->elevation(), nullptr);
     EXPECT_EQ(header->map()->geometry(), header->rect());
+}
+
+// What the map and the profile read of every sample is worked out on the pool: the window's
+// thread only hands the prepared lines and points to the widgets.
+TEST(SessionDetailsSectionsTest, TheMapHeaderIsBuiltFromWhatThePoolPrepared)
+{
+    runtime::ServiceRegistry registry;
+    registry.put<training::AbstractAthleteSettingsRepository>(
+        std::make_shared<testing::FakeAthleteSettingsStore>());
+    registry.put<runtime::WorkerPool>(std::make_shared<runtime::WorkerPool>());
+    registry.put<SessionMapTiles>(std::make_shared<SessionMapTiles>(
+        SessionMapTiles{[] { return new maps::GeneratedTileProvider; }}));
+    LapOptions first;
+    first.positionSamples =
+        seriesAt<Coordinate>({0, 10, 20}, {{60.17, 24.94}, {60.18, 24.95}, {60.19, 24.97}});
+    first.altitudeSamples = seriesAt<double>({0, 10, 20}, {12.0, 18.0, 15.0});
+    LapOptions second;
+    second.positionSamples = seriesAt<Coordinate>({40, 50}, {{60.20, 24.99}, {60.21, 25.0}});
+    second.altitudeSamples = seriesAt<double>({50, 40}, {9.0, 11.0});
+    TrainingSessionFields fields =
+        sessionOf(QStringLiteral("Running"), 60, {{lapOf(30, first), lapOf(30, second)}}).fields();
+    fields.id = QStringLiteral("prepared-header");
+    const TrainingSession run(fields);
+    TrainingSessionDetails page(run, registry);
+    page.resize(1000, 1200);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitFor([&page] { return page.mapHeader()->map() != nullptr; }));
+    ASSERT_TRUE(testing::partsBuilt(page));
+
+    const training_map::TrainingSessionMap *map = page.mapHeader()->map();
+    EXPECT_EQ(map->lineBuildCount(), 0);
+    const training_map::SessionMapLineInput ownRoad{
+        .session = &run,
+        .routeColor = training_map::defaultSessionRouteColor(false),
+        .primaryColor = QColor(0x21, 0x96, 0xF3)};
+    const auto expected = training_map::buildSessionMapLines(ownRoad);
+    const auto &drawn = map->tileMap()->polylines();
+    ASSERT_EQ(drawn.size(), expected.size());
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        EXPECT_EQ(drawn[i].points, expected[i].points) << i;
+    }
+    const auto *elevation = page.mapHeader()->elevation();
+    ASSERT_NE(elevation, nullptr);
+    ASSERT_NE(elevation->canvas(), nullptr);
+    const auto &profile = elevation->canvas()->data().lineSeries;
+    ASSERT_EQ(profile.size(), 1U);
+    EXPECT_EQ(profile.front().spots, training_charts::elevationProfileSpots(run));
 }
 
 // A registered section built under the slot it is given, as a factory should.
