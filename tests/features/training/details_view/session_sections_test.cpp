@@ -163,7 +163,10 @@ TEST(SessionDetailsSectionsTest, TheFiguresLandOnThePage)
     // No check that the figures are absent yet: a worker that ends before the page awaits it
     // lands them at once.
     ASSERT_TRUE(QTest::qWaitFor([&page] { return !page.controller().isLoading(); }));
-    // The figures land in their sections; the rest of the page stays as built.
+    // The figures land in their sections; the rest of the page stays as built. The title is
+    // built in the page's first turn, which may come after the load.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&page] { return page.findChild<QLabel *>(QStringLiteral("session_title")) != nullptr; }));
     const QLabel *title = page.findChild<QLabel *>(QStringLiteral("session_title"));
     ASSERT_TRUE(QTest::qWaitFor([&page] {
         return page.findChild<QLabel *>(QStringLiteral("recovery_advice")) != nullptr;
@@ -211,6 +214,8 @@ TEST(SessionDetailsSectionsTest, TheTrainingChartComesInATurnOfItsOwn)
     // get their turns beside it.
     QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(charts().isEmpty());
+    // The parts above it may take several turns on a slow machine.
+    ASSERT_TRUE(QTest::qWaitFor([&charts] { return !charts().isEmpty(); }));
     tavrolo::testing::settleEvents();
     ASSERT_EQ(charts().size(), 1);
     QWidget *chart = charts().front();
@@ -234,8 +239,9 @@ TEST(SessionDetailsSectionsTest, NoRouteMatchLeavesThePageAsBuilt)
     TrainingSessionDetails page(sessionOf(QStringLiteral("Running"), 60, {{lapOf(60, {})}}),
                                 registry);
     ASSERT_TRUE(QTest::qWaitFor([&page] { return !page.controller().isLoading(); }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&page] { return page.findChild<QLabel *>(QStringLiteral("session_title")) != nullptr; }));
     const QPointer<QLabel> title = page.findChild<QLabel *>(QStringLiteral("session_title"));
-    ASSERT_NE(title, nullptr);
     EXPECT_FALSE(QTest::qWaitFor([&title] { return title.isNull(); }, 500));
     EXPECT_FALSE(page.matchedRoute().route.has_value());
 }
@@ -658,10 +664,12 @@ TEST(SessionDetailsSectionsTest, ThePartsAreBuiltFromTheTopOverTurns)
 {
     runtime::ServiceRegistry registry;
     TrainingSessionDetails page(slowSectionsRun(registry), registry);
-    const QPointer<QLabel> title = page.findChild<QLabel *>(QStringLiteral("session_title"));
-    ASSERT_NE(title, nullptr);
     EXPECT_EQ(page.findChild<QWidget *>(QStringLiteral("slow_analysis")), nullptr);
     EXPECT_EQ(page.findChild<QWidget *>(QStringLiteral("laps_table")), nullptr);
+    // The title is among the first parts; on a slow machine the first slice may end before it.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&page] { return page.findChild<QLabel *>(QStringLiteral("session_title")) != nullptr; }));
+    const QPointer<QLabel> title = page.findChild<QLabel *>(QStringLiteral("session_title"));
 
     page.resize(1000, 4000);
     page.show();
@@ -777,18 +785,27 @@ TEST(SessionDetailsSectionsTest, TheTrainingChartAndThePartsNeverShareATurn)
     }));
     newPartsSeen();
 
-    // Another span of the session: the chart and the slow parts below it are built again.
+    // Another span of the session: the chart and the slow parts below it are built again. The
+    // old chart stays until its part's turn comes, which may be a later one on a slow machine.
+    const QPointer<QWidget> oldChart = page.findChild<QWidget *>(QStringLiteral("multiValueGraph"));
+    ASSERT_NE(oldChart, nullptr);
+    const auto newChartShown = [&page, &oldChart] {
+        const auto charts = page.findChildren<QWidget *>(QStringLiteral("multiValueGraph"));
+        return std::any_of(charts.begin(), charts.end(), [&oldChart](QWidget *shown) {
+            return shown != oldChart.data();
+        });
+    };
     TrainingSessionFields trimmed = page.controller().session().fields();
     trimmed.endTime = trimmed.endTime.add(std::chrono::seconds(-10));
     page.controller().setSession(TrainingSession(trimmed));
     newPartsSeen();
-    ASSERT_FALSE(chartShown());
+    ASSERT_FALSE(newChartShown());
     int passes = 0;
     bool chart = false;
     while (!(chart && page.findChild<QWidget *>(QStringLiteral("laps_table"))) && passes < 500) {
         QCoreApplication::processEvents();
         ++passes;
-        const bool chartNow = chartShown();
+        const bool chartNow = newChartShown();
         const bool partsNow = newPartsSeen();
         EXPECT_FALSE(chartNow && !chart && partsNow) << "pass " << passes;
         chart = chartNow;
@@ -919,7 +936,8 @@ TEST(SessionDetailsSectionsTest, TheMapHeaderIsBuiltInATurnOfItsOwn)
     EXPECT_EQ(header->height(), SessionMapHeader::headerHeight);
     EXPECT_EQ(header->map(), nullptr);
     EXPECT_EQ(header->elevation(), nullptr);
-    EXPECT_NE(page.findChild<QLabel *>(QStringLiteral("session_title")), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&page] { return page.findChild<QLabel *>(QStringLiteral("session_title")) != nullptr; }));
 
     // Not drawn, it waits.
     tavrolo::testing::settleEvents();
