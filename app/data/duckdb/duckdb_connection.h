@@ -19,7 +19,6 @@
 
 namespace tavrolo::samplestore {
 
-class BackgroundMerge;
 class JobLog;
 class StagedRowsFile;
 
@@ -163,8 +162,7 @@ private:
     duckdb_database m_database = nullptr;
 };
 
-/// A connection of the store; each is used on one thread at a time (the store's own thread, or
-/// the thread of a merge beside it).
+/// The one connection of the store. Used only on the store's own thread.
 class Connection final
 {
 public:
@@ -194,11 +192,6 @@ public:
     [[nodiscard]] StagedRowsFile &stagedRowsFile() const;
 
     void setStagedRowsFile(StagedRowsFile *file) { m_stagedRowsFile = file; }
-
-    /// The merge of staged rows that runs beside this connection's jobs, if the store has one.
-    [[nodiscard]] BackgroundMerge *backgroundMerge() const { return m_backgroundMerge; }
-
-    void setBackgroundMerge(BackgroundMerge *merge) { m_backgroundMerge = merge; }
 
     /// Asks for the staged training rows to be merged once the running job has committed.
     void requestStagedMerge() { m_stagedMergeDue = true; }
@@ -234,7 +227,6 @@ private:
     JobLog *m_log = nullptr;
     std::unordered_map<const char *, std::unique_ptr<PreparedStatement>> m_cached;
     StagedRowsFile *m_stagedRowsFile = nullptr;
-    BackgroundMerge *m_backgroundMerge = nullptr;
     bool m_stagedMergeDue = false;
     bool m_checkpointDue = false;
     std::unordered_set<std::string> m_used;

@@ -5,7 +5,6 @@
 #include "data/duckdb/job_log.h"
 #include "data/duckdb/migrations.h"
 #include "data/duckdb/sample_store_error.h"
-#include "data/duckdb/training/background_merge.h"
 #include "data/duckdb/training/staged_rows_file.h"
 #include "data/duckdb/training/staged_training_samples.h"
 #include "logging/log_manager.h"
@@ -31,9 +30,8 @@ QString describe(const std::exception_ptr &error)
     return runtime::describeError(error).message;
 }
 
-// A save that staged enough rows has them merged after its commit, beside the store's thread
-// when the store can: the saves behind it only stage rows and need not wait. The save itself
-// stands: a failed merge leaves its rows staged for the next job that needs them.
+// A save that staged enough rows has them merged after its commit. The save itself stands: a
+// failed merge leaves its rows staged for the next job that needs them.
 void mergeIfRequested(Connection &connection, JobLog &log)
 {
     // A bulk written straight into the table may have replaced stored rows: the checkpoint frees
@@ -50,19 +48,7 @@ void mergeIfRequested(Connection &connection, JobLog &log)
         return;
     }
     try {
-        BackgroundMerge *merge = connection.backgroundMerge();
-        if (merge == nullptr) {
-            mergeStagedTrainingSamples(connection, true);
-            return;
-        }
-        // One merge at a time; the save that finds it ended starts the next.
-        if (merge->started() && !merge->ended()) {
-            return;
-        }
-        merge->finish(connection);
-        if (auto turn = nextMergeTurn(connection.stagedRowsFile(), stagedRowsBeforeMerge, true)) {
-            merge->start(std::move(*turn));
-        }
+        mergeStagedTrainingSamples(connection, true);
     } catch (...) {
         log.error(QStringLiteral("Failed to merge saved training samples into their table"),
                   describe(std::current_exception()));
@@ -76,7 +62,6 @@ struct DuckDBService::Handles
     std::unique_ptr<Database> database;
     std::unique_ptr<Connection> connection;
     std::unique_ptr<StagedRowsFile> stagedRows;
-    std::unique_ptr<BackgroundMerge> backgroundMerge;
     bool connectionValid = false;
 };
 
@@ -207,10 +192,6 @@ void DuckDBService::openStagedRows(const QString &path, Connection &connection)
             .value_or(1));
     connection.setStagedRowsFile(handles.stagedRows.get());
     moveStagedRowsToSideFile(connection);
-    if (!handles.backgroundMerge) {
-        handles.backgroundMerge = std::make_unique<BackgroundMerge>(*handles.database);
-    }
-    connection.setBackgroundMerge(handles.backgroundMerge.get());
 }
 
 Connection &DuckDBService::ensureConnection(JobLog &log)
@@ -227,7 +208,6 @@ Connection &DuckDBService::ensureConnection(JobLog &log)
     try {
         handles.connection = std::make_unique<Connection>(*handles.database);
         handles.connection->setStagedRowsFile(handles.stagedRows.get());
-        handles.connection->setBackgroundMerge(handles.backgroundMerge.get());
     } catch (...) {
         log.error(QStringLiteral("Failed to create DuckDB connection"),
                   describe(std::current_exception()));
@@ -265,11 +245,6 @@ void DuckDBService::runJobOnExecutor(const Job &job, JobKind kind, JobScope scop
     }
     connection->setLog(&log);
     const auto detachLog = [connection]() { connection->setLog(nullptr); };
-    // Only saves that stage rows run beside a merge: every other job may use the side file or
-    // the tables the merge writes.
-    if (scope != JobScope::TrainingSamplesStaging) {
-        finishBackgroundMerge(*connection);
-    }
     if (scope == JobScope::AnyTable) {
         try {
             mergeStagedTrainingSamples(*connection);
@@ -331,8 +306,6 @@ void DuckDBService::closeOnExecutor(JobLog &log)
 {
     Handles &handles = *m_handles;
     if (handles.connection && handles.connectionValid) {
-        handles.connection->setLog(&log);
-        finishBackgroundMerge(*handles.connection);
         try {
             mergeStagedTrainingSamples(*handles.connection);
         } catch (...) {
@@ -346,7 +319,6 @@ void DuckDBService::closeOnExecutor(JobLog &log)
 
 void DuckDBService::closeHandles()
 {
-    m_handles->backgroundMerge.reset();
     m_handles->connection.reset();
     m_handles->stagedRows.reset();
     m_handles->database.reset();

@@ -4,7 +4,6 @@
 
 #include <QString>
 
-#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -31,15 +30,6 @@ public:
 
     /// Writes the collected lines to the process logger and forgets them.
     void replay();
-
-    /// Hands the collected lines to another job's log, after its own.
-    void appendTo(JobLog &target)
-    {
-        target.m_entries.insert(target.m_entries.end(),
-                                std::make_move_iterator(m_entries.begin()),
-                                std::make_move_iterator(m_entries.end()));
-        m_entries.clear();
-    }
 
 private:
     struct Entry

@@ -360,8 +360,8 @@ void StagedRowsFile::stageAll(const std::vector<Staging> &sessions, bool ifAbsen
                 sqlite3_bind_int64(drop, 1, session.storeId);
                 int step = SQLITE_ROW;
                 while ((step = sqlite3_step(drop)) == SQLITE_ROW) {
-                    // Merged rows not deleted yet are in the store: the new ones replace them
-                    // there.
+                    // Merged rows left behind by a failed delete are in the store: the new ones
+                    // replace them there.
                     if (sqlite3_column_int64(drop, 3) <= m_mergedUpTo) {
                         continue;
                     }
@@ -420,24 +420,14 @@ void StagedRowsFile::stageAll(const std::vector<Staging> &sessions, bool ifAbsen
 
 void StagedRowsFile::markMerged(std::int64_t seq)
 {
-    const std::int64_t before = stagedRowCount();
     m_mergedUpTo = std::max(m_mergedUpTo, seq);
     m_stagedRows.reset();
-    m_mergedRowsKept += before - stagedRowCount();
-    // Deleted while many rows staged after them wait (a merge beside the saves), the merged rows
-    // would have the file move those rows into their pages and the checkpoint copy them out of
-    // the log, only for their own merge to delete them soon: they wait for a moment with few
-    // rows staged, or until they add up to the bound.
-    if (stagedRowCount() >= rowsLeftForCleanUp && m_mergedRowsKept < mergedRowsKeptAtMost) {
-        return;
-    }
     sqlite3_stmt *drop = statement("DELETE FROM staged_training_rows WHERE seq <= ?");
     const Reset reset(drop);
-    sqlite3_bind_int64(drop, 1, m_mergedUpTo);
+    sqlite3_bind_int64(drop, 1, seq);
     if (sqlite3_step(drop) != SQLITE_DONE) {
         fail("Cannot delete merged rows");
     }
-    m_mergedRowsKept = 0;
     // The deleted rows' pages were given back, so the log's copies of them are not written. A
     // checkpoint that cannot run now leaves the log to the next one.
     sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);

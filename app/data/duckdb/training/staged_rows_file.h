@@ -88,16 +88,9 @@ public:
     /// Stages rows of an older store form unless their session is staged already.
     void stageIfAbsent(const std::vector<Staging> &sessions);
 
-    /// Records that every entry up to `seq` is merged: they are never read again, and deleted
-    /// (the log then copied into the file) once fewer than rowsLeftForCleanUp rows are staged
-    /// after them, or once they hold mergedRowsKeptAtMost rows. Throws when the delete fails;
-    /// they are skipped all the same.
+    /// Records that every entry up to `seq` is merged: they are deleted, and never read again
+    /// even when the delete fails.
     void markMerged(std::int64_t seq);
-
-    /// A row group's worth (see staged_training_samples.h).
-    static constexpr std::int64_t rowsLeftForCleanUp = 122'880;
-    /// Two merges' worth.
-    static constexpr std::int64_t mergedRowsKeptAtMost = 32 * 122'880;
 
     /// Runs fixed SQL on the file (maintenance and tests).
     void execute(const char *sql);
@@ -114,7 +107,6 @@ private:
     sqlite3 *m_db = nullptr;
     std::vector<std::pair<const char *, sqlite3_stmt *>> m_statements;
     std::int64_t m_mergedUpTo = 0;
-    std::int64_t m_mergedRowsKept = 0;
     std::int64_t m_nextStoreId = 1;
     std::int64_t m_reservedUpTo = 0;
     std::optional<std::int64_t> m_stagedRows;

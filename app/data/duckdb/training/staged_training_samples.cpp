@@ -3,7 +3,6 @@
 #include "data/duckdb/chunk_appender.h"
 #include "data/duckdb/duckdb_connection.h"
 #include "data/duckdb/sample_store_error.h"
-#include "data/duckdb/training/background_merge.h"
 #include "data/duckdb/training/staged_rows_file.h"
 #include "data/duckdb/training/training_samples.h"
 #include "runtime/tasks.h"
@@ -565,7 +564,7 @@ void insertMappings(Connection &connection,
 /// What one merge writes: staged entries of the side file and sessions handed in.
 struct MergeSources
 {
-    std::span<const StagedRowsFile::Entry> staged;
+    std::vector<StagedRowsFile::Entry> staged;
     /// The last staging order the merge covers (staged entries it leaves out included).
     std::optional<std::int64_t> lastSeq;
     const std::vector<SessionRowsToWrite> *sessions = nullptr;
@@ -646,6 +645,19 @@ void inTransaction(Connection &connection, Body body)
     }
 }
 
+/// Deletes merged entries from the side file. The merge stands when that fails: the entries are
+/// skipped from now on, and the mark in the store has them deleted at the next opening.
+void forgetMerged(Connection &connection, std::int64_t seq)
+{
+    try {
+        connection.stagedRowsFile().markMerged(seq);
+    } catch (...) {
+        connection.log().warning(
+            QStringLiteral("Failed to delete merged training samples from their staging file"),
+            runtime::describeError(std::current_exception()).message);
+    }
+}
+
 void checkpoint(Connection &connection)
 {
     try {
@@ -653,6 +665,34 @@ void checkpoint(Connection &connection)
     } catch (...) {
         // What came before is committed; DuckDB checkpoints later by itself.
     }
+}
+
+/// One turn of a merge: the staged sessions of `turn`, first in staging order. The stored rows
+/// they replace go first, in a transaction of their own followed by a checkpoint, so that the
+/// row groups they emptied are freed and the append that follows takes their space instead of
+/// growing the file. Killed in between, the rows stay staged and are merged again.
+void mergeTurn(Connection &connection, const std::vector<StagedRowsFile::Session> &turn)
+{
+    std::vector<std::int64_t> replaced;
+    for (const StagedRowsFile::Session &session : turn) {
+        if (session.replaces) {
+            replaced.push_back(session.storeId);
+        }
+    }
+    if (!replaced.empty()) {
+        inTransaction(connection, [&connection, &replaced] { deleteRowsOf(connection, replaced); });
+        checkpoint(connection);
+    }
+    MergeSources sources;
+    sources.staged = connection.stagedRowsFile().entriesUpTo(turn.back().seq);
+    sources.replacedDeleted = true;
+    if (sources.staged.empty()) {
+        return;
+    }
+    sources.lastSeq = sources.staged.back().seq;
+    registerStagedRowsFunction(connection);
+    inTransaction(connection, [&connection, &sources] { mergeIntoTables(connection, sources); });
+    forgetMerged(connection, *sources.lastSeq);
 }
 
 } // namespace
@@ -843,22 +883,11 @@ void writeTrainingSessionRows(Connection &connection,
     }
     const bool replacesAny = std::any_of(
         sessions.begin(), sessions.end(), [](const SessionRowsToWrite &s) { return s.replaces; });
-    const bool direct = mergeNow || (incoming >= directMergeRows && !replacesAny);
-    // A merge beside this job may be writing the staged rows that this one merges or replaces.
-    if (const BackgroundMerge *merge = connection.backgroundMerge();
-        merge != nullptr
-        && (direct
-            || std::any_of(sessions.begin(), sessions.end(), [merge](const SessionRowsToWrite &s) {
-                   return merge->writes(s.storeId);
-               }))) {
-        finishBackgroundMerge(connection);
-    }
     // Required rows go straight in together with every staged session, and so does a batch of
     // new sessions of a row group or more (an import), in one transaction.
-    if (direct) {
+    if (mergeNow || (incoming >= directMergeRows && !replacesAny)) {
         file.reserveStoreIds();
         MergeSources sources;
-        std::vector<StagedRowsFile::Entry> staged;
         for (StagedRowsFile::Entry &entry :
              file.entriesUpTo(std::numeric_limits<std::int64_t>::max())) {
             sources.lastSeq = entry.seq;
@@ -867,7 +896,7 @@ void writeTrainingSessionRows(Connection &connection,
                     return session.storeId == entry.storeId;
                 });
             if (same == sessions.end()) {
-                staged.push_back(std::move(entry));
+                sources.staged.push_back(std::move(entry));
                 continue;
             }
             // Saved again: its staged rows give way, a mapping row still to be written stays.
@@ -876,13 +905,12 @@ void writeTrainingSessionRows(Connection &connection,
                 same->replaces = entry.replaces;
             }
         }
-        sources.staged = staged;
         sources.sessions = &sessions;
         registerStagedRowsFunction(connection);
         inTransaction(connection,
                       [&connection, &sources] { mergeIntoTables(connection, sources); });
         if (sources.lastSeq) {
-            forgetMergedRows(connection, *sources.lastSeq);
+            forgetMerged(connection, *sources.lastSeq);
         }
         if (replacesAny) {
             connection.requestCheckpoint();
@@ -907,74 +935,31 @@ void writeTrainingSessionRows(Connection &connection,
     }
 }
 
-std::optional<StagedMergeTurn>
-nextMergeTurn(StagedRowsFile &file, std::int64_t turnRows, bool wholeTurnsOnly)
-{
-    const std::int64_t staged = file.stagedRowCount();
-    if (staged == 0 || (wholeTurnsOnly && staged < turnRows)) {
-        return std::nullopt;
-    }
-    const std::vector<StagedRowsFile::Session> sessions = file.sessions();
-    if (sessions.empty()) {
-        return std::nullopt;
-    }
-    std::size_t end = 0;
-    for (std::int64_t rows = 0; end < sessions.size() && rows < turnRows; ++end) {
-        rows += sessions[end].rowCount;
-    }
-    StagedMergeTurn turn;
-    for (std::size_t i = 0; i < end; ++i) {
-        if (sessions[i].replaces) {
-            turn.replaced.push_back(sessions[i].storeId);
-        }
-    }
-    turn.staged = file.entriesUpTo(sessions[end - 1].seq);
-    if (turn.staged.empty()) {
-        return std::nullopt;
-    }
-    return turn;
-}
-
-// The stored rows a turn replaces go first, in a transaction of their own followed by a
-// checkpoint, so that the row groups they emptied are freed and the append that follows takes
-// their space instead of growing the file. Killed in between, the rows stay staged and are
-// merged again.
-void writeMergeTurn(Connection &connection, const StagedMergeTurn &turn)
-{
-    if (!turn.replaced.empty()) {
-        inTransaction(connection,
-                      [&connection, &turn] { deleteRowsOf(connection, turn.replaced); });
-        checkpoint(connection);
-    }
-    MergeSources sources;
-    sources.staged = turn.staged;
-    sources.replacedDeleted = true;
-    sources.lastSeq = turn.lastSeq();
-    registerStagedRowsFunction(connection);
-    inTransaction(connection, [&connection, &sources] { mergeIntoTables(connection, sources); });
-    // The threads of a merge each leave a partly filled block, and a block freed when they are
-    // joined is reused only after a checkpoint: without one the free blocks of every turn stay
-    // in the file.
-    checkpoint(connection);
-}
-
-void forgetMergedRows(Connection &connection, std::int64_t seq)
-{
-    try {
-        connection.stagedRowsFile().markMerged(seq);
-    } catch (...) {
-        connection.log().warning(
-            QStringLiteral("Failed to delete merged training samples from their staging file"),
-            runtime::describeError(std::current_exception()).message);
-    }
-}
-
 void mergeStagedTrainingSamples(Connection &connection, bool wholeTurnsOnly)
 {
-    while (const std::optional<StagedMergeTurn> turn =
-               nextMergeTurn(connection.stagedRowsFile(), stagedRowsBeforeMerge, wholeTurnsOnly)) {
-        writeMergeTurn(connection, *turn);
-        forgetMergedRows(connection, turn->lastSeq());
+    StagedRowsFile &file = connection.stagedRowsFile();
+    for (;;) {
+        const std::int64_t staged = file.stagedRowCount();
+        if (staged == 0 || (wholeTurnsOnly && staged < stagedRowsBeforeMerge)) {
+            return;
+        }
+        std::vector<StagedRowsFile::Session> turn;
+        std::int64_t rows = 0;
+        for (const StagedRowsFile::Session &session : file.sessions()) {
+            if (rows >= stagedRowsBeforeMerge) {
+                break;
+            }
+            turn.push_back(session);
+            rows += session.rowCount;
+        }
+        if (turn.empty()) {
+            return;
+        }
+        mergeTurn(connection, turn);
+        // The threads of a merge each leave a partly filled block, and a block freed when they
+        // are joined is reused only after a checkpoint: without one the free blocks of every
+        // turn stay in the file.
+        checkpoint(connection);
     }
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "data/duckdb/training/staged_rows_file.h"
 #include "data/duckdb/training/training_samples.h"
 #include "data/duckdb/wide_rows.h"
 
@@ -100,34 +99,6 @@ void writeTrainingSessionRows(Connection &connection,
 /// transactions of its own that also record the last staging order merged: all of them, or only
 /// whole turns. A turn's rows stay staged when it fails (rethrown).
 void mergeStagedTrainingSamples(Connection &connection, bool wholeTurnsOnly = false);
-
-/// One turn of a merge as read from the side file: its staged entries in staging order and the
-/// sessions among them whose stored rows they replace.
-struct StagedMergeTurn
-{
-    std::vector<std::int64_t> replaced;
-    std::vector<StagedRowsFile::Entry> staged;
-
-    [[nodiscard]] std::int64_t lastSeq() const { return staged.back().seq; }
-};
-
-/// The next turn of the staged sessions, first in staging order: up to the first session that
-/// brings it to `turnRows` rows, or all of them when fewer are staged (none with
-/// `wholeTurnsOnly`). No turn when nothing is staged.
-[[nodiscard]] std::optional<StagedMergeTurn>
-nextMergeTurn(StagedRowsFile &file, std::int64_t turnRows, bool wholeTurnsOnly);
-
-/// Writes a turn into the tables on the given connection (it needs no side file): the stored
-/// rows it replaces are deleted and committed, a checkpoint frees their row groups, then one
-/// transaction writes the rows, the mapping rows, the effort buckets and the mark of the turn's
-/// last staging order, and a checkpoint frees the blocks the threads left partly filled. Rethrows
-/// a failure; the turn's rows are then still staged.
-void writeMergeTurn(Connection &connection, const StagedMergeTurn &turn);
-
-/// Deletes entries up to `seq` from the side file once their merge has committed. The merge
-/// stands when that fails (logged): they are skipped from now on, and the mark has them deleted
-/// at the next opening.
-void forgetMergedRows(Connection &connection, std::int64_t seq);
 
 /// Moves rows staged inside the store file by an older version into the side file.
 void moveStagedRowsToSideFile(Connection &connection);
