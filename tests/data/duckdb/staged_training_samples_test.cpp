@@ -179,6 +179,38 @@ TEST_F(StagedTrainingSamplesTest, AFailedMergeFailsTheJobKeepsTheRowsAndARestart
     }());
 }
 
+TEST_F(StagedTrainingSamplesTest, AMergeThatFailedMergesOnTheOpenStoreOnceItsCauseIsGone)
+{
+    save(QStringLiteral("s1"), {ride(DateTime::utc(2025, 3, 1, 10), 50)});
+    executeApart("ALTER TABLE training_samples RENAME COLUMN hr TO renamed");
+    EXPECT_THROW(queryInt(countStored), SampleStoreError);
+
+    executeApart("ALTER TABLE training_samples RENAME COLUMN renamed TO hr");
+
+    EXPECT_EQ(queryInt(countStored), 50);
+    EXPECT_EQ(stagedQueryInt(countStaged), 0);
+}
+
+TEST_F(StagedTrainingSamplesTest, ASessionSavedAgainAfterAMergeWhoseDeleteFailedReplacesItsRows)
+{
+    // The side file refuses to delete rows while the table below holds a row.
+    stagedExecute("CREATE TABLE refuse_deletes (x INTEGER); INSERT INTO refuse_deletes VALUES (1);"
+                  "CREATE TRIGGER keep_staged BEFORE DELETE ON staged_training_rows "
+                  "WHEN EXISTS (SELECT 1 FROM refuse_deletes) BEGIN SELECT RAISE(ABORT, 'kept'); "
+                  "END;");
+    save(QStringLiteral("s1"), {ride(DateTime::utc(2025, 3, 1, 10), 50)});
+    ASSERT_EQ(queryInt(countStored), 50);
+    ASSERT_EQ(stagedQueryInt(countStaged), 1);
+    stagedExecute("DELETE FROM refuse_deletes");
+
+    // Its mapping row and rows are stored: the rows saved again replace them there.
+    save(QStringLiteral("s1"), {ride(DateTime::utc(2025, 3, 1, 10), 30)});
+
+    EXPECT_EQ(queryInt(countStored), 30);
+    EXPECT_EQ(queryInt("SELECT count(*) FROM session_mapping"), 1);
+    EXPECT_EQ(stagedQueryInt(countStaged), 0);
+}
+
 TEST_F(StagedTrainingSamplesTest, ClosingMergesTheStagedRows)
 {
     save(QStringLiteral("s1"), {ride(DateTime::utc(2025, 3, 1, 10), 30)});

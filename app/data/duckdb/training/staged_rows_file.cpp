@@ -355,11 +355,16 @@ void StagedRowsFile::stageAll(const std::vector<Staging> &sessions, bool ifAbsen
                 // stays with it.
                 sqlite3_stmt *drop =
                     statement("DELETE FROM staged_training_rows WHERE duckdb_session_id = ? "
-                              "RETURNING row_count, new_sqlite_session_id, replaces");
+                              "RETURNING row_count, new_sqlite_session_id, replaces, seq");
                 const Reset resetDrop(drop);
                 sqlite3_bind_int64(drop, 1, session.storeId);
                 int step = SQLITE_ROW;
                 while ((step = sqlite3_step(drop)) == SQLITE_ROW) {
+                    // Merged rows left behind by a failed delete are in the store: the new ones
+                    // replace them there.
+                    if (sqlite3_column_int64(drop, 3) <= m_mergedUpTo) {
+                        continue;
+                    }
                     rows -= sqlite3_column_int64(drop, 0);
                     if (sqlite3_column_type(drop, 1) != SQLITE_NULL) {
                         mapping = QString::fromUtf8(

@@ -441,6 +441,8 @@ void scanStagedRows(duckdb_function_info info, duckdb_data_chunk output)
     duckdb_data_chunk_set_size(output, filled);
 }
 
+// Called outside the merge's transaction: a function registered inside one is gone with its
+// rollback, and the connection would not register it again.
 void registerStagedRowsFunction(Connection &connection)
 {
     if (!connection.firstUseOf(stagedRowsFunction)) {
@@ -478,7 +480,6 @@ void insertSamples(Connection &connection, MergeInput &input)
         return;
     }
     input.cutUnits();
-    registerStagedRowsFunction(connection);
     const std::int64_t token = MergeInputs::add(&input);
     constexpr const char *resetOrder = "RESET preserve_insertion_order";
     bool changed = false;
@@ -689,6 +690,7 @@ void mergeTurn(Connection &connection, const std::vector<StagedRowsFile::Session
         return;
     }
     sources.lastSeq = sources.staged.back().seq;
+    registerStagedRowsFunction(connection);
     inTransaction(connection, [&connection, &sources] { mergeIntoTables(connection, sources); });
     forgetMerged(connection, *sources.lastSeq);
 }
@@ -904,6 +906,7 @@ void writeTrainingSessionRows(Connection &connection,
             }
         }
         sources.sessions = &sessions;
+        registerStagedRowsFunction(connection);
         inTransaction(connection,
                       [&connection, &sources] { mergeIntoTables(connection, sources); });
         if (sources.lastSeq) {
