@@ -306,6 +306,8 @@ void DuckDBService::closeOnExecutor(JobLog &log)
 {
     Handles &handles = *m_handles;
     if (handles.connection && handles.connectionValid) {
+        // The merge's own warnings (a side file that keeps merged rows) go to this job's log.
+        handles.connection->setLog(&log);
         try {
             mergeStagedTrainingSamples(*handles.connection);
         } catch (...) {
@@ -313,6 +315,7 @@ void DuckDBService::closeOnExecutor(JobLog &log)
             log.error(QStringLiteral("Failed to merge saved training samples into their table"),
                       describe(std::current_exception()));
         }
+        handles.connection->setLog(nullptr);
     }
     closeHandles();
 }

@@ -222,6 +222,28 @@ TEST_F(StagedTrainingSamplesTest, ClosingMergesTheStagedRows)
     EXPECT_EQ(queryApart(countStored), 30);
 }
 
+// The closing merge reports a failed delete of the merged rows through the close job's log, and
+// the merge stands.
+TEST_F(StagedTrainingSamplesTest, ClosingWhenTheMergedRowsCannotBeDeletedKeepsTheMerge)
+{
+    stagedExecute("CREATE TABLE refuse_deletes (x INTEGER); INSERT INTO refuse_deletes VALUES (1);"
+                  "CREATE TRIGGER keep_staged BEFORE DELETE ON staged_training_rows "
+                  "WHEN EXISTS (SELECT 1 FROM refuse_deletes) BEGIN SELECT RAISE(ABORT, 'kept'); "
+                  "END;");
+    save(QStringLiteral("s1"), {ride(DateTime::utc(2025, 3, 1, 10), 30)});
+
+    awaitTask(store()->close());
+    EXPECT_THAT(messages(logging::LogLevel::Warning),
+                ::testing::Contains(QStringLiteral(
+                    "Failed to delete merged training samples from their staging file")));
+    StagedRowsFile(StagedRowsFile::pathBeside(config::sampleStoreFilePath()))
+        .execute("DELETE FROM refuse_deletes");
+    awaitTask(store()->initialize());
+
+    EXPECT_EQ(queryApart(countStored), 30);
+    EXPECT_EQ(stagedQueryInt(countStaged), 0);
+}
+
 TEST_F(StagedTrainingSamplesTest, AJobApartFromTheSamplesLeavesThemStaged)
 {
     save(QStringLiteral("s1"), {ride(DateTime::utc(2025, 3, 1, 10), 30)});
