@@ -43,6 +43,15 @@ LapSamples ride(const DateTime &start, int seconds, double effortPerSecond = 0.0
 class StagedTrainingSamplesTest : public testing::SampleStoreTest
 {
 protected:
+    /// Makes the side file refuse to delete rows while "refuse_deletes" holds a row.
+    void refuseStagedDeletes()
+    {
+        stagedExecute(
+            "CREATE TABLE refuse_deletes (x INTEGER); INSERT INTO refuse_deletes VALUES (1);"
+            "CREATE TRIGGER keep_staged BEFORE DELETE ON staged_training_rows "
+            "WHEN EXISTS (SELECT 1 FROM refuse_deletes) BEGIN SELECT RAISE(ABORT, 'kept'); END;");
+    }
+
     void save(const QString &id, std::vector<LapSamples> laps)
     {
         awaitTask(saveTrainingSessionSamplesToDuckDB(store(), {id, std::move(laps)}));
@@ -193,11 +202,7 @@ TEST_F(StagedTrainingSamplesTest, AMergeThatFailedMergesOnTheOpenStoreOnceItsCau
 
 TEST_F(StagedTrainingSamplesTest, ASessionSavedAgainAfterAMergeWhoseDeleteFailedReplacesItsRows)
 {
-    // The side file refuses to delete rows while the table below holds a row.
-    stagedExecute("CREATE TABLE refuse_deletes (x INTEGER); INSERT INTO refuse_deletes VALUES (1);"
-                  "CREATE TRIGGER keep_staged BEFORE DELETE ON staged_training_rows "
-                  "WHEN EXISTS (SELECT 1 FROM refuse_deletes) BEGIN SELECT RAISE(ABORT, 'kept'); "
-                  "END;");
+    refuseStagedDeletes();
     save(QStringLiteral("s1"), {ride(DateTime::utc(2025, 3, 1, 10), 50)});
     ASSERT_EQ(queryInt(countStored), 50);
     ASSERT_EQ(stagedQueryInt(countStaged), 1);
@@ -226,10 +231,7 @@ TEST_F(StagedTrainingSamplesTest, ClosingMergesTheStagedRows)
 // the merge stands.
 TEST_F(StagedTrainingSamplesTest, ClosingWhenTheMergedRowsCannotBeDeletedKeepsTheMerge)
 {
-    stagedExecute("CREATE TABLE refuse_deletes (x INTEGER); INSERT INTO refuse_deletes VALUES (1);"
-                  "CREATE TRIGGER keep_staged BEFORE DELETE ON staged_training_rows "
-                  "WHEN EXISTS (SELECT 1 FROM refuse_deletes) BEGIN SELECT RAISE(ABORT, 'kept'); "
-                  "END;");
+    refuseStagedDeletes();
     save(QStringLiteral("s1"), {ride(DateTime::utc(2025, 3, 1, 10), 30)});
 
     awaitTask(store()->close());
