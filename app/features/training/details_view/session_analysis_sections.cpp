@@ -132,27 +132,29 @@ QWidget *impactBlock(const load::TrainingLoadSnapshot &before,
     column->setSpacing(12);
     column->addWidget(tintedLabel(
         QStringLiteral("Impact on Fitness/Fatigue/Form"), QColor(), 0.7, 13, true, block));
+
+    struct Impact
+    {
+        QString label;
+        double before;
+        double after;
+        QColor colour;
+    };
+
+    const Impact impacts[] = {
+        {QStringLiteral("ATL (Fatigue)"), before.atl, after.atl, QColor(0xFF, 0x98, 0x00)},
+        {QStringLiteral("CTL (Fitness)"), before.ctl, after.ctl, QColor(0x4C, 0xAF, 0x50)},
+        {QStringLiteral("TSB (Form)"),
+         before.tsb,
+         after.tsb,
+         QColor::fromRgba(load::formCategoryColor(load::formCategoryForTsb(after.tsb)))},
+    };
     auto *tiles = new QHBoxLayout;
     tiles->setSpacing(8);
-    tiles->addWidget(impactTile(QStringLiteral("ATL (Fatigue)"),
-                                before.atl,
-                                after.atl,
-                                QColor(0xFF, 0x98, 0x00),
-                                block),
-                     1);
-    tiles->addWidget(impactTile(QStringLiteral("CTL (Fitness)"),
-                                before.ctl,
-                                after.ctl,
-                                QColor(0x4C, 0xAF, 0x50),
-                                block),
-                     1);
-    tiles->addWidget(
-        impactTile(QStringLiteral("TSB (Form)"),
-                   before.tsb,
-                   after.tsb,
-                   QColor::fromRgba(load::formCategoryColor(load::formCategoryForTsb(after.tsb))),
-                   block),
-        1);
+    for (const Impact &impact : impacts) {
+        tiles->addWidget(
+            impactTile(impact.label, impact.before, impact.after, impact.colour, block), 1);
+    }
     column->addLayout(tiles);
     return block;
 }
