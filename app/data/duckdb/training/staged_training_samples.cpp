@@ -730,18 +730,52 @@ void StagedRowsEncoder::offer(std::size_t column, std::size_t row, double value)
     ++target.kept;
 }
 
+namespace {
+
+// The two kinds of series offered, read through one interface.
+std::size_t seriesSize(std::span<const TimedValue> series)
+{
+    return series.size();
+}
+
+std::int64_t timeAt(std::span<const TimedValue> series, std::size_t index)
+{
+    return series[index].time.microsecondsSinceEpoch();
+}
+
+double valueAt(std::span<const TimedValue> series, std::size_t index)
+{
+    return series[index].value;
+}
+
+std::size_t seriesSize(const SampleColumnView &series)
+{
+    return series.size();
+}
+
+std::int64_t timeAt(const SampleColumnView &series, std::size_t index)
+{
+    return series.times[index];
+}
+
+double valueAt(const SampleColumnView &series, std::size_t index)
+{
+    return series.valueAt(index);
+}
+
+} // namespace
+
 // The loop of offer for one stored type, with its test of fit (valueFitsColumn) inline: a series
 // offers some thousand values.
-template<typename Stored>
-void StagedRowsEncoder::offerTyped(Column &target,
-                                   ColumnKind kind,
-                                   std::span<const TimedValue> series)
+template<typename Stored, typename Series>
+void StagedRowsEncoder::offerTyped(Column &target, ColumnKind kind, const Series &series)
 {
     const std::optional<IntegerRange> range = integerRange(kind);
     auto *values = target.values.data();
     std::size_t cursor = 0;
-    for (const TimedValue &sample : series) {
-        const std::int64_t time = sample.time.microsecondsSinceEpoch();
+    const std::size_t count = seriesSize(series);
+    for (std::size_t index = 0; index < count; ++index) {
+        const std::int64_t time = timeAt(series, index);
         if (cursor >= m_times.size() || m_times[cursor] != time) {
             cursor = static_cast<std::size_t>(std::lower_bound(m_times.begin(), m_times.end(), time)
                                               - m_times.begin());
@@ -750,7 +784,7 @@ void StagedRowsEncoder::offerTyped(Column &target,
         if (target.state[row] != 0) {
             continue;
         }
-        const double value = sample.value;
+        const double value = valueAt(series, index);
         Stored stored{};
         bool fits = std::isfinite(value);
         if constexpr (std::is_integral_v<Stored>) {
@@ -774,9 +808,10 @@ void StagedRowsEncoder::offerTyped(Column &target,
     }
 }
 
-void StagedRowsEncoder::offerSeries(std::size_t column, std::span<const TimedValue> series)
+template<typename Series>
+void StagedRowsEncoder::offerAny(std::size_t column, const Series &series)
 {
-    if (series.empty()) {
+    if (seriesSize(series) == 0) {
         return;
     }
     Column &target = this->column(column);
@@ -798,15 +833,24 @@ void StagedRowsEncoder::offerSeries(std::size_t column, std::span<const TimedVal
         offerTyped<double>(target, kind, series);
         break;
     default:
-        for (const TimedValue &sample : series) {
-            std::size_t cursor = static_cast<std::size_t>(
-                std::lower_bound(
-                    m_times.begin(), m_times.end(), sample.time.microsecondsSinceEpoch())
-                - m_times.begin());
-            offer(column, cursor, sample.value);
+        for (std::size_t index = 0; index < seriesSize(series); ++index) {
+            const std::int64_t time = timeAt(series, index);
+            const auto row = static_cast<std::size_t>(
+                std::lower_bound(m_times.begin(), m_times.end(), time) - m_times.begin());
+            offer(column, row, valueAt(series, index));
         }
         break;
     }
+}
+
+void StagedRowsEncoder::offerSeries(std::size_t column, std::span<const TimedValue> series)
+{
+    offerAny(column, series);
+}
+
+void StagedRowsEncoder::offerSeries(std::size_t column, const SampleColumnView &series)
+{
+    offerAny(column, series);
 }
 
 std::vector<std::byte> StagedRowsEncoder::finish(std::size_t &rejected) const

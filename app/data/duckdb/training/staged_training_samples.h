@@ -48,6 +48,7 @@ public:
     /// Offers the values of a series of the column, each at the row of its instant (one of the
     /// rows' instants), in order.
     void offerSeries(std::size_t column, std::span<const TimedValue> series);
+    void offerSeries(std::size_t column, const SampleColumnView &series);
 
     /// The staged form; adds the values left out to `rejected`.
     [[nodiscard]] std::vector<std::byte> finish(std::size_t &rejected) const;
@@ -62,8 +63,10 @@ private:
     };
 
     Column &column(std::size_t index);
-    template<typename Stored>
-    void offerTyped(Column &target, ColumnKind kind, std::span<const TimedValue> series);
+    template<typename Series>
+    void offerAny(std::size_t column, const Series &series);
+    template<typename Stored, typename Series>
+    void offerTyped(Column &target, ColumnKind kind, const Series &series);
 
     std::vector<std::int64_t> m_times;
     std::vector<Column> m_columns;

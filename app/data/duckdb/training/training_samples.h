@@ -8,6 +8,9 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <span>
 #include <vector>
 
 namespace tavrolo::samplestore {
@@ -92,6 +95,39 @@ public:
 private:
     std::array<std::vector<TimedValue>, trainingColumnCount> m_series;
 };
+
+/// How the values of a SampleColumnView are held.
+enum class SampleValueType { Int64, Double };
+
+/// One column's samples read where their owner holds them: the times (µs since the epoch) and,
+/// beside them, the values `stride` bytes apart (a field of a struct per sample, say).
+struct SampleColumnView
+{
+    std::span<const std::int64_t> times;
+    const std::byte *values = nullptr;
+    std::size_t stride = 0;
+    SampleValueType type = SampleValueType::Double;
+
+    [[nodiscard]] std::size_t size() const { return times.size(); }
+
+    [[nodiscard]] bool empty() const { return times.empty(); }
+
+    [[nodiscard]] double valueAt(std::size_t index) const
+    {
+        const std::byte *at = values + index * stride;
+        if (type == SampleValueType::Int64) {
+            std::int64_t value = 0;
+            std::memcpy(&value, at, sizeof value);
+            return static_cast<double>(value);
+        }
+        double value = 0;
+        std::memcpy(&value, at, sizeof value);
+        return value;
+    }
+};
+
+/// A lap's columns, indexed by TrainingColumn; a column without samples is empty.
+using LapSampleColumns = std::array<SampleColumnView, trainingColumnCount>;
 
 /// What the writer stores of a training session: its relational id and its laps, the laps of
 /// every sub-session in order.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/duckdb/training/session_samples_encoding.h"
 #include "data/duckdb/training/training_samples.h"
 
 #include <qcoro/qcorotask.h>
@@ -25,6 +26,12 @@ saveTrainingSessionSamplesToDuckDB(std::shared_ptr<AbstractDuckDbService> servic
                                    TrainingSessionSamples session,
                                    TrainingSampleWrite write = TrainingSampleWrite::Staged);
 
+/// The same for samples encoded beforehand.
+QCoro::Task<void>
+saveEncodedSessionSamplesToDuckDB(std::shared_ptr<AbstractDuckDbService> service,
+                                  EncodedSessionSamples session,
+                                  TrainingSampleWrite write = TrainingSampleWrite::Staged);
+
 /// The same for many sessions (an import batch) in one job and one transaction, every row
 /// through one appender: one commit for the batch instead of one per session. A session listed
 /// twice keeps its last samples. Throws as saveTrainingSessionSamplesToDuckDB; on failure no
@@ -33,5 +40,11 @@ QCoro::Task<void>
 saveTrainingSessionsSamplesToDuckDB(std::shared_ptr<AbstractDuckDbService> service,
                                     std::vector<TrainingSessionSamples> sessions,
                                     TrainingSampleWrite write = TrainingSampleWrite::Staged);
+
+/// The same for sessions encoded beforehand (encodeSessionSamples).
+QCoro::Task<void>
+saveEncodedSessionsSamplesToDuckDB(std::shared_ptr<AbstractDuckDbService> service,
+                                   std::vector<EncodedSessionSamples> sessions,
+                                   TrainingSampleWrite write = TrainingSampleWrite::Staged);
 
 } // namespace tavrolo::samplestore

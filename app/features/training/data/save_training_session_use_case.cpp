@@ -516,12 +516,12 @@ sampleMetricsOffThread(std::shared_ptr<runtime::WorkerPool> pool,
         &sampleMetricsOnWorker, std::move(steps), database, std::move(session), estimateCapacity);
 }
 
-/// The sample rows of `session`; none when making them fails (the sample write then makes
-/// them again, which reports the failure).
-std::optional<samplestore::TrainingSessionSamples> preparedSamples(const TrainingSession &session)
+/// The sample rows of `session` as the store writes them; none when making them fails (the
+/// sample write then makes them again, which reports the failure).
+std::optional<samplestore::EncodedSessionSamples> preparedSamples(const TrainingSession &session)
 {
     try {
-        return sessionSamplesOf(session, session.id());
+        return encodedSessionSamplesOf(session, session.id());
     } catch (...) {
         return std::nullopt;
     }
@@ -822,7 +822,7 @@ struct SaveTrainingSessionUseCase::StoredRows
     /// The metric writes, prepared while the rows were written; none when preparing failed.
     std::optional<SessionMetricWrites> metricWrites;
     /// The sample rows, made while the rows were written when asked for.
-    std::optional<samplestore::TrainingSessionSamples> samples;
+    std::optional<samplestore::EncodedSessionSamples> samples;
 };
 
 QCoro::Task<common::Result<SaveTrainingSessionUseCase::StoredRows, SaveTrainingSessionFailure>>
@@ -854,7 +854,7 @@ SaveTrainingSessionUseCase::storeRows(const SaveTrainingSessionParams &params, b
         co_return common::Failure{std::move(scored).error()};
     }
     std::optional<SessionMetricWrites> metricWrites;
-    std::optional<samplestore::TrainingSessionSamples> samples;
+    std::optional<samplestore::EncodedSessionSamples> samples;
     try {
         const SaveSessionRows body = saveBody(scored->session, params.shouldOverride);
         auto rowsWritten = m_database.transaction(body);
@@ -991,14 +991,14 @@ QCoro::Task<void> SaveTrainingSessionUseCase::saveBatchSamples(
         }
         co_return;
     }
-    std::vector<samplestore::TrainingSessionSamples> samples;
+    std::vector<samplestore::EncodedSessionSamples> samples;
     for (std::size_t i = 0; i < batch.size(); ++i) {
         if (!saved[i]) {
             continue;
         }
-        auto sessionSamples = sessionSamplesOf(*saved[i], saved[i]->id());
+        auto sessionSamples = encodedSessionSamplesOf(*saved[i], saved[i]->id());
         // A session that carries no samples must not wipe the stored ones.
-        if (hasAnySample(sessionSamples) || batch[i].requireDuckDbSamples) {
+        if (!sessionSamples.empty || batch[i].requireDuckDbSamples) {
             samples.push_back(std::move(sessionSamples));
         }
     }
@@ -1007,7 +1007,7 @@ QCoro::Task<void> SaveTrainingSessionUseCase::saveBatchSamples(
         // The sample store's commit listener clears the query cache built on the old ones.
         // Required samples are merged into their table before the save returns, so that a
         // failure to store them is reported to the saver; imports leave them staged.
-        co_await samplestore::saveTrainingSessionsSamplesToDuckDB(
+        co_await samplestore::saveEncodedSessionsSamplesToDuckDB(
             store,
             std::move(samples),
             anyRequired ? samplestore::TrainingSampleWrite::Merged
@@ -1056,11 +1056,10 @@ QCoro::Task<void> SaveTrainingSessionUseCase::matchAfterWrite(
 }
 
 QCoro::Task<std::optional<SaveTrainingSessionUseCase::Outcome>>
-SaveTrainingSessionUseCase::writeSamples(
-    std::shared_ptr<samplestore::AbstractDuckDbService> store,
-    const TrainingSession &session,
-    bool required,
-    std::optional<samplestore::TrainingSessionSamples> prepared)
+SaveTrainingSessionUseCase::writeSamples(std::shared_ptr<samplestore::AbstractDuckDbService> store,
+                                         const TrainingSession &session,
+                                         bool required,
+                                         std::optional<samplestore::EncodedSessionSamples> prepared)
 {
     if (store && !store->isInitialized() && required) {
         co_return Outcome(common::Failure{databaseFailure(errorWithMessage(
@@ -1083,13 +1082,13 @@ SaveTrainingSessionUseCase::writeSamples(
         co_return Outcome(common::noValueSuccess);
     }
     try {
-        samplestore::TrainingSessionSamples samples =
-            prepared ? std::move(*prepared) : sessionSamplesOf(session, session.id());
+        samplestore::EncodedSessionSamples samples =
+            prepared ? std::move(*prepared) : encodedSessionSamplesOf(session, session.id());
         // A session that carries no samples (one read back without them) must not wipe the
         // stored ones.
-        if (hasAnySample(samples) || required) {
+        if (!samples.empty || required) {
             // The sample store's commit listener clears the query cache built on the old ones.
-            co_await samplestore::saveTrainingSessionSamplesToDuckDB(
+            co_await samplestore::saveEncodedSessionSamplesToDuckDB(
                 store,
                 std::move(samples),
                 required ? samplestore::TrainingSampleWrite::Merged

@@ -25,7 +25,7 @@ class ServiceRegistry;
 
 namespace tavrolo::samplestore {
 class AbstractDuckDbService;
-struct TrainingSessionSamples;
+struct EncodedSessionSamples;
 } // namespace tavrolo::samplestore
 
 namespace tavrolo::training {
@@ -137,7 +137,7 @@ private:
     writeSamples(std::shared_ptr<samplestore::AbstractDuckDbService> store,
                  const TrainingSession &session,
                  bool required,
-                 std::optional<samplestore::TrainingSessionSamples> prepared);
+                 std::optional<samplestore::EncodedSessionSamples> prepared);
     /// The route matching of saveSamples after its write; `matchStart`, when given, reads what
     /// matching starts from (started beforehand).
     QCoro::Task<void>

@@ -5,39 +5,45 @@
 #include "data/duckdb/duckdb_service.h"
 #include "features/training/model/training_session.h"
 
+#include <type_traits>
+
 namespace tavrolo::training {
 
 namespace {
 
 template<typename V>
-void addSeries(samplestore::LapSamples &out,
-               common::SampleChannel channel,
-               const TimeSeries<V> &series)
+samplestore::SampleColumnView
+columnView(std::span<const std::int64_t> times, const V *values, std::size_t stride)
 {
-    for (std::size_t i = 0; i < series.size(); ++i) {
-        out.add(channel, series.timeAt(i), static_cast<double>(series.valueAt(i)));
-    }
+    static_assert(std::is_same_v<V, std::int64_t> || std::is_same_v<V, double>);
+    return {times,
+            reinterpret_cast<const std::byte *>(values),
+            stride,
+            std::is_same_v<V, std::int64_t> ? samplestore::SampleValueType::Int64
+                                            : samplestore::SampleValueType::Double};
 }
 
-void addSeries(samplestore::LapSamples &out,
-               common::SampleChannel /*position*/,
-               const PositionSeries &series)
+template<typename V>
+void addColumns(samplestore::LapSampleColumns &out,
+                common::SampleChannel channel,
+                const TimeSeries<V> &series)
 {
-    for (std::size_t i = 0; i < series.size(); ++i) {
-        const Coordinate &point = series.valueAt(i);
-        out.addPosition(series.timeAt(i), point.latitude, point.longitude);
-    }
+    out[static_cast<std::size_t>(samplestore::trainingColumn(channel))] =
+        columnView(series.micros(), series.values().data(), sizeof(V));
 }
 
-samplestore::LapSamples lapSamplesOf(const Lap &lap)
+void addColumns(samplestore::LapSampleColumns &out,
+                common::SampleChannel /*position*/,
+                const PositionSeries &series)
 {
-    samplestore::LapSamples out;
-    const LapFields &f = lap.fields();
-    common::forEachSampleChannelSeries(
-        f, [&out](const common::SampleChannelDefinition &definition, const auto &series) {
-            addSeries(out, definition.channel, series);
-        });
-    return out;
+    const Coordinate *points = series.values().data();
+    const auto at = [&out](samplestore::TrainingColumn column) -> samplestore::SampleColumnView & {
+        return out[static_cast<std::size_t>(column)];
+    };
+    at(samplestore::trainingColumn(common::SampleChannel::Position)) =
+        columnView(series.micros(), points ? &points->latitude : nullptr, sizeof(Coordinate));
+    at(samplestore::secondTrainingColumn(common::SampleChannel::Position)) =
+        columnView(series.micros(), points ? &points->longitude : nullptr, sizeof(Coordinate));
 }
 
 struct DeleteSamples
@@ -56,29 +62,22 @@ struct DeleteSamples
 
 } // namespace
 
-samplestore::TrainingSessionSamples sessionSamplesOf(const TrainingSession &session,
-                                                     const QString &sessionId)
+samplestore::EncodedSessionSamples encodedSessionSamplesOf(const TrainingSession &session,
+                                                           const QString &sessionId)
 {
-    samplestore::TrainingSessionSamples samples;
-    samples.sessionId = sessionId;
+    std::vector<samplestore::LapSampleColumns> laps;
     for (const TrainingSubSession &subSession : session.sessions()) {
         for (const Lap &lap : subSession.laps()) {
-            samples.laps.push_back(lapSamplesOf(lap));
+            samplestore::LapSampleColumns &columns = laps.emplace_back();
+            common::forEachSampleChannelSeries(
+                lap.fields(),
+                [&columns](const common::SampleChannelDefinition &definition, const auto &series) {
+                    addColumns(columns, definition.channel, series);
+                });
         }
     }
-    return samples;
-}
-
-bool hasAnySample(const samplestore::TrainingSessionSamples &samples)
-{
-    for (const samplestore::LapSamples &lap : samples.laps) {
-        for (std::size_t i = 0; i < samplestore::trainingColumnCount; ++i) {
-            if (!lap.series(static_cast<samplestore::TrainingColumn>(i)).empty()) {
-                return true;
-            }
-        }
-    }
-    return false;
+    // The views read the session's series, which live as long as `session`.
+    return samplestore::encodeSessionSamples(sessionId, laps);
 }
 
 QCoro::Task<void>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/duckdb/training/training_samples.h"
+#include "data/duckdb/training/session_samples_encoding.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -15,13 +15,10 @@ namespace tavrolo::training {
 
 class TrainingSession;
 
-/// What the sample store keeps of a session: every lap's stored series, sub-sessions in
-/// order, under the given relational id.
-[[nodiscard]] samplestore::TrainingSessionSamples sessionSamplesOf(const TrainingSession &session,
-                                                                   const QString &sessionId);
-
-/// True when any lap holds any stored series.
-[[nodiscard]] bool hasAnySample(const samplestore::TrainingSessionSamples &samples);
+/// What the sample store keeps of a session, in the form it writes: every lap's stored series
+/// (sub-sessions in order) read in place, under the given relational id.
+[[nodiscard]] samplestore::EncodedSessionSamples
+encodedSessionSamplesOf(const TrainingSession &session, const QString &sessionId);
 
 /// Removes the stored samples of a session (its id mapping stays, so a later save reuses it).
 QCoro::Task<void>

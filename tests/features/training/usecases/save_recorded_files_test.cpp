@@ -116,7 +116,7 @@ TEST_F(SaveRecordedFilesTest, EveryRecordedActivitySavesAndBothStoresAgree)
         }
         const std::int64_t samples = sampleRows(session->id());
         EXPECT_EQ(lapRows(session->id()), laps);
-        EXPECT_EQ(samples > 0, hasAnySample(sessionSamplesOf(*session, session->id())));
+        EXPECT_EQ(samples > 0, !encodedSessionSamplesOf(*session, session->id()).empty);
 
         // A second save of the same file leaves one set of rows and samples.
         ASSERT_TRUE(succeeded(awaitTask(useCase.call({*session, true, true}))));
