@@ -152,6 +152,15 @@ sqlite3_stmt *StagedRowsFile::statement(const char *sql)
     return prepared;
 }
 
+void StagedRowsFile::run(const char *sql)
+{
+    sqlite3_stmt *prepared = statement(sql);
+    const Reset reset(prepared);
+    if (sqlite3_step(prepared) != SQLITE_DONE) {
+        fail("Cannot write");
+    }
+}
+
 void StagedRowsFile::execute(const char *sql)
 {
     char *error = nullptr;
@@ -345,7 +354,7 @@ void StagedRowsFile::stageAll(const std::vector<Staging> &sessions, bool ifAbsen
 {
     const std::int64_t rowsBefore = stagedRowCount();
     std::int64_t rows = rowsBefore;
-    execute("BEGIN IMMEDIATE");
+    run("BEGIN IMMEDIATE");
     try {
         for (const Staging &session : sessions) {
             std::optional<QString> mapping = session.newMappingId;
@@ -408,7 +417,7 @@ void StagedRowsFile::stageAll(const std::vector<Staging> &sessions, bool ifAbsen
         if (m_reservedUpTo < m_nextStoreId) {
             writeNextStoreId();
         }
-        execute("COMMIT");
+        run("COMMIT");
     } catch (...) {
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         m_stagedRows = rowsBefore;

@@ -101,6 +101,9 @@ private:
     /// Writes the next store id to hand out (inside the caller's transaction, if any).
     void writeNextStoreId();
     sqlite3_stmt *statement(const char *sql);
+    /// Runs a statement without parameters or rows from the statement cache: a save's BEGIN and
+    /// COMMIT are not parsed again each time.
+    void run(const char *sql);
     [[noreturn]] void fail(const char *what) const;
 
     QString m_path;
