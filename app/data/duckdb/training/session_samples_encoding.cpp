@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <ranges>
 
 namespace tavrolo::samplestore {
 
@@ -15,21 +16,19 @@ std::span<const std::int64_t> timesOf(const SampleColumnView &series)
     return series.times;
 }
 
-// The times of a series of LapSamples, copied out of its samples.
-std::vector<std::int64_t> timesOf(const std::vector<TimedValue> &series)
+// The times of a series of LapSamples, read out of its samples.
+auto timesOf(const std::vector<TimedValue> &series)
 {
-    std::vector<std::int64_t> times;
-    times.reserve(series.size());
-    for (const TimedValue &sample : series) {
-        times.push_back(sample.time.microsecondsSinceEpoch());
-    }
-    return times;
+    return std::views::transform(
+        series, [](const TimedValue &sample) { return sample.time.microsecondsSinceEpoch(); });
 }
 
 template<typename Times>
 std::vector<std::int64_t> sortedDistinct(const Times &source)
 {
-    std::vector<std::int64_t> times(source.begin(), source.end());
+    std::vector<std::int64_t> times;
+    times.reserve(std::ranges::size(source));
+    std::ranges::copy(source, std::back_inserter(times));
     if (!std::is_sorted(times.begin(), times.end())) {
         std::sort(times.begin(), times.end());
     }

@@ -82,48 +82,58 @@ void writeEncodedSessions(Connection &connection,
     rememberSessionIds(connection, ids, storeIds);
 }
 
-// The jobs run once: they hand the rows on rather than copying them.
-std::function<void(Connection &)>
-writeJob(std::shared_ptr<std::vector<TrainingSessionSamples>> sessions, TrainingSampleWrite write)
+EncodedSessionSamples encodedForWrite(const TrainingSessionSamples &session)
 {
-    return [sessions = std::move(sessions), write](Connection &connection) {
-        std::vector<EncodedSessionSamples> encoded;
-        for (const std::size_t i : lastOfEachSession(*sessions)) {
-            encoded.push_back(encodeSessionSamples((*sessions)[i]));
-        }
-        sessions->clear();
-        writeEncodedSessions(connection, std::move(encoded), write);
-    };
+    return encodeSessionSamples(session);
 }
 
-std::function<void(Connection &)>
-writeJob(std::shared_ptr<std::vector<EncodedSessionSamples>> sessions, TrainingSampleWrite write)
+EncodedSessionSamples encodedForWrite(EncodedSessionSamples &session)
+{
+    return std::move(session);
+}
+
+// The job runs once: it hands the rows on rather than copying them.
+template<typename Session>
+std::function<void(Connection &)> writeJob(std::shared_ptr<std::vector<Session>> sessions,
+                                           TrainingSampleWrite write)
 {
     return [sessions = std::move(sessions), write](Connection &connection) {
         std::vector<EncodedSessionSamples> batch;
         for (const std::size_t i : lastOfEachSession(*sessions)) {
-            batch.push_back(std::move((*sessions)[i]));
+            batch.push_back(encodedForWrite((*sessions)[i]));
         }
         sessions->clear();
         writeEncodedSessions(connection, std::move(batch), write);
     };
 }
 
-QCoro::Task<void> runWriteJob(std::shared_ptr<AbstractDuckDbService> service,
-                              std::function<void(Connection &)> job)
+template<typename Session>
+QCoro::Task<void> writeBatch(std::shared_ptr<AbstractDuckDbService> service,
+                             std::vector<Session> sessions,
+                             TrainingSampleWrite write)
 {
     if (!service || !service->isInitialized()) {
         throw SampleStoreStateError("DuckDB is not initialized");
     }
+    auto shared = std::make_shared<std::vector<Session>>(std::move(sessions));
     try {
         co_await service->executeInTransaction(
-            std::move(job), AbstractDuckDbService::JobScope::TrainingSamplesStaging);
+            writeJob(std::move(shared), write),
+            AbstractDuckDbService::JobScope::TrainingSamplesStaging);
     } catch (...) {
         logging::getLogger().error(
             QStringLiteral("Failed to save training session samples to DuckDB"),
             runtime::describeError(std::current_exception()).message);
         throw;
     }
+}
+
+template<typename Session>
+std::vector<Session> batchOf(Session session)
+{
+    std::vector<Session> batch;
+    batch.push_back(std::move(session));
+    return batch;
 }
 
 } // namespace
@@ -133,34 +143,28 @@ saveTrainingSessionsSamplesToDuckDB(std::shared_ptr<AbstractDuckDbService> servi
                                     std::vector<TrainingSessionSamples> sessions,
                                     TrainingSampleWrite write)
 {
-    auto shared = std::make_shared<std::vector<TrainingSessionSamples>>(std::move(sessions));
-    co_await runWriteJob(std::move(service), writeJob(std::move(shared), write));
+    co_await writeBatch(std::move(service), std::move(sessions), write);
 }
 
 QCoro::Task<void> saveTrainingSessionSamplesToDuckDB(std::shared_ptr<AbstractDuckDbService> service,
                                                      TrainingSessionSamples session,
                                                      TrainingSampleWrite write)
 {
-    std::vector<TrainingSessionSamples> batch;
-    batch.push_back(std::move(session));
-    co_await saveTrainingSessionsSamplesToDuckDB(std::move(service), std::move(batch), write);
+    co_await writeBatch(std::move(service), batchOf(std::move(session)), write);
 }
 
 QCoro::Task<void> saveEncodedSessionsSamplesToDuckDB(std::shared_ptr<AbstractDuckDbService> service,
                                                      std::vector<EncodedSessionSamples> sessions,
                                                      TrainingSampleWrite write)
 {
-    auto shared = std::make_shared<std::vector<EncodedSessionSamples>>(std::move(sessions));
-    co_await runWriteJob(std::move(service), writeJob(std::move(shared), write));
+    co_await writeBatch(std::move(service), std::move(sessions), write);
 }
 
 QCoro::Task<void> saveEncodedSessionSamplesToDuckDB(std::shared_ptr<AbstractDuckDbService> service,
                                                     EncodedSessionSamples session,
                                                     TrainingSampleWrite write)
 {
-    std::vector<EncodedSessionSamples> batch;
-    batch.push_back(std::move(session));
-    co_await saveEncodedSessionsSamplesToDuckDB(std::move(service), std::move(batch), write);
+    co_await writeBatch(std::move(service), batchOf(std::move(session)), write);
 }
 
 } // namespace tavrolo::samplestore
