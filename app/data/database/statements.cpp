@@ -36,12 +36,37 @@ void appendWhere(Statement &statement, const Where &where)
     statement.args.insert(statement.args.end(), where.args.begin(), where.args.end());
 }
 
+/// Appends the name as a quoted identifier, without the temporaries of quoteIdentifier: a
+/// save's inserts build their statement text for every row.
+void appendQuoted(QString &sql, const QString &name)
+{
+    sql += u'"';
+    if (name.contains(u'"')) {
+        QString doubled = name;
+        sql += doubled.replace(u'"', QStringLiteral("\"\""));
+    } else {
+        sql += name;
+    }
+    sql += u'"';
+}
+
+void appendAssignments(QString &sql, const ColumnMap &columns)
+{
+    bool first = true;
+    for (const auto &[name, value] : columns) {
+        if (!first)
+            sql += QLatin1String(", ");
+        first = false;
+        appendQuoted(sql, name);
+        sql += QLatin1String(" = ?");
+    }
+}
+
 QString assignments(const ColumnMap &columns)
 {
-    QStringList sets;
-    for (const auto &[name, value] : columns)
-        sets << quoteIdentifier(name) + QStringLiteral(" = ?");
-    return sets.join(QStringLiteral(", "));
+    QString sql;
+    appendAssignments(sql, columns);
+    return sql;
 }
 } // namespace
 
@@ -51,27 +76,39 @@ Statement insertStatement(const QString &table,
                           const std::vector<QString> *conflictKey)
 {
     Statement statement;
-    statement.sql =
-        QLatin1String(insertVerb(mode)) + QStringLiteral(" INTO ") + quoteIdentifier(table);
+    QString &sql = statement.sql;
+    qsizetype length = 64 + table.size();
+    for (const auto &[name, value] : columns)
+        length += 2 * (name.size() + 8);
+    sql.reserve(length);
+    sql += QLatin1String(insertVerb(mode));
+    sql += QLatin1String(" INTO ");
+    appendQuoted(sql, table);
     if (columns.empty()) {
-        statement.sql += QStringLiteral(" DEFAULT VALUES");
+        sql += QLatin1String(" DEFAULT VALUES");
         return statement;
     }
-    QStringList names;
-    QStringList marks;
-    for (const auto &[name, value] : columns) {
-        names << quoteIdentifier(name);
-        marks << QStringLiteral("?");
-        statement.args.push_back(value);
+    statement.args.reserve(conflictKey ? 2 * columns.size() : columns.size());
+    sql += QLatin1String(" (");
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (i > 0)
+            sql += QLatin1String(", ");
+        appendQuoted(sql, columns[i].first);
+        statement.args.push_back(columns[i].second);
     }
-    statement.sql += QStringLiteral(" (") + names.join(QStringLiteral(", "))
-                     + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + u')';
+    sql += QLatin1String(") VALUES (");
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        sql += i > 0 ? QLatin1String(", ?") : QLatin1String("?");
+    sql += u')';
     if (conflictKey) {
-        QStringList key;
-        for (const QString &name : *conflictKey)
-            key << quoteIdentifier(name);
-        statement.sql += QStringLiteral(" ON CONFLICT (") + key.join(QStringLiteral(", "))
-                         + QStringLiteral(") DO UPDATE SET ") + assignments(columns);
+        sql += QLatin1String(" ON CONFLICT (");
+        for (std::size_t i = 0; i < conflictKey->size(); ++i) {
+            if (i > 0)
+                sql += QLatin1String(", ");
+            appendQuoted(sql, (*conflictKey)[i]);
+        }
+        sql += QLatin1String(") DO UPDATE SET ");
+        appendAssignments(sql, columns);
         for (const auto &[name, value] : columns)
             statement.args.push_back(value);
     }

@@ -30,6 +30,10 @@ constexpr std::array connectionPragmas{
     "PRAGMA temp_store = MEMORY",
     "PRAGMA cache_size = -10000",
     "PRAGMA foreign_keys = ON",
+    // A sync writes the same index pages again for every session; copying the log into the
+    // file every 16 MB rather than every 4 MB copies each of them once for four times the
+    // sessions (an eighth of the writer's time went to checkpoints).
+    "PRAGMA wal_autocheckpoint = 4000",
 };
 
 int storedVersion(Session &session)

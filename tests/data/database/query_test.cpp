@@ -67,6 +67,12 @@ TEST(Query, UpsertSetsEveryWrittenColumnAgain)
     EXPECT_EQ(statement.args.size(), 4u);
     EXPECT_EQ(insertStatement(QStringLiteral("t"), {}, InsertMode::InsertOrIgnore).sql,
               QStringLiteral("INSERT OR IGNORE INTO \"t\" DEFAULT VALUES"));
+    // A quote inside a name is doubled, so that the name cannot end the identifier.
+    EXPECT_EQ(insertStatement(QStringLiteral("t\"x"),
+                              {{QStringLiteral("a\" b"), std::int64_t{1}}},
+                              InsertMode::InsertOrReplace)
+                  .sql,
+              QStringLiteral("INSERT OR REPLACE INTO \"t\"\"x\" (\"a\"\" b\") VALUES (?)"));
 }
 
 TEST(TableUpdates, DeletedTrainingSessionsAlsoTouchTheirDependentTables)

@@ -583,29 +583,33 @@ void logCapacityFailure(const QString &id, const std::exception_ptr &failure)
                                runtime::errorMessage(failure));
 }
 
-/// The prepared metric writes of a saved session in one transaction (one commit instead of one
-/// per step); each failure is logged and the save goes on.
-QCoro::Task<void> writeSessionMetricsLogged(database::TavroloDatabase &database,
-                                            SessionMetricWrites writes,
-                                            QString id)
+/// Transaction body: the session's rows, then its prepared metric writes, each under a
+/// savepoint of its own. The writer goes on from the rows to the metrics without a round trip
+/// to the caller, and one commit stores both.
+struct SaveRowsAndMetrics
 {
-    const bool estimatesCapacity = static_cast<bool>(writes.capacity);
-    const std::function<void()> afterCapacity = writes.afterCapacity;
-    const WriteSessionMetrics body{std::move(writes)};
-    MetricWriteFailures failures;
-    try {
-        failures = co_await database.transaction(body);
-    } catch (...) {
-        failures.bestEfforts = std::current_exception();
-        if (estimatesCapacity) {
-            failures.capacity = failures.bestEfforts;
-        }
+    SaveSessionRows rows;
+    std::optional<WriteSessionMetrics> metrics;
+
+    MetricWriteFailures operator()(database::Session &session) const
+    {
+        rows(session);
+        return metrics ? (*metrics)(session) : MetricWriteFailures{};
     }
+};
+
+/// After the commit of the metric writes: each failure is logged, and the capacity estimates
+/// that were stored are handed on. Never throws; the save goes on.
+void finishMetricWrites(const QString &id,
+                        MetricWriteFailures failures,
+                        bool estimatesCapacity,
+                        const std::function<void()> &afterCapacity)
+{
     if (failures.bestEfforts) {
         logBestEffortsFailure(id, failures.bestEfforts);
     }
     if (!estimatesCapacity) {
-        co_return;
+        return;
     }
     if (!failures.capacity && afterCapacity) {
         try {
@@ -720,7 +724,8 @@ std::optional<QCoro::Task<RouteMatchStart>> SaveTrainingSessionUseCase::startRou
 QCoro::Task<void> SaveTrainingSessionUseCase::matchSessionToRoutes(
     std::shared_ptr<samplestore::AbstractDuckDbService> store,
     TrainingSession session,
-    std::optional<QCoro::Task<RouteMatchStart>> matchStart)
+    std::optional<QCoro::Task<RouteMatchStart>> matchStart,
+    bool samplesBehind)
 {
     if (!store || !store->isInitialized()) {
         logging::getLogger().debug(
@@ -756,6 +761,13 @@ QCoro::Task<void> SaveTrainingSessionUseCase::matchSessionToRoutes(
             logging::getLogger().debug(
                 QStringLiteral("No saved routes exist, skipping route matching"));
             co_return;
+        }
+        // Matching reads the session's samples: they must be staged, and a failed write
+        // (logged already) leaves nothing to match.
+        if (samplesBehind) {
+            if (auto staged = m_samplesBehind.takeLast(); staged && !co_await std::move(*staged)) {
+                co_return;
+            }
         }
         const auto match = co_await matcher->matchSessionToRoutes(m_database, store, session);
         if (!match) {
@@ -794,13 +806,8 @@ QCoro::Task<void>
 SaveTrainingSessionUseCase::runMetricSteps(const std::shared_ptr<AbstractSessionMetricSteps> &steps,
                                            const AthleteSettings &settings,
                                            bool estimateCapacity,
-                                           const TrainingSession &session,
-                                           std::optional<SessionMetricWrites> prepared)
+                                           const TrainingSession &session)
 {
-    if (prepared) {
-        co_await writeSessionMetricsLogged(m_database, std::move(*prepared), session.id());
-        co_return;
-    }
     // The two steps write different tables: the estimate is made while the best efforts are
     // being stored.
     auto bestEfforts = upsertBestEffortsLogged(*steps, m_database, session);
@@ -819,8 +826,9 @@ struct SaveTrainingSessionUseCase::StoredRows
     TrainingSession session;
     std::shared_ptr<AbstractSessionMetricSteps> steps;
     ScoringSettings settings;
-    /// The metric writes, prepared while the rows were written; none when preparing failed.
-    std::optional<SessionMetricWrites> metricWrites;
+    /// The metric writes went in the rows' transaction; when preparing them failed, the steps
+    /// are still to run.
+    bool metricsWritten = false;
     /// The sample rows, made while the rows were written when asked for.
     std::optional<samplestore::EncodedSessionSamples> samples;
 };
@@ -853,31 +861,43 @@ SaveTrainingSessionUseCase::storeRows(const SaveTrainingSessionParams &params, b
         }
         co_return common::Failure{std::move(scored).error()};
     }
-    std::optional<SessionMetricWrites> metricWrites;
     std::optional<samplestore::EncodedSessionSamples> samples;
+    bool metricsWritten = false;
     try {
-        const SaveSessionRows body = saveBody(scored->session, params.shouldOverride);
-        auto rowsWritten = m_database.transaction(body);
-        // The writer stores the rows meanwhile: the metric writes and the sample rows are made
-        // from the session alone and read the stored rows only when they run.
+        SaveRowsAndMetrics body{saveBody(scored->session, params.shouldOverride), std::nullopt};
+        bool estimatesCapacity = false;
+        std::function<void()> afterCapacity;
+        // The metric writes are made from the session alone and read the stored rows only when
+        // they run, after the rows in the same transaction.
         if (steps) {
-            metricWrites = prepareMetricWrites(*steps,
-                                               scored->settings.settings,
-                                               scored->settings.repositoryRegistered,
-                                               scored->session,
-                                               co_await std::move(*sampleMetrics));
+            if (auto writes = prepareMetricWrites(*steps,
+                                                  scored->settings.settings,
+                                                  scored->settings.repositoryRegistered,
+                                                  scored->session,
+                                                  co_await std::move(*sampleMetrics))) {
+                estimatesCapacity = static_cast<bool>(writes->capacity);
+                afterCapacity = writes->afterCapacity;
+                body.metrics.emplace(WriteSessionMetrics{std::move(*writes)});
+            }
         }
+        metricsWritten = body.metrics.has_value();
+        auto rowsWritten = m_database.transaction(std::move(body));
+        // The sample rows are made while the writer stores the rows.
         if (withSamples) {
             samples = preparedSamples(scored->session);
         }
-        co_await std::move(rowsWritten);
+        MetricWriteFailures failures = co_await std::move(rowsWritten);
+        if (metricsWritten) {
+            finishMetricWrites(
+                scored->session.id(), std::move(failures), estimatesCapacity, afterCapacity);
+        }
     } catch (...) {
         co_return common::Failure{databaseFailure(std::current_exception())};
     }
     co_return StoredRows{std::move(scored->session),
                          std::move(steps),
                          std::move(scored->settings),
-                         std::move(metricWrites),
+                         metricsWritten,
                          std::move(samples)};
 }
 
@@ -888,12 +908,11 @@ SaveTrainingSessionUseCase::saveRows(const SaveTrainingSessionParams &params)
     if (!stored) {
         co_return common::Failure{std::move(stored).error()};
     }
-    if (stored->steps) {
+    if (stored->steps && !stored->metricsWritten) {
         co_await runMetricSteps(stored->steps,
                                 stored->settings.settings,
                                 stored->settings.repositoryRegistered,
-                                stored->session,
-                                std::move(stored->metricWrites));
+                                stored->session);
     }
     co_return std::move(stored->session);
 }
@@ -915,17 +934,34 @@ SaveTrainingSessionUseCase::call(SaveTrainingSessionParams params)
     }
     const TrainingSession &session = stored->session;
     const auto store = co_await sampleStore(required, session.id());
-    // The samples go to their store while the metric steps run: neither reads what the other
-    // writes. Both hold `session`, which this frame keeps until both are done.
-    auto written = writeSamples(store, session, required, std::move(stored->samples));
+    // Metric steps that could not go in the rows' transaction run beside the sample write:
+    // neither reads what the other writes. Both hold `session`, which this frame keeps until
+    // both are done.
     std::optional<QCoro::Task<void>> metrics;
-    if (stored->steps) {
+    if (stored->steps && !stored->metricsWritten) {
         metrics.emplace(runMetricSteps(stored->steps,
                                        stored->settings.settings,
                                        stored->settings.repositoryRegistered,
-                                       session,
-                                       std::move(stored->metricWrites)));
+                                       session));
     }
+    // Samples that are not required are staged behind the save: their failure is logged and
+    // does not fail it, and every later job of the store runs after them. Only route matching
+    // waits for them.
+    if (!required && stored->samples && store && store->isInitialized()) {
+        // A session that carries no samples (one read back without them) must not wipe the
+        // stored ones.
+        const bool handedOn = !stored->samples->empty;
+        if (handedOn) {
+            co_await m_samplesBehind.handOn(store, std::move(*stored->samples));
+        }
+        auto matchStart = startRouteMatchReads(store, session.id());
+        if (metrics) {
+            co_await std::move(*metrics);
+        }
+        co_await matchSessionToRoutes(store, session, std::move(matchStart), handedOn);
+        co_return common::noValueSuccess;
+    }
+    auto written = writeSamples(store, session, required, std::move(stored->samples));
     // Route matching after the samples starts from the session's stored match and whether
     // any route is saved: they are read meanwhile (nothing in the save writes them), and used
     // only once the samples are stored.

@@ -2,6 +2,7 @@
 
 #include "common/result.h"
 #include "features/training/data/athlete_settings.h"
+#include "features/training/data/samples_written_behind.h"
 #include "features/training/model/training_session.h"
 
 #include <QString>
@@ -68,10 +69,11 @@ using SampleStoreOpener =
     std::function<QCoro::Task<std::shared_ptr<samplestore::AbstractDuckDbService>>()>;
 
 /// The one road by which a session enters storage. It scores the session (efficiency, effort,
-/// normalized power) with the registered metric steps, replaces its rows in one transaction,
-/// updates best efforts and capacity estimates, replaces its samples in the sample store (when
-/// one is open) and matches it to the saved routes. A session read back from storage is saved
-/// with its original instants.
+/// normalized power) with the registered metric steps, replaces its rows and updates best
+/// efforts and capacity estimates in one transaction, replaces its samples in the sample store
+/// (when one is open) and matches it to the saved routes. Samples that are not required are
+/// staged behind the save: `call` returns once the rows are stored, and every later job of the
+/// store runs after them. A session read back from storage is saved with its original instants.
 class SaveTrainingSessionUseCase final
 {
 public:
@@ -115,8 +117,7 @@ private:
     QCoro::Task<void> runMetricSteps(const std::shared_ptr<AbstractSessionMetricSteps> &steps,
                                      const AthleteSettings &settings,
                                      bool estimateCapacity,
-                                     const TrainingSession &session,
-                                     std::optional<SessionMetricWrites> prepared);
+                                     const TrainingSession &session);
     /// The steps' writes of one transaction; none when the steps cannot prepare them (they
     /// then write one by one).
     std::optional<SessionMetricWrites> prepareMetricWrites(AbstractSessionMetricSteps &steps,
@@ -155,16 +156,19 @@ private:
                                        const std::vector<std::optional<TrainingSession>> &saved,
                                        std::vector<Outcome> &outcomes);
     /// Links the session to the saved route it follows; failures are logged, never raised.
+    /// `samplesBehind`: its samples were handed on unwritten, and matching waits for them.
     QCoro::Task<void>
     matchSessionToRoutes(std::shared_ptr<samplestore::AbstractDuckDbService> store,
                          TrainingSession session,
-                         std::optional<QCoro::Task<RouteMatchStart>> matchStart = std::nullopt);
+                         std::optional<QCoro::Task<RouteMatchStart>> matchStart = std::nullopt,
+                         bool samplesBehind = false);
 
     database::TavroloDatabase &m_database;
     runtime::ServiceRegistry &m_registry;
     SampleStoreOpener m_openSampleStore;
     /// The athlete settings of the last saves, until their table is written.
     std::shared_ptr<ScoringSettingsCache> m_settingsCache;
+    SamplesWrittenBehind m_samplesBehind;
 };
 
 } // namespace tavrolo::training

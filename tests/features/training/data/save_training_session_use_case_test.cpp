@@ -193,6 +193,82 @@ private:
     Calls &m_calls;
 };
 
+/// Metric steps that prepare their writes: each stores a device row named after it, then fails
+/// when the test says so.
+class FakePreparingSteps final : public AbstractSessionMetricSteps
+{
+public:
+    explicit FakePreparingSteps(Calls &calls)
+        : m_calls(calls)
+    {}
+
+    std::optional<SessionEfficiencyValues> efficiencyMetrics(const TrainingSession &) override
+    {
+        return std::nullopt;
+    }
+
+    TrainingSession calculateEffort(const TrainingSession &session,
+                                    const AthleteSettings &) override
+    {
+        return session;
+    }
+
+    std::optional<double> normalizedPower(std::span<const std::int64_t>,
+                                          std::span<const double>) override
+    {
+        return std::nullopt;
+    }
+
+    std::optional<SessionMetricWrites> prepareMetricWrites(database::TavroloDatabase &,
+                                                           const AthleteSettings &,
+                                                           bool,
+                                                           runtime::ServiceRegistry &,
+                                                           const TrainingSession &session,
+                                                           SessionSampleMetrics) override
+    {
+        return SessionMetricWrites{
+            write("bestEfforts", Failing::BestEfforts, session.id()),
+            write("capacity", Failing::Capacity, session.id()),
+            [calls = &m_calls] { calls->names << QStringLiteral("afterCapacity"); }};
+    }
+
+    QCoro::Task<void> upsertBestEfforts(database::TavroloDatabase &, TrainingSession) override
+    {
+        co_return;
+    }
+
+    QCoro::Task<void> estimateCapacity(AthleteSettings,
+                                       database::TavroloDatabase &,
+                                       runtime::ServiceRegistry &,
+                                       TrainingSession) override
+    {
+        co_return;
+    }
+
+private:
+    std::function<void(database::Session &)> write(const char *name, Failing step, QString id)
+    {
+        return [calls = &m_calls, name, step, id](database::Session &session) {
+            // The rows of the save are there already: the writes run after them.
+            const auto rows = session.select(
+                QStringLiteral("SELECT COUNT(*) FROM training_sessions WHERE id = ?"), {id});
+            calls->names << QString::fromLatin1(name)
+                                + (std::get<std::int64_t>(rows.front().values().front()) == 1
+                                       ? QStringLiteral(" after the rows")
+                                       : QStringLiteral(" before the rows"));
+            session.insert(database::DevicesCompanion::insert(
+                QString::fromLatin1(name), QStringLiteral("m"), QStringLiteral("p"), {}));
+            session.notifyUpdate(QString::fromLatin1(name) + QStringLiteral("_written"),
+                                 database::UpdateKind::Insert);
+            if (calls->failing == step) {
+                throw std::runtime_error(name);
+            }
+        };
+    }
+
+    Calls &m_calls;
+};
+
 /// A session with power samples on its first lap.
 TrainingSession withPower(const TrainingSession &session, std::optional<double> normalizedPower)
 {
@@ -737,11 +813,16 @@ TEST_F(SaveTrainingSessionUseCaseTest, ASaveDoesNotWaitForQtsGlobalPool)
         global->start([&busy] { busy.acquire(); });
     }
     bool freed = false;
-    QTimer::singleShot(10'000, [&] {
+    // A timer of this scope: one left pending would fire into a later test.
+    QTimer release;
+    release.setSingleShot(true);
+    QObject::connect(&release, &QTimer::timeout, [&] {
         freed = true;
         busy.release(threads);
     });
+    release.start(10'000);
     const bool saved = succeeded(save({withPower(testsessions::session("s1"), std::nullopt)}));
+    release.stop();
     const bool savedWhileBusy = !freed;
     if (!freed) {
         busy.release(threads);
@@ -750,6 +831,129 @@ TEST_F(SaveTrainingSessionUseCaseTest, ASaveDoesNotWaitForQtsGlobalPool)
     EXPECT_TRUE(saved);
     EXPECT_TRUE(savedWhileBusy);
     m_registry.remove<runtime::WorkerPool>();
+}
+
+TEST_F(SaveTrainingSessionUseCaseTest, PreparedMetricWritesCommitWithTheRowsAndFailApart)
+{
+    struct Case
+    {
+        Failing failing;
+        QString error;
+        QStringList devices;
+        bool afterCapacity;
+    };
+
+    const Case cases[] = {
+        {Failing::None, {}, {"bestEfforts", "capacity"}, true},
+        {Failing::BestEfforts,
+         QStringLiteral("Failed to upsert power best efforts for session s1"),
+         {"capacity"},
+         true},
+        {Failing::Capacity,
+         QStringLiteral("Capacity estimation failed for s1"),
+         {"bestEfforts"},
+         false},
+    };
+    m_registry.remove<AbstractSessionMetricSteps>();
+    m_registry.put<AbstractSessionMetricSteps>(std::make_shared<FakePreparingSteps>(m_calls));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.failing));
+        awaitTask(m_database.customStatement(QStringLiteral(
+            "DELETE FROM devices WHERE serial_number IN ('bestEfforts', 'capacity')")));
+        tavrolo::testing::LogCapture log;
+        m_calls = Calls{};
+        m_calls.failing = c.failing;
+        QStringList committedTables;
+        const auto connection =
+            QObject::connect(&m_database,
+                             &database::TavroloDatabase::tablesUpdated,
+                             [&committedTables](const database::TableUpdates &updates) {
+                                 QStringList tables;
+                                 for (const database::TableUpdate &update : updates)
+                                     tables << update.table;
+                                 if (tables.contains(QStringLiteral("training_sessions")))
+                                     committedTables = tables;
+                             });
+        ASSERT_TRUE(succeeded(save({testsessions::session("s1"), true})));
+        QObject::disconnect(connection);
+
+        // A failing write undoes only itself; the rows and the other write are kept.
+        EXPECT_TRUE(sessionRow(QStringLiteral("s1")).has_value());
+        QStringList devices;
+        for (const auto &device : awaitTask(m_database.select(database::DevicesTable{})))
+            if (device.serialNumber == u"bestEfforts" || device.serialNumber == u"capacity")
+                devices << device.serialNumber;
+        EXPECT_EQ(devices, c.devices);
+        EXPECT_TRUE(m_calls.names.contains(QStringLiteral("bestEfforts after the rows")));
+        EXPECT_TRUE(m_calls.names.contains(QStringLiteral("capacity after the rows")));
+        EXPECT_EQ(m_calls.names.contains(QStringLiteral("afterCapacity")), c.afterCapacity);
+        if (!c.error.isEmpty()) {
+            EXPECT_TRUE(log.messages(logging::LogLevel::Error).contains(c.error));
+        }
+        // One commit stored the rows and the metric writes.
+        for (const QString &device : c.devices) {
+            EXPECT_TRUE(committedTables.contains(device + QStringLiteral("_written")));
+        }
+    }
+}
+
+TEST_F(SaveTrainingSessionUseCaseTest, OnlyRequiredSamplesOrRouteMatchingHoldASaveForTheStore)
+{
+    struct Case
+    {
+        const char *name;
+        bool required;
+        bool routesSaved;
+        /// A save handed on its samples just before, while the store was busy.
+        bool afterAnotherSave;
+        bool waitsForTheStore;
+    };
+
+    const Case cases[] = {
+        {"staged behind", false, false, false, false},
+        {"required", true, false, false, true},
+        {"matched to a route", false, true, false, true},
+        {"the next save waits for the last one's samples", false, false, true, true},
+    };
+    openSampleStore();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_calls = Calls{};
+        m_matcher->routesSaved = c.routesSaved;
+        SaveTrainingSessionUseCase useCase(m_database, m_registry);
+        // The store's thread is busy until released: a save that needs it waits so long.
+        auto busy = std::make_shared<QSemaphore>();
+        auto held = m_store->executeWithConnection([busy](samplestore::Connection &) {
+            busy->acquire();
+            return 0;
+        });
+        if (c.afterAnotherSave) {
+            ASSERT_TRUE(succeeded(awaitTask(useCase.call({testsessions::session("s0")}))));
+        }
+        bool released = false;
+        QTimer release;
+        release.setSingleShot(true);
+        QObject::connect(&release, &QTimer::timeout, [&released, busy] {
+            released = true;
+            busy->release();
+        });
+        release.start(c.waitsForTheStore ? 200 : 10'000);
+        const auto result =
+            awaitTask(useCase.call({testsessions::session("s1"), false, c.required}));
+        release.stop();
+        const bool returnedWhileBusy = !released;
+        if (!released) {
+            released = true;
+            busy->release();
+        }
+        (void)awaitTask(std::move(held));
+        EXPECT_TRUE(succeeded(result));
+        EXPECT_EQ(returnedWhileBusy, !c.waitsForTheStore);
+        // Whatever the save waited for, the store's next job finds its samples.
+        EXPECT_GT(sampleRows(QStringLiteral("s1")), 0);
+        EXPECT_EQ(m_calls.names.contains(QStringLiteral("matchRoutes")), c.routesSaved);
+    }
+    m_matcher->routesSaved = true;
 }
 
 TEST_F(SaveTrainingSessionUseCaseTest, WithoutStepsOrStoreTheSessionIsStillSaved)

@@ -1,0 +1,50 @@
+#include "features/training/data/samples_written_behind.h"
+
+#include "data/duckdb/duckdb_service.h"
+#include "data/duckdb/training/training_samples_writer.h"
+#include "logging/log_manager.h"
+#include "runtime/tasks.h"
+
+#include <utility>
+
+namespace tavrolo::training {
+
+namespace {
+
+/// Owns everything it uses: the save that started it may be gone by the time it ends.
+QCoro::Task<bool> stageSamples(std::shared_ptr<samplestore::AbstractDuckDbService> store,
+                               samplestore::EncodedSessionSamples samples)
+{
+    const QString sessionId = samples.sessionId;
+    try {
+        // The sample store's commit listener clears the query cache built on the old rows.
+        co_await samplestore::saveEncodedSessionSamplesToDuckDB(
+            std::move(store), std::move(samples), samplestore::TrainingSampleWrite::Staged);
+    } catch (...) {
+        logging::getLogger().error(
+            QStringLiteral("Failed to save samples to DuckDB for session %1").arg(sessionId),
+            runtime::errorMessage(std::current_exception()));
+        co_return false;
+    }
+    co_return true;
+}
+
+} // namespace
+
+QCoro::Task<void>
+SamplesWrittenBehind::handOn(std::shared_ptr<samplestore::AbstractDuckDbService> store,
+                             samplestore::EncodedSessionSamples samples)
+{
+    if (auto previous = std::exchange(m_last, std::nullopt)) {
+        (void)co_await std::move(*previous);
+    }
+    // A write handed on meanwhile by another save goes on by itself.
+    m_last.emplace(stageSamples(std::move(store), std::move(samples)));
+}
+
+std::optional<QCoro::Task<bool>> SamplesWrittenBehind::takeLast()
+{
+    return std::exchange(m_last, std::nullopt);
+}
+
+} // namespace tavrolo::training
