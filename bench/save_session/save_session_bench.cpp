@@ -5,6 +5,7 @@
 // Without --app-folder a temporary folder is used. Reports sessions per second, and after a
 // generated history the sample store's bytes per stored sample beside those of the same rows
 // loaded in one statement into the same table and of a plain copy made by the statement.
+// The CPU column is the whole process's: both stores and the workers run on threads of their own.
 #include "bench/support/app_composition.h"
 #include "bench/support/blocking_wait.h"
 #include "config/app_directory.h"
@@ -235,7 +236,11 @@ void BM_SaveFiles(benchmark::State &state)
     state.counters["save_ms_per_file"] = saveSeconds * perFile;
 }
 
-BENCHMARK(BM_SaveFiles)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_SaveFiles)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 std::vector<training::TrainingSession> generatedHistory()
 {
@@ -360,6 +365,7 @@ BENCHMARK(BM_SaveGeneratedHistory)
     ->Arg(generatedSessions)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 
 // The variants below share the rows a save stores: the generated history saved once through
@@ -490,7 +496,11 @@ void BM_BulkLoadGeneratedHistory(benchmark::State &state)
     state.counters["bytes_per_sample"] = bytes / rows;
 }
 
-BENCHMARK(BM_BulkLoadGeneratedHistory)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_BulkLoadGeneratedHistory)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 /// The sample store's share of a save: the stored rows of each session written by the samples
 /// writer alone, `importSize` sessions to a transaction.
@@ -528,6 +538,7 @@ BENCHMARK(BM_WriteGeneratedSamples)
     ->Arg(generatedSessions)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 
 /// The relational side of a save (session, sub-session, lap and device rows, with the scores
@@ -554,6 +565,7 @@ BENCHMARK(BM_SaveGeneratedHistoryWithoutSamples)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 
 /// Every session saved once more (a re-import), `importSize` sessions to an import, after the
@@ -603,6 +615,7 @@ BENCHMARK(BM_ResaveGeneratedHistory)
     ->Arg(generatedSessions)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 
 } // namespace

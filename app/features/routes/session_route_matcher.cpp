@@ -23,10 +23,47 @@ SessionRouteMatcher::getMatchForSession(database::TavroloDatabase &database, QSt
     co_return match ? std::optional(match->routeId) : std::nullopt;
 }
 
+SessionRouteMatcher::SavedRoutesKnown &
+SessionRouteMatcher::savedRoutesKnown(database::TavroloDatabase &database)
+{
+    SavedRoutesKnown &known = *m_savedRoutes;
+    if (known.database == &database) {
+        return known;
+    }
+    QObject::disconnect(known.watch);
+    known.database = &database;
+    known.any.reset();
+    ++known.changes;
+    known.watch = QObject::connect(
+        &database,
+        &database::TavroloDatabase::tablesUpdated,
+        &database,
+        [weak = std::weak_ptr(m_savedRoutes)](const database::TableUpdates &updates) {
+            const auto state = weak.lock();
+            if (state
+                && database::touchesTable(updates,
+                                          QLatin1String(database::SavedRoutes::tableName))) {
+                state->any.reset();
+                ++state->changes;
+            }
+        });
+    return known;
+}
+
 QCoro::Task<bool> SessionRouteMatcher::hasSavedRoutes(database::TavroloDatabase &database)
 {
-    const auto any = co_await database.selectFirst(database::SavedRoutesTable{});
-    co_return any.has_value();
+    if (const std::optional<bool> any = savedRoutesKnown(database).any) {
+        co_return *any;
+    }
+    // Only the state, copied in, is used after the read: the matcher may be gone by then.
+    const std::shared_ptr<SavedRoutesKnown> state = m_savedRoutes;
+    const std::uint64_t changes = state->changes;
+    const QPointer<database::TavroloDatabase> read = &database;
+    const bool any = (co_await database.selectFirst(database::SavedRoutesTable{})).has_value();
+    if (state->database == read && state->changes == changes) {
+        state->any = any;
+    }
+    co_return any;
 }
 
 QCoro::Task<std::optional<training::SessionRouteMatch>>
@@ -63,6 +100,11 @@ SessionRouteMatcher::computeSectionEffortsForMatch(database::TavroloDatabase &da
     // The generator is looked up before the first suspension.
     return routes::computeSectionEffortsForMatch(
         database, std::move(routeId), std::move(session), registry.find<training::UuidGenerator>());
+}
+
+SessionRouteMatcher::~SessionRouteMatcher()
+{
+    QObject::disconnect(m_savedRoutes->watch);
 }
 
 void registerRouteServices(runtime::ServiceRegistry &registry)

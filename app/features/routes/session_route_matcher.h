@@ -2,6 +2,13 @@
 
 #include "features/training/data/session_save_steps.h"
 
+#include <QMetaObject>
+#include <QPointer>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
 namespace tavrolo::runtime {
 class ServiceRegistry;
 }
@@ -12,6 +19,11 @@ namespace tavrolo::routes {
 class SessionRouteMatcher final : public training::AbstractSessionRouteMatcher
 {
 public:
+    SessionRouteMatcher() = default;
+    SessionRouteMatcher(const SessionRouteMatcher &) = delete;
+    SessionRouteMatcher &operator=(const SessionRouteMatcher &) = delete;
+    ~SessionRouteMatcher() override;
+
     [[nodiscard]] bool canCreateIds(runtime::ServiceRegistry &registry) override;
     QCoro::Task<std::optional<QString>> getMatchForSession(database::TavroloDatabase &database,
                                                            QString sessionId) override;
@@ -29,6 +41,23 @@ public:
                                                     QString routeId,
                                                     training::TrainingSession session,
                                                     runtime::ServiceRegistry &registry) override;
+
+private:
+    /// Whether the watched database holds a saved route, as last read: a sync saves sessions
+    /// one after another, and each would read it again. Forgotten on every commit that changes
+    /// the routes.
+    struct SavedRoutesKnown
+    {
+        QPointer<database::TavroloDatabase> database;
+        QMetaObject::Connection watch;
+        std::optional<bool> any;
+        /// Counts the commits that changed the routes, so that a read they overtook is not kept.
+        std::uint64_t changes = 0;
+    };
+
+    SavedRoutesKnown &savedRoutesKnown(database::TavroloDatabase &database);
+
+    std::shared_ptr<SavedRoutesKnown> m_savedRoutes = std::make_shared<SavedRoutesKnown>();
 };
 
 /// Registers the route step that the training session save finds in the registry.

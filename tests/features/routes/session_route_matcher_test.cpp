@@ -65,11 +65,48 @@ TEST_F(SessionRouteMatcherTest, ASavedSessionOnARouteIsMatchedOnce)
 
 TEST_F(SessionRouteMatcherTest, AStorageErrorInMatchingStillSavesTheSession)
 {
+    // Matching reads the stored match only while some route is saved.
+    addRoute(QStringLiteral("r1"), QStringLiteral("cycling"), 1);
     awaitTask(m_database.customStatement(QStringLiteral("DROP TABLE route_session_matches")));
     ASSERT_TRUE(save(training::testsessions::session("s1")));
     EXPECT_TRUE(sessionStored(QStringLiteral("s1")));
     EXPECT_TRUE(messages(logging::LogLevel::Error)
                     .contains(QStringLiteral("Failed to match session s1 to routes")));
+}
+
+// A route written without telling the database's watchers: only a read of the table finds it.
+void insertRouteUnannounced(database::TavroloDatabase &database, const QString &id)
+{
+    awaitTask(database.customStatement(
+        QStringLiteral(
+            "INSERT INTO saved_routes (id, name, sport_type, route_hash, created_at, updated_at) "
+            "VALUES (?, 'Unannounced', 'cycling', '', 1750000000, 1750000000)"),
+        {id}));
+}
+
+TEST_F(SessionRouteMatcherTest, WhetherARouteIsSavedIsReadAgainOnlyAfterTheRoutesChange)
+{
+    SessionRouteMatcher matcher;
+    EXPECT_FALSE(awaitTask(matcher.hasSavedRoutes(m_database)));
+    // Kept: neither a write the watchers do not hear of nor a commit to another table reads it
+    // again.
+    insertRouteUnannounced(m_database, QStringLiteral("r0"));
+    m_database.notifyUpdates({{QStringLiteral("training_sessions"), database::UpdateKind::Insert}});
+    EXPECT_FALSE(awaitTask(matcher.hasSavedRoutes(m_database)));
+    // A saved route is seen at once.
+    addRoute(QStringLiteral("r1"), QStringLiteral("cycling"), 1);
+    EXPECT_TRUE(awaitTask(matcher.hasSavedRoutes(m_database)));
+}
+
+TEST_F(SessionRouteMatcherTest, AReadOvertakenByAChangeOfTheRoutesIsNotKept)
+{
+    SessionRouteMatcher matcher;
+    auto reading = matcher.hasSavedRoutes(m_database);
+    // The routes change while the read is on its way: what it finds may be out of date.
+    m_database.notifyUpdates({{QStringLiteral("saved_routes"), database::UpdateKind::Insert}});
+    EXPECT_FALSE(awaitTask(std::move(reading)));
+    insertRouteUnannounced(m_database, QStringLiteral("r1"));
+    EXPECT_TRUE(awaitTask(matcher.hasSavedRoutes(m_database)));
 }
 
 } // namespace

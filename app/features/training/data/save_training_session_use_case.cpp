@@ -677,17 +677,12 @@ readRouteMatchStart(std::shared_ptr<AbstractSessionRouteMatcher> matcher,
                     database::TavroloDatabase *database,
                     QString id)
 {
-    auto routesSaved = matcher->hasSavedRoutes(*database);
+    // The matcher mostly knows at once whether any route is saved; without one the session's
+    // stored match is of no use.
     RouteMatchStart start;
-    std::exception_ptr failure;
-    try {
+    start.routesSaved = co_await matcher->hasSavedRoutes(*database);
+    if (start.routesSaved) {
         start.storedRouteId = co_await matcher->getMatchForSession(*database, std::move(id));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    start.routesSaved = co_await std::move(routesSaved);
-    if (failure) {
-        std::rethrow_exception(failure);
     }
     co_return start;
 }
@@ -901,10 +896,10 @@ SaveTrainingSessionUseCase::storeRows(const SaveTrainingSessionParams &params, b
                          std::move(samples)};
 }
 
-QCoro::Task<common::Result<TrainingSession, SaveTrainingSessionFailure>>
-SaveTrainingSessionUseCase::saveRows(const SaveTrainingSessionParams &params)
+QCoro::Task<common::Result<SaveTrainingSessionUseCase::StoredRows, SaveTrainingSessionFailure>>
+SaveTrainingSessionUseCase::saveRows(const SaveTrainingSessionParams &params, bool withSamples)
 {
-    auto stored = co_await storeRows(params, false);
+    auto stored = co_await storeRows(params, withSamples);
     if (!stored) {
         co_return common::Failure{std::move(stored).error()};
     }
@@ -914,7 +909,7 @@ SaveTrainingSessionUseCase::saveRows(const SaveTrainingSessionParams &params)
                                 stored->settings.repositoryRegistered,
                                 stored->session);
     }
-    co_return std::move(stored->session);
+    co_return std::move(*stored);
 }
 
 QCoro::Task<SaveTrainingSessionUseCase::Outcome>
@@ -989,24 +984,30 @@ SaveTrainingSessionUseCase::callBatch(std::vector<SaveTrainingSessionParams> bat
         }
         co_return outcomes;
     }
+    // Each session's sample rows are made while the writer stores its rows, as `call` does.
+    const bool storeRegistered = samplestore::registeredSampleStore(m_registry) != nullptr;
     std::vector<std::optional<TrainingSession>> saved;
+    std::vector<std::optional<samplestore::EncodedSessionSamples>> samples;
     for (const SaveTrainingSessionParams &params : batch) {
-        auto rows = co_await saveRows(params);
+        auto rows = co_await saveRows(params, storeRegistered || params.requireDuckDbSamples);
         if (rows) {
-            saved.emplace_back(std::move(*rows));
+            saved.emplace_back(std::move(rows->session));
+            samples.push_back(std::move(rows->samples));
             outcomes.emplace_back(common::noValueSuccess);
         } else {
             saved.emplace_back();
+            samples.emplace_back();
             outcomes.emplace_back(common::Failure{std::move(rows).error()});
         }
     }
-    co_await saveBatchSamples(batch, saved, outcomes);
+    co_await saveBatchSamples(batch, saved, std::move(samples), outcomes);
     co_return outcomes;
 }
 
 QCoro::Task<void> SaveTrainingSessionUseCase::saveBatchSamples(
     const std::vector<SaveTrainingSessionParams> &batch,
     const std::vector<std::optional<TrainingSession>> &saved,
+    std::vector<std::optional<samplestore::EncodedSessionSamples>> prepared,
     std::vector<Outcome> &outcomes)
 {
     bool anyRequired = false;
@@ -1032,7 +1033,8 @@ QCoro::Task<void> SaveTrainingSessionUseCase::saveBatchSamples(
         if (!saved[i]) {
             continue;
         }
-        auto sessionSamples = encodedSessionSamplesOf(*saved[i], saved[i]->id());
+        auto sessionSamples = prepared[i] ? std::move(*prepared[i])
+                                          : encodedSessionSamplesOf(*saved[i], saved[i]->id());
         // A session that carries no samples must not wipe the stored ones.
         if (!sessionSamples.empty || batch[i].requireDuckDbSamples) {
             samples.push_back(std::move(sessionSamples));

@@ -106,9 +106,10 @@ private:
     /// steps need and, `withSamples`, its sample rows.
     QCoro::Task<common::Result<StoredRows, SaveTrainingSessionFailure>>
     storeRows(const SaveTrainingSessionParams &params, bool withSamples);
-    /// storeRows, then the metric steps: everything but the samples. The session as stored.
-    QCoro::Task<common::Result<TrainingSession, SaveTrainingSessionFailure>>
-    saveRows(const SaveTrainingSessionParams &params);
+    /// storeRows, then the metric steps when they could not go in the rows' transaction:
+    /// everything but the samples.
+    QCoro::Task<common::Result<StoredRows, SaveTrainingSessionFailure>>
+    saveRows(const SaveTrainingSessionParams &params, bool withSamples);
     /// The registered store; without one and when samples are required, one opened now.
     QCoro::Task<std::shared_ptr<samplestore::AbstractDuckDbService>> sampleStore(bool required,
                                                                                  const QString &id);
@@ -151,10 +152,13 @@ private:
     startRouteMatchReads(const std::shared_ptr<samplestore::AbstractDuckDbService> &store,
                          const QString &id);
     /// saveSamples for the saved sessions of a batch (`outcomes` successful so far), the
-    /// samples written in one transaction; fills in the failures.
-    QCoro::Task<void> saveBatchSamples(const std::vector<SaveTrainingSessionParams> &batch,
-                                       const std::vector<std::optional<TrainingSession>> &saved,
-                                       std::vector<Outcome> &outcomes);
+    /// samples written in one transaction; fills in the failures. `prepared`: each session's
+    /// sample rows, when made already.
+    QCoro::Task<void>
+    saveBatchSamples(const std::vector<SaveTrainingSessionParams> &batch,
+                     const std::vector<std::optional<TrainingSession>> &saved,
+                     std::vector<std::optional<samplestore::EncodedSessionSamples>> prepared,
+                     std::vector<Outcome> &outcomes);
     /// Links the session to the saved route it follows; failures are logged, never raised.
     /// `samplesBehind`: its samples were handed on unwritten, and matching waits for them.
     QCoro::Task<void>

@@ -157,8 +157,8 @@ public:
     virtual QCoro::Task<std::optional<QString>>
     getMatchForSession(database::TavroloDatabase &database, QString sessionId) = 0;
 
-    /// Whether any route is saved, read apart so that a save learns it while its samples are
-    /// written (true when the matcher cannot tell).
+    /// Whether any route is saved (true when the matcher cannot tell). A save reads the
+    /// session's stored match only when one is.
     virtual QCoro::Task<bool> hasSavedRoutes(database::TavroloDatabase &database)
     {
         (void)database;

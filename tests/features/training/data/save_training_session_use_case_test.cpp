@@ -41,6 +41,8 @@ struct Calls
     std::int64_t storedFtp = 321;
     std::optional<AthleteSettings> effortSettings;
     std::optional<TrainingSession> bestEffortsSession;
+    /// A session whose efficiency step fails, whatever `failing` says.
+    QString failingSession;
 
     void record(const char *name, Failing step)
     {
@@ -58,8 +60,12 @@ public:
         : m_calls(calls)
     {}
 
-    std::optional<SessionEfficiencyValues> efficiencyMetrics(const TrainingSession &) override
+    std::optional<SessionEfficiencyValues>
+    efficiencyMetrics(const TrainingSession &session) override
     {
+        if (session.id() == m_calls.failingSession) {
+            throw std::runtime_error("efficiency");
+        }
         m_calls.record("efficiency", Failing::Efficiency);
         return SessionEfficiencyValues{1.5, std::nullopt, 2.5, 1.5};
     }
@@ -684,22 +690,34 @@ TEST_F(SaveTrainingSessionUseCaseTest, ABatchSavesEachSessionAsASingleSaveWould)
     const std::int64_t samples = sampleRows(QStringLiteral("single"));
     ASSERT_GT(samples, 0);
     TrainingSessionFields other = testsessions::session("s2", 7200).fields();
+    // The last session has half the laps, so that its samples tell whose they are.
+    TrainingSessionFields half = testsessions::session("s3", 14'400).fields();
+    half.sessions.pop_back();
     SaveTrainingSessionUseCase useCase(m_database, m_registry);
     m_calls = Calls{};
+    // A session between them fails before its rows: the others keep their own samples.
+    m_calls.failingSession = QStringLiteral("bad");
 
-    const auto outcomes = awaitTask(
-        useCase.callBatch({{testsessions::session("s1")}, {TrainingSession(std::move(other))}}));
+    const auto outcomes = awaitTask(useCase.callBatch({{testsessions::session("s1")},
+                                                       {testsessions::session("bad", 3600)},
+                                                       {TrainingSession(std::move(other))},
+                                                       {TrainingSession(std::move(half))}}));
 
-    ASSERT_EQ(outcomes.size(), 2u);
-    for (const auto &outcome : outcomes) {
-        EXPECT_TRUE(succeeded(outcome));
+    ASSERT_EQ(outcomes.size(), 4u);
+    EXPECT_TRUE(failedWith<SaveTrainingSessionDatabaseError>(outcomes[1]));
+    for (const std::size_t i : {0u, 2u, 3u}) {
+        EXPECT_TRUE(succeeded(outcomes[i]));
     }
     for (const char *id : {"s1", "s2"}) {
         SCOPED_TRACE(id);
         EXPECT_EQ(laps(QString::fromLatin1(id)).size(), 6u);
         EXPECT_EQ(sampleRows(QString::fromLatin1(id)), samples);
     }
-    EXPECT_EQ(m_calls.names.count(QStringLiteral("matchRoutes")), 2);
+    const std::int64_t halfSamples = sampleRows(QStringLiteral("s3"));
+    EXPECT_GT(halfSamples, 0);
+    EXPECT_LT(halfSamples, samples);
+    EXPECT_EQ(sampleRows(QStringLiteral("bad")), 0);
+    EXPECT_EQ(m_calls.names.count(QStringLiteral("matchRoutes")), 3);
 }
 
 TEST_F(SaveTrainingSessionUseCaseTest, AFailedBatchSampleWriteFailsOnlyTheRequiredSessions)
@@ -788,6 +806,9 @@ TEST_F(SaveTrainingSessionUseCaseTest, RouteMatchingSkipsWithReasons)
         ASSERT_TRUE(succeeded(save({testsessions::session("s1"), true})));
         EXPECT_TRUE(log.messages(logging::LogLevel::Debug).contains(c.debug));
         EXPECT_FALSE(m_calls.names.contains(QStringLiteral("matchRoutes")));
+        // Without a saved route the session's stored match is not read.
+        EXPECT_EQ(m_calls.names.contains(QStringLiteral("getMatch")),
+                  c.store && c.uuid && c.routesSaved);
     }
 }
 
