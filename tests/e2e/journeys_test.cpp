@@ -1313,6 +1313,50 @@ bool createDashboard(const QString &name)
         [] { return visibleWidget(QStringLiteral("add-dashboard-content")) == nullptr; });
 }
 
+// The title of the shown basic calendar's month, week or day.
+QString shownCalendarTitle()
+{
+    QWidget *title = visibleWidget(QStringLiteral("calendarTitle"));
+    auto *label = qobject_cast<QLabel *>(title);
+    return label ? label->text() : QString();
+}
+
+// A basic calendar opens on the sessions of the current week, Monday to Sunday, and fetches the
+// rest of its month once the user moves to it. When one of `days` lies before this week, the
+// shown calendar is moved as a user would: to the previous month and back, so that it holds its
+// month from the first day, or only to the previous month when every day lies there.
+bool moveCalendarToShow(std::initializer_list<QDate> days)
+{
+    const QDate today = QDate::currentDate();
+    const QDate monday = today.addDays(1 - today.dayOfWeek());
+    if (std::ranges::none_of(days, [&](const QDate &day) { return day < monday; }))
+        return true;
+    const QDate previousMonth = today.addMonths(-1);
+    const bool allInPreviousMonth = std::ranges::all_of(days, [&](const QDate &day) {
+        return day.year() == previousMonth.year() && day.month() == previousMonth.month();
+    });
+    std::vector<QString> steps{QStringLiteral("Previous month")};
+    if (!allInPreviousMonth)
+        steps.push_back(QStringLiteral("Next month"));
+    // The calendar is hidden behind a spinner while it loads.
+    for (const QString &step : steps) {
+        QWidget *button = nullptr;
+        if (!waitUntil([&] { return (button = visibleWidget(step)) != nullptr; }, 10s))
+            return false;
+        const QString before = shownCalendarTitle();
+        click(button);
+        if (!waitUntil(
+                [&] {
+                    const QString shown = shownCalendarTitle();
+                    return !shown.isEmpty() && shown != before;
+                },
+                10s))
+            return false;
+    }
+    idle(500ms);
+    return true;
+}
+
 TEST_F(Journey, TheWidgetEditorOffersMetricsAndChoicesInWords)
 {
     expandSidebar();
@@ -1383,12 +1427,15 @@ TEST_F(Journey, TheWidgetEditorOffersMetricsAndChoicesInWords)
     click(visibleWidget(QStringLiteral("widgetEditorSave")));
     ASSERT_TRUE(waitUntil([] { return !visibleWidget(QStringLiteral("addEditWidgetDialog")); }));
     calendars::BasicMonthGrid *grid = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
+    const auto shownGrid = [&grid] {
         const auto grids =
             RunningApp::instance().window()->findChildren<calendars::BasicMonthGrid *>();
         grid = grids.isEmpty() ? nullptr : grids.constFirst();
         return grid && grid->isVisible();
-    })) << describeVisible();
+    };
+    ASSERT_TRUE(waitUntil(shownGrid)) << describeVisible();
+    ASSERT_TRUE(moveCalendarToShow({QDate::currentDate().addDays(-1)})) << describeVisible();
+    ASSERT_TRUE(waitUntil(shownGrid)) << describeVisible();
     idle(1500ms);
     shoot(QStringLiteral("11-calendar"));
 
@@ -2358,6 +2405,7 @@ TEST_F(Journey, StoredTagsShowOnTheSessionPageATableACalendarAndInTheSearch)
 
     std::shared_ptr<query_widgets::BasicCalendarQueryController> calendar;
     const QDate rideDay = session->second.toLocal().date();
+    ASSERT_TRUE(moveCalendarToShow({rideDay})) << describeVisible();
     ASSERT_TRUE(waitUntil([&] {
         calendar = taggedCalendarController(QStringLiteral("Ride calendar"));
         if (!calendar)
@@ -2653,6 +2701,7 @@ TEST_F(Journey, AStoredPlanShowsOnItsLinkedRidesPageAndOnACalendar)
     pressKey(Qt::Key_R, Qt::ControlModifier);
     const QDate rideDay = session->second.toLocal().date();
     std::shared_ptr<query_widgets::BasicCalendarQueryController> calendar;
+    ASSERT_TRUE(moveCalendarToShow({rideDay})) << describeVisible();
     ASSERT_TRUE(waitUntil([&] {
         calendar = taggedCalendarController(QStringLiteral("Ride calendar"));
         if (!calendar)
@@ -5932,13 +5981,27 @@ TEST_F(Journey, PlannedWorkoutsPulledFromIntervalsShowOnTheirDaysInADashboardCal
                       return entry.isPlanned && entry.title == title;
                   });
     };
-    ASSERT_TRUE(waitUntil([&] {
-        calendar = taggedCalendarController(QStringLiteral("Ride calendar"));
-        if (!calendar)
-            return false;
-        return std::ranges::all_of(
-            expected, [&](const auto &entry) { return showsPlan(entry.first, entry.second); });
-    })) << shoot(QStringLiteral("48-intervals-plans-failed")).toStdString();
+    // The three days may fall in two months: each month's days are looked at where it is shown,
+    // this month's first.
+    const QDate today = QDate::currentDate();
+    std::map<bool, std::vector<std::pair<QDate, QString>>> byMonth;
+    for (const auto &[day, title] : expected)
+        byMonth[day.month() == today.month()].emplace_back(day, title);
+    for (const bool thisMonth : {true, false}) {
+        const auto &month = byMonth[thisMonth];
+        if (month.empty())
+            continue;
+        ASSERT_TRUE(thisMonth ? moveCalendarToShow({month.front().first, month.back().first})
+                              : moveCalendarToShow({month.front().first}))
+            << describeVisible();
+        ASSERT_TRUE(waitUntil([&] {
+            calendar = taggedCalendarController(QStringLiteral("Ride calendar"));
+            if (!calendar)
+                return false;
+            return std::ranges::all_of(
+                month, [&](const auto &entry) { return showsPlan(entry.first, entry.second); });
+        })) << shoot(QStringLiteral("48-intervals-plans-failed")).toStdString();
+    }
     idle(1500ms);
     shoot(QStringLiteral("48-intervals-plans-on-dashboard-calendar"));
 
