@@ -150,17 +150,26 @@ TEST_F(MatchedRouteTest, NoMatchStoresAnEmptyStateAndAGoneRouteOrPageStoresNothi
 
     addRoute(QStringLiteral("r1"));
     match(QStringLiteral("r1"), QStringLiteral("walk"));
-    bool stored = false;
-    {
+    // Reads that end before they are waited for do not suspend the load: on a fast machine it
+    // can end before the page closes. It is started again until it is still reading then.
+    bool closedDuringTheReads = false;
+    for (int attempt = 0; attempt < 50 && !closedDuringTheReads; ++attempt) {
+        bool stored = false;
         auto page = std::make_unique<QObject>();
         auto task = loadMatchedRoute(m_database,
                                      QStringLiteral("walk"),
                                      page.get(),
                                      [&stored](MatchedRoute) { stored = true; });
+        if (task.isReady()) {
+            awaitTask(std::move(task));
+            continue;
+        }
+        closedDuringTheReads = true;
         page.reset();
         awaitTask(std::move(task));
+        EXPECT_FALSE(stored) << "a page closed during the reads takes no result";
     }
-    EXPECT_FALSE(stored) << "a page closed during the reads takes no result";
+    EXPECT_TRUE(closedDuringTheReads);
 }
 
 TEST(SectionEffortTexts, DurationsAndPaces)
