@@ -986,36 +986,32 @@ SaveTrainingSessionUseCase::callBatch(std::vector<SaveTrainingSessionParams> bat
     }
     // Each session's sample rows are made while the writer stores its rows, as `call` does.
     const bool storeRegistered = samplestore::registeredSampleStore(m_registry) != nullptr;
-    std::vector<std::optional<TrainingSession>> saved;
-    std::vector<std::optional<samplestore::EncodedSessionSamples>> samples;
+    std::vector<std::optional<StoredRows>> saved;
     for (const SaveTrainingSessionParams &params : batch) {
         auto rows = co_await saveRows(params, storeRegistered || params.requireDuckDbSamples);
         if (rows) {
-            saved.emplace_back(std::move(rows->session));
-            samples.push_back(std::move(rows->samples));
+            saved.emplace_back(std::move(*rows));
             outcomes.emplace_back(common::noValueSuccess);
         } else {
             saved.emplace_back();
-            samples.emplace_back();
             outcomes.emplace_back(common::Failure{std::move(rows).error()});
         }
     }
-    co_await saveBatchSamples(batch, saved, std::move(samples), outcomes);
+    co_await saveBatchSamples(batch, saved, outcomes);
     co_return outcomes;
 }
 
-QCoro::Task<void> SaveTrainingSessionUseCase::saveBatchSamples(
-    const std::vector<SaveTrainingSessionParams> &batch,
-    const std::vector<std::optional<TrainingSession>> &saved,
-    std::vector<std::optional<samplestore::EncodedSessionSamples>> prepared,
-    std::vector<Outcome> &outcomes)
+QCoro::Task<void>
+SaveTrainingSessionUseCase::saveBatchSamples(const std::vector<SaveTrainingSessionParams> &batch,
+                                             std::vector<std::optional<StoredRows>> &saved,
+                                             std::vector<Outcome> &outcomes)
 {
     bool anyRequired = false;
     QString firstId;
     for (std::size_t i = 0; i < batch.size(); ++i) {
         if (saved[i] && batch[i].requireDuckDbSamples && !anyRequired) {
             anyRequired = true;
-            firstId = saved[i]->id();
+            firstId = saved[i]->session.id();
         }
     }
     const auto store = co_await sampleStore(anyRequired, firstId);
@@ -1023,7 +1019,8 @@ QCoro::Task<void> SaveTrainingSessionUseCase::saveBatchSamples(
         // Nothing to write together: each session goes the single road, which reports it.
         for (std::size_t i = 0; i < batch.size(); ++i) {
             if (saved[i]) {
-                outcomes[i] = co_await saveSamples(store, *saved[i], batch[i].requireDuckDbSamples);
+                outcomes[i] =
+                    co_await saveSamples(store, saved[i]->session, batch[i].requireDuckDbSamples);
             }
         }
         co_return;
@@ -1033,8 +1030,10 @@ QCoro::Task<void> SaveTrainingSessionUseCase::saveBatchSamples(
         if (!saved[i]) {
             continue;
         }
-        auto sessionSamples = prepared[i] ? std::move(*prepared[i])
-                                          : encodedSessionSamplesOf(*saved[i], saved[i]->id());
+        std::optional<samplestore::EncodedSessionSamples> &prepared = saved[i]->samples;
+        auto sessionSamples =
+            prepared ? std::move(*prepared)
+                     : encodedSessionSamplesOf(saved[i]->session, saved[i]->session.id());
         // A session that carries no samples must not wipe the stored ones.
         if (!sessionSamples.empty || batch[i].requireDuckDbSamples) {
             samples.push_back(std::move(sessionSamples));
@@ -1058,13 +1057,13 @@ QCoro::Task<void> SaveTrainingSessionUseCase::saveBatchSamples(
             continue;
         }
         if (failure) {
-            const auto error = samplesFailure(saved[i]->id(), failure);
+            const auto error = samplesFailure(saved[i]->session.id(), failure);
             if (batch[i].requireDuckDbSamples) {
                 outcomes[i] = common::Failure{error};
             }
             continue;
         }
-        co_await matchSessionToRoutes(store, *saved[i]);
+        co_await matchSessionToRoutes(store, saved[i]->session);
     }
 }
 

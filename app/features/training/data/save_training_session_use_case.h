@@ -152,13 +152,11 @@ private:
     startRouteMatchReads(const std::shared_ptr<samplestore::AbstractDuckDbService> &store,
                          const QString &id);
     /// saveSamples for the saved sessions of a batch (`outcomes` successful so far), the
-    /// samples written in one transaction; fills in the failures. `prepared`: each session's
-    /// sample rows, when made already.
-    QCoro::Task<void>
-    saveBatchSamples(const std::vector<SaveTrainingSessionParams> &batch,
-                     const std::vector<std::optional<TrainingSession>> &saved,
-                     std::vector<std::optional<samplestore::EncodedSessionSamples>> prepared,
-                     std::vector<Outcome> &outcomes);
+    /// samples written in one transaction (their rows taken from `saved` where made already);
+    /// fills in the failures.
+    QCoro::Task<void> saveBatchSamples(const std::vector<SaveTrainingSessionParams> &batch,
+                                       std::vector<std::optional<StoredRows>> &saved,
+                                       std::vector<Outcome> &outcomes);
     /// Links the session to the saved route it follows; failures are logged, never raised.
     /// `samplesBehind`: its samples were handed on unwritten, and matching waits for them.
     QCoro::Task<void>
