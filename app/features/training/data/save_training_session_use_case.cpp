@@ -527,21 +527,23 @@ std::optional<samplestore::EncodedSessionSamples> preparedSamples(const Training
     }
 }
 
-/// Runs one metric write under a savepoint of the transaction: a failure undoes that write
-/// alone and is given back.
+/// Runs one write under the savepoint `name` of the transaction: a failure undoes that write
+/// alone and is given back. A failure that ended the whole transaction is thrown: the
+/// savepoint is gone with it.
 std::exception_ptr underSavepoint(database::Session &session,
-                                  const std::function<void(database::Session &)> &write)
+                                  const std::function<void(database::Session &)> &write,
+                                  const QString &name = QStringLiteral("metric_write"))
 {
-    (void)session.execute(QStringLiteral("SAVEPOINT metric_write"));
+    (void)session.execute(QStringLiteral("SAVEPOINT ") + name);
     try {
         write(session);
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
-        session.executeScript(QStringLiteral("ROLLBACK TO metric_write"));
-        session.executeScript(QStringLiteral("RELEASE metric_write"));
+        session.executeScript(QStringLiteral("ROLLBACK TO ") + name);
+        session.executeScript(QStringLiteral("RELEASE ") + name);
         return failure;
     }
-    (void)session.execute(QStringLiteral("RELEASE metric_write"));
+    (void)session.execute(QStringLiteral("RELEASE ") + name);
     return {};
 }
 
@@ -595,6 +597,35 @@ struct SaveRowsAndMetrics
     {
         rows(session);
         return metrics ? (*metrics)(session) : MetricWriteFailures{};
+    }
+};
+
+/// What the transaction of a batch did for one of its sessions: its rows failed (and nothing
+/// of it is stored), or they are stored with the metric writes' failures.
+struct BatchSessionWritten
+{
+    std::exception_ptr rowsFailure;
+    MetricWriteFailures metrics;
+};
+
+/// Transaction body of a batch: each session's rows and metric writes in order, each session
+/// under a savepoint of its own, so that a session whose rows fail is undone alone, as its own
+/// transaction would be, and the others go on. One commit stores them all.
+struct SaveBatchRows
+{
+    std::vector<SaveRowsAndMetrics> sessions;
+
+    std::vector<BatchSessionWritten> operator()(database::Session &session) const
+    {
+        std::vector<BatchSessionWritten> written(sessions.size());
+        for (std::size_t i = 0; i < sessions.size(); ++i) {
+            const auto write = [this, i, &written](database::Session &db) {
+                written[i].metrics = sessions[i](db);
+            };
+            written[i].rowsFailure =
+                underSavepoint(session, write, QStringLiteral("batch_session"));
+        }
+        return written;
     }
 };
 
@@ -828,8 +859,34 @@ struct SaveTrainingSessionUseCase::StoredRows
     std::optional<samplestore::EncodedSessionSamples> samples;
 };
 
-QCoro::Task<common::Result<SaveTrainingSessionUseCase::StoredRows, SaveTrainingSessionFailure>>
-SaveTrainingSessionUseCase::storeRows(const SaveTrainingSessionParams &params, bool withSamples)
+/// A session scored, with its rows and metric writes ready for the writer.
+struct SaveTrainingSessionUseCase::PreparedRows
+{
+    TrainingSession session;
+    std::shared_ptr<AbstractSessionMetricSteps> steps;
+    ScoringSettings settings;
+    SaveRowsAndMetrics body;
+    bool estimatesCapacity = false;
+    std::function<void()> afterCapacity;
+
+    /// The rows as stored, once `metrics` (when the body held them) came back from the commit.
+    [[nodiscard]] StoredRows stored(MetricWriteFailures metrics,
+                                    std::optional<samplestore::EncodedSessionSamples> samples)
+    {
+        const bool metricsWritten = body.metrics.has_value();
+        if (metricsWritten) {
+            finishMetricWrites(session.id(), std::move(metrics), estimatesCapacity, afterCapacity);
+        }
+        return StoredRows{std::move(session),
+                          std::move(steps),
+                          std::move(settings),
+                          metricsWritten,
+                          std::move(samples)};
+    }
+};
+
+QCoro::Task<common::Result<SaveTrainingSessionUseCase::PreparedRows, SaveTrainingSessionFailure>>
+SaveTrainingSessionUseCase::prepareRows(const SaveTrainingSessionParams &params)
 {
     auto steps = m_registry.tryFind<AbstractSessionMetricSteps>();
     std::optional<TrainingSession> stored;
@@ -856,60 +913,52 @@ SaveTrainingSessionUseCase::storeRows(const SaveTrainingSessionParams &params, b
         }
         co_return common::Failure{std::move(scored).error()};
     }
-    std::optional<samplestore::EncodedSessionSamples> samples;
-    bool metricsWritten = false;
     try {
         SaveRowsAndMetrics body{saveBody(scored->session, params.shouldOverride), std::nullopt};
-        bool estimatesCapacity = false;
-        std::function<void()> afterCapacity;
+        PreparedRows prepared{std::move(scored->session),
+                              std::move(steps),
+                              std::move(scored->settings),
+                              std::move(body),
+                              false,
+                              {}};
         // The metric writes are made from the session alone and read the stored rows only when
         // they run, after the rows in the same transaction.
-        if (steps) {
-            if (auto writes = prepareMetricWrites(*steps,
-                                                  scored->settings.settings,
-                                                  scored->settings.repositoryRegistered,
-                                                  scored->session,
+        if (prepared.steps) {
+            if (auto writes = prepareMetricWrites(*prepared.steps,
+                                                  prepared.settings.settings,
+                                                  prepared.settings.repositoryRegistered,
+                                                  prepared.session,
                                                   co_await std::move(*sampleMetrics))) {
-                estimatesCapacity = static_cast<bool>(writes->capacity);
-                afterCapacity = writes->afterCapacity;
-                body.metrics.emplace(WriteSessionMetrics{std::move(*writes)});
+                prepared.estimatesCapacity = static_cast<bool>(writes->capacity);
+                prepared.afterCapacity = writes->afterCapacity;
+                prepared.body.metrics.emplace(WriteSessionMetrics{std::move(*writes)});
             }
         }
-        metricsWritten = body.metrics.has_value();
-        auto rowsWritten = m_database.transaction(std::move(body));
-        // The sample rows are made while the writer stores the rows.
-        if (withSamples) {
-            samples = preparedSamples(scored->session);
-        }
-        MetricWriteFailures failures = co_await std::move(rowsWritten);
-        if (metricsWritten) {
-            finishMetricWrites(
-                scored->session.id(), std::move(failures), estimatesCapacity, afterCapacity);
-        }
+        co_return std::move(prepared);
     } catch (...) {
         co_return common::Failure{databaseFailure(std::current_exception())};
     }
-    co_return StoredRows{std::move(scored->session),
-                         std::move(steps),
-                         std::move(scored->settings),
-                         metricsWritten,
-                         std::move(samples)};
 }
 
 QCoro::Task<common::Result<SaveTrainingSessionUseCase::StoredRows, SaveTrainingSessionFailure>>
-SaveTrainingSessionUseCase::saveRows(const SaveTrainingSessionParams &params, bool withSamples)
+SaveTrainingSessionUseCase::storeRows(const SaveTrainingSessionParams &params, bool withSamples)
 {
-    auto stored = co_await storeRows(params, withSamples);
-    if (!stored) {
-        co_return common::Failure{std::move(stored).error()};
+    auto prepared = co_await prepareRows(params);
+    if (!prepared) {
+        co_return common::Failure{std::move(prepared).error()};
     }
-    if (stored->steps && !stored->metricsWritten) {
-        co_await runMetricSteps(stored->steps,
-                                stored->settings.settings,
-                                stored->settings.repositoryRegistered,
-                                stored->session);
+    try {
+        auto rowsWritten = m_database.transaction(prepared->body);
+        // The sample rows are made while the writer stores the rows.
+        std::optional<samplestore::EncodedSessionSamples> samples;
+        if (withSamples) {
+            samples = preparedSamples(prepared->session);
+        }
+        MetricWriteFailures failures = co_await std::move(rowsWritten);
+        co_return prepared->stored(std::move(failures), std::move(samples));
+    } catch (...) {
+        co_return common::Failure{databaseFailure(std::current_exception())};
     }
-    co_return std::move(*stored);
 }
 
 QCoro::Task<SaveTrainingSessionUseCase::Outcome>
@@ -984,21 +1033,75 @@ SaveTrainingSessionUseCase::callBatch(std::vector<SaveTrainingSessionParams> bat
         }
         co_return outcomes;
     }
-    // Each session's sample rows are made while the writer stores its rows, as `call` does.
-    const bool storeRegistered = samplestore::registeredSampleStore(m_registry) != nullptr;
-    std::vector<std::optional<StoredRows>> saved;
+    std::vector<std::optional<PreparedRows>> prepared;
     for (const SaveTrainingSessionParams &params : batch) {
-        auto rows = co_await saveRows(params, storeRegistered || params.requireDuckDbSamples);
+        auto rows = co_await prepareRows(params);
         if (rows) {
-            saved.emplace_back(std::move(*rows));
+            prepared.emplace_back(std::move(*rows));
             outcomes.emplace_back(common::noValueSuccess);
         } else {
-            saved.emplace_back();
+            prepared.emplace_back();
             outcomes.emplace_back(common::Failure{std::move(rows).error()});
+        }
+    }
+    std::vector<std::optional<StoredRows>> saved =
+        co_await storeBatchRows(batch, std::move(prepared), outcomes);
+    for (std::optional<StoredRows> &rows : saved) {
+        if (rows && rows->steps && !rows->metricsWritten) {
+            co_await runMetricSteps(rows->steps,
+                                    rows->settings.settings,
+                                    rows->settings.repositoryRegistered,
+                                    rows->session);
         }
     }
     co_await saveBatchSamples(batch, saved, outcomes);
     co_return outcomes;
+}
+
+QCoro::Task<std::vector<std::optional<SaveTrainingSessionUseCase::StoredRows>>>
+SaveTrainingSessionUseCase::storeBatchRows(const std::vector<SaveTrainingSessionParams> &batch,
+                                           std::vector<std::optional<PreparedRows>> prepared,
+                                           std::vector<Outcome> &outcomes)
+{
+    std::vector<std::optional<StoredRows>> saved(batch.size());
+    SaveBatchRows body;
+    std::vector<std::size_t> members;
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        if (prepared[i]) {
+            body.sessions.push_back(prepared[i]->body);
+            members.push_back(i);
+        }
+    }
+    if (members.empty()) {
+        co_return saved;
+    }
+    try {
+        auto rowsWritten = m_database.transaction(std::move(body));
+        // Each session's sample rows are made while the writer stores the rows, as `call` does.
+        const bool storeRegistered = samplestore::registeredSampleStore(m_registry) != nullptr;
+        std::vector<std::optional<samplestore::EncodedSessionSamples>> samples(batch.size());
+        for (const std::size_t i : members) {
+            if (storeRegistered || batch[i].requireDuckDbSamples) {
+                samples[i] = preparedSamples(prepared[i]->session);
+            }
+        }
+        std::vector<BatchSessionWritten> written = co_await std::move(rowsWritten);
+        for (std::size_t k = 0; k < members.size(); ++k) {
+            const std::size_t i = members[k];
+            if (written[k].rowsFailure) {
+                outcomes[i] = common::Failure{databaseFailure(written[k].rowsFailure)};
+                continue;
+            }
+            saved[i] = prepared[i]->stored(std::move(written[k].metrics), std::move(samples[i]));
+        }
+    } catch (...) {
+        // Nothing of the batch was committed.
+        for (const std::size_t i : members) {
+            outcomes[i] = common::Failure{databaseFailure(std::current_exception())};
+            saved[i].reset();
+        }
+    }
+    co_return saved;
 }
 
 QCoro::Task<void>

@@ -88,10 +88,11 @@ public:
 
     QCoro::Task<Outcome> call(SaveTrainingSessionParams params);
 
-    /// The sessions of one import, each saved as `call` saves it, except that their samples
-    /// go to the sample store together, in one transaction after all rows (a failed sample
-    /// write fails the sessions whose samples were required). One outcome per session, in
-    /// order.
+    /// The sessions of one import, each saved as `call` saves it, except that their rows go
+    /// in one transaction (each session under a savepoint of its own: a session whose rows
+    /// fail is undone alone) and their samples to the sample store together, in one
+    /// transaction after all rows (a failed sample write fails the sessions whose samples were
+    /// required). One outcome per session, in order.
     QCoro::Task<std::vector<Outcome>> callBatch(std::vector<SaveTrainingSessionParams> batch);
 
     /// The session under `forcedId`: sub-sessions and laps get ids from their start times and
@@ -100,16 +101,23 @@ public:
                                                       const QString &forcedId);
 
 private:
+    struct PreparedRows;
     struct StoredRows;
+
+    /// Scores the session and makes its rows and metric writes, ready for the writer.
+    QCoro::Task<common::Result<PreparedRows, SaveTrainingSessionFailure>>
+    prepareRows(const SaveTrainingSessionParams &params);
 
     /// Scores the session and replaces its rows; the session as stored, with what its metric
     /// steps need and, `withSamples`, its sample rows.
     QCoro::Task<common::Result<StoredRows, SaveTrainingSessionFailure>>
     storeRows(const SaveTrainingSessionParams &params, bool withSamples);
-    /// storeRows, then the metric steps when they could not go in the rows' transaction:
-    /// everything but the samples.
-    QCoro::Task<common::Result<StoredRows, SaveTrainingSessionFailure>>
-    saveRows(const SaveTrainingSessionParams &params, bool withSamples);
+    /// The prepared sessions of a batch stored in one transaction, each under a savepoint of
+    /// its own; the stored ones, their sample rows made meanwhile. Fills in the failures.
+    QCoro::Task<std::vector<std::optional<StoredRows>>>
+    storeBatchRows(const std::vector<SaveTrainingSessionParams> &batch,
+                   std::vector<std::optional<PreparedRows>> prepared,
+                   std::vector<Outcome> &outcomes);
     /// The registered store; without one and when samples are required, one opened now.
     QCoro::Task<std::shared_ptr<samplestore::AbstractDuckDbService>> sampleStore(bool required,
                                                                                  const QString &id);

@@ -1,6 +1,7 @@
 #include "features/training/data/save_training_session_use_case.h"
 
 #include "data/database/devices_table.h"
+#include "data/database/table_updates.h"
 #include "data/database/tavrolo_database.h"
 #include "data/database/training_session_laps_table.h"
 #include "data/database/training_sessions_table.h"
@@ -718,6 +719,66 @@ TEST_F(SaveTrainingSessionUseCaseTest, ABatchSavesEachSessionAsASingleSaveWould)
     EXPECT_LT(halfSamples, samples);
     EXPECT_EQ(sampleRows(QStringLiteral("bad")), 0);
     EXPECT_EQ(m_calls.names.count(QStringLiteral("matchRoutes")), 3);
+}
+
+TEST_F(SaveTrainingSessionUseCaseTest, ABatchCommitsItsRowsOnceAndUndoesAFailingSessionAlone)
+{
+    struct Case
+    {
+        const char *name;
+        /// How the database refuses the laps of "broken".
+        const char *raise;
+        /// The other sessions are stored; else the refusal ended the transaction and nothing is.
+        bool othersStored;
+        /// The sessions around "broken".
+        const char *first;
+        const char *last;
+    };
+
+    const Case cases[] = {
+        {"the statement fails", "RAISE(ABORT, 'laps refused')", true, "a1", "a2"},
+        {"the transaction ends", "RAISE(ROLLBACK, 'laps refused')", false, "b1", "b2"},
+    };
+    openSampleStore();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        awaitTask(m_database.customStatement(QStringLiteral("DROP TRIGGER IF EXISTS refuse_laps")));
+        awaitTask(m_database.customStatement(
+            QStringLiteral("CREATE TRIGGER refuse_laps BEFORE INSERT ON training_session_laps "
+                           "WHEN NEW.session_id = 'broken' BEGIN SELECT %1; END")
+                .arg(QLatin1String(c.raise))));
+        SaveTrainingSessionUseCase useCase(m_database, m_registry);
+        m_calls = Calls{};
+        int commits = 0;
+        const auto connection = QObject::connect(
+            &m_database,
+            &database::TavroloDatabase::tablesUpdated,
+            [&commits](const database::TableUpdates &updates) {
+                commits += database::touchesTable(updates, QStringLiteral("training_sessions"));
+            });
+
+        const auto outcomes = awaitTask(useCase.callBatch({{testsessions::session(c.first)},
+                                                           {testsessions::session("broken")},
+                                                           {testsessions::session(c.last)}}));
+        QObject::disconnect(connection);
+
+        ASSERT_EQ(outcomes.size(), 3u);
+        EXPECT_TRUE(failedWith<SaveTrainingSessionDatabaseError>(outcomes[1]));
+        // The session row went in before its laps were refused: it is undone with them.
+        EXPECT_FALSE(sessionRow(QStringLiteral("broken")).has_value());
+        EXPECT_EQ(sampleRows(QStringLiteral("broken")), 0);
+        for (const std::size_t i : {0u, 2u}) {
+            EXPECT_EQ(succeeded(outcomes[i]), c.othersStored);
+        }
+        for (const char *id : {c.first, c.last}) {
+            SCOPED_TRACE(id);
+            EXPECT_EQ(sessionRow(QString::fromLatin1(id)).has_value(), c.othersStored);
+            EXPECT_EQ(laps(QString::fromLatin1(id)).size(), c.othersStored ? 6u : 0u);
+            EXPECT_EQ(sampleRows(QString::fromLatin1(id)) > 0, c.othersStored);
+        }
+        EXPECT_EQ(commits, c.othersStored ? 1 : 0);
+        EXPECT_EQ(m_calls.names.count(QStringLiteral("matchRoutes")), c.othersStored ? 2 : 0);
+    }
 }
 
 TEST_F(SaveTrainingSessionUseCaseTest, AFailedBatchSampleWriteFailsOnlyTheRequiredSessions)
