@@ -561,8 +561,10 @@ void BM_SaveGeneratedHistoryWithoutSamples(benchmark::State &state)
         static_cast<double>(sessions.size() * state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// Arg: sessions per import.
 BENCHMARK(BM_SaveGeneratedHistoryWithoutSamples)
     ->Arg(1)
+    ->Arg(100)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->MeasureProcessCPUTime()
