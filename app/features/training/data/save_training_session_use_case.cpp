@@ -865,7 +865,10 @@ struct SaveTrainingSessionUseCase::PreparedRows
     TrainingSession session;
     std::shared_ptr<AbstractSessionMetricSteps> steps;
     ScoringSettings settings;
+    /// Taken by the transaction that stores it.
     SaveRowsAndMetrics body;
+    /// The body holds the metric writes.
+    bool metricsPrepared = false;
     bool estimatesCapacity = false;
     std::function<void()> afterCapacity;
 
@@ -873,14 +876,13 @@ struct SaveTrainingSessionUseCase::PreparedRows
     [[nodiscard]] StoredRows stored(MetricWriteFailures metrics,
                                     std::optional<samplestore::EncodedSessionSamples> samples)
     {
-        const bool metricsWritten = body.metrics.has_value();
-        if (metricsWritten) {
+        if (metricsPrepared) {
             finishMetricWrites(session.id(), std::move(metrics), estimatesCapacity, afterCapacity);
         }
         return StoredRows{std::move(session),
                           std::move(steps),
                           std::move(settings),
-                          metricsWritten,
+                          metricsPrepared,
                           std::move(samples)};
     }
 };
@@ -920,6 +922,7 @@ SaveTrainingSessionUseCase::prepareRows(const SaveTrainingSessionParams &params)
                               std::move(scored->settings),
                               std::move(body),
                               false,
+                              false,
                               {}};
         // The metric writes are made from the session alone and read the stored rows only when
         // they run, after the rows in the same transaction.
@@ -932,6 +935,7 @@ SaveTrainingSessionUseCase::prepareRows(const SaveTrainingSessionParams &params)
                 prepared.estimatesCapacity = static_cast<bool>(writes->capacity);
                 prepared.afterCapacity = writes->afterCapacity;
                 prepared.body.metrics.emplace(WriteSessionMetrics{std::move(*writes)});
+                prepared.metricsPrepared = true;
             }
         }
         co_return std::move(prepared);
@@ -948,7 +952,7 @@ SaveTrainingSessionUseCase::storeRows(const SaveTrainingSessionParams &params, b
         co_return common::Failure{std::move(prepared).error()};
     }
     try {
-        auto rowsWritten = m_database.transaction(prepared->body);
+        auto rowsWritten = m_database.transaction(std::move(prepared->body));
         // The sample rows are made while the writer stores the rows.
         std::optional<samplestore::EncodedSessionSamples> samples;
         if (withSamples) {
@@ -1068,7 +1072,7 @@ SaveTrainingSessionUseCase::storeBatchRows(const std::vector<SaveTrainingSession
     std::vector<std::size_t> members;
     for (std::size_t i = 0; i < batch.size(); ++i) {
         if (prepared[i]) {
-            body.sessions.push_back(prepared[i]->body);
+            body.sessions.push_back(std::move(prepared[i]->body));
             members.push_back(i);
         }
     }
