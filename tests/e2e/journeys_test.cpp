@@ -1045,11 +1045,15 @@ void restore(const VisibleState &before)
 // Runs one control and says whether a user saw anything happen.
 bool acts(const std::function<void()> &use)
 {
+    // A load of the dashboards still running (one that restoring the last control started)
+    // would take a refresh's place: the refresh goes when nothing loads.
+    const auto home = runtime::ServiceRegistry::instance().find<home::HomePageController>();
+    waitUntil([&home] { return !home->isLoading(); }, 20s);
     const NoticeRecorder notices;
     const VisibleState before = visibleState(notices);
     use();
     // A refresh shows its reload only once the dashboards are read again: slow on a busy machine.
-    const bool changed = waitUntil([&] { return !(visibleState(notices) == before); }, 10s);
+    const bool changed = waitUntil([&] { return !(visibleState(notices) == before); }, 20s);
     restore(before);
     return changed;
 }
