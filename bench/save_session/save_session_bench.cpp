@@ -161,6 +161,18 @@ struct Storage
     runtime::ServiceRegistry &registry = app.registry();
 };
 
+/// Opens the stores with the timer paused, as the bulk load opens its store; closing them (the
+/// last merge and checkpoint) is timed, as the bulk load's close is.
+std::unique_ptr<Storage> openUntimed(benchmark::State &state, double &openSeconds)
+{
+    state.PauseTiming();
+    const auto start = std::chrono::steady_clock::now();
+    auto storage = std::make_unique<Storage>();
+    openSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.ResumeTiming();
+    return storage;
+}
+
 bool succeeded(const training::SaveTrainingSessionUseCase::Outcome &outcome)
 {
     return outcome.when([] { return true; },
@@ -342,16 +354,23 @@ void BM_SaveGeneratedHistory(benchmark::State &state)
     QTemporaryDir runFolder(appFolder + QStringLiteral("/history-XXXXXX"));
     config::setTavroloAppDirectoryOverride(runFolder.path());
     std::int64_t saved = 0;
+    double openSeconds = 0;
     for (auto _ : state) {
-        Storage storage;
-        training::SaveTrainingSessionUseCase useCase(storage.database, storage.registry);
-        if (!saveInImports(useCase, sessions, importSize)) {
+        auto storage = openUntimed(state, openSeconds);
+        bool savedAll = false;
+        {
+            training::SaveTrainingSessionUseCase useCase(storage->database, storage->registry);
+            savedAll = saveInImports(useCase, sessions, importSize);
+        }
+        if (!savedAll) {
             state.SkipWithError("a save failed");
             config::setTavroloAppDirectoryOverride(appFolder);
             return;
         }
+        storage.reset();
         saved += static_cast<std::int64_t>(sessions.size());
     }
+    state.counters["open_ms"] = openSeconds * 1000.0 / static_cast<double>(state.iterations());
     state.counters["sessions/s"] =
         benchmark::Counter(static_cast<double>(saved), benchmark::Counter::kIsRate);
     reportStoreSize(state, std::int64_t{generatedSessions} * samplesPerSession);
@@ -547,18 +566,25 @@ void BM_SaveGeneratedHistoryWithoutSamples(benchmark::State &state)
 {
     const std::vector<training::TrainingSession> sessions = generatedHistory();
     const auto importSize = static_cast<std::size_t>(state.range(0));
+    double openSeconds = 0;
     for (auto _ : state) {
         RunFolder folder;
-        Storage storage;
-        storage.registry.remove<samplestore::AbstractDuckDbService>();
-        training::SaveTrainingSessionUseCase useCase(storage.database, storage.registry);
-        if (!saveInImports(useCase, sessions, importSize)) {
+        auto storage = openUntimed(state, openSeconds);
+        storage->registry.remove<samplestore::AbstractDuckDbService>();
+        bool savedAll = false;
+        {
+            training::SaveTrainingSessionUseCase useCase(storage->database, storage->registry);
+            savedAll = saveInImports(useCase, sessions, importSize);
+        }
+        if (!savedAll) {
             state.SkipWithError("a save failed");
             return;
         }
+        storage.reset();
     }
     state.counters["sessions/s"] = benchmark::Counter(
         static_cast<double>(sessions.size() * state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["open_ms"] = openSeconds * 1000.0 / static_cast<double>(state.iterations());
 }
 
 // Arg: sessions per import.
