@@ -53,6 +53,7 @@ const RegistrationRow dependencyRows[] = {
     {"custom metric expressions", &internal::registerCustomMetricEvaluator},
     {"session analysis slots", &internal::registerSessionAnalysisSlots},
     {"template preview graphs", &internal::registerTemplatePreviewGraphs},
+    {"planning calendar views", &internal::registerPlanningCalendarViews},
     {"route matching", &internal::registerRouteMatching},
     {"training analyses", &internal::registerTrainingAnalyses},
     {"sleep data", &internal::registerSleepServices},

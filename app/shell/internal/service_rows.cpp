@@ -30,6 +30,7 @@
 #include "features/planning/data/planning_registration.h"
 #include "features/planning/garmin/garmin_course_export_service.h"
 #include "features/planning/template_widget/stored_template_widget_controller.h"
+#include "features/planning/ui/planning_calendar_views.h"
 #include "features/planning/ui/template_preview_factory.h"
 #include "features/routes/open_route_service_settings.h"
 #include "features/routes/route_plan_repository.h"
@@ -365,6 +366,12 @@ void registerSessionAnalysisSlots(RegistrationScope &scope)
 void registerTemplatePreviewGraphs(RegistrationScope &scope)
 {
     planning_ui::registerTemplatePreviewGraphs(scope.registry);
+}
+
+// The planning page's calendar shows its month and week views through this factory.
+void registerPlanningCalendarViews(RegistrationScope &scope)
+{
+    planning::registerPlanningCalendarViews(scope.registry);
 }
 
 void registerRouteMatching(RegistrationScope &scope)

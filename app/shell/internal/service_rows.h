@@ -62,6 +62,7 @@ void registerSaveTrainingSession(RegistrationScope &scope);
 void registerCustomMetricEvaluator(RegistrationScope &scope);
 void registerSessionAnalysisSlots(RegistrationScope &scope);
 void registerTemplatePreviewGraphs(RegistrationScope &scope);
+void registerPlanningCalendarViews(RegistrationScope &scope);
 void registerRouteMatching(RegistrationScope &scope);
 void registerTrainingAnalyses(RegistrationScope &scope);
 void registerSleepServices(RegistrationScope &scope);

@@ -1,0 +1,1 @@
+#include "features/planning/ui/template_sidebar.h"

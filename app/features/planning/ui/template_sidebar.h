@@ -1,0 +1,3 @@
+#pragma once
+
+namespace tavrolo::planning {} // namespace tavrolo::planning
