@@ -5051,11 +5051,12 @@ TEST_F(Journey, ThePlanningCalendarSchedulesAStoredTemplateFromItsPalette)
     shoot(QStringLiteral("40-planning-calendar"));
 
     // The shortcut is the calendar's: a click in it first, as a user's, in the active window
-    // (an earlier journey may have left another one active).
+    // (an earlier journey may have left another one active). The header's free middle takes
+    // it; a day of the body would open that day.
     QWidget *window = RunningApp::instance().window();
     window->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(window));
-    click(visibleWidget(QStringLiteral("planning-calendar-body")));
+    click(visibleWidget(QStringLiteral("planning-desktop-header")));
     ASSERT_TRUE(waitUntil([calendar] {
         return QApplication::focusWidget() == calendar
                || calendar->isAncestorOf(QApplication::focusWidget());

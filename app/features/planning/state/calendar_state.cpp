@@ -565,8 +565,14 @@ void CalendarState::setCurrentDate(const common::DateTime &date)
 {
     if (date == m_state->currentDate)
         return;
+    const CalendarDateRange before = getVisibleDateRange();
     m_state->currentDate = date;
-    m_state->notify();
+    // A date in another shown range (a month's week button, "Go to Week View") needs that
+    // range's sessions; within the same range the stored ones still hold.
+    if (getVisibleDateRange() == before)
+        m_state->notify();
+    else
+        runtime::fireAndForget(loadCurrentView(m_state), QStringLiteral("calendar load"));
 }
 
 void CalendarState::setViewMode(CalendarViewMode mode)

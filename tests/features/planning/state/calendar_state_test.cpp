@@ -313,6 +313,32 @@ TEST_F(CalendarStateTest, TheRangeGroupsSessionsByDayAndMarksRacesWithoutARestar
     EXPECT_TRUE(training[0].isRace);
 }
 
+// A month's week button sets the mode and then the Monday: the week shown must hold that
+// week's sessions, and moving within it reads nothing again.
+TEST_F(CalendarStateTest, ADateInAnotherWeekLoadsItsSessionsAndOneInTheSameWeekDoesNot)
+{
+    const DateTime monday = DateTime::local(2025, 3, 3);
+    storeSession({.id = QStringLiteral("later"),
+                  .templateId = QStringLiteral("easy"),
+                  .scheduledDate = monday.addCalendarDays(14).add(std::chrono::hours(7))});
+    CalendarState &calendar = startCalendar();
+    calendar.setCurrentDate(monday);
+    calendar.setViewMode(CalendarViewMode::week);
+    ASSERT_TRUE(waitFor([&] { return !calendar.isLoading(CalendarViewMode::week); }));
+    awaitTask(calendar.reloadCurrentView());
+    const DateTime laterDay = monday.addCalendarDays(14);
+    ASSERT_TRUE(calendar.getPlannedSessionsForDate(laterDay).empty());
+
+    calendar.setCurrentDate(laterDay);
+    ASSERT_TRUE(waitFor([&] { return calendar.getPlannedSessionsForDate(laterDay).size() == 1; }));
+
+    tavrolo::testing::settleEvents();
+    const int before = m_counting->rangeReads;
+    calendar.setCurrentDate(laterDay.addCalendarDays(2));
+    tavrolo::testing::settleEvents(20);
+    EXPECT_EQ(m_counting->rangeReads, before);
+}
+
 TEST_F(CalendarStateTest, ABurstOfPlanningChangesReloadsOnce)
 {
     PlanningState &planning = startState();
