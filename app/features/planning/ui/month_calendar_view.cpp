@@ -106,10 +106,10 @@ void monthShowWeek(const QPointer<CalendarState> &calendar, QDate day)
 
 /// Shows a fixed tooltip for a kit button, whose own look decides about the tooltips it was
 /// given at construction.
-class FixedTooltip final : public QObject
+class MonthFixedTooltip final : public QObject
 {
 public:
-    FixedTooltip(QString text, QWidget *target)
+    MonthFixedTooltip(QString text, QWidget *target)
         : QObject(target)
         , m_text(std::move(text))
     {
@@ -172,13 +172,12 @@ MonthDayCell::MonthDayCell(PlanningState *planning, CalendarState *calendar, QWi
     m_stripTip->setSingleShot(true);
     m_stripTip->setInterval(monthStripTipDelay);
     connect(m_stripTip, &QTimer::timeout, this, [this] {
-        if (!m_tipStrip || *m_tipStrip >= static_cast<int>(m_strips.size()) || !underMouse())
+        // Leaving the cell or the strip forgets it and stops the timer.
+        if (!m_tipStrip || *m_tipStrip >= static_cast<int>(m_strips.size()))
             return;
-        const QRectF strip = stripRects()[static_cast<std::size_t>(*m_tipStrip)];
-        QToolTip::showText(QCursor::pos(),
-                           m_strips[static_cast<std::size_t>(*m_tipStrip)].label,
-                           this,
-                           strip.toAlignedRect());
+        const auto index = static_cast<std::size_t>(*m_tipStrip);
+        QToolTip::showText(
+            m_tipAt, m_strips[index].label, this, stripRects()[index].toAlignedRect());
     });
 }
 
@@ -375,6 +374,7 @@ void MonthDayCell::mouseMoveEvent(QMouseEvent *event)
     if (strip == m_tipStrip)
         return;
     m_tipStrip = strip;
+    m_tipAt = event->globalPosition().toPoint();
     m_stripTip->stop();
     if (strip)
         m_stripTip->start();
@@ -443,7 +443,7 @@ void MonthDayCell::paintEvent(QPaintEvent *)
     const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
 
     if (!m_inShownMonth) {
-        painter.fillRect(box, monthAlpha(scheme.onSurface, 0.03));
+        painter.fillRect(box, monthAlpha(scheme.onSurface, 0.05));
         return;
     }
 
@@ -454,7 +454,7 @@ void MonthDayCell::paintEvent(QPaintEvent *)
     else if (kind == MonthDayKind::today)
         fill = monthAlpha(primary, 0.10);
     else if (kind == MonthDayKind::future)
-        fill = monthAlpha(scheme.onSurface, 0.025);
+        fill = monthAlpha(scheme.onSurface, 0.02);
     painter.setPen(kind == MonthDayKind::today || m_dragOver
                        ? QPen(primary, 1.5)
                        : QPen(monthAlpha(scheme.outlineVariant, 0.8), 1));
@@ -462,7 +462,8 @@ void MonthDayCell::paintEvent(QPaintEvent *)
     painter.drawRoundedRect(box, 4, 4);
     if (m_hovered && !m_dragOver) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(tokens.app.hoverColor);
+        // Lighter than the app's hover colour: it must not pass for today's tint.
+        painter.setBrush(monthAlpha(scheme.onSurface, 0.05));
         painter.drawRoundedRect(box, 4, 4);
     }
 
@@ -589,7 +590,7 @@ void MonthCalendarView::rebuildWeekButtons(const std::vector<QDate> &dates)
             this);
         button->setObjectName(QStringLiteral("planning-month-week-")
                               + QString::number(monday.weekNumber()));
-        new FixedTooltip(QStringLiteral("Go to week view"), button);
+        new MonthFixedTooltip(QStringLiteral("Go to week view"), button);
         button->setFixedWidth(monthWeekColumnWidth);
         m_grid->addWidget(button, row + 1, 0, Qt::AlignCenter);
         m_weekButtons.push_back(button);

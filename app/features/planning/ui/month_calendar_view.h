@@ -81,6 +81,7 @@ private:
     bool m_dragOver = false;
     QTimer *m_stripTip = nullptr;
     std::optional<int> m_tipStrip;
+    QPoint m_tipAt;
 };
 
 /// Six weeks of the calendar state's current month, optionally with a week-number column.

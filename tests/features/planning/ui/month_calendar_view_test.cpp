@@ -2,6 +2,8 @@
 
 #include "features/planning/state/planning_page_hover_state.h"
 #include "features/planning/ui/month_calendar_rules.h"
+#include "features/planning/ui/multi_level_calendar_widget.h"
+#include "features/planning/ui/planning_calendar_views.h"
 #include "features/planning/ui/planning_drag_data.h"
 #include "features/planning/ui/template_assignment_dialog.h"
 #include "planning_screens_fixture.h"
@@ -9,10 +11,12 @@
 #include "support/window_shots.h"
 #include "tavrolo_ui_library/kit/tavrolo_text_button.h"
 
+#include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QFileInfo>
 #include <QHelpEvent>
 #include <QMimeData>
+#include <QTest>
 #include <QToolTip>
 
 #include <gtest/gtest.h>
@@ -576,6 +580,62 @@ TEST_F(MonthCalendarViewTest, HoveringADayReportsItToThePagesHoverState)
     EXPECT_FALSE(hover->hoveredDay().has_value());
 }
 
+TEST_F(MonthCalendarViewTest, DragsOverCellsAreAcceptedOnlyForTemplatesOnDaysOfTheMonth)
+{
+    const TrainingSessionTemplate run =
+        testing::workoutTemplate(QStringLiteral("t-run"), QStringLiteral("Easy run"));
+    storeTemplate(run);
+    MonthCalendarView &view = showMonth();
+    const std::unique_ptr<QMimeData> templatePayload(templateDragData(run));
+    const std::unique_ptr<QMimeData> sessionPayload(plannedSessionDragData(
+        {QStringLiteral("p-1"), QStringLiteral("t-run"), DateTime::local(2026, 3, 3, 9, 0)}));
+    const auto entered = [](QWidget *target, const QMimeData *data) {
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, data, Qt::LeftButton, {});
+        enter.ignore();
+        QApplication::sendEvent(target, &enter);
+        return enter.isAccepted();
+    };
+    MonthDayCell *day = cell(QStringLiteral("2026-03-17"));
+    EXPECT_TRUE(entered(day, templatePayload.get()));
+    EXPECT_FALSE(entered(day, sessionPayload.get()));
+    // A blank takes no drops at all: the window never sends it a drag.
+    EXPECT_FALSE(view.cellAt(0, 0)->acceptDrops());
+    EXPECT_TRUE(day->acceptDrops());
+}
+
+TEST_F(MonthCalendarViewTest, ARightClickOpensTheDayMenu)
+{
+    showMonth();
+    MonthDayCell *day = cell(QStringLiteral("2026-03-17"));
+    QTest::mousePress(day, Qt::RightButton, {}, day->rect().center());
+    QTest::mouseRelease(day, Qt::RightButton, {}, day->rect().center());
+    EXPECT_TRUE(testing::waitFor([this] { return openSurfaces() == 1; }));
+}
+
+TEST_F(MonthCalendarViewTest, AStripShowsItsLabelAfterAShortWait)
+{
+    showMonth();
+    putMonthItems(
+        {}, {{DateTime::local(2026, 3, 17), {completed(QStringLiteral("Rowing"), minutes(50))}}});
+    MonthDayCell *day = cell(QStringLiteral("2026-03-17"));
+    const QRectF strip = monthStripRects(1, monthCellLayout(QRectF(day->rect())).strips)[0];
+    QToolTip::hideText();
+    QMouseEvent move(QEvent::MouseMove,
+                     strip.center(),
+                     day->mapToGlobal(strip.center()),
+                     Qt::NoButton,
+                     Qt::NoButton,
+                     {});
+    QElapsedTimer waited;
+    waited.start();
+    QApplication::sendEvent(day, &move);
+    EXPECT_FALSE(QToolTip::isVisible());
+    EXPECT_TRUE(testing::waitFor([] { return QToolTip::isVisible(); }));
+    // 400 ms, less the coarse timer's slack.
+    EXPECT_GE(waited.elapsed(), 350);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Rowing · 50m"));
+}
+
 // ---- Screenshot
 
 TEST_F(MonthCalendarViewTest, TheMonthInLightAndDark)
@@ -620,6 +680,43 @@ TEST_F(MonthCalendarViewTest, TheMonthInLightAndDark)
         });
     const QString path =
         tavrolo::testing::saveSideBySide(light, dark, QStringLiteral("planning_month_view.png"));
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(path));
+}
+
+TEST_F(MonthCalendarViewTest, TheCalendarInMonthModeAroundToday)
+{
+    storeTemplate(testing::workoutTemplate(
+        QStringLiteral("t-bike"), QStringLiteral("Sweet spot"), WorkoutType::bike));
+    storeTemplate(testing::workoutTemplate(QStringLiteral("t-run"), QStringLiteral("Long run")));
+    const DateTime today = DateTime::now().startOfDay();
+    CalendarState &calendar = loadedCalendar(today);
+    const auto planned = [](const char *id, const char *templateId, bool linked) {
+        return CalendarPlannedSessionItem{.id = QString::fromLatin1(id),
+                                          .templateId = QString::fromLatin1(templateId),
+                                          .isLinked = linked};
+    };
+    CalendarPlannedByDay plannedDays;
+    CalendarTrainingByDay trainedDays;
+    plannedDays[today.addCalendarDays(-1)] = {planned("a", "t-run", true),
+                                              planned("b", "t-bike", false)};
+    plannedDays[today] = {planned("c", "t-bike", false)};
+    plannedDays[today.addCalendarDays(2)] = {planned("d", "t-run", false)};
+    trainedDays[today.addCalendarDays(-1)] = {
+        completed(QStringLiteral("Trail Running"), minutes(75))};
+    const CalendarDateRange range = calendar.getVisibleDateRange();
+    calendar.setMonthViewSessions(plannedDays, trainedDays, range.start, range.end);
+
+    PlanningState &planning = *m_state;
+    const auto [light, dark] = tavrolo::testing::shootWindowInBothThemes(
+        *m_theme, {1100, 720}, [&planning, &calendar](QWidget &window) {
+            auto *widget = new MultiLevelCalendarWidget(
+                &calendar, &planning, std::make_shared<PlanningCalendarViews>(), &window);
+            widget->resize(window.size());
+            widget->show();
+        });
+    const QString path = tavrolo::testing::saveSideBySide(
+        light, dark, QStringLiteral("planning_calendar_month_mode.png"));
     ASSERT_FALSE(path.isEmpty());
     EXPECT_TRUE(QFileInfo::exists(path));
 }
