@@ -98,10 +98,8 @@ void monthShowWeek(const QPointer<CalendarState> &calendar, QDate day)
     if (!calendar)
         return;
     calendar->setViewMode(CalendarViewMode::week);
+    // Another week than the one shown loads its own sessions.
     calendar->setCurrentDate(monthLocalDay(day));
-    // The mode switch loaded the week of the date before; another week needs its own load.
-    if (calendar->loadedRange(CalendarViewMode::week) != calendar->getVisibleDateRange())
-        runtime::fireAndForget(calendar->reloadCurrentView(), QStringLiteral("week view load"));
 }
 
 /// Shows a fixed tooltip for a kit button, whose own look decides about the tooltips it was
