@@ -292,6 +292,10 @@ TEST_F(WeekCalendarViewTest, ACompletedSessionShowsOnlyWhereNoPlannedOneIs)
     planned[day] = {{.id = QStringLiteral("p-1"),
                      .templateId = m_easy.id,
                      .scheduledDate = DateTime::local(2026, 3, wednesday, 9, 20)}};
+    planned[DateTime::local(2026, 3, wednesday + 1)] = {
+        {.id = QStringLiteral("p-gone"),
+         .templateId = QStringLiteral("t-gone"),
+         .scheduledDate = DateTime::local(2026, 3, wednesday + 1, 6, 15)}};
     CalendarTrainingByDay completed;
     CalendarTrainingSessionItem run = weekCompletedAt(QStringLiteral("r-1"), 7, 10);
     CalendarTrainingSessionItem second = weekCompletedAt(QStringLiteral("r-2"), 9, 5);
@@ -301,6 +305,13 @@ TEST_F(WeekCalendarViewTest, ACompletedSessionShowsOnlyWhereNoPlannedOneIs)
     ASSERT_NE(awaitBlockIn(slotName(wednesday, 9)), nullptr);
 
     QWidget *seven = find(slotName(wednesday, 7));
+    // A plan the planning state no longer holds still shows, rebuilt from the calendar's item.
+    auto *ghost = awaitBlockIn(slotName(wednesday + 1, 6));
+    ASSERT_NE(ghost, nullptr);
+    EXPECT_EQ(ghost->plannedSession().id, QStringLiteral("p-gone"));
+    EXPECT_EQ(ghost->plannedSession().scheduledDate,
+              DateTime::local(2026, 3, wednesday + 1, 6, 15));
+
     ASSERT_NE(seven, nullptr);
     EXPECT_NE(seven->findChild<query_widgets::TrainingSessionCalendarWidget *>(), nullptr);
     QWidget *nine = find(slotName(wednesday, 9));
@@ -562,6 +573,16 @@ TEST_F(WeekCalendarViewTest, ScreenshotsOfTheWeekAndTheDayInBothThemes)
         });
     EXPECT_TRUE(QFileInfo::exists(tavrolo::testing::saveSideBySide(
         dayLight, dayDark, QStringLiteral("planning_day_detail.png"))));
+
+    const auto [sheetLight, sheetDark] = tavrolo::testing::shootWindowInBothThemes(
+        *m_theme, {400, 800}, [planning, &calendar](QWidget &window) {
+            runtime::fireAndForget(
+                showDayDetailDialog(
+                    &window, DateTime::local(2026, 3, wednesday), planning, &calendar),
+                QStringLiteral("day detail"));
+        });
+    EXPECT_TRUE(QFileInfo::exists(tavrolo::testing::saveSideBySide(
+        sheetLight, sheetDark, QStringLiteral("planning_day_detail_sheet.png"))));
 }
 
 } // namespace tavrolo::planning::week_view_test
