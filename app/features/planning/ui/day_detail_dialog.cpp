@@ -1,10 +1,103 @@
 #include "features/planning/ui/day_detail_dialog.h"
 
+#include "features/planning/state/calendar_state.h"
+#include "features/planning/state/planning_state.h"
+#include "features/planning/ui/internal/planning_dialog_parts.h"
+#include "features/planning/ui/week_calendar_rules.h"
+#include "features/planning/ui/week_day_column.h"
+#include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <cmath>
+
 namespace tavrolo::planning {
 
-QCoro::Task<void> showDayDetailDialog(QWidget *, common::DateTime, PlanningState *, CalendarState *)
+namespace {
+
+constexpr int dayDetailWidth = 500;
+constexpr int dayDetailHeight = 600;
+constexpr int dayDetailFramePadding = 48;
+
+/// The day's hours beside its time labels, scrolling in a 600 px high body. It reads the day's
+/// sessions once: a move reloads the calendar behind it but not this copy.
+class DayDetailBody final : public QWidget
 {
-    co_return;
+public:
+    DayDetailBody(const common::DateTime &day,
+                  PlanningState *planning,
+                  CalendarState *calendar,
+                  bool asDialog)
+    {
+        setObjectName(QStringLiteral("planning-day-detail"));
+        if (asDialog)
+            setFixedSize(dayDetailWidth, dayDetailHeight);
+        else
+            setFixedHeight(dayDetailHeight);
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *scroll = new QScrollArea(this);
+        scroll->setObjectName(QStringLiteral("planning-day-detail-scroll"));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto *grid = new QWidget;
+        grid->setFixedHeight(static_cast<int>(std::lround(dayDetailSlotInfo.totalHeight())));
+        auto *row = new QHBoxLayout(grid);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        row->addWidget(new WeekTimeLabelsColumn(dayDetailSlotInfo, weekTimeColumnWidth, grid));
+        const common::DateTime date = day.startOfDay();
+        std::vector<CalendarPlannedSessionItem> planned;
+        std::vector<CalendarTrainingSessionItem> completed;
+        if (calendar) {
+            planned = calendar->getPlannedSessionsForDate(date);
+            completed = calendar->getTrainingSessionsForDate(date);
+        }
+        // Hover reports are the calendar page's business, not this dialog's.
+        row->addWidget(new WeekDayColumn({.date = date,
+                                          .slotInfo = dayDetailSlotInfo,
+                                          .planningState = planning,
+                                          .calendarState = calendar,
+                                          .planned = std::move(planned),
+                                          .completed = std::move(completed),
+                                          .callbacks = weekSlotActions(this, planning, calendar)},
+                                         grid),
+                       1);
+        scroll->setWidget(grid);
+        layout->addWidget(scroll);
+    }
+};
+
+} // namespace
+
+QCoro::Task<void> showDayDetailDialog(QWidget *context,
+                                      common::DateTime day,
+                                      PlanningState *planning,
+                                      CalendarState *calendar)
+{
+    const QPointer<PlanningState> planningRef(planning);
+    const QPointer<CalendarState> calendarRef(calendar);
+    if (!kit::TavroloDialog::useNativePresentation(context)) {
+        auto *body = new DayDetailBody(day, planning, calendar, true);
+        auto shown = kit::TavroloDialog::show<bool>(
+            context,
+            body,
+            {.title = dayDetailTitle(day.date()),
+             .message = QStringLiteral("View and manage sessions for this day"),
+             .maxWidth = dayDetailWidth + dayDetailFramePadding});
+        co_await std::move(shown);
+        co_return;
+    }
+    const auto build = [day, planningRef, calendarRef] {
+        return internal::pageSheetBody(new DayDetailBody(day, planningRef, calendarRef, false));
+    };
+    auto shown = kit::TavroloDialog::showPageSheet<bool>(
+        context, build, {.title = QStringLiteral("Day Details")});
+    co_await std::move(shown);
 }
 
 } // namespace tavrolo::planning
