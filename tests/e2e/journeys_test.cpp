@@ -58,6 +58,7 @@
 #include "features/planning/data/template_tag_functions.h"
 #include "features/planning/state/planning_state.h"
 #include "features/planning/ui/complex_template_editor.h"
+#include "features/planning/ui/month_calendar_view.h"
 #include "features/planning/ui/template_preview_chart.h"
 #include "features/planning/ui/template_preview_graph.h"
 #include "features/routes/route_data_access.h"
@@ -5324,6 +5325,87 @@ bool storeSteppedPlanForPreviewJourney(const QString &rideId, const common::Date
     (void)awaitTask(
         registry.find<planning::SessionLinkingService>()->createManualLink(plan.id, rideId));
     return true;
+}
+
+// The planning page shows what is stored: the template in the sidebar's list, a session
+// planned for today as a strip of today's day in the month, the day's hours with it once the
+// day is clicked, and the week view with it in its hour.
+TEST_F(Journey, ThePlanningPageShowsAStoredPlanInItsMonthDayAndWeek)
+{
+    auto &registry = runtime::ServiceRegistry::instance();
+    const auto templates = registry.find<planning::AbstractTrainingSessionTemplateRepository>();
+    const auto sessions = registry.find<planning::AbstractPlannedTrainingSessionRepository>();
+    const QString templateId = QStringLiteral("e2e-planning-tempo");
+    tavrolo::testing::awaitTask(templates->saveTemplate(
+        planning::TrainingSessionTemplate{.id = templateId,
+                                          .title = QStringLiteral("Tempo run"),
+                                          .workoutType = planning::WorkoutType::run,
+                                          .createdDate = common::DateTime::now()}));
+    const QDate today = QDate::currentDate();
+    planning::PlannedTrainingSession planned;
+    planned.id = QStringLiteral("e2e-planning-tempo-today");
+    planned.templateId = templateId;
+    planned.scheduledDate = common::DateTime::local(today.year(), today.month(), today.day(), 7);
+    planned.createdDate = common::DateTime::now();
+    tavrolo::testing::awaitTask(sessions->savePlannedSession(planned));
+    // The journeys after this one meet neither the plan nor the template.
+    const auto cleanUp = qScopeGuard([&] {
+        dismissOverlays();
+        if (QWidget *month = visibleWidget(QStringLiteral("planning-view-month")))
+            click(month);
+        tavrolo::testing::awaitTask(sessions->deletePlannedSession(planned.id));
+        tavrolo::testing::awaitTask(templates->deleteTemplate(templateId));
+    });
+
+    click(sidebarEntry(QStringLiteral("Planning")));
+    ASSERT_NE(waitForWidget(QStringLiteral("planning-calendar")), nullptr) << describeVisible();
+    if (QWidget *month = visibleWidget(QStringLiteral("planning-view-month")))
+        click(month);
+    QWidget *sidebar = waitForWidget(QStringLiteral("planning-sidebar-slot"));
+    ASSERT_NE(sidebar, nullptr) << describeVisible();
+    EXPECT_TRUE(waitUntil([sidebar] { return showsText(sidebar, QStringLiteral("Tempo run")); }))
+        << describeVisible(sidebar);
+
+    const QString dayName = QStringLiteral("planning-month-day-") + today.toString(Qt::ISODate);
+    planning::MonthDayCell *cell = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        cell = qobject_cast<planning::MonthDayCell *>(visibleWidget(dayName));
+        return cell && !cell->strips().empty();
+    })) << describeVisible();
+    EXPECT_EQ(cell->strips().front().label, QStringLiteral("Tempo run"));
+    EXPECT_TRUE(cell->strips().front().planned);
+    idle(400ms);
+    shoot(QStringLiteral("42-planning-month"));
+
+    click(cell);
+    QWidget *day = waitForWidget(QStringLiteral("planning-day-detail"));
+    ASSERT_NE(day, nullptr) << describeVisible();
+    const auto blockAtSeven = [](QWidget *root) {
+        for (QWidget *slot : root->findChildren<QWidget *>()) {
+            if (slot->isVisible() && slot->objectName().endsWith(QStringLiteral("-07-00"))
+                && slot->findChild<QWidget *>(QStringLiteral("planning-week-block")))
+                return slot;
+        }
+        return static_cast<QWidget *>(nullptr);
+    };
+    EXPECT_TRUE(waitUntil([&] { return blockAtSeven(day) != nullptr; })) << describeVisible(day);
+    shoot(QStringLiteral("42-planning-day"));
+    dismissOverlays();
+    ASSERT_TRUE(
+        waitUntil([] { return visibleWidget(QStringLiteral("planning-day-detail")) == nullptr; }));
+
+    click(visibleWidget(QStringLiteral("planning-view-week")));
+    QWidget *week = waitForWidget(QStringLiteral("planning-week-view"));
+    ASSERT_NE(week, nullptr) << describeVisible();
+    QWidget *slot = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        slot = blockAtSeven(week);
+        return slot != nullptr;
+    })) << describeVisible(week);
+    EXPECT_TRUE(slot->objectName().contains(today.toString(Qt::ISODate)))
+        << slot->objectName().toStdString();
+    idle(400ms);
+    shoot(QStringLiteral("42-planning-week"));
 }
 
 // A ride linked to a plan opens from a dashboard tile, and its planned-session block, asked for
