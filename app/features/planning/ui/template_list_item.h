@@ -71,6 +71,7 @@ private:
     void loadTags();
     QCoro::Task<void> readTags(QString templateId, quint64 generation);
     void rebuildPreview();
+    void syncBadge();
     QWidget *buildActionBar();
 
     TrainingSessionTemplate m_template;
@@ -81,6 +82,7 @@ private:
     QWidget *m_actionBar = nullptr;
     QWidget *m_badge = nullptr;
     quint64 m_tagGeneration = 0;
+    bool m_tagFieldOpen = false;
 };
 
 } // namespace tavrolo::planning
