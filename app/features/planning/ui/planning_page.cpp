@@ -12,6 +12,7 @@
 #include "features/planning/ui/load_projection_card.h"
 #include "features/planning/ui/multi_level_calendar_widget.h"
 #include "features/planning/ui/template_editor_rules.h"
+#include "features/planning/ui/template_sidebar.h"
 #include "features/settings/athlete_settings_notifier.h"
 #include "logging/log_manager.h"
 #include "platform/preferences_store.h"
@@ -21,9 +22,12 @@
 #include "shell/navigation/navigator.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_spinner.h"
+#include "tavrolo_ui_library/kit/menu/context_menu.h"
 #include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
+#include "tavrolo_ui_library/kit/overlay/placement.h"
 #include "tavrolo_ui_library/kit/tavrolo_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
+#include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QEasingCurve>
 #include <QHBoxLayout>
@@ -142,40 +146,70 @@ PlanningPage::~PlanningPage()
 
 QWidget *PlanningPage::buildSidebarSlot()
 {
-    auto *slot = new QWidget(m_sidebar);
-    slot->setObjectName(QStringLiteral("planning-sidebar-slot"));
-    auto *column = new QVBoxLayout(slot);
-    column->setContentsMargins(12, 12, 8, 12);
-    auto *header = new QHBoxLayout;
-    header->addWidget(planning::internal::textLabel(QStringLiteral("Templates"), 18, true, slot),
-                      1);
-    header->addWidget(iconButton(
-        kit::icons::settings,
-        QStringLiteral("Planning settings"),
-        QStringLiteral("planning-settings-button"),
-        [self = QPointer(this)] {
-            if (self)
-                runtime::fireAndForget(self->showPlanningSettingsDialog(),
-                                       QStringLiteral("planning settings"));
-        },
-        slot));
-    header->addWidget(iconButton(
-        kit::icons::chevronLeft,
-        QStringLiteral("Collapse sidebar"),
-        QStringLiteral("planning-sidebar-collapse"),
-        [this] { setSidebarCollapsed(true); },
-        slot));
-    column->addLayout(header);
-    auto *create =
-        new kit::TavroloButton(QStringLiteral("New Template"),
-                               {.onPressed = [this] { navigateToTemplateEditor(std::nullopt); },
-                                .icon = kit::icons::plus,
-                                .shrinkWrap = false},
-                               slot);
-    create->setObjectName(QStringLiteral("planning-sidebar-new-template"));
-    column->addWidget(create);
-    column->addStretch(1);
-    return slot;
+    const QPointer<PlanningPage> self(this);
+    auto *sidebar = new planning::TemplateSidebar(
+        *m_planning,
+        {.onCreate = [this] { navigateToTemplateEditor(std::nullopt); },
+         .onRefresh =
+             [self] {
+                 if (self)
+                     runtime::fireAndForget(self->m_planning->refresh(),
+                                            QStringLiteral("planning refresh"));
+             },
+         .onSettings =
+             [self] {
+                 if (self)
+                     runtime::fireAndForget(self->showPlanningSettingsDialog(),
+                                            QStringLiteral("planning settings"));
+             },
+         .onCollapse = [this] { setSidebarCollapsed(true); },
+         .onTemplateMenu =
+             [this](QWidget *anchor, const planning::TrainingSessionTemplate &shown) {
+                 showTemplateContextMenu(anchor, shown);
+             },
+         .applicationFolder = m_settingsServices.applicationFolder,
+         .database = m_registry.tryFind<database::TavroloDatabase>()},
+        m_sidebar);
+    sidebar->setObjectName(QStringLiteral("planning-sidebar-slot"));
+    return sidebar;
+}
+
+std::vector<kit::TavroloMenuItem>
+PlanningPage::templateMenuItems(const planning::TrainingSessionTemplate &shown)
+{
+    const QPointer<PlanningPage> self(this);
+    const QColor danger = kit::ThemeService::current().app.scheme.error;
+    return {{.icon = kit::icons::pencil,
+             .label = QStringLiteral("Edit"),
+             .action =
+                 [self, shown] {
+                     if (self)
+                         self->navigateToTemplateEditor(shown);
+                 }},
+            {.icon = kit::icons::trash,
+             .label = QStringLiteral("Delete"),
+             .action =
+                 [self, shown] {
+                     if (self)
+                         runtime::fireAndForget(
+                             planning::confirmTemplateDeletion(self, self->m_planning, shown),
+                             QStringLiteral("template delete"));
+                 },
+             .iconColor = danger,
+             .textColor = danger}};
+}
+
+void PlanningPage::showTemplateContextMenu(QWidget *anchor,
+                                           const planning::TrainingSessionTemplate &shown)
+{
+    QWidget *screen = window();
+    runtime::fireAndForget(
+        kit::showTavroloContextMenu(
+            screen,
+            templateMenuItems(shown),
+            {.position = kit::leftAlignedTavroloMenuPosition(anchor ? anchor : this, screen),
+             .isAction = true}),
+        QStringLiteral("template menu"));
 }
 
 QWidget *PlanningPage::buildRail()

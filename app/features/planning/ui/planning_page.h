@@ -3,6 +3,7 @@
 #include "features/planning/training_session_template.h"
 #include "features/planning/ui/complex_template_editor.h"
 #include "features/planning/ui/planning_settings_dialog.h"
+#include "tavrolo_ui_library/kit/menu/tavrolo_menu_item.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -10,6 +11,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QStackedLayout;
 class QVariantAnimation;
@@ -71,6 +73,13 @@ public:
     /// Moves the planned session to the time and reports it as the week view does.
     QCoro::Task<bool> handleSessionMove(planning::PlannedTrainingSession session,
                                         QDateTime newDateTime);
+
+    /// The template's menu: "Edit" opens the editor, "Delete" asks before deleting.
+    [[nodiscard]] std::vector<kit::TavroloMenuItem>
+    templateMenuItems(const planning::TrainingSessionTemplate &shown);
+
+    /// Opens that menu left-aligned with the anchor.
+    void showTemplateContextMenu(QWidget *anchor, const planning::TrainingSessionTemplate &shown);
 
 private:
     QWidget *buildSidebarSlot();

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "features/planning/data/template_tag_functions.h"
+#include "features/planning/training_session_template.h"
+
+#include <QPixmap>
+#include <QPointer>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QMimeData;
+class QVBoxLayout;
+
+namespace tavrolo::database {
+class TavroloDatabase;
+}
+
+namespace tavrolo::planning {
+
+class PlanningState;
+
+struct TemplateListItemOptions
+{
+    std::shared_ptr<database::TavroloDatabase> database{};
+    QPointer<PlanningState> planning{};
+    /// Given the Actions button, where the template menu opens.
+    std::function<void(QWidget *anchor)> onActions{};
+};
+
+/// One template of the sidebar: its preview card above a strip with the drag handle, the
+/// "Garmin" badge, the tag field and the Actions button.
+class TemplateListItem final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int dragPixmapWidth = 280;
+
+    TemplateListItem(TrainingSessionTemplate shown,
+                     TemplateListItemOptions options,
+                     QWidget *parent = nullptr);
+
+    [[nodiscard]] const TrainingSessionTemplate &shownTemplate() const { return m_template; }
+
+    [[nodiscard]] const std::vector<TemplateTagWithAbstractTag> &tags() const { return m_tags; }
+
+    /// Takes the newer form of the template; the tags are read again when they may differ.
+    void setTemplate(TrainingSessionTemplate next);
+
+    /// Links a tag of that name unless the template has one named so, ignoring case, then
+    /// stores the template with it and reads the tags again.
+    QCoro::Task<void> addTag(QString name);
+
+    /// The payload of a drag of this template onto the calendar.
+    [[nodiscard]] QMimeData *dragData() const;
+
+    /// The picture under the pointer while the template is dragged.
+    [[nodiscard]] QPixmap dragPixmap() const;
+
+    /// Drags the template from `grabbedAt` (in the item), fading the item meanwhile.
+    void startDrag(QPoint grabbedAt);
+
+signals:
+    void tagsLoaded();
+
+private:
+    void loadTags();
+    QCoro::Task<void> readTags(QString templateId, quint64 generation);
+    void rebuildPreview();
+    void syncBadge();
+    QWidget *buildActionBar();
+
+    TrainingSessionTemplate m_template;
+    TemplateListItemOptions m_options;
+    std::vector<TemplateTagWithAbstractTag> m_tags;
+    QVBoxLayout *m_column = nullptr;
+    QPointer<QWidget> m_preview;
+    QWidget *m_actionBar = nullptr;
+    QWidget *m_badge = nullptr;
+    quint64 m_tagGeneration = 0;
+    bool m_tagFieldOpen = false;
+};
+
+} // namespace tavrolo::planning
