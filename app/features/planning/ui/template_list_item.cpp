@@ -19,6 +19,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -164,6 +165,29 @@ private:
     QString m_text;
 };
 
+/// Reports when the watched widget is shown or hidden.
+class VisibilityWatcher final : public QObject
+{
+public:
+    VisibilityWatcher(QWidget *watched, std::function<void(bool)> onChange)
+        : QObject(watched)
+        , m_onChange(std::move(onChange))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject * /*watched*/, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
+            m_onChange(event->type() == QEvent::Show);
+        return false;
+    }
+
+private:
+    std::function<void(bool)> m_onChange;
+};
+
 } // namespace
 
 TemplateListItem::TemplateListItem(TrainingSessionTemplate shown,
@@ -195,8 +219,7 @@ void TemplateListItem::setTemplate(TrainingSessionTemplate next)
     const bool reload = needsTagReload(m_template, next);
     m_template = std::move(next);
     setAccessibleName(m_template.title);
-    if (m_badge)
-        m_badge->setVisible(showsGarminBadge(m_template));
+    syncBadge();
     rebuildPreview();
     if (reload)
         loadTags();
@@ -238,8 +261,12 @@ QWidget *TemplateListItem::buildActionBar()
                    0,
                    Qt::AlignVCenter);
     m_badge = new GarminBadge(bar);
-    m_badge->setVisible(showsGarminBadge(m_template));
+    syncBadge();
     row->addWidget(m_badge, 0, Qt::AlignVCenter);
+    // The tag field sizes itself against its parent, so it gets the strip's spare room alone.
+    auto *tagRoom = new QWidget(bar);
+    auto *tagRow = new QHBoxLayout(tagRoom);
+    tagRow->setContentsMargins(0, 0, 0, 0);
     auto *tagField = new display_blocks::TagInputField(
         {.onSubmit =
              [self](const QString &name) {
@@ -247,10 +274,21 @@ QWidget *TemplateListItem::buildActionBar()
                      runtime::fireAndForget(self->addTag(name), QStringLiteral("template tag"));
              },
          .expandedWidth = 120},
-        bar);
+        tagRoom);
     tagField->setObjectName(QStringLiteral("template-tag-field"));
-    row->addWidget(tagField, 0, Qt::AlignVCenter);
-    row->addStretch(1);
+    tagRow->addWidget(tagField, 1);
+    // The field fills the room, so its own row keeps its parts at the start.
+    if (auto *parts = qobject_cast<QBoxLayout *>(tagField->layout()))
+        parts->addStretch(1);
+    // The open field needs the badge's room too in a 300-px sidebar.
+    new VisibilityWatcher(tagField->field(), [self](bool open) {
+        if (!self)
+            return;
+        self->m_tagFieldOpen = open;
+        self->syncBadge();
+    });
+    tagRoom->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    row->addWidget(tagRoom, 1, Qt::AlignVCenter);
     // The button is the menu's anchor; it exists only once its press action is bound.
     auto anchor = std::make_shared<QPointer<QWidget>>();
     auto *actions =
@@ -268,6 +306,12 @@ QWidget *TemplateListItem::buildActionBar()
     actions->setObjectName(QStringLiteral("template-actions"));
     row->addWidget(actions, 0, Qt::AlignVCenter);
     return bar;
+}
+
+void TemplateListItem::syncBadge()
+{
+    if (m_badge)
+        m_badge->setVisible(showsGarminBadge(m_template) && !m_tagFieldOpen);
 }
 
 void TemplateListItem::loadTags()
@@ -336,9 +380,9 @@ QMimeData *TemplateListItem::dragData() const
     return templateDragData(m_template);
 }
 
-QPixmap TemplateListItem::dragPixmap() const
+QPixmap TemplateListItem::dragPixmap()
 {
-    const QPixmap shot = const_cast<TemplateListItem *>(this)->grab();
+    const QPixmap shot = grab();
     if (shot.isNull() || width() <= 0)
         return shot;
     return shot.scaledToWidth(qRound(dragPixmapWidth * shot.devicePixelRatio()),

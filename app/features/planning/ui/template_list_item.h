@@ -59,7 +59,7 @@ public:
     [[nodiscard]] QMimeData *dragData() const;
 
     /// The picture under the pointer while the template is dragged.
-    [[nodiscard]] QPixmap dragPixmap() const;
+    [[nodiscard]] QPixmap dragPixmap();
 
     /// Drags the template from `grabbedAt` (in the item), fading the item meanwhile.
     void startDrag(QPoint grabbedAt);
@@ -71,6 +71,7 @@ private:
     void loadTags();
     QCoro::Task<void> readTags(QString templateId, quint64 generation);
     void rebuildPreview();
+    void syncBadge();
     QWidget *buildActionBar();
 
     TrainingSessionTemplate m_template;
@@ -81,6 +82,7 @@ private:
     QWidget *m_actionBar = nullptr;
     QWidget *m_badge = nullptr;
     quint64 m_tagGeneration = 0;
+    bool m_tagFieldOpen = false;
 };
 
 } // namespace tavrolo::planning

@@ -1,6 +1,7 @@
 #include "features/planning/ui/template_sidebar.h"
 
 #include "common_components/display_blocks/clickable_path.h"
+#include "common_components/display_blocks/tag_input_field.h"
 #include "features/planning/data/planning_registration.h"
 #include "features/planning/data/template_tag_functions.h"
 #include "features/planning/ui/planning_drag_data.h"
@@ -345,7 +346,16 @@ TEST_F(TemplateSidebarTest, AnItemDragsItsTemplateAndOpensItsMenuAtTheActionsBut
         EXPECT_EQ(handle->toolTip(), QStringLiteral("Drag to schedule"));
         EXPECT_EQ(handle->cursor().shape(), Qt::OpenHandCursor);
         const auto *badge = item->findChild<QWidget *>(QStringLiteral("template-garmin-badge"));
-        EXPECT_EQ(badge->isVisible(), item->shownTemplate().id == QStringLiteral("g"));
+        const bool hasBadge = item->shownTemplate().id == QStringLiteral("g");
+        EXPECT_EQ(badge->isVisible(), hasBadge);
+        // The open tag field takes the badge's room and gives it back when it closes.
+        auto *tagField = item->findChild<display_blocks::TagInputField *>();
+        tagField->expand();
+        tavrolo::testing::settleEvents();
+        EXPECT_FALSE(badge->isVisible());
+        tagField->collapse();
+        tavrolo::testing::settleEvents();
+        EXPECT_EQ(badge->isVisible(), hasBadge);
 
         auto *actions = item->findChild<QWidget *>(QStringLiteral("template-actions"));
         ASSERT_NE(actions, nullptr);
@@ -471,7 +481,9 @@ TEST_F(TemplateSidebarTest, ThreeTemplatesInBothThemes)
     settings.garminExportEnabled = true;
     PlanningState &planning = startState(settings);
     const auto [light, dark] = tavrolo::testing::shootWindowInBothThemes(
-        *m_theme, {300, 900}, [this, &planning](QWidget &window) {
+        *m_theme,
+        {300, 900},
+        [this, &planning](QWidget &window) {
             auto *sidebar = new TemplateSidebar(
                 planning,
                 {.applicationFolder = [] { return QStringLiteral("/home/athlete/.tavrolo"); },
@@ -483,6 +495,12 @@ TEST_F(TemplateSidebarTest, ThreeTemplatesInBothThemes)
                 const auto items = sidebar->items();
                 return !items.empty() && !items.front()->tags().empty();
             });
+        },
+        [](QWidget &window) {
+            // The open tag field beside the Garmin badge is the widest strip.
+            window.findChild<TemplateListItem *>()
+                ->findChild<display_blocks::TagInputField *>()
+                ->expand();
         });
     const QString path =
         tavrolo::testing::saveSideBySide(light, dark, QStringLiteral("template_sidebar.png"));
