@@ -380,9 +380,9 @@ QMimeData *TemplateListItem::dragData() const
     return templateDragData(m_template);
 }
 
-QPixmap TemplateListItem::dragPixmap() const
+QPixmap TemplateListItem::dragPixmap()
 {
-    const QPixmap shot = const_cast<TemplateListItem *>(this)->grab();
+    const QPixmap shot = grab();
     if (shot.isNull() || width() <= 0)
         return shot;
     return shot.scaledToWidth(qRound(dragPixmapWidth * shot.devicePixelRatio()),

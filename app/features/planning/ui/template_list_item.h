@@ -59,7 +59,7 @@ public:
     [[nodiscard]] QMimeData *dragData() const;
 
     /// The picture under the pointer while the template is dragged.
-    [[nodiscard]] QPixmap dragPixmap() const;
+    [[nodiscard]] QPixmap dragPixmap();
 
     /// Drags the template from `grabbedAt` (in the item), fading the item meanwhile.
     void startDrag(QPoint grabbedAt);
