@@ -5367,13 +5367,22 @@ TEST_F(Journey, ThePlanningPageShowsAStoredPlanInItsMonthDayAndWeek)
         << describeVisible(sidebar);
 
     const QString dayName = QStringLiteral("planning-month-day-") + today.toString(Qt::ISODate);
+    // An earlier journey's plan for today may still be on its way out of the calendar.
     planning::MonthDayCell *cell = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         cell = qobject_cast<planning::MonthDayCell *>(visibleWidget(dayName));
-        return cell && !cell->strips().empty();
-    })) << describeVisible();
-    EXPECT_EQ(cell->strips().front().label, QStringLiteral("Tempo run"));
-    EXPECT_TRUE(cell->strips().front().planned);
+        return cell && std::any_of(cell->strips().begin(), cell->strips().end(), [](auto &strip) {
+                   return strip.planned && strip.label == QStringLiteral("Tempo run");
+               });
+    })) <<
+        [&] {
+            QStringList labels;
+            if (cell)
+                for (const auto &strip : cell->strips())
+                    labels << strip.label;
+            return QString(dayName + u':' + labels.join(u',')).toStdString()
+                   + shoot(QStringLiteral("42-failed")).toStdString();
+        }();
     idle(400ms);
     shoot(QStringLiteral("42-planning-month"));
 

@@ -26,6 +26,7 @@ PlanningCalendarPage::PlanningCalendarPage(runtime::ServiceRegistry &registry,
     , m_calendar(new CalendarState(CalendarStateServices::fromRegistry(registry), m_planning, this))
 {
     setObjectName(QStringLiteral("planning-page"));
+    m_calendar->updatePlanningState(m_planning);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(16, 12, 16, 12);
     column->setSpacing(8);

@@ -74,6 +74,9 @@ PlanningPage::PlanningPage(runtime::ServiceRegistry &registry,
           planning::CalendarStateServices::fromRegistry(registry), m_planning, this))
 {
     setObjectName(QStringLiteral("planning-page"));
+    // The calendar follows every change of the plans and templates, also those a sync or
+    // another window stores.
+    m_calendar->updatePlanningState(m_planning);
     m_stack = new QStackedLayout(this);
 
     m_loading = new QWidget(this);

@@ -203,6 +203,25 @@ TEST_F(PlanningPageTest, AMovedSessionIsStoredAndReportedWithItsTemplate)
     }
 }
 
+// A plan stored while the page is open (by a sync, another window) reaches its calendar.
+TEST_F(PlanningPageTest, APlanStoredWhileThePageIsOpenReachesItsCalendar)
+{
+    storeTemplate(planning::testing::workoutTemplate(QStringLiteral("t-1"), QStringLiteral("T")));
+    PlanningPage &page = openPage(1280);
+    const common::DateTime today = common::DateTime::now().startOfDay();
+    // The calendar's own first load is over before the plan is stored.
+    ASSERT_TRUE(waitFor([&page] {
+        return page.calendarState().loadedRange(page.calendarState().viewMode()).has_value()
+               && !page.calendarState().isLoading(page.calendarState().viewMode());
+    }));
+    storeSession(planning::testing::plannedOn(
+        QStringLiteral("p-new"), QStringLiteral("t-1"), today.add(std::chrono::hours(7))));
+    EXPECT_TRUE(waitFor([&page, today] {
+        const auto planned = page.calendarState().getPlannedSessionsForDate(today);
+        return planned.size() == 1 && planned.front().id == QStringLiteral("p-new");
+    }));
+}
+
 TEST_F(PlanningPageTest, ThePageInLightAndDark)
 {
     planning::TrainingSessionTemplate tempo =
