@@ -1,5 +1,7 @@
 #include "features/planning/ui/week_calendar_rules.h"
 
+#include "tavrolo_ui_library/calendars/calendar_navigation.h"
+
 #include <array>
 #include <utility>
 
@@ -35,19 +37,6 @@ constexpr QRgb weekUnknownSportColour = 0xFF757575;
 
 constexpr std::array<const char *, 7> weekShortDayNames{
     "Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
-
-constexpr std::array<const char *, 12> weekMonthNames{"January",
-                                                      "February",
-                                                      "March",
-                                                      "April",
-                                                      "May",
-                                                      "June",
-                                                      "July",
-                                                      "August",
-                                                      "September",
-                                                      "October",
-                                                      "November",
-                                                      "December"};
 
 } // namespace
 
@@ -120,7 +109,7 @@ QString dayDetailTitle(const QDate &date)
 {
     return QStringLiteral("%1, %2 %3, %4")
         .arg(shortWeekdayName(date.dayOfWeek()),
-             QString::fromLatin1(weekMonthNames[static_cast<std::size_t>(date.month() - 1)]),
+             calendars::monthName(date.month()),
              QString::number(date.day()),
              QString::number(date.year()));
 }
