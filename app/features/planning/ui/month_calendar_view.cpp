@@ -591,6 +591,8 @@ void MonthCalendarView::rebuildWeekButtons(const std::vector<QDate> &dates)
         new MonthFixedTooltip(QStringLiteral("Go to week view"), button);
         button->setFixedWidth(monthWeekColumnWidth);
         m_grid->addWidget(button, row + 1, 0, Qt::AlignCenter);
+        // At once, not on the layout's later turn: the new month shows with its week numbers.
+        button->show();
         m_weekButtons.push_back(button);
     }
 }

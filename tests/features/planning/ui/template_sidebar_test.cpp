@@ -247,7 +247,13 @@ TEST_F(TemplateSidebarTest, RefreshTemplatesIsDisabledWhileTheTemplatesLoad)
     PlanningState &planning = startState();
     openSidebar(planning);
     ASSERT_TRUE(find(QStringLiteral("planning-sidebar-refresh"))->isEnabled());
+    // A read that is over before it is awaited ends the refresh at once: start it again until
+    // one is still reading.
     auto refreshing = planning.refresh();
+    for (int attempt = 0; attempt < 50 && !planning.isLoading(); ++attempt) {
+        tavrolo::testing::awaitTask(std::move(refreshing));
+        refreshing = planning.refresh();
+    }
     ASSERT_TRUE(planning.isLoading());
     EXPECT_FALSE(find(QStringLiteral("planning-sidebar-refresh"))->isEnabled());
     press(QStringLiteral("planning-sidebar-refresh"));

@@ -193,7 +193,12 @@ protected:
     {
         CalendarState &calendar = startCalendar(DateTime::local(2026, 3, wednesday));
         calendar.setViewMode(CalendarViewMode::week);
-        ASSERT_TRUE(testing::waitFor([&] { return !calendar.needsDataLoad(); }));
+        // The week's own load is over: a late one would replace sessions a test hands in.
+        ASSERT_TRUE(testing::waitFor([&] {
+            return calendar.loadedRange(CalendarViewMode::week).has_value()
+                   && !calendar.isLoading(CalendarViewMode::week);
+        }));
+        tavrolo::testing::settleEvents();
         showWindow(1280, makeWeekCalendarView(*m_state, calendar), height);
     }
 
