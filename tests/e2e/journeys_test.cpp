@@ -1044,7 +1044,7 @@ void restore(const VisibleState &before)
 }
 
 // Runs one control and says whether a user saw anything happen.
-bool acts(const std::function<void()> &use)
+bool actsOnce(const std::function<void()> &use)
 {
     // A load of the dashboards still running (one that restoring the last control started)
     // would take a refresh's place: the refresh goes when nothing loads.
@@ -1057,6 +1057,14 @@ bool acts(const std::function<void()> &use)
     const bool changed = waitUntil([&] { return !(visibleState(notices) == before); }, 20s);
     restore(before);
     return changed;
+}
+
+// A second press, as a user's, when the first showed nothing: a refresh pressed while a load
+// of the dashboards runs is skipped by design, and on a busy machine one may start just then.
+// A control that does nothing stays idle both times.
+bool acts(const std::function<void()> &use)
+{
+    return actsOnce(use) || actsOnce(use);
 }
 
 QStringList entryPointsNotFound()
