@@ -27,4 +27,14 @@ void PlanningPageHoverState::clearHover()
     emit changed();
 }
 
+PlanningPageHoverState *PlanningPageHoverState::above(const QObject *from)
+{
+    for (const QObject *at = from; at; at = at->parent()) {
+        if (auto *found =
+                at->findChild<PlanningPageHoverState *>(QString(), Qt::FindDirectChildrenOnly))
+            return found;
+    }
+    return nullptr;
+}
+
 } // namespace tavrolo::planning

@@ -19,6 +19,10 @@ class PlanningPageHoverState final : public QObject
 public:
     using QObject::QObject;
 
+    /// The hover state of the planning page that `from` lies in: a direct child of `from` or
+    /// of one of its ancestors; none outside a page that provides one.
+    [[nodiscard]] static PlanningPageHoverState *above(const QObject *from);
+
     /// Binds the calendar state once; later calls keep the first.
     void attachCalendarState(CalendarState *calendarState);
 

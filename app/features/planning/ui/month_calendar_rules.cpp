@@ -2,6 +2,7 @@
 
 #include "features/planning/training_session_template.h"
 #include "l10n/l10n.h"
+#include "tavrolo_ui_library/calendars/session_card_rules.h"
 
 #include <algorithm>
 
@@ -40,7 +41,7 @@ const std::vector<MonthSportColor> &monthSportColors()
 QString monthCompletedLabel(const CalendarTrainingSessionItem &item)
 {
     const QString separator = QStringLiteral(" · ");
-    QString label = item.type + separator + monthDurationText(item.duration);
+    QString label = item.type + separator + calendars::hoverCardDurationText(item.duration);
     if (item.isRace)
         label += separator + l10n::L10n::pick(u"Race result saved", u"Kilpailutulos tallennettu");
     return label;
@@ -120,18 +121,6 @@ QRgb completedStripColor(const QString &sportType)
             return entry.color;
     }
     return monthStripGrey;
-}
-
-QString monthDurationText(std::chrono::seconds duration)
-{
-    const auto totalMinutes = std::chrono::duration_cast<std::chrono::minutes>(duration).count();
-    const auto hours = totalMinutes / 60;
-    const auto minutes = totalMinutes % 60;
-    if (hours > 0 && minutes > 0)
-        return QStringLiteral("%1h %2m").arg(hours).arg(minutes);
-    if (hours > 0)
-        return QStringLiteral("%1h").arg(hours);
-    return QStringLiteral("%1m").arg(minutes);
 }
 
 std::vector<MonthStrip> monthDayStrips(const std::vector<CalendarPlannedSessionItem> &planned,

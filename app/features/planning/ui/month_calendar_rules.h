@@ -38,9 +38,6 @@ inline constexpr QRgb monthRatioOrange = 0xFFFB8C00;
 /// By substrings of the lower-cased sport type; the first matching group wins.
 [[nodiscard]] QRgb completedStripColor(const QString &sportType);
 
-/// "1h 5m", "2h", "45m"; under a minute "0m".
-[[nodiscard]] QString monthDurationText(std::chrono::seconds duration);
-
 /// One strip of a cell: a planned session (light fill, full-colour left edge) or a completed
 /// one (stronger fill).
 struct MonthStrip

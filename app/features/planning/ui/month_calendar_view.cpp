@@ -7,7 +7,6 @@
 #include "features/planning/ui/planning_drag_data.h"
 #include "features/planning/ui/template_assignment_dialog.h"
 #include "runtime/clock.h"
-#include "runtime/service_registry.h"
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/menu/context_menu.h"
@@ -55,18 +54,6 @@ common::DateTime monthLocalDay(QDate date, QTime time = {0, 0})
 QDate monthToday()
 {
     return runtime::Clock::shared()->now().toLocalTime().date();
-}
-
-/// The hover state of the planning page the widget lies in: a child of one of its ancestors,
-/// else the one the application registered; none outside a planning page.
-PlanningPageHoverState *monthHoverState(const QWidget *widget)
-{
-    for (const QWidget *above = widget; above; above = above->parentWidget()) {
-        if (auto *found =
-                above->findChild<PlanningPageHoverState *>(QString(), Qt::FindDirectChildrenOnly))
-            return found;
-    }
-    return runtime::ServiceRegistry::instance().tryFind<PlanningPageHoverState>().get();
 }
 
 std::function<void()> monthReload(QPointer<CalendarState> calendar)
@@ -315,7 +302,7 @@ void MonthDayCell::openContextMenu(QPoint globalAt)
 
 void MonthDayCell::reportHover(bool entering)
 {
-    PlanningPageHoverState *hover = monthHoverState(this);
+    PlanningPageHoverState *hover = PlanningPageHoverState::above(this);
     if (!hover)
         return;
     if (entering)

@@ -90,16 +90,6 @@ private:
     int m_trailingGap = 0;
 };
 
-PlanningPageHoverState *weekHoverStateAbove(QObject *from)
-{
-    for (QObject *at = from; at; at = at->parent()) {
-        if (auto *found =
-                at->findChild<PlanningPageHoverState *>(QString(), Qt::FindDirectChildrenOnly))
-            return found;
-    }
-    return nullptr;
-}
-
 /// Seven day columns of the calendar's current week under their header, beside the times; the
 /// grid is rebuilt on every change of the calendar state and when its height picks other slots.
 class WeekCalendarView final : public QWidget
@@ -199,7 +189,7 @@ private:
         callbacks.onHover = [self](QWidget *, const common::DateTime &date, bool entering) {
             if (!self)
                 return;
-            PlanningPageHoverState *hover = weekHoverStateAbove(self);
+            PlanningPageHoverState *hover = PlanningPageHoverState::above(self);
             if (!hover)
                 return;
             if (entering)

@@ -9,6 +9,7 @@
 #include "planning_screens_fixture.h"
 #include "support/screenshots.h"
 #include "support/window_shots.h"
+#include "tavrolo_ui_library/calendars/session_card_rules.h"
 #include "tavrolo_ui_library/kit/tavrolo_text_button.h"
 
 #include <QElapsedTimer>
@@ -146,7 +147,8 @@ TEST(MonthStripRulesTest, DurationsReadInWholeHoursAndMinutes)
         {minutes(125) + seconds(59), "2h 5m"},
     };
     for (const auto &[duration, text] : cases)
-        EXPECT_EQ(monthDurationText(duration), QString::fromLatin1(text)) << duration.count();
+        EXPECT_EQ(calendars::hoverCardDurationText(duration), QString::fromLatin1(text))
+            << duration.count();
 }
 
 TEST(MonthStripRulesTest, StripsListPlannedSessionsThenCompletedOnesInTheirOrder)
