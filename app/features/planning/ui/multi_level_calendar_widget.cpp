@@ -369,7 +369,16 @@ MultiLevelCalendarWidget::MultiLevelCalendarWidget(
     connect(m_transition, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
         m_opacity->setOpacity(value.toDouble());
         // The effect is dropped at full opacity: the views then paint without an off-screen pass.
-        m_opacity->setEnabled(value.toDouble() < 1.0);
+        const bool fading = value.toDouble() < 1.0;
+        if (m_opacity->isEnabled() && !fading) {
+            m_opacity->setEnabled(false);
+            // A scroll area's viewport (the week's hours) keeps the faded picture it was last
+            // painted with until something repaints it.
+            for (QWidget *child : m_body->findChildren<QWidget *>())
+                child->update();
+            return;
+        }
+        m_opacity->setEnabled(fading);
     });
     connect(m_transition, &QVariantAnimation::finished, this, [this] {
         if (m_transition->direction() == QAbstractAnimation::Backward && m_pendingMode) {
