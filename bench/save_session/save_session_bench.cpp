@@ -161,6 +161,17 @@ struct Storage
     runtime::ServiceRegistry &registry = app.registry();
 };
 
+/// A copy of the sessions to save, made with the timer paused: an importer's sessions are
+/// parsed, not copied.
+std::vector<training::TrainingSession>
+copyUntimed(benchmark::State &state, const std::vector<training::TrainingSession> &sessions)
+{
+    state.PauseTiming();
+    std::vector<training::TrainingSession> copy = sessions;
+    state.ResumeTiming();
+    return copy;
+}
+
 /// Opens the stores with the timer paused, as the bulk load opens its store; closing them (the
 /// last merge and checkpoint) is timed, as the bulk load's close is.
 std::unique_ptr<Storage> openUntimed(benchmark::State &state, double &openSeconds)
@@ -265,22 +276,22 @@ std::vector<training::TrainingSession> generatedHistory()
 }
 
 /// Saves the sessions in imports of `importSize` (1: each session by itself, as a sync of one
-/// new recording does).
+/// new recording does). Each session is handed over, as an importer hands over what it parsed.
 bool saveInImports(training::SaveTrainingSessionUseCase &useCase,
-                   const std::vector<training::TrainingSession> &sessions,
+                   std::vector<training::TrainingSession> sessions,
                    std::size_t importSize)
 {
     for (std::size_t first = 0; first < sessions.size(); first += importSize) {
         const std::size_t end = std::min(sessions.size(), first + importSize);
         if (importSize == 1) {
-            if (!succeeded(wait(useCase.call({sessions[first]})))) {
+            if (!succeeded(wait(useCase.call({std::move(sessions[first])})))) {
                 return false;
             }
             continue;
         }
         std::vector<training::SaveTrainingSessionParams> batch;
         for (std::size_t i = first; i < end; ++i) {
-            batch.push_back({sessions[i]});
+            batch.push_back({std::move(sessions[i])});
         }
         for (const auto &outcome : wait(useCase.callBatch(std::move(batch)))) {
             if (!succeeded(outcome)) {
@@ -360,7 +371,7 @@ void BM_SaveGeneratedHistory(benchmark::State &state)
         bool savedAll = false;
         {
             training::SaveTrainingSessionUseCase useCase(storage->database, storage->registry);
-            savedAll = saveInImports(useCase, sessions, importSize);
+            savedAll = saveInImports(useCase, copyUntimed(state, sessions), importSize);
         }
         if (!savedAll) {
             state.SkipWithError("a save failed");
@@ -574,7 +585,7 @@ void BM_SaveGeneratedHistoryWithoutSamples(benchmark::State &state)
         bool savedAll = false;
         {
             training::SaveTrainingSessionUseCase useCase(storage->database, storage->registry);
-            savedAll = saveInImports(useCase, sessions, importSize);
+            savedAll = saveInImports(useCase, copyUntimed(state, sessions), importSize);
         }
         if (!savedAll) {
             state.SkipWithError("a save failed");
@@ -621,7 +632,7 @@ void BM_ResaveGeneratedHistory(benchmark::State &state)
         {
             Storage storage;
             training::SaveTrainingSessionUseCase useCase(storage.database, storage.registry);
-            if (!saveInImports(useCase, sessions, importSize)) {
+            if (!saveInImports(useCase, copyUntimed(state, sessions), importSize)) {
                 state.SkipWithError("a save failed");
                 return;
             }
