@@ -46,15 +46,16 @@ TavroloVariable metric(const char *variable, const char *name)
     return chosen;
 }
 
-TavroloWidgetSpecV2 calendarSpec(std::vector<TavroloVariable> metrics = {},
-                                 TavroloTimeRange range = {
-                                     .start = DateTime::local(2024, 3, 11),
-                                     .end = DateTime::local(2024, 3, 17),
-                                     .type = TavroloTimeRangeQuickSelection::Custom})
+TavroloWidgetSpecV2
+calendarSpec(std::vector<TavroloVariable> metrics = {},
+             TavroloTimeRange range = {.start = DateTime::local(2024, 3, 11),
+                                       .end = DateTime::local(2024, 3, 17),
+                                       .type = TavroloTimeRangeQuickSelection::Custom},
+             widget_spec::BasicCalendarViewMode viewMode = widget_spec::BasicCalendarViewMode::Week)
 {
     widget_spec::BasicCalendarPresentation presentation;
     presentation.selectedMetrics = std::move(metrics);
-    presentation.viewMode = widget_spec::BasicCalendarViewMode::Week;
+    presentation.viewMode = viewMode;
     return TavroloWidgetSpecV2{}.copyWith(
         {.id = QStringLiteral("calendar"), .presentation = presentation, .timeRange = range});
 }
@@ -263,6 +264,41 @@ TEST_F(BasicCalendarControllerTest, OpensOnTheCurrentWeekForRollingRangesElseOnT
     for (const Case &c : cases) {
         const auto controller = make(calendarSpec({}, c.range));
         EXPECT_EQ(controller->dateRange(), c.expected) << c.range.toString().toStdString();
+    }
+}
+
+TEST_F(BasicCalendarControllerTest, AMonthOpenedOnTheCurrentWeekFetchesAndShowsTheWholeMonth)
+{
+    using Mode = widget_spec::BasicCalendarViewMode;
+    // Earlier this month, before the current week (Monday 11 March).
+    m_data->sessions = {sessionRow("earlier", DateTime::local(2024, 3, 4, 7))};
+
+    const struct Case
+    {
+        Mode mode;
+        DateTime fetchedFrom;
+        DateTime fetchedTo;
+        std::size_t days;
+    } cases[] = {
+        {Mode::Month, DateTime::local(2024, 3, 1), DateTime::local(2024, 3, 31), 31},
+        {Mode::Week, DateTime::local(2024, 3, 11), DateTime::local(2024, 3, 17), 7},
+        {Mode::Day, DateTime::local(2024, 3, 11), DateTime::local(2024, 3, 17), 7},
+    };
+
+    for (const Case &c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        m_data->sessionCalls.clear();
+        const auto controller = make(
+            calendarSpec({}, {.type = TavroloTimeRangeQuickSelection::PastRolling28Days}, c.mode));
+        testing::awaitTask(controller->fetchData());
+
+        ASSERT_EQ(m_data->sessionCalls.size(), 1U);
+        EXPECT_EQ(m_data->sessionCalls[0].first, c.fetchedFrom);
+        EXPECT_EQ(m_data->sessionCalls[0].second, c.fetchedTo);
+        EXPECT_EQ(controller->days().size(), c.days);
+        // The range stays the week the calendar opens on; only the month layout shows more.
+        EXPECT_EQ(controller->dateRange().start, DateTime::local(2024, 3, 11));
+        EXPECT_EQ(controller->sessionsByDate().contains(QDate(2024, 3, 4)), c.mode == Mode::Month);
     }
 }
 

@@ -66,7 +66,10 @@ void BasicCalendarQueryController::applyDefinition(const widget_spec::TavroloWid
 
 QCoro::Task<void> BasicCalendarQueryController::runFetch(widget_controllers::FetchOptions options)
 {
-    return fetchDataForRange(dateRange(), options.bypassCache);
+    // A month opened on the current week shows the month's other days too; fetching only the
+    // week left them empty until the user moved to another month and back.
+    return fetchDataForRange(basicCalendarShownRange(configuration().viewMode, dateRange()),
+                             options.bypassCache);
 }
 
 void BasicCalendarQueryController::onDateRangeChanged(DateTimeRange range)

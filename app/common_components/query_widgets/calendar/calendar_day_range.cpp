@@ -81,6 +81,17 @@ DateTimeRange basicCalendarViewRange(widget_spec::BasicCalendarViewMode mode,
     return {start, start.addCalendarDays(30)};
 }
 
+DateTimeRange basicCalendarShownRange(widget_spec::BasicCalendarViewMode mode,
+                                      const DateTimeRange &range)
+{
+    if (mode != widget_spec::BasicCalendarViewMode::Month)
+        return range;
+    const QDate day = range.start.toLocal().date();
+    const DateTimeRange month =
+        basicCalendarViewRange(mode, localMidnight(QDate(day.year(), day.month(), 1)));
+    return {std::min(range.start, month.start), std::max(range.end, month.end)};
+}
+
 DateTimeRange normalizeDateRangeForCalendarType(const DateTimeRange &range,
                                                 widget_spec::CalendarType calendarType)
 {

@@ -34,6 +34,13 @@ initialBasicCalendarRange(const widget_spec::TavroloTimeRange &timeRange,
 [[nodiscard]] widget_spec::DateTimeRange
 basicCalendarViewRange(widget_spec::BasicCalendarViewMode mode, const common::DateTime &start);
 
+/// What a basic calendar in `mode` shows when it opens on `range` (shown from the range's start):
+/// the month layout shows every day of that month, so the range widens to the month a move to it
+/// would ask for; the week and day layouts show the range itself.
+[[nodiscard]] widget_spec::DateTimeRange
+basicCalendarShownRange(widget_spec::BasicCalendarViewMode mode,
+                        const widget_spec::DateTimeRange &range);
+
 /// The whole month or year holding the range's start: from 00:00 of its first day to 23:59:59
 /// of its last day.
 [[nodiscard]] widget_spec::DateTimeRange
