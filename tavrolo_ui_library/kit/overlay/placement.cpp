@@ -53,6 +53,12 @@ MenuPosition anchoredTavroloMenuPosition(const QWidget *control, const QWidget *
     return anchoredMenuPosition(tavroloMenuButtonRect(control, overlay), overlay->size());
 }
 
+MenuPosition pointTavroloMenuPosition(QPoint globalAt, const QWidget *overlay)
+{
+    const QPointF at(overlay->mapFromGlobal(globalAt));
+    return leftAlignedMenuPosition(QRectF(at, QSizeF()), QSizeF(overlay->size()));
+}
+
 QRect placeAtPoint(QPoint point, QSize surface, QSize area, int margin)
 {
     int top = point.y();

@@ -36,6 +36,8 @@ inline constexpr double anchoredMenuMargin = 12.0;
                                                           const QWidget *overlay);
 [[nodiscard]] MenuPosition anchoredTavroloMenuPosition(const QWidget *control,
                                                        const QWidget *overlay);
+/// A menu at a point in global coordinates (where a right click fell), within `overlay`.
+[[nodiscard]] MenuPosition pointTavroloMenuPosition(QPoint globalAt, const QWidget *overlay);
 
 /// A surface with its top-left corner at the point; flipped above the point when it does not
 /// fit below and there is more room above, then shifted to stay `margin` inside the area.

@@ -517,16 +517,9 @@ void SleepExplorerSideList::rebuildList()
                     },
                     [this, night, monthNights](QPoint globalPos, QWidget *anchor) {
                         QWidget *window = this->window();
-                        kit::MenuPosition position;
-                        if (anchor)
-                            position = kit::leftAlignedTavroloMenuPosition(anchor, window);
-                        else {
-                            const QPoint at = window->mapFromGlobal(globalPos);
-                            position = {.left = double(at.x()),
-                                        .top = double(at.y()),
-                                        .right = double(window->width() - at.x()),
-                                        .bottom = double(window->height() - at.y())};
-                        }
+                        const kit::MenuPosition position =
+                            anchor ? kit::leftAlignedTavroloMenuPosition(anchor, window)
+                                   : kit::pointTavroloMenuPosition(globalPos, window);
                         runtime::fireAndForget(
                             kit::showTavroloContextMenu(
                                 this, nightMenuItems(night, monthNights), {.position = position}),

@@ -14,6 +14,7 @@
 #include "tavrolo_ui_library/kit/menu/tavrolo_menu_item.h"
 #include "tavrolo_ui_library/kit/motion.h"
 #include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
+#include "tavrolo_ui_library/kit/overlay/placement.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QFontMetricsF>
@@ -359,13 +360,10 @@ std::vector<kit::TavroloMenuItem> HoverableSessionWidget::menuItems()
 void HoverableSessionWidget::openMenu(QPoint globalAt)
 {
     QWidget *screen = window();
-    const QPoint at = screen->mapFromGlobal(globalAt);
-    const kit::MenuPosition position{.left = double(at.x()),
-                                     .top = double(at.y()),
-                                     .right = double(screen->width() - at.x()),
-                                     .bottom = double(screen->height() - at.y())};
-    runtime::fireAndForget(kit::showTavroloContextMenu(screen, menuItems(), {.position = position}),
-                           QStringLiteral("planned session menu"));
+    runtime::fireAndForget(
+        kit::showTavroloContextMenu(
+            screen, menuItems(), {.position = kit::pointTavroloMenuPosition(globalAt, screen)}),
+        QStringLiteral("planned session menu"));
 }
 
 QCoro::Task<void> HoverableSessionWidget::confirmAndDelete(QPointer<QWidget> screen,

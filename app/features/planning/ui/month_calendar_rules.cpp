@@ -1,5 +1,6 @@
 #include "features/planning/ui/month_calendar_rules.h"
 
+#include "common_components/display_blocks/sport_type_icon.h"
 #include "features/planning/training_session_template.h"
 #include "l10n/l10n.h"
 #include "tavrolo_ui_library/calendars/session_card_rules.h"
@@ -84,31 +85,7 @@ QString monthWeekLabel(QDate monday)
 
 QRgb plannedStripColor(std::optional<WorkoutType> type)
 {
-    if (!type)
-        return monthStripGrey;
-    switch (*type) {
-    case WorkoutType::swim:
-        return 0xFF00ACC1;
-    case WorkoutType::bike:
-        return 0xFF1E88E5;
-    case WorkoutType::run:
-        return 0xFFE53935;
-    case WorkoutType::xTrain:
-        return 0xFF8E24AA;
-    case WorkoutType::mtb:
-        return 0xFF6D4C41;
-    case WorkoutType::strength:
-        return 0xFFFB8C00;
-    case WorkoutType::xcSki:
-        return 0xFF039BE5;
-    case WorkoutType::rowing:
-        return 0xFF00897B;
-    case WorkoutType::walk:
-        return 0xFF43A047;
-    case WorkoutType::other:
-        return monthStripGrey;
-    }
-    return monthStripGrey;
+    return type ? display_blocks::SportTypeIcon::getDefaultColor(*type).rgba() : monthStripGrey;
 }
 
 QRgb completedStripColor(const QString &sportType)

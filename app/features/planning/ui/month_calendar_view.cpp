@@ -10,6 +10,7 @@
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/menu/context_menu.h"
+#include "tavrolo_ui_library/kit/overlay/placement.h"
 #include "tavrolo_ui_library/kit/tavrolo_text_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
@@ -290,13 +291,10 @@ void MonthDayCell::openContextMenu(QPoint globalAt)
     if (!m_inShownMonth)
         return;
     QWidget *screen = window();
-    const QPoint at = screen->mapFromGlobal(globalAt);
-    const kit::MenuPosition position{.left = double(at.x()),
-                                     .top = double(at.y()),
-                                     .right = double(screen->width() - at.x()),
-                                     .bottom = double(screen->height() - at.y())};
     runtime::fireAndForget(
-        kit::showTavroloContextMenu(screen, contextMenuItems(), {.position = position}),
+        kit::showTavroloContextMenu(screen,
+                                    contextMenuItems(),
+                                    {.position = kit::pointTavroloMenuPosition(globalAt, screen)}),
         QStringLiteral("month day menu"));
 }
 
