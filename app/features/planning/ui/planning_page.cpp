@@ -5,6 +5,7 @@
 #include "features/agent/agent.h"
 #include "features/agent_chat/embedded_agent_chat.h"
 #include "features/planning/state/calendar_state.h"
+#include "features/planning/state/planning_page_hover_state.h"
 #include "features/planning/state/planning_state.h"
 #include "features/planning/template_editor_updates.h"
 #include "features/planning/ui/complex_template_editor.h"
@@ -72,11 +73,14 @@ PlanningPage::PlanningPage(runtime::ServiceRegistry &registry,
           planning::PlanningStateServices::fromRegistry(registry, settingsFolderPath), this))
     , m_calendar(new planning::CalendarState(
           planning::CalendarStateServices::fromRegistry(registry), m_planning, this))
+    // A direct child of the page, where the calendar views below it look for it.
+    , m_hover(new planning::PlanningPageHoverState(this))
 {
     setObjectName(QStringLiteral("planning-page"));
     // The calendar follows every change of the plans and templates, also those a sync or
     // another window stores.
     m_calendar->updatePlanningState(m_planning);
+    m_hover->attachCalendarState(m_calendar);
     m_stack = new QStackedLayout(this);
 
     m_loading = new QWidget(this);
@@ -133,6 +137,8 @@ PlanningPage::PlanningPage(runtime::ServiceRegistry &registry,
 
     // The stored form comes after the first frame: the page starts with the full sidebar.
     QTimer::singleShot(0, this, [this] {
+        // A day the pointer rested on while the page was built is not hovered any more.
+        m_hover->clearHover();
         if (m_preferences
             && m_preferences->getBool(QString::fromLatin1(collapsedPreference)).value_or(false)) {
             m_sidebarCollapsed = true;
@@ -143,6 +149,7 @@ PlanningPage::PlanningPage(runtime::ServiceRegistry &registry,
 
 PlanningPage::~PlanningPage()
 {
+    m_hover->clearHover();
     m_calendar->dispose();
     m_planning->dispose();
 }

@@ -27,6 +27,7 @@ class ServiceRegistry;
 namespace tavrolo::planning {
 class CalendarState;
 class MultiLevelCalendarWidget;
+class PlanningPageHoverState;
 struct PlannedTrainingSession;
 class PlanningState;
 } // namespace tavrolo::planning
@@ -54,6 +55,9 @@ public:
     [[nodiscard]] planning::PlanningState &planningState() const { return *m_planning; }
 
     [[nodiscard]] planning::CalendarState &calendarState() const { return *m_calendar; }
+
+    /// The calendar day under the pointer, reported by the month and week views below the page.
+    [[nodiscard]] planning::PlanningPageHoverState &hoverState() const { return *m_hover; }
 
     [[nodiscard]] bool isSidebarCollapsed() const { return m_sidebarCollapsed; }
 
@@ -93,6 +97,7 @@ private:
     std::shared_ptr<platform::PreferencesStore> m_preferences;
     planning::PlanningState *m_planning;
     planning::CalendarState *m_calendar;
+    planning::PlanningPageHoverState *m_hover;
     QStackedLayout *m_stack = nullptr;
     QWidget *m_loading = nullptr;
     QWidget *m_content = nullptr;

@@ -1,15 +1,21 @@
 #include "features/planning/ui/planning_page.h"
 
 #include "features/planning/data/planning_registration.h"
+#include "features/planning/state/planning_page_hover_state.h"
 #include "features/planning/state/planning_state.h"
+#include "features/planning/ui/planning_calendar_views.h"
 #include "planning_screens_fixture.h"
 #include "platform/preferences_store.h"
+#include "runtime/service_registry.h"
 #include "shell/navigation/page_with_actions.h"
 #include "shell/navigation/root_navigator.h"
 #include "support/screenshots.h"
 #include "support/window_shots.h"
 
+#include <QApplication>
+#include <QEnterEvent>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QVariant>
 
 namespace tavrolo::planning_ui {
@@ -220,6 +226,33 @@ TEST_F(PlanningPageTest, APlanStoredWhileThePageIsOpenReachesItsCalendar)
         const auto planned = page.calendarState().getPlannedSessionsForDate(today);
         return planned.size() == 1 && planned.front().id == QStringLiteral("p-new");
     }));
+}
+
+// The month and week views report the day under the pointer to the page they lie in.
+TEST_F(PlanningPageTest, HoveringACalendarDayReachesThePagesHoverState)
+{
+    // The views, as the application registers them.
+    auto &app = runtime::ServiceRegistry::instance();
+    planning::registerPlanningCalendarViews(app);
+    const auto unregister =
+        qScopeGuard([&app] { app.remove<planning::PlanningCalendarViewFactory>(); });
+    PlanningPage &page = openPage(1280);
+    EXPECT_EQ(page.hoverState().calendarState(), &page.calendarState());
+    const QDate today = common::DateTime::now().toLocal().date();
+    QWidget *day = nullptr;
+    ASSERT_TRUE(waitFor([this, &day, today] {
+        day = m_page->findChild<QWidget *>(QStringLiteral("planning-month-day-")
+                                           + today.toString(Qt::ISODate));
+        return day && day->isVisible();
+    }));
+    const QPointF inside(5, 5);
+    QEnterEvent enter(inside, day->mapToGlobal(inside), day->mapToGlobal(inside));
+    QApplication::sendEvent(day, &enter);
+    ASSERT_TRUE(page.hoverState().hoveredDay().has_value());
+    EXPECT_EQ(page.hoverState().hoveredDay()->toLocal().date(), today);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(day, &leave);
+    EXPECT_FALSE(page.hoverState().hoveredDay().has_value());
 }
 
 TEST_F(PlanningPageTest, ThePageInLightAndDark)
