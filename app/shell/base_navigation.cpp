@@ -8,23 +8,23 @@
 #include "features/home/home_page_views.h"
 #include "features/sign_in/login_view.h"
 #include "l10n/l10n.h"
+#include "navigation/command_entry_points.h"
+#include "navigation/command_provider.h"
+#include "navigation/desktop_sidebar_navigation.h"
+#include "navigation/global_command_service.h"
+#include "navigation/lazy_page_stack.h"
+#include "navigation/main_navigation_controller.h"
+#include "navigation/sub_navigation_popup.h"
+#include "navigation/window_layer.h"
+#include "navigation/window_manager_controller.h"
 #include "platform/window_frame.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
 #include "shell/account_sheet.h"
 #include "shell/desktop_window_top_bar.h"
-#include "shell/lazy_page_stack.h"
 #include "shell/mobile_add_sheet.h"
 #include "shell/mobile_app_bar.h"
 #include "shell/mobile_tab_bar.h"
-#include "shell/navigation/command_entry_points.h"
-#include "shell/navigation/command_provider.h"
-#include "shell/navigation/desktop_sidebar_navigation.h"
-#include "shell/navigation/global_command_service.h"
-#include "shell/navigation/main_navigation_controller.h"
-#include "shell/navigation/sub_navigation_popup.h"
-#include "shell/navigation/window_layer.h"
-#include "shell/navigation/window_manager_controller.h"
 #include "shell/shell_layout_rules.h"
 #include "shell/window_button_scaffold.h"
 #include "shell/window_chrome.h"
@@ -227,7 +227,7 @@ void BaseNavigation::buildLayout()
     m_workspace->setObjectName(QStringLiteral("shellWorkspace"));
     auto *workspaceLayout = new QVBoxLayout(m_workspace);
     workspaceLayout->setContentsMargins(0, 0, 0, 0);
-    m_stack = new LazyPageStack(m_workspace);
+    m_stack = new navigation::LazyPageStack(m_workspace);
     workspaceLayout->addWidget(m_stack);
     column->addWidget(m_workspace, 1);
     m_tabBar = new MobileTabBar(

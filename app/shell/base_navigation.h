@@ -1,7 +1,7 @@
 #pragma once
 
+#include "navigation/destinations.h"
 #include "shell/mobile_add_sheet.h"
-#include "shell/navigation/destinations.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -24,13 +24,13 @@ class CommandProvider;
 class DesktopSidebarNavigation;
 class MainNavigationController;
 class TavroloWindowManagerController;
+class LazyPageStack;
 class WindowLayer;
 } // namespace tavrolo::navigation
 
 namespace tavrolo::shell {
 
 class DesktopWindowTopBar;
-class LazyPageStack;
 class MobileAppBar;
 class MobileTabBar;
 
@@ -65,7 +65,7 @@ public:
 
     [[nodiscard]] QWidget *addButton() const { return m_addButton; }
 
-    [[nodiscard]] LazyPageStack *pageStack() const { return m_stack; }
+    [[nodiscard]] navigation::LazyPageStack *pageStack() const { return m_stack; }
 
     [[nodiscard]] navigation::CommandProvider *commandProvider() const { return m_commandProvider; }
 
@@ -115,7 +115,7 @@ private:
     MobileAppBar *m_appBar = nullptr;
     DesktopWindowTopBar *m_topBar = nullptr;
     QWidget *m_workspace = nullptr;
-    LazyPageStack *m_stack = nullptr;
+    navigation::LazyPageStack *m_stack = nullptr;
     MobileTabBar *m_tabBar = nullptr;
     QWidget *m_addButton = nullptr;
     QWidget *m_drawerBarrier = nullptr;

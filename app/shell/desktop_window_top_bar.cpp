@@ -1,9 +1,9 @@
 #include "shell/desktop_window_top_bar.h"
 
 #include "features/integrations/integration_services.h"
+#include "navigation/window_manager_controller.h"
+#include "navigation/window_tab_bar_widget.h"
 #include "runtime/service_registry.h"
-#include "shell/navigation/window_manager_controller.h"
-#include "shell/navigation/window_tab_bar_widget.h"
 #include "shell/sync_status_indicator.h"
 #include "shell/theme_controller.h"
 #include "shell/welcome_dialog.h"

@@ -6,11 +6,11 @@
 #include "features/home/ui/import_dashboard_dialog.h"
 #include "features/training/race/ui/show_race_results_dialog.h"
 #include "features/training/usecases/manual_import_training_session.h"
+#include "navigation/command_entry_points.h"
+#include "navigation/session_openers.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
 #include "shell/manual_import_entry.h"
-#include "shell/navigation/command_entry_points.h"
-#include "shell/navigation/session_openers.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/navigation/destinations.h"
+#include "navigation/destinations.h"
 
 #include <QWidget>
 

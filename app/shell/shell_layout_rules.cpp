@@ -1,7 +1,7 @@
 #include "shell/shell_layout_rules.h"
 
 #include "l10n/l10n.h"
-#include "shell/navigation/pages.h"
+#include "navigation/pages.h"
 
 namespace tavrolo::shell {
 

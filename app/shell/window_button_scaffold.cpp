@@ -1,10 +1,10 @@
 #include "shell/window_button_scaffold.h"
 
 #include "logging/log_manager.h"
+#include "navigation/command_palette.h"
+#include "navigation/global_command_service.h"
 #include "runtime/tasks.h"
 #include "shell/desktop_window_top_bar.h"
-#include "shell/navigation/command_palette.h"
-#include "shell/navigation/global_command_service.h"
 
 #include <QPointer>
 #include <QVBoxLayout>

@@ -1,11 +1,11 @@
 // The command palette: 5,000 search hits turned into commands and listed, and a palette of the
 // global commands' size opened over a shown window until it is painted.
 #include "bench/support/qt_benchmark_main.h"
+#include "navigation/command_list_model.h"
+#include "navigation/command_palette_rules.h"
+#include "navigation/command_palette_view.h"
+#include "navigation/search_hit_command.h"
 #include "runtime/service_registry.h"
-#include "shell/navigation/command_list_model.h"
-#include "shell/navigation/command_palette_rules.h"
-#include "shell/navigation/command_palette_view.h"
-#include "shell/navigation/search_hit_command.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 

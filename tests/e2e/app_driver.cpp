@@ -1,10 +1,10 @@
 #include "tests/e2e/app_driver.h"
 
+#include "navigation/sidebar_item_widget.h"
+#include "navigation/window_manager_controller.h"
 #include "runtime/service_registry.h"
 #include "shell/app_entry.h"
 #include "shell/main_window.h"
-#include "shell/navigation/sidebar_item_widget.h"
-#include "shell/navigation/window_manager_controller.h"
 #include "shell/tavrolo_app.h"
 #include "support/screenshots.h"
 #include "tavrolo_ui_library/kit/choice/segmented_control_base.h"

@@ -5,7 +5,7 @@
 #include "core/metric_query/queryable_metric_catalogue.h"
 #include "features/integrations/integration_names.h"
 #include "features/training/fit_parser/fit_message_mappers.h"
-#include "shell/navigation/window_frame_rules.h"
+#include "navigation/window_frame_rules.h"
 #include "support/text_contrast.h"
 #include "tavrolo_ui_library/kit/choice/dropdown_button_base.h"
 #include "tavrolo_ui_library/kit/choice/segmented_control_base.h"

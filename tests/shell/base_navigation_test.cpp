@@ -3,19 +3,19 @@
 #include "features/home/home_page_views.h"
 #include "features/home/ui/home_page_views_installer.h"
 #include "features/integrations/sync_entry.h"
+#include "navigation/command_palette_view.h"
+#include "navigation/desktop_sidebar_navigation.h"
+#include "navigation/lazy_page_stack.h"
+#include "navigation/sidebar_item_widget.h"
+#include "navigation/speed_dial_fab.h"
+#include "navigation/sub_navigation_popup.h"
 #include "runtime/tasks.h"
 #include "shell/dashboard_tab_strip.h"
 #include "shell/desktop_window_top_bar.h"
-#include "shell/lazy_page_stack.h"
 #include "shell/mobile_add_sheet.h"
 #include "shell/mobile_app_bar.h"
 #include "shell/mobile_tab_bar.h"
-#include "shell/navigation/command_palette_view.h"
-#include "shell/navigation/desktop_sidebar_navigation.h"
-#include "shell/navigation/sidebar_item_widget.h"
-#include "shell/navigation/sub_navigation_popup.h"
 #include "shell/shell_layout_rules.h"
-#include "shell/speed_dial_fab.h"
 #include "shell_fixture.h"
 #include "support/themed_test.h"
 #include "tavrolo_ui_library/kit/menu/tavrolo_menu_item.h"
@@ -302,7 +302,7 @@ TEST_F(BaseNavigationTest, TheAddButtonShowsOnTheNarrowHomePageOnlyAndOnlyWithSo
     EXPECT_TRUE(shell->addButton()->isVisible());
     // The pages end above the button: no card of a scrolled list lies under it. Without the
     // button they reach the tab bar.
-    const auto *pages = shell->findChild<LazyPageStack *>();
+    const auto *pages = shell->findChild<navigation::LazyPageStack *>();
     ASSERT_NE(pages, nullptr);
     const auto pagesArea = [&shell, pages] {
         return QRect(pages->mapTo(shell.get(), QPoint(0, 0)), pages->size());
@@ -562,9 +562,10 @@ TEST(SpeedDialFab, AnItemRunsFiftyMillisecondsAfterTheDialStartsCollapsing)
         SCOPED_TRACE(duringExpand);
         auto clock = std::make_shared<runtime::ManualClock>();
         std::vector<QWidget *> runs;
-        SpeedDialFab dial({{kit::Icon{0xE13D}, [&runs](QWidget *from) { runs.push_back(from); }},
-                           {kit::Icon{0xE1B2}, {}}},
-                          clock);
+        navigation::SpeedDialFab dial(
+            {{kit::Icon{0xE13D}, [&runs](QWidget *from) { runs.push_back(from); }},
+             {kit::Icon{0xE1B2}, {}}},
+            clock);
         EXPECT_EQ(dial.height(), 200 + 2 * 48);
         dial.toggle();
         if (!duringExpand)
@@ -581,11 +582,11 @@ TEST(SpeedDialFab, AnItemRunsFiftyMillisecondsAfterTheDialStartsCollapsing)
 
 TEST(SpeedDialFab, ItemsRiseWithTheExpansion)
 {
-    EXPECT_DOUBLE_EQ(speedDialItemOffset(0, 1.0), 72.0);
-    EXPECT_DOUBLE_EQ(speedDialItemOffset(2, 1.0), 184.0);
-    EXPECT_DOUBLE_EQ(speedDialItemOffset(1, 0.5), 64.0);
-    EXPECT_DOUBLE_EQ(speedDialItemOffset(1, 1.4), 128.0);
-    EXPECT_DOUBLE_EQ(speedDialItemOffset(1, -0.2), 0.0);
+    EXPECT_DOUBLE_EQ(navigation::speedDialItemOffset(0, 1.0), 72.0);
+    EXPECT_DOUBLE_EQ(navigation::speedDialItemOffset(2, 1.0), 184.0);
+    EXPECT_DOUBLE_EQ(navigation::speedDialItemOffset(1, 0.5), 64.0);
+    EXPECT_DOUBLE_EQ(navigation::speedDialItemOffset(1, 1.4), 128.0);
+    EXPECT_DOUBLE_EQ(navigation::speedDialItemOffset(1, -0.2), 0.0);
 }
 
 TEST(MobileTabBar, TapsFallInEqualSlots)

@@ -1,7 +1,7 @@
 #include "shell/entry_point_table.h"
 
+#include "navigation/command_entry_points.h"
 #include "runtime/service_registry.h"
-#include "shell/navigation/command_entry_points.h"
 #include "support/event_turns.h"
 #include "support/themed_test.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"

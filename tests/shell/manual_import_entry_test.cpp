@@ -3,11 +3,11 @@
 #include "data/database/tavrolo_database.h"
 #include "data/database/training_sessions_table.h"
 #include "features/training/model/training_session.h"
+#include "navigation/command_entry_points.h"
+#include "navigation/page_with_actions.h"
+#include "navigation/session_openers.h"
 #include "runtime/service_registry.h"
 #include "shell/entry_point_table.h"
-#include "shell/navigation/command_entry_points.h"
-#include "shell/navigation/page_with_actions.h"
-#include "shell/navigation/session_openers.h"
 #include "support/await_task.h"
 #include "support/event_turns.h"
 #include "support/fake_file_picker.h"
@@ -17,7 +17,7 @@
 #include "support/temp_app_folder.h"
 #include "support/themed_test.h"
 #include "tavrolo_ui_library/kit/notice/toaster.h"
-#include "tests/shell/navigation/navigation_fakes.h"
+#include "tests/navigation/navigation_fakes.h"
 
 #include <QAbstractButton>
 #include <QFileInfo>

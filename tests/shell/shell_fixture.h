@@ -3,15 +3,15 @@
 #include "authentication/auth_notifier.h"
 #include "features/integrations/integration_services.h"
 #include "features/settings/settings_notifier.h"
+#include "navigation/command.h"
 #include "runtime/service_registry.h"
-#include "shell/navigation/command.h"
 #include "shell/theme_controller.h"
 #include "support/await_task.h"
 #include "support/event_turns.h"
 #include "support/fake_window_frame.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 #include "tests/authentication/fake_auth_repository.h"
-#include "tests/shell/navigation/command_fakes.h"
+#include "tests/navigation/command_fakes.h"
 
 #include <map>
 #include <memory>

@@ -1,6 +1,6 @@
+#include "navigation/speed_dial_fab.h"
 #include "shell/base_navigation.h"
 #include "shell/desktop_window_top_bar.h"
-#include "shell/speed_dial_fab.h"
 #include "shell/sync_status_indicator.h"
 #include "shell/welcome_dialog.h"
 #include "shell_fixture.h"
@@ -141,7 +141,7 @@ TEST_F(ShellScreenshotTest, TheSpeedDialExpandedInLightAndDark)
     const QString path = inLightAndDark(QStringLiteral("speed_dial.png"), [] {
         QWidget window;
         window.resize(240, 360);
-        auto *dial = new SpeedDialFab(
+        auto *dial = new navigation::SpeedDialFab(
             {{kit::Icon{0xE13D}, {}}, {kit::Icon{0xE154}, {}}}, runtime::Clock::shared(), &window);
         dial->move(20, 10);
         window.setAutoFillBackground(true);

@@ -1,12 +1,12 @@
+#include "navigation/window_manager_controller.h"
 #include "shell/desktop_window_top_bar.h"
-#include "shell/navigation/window_manager_controller.h"
 #include "shell/shell_layout_rules.h"
 #include "shell/window_button_scaffold.h"
 #include "shell/window_chrome.h"
 #include "shell/window_chrome_rules.h"
 #include "shell_fixture.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
-#include "tests/shell/navigation/navigation_fakes.h"
+#include "tests/navigation/navigation_fakes.h"
 
 #include <QLabel>
 #include <QTest>

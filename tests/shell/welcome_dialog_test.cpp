@@ -1,7 +1,7 @@
 #include "shell/welcome_dialog.h"
 
 #include "features/settings/settings_notifier.h"
-#include "shell/navigation/command_entry_points.h"
+#include "navigation/command_entry_points.h"
 #include "shell_fixture.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 

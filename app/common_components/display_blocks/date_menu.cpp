@@ -2,8 +2,8 @@
 
 #include "common_components/datetime/date_format_helper.h"
 #include "l10n/l10n.h"
+#include "navigation/tavrolo_navigator.h"
 #include "runtime/service_registry.h"
-#include "shell/navigation/tavrolo_navigator.h"
 
 #include <QPointer>
 

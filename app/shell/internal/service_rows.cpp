@@ -61,14 +61,14 @@
 #include "features/wellness/readiness_service.h"
 #include "http/http_client.h"
 #include "http/http_logs_controller.h"
+#include "navigation/window_manager_controller.h"
+#include "notifications/notification_controller.h"
 #include "platform/preferences_store.h"
 #include "platform/secure_store.h"
 #include "runtime/service_registry.h"
 #include "runtime/worker_pool.h"
 #include "shell/dependencies.h"
 #include "shell/entry_point_table.h"
-#include "shell/navigation/window_manager_controller.h"
-#include "shell/notifications/notification_controller.h"
 #include "shell/sub_window_content.h"
 
 namespace tavrolo::shell::internal {

@@ -17,10 +17,10 @@
 #include "features/settings/settings_notifier.h"
 #include "features/settings/tavrolo_directories.h"
 #include "features/training/details_view/session_details_openers.h"
+#include "navigation/main_navigation_controller.h"
 #include "platform/preferences_store.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
-#include "shell/navigation/main_navigation_controller.h"
 #include "shell/window_navigation_context.h"
 
 namespace tavrolo::shell::internal {

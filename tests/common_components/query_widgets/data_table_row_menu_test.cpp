@@ -1,7 +1,7 @@
 #include "common_components/query_widgets/data_table/data_table_row_menu.h"
 
 #include "features/tags/session_tag_service.h"
-#include "shell/navigation/session_openers.h"
+#include "navigation/session_openers.h"
 #include "tests/support/await_task.h"
 #include "tests/support/event_turns.h"
 

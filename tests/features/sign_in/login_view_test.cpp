@@ -5,7 +5,7 @@
 #include "features/sign_in/register_view_controller.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
-#include "shell/navigation/root_navigator.h"
+#include "navigation/root_navigator.h"
 #include "sign_in_fixture.h"
 #include "support/event_turns.h"
 #include "tavrolo_ui_library/gallery/themed_gallery_test.h"

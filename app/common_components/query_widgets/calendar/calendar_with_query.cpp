@@ -5,7 +5,7 @@
 #include "common_components/query_widgets/calendar/calendar_day_range.h"
 #include "common_components/query_widgets/calendar/progress_calendar_with_query_controller.h"
 #include "common_components/widget_controllers/widget_controller_registry.h"
-#include "shell/navigation/session_openers.h"
+#include "navigation/session_openers.h"
 #include "tavrolo_ui_library/calendars/basic_calendar_widget.h"
 #include "tavrolo_ui_library/calendars/progress_calendar_layout.h"
 #include "tavrolo_ui_library/calendars/progress_calendar_widget.h"

@@ -3,9 +3,9 @@
 #include "common/date_time.h"
 #include "common_components/display_blocks/date_menu.h"
 #include "features/activity/ui/activity_details_with_query.h"
+#include "navigation/command_entry_points.h"
+#include "navigation/tavrolo_navigator.h"
 #include "runtime/service_registry.h"
-#include "shell/navigation/command_entry_points.h"
-#include "shell/navigation/tavrolo_navigator.h"
 
 namespace tavrolo::activity_ui {
 

@@ -3,7 +3,7 @@
 #include "features/training/data/save_session.h"
 #include "features/training/details_view/training_session_details.h"
 #include "features/user_themes/tavrolo_theme_provider.h"
-#include "shell/navigation/tavrolo_navigator.h"
+#include "navigation/tavrolo_navigator.h"
 #include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
 #include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
 #include "tavrolo_ui_library/kit/overlay/surface_card.h"

@@ -2,8 +2,8 @@
 
 #include "features/feedback/feedback_form_controller.h"
 #include "l10n/l10n.h"
+#include "notifications/notification_controller.h"
 #include "runtime/service_registry.h"
-#include "shell/notifications/notification_controller.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_dropdown_button.h"
 #include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"

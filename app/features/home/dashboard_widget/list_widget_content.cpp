@@ -11,7 +11,7 @@
 #include "features/home/dashboard_widget/widget_content_bindings.h"
 #include "features/home/dashboard_widget/widget_data_point_opener.h"
 #include "features/home/ui/scroll_handoff_to_primary.h"
-#include "shell/navigation/tavrolo_navigator.h"
+#include "navigation/tavrolo_navigator.h"
 #include "tavrolo_ui_library/content_widgets/tavrolo_data_table.h"
 
 #include <QTableView>

@@ -4,8 +4,8 @@
 #include "features/home/dashboard_widget/tavrolo_widget_widget.h"
 #include "features/home/dashboard_widget/widget_content_registry.h"
 #include "features/home/ui/full_screen_dialog.h"
+#include "navigation/mobile_navigation_helper.h"
 #include "runtime/tasks.h"
-#include "shell/navigation/mobile_navigation_helper.h"
 
 #include <QVBoxLayout>
 

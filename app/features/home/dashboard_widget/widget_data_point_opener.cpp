@@ -4,10 +4,10 @@
 #include "common/ui_util.h"
 #include "common_components/widget_controllers/list_widget_domain_type.h"
 #include "logging/log_manager.h"
+#include "navigation/mobile_navigation_helper.h"
+#include "navigation/session_openers.h"
+#include "navigation/window_manager_controller.h"
 #include "runtime/service_registry.h"
-#include "shell/navigation/mobile_navigation_helper.h"
-#include "shell/navigation/session_openers.h"
-#include "shell/navigation/window_manager_controller.h"
 #include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
 
 #include <QWidget>

@@ -4,10 +4,10 @@
 #include "features/home/ui/export_dashboard_dialog.h"
 #include "features/home/ui/home_page_top_actions.h"
 #include "features/home/ui/mobile_home_edit_actions.h"
+#include "navigation/command_entry_points.h"
+#include "navigation/navigator.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
-#include "shell/navigation/command_entry_points.h"
-#include "shell/navigation/navigator.h"
 
 namespace tavrolo::home {
 

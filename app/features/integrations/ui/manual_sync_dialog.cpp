@@ -2,7 +2,7 @@
 
 #include "features/integrations/integration_info_controller.h"
 #include "l10n/l10n.h"
-#include "shell/navigation/integration_refresh.h"
+#include "navigation/integration_refresh.h"
 #include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
 
 #include <QWidget>

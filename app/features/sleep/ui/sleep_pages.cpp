@@ -7,9 +7,9 @@
 #include "features/sleep/sleep_services.h"
 #include "features/sleep/ui/sleep_card.h"
 #include "features/sleep/ui/sleep_details.h"
+#include "navigation/command_entry_points.h"
+#include "navigation/tavrolo_navigator.h"
 #include "runtime/service_registry.h"
-#include "shell/navigation/command_entry_points.h"
-#include "shell/navigation/tavrolo_navigator.h"
 
 namespace tavrolo::sleep_ui {
 

@@ -5,9 +5,9 @@
 #include "features/tags/ui/assign_tag_dialog.h"
 #include "features/tags/ui/similar_sessions_flow.h"
 #include "features/tags/ui/tag_list.h"
+#include "navigation/command_entry_points.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
-#include "shell/navigation/command_entry_points.h"
 
 #include <QWidget>
 

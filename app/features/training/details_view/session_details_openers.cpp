@@ -2,7 +2,7 @@
 
 #include "features/training/details_view/training_session_details.h"
 #include "features/training/details_view/training_session_details_with_query.h"
-#include "shell/navigation/session_openers.h"
+#include "navigation/session_openers.h"
 
 namespace tavrolo::training_details_view {
 

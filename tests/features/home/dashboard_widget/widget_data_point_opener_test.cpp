@@ -1,7 +1,7 @@
 #include "features/home/dashboard_widget/widget_data_point_opener.h"
 
+#include "navigation/session_openers.h"
 #include "runtime/service_registry.h"
-#include "shell/navigation/session_openers.h"
 #include "support/await_task.h"
 #include "support/log_capture.h"
 

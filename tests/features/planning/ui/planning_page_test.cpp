@@ -4,11 +4,11 @@
 #include "features/planning/state/planning_page_hover_state.h"
 #include "features/planning/state/planning_state.h"
 #include "features/planning/ui/planning_calendar_views.h"
+#include "navigation/page_with_actions.h"
+#include "navigation/root_navigator.h"
 #include "planning_screens_fixture.h"
 #include "platform/preferences_store.h"
 #include "runtime/service_registry.h"
-#include "shell/navigation/page_with_actions.h"
-#include "shell/navigation/root_navigator.h"
 #include "support/screenshots.h"
 #include "support/window_shots.h"
 

@@ -8,9 +8,9 @@
 #include "features/planning/ui/planning_page.h"
 #include "features/planning/ui/template_list_item.h"
 #include "features/planning/ui/template_sidebar_rules.h"
+#include "navigation/root_navigator.h"
 #include "planning_screens_fixture.h"
 #include "platform/preferences_store.h"
-#include "shell/navigation/root_navigator.h"
 #include "support/screenshots.h"
 #include "support/window_shots.h"
 

@@ -1,0 +1,24 @@
+#include "navigation/command_list_model.h"
+
+namespace tavrolo::navigation {
+
+void CommandListModel::setCommands(std::vector<CommandRef> commands)
+{
+    beginResetModel();
+    m_commands = std::move(commands);
+    endResetModel();
+}
+
+int CommandListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_commands.size());
+}
+
+QVariant CommandListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount() || role != Qt::DisplayRole)
+        return {};
+    return m_commands[static_cast<std::size_t>(index.row())]->name;
+}
+
+} // namespace tavrolo::navigation

@@ -1,0 +1,72 @@
+#include "navigation/lazy_page_stack.h"
+
+#include <QVBoxLayout>
+
+namespace tavrolo::navigation {
+
+LazyPageStack::LazyPageStack(QWidget *parent)
+    : QStackedWidget(parent)
+{
+    setObjectName(QStringLiteral("lazyPageStack"));
+}
+
+void LazyPageStack::setPages(std::vector<LazyPageFactory> factories)
+{
+    m_factories = std::move(factories);
+    const auto count = m_factories.size();
+    while (m_slots.size() > count) {
+        QWidget *slot = m_slots.back();
+        removeWidget(slot);
+        delete slot;
+        m_slots.pop_back();
+        m_pages.pop_back();
+    }
+    while (m_slots.size() < count) {
+        // An empty slot stands for a page not yet shown.
+        auto *slot = new QWidget(this);
+        auto *layout = new QVBoxLayout(slot);
+        layout->setContentsMargins(0, 0, 0, 0);
+        addWidget(slot);
+        m_slots.push_back(slot);
+        m_pages.push_back(nullptr);
+    }
+    setIndex(std::min(m_index, std::max(0, static_cast<int>(count) - 1)));
+}
+
+void LazyPageStack::setIndex(int index)
+{
+    if (index < 0 || index >= pageCount())
+        return;
+    m_index = index;
+    activate(index);
+    QWidget *slot = m_slots[static_cast<std::size_t>(index)];
+    // The stack lays out only its current page; one shown again takes the present size.
+    if (currentWidget() != slot)
+        setCurrentWidget(slot);
+}
+
+bool LazyPageStack::isBuilt(int index) const
+{
+    return page(index) != nullptr;
+}
+
+QWidget *LazyPageStack::page(int index) const
+{
+    if (index < 0 || index >= pageCount())
+        return nullptr;
+    return m_pages[static_cast<std::size_t>(index)];
+}
+
+void LazyPageStack::activate(int index)
+{
+    const auto at = static_cast<std::size_t>(index);
+    if (m_pages[at] || !m_factories[at])
+        return;
+    QWidget *page = m_factories[at]();
+    if (!page)
+        return;
+    m_pages[at] = page;
+    m_slots[at]->layout()->addWidget(page);
+}
+
+} // namespace tavrolo::navigation
