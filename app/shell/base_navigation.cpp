@@ -342,7 +342,7 @@ void BaseNavigation::syncPages()
 {
     const auto entries = m_controller->pages();
     if (static_cast<int>(entries.size()) != m_stack->pageCount()) {
-        std::vector<LazyPageFactory> factories;
+        std::vector<navigation::LazyPageFactory> factories;
         for (const auto &entry : entries)
             factories.push_back(entry.build);
         m_stack->setPages(std::move(factories));
