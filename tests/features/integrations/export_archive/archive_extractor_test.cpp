@@ -254,15 +254,7 @@ TEST_F(ArchiveExtractorTest, ADamagedEntryIsSkippedWithAWarningAndTheOthersWritt
     writeZip(
         zipPath(),
         {{"first.json", "1"}, {"broken.json", "MARKERMARKERMARKER", 0, true}, {"last.json", "3"}});
-    QFile file(zipPath());
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    QByteArray bytes = file.readAll();
-    const auto at = bytes.indexOf("MARKER");
-    ASSERT_GE(at, 0);
-    bytes[at] = 'N';
-    file.seek(0);
-    file.write(bytes);
-    file.close();
+    testing::damageMarker(zipPath());
 
     testing::LogCapture log;
     auto result = extractZipToTempIo(zipPath(), m_context);

@@ -163,6 +163,22 @@ inline void writeRawZip(const QString &path, const std::vector<RawZipEntry> &ent
         throw std::runtime_error("cannot write archive");
 }
 
+/// Changes the first byte of "MARKER" in the archive at `path`: the entry that holds it, stored
+/// uncompressed, then fails its CRC check when read.
+inline void damageMarker(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        throw std::runtime_error("cannot open archive");
+    QByteArray bytes = file.readAll();
+    const auto at = bytes.indexOf("MARKER");
+    if (at < 0)
+        throw std::runtime_error("no marker in archive");
+    bytes[at] = 'N';
+    file.seek(0);
+    file.write(bytes);
+}
+
 inline void writeFile(const QString &path, const QByteArray &data = "x")
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
