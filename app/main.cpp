@@ -9,10 +9,12 @@ int main(int argc, char **argv)
 {
     tavrolo::common::pinSystemTimeZone();
     // A second instance started with a link hands it to the first one and ends here, before
-    // any application object exists.
+    // any application object exists; so does one whose link the first one cannot take.
     const QStringList arguments = tavrolo::shell::entryArguments(argc, argv);
     if (tavrolo::shell::forwardDeepLinkToRunningInstance(
-            arguments, *tavrolo::platform::createLocalInstanceLink()))
+            tavrolo::shell::entryArgumentBytes(argc, argv),
+            *tavrolo::platform::createLocalInstanceLink())
+        != tavrolo::shell::EntryLinkOutcome::start)
         return 0;
 
     tavrolo::shell::GuardedApplication app(argc, argv);

@@ -16,6 +16,8 @@ find_package(Threads REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 add_library(libzip::zip ALIAS PkgConfig::LIBZIP)
+# zlib, which libzip uses already: the archive tests deflate their crafted entries with it.
+find_package(ZLIB REQUIRED)
 
 find_path(PEGTL_INCLUDE_DIR tao/pegtl.hpp REQUIRED)
 add_library(tavrolo_pegtl INTERFACE)

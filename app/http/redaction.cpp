@@ -85,4 +85,69 @@ QString loggableUrl(const QUrl &url)
     return copy.toString();
 }
 
+namespace {
+
+// "key=value" pairs split at '&' (and ';', which some writers use); a pair under a secret key
+// keeps its key only. A pair without '=' is left as it is.
+QString maskedPairs(QStringView pairs)
+{
+    QString result;
+    qsizetype start = 0;
+    while (start <= pairs.size()) {
+        qsizetype end = start;
+        while (end < pairs.size() && pairs[end] != u'&' && pairs[end] != u';')
+            ++end;
+        const QStringView pair = pairs.mid(start, end - start);
+        const qsizetype equals = pair.indexOf(u'=');
+        if (equals >= 0
+            && isSecretQueryKey(QUrl::fromPercentEncoding(pair.left(equals).toUtf8()))) {
+            result += pair.left(equals + 1);
+            result += QLatin1String(secretMask);
+        } else {
+            result += pair;
+        }
+        if (end < pairs.size())
+            result += pairs[end];
+        start = end + 1;
+    }
+    return result;
+}
+
+} // namespace
+
+QString loggableUrlText(const QString &text)
+{
+    const qsizetype fragment = text.indexOf(u'#');
+    const qsizetype queryMark = text.indexOf(u'?');
+    const qsizetype query = fragment >= 0 && queryMark > fragment ? -1 : queryMark;
+    qsizetype headEnd = text.size();
+    if (query >= 0)
+        headEnd = query;
+    else if (fragment >= 0)
+        headEnd = fragment;
+    QString head = text.left(headEnd);
+    if (const qsizetype authority = head.indexOf(QLatin1String("://")); authority >= 0) {
+        const qsizetype hostStart = authority + 3;
+        const qsizetype at = head.indexOf(u'@', hostStart);
+        const qsizetype slash = head.indexOf(u'/', hostStart);
+        if (at >= 0 && (slash < 0 || at < slash))
+            head.remove(hostStart, at + 1 - hostStart);
+    }
+    QString result = head;
+    if (query >= 0) {
+        const qsizetype queryEnd = fragment >= 0 ? fragment : text.size();
+        result += u'?' + maskedPairs(QStringView(text).mid(query + 1, queryEnd - query - 1));
+    }
+    if (fragment >= 0)
+        result += u'#' + maskedPairs(QStringView(text).mid(fragment + 1));
+    return result;
+}
+
+QString loggableUrlError(const QUrl &url)
+{
+    const QString message = url.errorString();
+    const qsizetype source = message.indexOf(QLatin1String("; source was"));
+    return source >= 0 ? message.left(source) : message;
+}
+
 } // namespace tavrolo::http

@@ -22,4 +22,12 @@ inline constexpr char secretMask[] = "***";
 /// The URL for a log: user info dropped, values of secret-looking query keys masked.
 [[nodiscard]] QString loggableUrl(const QUrl &url);
 
+/// A link given as text for a log, whether or not it parses: user info dropped, and the
+/// values of secret-looking keys in its query and fragment masked, read from the text itself.
+[[nodiscard]] QString loggableUrlText(const QString &text);
+
+/// Why the URL did not parse, for a log: Qt's own message quotes the whole text (and its
+/// query) after the reason, so only the reason is kept.
+[[nodiscard]] QString loggableUrlError(const QUrl &url);
+
 } // namespace tavrolo::http

@@ -32,6 +32,10 @@ public:
     virtual bool listen(Receiver receiver) = 0;
 
     [[nodiscard]] virtual bool isListening() const = 0;
+
+    /// Whether another instance listens for forwarded links (a link it did not take must not
+    /// start a second full instance beside it). Blocks briefly; needs no application object.
+    [[nodiscard]] virtual bool anotherInstanceListens() const { return false; }
 };
 
 /// The instances' link over a local socket in the user's runtime folder, open to this user

@@ -68,9 +68,10 @@ public:
 
     [[nodiscard]] bool isListening() const override { return m_server && m_server->isListening(); }
 
+    [[nodiscard]] bool anotherInstanceListens() const override;
+
 private:
     void accept(QLocalSocket *socket);
-    [[nodiscard]] bool anotherInstanceListens() const;
 
     QString m_socketPath;
     Receiver m_receiver;

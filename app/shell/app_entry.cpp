@@ -148,19 +148,70 @@ QStringList entryArguments(int argc, char **argv)
     return arguments;
 }
 
-bool forwardDeepLinkToRunningInstance(const QStringList &arguments, platform::InstanceLink &link)
+QList<QByteArray> entryArgumentBytes(int argc, char **argv)
+{
+    QList<QByteArray> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QByteArray(argv[i]);
+    return arguments;
+}
+
+namespace {
+
+bool beginsWithSchemeInAnyCase(const QByteArray &bytes)
 {
     const QByteArray scheme(deepLinkScheme);
-    for (const QString &argument : arguments) {
-        // Byte for byte, so the scheme's case matters.
-        const QByteArray bytes = argument.toUtf8();
-        if (!bytes.startsWith(scheme) || !link.forward(bytes))
+    return bytes.size() >= scheme.size() && bytes.left(scheme.size()).toLower() == scheme;
+}
+
+// Why a link cannot be handed to the running instance as it is; empty when it can.
+QString refusalOf(const QByteArray &bytes)
+{
+    if (!bytes.startsWith(deepLinkScheme))
+        return QStringLiteral("its scheme is not written \"tavrolo://\"");
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // The decoding runs when its result becomes a text.
+    const QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return QStringLiteral("it is not valid UTF-8 text");
+    if (bytes.size() + 1 > platform::InstanceLink::maxMessageBytes)
+        return QStringLiteral("it is longer than %1 bytes")
+            .arg(platform::InstanceLink::maxMessageBytes - 1);
+    return {};
+}
+
+} // namespace
+
+EntryLinkOutcome forwardDeepLinkToRunningInstance(const QList<QByteArray> &arguments,
+                                                  platform::InstanceLink &link)
+{
+    QString refusal;
+    for (const QByteArray &bytes : arguments) {
+        // Byte for byte; a link in another case is refused below, not handed.
+        if (!beginsWithSchemeInAnyCase(bytes))
             continue;
-        writeDebugLine("[OAuth] secondary-forwarder delivered deep link to primary process");
-        return true;
+        QString reason = refusalOf(bytes);
+        if (reason.isEmpty()) {
+            if (link.forward(bytes)) {
+                writeDebugLine(
+                    "[OAuth] secondary-forwarder delivered deep link to primary process");
+                return EntryLinkOutcome::forwarded;
+            }
+            reason = QStringLiteral("the running instance did not accept it");
+        }
+        if (refusal.isEmpty())
+            refusal = reason;
+    }
+    // The link itself is never written: its query carries the code and state.
+    if (!refusal.isEmpty() && link.anotherInstanceListens()) {
+        const QByteArray message =
+            (QStringLiteral("Tavrolo is already running and did not take the link: ") + refusal)
+                .toUtf8();
+        writeDebugLine(message.constData());
+        return EntryLinkOutcome::refused;
     }
     writeDebugLine("[OAuth] primary process startup (or no running instance to forward)");
-    return false;
+    return EntryLinkOutcome::start;
 }
 
 void prepareApplication()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QStringList>
 
 #include <memory>
@@ -16,11 +18,27 @@ class MainWindow;
 /// UTF-8 becomes "" and keeps its place.
 [[nodiscard]] QStringList entryArguments(int argc, char **argv);
 
-/// What a second instance does before any application object exists: each argument whose UTF-8
+/// The process's arguments as the bytes it received, without the program path.
+[[nodiscard]] QList<QByteArray> entryArgumentBytes(int argc, char **argv);
+
+/// How a start with a link goes on.
+enum class EntryLinkOutcome {
+    /// No link was handed and no instance runs that should have taken one: start normally.
+    start,
+    /// The running instance took a link: the process ends (status 0).
+    forwarded,
+    /// An instance runs but took no link (one over the message size, not UTF-8, the scheme in
+    /// another case, or one it answered no to): the process ends (status 0) with a message on
+    /// the standard error, never starting a second instance beside it.
+    refused,
+};
+
+/// What a second instance does before any application object exists: each argument whose
 /// bytes begin with exactly "tavrolo://" is handed to the running instance through `link`, in
-/// order, until one is accepted. True when one was: the process then ends without starting.
-[[nodiscard]] bool forwardDeepLinkToRunningInstance(const QStringList &arguments,
-                                                    platform::InstanceLink &link);
+/// order, until one is accepted. An argument that begins with the scheme in any case counts
+/// as a link that was meant for the running instance.
+[[nodiscard]] EntryLinkOutcome forwardDeepLinkToRunningInstance(const QList<QByteArray> &arguments,
+                                                                platform::InstanceLink &link);
 
 /// What the process does once its application object exists, before the window: the
 /// application's names and the crash reporter.

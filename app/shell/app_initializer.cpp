@@ -254,6 +254,7 @@ QCoro::Task<AppInitializationData> AppInitializer::initializeNormally()
         data.athleteSettingsNotifier->settings().showsCompletedOnboarding());
 
     data.storeFailures = m_storeFailures;
+    data.settingsUnreadable = m_settingsUnreadable;
     if (m_storeFailures.empty())
         logging::getLogger().info(QStringLiteral("App initialization completed successfully"));
     else
@@ -296,7 +297,9 @@ QCoro::Task<std::optional<SettingsModel>> AppInitializer::loadStartupSettings()
         // Nothing is registered yet: a repository of its own.
         settings::FileSettingsRepository repository(m_preferences,
                                                     internal::secureStore(registry()));
-        co_return co_await repository.loadSettings();
+        SettingsModel loaded = co_await repository.loadSettings();
+        m_settingsUnreadable = repository.foundUnreadableDocument();
+        co_return loaded;
     } catch (...) {
         logging::getLogger().error(QStringLiteral("Error loading startup settings"),
                                    currentErrorText());
@@ -427,6 +430,7 @@ AppInitializationData AppInitializer::defaultData()
     AppInitializationData data;
     data.usesDefaults = true;
     data.storeFailures = m_storeFailures;
+    data.settingsUnreadable = m_settingsUnreadable;
     data.settingsNotifier =
         std::make_shared<SettingsNotifier>(SettingsModel::defaults(), repository);
     data.themeNotifier = std::make_shared<TavroloThemeNotifier>(

@@ -74,6 +74,9 @@ struct AppInitializationData
     bool usesDefaults = false;
     /// The stores that did not open; the home shows a notice for each.
     std::vector<StoreFailure> storeFailures;
+    /// The stored settings document could not be read: this run uses the defaults, the
+    /// document is kept aside, and the window says so.
+    bool settingsUnreadable = false;
 };
 
 /// The pieces of the start-up that tests replace; an unset member is the real one.
@@ -132,6 +135,7 @@ private:
     std::optional<QString> m_windowId;
     std::shared_ptr<platform::PreferencesStore> m_preferences;
     std::vector<StoreFailure> m_storeFailures;
+    bool m_settingsUnreadable = false;
 };
 
 /// Adds the disposal of what the data holds to AppRuntimeDisposables.

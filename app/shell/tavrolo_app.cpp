@@ -166,9 +166,12 @@ void TavroloApp::showApplication(AppInitializationData data)
         runtime::ServiceRegistry::instance().tryFind<notifications::NotificationController>(),
         this));
     const bool localOnly = !data.authNotifier;
+    const bool settingsUnreadable = data.settingsUnreadable;
     m_data = std::move(data);
     if (localOnly)
         kit::showTavroloErrorSnackbar(this, QString::fromUtf8(localOnlyMessage));
+    if (settingsUnreadable)
+        kit::showTavroloErrorSnackbar(this, QString::fromUtf8(settingsUnreadableMessage));
     startUpdateChecks();
 }
 

@@ -22,6 +22,10 @@ class TavroloApp final : public QWidget
 public:
     static constexpr auto localOnlyMessage = "Authentication Error: Failed to check sign-in "
                                              "state. Running in local-only mode.";
+    /// Shown when the stored settings could not be read and this run uses the defaults.
+    static constexpr auto settingsUnreadableMessage =
+        "Your settings could not be read, so Tavrolo started with the default settings. The "
+        "unreadable settings are kept aside.";
 
     TavroloApp(std::optional<QString> windowId,
                nlohmann::ordered_json windowArgs,

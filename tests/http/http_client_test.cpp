@@ -121,6 +121,30 @@ TEST(HttpClientTest, LargeJsonIsDecodedTheSameOffTheGuiThread)
     EXPECT_EQ(result.dataOrNull()->data[4999], 4999.5);
 }
 
+TEST(HttpClientTest, ABodyNestedDeeperThanItsCapStaysTextAndALargeOneIsDecoded)
+{
+    FakeHttpServer server;
+    const QByteArray deep = QByteArray(200'000, '[') + QByteArray(200'000, ']');
+    server.enqueue(ScriptedResponse::json(200, deep));
+    QByteArray large = "[";
+    for (int i = 0; i < 300'000; ++i)
+        large += (i ? "," : "") + QByteArray::number(i);
+    large += "]";
+    ASSERT_GT(large.size(), 1 << 20);
+    server.enqueue(ScriptedResponse::json(200, large));
+    HttpClient client(backendOptions(server.baseUrl()));
+
+    const auto refused = tavrolo::testing::awaitTask(client.get(QStringLiteral("/deep")));
+    ASSERT_TRUE(refused.isSuccess());
+    ASSERT_TRUE(refused.dataOrNull()->data.is_string());
+    EXPECT_EQ(refused.dataOrNull()->data.get<std::string>().size(), std::size_t(deep.size()));
+
+    const auto decoded = tavrolo::testing::awaitTask(client.get(QStringLiteral("/large")));
+    ASSERT_TRUE(decoded.isSuccess());
+    ASSERT_TRUE(decoded.dataOrNull()->data.is_array());
+    EXPECT_EQ(decoded.dataOrNull()->data.size(), 300'000U);
+}
+
 TEST(HttpClientTest, QueryValuesArePercentEncodedAsValues)
 {
     FakeHttpServer server;

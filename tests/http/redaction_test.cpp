@@ -54,5 +54,34 @@ TEST(RedactionTest, MasksSecretQueryValuesAndUserInfo)
     }
 }
 
+TEST(RedactionTest, MasksALinkGivenAsTextWhetherOrNotItParses)
+{
+    struct Case
+    {
+        const char *text;
+        const char *logged;
+    };
+
+    const Case cases[] = {
+        {"tavrolo://oauth/callback/polar?code=sec ret&state=a b",
+         "tavrolo://oauth/callback/polar?code=***&state=***"},
+        {"tavrolo://oauth/callback/polar?lang=fi&CODE=x;State=y&flag",
+         "tavrolo://oauth/callback/polar?lang=fi&CODE=***;State=***&flag"},
+        {"tavrolo://us er:pw@oauth/x?code=1#access_token=t&x=1",
+         "tavrolo://oauth/x?code=***#access_token=***&x=1"},
+        {"tavrolo://oauth/x#frag?code=1", "tavrolo://oauth/x#frag?code=1"},
+        {"tavrolo://%zz?c%6fde=1", "tavrolo://%zz?c%6fde=***"},
+        {"no link at all", "no link at all"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(loggableUrlText(QString::fromUtf8(c.text)), QString::fromUtf8(c.logged));
+    }
+    const QUrl broken(QStringLiteral("tavrolo://oauth/x?code=secret value"), QUrl::StrictMode);
+    ASSERT_FALSE(broken.isValid());
+    EXPECT_EQ(loggableUrlError(broken),
+              QStringLiteral("Invalid query (character ' ' not permitted)"));
+}
+
 } // namespace
 } // namespace tavrolo::http

@@ -702,6 +702,27 @@ TEST_F(AppInitializerTest, ASignedInStartShowsTheHomeWithoutTheLocalOnlyNotice)
               l10n::L10n::active()->close());
 }
 
+TEST_F(AppInitializerTest, UnreadableSettingsStartWithTheDefaultsAndSaySo)
+{
+    const QString text =
+        QStringLiteral(R"({"newer":)") + QString(100'000, u'[') + QString(100'000, u']') + u'}';
+    preferences->setValue(settings::settingsPreferenceKey(), text);
+    TavroloApp app(std::nullopt, nlohmann::ordered_json::object(), nullptr, testing::fakeSteps());
+    ASSERT_TRUE(waitUntilStarted(&app));
+
+    EXPECT_NE(app.findChild<QWidget *>(QStringLiteral("homeView")), nullptr);
+    ASSERT_TRUE(app.data());
+    EXPECT_TRUE(app.data()->settingsUnreadable);
+    EXPECT_EQ(app.data()->settingsNotifier->settings(), settings::SettingsModel::defaults());
+    auto *toast = kit::Toaster::of(&app)->currentToast();
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(toast->findChild<QLabel *>(QStringLiteral("toast-message"))->text(),
+              QString::fromUtf8(TavroloApp::settingsUnreadableMessage));
+    EXPECT_EQ(preferences->getString(config::namespacedStorageName(
+                  QString::fromLatin1(settings::FileSettingsRepository::unreadableCopyKey))),
+              text);
+}
+
 TEST_F(AppInitializerTest, TheMainWindowsHomeIsTheNavigationShellInItsRootNavigator)
 {
     TavroloApp app(std::nullopt, nlohmann::ordered_json::object(), nullptr, testing::fakeSteps());

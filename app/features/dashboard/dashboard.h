@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/capped_json_parse.h"
 #include "common/date_time.h"
 #include "common/result.h"
 #include "tavrolo_ui_library/widget_spec/tavrolo_widget_spec_v2.h"
@@ -15,6 +16,12 @@
 namespace tavrolo::dashboard {
 
 enum class DashboardLayoutType { Grid, Lane };
+
+/// The bounds of a dashboard's JSON read from a file, a paste or a stored row: each widget as
+/// deep as a widget's own import accepts, within the dashboard's two levels around it. The
+/// widgets' readers recurse.
+inline constexpr common::JsonCaps dashboardJsonCaps{.maxBytes = std::size_t{64} << 20,
+                                                    .maxDepth = common::JsonCaps{}.maxDepth + 2};
 
 /// "grid" or "lane": the form in maps and stored rows.
 [[nodiscard]] QString layoutTypeName(DashboardLayoutType type);

@@ -1,6 +1,6 @@
 #include "features/dashboard/legacy_dashboard_files.h"
 
-#include "common/ordered_json_parse.h"
+#include "common/capped_json_parse.h"
 #include "logging/log_manager.h"
 #include "runtime/worker_pool.h"
 
@@ -33,12 +33,14 @@ DecodedLegacyFile decodeLegacyDashboard(const QByteArray &bytes)
     if (text.trimmed().isEmpty()) {
         return {};
     }
-    const auto json = common::parseOrderedJson(
-        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    if (json.is_discarded()) {
-        return {std::nullopt, QStringLiteral("invalid JSON")};
+    const auto json = common::parseCappedJson(
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+        dashboardJsonCaps);
+    if (!json) {
+        return {std::nullopt,
+                QStringLiteral("invalid JSON: ") + QString::fromStdString(json.error())};
     }
-    auto dashboard = Dashboard::fromMap(json);
+    auto dashboard = Dashboard::fromMap(json.value());
     if (!dashboard) {
         const auto &error = dashboard.error();
         return {std::nullopt,

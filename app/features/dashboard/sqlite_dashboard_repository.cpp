@@ -1,6 +1,6 @@
 #include "features/dashboard/sqlite_dashboard_repository.h"
 
-#include "common/ordered_json_parse.h"
+#include "common/capped_json_parse.h"
 #include "core/usecases/versionable.h"
 #include "data/database/import_markers.h"
 #include "data/database/tavrolo_database.h"
@@ -285,7 +285,10 @@ Dashboard SqliteDashboardRepository::fromRow(const DashboardEntity &row)
     map["id"] = row.id.toStdString();
     map["name"] = row.name.toStdString();
     map["layoutType"] = row.layoutType.toStdString();
-    map["widgets"] = common::parseOrderedJson(row.widgetsJson.toStdString());
+    // A row beyond the caps reads as no widget list, which the map reader refuses.
+    auto widgets = common::parseCappedJson(row.widgetsJson.toStdString(), dashboardJsonCaps);
+    map["widgets"] = widgets ? std::move(widgets.value())
+                             : nlohmann::ordered_json(nlohmann::ordered_json::value_t::discarded);
     map["isPublic"] = row.isPublic;
     const usecases::VersionFields stamps{
         row.fileVersion,

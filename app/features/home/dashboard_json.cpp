@@ -1,5 +1,6 @@
 #include "features/home/dashboard_json.h"
 
+#include "common/capped_json_parse.h"
 #include "common/ordered_json_parse.h"
 #include "common/uuid.h"
 #include "features/dashboard/widget_payload.h"
@@ -79,9 +80,14 @@ common::Result<NamedDashboards, QString> parseDashboardJson(const QString &text)
     if (body.isEmpty())
         return Failure{QStringLiteral("Please enter JSON data")};
     const std::string utf8 = body.toStdString();
-    Json document = common::parseOrderedJson(utf8);
-    if (document.is_discarded())
-        return Failure{syntaxError(utf8)};
+    auto parsed = common::parseCappedJson(utf8, dashboard::dashboardJsonCaps);
+    if (!parsed) {
+        const Json plain = common::parseOrderedJson(utf8);
+        // A syntax error reads as the reader's own message; one beyond the caps as their reason.
+        return Failure{plain.is_discarded() ? syntaxError(utf8)
+                                            : QString::fromStdString(parsed.error())};
+    }
+    Json document = std::move(parsed.value());
     if (!document.is_object())
         return Failure{QStringLiteral("Invalid dashboard format")};
     trimStringValues(document);

@@ -1,7 +1,7 @@
 #include "features/settings/settings_model.h"
 
+#include "common/capped_json_parse.h"
 #include "common/enum_names.h"
-#include "common/ordered_json_parse.h"
 #include "features/settings/internal/hash_combine.h"
 #include "features/settings/internal/replace_field.h"
 #include "features/settings/internal/settings_reading.h"
@@ -119,10 +119,12 @@ SettingsModel SettingsModel::fromMap(const Json &map)
 
 SettingsModel SettingsModel::fromJson(const QString &text)
 {
-    const Json map = common::parseOrderedJson(text.toStdString());
-    if (!map.is_object())
+    auto parsed = common::parseCappedJson(text.toStdString(), jsonCaps);
+    if (!parsed)
+        throw std::invalid_argument("the settings text cannot be read: " + parsed.error());
+    if (!parsed.value().is_object())
         throw std::invalid_argument("the settings text is not a JSON object");
-    return fromMap(map);
+    return fromMap(parsed.value());
 }
 
 Json SettingsModel::toMap() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/capped_json_parse.h"
 #include "common/date_time.h"
 #include "features/settings/local_agent_settings.h"
 #include "features/settings/service_settings.h"
@@ -60,7 +61,12 @@ public:
     static SettingsModel defaults();
     /// Throws std::invalid_argument when `map` is not a JSON object.
     static SettingsModel fromMap(const nlohmann::ordered_json &map);
-    /// Throws std::invalid_argument when the text is not one JSON object.
+    /// The bounds of a stored document: far above what the settings and the keys of newer
+    /// builds take, and shallow enough for the readers and the copies of kept keys, which
+    /// recurse.
+    static constexpr common::JsonCaps jsonCaps{.maxBytes = std::size_t{64} << 20, .maxDepth = 256};
+
+    /// Throws std::invalid_argument when the text is not one JSON object within jsonCaps.
     static SettingsModel fromJson(const QString &text);
 
     /// The document without the two secrets.

@@ -116,6 +116,7 @@ QCoro::Task<SettingsModel> FileSettingsRepository::loadSettings()
         logging::getLogger().error(QStringLiteral("Error loading settings: ")
                                    + runtime::errorMessage(std::current_exception()));
     }
+    m_foundUnreadable = unreadable;
     if (unreadable) {
         // Used for this run, not stored: the text stays until the next save, and its copy after.
         keepUnreadableCopy();

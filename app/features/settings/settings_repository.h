@@ -51,6 +51,9 @@ public:
 
     [[nodiscard]] std::optional<SettingsModel> cachedSettings() const override { return m_cached; }
 
+    /// Whether the last load found a stored document it could not read (and copied it aside).
+    [[nodiscard]] bool foundUnreadableDocument() const { return m_foundUnreadable; }
+
 private:
     /// The stored document read, normalised; none when nothing is stored; throws when the
     /// stored text cannot be read.
@@ -62,6 +65,7 @@ private:
     std::shared_ptr<platform::PreferencesStore> m_preferences;
     std::shared_ptr<platform::SecureStore> m_secureStore;
     std::optional<SettingsModel> m_cached;
+    bool m_foundUnreadable = false;
 };
 
 /// The preference key of the settings document ("app_settings" in the production

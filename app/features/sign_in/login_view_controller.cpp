@@ -3,6 +3,7 @@
 #include "authentication/auth_notifier.h"
 #include "config/tavrolo_config.h"
 #include "features/sign_in/internal/current_error_text.h"
+#include "http/redaction.h"
 #include "logging/log_manager.h"
 #include "platform/url_launcher.h"
 
@@ -72,7 +73,8 @@ void LoginViewController::openWebsitePage(const QString &path)
     const QUrl url(config::TavroloConfig::production().websiteUrl + path);
     const auto launcher = platform::urlLauncher();
     if (!launcher->canLaunch(url)) {
-        logging::getLogger().warning(QStringLiteral("Cannot open the page ") + url.toString());
+        logging::getLogger().warning(QStringLiteral("Cannot open the page ")
+                                     + http::loggableUrl(url));
         return;
     }
     launcher->launch(url);

@@ -1,5 +1,9 @@
 #include "http/internal/json_decoding.h"
 
+#include "common/capped_json_parse.h"
+
+#include <limits>
+
 namespace tavrolo::http::internal {
 
 bool isJsonContentType(const QByteArray &contentType)
@@ -13,9 +17,13 @@ nlohmann::ordered_json decodeBody(const QByteArray &body, bool asJson)
     if (body.isEmpty())
         return nullptr;
     if (asJson) {
-        auto parsed = nlohmann::ordered_json::parse(body.cbegin(), body.cend(), nullptr, false);
-        if (!parsed.is_discarded())
-            return parsed;
+        // The client bounds the body's size; its depth is bounded here, since the services'
+        // readers recurse into what they are given.
+        auto parsed = common::parseCappedJson(
+            std::string_view(body.constData(), static_cast<std::size_t>(body.size())),
+            {.maxBytes = std::numeric_limits<std::size_t>::max(), .maxDepth = maxBodyJsonDepth});
+        if (parsed)
+            return std::move(parsed.value());
     }
     // A body that is not JSON stays readable as text; callers that want an object refuse it.
     return body.toStdString();

@@ -52,6 +52,10 @@ TEST(DashboardJson, ReadsDashboardsOrFailsWithTheMessageToShow)
         {"bad definition",
          QStringLiteral(R"({"A": [{"version": 2, "title": 5}]})"),
          QStringLiteral("title")},
+        {"nested deeper than a widget may be",
+         QStringLiteral(R"({"A": [{"version": 2, "id": "w", "extra": )") + QString(200'000, u'[')
+             + QString(200'000, u']') + QStringLiteral("}]}"),
+         QStringLiteral("JSON is nested deeper than 66 levels")},
     };
     for (const auto &each : cases) {
         SCOPED_TRACE(each.name);

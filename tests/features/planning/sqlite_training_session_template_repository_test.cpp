@@ -355,6 +355,7 @@ TEST_F(SqliteTemplateRepositoryTest, AStoredStepColumnNestsAtMostThirtyTwoLevels
         {stepColumn(33), false},
         {QStringLiteral("{\"not\": \"a list\"}"), false},
         {QStringLiteral("[{"), false},
+        {QString(200'000, u'[') + QString(200'000, u']'), false},
     };
 
     for (const auto &c : cases) {

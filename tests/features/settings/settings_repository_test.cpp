@@ -1,5 +1,6 @@
 #include "features/settings/settings_repository.h"
 
+#include "common/ordered_json_parse.h"
 #include "config/tavrolo_config.h"
 #include "features/settings/locale_provider.h"
 #include "features/settings/settings_notifier.h"
@@ -83,7 +84,9 @@ class FileSettingsRepositoryTest : public ::testing::Test
 protected:
     [[nodiscard]] Json storedDocument() const
     {
-        return Json::parse(preferences->getString(storedKey()).value_or("null").toStdString());
+        // The library's own parser looks each key up in the map so far: slow on many keys.
+        return common::parseOrderedJson(
+            preferences->getString(storedKey()).value_or("null").toStdString());
     }
 
     std::shared_ptr<CountingPreferences> preferences = std::make_shared<CountingPreferences>();
@@ -169,6 +172,50 @@ TEST_F(FileSettingsRepositoryTest, UnreadableTextGivesTheDefaultsAndIsCopiedAsid
     const QStringList errors = log.messages(logging::LogLevel::Error);
     ASSERT_EQ(errors.size(), 2);
     EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Error loading settings: ")));
+}
+
+TEST_F(FileSettingsRepositoryTest, ADocumentNestedTooDeepGivesTheDefaultsAndIsKeptAside)
+{
+    const QString unreadableKey = config::namespacedStorageName("app_settings_unreadable");
+    // About 200 KB: one value of a key this build does not read, nested 100,000 levels.
+    const QString text = QStringLiteral(R"({"hasSeenWelcomeDialog":true,"newer":)")
+                         + QString(100'000, u'[') + QString(100'000, u']') + u'}';
+    preferences->setValue(storedKey(), text);
+    FileSettingsRepository repository(preferences, secrets);
+    EXPECT_EQ(awaitTask(repository.loadSettings()), SettingsModel::defaults());
+    EXPECT_TRUE(repository.foundUnreadableDocument());
+    EXPECT_EQ(preferences->getString(storedKey()), text);
+    EXPECT_EQ(preferences->getString(unreadableKey), text);
+    const QStringList errors = log.messages(logging::LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("JSON is nested deeper than 256 levels")))
+        << errors[0].toStdString();
+
+    FileSettingsRepository readable(preferences, secrets);
+    preferences->setValue(storedKey(), QStringLiteral(R"({"hasSeenWelcomeDialog":true})"));
+    EXPECT_TRUE(awaitTask(readable.loadSettings()).hasSeenWelcomeDialog());
+    EXPECT_FALSE(readable.foundUnreadableDocument());
+}
+
+TEST_F(FileSettingsRepositoryTest, EveryKeyThisBuildDoesNotReadIsWrittenBackInItsPlace)
+{
+    constexpr int unknown = 100'000;
+    QString text = QStringLiteral(R"({"newer_0":0,"hasSeenWelcomeDialog":true)");
+    for (int key = 1; key < unknown; ++key)
+        text += QStringLiteral(R"(,"newer_%1":{"value":%1})").arg(key);
+    text += QStringLiteral(R"(,"localAgent":{"enabled":false,"newer_inner":1}})");
+    preferences->setValue(storedKey(), text);
+    FileSettingsRepository repository(preferences, secrets);
+    EXPECT_TRUE(awaitTask(repository.loadSettings()).hasSeenWelcomeDialog());
+
+    const Json stored = storedDocument();
+    ASSERT_EQ(stored.size(), SettingsModel::defaults().toMap().size() + unknown);
+    const std::size_t known = SettingsModel::defaults().toMap().size();
+    const auto &members = stored.get_ref<const Json::object_t &>();
+    EXPECT_EQ(std::next(members.begin(), std::ptrdiff_t(known))->first, "newer_0");
+    EXPECT_EQ(std::next(members.begin(), std::ptrdiff_t(known) + 1)->first, "newer_1");
+    EXPECT_EQ(stored.back(), (Json{{"value", unknown - 1}}));
+    EXPECT_EQ(stored["localAgent"]["newer_inner"], 1);
 }
 
 TEST_F(FileSettingsRepositoryTest, AFailedSaveIsReportedAndStoresNothing)

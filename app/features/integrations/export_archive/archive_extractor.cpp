@@ -154,26 +154,48 @@ std::int64_t freeSpace(const ExtractionContext &context, const QString &root)
     return QStorageInfo(root).bytesAvailable();
 }
 
+/// Bytes written and their compressed size over the entries handled so far.
+struct RunningTotals
+{
+    std::int64_t written = 0;
+    std::int64_t compressed = 0;
+};
+
+bool beyondRatio(std::int64_t grown, std::int64_t compressed, const ArchiveLimits &limits)
+{
+    return grown > limits.ratioFloorBytes && grown > compressed * limits.maxRatio;
+}
+
+/// One file entry written: its size, or why it was damaged (its partial file removed).
+struct EntryOutcome
+{
+    std::int64_t written = 0;
+    QString damage;
+};
+
 struct Extraction
 {
     const QString &zipPath;
     ExtractionContext &context;
     const ExtractionProgress &progress;
     QString folder;
+    QStringList damagedEntries;
 
     common::Result<std::int64_t, QString> run();
-    common::Result<std::int64_t, QString> writeEntry(zip_t *archive,
+    common::Result<EntryOutcome, QString> writeEntry(zip_t *archive,
                                                      zip_uint64_t index,
                                                      const zip_stat_t &stat,
                                                      const QString &target,
-                                                     std::int64_t budget);
+                                                     std::int64_t budget,
+                                                     const RunningTotals &before);
 };
 
-common::Result<std::int64_t, QString> Extraction::writeEntry(zip_t *archive,
+common::Result<EntryOutcome, QString> Extraction::writeEntry(zip_t *archive,
                                                              zip_uint64_t index,
                                                              const zip_stat_t &stat,
                                                              const QString &target,
-                                                             std::int64_t budget)
+                                                             std::int64_t budget,
+                                                             const RunningTotals &before)
 {
     const ArchiveLimits &limits = context.limits;
     const QByteArray native = QFile::encodeName(target);
@@ -189,9 +211,13 @@ common::Result<std::int64_t, QString> Extraction::writeEntry(zip_t *archive,
     if (out.get() < 0)
         return Failure{QStringLiteral("Cannot create ") + target + QStringLiteral(": ")
                        + systemError(errno)};
+    const auto damaged = [&native](QString reason) {
+        ::unlink(native.constData());
+        return EntryOutcome{0, std::move(reason)};
+    };
     ZipEntry entry(zip_fopen_index(archive, index, 0));
     if (!entry.get())
-        return Failure{QString::fromUtf8(zip_strerror(archive))};
+        return damaged(QString::fromUtf8(zip_strerror(archive)));
     const std::int64_t compressed =
         (stat.valid & ZIP_STAT_COMP_SIZE) ? static_cast<std::int64_t>(stat.comp_size) : 0;
     std::vector<char> buffer(static_cast<std::size_t>(limits.chunkBytes));
@@ -201,7 +227,7 @@ common::Result<std::int64_t, QString> Extraction::writeEntry(zip_t *archive,
             return Failure{QStringLiteral("Extraction cancelled")};
         const zip_int64_t read = zip_fread(entry.get(), buffer.data(), buffer.size());
         if (read < 0)
-            return Failure{QString::fromUtf8(zip_file_strerror(entry.get()))};
+            return damaged(QString::fromUtf8(zip_file_strerror(entry.get())));
         if (read == 0)
             break;
         written += read;
@@ -209,8 +235,10 @@ common::Result<std::int64_t, QString> Extraction::writeEntry(zip_t *archive,
             return Failure{QStringLiteral("Archive entry exceeds the size limit: ") + target};
         if (written > budget)
             return Failure{QStringLiteral("Archive exceeds the space available for it")};
-        if (written > limits.ratioFloorBytes && written > compressed * limits.maxRatio)
+        if (beyondRatio(written, compressed, limits))
             return Failure{QStringLiteral("Archive entry expands too far: ") + target};
+        if (beyondRatio(before.written + written, before.compressed + compressed, limits))
+            return Failure{QStringLiteral("Archive expands too far: ") + zipPath};
         const char *data = buffer.data();
         auto left = static_cast<std::size_t>(read);
         while (left > 0) {
@@ -228,7 +256,7 @@ common::Result<std::int64_t, QString> Extraction::writeEntry(zip_t *archive,
     if (out.release() != 0)
         return Failure{QStringLiteral("Cannot write ") + target + QStringLiteral(": ")
                        + systemError(errno)};
-    return written;
+    return EntryOutcome{written, {}};
 }
 
 common::Result<std::int64_t, QString> Extraction::run()
@@ -263,12 +291,14 @@ common::Result<std::int64_t, QString> Extraction::run()
                            + QString::fromUtf8(stat.name)};
         declared += size;
     }
+    if (beyondRatio(declared, QFileInfo(zipPath).size(), limits))
+        return Failure{QStringLiteral("Archive expands too far: ") + zipPath};
     const std::int64_t budget =
         std::min(limits.maxTotalBytes, freeSpace(context, folder) - limits.freeSpaceReserve);
     if (declared > budget)
         return Failure{QStringLiteral("Archive exceeds the space available for it")};
 
-    std::int64_t total = 0;
+    RunningTotals totals;
     for (zip_int64_t i = 0; i < count; ++i) {
         if (context.cancelled && context.cancelled->load())
             return Failure{QStringLiteral("Extraction cancelled")};
@@ -293,11 +323,23 @@ common::Result<std::int64_t, QString> Extraction::run()
             if (!makeFolders(folder, parent, &error))
                 return Failure{error};
             if (kind == EntryKind::file) {
-                auto written = writeEntry(
-                    archive.get(), static_cast<zip_uint64_t>(i), stat, target, budget - total);
-                if (!written)
-                    return Failure{written.error()};
-                total += written.value();
+                auto outcome = writeEntry(archive.get(),
+                                          static_cast<zip_uint64_t>(i),
+                                          stat,
+                                          target,
+                                          budget - totals.written,
+                                          totals);
+                if (!outcome)
+                    return Failure{outcome.error()};
+                if (!outcome.value().damage.isEmpty()) {
+                    logging::getLogger().warning(QStringLiteral("Skipping damaged archive entry: ")
+                                                     + relative,
+                                                 outcome.value().damage);
+                    damagedEntries << relative;
+                }
+                totals.written += outcome.value().written;
+                if (stat.valid & ZIP_STAT_COMP_SIZE)
+                    totals.compressed += static_cast<std::int64_t>(stat.comp_size);
             }
         }
         if (progress)
@@ -392,7 +434,7 @@ common::Result<ZipExtractionResult, QString> extractZipToTempIo(const QString &z
         return Failure{message};
     }
     temp.setAutoRemove(false);
-    Extraction extraction{zipPath, context, progress, QDir::cleanPath(temp.path())};
+    Extraction extraction{zipPath, context, progress, QDir::cleanPath(temp.path()), {}};
     // Registered before the first write, so that any way out removes it.
     context.tempDirectories << extraction.folder;
     QFile::setPermissions(extraction.folder,
@@ -406,9 +448,16 @@ common::Result<ZipExtractionResult, QString> extractZipToTempIo(const QString &z
     }
     log.info(QStringLiteral("Successfully extracted ") + QString::number(count.value())
              + QStringLiteral(" files to ") + extraction.folder);
+    if (!extraction.damagedEntries.isEmpty()) {
+        log.warning(QStringLiteral("Skipped ") + QString::number(extraction.damagedEntries.size())
+                    + QStringLiteral(" damaged entries of ") + QFileInfo(zipPath).fileName()
+                    + QStringLiteral(": ") + extraction.damagedEntries.join(QStringLiteral(", ")));
+        for (const QString &entry : extraction.damagedEntries)
+            context.damagedEntries << QFileInfo(zipPath).fileName() + QStringLiteral(": ") + entry;
+    }
     if (progress)
         progress(1.0);
-    return ZipExtractionResult{extraction.folder};
+    return ZipExtractionResult{extraction.folder, extraction.damagedEntries};
 }
 
 common::Result<std::vector<std::pair<QString, ZipExtractionResult>>, QString>

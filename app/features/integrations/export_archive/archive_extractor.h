@@ -22,7 +22,9 @@ struct ArchiveLimits
     std::int64_t maxTotalBytes = std::int64_t{32} << 30;
     /// Space left free on the temporary folder's volume after the extraction.
     std::int64_t freeSpaceReserve = std::int64_t{1} << 30;
-    /// An entry larger than ratioFloorBytes may not have grown more than maxRatio times.
+    /// Past ratioFloorBytes, neither an entry, nor the entries written so far taken together,
+    /// nor the whole archive as its entries declare it may have grown more than maxRatio times:
+    /// many small entries add up as one large one does.
     std::int64_t maxRatio = 200;
     std::int64_t ratioFloorBytes = std::int64_t{1} << 20;
     int maxDepth = 32;
@@ -36,6 +38,9 @@ struct ArchiveLimits
 struct ZipExtractionResult
 {
     QString tempDirectory;
+    /// Entries that could not be read whole (a CRC error, an unknown method): skipped, the
+    /// others written.
+    QStringList damagedEntries;
 };
 
 /// Progress as the fraction of entries handled, 0 to 1.
@@ -48,6 +53,8 @@ struct ExtractionContext
     QString prefix = QStringLiteral("garmin_extract_");
     ArchiveLimits limits;
     QStringList tempDirectories;
+    /// "<archive file name>: <entry name>" of every damaged entry skipped so far.
+    QStringList damagedEntries;
     std::shared_ptr<std::atomic_bool> cancelled = std::make_shared<std::atomic_bool>(false);
     /// Where the folders are made; empty is the system's temporary folder.
     QString tempRoot;
@@ -76,8 +83,9 @@ refuseEntryName(const QString &name, const ArchiveLimits &limits, QString *relat
 
 /// Unpacks the archive into a new 0700 folder "<prefix>XXXXXX" in the temporary folder,
 /// recorded in `context.tempDirectories` before the first write. Entries are streamed in
-/// chunks; unsafe names, links and devices are skipped; a limit, a CRC error or a cancel fails
-/// and removes the folder. Blocking: run it on a worker.
+/// chunks; unsafe names, links and devices are skipped, and so are damaged entries (named in
+/// the result and the log); a limit or a cancel fails and removes the folder. Blocking: run
+/// it on a worker.
 [[nodiscard]] common::Result<ZipExtractionResult, QString> extractZipToTempIo(
     const QString &zipPath, ExtractionContext &context, const ExtractionProgress &progress = {});
 

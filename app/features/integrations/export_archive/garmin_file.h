@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/capped_json_parse.h"
 #include "common/result.h"
 
 #include <QByteArray>
@@ -34,6 +35,15 @@ class GarminFile
 public:
     static constexpr std::int64_t maxJsonBytes = std::int64_t{256} << 20;
     static constexpr std::int64_t maxFitBytes = std::int64_t{64} << 20;
+    /// Real export files nest a few levels; readers of their values recurse, so deeper ones
+    /// are refused when they are read.
+    static constexpr int maxJsonDepth = 256;
+
+    /// The caps on the JSON of one export file: the size a read allows and maxJsonDepth.
+    [[nodiscard]] static constexpr common::JsonCaps jsonCaps()
+    {
+        return {static_cast<std::size_t>(maxJsonBytes), maxJsonDepth};
+    }
 
     virtual ~GarminFile() = default;
 

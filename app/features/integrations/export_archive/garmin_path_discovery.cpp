@@ -220,8 +220,10 @@ discoverIn(const QString &path, const ExtractionProgress &progress, ExtractionCo
              + QStringLiteral(" directories with FIT files, ")
              + QString::number(found.value().jsonDirectories.size())
              + QStringLiteral(" directories with JSON files"));
-    return GarminPathDiscoveryResult{
-        found.value().fitDirectories, found.value().jsonDirectories, context.tempDirectories};
+    return GarminPathDiscoveryResult{found.value().fitDirectories,
+                                     found.value().jsonDirectories,
+                                     context.tempDirectories,
+                                     context.damagedEntries};
 }
 
 } // namespace

@@ -20,6 +20,9 @@ struct GarminPathDiscoveryResult
     QStringList fitDirectories;
     QStringList jsonDirectories;
     QStringList tempDirectories;
+    /// "<archive file name>: <entry name>" of the damaged entries the extractions skipped, for
+    /// the import's summary.
+    QStringList damagedEntries;
 };
 
 /// The folders with FIT files and with the relevant JSON files under a Garmin export, chosen

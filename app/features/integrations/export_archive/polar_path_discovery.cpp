@@ -58,7 +58,7 @@ common::Result<PolarPathDiscoveryResult, QString> discoverIn(const QString &path
     std::sort(folders.begin(), folders.end());
     log.info(QStringLiteral("Found ") + QString::number(folders.size())
              + QStringLiteral(" directories with JSON files"));
-    return PolarPathDiscoveryResult{folders, context.tempDirectories};
+    return PolarPathDiscoveryResult{folders, context.tempDirectories, context.damagedEntries};
 }
 
 } // namespace

@@ -18,6 +18,8 @@ struct PolarPathDiscoveryResult
     QStringList jsonDirectories;
     /// Empty for a chosen folder, the extraction folder for a chosen zip.
     QStringList tempDirectories;
+    /// "<archive file name>: <entry name>" of the damaged entries the extraction skipped.
+    QStringList damagedEntries;
 };
 
 /// An extraction context for Polar exports: folders named "polar_extract_…".

@@ -1,7 +1,6 @@
 #include "features/integrations/garmin_export/sleep_parser.h"
 
 #include "common/date_time.h"
-#include "common/ordered_json_parse.h"
 #include "features/integrations/export_archive/garmin_file.h"
 #include "features/integrations/garmin_export/internal/json_values.h"
 #include "features/integrations/garmin_export/internal/sample_maps.h"
@@ -151,12 +150,14 @@ std::optional<std::vector<Json>> parseGarminSleepDataText(std::string_view text,
                                                           const QString &path)
 {
     auto &log = logging::getLogger();
-    const Json document = common::parseOrderedJson(text);
-    if (!document.is_array()) {
+    auto parsed = common::parseCappedJson(text, export_archive::GarminFile::jsonCaps());
+    if (!parsed || !parsed.value().is_array()) {
         log.error(QStringLiteral("Failed to parse sleep data from ") + path,
-                  QStringLiteral("not a JSON array"));
+                  parsed ? QStringLiteral("not a JSON array")
+                         : QString::fromStdString(parsed.error()));
         return std::nullopt;
     }
+    const Json document = std::move(parsed.value());
     if (document.empty()) {
         log.warning(QStringLiteral("Sleep data file is empty"));
         return std::nullopt;

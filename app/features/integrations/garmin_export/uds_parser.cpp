@@ -1,7 +1,6 @@
 #include "features/integrations/garmin_export/uds_parser.h"
 
 #include "common/date_time.h"
-#include "common/ordered_json_parse.h"
 #include "features/integrations/export_archive/garmin_file.h"
 #include "features/integrations/garmin_export/internal/json_values.h"
 #include "logging/log_manager.h"
@@ -214,20 +213,22 @@ std::optional<Json> parseUdsRecord(const Json &day)
     if (!numbers.dropped.isEmpty())
         logging::getLogger().warning(
             QStringLiteral("Ignored ") + QString::number(numbers.dropped.size())
-            + QStringLiteral(" values that are not numbers in the UDS record of ") + *date
-            + QStringLiteral(": ") + numbers.dropped.join(QStringLiteral(", ")));
+            + QStringLiteral(" values that are not numbers or out of range in the UDS record of ")
+            + *date + QStringLiteral(": ") + numbers.dropped.join(QStringLiteral(", ")));
     return r;
 }
 
 std::optional<std::vector<Json>> parseGarminUdsJsonText(std::string_view text, const QString &path)
 {
     auto &log = logging::getLogger();
-    const Json document = common::parseOrderedJson(text);
-    if (!document.is_array()) {
+    auto parsed = common::parseCappedJson(text, export_archive::GarminFile::jsonCaps());
+    if (!parsed || !parsed.value().is_array()) {
         log.error(QStringLiteral("Failed to parse UDS JSON file: ") + path,
-                  QStringLiteral("not a JSON array"));
+                  parsed ? QStringLiteral("not a JSON array")
+                         : QString::fromStdString(parsed.error()));
         return std::nullopt;
     }
+    const Json document = std::move(parsed.value());
     std::vector<Json> records;
     for (const Json &element : document) {
         if (!element.is_object())

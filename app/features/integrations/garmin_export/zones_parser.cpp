@@ -1,6 +1,5 @@
 #include "features/integrations/garmin_export/zones_parser.h"
 
-#include "common/ordered_json_parse.h"
 #include "features/integrations/export_archive/garmin_file.h"
 #include "features/integrations/garmin_export/internal/json_values.h"
 #include "logging/log_manager.h"
@@ -22,16 +21,18 @@ void warnDropped(const NumberReader &numbers, const QString &path)
         return;
     logging::getLogger().warning(
         QStringLiteral("Ignored ") + QString::number(numbers.dropped.size())
-        + QStringLiteral(" values that are not numbers in ") + path + QStringLiteral(": ")
-        + numbers.dropped.join(QStringLiteral(", ")));
+        + QStringLiteral(" values that are not numbers or out of range in ") + path
+        + QStringLiteral(": ") + numbers.dropped.join(QStringLiteral(", ")));
 }
 
-std::optional<Json> readArray(std::string_view text)
+Json readArray(std::string_view text)
 {
-    Json document = common::parseOrderedJson(text);
-    if (!document.is_array())
-        return std::nullopt;
-    return document;
+    auto document = common::parseCappedJson(text, export_archive::GarminFile::jsonCaps());
+    if (!document)
+        throw std::invalid_argument(document.error());
+    if (!document.value().is_array())
+        throw std::invalid_argument("not a JSON array");
+    return std::move(document.value());
 }
 
 template<typename Parse>
@@ -67,14 +68,12 @@ std::optional<GarminHeartRateZonesResult> parseGarminHeartRateZonesText(std::str
 {
     const QString failure = QStringLiteral("Failed to parse heart rate zones from ");
     return guarded(failure, path, [&]() -> std::optional<GarminHeartRateZonesResult> {
-        const auto document = readArray(text);
-        if (!document)
-            throw std::invalid_argument("not a JSON array");
-        if (document->empty()) {
+        const Json document = readArray(text);
+        if (document.empty()) {
             logging::getLogger().warning(QStringLiteral("Heart rate zones file is empty"));
             return std::nullopt;
         }
-        const Json &first = document->front();
+        const Json &first = document.front();
         if (!first.is_object())
             throw std::invalid_argument("the first element is not an object");
         NumberReader numbers;
@@ -118,10 +117,8 @@ std::optional<GarminPowerZonesResult> parseGarminPowerZonesText(std::string_view
     const QString failure = QStringLiteral("Failed to parse power zones from ");
     return guarded(failure, path, [&]() -> std::optional<GarminPowerZonesResult> {
         auto &log = logging::getLogger();
-        const auto document = readArray(text);
-        if (!document)
-            throw std::invalid_argument("not a JSON array");
-        if (document->empty()) {
+        const Json document = readArray(text);
+        if (document.empty()) {
             log.warning(QStringLiteral("Power zones file is empty"));
             return std::nullopt;
         }
@@ -142,7 +139,7 @@ std::optional<GarminPowerZonesResult> parseGarminPowerZonesText(std::string_view
         GarminPowerZonesResult result;
         std::optional<std::int64_t> chosenFtp;
         NumberReader numbers;
-        for (const Json &entry : *document) {
+        for (const Json &entry : document) {
             if (!entry.is_object())
                 throw std::invalid_argument("an entry is not an object");
             bool wrongType = false;

@@ -2,6 +2,7 @@
 
 #include "features/integrations/integration_services.h"
 #include "http/http_client.h"
+#include "http/redaction.h"
 #include "http/request_log_interceptor.h"
 #include "logging/log_manager.h"
 #include "runtime/clock.h"
@@ -49,7 +50,7 @@ public:
     {
         const std::optional<qint64> start = startStamp(response.request);
         QString line = displayName() + QStringLiteral(" Response: ")
-                       + response.request.url.toString() + QStringLiteral("  Status Code: ")
+                       + http::loggableUrl(response.request.url) + QStringLiteral("  Status Code: ")
                        + QString::number(response.statusCode);
         if (start)
             line += QStringLiteral("  Duration: ") + QString::number(nowMs() - *start)
@@ -62,7 +63,8 @@ public:
     {
         auto &logger = logging::getLogger();
         const std::optional<qint64> start = startStamp(error.request);
-        logger.error(displayName() + QStringLiteral(" Error: ") + error.request.url.toString());
+        logger.error(displayName() + QStringLiteral(" Error: ")
+                     + http::loggableUrl(error.request.url));
         if (start)
             logger.debug(QStringLiteral("  Duration: ") + QString::number(nowMs() - *start)
                          + QStringLiteral("ms"));

@@ -85,7 +85,10 @@ void DeepLinkHandler::initialize()
             printHandlerLine(QStringLiteral("Initial link received: ") + loggableUri(link));
             handleUri(link);
         } else {
-            printHandlerLine(QStringLiteral("Error getting initial link: ") + link.errorString());
+            // Qt's message quotes the whole link, code and state with it.
+            printHandlerLine(QStringLiteral("Error getting initial link: ")
+                             + http::loggableUrlError(link) + QStringLiteral(": ")
+                             + http::loggableUrlText(*m_initialLink));
         }
     }
     m_initialized = true;

@@ -1,6 +1,7 @@
 #include "features/integrations/oauth/oauth_deep_link_bridge.h"
 
 #include "features/integrations/oauth/deep_link_handler.h"
+#include "http/redaction.h"
 #include "logging/log_manager.h"
 #include "platform/deep_link_channel.h"
 
@@ -36,9 +37,10 @@ void OAuthDeepLinkBridge::onForwardedDeepLink(const QString &link)
     }
     const QUrl uri(link, QUrl::StrictMode);
     if (!uri.isValid()) {
-        // Not logged whole: a text that is no link has no query to mask.
+        // Qt's own message quotes the whole text, code and state with it.
         logger.error(QStringLiteral("[OAuthDeepLinkBridge] Failed to parse forwarded URL"),
-                     uri.errorString());
+                     http::loggableUrlError(uri) + QStringLiteral(": ")
+                         + http::loggableUrlText(link));
         return;
     }
     logger.info(QStringLiteral("[OAuthDeepLinkBridge] Received forwarded deep link: ")

@@ -167,7 +167,7 @@ std::optional<activity::DailyActivity> parseActivityFromJsonString(const QString
 {
     Json decoded;
     try {
-        decoded = Json::parse(text.toStdString());
+        decoded = decodeExportJson(text);
         if (!decoded.is_object())
             throw JsonShapeError("a daily-activity file is not a JSON object");
     } catch (const std::exception &error) {

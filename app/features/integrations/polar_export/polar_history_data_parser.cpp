@@ -1,5 +1,8 @@
 #include "features/integrations/polar_export/polar_history_data_parser.h"
 
+#include "common/capped_json_parse.h"
+#include "features/integrations/export_archive/garmin_file.h"
+#include "features/training/polar_import/polar_json_reading.h"
 #include "logging/log_manager.h"
 
 #include <QRegularExpression>
@@ -19,6 +22,15 @@ QString extractIdFromFilePath(QStringView path)
         return match.captured(1);
     const auto dot = baseName.indexOf(u'.');
     return dot < 0 ? baseName : baseName.left(dot);
+}
+
+nlohmann::ordered_json decodeExportJson(const QString &text)
+{
+    auto decoded =
+        common::parseCappedJson(text.toStdString(), export_archive::GarminFile::jsonCaps());
+    if (!decoded)
+        throw polar_import::JsonShapeError(decoded.error());
+    return std::move(decoded.value());
 }
 
 double parseNumeric(const nlohmann::ordered_json &value)

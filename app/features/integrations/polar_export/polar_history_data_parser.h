@@ -13,6 +13,11 @@ namespace tavrolo::polar_export {
 /// else the base name up to its first "." (all of it without one). Both "/" and "\" separate.
 [[nodiscard]] QString extractIdFromFilePath(QStringView path);
 
+/// The JSON document of one export file, read within the caps of export files (their size
+/// limit and nesting depth, export_archive::GarminFile::jsonCaps): the readers of its values
+/// recurse. Throws polar_import::JsonShapeError with the reason it was refused.
+[[nodiscard]] nlohmann::ordered_json decodeExportJson(const QString &text);
+
 /// Any JSON value as a finite real: a number as itself, a text that spells a finite number as
 /// that number, everything else (null, NaN, infinities, truth values, lists, objects) as 0.0.
 [[nodiscard]] double parseNumeric(const nlohmann::ordered_json &value);

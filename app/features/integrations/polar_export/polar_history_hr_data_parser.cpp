@@ -15,7 +15,7 @@ using polar_import::roundedInteger;
 HrDataParse parseHrDataFromJsonString(std::optional<DateTime> start, std::optional<DateTime> end)
 {
     return [start, end](const QString &text) {
-        const auto decoded = nlohmann::ordered_json::parse(text.toStdString());
+        const auto decoded = decodeExportJson(text);
         if (!decoded.is_object())
             throw JsonShapeError("a 24/7 heart-rate file is not a JSON object");
         return parseHrData(decoded, start, end);

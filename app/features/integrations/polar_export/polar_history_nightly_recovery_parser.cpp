@@ -190,7 +190,7 @@ NightlyRecoveryParse parseNightlyRecoveryFromJsonStringToMaps(std::optional<Date
                                                               std::optional<DateTime> end)
 {
     return [start, end](const QString &text) {
-        const auto decoded = Json::parse(text.toStdString());
+        const auto decoded = decodeExportJson(text);
         if (!decoded.is_array())
             throw JsonShapeError("a nightly-recovery file is not a JSON list");
         SkippedValues skipped;

@@ -472,7 +472,7 @@ std::vector<sleep::Sleep> parseEntries(const Json &entries, const PolarSleepInpu
 
 Json decodedNights(const QString &text)
 {
-    auto decoded = Json::parse(text.toStdString());
+    auto decoded = decodeExportJson(text);
     if (!decoded.is_array())
         throw JsonShapeError("a sleep-result file is not a JSON array");
     return decoded;

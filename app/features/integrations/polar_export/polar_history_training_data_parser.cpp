@@ -554,7 +554,7 @@ parseSessionFromJsonFileString(const QString &text,
                                const std::optional<DateTime> &start,
                                const std::optional<DateTime> &end)
 {
-    const auto decoded = Json::parse(text.toStdString());
+    const auto decoded = decodeExportJson(text);
     if (!decoded.is_object())
         throw JsonShapeError("a training-session file is not a JSON object");
     return parseTrainingSessionFile(decoded, path, start, end);

@@ -1,11 +1,15 @@
 #include "features/planning/data/sqlite_training_session_template_repository.h"
 
+#include "common/capped_json_parse.h"
 #include "common/ordered_json_parse.h"
 #include "common/uuid.h"
 #include "data/database/template_tags_table.h"
 #include "features/planning/data/internal/aggregate_store.h"
 #include "features/planning/data/internal/step_tree_cache.h"
 #include "features/planning/data/internal/stored_columns.h"
+
+#include <cstddef>
+#include <limits>
 
 namespace tavrolo::planning {
 
@@ -79,10 +83,18 @@ using Store = internal::AggregateStore<internal::TemplateAggregate>;
 std::vector<WorkoutStepPtr> parseStructure(const database::TrainingTemplateEntity &row)
 {
     const std::string text = row.structureJson.toStdString();
-    const Json parsed = common::parseOrderedJson(text);
-    if (parsed.is_discarded())
-        refuseRow(row, QStringLiteral("structure_json is not JSON"));
-    auto steps = workoutStepsFromList(parsed, "structure_json");
+    // The list, two levels per step level and a few for a step's own maps (length, targets):
+    // every structure its reader accepts, and none that a reader would recurse far into.
+    constexpr int depth = 1 + 2 * (WorkoutStep::maxDepth + 1) + 4;
+    auto parsed = common::parseCappedJson(
+        text, {.maxBytes = std::numeric_limits<std::size_t>::max(), .maxDepth = depth});
+    if (!parsed) {
+        const bool isJson = !common::parseOrderedJson(text).is_discarded();
+        refuseRow(row,
+                  isJson ? QString::fromStdString(parsed.error())
+                         : QStringLiteral("structure_json is not JSON"));
+    }
+    auto steps = workoutStepsFromList(parsed.value(), "structure_json");
     if (!steps)
         refuseRow(row, steps.error());
     return std::move(*steps);

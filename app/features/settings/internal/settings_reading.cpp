@@ -3,6 +3,9 @@
 #include "logging/log_manager.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
+#include <unordered_set>
 
 namespace tavrolo::settings::internal {
 
@@ -116,27 +119,36 @@ const Json *SectionReader::readObject(const char *key) const
     return nullptr;
 }
 
+// Both run once per load or save over every key a newer build wrote: each key is looked up in
+// a set, never by walking the map (the map's own lookups are linear).
 Json otherKeys(const Json &map, std::initializer_list<const char *> known)
 {
     Json others = Json::object();
     if (!map.is_object())
         return others;
-    for (auto it = map.begin(); it != map.end(); ++it) {
-        const bool isKnown = std::any_of(
-            known.begin(), known.end(), [&it](const char *name) { return it.key() == name; });
-        if (!isKnown)
-            others[it.key()] = it.value();
+    const std::unordered_set<std::string_view> knownKeys(known.begin(), known.end());
+    auto &kept = others.get_ref<Json::object_t &>();
+    // The map's keys are unique already: the parse merges a key given twice.
+    for (const auto &[key, value] : map.get_ref<const Json::object_t &>()) {
+        if (!knownKeys.contains(key))
+            kept.emplace_back(key, value);
     }
     return others;
 }
 
 void appendOtherKeys(Json &map, const Json &others)
 {
-    if (!others.is_object())
+    if (!others.is_object() || !map.is_object())
         return;
-    for (auto it = others.begin(); it != others.end(); ++it) {
-        if (!map.contains(it.key()))
-            map[it.key()] = it.value();
+    auto &members = map.get_ref<Json::object_t &>();
+    std::unordered_set<std::string> written;
+    written.reserve(members.size());
+    for (const auto &member : members)
+        written.insert(member.first);
+    members.reserve(members.size() + others.size());
+    for (const auto &[key, value] : others.get_ref<const Json::object_t &>()) {
+        if (written.insert(key).second)
+            members.emplace_back(key, value);
     }
 }
 

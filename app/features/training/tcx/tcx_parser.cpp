@@ -19,7 +19,8 @@ std::optional<XmlElement> firstActivity(const XmlElement &root)
 }
 
 // TCX laps carry no sport of their own: each takes the activity's, by which it is scored.
-TcxResult<std::vector<Lap>> readLaps(const XmlElement &activity, const QString &sport)
+TcxResult<std::vector<Lap>>
+readLaps(const XmlElement &activity, const QString &sport, LeftOutValues &leftOut)
 {
     std::vector<Lap> laps;
     for (const XmlElement &element : activity.children()) {
@@ -27,7 +28,7 @@ TcxResult<std::vector<Lap>> readLaps(const XmlElement &activity, const QString &
         if (element.localName() != u"Lap") {
             continue;
         }
-        auto lap = readLap(element);
+        auto lap = readLap(element, leftOut);
         if (!lap) {
             return common::Failure{lap.error()};
         }
@@ -104,7 +105,7 @@ training::TrainingSession sessionOf(TrainingSubSession subSession, training::Dev
 
 } // namespace
 
-ParseTcxResult parseTcx(const QByteArray &bytes)
+ParseTcxResult parseTcx(const QByteArray &bytes, const TcxWarn &warn)
 {
     auto document = XmlDocument::parse(bytes);
     if (!document) {
@@ -119,9 +120,15 @@ ParseTcxResult parseTcx(const QByteArray &bytes)
         return common::Failure{missingElement(QStringLiteral("Activities without an Activity"))};
     }
     const QString sport = activity->attribute(u"Sport").value_or(QString());
-    auto laps = readLaps(*activity, sport);
+    LeftOutValues leftOut;
+    auto laps = readLaps(*activity, sport, leftOut);
     if (!laps) {
         return common::Failure{laps.error()};
+    }
+    if (leftOut.count > 0 && warn) {
+        warn(QStringLiteral("%1 unreadable trackpoint values were left out; the first: %2")
+                 .arg(leftOut.count)
+                 .arg(leftOut.first));
     }
     return sessionOf(subSessionOf(std::move(*laps), sport), parseDevice(*document));
 }

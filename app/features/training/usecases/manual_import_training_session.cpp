@@ -43,10 +43,14 @@ ParsedActivityFile
 parseActivityFile(ActivityFileFormat format, QByteArray bytes, fit_parser::ParseFitOptions options)
 {
     try {
-        if (format == ActivityFileFormat::Tcx)
-            return fromResult(tcx::parseTcx(bytes));
         QStringList warnings;
-        options.warn = [&warnings](const QString &warning) { warnings << warning; };
+        const auto collect = [&warnings](const QString &warning) { warnings << warning; };
+        if (format == ActivityFileFormat::Tcx) {
+            ParsedActivityFile parsed = fromResult(tcx::parseTcx(bytes, collect));
+            parsed.warnings = std::move(warnings);
+            return parsed;
+        }
+        options.warn = collect;
         const auto *data = reinterpret_cast<const std::uint8_t *>(bytes.constData());
         ParsedActivityFile parsed = fromResult(fit_parser::parseFit(
             fit::ByteView(data, static_cast<std::size_t>(bytes.size())), options));

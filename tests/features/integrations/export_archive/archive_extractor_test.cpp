@@ -163,7 +163,6 @@ TEST_F(ArchiveExtractorTest, ALimitOrADamagedEntryFailsAndLeavesNoFolder)
         const char *what;
         std::vector<CraftedZipEntry> entries;
         std::function<void(ArchiveLimits &)> limit;
-        bool corrupt = false;
         bool cancel = false;
     } cases[] = {
         {"too many entries",
@@ -182,26 +181,12 @@ TEST_F(ArchiveExtractorTest, ALimitOrADamagedEntryFailsAndLeavesNoFolder)
          {{"a", QByteArray(600, 'x')}, {"b", QByteArray(600, 'x')}},
          [](ArchiveLimits &l) { l.maxTotalBytes = 1000; }},
         {"a bomb over the ratio", {{"ok", "1"}, {"zeros", zeros}}, [](ArchiveLimits &) {}},
-        {"a CRC error",
-         {{"ok", "1"}, {"data", "MARKERMARKERMARKER", 0, true}},
-         [](ArchiveLimits &) {},
-         true},
-        {"a cancel", {{"a", "1"}}, [](ArchiveLimits &) {}, false, true},
+        {"a cancel", {{"a", "1"}}, [](ArchiveLimits &) {}, true},
     };
 
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         writeZip(zipPath(), c.entries);
-        if (c.corrupt) {
-            QFile file(zipPath());
-            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-            QByteArray bytes = file.readAll();
-            const auto at = bytes.indexOf("MARKER");
-            ASSERT_GE(at, 0);
-            bytes[at] = 'N';
-            file.seek(0);
-            file.write(bytes);
-        }
         ExtractionContext context;
         context.tempRoot = tempRoot();
         c.limit(context.limits);
@@ -211,6 +196,77 @@ TEST_F(ArchiveExtractorTest, ALimitOrADamagedEntryFailsAndLeavesNoFolder)
         EXPECT_EQ(context.tempDirectories.size(), 1) << "registered before writing";
         EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u' ').toStdString();
     }
+}
+
+TEST_F(ArchiveExtractorTest, ManySmallEntriesStopAtTheRatioOfTheWholeWithNothingLeft)
+{
+    // Each entry stays under the 1 MiB floor, yet the entries together grow about a thousand
+    // times; the padded archive passes the check of the whole and stops at the running totals.
+    const testing::RawZipEntry small = testing::rawEntry("zeros", QByteArray(1'000'000, '\0'));
+    QByteArray noise(2 << 20, '\0');
+    for (qsizetype i = 0; i < noise.size(); ++i)
+        noise[i] = static_cast<char>((i * 7919 + (i >> 8) * 104729) & 0xff);
+
+    const struct
+    {
+        const char *what;
+        int entries;
+        bool padded;
+        QString error;
+    } cases[] = {
+        {"a 3.4 MB archive", 3'400, false, QStringLiteral("Archive expands too far: ")},
+        {"small entries before a large stored one",
+         200,
+         true,
+         QStringLiteral("Archive expands too far: ")},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<testing::RawZipEntry> entries;
+        for (int i = 0; i < c.entries; ++i) {
+            testing::RawZipEntry entry = small;
+            entry.name = "day" + QByteArray::number(i) + ".json";
+            entries.push_back(entry);
+        }
+        if (c.padded)
+            entries.push_back(testing::rawEntry("noise.bin", noise, true));
+        testing::writeRawZip(zipPath(), entries);
+        if (!c.padded) {
+            EXPECT_GT(QFileInfo(zipPath()).size(), 3'000'000);
+            EXPECT_LT(QFileInfo(zipPath()).size(), 4'000'000);
+        }
+        ExtractionContext context;
+        context.tempRoot = tempRoot();
+        // Far above what the ratio lets through, yet small enough that a missed ratio does
+        // not fill the disk.
+        context.limits.maxTotalBytes = std::int64_t{1} << 30;
+        context.limits.freeSpaceOverride = std::int64_t{1} << 40;
+        auto result = extractZipToTempIo(zipPath(), context);
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.error().toStdString(), QString(c.error + zipPath()).toStdString());
+        EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u' ').toStdString();
+    }
+}
+
+TEST_F(ArchiveExtractorTest, ADamagedEntryIsSkippedWithAWarningAndTheOthersWritten)
+{
+    writeZip(
+        zipPath(),
+        {{"first.json", "1"}, {"broken.json", "MARKERMARKERMARKER", 0, true}, {"last.json", "3"}});
+    testing::damageMarker(zipPath());
+
+    testing::LogCapture log;
+    auto result = extractZipToTempIo(zipPath(), m_context);
+    ASSERT_TRUE(result) << result.error().toStdString();
+    EXPECT_EQ(treeOf(result.value().tempDirectory),
+              (QStringList{QStringLiteral("first.json"), QStringLiteral("last.json")}));
+    EXPECT_EQ(result.value().damagedEntries, QStringList{QStringLiteral("broken.json")});
+    EXPECT_EQ(m_context.damagedEntries, QStringList{QStringLiteral("export.zip: broken.json")});
+    EXPECT_TRUE(log.messages(logging::LogLevel::Warning)
+                    .contains(QStringLiteral("Skipped 1 damaged entries of export.zip: "
+                                             "broken.json")))
+        << log.messages(logging::LogLevel::Warning).join(u'\n').toStdString();
 }
 
 TEST_F(ArchiveExtractorTest, TheRatioCountsOnlyEntriesAboveItsFloor)

@@ -92,6 +92,30 @@ TEST_F(PathDiscoveryTest, AnExportWithUploadedArchivesFindsTheirFitFoldersAtAnyD
     EXPECT_TRUE(leftovers().isEmpty());
 }
 
+TEST_F(PathDiscoveryTest, DamagedEntriesOfEveryArchiveAreNamedInTheResult)
+{
+    const QString uploads = path(QStringLiteral("export/DI_CONNECT/DI-Connect-Uploaded-Files"));
+    writeZip(uploads + QStringLiteral("/UploadedFiles_0.zip"),
+             {{"1.fit", "fit"}, {"2.fit", "MARKERMARKERMARKER", 0, true}});
+    testing::damageMarker(uploads + QStringLiteral("/UploadedFiles_0.zip"));
+    auto garmin = discoverFitFilePaths(path(QStringLiteral("export")), {}, context());
+    ASSERT_TRUE(garmin) << garmin.error().toStdString();
+    EXPECT_EQ(garmin.value().damagedEntries,
+              QStringList{QStringLiteral("UploadedFiles_0.zip: 2.fit")});
+    cleanupTempDirectories(garmin.value().tempDirectories);
+
+    writeZip(path(QStringLiteral("polar.zip")),
+             {{"user/a.json", "{}"}, {"user/b.json", "MARKERMARKERMARKER", 0, true}});
+    testing::damageMarker(path(QStringLiteral("polar.zip")));
+    auto polar =
+        discoverJsonFilePaths(path(QStringLiteral("polar.zip")), context(polarExtractionContext()));
+    ASSERT_TRUE(polar) << polar.error().toStdString();
+    EXPECT_EQ(polar.value().damagedEntries, QStringList{QStringLiteral("polar.zip: user/b.json")});
+    EXPECT_EQ(polar.value().jsonDirectories.size(), 1);
+    cleanupTempDirectories(polar.value().tempDirectories);
+    EXPECT_TRUE(leftovers().isEmpty());
+}
+
 TEST_F(PathDiscoveryTest, AChosenArchiveIsUnpackedWithItsArchivesOneLevelDeep)
 {
     // The outer archive holds an export whose root lists archives of FIT files.

@@ -6,6 +6,8 @@
 #include "features/integrations/historical_import.h"
 #include "features/integrations/integration_services.h"
 #include "features/integrations/sync_entry.h"
+#include "features/settings/athlete_settings_repository.h"
+#include "features/settings/athlete_settings_use_cases.h"
 #include "platform/preferences_store.h"
 #include "runtime/service_registry.h"
 #include "runtime/worker_pool.h"
@@ -86,6 +88,43 @@ void writeZip(const QString &zipPath, const std::vector<std::pair<QString, QByte
     // The buffers are read when the archive is written.
     ASSERT_EQ(zip_close(archive), 0);
 }
+
+/// Athlete settings that record the zone updates they receive.
+class RecordingAthleteSettings final : public settings::AbstractAthleteSettingsRepository
+{
+public:
+    QCoro::Task<std::optional<settings::AthleteSettings>> getSettings() override
+    {
+        co_return std::nullopt;
+    }
+
+    QCoro::Task<settings::AthleteSettings> saveSettings(settings::AthleteSettings value) override
+    {
+        co_return value;
+    }
+
+    QCoro::Task<void> updateHeartRateZonesFromGarmin(std::vector<settings::HeartRateZone> zones,
+                                                     std::int64_t maxHeartRate) override
+    {
+        heartRateZones.push_back(std::move(zones));
+        maxHeartRates.push_back(maxHeartRate);
+        co_return;
+    }
+
+    QCoro::Task<void>
+    updatePowerZonesFromGarmin(settings::ZonesByKey<settings::PowerZone> zonesBySport,
+                               std::int64_t ftp) override
+    {
+        powerSports.push_back(zonesBySport.size());
+        ftps.push_back(ftp);
+        co_return;
+    }
+
+    std::vector<std::vector<settings::HeartRateZone>> heartRateZones;
+    std::vector<std::int64_t> maxHeartRates;
+    std::vector<std::size_t> powerSports;
+    std::vector<std::int64_t> ftps;
+};
 
 class GarminHistoryImportTest : public ::testing::Test
 {
@@ -240,6 +279,33 @@ TEST_F(GarminHistoryImportTest, ADateWithJsonAndFitSleepIsSavedOnceFromBothSourc
     EXPECT_EQ(saved.join('\n'),
               QStringLiteral("Saved sleep record for 2024-03-06 (sources: json+fit)\n"
                              "Saved sleep record for 2024-03-08 (sources: json)"));
+}
+
+TEST_F(GarminHistoryImportTest, ZonesBeyondTheirRangeNeverReachTheAthleteSettings)
+{
+    const auto athlete = std::make_shared<RecordingAthleteSettings>();
+    m_registry.put(std::make_shared<settings::UpdateAthleteSettingsUseCase>(athlete, nullptr));
+    const QString folder = QStringLiteral("DI_CONNECT/DI-Connect-Wellness/");
+    // Read as 64-bit integers these wrap to negative bounds; 1e19 watts has no integer FTP.
+    writeFile(exportPath(folder + QStringLiteral("user_heartRateZones.json")),
+              R"([{"zone1Floor":98,"zone2Floor":118,"zone3Floor":18446744073709551000,
+                "zone4Floor":157,"zone5Floor":177,"maxHeartRateUsed":196}])");
+    writeFile(exportPath(folder + QStringLiteral("user_powerZones.json")),
+              R"([{"sport":"CYCLING","functionalThresholdPower":1e19,"zone1Floor":0,
+                "zone2Floor":1,"zone3Floor":2,"zone4Floor":3,"zone5Floor":4,"zone6Floor":5,
+                "zone7Floor":6},
+               {"sport":"RUNNING","functionalThresholdPower":280,"zone1Floor":0,
+                "zone2Floor":100,"zone3Floor":150,"zone4Floor":200,"zone5Floor":250,
+                "zone6Floor":300,"zone7Floor":350}])");
+
+    const integrations::ImportCounts counts =
+        run({QStringLiteral("heartRateZones"), QStringLiteral("powerZones")}, m_export.path());
+
+    EXPECT_TRUE(athlete->heartRateZones.empty()) << "a zone without its floor is not stored";
+    EXPECT_EQ(athlete->ftps, std::vector<std::int64_t>{280});
+    EXPECT_EQ(athlete->powerSports, std::vector<std::size_t>{1});
+    EXPECT_EQ(counts.value("powerZones", 0), 1) << counts.dump();
+    EXPECT_EQ(counts.value("heartRateZones", 0), 0) << counts.dump();
 }
 
 TEST_F(GarminHistoryImportTest, TheRangeKeepsRecordsByCalendarDateAndSessionsByStartTime)

@@ -38,6 +38,12 @@ inline std::vector<std::string> jsonMutations(const std::string &text, int count
     return result;
 }
 
+/// `inner` inside `levels` nested lists: "[[[...inner...]]]".
+inline std::string nestedLists(std::size_t levels, const std::string &inner = "1")
+{
+    return std::string(levels, '[') + inner + std::string(levels, ']');
+}
+
 /// The keys of a JSON object in their order.
 inline std::vector<std::string> keysOf(const nlohmann::ordered_json &record)
 {

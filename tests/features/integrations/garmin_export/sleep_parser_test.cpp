@@ -140,6 +140,21 @@ TEST(SleepJsonTest, AFileWithoutNightsGivesNothing)
     }
 }
 
+TEST(SleepJsonTest, ANightNestedDeeperThanTheCapIsRefusedWithItsReason)
+{
+    testing::LogCapture log;
+    // The value is copied into the record: read at any depth, the copy would recurse as deep.
+    const std::string deep =
+        R"([{"calendarDate":"2024-01-16","sleepStartTimestampGMT":"2024-01-15T22:00:00.0",
+        "deepSleepSeconds":)"
+        + testing::nestedLists(200'000) + "}]";
+    EXPECT_FALSE(parseGarminSleepDataText(deep, QStringLiteral("s.json")));
+    EXPECT_EQ(log.messages(logging::LogLevel::Error),
+              QStringList{QStringLiteral("Failed to parse sleep data from s.json")});
+    EXPECT_TRUE(log.errors().contains(QStringLiteral("JSON is nested deeper than 256 levels")))
+        << log.errors().toStdString();
+}
+
 TEST(SleepFitTest, ADecodedNightBecomesTheThirtyKeyRecord)
 {
     fit_parsers::ParsedSleep p;

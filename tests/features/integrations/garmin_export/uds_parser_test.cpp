@@ -114,15 +114,65 @@ TEST(UdsParserTest, ABadValueCostsOnlyItselfAndABadDayOnlyThatDay)
     EXPECT_EQ(records[1]["startTimeInSeconds"], 0);
     EXPECT_EQ(records[1]["maxStressLevel"], 0) << "only the TOTAL aggregate counts";
     const QStringList warnings = log.messages(logging::LogLevel::Warning);
-    EXPECT_EQ(warnings.filter(QStringLiteral("not numbers")).join(u'|').toStdString(),
-              "Ignored 2 values that are not numbers in the UDS record of 2024-02-01: "
-              "maxHeartRate, totalSteps");
+    EXPECT_EQ(
+        warnings.filter(QStringLiteral("not numbers")).join(u'|').toStdString(),
+        "Ignored 2 values that are not numbers or out of range in the UDS record of 2024-02-01: "
+        "maxHeartRate, totalSteps");
     EXPECT_TRUE(warnings.contains(QStringLiteral("UDS record missing calendarDate")));
     EXPECT_TRUE(warnings.contains(QStringLiteral("Failed to parse stress data")));
     EXPECT_TRUE(
         warnings.contains(QStringLiteral("Failed to parse wellnessStartTimeLocal: yesterday")));
     EXPECT_EQ(log.messages(logging::LogLevel::Error),
               QStringList{QStringLiteral("Failed to parse UDS record")});
+}
+
+TEST(UdsParserTest, ANumberBeyondItsRangeDropsOnlyThatFieldWithOneCountedWarning)
+{
+    testing::LogCapture log;
+    const auto records = parse(R"([
+        {"calendarDate": "2024-02-01", "totalSteps": 10000000000000000000,
+         "activeKilocalories": 1e19, "moderateIntensityMinutes": 9000000000000000000,
+         "floorsAscendedInMeters": -1e300, "minHeartRate": 50, "maxHeartRate": 150},
+        {"calendarDate": "2024-02-02", "totalSteps": 4000}
+    ])");
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0]["steps"], 0);
+    EXPECT_EQ(records[0]["activeKilocalories"], 0);
+    EXPECT_EQ(records[0]["moderateIntensityDurationInSeconds"], 0);
+    EXPECT_EQ(records[0]["floorsClimbed"], 0);
+    EXPECT_EQ(records[0]["averageHeartRateInBeatsPerMinute"], 100);
+    EXPECT_EQ(records[1]["steps"], 4000);
+    const QStringList warnings =
+        log.messages(logging::LogLevel::Warning).filter(QStringLiteral("out of range"));
+    EXPECT_EQ(warnings.join(u'|').toStdString(),
+              "Ignored 4 values that are not numbers or out of range in the UDS record of "
+              "2024-02-01: floorsAscendedInMeters, activeKilocalories, totalSteps, "
+              "moderateIntensityMinutes");
+}
+
+TEST(UdsParserTest, AFileNestedDeeperThanTheCapIsRefusedAndALargeOneRead)
+{
+    testing::LogCapture log;
+    const std::string deep =
+        R"([{"calendarDate": "2024-02-01", "respiration": )" + testing::nestedLists(200'000) + "}]";
+    EXPECT_TRUE(parse(deep).empty());
+    EXPECT_EQ(log.messages(logging::LogLevel::Error),
+              QStringList{QStringLiteral("Failed to parse UDS JSON file: UDSFile.json")});
+    EXPECT_TRUE(log.errors().contains(QStringLiteral("JSON is nested deeper than 256 levels")))
+        << log.errors().toStdString();
+
+    // Real exports hold years of days in one file, far more than a mebibyte.
+    std::string large = "[";
+    const int days = 6000;
+    for (int day = 0; day < days; ++day) {
+        large += (day ? "," : "") + std::string(R"({"calendarDate": "2024-02-01", "uuid": ")")
+                 + std::string(200, 'u') + R"(", "totalSteps": )" + std::to_string(day) + "}";
+    }
+    large += "]";
+    ASSERT_GT(large.size(), std::size_t{1} << 20);
+    const auto records = parse(large);
+    ASSERT_EQ(records.size(), std::size_t(days));
+    EXPECT_EQ(records.back()["steps"], days - 1);
 }
 
 TEST(UdsParserTest, AFileWithoutDaysGivesNothing)

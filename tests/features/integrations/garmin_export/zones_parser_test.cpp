@@ -161,6 +161,45 @@ TEST(PowerZonesTest, TheFtpIsTheLastCyclingOneElseTheFirst)
         warnings.contains(QStringLiteral("Skipping entry missing zone floors for sport: CYCLING")));
 }
 
+TEST(ZonesParserTest, ANumberBeyondItsRangeDropsItsFieldWithOneCountedWarning)
+{
+    testing::LogCapture log;
+    // An integer beyond 64 bits wraps when read as one; a real beyond them has no integer.
+    EXPECT_FALSE(heartRate(R"([{"zone1Floor":98,"zone2Floor":118,
+        "zone3Floor":10000000000000000000,"zone4Floor":157,"zone5Floor":177,
+        "maxHeartRateUsed":1e19}])"));
+    EXPECT_TRUE(log.messages(logging::LogLevel::Warning)
+                    .contains(QStringLiteral("Ignored 2 values that are not numbers or out of "
+                                             "range in heartRateZones.json: zone3Floor, "
+                                             "maxHeartRateUsed")))
+        << log.messages().join(u'\n').toStdString();
+
+    log.clear();
+    const auto result = power("[" + powerEntry("CYCLING", "1e19", cyclingFloors) + ","
+                              + powerEntry("RUNNING", "280.0", cyclingFloors) + "]");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->ftp, 280);
+    EXPECT_EQ(result->zonesBySport.size(), 1u);
+    EXPECT_TRUE(log.messages(logging::LogLevel::Warning)
+                    .contains(QStringLiteral("Ignored 1 values that are not numbers or out of "
+                                             "range in powerZones.json: "
+                                             "functionalThresholdPower")));
+}
+
+TEST(ZonesParserTest, AFileNestedDeeperThanTheCapIsRefusedWithItsReason)
+{
+    testing::LogCapture log;
+    const std::string deep = "[" + testing::nestedLists(200'000) + "]";
+    EXPECT_FALSE(heartRate(deep));
+    EXPECT_FALSE(power(deep));
+    EXPECT_EQ(log.messages(logging::LogLevel::Error),
+              (QStringList{QStringLiteral("Failed to parse heart rate zones from "
+                                          "heartRateZones.json"),
+                           QStringLiteral("Failed to parse power zones from powerZones.json")}));
+    EXPECT_TRUE(log.errors().contains(QStringLiteral("JSON is nested deeper than 256 levels")))
+        << log.errors().toStdString();
+}
+
 TEST(ZonesParserTest, DamagedFilesEndInAResultOrNothing)
 {
     testing::LogCapture log;

@@ -250,6 +250,29 @@ TEST_F(CallbackIntakeTest, ForwardedLinksReachTheIntakeThroughTheChannelLoggedMa
     EXPECT_FALSE(all.contains(QStringLiteral("held"))) << all.toStdString();
 }
 
+TEST_F(CallbackIntakeTest, AMalformedLinkIsLoggedWithoutItsQueryValues)
+{
+    const QString malformed =
+        QStringLiteral("tavrolo://oauth/callback/polar?code=SECRETCODE&state=SECRET STATE");
+    DeepLinkHandler startup(malformed);
+    startup.initialize();
+    platform::DeepLinkChannel channel;
+    OAuthDeepLinkBridge bridge(&handler, &channel);
+    bridge.initialize();
+    channel.deliver(malformed);
+    tavrolo::testing::settleEvents();
+
+    EXPECT_TRUE(log.messages().contains(
+        QStringLiteral("[DeepLinkHandler] Error getting initial link: Invalid query (character "
+                       "' ' not permitted): tavrolo://oauth/callback/polar?code=***&state=***")))
+        << log.messages().join(u'\n').toStdString();
+    EXPECT_TRUE(
+        log.errors().contains(QStringLiteral("tavrolo://oauth/callback/polar?code=***&state=***")))
+        << log.errors().toStdString();
+    const QString all = log.messages().join(u'\n') + log.errors();
+    EXPECT_FALSE(all.contains(QStringLiteral("SECRET"))) << all.toStdString();
+}
+
 TEST_F(CallbackIntakeTest, TheStartupLinkReachesAnIntakeThatSubscribedFirst)
 {
     DeepLinkHandler startup(QStringLiteral("tavrolo://oauth/callback/oura?code=a&state=o"));

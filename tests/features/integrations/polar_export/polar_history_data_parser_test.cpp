@@ -1,8 +1,16 @@
 #include "features/integrations/polar_export/polar_history_data_parser.h"
 
+#include "features/integrations/polar_export/polar_history_activity_parser.h"
+#include "features/integrations/polar_export/polar_history_hr_data_parser.h"
+#include "features/integrations/polar_export/polar_history_nightly_recovery_parser.h"
+#include "features/integrations/polar_export/polar_history_sleep_data_parser.h"
+#include "features/integrations/polar_export/polar_history_training_data_parser.h"
 #include "features/training/polar_import/polar_json_reading.h"
+#include "support/log_capture.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace tavrolo::polar_export {
 namespace {
@@ -92,6 +100,55 @@ TEST(PolarJsonReading, RoundedIntegersForgiveRealsAndFlagWhatIsNoNumber)
     // The exercise import's strict read is unchanged.
     EXPECT_THROW((void)polar_import::optionalInteger(Json::parse(R"({"v": 72.0})"), "v"),
                  polar_import::JsonShapeError);
+}
+
+// Readers of these values recurse (copies, texts of values): a file nested beyond the cap is
+// refused when it is decoded, whichever parser reads it.
+TEST(PolarHistoryDataParser, EveryFileNestedDeeperThanTheCapIsRefusedWithItsReason)
+{
+    const QString deep = QString(200'000, u'[') + QString(200'000, u']');
+    const auto within = [&deep](const char *before, const char *after) -> QString {
+        return QString::fromUtf8(before) + deep + QString::fromUtf8(after);
+    };
+
+    const struct
+    {
+        const char *what;
+        QString text;
+        std::function<void(const QString &)> parse;
+    } cases[] = {
+        {"24/7 heart rate",
+         within(R"({"deviceDays":[{"date":"2024-01-01","samples":[{"heartRate":)", "}]}]}"),
+         [](const QString &text) { (void)parseHrDataFromJsonString({}, {})(text); }},
+        {"nightly recovery",
+         within(R"([{"night":"2024-01-01","hrv":)", "}]"),
+         [](const QString &text) { (void)parseNightlyRecoveryFromJsonStringToMaps({}, {})(text); }},
+        {"sleep",
+         within(R"([{"night":"2024-01-01","sleepResult":{"hypnogram":)", "}}]"),
+         [](const QString &text) {
+             (void)parseSleepEntriesWithScoresAndHrFromJsonString(text, PolarSleepInputs{});
+         }},
+        {"training session",
+         within(R"({"startTime":"2024-01-01T10:00:00","exercises":)", "}"),
+         [](const QString &text) {
+             (void)parseSessionFromJsonFileString(text, QStringLiteral("t.json"), {}, {});
+         }},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            c.parse(c.text);
+            ADD_FAILURE() << "the file was read";
+        } catch (const std::exception &error) {
+            EXPECT_EQ(std::string(error.what()), "JSON is nested deeper than 256 levels");
+        }
+    }
+
+    testing::LogCapture log;
+    EXPECT_FALSE(parseActivityFromJsonString(within(R"({"date":"2024-01-01","samples":)", "}")));
+    EXPECT_TRUE(log.errors().contains(QStringLiteral("JSON is nested deeper than 256 levels")))
+        << log.errors().toStdString();
 }
 
 } // namespace

@@ -307,10 +307,14 @@ TEST_F(PolarHistoryImportTest, TheExtractionFolderIsGoneAfterARunThatWorkedOrFai
     EXPECT_EQ(run({QStringLiteral("hr247")}, false, zip), nlohmann::json::parse(R"({"hr247":1})"));
     EXPECT_TRUE(extractionFolders().isEmpty());
 
-    // An archive whose entry is damaged fails while it is extracted, after its folder was made.
+    // A damaged entry is skipped and the whole ones imported.
     const QString damaged = source.filePath(QStringLiteral("damaged.zip"));
     const QString name = QStringLiteral("polar-user/247ohr_2024_06.json");
-    writeZip(damaged, {{name, QByteArray(4096, 'x')}});
+    writeZip(damaged,
+             {{name, QByteArray(4096, 'x')},
+              {QStringLiteral("polar-user/247ohr_2024_07.json"),
+               R"({"deviceDays": [{"date": "2024-07-03", "samples":
+                   [{"heartRate": 61, "secondsFromDayStart": 3600}]}]})"}});
     {
         QFile file(damaged);
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
@@ -318,7 +322,20 @@ TEST_F(PolarHistoryImportTest, TheExtractionFolderIsGoneAfterARunThatWorkedOrFai
         file.seek(data);
         file.write("\xff\x00\xff\x00", 4);
     }
-    EXPECT_ANY_THROW(run({QStringLiteral("hr247")}, false, damaged));
+    EXPECT_EQ(run({QStringLiteral("hr247")}, false, damaged),
+              nlohmann::json::parse(R"({"hr247":1})"));
+    EXPECT_TRUE(m_log.messages(logging::LogLevel::Warning)
+                    .contains(QStringLiteral("Skipped 1 damaged entries of damaged.zip: ") + name));
+    EXPECT_TRUE(extractionFolders().isEmpty()) << extractionFolders().join(", ").toStdString();
+
+    // An archive that cannot be read fails after its folder was made.
+    const QString unreadable = source.filePath(QStringLiteral("unreadable.zip"));
+    {
+        QFile file(unreadable);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not an archive");
+    }
+    EXPECT_ANY_THROW(run({QStringLiteral("hr247")}, false, unreadable));
     EXPECT_TRUE(m_log.messages(logging::LogLevel::Error)
                     .contains(QStringLiteral("Failed to parse and save Polar history data")));
     EXPECT_TRUE(extractionFolders().isEmpty()) << extractionFolders().join(", ").toStdString();

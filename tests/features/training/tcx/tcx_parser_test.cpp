@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 namespace tavrolo::tcx {
@@ -49,9 +50,13 @@ QString oneLap(const QString &totals = QString(), const QString &pointBody = QSt
                 trackpoint({QStringLiteral("2024-05-01T06:31:00Z")})});
 }
 
-training::TrainingSession parsed(const QByteArray &bytes)
+training::TrainingSession parsed(const QByteArray &bytes, QStringList *warnings = nullptr)
 {
-    const auto result = parseTcx(bytes);
+    const auto result = parseTcx(bytes, [warnings](const QString &warning) {
+        if (warnings) {
+            *warnings << warning;
+        }
+    });
     // Thrown so that the test stops here and is reported as failed.
     if (!result) {
         throw std::runtime_error(result.error().message.toStdString());
@@ -359,9 +364,6 @@ TEST(TcxParserTest, DefectsGiveTypedErrors)
          document(
              QStringLiteral("<Lap StartTime=\"%1\"><Track><Trackpoint/></Track></Lap>").arg(good)),
          TcxParseErrorKind::MissingElement},
-        {"bad trackpoint time",
-         document(lap(good, {}, {trackpoint({good}), trackpoint({"soon"})})),
-         TcxParseErrorKind::InvalidValue},
         {"fractional calories",
          document(oneLap(QStringLiteral("<Calories>12.5</Calories>"))),
          TcxParseErrorKind::InvalidValue},
@@ -374,19 +376,8 @@ TEST(TcxParserTest, DefectsGiveTypedErrors)
         {"blank distance",
          document(oneLap(QStringLiteral("<DistanceMeters> </DistanceMeters>"))),
          TcxParseErrorKind::InvalidValue},
-        {"bad heart rate sample",
-         document(oneLap({}, QStringLiteral("<HeartRateBpm><Value>99.5</Value></HeartRateBpm>"))),
-         TcxParseErrorKind::InvalidValue},
-        {"position with one coordinate",
-         document(oneLap({},
-                         QStringLiteral("<Position><LatitudeDegrees>60</LatitudeDegrees>"
-                                        "</Position>"))),
-         TcxParseErrorKind::InvalidValue},
         {"lap time beyond any recording",
          document(oneLap(QStringLiteral("<TotalTimeSeconds>1e300</TotalTimeSeconds>"))),
-         TcxParseErrorKind::InvalidValue},
-        {"infinite altitude",
-         document(oneLap({}, QStringLiteral("<AltitudeMeters>inf</AltitudeMeters>"))),
          TcxParseErrorKind::InvalidValue},
     };
     for (const auto &c : cases) {
@@ -396,6 +387,83 @@ TEST(TcxParserTest, DefectsGiveTypedErrors)
         EXPECT_EQ(result.error().kind, c.kind);
         EXPECT_FALSE(result.error().message.isEmpty());
     }
+}
+
+TEST(TcxParserTest, UnreadableTrackpointValuesAreLeftOutWithOneCountedWarning)
+{
+    const QString good = QStringLiteral("2024-05-01T06:30:00Z");
+    const QString later = QStringLiteral("2024-05-01T06:31:00Z");
+    const QString heartRate = QStringLiteral("<HeartRateBpm><Value>120</Value></HeartRateBpm>");
+
+    struct Case
+    {
+        const char *name;
+        QStringList points;
+        int leftOut;
+        std::size_t heartRates;
+        std::function<void(const training::Lap &)> check;
+    };
+
+    const std::vector<Case> cases = {
+        {"a malformed time drops its trackpoint",
+         {trackpoint({good, heartRate}),
+          trackpoint({QStringLiteral("2024-05-01T06:3x:00Z"), heartRate}),
+          trackpoint({later, heartRate})},
+         1,
+         2,
+         [](const training::Lap &lap) { EXPECT_EQ(lap.endTime(), utc(6, 31)); }},
+        {"a trackpoint without a time is dropped",
+         {trackpoint({good, heartRate}),
+          QStringLiteral("<Trackpoint>") + heartRate + QStringLiteral("</Trackpoint>"),
+          trackpoint({later, heartRate})},
+         1,
+         2,
+         {}},
+        {"a malformed last time ends the lap at the last readable one",
+         {trackpoint({good, heartRate}), trackpoint({later, heartRate}), trackpoint({"soon"})},
+         1,
+         2,
+         [](const training::Lap &lap) { EXPECT_EQ(lap.endTime(), utc(6, 31)); }},
+        {"a fractional heart rate drops that value only",
+         {trackpoint({good,
+                      QStringLiteral("<HeartRateBpm><Value>99.5</Value></HeartRateBpm>"
+                                     "<AltitudeMeters>12</AltitudeMeters>")}),
+          trackpoint({later, heartRate})},
+         1,
+         1,
+         [](const training::Lap &lap) {
+             EXPECT_EQ(lap.altitudeSamples().value(utc(6, 30)), 12.0);
+         }},
+        {"a position with one coordinate and an infinite altitude",
+         {trackpoint({good,
+                      QStringLiteral("<Position><LatitudeDegrees>60</LatitudeDegrees></Position>"
+                                     "<AltitudeMeters>inf</AltitudeMeters>")
+                          + heartRate}),
+          trackpoint({later, heartRate})},
+         2,
+         2,
+         [](const training::Lap &lap) {
+             EXPECT_TRUE(lap.positionSamples().isEmpty());
+             EXPECT_TRUE(lap.altitudeSamples().isEmpty());
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList warnings;
+        const auto session = parsed(document(lap(good, {}, c.points)), &warnings);
+        const auto &lapValue = session.sessions()[0].laps()[0];
+        EXPECT_EQ(lapValue.hrSamples().size(), c.heartRates);
+        ASSERT_EQ(warnings.size(), 1);
+        EXPECT_TRUE(warnings[0].startsWith(QString::number(c.leftOut)
+                                           + QStringLiteral(" unreadable trackpoint values")))
+            << warnings[0].toStdString();
+        if (c.check) {
+            c.check(lapValue);
+        }
+    }
+    QStringList none;
+    parsed(document(oneLap()), &none);
+    EXPECT_TRUE(none.isEmpty());
 }
 
 TEST(TcxParserTest, AbsentCaloriesGiveZero)
@@ -459,6 +527,35 @@ TEST(TcxParserTest, RecordedFilesGiveTheirSessions)
     // The files write the product number as "ProductID".
     EXPECT_EQ(sup.device()->serialNumber(), QStringLiteral("2337"));
     EXPECT_EQ(parsed(fixture("test.tcx")).device()->serialNumber(), QStringLiteral("1250"));
+}
+
+std::size_t heartRateSamplesOf(const training::TrainingSession &session)
+{
+    std::size_t count = 0;
+    for (const auto &lapValue : session.sessions()[0].laps()) {
+        count += lapValue.hrSamples().size();
+    }
+    return count;
+}
+
+TEST(TcxParserTest, ARecordedFileWithOneBadTrackpointTimeKeepsEveryOtherTrackpoint)
+{
+    const QByteArray original = fixture("sup_activity_1.tcx");
+    QByteArray mutant = original;
+    const QByteArray second = "<Time>2022-07-16T16:08:37.000Z</Time>";
+    ASSERT_EQ(mutant.count(second), 1);
+    mutant.replace(second, "<Time>2022-07-16T16:08:37.000Z+</Time>");
+
+    QStringList warnings;
+    const auto whole = parsed(original);
+    const auto damaged = parsed(mutant, &warnings);
+    EXPECT_EQ(heartRateSamplesOf(damaged), heartRateSamplesOf(whole) - 1);
+    EXPECT_EQ(damaged.sessions()[0].laps().size(), whole.sessions()[0].laps().size());
+    EXPECT_EQ(damaged.endTime(), whole.endTime());
+    EXPECT_EQ(warnings,
+              QStringList{QStringLiteral("1 unreadable trackpoint values were left out; the "
+                                         "first: Trackpoint Time is not valid: "
+                                         "\"2022-07-16T16:08:37.000Z+\"")});
 }
 
 } // namespace

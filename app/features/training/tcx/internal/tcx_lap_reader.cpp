@@ -26,17 +26,20 @@ struct LapSamples
 constexpr QStringView kExtensions = u"Extensions";
 constexpr QStringView kTpx = u"ns3:TPX";
 
+// A value that cannot be read is left out of its series and counted.
 template<typename Value, typename Builder>
-TcxResult<bool>
-record(Builder &builder, const DateTime &time, TcxResult<std::optional<Value>> value)
+void record(Builder &builder,
+            const DateTime &time,
+            const TcxResult<std::optional<Value>> &value,
+            LeftOutValues &leftOut)
 {
     if (!value) {
-        return common::Failure{value.error()};
+        leftOut.add(value.error());
+        return;
     }
     if (*value) {
         builder.insert(time, **value);
     }
-    return value->has_value();
 }
 
 TcxResult<std::optional<training::Coordinate>> readPosition(const XmlElement &trackpoint)
@@ -60,61 +63,73 @@ TcxResult<std::optional<training::Coordinate>> readPosition(const XmlElement &tr
     return std::optional<training::Coordinate>({*parsedLatitude, *parsedLongitude});
 }
 
-TcxResult<bool> readTrackpoint(const XmlElement &trackpoint, LapSamples &samples)
+void readTrackpoint(const XmlElement &trackpoint, LapSamples &samples, LeftOutValues &leftOut)
 {
     const auto timeText = trackpoint.textAt({u"Time"});
     if (!timeText) {
-        return common::Failure{missingElement(QStringLiteral("Trackpoint without Time"))};
+        leftOut.add(missingElement(QStringLiteral("Trackpoint without Time")));
+        return;
     }
     const auto time = parseTime(*timeText, "Trackpoint Time");
     if (!time) {
-        return common::Failure{time.error()};
+        leftOut.add(time.error());
+        return;
     }
-    const auto position = readPosition(trackpoint);
+    record<training::Coordinate>(samples.positions, *time, readPosition(trackpoint), leftOut);
+    record<std::int64_t>(samples.heartRates,
+                         *time,
+                         sampleIntegerAt(trackpoint, {u"HeartRateBpm", u"Value"}, "HeartRateBpm"),
+                         leftOut);
+    record<double>(samples.speeds,
+                   *time,
+                   sampleRealAt(trackpoint, {kExtensions, kTpx, u"ns3:Speed"}, "Speed"),
+                   leftOut);
     const auto cadence = sampleRealAt(trackpoint, {u"Cadence"}, "Cadence");
-    const std::array<TcxResult<bool>, 7> recorded{
-        record<training::Coordinate>(samples.positions, *time, position),
-        record<std::int64_t>(
-            samples.heartRates,
-            *time,
-            sampleIntegerAt(trackpoint, {u"HeartRateBpm", u"Value"}, "HeartRateBpm")),
-        record<double>(samples.speeds,
-                       *time,
-                       sampleRealAt(trackpoint, {kExtensions, kTpx, u"ns3:Speed"}, "Speed")),
-        cadence && !*cadence ? record<double>(
-            samples.cadences,
-            *time,
-            sampleRealAt(trackpoint, {kExtensions, kTpx, u"ns3:RunCadence"}, "RunCadence"))
-                             : record<double>(samples.cadences, *time, cadence),
-        record<double>(samples.powers,
-                       *time,
-                       sampleRealAt(trackpoint, {kExtensions, kTpx, u"ns3:Watts"}, "Watts")),
-        record<double>(samples.altitudes,
-                       *time,
-                       sampleRealAt(trackpoint, {u"AltitudeMeters"}, "AltitudeMeters")),
-        record<double>(samples.distances,
-                       *time,
-                       sampleRealAt(trackpoint, {u"DistanceMeters"}, "DistanceMeters")),
-    };
-    for (const auto &result : recorded) {
-        if (!result) {
-            return common::Failure{result.error()};
-        }
-    }
-    return true;
+    record<double>(samples.cadences,
+                   *time,
+                   cadence && !*cadence ? sampleRealAt(
+                       trackpoint, {kExtensions, kTpx, u"ns3:RunCadence"}, "RunCadence")
+                                        : cadence,
+                   leftOut);
+    record<double>(samples.powers,
+                   *time,
+                   sampleRealAt(trackpoint, {kExtensions, kTpx, u"ns3:Watts"}, "Watts"),
+                   leftOut);
+    record<double>(samples.altitudes,
+                   *time,
+                   sampleRealAt(trackpoint, {u"AltitudeMeters"}, "AltitudeMeters"),
+                   leftOut);
+    record<double>(samples.distances,
+                   *time,
+                   sampleRealAt(trackpoint, {u"DistanceMeters"}, "DistanceMeters"),
+                   leftOut);
 }
 
+// The time of the last trackpoint whose time can be read: the later ones are left out.
 TcxResult<DateTime> endTimeOf(const XmlElement &track)
 {
     const auto points = track.children();
     if (points.empty()) {
         return common::Failure{missingElement(QStringLiteral("Track without trackpoints"))};
     }
-    const auto text = points.back().textAt({u"Time"});
-    if (!text) {
-        return common::Failure{missingElement(QStringLiteral("Last trackpoint without Time"))};
+    std::optional<TcxParseError> lastError;
+    for (auto point = points.rbegin(); point != points.rend(); ++point) {
+        const auto text = point->textAt({u"Time"});
+        if (!text) {
+            continue;
+        }
+        auto time = parseTime(*text, "Trackpoint Time");
+        if (time) {
+            return time;
+        }
+        if (!lastError) {
+            lastError = time.error();
+        }
     }
-    return parseTime(*text, "Trackpoint Time");
+    if (lastError) {
+        return common::Failure{*lastError};
+    }
+    return common::Failure{missingElement(QStringLiteral("Last trackpoint without Time"))};
 }
 
 // The lap totals the file states, each 0 (or empty) when its element is absent.
@@ -156,7 +171,7 @@ TcxResult<bool> readTotals(const XmlElement &lap, LapFields &fields)
 
 } // namespace
 
-TcxResult<std::optional<training::Lap>> readLap(const XmlElement &lap)
+TcxResult<std::optional<training::Lap>> readLap(const XmlElement &lap, LeftOutValues &leftOut)
 {
     const auto track = lap.child(u"Track");
     if (!track) {
@@ -183,9 +198,7 @@ TcxResult<std::optional<training::Lap>> readLap(const XmlElement &lap)
         if (point.qualifiedName() != u"Trackpoint") {
             continue;
         }
-        if (const auto read = readTrackpoint(point, samples); !read) {
-            return common::Failure{read.error()};
-        }
+        readTrackpoint(point, samples, leftOut);
     }
     fields.id = QString::number(start->millisecondsSinceEpoch());
     fields.sessionId = fields.id;
