@@ -5,6 +5,7 @@
 #include "data/duckdb/sample_store_error.h"
 #include "data/duckdb/training/staged_rows_file.h"
 #include "data/duckdb/training/training_samples.h"
+#include "runtime/crash_point.h"
 #include "runtime/tasks.h"
 
 #include <algorithm>
@@ -626,6 +627,7 @@ void mergeIntoTables(Connection &connection, const MergeSources &sources)
             .bindInt64(1, *sources.lastSeq)
             .execute();
     }
+    runtime::crashPoint("merge.before-commit");
 }
 
 template<typename Body>
@@ -681,7 +683,9 @@ void mergeTurn(Connection &connection, const std::vector<StagedRowsFile::Session
     }
     if (!replaced.empty()) {
         inTransaction(connection, [&connection, &replaced] { deleteRowsOf(connection, replaced); });
+        runtime::crashPoint("merge.replaced-deleted");
         checkpoint(connection);
+        runtime::crashPoint("merge.replaced-checkpointed");
     }
     MergeSources sources;
     sources.staged = connection.stagedRowsFile().entriesUpTo(turn.back().seq);
@@ -692,7 +696,9 @@ void mergeTurn(Connection &connection, const std::vector<StagedRowsFile::Session
     sources.lastSeq = sources.staged.back().seq;
     registerStagedRowsFunction(connection);
     inTransaction(connection, [&connection, &sources] { mergeIntoTables(connection, sources); });
+    runtime::crashPoint("merge.committed");
     forgetMerged(connection, *sources.lastSeq);
+    runtime::crashPoint("merge.forgotten");
 }
 
 } // namespace
@@ -953,6 +959,7 @@ void writeTrainingSessionRows(Connection &connection,
         registerStagedRowsFunction(connection);
         inTransaction(connection,
                       [&connection, &sources] { mergeIntoTables(connection, sources); });
+        runtime::crashPoint("merge.direct-committed");
         if (sources.lastSeq) {
             forgetMerged(connection, *sources.lastSeq);
         }
@@ -1000,6 +1007,7 @@ void mergeStagedTrainingSamples(Connection &connection, bool wholeTurnsOnly)
             return;
         }
         mergeTurn(connection, turn);
+        runtime::crashPoint("merge.turn-done");
         // The threads of a merge each leave a partly filled block, and a block freed when they
         // are joined is reused only after a checkpoint: without one the free blocks of every
         // turn stay in the file.

@@ -16,8 +16,10 @@
 #include "features/training/data/entity/session_lap_entity.h"
 #include "features/training/data/session_samples_store.h"
 #include "features/training/data/session_save_steps.h"
+#include "features/training/data/sessions_awaiting_samples.h"
 #include "features/training/data/stored_time_base.h"
 #include "logging/log_manager.h"
+#include "runtime/crash_point.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
 #include "runtime/worker_pool.h"
@@ -952,6 +954,10 @@ SaveTrainingSessionUseCase::storeRows(const SaveTrainingSessionParams &params, b
         co_return common::Failure{std::move(prepared).error()};
     }
     try {
+        if (withSamples && carriesSamples(prepared->session)) {
+            const QString id = prepared->session.id();
+            SessionsAwaitingSamples::note(std::span(&id, 1));
+        }
         auto rowsWritten = m_database.transaction(std::move(prepared->body));
         // The sample rows are made while the writer stores the rows.
         std::optional<samplestore::EncodedSessionSamples> samples;
@@ -980,6 +986,7 @@ SaveTrainingSessionUseCase::call(SaveTrainingSessionParams params)
     if (!stored) {
         co_return common::Failure{std::move(stored).error()};
     }
+    runtime::crashPoint("save.rows-committed");
     const TrainingSession &session = stored->session;
     const auto store = co_await sampleStore(required, session.id());
     // Metric steps that could not go in the rows' transaction run beside the sample write:
@@ -1050,6 +1057,7 @@ SaveTrainingSessionUseCase::callBatch(std::vector<SaveTrainingSessionParams> bat
     }
     std::vector<std::optional<StoredRows>> saved =
         co_await storeBatchRows(batch, std::move(prepared), outcomes);
+    runtime::crashPoint("save.rows-committed");
     for (std::optional<StoredRows> &rows : saved) {
         if (rows && rows->steps && !rows->metricsWritten) {
             co_await runMetricSteps(rows->steps,
@@ -1079,10 +1087,18 @@ SaveTrainingSessionUseCase::storeBatchRows(const std::vector<SaveTrainingSession
     if (members.empty()) {
         co_return saved;
     }
+    const bool storeRegistered = samplestore::registeredSampleStore(m_registry) != nullptr;
+    std::vector<QString> awaitingSamples;
+    for (const std::size_t i : members) {
+        if ((storeRegistered || batch[i].requireDuckDbSamples)
+            && carriesSamples(prepared[i]->session)) {
+            awaitingSamples.push_back(prepared[i]->session.id());
+        }
+    }
+    SessionsAwaitingSamples::note(awaitingSamples);
     try {
         auto rowsWritten = m_database.transaction(std::move(body));
         // Each session's sample rows are made while the writer stores the rows, as `call` does.
-        const bool storeRegistered = samplestore::registeredSampleStore(m_registry) != nullptr;
         std::vector<std::optional<samplestore::EncodedSessionSamples>> samples(batch.size());
         for (const std::size_t i : members) {
             if (storeRegistered || batch[i].requireDuckDbSamples) {

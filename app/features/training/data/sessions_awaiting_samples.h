@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace tavrolo::database {
+class TavroloDatabase;
+}
+
+namespace tavrolo::samplestore {
+class AbstractDuckDbService;
+}
+
+namespace tavrolo::training {
+
+// A save commits the session's relational rows before its samples reach the sample store (the
+// samples are staged behind it): a process killed in between would leave a session without
+// samples that nothing tells apart from one that never had any. So the two stores may disagree
+// after a crash, and the next start mends what it finds: each save first notes its session in
+// a small file beside the sample store, and the start-up marks every noted session whose
+// relational rows are stored while the sample store holds neither staged nor merged rows of it.
+// The session page then says its samples are missing, and the next save of the session (an
+// import of the same file) stores them and drops the mark.
+
+/// The notes of the sessions whose samples are on their way, one line per session.
+class SessionsAwaitingSamples final
+{
+public:
+    /// The file beside the sample store of the application folder.
+    [[nodiscard]] static QString path();
+
+    /// Notes the sessions before their relational rows commit; a failure is logged, and the
+    /// save goes on (as it did before there were notes).
+    static void note(std::span<const QString> sessionIds);
+
+    /// The sessions noted since the last clear, each once.
+    [[nodiscard]] static std::vector<QString> read();
+
+    static void clear();
+};
+
+/// At start-up, with both stores open and before any save: marks the noted sessions whose rows
+/// are stored and whose samples are not, then clears the notes. Failures are logged; the notes
+/// then stay for the next start.
+QCoro::Task<void>
+markSessionsThatLostTheirSamples(database::TavroloDatabase &database,
+                                 std::shared_ptr<samplestore::AbstractDuckDbService> store);
+
+} // namespace tavrolo::training
