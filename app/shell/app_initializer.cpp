@@ -231,7 +231,7 @@ QCoro::Task<AppInitializationData> AppInitializer::initializeNormally()
     // Before any save: sessions a killed save left without samples are marked.
     if (auto store = samplestore::registeredSampleStore(registry()))
         co_await training::markSessionsThatLostTheirSamples(
-            *registry().find<database::TavroloDatabase>(), store);
+            *registry().find<database::TavroloDatabase>(), store, registry());
     startWorkerPool();
 
     co_await m_steps.initializeDependencies(registry());

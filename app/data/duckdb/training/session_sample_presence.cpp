@@ -16,6 +16,9 @@ using Scope = AbstractDuckDbService::JobScope;
 std::vector<QString> withoutStoredSamples(Connection &connection,
                                           const std::vector<QString> &sessionIds)
 {
+    if (sessionIds.empty()) {
+        return {};
+    }
     QHash<QString, std::int64_t> storeIds;
     QueryResult mapped = connection
                              .prepare("SELECT sqlite_session_id, duckdb_session_id FROM "

@@ -227,6 +227,8 @@ void StagedRowsFile::reconcile(std::int64_t mergedUpTo, std::int64_t firstFreeSt
         m_nextStoreId = std::max(m_nextStoreId, firstFreeStoreId);
         writeNextStoreId();
         execute("COMMIT");
+        m_lastSeqAtOpening =
+            queryInt("SELECT coalesce(max(seq), 0) FROM staged_training_rows").value_or(0);
     } catch (...) {
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;

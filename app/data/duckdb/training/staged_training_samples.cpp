@@ -555,7 +555,7 @@ void insertMappings(Connection &connection,
         return;
     }
     connection
-        .prepare("INSERT INTO session_mapping (duckdb_session_id, sqlite_session_id) "
+        .prepare("INSERT OR IGNORE INTO session_mapping (duckdb_session_id, sqlite_session_id) "
                  "SELECT unnest(?::BIGINT[]), unnest(?::VARCHAR[])")
         .bindInt64List(1, storeIds)
         .bindTextList(2, texts)
@@ -600,10 +600,26 @@ void mergeIntoTables(Connection &connection, const MergeSources &sources)
             note(session.storeId, session.replaces, session.newMappingId);
         }
     }
+    // A merge is idempotent: rows staged before this opening may have been merged already by a
+    // process killed before the side file forgot them, so their mapping rows are kept as found
+    // and their stored rows go before they are appended again.
     insertMappings(connection, mappedIds, mappedTexts);
-    if (!sources.replacedDeleted) {
-        deleteRowsOf(connection, replaced);
+    std::vector<std::int64_t> mergedBefore;
+    const std::int64_t lastSeqAtOpening = connection.stagedRowsFile().lastSeqAtOpening();
+    for (const StagedRowsFile::Entry &entry : sources.staged) {
+        if (entry.seq <= lastSeqAtOpening && (!entry.replaces || !sources.replacedDeleted)) {
+            mergedBefore.push_back(entry.storeId);
+        }
     }
+    if (!sources.replacedDeleted) {
+        for (const std::int64_t storeId : replaced) {
+            if (std::find(mergedBefore.begin(), mergedBefore.end(), storeId)
+                == mergedBefore.end()) {
+                mergedBefore.push_back(storeId);
+            }
+        }
+    }
+    deleteRowsOf(connection, mergedBefore);
     MergeInput input;
     ChunkAppender buckets(connection, "training_effort_buckets", bucketColumns);
     const auto write = [&input, &buckets](std::int64_t storeId,

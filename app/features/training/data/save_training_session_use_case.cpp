@@ -426,6 +426,14 @@ struct ScoredSession
     ScoringSettings settings;
 };
 
+/// A session found without samples at start-up has them again once they are handed on.
+void forgetMissingSamples(runtime::ServiceRegistry &registry, const QString &sessionId)
+{
+    if (const auto missing = registry.tryFind<SessionsMissingSamples>()) {
+        missing->forget(sessionId);
+    }
+}
+
 SaveTrainingSessionFailure databaseFailure(std::exception_ptr error)
 {
     logging::getLogger().error(QStringLiteral("SaveTrainingSessionUseCase: failed to save session"),
@@ -1008,6 +1016,7 @@ SaveTrainingSessionUseCase::call(SaveTrainingSessionParams params)
         const bool handedOn = !stored->samples->empty;
         if (handedOn) {
             co_await m_samplesBehind.handOn(store, std::move(*stored->samples));
+            forgetMissingSamples(m_registry, session.id());
         }
         auto matchStart = startRouteMatchReads(store, session.id());
         if (metrics) {
@@ -1186,6 +1195,7 @@ SaveTrainingSessionUseCase::saveBatchSamples(const std::vector<SaveTrainingSessi
             }
             continue;
         }
+        forgetMissingSamples(m_registry, saved[i]->session.id());
         co_await matchSessionToRoutes(store, saved[i]->session);
     }
 }
@@ -1248,11 +1258,15 @@ SaveTrainingSessionUseCase::writeSamples(std::shared_ptr<samplestore::AbstractDu
         // stored ones.
         if (!samples.empty || required) {
             // The sample store's commit listener clears the query cache built on the old ones.
+            const bool carries = !samples.empty;
             co_await samplestore::saveEncodedSessionSamplesToDuckDB(
                 store,
                 std::move(samples),
                 required ? samplestore::TrainingSampleWrite::Merged
                          : samplestore::TrainingSampleWrite::Staged);
+            if (carries) {
+                forgetMissingSamples(m_registry, session.id());
+            }
         }
     } catch (...) {
         const auto failure = samplesFailure(session.id(), std::current_exception());

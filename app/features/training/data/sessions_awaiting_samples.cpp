@@ -5,14 +5,18 @@
 #include "data/duckdb/duckdb_service.h"
 #include "data/duckdb/training/session_sample_presence.h"
 #include "logging/log_manager.h"
+#include "runtime/service_registry.h"
 #include "runtime/tasks.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSaveFile>
 #include <QSet>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace tavrolo::training {
 
@@ -89,14 +93,48 @@ std::vector<QString> SessionsAwaitingSamples::read()
     return ids;
 }
 
-void SessionsAwaitingSamples::clear()
+void SessionsAwaitingSamples::keepOnly(std::span<const QString> sessionIds)
 {
-    QFile::remove(path());
+    if (sessionIds.empty()) {
+        QFile::remove(path());
+        return;
+    }
+    QByteArray lines;
+    for (const QString &id : sessionIds) {
+        lines += QUrl::toPercentEncoding(id) + '\n';
+    }
+    QSaveFile file(path());
+    if (!file.open(QIODevice::WriteOnly) || file.write(lines) != lines.size() || !file.commit()) {
+        logging::getLogger().warning(
+            QStringLiteral("Cannot note the sessions whose samples are missing"),
+            file.errorString());
+    }
+}
+
+SessionsMissingSamples::SessionsMissingSamples(std::vector<QString> sessionIds)
+    : m_ids(std::move(sessionIds))
+{}
+
+bool SessionsMissingSamples::contains(const QString &sessionId) const
+{
+    return std::find(m_ids.begin(), m_ids.end(), sessionId) != m_ids.end();
+}
+
+void SessionsMissingSamples::forget(const QString &sessionId)
+{
+    std::erase(m_ids, sessionId);
+}
+
+bool sessionSamplesMissing(runtime::ServiceRegistry &registry, const QString &sessionId)
+{
+    const auto missing = registry.tryFind<SessionsMissingSamples>();
+    return missing && missing->contains(sessionId);
 }
 
 QCoro::Task<void>
 markSessionsThatLostTheirSamples(database::TavroloDatabase &database,
-                                 std::shared_ptr<samplestore::AbstractDuckDbService> store)
+                                 std::shared_ptr<samplestore::AbstractDuckDbService> store,
+                                 runtime::ServiceRegistry &registry)
 {
     std::vector<QString> noted = SessionsAwaitingSamples::read();
     if (noted.empty() || !store || !store->isInitialized()) {
@@ -117,9 +155,11 @@ markSessionsThatLostTheirSamples(database::TavroloDatabase &database,
                 QStringLiteral("%1 sessions saved before the application stopped have no samples; "
                                "importing their files again stores them")
                     .arg(lost.size()));
-            co_await samplestore::markSessionsWithoutSamples(store, std::move(lost));
+            co_await samplestore::markSessionsWithoutSamples(store, lost);
         }
-        SessionsAwaitingSamples::clear();
+        SessionsAwaitingSamples::keepOnly(lost);
+        registry.put<SessionsMissingSamples>(
+            std::make_shared<SessionsMissingSamples>(std::move(lost)));
     } catch (...) {
         logging::getLogger().error(
             QStringLiteral("Failed to check the samples of the sessions saved last"),

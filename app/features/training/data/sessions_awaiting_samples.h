@@ -11,6 +11,10 @@ namespace tavrolo::database {
 class TavroloDatabase;
 }
 
+namespace tavrolo::runtime {
+class ServiceRegistry;
+}
+
 namespace tavrolo::samplestore {
 class AbstractDuckDbService;
 }
@@ -40,14 +44,35 @@ public:
     /// The sessions noted since the last clear, each once.
     [[nodiscard]] static std::vector<QString> read();
 
-    static void clear();
+    /// Keeps only these notes: sessions found without samples stay noted, so that every start
+    /// checks them again until a save stores their samples.
+    static void keepOnly(std::span<const QString> sessionIds);
 };
 
+/// The sessions found without samples at start-up, until a save of this run hands their
+/// samples on: what the session page reads. GUI thread only.
+class SessionsMissingSamples final
+{
+public:
+    explicit SessionsMissingSamples(std::vector<QString> sessionIds);
+
+    [[nodiscard]] bool contains(const QString &sessionId) const;
+    void forget(const QString &sessionId);
+
+private:
+    std::vector<QString> m_ids;
+};
+
+/// Whether the registry's list holds the session.
+[[nodiscard]] bool sessionSamplesMissing(runtime::ServiceRegistry &registry,
+                                         const QString &sessionId);
+
 /// At start-up, with both stores open and before any save: marks the noted sessions whose rows
-/// are stored and whose samples are not, then clears the notes. Failures are logged; the notes
-/// then stay for the next start.
+/// are stored and whose samples are not, registers them as SessionsMissingSamples and keeps
+/// only their notes. Failures are logged; the notes then stay for the next start.
 QCoro::Task<void>
 markSessionsThatLostTheirSamples(database::TavroloDatabase &database,
-                                 std::shared_ptr<samplestore::AbstractDuckDbService> store);
+                                 std::shared_ptr<samplestore::AbstractDuckDbService> store,
+                                 runtime::ServiceRegistry &registry);
 
 } // namespace tavrolo::training

@@ -1,14 +1,11 @@
 #include "features/training/details_view/session_metadata_header.h"
 
-#include "data/duckdb/duckdb_service.h"
-#include "data/duckdb/sample_store_lookup.h"
-#include "data/duckdb/training/session_sample_presence.h"
+#include "features/training/data/sessions_awaiting_samples.h"
 #include "features/training/details_view/linked_planned_session_widget.h"
 #include "features/training/details_view/session_details_controller_lease.h"
 #include "features/training/details_view/session_notes_save.h"
 #include "features/training/details_view/session_view_parts.h"
 #include "features/training/model/training_session.h"
-#include "logging/log_manager.h"
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
@@ -71,9 +68,11 @@ SessionMetadataHeader::SessionMetadataHeader(const training::TrainingSession &se
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addSpacing(24);
+    if (training::sessionSamplesMissing(registry, m_sessionId)) {
+        addSamplesMissingLine();
+    }
     rebuildLink();
     rebuildNotes();
-    runtime::fireAndForget(showWhetherSamplesAreMissing());
 }
 
 SessionMetadataHeader::~SessionMetadataHeader() = default;
@@ -149,33 +148,14 @@ void SessionMetadataHeader::rebuildNotes()
     layout()->addWidget(m_notesBox);
 }
 
-QCoro::Task<void> SessionMetadataHeader::showWhetherSamplesAreMissing()
+void SessionMetadataHeader::addSamplesMissingLine()
 {
-    const auto store = samplestore::openSampleStore(m_registry);
-    if (!store) {
-        co_return;
-    }
-    QPointer<SessionMetadataHeader> self(this);
-    const QString sessionId = m_sessionId;
-    bool missing = false;
-    try {
-        missing = co_await samplestore::sessionSamplesMissing(store, sessionId);
-    } catch (...) {
-        logging::getLogger().warning(QStringLiteral("Cannot tell whether the samples of session ")
-                                         + sessionId + QStringLiteral(" are missing"),
-                                     runtime::describeError(std::current_exception()).message);
-    }
-    if (!self || !missing) {
-        co_return;
-    }
     const kit::AppTheme &theme = kit::ThemeService::current().app;
     QLabel *line = styledLabel(
         QString::fromLatin1(samplesMissingText), theme.text.bodyMedium, theme.scheme.error);
     line->setObjectName(QStringLiteral("session-samples-missing"));
     line->setWordWrap(true);
-    auto *column = static_cast<QVBoxLayout *>(layout());
-    // Below the top spacing, above the linked session and the notes.
-    column->insertWidget(1, line);
+    layout()->addWidget(line);
 }
 
 QCoro::Task<void> SessionMetadataHeader::editNotes(QString notes)

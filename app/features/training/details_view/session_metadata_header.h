@@ -38,8 +38,8 @@ public:
 private:
     void rebuildLink();
     void rebuildNotes();
-    /// Adds the line about lost samples when the sample store marked them.
-    QCoro::Task<void> showWhetherSamplesAreMissing();
+    /// The line about lost samples, when the start-up found them lost.
+    void addSamplesMissingLine();
 
     runtime::ServiceRegistry &m_registry;
     QString m_sessionId;

@@ -48,7 +48,8 @@ struct Stores
         awaitTask(database.openAndCheck(), patience);
         awaitTask(samples->initialize(), patience);
         registry.put<samplestore::AbstractDuckDbService>(samples);
-        awaitTask(training::markSessionsThatLostTheirSamples(database, samples), patience);
+        awaitTask(training::markSessionsThatLostTheirSamples(database, samples, registry),
+                  patience);
     }
 
     void close()
