@@ -71,7 +71,7 @@ std::vector<QString> withoutStoredSamples(Connection &connection,
     return without;
 }
 
-// The jobs' bodies are named locals: g++ 12 destroys a temporary made inside a co_await
+// The job's body is a named local: g++ 12 destroys a temporary made inside a co_await
 // expression twice.
 struct WithoutStoredSamples
 {
@@ -83,26 +83,6 @@ struct WithoutStoredSamples
     }
 };
 
-struct MarkWithoutSamples
-{
-    std::vector<QString> ids;
-
-    void operator()(Connection &connection) const
-    {
-        connection.stagedRowsFile().markWithoutSamples(ids);
-    }
-};
-
-struct IsWithoutSamples
-{
-    QString id;
-
-    bool operator()(Connection &connection) const
-    {
-        return connection.stagedRowsFile().isWithoutSamples(id);
-    }
-};
-
 } // namespace
 
 QCoro::Task<std::vector<QString>>
@@ -111,21 +91,6 @@ sessionsWithoutStoredSamples(std::shared_ptr<AbstractDuckDbService> store,
 {
     // Staged rows count as stored: no merge is needed to tell.
     WithoutStoredSamples body{std::move(sessionIds)};
-    co_return co_await store->executeWithConnection(std::move(body),
-                                                    Scope::OtherThanTrainingSamples);
-}
-
-QCoro::Task<void> markSessionsWithoutSamples(std::shared_ptr<AbstractDuckDbService> store,
-                                             std::vector<QString> sessionIds)
-{
-    MarkWithoutSamples body{std::move(sessionIds)};
-    co_await store->executeWithConnection(std::move(body), Scope::OtherThanTrainingSamples);
-}
-
-QCoro::Task<bool> sessionSamplesMissing(std::shared_ptr<AbstractDuckDbService> store,
-                                        QString sessionId)
-{
-    IsWithoutSamples body{std::move(sessionId)};
     co_return co_await store->executeWithConnection(std::move(body),
                                                     Scope::OtherThanTrainingSamples);
 }

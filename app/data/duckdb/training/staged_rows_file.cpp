@@ -3,7 +3,6 @@
 #include "data/duckdb/sample_store_error.h"
 #include "runtime/crash_point.h"
 
-#include <QByteArray>
 #include <QFileInfo>
 
 #include <sqlite3.h>
@@ -29,9 +28,6 @@ CREATE TABLE IF NOT EXISTS staging_state (
     next_session_id INTEGER NOT NULL
 );
 INSERT OR IGNORE INTO staging_state (id, next_session_id) VALUES (1, 1);
-CREATE TABLE IF NOT EXISTS sessions_without_samples (
-    sqlite_session_id TEXT PRIMARY KEY
-);
 )sql";
 
 /// Resets a statement when it goes out of scope, so that it holds no read lock.
@@ -104,7 +100,6 @@ StagedRowsFile::StagedRowsFile(const QString &path)
                      "FROM staged_training_rows), 1)) FROM staging_state")
                 .value_or(1);
         m_reservedUpTo = m_nextStoreId;
-        loadSessionsWithoutSamples();
     } catch (...) {
         for (auto &[sql, statement] : m_statements) {
             sqlite3_finalize(statement);
@@ -435,80 +430,6 @@ void StagedRowsFile::stageAll(const std::vector<Staging> &sessions, bool ifAbsen
     }
     m_reservedUpTo = m_nextStoreId;
     m_stagedRows = rows;
-}
-
-void StagedRowsFile::loadSessionsWithoutSamples()
-{
-    sqlite3_stmt *query = statement("SELECT sqlite_session_id FROM sessions_without_samples");
-    const Reset reset(query);
-    int step = SQLITE_ROW;
-    while ((step = sqlite3_step(query)) == SQLITE_ROW) {
-        m_withoutSamples.insert(
-            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(query, 0)),
-                              sqlite3_column_bytes(query, 0)));
-    }
-    if (step != SQLITE_DONE) {
-        fail("Cannot read");
-    }
-}
-
-void StagedRowsFile::changeSessionsWithoutSamples(std::span<const QString> ids, bool without)
-{
-    run("BEGIN IMMEDIATE");
-    try {
-        sqlite3_stmt *change =
-            statement(without ? "INSERT OR IGNORE INTO sessions_without_samples "
-                                "(sqlite_session_id) VALUES (?)"
-                              : "DELETE FROM sessions_without_samples WHERE sqlite_session_id = ?");
-        for (const QString &id : ids) {
-            const Reset reset(change);
-            const QByteArray text = id.toUtf8();
-            sqlite3_bind_text(change, 1, text.constData(), text.size(), SQLITE_STATIC);
-            if (sqlite3_step(change) != SQLITE_DONE) {
-                fail("Cannot write");
-            }
-        }
-        run("COMMIT");
-    } catch (...) {
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
-    }
-    for (const QString &id : ids) {
-        if (without) {
-            m_withoutSamples.insert(id);
-        } else {
-            m_withoutSamples.remove(id);
-        }
-    }
-}
-
-void StagedRowsFile::markWithoutSamples(std::span<const QString> ids)
-{
-    if (!ids.empty()) {
-        changeSessionsWithoutSamples(ids, true);
-    }
-}
-
-void StagedRowsFile::forgetWithoutSamples(std::span<const QString> ids)
-{
-    // Almost always empty: a save then costs no statement.
-    if (m_withoutSamples.isEmpty()) {
-        return;
-    }
-    std::vector<QString> marked;
-    for (const QString &id : ids) {
-        if (m_withoutSamples.contains(id)) {
-            marked.push_back(id);
-        }
-    }
-    if (!marked.empty()) {
-        changeSessionsWithoutSamples(marked, false);
-    }
-}
-
-bool StagedRowsFile::isWithoutSamples(const QString &id) const
-{
-    return m_withoutSamples.contains(id);
 }
 
 void StagedRowsFile::markMerged(std::int64_t seq)

@@ -1,12 +1,10 @@
 #pragma once
 
-#include <QSet>
 #include <QString>
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <vector>
 
 struct sqlite3;
@@ -98,14 +96,6 @@ public:
     /// even when the delete fails.
     void markMerged(std::int64_t seq);
 
-    /// The sessions whose samples a killed save never stored (found at the next start): marked
-    /// until a save stores samples for them.
-    void markWithoutSamples(std::span<const QString> ids);
-    /// Drops the marks of sessions whose samples are stored now; nothing to write when none
-    /// of them is marked.
-    void forgetWithoutSamples(std::span<const QString> ids);
-    [[nodiscard]] bool isWithoutSamples(const QString &id) const;
-
     /// Runs fixed SQL on the file (maintenance and tests).
     void execute(const char *sql);
     [[nodiscard]] std::optional<std::int64_t> queryInt(const char *sql);
@@ -119,8 +109,6 @@ private:
     /// COMMIT are not parsed again each time.
     void run(const char *sql);
     [[noreturn]] void fail(const char *what) const;
-    void loadSessionsWithoutSamples();
-    void changeSessionsWithoutSamples(std::span<const QString> ids, bool without);
 
     QString m_path;
     sqlite3 *m_db = nullptr;
@@ -130,7 +118,6 @@ private:
     std::int64_t m_nextStoreId = 1;
     std::int64_t m_reservedUpTo = 0;
     std::optional<std::int64_t> m_stagedRows;
-    QSet<QString> m_withoutSamples;
 };
 
 } // namespace tavrolo::samplestore

@@ -76,18 +76,10 @@ void writeEncodedSessions(Connection &connection,
         rows.push_back(std::move(session));
         logRejected(connection, batch[i].sessionId, batch[i].rejected);
     }
-    std::vector<QString> withSamples;
-    for (const EncodedSessionSamples &session : batch) {
-        if (!session.empty) {
-            withSamples.push_back(session.sessionId);
-        }
-    }
     if (!rows.empty()) {
         writeTrainingSessionRows(connection, std::move(rows), write == TrainingSampleWrite::Merged);
     }
     rememberSessionIds(connection, ids, storeIds);
-    // Sessions whose samples a killed save had lost have them again.
-    connection.stagedRowsFile().forgetWithoutSamples(withSamples);
 }
 
 EncodedSessionSamples encodedForWrite(const TrainingSessionSamples &session)

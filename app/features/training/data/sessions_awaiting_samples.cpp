@@ -155,7 +155,6 @@ markSessionsThatLostTheirSamples(database::TavroloDatabase &database,
                 QStringLiteral("%1 sessions saved before the application stopped have no samples; "
                                "importing their files again stores them")
                     .arg(lost.size()));
-            co_await samplestore::markSessionsWithoutSamples(store, lost);
         }
         SessionsAwaitingSamples::keepOnly(lost);
         registry.put<SessionsMissingSamples>(

@@ -24,11 +24,12 @@ namespace tavrolo::training {
 // A save commits the session's relational rows before its samples reach the sample store (the
 // samples are staged behind it): a process killed in between would leave a session without
 // samples that nothing tells apart from one that never had any. So the two stores may disagree
-// after a crash, and the next start mends what it finds: each save first notes its session in
-// a small file beside the sample store, and the start-up marks every noted session whose
-// relational rows are stored while the sample store holds neither staged nor merged rows of it.
-// The session page then says its samples are missing, and the next save of the session (an
-// import of the same file) stores them and drops the mark.
+// after a crash, and the next start finds and marks what it finds: each save first notes its
+// session in a small file beside the sample store; the start-up keeps the note of every noted
+// session whose relational rows are stored while the sample store holds neither staged nor
+// merged rows of it, and drops the others. The session page says the samples of a session so
+// marked are missing, and the next save of the session (an import of the same file) stores
+// them; the start after it finds them and drops its note.
 
 /// The notes of the sessions whose samples are on their way, one line per session.
 class SessionsAwaitingSamples final

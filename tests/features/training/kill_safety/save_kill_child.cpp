@@ -10,7 +10,6 @@
 #include "data/database/tavrolo_database.h"
 #include "data/duckdb/duckdb_connection.h"
 #include "data/duckdb/duckdb_service.h"
-#include "data/duckdb/training/session_sample_presence.h"
 #include "data/duckdb/training/staged_rows_file.h"
 #include "features/training/data/save_training_session_use_case.h"
 #include "features/training/data/sessions_awaiting_samples.h"
@@ -174,8 +173,7 @@ int verify()
     QJsonArray sessions;
     for (const database::ResultRow &row : rows) {
         const QString id = std::get<QString>(row.value(QStringLiteral("id")));
-        const bool missing =
-            awaitTask(samplestore::sessionSamplesMissing(stores.samples, id), patience);
+        const bool missing = training::sessionSamplesMissing(stores.registry, id);
         sessions.append(QJsonObject{{QStringLiteral("id"), id},
                                     {QStringLiteral("samples"), counts.value(id, 0)},
                                     {QStringLiteral("missing"), missing}});

@@ -15,12 +15,15 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <span>
 
 namespace tavrolo::savekill {
 namespace {
 
 constexpr int singleSessions = 8;
 constexpr int allSessions = singleSessions + importSize;
+/// Enough one-hour sessions for a whole turn of the merge while they are saved.
+constexpr int historySessions = 600;
 constexpr int patienceMs = 180'000;
 
 QStringList saveArguments(const QString &folder)
@@ -99,37 +102,103 @@ Found verify(const QString &folder)
     return found;
 }
 
+/// What one kind of run saves: its arguments, its sessions and their samples.
+struct Saving
+{
+    QStringList (*arguments)(const QString &folder);
+    int sessions = 0;
+    int (*samples)(int index);
+};
+
+QStringList historyArguments(const QString &folder)
+{
+    return {folder, QStringLiteral("history"), QString::number(historySessions)};
+}
+
+int historySamplesOf(int)
+{
+    return historySamples;
+}
+
+const Saving singlesAndImport{&saveArguments, allSessions, &samplesOf};
+const Saving longHistory{&historyArguments, historySessions, &historySamplesOf};
+
 /// Every stored session whole or marked as missing its samples, none with more.
-void expectWholeOrMarked(const Found &found, const std::string &when)
+void expectWholeOrMarked(const Found &found, const Saving &saving, const std::string &when)
 {
     EXPECT_EQ(found.integrity, QStringLiteral("ok")) << when;
     EXPECT_EQ(found.stagedIntegrity, QStringLiteral("ok")) << when;
-    for (int index = 0; index < allSessions; ++index) {
+    for (int index = 0; index < saving.sessions; ++index) {
         const auto stored = found.sessions.constFind(sessionId(index));
         if (stored == found.sessions.cend()) {
             continue;
         }
         const auto [samples, missing] = *stored;
+        const int saved = saving.samples(index);
         const std::string what = when + ", " + sessionId(index).toStdString();
-        EXPECT_LE(samples, samplesOf(index)) << what << ": more samples than it was saved with";
-        EXPECT_TRUE(samples == samplesOf(index) || (missing && samples == 0))
-            << what << ": " << samples << " of " << samplesOf(index)
+        EXPECT_LE(samples, saved) << what << ": more samples than it was saved with";
+        EXPECT_TRUE(samples == saved || (missing && samples == 0))
+            << what << ": " << samples << " of " << saved
             << " samples, marked missing: " << missing;
         EXPECT_FALSE(missing && samples > 0) << what << ": marked missing while it has samples";
     }
 }
 
 /// Imported again, every session is whole and none is marked.
-void expectCompletedByTheNextImport(const QString &folder, const std::string &when)
+void expectCompletedByTheNextImport(const QString &folder,
+                                    const Saving &saving,
+                                    const std::string &when)
 {
-    const ChildRun again = runChild(saveArguments(folder));
+    const ChildRun again = runChild(saving.arguments(folder));
     ASSERT_EQ(again.exitCode, 0) << when << ": " << again.err.toStdString();
     const Found found = verify(folder);
-    ASSERT_EQ(found.sessions.size(), allSessions) << when;
-    for (int index = 0; index < allSessions; ++index) {
+    ASSERT_EQ(found.sessions.size(), saving.sessions) << when;
+    for (int index = 0; index < saving.sessions; ++index) {
         const auto [samples, missing] = found.sessions.value(sessionId(index));
-        EXPECT_EQ(samples, samplesOf(index)) << when << " then imported again, " << index;
+        EXPECT_EQ(samples, saving.samples(index)) << when << " then imported again, " << index;
         EXPECT_FALSE(missing) << when << " then imported again, " << index;
+    }
+}
+
+/// Kills a run at each named point, then at moments spread over an uninterrupted run of it.
+void killAtPointsAndMoments(const Saving &saving,
+                            std::span<const char *const> points,
+                            std::span<const int> percents)
+{
+    for (const char *point : points) {
+        SCOPED_TRACE(point);
+        QTemporaryDir folder;
+        const ChildRun killed =
+            runChild(saving.arguments(folder.path()), QString::fromLatin1(point));
+        ASSERT_TRUE(killed.killed) << point << " was never reached: " << killed.out.toStdString()
+                                   << killed.err.toStdString();
+        expectWholeOrMarked(verify(folder.path()), saving, point);
+        expectCompletedByTheNextImport(folder.path(), saving, point);
+    }
+    if (percents.empty()) {
+        return;
+    }
+    QTemporaryDir probe;
+    QElapsedTimer timer;
+    QProcess timed;
+    start(timed, saving.arguments(probe.path()));
+    ASSERT_TRUE(timed.waitForReadyRead(patienceMs));
+    timer.start();
+    ASSERT_EQ(finish(timed).exitCode, 0);
+    const qint64 runMs = std::max<qint64>(timer.elapsed(), 20);
+    for (const int percent : percents) {
+        const qint64 delay = runMs * percent / 100;
+        SCOPED_TRACE(delay);
+        QTemporaryDir folder;
+        QProcess child;
+        start(child, saving.arguments(folder.path()));
+        ASSERT_TRUE(child.waitForReadyRead(patienceMs));
+        QThread::msleep(static_cast<unsigned long>(delay));
+        child.kill();
+        finish(child);
+        const std::string when = "killed after " + std::to_string(delay) + " ms";
+        expectWholeOrMarked(verify(folder.path()), saving, when);
+        expectCompletedByTheNextImport(folder.path(), saving, when);
     }
 }
 
@@ -168,42 +237,30 @@ TEST(SaveKillTest, AKillAtAnyPointOfTheSaveOrTheMergeNeitherDoublesNorStrandsSam
         "merge.committed:2",
         "merge.forgotten:2",
     };
-    for (const char *point : points) {
-        SCOPED_TRACE(point);
-        QTemporaryDir folder;
-        const ChildRun killed = runChild(saveArguments(folder.path()), QString::fromLatin1(point));
-        ASSERT_TRUE(killed.killed) << point << " was never reached: " << killed.out.toStdString()
-                                   << killed.err.toStdString();
-        expectWholeOrMarked(verify(folder.path()), point);
-        expectCompletedByTheNextImport(folder.path(), point);
-    }
+    killAtPointsAndMoments(singlesAndImport, points, {});
 }
 
 TEST(SaveKillTest, AKillAtAMomentAlongTheRunNeitherDoublesNorStrandsSamples)
 {
-    QTemporaryDir probe;
-    QElapsedTimer timer;
-    QProcess timed;
-    start(timed, saveArguments(probe.path()));
-    ASSERT_TRUE(timed.waitForReadyRead(patienceMs));
-    timer.start();
-    ASSERT_EQ(finish(timed).exitCode, 0);
-    const qint64 runMs = std::max<qint64>(timer.elapsed(), 20);
     // Moments spread over the run from its opening on, the last near its closing merge.
-    for (const int percent : {3, 11, 23, 37, 52, 68, 81, 90, 95, 98}) {
-        const qint64 delay = runMs * percent / 100;
-        SCOPED_TRACE(delay);
-        QTemporaryDir folder;
-        QProcess child;
-        start(child, saveArguments(folder.path()));
-        ASSERT_TRUE(child.waitForReadyRead(patienceMs));
-        QThread::msleep(static_cast<unsigned long>(delay));
-        child.kill();
-        finish(child);
-        const std::string when = "killed after " + std::to_string(delay) + " ms";
-        expectWholeOrMarked(verify(folder.path()), when);
-        expectCompletedByTheNextImport(folder.path(), when);
-    }
+    const int percents[] = {3, 11, 23, 37, 52, 68, 81, 90, 95, 98};
+    killAtPointsAndMoments(singlesAndImport, {}, percents);
+}
+
+TEST(SaveKillTest, AKillInTheTurnsOfALongHistorysMergeNeitherDoublesNorStrandsSamples)
+{
+    // Imports of one-hour sessions: a turn of sixteen row groups is merged once enough are
+    // staged, with the statement that writes on every thread, and the rest at closing.
+    const char *const points[] = {
+        "save.rows-committed:7",
+        "merge.before-commit:1",
+        "merge.committed:1",
+        "merge.forgotten:1",
+        "merge.turn-done:1",
+        "merge.committed:2",
+    };
+    const int percents[] = {40, 75, 92};
+    killAtPointsAndMoments(longHistory, points, percents);
 }
 
 } // namespace
