@@ -155,7 +155,9 @@ void SessionMetadataHeader::addSamplesMissingLine()
         QString::fromLatin1(samplesMissingText), theme.text.bodyMedium, theme.scheme.error);
     line->setObjectName(QStringLiteral("session-samples-missing"));
     line->setWordWrap(true);
-    layout()->addWidget(line);
+    auto *column = static_cast<QVBoxLayout *>(layout());
+    column->addWidget(line);
+    column->addSpacing(12);
 }
 
 QCoro::Task<void> SessionMetadataHeader::editNotes(QString notes)
