@@ -21,6 +21,7 @@
 #include "features/tags/data/tag_repository.h"
 #include "features/tags/tags_notifier.h"
 #include "features/tags/usecases/tag_use_cases.h"
+#include "features/training/data/sessions_awaiting_samples.h"
 #include "features/user_themes/tavrolo_theme_notifier.h"
 #include "features/user_themes/tavrolo_theme_provider.h"
 #include "http/http_client.h"
@@ -227,6 +228,10 @@ QCoro::Task<AppInitializationData> AppInitializer::initializeNormally()
     co_await openDatabase(std::move(database));
 
     co_await initializeSampleStore();
+    // Before any save: sessions a killed save left without samples are marked.
+    if (auto store = samplestore::registeredSampleStore(registry()))
+        co_await training::markSessionsThatLostTheirSamples(
+            *registry().find<database::TavroloDatabase>(), store, registry());
     startWorkerPool();
 
     co_await m_steps.initializeDependencies(registry());

@@ -387,6 +387,31 @@ TEST_F(StagedTrainingSamplesTest, RowsMergedBeforeAKillLeftThemStagedAreNeitherL
     EXPECT_EQ(queryInt(countStored), 60);
 }
 
+TEST_F(StagedTrainingSamplesTest, RowsMergedAgainAfterAKillAddNone)
+{
+    // Merged, then the side file and the mark as a kill before either recorded the merge
+    // would leave them: the rows are staged still, and the mark says nothing was merged.
+    save(QStringLiteral("s1"), {ride(DateTime::utc(2025, 3, 1, 10), 40)});
+    save(QStringLiteral("s2"), {ride(DateTime::utc(2025, 3, 2, 10), 30)});
+    stagedExecute("CREATE TABLE kept AS SELECT * FROM staged_training_rows");
+    ASSERT_EQ(queryInt(countStored), 70);
+    stagedExecute("INSERT INTO staged_training_rows SELECT * FROM kept; DROP TABLE kept");
+    executeApart("UPDATE training_staging_mark SET merged_up_to = 0");
+    awaitTask(store()->close());
+    awaitTask(store()->initialize());
+    ASSERT_EQ(stagedQueryInt(countStaged), 2);
+
+    EXPECT_EQ(queryInt(countStored), 70);
+    EXPECT_EQ(queryInt("SELECT count(*) FROM session_mapping"), 2);
+    EXPECT_EQ(queryInt("SELECT count(*) FROM training_effort_buckets"),
+              queryApart("SELECT count(DISTINCT (duckdb_session_id, bucket_start)) FROM "
+                         "training_effort_buckets"));
+    EXPECT_EQ(stagedQueryInt(countStaged), 0);
+    // Saved again afterwards, a session still replaces its rows.
+    save(QStringLiteral("s1"), {ride(DateTime::utc(2025, 3, 1, 10), 25)});
+    EXPECT_EQ(queryInt(countStored), 55);
+}
+
 TEST_F(StagedTrainingSamplesTest, AMergeStoppedAfterDeletingTheReplacedRowsAppendsThemLater)
 {
     save(QStringLiteral("s1"), {ride(DateTime::utc(2025, 3, 1, 8), 10)});

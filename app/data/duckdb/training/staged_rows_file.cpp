@@ -1,6 +1,7 @@
 #include "data/duckdb/training/staged_rows_file.h"
 
 #include "data/duckdb/sample_store_error.h"
+#include "runtime/crash_point.h"
 
 #include <QFileInfo>
 
@@ -221,6 +222,8 @@ void StagedRowsFile::reconcile(std::int64_t mergedUpTo, std::int64_t firstFreeSt
         m_nextStoreId = std::max(m_nextStoreId, firstFreeStoreId);
         writeNextStoreId();
         execute("COMMIT");
+        m_lastSeqAtOpening =
+            queryInt("SELECT coalesce(max(seq), 0) FROM staged_training_rows").value_or(0);
     } catch (...) {
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
@@ -417,7 +420,9 @@ void StagedRowsFile::stageAll(const std::vector<Staging> &sessions, bool ifAbsen
         if (m_reservedUpTo < m_nextStoreId) {
             writeNextStoreId();
         }
+        runtime::crashPoint("stage.before-commit");
         run("COMMIT");
+        runtime::crashPoint("stage.committed");
     } catch (...) {
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         m_stagedRows = rowsBefore;

@@ -40,6 +40,10 @@ public:
     /// no mapping row of the store holds.
     void reconcile(std::int64_t mergedUpTo, std::int64_t firstFreeStoreId);
 
+    /// The last staging order the file held when it was reconciled: rows up to it may have been
+    /// merged by a process that was killed before it recorded so.
+    [[nodiscard]] std::int64_t lastSeqAtOpening() const { return m_lastSeqAtOpening; }
+
     struct Session
     {
         std::int64_t seq = 0;
@@ -110,6 +114,7 @@ private:
     sqlite3 *m_db = nullptr;
     std::vector<std::pair<const char *, sqlite3_stmt *>> m_statements;
     std::int64_t m_mergedUpTo = 0;
+    std::int64_t m_lastSeqAtOpening = 0;
     std::int64_t m_nextStoreId = 1;
     std::int64_t m_reservedUpTo = 0;
     std::optional<std::int64_t> m_stagedRows;

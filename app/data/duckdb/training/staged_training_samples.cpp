@@ -4,7 +4,9 @@
 #include "data/duckdb/duckdb_connection.h"
 #include "data/duckdb/sample_store_error.h"
 #include "data/duckdb/training/staged_rows_file.h"
+#include "data/duckdb/training/staged_rows_form.h"
 #include "data/duckdb/training/training_samples.h"
+#include "runtime/crash_point.h"
 #include "runtime/tasks.h"
 
 #include <algorithm>
@@ -23,181 +25,8 @@ namespace tavrolo::samplestore {
 
 namespace {
 
-// The staged form: format, row count, mask of the columns present, mask of those with a value in
-// every row, the instants (a first instant and a step when they are evenly spaced, else each
-// one), then per present column a validity byte per row (left out for a full column) followed by
-// one value per row in the column's stored type. Native byte order: the form lives only inside
-// this store file.
-constexpr std::uint32_t stagedFormat = 1;
-constexpr std::size_t headerBytes = 4 * sizeof(std::uint32_t) + 1;
-static_assert(trainingColumnCount <= 32);
-
 constexpr std::size_t effortColumn =
     static_cast<std::size_t>(trainingColumn(common::SampleChannel::EffortScore));
-
-std::size_t widthOf(ColumnKind kind)
-{
-    switch (kind) {
-    case ColumnKind::UTinyInt:
-        return 1;
-    case ColumnKind::USmallInt:
-        return 2;
-    case ColumnKind::Integer:
-    case ColumnKind::Real:
-        return 4;
-    default:
-        return 8;
-    }
-}
-
-/// The value as the appender stores it (setNumber): integers rounded, reals narrowed.
-void storeTyped(ColumnKind kind, double value, std::byte *out)
-{
-    const auto put = [out](auto typed) { std::memcpy(out, &typed, sizeof(typed)); };
-    switch (kind) {
-    case ColumnKind::UTinyInt:
-        put(static_cast<std::uint8_t>(std::nearbyint(value)));
-        break;
-    case ColumnKind::USmallInt:
-        put(static_cast<std::uint16_t>(std::nearbyint(value)));
-        break;
-    case ColumnKind::Integer:
-        put(static_cast<std::int32_t>(std::nearbyint(value)));
-        break;
-    case ColumnKind::Real:
-        put(static_cast<float>(value));
-        break;
-    default:
-        put(value);
-        break;
-    }
-}
-
-template<typename T>
-void append(std::vector<std::byte> &out, const T &value)
-{
-    const auto *bytes = reinterpret_cast<const std::byte *>(&value);
-    out.insert(out.end(), bytes, bytes + sizeof(T));
-}
-
-template<typename T>
-T readAt(std::string_view bytes, std::size_t offset)
-{
-    T value{};
-    std::memcpy(&value, bytes.data() + offset, sizeof(T));
-    return value;
-}
-
-bool evenlySpaced(const std::vector<std::int64_t> &times)
-{
-    for (std::size_t i = 2; i < times.size(); ++i) {
-        if (times[i] - times[i - 1] != times[1] - times[0]) {
-            return false;
-        }
-    }
-    return true;
-}
-
-/// A session's rows in the staged form, checked against its length.
-class StagedRows final
-{
-public:
-    explicit StagedRows(std::string_view bytes)
-        : m_bytes(bytes)
-    {
-        if (bytes.size() < headerBytes || readAt<std::uint32_t>(bytes, 0) != stagedFormat) {
-            throw SampleStoreError("Staged training rows have an unknown format");
-        }
-        m_rowCount = readAt<std::uint32_t>(bytes, 4);
-        m_columnMask = readAt<std::uint32_t>(bytes, 8);
-        m_denseMask = readAt<std::uint32_t>(bytes, 12);
-        m_evenlySpaced = readAt<std::uint8_t>(bytes, 16) != 0;
-        std::size_t offset = headerBytes;
-        if (m_evenlySpaced) {
-            m_first = bytes.size() >= offset + 16 ? readAt<std::int64_t>(bytes, offset) : 0;
-            m_step = bytes.size() >= offset + 16 ? readAt<std::int64_t>(bytes, offset + 8) : 0;
-            offset += 2 * sizeof(std::int64_t);
-        } else {
-            m_timesAt = offset;
-            offset += std::size_t{m_rowCount} * sizeof(std::int64_t);
-        }
-        for (std::size_t column = 0; column < trainingColumnCount; ++column) {
-            if (!present(column)) {
-                continue;
-            }
-            m_validityAt[column] = offset;
-            if (!dense(column)) {
-                offset += m_rowCount;
-            }
-            m_valuesAt[column] = offset;
-            offset += std::size_t{m_rowCount} * widthOf(trainingColumnSpecs[column].kind);
-        }
-        if (offset != bytes.size()) {
-            throw SampleStoreError("Staged training rows do not match their length");
-        }
-    }
-
-    [[nodiscard]] std::size_t rowCount() const { return m_rowCount; }
-
-    [[nodiscard]] bool present(std::size_t column) const
-    {
-        return (m_columnMask & (std::uint32_t{1} << column)) != 0;
-    }
-
-    [[nodiscard]] bool dense(std::size_t column) const
-    {
-        return (m_denseMask & (std::uint32_t{1} << column)) != 0;
-    }
-
-    [[nodiscard]] bool valid(std::size_t column, std::size_t row) const
-    {
-        return dense(column) || m_bytes[m_validityAt[column] + row] != 0;
-    }
-
-    [[nodiscard]] std::int64_t time(std::size_t row) const
-    {
-        return m_evenlySpaced
-                   ? m_first + static_cast<std::int64_t>(row) * m_step
-                   : readAt<std::int64_t>(m_bytes, m_timesAt + row * sizeof(std::int64_t));
-    }
-
-    /// Copies the instants of rows [first, first + count).
-    void copyTimes(std::size_t first, std::size_t count, std::int64_t *out) const
-    {
-        if (!m_evenlySpaced) {
-            std::memcpy(out,
-                        m_bytes.data() + m_timesAt + first * sizeof(std::int64_t),
-                        count * sizeof(std::int64_t));
-            return;
-        }
-        for (std::size_t i = 0; i < count; ++i) {
-            out[i] = time(first + i);
-        }
-    }
-
-    [[nodiscard]] const std::byte *values(std::size_t column) const
-    {
-        return reinterpret_cast<const std::byte *>(m_bytes.data() + m_valuesAt[column]);
-    }
-
-private:
-    std::string_view m_bytes;
-    std::uint32_t m_rowCount = 0;
-    std::uint32_t m_columnMask = 0;
-    std::uint32_t m_denseMask = 0;
-    bool m_evenlySpaced = false;
-    std::int64_t m_first = 0;
-    std::int64_t m_step = 0;
-    std::size_t m_timesAt = 0;
-    std::array<std::size_t, trainingColumnCount> m_validityAt{};
-    std::array<std::size_t, trainingColumnCount> m_valuesAt{};
-};
-
-std::uint32_t rowCountOf(const std::vector<std::byte> &rows)
-{
-    return StagedRows(std::string_view(reinterpret_cast<const char *>(rows.data()), rows.size()))
-        .rowCount();
-}
 
 constexpr ColumnSpec bucketColumns[] = {{"duckdb_session_id", ColumnKind::Integer},
                                         {"bucket_start", ColumnKind::Timestamp},
@@ -554,7 +383,7 @@ void insertMappings(Connection &connection,
         return;
     }
     connection
-        .prepare("INSERT INTO session_mapping (duckdb_session_id, sqlite_session_id) "
+        .prepare("INSERT OR IGNORE INTO session_mapping (duckdb_session_id, sqlite_session_id) "
                  "SELECT unnest(?::BIGINT[]), unnest(?::VARCHAR[])")
         .bindInt64List(1, storeIds)
         .bindTextList(2, texts)
@@ -599,10 +428,26 @@ void mergeIntoTables(Connection &connection, const MergeSources &sources)
             note(session.storeId, session.replaces, session.newMappingId);
         }
     }
+    // A merge is idempotent: rows staged before this opening may have been merged already by a
+    // process killed before the side file forgot them, so their mapping rows are kept as found
+    // and their stored rows go before they are appended again.
     insertMappings(connection, mappedIds, mappedTexts);
-    if (!sources.replacedDeleted) {
-        deleteRowsOf(connection, replaced);
+    std::vector<std::int64_t> mergedBefore;
+    const std::int64_t lastSeqAtOpening = connection.stagedRowsFile().lastSeqAtOpening();
+    for (const StagedRowsFile::Entry &entry : sources.staged) {
+        if (entry.seq <= lastSeqAtOpening && (!entry.replaces || !sources.replacedDeleted)) {
+            mergedBefore.push_back(entry.storeId);
+        }
     }
+    if (!sources.replacedDeleted) {
+        for (const std::int64_t storeId : replaced) {
+            if (std::find(mergedBefore.begin(), mergedBefore.end(), storeId)
+                == mergedBefore.end()) {
+                mergedBefore.push_back(storeId);
+            }
+        }
+    }
+    deleteRowsOf(connection, mergedBefore);
     MergeInput input;
     ChunkAppender buckets(connection, "training_effort_buckets", bucketColumns);
     const auto write = [&input, &buckets](std::int64_t storeId,
@@ -626,6 +471,7 @@ void mergeIntoTables(Connection &connection, const MergeSources &sources)
             .bindInt64(1, *sources.lastSeq)
             .execute();
     }
+    runtime::crashPoint("merge.before-commit");
 }
 
 template<typename Body>
@@ -681,7 +527,9 @@ void mergeTurn(Connection &connection, const std::vector<StagedRowsFile::Session
     }
     if (!replaced.empty()) {
         inTransaction(connection, [&connection, &replaced] { deleteRowsOf(connection, replaced); });
+        runtime::crashPoint("merge.replaced-deleted");
         checkpoint(connection);
+        runtime::crashPoint("merge.replaced-checkpointed");
     }
     MergeSources sources;
     sources.staged = connection.stagedRowsFile().entriesUpTo(turn.back().seq);
@@ -692,229 +540,12 @@ void mergeTurn(Connection &connection, const std::vector<StagedRowsFile::Session
     sources.lastSeq = sources.staged.back().seq;
     registerStagedRowsFunction(connection);
     inTransaction(connection, [&connection, &sources] { mergeIntoTables(connection, sources); });
+    runtime::crashPoint("merge.committed");
     forgetMerged(connection, *sources.lastSeq);
+    runtime::crashPoint("merge.forgotten");
 }
 
 } // namespace
-
-StagedRowsEncoder::StagedRowsEncoder(std::vector<std::int64_t> times)
-    : m_times(std::move(times))
-    , m_columns(trainingColumnCount)
-{}
-
-StagedRowsEncoder::Column &StagedRowsEncoder::column(std::size_t index)
-{
-    Column &target = m_columns[index];
-    if (target.state.empty()) {
-        target.state.assign(m_times.size(), 0);
-        target.values.assign(m_times.size() * widthOf(trainingColumnSpecs[index].kind),
-                             std::byte{0});
-    }
-    return target;
-}
-
-void StagedRowsEncoder::offer(std::size_t column, std::size_t row, double value)
-{
-    Column &target = this->column(column);
-    const ColumnKind kind = trainingColumnSpecs[column].kind;
-    if (target.state[row] != 0) {
-        return;
-    }
-    if (!valueFitsColumn(kind, value)) {
-        target.state[row] = 2;
-        ++m_rejected;
-        return;
-    }
-    target.state[row] = 1;
-    storeTyped(kind, value, target.values.data() + row * widthOf(kind));
-    ++target.kept;
-}
-
-namespace {
-
-// The two kinds of series offered, read through one interface.
-std::size_t seriesSize(std::span<const TimedValue> series)
-{
-    return series.size();
-}
-
-std::int64_t timeAt(std::span<const TimedValue> series, std::size_t index)
-{
-    return series[index].time.microsecondsSinceEpoch();
-}
-
-double valueAt(std::span<const TimedValue> series, std::size_t index)
-{
-    return series[index].value;
-}
-
-std::size_t seriesSize(const SampleColumnView &series)
-{
-    return series.size();
-}
-
-std::int64_t timeAt(const SampleColumnView &series, std::size_t index)
-{
-    return series.times[index];
-}
-
-double valueAt(const SampleColumnView &series, std::size_t index)
-{
-    return series.valueAt(index);
-}
-
-} // namespace
-
-// The loop of offer for one stored type, with its test of fit (valueFitsColumn) inline: a series
-// offers some thousand values.
-template<typename Stored, typename Series>
-void StagedRowsEncoder::offerTyped(Column &target, ColumnKind kind, const Series &series)
-{
-    const std::optional<IntegerRange> range = integerRange(kind);
-    auto *values = target.values.data();
-    std::size_t cursor = 0;
-    const std::size_t count = seriesSize(series);
-    for (std::size_t index = 0; index < count; ++index) {
-        const std::int64_t time = timeAt(series, index);
-        if (cursor >= m_times.size() || m_times[cursor] != time) {
-            cursor = static_cast<std::size_t>(std::lower_bound(m_times.begin(), m_times.end(), time)
-                                              - m_times.begin());
-        }
-        const std::size_t row = cursor++;
-        if (target.state[row] != 0) {
-            continue;
-        }
-        const double value = valueAt(series, index);
-        Stored stored{};
-        bool fits = std::isfinite(value);
-        if constexpr (std::is_integral_v<Stored>) {
-            const double rounded = std::nearbyint(value);
-            fits = fits && rounded >= range->min && rounded <= range->max;
-            stored = fits ? static_cast<Stored>(rounded) : Stored{};
-        } else if constexpr (std::is_same_v<Stored, float>) {
-            fits = fits && std::fabs(value) <= FLT_MAX;
-            stored = fits ? static_cast<float>(value) : 0.0F;
-        } else {
-            stored = value;
-        }
-        if (!fits) {
-            target.state[row] = 2;
-            ++m_rejected;
-            continue;
-        }
-        target.state[row] = 1;
-        std::memcpy(values + row * sizeof(Stored), &stored, sizeof(Stored));
-        ++target.kept;
-    }
-}
-
-template<typename Series>
-void StagedRowsEncoder::offerAny(std::size_t column, const Series &series)
-{
-    if (seriesSize(series) == 0) {
-        return;
-    }
-    Column &target = this->column(column);
-    const ColumnKind kind = trainingColumnSpecs[column].kind;
-    switch (kind) {
-    case ColumnKind::UTinyInt:
-        offerTyped<std::uint8_t>(target, kind, series);
-        break;
-    case ColumnKind::USmallInt:
-        offerTyped<std::uint16_t>(target, kind, series);
-        break;
-    case ColumnKind::Integer:
-        offerTyped<std::int32_t>(target, kind, series);
-        break;
-    case ColumnKind::Real:
-        offerTyped<float>(target, kind, series);
-        break;
-    case ColumnKind::Double:
-        offerTyped<double>(target, kind, series);
-        break;
-    default:
-        for (std::size_t index = 0; index < seriesSize(series); ++index) {
-            const std::int64_t time = timeAt(series, index);
-            const auto row = static_cast<std::size_t>(
-                std::lower_bound(m_times.begin(), m_times.end(), time) - m_times.begin());
-            offer(column, row, valueAt(series, index));
-        }
-        break;
-    }
-}
-
-void StagedRowsEncoder::offerSeries(std::size_t column, std::span<const TimedValue> series)
-{
-    offerAny(column, series);
-}
-
-void StagedRowsEncoder::offerSeries(std::size_t column, const SampleColumnView &series)
-{
-    offerAny(column, series);
-}
-
-std::vector<std::byte> StagedRowsEncoder::finish(std::size_t &rejected) const
-{
-    rejected += m_rejected;
-    const std::size_t rowCount = m_times.size();
-    std::uint32_t mask = 0;
-    std::uint32_t dense = 0;
-    std::size_t bytes = headerBytes + 2 * sizeof(std::int64_t) + rowCount * sizeof(std::int64_t);
-    for (std::size_t column = 0; column < trainingColumnCount; ++column) {
-        const Column &source = m_columns[column];
-        if (source.kept == 0) {
-            continue;
-        }
-        mask |= std::uint32_t{1} << column;
-        if (source.kept == rowCount) {
-            dense |= std::uint32_t{1} << column;
-        } else {
-            bytes += rowCount;
-        }
-        bytes += source.values.size();
-    }
-    const bool even = evenlySpaced(m_times);
-    std::vector<std::byte> out;
-    out.reserve(bytes);
-    append(out, stagedFormat);
-    append(out, static_cast<std::uint32_t>(rowCount));
-    append(out, mask);
-    append(out, dense);
-    append(out, static_cast<std::uint8_t>(even ? 1 : 0));
-    if (even) {
-        append(out, rowCount > 0 ? m_times[0] : std::int64_t{0});
-        append(out, rowCount > 1 ? m_times[1] - m_times[0] : std::int64_t{0});
-    } else {
-        const auto *times = reinterpret_cast<const std::byte *>(m_times.data());
-        out.insert(out.end(), times, times + rowCount * sizeof(std::int64_t));
-    }
-    for (std::size_t column = 0; column < trainingColumnCount; ++column) {
-        const Column &source = m_columns[column];
-        if ((mask & (std::uint32_t{1} << column)) == 0) {
-            continue;
-        }
-        if ((dense & (std::uint32_t{1} << column)) == 0) {
-            for (const std::uint8_t state : source.state) {
-                out.push_back(state == 1 ? std::byte{1} : std::byte{0});
-            }
-        }
-        out.insert(out.end(), source.values.begin(), source.values.end());
-    }
-    return out;
-}
-
-std::vector<std::byte> encodeStagedRows(const WideRows &rows, std::size_t &rejected)
-{
-    StagedRowsEncoder encoder(rows.times);
-    for (std::size_t column = 0; column < trainingColumnCount; ++column) {
-        for (std::size_t row = 0; row < rows.times.size(); ++row) {
-            if (rows.isFilled(row, column)) {
-                encoder.offer(column, row, rows.cells[row * rows.columnCount + column]);
-            }
-        }
-    }
-    return encoder.finish(rejected);
-}
 
 void writeTrainingSessionRows(Connection &connection,
                               std::vector<SessionRowsToWrite> sessions,
@@ -953,6 +584,7 @@ void writeTrainingSessionRows(Connection &connection,
         registerStagedRowsFunction(connection);
         inTransaction(connection,
                       [&connection, &sources] { mergeIntoTables(connection, sources); });
+        runtime::crashPoint("merge.direct-committed");
         if (sources.lastSeq) {
             forgetMerged(connection, *sources.lastSeq);
         }
@@ -1000,6 +632,7 @@ void mergeStagedTrainingSamples(Connection &connection, bool wholeTurnsOnly)
             return;
         }
         mergeTurn(connection, turn);
+        runtime::crashPoint("merge.turn-done");
         // The threads of a merge each leave a partly filled block, and a block freed when they
         // are joined is reused only after a checkpoint: without one the free blocks of every
         // turn stay in the file.

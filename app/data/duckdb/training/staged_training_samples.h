@@ -1,7 +1,7 @@
 #pragma once
 
+#include "data/duckdb/training/staged_rows_form.h"
 #include "data/duckdb/training/training_samples.h"
-#include "data/duckdb/wide_rows.h"
 
 #include <QString>
 
@@ -30,52 +30,6 @@ inline constexpr std::int64_t directMergeRows = 122'880;
 /// Width of the 15-minute "training_effort_buckets" (µs). Every zone offset and change in use is
 /// a whole multiple of it, so a bucket lies within one local day.
 inline constexpr std::int64_t effortBucketMicros = 15 * 60 * 1'000'000LL;
-
-/// Builds the rows of one session in the staged form: the instants and, per column, whether each
-/// row holds a value and the value in the column's stored type. Column by column, so that a
-/// column without values costs nothing.
-class StagedRowsEncoder final
-{
-public:
-    /// Rows at the given ascending, distinct instants.
-    explicit StagedRowsEncoder(std::vector<std::int64_t> times);
-
-    [[nodiscard]] const std::vector<std::int64_t> &times() const { return m_times; }
-
-    /// Offers the value of a cell: the first one offered is kept, left out (NULL) and counted as
-    /// rejected when it does not fit its column.
-    void offer(std::size_t column, std::size_t row, double value);
-    /// Offers the values of a series of the column, each at the row of its instant (one of the
-    /// rows' instants), in order.
-    void offerSeries(std::size_t column, std::span<const TimedValue> series);
-    void offerSeries(std::size_t column, const SampleColumnView &series);
-
-    /// The staged form; adds the values left out to `rejected`.
-    [[nodiscard]] std::vector<std::byte> finish(std::size_t &rejected) const;
-
-private:
-    struct Column
-    {
-        /// Per row: 0 no value offered, 1 a value kept, 2 a value left out.
-        std::vector<std::uint8_t> state;
-        std::vector<std::byte> values;
-        std::size_t kept = 0;
-    };
-
-    Column &column(std::size_t index);
-    template<typename Series>
-    void offerAny(std::size_t column, const Series &series);
-    template<typename Stored, typename Series>
-    void offerTyped(Column &target, ColumnKind kind, const Series &series);
-
-    std::vector<std::int64_t> m_times;
-    std::vector<Column> m_columns;
-    std::size_t m_rejected = 0;
-};
-
-/// The rows in the staged form (StagedRowsEncoder); values that do not fit their column are
-/// left out (NULL) and counted in `rejected`.
-[[nodiscard]] std::vector<std::byte> encodeStagedRows(const WideRows &rows, std::size_t &rejected);
 
 /// One session to write: its store id, its text id when its mapping row is still to be written,
 /// whether rows of it may be stored already, and its rows in the staged form.

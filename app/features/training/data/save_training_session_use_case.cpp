@@ -1,235 +1,29 @@
 #include "features/training/data/save_training_session_use_case.h"
 
-#include "data/database/devices_table.h"
-#include "data/database/query.h"
 #include "data/database/session.h"
 #include "data/database/table_updates.h"
 #include "data/database/tavrolo_database.h"
-#include "data/database/training_session_laps_table.h"
-#include "data/database/training_session_sessions_table.h"
 #include "data/database/training_session_storage.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/duckdb/sample_store_lookup.h"
 #include "data/duckdb/training/training_samples_writer.h"
 #include "features/training/data/athlete_settings.h"
-#include "features/training/data/entity/session_entity.h"
-#include "features/training/data/entity/session_lap_entity.h"
+#include "features/training/data/internal/save_failures.h"
+#include "features/training/data/internal/save_session_rows.h"
+#include "features/training/data/internal/session_scoring.h"
 #include "features/training/data/session_samples_store.h"
 #include "features/training/data/session_save_steps.h"
+#include "features/training/data/sessions_awaiting_samples.h"
 #include "features/training/data/stored_time_base.h"
 #include "logging/log_manager.h"
+#include "runtime/crash_point.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
 #include "runtime/worker_pool.h"
 
-#include <QSet>
 #include <qcoro/qcorofuture.h>
 
-#include <map>
-#include <stdexcept>
-
 namespace tavrolo::training {
-
-namespace {
-
-database::StoredTrainingSession rowsOf(const TrainingSession &session)
-{
-    database::StoredTrainingSession stored;
-    stored.session = fromModelSession(session);
-    // Lap ids made from start times can repeat inside one file (laps of a multisport file
-    // that start together); a repeated id would drop the later lap, so it gets its position.
-    QSet<QString> lapIds;
-    for (const TrainingSubSession &subSession : session.sessions()) {
-        stored.subSessions.push_back(fromModelSubSession(subSession, session.id()));
-        for (const Lap &lap : subSession.laps()) {
-            database::SessionLap row = fromModelLap(session.id(), lap);
-            if (lapIds.contains(row.id)) {
-                row.id += u'_' + QString::number(stored.laps.size());
-            }
-            lapIds.insert(row.id);
-            stored.laps.push_back(std::move(row));
-        }
-    }
-    if (session.sessionDevices()) {
-        for (const SessionDevice &device : *session.sessionDevices()) {
-            stored.devices.push_back(fromModelSessionDevice(device));
-        }
-    }
-    return stored;
-}
-
-/// The id "device_id" holds for a session without a stored device.
-constexpr std::int64_t noDeviceId = -1;
-
-/// A device the save has to find or add before the rows can refer to it.
-struct PendingDevice
-{
-    QString serialNumber;
-    QString manufacturer;
-    QString product;
-    QString deviceType;
-};
-
-PendingDevice pendingDeviceOf(const Device &device)
-{
-    return {device.serialNumber().value_or(QStringLiteral("unknown")),
-            device.manufacturer(),
-            device.product(),
-            device.deviceType()};
-}
-
-/// The id of the first stored device with the same maker, product and type (the serial number
-/// plays no part: one model of watch is one device); a new row when there is none (devices are
-/// only ever added).
-std::int64_t resolveDevice(database::Session &session, const PendingDevice &device)
-{
-    using database::DeviceEntity;
-    const database::Query query{
-        .where =
-            database::allOf({database::equals(&DeviceEntity::manufacturer, device.manufacturer),
-                             database::equals(&DeviceEntity::product, device.product),
-                             database::equals(&DeviceEntity::deviceType, device.deviceType),
-                             database::greaterThan(&DeviceEntity::id, std::int64_t{0})}),
-        .orderBy = {database::orderBy(&DeviceEntity::id)}};
-    if (const auto stored = session.selectFirst<database::Devices>(query)) {
-        return stored->id;
-    }
-    return session.insert(database::DevicesCompanion::insert(
-        device.serialNumber, device.manufacturer, device.product, device.deviceType));
-}
-
-/// What is stored under the id of a row of this save, when not another session's row.
-std::optional<database::StoredChildRow> foundUnder(const std::optional<QString> &holder,
-                                                   const QString &sessionId)
-{
-    if (!holder) {
-        return database::StoredChildRow::Absent;
-    }
-    if (*holder == sessionId) {
-        return database::StoredChildRow::OfThisSession;
-    }
-    return std::nullopt;
-}
-
-/// The session id of the row stored under `id`, if any.
-template<typename Table, typename Row>
-std::optional<QString>
-holderOf(database::Session &session, QString Row::*idMember, const QString &id)
-{
-    const auto holder =
-        session.selectFirst<Table>(database::Query{.where = database::equals(idMember, id)});
-    if (!holder) {
-        return std::nullopt;
-    }
-    return holder->sessionId;
-}
-
-/// Sub-session and lap ids are keys across all sessions. A row of this save whose id is held by
-/// another session's row is stored under an id prefixed with this session's id, so neither an
-/// overriding save takes the other session's row nor a plain one drops its own. What is found
-/// under the kept ids goes to the save, which then need not look them up again.
-void keepOtherSessionsRows(database::Session &session, database::SaveTrainingSession &save)
-{
-    using database::SessionLap;
-    using database::StoredChildRow;
-    using database::TrainingSessionSessionEntity;
-    database::StoredTrainingSession &stored = save.stored;
-    const QString &sessionId = stored.session.id;
-    const auto ownId = [&sessionId](const QString &id) -> QString { return sessionId + u'_' + id; };
-    save.subSessionsFound.clear();
-    for (TrainingSessionSessionEntity &subSession : stored.subSessions) {
-        const auto found =
-            foundUnder(holderOf<database::TrainingSessionSessions>(
-                           session, &TrainingSessionSessionEntity::id, subSession.id),
-                       sessionId);
-        save.subSessionsFound.push_back(found.value_or(StoredChildRow::Unknown));
-        if (found) {
-            continue;
-        }
-        const QString renamed = ownId(subSession.id);
-        for (SessionLap &lap : stored.laps) {
-            if (lap.subSessionId == subSession.id) {
-                lap.subSessionId = renamed;
-            }
-        }
-        subSession.id = renamed;
-    }
-    save.lapsFound.clear();
-    for (SessionLap &lap : stored.laps) {
-        const auto found = foundUnder(
-            holderOf<database::TrainingSessionLaps>(session, &SessionLap::id, lap.id), sessionId);
-        save.lapsFound.push_back(found.value_or(StoredChildRow::Unknown));
-        if (!found) {
-            lap.id = ownId(lap.id);
-        }
-    }
-}
-
-/// The whole-session save, preceded by the device rows the session refers to: its recording
-/// device and session devices that are not stored yet are found or added, and a session
-/// without a device refers to the reserved row of id -1 (the schema enforces "device_id"'s
-/// foreign key to "devices").
-struct SaveSessionRows
-{
-    database::SaveTrainingSession save;
-    std::optional<PendingDevice> recordingDevice;
-    /// Per row of save.stored.devices: the device to resolve when its id is not stored yet.
-    std::vector<std::optional<PendingDevice>> sessionDevices;
-
-    void operator()(database::Session &session) const
-    {
-        database::SaveTrainingSession body = save;
-        if (recordingDevice) {
-            body.stored.session.deviceId = resolveDevice(session, *recordingDevice);
-        }
-        if (body.stored.session.deviceId == noDeviceId) {
-            database::DeviceEntity placeholder;
-            placeholder.id = noDeviceId;
-            session.insert(placeholder, database::InsertMode::InsertOrIgnore);
-        }
-        for (std::size_t i = 0; i < sessionDevices.size(); ++i) {
-            if (sessionDevices[i]) {
-                body.stored.devices[i].deviceId = resolveDevice(session, *sessionDevices[i]);
-            }
-        }
-        keepOtherSessionsRows(session, body);
-        body(session);
-    }
-};
-
-SaveSessionRows saveBody(const TrainingSession &session, bool override)
-{
-    SaveSessionRows rows{database::SaveTrainingSession{rowsOf(session), override}, {}, {}};
-    if (session.device() && !session.device()->id()) {
-        rows.recordingDevice = pendingDeviceOf(*session.device());
-    }
-    if (session.sessionDevices()) {
-        for (const SessionDevice &device : *session.sessionDevices()) {
-            rows.sessionDevices.push_back(device.deviceId() > 0
-                                              ? std::nullopt
-                                              : std::optional(pendingDeviceOf(device.device())));
-        }
-    }
-    return rows;
-}
-
-} // namespace
-
-/// The settings loaded by an earlier save from the repository registered then; forgotten on
-/// every committed write to their table. A load that a write overtook is not kept.
-struct ScoringSettingsCache
-{
-    std::shared_ptr<AbstractAthleteSettingsRepository> repository;
-    std::optional<AthleteSettings> settings;
-    std::uint64_t generation = 0;
-    QMetaObject::Connection writes;
-
-    void forget()
-    {
-        settings.reset();
-        ++generation;
-    }
-};
 
 SaveTrainingSessionUseCase::SaveTrainingSessionUseCase(database::TavroloDatabase &database,
                                                        runtime::ServiceRegistry &registry,
@@ -296,182 +90,11 @@ TrainingSession SaveTrainingSessionUseCase::withForcedId(const TrainingSession &
 
 namespace {
 
-/// The settings the save scores and estimates with, and whether a repository gave the chance
-/// to load them (only then are capacities estimated).
-struct ScoringSettings
+/// A session found without samples at start-up has them again once they are handed on.
+void forgetMissingSamples(runtime::ServiceRegistry &registry, const QString &sessionId)
 {
-    AthleteSettings settings;
-    bool repositoryRegistered = false;
-};
-
-QCoro::Task<ScoringSettings> scoringSettings(runtime::ServiceRegistry &registry,
-                                             std::shared_ptr<ScoringSettingsCache> cache)
-{
-    ScoringSettings result{AthleteSettings::defaultSettings(), false};
-    const auto repository = registry.tryFind<AbstractAthleteSettingsRepository>();
-    if (!repository) {
-        co_return result;
-    }
-    result.repositoryRegistered = true;
-    if (cache->settings && cache->repository == repository) {
-        result.settings = *cache->settings;
-        co_return result;
-    }
-    const std::uint64_t generation = cache->generation;
-    try {
-        result.settings = co_await repository->loadAthleteSettings();
-        if (generation == cache->generation) {
-            cache->repository = repository;
-            cache->settings = result.settings;
-        }
-    } catch (...) {
-        logging::getLogger().warning(QStringLiteral("Failed to load athlete settings: ")
-                                     + runtime::errorMessage(std::current_exception()));
-    }
-    co_return result;
-}
-
-TrainingSession withEfficiency(AbstractSessionMetricSteps &steps, const TrainingSession &session)
-{
-    const auto metrics = steps.efficiencyMetrics(session);
-    if (!metrics) {
-        return session;
-    }
-    TrainingSessionFields f = session.fields();
-    f.hrPaceFactor = metrics->hrPaceFactor;
-    f.hrPowerFactor = metrics->hrPowerFactor;
-    f.decoupling = metrics->decoupling;
-    f.runningEconomy = metrics->runningEconomy;
-    return TrainingSession(std::move(f));
-}
-
-/// The power samples of all laps joined in lap order, when their times rise throughout.
-bool joinPowerInOrder(const TrainingSession &session,
-                      std::vector<std::int64_t> &times,
-                      std::vector<double> &values)
-{
-    for (const TrainingSubSession &subSession : session.sessions()) {
-        for (const Lap &lap : subSession.laps()) {
-            const RealSeries &samples = lap.powerSamples();
-            for (std::size_t i = 0; i < samples.size(); ++i) {
-                const std::int64_t time = samples.micros()[i];
-                if (!times.empty() && time <= times.back()) {
-                    return false;
-                }
-                times.push_back(time);
-                values.push_back(samples.valueAt(i));
-            }
-        }
-    }
-    return true;
-}
-
-/// The power samples of all laps in one time-keyed series: for equal times the later lap's
-/// value wins.
-std::pair<std::vector<std::int64_t>, std::vector<double>>
-timeKeyedPower(const TrainingSession &session)
-{
-    std::vector<std::int64_t> times;
-    std::vector<double> values;
-    // Laps follow one another in time as a rule: their samples then simply join up.
-    if (joinPowerInOrder(session, times, values)) {
-        return {std::move(times), std::move(values)};
-    }
-    std::map<std::int64_t, double> power;
-    for (const TrainingSubSession &subSession : session.sessions()) {
-        for (const Lap &lap : subSession.laps()) {
-            const RealSeries &samples = lap.powerSamples();
-            for (std::size_t i = 0; i < samples.size(); ++i) {
-                power.insert_or_assign(samples.micros()[i], samples.valueAt(i));
-            }
-        }
-    }
-    times.clear();
-    values.clear();
-    for (const auto &[time, value] : power) {
-        times.push_back(time);
-        values.push_back(value);
-    }
-    return {std::move(times), std::move(values)};
-}
-
-/// A stored positive normalized power stays; otherwise it comes from the power samples of all
-/// laps in one time-keyed series (for equal times the later lap's value wins).
-TrainingSession withNormalizedPower(AbstractSessionMetricSteps &steps,
-                                    const TrainingSession &session)
-{
-    if (session.normalizedPower() && *session.normalizedPower() > 0) {
-        return session;
-    }
-    const auto [times, values] = timeKeyedPower(session);
-    if (times.empty()) {
-        return session;
-    }
-    const auto normalized = steps.normalizedPower(times, values);
-    if (!normalized) {
-        return session;
-    }
-    TrainingSessionFields f = session.fields();
-    f.normalizedPower = normalized;
-    return TrainingSession(std::move(f));
-}
-
-/// The session as it is stored: with stored instants, the forced id and the scores of the
-/// registered metric steps, and the settings it was scored with.
-struct ScoredSession
-{
-    TrainingSession session;
-    ScoringSettings settings;
-};
-
-SaveTrainingSessionFailure databaseFailure(std::exception_ptr error)
-{
-    logging::getLogger().error(QStringLiteral("SaveTrainingSessionUseCase: failed to save session"),
-                               runtime::errorMessage(error));
-    return SaveTrainingSessionDatabaseError{std::move(error)};
-}
-
-SaveTrainingSessionFailure samplesFailure(const QString &sessionId, std::exception_ptr error)
-{
-    logging::getLogger().error(
-        QStringLiteral("Failed to save samples to DuckDB for session %1").arg(sessionId),
-        runtime::errorMessage(error));
-    return SaveTrainingSessionDuckDbSamplesError{std::move(error)};
-}
-
-std::exception_ptr errorWithMessage(const QString &message)
-{
-    return std::make_exception_ptr(std::runtime_error(message.toStdString()));
-}
-
-/// A failing step before the rows (the efficiency step, say) fails the save; a failing effort
-/// score is logged and the session saved without it.
-QCoro::Task<common::Result<ScoredSession, SaveTrainingSessionFailure>>
-scoredSession(runtime::ServiceRegistry &registry,
-              std::shared_ptr<ScoringSettingsCache> cache,
-              std::shared_ptr<AbstractSessionMetricSteps> steps,
-              TrainingSession session)
-{
-    try {
-        if (steps) {
-            session = withEfficiency(*steps, session);
-        }
-        ScoringSettings settings = co_await scoringSettings(registry, std::move(cache));
-        if (!steps) {
-            co_return ScoredSession{std::move(session), std::move(settings)};
-        }
-        try {
-            session = steps->calculateEffort(session, settings.settings);
-        } catch (...) {
-            logging::getLogger().error(
-                QStringLiteral("Failed to calculate effort scores for session %1")
-                    .arg(session.id()),
-                runtime::errorMessage(std::current_exception()));
-        }
-        session = withNormalizedPower(*steps, session);
-        co_return ScoredSession{std::move(session), std::move(settings)};
-    } catch (...) {
-        co_return common::Failure{databaseFailure(std::current_exception())};
+    if (const auto missing = registry.tryFind<SessionsMissingSamples>()) {
+        missing->forget(sessionId);
     }
 }
 
@@ -952,6 +575,10 @@ SaveTrainingSessionUseCase::storeRows(const SaveTrainingSessionParams &params, b
         co_return common::Failure{std::move(prepared).error()};
     }
     try {
+        if (withSamples && carriesSamples(prepared->session)) {
+            const QString id = prepared->session.id();
+            SessionsAwaitingSamples::note(std::span(&id, 1));
+        }
         auto rowsWritten = m_database.transaction(std::move(prepared->body));
         // The sample rows are made while the writer stores the rows.
         std::optional<samplestore::EncodedSessionSamples> samples;
@@ -980,6 +607,7 @@ SaveTrainingSessionUseCase::call(SaveTrainingSessionParams params)
     if (!stored) {
         co_return common::Failure{std::move(stored).error()};
     }
+    runtime::crashPoint("save.rows-committed");
     const TrainingSession &session = stored->session;
     const auto store = co_await sampleStore(required, session.id());
     // Metric steps that could not go in the rows' transaction run beside the sample write:
@@ -1001,6 +629,7 @@ SaveTrainingSessionUseCase::call(SaveTrainingSessionParams params)
         const bool handedOn = !stored->samples->empty;
         if (handedOn) {
             co_await m_samplesBehind.handOn(store, std::move(*stored->samples));
+            forgetMissingSamples(m_registry, session.id());
         }
         auto matchStart = startRouteMatchReads(store, session.id());
         if (metrics) {
@@ -1050,6 +679,7 @@ SaveTrainingSessionUseCase::callBatch(std::vector<SaveTrainingSessionParams> bat
     }
     std::vector<std::optional<StoredRows>> saved =
         co_await storeBatchRows(batch, std::move(prepared), outcomes);
+    runtime::crashPoint("save.rows-committed");
     for (std::optional<StoredRows> &rows : saved) {
         if (rows && rows->steps && !rows->metricsWritten) {
             co_await runMetricSteps(rows->steps,
@@ -1079,10 +709,18 @@ SaveTrainingSessionUseCase::storeBatchRows(const std::vector<SaveTrainingSession
     if (members.empty()) {
         co_return saved;
     }
+    const bool storeRegistered = samplestore::registeredSampleStore(m_registry) != nullptr;
+    std::vector<QString> awaitingSamples;
+    for (const std::size_t i : members) {
+        if ((storeRegistered || batch[i].requireDuckDbSamples)
+            && carriesSamples(prepared[i]->session)) {
+            awaitingSamples.push_back(prepared[i]->session.id());
+        }
+    }
+    SessionsAwaitingSamples::note(awaitingSamples);
     try {
         auto rowsWritten = m_database.transaction(std::move(body));
         // Each session's sample rows are made while the writer stores the rows, as `call` does.
-        const bool storeRegistered = samplestore::registeredSampleStore(m_registry) != nullptr;
         std::vector<std::optional<samplestore::EncodedSessionSamples>> samples(batch.size());
         for (const std::size_t i : members) {
             if (storeRegistered || batch[i].requireDuckDbSamples) {
@@ -1170,6 +808,7 @@ SaveTrainingSessionUseCase::saveBatchSamples(const std::vector<SaveTrainingSessi
             }
             continue;
         }
+        forgetMissingSamples(m_registry, saved[i]->session.id());
         co_await matchSessionToRoutes(store, saved[i]->session);
     }
 }
@@ -1232,11 +871,15 @@ SaveTrainingSessionUseCase::writeSamples(std::shared_ptr<samplestore::AbstractDu
         // stored ones.
         if (!samples.empty || required) {
             // The sample store's commit listener clears the query cache built on the old ones.
+            const bool carries = !samples.empty;
             co_await samplestore::saveEncodedSessionSamplesToDuckDB(
                 store,
                 std::move(samples),
                 required ? samplestore::TrainingSampleWrite::Merged
                          : samplestore::TrainingSampleWrite::Staged);
+            if (carries) {
+                forgetMissingSamples(m_registry, session.id());
+            }
         }
     } catch (...) {
         const auto failure = samplesFailure(session.id(), std::current_exception());

@@ -80,6 +80,21 @@ samplestore::EncodedSessionSamples encodedSessionSamplesOf(const TrainingSession
     return samplestore::encodeSessionSamples(sessionId, laps);
 }
 
+bool carriesSamples(const TrainingSession &session)
+{
+    bool carries = false;
+    for (const TrainingSubSession &subSession : session.sessions()) {
+        for (const Lap &lap : subSession.laps()) {
+            common::forEachSampleChannelSeries(
+                lap.fields(),
+                [&carries](const common::SampleChannelDefinition &, const auto &series) {
+                    carries = carries || !series.isEmpty();
+                });
+        }
+    }
+    return carries;
+}
+
 QCoro::Task<void>
 deleteTrainingSessionSamples(std::shared_ptr<samplestore::AbstractDuckDbService> store,
                              QString sessionId)

@@ -20,6 +20,10 @@ class TrainingSession;
 [[nodiscard]] samplestore::EncodedSessionSamples
 encodedSessionSamplesOf(const TrainingSession &session, const QString &sessionId);
 
+/// Whether any lap of the session holds a sample the store keeps: one that does not leaves the
+/// stored samples as they are when saved.
+[[nodiscard]] bool carriesSamples(const TrainingSession &session);
+
 /// Removes the stored samples of a session (its id mapping stays, so a later save reuses it).
 QCoro::Task<void>
 deleteTrainingSessionSamples(std::shared_ptr<samplestore::AbstractDuckDbService> store,

@@ -1,5 +1,6 @@
 #include "features/training/details_view/session_metadata_header.h"
 
+#include "features/training/data/sessions_awaiting_samples.h"
 #include "features/training/details_view/linked_planned_session_widget.h"
 #include "features/training/details_view/session_details_controller_lease.h"
 #include "features/training/details_view/session_notes_save.h"
@@ -67,6 +68,9 @@ SessionMetadataHeader::SessionMetadataHeader(const training::TrainingSession &se
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addSpacing(24);
+    if (training::sessionSamplesMissing(registry, m_sessionId)) {
+        addSamplesMissingLine();
+    }
     rebuildLink();
     rebuildNotes();
 }
@@ -142,6 +146,18 @@ void SessionMetadataHeader::rebuildNotes()
     row->addWidget(edit, 0, Qt::AlignTop);
     column->addLayout(row);
     layout()->addWidget(m_notesBox);
+}
+
+void SessionMetadataHeader::addSamplesMissingLine()
+{
+    const kit::AppTheme &theme = kit::ThemeService::current().app;
+    QLabel *line = styledLabel(
+        QString::fromLatin1(samplesMissingText), theme.text.bodyMedium, theme.scheme.error);
+    line->setObjectName(QStringLiteral("session-samples-missing"));
+    line->setWordWrap(true);
+    auto *column = static_cast<QVBoxLayout *>(layout());
+    column->addWidget(line);
+    column->addSpacing(12);
 }
 
 QCoro::Task<void> SessionMetadataHeader::editNotes(QString notes)

@@ -1,3 +1,4 @@
+#include "features/training/data/sessions_awaiting_samples.h"
 #include "features/training/details_view/linked_planned_session_controller.h"
 #include "features/training/details_view/linked_planned_session_widget.h"
 #include "features/training/details_view/session_metadata_header.h"
@@ -86,6 +87,38 @@ TEST_F(SessionCardsScreenshotTest, CardHeaderAndLinkedBlockInLightAndDark)
     }
     EXPECT_FALSE(
         gallery::saveSideBySide(shots[0], shots[1], QStringLiteral("session_cards.png")).isEmpty());
+}
+
+TEST_F(SessionCardsScreenshotTest, TheLineOfASessionWhoseSamplesAreMissingInLightAndDark)
+{
+    registry.put<training::SessionsMissingSamples>(
+        std::make_shared<training::SessionsMissingSamples>(
+            std::vector<QString>{QStringLiteral("t1")}));
+    QImage shots[2];
+    for (const bool dark : {false, true}) {
+        m_theme->setDarkMode(dark);
+        QWidget page;
+        page.setAutoFillBackground(true);
+        page.setPalette(kit::ThemeService::registered()->palette());
+        auto *column = new QVBoxLayout(&page);
+        column->setContentsMargins(16, 16, 16, 16);
+        const training::TrainingSession session = sessionWithNotes();
+        column->addWidget(new TrainingSessionCard(session));
+        auto *header = new SessionMetadataHeader(session, registry);
+        column->addWidget(header);
+        column->addStretch(1);
+        page.resize(560, 460);
+        page.show();
+        auto *block = header->findChild<LinkedPlannedSessionWidget *>();
+        ASSERT_NE(block, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([block] { return block->controller().hasContent(); }));
+        ASSERT_NE(header->findChild<QWidget *>(QStringLiteral("session-samples-missing")), nullptr);
+        tavrolo::testing::settleEvents();
+        shots[dark ? 1 : 0] = page.grab().toImage();
+    }
+    EXPECT_FALSE(
+        gallery::saveSideBySide(shots[0], shots[1], QStringLiteral("session_samples_missing.png"))
+            .isEmpty());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "data/duckdb/duckdb_service.h"
 #include "details_view_fakes.h"
 #include "features/training/data/save_session.h"
+#include "features/training/data/sessions_awaiting_samples.h"
 #include "features/training/details_view/session_details_controller_lease.h"
 #include "features/training/details_view/session_notes_save.h"
 #include "features/training/details_view/training_card_with_future.h"
@@ -197,6 +198,29 @@ TEST(SessionMetadataHeaderTest, NotesShowOnlyWhenThereAreSome)
     ASSERT_NE(notes, nullptr);
     EXPECT_EQ(notes->text(), QStringLiteral("1\n2\n3\n4\n5…")) << "five lines at most";
     EXPECT_NE(with.findChild<QWidget *>(QStringLiteral("session-notes-edit")), nullptr);
+}
+
+TEST(SessionMetadataHeaderTest, ASessionFoundWithoutItsSamplesSaysSoUntilTheyAreSaved)
+{
+    runtime::ServiceRegistry registry;
+    training::TrainingSessionFields fields;
+    fields.id = QStringLiteral("lost");
+    const auto missing = std::make_shared<training::SessionsMissingSamples>(
+        std::vector<QString>{QStringLiteral("lost")});
+    registry.put<training::SessionsMissingSamples>(missing);
+    SessionMetadataHeader lost(training::TrainingSession(fields), registry);
+    const auto *line = lost.findChild<QLabel *>(QStringLiteral("session-samples-missing"));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text(), QString::fromLatin1(SessionMetadataHeader::samplesMissingText));
+
+    fields.id = QStringLiteral("whole");
+    SessionMetadataHeader whole(training::TrainingSession(fields), registry);
+    EXPECT_EQ(whole.findChild<QLabel *>(QStringLiteral("session-samples-missing")), nullptr);
+
+    missing->forget(QStringLiteral("lost"));
+    fields.id = QStringLiteral("lost");
+    SessionMetadataHeader saved(training::TrainingSession(fields), registry);
+    EXPECT_EQ(saved.findChild<QLabel *>(QStringLiteral("session-samples-missing")), nullptr);
 }
 
 } // namespace
