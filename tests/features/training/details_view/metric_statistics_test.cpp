@@ -100,6 +100,63 @@ TEST(MetricStatisticsTest, PaceMinimumIsTheSlowestSample)
     EXPECT_EQ(rows[1], (StatisticRow{"Speed", "4.2", "13.2", "10.0", "km/h"}));
 }
 
+// Standing still is no pace: the slowest pace and the lowest speed are over the samples of at
+// least 0.5 m/s, so a stop at the lights does not read 925:56 min/km, while a walk still counts.
+TEST(MetricStatisticsTest, MinimumPaceAndSpeedLeaveOutStandstill)
+{
+    LapOptions options;
+    // Riding, creeping at a stop (0.018 m/s), walking the bike at 1.2 m/s, riding.
+    options.speedSamples = seriesAt<double>({0, 1, 2, 3}, {8.0, 0.018, 1.2, 7.0});
+    options.paceSamples = seriesAt<double>({0, 1, 2, 3}, {125.0, 55555.6, 833.3, 142.9});
+    const TrainingSession session =
+        withTotals(sessionOf(QStringLiteral("Cycling"), 600, {{lapOf(600, options)}}),
+                   [](TrainingSessionFields &f) {
+                       f.paceAverage = 166.7;
+                       f.paceMax = 125.0;
+                       f.speedAvg = 6.0;
+                       f.speedMax = 8.0;
+                   });
+    const std::vector<StatisticRow> rows = metricStatisticRows(session, false);
+    ASSERT_EQ(rows.size(), 2U);
+    EXPECT_EQ(rows[0], (StatisticRow{"Pace", "13:53", "2:05", "2:47", "min/km"}));
+    EXPECT_EQ(rows[1], (StatisticRow{"Speed", "4.3", "28.8", "21.6", "km/h"}));
+}
+
+// A pool swim's records hold no samples: its minima and maxima come from its laps, the rest
+// laps (no speed) left out of pace and speed; a maximum the session lacks (a stored session
+// keeps no fastest pace) comes from them too.
+TEST(MetricStatisticsTest, ASwimsExtremesComeFromItsLapsWhereTheRecordsHaveNone)
+{
+    const auto lap =
+        [](double speedAvg, double speedMax, std::int64_t hr, std::int64_t hrMax, double cadence) {
+            LapOptions options;
+            options.speedAvg = speedAvg;
+            options.speedMax = speedMax;
+            options.hrAverage = hr;
+            options.hrMax = hrMax;
+            options.cadenceAverage = cadence;
+            return lapOf(120, options);
+        };
+    const TrainingSession session = withTotals(sessionOf(QStringLiteral("Swimming"),
+                                                         600,
+                                                         {{lap(0.9, 1.1, 100, 112, 23.0),
+                                                           lap(0.0, 0.0, 77, 77, 0.0),
+                                                           lap(1.05, 1.26, 108, 117, 25.0)}}),
+                                               [](TrainingSessionFields &f) {
+                                                   f.paceAverage = 1036.3;
+                                                   f.speedAvg = 0.965;
+                                                   f.hrAverage = 103;
+                                                   f.cadenceAverage = 23.0;
+                                               });
+    const std::vector<StatisticRow> expected{
+        {"Pace", "18:31", "13:14", "17:16", "min/km"},
+        {"Heart Rate", "77", "117", "103", "bpm"},
+        {"Speed", "3.2", "4.5", "3.5", "km/h"},
+        {"Cadence", "23", "25", "23", "rpm"},
+    };
+    EXPECT_EQ(metricStatisticRows(session, false), expected);
+}
+
 TEST(MetricStatisticsTest, NormalizedPowerNeedsThePowerRow)
 {
     const TrainingSession noNp =
