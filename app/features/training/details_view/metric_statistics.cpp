@@ -190,7 +190,51 @@ LapMetric powerMetric()
             Kind::Plain};
 }
 
+// A device that records nothing for this long was paused (or left standing), not slow.
+constexpr std::int64_t kPausedGapMicros = 10LL * 60 * 1'000'000;
+
+template<typename Series>
+void appendTimes(std::vector<std::int64_t> &times, const Series &series)
+{
+    const auto micros = series.micros();
+    times.insert(times.end(), micros.begin(), micros.end());
+}
+
 } // namespace
+
+std::chrono::seconds movingDuration(const TrainingSession &session)
+{
+    const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::microseconds(
+        session.endTime().microsecondsSinceEpoch() - session.startTime().microsecondsSinceEpoch()));
+    std::vector<std::int64_t> times;
+    for (const training::TrainingSubSession &sub : session.sessions()) {
+        for (const Lap &lap : sub.laps()) {
+            appendTimes(times, lap.hrSamples());
+            appendTimes(times, lap.speedSamples());
+            appendTimes(times, lap.distanceSamples());
+            appendTimes(times, lap.positionSamples());
+            appendTimes(times, lap.powerSamples());
+            appendTimes(times, lap.cadenceSamples());
+            appendTimes(times, lap.altitudeSamples());
+        }
+    }
+    std::sort(times.begin(), times.end());
+    times.erase(std::unique(times.begin(), times.end()), times.end());
+    std::int64_t recorded = 0;
+    bool paused = false;
+    for (std::size_t i = 1; i < times.size(); ++i) {
+        const std::int64_t gap = times[i] - times[i - 1];
+        if (gap > kPausedGapMicros) {
+            paused = true;
+        } else {
+            recorded += gap;
+        }
+    }
+    if (!paused) {
+        return elapsed;
+    }
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::microseconds(recorded));
+}
 
 QString statisticPaceText(double secondsPerUnit)
 {

@@ -1,7 +1,10 @@
 #include "features/training/details_view/metric_statistics.h"
 
+#include "features/training/details_view/compact_metrics.h"
+#include "features/training/fit_parser/fit_parser.h"
 #include "features/training/model/training_session.h"
 #include "features/training/sample_builders.h"
+#include "tests/features/training/fit_parser/real_world_files.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +158,38 @@ TEST(MetricStatisticsTest, ASwimsExtremesComeFromItsLapsWhereTheRecordsHaveNone)
         {"Cadence", "23", "25", "23", "rpm"},
     };
     EXPECT_EQ(metricStatisticRows(session, false), expected);
+}
+
+QString shownDuration(const TrainingSession &session)
+{
+    for (const CompactMetric &metric : compactMetricsFor(session, false)) {
+        if (metric.label == QStringLiteral("Duration")) {
+            return metric.value;
+        }
+    }
+    return {};
+}
+
+// A head unit left standing for four weeks between two stretches of riding (3,600 s and
+// 3,773 s, its timer time 7,373 s): the session keeps its elapsed time, but its duration is
+// the time recorded, not 670 hours; a recording without such a gap reads its elapsed time.
+TEST(MetricStatisticsTest, APausedDevicesGapIsNotCountedIntoTheDuration)
+{
+    const auto parsed = fit_parser::parseFit(fit_parser::testing::lapWithoutTimesFile().bytes());
+    ASSERT_TRUE(parsed && parsed->has_value());
+    const TrainingSession &paused = **parsed;
+    EXPECT_EQ(paused.duration(),
+              std::chrono::seconds(fit_parser::testing::real_world::kLongElapsedSeconds));
+    EXPECT_EQ(movingDuration(paused), std::chrono::seconds(7373));
+    EXPECT_EQ(shownDuration(paused), QStringLiteral("02:02:53"));
+
+    LapOptions options;
+    // A sample every 5 s, a stop of 9 minutes without samples (auto pause) in between.
+    options.hrSamples = seriesAt<std::int64_t>({0, 5, 10, 550, 555}, {120, 121, 122, 123, 124});
+    const TrainingSession steady =
+        sessionOf(QStringLiteral("Running"), 600, {{lapOf(600, options)}});
+    EXPECT_EQ(movingDuration(steady), std::chrono::seconds(600));
+    EXPECT_EQ(shownDuration(steady), QStringLiteral("00:10:00"));
 }
 
 TEST(MetricStatisticsTest, NormalizedPowerNeedsThePowerRow)
