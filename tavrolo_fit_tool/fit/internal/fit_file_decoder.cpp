@@ -101,6 +101,9 @@ FitResult<std::pair<FitFile, std::size_t>> FitFileDecoder::decode(std::size_t st
                                           + " does not match the CRC in the file "
                                           + hex(storedCrc))};
     }
+    if (m_options.keepMessagesBeforeDamage && !m_missingDefinitionNote.isEmpty()) {
+        logging::getLogger().warning(m_missingDefinitionNote);
+    }
     return std::pair{FitFile(*header, std::move(m_records), m_options.verifyCrc ? crc : storedCrc),
                      position + 2};
 }
@@ -223,11 +226,16 @@ const FitFileDecoder::Definition *FitFileDecoder::definitionFor(int localId)
     // the log so a damaged file can be told from a sloppy writer.
     if (!m_loggedMissingDefinition) {
         m_loggedMissingDefinition = true;
-        logging::getLogger().warning(
+        m_missingDefinitionNote =
             QStringLiteral("[FitFile] Data under local id %1 without a definition; read with the "
                            "definition of local id %2")
                 .arg(localId)
-                .arg(m_definitions.front().localId));
+                .arg(m_definitions.front().localId);
+        // A lenient reader reads a file that fails again without this leniency: the note
+        // stands only for a file read with it.
+        if (!m_options.keepMessagesBeforeDamage) {
+            logging::getLogger().warning(m_missingDefinitionNote);
+        }
     }
     return &m_definitions.front();
 }

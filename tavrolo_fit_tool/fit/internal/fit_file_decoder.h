@@ -4,6 +4,8 @@
 #include "tavrolo_fit_tool/fit/fit_file.h"
 #include "tavrolo_fit_tool/fit/message_layout.h"
 
+#include <QString>
+
 #include <memory>
 #include <optional>
 #include <utility>
@@ -60,6 +62,7 @@ private:
     std::vector<FitRecord> m_records;
     std::optional<std::uint32_t> m_lastTimestamp;
     bool m_loggedMissingDefinition = false;
+    QString m_missingDefinitionNote;
 };
 
 } // namespace tavrolo::fit::internal

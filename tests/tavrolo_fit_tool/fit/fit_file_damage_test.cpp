@@ -1,3 +1,4 @@
+#include "support/log_capture.h"
 #include "tavrolo_fit_tool/fit/fit_file.h"
 #include "tavrolo_fit_tool/fit/utils/crc.h"
 
@@ -125,8 +126,12 @@ TEST(FitFileDamage, TheLenientDecodingKeepsTheWholeMessagesBeforeTheDamage)
         const Bytes bytes = c.bytes();
         EXPECT_EQ(FitFile::fromBytes(bytes).isSuccess(), c.readByDefault);
 
+        tavrolo::testing::LogCapture log;
         const auto file = FitFile::fromBytes(bytes, {.keepMessagesBeforeDamage = true});
         ASSERT_TRUE(file.isSuccess()) << file.error().toString();
+        // The data the first reading took under another local id's definition is not kept.
+        EXPECT_TRUE(log.messages().filter(QStringLiteral("without a definition")).isEmpty())
+            << log.messages().join(u'\n').toStdString();
         std::size_t data = 0;
         for (const FitRecord &record : file->records()) {
             if (const DataMessage *message = record.dataMessage()) {
