@@ -8,8 +8,24 @@ namespace tavrolo::fit {
 FitResult<FitFile> FitFile::fromBytes(ByteView bytes, DecodeOptions options)
 {
     auto buffer = std::make_shared<const Bytes>(bytes.begin(), bytes.end());
-    internal::FitFileDecoder decoder(std::move(buffer), options);
-    return decoder.decode(0).map([](auto &&decoded) { return std::move(decoded.first); });
+    auto decoded = internal::FitFileDecoder(buffer, options).decode(0);
+    if (!options.keepMessagesBeforeDamage) {
+        return decoded.map([](auto &&whole) { return std::move(whole.first); });
+    }
+    if (decoded) {
+        FitFile &file = decoded->first;
+        const auto headerBytes = ByteView(*buffer).first(file.header().size());
+        if (!internal::headerCrcMismatch(file.header(), headerBytes)) {
+            return std::move(file);
+        }
+        FitFileDamage damage{.headerCrcMismatch = true, .fileSize = buffer->size()};
+        return FitFile(file.header(), std::move(file.m_records), file.crc(), damage);
+    }
+    // Read again without the leniency that whole files of some writers need, so that the
+    // messages kept are those the FIT SDK reads before the damage.
+    internal::FitFileDecoder keeping(
+        buffer, options, internal::FitFileDecoder::Mode::KeepWholeMessages);
+    return keeping.decode(0).map([](auto &&kept) { return std::move(kept.first); });
 }
 
 FitResult<std::vector<FitFile>> FitFile::fromChainedBytes(ByteView bytes, DecodeOptions options)

@@ -834,9 +834,11 @@ TEST_F(Journey, TheStoredRideShowsFiguresThatAgreeWithTheRide)
     ASSERT_NE(statistics, nullptr);
     scrollToTop(statistics);
     const QStringList shown = visibleTexts(statistics->parentWidget());
-    // Pace of 31.7 km/h, as the import showed it; the slowest pace above it.
+    // Pace of 31.7 km/h, as the import showed it; the slowest moving pace above it (a stop's
+    // 347:13 left out).
     EXPECT_TRUE(shown.contains(QStringLiteral("1:54"))) << shown.join(u',').toStdString();
-    EXPECT_TRUE(shown.contains(QStringLiteral("347:13"))) << shown.join(u',').toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("22:35"))) << shown.join(u',').toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("347:13"))) << shown.join(u',').toStdString();
     EXPECT_FALSE(shown.contains(QStringLiteral("2:27"))) << shown.join(u',').toStdString();
     shoot(QStringLiteral("08-stored-ride-statistics"));
 

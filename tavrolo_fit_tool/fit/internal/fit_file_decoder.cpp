@@ -37,9 +37,19 @@ std::shared_ptr<const MessageLayout> compileLayout(DefinitionPtr definition,
 
 } // namespace
 
-FitFileDecoder::FitFileDecoder(std::shared_ptr<const Bytes> buffer, FitFile::DecodeOptions options)
+bool headerCrcMismatch(const FitFileHeader &header, ByteView headerBytes)
+{
+    // A stored 0 means the writer computed none.
+    return header.crc() && *header.crc() != 0 && headerBytes.size() >= 12
+           && *header.crc() != crc16(headerBytes.first(12));
+}
+
+FitFileDecoder::FitFileDecoder(std::shared_ptr<const Bytes> buffer,
+                               FitFile::DecodeOptions options,
+                               Mode mode)
     : m_buffer(std::move(buffer))
     , m_options(options)
+    , m_mode(mode)
 {}
 
 FitResult<std::pair<FitFile, std::size_t>> FitFileDecoder::decode(std::size_t start)
@@ -53,6 +63,9 @@ FitResult<std::pair<FitFile, std::size_t>> FitFileDecoder::decode(std::size_t st
     auto header = FitFileHeader::fromBytes(*headerBytes);
     if (!header) {
         return common::Failure{header.error()};
+    }
+    if (m_mode == Mode::KeepWholeMessages) {
+        return decodeWholeMessages(start, *header, *headerBytes);
     }
     const std::size_t recordsStart = start + headerBytes->size();
     std::size_t position = recordsStart;
@@ -88,8 +101,82 @@ FitResult<std::pair<FitFile, std::size_t>> FitFileDecoder::decode(std::size_t st
                                           + " does not match the CRC in the file "
                                           + hex(storedCrc))};
     }
+    if (m_options.keepMessagesBeforeDamage && !m_missingDefinitionNote.isEmpty()) {
+        logging::getLogger().warning(m_missingDefinitionNote);
+    }
     return std::pair{FitFile(*header, std::move(m_records), m_options.verifyCrc ? crc : storedCrc),
                      position + 2};
+}
+
+// The length of the data record at `position`, when a definition gives its local type.
+std::optional<std::size_t> FitFileDecoder::dataLengthAt(std::size_t position)
+{
+    const RecordHeader header = RecordHeader::fromByte((*m_buffer)[position]);
+    if (header.isDefinition) {
+        return std::nullopt;
+    }
+    const Definition *definition = definitionFor(header.localId);
+    if (definition == nullptr) {
+        return std::nullopt;
+    }
+    return 1 + definition->layout->definition()->definedDataSize();
+}
+
+FitResult<std::pair<FitFile, std::size_t>>
+FitFileDecoder::decodeWholeMessages(std::size_t start, FitFileHeader header, ByteView headerBytes)
+{
+    FitFileDamage damage;
+    damage.fileSize = m_buffer->size();
+    const std::size_t recordsStart = start + headerBytes.size();
+    const std::size_t dataEnd = recordsStart + header.recordsLength();
+    std::size_t position = recordsStart;
+    while (position < dataEnd) {
+        if (position >= m_buffer->size()) {
+            damage.stoppedAt = position;
+            damage.reason = "the file ends before the data its header declares";
+            break;
+        }
+        // A message that would run past the declared data end was cut off with the recording.
+        if (const auto length = dataLengthAt(position); length && *length > dataEnd - position) {
+            damage.cutAtDataEnd = true;
+            damage.stoppedAt = position;
+            damage.reason = "the message runs past the data end";
+            break;
+        }
+        const RecordHeader recordHeader = RecordHeader::fromByte((*m_buffer)[position]);
+        auto length = recordHeader.isDefinition ? readDefinition(recordHeader, position)
+                                                : readData(recordHeader, position);
+        if (!length) {
+            damage.stoppedAt = position;
+            damage.reason = length.error().toString();
+            break;
+        }
+        if (*length > dataEnd - position) {
+            m_records.pop_back();
+            damage.cutAtDataEnd = true;
+            damage.stoppedAt = position;
+            damage.reason = "the message runs past the data end";
+            break;
+        }
+        position += *length;
+    }
+    if (damage.stoppedAt || damage.cutAtDataEnd) {
+        m_records.shrink_to_fit();
+    }
+    std::uint16_t crc = 0;
+    std::optional<std::uint16_t> stored;
+    if (dataEnd <= m_buffer->size()) {
+        crc = crc16(ByteView(*m_buffer).subspan(recordsStart, dataEnd - recordsStart),
+                    crc16(headerBytes));
+        if (const auto value = ByteReader(*m_buffer).unsignedAt(dataEnd, 2, Endian::Little)) {
+            stored = static_cast<std::uint16_t>(*value);
+        }
+    }
+    damage.fileCrcMismatch = stored != crc;
+    damage.headerCrcMismatch = headerCrcMismatch(header, headerBytes);
+    return std::pair{
+        FitFile(std::move(header), std::move(m_records), stored.value_or(crc), std::move(damage)),
+        dataEnd + 2};
 }
 
 FitResult<std::size_t> FitFileDecoder::readDefinition(const RecordHeader &header,
@@ -132,18 +219,23 @@ const FitFileDecoder::Definition *FitFileDecoder::definitionFor(int localId)
             return &entry;
         }
     }
-    if (m_definitions.empty()) {
+    if (m_definitions.empty() || m_mode == Mode::KeepWholeMessages) {
         return nullptr;
     }
     // Read as the earliest defined local id, as files of some writers need; once per file in
     // the log so a damaged file can be told from a sloppy writer.
     if (!m_loggedMissingDefinition) {
         m_loggedMissingDefinition = true;
-        logging::getLogger().warning(
+        m_missingDefinitionNote =
             QStringLiteral("[FitFile] Data under local id %1 without a definition; read with the "
                            "definition of local id %2")
                 .arg(localId)
-                .arg(m_definitions.front().localId));
+                .arg(m_definitions.front().localId);
+        // A lenient reader reads a file that fails again without this leniency: the note
+        // stands only for a file read with it.
+        if (!m_options.keepMessagesBeforeDamage) {
+            logging::getLogger().warning(m_missingDefinitionNote);
+        }
     }
     return &m_definitions.front();
 }

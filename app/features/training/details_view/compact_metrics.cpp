@@ -4,6 +4,7 @@
 #include "common_components/datetime/date_format_helper.h"
 #include "features/integrations/integration_services.h"
 #include "features/training/charts/session_chart_texts.h"
+#include "features/training/details_view/metric_statistics.h"
 #include "features/training/model/display_names.h"
 #include "features/training/model/training_session.h"
 #include "features/training/model/training_units.h"
@@ -92,8 +93,7 @@ std::vector<CompactMetric> compactMetricsFor(const training::TrainingSession &se
     out.push_back({QStringLiteral("Integration"),
                    integrationDisplayText(session.integration()),
                    std::nullopt});
-    const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::microseconds(
-        session.endTime().microsecondsSinceEpoch() - session.startTime().microsecondsSinceEpoch()));
+    const auto elapsed = movingDuration(session);
     out.push_back(
         {QStringLiteral("Duration"),
          training_charts::formatWindowDuration(static_cast<double>(elapsed.count()) * 1000.0),

@@ -2,13 +2,16 @@
 
 #include "common/date_utils.h"
 #include "features/training/fit_parser/fit_message_mappers.h"
+#include "features/training/fit_parser/internal/heart_rate_events.h"
 #include "features/training/fit_parser/internal/lap_samples.h"
 #include "features/training/fit_parser/internal/record_window.h"
 #include "features/training/fit_parser/internal/session_assembly.h"
+#include "features/training/fit_parser/internal/session_from_records.h"
 #include "features/training/fit_parser/internal/summary_from_samples.h"
 #include "features/training/fit_parser/lap_record_assignment.h"
 #include "logging/log_manager.h"
 #include "tavrolo_fit_tool/fit/messages/file_id_message.h"
+#include "tavrolo_fit_tool/fit/messages/hr_message.h"
 #include "tavrolo_fit_tool/fit/messages/lap_message.h"
 #include "tavrolo_fit_tool/fit/messages/record_message.h"
 #include "tavrolo_fit_tool/fit/messages/session_message.h"
@@ -32,7 +35,12 @@ struct ActivityMessages
     std::vector<fit::SessionMessage> sessions;
     std::vector<fit::LapMessage> laps;
     std::vector<RecordView> records;
+    std::vector<fit::HrMessage> heartRates;
+    /// The sport of the first sport message.
+    std::optional<std::int64_t> sport;
 };
+
+constexpr std::uint16_t kSportMessage = 12;
 
 ActivityMessages collectMessages(const fit::FitFile &file)
 {
@@ -56,6 +64,16 @@ ActivityMessages collectMessages(const fit::FitFile &file)
         case fit::LapMessage::kGlobalId:
             if (auto lap = fit::LapMessage::from(*message)) {
                 messages.laps.push_back(std::move(*lap));
+            }
+            break;
+        case fit::HrMessage::kGlobalId:
+            if (auto heartRate = fit::HrMessage::from(*message)) {
+                messages.heartRates.push_back(std::move(*heartRate));
+            }
+            break;
+        case kSportMessage:
+            if (!messages.sport && !message->isGeneric()) {
+                messages.sport = message->integerValue(0);
             }
             break;
         case fit::RecordMessage::kGlobalId:
@@ -109,6 +127,15 @@ auto mapInTurn(const std::vector<Message> &messages,
     return mapped;
 }
 
+void warnAbout(const ParseFitOptions &options, const QString &warning)
+{
+    if (options.warn) {
+        options.warn(warning);
+    } else {
+        logging::getLogger().warning(warning);
+    }
+}
+
 // Leaves out records stamped far from every sub-session, and says how many.
 void dropStrayRecords(std::vector<RecordView> &records,
                       const std::vector<TrainingSubSession> &subSessions,
@@ -121,13 +148,9 @@ void dropStrayRecords(std::vector<RecordView> &records,
         end = std::max(end, subSession.endTime().microsecondsSinceEpoch());
     }
     if (const std::size_t dropped = dropRecordsFarOutside(records, start, end); dropped > 0) {
-        const QString warning =
-            QStringLiteral("Left out %1 records stamped far outside the session").arg(dropped);
-        if (options.warn) {
-            options.warn(warning);
-        } else {
-            logging::getLogger().warning(warning);
-        }
+        warnAbout(
+            options,
+            QStringLiteral("Left out %1 records stamped far outside the session").arg(dropped));
     }
 }
 
@@ -181,6 +204,53 @@ mapLaps(const std::vector<fit::LapMessage> &messages,
         laps.push_back(std::move(*lap));
     }
     return laps;
+}
+
+MissingSummary everythingMissing()
+{
+    return {.totalDistance = true,
+            .speedAvg = true,
+            .speedMax = true,
+            .hrAverage = true,
+            .hrMax = true,
+            .cadenceAverage = true,
+            .cadenceMax = true,
+            .powerAverage = true,
+            .powerMax = true};
+}
+
+struct BuiltSubSession
+{
+    TrainingSubSession subSession;
+    std::optional<std::int64_t> sport;
+};
+
+// The one sub-session of an activity recorded without a session message: over its records
+// and laps, in the sport of its sport message, else of its first lap.
+common::Result<BuiltSubSession, FitParseError>
+subSessionFromRecords(const ActivityMessages &messages)
+{
+    const auto noSession = common::Failure{
+        FitParseError{FitParseErrorKind::NoSession, QStringLiteral("The activity has no session")}};
+    std::optional<std::int64_t> sport = messages.sport;
+    if (!sport && !messages.laps.empty()) {
+        sport = messages.laps.front().sport();
+    }
+    const auto recorded = recordedSpanOf(messages.records, {});
+    if (!recorded) {
+        return noSession;
+    }
+    // Laps without a start of their own start where the records do.
+    auto laps = mapLaps(messages.laps, {subSessionOverRecords(*recorded, sport)});
+    if (!laps) {
+        return common::Failure{laps.error()};
+    }
+    // A single moment (one record) is no activity.
+    const auto span = recordedSpanOf(messages.records, *laps);
+    if (!span || span->endMillis <= span->startMillis) {
+        return noSession;
+    }
+    return BuiltSubSession{subSessionOverRecords(*span, sport), sport};
 }
 
 // The type field is optional: a file_id without one is an activity when the file holds what an
@@ -286,16 +356,84 @@ lapsWithSamples(const std::vector<Lap> &laps, const std::vector<RecordView> &rec
     return filled;
 }
 
+// Whether the messages kept from a damaged file hold an activity: a session or records.
+bool holdsActivity(const fit::FitFile &file)
+{
+    for (const fit::FitRecord &record : file.records()) {
+        if (const fit::DataMessage *message = record.dataMessage();
+            message != nullptr
+            && (message->globalId() == fit::SessionMessage::kGlobalId
+                || message->globalId() == fit::RecordMessage::kGlobalId)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::size_t recordCount(const fit::FitFile &file)
+{
+    return static_cast<std::size_t>(
+        std::count_if(file.records().begin(), file.records().end(), [](const fit::FitRecord &r) {
+            const fit::DataMessage *message = r.dataMessage();
+            return message != nullptr && message->globalId() == fit::RecordMessage::kGlobalId;
+        }));
+}
+
+bool isBroken(const fit::FitFileDamage &damage)
+{
+    return damage.stoppedAt.has_value() || damage.fileCrcMismatch;
+}
+
+QString damageDescription(const fit::FitFileDamage &damage)
+{
+    QStringList parts;
+    if (damage.cutAtDataEnd) {
+        parts << QStringLiteral("The file is cut off: its last message, at byte %1 of %2, runs "
+                                "past the end of its data and was dropped")
+                     .arg(*damage.stoppedAt)
+                     .arg(damage.fileSize);
+    } else if (damage.stoppedAt) {
+        parts << QStringLiteral("Decoding stopped at byte %1 of %2 (%3)")
+                     .arg(*damage.stoppedAt)
+                     .arg(damage.fileSize)
+                     .arg(QString::fromStdString(damage.reason));
+    }
+    if (damage.fileCrcMismatch) {
+        parts << QStringLiteral("the file's checksum does not match");
+    }
+    if (damage.headerCrcMismatch) {
+        parts << QStringLiteral("the header's checksum does not match");
+    }
+    QString text = parts.join(QStringLiteral("; "));
+    text[0] = text[0].toUpper();
+    return text;
+}
+
 } // namespace
 
 ParseFitResult parseFit(fit::ByteView bytes, const ParseFitOptions &options)
 {
-    const auto file = fit::FitFile::fromBytes(bytes);
+    // A recording is never lost to damage after its last whole message.
+    const auto file = fit::FitFile::fromBytes(bytes, {.keepMessagesBeforeDamage = true});
     if (!file) {
         return common::Failure{
             FitParseError{FitParseErrorKind::Decode,
                           QStringLiteral("Not a readable FIT file: %1")
                               .arg(QString::fromStdString(file.error().toString()))}};
+    }
+    if (const auto &damage = file->damage()) {
+        const QString description = damageDescription(*damage);
+        if (isBroken(*damage) && !holdsActivity(*file)) {
+            return common::Failure{
+                FitParseError{FitParseErrorKind::Decode,
+                              QStringLiteral("Not a readable FIT file: %1").arg(description)}};
+        }
+        warnAbout(options,
+                  isBroken(*damage)
+                      ? QStringLiteral("%1; imported the %2 records before the damage")
+                            .arg(description)
+                            .arg(recordCount(*file))
+                      : description);
     }
     return parseFitFile(*file, options);
 }
@@ -314,13 +452,21 @@ ParseFitResult parseFitFile(const fit::FitFile &file, const ParseFitOptions &opt
     if (!subSessions) {
         return common::Failure{subSessions.error()};
     }
-    if (subSessions->empty()) {
+    const bool builtFromRecords = subSessions->empty();
+    if (builtFromRecords) {
         // A planned workout holds steps, not a recording: nothing to import.
         if (messages.fileId->type() == static_cast<std::int64_t>(fit::FileType::Workout)) {
             return std::nullopt;
         }
-        return common::Failure{FitParseError{FitParseErrorKind::NoSession,
-                                             QStringLiteral("The activity has no session")}};
+        auto built = subSessionFromRecords(messages);
+        if (!built) {
+            return common::Failure{built.error()};
+        }
+        subSessions->push_back(std::move(built->subSession));
+        context.subSessionSports.push_back(built->sport);
+        warnAbout(options,
+                  QStringLiteral("The activity has no session message; its session was built "
+                                 "from its laps and records"));
     }
     for (const fit::SessionMessage &session : messages.sessions) {
         context.subSessionSports.push_back(session.sport());
@@ -333,6 +479,7 @@ ParseFitResult parseFitFile(const fit::FitFile &file, const ParseFitOptions &opt
     context.id = *id;
 
     dropStrayRecords(messages.records, *subSessions, options);
+    mergeHeartRateEvents(messages.records, heartRateEvents(messages.heartRates));
     auto laps = mapLaps(messages.laps, *subSessions);
     if (!laps) {
         return common::Failure{laps.error()};
@@ -349,6 +496,11 @@ ParseFitResult parseFitFile(const fit::FitFile &file, const ParseFitOptions &opt
     }
     if (laps->empty()) {
         laps->push_back(lapFromSubSession(subSessions->front()));
+        // The lap made for a session built from records takes every total from them.
+        missing.resize(laps->size());
+        if (builtFromRecords) {
+            missing.back() = everythingMissing();
+        }
     }
     missing.resize(laps->size());
     auto filledLaps = lapsWithSamples(*laps, messages.records);
@@ -362,6 +514,9 @@ ParseFitResult parseFitFile(const fit::FitFile &file, const ParseFitOptions &opt
             lap = withMissingFromSamples(lap, *missing[i], distanceBefore);
         }
         distanceBefore = std::max(distanceBefore, lastDistance(lap).value_or(distanceBefore));
+    }
+    if (builtFromRecords) {
+        subSessions->front() = withTotalsOfLaps(subSessions->front(), *filledLaps);
     }
     auto session = assembleSession(context, *subSessions, *filledLaps);
     if (!session) {

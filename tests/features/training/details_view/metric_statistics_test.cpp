@@ -1,7 +1,10 @@
 #include "features/training/details_view/metric_statistics.h"
 
+#include "features/training/details_view/compact_metrics.h"
+#include "features/training/fit_parser/fit_parser.h"
 #include "features/training/model/training_session.h"
 #include "features/training/sample_builders.h"
+#include "tests/features/training/fit_parser/real_world_files.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +101,95 @@ TEST(MetricStatisticsTest, PaceMinimumIsTheSlowestSample)
     ASSERT_EQ(rows.size(), 2U);
     EXPECT_EQ(rows[0], (StatisticRow{"Pace", "14:17", "4:33", "6:01", "min/km"}));
     EXPECT_EQ(rows[1], (StatisticRow{"Speed", "4.2", "13.2", "10.0", "km/h"}));
+}
+
+// Standing still is no pace: the slowest pace and the lowest speed are over the samples of at
+// least 0.5 m/s, so a stop at the lights does not read 925:56 min/km, while a walk still counts.
+TEST(MetricStatisticsTest, MinimumPaceAndSpeedLeaveOutStandstill)
+{
+    LapOptions options;
+    // Riding, creeping at a stop (0.018 m/s), walking the bike at 1.2 m/s, riding.
+    options.speedSamples = seriesAt<double>({0, 1, 2, 3}, {8.0, 0.018, 1.2, 7.0});
+    options.paceSamples = seriesAt<double>({0, 1, 2, 3}, {125.0, 55555.6, 833.3, 142.9});
+    const TrainingSession session =
+        withTotals(sessionOf(QStringLiteral("Cycling"), 600, {{lapOf(600, options)}}),
+                   [](TrainingSessionFields &f) {
+                       f.paceAverage = 166.7;
+                       f.paceMax = 125.0;
+                       f.speedAvg = 6.0;
+                       f.speedMax = 8.0;
+                   });
+    const std::vector<StatisticRow> rows = metricStatisticRows(session, false);
+    ASSERT_EQ(rows.size(), 2U);
+    EXPECT_EQ(rows[0], (StatisticRow{"Pace", "13:53", "2:05", "2:47", "min/km"}));
+    EXPECT_EQ(rows[1], (StatisticRow{"Speed", "4.3", "28.8", "21.6", "km/h"}));
+}
+
+// A pool swim's records hold no samples: its minima and maxima come from its laps, the rest
+// laps (no speed) left out of pace and speed; a maximum the session lacks (a stored session
+// keeps no fastest pace) comes from them too.
+TEST(MetricStatisticsTest, ASwimsExtremesComeFromItsLapsWhereTheRecordsHaveNone)
+{
+    const auto lap =
+        [](double speedAvg, double speedMax, std::int64_t hr, std::int64_t hrMax, double cadence) {
+            LapOptions options;
+            options.speedAvg = speedAvg;
+            options.speedMax = speedMax;
+            options.hrAverage = hr;
+            options.hrMax = hrMax;
+            options.cadenceAverage = cadence;
+            return lapOf(120, options);
+        };
+    const TrainingSession session = withTotals(sessionOf(QStringLiteral("Swimming"),
+                                                         600,
+                                                         {{lap(0.9, 1.1, 100, 112, 23.0),
+                                                           lap(0.0, 0.0, 77, 77, 0.0),
+                                                           lap(1.05, 1.26, 108, 117, 25.0)}}),
+                                               [](TrainingSessionFields &f) {
+                                                   f.paceAverage = 1036.3;
+                                                   f.speedAvg = 0.965;
+                                                   f.hrAverage = 103;
+                                                   f.cadenceAverage = 23.0;
+                                               });
+    const std::vector<StatisticRow> expected{
+        {"Pace", "18:31", "13:14", "17:16", "min/km"},
+        {"Heart Rate", "77", "117", "103", "bpm"},
+        {"Speed", "3.2", "4.5", "3.5", "km/h"},
+        {"Cadence", "23", "25", "23", "rpm"},
+    };
+    EXPECT_EQ(metricStatisticRows(session, false), expected);
+}
+
+QString shownDuration(const TrainingSession &session)
+{
+    for (const CompactMetric &metric : compactMetricsFor(session, false)) {
+        if (metric.label == QStringLiteral("Duration")) {
+            return metric.value;
+        }
+    }
+    return {};
+}
+
+// A head unit left standing for four weeks between two stretches of riding (3,600 s and
+// 3,773 s, its timer time 7,373 s): the session keeps its elapsed time, but its duration is
+// the time recorded, not 670 hours; a recording without such a gap reads its elapsed time.
+TEST(MetricStatisticsTest, APausedDevicesGapIsNotCountedIntoTheDuration)
+{
+    const auto parsed = fit_parser::parseFit(fit_parser::testing::lapWithoutTimesFile().bytes());
+    ASSERT_TRUE(parsed && parsed->has_value());
+    const TrainingSession &paused = **parsed;
+    EXPECT_EQ(paused.duration(),
+              std::chrono::seconds(fit_parser::testing::real_world::kLongElapsedSeconds));
+    EXPECT_EQ(movingDuration(paused), std::chrono::seconds(7373));
+    EXPECT_EQ(shownDuration(paused), QStringLiteral("02:02:53"));
+
+    LapOptions options;
+    // A sample every 5 s, a stop of 9 minutes without samples (auto pause) in between.
+    options.hrSamples = seriesAt<std::int64_t>({0, 5, 10, 550, 555}, {120, 121, 122, 123, 124});
+    const TrainingSession steady =
+        sessionOf(QStringLiteral("Running"), 600, {{lapOf(600, options)}});
+    EXPECT_EQ(movingDuration(steady), std::chrono::seconds(600));
+    EXPECT_EQ(shownDuration(steady), QStringLiteral("00:10:00"));
 }
 
 TEST(MetricStatisticsTest, NormalizedPowerNeedsThePowerRow)

@@ -374,5 +374,28 @@ TEST_F(RecordedSessionFiguresTest, ARouteSavedFromASessionHasItsDistanceAndSport
     }
 }
 
+// The pool swim's heart rate, which its strap stored apart from the records, reaches the
+// stored session: samples for the chart, seconds in the zones, and statistics whose extremes
+// come from the samples and, for pace, speed and cadence, from the laps.
+TEST_F(RecordedSessionFiguresTest, APoolSwimShowsTheHeartRateItsStrapStored)
+{
+    const TrainingSession &swim = named("activity_poolswim_with_hr.fit").stored;
+    EXPECT_TRUE(swim.hasHrSamples());
+    common::Microseconds inZones{0};
+    for (const auto &entry : swim.hrDurationInZones().entries()) {
+        inZones += entry.second;
+    }
+    EXPECT_GT(inZones, std::chrono::minutes(30));
+    const auto rows = metricStatisticRows(swim, false);
+    for (const char *label : {"Pace", "Heart Rate", "Speed", "Cadence"}) {
+        SCOPED_TRACE(label);
+        const StatisticRow *row = rowOf(rows, label);
+        ASSERT_NE(row, nullptr);
+        EXPECT_NE(row->min, row->average);
+        EXPECT_NE(row->max, row->average);
+        EXPECT_NE(row->max, QStringLiteral("-"));
+    }
+}
+
 } // namespace
 } // namespace tavrolo::training_details_view

@@ -33,6 +33,15 @@ public:
         return *this;
     }
 
+    /// Appends a message made elsewhere (one with array fields).
+    BuiltActivity &add(fit::DataMessage message)
+    {
+        if (const auto added = m_builder.add(std::move(message)); !added) {
+            throw std::runtime_error(added.error().toString());
+        }
+        return *this;
+    }
+
     [[nodiscard]] fit::Bytes bytes() const
     {
         auto bytes =

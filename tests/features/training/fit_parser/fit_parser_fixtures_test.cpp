@@ -15,9 +15,18 @@
 namespace tavrolo::fit_parser {
 namespace {
 
-enum class Outcome { Session, None, DecodeError, NoSession };
+enum class Outcome {
+    Session,
+    /// Damaged: imported from the whole messages before the damage.
+    KeptBeforeDamage,
+    /// Without a session message: its session built from its laps and records.
+    BuiltFromRecords,
+    KeptAndBuilt,
+    None,
+    NoSession,
+};
 
-// Files that are not importable activities; every other FIT fixture is one.
+// Files that are not whole activities with session messages; every other FIT fixture is one.
 const std::map<QString, Outcome> kExceptions{
     {"WorkoutCustomTargetValues.fit", Outcome::None},
     {"WorkoutIndividualSteps.fit", Outcome::None},
@@ -25,14 +34,24 @@ const std::map<QString, Outcome> kExceptions{
     {"WorkoutRepeatSteps.fit", Outcome::None},
     {"MonitoringFile.fit", Outcome::None},
     {"WeightScaleMultiUser.fit", Outcome::None},
-    {"activity-filecrc.fit", Outcome::DecodeError},
-    {"activity-unexpected-eof.fit", Outcome::DecodeError},
-    {"nick.fit", Outcome::DecodeError},
-    {"strava-android-app-201.10-b1218918.fit", Outcome::DecodeError},
-    {"WithGearChangeData.fit", Outcome::NoSession},
-    {"activity_truncated.fit", Outcome::NoSession},
+    // A wrong file checksum over whole messages.
+    {"activity-filecrc.fit", Outcome::KeptBeforeDamage},
+    // Its last message runs past the end of the file.
+    {"activity-unexpected-eof.fit", Outcome::KeptBeforeDamage},
+    // Its last record cut at the header's data end; no session message.
+    {"nick.fit", Outcome::KeptAndBuilt},
+    // A data message of an undefined local type at byte 7,471.
+    {"strava-android-app-201.10-b1218918.fit", Outcome::KeptBeforeDamage},
+    {"WithGearChangeData.fit", Outcome::BuiltFromRecords},
+    {"activity_truncated.fit", Outcome::BuiltFromRecords},
+    // One record: a single moment, no activity.
     {"valid_only_contain_fileid.fit", Outcome::NoSession},
 };
+
+const QString kKeptWarning = QStringLiteral("records before the damage");
+const QString kBuiltWarning =
+    QStringLiteral("The activity has no session message; its session was built from its laps "
+                   "and records");
 
 fit::Bytes readBytes(const QString &path)
 {
@@ -44,7 +63,7 @@ fit::Bytes readBytes(const QString &path)
 std::vector<fit::SessionMessage> sessionMessages(const fit::Bytes &bytes)
 {
     std::vector<fit::SessionMessage> sessions;
-    const auto file = fit::FitFile::fromBytes(bytes);
+    const auto file = fit::FitFile::fromBytes(bytes, {.keepMessagesBeforeDamage = true});
     for (const fit::FitRecord &record : file->records()) {
         if (const fit::DataMessage *message = record.dataMessage()) {
             if (auto session = fit::SessionMessage::from(*message)) {
@@ -134,29 +153,37 @@ TEST(FitParserFixturesTest, EveryRecordedFileGivesItsSessionOrATypedAnswer)
         const Outcome expected =
             exception == kExceptions.end() ? Outcome::Session : exception->second;
         const fit::Bytes bytes = readBytes(path);
-        const auto result = parseFit(bytes);
-        switch (expected) {
-        case Outcome::DecodeError:
-        case Outcome::NoSession:
+        QStringList warnings;
+        const ParseFitOptions options{.warn = [&warnings](const QString &w) { warnings << w; }};
+        const auto result = parseFit(bytes, options);
+        if (expected == Outcome::NoSession) {
             ASSERT_FALSE(result.isSuccess());
-            EXPECT_EQ(result.error().kind,
-                      expected == Outcome::NoSession ? FitParseErrorKind::NoSession
-                                                     : FitParseErrorKind::Decode);
+            EXPECT_EQ(result.error().kind, FitParseErrorKind::NoSession);
             continue;
-        case Outcome::None:
-            ASSERT_TRUE(result.isSuccess()) << result.error().message.toStdString();
-            EXPECT_FALSE(result->has_value());
-            continue;
-        case Outcome::Session:
-            break;
         }
         ASSERT_TRUE(result.isSuccess()) << result.error().message.toStdString();
+        if (expected == Outcome::None) {
+            EXPECT_FALSE(result->has_value());
+            continue;
+        }
         ASSERT_TRUE(result->has_value());
         const training::TrainingSession &session = **result;
         ++sessions;
+        const bool kept =
+            expected == Outcome::KeptBeforeDamage || expected == Outcome::KeptAndBuilt;
+        const bool built =
+            expected == Outcome::BuiltFromRecords || expected == Outcome::KeptAndBuilt;
+        EXPECT_EQ(warnings.filter(kKeptWarning).size(), kept ? 1 : 0)
+            << warnings.join(u'\n').toStdString();
+        EXPECT_EQ(warnings.count(kBuiltWarning), built ? 1 : 0);
         EXPECT_FALSE(session.id().isEmpty());
         ASSERT_TRUE(session.device().has_value());
-        expectTotalsOfSessionMessages(session, sessionMessages(bytes));
+        if (built) {
+            ASSERT_EQ(session.sessions().size(), 1U);
+            EXPECT_GT(session.duration(), common::Microseconds{0});
+        } else {
+            expectTotalsOfSessionMessages(session, sessionMessages(bytes));
+        }
         expectLapsWithPaceAndUtcSamples(session);
         // The id depends on the file alone, so a second import finds the first.
         EXPECT_EQ((*parseFit(bytes))->id(), session.id());

@@ -397,15 +397,14 @@ TEST(FitParserTest, BrokenFilesGiveTypedErrors)
     hugeStart.message(18, {{2, Uint64, 0x7FFFFFFFFFFFFFFFULL}, {7, Uint32, 60000}, {5, Enum, 1}});
     FitTestFile hugeElapsed = garminFile();
     hugeElapsed.message(18, {{2, Uint32, fitSeconds(kTen)}, {7, Uint64, 0x7FFFFFFFFFFFFFFFULL}});
-    fit::Bytes badCrc = twoLapRun().bytes();
-    badCrc.back() ^= 0xFF;
+    // Cut inside its header (a file cut after whole messages keeps them; see the damaged-file
+    // tests).
     fit::Bytes truncated = twoLapRun().bytes();
-    truncated.resize(truncated.size() / 2);
+    truncated.resize(8);
 
     const std::vector<Case> cases = {
         {"empty", {}, FitParseErrorKind::Decode},
         {"not fit", {'h', 'e', 'l', 'l', 'o'}, FitParseErrorKind::Decode},
-        {"bad crc", badCrc, FitParseErrorKind::Decode},
         {"truncated", truncated, FitParseErrorKind::Decode},
         {"activity without session", noSession.bytes(), FitParseErrorKind::NoSession},
         {"session without start", noStart.bytes(), FitParseErrorKind::MissingValue},

@@ -257,7 +257,9 @@ TEST_F(ManualImportTest, TruncatedFileIsNamedInAnErrorAndTheNextFileStillImports
 {
     TAVROLO_REQUIRE_FIXTURE(fenixRun);
     platform::PickedFile truncated = recorded(fenixRun, QStringLiteral("cut.fit"));
-    truncated.bytes.truncate(truncated.bytes.size() / 2);
+    // Cut inside its first message: nothing whole to import (a file cut after whole records
+    // keeps them).
+    truncated.bytes.truncate(20);
     tavrolo::testing::LogCapture log;
     importFiles({truncated, recorded(fenixRun, QStringLiteral("ride.fit"))});
     const auto &shown = m_notices->shown;
@@ -275,7 +277,9 @@ TEST_F(ManualImportTest, TruncatedFileAloneStoresNothing)
 {
     TAVROLO_REQUIRE_FIXTURE(fenixRun);
     platform::PickedFile truncated = recorded(fenixRun, QStringLiteral("cut.fit"));
-    truncated.bytes.truncate(truncated.bytes.size() / 2);
+    // Cut inside its first message: nothing whole to import (a file cut after whole records
+    // keeps them).
+    truncated.bytes.truncate(20);
     importFiles({truncated});
     ASSERT_EQ(m_notices->shown.size(), 2U);
     EXPECT_EQ(m_notices->shown.back().kind, ImportNoticeKind::Error);

@@ -91,7 +91,11 @@ training::Lap withSamples(const training::Lap &lap,
     for (const std::size_t index : members) {
         const fit::DataMessage &message = *records[index].message;
         const std::int64_t micros = records[index].micros;
-        if (const auto heartRate = message.integerValue(kHeartRate)) {
+        auto heartRate = message.integerValue(kHeartRate);
+        if (!heartRate) {
+            heartRate = records[index].mergedHeartRate;
+        }
+        if (heartRate) {
             heartRates.insert(micros, true, *heartRate);
         }
         const auto latitude = message.doubleValue(kLatitude);

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace tavrolo::fit_parser {
@@ -15,6 +16,8 @@ struct RecordView
     const fit::DataMessage *message = nullptr;
     std::int64_t micros = 0;
     bool hasTime = false;
+    /// A heart rate the file stored apart from its records, for a record without one.
+    std::optional<std::int64_t> mergedHeartRate{};
 };
 
 /// The lap with the sample series of the given records (indices into `records`, in file

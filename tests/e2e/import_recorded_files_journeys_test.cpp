@@ -1,0 +1,147 @@
+// Importing recorded files that other tools read though their bytes are damaged or they hold
+// no session message, from the command palette as a user does.
+#include "data/database/tavrolo_database.h"
+#include "data/database/training_sessions_table.h"
+#include "features/training/fit_parser/fit_parser.h"
+#include "runtime/service_registry.h"
+#include "support/await_task.h"
+#include "support/file_dialogs.h"
+#include "support/fixtures.h"
+#include "tavrolo_fit_tool/fit/fit_file_header.h"
+#include "tavrolo_fit_tool/fit/utils/crc.h"
+#include "tests/e2e/app_driver.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace tavrolo::e2e {
+namespace {
+
+class ImportRecordedFilesJourney : public ::testing::Test
+{
+protected:
+    void SetUp() override { (void)RunningApp::instance(); }
+
+    void TearDown() override
+    {
+        dismissOverlays();
+        closeDetailWindows();
+    }
+};
+
+QStringList storedSessionIds()
+{
+    const auto database = runtime::ServiceRegistry::instance().find<database::TavroloDatabase>();
+    QStringList ids;
+    for (const auto &row :
+         tavrolo::testing::awaitTask(database->select(database::TrainingSessionsTable{}))) {
+        ids << row.id;
+    }
+    return ids;
+}
+
+std::optional<QString> parsedId(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    const QByteArray data = file.readAll();
+    const auto result =
+        fit_parser::parseFit(fit::ByteView(reinterpret_cast<const std::uint8_t *>(data.constData()),
+                                           static_cast<std::size_t>(data.size())));
+    if (!result || !result->has_value()) {
+        return std::nullopt;
+    }
+    return (*result)->id();
+}
+
+// Picks the file from the palette's import command.
+bool importFromThePalette(const QString &path)
+{
+    // A toast of an earlier import would answer for this one.
+    if (!waitUntil([] { return visibleWidget(QStringLiteral("toast-action")) == nullptr; }, 20s)) {
+        return false;
+    }
+    return runPaletteCommand(QStringLiteral("Import training file (.tcx, .fit)"),
+                             QStringLiteral("Import training"))
+           && tavrolo::testing::typeIntoFileDialog(path);
+}
+
+// Each file imports as one session that is stored and opens: a recording without a session
+// message, one whose decoding breaks mid-way, one cut off in its last record.
+TEST_F(ImportRecordedFilesJourney, FilesOnceRefusedImportAndTheirSessionsOpen)
+{
+    TAVROLO_REQUIRE_CORPUS();
+    // The page's title is the sport: the recording without any sport reads as unknown.
+    const std::map<QString, QString> titles{
+        {QStringLiteral("muktihari-fit/WithGearChangeData.fit"), QStringLiteral("Unknown")},
+        {QStringLiteral("python-fitparse/strava-android-app-201.10-b1218918.fit"),
+         QStringLiteral("Running")},
+        {QStringLiteral("python-fitparse/nick.fit"), QStringLiteral("Cycling")},
+    };
+    for (const auto &[file, expectedTitle] : titles) {
+        SCOPED_TRACE(file.toStdString());
+        const QString path = tavrolo::testing::fixturePath(file);
+        const auto id = parsedId(path);
+        ASSERT_TRUE(id.has_value());
+        const NoticeRecorder notices;
+        ASSERT_TRUE(importFromThePalette(path)) << describeVisible();
+        ASSERT_TRUE(notices.waitFor(QStringLiteral("Session imported successfully")))
+            << notices.notices().join(u'\n').toStdString();
+        EXPECT_TRUE(storedSessionIds().contains(*id));
+
+        QWidget *viewSession = waitForWidget(QStringLiteral("toast-action"));
+        ASSERT_NE(viewSession, nullptr);
+        click(viewSession);
+        QWidget *title = waitForWidget(QStringLiteral("session_title"));
+        ASSERT_NE(title, nullptr) << describeVisible();
+        EXPECT_EQ(qobject_cast<QLabel *>(title)->text(), expectedTitle);
+        idle(800ms);
+        shoot(QStringLiteral("import-recovered-") + QFileInfo(file).baseName());
+        closeDetailWindows();
+    }
+}
+
+// A file whose checksum is wrong and whose messages before the damage hold no activity (a
+// file_id, then data of a local type no definition gave) is refused, and nothing is stored.
+TEST_F(ImportRecordedFilesJourney, ADamagedFileWithoutAnActivityIsRefusedAndNothingIsStored)
+{
+    // file_id (type activity) under local id 0, then a data record of local type 11.
+    fit::Bytes records{0x40, 0, 0, 0, 0, 1, 0, 1, 0, 0x00, 4, 0x0B, 0x01};
+    fit::Bytes bytes =
+        fit::FitFileHeader::create(static_cast<long long>(records.size()))->toBytes();
+    bytes.insert(bytes.end(), records.begin(), records.end());
+    fit::appendUnsigned(bytes, fit::crc16(bytes) ^ 0xFFFFU, 2, fit::Endian::Little);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("damaged-recording.fit"));
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<qint64>(bytes.size()));
+    out.close();
+
+    const QStringList before = storedSessionIds();
+    const NoticeRecorder notices;
+    ASSERT_TRUE(importFromThePalette(path)) << describeVisible();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return !notices.notices()
+                        .filter(QStringLiteral("damaged"), Qt::CaseInsensitive)
+                        .isEmpty();
+        },
+        30s))
+        << notices.notices().join(u'\n').toStdString();
+    idle(500ms);
+    EXPECT_FALSE(notices.notices().contains(QStringLiteral("Session imported successfully")));
+    EXPECT_EQ(storedSessionIds(), before);
+}
+
+} // namespace
+} // namespace tavrolo::e2e
