@@ -42,6 +42,8 @@ struct PlanningState::State
 
     std::shared_ptr<void> templatesSubscription;
     std::shared_ptr<void> sessionsSubscription;
+    /// Set once the page has said that some stored plans could not be read.
+    bool toldUnreadable = false;
 
     void notify() const
     {
@@ -438,6 +440,22 @@ QCoro::Task<void> loadSettingsAtStart(StatePtr s)
     }
 }
 
+// A list that could not be read whole is said once a run; the lists go on following the
+// store, so what can be read still shows.
+void tellUnreadable(const StatePtr &s)
+{
+    if (s->toldUnreadable || s->disposed)
+        return;
+    const auto context = s->navigationContext();
+    if (!context)
+        return;
+    s->toldUnreadable = true;
+    runtime::fireAndForget(
+        context->showErrorSnackbar(QStringLiteral("Some templates or plans could not be read"),
+                                   QStringLiteral("The others are shown.")),
+        QStringLiteral("unreadable plans notice"));
+}
+
 QCoro::Task<void> loadTemplates(StatePtr s)
 {
     s->isLoading = true;
@@ -449,8 +467,10 @@ QCoro::Task<void> loadTemplates(StatePtr s)
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure)
+    if (failure) {
         log().error(QStringLiteral("Failed to load templates: ") + runtime::errorMessage(failure));
+        tellUnreadable(s);
+    }
     s->isLoading = false;
     s->notify();
 }
@@ -471,6 +491,7 @@ QCoro::Task<void> loadPlannedSessions(StatePtr s)
     if (failure) {
         log().error(QStringLiteral("Failed to load planned sessions: ")
                     + runtime::errorMessage(failure));
+        tellUnreadable(s);
     }
 }
 
@@ -554,8 +575,10 @@ void subscribe(const StatePtr &s)
                 state->notify();
             }
         },
-        [](const QString &error) {
+        [weak](const QString &error) {
             log().error(QStringLiteral("Failed to load templates: ") + error);
+            if (const auto state = weak.lock())
+                tellUnreadable(state);
         });
     s->sessionsSubscription = s->services.plannedSessionRepository->plannedSessionsStream(
         [weak](std::vector<PlannedTrainingSession> sessions) {
@@ -569,8 +592,10 @@ void subscribe(const StatePtr &s)
             runtime::fireAndForget(afterSessionsEvent(state),
                                    QStringLiteral("planned sessions changed"));
         },
-        [](const QString &error) {
+        [weak](const QString &error) {
             log().error(QStringLiteral("Failed to load planned sessions: ") + error);
+            if (const auto state = weak.lock())
+                tellUnreadable(state);
         });
 }
 
