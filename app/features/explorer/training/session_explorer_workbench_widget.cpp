@@ -113,7 +113,8 @@ raceMarkersOf(const metric_query::Rows &rows,
             object[entry.key.toStdString()] = metric_query::jsonFromValue(entry.value);
         jsonRows.push_back(std::move(object));
     }
-    const auto possible = [](const QString &distance) {
+    // A QString, not the builder of the sum: that would hold the texts made here past return.
+    const auto possible = [](const QString &distance) -> QString {
         return text(u"Possible ", u"Mahdollinen ") + distance
                + text(u" race, tap session to add", u"-kilpailu, lisää avaamalla sessio");
     };
