@@ -127,12 +127,8 @@ protected:
     /// Opens the Sessions page from the sidebar, the list widened to the journey's years.
     explorer::SessionExplorerPage *openSessionsPage()
     {
-        if (!sidebarEntry(QStringLiteral("Sessions")))
-            click(sidebarEntry(QStringLiteral("Explore")));
-        QWidget *entry = nullptr;
-        if (!waitUntil([&] { return (entry = sidebarEntry(QStringLiteral("Sessions"))); }, 3s))
+        if (!openSidebarPage(QStringLiteral("Sessions"), QStringLiteral("Explore")))
             return nullptr;
-        click(entry);
         auto *page = qobject_cast<explorer::SessionExplorerPage *>(
             waitForWidget(QStringLiteral("session-explorer-page")));
         if (!page)
