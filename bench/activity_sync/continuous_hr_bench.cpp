@@ -1,6 +1,7 @@
 // 28 days of Oura heart rate every 5 seconds (483,840 samples), as the Oura leg stores them:
 // converted from the proxy's entries on a worker, then written in one upsert, in a file-backed
-// store. The UI thread's longest stall while it runs shows that the work happens off it.
+// store, through the leg's own storing step. The UI thread's longest stall while it runs shows that
+// the work happens off it.
 #include "bench/support/blocking_wait.h"
 #include "config/app_directory.h"
 #include "data/duckdb/duckdb_service.h"
@@ -11,8 +12,6 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QtConcurrent/QtConcurrent>
-#include <qcoro/qcorofuture.h>
 
 #include <benchmark/benchmark.h>
 
@@ -41,15 +40,6 @@ std::vector<nlohmann::ordered_json> ouraEntries()
     return entries;
 }
 
-QCoro::Task<void> convertAndSave(activity_sync::SaveContinuousHrData save,
-                                 std::vector<nlohmann::ordered_json> entries)
-{
-    auto converting =
-        QtConcurrent::run(activity_sync::convertOuraHrDataToContinuousHrData, std::move(entries));
-    auto days = co_await std::move(converting);
-    co_await save(std::move(days));
-}
-
 void storeOuraHeartRate(benchmark::State &state)
 {
     QTemporaryDir folder;
@@ -76,7 +66,7 @@ void storeOuraHeartRate(benchmark::State &state)
         state.ResumeTiming();
         sinceTick.start();
         ticker.start();
-        bench::blockingWait(convertAndSave(save, std::move(answer)));
+        bench::blockingWait(activity_sync::storeOuraHeartRate(save, std::move(answer)));
         ticker.stop();
     }
     stored = bench::blockingWait(samplestore::getHrSamplesForRange(store,

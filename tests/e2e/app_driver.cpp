@@ -310,6 +310,30 @@ QStringList sidebarEntries()
     return labels;
 }
 
+bool openSidebarPage(const QString &entry, const QString &section)
+{
+    // An earlier step may have left the sidebar in its narrow form, where sections do not open.
+    QWidget *home = sidebarEntry(QStringLiteral("Home"));
+    if (home && home->width() < 100) {
+        if (QWidget *toggle = visibleWidget(QStringLiteral("desktop_nav_expand_button"))) {
+            click(toggle);
+            waitUntil([] {
+                QWidget *shown = sidebarEntry(QStringLiteral("Home"));
+                return shown && shown->width() >= 100;
+            });
+        }
+    }
+    if (!sidebarEntry(entry) && !section.isEmpty()) {
+        if (QWidget *group = sidebarEntry(section))
+            click(group);
+    }
+    QWidget *found = nullptr;
+    if (!waitUntil([&] { return (found = sidebarEntry(entry)) != nullptr; }, 3s))
+        return false;
+    click(found);
+    return true;
+}
+
 QWidget *openPalette()
 {
     if (QWidget *open = visibleWidget(QStringLiteral("command-palette")))

@@ -93,6 +93,10 @@ void typeInto(QWidget *field, const QString &text);
 /// The labels of the visible sidebar entries.
 [[nodiscard]] QStringList sidebarEntries();
 
+/// Clicks the sidebar entry labelled `entry`, first widening a narrow sidebar and opening the
+/// group `section` (such as "Explore") when the entry is not shown; false when it is not offered.
+bool openSidebarPage(const QString &entry, const QString &section = {});
+
 /// Opens the command palette with its shortcut and waits for it.
 QWidget *openPalette();
 

@@ -87,7 +87,8 @@ public:
     virtual QCoro::Task<std::vector<PlannedTrainingSession>>
     getPlannedSessionsForDateRange(common::DateTime start, common::DateTime end) = 0;
     /// The full list at once and after every committed write of the sessions or their tag
-    /// links, until the returned handle is dropped; `onError` ends the stream.
+    /// links, until the returned handle is dropped. `onError` tells of a load that failed or
+    /// of a stored session left out as unreadable; neither ends the stream.
     [[nodiscard]] virtual std::shared_ptr<void> plannedSessionsStream(SessionsListener onSessions,
                                                                       ErrorListener onError) = 0;
     /// The session linked to that Intervals id, or none.
@@ -113,7 +114,8 @@ public:
     /// Ordered by creation date, then id.
     virtual QCoro::Task<std::vector<TrainingSessionTemplate>> getTemplates() = 0;
     /// The full list at once and after every committed write of the templates or their tag
-    /// links, until the returned handle is dropped; `onError` ends the stream.
+    /// links, until the returned handle is dropped. `onError` tells of a load that failed or
+    /// of a stored template left out as unreadable; neither ends the stream.
     [[nodiscard]] virtual std::shared_ptr<void> templatesStream(TemplatesListener onTemplates,
                                                                 ErrorListener onError) = 0;
     /// The template linked to that Intervals id, or none.

@@ -190,6 +190,8 @@ void registerOuraIntegration(RegistrationScope &scope)
 
 void registerIntervalsSync(RegistrationScope &scope)
 {
+    if (!scope.registry.tryFind<integrations::RunningSyncs>())
+        scope.registry.put(integrations::RunningSyncs::create());
     intervals::registerIntervalsSync(scope.registry);
 }
 

@@ -48,6 +48,9 @@ void DataTableModel::setInputs(TavroloDataTableInputs inputs)
     m_sortColumn.reset();
     m_sortAscending = true;
     m_menuRowId.reset();
+    // The cached ids and dates belong to the old rows: a row's every cell and its tick come
+    // from the one row at its place.
+    clearCaches();
     endResetModel();
 }
 

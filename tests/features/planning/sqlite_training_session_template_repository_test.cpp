@@ -364,13 +364,56 @@ TEST_F(SqliteTemplateRepositoryTest, AStoredStepColumnNestsAtMostThirtyTwoLevels
         for (AbstractTrainingSessionTemplateRepository *store :
              std::initializer_list<AbstractTrainingSessionTemplateRepository *>{&m_store,
                                                                                 &pooled}) {
+            // A row the cap refuses is left out alone.
             const QString failure = failureOf(store->getTemplates());
-            EXPECT_EQ(failure.isEmpty(), c.readable) << failure.toStdString();
-            if (!c.readable) {
-                EXPECT_TRUE(failure.contains(u"Stored template deep")) << failure.toStdString();
-            }
+            EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+            const QStringList expected =
+                c.readable ? QStringList{QStringLiteral("deep"), QStringLiteral("plain")}
+                           : QStringList{QStringLiteral("plain")};
+            EXPECT_EQ(idsOf(awaitTask(store->getTemplates())), expected);
         }
     }
+    EXPECT_TRUE(m_log.messages(LogLevel::Warning).join(u'\n').contains(u"Stored template deep"));
+}
+
+// A stored row of bad JSON among good ones: the good ones list, in the one-off read and in the
+// stream, and the bad one is logged once with its id, however often it is read, and told once
+// to the stream, which goes on following writes.
+TEST_F(SqliteTemplateRepositoryTest, ARowThatCannotBeReadIsLeftOutAndLoggedOnce)
+{
+    awaitTask(m_store.saveTemplate(workout("good1", {}, common::DateTime::local(2025, 1, 1))));
+    awaitTask(m_store.saveTemplate(workout("bad", {}, common::DateTime::local(2025, 1, 2))));
+    awaitTask(m_store.saveTemplate(workout("good2", {}, common::DateTime::local(2025, 1, 3))));
+    (void)awaitTask(m_database->customStatement(
+        QStringLiteral("UPDATE training_session_templates SET structure_json = '[{\"steps\": ' "
+                       "WHERE id = 'bad'")));
+
+    const QStringList good{QStringLiteral("good1"), QStringLiteral("good2")};
+    EXPECT_EQ(idsOf(list()), good);
+    EXPECT_EQ(idsOf(list()), good);
+
+    std::vector<std::vector<TrainingSessionTemplate>> lists;
+    QStringList told;
+    const auto handle = m_store.templatesStream(
+        [&lists](std::vector<TrainingSessionTemplate> templates) {
+            lists.push_back(std::move(templates));
+        },
+        [&told](const QString &error) { told << error; });
+    ASSERT_TRUE(waitFor([&] { return lists.size() == 1; }));
+    EXPECT_EQ(idsOf(lists[0]), good);
+    awaitTask(m_store.saveTemplate(workout("good3", {}, common::DateTime::local(2025, 1, 4))));
+    ASSERT_TRUE(waitFor([&] { return lists.size() == 2; }));
+    EXPECT_EQ(idsOf(lists[1]), good + QStringList{QStringLiteral("good3")});
+
+    ASSERT_EQ(told.size(), 1) << told.join(u'\n').toStdString();
+    EXPECT_TRUE(told[0].contains(u"Stored template bad")) << told[0].toStdString();
+    QStringList logged;
+    for (const QString &line : m_log.messages(LogLevel::Warning)) {
+        if (line.contains(u"bad"))
+            logged << line;
+    }
+    ASSERT_EQ(logged.size(), 1) << logged.join(u'\n').toStdString();
+    EXPECT_TRUE(logged[0].contains(u"stored row bad is left out")) << logged[0].toStdString();
 }
 
 TEST_F(SqliteTemplateRepositoryTest, UnchangedStepsAreSharedBetweenListingsAndChangedOnesReadAgain)

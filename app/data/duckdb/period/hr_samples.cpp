@@ -13,6 +13,7 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 
@@ -41,9 +42,19 @@ std::vector<PeriodRow> hrRows(const std::vector<ContinuousHrData> &days)
     return rows;
 }
 
-std::function<void(Connection &)> upsertJob(std::vector<PeriodRow> rows)
+bool holdsSamples(const std::vector<ContinuousHrData> &days)
 {
-    return [rows = std::move(rows)](Connection &connection) mutable {
+    return std::any_of(
+        days.begin(), days.end(), [](const ContinuousHrData &day) { return !day.data().empty(); });
+}
+
+// The rows are built, and the days freed, on the store's thread: a month of 5-second samples
+// would hold the window's thread for a tenth of a second.
+std::function<void(Connection &)> upsertJob(std::vector<ContinuousHrData> days)
+{
+    return [days = std::move(days)](Connection &connection) mutable {
+        std::vector<PeriodRow> rows = hrRows(days);
+        std::vector<ContinuousHrData>().swap(days);
         (void)upsertPeriodRows(connection, hrSampleTable, std::move(rows));
     };
 }
@@ -78,12 +89,12 @@ void logFailure(const QString &message)
                                  + runtime::describeError(std::current_exception()).message);
 }
 
-QCoro::Task<void> writeHrRows(std::shared_ptr<AbstractDuckDbService> service,
-                              std::vector<PeriodRow> rows,
+QCoro::Task<void> writeHrDays(std::shared_ptr<AbstractDuckDbService> service,
+                              std::vector<ContinuousHrData> days,
                               QString failureMessage)
 {
     try {
-        co_await service->executeInTransaction(upsertJob(std::move(rows)));
+        co_await service->executeInTransaction(upsertJob(std::move(days)));
     } catch (...) {
         logging::getLogger().error(failureMessage,
                                    runtime::describeError(std::current_exception()).message);
@@ -153,17 +164,14 @@ QCoro::Task<std::vector<HrSample>> getHrSamplesForRange(
 QCoro::Task<void> saveHrSamples(std::shared_ptr<AbstractDuckDbService> service,
                                 std::vector<ContinuousHrData> days)
 {
-    std::vector<PeriodRow> rows = hrRows(days);
-    // The rows are what is written: the days need not wait for the write.
-    std::vector<ContinuousHrData>().swap(days);
-    if (rows.empty()) {
+    if (!holdsSamples(days)) {
         co_return;
     }
     if (!isOpenSampleStore(service)) {
         throw SampleStoreStateError("DuckDB is unavailable; HR samples cannot be stored");
     }
-    co_await writeHrRows(
-        std::move(service), std::move(rows), QStringLiteral("Failed to save HR samples to DuckDB"));
+    co_await writeHrDays(
+        std::move(service), std::move(days), QStringLiteral("Failed to save HR samples to DuckDB"));
 }
 
 QCoro::Task<void> saveContinuousHrSamples(std::shared_ptr<AbstractDuckDbService> service,
@@ -172,13 +180,11 @@ QCoro::Task<void> saveContinuousHrSamples(std::shared_ptr<AbstractDuckDbService>
     if (!isOpenSampleStore(service)) {
         co_return;
     }
-    std::vector<PeriodRow> rows = hrRows(days);
-    std::vector<ContinuousHrData>().swap(days);
-    if (rows.empty()) {
+    if (!holdsSamples(days)) {
         co_return;
     }
-    co_await writeHrRows(std::move(service),
-                         std::move(rows),
+    co_await writeHrDays(std::move(service),
+                         std::move(days),
                          QStringLiteral("Failed to save continuous HR samples to DuckDB"));
 }
 

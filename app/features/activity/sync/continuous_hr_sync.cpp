@@ -24,6 +24,10 @@
 #include <map>
 #include <stdexcept>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace tavrolo::activity_sync {
 
 namespace {
@@ -192,6 +196,22 @@ std::optional<ParsedInstant> parseZonedInstant(const std::string &text)
                          utcDay};
 }
 
+// On a worker: the entries are read, and freed, there.
+std::shared_ptr<std::vector<ContinuousHrData>>
+convertOnWorker(std::shared_ptr<std::vector<Json>> entries)
+{
+    auto days = std::make_shared<std::vector<ContinuousHrData>>(
+        convertOuraHrDataToContinuousHrData(*entries));
+    std::vector<Json>().swap(*entries);
+#if defined(__GLIBC__)
+    // The entries were allocated on the window's thread: their chunks, freed here, would be
+    // consolidated at the window thread's next allocation, a stall of tens of milliseconds.
+    // They are consolidated here instead.
+    malloc_trim(0);
+#endif
+    return days;
+}
+
 QCoro::Task<void> syncOura(std::shared_ptr<http::HttpClient> client,
                            std::shared_ptr<samplestore::AbstractDuckDbService> samples,
                            DateTime start,
@@ -204,11 +224,9 @@ QCoro::Task<void> syncOura(std::shared_ptr<http::HttpClient> client,
                                    + *fetched.errorOrNull());
         co_return;
     }
-    // A month of samples is read on a worker, off the UI thread.
-    auto converting = QtConcurrent::run(convertOuraHrDataToContinuousHrData, *fetched.dataOrNull());
-    std::vector<ContinuousHrData> days = co_await std::move(converting);
-    auto save = saveDays(samples, std::move(days));
-    co_await std::move(save);
+    auto storing =
+        storeOuraHeartRate(saveContinuousHrData(std::move(samples)), std::move(fetched).value());
+    co_await std::move(storing);
 }
 
 QCoro::Task<HeartRateFetch>
@@ -334,6 +352,18 @@ void continuousHrToGenericPeriodEntities(std::vector<samplestore::GenericPeriodE
                         static_cast<double>(heartRate),
                         samplestore::GenericPeriodType::HeartRate,
                         samplestore::sourceToInt(source)});
+}
+
+QCoro::Task<void> storeOuraHeartRate(SaveContinuousHrData save,
+                                     std::vector<nlohmann::ordered_json> entries)
+{
+    // A month of 5-second samples is read on a worker, and neither the entries nor the days
+    // are copied on the window's thread; the store builds its rows on its own thread.
+    auto converting = QtConcurrent::run(&convertOnWorker,
+                                        std::make_shared<std::vector<Json>>(std::move(entries)));
+    const std::shared_ptr<std::vector<ContinuousHrData>> days = co_await std::move(converting);
+    auto storing = save(std::move(*days));
+    co_await std::move(storing);
 }
 
 SaveContinuousHrData

@@ -60,6 +60,11 @@ QCoro::Task<HeartRateFetch> fetchOuraContinuousHrForRange(runtime::ServiceRegist
 [[nodiscard]] std::vector<samplestore::ContinuousHrData>
 convertOuraHrDataToContinuousHrData(const std::vector<nlohmann::ordered_json> &entries);
 
+/// Converts the Oura heart-rate entries on a worker and stores the days through `save`; the
+/// window's thread copies neither.
+QCoro::Task<void> storeOuraHeartRate(SaveContinuousHrData save,
+                                     std::vector<nlohmann::ordered_json> entries);
+
 /// One chunk of the Oura sync's heart rate: fetch, convert, store. A failed fetch is logged;
 /// a conversion or store error reaches the caller. Uses the registry's backend client and
 /// sample store.

@@ -2,6 +2,8 @@
 
 #include "core/metric_query_engine/queryable_metrics_provider.h"
 #include "core/metric_query_engine/tavrolo_metric_query.h"
+#include "data/database/table_watch.h"
+#include "data/database/tavrolo_database.h"
 #include "logging/log_manager.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
@@ -184,6 +186,13 @@ ExplorerSessionQueryService::ExplorerSessionQueryService(runtime::ServiceRegistr
 {
     runtime::fireAndForget(initializeProvider(), QStringLiteral("explorer metrics provider"));
     startLoad();
+    if (const auto database = registry.tryFind<database::TavroloDatabase>()) {
+        m_sessionWrites =
+            new database::TableWatch(*database, {QStringLiteral("training_sessions")}, this);
+        // Its first notice is the load just started.
+        m_sessionWrites->start();
+        connect(m_sessionWrites, &database::TableWatch::changed, this, [this] { startLoad(); });
+    }
 }
 
 ExplorerSessionQueryService::~ExplorerSessionQueryService()

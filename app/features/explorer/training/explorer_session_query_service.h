@@ -21,6 +21,10 @@ namespace tavrolo::runtime {
 class ServiceRegistry;
 }
 
+namespace tavrolo::database {
+class TableWatch;
+}
+
 namespace tavrolo::metric_query_engine {
 class QueryableMetricsProvider;
 }
@@ -122,6 +126,8 @@ private:
     bool m_reloadPending = false;
     bool m_disposed = false;
     std::shared_ptr<LoadRound> m_round;
+    /// The stored sessions' writes (an import, a sync, a delete) reload the list.
+    database::TableWatch *m_sessionWrites = nullptr;
 };
 
 } // namespace tavrolo::explorer

@@ -10,6 +10,7 @@
 #include "features/integrations/garmin_export/sleep_parser.h"
 #include "features/integrations/garmin_export/uds_parser.h"
 #include "features/integrations/garmin_export/zones_parser.h"
+#include "features/integrations/history_import/history_import_pipeline.h"
 #include "features/settings/athlete_settings_use_cases.h"
 #include "features/training/data/save_session.h"
 #include "features/training/usecases/manual_import_training_session.h"
@@ -33,16 +34,9 @@ namespace {
 using export_archive::GarminFile;
 using export_archive::GarminHistoryFileType;
 using Json = nlohmann::ordered_json;
-
-long long roundHalfAway(double value)
-{
-    return static_cast<long long>(std::llround(value));
-}
-
-QString percent(double fraction)
-{
-    return QString::number(roundHalfAway(100.0 * fraction)) + QLatin1Char('%');
-}
+using history_import::addCount;
+using history_import::onPool;
+using history_import::percent;
 
 /// Records by calendar date in the order each date first came; a later record of a date
 /// replaces the earlier one in place.
@@ -112,11 +106,6 @@ struct RangeFilter
     }
 };
 
-void addCount(integrations::ImportCounts &counts, const char *key)
-{
-    counts[key] = counts.value(key, 0) + 1;
-}
-
 /// What the file phase gathers for the merge phases.
 struct Gathered
 {
@@ -143,15 +132,6 @@ training::ParsedActivityFile parseGarminActivity(QByteArray bytes, QString id)
         training::ActivityFileFormat::Fit,
         std::move(bytes),
         {.idFromIntegration = std::move(id), .integration = QStringLiteral("garmin")});
-}
-
-template<typename Fn, typename... Args>
-auto onPool(std::shared_ptr<runtime::WorkerPool> pool, Fn fn, Args... args)
-    -> QCoro::Task<std::invoke_result_t<Fn, Args...>>
-{
-    if (!pool)
-        co_return std::invoke(fn, std::move(args)...);
-    co_return co_await pool->run(std::move(fn), std::move(args)...);
 }
 
 QCoro::Task<void> processTrainingSession(runtime::ServiceRegistry *registry,
@@ -427,37 +407,43 @@ QCoro::Task<integrations::ImportCounts> readAndSave(runtime::ServiceRegistry *re
     const RangeFilter range{request.start, request.end};
     Gathered gathered;
     const auto total = static_cast<double>(files.size());
-    for (std::size_t index = 0; index < files.size(); ++index) {
-        const ListedFile &listed = files[index];
-        std::optional<QString> failure;
-        try {
-            auto processing = processFile(registry,
-                                          listed.file,
-                                          listed.type,
-                                          request.shouldOverride,
-                                          range,
-                                          &gathered,
-                                          &counts);
-            co_await std::move(processing);
-        } catch (...) {
-            failure = runtime::errorMessage();
-        }
-        if (failure) {
-            logging::getLogger().warning(
-                QStringLiteral("Failed to process file: ") + listed.file->path(), *failure);
-            continue;
-        }
-        const auto done = static_cast<double>(index + 1);
-        if ((index + 1) % 10 == 0 || index + 1 == files.size()) {
-            const double value = 0.3 + 0.4 * done / total;
-            progress(value, QStringLiteral("Processing files... ") + percent(value));
-        }
-    }
+    auto processing = history_import::processEachFile(
+        request.cancel,
+        files.size(),
+        [registry, &files, &request, range, &gathered, &counts](std::size_t index) {
+            return processFile(registry,
+                               files[index].file,
+                               files[index].type,
+                               request.shouldOverride,
+                               range,
+                               &gathered,
+                               &counts);
+        },
+        [&files](std::size_t index) {
+            return QStringLiteral("Failed to process file: ") + files[index].file->path();
+        },
+        [&files, total, &progress](std::size_t index) {
+            if ((index + 1) % 10 == 0 || index + 1 == files.size()) {
+                const double value = 0.3 + 0.4 * static_cast<double>(index + 1) / total;
+                progress(value, QStringLiteral("Processing files... ") + percent(value));
+            }
+        });
+    co_await std::move(processing);
+    history_import::throwIfCancelled(request.cancel);
 
     progress(0.7, QStringLiteral("Merging data..."));
     auto merging = saveMerged(registry, gathered, range, progress, counts);
     co_await std::move(merging);
     co_return counts;
+}
+
+history_import::ImportProvider garminImport()
+{
+    return {.logName = QStringLiteral("Garmin"),
+            .preparingStatus = QStringLiteral("Preparing import..."),
+            .syncFailureLog = QStringLiteral("Failed to import Garmin Connect history data"),
+            .statusForProgress = {},
+            .resultText = &GarminIntegrationInfoController::formatImportResults};
 }
 
 /// The start's status is shown for a turn before the work begins.
@@ -506,26 +492,12 @@ QString garminActivityIdFromFileName(const QString &fileName)
 QCoro::Task<integrations::ImportCounts> GarminHistoryDataParseAndSave::parseAndSaveHistoryData(
     runtime::ServiceRegistry *registry, Request request, GarminImportProgress progress)
 {
-    QStringList tempDirectories;
-    std::optional<integrations::ImportCounts> counts;
-    std::exception_ptr error;
-    try {
-        auto running = readAndSave(registry, std::move(request), progress, &tempDirectories);
-        counts = co_await std::move(running);
-    } catch (...) {
-        error = std::current_exception();
-        logging::getLogger().error(QStringLiteral("Failed to parse and save Garmin history data"),
-                                   runtime::errorMessage(error));
-    }
-    if (!tempDirectories.isEmpty()) {
-        logging::getLogger().info(QStringLiteral("Cleaning up ")
-                                  + QString::number(tempDirectories.size())
-                                  + QStringLiteral(" temporary directories"));
-        export_archive::cleanupTempDirectories(tempDirectories);
-    }
-    if (error)
-        std::rethrow_exception(error);
-    co_return *counts;
+    return history_import::readAndSaveCleaningUp(
+        QStringLiteral("Failed to parse and save Garmin history data"),
+        [registry, request = std::move(request), progress = std::move(progress)](
+            QStringList *tempDirectories) {
+            return readAndSave(registry, request, progress, tempDirectories);
+        });
 }
 
 GarminIntegrationInfoController::GarminIntegrationInfoController()
@@ -533,70 +505,15 @@ GarminIntegrationInfoController::GarminIntegrationInfoController()
 {}
 
 GarminIntegrationInfoController::GarminIntegrationInfoController(Options options)
-    : IntegrationInfoController(options)
-{
-    const QPointer self(this);
-    integrations::HistoricalImportProvider provider{
-        [self](std::optional<common::DateTime> start,
-               std::optional<common::DateTime> end,
-               std::vector<QString> dataTypes,
-               bool overrideExisting,
-               QString path,
-               std::function<void(double)> onProgress) -> QCoro::Task<integrations::ImportCounts> {
-            if (!self)
-                throw std::runtime_error("The Garmin page is gone");
-            return self->performImport(start,
-                                       end,
-                                       std::move(onProgress),
-                                       std::move(dataTypes),
-                                       overrideExisting,
-                                       std::move(path));
-        },
-        &GarminIntegrationInfoController::formatImportResults};
-    m_import = std::make_unique<integrations::HistoricalImport>(
-        integrations::garminHistoricalImportConfiguration(),
-        std::move(provider),
-        integrations::HistoricalImport::Options{.registry = &registry(), .now = options.now});
-    m_import->initializeDataTypeSelections();
-}
+    : HistoryImportController(
+        options, garminImport(), integrations::garminHistoricalImportConfiguration())
+{}
 
 GarminIntegrationInfoController::~GarminIntegrationInfoController() = default;
 
 integrations::AvailableIntegration GarminIntegrationInfoController::integration() const
 {
     return *integrations::catalogueEntry(QStringLiteral("garmin"));
-}
-
-void GarminIntegrationInfoController::onInit()
-{
-    if (m_import->dataTypeSelections.empty())
-        m_import->initializeDataTypeSelections();
-    IntegrationInfoController::onInit();
-}
-
-runtime::Rx<bool> *GarminIntegrationInfoController::trainingSessionSelected() const
-{
-    return m_import->dataTypeSelection(QStringLiteral("trainingSession"));
-}
-
-runtime::Rx<bool> *GarminIntegrationInfoController::dailyActivitySelected() const
-{
-    return m_import->dataTypeSelection(QStringLiteral("dailyActivity"));
-}
-
-runtime::Rx<bool> *GarminIntegrationInfoController::heartRateZonesSelected() const
-{
-    return m_import->dataTypeSelection(QStringLiteral("heartRateZones"));
-}
-
-runtime::Rx<bool> *GarminIntegrationInfoController::powerZonesSelected() const
-{
-    return m_import->dataTypeSelection(QStringLiteral("powerZones"));
-}
-
-runtime::Rx<bool> *GarminIntegrationInfoController::sleepDataSelected() const
-{
-    return m_import->dataTypeSelection(QStringLiteral("sleepData"));
 }
 
 QCoro::Task<integrations::ImportCounts>
@@ -607,37 +524,15 @@ GarminIntegrationInfoController::performImport(std::optional<common::DateTime> s
                                                bool overrideExisting,
                                                QString path)
 {
-    runtime::ServiceRegistry *registry = &this->registry();
-    const integrations::AvailableIntegration garmin = integration();
-    const QPointer<integrations::HistoricalImport> import(m_import.get());
-    const auto syncProgress = registry->find<integrations::SyncLoadingController>();
-    GarminImportProgress progress = [onProgress, import, syncProgress, name = garmin.name](
-                                        double value, const QString &status) {
-        if (onProgress)
-            onProgress(value);
-        logging::getLogger().debug(QStringLiteral("Garmin import progress: ")
-                                   + QString::number(value) + QStringLiteral(", status: ")
-                                   + status);
-        if (import)
-            import->importStatusText.set(status);
-        syncProgress->setSyncStatus(name, status);
-    };
-    GarminHistoryDataParseAndSave::Request request{.fileTypes = garminFileTypesForKeys(dataTypes),
-                                                   .shouldOverride = overrideExisting,
-                                                   .path = std::move(path),
-                                                   .start = start,
-                                                   .end = end};
-    auto run = [registry, request, progress] {
-        return startAfterATurn(registry, request, progress);
-    };
-    auto importing = integrations::runImportAsSync(
-        registry,
-        garmin,
-        QStringLiteral("Preparing import..."),
-        QStringLiteral("Failed to import Garmin Connect history data"),
-        std::move(run),
-        &GarminIntegrationInfoController::formatImportResults);
-    co_return co_await std::move(importing);
+    return startImport({start, end, std::move(dataTypes), overrideExisting, std::move(path)},
+                       std::move(onProgress));
+}
+
+history_import::ImportRun
+GarminIntegrationInfoController::importRun(history_import::ImportChoice choice)
+{
+    return history_import::importRunOf(
+        &registry(), history_import::requestFor(choice, &garminFileTypesForKeys), &startAfterATurn);
 }
 
 QString

@@ -3,6 +3,7 @@
 #include "common/date_time.h"
 #include "features/integrations/export_archive/garmin_file.h"
 #include "features/integrations/historical_import.h"
+#include "features/integrations/history_import/history_import_pipeline.h"
 #include "features/integrations/integration_info_controller.h"
 
 #include <QString>
@@ -29,7 +30,7 @@ garminFileTypesForKeys(const std::vector<QString> &keys);
 [[nodiscard]] QString garminActivityIdFromFileName(const QString &fileName);
 
 /// A progress report of the run: a value from 0 to 1 and its status text.
-using GarminImportProgress = std::function<void(double value, const QString &statusText)>;
+using GarminImportProgress = history_import::Progress;
 
 /// One import of a Garmin Connect data export, chosen as its zip or as a folder: the FIT and
 /// JSON files of the selected types are read one after another in list order; sessions and
@@ -37,19 +38,12 @@ using GarminImportProgress = std::function<void(double value, const QString &sta
 /// JSON and FIT records, at the end. A file or record that fails is logged and skipped. The
 /// chosen range keeps records by calendar date and sessions by start time (both ends
 /// included); none keeps everything. FIT activity files are parsed on the registered worker
-/// pool (inline without one). The temporary folders of an extraction are removed at the end,
-/// also after a failure, which passes on.
+/// pool (inline without one). A cancelled run stops before its next file. The temporary
+/// folders of an extraction are removed at the end, also after a failure, which passes on.
 class GarminHistoryDataParseAndSave
 {
 public:
-    struct Request
-    {
-        std::vector<export_archive::GarminHistoryFileType> fileTypes;
-        bool shouldOverride = false;
-        QString path;
-        std::optional<common::DateTime> start{};
-        std::optional<common::DateTime> end{};
-    };
+    using Request = history_import::ImportRequest<export_archive::GarminHistoryFileType>;
 
     /// The counts by "trainingSession", "sleepData", "dailyActivity", "heartRateZones" and
     /// "powerZones"; a key only once something was counted under it.
@@ -59,7 +53,7 @@ public:
 
 /// The Garmin page's controller with the export import: one on/off flag per data type of the
 /// dialog, the import run as the Garmin sync, and the result text.
-class GarminIntegrationInfoController final : public integrations::IntegrationInfoController
+class GarminIntegrationInfoController final : public history_import::HistoryImportController
 {
     Q_OBJECT
 
@@ -70,21 +64,28 @@ public:
 
     [[nodiscard]] integrations::AvailableIntegration integration() const override;
 
-    [[nodiscard]] integrations::HistoricalImport *historicalImport() override
+    [[nodiscard]] runtime::Rx<bool> *trainingSessionSelected() const
     {
-        return m_import.get();
+        return selection("trainingSession");
     }
 
-    void onInit() override;
+    [[nodiscard]] runtime::Rx<bool> *dailyActivitySelected() const
+    {
+        return selection("dailyActivity");
+    }
 
-    [[nodiscard]] runtime::Rx<bool> *trainingSessionSelected() const;
-    [[nodiscard]] runtime::Rx<bool> *dailyActivitySelected() const;
-    [[nodiscard]] runtime::Rx<bool> *heartRateZonesSelected() const;
-    [[nodiscard]] runtime::Rx<bool> *powerZonesSelected() const;
-    [[nodiscard]] runtime::Rx<bool> *sleepDataSelected() const;
+    [[nodiscard]] runtime::Rx<bool> *heartRateZonesSelected() const
+    {
+        return selection("heartRateZones");
+    }
 
-    /// Runs the import as the Garmin sync ("Preparing import..." first); each report moves
-    /// `onProgress` and becomes the import's and the sync's status text.
+    [[nodiscard]] runtime::Rx<bool> *powerZonesSelected() const { return selection("powerZones"); }
+
+    [[nodiscard]] runtime::Rx<bool> *sleepDataSelected() const { return selection("sleepData"); }
+
+    /// Runs the import as the Garmin sync ("Preparing import..." first), under the running
+    /// syncs' guard; each report moves `onProgress` and becomes the import's and the sync's
+    /// status text.
     QCoro::Task<integrations::ImportCounts> performImport(std::optional<common::DateTime> start,
                                                           std::optional<common::DateTime> end,
                                                           std::function<void(double)> onProgress,
@@ -96,8 +97,8 @@ public:
     /// empty when nothing was stored.
     [[nodiscard]] static QString formatImportResults(const integrations::ImportCounts &counts);
 
-private:
-    std::unique_ptr<integrations::HistoricalImport> m_import;
+protected:
+    [[nodiscard]] history_import::ImportRun importRun(history_import::ImportChoice choice) override;
 };
 
 } // namespace tavrolo::garmin_export

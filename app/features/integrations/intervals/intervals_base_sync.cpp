@@ -5,9 +5,11 @@
 #include "features/integrations/intervals/intervals_api_client.h"
 #include "features/integrations/intervals/intervals_config.h"
 #include "features/integrations/intervals/intervals_credentials.h"
+#include "features/integrations/running_syncs.h"
 #include "features/integrations/sync_entry.h"
 #include "features/training/data/save_session.h"
 #include "features/training/model/training_session.h"
+#include "http/http_cancel_token.h"
 #include "logging/log_manager.h"
 #include "runtime/clock.h"
 #include "runtime/service_registry.h"
@@ -15,6 +17,7 @@
 #include "runtime/worker_pool.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace tavrolo::intervals {
 
@@ -39,6 +42,14 @@ struct Run
     std::shared_ptr<IntervalsApiClient> client;
     integrations::SyncRange range;
     IntervalsSyncPacing pacing;
+    /// Cancelled by a restart: the client's requests end and the run stops at its next step.
+    std::shared_ptr<http::HttpCancelToken> cancel;
+
+    void throwIfCancelled() const
+    {
+        if (cancel && cancel->isCancelled())
+            throw std::runtime_error("The sync was cancelled");
+    }
 
     void report(SyncDataType type,
                 int current,
@@ -97,6 +108,7 @@ fetchAllStreams(std::shared_ptr<Run> run, std::vector<IntervalsActivity> activit
     const int total = static_cast<int>(activities.size());
     const int batch = std::max(1, run->pacing.batchSize);
     for (int first = 0; first < total; first += batch) {
+        run->throwIfCancelled();
         const int end = std::min(first + batch, total);
         std::vector<QCoro::Task<std::optional<IntervalsStreams>>> fetches;
         for (int index = first; index < end; ++index)
@@ -129,6 +141,7 @@ QCoro::Task<int> saveSessions(std::shared_ptr<Run> run,
     const int total = static_cast<int>(sessions.size());
     int saved = 0;
     for (int index = 0; index < total; ++index) {
+        run->throwIfCancelled();
         const training::TrainingSession &session = sessions[static_cast<std::size_t>(index)];
         std::exception_ptr failure;
         try {
@@ -310,10 +323,13 @@ std::shared_ptr<Run> makeRun(runtime::ServiceRegistry *registry,
 /// The phases after the activities; none of their failures changes the run's outcome.
 QCoro::Task<void> syncLaterPhases(std::shared_ptr<Run> run)
 {
+    run->throwIfCancelled();
     auto zones = syncZones(run);
     co_await std::move(zones);
+    run->throwIfCancelled();
     auto planned = syncPlanned(run);
     co_await std::move(planned);
+    run->throwIfCancelled();
     auto wellness = syncWellness(run);
     co_await std::move(wellness);
 }
@@ -395,6 +411,11 @@ QCoro::Task<SyncOutcome> runSync(runtime::ServiceRegistry *registry,
 {
     auto &logger = logging::getLogger();
     const QString name = syncDisplayName();
+    // Held until the run ends, so that a restart cancels the run and waits for it before the
+    // stores close.
+    std::unique_ptr<integrations::RunningSyncs::Run> guard;
+    if (const auto running = registry->tryFind<integrations::RunningSyncs>())
+        guard = running->begin();
     std::shared_ptr<Run> run;
     std::exception_ptr failure;
     std::optional<SyncOutcome> outcome;
@@ -404,6 +425,8 @@ QCoro::Task<SyncOutcome> runSync(runtime::ServiceRegistry *registry,
                      + range.end.toIso8601String());
         run =
             makeRun(registry, registry->find<integrations::SyncLoadingController>(), range, pacing);
+        if (guard)
+            run->cancel = guard->token();
         auto reading = registry->find<IntervalsCredentialsStorage>()->getCredentials();
         const std::optional<IntervalsCredentials> credentials = co_await std::move(reading);
         if (!credentials) {
@@ -420,8 +443,16 @@ QCoro::Task<SyncOutcome> runSync(runtime::ServiceRegistry *registry,
         }
         run->progress->setSyncStatus(
             kName, QStringLiteral("Initializing ") + name + QStringLiteral(" sync..."));
+        run->throwIfCancelled();
         run->client = std::make_shared<IntervalsApiClient>(IntervalsApiClient::withCredentials(
             credentials->apiKey, credentials->athleteId, registeredIntervalsConfig(*registry)));
+        if (run->cancel) {
+            // The client's requests under way end as cancelled.
+            QObject::connect(run->cancel.get(),
+                             &http::HttpCancelToken::cancelled,
+                             run->cancel.get(),
+                             [client = run->client] { client->dispose(); });
+        }
         auto activities = syncActivities(run);
         outcome = co_await std::move(activities);
     } catch (...) {

@@ -10,6 +10,7 @@
 #include "features/integrations/export_archive/archive_extractor.h"
 #include "features/integrations/export_archive/garmin_file.h"
 #include "features/integrations/export_archive/polar_path_discovery.h"
+#include "features/integrations/history_import/history_import_pipeline.h"
 #include "features/integrations/polar_export/polar_history_activity_parser.h"
 #include "features/integrations/polar_export/polar_history_data_parser.h"
 #include "features/integrations/polar_export/polar_history_hr_data_parser.h"
@@ -19,6 +20,7 @@
 #include "features/sleep/save_sleep.h"
 #include "features/sleep/sleep_services.h"
 #include "features/training/data/save_session.h"
+#include "http/http_cancel_token.h"
 #include "logging/log_manager.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
@@ -43,11 +45,10 @@ using Json = nlohmann::ordered_json;
 using RecoveryPoints = std::map<common::DateTime, PolarNightlyRecoveryDataPoint>;
 using RecoverySamples = std::map<common::DateTime, PolarNightlyRecoverySampleDataPoint>;
 using ScoreMap = std::map<QString, Json>;
-
-long long roundHalfAway(double value)
-{
-    return static_cast<long long>(std::llround(value));
-}
+using history_import::addCount;
+using history_import::onPool;
+using history_import::percent;
+using history_import::roundHalfAway;
 
 struct DayHrStats
 {
@@ -75,9 +76,7 @@ struct Steps
         processed += 1;
         if (total > 0)
             progress(processed / total,
-                     QStringLiteral("Processing files... ")
-                         + QString::number(roundHalfAway(100.0 * processed / total))
-                         + QLatin1Char('%'));
+                     QStringLiteral("Processing files... ") + percent(processed / total));
     }
 };
 
@@ -91,11 +90,6 @@ struct Gathered
     std::shared_ptr<RecoverySamples> recoverySamples = std::make_shared<RecoverySamples>();
     ScoreMap scores;
 };
-
-void addCount(integrations::ImportCounts &counts, const char *key, long long amount = 1)
-{
-    counts[key] = counts.value(key, 0LL) + amount;
-}
 
 /// The bytes of a file of at most the JSON read cap.
 QByteArray readBytes(const QString &path)
@@ -116,15 +110,6 @@ QString readText(const QString &path)
     return QString::fromUtf8(readBytes(path));
 }
 
-template<typename Fn, typename... Args>
-auto onPool(std::shared_ptr<runtime::WorkerPool> pool, Fn fn, Args... args)
-    -> QCoro::Task<std::invoke_result_t<Fn, Args...>>
-{
-    if (!pool)
-        co_return std::invoke(fn, std::move(args)...);
-    co_return co_await pool->run(std::move(fn), std::move(args)...);
-}
-
 struct Context
 {
     runtime::ServiceRegistry *registry;
@@ -132,6 +117,9 @@ struct Context
     std::optional<common::DateTime> start;
     std::optional<common::DateTime> end;
     bool shouldOverride = false;
+    history_import::Cancel cancel;
+
+    [[nodiscard]] bool cancelled() const { return cancel && cancel->isCancelled(); }
 };
 
 std::vector<samplestore::GenericPeriodEntity>
@@ -274,8 +262,10 @@ QCoro::Task<void> processHr247Files(Context context,
     const auto store = context.registry->tryFind<samplestore::AbstractDuckDbService>();
     std::deque<QCoro::Task<ParsedHrFile>> parsing;
     std::size_t nextToParse = 0;
+    // A cancelled run parses no further file; those under way are still written.
     const auto parseAhead = [&] {
-        while (nextToParse < files.size() && parsing.size() < hrFilesParsedAhead) {
+        while (!context.cancelled() && nextToParse < files.size()
+               && parsing.size() < hrFilesParsedAhead) {
             parsing.push_back(onPool(
                 context.pool, &parseHrFile, files[nextToParse].path, context.start, context.end));
             ++nextToParse;
@@ -284,9 +274,12 @@ QCoro::Task<void> processHr247Files(Context context,
     std::optional<QCoro::Task<void>> writing;
     HrWrite written;
     std::size_t nextToGather = 0;
-    while (nextToGather < files.size()) {
+    const auto moreToGather = [&] {
+        return nextToGather < (context.cancelled() ? nextToParse : files.size());
+    };
+    while (moreToGather()) {
         HrWrite batch;
-        while (nextToGather < files.size() && batch.samples.size() < hrSamplesPerWrite) {
+        while (moreToGather() && batch.samples.size() < hrSamplesPerWrite) {
             // A store with nothing to write takes what is gathered rather than wait for more.
             if (batch.files > 0 && (!writing || writing->isReady()))
                 break;
@@ -339,6 +332,28 @@ PolarNightlyRecoveryMaps parseRecoveryFile(QString text,
     return parseNightlyRecoveryFromJsonStringToMaps(start, end)(text);
 }
 
+QCoro::Task<void> processRecoveryFile(Context context,
+                                      ListedFile file,
+                                      integrations::ImportCounts *counts,
+                                      RecoveryPoints *points,
+                                      RecoverySamples *samples)
+{
+    QString text = readText(file.path);
+    auto parsing =
+        onPool(context.pool, &parseRecoveryFile, std::move(text), context.start, context.end);
+    const PolarNightlyRecoveryMaps maps = co_await std::move(parsing);
+    for (const auto &[date, point] : maps.recoveryDataPoints)
+        (*points)[date] = point;
+    for (const auto &[date, set] : maps.recoverySamples)
+        (*samples)[date] = set;
+    logging::getLogger().debug(
+        QStringLiteral("Processed %1 Nightly Recovery data points and %2 sample sets from file %3")
+            .arg(maps.recoveryDataPoints.size())
+            .arg(maps.recoverySamples.size())
+            .arg(file.name));
+    addCount(*counts, "nightlyRecovery");
+}
+
 QCoro::Task<void> processRecoveryHalf(Context context,
                                       std::vector<ListedFile> files,
                                       integrations::ImportCounts *counts,
@@ -346,34 +361,15 @@ QCoro::Task<void> processRecoveryHalf(Context context,
                                       RecoverySamples *samples,
                                       Steps *steps)
 {
-    for (const ListedFile &file : files) {
-        std::optional<QString> failure;
-        try {
-            QString text = readText(file.path);
-            auto parsing = onPool(
-                context.pool, &parseRecoveryFile, std::move(text), context.start, context.end);
-            const PolarNightlyRecoveryMaps maps = co_await std::move(parsing);
-            for (const auto &[date, point] : maps.recoveryDataPoints)
-                (*points)[date] = point;
-            for (const auto &[date, set] : maps.recoverySamples)
-                (*samples)[date] = set;
-            logging::getLogger().debug(
-                QStringLiteral("Processed %1 Nightly Recovery data points and %2 sample sets "
-                               "from file %3")
-                    .arg(maps.recoveryDataPoints.size())
-                    .arg(maps.recoverySamples.size())
-                    .arg(file.name));
-            addCount(*counts, "nightlyRecovery");
-        } catch (...) {
-            failure = runtime::errorMessage();
-        }
-        if (failure) {
-            logging::getLogger().warning(QStringLiteral("Failed to process Nightly Recovery file"),
-                                         *failure);
-            continue;
-        }
-        steps->step();
-    }
+    auto processing = history_import::processEachFile(
+        context.cancel,
+        files.size(),
+        [context, &files, counts, points, samples](std::size_t index) {
+            return processRecoveryFile(context, files[index], counts, points, samples);
+        },
+        [](std::size_t) { return QStringLiteral("Failed to process Nightly Recovery file"); },
+        [steps](std::size_t) { steps->step(); });
+    co_await std::move(processing);
 }
 
 /// Adds the file's score entries to `scores` (a later one of a night wins); throws when the
@@ -555,19 +551,16 @@ QCoro::Task<void> processFilesHalf(Context context,
                                    integrations::ImportCounts *counts,
                                    Steps *steps)
 {
-    for (ListedFile &file : files) {
-        std::optional<QString> failure;
-        try {
-            auto processing = processFile(context, file, existingIds, gathered, counts, steps);
-            co_await std::move(processing);
-        } catch (...) {
-            failure = runtime::errorMessage();
-        }
-        if (failure)
-            logging::getLogger().warning(QStringLiteral("Failed to process file")
-                                             + QStringLiteral(": ") + file.path,
-                                         *failure);
-    }
+    auto processing = history_import::processEachFile(
+        context.cancel,
+        files.size(),
+        [context, &files, existingIds, gathered, counts, steps](std::size_t index) {
+            return processFile(context, files[index], existingIds, gathered, counts, steps);
+        },
+        [&files](std::size_t index) {
+            return QStringLiteral("Failed to process file: ") + files[index].path;
+        });
+    co_await std::move(processing);
 }
 
 template<typename T>
@@ -611,7 +604,8 @@ QCoro::Task<integrations::ImportCounts> readAndSave(runtime::ServiceRegistry *re
                           registry->tryFind<runtime::WorkerPool>(),
                           request.start,
                           request.end,
-                          request.shouldOverride};
+                          request.shouldOverride,
+                          request.cancel};
     std::vector<PolarHistoryFileType> kinds = request.fileTypes;
     if (holds(kinds, PolarHistoryFileType::sleepResult)) {
         if (!holds(kinds, PolarHistoryFileType::hr247)) {
@@ -696,6 +690,7 @@ QCoro::Task<integrations::ImportCounts> readAndSave(runtime::ServiceRegistry *re
         co_await std::move(hr);
         co_await std::move(rec1);
         co_await std::move(rec2);
+        history_import::throwIfCancelled(context.cancel);
         std::ranges::stable_sort(
             *gathered.hrData, {}, [](const samplestore::GenericPeriodEntity &entity) {
                 return entity.timestamp.microsecondsSinceEpoch();
@@ -741,6 +736,7 @@ QCoro::Task<integrations::ImportCounts> readAndSave(runtime::ServiceRegistry *re
         processFilesHalf(context, restSecond, &existingIds, &gathered, &secondCounts, &steps);
     co_await std::move(first);
     co_await std::move(second);
+    history_import::throwIfCancelled(context.cancel);
     mergeCounts(counts, firstCounts);
     mergeCounts(counts, secondCounts);
 
@@ -815,88 +811,41 @@ std::vector<PolarHistoryFileType> polarFileTypesForKeys(const std::vector<QStrin
 QCoro::Task<integrations::ImportCounts> PolarHistoryDataParseAndSave::parseAndSaveHistoryData(
     runtime::ServiceRegistry *registry, Request request, PolarImportProgress progress)
 {
-    QStringList tempDirectories;
-    std::optional<integrations::ImportCounts> counts;
-    std::exception_ptr error;
-    try {
-        auto running =
-            history_run::readAndSave(registry, std::move(request), progress, &tempDirectories);
-        counts = co_await std::move(running);
-    } catch (...) {
-        error = std::current_exception();
-        logging::getLogger().error(QStringLiteral("Failed to parse and save Polar history data"),
-                                   runtime::errorMessage(error));
-    }
-    export_archive::cleanupTempDirectories(tempDirectories);
-    if (error)
-        std::rethrow_exception(error);
-    co_return *counts;
+    return history_import::readAndSaveCleaningUp(
+        QStringLiteral("Failed to parse and save Polar history data"),
+        [registry, request = std::move(request), progress = std::move(progress)](
+            QStringList *tempDirectories) {
+            return history_run::readAndSave(registry, request, progress, tempDirectories);
+        });
 }
+
+namespace {
+
+history_import::ImportProvider polarImport()
+{
+    return {.logName = QStringLiteral("Polar"),
+            .preparingStatus = QStringLiteral("Importing..."),
+            .syncFailureLog = QStringLiteral("Failed to import Polar history data"),
+            .statusForProgress = &PolarIntegrationInfoController::statusForProgress,
+            .resultText = &PolarIntegrationInfoController::formatImportResults};
+}
+
+} // namespace
 
 PolarIntegrationInfoController::PolarIntegrationInfoController()
     : PolarIntegrationInfoController(Options{})
 {}
 
 PolarIntegrationInfoController::PolarIntegrationInfoController(Options options)
-    : IntegrationInfoController(options)
-{
-    const QPointer self(this);
-    integrations::HistoricalImportProvider provider{
-        [self](std::optional<common::DateTime> start,
-               std::optional<common::DateTime> end,
-               std::vector<QString> dataTypes,
-               bool overrideExisting,
-               QString path,
-               std::function<void(double)> onProgress) -> QCoro::Task<integrations::ImportCounts> {
-            if (!self)
-                throw std::runtime_error("The Polar page is gone");
-            return self->performImport(start,
-                                       end,
-                                       std::move(dataTypes),
-                                       overrideExisting,
-                                       std::move(path),
-                                       std::move(onProgress));
-        },
-        &PolarIntegrationInfoController::formatImportResults};
-    m_import = std::make_unique<integrations::HistoricalImport>(
-        integrations::polarHistoricalImportConfiguration(),
-        std::move(provider),
-        integrations::HistoricalImport::Options{.registry = &registry(), .now = options.now});
-    m_import->initializeDataTypeSelections();
-}
+    : HistoryImportController(
+        options, polarImport(), integrations::polarHistoricalImportConfiguration())
+{}
 
 PolarIntegrationInfoController::~PolarIntegrationInfoController() = default;
 
 integrations::AvailableIntegration PolarIntegrationInfoController::integration() const
 {
     return *integrations::catalogueEntry(QStringLiteral("polar"));
-}
-
-void PolarIntegrationInfoController::onInit()
-{
-    if (m_import->dataTypeSelections.empty())
-        m_import->initializeDataTypeSelections();
-    IntegrationInfoController::onInit();
-}
-
-runtime::Rx<bool> *PolarIntegrationInfoController::activitySelected() const
-{
-    return m_import->dataTypeSelection(QStringLiteral("activity"));
-}
-
-runtime::Rx<bool> *PolarIntegrationInfoController::trainingSessionSelected() const
-{
-    return m_import->dataTypeSelection(QStringLiteral("trainingSession"));
-}
-
-runtime::Rx<bool> *PolarIntegrationInfoController::hr247Selected() const
-{
-    return m_import->dataTypeSelection(QStringLiteral("hr247"));
-}
-
-runtime::Rx<bool> *PolarIntegrationInfoController::sleepSelected() const
-{
-    return m_import->dataTypeSelection(QStringLiteral("sleep"));
 }
 
 QString PolarIntegrationInfoController::statusForProgress(double value)
@@ -919,38 +868,16 @@ PolarIntegrationInfoController::performImport(std::optional<common::DateTime> st
                                               QString path,
                                               std::function<void(double)> onProgress)
 {
-    runtime::ServiceRegistry *registry = &this->registry();
-    const integrations::AvailableIntegration polar = integration();
-    const QPointer<integrations::HistoricalImport> import(m_import.get());
-    const auto syncProgress = registry->find<integrations::SyncLoadingController>();
-    PolarImportProgress progress =
-        [onProgress, import, syncProgress, name = polar.name](double value, const QString &status) {
-            if (onProgress)
-                onProgress(value);
-            logging::getLogger().debug(QStringLiteral("Polar import progress: ")
-                                       + QString::number(value) + QStringLiteral(", status: ")
-                                       + (status.isNull() ? QStringLiteral("null") : status));
-            const QString text = status.isNull() ? statusForProgress(value) : status;
-            if (import)
-                import->importStatusText.set(text);
-            syncProgress->setSyncStatus(name, text);
-        };
-    PolarHistoryDataParseAndSave::Request request{.fileTypes = polarFileTypesForKeys(dataTypes),
-                                                  .shouldOverride = overrideExisting,
-                                                  .path = std::move(path),
-                                                  .start = start,
-                                                  .end = end};
-    auto run = [registry, request, progress] {
-        return PolarHistoryDataParseAndSave::parseAndSaveHistoryData(registry, request, progress);
-    };
-    auto importing =
-        integrations::runImportAsSync(registry,
-                                      polar,
-                                      QStringLiteral("Importing..."),
-                                      QStringLiteral("Failed to import Polar history data"),
-                                      std::move(run),
-                                      &PolarIntegrationInfoController::formatImportResults);
-    co_return co_await std::move(importing);
+    return startImport({start, end, std::move(dataTypes), overrideExisting, std::move(path)},
+                       std::move(onProgress));
+}
+
+history_import::ImportRun
+PolarIntegrationInfoController::importRun(history_import::ImportChoice choice)
+{
+    return history_import::importRunOf(&registry(),
+                                       history_import::requestFor(choice, &polarFileTypesForKeys),
+                                       &PolarHistoryDataParseAndSave::parseAndSaveHistoryData);
 }
 
 QString

@@ -2,6 +2,7 @@
 
 #include "common/date_time.h"
 #include "features/integrations/historical_import.h"
+#include "features/integrations/history_import/history_import_pipeline.h"
 #include "features/integrations/integration_info_controller.h"
 
 #include <QString>
@@ -44,25 +45,18 @@ enum class PolarHistoryFileType {
 polarFileTypesForKeys(const std::vector<QString> &keys);
 
 /// A progress report of the run: a value from 0 to 1 and its status text.
-using PolarImportProgress = std::function<void(double value, const QString &statusText)>;
+using PolarImportProgress = history_import::Progress;
 
 /// One import of a Polar data export, chosen as its zip or as a folder. The 24/7 heart rate
 /// and nightly recovery are read first: the nights use them, and a day's activity takes its
 /// heart-rate statistics. Sessions already stored for Polar are skipped without the override.
 /// Parses run on the registered worker pool; saves on the calling loop. A file that fails is
-/// logged and skipped; the extraction folder is removed at the end, also after a failure,
-/// which passes on.
+/// logged and skipped; a cancelled run stops before its next file. The extraction folder is
+/// removed at the end, also after a failure, which passes on.
 class PolarHistoryDataParseAndSave
 {
 public:
-    struct Request
-    {
-        std::vector<PolarHistoryFileType> fileTypes;
-        bool shouldOverride = false;
-        QString path;
-        std::optional<common::DateTime> start{};
-        std::optional<common::DateTime> end{};
-    };
+    using Request = history_import::ImportRequest<PolarHistoryFileType>;
 
     /// The counts by "activity", "trainingSession", "sleepResult" and "hr247"; a key only once
     /// something was counted under it.
@@ -72,7 +66,7 @@ public:
 
 /// The Polar page's controller with the export import: one flag per data type of the dialog,
 /// the import run as the Polar sync, and the result text.
-class PolarIntegrationInfoController final : public integrations::IntegrationInfoController
+class PolarIntegrationInfoController final : public history_import::HistoryImportController
 {
     Q_OBJECT
 
@@ -83,17 +77,16 @@ public:
 
     [[nodiscard]] integrations::AvailableIntegration integration() const override;
 
-    [[nodiscard]] integrations::HistoricalImport *historicalImport() override
+    [[nodiscard]] runtime::Rx<bool> *activitySelected() const { return selection("activity"); }
+
+    [[nodiscard]] runtime::Rx<bool> *trainingSessionSelected() const
     {
-        return m_import.get();
+        return selection("trainingSession");
     }
 
-    void onInit() override;
+    [[nodiscard]] runtime::Rx<bool> *hr247Selected() const { return selection("hr247"); }
 
-    [[nodiscard]] runtime::Rx<bool> *activitySelected() const;
-    [[nodiscard]] runtime::Rx<bool> *trainingSessionSelected() const;
-    [[nodiscard]] runtime::Rx<bool> *hr247Selected() const;
-    [[nodiscard]] runtime::Rx<bool> *sleepSelected() const;
+    [[nodiscard]] runtime::Rx<bool> *sleepSelected() const { return selection("sleep"); }
 
     /// Runs the import as the Polar sync ("Importing..." first); each report moves
     /// `onProgress` and becomes the import's and the sync's status text.
@@ -111,8 +104,8 @@ public:
     /// nothing was stored.
     [[nodiscard]] static QString formatImportResults(const integrations::ImportCounts &counts);
 
-private:
-    std::unique_ptr<integrations::HistoricalImport> m_import;
+protected:
+    [[nodiscard]] history_import::ImportRun importRun(history_import::ImportChoice choice) override;
 };
 
 } // namespace tavrolo::polar_export

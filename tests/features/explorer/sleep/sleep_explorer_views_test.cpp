@@ -8,6 +8,7 @@
 #include "support/await_task.h"
 #include "support/screenshots.h"
 #include "support/themed_test.h"
+#include "tavrolo_ui_library/charts/chart_canvas.h"
 #include "tavrolo_ui_library/content_widgets/recent_card_widgets.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tests/features/explorer/sleep/sleep_explorer_fakes.h"
@@ -368,6 +369,52 @@ TEST_F(SleepExplorerViewsTest, ScreenshotOfThreeNightsInLightAndDark)
         tavrolo::testing::saveSideBySide(shots[0], shots[1], QStringLiteral("sleep_explorer.png"));
     ASSERT_FALSE(path.isEmpty());
     EXPECT_GT(QFileInfo(path).size(), 0);
+}
+
+// Two nights on the workbench, each with its hypnogram: the chart draws one stepped line per
+// night, each over its own night's stages.
+TEST_F(SleepExplorerViewsTest, TheWorkbenchDrawsOneHypnogramLinePerNight)
+{
+    const auto withStages = [](SleepWorkbenchData night, DateTime start, sleep::SleepPhase first) {
+        sleep::SampleMapBuilder<sleep::SleepPhase> stages;
+        stages.set(start, first);
+        stages.set(start.add(std::chrono::minutes(30)), sleep::SleepPhase::Deep);
+        stages.set(start.add(std::chrono::minutes(90)), sleep::SleepPhase::Rem);
+        stages.set(start.add(std::chrono::minutes(150)), sleep::SleepPhase::Awake);
+        night.cacheSamples(QStringLiteral("hypnogram"), std::move(stages).build());
+        return night;
+    };
+    const DateTime g1 = DateTime::local(2024, 3, 11, 23, 0);
+    const DateTime p1 = DateTime::local(2024, 2, 19, 23, 30);
+    m_fake.records[QStringLiteral("g1")] = {
+        withStages(nightWithHeartRate(QStringLiteral("g1"), g1, 50), g1, sleep::SleepPhase::Light)};
+    m_fake.records[QStringLiteral("p1")] = {
+        withStages(nightWithHeartRate(QStringLiteral("p1"), p1, 58), p1, sleep::SleepPhase::Awake)};
+    auto page = openPage();
+    tavrolo::testing::awaitTask(page->state().addToWorkbench(QStringLiteral("g1")));
+    tavrolo::testing::awaitTask(page->state().addToWorkbench(QStringLiteral("p1")));
+    settleEvents();
+    auto &provider = page->workbench().graphProvider();
+    if (provider.selectedVariables().contains(QStringLiteral("hr")))
+        provider.toggleVariable(QStringLiteral("hr"));
+    if (!provider.selectedVariables().contains(QStringLiteral("hypnogram")))
+        provider.toggleVariable(QStringLiteral("hypnogram"));
+    settleEvents();
+
+    std::vector<const sleep::SleepMultiSessionSeries *> stepped;
+    for (const auto &series : provider.chartSeries()) {
+        if (series.isStepLine)
+            stepped.push_back(&series);
+    }
+    ASSERT_EQ(stepped.size(), 2U);
+    // Each line starts with its own night's first stage.
+    EXPECT_NE(stepped[0]->points.front().y, stepped[1]->points.front().y);
+    std::size_t drawn = 0;
+    for (const auto *layer : page->workbench().graph()->body()->layers()) {
+        for (const auto &line : layer->data().lineSeries)
+            drawn += line.isStepLine ? 1 : 0;
+    }
+    EXPECT_EQ(drawn, 2U);
 }
 
 } // namespace

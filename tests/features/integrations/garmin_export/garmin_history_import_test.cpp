@@ -5,6 +5,7 @@
 #include "data/duckdb/duckdb_service.h"
 #include "features/integrations/historical_import.h"
 #include "features/integrations/integration_services.h"
+#include "features/integrations/running_syncs.h"
 #include "features/integrations/sync_entry.h"
 #include "features/settings/athlete_settings_repository.h"
 #include "features/settings/athlete_settings_use_cases.h"
@@ -444,6 +445,56 @@ TEST_F(GarminImportControllerTest, AnImportAndASyncOfGarminRefuseEachOther)
                == QStringLiteral("A sync is already in progress. Try again when it finishes.");
     EXPECT_TRUE(refused) << outcome.message.toStdString();
     m_progress->finishSync(garmin);
+}
+
+// A restart during an import: the import runs under the running syncs, the restart's cancel is
+// read before the next file, and its wait ends only after the import has, with nothing stored
+// behind it and the extraction's folders gone.
+TEST_F(GarminImportControllerTest, ARestartCancelsARunningImportAndWaitsForItsEnd)
+{
+    for (int i = 0; i < 5; ++i)
+        writeFile(
+            exportPath(QStringLiteral("DI_CONNECT/DI-Connect-Wellness/%1_sleepData.json").arg(i)),
+            jsonNights({QStringLiteral("2024-03-0%1").arg(i + 1)}));
+    const auto running = integrations::RunningSyncs::create();
+    m_registry.put(running);
+
+    bool ended = false;
+    bool failed = false;
+    auto importTask = [&]() -> QCoro::Task<void> {
+        try {
+            auto importing = m_controller->performImport(std::nullopt,
+                                                         std::nullopt,
+                                                         {},
+                                                         {QStringLiteral("sleepData")},
+                                                         false,
+                                                         m_export.path());
+            (void)co_await std::move(importing);
+        } catch (...) {
+            failed = true;
+        }
+        ended = true;
+    };
+    auto task = importTask();
+    EXPECT_EQ(running->runningCount(), 1);
+
+    bool endedWhenStopped = false;
+    auto stop = [&]() -> QCoro::Task<void> {
+        auto stopped = running->cancelAllAndWait();
+        co_await std::move(stopped);
+        endedWhenStopped = ended;
+    };
+    awaitTask(stop());
+    awaitTask(std::move(task));
+
+    EXPECT_TRUE(endedWhenStopped);
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(running->runningCount(), 0);
+    EXPECT_TRUE(m_log.messages(logging::LogLevel::Info)
+                    .filter(QStringLiteral("Saved sleep record"))
+                    .isEmpty());
+    EXPECT_FALSE(m_progress->isSyncing());
+    EXPECT_TRUE(extractionFolders().isEmpty());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "features/integrations/intervals/intervals_base_sync.h"
 #include "features/integrations/intervals/intervals_config.h"
 #include "features/integrations/intervals/intervals_credentials.h"
+#include "features/integrations/running_syncs.h"
 #include "platform/in_memory_secure_store.h"
 #include "platform/preferences_store.h"
 #include "runtime/clock.h"
@@ -354,6 +355,46 @@ TEST_F(IntervalsSyncTest, AnEmptyRangeStillSyncsZonesAndWellnessAndAFailedListEn
     EXPECT_TRUE(outcome.message.startsWith(QStringLiteral("Failed to fetch activities: ")))
         << outcome.message.toStdString();
     EXPECT_FALSE(outcome.canRetry);
+}
+
+// A restart during a sync: the run is registered with the running syncs, whose cancel ends its
+// stalled listing, and the wait of the restart completes only once the run has ended, with no
+// session stored behind it.
+TEST_F(IntervalsSyncTest, ARestartCancelsARunningSyncAndWaitsForItsEnd)
+{
+    storeCredentials();
+    const auto running = integrations::RunningSyncs::create();
+    m_registry.put(running);
+    ScriptedResponse stalled;
+    stalled.hang = true;
+    m_preset.setResponse(kActivities, stalled);
+
+    bool ended = false;
+    std::optional<SyncOutcome> outcome;
+    auto runTask = [&]() -> QCoro::Task<void> {
+        auto syncing = intervalsBaseSync(
+            m_registry, {common::DateTime::utc(2024, 3, 1), common::DateTime::utc(2024, 4, 1)});
+        outcome = co_await std::move(syncing);
+        ended = true;
+    };
+    auto task = runTask();
+    ASSERT_TRUE(m_server.waitForRequests(1));
+    EXPECT_EQ(running->runningCount(), 1);
+
+    bool endedWhenStopped = false;
+    auto stop = [&]() -> QCoro::Task<void> {
+        auto stopped = running->cancelAllAndWait();
+        co_await std::move(stopped);
+        endedWhenStopped = ended;
+    };
+    awaitTask(stop());
+    awaitTask(std::move(task));
+
+    EXPECT_TRUE(endedWhenStopped);
+    EXPECT_EQ(running->runningCount(), 0);
+    ASSERT_TRUE(outcome);
+    EXPECT_TRUE(outcome->failed);
+    EXPECT_TRUE(storedSessionIds().empty());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "data/duckdb/duckdb_service.h"
 #include "data/duckdb/period/hr_samples.h"
 #include "features/integrations/integration_services.h"
+#include "features/integrations/running_syncs.h"
 #include "features/sleep/sleep_queries.h"
 #include "features/sleep/sleep_services.h"
 #include "platform/preferences_store.h"
@@ -339,6 +340,51 @@ TEST_F(PolarHistoryImportTest, TheExtractionFolderIsGoneAfterARunThatWorkedOrFai
     EXPECT_TRUE(m_log.messages(logging::LogLevel::Error)
                     .contains(QStringLiteral("Failed to parse and save Polar history data")));
     EXPECT_TRUE(extractionFolders().isEmpty()) << extractionFolders().join(", ").toStdString();
+}
+
+// A restart during an import of the export: the run is registered with the running syncs and
+// stops before its next file, so the restart's wait ends after it, with no session stored.
+TEST_F(PolarHistoryImportTest, ARestartCancelsARunningImportAndWaitsForItsEnd)
+{
+    m_progress->onInit();
+    const auto running = integrations::RunningSyncs::create();
+    m_registry.put(running);
+    PolarIntegrationInfoController controller(
+        integrations::IntegrationInfoController::Options{.registry = &m_registry});
+
+    bool ended = false;
+    bool failed = false;
+    auto importTask = [&]() -> QCoro::Task<void> {
+        try {
+            auto importing = controller.performImport(std::nullopt,
+                                                      std::nullopt,
+                                                      {QStringLiteral("trainingSession")},
+                                                      false,
+                                                      m_export.path(),
+                                                      {});
+            (void)co_await std::move(importing);
+        } catch (...) {
+            failed = true;
+        }
+        ended = true;
+    };
+    auto task = importTask();
+    EXPECT_EQ(running->runningCount(), 1);
+
+    bool endedWhenStopped = false;
+    auto stop = [&]() -> QCoro::Task<void> {
+        auto stopped = running->cancelAllAndWait();
+        co_await std::move(stopped);
+        endedWhenStopped = ended;
+    };
+    awaitTask(stop());
+    awaitTask(std::move(task));
+
+    EXPECT_TRUE(endedWhenStopped);
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(running->runningCount(), 0);
+    EXPECT_TRUE(awaitTask(m_database->select(database::TrainingSessionsTable{})).empty());
+    EXPECT_FALSE(m_progress->isSyncing());
 }
 
 } // namespace

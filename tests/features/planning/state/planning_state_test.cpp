@@ -361,5 +361,70 @@ TEST_F(PlanningStateTest, ARoutePlanReusesATemplateOfItsTitleOrMakesOneForItsFoc
     EXPECT_EQ(stored[0].scheduledDate, DateTime::local(2025, 6, 1, 9));
 }
 
+// A load that fails (here its link table gone for a moment) ends nothing: the lists follow the
+// next writes, and the page says once, for all the failures of the run, that some plans could
+// not be read.
+TEST_F(PlanningStateTest, AfterAFailedLoadLaterSavesStillReachTheListsAndThePageSaysSoOnce)
+{
+    storeTemplate(easyRun());
+    storeSession(plannedRun("p1", DateTime::local(2025, 3, 5)));
+    PlanningState &state = startState();
+    ASSERT_TRUE(waitFor([&] { return state.plannedSessions().size() == 1; }));
+    const auto rename = [this](const char *from, const char *to) {
+        (void)awaitTask(m_database->customStatement(
+            QStringLiteral("ALTER TABLE %1 RENAME TO %2")
+                .arg(QString::fromLatin1(from), QString::fromLatin1(to)),
+            {},
+            {{QString::fromLatin1(from)}, {QString::fromLatin1(to)}}));
+    };
+    const auto failures = [this] {
+        return m_logs.messages(logging::LogLevel::Error).filter(u"Failed to load").size();
+    };
+
+    rename("template_tags", "template_tags_away");
+    rename("planned_session_tags", "planned_session_tags_away");
+    ASSERT_TRUE(waitFor([&] { return failures() >= 2; }));
+    rename("template_tags_away", "template_tags");
+    rename("planned_session_tags_away", "planned_session_tags");
+
+    TrainingSessionTemplate tempo = easyRun();
+    tempo.id = QStringLiteral("tempo");
+    tempo.title = QStringLiteral("Tempo");
+    EXPECT_TRUE(awaitTask(state.saveTemplate(tempo)));
+    EXPECT_TRUE(awaitTask(state.savePlannedSession(plannedRun("p2", DateTime::local(2025, 3, 6)))));
+    EXPECT_TRUE(waitFor([&] { return state.templates().size() == 2; }));
+    EXPECT_TRUE(waitFor([&] { return state.plannedSessions().size() == 2; }));
+
+    // A row that cannot be read is left out and told, but the page has said it already.
+    (void)awaitTask(m_database->customStatement(
+        QStringLiteral("UPDATE training_session_templates SET structure_json = 'no' "
+                       "WHERE id = 'tempo'"),
+        {},
+        {{QStringLiteral("training_session_templates")}}));
+    EXPECT_TRUE(waitFor([&] { return state.templates().size() == 1; }));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(m_navigation->shown.size(), 1U);
+    EXPECT_EQ(m_navigation->shown[0],
+              QStringLiteral("error|Some templates or plans could not be read: The others are "
+                             "shown."));
+}
+
+// One unreadable stored template alone: the others show and the page says so once.
+TEST_F(PlanningStateTest, AnUnreadableStoredTemplateIsLeftOutAndThePageSaysSo)
+{
+    storeTemplate(easyRun());
+    TrainingSessionTemplate broken = easyRun();
+    broken.id = QStringLiteral("broken");
+    storeTemplate(broken);
+    (void)awaitTask(m_database->customStatement(
+        QStringLiteral("UPDATE training_session_templates SET structure_json = '[' "
+                       "WHERE id = 'broken'")));
+    PlanningState &state = startState();
+    ASSERT_TRUE(waitFor([&] { return !m_navigation->shown.empty(); }));
+    ASSERT_EQ(state.templates().size(), 1U);
+    EXPECT_EQ(state.templates()[0].id, QStringLiteral("easy"));
+    EXPECT_EQ(m_navigation->shown.size(), 1U);
+}
+
 } // namespace
 } // namespace tavrolo::planning

@@ -34,7 +34,8 @@ namespace tavrolo::planning::internal {
 /// table layer; `Kind` names the tables and converts values and rows. Every operation first
 /// waits for the one-time import of the legacy file. A legacy file that cannot be imported
 /// fails that import alone: it is logged once, no marker is written, the file is kept and the
-/// stored aggregates stay usable for the rest of the run.
+/// stored aggregates stay usable for the rest of the run. A stored row that cannot be read is
+/// left out of every list (logged once with its id and why); the others load.
 template<typename Kind>
 class AggregateStore final
 {
@@ -86,7 +87,7 @@ public:
     /// each with its sorted tag ids; one query for the links of all of them.
     [[nodiscard]] QCoro::Task<std::vector<Value>> load(database::Where where = {})
     {
-        return load(m_state, std::move(where));
+        return loadValues(m_state, std::move(where));
     }
 
     /// Stores the aggregate with its tags in one transaction; unknown tag ids refuse it with
@@ -96,16 +97,28 @@ public:
     [[nodiscard]] QCoro::Task<void> remove(QString id) { return remove(m_state, std::move(id)); }
 
     /// The full list once the legacy import is done and after each later committed write of
-    /// the row or link table.
+    /// the row or link table. `onError` hears of a load that failed and of each stored row
+    /// first left out; the stream goes on either way.
     [[nodiscard]] std::shared_ptr<void> stream(Listener onValues, ErrorListener onError)
     {
         const auto state = m_state;
+        const auto told = std::make_shared<QSet<QString>>();
+        ErrorListener onSkipped = onError;
         auto watch = std::make_shared<Watch>(
             state->database,
             QStringList{QString::fromLatin1(Owner::tableName),
                         QString::fromLatin1(Links::tableName)},
             [state] { return load(state, {}); },
-            std::move(onValues),
+            [onValues = std::move(onValues), onSkipped, told](Loaded loaded) {
+                for (const SkippedRow &skipped : loaded.skipped) {
+                    if (onSkipped && !told->contains(skipped.id)) {
+                        told->insert(skipped.id);
+                        onSkipped(skipped.reason);
+                    }
+                }
+                if (onValues)
+                    onValues(std::move(loaded.values));
+            },
             std::move(onError));
         runtime::fireAndForget(startAfterImport(state, QPointer<Watch>(watch.get())),
                                QStringLiteral("planning list watch"));
@@ -126,12 +139,28 @@ private:
         std::optional<QString> importFailure;
         /// Set once the import is known to be done: later calls skip the marker lookup.
         bool imported = false;
+        /// The ids of the stored rows whose leaving out has been logged.
+        QSet<QString> loggedSkips;
         std::shared_ptr<typename Kind::ReadCache> readCache =
             std::make_shared<typename Kind::ReadCache>();
     };
 
     using StatePtr = std::shared_ptr<State>;
-    using Watch = TableWatch<std::vector<Value>>;
+
+    /// A stored row a load left out, and why.
+    struct SkippedRow
+    {
+        QString id;
+        QString reason;
+    };
+
+    struct Loaded
+    {
+        std::vector<Value> values;
+        std::vector<SkippedRow> skipped;
+    };
+
+    using Watch = TableWatch<Loaded>;
 
     // The import's own write is not one the watch reports.
     static QCoro::Task<void> startAfterImport(StatePtr state, QPointer<Watch> watch)
@@ -306,7 +335,14 @@ private:
         QString error;
     };
 
-    static QCoro::Task<std::vector<Value>> load(StatePtr state, database::Where where)
+    static QCoro::Task<std::vector<Value>> loadValues(StatePtr state, database::Where where)
+    {
+        auto loading = load(state, std::move(where));
+        Loaded loaded = co_await std::move(loading);
+        co_return std::move(loaded.values);
+    }
+
+    static QCoro::Task<Loaded> load(StatePtr state, database::Where where)
     {
         auto importTask = ensureImported(state);
         co_await std::move(importTask);
@@ -326,17 +362,28 @@ private:
         };
         auto decodeTask = runtime::mapInSlices(state->pool, stored, decode);
         std::vector<Decoded> decoded = co_await std::move(decodeTask);
-        std::vector<Value> values;
-        values.reserve(decoded.size());
+        Loaded loaded;
+        loaded.values.reserve(decoded.size());
         typename Kind::ReadCache::Trees used;
         for (std::size_t i = 0; i < decoded.size(); ++i) {
-            if (!decoded[i].value)
-                throw PlanningFormatError(decoded[i].error);
+            if (!decoded[i].value) {
+                // One row that cannot be read (a step tree past the depth cap included)
+                // does not keep the others out.
+                const QString &id = stored[i].row.id;
+                if (!state->loggedSkips.contains(id)) {
+                    state->loggedSkips.insert(id);
+                    logging::getLogger().warning(
+                        QStringLiteral("%1: stored row %2 is left out: %3")
+                            .arg(QString::fromLatin1(Kind::logName), id, decoded[i].error));
+                }
+                loaded.skipped.push_back({id, decoded[i].error});
+                continue;
+            }
             Kind::noteUsed(used, stored[i].row, *decoded[i].value);
-            values.push_back(std::move(*decoded[i].value));
+            loaded.values.push_back(std::move(*decoded[i].value));
         }
         cache->keep(std::move(used), everyRow);
-        co_return values;
+        co_return loaded;
     }
 
     static QCoro::Task<void> write(StatePtr state, Value value)

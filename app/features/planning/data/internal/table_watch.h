@@ -16,8 +16,8 @@ namespace tavrolo::planning::internal {
 
 /// A read that runs at once and again after every committed write to one of its tables, for
 /// as long as the watch lives. Unlike `database::watchRead`, whose newest read alone
-/// publishes, loads run one after another, one per write, and each publishes in that order;
-/// a failed load ends the watch with its message.
+/// publishes, loads run one after another, one per write, and each publishes in that order.
+/// A failed load is told with its message and ends nothing: the next write loads again.
 template<typename T>
 class TableWatch final : public QObject
 {
@@ -47,8 +47,6 @@ public:
 private:
     void requestLoad()
     {
-        if (m_ended)
-            return;
         ++m_pending;
         if (m_running)
             return;
@@ -59,7 +57,7 @@ private:
     static QCoro::Task<void> drain(TableWatch *watch)
     {
         const QPointer<TableWatch> self(watch);
-        while (self && self->m_pending > 0 && !self->m_ended) {
+        while (self && self->m_pending > 0) {
             --self->m_pending;
             const Load load = self->m_load;
             T value;
@@ -70,13 +68,11 @@ private:
                 const QString message = runtime::errorMessage();
                 if (!self)
                     co_return;
-                self->m_ended = true;
-                self->m_running = false;
                 if (self->m_onError)
                     self->m_onError(message);
-                co_return;
+                continue;
             }
-            if (!self || self->m_ended)
+            if (!self)
                 co_return;
             if (self->m_onValue)
                 self->m_onValue(std::move(value));
@@ -92,7 +88,6 @@ private:
     ErrorListener m_onError;
     int m_pending = 0;
     bool m_running = false;
-    bool m_ended = false;
 };
 
 } // namespace tavrolo::planning::internal

@@ -1,0 +1,197 @@
+#include "features/integrations/history_import/history_import_pipeline.h"
+
+#include "features/integrations/export_archive/archive_extractor.h"
+#include "features/integrations/running_syncs.h"
+#include "features/integrations/sync_entry.h"
+#include "http/http_cancel_token.h"
+#include "logging/log_manager.h"
+#include "runtime/service_registry.h"
+#include "runtime/tasks.h"
+
+#include <stdexcept>
+
+namespace tavrolo::history_import {
+
+void throwIfCancelled(const Cancel &cancel)
+{
+    if (cancel && cancel->isCancelled())
+        throw std::runtime_error("The import was cancelled");
+}
+
+namespace {
+
+// The run's guard is held by the coroutine frame until the run has ended.
+QCoro::Task<integrations::ImportCounts> runGuarded(runtime::ServiceRegistry *registry,
+                                                   integrations::AvailableIntegration integration,
+                                                   ImportProvider provider,
+                                                   Progress progress,
+                                                   ImportRun run)
+{
+    std::unique_ptr<integrations::RunningSyncs::Run> guard;
+    Cancel cancel;
+    if (const auto running = registry->tryFind<integrations::RunningSyncs>()) {
+        guard = running->begin();
+        cancel = guard->token();
+    }
+    auto work = [run, progress, cancel] { return run(progress, cancel); };
+    auto importing = integrations::runImportAsSync(registry,
+                                                   integration,
+                                                   provider.preparingStatus,
+                                                   provider.syncFailureLog,
+                                                   std::move(work),
+                                                   provider.resultText);
+    co_return co_await std::move(importing);
+}
+
+} // namespace
+
+QCoro::Task<integrations::ImportCounts> runImport(runtime::ServiceRegistry *registry,
+                                                  integrations::AvailableIntegration integration,
+                                                  ImportProvider provider,
+                                                  QPointer<integrations::HistoricalImport> import,
+                                                  std::function<void(double)> onProgress,
+                                                  ImportRun run)
+{
+    const auto syncProgress = registry->find<integrations::SyncLoadingController>();
+    Progress progress = [onProgress,
+                         import,
+                         syncProgress,
+                         name = integration.name,
+                         logName = provider.logName,
+                         statusFor = provider.statusForProgress](double value,
+                                                                 const QString &status) {
+        if (onProgress)
+            onProgress(value);
+        logging::getLogger().debug(
+            logName + QStringLiteral(" import progress: ") + QString::number(value)
+            + QStringLiteral(", status: ")
+            + (status.isNull() && statusFor ? QStringLiteral("null") : status));
+        const QString text = status.isNull() && statusFor ? statusFor(value) : status;
+        if (import)
+            import->importStatusText.set(text);
+        syncProgress->setSyncStatus(name, text);
+    };
+    return runGuarded(
+        registry, std::move(integration), std::move(provider), std::move(progress), std::move(run));
+}
+
+HistoryImportController::HistoryImportController(
+    Options options,
+    ImportProvider provider,
+    integrations::HistoricalImportConfiguration configuration)
+    : IntegrationInfoController(options)
+    , m_provider(std::move(provider))
+{
+    const QPointer<HistoryImportController> self(this);
+    const std::string gone =
+        QString(QStringLiteral("The ") + m_provider.logName + QStringLiteral(" page is gone"))
+            .toStdString();
+    integrations::HistoricalImportProvider calls{
+        [self,
+         gone](std::optional<common::DateTime> start,
+               std::optional<common::DateTime> end,
+               std::vector<QString> dataTypes,
+               bool overrideExisting,
+               QString path,
+               std::function<void(double)> onProgress) -> QCoro::Task<integrations::ImportCounts> {
+            if (!self)
+                throw std::runtime_error(gone);
+            return self->startImport(
+                {start, end, std::move(dataTypes), overrideExisting, std::move(path)},
+                std::move(onProgress));
+        },
+        m_provider.resultText};
+    m_import = std::make_unique<integrations::HistoricalImport>(
+        std::move(configuration),
+        std::move(calls),
+        integrations::HistoricalImport::Options{.registry = &registry(), .now = options.now});
+    m_import->initializeDataTypeSelections();
+}
+
+HistoryImportController::~HistoryImportController() = default;
+
+void HistoryImportController::onInit()
+{
+    if (m_import->dataTypeSelections.empty())
+        m_import->initializeDataTypeSelections();
+    IntegrationInfoController::onInit();
+}
+
+runtime::Rx<bool> *HistoryImportController::selection(const char *key) const
+{
+    return m_import->dataTypeSelection(QString::fromLatin1(key));
+}
+
+QCoro::Task<integrations::ImportCounts>
+HistoryImportController::startImport(ImportChoice choice, std::function<void(double)> onProgress)
+{
+    return runImport(&registry(),
+                     integration(),
+                     m_provider,
+                     QPointer<integrations::HistoricalImport>(m_import.get()),
+                     std::move(onProgress),
+                     importRun(std::move(choice)));
+}
+
+QCoro::Task<integrations::ImportCounts> readAndSaveCleaningUp(
+    QString failureLog,
+    std::function<QCoro::Task<integrations::ImportCounts>(QStringList *tempDirectories)>
+        readAndSave)
+{
+    QStringList tempDirectories;
+    std::optional<integrations::ImportCounts> counts;
+    std::exception_ptr error;
+    try {
+        auto running = readAndSave(&tempDirectories);
+        counts = co_await std::move(running);
+    } catch (...) {
+        error = std::current_exception();
+        logging::getLogger().error(failureLog, runtime::errorMessage(error));
+    }
+    if (!tempDirectories.isEmpty()) {
+        logging::getLogger().info(QStringLiteral("Cleaning up ")
+                                  + QString::number(tempDirectories.size())
+                                  + QStringLiteral(" temporary directories"));
+        export_archive::cleanupTempDirectories(tempDirectories);
+    }
+    if (error)
+        std::rethrow_exception(error);
+    co_return *counts;
+}
+
+QCoro::Task<void> processEachFile(Cancel cancel,
+                                  std::size_t count,
+                                  std::function<QCoro::Task<void>(std::size_t index)> process,
+                                  std::function<QString(std::size_t index)> failureOf,
+                                  std::function<void(std::size_t index)> done)
+{
+    for (std::size_t index = 0; index < count; ++index) {
+        if (cancel && cancel->isCancelled())
+            co_return;
+        std::optional<QString> failure;
+        try {
+            auto processing = process(index);
+            co_await std::move(processing);
+        } catch (...) {
+            failure = runtime::errorMessage();
+        }
+        if (failure) {
+            logging::getLogger().warning(failureOf(index), *failure);
+            continue;
+        }
+        if (done)
+            done(index);
+    }
+}
+
+void addCount(integrations::ImportCounts &counts, const char *key, long long amount)
+{
+    counts[key] = counts.value(key, 0LL) + amount;
+}
+
+QString percent(double fraction)
+{
+    return QString::number(roundHalfAway(100.0 * fraction)) + QLatin1Char('%');
+}
+
+} // namespace tavrolo::history_import

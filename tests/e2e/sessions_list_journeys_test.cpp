@@ -1,0 +1,279 @@
+// Journeys of the Sessions page's list: its rows, their ticks and the workbench as the stored
+// sessions change under it.
+
+#include "app_driver.h"
+#include "data/database/tavrolo_database.h"
+#include "e2e_environment.h"
+#include "features/explorer/training/session_explorer_page.h"
+#include "features/explorer/training/session_explorer_state.h"
+#include "features/explorer/training/session_explorer_workbench_widget.h"
+#include "features/explorer/training/session_ids.h"
+#include "features/training/data/save_session.h"
+#include "features/training/model/training_session.h"
+#include "recorded_files.h"
+#include "runtime/service_registry.h"
+#include "support/await_task.h"
+#include "support/file_dialogs.h"
+#include "support/fixtures.h"
+#include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace tavrolo::e2e {
+// Named: the journeys' files share one compilation.
+namespace sessions_list {
+
+const QString recordedRide =
+    QStringLiteral("python-fitparse/Edge810-Vector-2013-08-16-15-35-10.fit");
+
+/// A stored session as the list should show it.
+struct StoredSession
+{
+    int year = 0;
+    QString type;
+    double distance = 0;
+};
+
+/// Three sessions of their own years, sports and distances, stored as an import stores them.
+std::map<QString, StoredSession> storeThreeSessions()
+{
+    const struct
+    {
+        const char *id;
+        int year;
+        const char *type;
+        double meters;
+    } rows[] = {
+        {"sessions-list-run", 1991, "running", 7000},
+        {"sessions-list-swim", 1992, "swimming", 1300},
+        {"sessions-list-ride", 1993, "cycling", 21000},
+    };
+
+    auto &registry = runtime::ServiceRegistry::instance();
+    const auto database = registry.find<database::TavroloDatabase>();
+    std::map<QString, StoredSession> stored;
+    for (const auto &row : rows) {
+        const auto start = common::DateTime::local(row.year, 3, 1, 8);
+        training::TrainingSessionOptions options;
+        options.totalDistance = row.meters;
+        training::TrainingSession session(QString::fromLatin1(row.id),
+                                          QString::fromLatin1(row.type),
+                                          QStringLiteral("unknown"),
+                                          start,
+                                          start,
+                                          start.add(std::chrono::hours(1)),
+                                          std::chrono::hours(1),
+                                          options);
+        tavrolo::testing::awaitTask(training::saveTrainingSession(*database, registry, session));
+        stored[session.id()] = {row.year, QString::fromLatin1(row.type), row.meters};
+    }
+    return stored;
+}
+
+/// The stored sessions that start in the years the journey uses, by id.
+std::map<QString, StoredSession> storedInJourneyYears()
+{
+    const auto database = runtime::ServiceRegistry::instance().find<database::TavroloDatabase>();
+    const auto from = common::DateTime::local(1990, 1, 1).secondsSinceEpoch();
+    const auto to = common::DateTime::local(1995, 1, 1).secondsSinceEpoch();
+    const database::ResultRows rows = tavrolo::testing::awaitTask(database->customSelect(
+        QStringLiteral("SELECT id, type, start_time, total_distance FROM training_sessions "
+                       "WHERE start_time >= %1 AND start_time < %2")
+            .arg(from)
+            .arg(to)));
+    std::map<QString, StoredSession> stored;
+    for (const auto &row : rows) {
+        const auto start = common::DateTime::fromSecondsSinceEpoch(
+            std::get<std::int64_t>(row.value(QStringLiteral("start_time"))));
+        const auto &distance = row.value(QStringLiteral("total_distance"));
+        stored[std::get<QString>(row.value(QStringLiteral("id")))] = {
+            start.toLocal().date().year(),
+            std::get<QString>(row.value(QStringLiteral("type"))),
+            std::holds_alternative<double>(distance) ? std::get<double>(distance) : 0.0};
+    }
+    return stored;
+}
+
+int columnTitled(QTableView *table, const QString &title)
+{
+    for (int column = 0; column < table->model()->columnCount(); ++column) {
+        if (table->model()
+                ->headerData(column, Qt::Horizontal)
+                .toString()
+                .contains(title, Qt::CaseInsensitive))
+            return column;
+    }
+    return -1;
+}
+
+class SessionsListJourney : public ::testing::Test
+{
+protected:
+    void SetUp() override { (void)RunningApp::instance(); }
+
+    void TearDown() override
+    {
+        dismissOverlays();
+        closeDetailWindows();
+    }
+
+    /// Opens the Sessions page from the sidebar, the list widened to the journey's years.
+    explorer::SessionExplorerPage *openSessionsPage()
+    {
+        if (!openSidebarPage(QStringLiteral("Sessions"), QStringLiteral("Explore")))
+            return nullptr;
+        auto *page = qobject_cast<explorer::SessionExplorerPage *>(
+            waitForWidget(QStringLiteral("session-explorer-page")));
+        if (!page)
+            return nullptr;
+        page->controller().setTimeRange({.start = common::DateTime::local(1990, 1, 1),
+                                         .end = common::DateTime::local(1995, 1, 1),
+                                         .type = std::nullopt});
+        page->controller().updateSelectedColumns(
+            {QStringLiteral("distance"), QStringLiteral("type"), QStringLiteral("duration")});
+        return page;
+    }
+
+    /// The table of the page once it shows `rows` rows; null when it does not.
+    static QTableView *tableWithRows(explorer::SessionExplorerPage *page, int rows)
+    {
+        QTableView *table = nullptr;
+        const bool shown = waitUntil([&] {
+            table = page->findChild<QTableView *>(QStringLiteral("tavroloDataTableView"));
+            return table && table->isVisible() && table->model()
+                   && table->model()->rowCount() == rows && !page->controller().isLoading();
+        });
+        return shown ? table : nullptr;
+    }
+
+    /// Every row's date, distance and type are those of the stored session the row stands
+    /// for, and its tick is that session's.
+    static void expectRowsMatchTheStore(explorer::SessionExplorerPage *page,
+                                        QTableView *table,
+                                        const std::map<QString, StoredSession> &stored)
+    {
+        const auto &rows = page->controller().sessions();
+        ASSERT_EQ(static_cast<std::size_t>(table->model()->rowCount()), rows.size());
+        const int dateColumn = columnTitled(table, QStringLiteral("Date"));
+        const int distanceColumn = columnTitled(table, QStringLiteral("distance"));
+        const int typeColumn = columnTitled(table, QStringLiteral("type"));
+        ASSERT_GE(dateColumn, 0);
+        ASSERT_GE(distanceColumn, 0);
+        ASSERT_GE(typeColumn, 0);
+        const QStringList ticked = page->workbench()->selectedSessionIds();
+        for (int row = 0; row < table->model()->rowCount(); ++row) {
+            const auto id = explorer::screenRowSessionId(rows[static_cast<std::size_t>(row)]);
+            ASSERT_TRUE(id);
+            SCOPED_TRACE(id->toStdString());
+            const auto found = stored.find(*id);
+            ASSERT_NE(found, stored.end());
+            const auto cell = [&](int column) {
+                return table->model()->index(row, column).data().toString();
+            };
+            EXPECT_TRUE(cell(dateColumn).contains(QString::number(found->second.year)))
+                << cell(dateColumn).toStdString();
+            EXPECT_EQ(cell(typeColumn).toLower().remove(u' '),
+                      found->second.type.toLower().remove(u'_'))
+                << cell(typeColumn).toStdString();
+            // Shown in kilometres: the integer part of the stored metres over 1000.
+            EXPECT_TRUE(
+                cell(distanceColumn)
+                    .startsWith(QString::number(static_cast<int>(found->second.distance / 1000.0))))
+                << cell(distanceColumn).toStdString() << " for " << found->second.distance;
+            auto *box = qobject_cast<kit::TavroloCheckbox *>(
+                table->indexWidget(table->model()->index(row, 0)));
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->value(), ticked.contains(*id));
+        }
+    }
+};
+
+// Three stored sessions listed, one of them ticked onto the workbench; a fourth imported from
+// the palette while the page shows: the list reloads, each row's cells and tick stay with its
+// session, the workbench keeps the ticked one, and the notice's "View Session" opens the
+// imported session's page.
+TEST_F(SessionsListJourney, AnImportWhileTheListShowsKeepsEveryRowWithItsSession)
+{
+    TAVROLO_REQUIRE_FIXTURE(recordedRide);
+    storeThreeSessions();
+    auto *page = openSessionsPage();
+    ASSERT_NE(page, nullptr) << describeVisible();
+    const std::map<QString, StoredSession> before = storedInJourneyYears();
+    QTableView *table = tableWithRows(page, static_cast<int>(before.size()));
+    ASSERT_NE(table, nullptr) << describeVisible();
+
+    // Tick the ride of 1993 by its row.
+    const QString ticked = QStringLiteral("sessions-list-ride");
+    const auto &rows = page->controller().sessions();
+    int tickedRow = -1;
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        if (explorer::screenRowSessionId(rows[row]) == ticked)
+            tickedRow = static_cast<int>(row);
+    }
+    ASSERT_GE(tickedRow, 0);
+    QTest::mouseClick(table->viewport(),
+                      Qt::LeftButton,
+                      {},
+                      table->visualRect(table->model()->index(tickedRow, 1)).center());
+    ASSERT_TRUE(waitUntil([&] {
+        const auto &bench = page->controller().workbenchSessions();
+        return bench.size() == 1 && bench.front().id == ticked;
+    })) << shoot(QStringLiteral("sessions-list-tick-failed")).toStdString();
+    table = tableWithRows(page, static_cast<int>(before.size()));
+    ASSERT_NE(table, nullptr);
+    expectRowsMatchTheStore(page, table, before);
+
+    // A fourth session, recorded in 1994, imported from the palette while the list shows.
+    const QString ride = recordedFitMovedTo(
+        recordedRide, QDate(1994, 3, 1), homeFolder() + QStringLiteral("/sessions-list-1994.fit"));
+    ASSERT_FALSE(ride.isEmpty());
+    const NoticeRecorder notices;
+    ASSERT_TRUE(runPaletteCommand(QStringLiteral("Import training file (.tcx, .fit)"),
+                                  QStringLiteral("Import training")));
+    ASSERT_TRUE(testing::typeIntoFileDialog(ride)) << describeVisible();
+    ASSERT_TRUE(notices.waitFor(QStringLiteral("Session imported successfully")))
+        << notices.notices().join(u'\n').toStdString();
+
+    const std::map<QString, StoredSession> after = storedInJourneyYears();
+    ASSERT_EQ(after.size(), before.size() + 1);
+    QString imported;
+    for (const auto &[id, session] : after) {
+        if (session.year == 1994)
+            imported = id;
+    }
+    ASSERT_FALSE(imported.isEmpty());
+    table = tableWithRows(page, static_cast<int>(after.size()));
+    ASSERT_NE(table, nullptr) << "the list did not reload after the import: "
+                              << page->controller().sessions().size();
+    expectRowsMatchTheStore(page, table, after);
+    EXPECT_EQ(page->workbench()->selectedSessionIds(), QStringList{ticked});
+    ASSERT_EQ(page->controller().workbenchSessions().size(), 1U);
+    EXPECT_EQ(page->controller().workbenchSessions().front().id, ticked);
+    shoot(QStringLiteral("sessions-list-after-import"));
+
+    // The notice's action opens the imported session's page over the Sessions page.
+    QWidget *viewSession = waitForWidget(QStringLiteral("toast-action"));
+    ASSERT_NE(viewSession, nullptr) << describeVisible();
+    EXPECT_EQ(qobject_cast<QAbstractButton *>(viewSession)->text(), QStringLiteral("View Session"));
+    click(viewSession);
+    auto *title = qobject_cast<QLabel *>(waitForWidget(QStringLiteral("session_title")));
+    ASSERT_NE(title, nullptr) << describeVisible();
+    // The page of the imported ride, not of the stored one of the same sport: its statistics
+    // hold the recorded pace.
+    EXPECT_TRUE(title->text().contains(QStringLiteral("Cycling"), Qt::CaseInsensitive))
+        << title->text().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return visibleTexts(title->window()).contains(u"1:54"); }))
+        << visibleTexts(title->window()).join(u',').toStdString();
+    idle(500ms);
+    shoot(QStringLiteral("sessions-list-view-session"));
+}
+
+} // namespace sessions_list
+} // namespace tavrolo::e2e
