@@ -1,5 +1,6 @@
 #include "features/integrations/polar_export/polar_history_import.h"
 
+#include "common/capped_json_parse.h"
 #include "common/number_list.h"
 #include "data/database/tavrolo_database.h"
 #include "data/database/training_sessions_table.h"
@@ -169,16 +170,15 @@ parseHrBytes(const QByteArray &bytes,
              const std::optional<common::DateTime> &start,
              const std::optional<common::DateTime> &end)
 {
-    std::optional<nlohmann::ordered_json> decoded;
-    try {
-        decoded.emplace(nlohmann::ordered_json::parse(bytes.begin(), bytes.end()));
-    } catch (const nlohmann::json::parse_error &) {
-    }
+    // Within the export files' caps: a refused file (too deep, too large, or bytes that are not
+    // UTF-8) goes through the text road, which refuses it with its reason or reads it as before.
+    auto decoded = common::parseCappedJson(std::string_view(bytes.constData(), bytes.size()),
+                                           export_archive::GarminFile::jsonCaps());
     if (!decoded)
         return parseHrDataFromJsonString(start, end)(QString::fromUtf8(bytes));
-    if (!decoded->is_object())
+    if (!decoded.value().is_object())
         throw polar_import::JsonShapeError("a 24/7 heart-rate file is not a JSON object");
-    return parseHrData(*decoded, start, end);
+    return parseHrData(decoded.value(), start, end);
 }
 
 ParsedHrFile parseHrFile(QString path,
@@ -376,7 +376,7 @@ QCoro::Task<void> processRecoveryHalf(Context context,
 /// file is no JSON list, keeping what came before.
 void collectScores(const QString &text, ScoreMap &scores)
 {
-    const Json decoded = Json::parse(text.toStdString());
+    const Json decoded = decodeExportJson(text);
     if (!decoded.is_array())
         throw std::runtime_error("a sleep score file is no JSON list");
     for (const Json &element : decoded) {

@@ -231,6 +231,19 @@ TEST_F(PolarHistoryImportTest, TheNightsReadTheHeartRateOfTheDayFiles)
                                                                  {"2024-05-04 23:00:00.000", 55}}));
 }
 
+TEST_F(PolarHistoryImportTest, DeeplyNestedScoreAndDayFilesCostOnlyThemselves)
+{
+    // Copying or reading 200,000 levels recursively runs out of stack; the caps refuse them.
+    const QByteArray deep = QByteArray(200'000, '[') + QByteArray(200'000, ']');
+    const QString folder = m_export.path() + QStringLiteral("/polar-activity-2024/");
+    writeFile(folder + QStringLiteral("sleep_score_1.json"),
+              R"([{"night": "2024-05-03", "sleepScoreResult": )" + deep + "}]");
+    writeFile(folder + QStringLiteral("247ohr_deep.json"), R"({"deviceDays": )" + deep + "}");
+
+    EXPECT_EQ(run({QStringLiteral("sleep")}),
+              nlohmann::json::parse(R"({"hr247":2,"sleepResult":2})"));
+}
+
 TEST_F(PolarHistoryImportTest, DayFilesAreStoredInListOrderAndABadOneCostsOnlyItself)
 {
     QTemporaryDir exported;
