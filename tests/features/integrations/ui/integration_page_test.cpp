@@ -109,9 +109,13 @@ protected:
             .launchExternalUrl =
                 [this](const QUrl &url) {
                     m_launched.push_back(url);
+                    return m_launchSucceeds;
+                },
+            .webFlowStarter =
+                [this](const QString &service) {
+                    m_webFlows << service;
                     return true;
                 },
-            .webFlowStarter = [this](const QString &service) { m_webFlows << service; },
         });
         runtime::ServiceRegistry::instance().put(coordinator);
         return coordinator;
@@ -165,6 +169,7 @@ protected:
         std::make_shared<FrameIntegrationInfoController>(*catalogueEntry(QStringLiteral("garmin")));
     QStringList m_webFlows;
     std::vector<QUrl> m_launched;
+    bool m_launchSucceeds = true;
     QWidget *m_window = nullptr;
     int m_closes = 0;
 };
@@ -183,6 +188,7 @@ TEST_F(IntegrationPageTest, TheConnectionSectionFollowsTheFlowOfItsOwnService)
         FallbackButtonVisibility visibility;
         std::optional<QString> service;
         bool connecting;
+        bool waiting;
         std::optional<QString> error;
         QString connectLabel;
         bool connectEnabled;
@@ -196,6 +202,7 @@ TEST_F(IntegrationPageTest, TheConnectionSectionFollowsTheFlowOfItsOwnService)
          FallbackButtonVisibility::afterTrouble,
          {},
          false,
+         false,
          {},
          connect,
          true,
@@ -206,15 +213,28 @@ TEST_F(IntegrationPageTest, TheConnectionSectionFollowsTheFlowOfItsOwnService)
          FallbackButtonVisibility::always,
          {},
          false,
+         false,
          {},
          connect,
          true,
          false,
          true,
          help + QStringLiteral("\n\nThe browser finishes it.")},
+        {"asking for the provider's page: the browser is not open yet",
+         FallbackButtonVisibility::afterTrouble,
+         QStringLiteral("garmin"),
+         true,
+         false,
+         {},
+         QStringLiteral("Connecting..."),
+         false,
+         true,
+         true,
+         help + QStringLiteral("\n\nThe browser finishes it.")},
         {"waiting for the browser",
          FallbackButtonVisibility::afterTrouble,
          QStringLiteral("garmin"),
+         true,
          true,
          {},
          QStringLiteral("Waiting for browser callback..."),
@@ -226,6 +246,7 @@ TEST_F(IntegrationPageTest, TheConnectionSectionFollowsTheFlowOfItsOwnService)
          FallbackButtonVisibility::afterTrouble,
          QStringLiteral("polar"),
          true,
+         true,
          {},
          connect,
          true,
@@ -235,6 +256,7 @@ TEST_F(IntegrationPageTest, TheConnectionSectionFollowsTheFlowOfItsOwnService)
         {"failed",
          FallbackButtonVisibility::afterTrouble,
          QStringLiteral("garmin"),
+         false,
          false,
          QStringLiteral("Connection timed out."),
          connect,
@@ -248,6 +270,7 @@ TEST_F(IntegrationPageTest, TheConnectionSectionFollowsTheFlowOfItsOwnService)
         SCOPED_TRACE(c.what);
         coordinator->activeService().set(c.service);
         coordinator->isConnecting().set(c.connecting);
+        coordinator->isWaitingForCallback().set(c.waiting);
         coordinator->errorMessage().set(c.error);
         BaseIntegrationInfoPage *page = showPage(garminConfig(c.visibility));
 
@@ -270,10 +293,15 @@ TEST_F(IntegrationPageTest, TheConnectionSectionFollowsTheFlowOfItsOwnService)
     // The page follows the flow as it runs, without being made again.
     coordinator->activeService().set(std::nullopt);
     coordinator->isConnecting().set(false);
+    coordinator->isWaitingForCallback().set(false);
     coordinator->errorMessage().set(std::nullopt);
     BaseIntegrationInfoPage *page = showPage(garminConfig());
     coordinator->activeService().set(QStringLiteral("garmin"));
     coordinator->isConnecting().set(true);
+    settleEvents();
+    EXPECT_EQ(buttonText(page, QStringLiteral("integration_connect")),
+              QStringLiteral("Connecting..."));
+    coordinator->isWaitingForCallback().set(true);
     settleEvents();
     EXPECT_EQ(buttonText(page, QStringLiteral("integration_connect")),
               QStringLiteral("Waiting for browser callback..."));
@@ -426,6 +454,38 @@ TEST_F(IntegrationPageTest, TheWebFlowOpensInTheBrowserWithOrWithoutTheCoordinat
     ASSERT_TRUE(waitFor([&] { return !m_notices->shown.isEmpty(); }, std::chrono::seconds(5)));
     EXPECT_EQ(m_webFlows, QStringList{QStringLiteral("garmin")});
     EXPECT_EQ(m_notices->shown, QStringList{opened});
+}
+
+// A browser that does not start is told, with the address to open by hand; the button stops
+// waiting at once.
+TEST_F(IntegrationPageTest, ABrowserThatDidNotStartIsToldWithTheAddressToOpen)
+{
+    const auto launcher = std::make_shared<tavrolo::testing::FakeUrlLauncher>();
+    launcher->launchFails = true;
+    runtime::ServiceRegistry::instance().put<platform::UrlLauncher>(launcher);
+    const QString failed =
+        QStringLiteral("error: Connection Failed: Could not open your browser. Open this address "
+                       "in a browser to connect: ")
+        + OAuthHelper::webConnectUrl(QStringLiteral("garmin")).toString();
+
+    BaseIntegrationInfoPage *page = showPage(garminConfig());
+    tavrolo::testing::clickCentre(shown(page, QStringLiteral("integration_connect")));
+    ASSERT_TRUE(waitFor([&] { return !m_notices->shown.isEmpty(); }, std::chrono::seconds(5)));
+    EXPECT_EQ(m_notices->shown, QStringList{failed}) << "no coordinator: the web page";
+
+    m_launchSucceeds = false;
+    registerCoordinator();
+    m_notices->shown.clear();
+    page = showPage(garminConfig());
+    tavrolo::testing::clickCentre(shown(page, QStringLiteral("integration_connect")));
+    ASSERT_TRUE(waitFor([&] { return !m_notices->shown.isEmpty(); }, std::chrono::seconds(5)));
+    EXPECT_EQ(m_notices->shown, QStringList{failed}) << "the native flow";
+    settleEvents();
+    EXPECT_EQ(buttonText(page, QStringLiteral("integration_connect")),
+              QStringLiteral("Connect with Garmin Connect Account"));
+    EXPECT_TRUE(shown(page, QStringLiteral("integration_connect"))->isEnabled());
+    EXPECT_TRUE(
+        helpText(page).contains(OAuthHelper::webConnectUrl(QStringLiteral("garmin")).toString()));
 }
 
 /// A page controller that holds a history import, as the Garmin and Polar ones do.
