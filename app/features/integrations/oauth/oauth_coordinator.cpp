@@ -22,12 +22,6 @@ void logCoordinatorInfo(const QString &message)
     logging::getLogger().info(QStringLiteral("[OAuthCoordinator] ") + message);
 }
 
-bool isCoordinatorService(const QString &service)
-{
-    return service == QLatin1String("garmin") || service == QLatin1String("polar")
-           || service == QLatin1String("oura");
-}
-
 OAuthStateException invalidProviderUrl()
 {
     return OAuthStateException(QString::fromLatin1(invalidResponse),
@@ -52,6 +46,12 @@ backendErrorFields(const std::optional<http::HttpResponse> &response)
     return fields;
 }
 } // namespace
+
+bool connectsThroughBackend(const QString &service)
+{
+    return service == QLatin1String("garmin") || service == QLatin1String("polar")
+           || service == QLatin1String("oura");
+}
 
 OAuthStateException::OAuthStateException(QString code, QString message)
     : std::runtime_error(
@@ -251,7 +251,7 @@ QCoro::Task<OAuthResult> runFlow(std::shared_ptr<Private> d, QString service, bo
     d->isConnecting.set(true);
     d->activeService.set(service);
     try {
-        if (!isCoordinatorService(service))
+        if (!connectsThroughBackend(service))
             throw std::invalid_argument("No connect flow for this service");
         if (useWebFallback) {
             logCoordinatorInfo(QStringLiteral("Starting web fallback flow for ") + service);

@@ -60,6 +60,10 @@ public:
     {}
 };
 
+/// Whether the service ("garmin", "polar", "oura") connects through the backend, which needs the
+/// user's account there.
+[[nodiscard]] bool connectsThroughBackend(const QString &service);
+
 struct OAuthRedirectUriResolver
 {
     /// tavrolo://oauth/callback/<service>

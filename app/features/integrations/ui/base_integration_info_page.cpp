@@ -4,6 +4,7 @@
 #include "common/ui_util.h"
 #include "common_components/display_blocks/integration_blocks.h"
 #include "common_components/metric_picker/integration_metric_list.h"
+#include "config/tavrolo_config.h"
 #include "core/metric_query_engine/queryable_metrics_provider.h"
 #include "features/integrations/historical_import.h"
 #include "features/integrations/integration_info_controller.h"
@@ -371,6 +372,23 @@ QWidget *BaseIntegrationInfoPage::buildConnectionSection(bool narrow)
         }
     }
 
+    // Without a sign-in server there is no account to connect through: say so instead.
+    if (!connected && connectsThroughBackend(m_config.integrationKey)
+        && !config::isSignInServerConfigured()) {
+        column->addSpacing(16);
+        QWidget *reason = kit::makeTavroloTextInfoBox(
+            QString(),
+            l10n::L10n::pick(u"Connecting ", u"Yhteys palveluun ") + m_config.title
+                + l10n::L10n::pick(
+                    u" needs a Tavrolo account, and this build of Tavrolo has no sign-in server "
+                    u"configured, so the connection is not offered.",
+                    u" vaatii Tavrolo-tilin, eikä tähän Tavrolon versioon ole määritetty "
+                    u"kirjautumispalvelinta, joten yhteyttä ei tarjota."),
+            section);
+        reason->setObjectName(QStringLiteral("integration_connect_unavailable"));
+        column->addWidget(reason);
+        return section;
+    }
     if (!connected) {
         // The browser is waited for only once it started.
         const QString label =

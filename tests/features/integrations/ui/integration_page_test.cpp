@@ -6,7 +6,10 @@
 #include "features/integrations/oauth/oauth_coordinator.h"
 #include "features/integrations/sync_entry.h"
 #include "features/integrations/ui/base_integration_info_page.h"
+#include "features/integrations/ui/garmin_integration_info.h"
 #include "features/integrations/ui/manual_sync_rotating_icon.h"
+#include "features/integrations/ui/oura_integration_info.h"
+#include "features/integrations/ui/polar_integration_info.h"
 #include "http/http_client.h"
 #include "http/request_log_provider.h"
 #include "runtime/clock.h"
@@ -15,6 +18,7 @@
 #include "support/event_turns.h"
 #include "support/fake_http_server.h"
 #include "support/fake_url_launcher.h"
+#include "support/loopback_sign_in.h"
 #include "support/themed_test.h"
 #include "support/widget_clicks.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
@@ -307,6 +311,37 @@ TEST_F(IntegrationPageTest, TheConnectionSectionFollowsTheFlowOfItsOwnService)
               QStringLiteral("Waiting for browser callback..."));
 }
 
+// The providers that connect through the user's account offer no connection in a build without
+// a sign-in server, and say why; the page's other parts stay.
+TEST_F(IntegrationPageTest, WithoutASignInServerTheAccountConnectionsSayWhyInsteadOfOffering)
+{
+    registerCoordinator();
+    const tavrolo::testing::WithoutSignInServer noServer;
+    for (IntegrationInfoConfig config : {garminIntegrationInfoConfig(),
+                                         polarIntegrationInfoConfig(),
+                                         ouraIntegrationInfoConfig()}) {
+        SCOPED_TRACE(config.title.toStdString());
+        const QString title = config.title;
+        BaseIntegrationInfoPage *page = showPage(std::move(config));
+        for (const char *control : {"integration_connect",
+                                    "integration_web_fallback",
+                                    "integration_connect_cancel",
+                                    "integration_connect_retry"})
+            EXPECT_EQ(shown(page, QString::fromLatin1(control)), nullptr) << control;
+        QWidget *reason = shown(page, QStringLiteral("integration_connect_unavailable"));
+        ASSERT_NE(reason, nullptr);
+        QStringList texts;
+        for (const QLabel *label : reason->findChildren<QLabel *>())
+            texts << label->text();
+        EXPECT_TRUE(texts.join(u' ').contains(
+            QStringLiteral("Connecting ") + title
+            + QStringLiteral(" needs a Tavrolo account, and this build of Tavrolo has no sign-in "
+                             "server configured")))
+            << texts.join(u' ').toStdString();
+        EXPECT_NE(shown(page, QStringLiteral("integration_metrics_section")), nullptr);
+    }
+}
+
 TEST_F(IntegrationPageTest, WithoutACoordinatorTheWebFlowStandsInAndTheHelpSaysWhy)
 {
     BaseIntegrationInfoPage *page = showPage(garminConfig());
@@ -324,9 +359,13 @@ TEST_F(IntegrationPageTest, ATimedOutNativeFlowSuggestsTheWebFlow)
     registerCoordinator();
     BaseIntegrationInfoPage *page = showPage(garminConfig());
     tavrolo::testing::clickCentre(shown(page, QStringLiteral("integration_connect")));
-    ASSERT_TRUE(
-        waitFor([&] { return !shown(page, QStringLiteral("integration_connect"))->isEnabled(); },
-                std::chrono::seconds(10)));
+    ASSERT_TRUE(waitFor(
+        [&] {
+            // Between two builds of the section its new button shows a turn later.
+            QWidget *connect = shown(page, QStringLiteral("integration_connect"));
+            return connect && !connect->isEnabled();
+        },
+        std::chrono::seconds(10)));
 
     // Advanced until the wait for the callback has begun and run out.
     ASSERT_TRUE(waitFor(
@@ -483,6 +522,7 @@ TEST_F(IntegrationPageTest, ABrowserThatDidNotStartIsToldWithTheAddressToOpen)
     settleEvents();
     EXPECT_EQ(buttonText(page, QStringLiteral("integration_connect")),
               QStringLiteral("Connect with Garmin Connect Account"));
+    ASSERT_NE(shown(page, QStringLiteral("integration_connect")), nullptr);
     EXPECT_TRUE(shown(page, QStringLiteral("integration_connect"))->isEnabled());
     EXPECT_TRUE(
         helpText(page).contains(OAuthHelper::webConnectUrl(QStringLiteral("garmin")).toString()));

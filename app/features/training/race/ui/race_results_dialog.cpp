@@ -253,8 +253,15 @@ QCoro::Task<void> showRaceResultsDialog(QWidget *context, std::optional<RaceResu
     auto *dialog = new RaceResultsDialog({.prefill = std::move(prefill)});
     // Built before the await: GCC 12 destroys a temporary made inside a co_await expression
     // twice.
+    // A close button of its own: the list has no action that ends the dialog.
     kit::TavroloDialogOptions<bool> options{
-        .title = dialogTitle(), .maxWidth = dialogWidth, .barrierColor = QColor(0, 0, 0, 102)};
+        .title = dialogTitle(),
+        .actions =
+            std::vector<kit::TavroloDialogAction<bool>>{{l10n::L10n::pick(u"Close", u"Sulje"),
+                                                         false,
+                                                         kit::TavroloDialogActionStyle::Cancel}},
+        .maxWidth = dialogWidth,
+        .barrierColor = QColor(0, 0, 0, 102)};
     co_await kit::TavroloDialog::show<bool>(context, dialog, std::move(options));
 }
 
