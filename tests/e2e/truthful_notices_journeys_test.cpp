@@ -273,6 +273,9 @@ TEST_F(TruthfulNotices, WithoutAKeychainThePagesThatStoreASecretSaySo)
     shoot(QStringLiteral("63-no-keychain-intervals"));
     leaveIntegrationPage();
 
+    // The sidebar's sign-in shows while it is expanded.
+    if (QWidget *expand = visibleWidget(QStringLiteral("desktop_nav_expand_button")))
+        click(expand);
     QWidget *signIn = waitForWidget(QStringLiteral("desktop_nav_sign_in_button"), 5s);
     ASSERT_NE(signIn, nullptr) << describeVisible();
     click(signIn);
@@ -307,6 +310,9 @@ TEST_F(TruthfulNotices, WithoutASignInServerNothingOffersToSignInAndTheProviderP
     EXPECT_EQ(visibleWidget(QStringLiteral("welcomeAccount")), nullptr);
     dismissOverlays();
 
+    // The list was built before: a page opened and closed builds it again, as a start would.
+    ASSERT_NE(openIntegrationPage(QStringLiteral("intervals")), nullptr) << describeVisible();
+    leaveIntegrationPage();
     for (const char *key : {"garmin", "polar", "oura"}) {
         SCOPED_TRACE(key);
         // The card offers to open the page, not to connect.

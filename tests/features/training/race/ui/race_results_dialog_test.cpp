@@ -3,6 +3,7 @@
 #include "fake_race_results_repository.h"
 #include "features/training/race/ui/show_race_results_dialog.h"
 #include "runtime/service_registry.h"
+#include "shell/navigation/window_manager_controller.h"
 #include "support/await_task.h"
 #include "support/log_capture.h"
 #include "support/screenshots.h"
@@ -272,6 +273,29 @@ TEST_F(RaceResultsDialogTest, CloseAndEscapeEndTheDialog)
         host->dismissAll();
         tavrolo::testing::settleEvents();
     }
+}
+
+// A page opened behind the dialog, as a session page from the palette is, ends the dialog.
+TEST_F(RaceResultsDialogTest, APageOpenedBehindTheDialogEndsIt)
+{
+    const auto windows = std::make_shared<navigation::TavroloWindowManagerController>();
+    runtime::ServiceRegistry::instance().put(windows);
+    QWidget window;
+    window.resize(1440, 900);
+    window.show();
+    auto *host = kit::OverlayHost::of(&window);
+    openDetached(&window);
+    tavrolo::testing::settleEvents();
+    ASSERT_NE(host->findChild<QWidget *>(QStringLiteral("raceResultsDialog")), nullptr);
+    windows->windows().update([](auto &list) {
+        navigation::TavroloDetailViewWindow ride;
+        ride.id = QStringLiteral("window_1");
+        ride.title = QStringLiteral("Ride");
+        list.push_back(ride);
+    });
+    tavrolo::testing::runFor(400);
+    EXPECT_EQ(host->findChild<QWidget *>(QStringLiteral("raceResultsDialog")), nullptr);
+    runtime::ServiceRegistry::instance().remove<navigation::TavroloWindowManagerController>();
 }
 
 TEST_F(RaceResultsDialogTest, ScreenshotOfTheHistoryAndTheFormLightAndDark)
