@@ -78,7 +78,16 @@ QString labelTexts(QWidget *root)
 QWidget *openIntegrationPage(const QString &key)
 {
     click(sidebarEntry(QStringLiteral("Integrations")));
-    QWidget *card = waitForWidget(QStringLiteral("integration_card_button_") + key, 10s);
+    // A wide page has a button on each card; a narrow one opens the page from its tile.
+    QWidget *card = nullptr;
+    waitUntil(
+        [&] {
+            card = visibleWidget(QStringLiteral("integration_card_button_") + key);
+            if (!card)
+                card = visibleWidget(QStringLiteral("integration_tile_") + key);
+            return card != nullptr;
+        },
+        10s);
     if (!card)
         return nullptr;
     click(card);
@@ -274,8 +283,16 @@ TEST_F(TruthfulNotices, WithoutAKeychainThePagesThatStoreASecretSaySo)
     leaveIntegrationPage();
 
     // The sidebar's sign-in shows while it is expanded.
-    if (QWidget *expand = visibleWidget(QStringLiteral("desktop_nav_expand_button")))
+    QWidget *expand = visibleWidget(QStringLiteral("desktop_nav_expand_button"));
+    if (expand)
         click(expand);
+    // The sidebar is left as the journey found it.
+    const auto collapseAgain = qScopeGuard([expand] {
+        dismissOverlays();
+        if (QWidget *collapse =
+                expand ? visibleWidget(QStringLiteral("desktop_nav_collapse_button")) : nullptr)
+            click(collapse);
+    });
     QWidget *signIn = waitForWidget(QStringLiteral("desktop_nav_sign_in_button"), 5s);
     ASSERT_NE(signIn, nullptr) << describeVisible();
     click(signIn);
@@ -315,12 +332,17 @@ TEST_F(TruthfulNotices, WithoutASignInServerNothingOffersToSignInAndTheProviderP
     leaveIntegrationPage();
     for (const char *key : {"garmin", "polar", "oura"}) {
         SCOPED_TRACE(key);
-        // The card offers to open the page, not to connect.
+        // A wide page's card offers to open the page, not to connect (a narrow one has tiles).
         click(sidebarEntry(QStringLiteral("Integrations")));
-        auto *card = qobject_cast<QAbstractButton *>(waitForWidget(
-            QStringLiteral("integration_card_button_") + QString::fromLatin1(key), 10s));
-        ASSERT_NE(card, nullptr) << describeVisible();
-        EXPECT_EQ(card->text(), QStringLiteral("Open"));
+        ASSERT_TRUE(waitUntil([key] {
+            return visibleWidget(QStringLiteral("integration_card_button_")
+                                 + QString::fromLatin1(key))
+                   || visibleWidget(QStringLiteral("integration_tile_") + QString::fromLatin1(key));
+        })) << describeVisible();
+        if (auto *card = qobject_cast<QAbstractButton *>(visibleWidget(
+                QStringLiteral("integration_card_button_") + QString::fromLatin1(key)))) {
+            EXPECT_EQ(card->text(), QStringLiteral("Open"));
+        }
         QWidget *page = openIntegrationPage(QString::fromLatin1(key));
         ASSERT_NE(page, nullptr) << describeVisible();
         QWidget *reason = waitForWidget(QStringLiteral("integration_connect_unavailable"), 5s);
