@@ -50,6 +50,9 @@ constexpr std::array kindTexts{
     KindText{AuthFailureKind::InvalidEmail,
              "InvalidEmailFailure",
              "Please enter a valid email address."},
+    KindText{AuthFailureKind::NotConfigured,
+             "NotConfiguredFailure",
+             "Sign-in is not available: this build has no sign-in server configured."},
     KindText{
         AuthFailureKind::Unknown, "UnknownAuthFailure", "Something went wrong. Please try again."},
 };

@@ -19,6 +19,8 @@ enum class AuthFailureKind {
     EmailNotAllowed,
     SignupDisabled,
     InvalidEmail,
+    /// This build names no sign-in server: no request was sent.
+    NotConfigured,
     Unknown,
 };
 

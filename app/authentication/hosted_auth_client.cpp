@@ -120,6 +120,11 @@ HostedAuthClient::~HostedAuthClient()
         d->options.clock->cancelTimer(d->refreshTimer);
 }
 
+bool HostedAuthClient::isConfigured() const
+{
+    return d->options.url.isValid() && !d->options.url.host().isEmpty();
+}
+
 QString HostedAuthClient::sessionStorageKey()
 {
     return config::namespacedStorageName(QStringLiteral("hosted_auth_session"));
@@ -311,6 +316,12 @@ QCoro::Task<void> HostedAuthClient::setSession(std::optional<HostedSession> sess
 QCoro::Task<HostedAuthResult<HostedAuthResponse>> HostedAuthClient::postForSession(
     QString path, QString grantType, nlohmann::ordered_json body, HostedAuthEvent event)
 {
+    // Nothing to reach: saying the server could not be reached would send the user to their
+    // network.
+    if (!isConfigured())
+        co_return common::Failure{HostedAuthError{QStringLiteral("No sign-in server is configured"),
+                                                  std::nullopt,
+                                                  QStringLiteral("not_configured")}};
     http::HttpRequest request;
     request.method = "POST";
     request.path = std::move(path);

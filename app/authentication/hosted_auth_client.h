@@ -53,6 +53,10 @@ public:
     HostedAuthClient(const HostedAuthClient &) = delete;
     HostedAuthClient &operator=(const HostedAuthClient &) = delete;
 
+    /// Whether the options name a sign-in server; without one every request fails at once with
+    /// the code "not_configured".
+    [[nodiscard]] bool isConfigured() const;
+
     /// Restores the stored session and announces it (or its absence) as the initial session.
     QCoro::Task<void> initialize();
     /// Completes when initialize() has finished; at once when it was never started.

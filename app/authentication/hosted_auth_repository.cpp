@@ -31,6 +31,7 @@ constexpr std::array codeRules{
     CodeRule{"session_not_found", AuthFailureKind::SessionExpired},
     CodeRule{"session_missing", AuthFailureKind::SessionExpired},
     CodeRule{"request_timeout", AuthFailureKind::Network},
+    CodeRule{"not_configured", AuthFailureKind::NotConfigured},
 };
 
 constexpr std::array networkWords{"network", "connection", "timeout", "socket", "fetch"};

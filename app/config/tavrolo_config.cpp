@@ -2,6 +2,8 @@
 
 #include "build_settings.h"
 
+#include <QUrl>
+
 namespace tavrolo::config {
 
 QString toString(Environment environment)
@@ -38,6 +40,30 @@ const TavroloConfig &TavroloConfig::production()
         return c;
     }();
     return config;
+}
+
+namespace {
+std::optional<QString> &hostedAuthUrlOverride()
+{
+    static std::optional<QString> url;
+    return url;
+}
+} // namespace
+
+QString hostedAuthUrl()
+{
+    return hostedAuthUrlOverride().value_or(TavroloConfig::production().hostedAuthUrl);
+}
+
+bool isSignInServerConfigured()
+{
+    const QUrl url(hostedAuthUrl());
+    return url.isValid() && !url.host().isEmpty();
+}
+
+void setHostedAuthUrlOverride(std::optional<QString> url)
+{
+    hostedAuthUrlOverride() = std::move(url);
 }
 
 AppProfile appProfile()

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace tavrolo::config {
 
 enum class Environment { Production };
@@ -39,6 +41,13 @@ struct TavroloConfig
 [[nodiscard]] QString namespacedStorageName(const QString &name);
 /// The name of the application folder inside the user's documents folder.
 [[nodiscard]] QString tavroloStorageDirectoryName();
+
+/// The sign-in server: the build's, unless a test environment set another. A build without one
+/// offers no sign-in and no connection that needs an account.
+[[nodiscard]] QString hostedAuthUrl();
+[[nodiscard]] bool isSignInServerConfigured();
+/// Replaces the build's sign-in server (test environments); none restores it.
+void setHostedAuthUrlOverride(std::optional<QString> url);
 
 /// The crash-report DSN of the build; empty means crash reports are off.
 [[nodiscard]] QString crashReportDsn();

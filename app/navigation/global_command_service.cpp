@@ -91,6 +91,8 @@ QCoro::Task<void> renameSelected(QPointer<QWidget> context, HomeRef home)
 
 QCoro::Task<void> deleteSelected(QPointer<QWidget> context, HomeRef home)
 {
+    if (home->refuseRemovingTheOnlyDashboard())
+        co_return;
     auto remove = [home] {
         runtime::fireAndForget(home->removeDashboard(home->selectedDashboardName()),
                                QStringLiteral("Delete dashboard"));

@@ -1,6 +1,7 @@
 #include "navigation/sidebar_auth_footer.h"
 
 #include "authentication/auth_notifier.h"
+#include "config/tavrolo_config.h"
 #include "navigation/sidebar_rules.h"
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/button_metrics.h"
@@ -173,12 +174,14 @@ void SidebarAuthFooter::rebuildExpanded()
              .label = QStringLiteral("Sign out")},
             m_expanded);
         button->setObjectName(QStringLiteral("desktop_nav_sign_out_button"));
-    } else {
+    } else if (config::isSignInServerConfigured()) {
+        // A build without a sign-in server has nothing to sign in to.
         button = new kit::TavroloButton(
             QStringLiteral("Sign in"), {.onPressed = m_signIn, .shrinkWrap = false}, m_expanded);
         button->setObjectName(QStringLiteral("desktop_nav_sign_in_button"));
     }
-    column->addWidget(button);
+    if (button)
+        column->addWidget(button);
     m_collapsed->setToolTip(collapsedTooltip());
     applyValue();
 }

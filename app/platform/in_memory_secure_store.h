@@ -14,6 +14,8 @@ public:
     QCoro::Task<SecureStoreResult<void>> write(QString key, QString value) override;
     QCoro::Task<SecureStoreResult<void>> remove(QString key) override;
 
+    [[nodiscard]] bool keepsSecretsOnlyUntilExit() const override { return true; }
+
     /// What the store holds right now (tests).
     [[nodiscard]] const QHash<QString, QString> &values() const { return m_values; }
 

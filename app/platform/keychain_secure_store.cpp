@@ -2,6 +2,7 @@
 
 #include "config/tavrolo_config.h"
 #include "logging/log_manager.h"
+#include "runtime/service_registry.h"
 
 #include <qcoro/qcorosignal.h>
 #include <qt6keychain/keychain.h>
@@ -38,6 +39,15 @@ QCoro::Task<void> run(QKeychain::Job *job)
     co_await qCoro(job, &QKeychain::Job::finished);
 }
 } // namespace
+
+std::optional<QString> secretsEndWithTheApplicationNote()
+{
+    const auto store = runtime::ServiceRegistry::instance().tryFind<SecureStore>();
+    if (!store || !store->keepsSecretsOnlyUntilExit())
+        return std::nullopt;
+    return QStringLiteral("No keychain service is running on this computer, so this connection "
+                          "is kept only until Tavrolo closes.");
+}
 
 std::shared_ptr<SecureStore> createSecureStore()
 {

@@ -20,6 +20,8 @@ public:
 
     [[nodiscard]] bool isUsingMemory() const { return m_usingMemory; }
 
+    [[nodiscard]] bool keepsSecretsOnlyUntilExit() const override { return m_usingMemory; }
+
 private:
     void switchToMemory(const QString &reason);
 

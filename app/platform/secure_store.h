@@ -29,7 +29,14 @@ public:
     virtual QCoro::Task<SecureStoreResult<void>> write(QString key, QString value) = 0;
     /// Removing a key that holds nothing succeeds.
     virtual QCoro::Task<SecureStoreResult<void>> remove(QString key) = 0;
+
+    /// True once the store found no keychain service: what it keeps ends with the process.
+    [[nodiscard]] virtual bool keepsSecretsOnlyUntilExit() const { return false; }
 };
+
+/// What a page that stores a secret says while the registered store keeps secrets only until
+/// the application closes; none otherwise.
+[[nodiscard]] std::optional<QString> secretsEndWithTheApplicationNote();
 
 /// The product's store: the system keychain, or, where no keychain service runs (headless),
 /// memory only, with a warning.

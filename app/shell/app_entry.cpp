@@ -54,7 +54,7 @@ createAuthRepository(const std::shared_ptr<platform::SecureStore> &secureStore)
     if (config::appProfile() != config::AppProfile::IntegrationTest) {
         const auto &configuration = config::TavroloConfig::production();
         authentication::HostedAuthClientOptions options;
-        options.url = QUrl(configuration.hostedAuthUrl);
+        options.url = QUrl(config::hostedAuthUrl());
         options.clientKey = configuration.hostedAuthClientKey;
         // The session (with its refresh token) lives in the secure store, never in the
         // preferences.

@@ -1,8 +1,13 @@
 #include "shell/manual_import_entry.h"
 
 #include "runtime/service_registry.h"
+#include "runtime/tasks.h"
+#include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
 #include "tavrolo_ui_library/kit/notice/notifier.h"
 #include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
+
+#include <QLabel>
+#include <QPointer>
 
 namespace tavrolo::shell {
 
@@ -21,6 +26,24 @@ kit::SnackbarType snackbarType(training::ImportNoticeKind kind)
     return kit::SnackbarType::Info;
 }
 
+// What the decoder said about a file, selectable so that it can be copied into a report.
+QCoro::Task<void> showImportDetails(QPointer<QWidget> context, QString details)
+{
+    if (!context)
+        co_return;
+    auto *text = new QLabel(details);
+    text->setObjectName(QStringLiteral("import-notice-details"));
+    text->setTextFormat(Qt::PlainText);
+    text->setWordWrap(true);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    text->setMinimumWidth(360);
+    kit::TavroloDialogOptions<bool> options{
+        .title = QStringLiteral("Details"),
+        .actions = std::vector<kit::TavroloDialogAction<bool>>{
+            {QStringLiteral("Close"), false, kit::TavroloDialogActionStyle::Cancel}}};
+    (void)co_await kit::TavroloDialog::show<bool>(context.data(), text, options);
+}
+
 } // namespace
 
 ToastImportNotices::ToastImportNotices(QWidget *context, runtime::ServiceRegistry &registry)
@@ -36,6 +59,13 @@ void ToastImportNotices::show(training::ImportNotice notice)
         if (const auto notifier = m_registry.tryFind<kit::Notifier>())
             notifier->show(notice.message, type);
         return;
+    }
+    if (notice.actionLabel.isEmpty() && !notice.details.isEmpty()) {
+        notice.actionLabel = QStringLiteral("Details");
+        notice.onAction = [context = QPointer<QWidget>(target), details = notice.details] {
+            runtime::fireAndForget(showImportDetails(context, details),
+                                   QStringLiteral("Import details"));
+        };
     }
     QWidget *action =
         notice.actionLabel.isEmpty()

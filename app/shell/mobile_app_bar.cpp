@@ -1,6 +1,7 @@
 #include "shell/mobile_app_bar.h"
 
 #include "authentication/auth_notifier.h"
+#include "config/tavrolo_config.h"
 #include "features/home/home_page_controller.h"
 #include "features/home/home_page_views.h"
 #include "features/sign_in/login_view.h"
@@ -104,7 +105,9 @@ void MobileAppBar::rebuildAccount()
     const std::optional<authentication::AuthUser> user =
         m_auth ? m_auth->user() : std::optional<authentication::AuthUser>{};
     QWidget *button = nullptr;
-    if (!user) {
+    if (!user && !config::isSignInServerConfigured()) {
+        // Nothing to sign in to: no account control at all.
+    } else if (!user) {
         const QString tooltip = l10n::L10n::pick(u"Sign in", u"Kirjaudu sisään");
         button = new kit::TavroloAdaptiveIconButton(
             signInGlyph,
@@ -123,7 +126,8 @@ void MobileAppBar::rebuildAccount()
         button->setObjectName(QStringLiteral("mobileAccountButton"));
     }
     m_account = button;
-    m_leading->addWidget(button);
+    if (button)
+        m_leading->addWidget(button);
 }
 
 void MobileAppBar::rebuildActions()

@@ -1,6 +1,7 @@
 #include "shell/welcome_dialog.h"
 
 #include "authentication/auth_notifier.h"
+#include "config/tavrolo_config.h"
 #include "features/home/home_page_controller.h"
 #include "features/settings/settings_notifier.h"
 #include "features/sign_in/login_view.h"
@@ -374,6 +375,9 @@ void WelcomeDialog::rebuildAccountRow()
     }
     const std::optional<authentication::AuthUser> user =
         m_auth ? m_auth->user() : std::optional<authentication::AuthUser>{};
+    // A build without a sign-in server has no account to offer.
+    if (!user && !config::isSignInServerConfigured())
+        return;
     WelcomeRowSpec spec{
         accountIcon,
         QStringLiteral("Sign in or register"),

@@ -55,6 +55,11 @@ INSTANTIATE_TEST_SUITE_P(
                     u"x"_qs,
                     AuthFailureKind::SessionExpired},
         MappingCase{"timeoutCode", u"request_timeout"_qs, s400, u"x"_qs, AuthFailureKind::Network},
+        MappingCase{"noServerConfigured",
+                    u"not_configured"_qs,
+                    std::nullopt,
+                    u"x"_qs,
+                    AuthFailureKind::NotConfigured},
         MappingCase{"wordsWithStatus",
                     std::nullopt,
                     s400,
@@ -107,6 +112,8 @@ TEST(AuthFailureTest, EveryKindHasItsFixedUserMessage)
          "This email is not allowed. Please use a different email."},
         {AuthFailureKind::SignupDisabled, "Registration is currently disabled."},
         {AuthFailureKind::InvalidEmail, "Please enter a valid email address."},
+        {AuthFailureKind::NotConfigured,
+         "Sign-in is not available: this build has no sign-in server configured."},
         {AuthFailureKind::Unknown, "Something went wrong. Please try again."},
     };
     for (const auto &[kind, message] : expected) {

@@ -189,6 +189,35 @@ INSTANTIATE_TEST_SUITE_P(
                         "Something went wrong. Please try again."}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// A build that names no sign-in server says so: no request leaves, and the user is not told
+// that a server could not be reached.
+TEST_F(HostedAuthTest, WithoutAConfiguredServerSignInSaysSoAndSendsNothing)
+{
+    for (const QUrl &url : {QUrl(), QUrl(QStringLiteral("not a url"))}) {
+        SCOPED_TRACE(url.toString().toStdString());
+        HostedAuthClientOptions options;
+        options.url = url;
+        options.secureStore = secureStore;
+        options.clock = clock;
+        const auto client = std::make_shared<HostedAuthClient>(options);
+        EXPECT_FALSE(client->isConfigured());
+        HostedAuthRepository repository(client);
+        const auto signIn = tavrolo::testing::awaitTask(
+            repository.signInWithEmailAndPassword(QStringLiteral("a@b.fi"), QStringLiteral("pw")));
+        ASSERT_TRUE(signIn.isFailure());
+        EXPECT_EQ(signIn.errorOrNull()->kind, AuthFailureKind::NotConfigured);
+        EXPECT_EQ(signIn.errorOrNull()->userMessage(),
+                  QStringLiteral(
+                      "Sign-in is not available: this build has no sign-in server configured."));
+        const auto signUp = tavrolo::testing::awaitTask(
+            repository.signUpWithEmailAndPassword(QStringLiteral("a@b.fi"), QStringLiteral("pw")));
+        ASSERT_TRUE(signUp.isFailure());
+        EXPECT_EQ(signUp.errorOrNull()->kind, AuthFailureKind::NotConfigured);
+    }
+    EXPECT_TRUE(makeClient()->isConfigured());
+    EXPECT_TRUE(server.requests().empty());
+}
+
 TEST_F(HostedAuthTest, ASignInAnswerWithoutASessionIsNoSessionAndLogsNothing)
 {
     server.enqueue(ScriptedResponse::json(200, R"({"id":"u-1","email":"a@b.fi"})"));

@@ -7,6 +7,7 @@
 #include "support/await_task.h"
 #include "support/event_turns.h"
 #include "support/fake_window_frame.h"
+#include "support/loopback_sign_in.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/overlay/surface_shadow.h"
 
@@ -275,6 +276,15 @@ TEST_F(DesktopSidebarTest, TheFooterFollowsTheSignInState)
     EXPECT_NE(sidebar->findChild<QWidget *>(QStringLiteral("desktop_nav_sign_in_button")), nullptr);
     EXPECT_EQ(sidebar->findChild<QWidget *>(QStringLiteral("desktop_nav_sign_out_button")),
               nullptr);
+    EXPECT_EQ(sidebar->authFooter()->collapsedTooltip(), QStringLiteral("Not signed in"));
+}
+
+// A build without a sign-in server offers no sign-in; the footer still says who is signed in.
+TEST_F(DesktopSidebarTest, WithoutASignInServerTheFooterOffersNoSignIn)
+{
+    const tavrolo::testing::WithoutSignInServer noServer;
+    auto sidebar = make(0, false);
+    EXPECT_EQ(sidebar->findChild<QWidget *>(QStringLiteral("desktop_nav_sign_in_button")), nullptr);
     EXPECT_EQ(sidebar->authFooter()->collapsedTooltip(), QStringLiteral("Not signed in"));
 }
 

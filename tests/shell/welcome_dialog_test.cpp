@@ -3,6 +3,7 @@
 #include "features/settings/settings_notifier.h"
 #include "navigation/command_entry_points.h"
 #include "shell_fixture.h"
+#include "support/loopback_sign_in.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 
 #include <QLabel>
@@ -78,6 +79,16 @@ TEST_F(WelcomeDialogTest, DismissingItTheFirstTimeRecordsThatItWasSeen)
     EXPECT_TRUE(labelTexts(dialog).contains(QStringLiteral("Quick start guide")));
     dismiss();
     EXPECT_EQ(changes.size(), 1);
+}
+
+TEST_F(WelcomeDialogTest, WithoutASignInServerNoAccountRowIsOffered)
+{
+    const tavrolo::testing::WithoutSignInServer noServer;
+    WelcomeDialog *dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->row(QStringLiteral("welcomeAccount")), nullptr);
+    EXPECT_FALSE(labelTexts(dialog).contains(QStringLiteral("Sign in or register")));
+    dismiss();
 }
 
 TEST_F(WelcomeDialogTest, SigningInWhileOpenTurnsTheAccountRow)

@@ -6,7 +6,8 @@
 
 namespace tavrolo::testing {
 
-/// Records the URLs it is asked to open; answers `canOpen` for every URL.
+/// Records the URLs it is asked to open; answers `canOpen` for every URL. With `launchFails` it
+/// claims it can open them but every launch fails, as when no browser starts.
 class FakeUrlLauncher final : public platform::UrlLauncher
 {
 public:
@@ -14,13 +15,14 @@ public:
 
     bool launch(const QUrl &url) override
     {
-        if (!canOpen)
+        if (!canOpen || launchFails)
             return false;
         launched.push_back(url);
         return true;
     }
 
     bool canOpen = true;
+    bool launchFails = false;
     std::vector<QUrl> launched;
 };
 

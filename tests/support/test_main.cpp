@@ -1,5 +1,7 @@
 // Shared main of every test binary: a QApplication on the offscreen platform, then GoogleTest.
 #include "common/ui_util.h"
+#include "config/tavrolo_config.h"
+#include "support/loopback_sign_in.h"
 
 #include <QApplication>
 
@@ -13,6 +15,9 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Product code skips platform hooks (deep links and the like) under the test runner.
     tavrolo::common::setTestEnvironment(true);
+    // As a deployed build: a sign-in server is named (on loopback, where nothing answers).
+    tavrolo::config::setHostedAuthUrlOverride(
+        QString::fromLatin1(tavrolo::testing::loopbackSignInServer));
     QApplication app(argc, argv);
     ::testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();

@@ -2,6 +2,7 @@
 
 #include "authentication/auth_notifier.h"
 #include "common_components/display_blocks/account_texts.h"
+#include "config/tavrolo_config.h"
 #include "features/sign_in/login_view.h"
 #include "features/sign_in/login_view_controller.h"
 #include "navigation/mobile_navigation_helper.h"
@@ -69,12 +70,14 @@ IosUserAccountHeader::IosUserAccountHeader(std::optional<authentication::Tavrolo
                                            std::function<void()> onUserTap,
                                            QWidget *parent)
     : QWidget(parent)
-    , m_showsSignIn(!user.has_value())
+    , m_showsSignIn(!user.has_value() && config::isSignInServerConfigured())
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(user ? makeUserSection(user->user, std::move(onUserTap))
-                           : makeSignInSection());
+    if (user)
+        layout->addWidget(makeUserSection(user->user, std::move(onUserTap)));
+    else if (config::isSignInServerConfigured())
+        layout->addWidget(makeSignInSection());
 }
 
 QWidget *IosUserAccountHeader::makeSignInSection()

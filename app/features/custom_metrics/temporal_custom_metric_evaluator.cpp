@@ -16,6 +16,7 @@
 
 #include <QSet>
 
+#include <map>
 #include <optional>
 
 namespace tavrolo::custom_metrics {
@@ -235,8 +236,38 @@ void logDebug(const QString &message)
     logging::getLogger().debug(message);
 }
 
+/// What went wrong while one metric was evaluated over a range, told in one warning line at the
+/// end: a ten-year graph would otherwise log a line per variable and day.
+struct EvaluationTrouble
+{
+    std::map<QString, int> missingVariableDays;
+    int failedDays = 0;
+    QString firstFailure;
+
+    void log(const QString &metricName) const
+    {
+        QStringList parts;
+        for (const auto &[variable, count] : missingVariableDays)
+            parts << QStringLiteral(
+                         "variable %1 NOT FOUND in context on %2 days, defaulting to 0.0")
+                         .arg(variable)
+                         .arg(count);
+        if (failedDays > 0)
+            parts << QStringLiteral("failed on %1 days: %2").arg(failedDays).arg(firstFailure);
+        if (!parts.isEmpty())
+            logging::getLogger().warning(QStringLiteral("Calculation metric ") + metricName
+                                         + QStringLiteral(": ") + parts.join(QStringLiteral("; ")));
+    }
+
+    void fail(const QString &reason)
+    {
+        if (failedDays++ == 0)
+            firstFailure = reason;
+    }
+};
+
 /// One calculation metric on every day of the range that has a map and passes its filters.
-/// The expression is parsed once; a text that does not parse is reported for each day.
+/// The expression is parsed once; what failed is told once for the whole range.
 void evaluateCalculation(const CustomMetricEvaluator &evaluator,
                          const CustomMetric &metric,
                          const std::vector<common::DateTime> &rangeDays,
@@ -251,6 +282,7 @@ void evaluateCalculation(const CustomMetricEvaluator &evaluator,
     }
     auto &log = logging::getLogger();
     const bool debugging = log.minimumLevel() <= logging::LogLevel::Debug;
+    EvaluationTrouble trouble;
     VariableValues values;
     for (const auto &day : rangeDays) {
         Row *map = days.find(day);
@@ -260,8 +292,7 @@ void evaluateCalculation(const CustomMetricEvaluator &evaluator,
             && metric_query::applyFiltersToMaps({*map}, metric.filters).empty())
             continue;
         if (!parsed) {
-            log.warning(QStringLiteral("Failed to evaluate calculation metric ") + metric.name
-                        + QStringLiteral(": ") + parseError);
+            trouble.fail(parseError);
             continue;
         }
         try {
@@ -283,16 +314,15 @@ void evaluateCalculation(const CustomMetricEvaluator &evaluator,
                                  + metric_query::textForm(*value));
                 } else {
                     values[variable] = 0.0;
-                    log.warning(QStringLiteral("Variable ") + variable
-                                + QStringLiteral(" NOT FOUND in context, defaulting to 0.0"));
+                    ++trouble.missingVariableDays[variable];
                 }
             }
             map->set(metric.name, parsed->evaluate(values));
         } catch (const std::exception &error) {
-            log.warning(QStringLiteral("Failed to evaluate calculation metric ") + metric.name
-                        + QStringLiteral(": ") + QString::fromUtf8(error.what()));
+            trouble.fail(QString::fromUtf8(error.what()));
         }
     }
+    trouble.log(metric.name);
 }
 
 } // namespace

@@ -366,9 +366,22 @@ QCoro::Task<void> HomePageController::renameDashboard(QString oldName, QString n
                        + QStringLiteral(". Please try again."));
 }
 
+bool HomePageController::refuseRemovingTheOnlyDashboard()
+{
+    if (dashboardNames.value().size() > 1)
+        return false;
+    runtime::fireAndForget(
+        showErrorSnackbar(QStringLiteral("Cannot delete dashboard"),
+                          quoted(selectedDashboardName())
+                              + QStringLiteral(" is your only dashboard. Create another "
+                                               "dashboard before deleting this one.")),
+        QStringLiteral("HomePageController only dashboard"));
+    return true;
+}
+
 QCoro::Task<void> HomePageController::removeDashboard(QString name)
 {
-    if (dashboardNames.value().size() <= 1)
+    if (refuseRemovingTheOnlyDashboard())
         co_return;
     const QPointer self(this);
     const auto services = m_services;

@@ -115,8 +115,11 @@ public:
     QCoro::Task<void> addDashboards(
         std::vector<std::pair<QString, std::vector<widget_spec::TavroloWidgetSpecV2>>> dashboards);
     QCoro::Task<void> renameDashboard(QString oldName, QString newName);
-    /// The last dashboard is never removed.
+    /// The last dashboard is never removed: that is refused with the reason shown.
     QCoro::Task<void> removeDashboard(QString name);
+    /// When only one dashboard is left, shows why it cannot be deleted and answers true; the
+    /// delete controls ask this before their confirmation.
+    bool refuseRemovingTheOnlyDashboard();
     /// Enters edit mode, or saves and leaves it; a failed or overtaken save stays in it.
     QCoro::Task<void> toggleDashboardEditing();
     QCoro::Task<void> saveDashboard();

@@ -185,6 +185,8 @@ QWidget *makeTavroloTextInfoBox(const QString &title, const QString &text, QWidg
             blockLabel(title, tokens.app.text.labelMedium.withWeight(700).withColor(ink), content));
     auto *body = blockLabel(text, tokens.app.text.bodySmall.withColor(ink), content);
     body->setWordWrap(true);
+    // An address or a reason in the box can be copied.
+    body->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(body);
     return makeTavroloInfoBox(content, parent);
 }

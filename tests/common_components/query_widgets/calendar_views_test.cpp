@@ -8,6 +8,7 @@
 #include "common_components/widget_controllers/widget_controller_registry.h"
 #include "navigation/navigator.h"
 #include "navigation/session_openers.h"
+#include "support/recording_navigator.h"
 #include "support/screenshots.h"
 #include "tavrolo_ui_library/calendars/basic_calendar_widget.h"
 #include "tavrolo_ui_library/calendars/basic_month_grid.h"
@@ -221,33 +222,7 @@ TEST_F(CalendarWidgetsViewTest, TheFrameShowsTheSpinnerTheErrorOrTheCalendar)
         << progress.content()->metaObject()->className();
 }
 
-/// A window's page stack that keeps what it is given, as the root navigator for its life.
-class RecordingNavigator final : public navigation::Navigator
-{
-public:
-    RecordingNavigator() { navigation::RootNavigatorKey::attach(this); }
-
-    ~RecordingNavigator() override { navigation::RootNavigatorKey::detach(this); }
-
-    [[nodiscard]] QSizeF mediaSize() const override { return {600, 800}; }
-
-    [[nodiscard]] QWidget *context() const override { return m_context.get(); }
-
-    std::shared_ptr<kit::SurfaceOutcome> push(QWidget *page) override
-    {
-        pages.emplace_back(page);
-        return std::make_shared<kit::SurfaceOutcome>();
-    }
-
-    [[nodiscard]] bool canPop() const override { return false; }
-
-    bool maybePop(std::any) override { return false; }
-
-    std::vector<std::unique_ptr<QWidget>> pages;
-
-private:
-    std::unique_ptr<QWidget> m_context = std::make_unique<QWidget>();
-};
+using tavrolo::testing::RecordingNavigator;
 
 // A completed session chosen in the dashboard's calendar opens on the session page.
 TEST_F(CalendarWidgetsViewTest, ASessionChosenInTheCalendarOpensOnItsPage)

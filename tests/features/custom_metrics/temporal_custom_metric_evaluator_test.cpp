@@ -210,9 +210,24 @@ TEST_F(TemporalCustomMetricEvaluatorTest, DaysWithoutRowsCountMissingVariablesAs
         EXPECT_EQ(maps[i].value(u"custom.plus").toDouble(), 1.0);
         EXPECT_TRUE(std::isnan(maps[i].value(u"custom.ratio").toDouble()));
     }
-    EXPECT_TRUE(
-        m_log.messages(LogLevel::Warning)
-            .contains(QStringLiteral("Variable a NOT FOUND in context, defaulting to 0.0")));
+    // Each metric tells its missing variables once for the whole range, with the day count.
+    EXPECT_EQ(m_log.messages(LogLevel::Warning),
+              (QStringList{QStringLiteral("Calculation metric custom.plus: variable a NOT FOUND "
+                                          "in context on 7 days, defaulting to 0.0"),
+                           QStringLiteral("Calculation metric custom.ratio: variable a NOT FOUND "
+                                          "in context on 7 days, defaulting to 0.0; variable b "
+                                          "NOT FOUND in context on 7 days, defaulting to 0.0")}));
+}
+
+// A graph of a custom metric over ten years evaluates it on some 3,650 days: the log gets one
+// line about it, not one per day.
+TEST_F(TemporalCustomMetricEvaluatorTest, TenYearsOfMissingValuesLogOneWarningLine)
+{
+    use({calculation("custom.ratio", "a / b")});
+    const Rows maps =
+        evaluate({QStringLiteral("custom.ratio")}, {day(1), day(1).addCalendarDays(3652)});
+    EXPECT_GT(maps.size(), 3600U);
+    EXPECT_LE(m_log.messages(LogLevel::Warning).size(), 1);
 }
 
 TEST_F(TemporalCustomMetricEvaluatorTest, RowsMergeByDayAndOnlyTheRangesDaysAreCalculated)
@@ -252,16 +267,15 @@ TEST_F(TemporalCustomMetricEvaluatorTest, RowsMergeByDayAndOnlyTheRangesDaysAreC
         EXPECT_FALSE(map.contains(u"custom.Fast"));
 }
 
-TEST_F(TemporalCustomMetricEvaluatorTest, AnExpressionThatDoesNotParseWarnsOnEveryDay)
+TEST_F(TemporalCustomMetricEvaluatorTest, AnExpressionThatDoesNotParseWarnsOnceWithItsDays)
 {
     use({calculation("custom.bad", "a +")});
     const Rows maps = evaluate({QStringLiteral("custom.bad")}, {day(1), day(4)});
     ASSERT_EQ(maps.size(), 3U);
     EXPECT_FALSE(maps[0].contains(u"custom.bad"));
-    EXPECT_EQ(m_log.messages(LogLevel::Warning)
-                  .count(QStringLiteral("Failed to evaluate calculation metric custom.bad: "
-                                        "Expression error in \"a +\": end of input expected")),
-              3);
+    EXPECT_EQ(m_log.messages(LogLevel::Warning),
+              QStringList{QStringLiteral("Calculation metric custom.bad: failed on 3 days: "
+                                         "Expression error in \"a +\": end of input expected")});
 }
 
 TEST_F(TemporalCustomMetricEvaluatorTest, RangeDaysFollowTheCalendarAcrossADaylightSavingChange)

@@ -32,6 +32,28 @@ TEST_F(HomePageControllerTest, AnEmptyStoreGetsOneStoredSelectedDefaultGrid)
     EXPECT_EQ(home.getCurrentGridColumnCount(), 12);
 }
 
+// Deleting the last dashboard cannot happen; the user is told so instead of nothing happening.
+TEST_F(HomePageControllerTest, DeletingTheOnlyDashboardIsRefusedWithTheReason)
+{
+    repository->rows = {stored("Run", "a")};
+    auto &home = start();
+    EXPECT_TRUE(home.refuseRemovingTheOnlyDashboard());
+    awaitTask(home.removeDashboard(QStringLiteral("Run")));
+    settle();
+    EXPECT_EQ(storedNames(), std::vector<QString>{QStringLiteral("Run")});
+    const QString reason =
+        QStringLiteral("Cannot delete dashboard: \"Run\" is your only dashboard. Create another "
+                       "dashboard before deleting this one.");
+    EXPECT_EQ(context->shown, (QStringList{reason, reason}));
+
+    repository->rows.push_back(stored("Ride", "b"));
+    awaitTask(home.loadDashboards());
+    settle();
+    context->shown.clear();
+    EXPECT_FALSE(home.refuseRemovingTheOnlyDashboard());
+    EXPECT_TRUE(context->shown.isEmpty());
+}
+
 TEST_F(HomePageControllerTest, DuplicateNamesAreRenamedAndStored)
 {
     repository->rows = {stored("Run", "a"), stored("run", "b"), stored("Run", "c")};

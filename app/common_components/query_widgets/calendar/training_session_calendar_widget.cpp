@@ -61,7 +61,9 @@ TrainingSessionCalendarWidget::TrainingSessionCalendarWidget(TrainingSessionCale
     : QWidget(parent)
     , m_inputs(std::move(inputs))
 {
-    setCursor(Qt::PointingHandCursor);
+    // Looks pressable only when a press opens something.
+    if (m_inputs.onTap)
+        setCursor(Qt::PointingHandCursor);
     setAccessibleName(trainingBlockTexts(blockInputs(m_inputs)).compact);
 }
 

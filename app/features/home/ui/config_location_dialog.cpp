@@ -2,13 +2,15 @@
 
 #include "l10n/l10n.h"
 #include "platform/clipboard.h"
-#include "platform/share_sheet.h"
+#include "platform/url_launcher.h"
 #include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace tavrolo::home {
@@ -20,8 +22,9 @@ using l10n::L10n;
 constexpr kit::Icon copyPathIcon{0xE09E};
 constexpr kit::Icon openFolderIcon{0xE247};
 
-QWidget *configLocationContent(const QString &path)
+QWidget *configLocationContent(const QString &storedFile)
 {
+    const QString path = QDir::toNativeSeparators(storedFile);
     auto *content = new QWidget;
     content->setMinimumWidth(420);
     auto *column = new QVBoxLayout(content);
@@ -39,34 +42,42 @@ QWidget *configLocationContent(const QString &path)
                                    {.onPressed = [path] { platform::clipboard()->setText(path); },
                                     .tooltip = L10n::pick(u"Copy path", u"Kopioi polku")});
     copy->setObjectName(QStringLiteral("config-location-copy"));
-    auto *open = new kit::TavroloIconButton(
-        openFolderIcon,
-        kit::IconButtonFrame::Bordered,
-        {.onPressed = [path] { platform::shareSheet()->revealFile(path); },
-         .tooltip = L10n::pick(u"Open in explorer", u"Avaa tiedostonhallinnassa")});
-    open->setObjectName(QStringLiteral("config-location-open"));
     buttons->addWidget(copy);
-    buttons->addWidget(open);
+    // Offered only where the system can open the folder; a start that fails says so below.
+    const QUrl folder = QUrl::fromLocalFile(QFileInfo(storedFile).absolutePath());
+    auto *failed =
+        new QLabel(L10n::pick(u"Could not open the folder. Copy the path to open it yourself.",
+                              u"Kansiota ei voitu avata. Kopioi polku ja avaa se itse."),
+                   content);
+    failed->setObjectName(QStringLiteral("config-location-open-failed"));
+    failed->setWordWrap(true);
+    failed->hide();
+    if (platform::urlLauncher()->canLaunch(folder)) {
+        auto *open = new kit::TavroloIconButton(
+            openFolderIcon,
+            kit::IconButtonFrame::Bordered,
+            {.onPressed =
+                 [folder, failed] { failed->setVisible(!platform::urlLauncher()->launch(folder)); },
+             .tooltip = L10n::pick(u"Open in explorer", u"Avaa tiedostonhallinnassa")});
+        open->setObjectName(QStringLiteral("config-location-open"));
+        buttons->addWidget(open);
+    }
     buttons->addStretch(1);
     column->addLayout(buttons);
+    column->addWidget(failed);
     return content;
 }
 
 } // namespace
 
-QString dashboardConfigurationPath(const QString &appDirectory)
+QCoro::Task<void> showConfigLocationDialog(QWidget *context, QString storedFile)
 {
-    return QDir::toNativeSeparators(QDir(appDirectory).filePath(QStringLiteral("dashboard.json")));
-}
-
-QCoro::Task<void> showConfigLocationDialog(QWidget *context, QString appDirectory)
-{
-    const QString path = dashboardConfigurationPath(appDirectory);
     kit::TavroloDialogOptions<bool> options{
         .title = L10n::pick(u"Configuration location", u"Konfiguraation sijainti"),
         .actions = std::vector<kit::TavroloDialogAction<bool>>{
             {L10n::pick(u"Close", u"Sulje"), false, kit::TavroloDialogActionStyle::Cancel}}};
-    (void)co_await kit::TavroloDialog::show<bool>(context, configLocationContent(path), options);
+    (void)co_await kit::TavroloDialog::show<bool>(
+        context, configLocationContent(storedFile), options);
 }
 
 } // namespace tavrolo::home

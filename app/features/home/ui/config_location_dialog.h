@@ -7,11 +7,8 @@ class QWidget;
 
 namespace tavrolo::home {
 
-/// The dashboard configuration file of the application folder, with the platform's separators.
-[[nodiscard]] QString dashboardConfigurationPath(const QString &appDirectory);
-
-/// Shows where the dashboard configuration lives, with "Copy path" and "Open in explorer" (the
-/// file shown in the file manager, or the folder when the file is not there yet).
-QCoro::Task<void> showConfigLocationDialog(QWidget *context, QString appDirectory);
+/// Shows the file that stores the dashboards, with "Copy path" and, when the system can open its
+/// folder, "Open in explorer" (the folder in the file manager; a failed start says so).
+QCoro::Task<void> showConfigLocationDialog(QWidget *context, QString storedFile);
 
 } // namespace tavrolo::home

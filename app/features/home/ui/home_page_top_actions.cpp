@@ -338,6 +338,8 @@ void HomePageTopActions::rename()
 void HomePageTopActions::deleteDashboard()
 {
     const auto controller = m_controller;
+    if (controller->refuseRemovingTheOnlyDashboard())
+        return;
     runtime::fireAndForget(dashboard::DashboardDeleteDialog::show(
                                this,
                                [controller] {
@@ -371,10 +373,10 @@ void HomePageTopActions::exportDashboard()
 
 void HomePageTopActions::showConfigLocation()
 {
-    const QString directory = config::tavroloAppDirectory();
-    if (directory.isEmpty())
+    // The dashboards are rows of the application's database.
+    if (config::tavroloAppDirectory().isEmpty())
         return;
-    runtime::fireAndForget(showConfigLocationDialog(this, directory),
+    runtime::fireAndForget(showConfigLocationDialog(this, config::databaseFilePath()),
                            QStringLiteral("configuration location dialog"));
 }
 

@@ -22,12 +22,6 @@ void logCoordinatorInfo(const QString &message)
     logging::getLogger().info(QStringLiteral("[OAuthCoordinator] ") + message);
 }
 
-bool isCoordinatorService(const QString &service)
-{
-    return service == QLatin1String("garmin") || service == QLatin1String("polar")
-           || service == QLatin1String("oura");
-}
-
 OAuthStateException invalidProviderUrl()
 {
     return OAuthStateException(QString::fromLatin1(invalidResponse),
@@ -53,6 +47,12 @@ backendErrorFields(const std::optional<http::HttpResponse> &response)
 }
 } // namespace
 
+bool connectsThroughBackend(const QString &service)
+{
+    return service == QLatin1String("garmin") || service == QLatin1String("polar")
+           || service == QLatin1String("oura");
+}
+
 OAuthStateException::OAuthStateException(QString code, QString message)
     : std::runtime_error(
         QStringLiteral("OAuthStateException: %1 (code: %2)").arg(message, code).toStdString())
@@ -66,19 +66,31 @@ QString OAuthRedirectUriResolver::buildNativeRedirectUri(const QString &service)
            + QStringLiteral("/callback/") + service;
 }
 
-void OAuthHelper::startOAuthFlow(const QString &service)
+QUrl OAuthHelper::webConnectUrl(const QString &service)
 {
-    const QUrl url(config::TavroloConfig::production().websiteUrl + QStringLiteral("/oauth-start/")
-                   + service);
+    return QUrl(config::TavroloConfig::production().websiteUrl + QStringLiteral("/oauth-start/")
+                + service);
+}
+
+bool OAuthHelper::startOAuthFlow(const QString &service)
+{
+    const QUrl url = webConnectUrl(service);
     const auto launcher = platform::urlLauncher();
-    if (launcher->canLaunch(url))
-        launcher->launch(url);
+    return launcher->canLaunch(url) && launcher->launch(url);
+}
+
+QString OAuthHelper::launchFailedMessage(const QString &service)
+{
+    return QStringLiteral("Could not open your browser. Open this address in a browser to "
+                          "connect: ")
+           + webConnectUrl(service).toString();
 }
 
 struct OAuthCoordinator::Private
 {
     Options options;
     runtime::Rx<bool> isConnecting{false};
+    runtime::Rx<bool> isWaitingForCallback{false};
     runtime::Rx<std::optional<QString>> activeService;
     runtime::Rx<std::optional<QString>> errorMessage;
     runtime::Rx<std::optional<QString>> errorCode;
@@ -87,6 +99,7 @@ struct OAuthCoordinator::Private
 
     void resetState()
     {
+        isWaitingForCallback.set(false);
         isConnecting.set(false);
         activeService.set(std::nullopt);
         errorMessage.set(std::nullopt);
@@ -97,6 +110,7 @@ struct OAuthCoordinator::Private
     {
         if (generation != flowGeneration)
             return;
+        isWaitingForCallback.set(false);
         isConnecting.set(false);
         errorMessage.set(message);
         errorCode.set(code);
@@ -199,7 +213,7 @@ QCoro::Task<std::pair<QUrl, QString>> requestProviderUrl(std::shared_ptr<Private
     co_return std::pair{url, query.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded)};
 }
 
-QCoro::Task<OAuthResult> runNativeFlow(std::shared_ptr<Private> d, QString service)
+QCoro::Task<OAuthResult> runNativeFlow(std::shared_ptr<Private> d, QString service, int generation)
 {
     auto providerRequest = requestProviderUrl(d, service);
     const auto [url, state] = co_await std::move(providerRequest);
@@ -208,11 +222,11 @@ QCoro::Task<OAuthResult> runNativeFlow(std::shared_ptr<Private> d, QString servi
     const int ticket = intake->expectCallback(service, state);
     try {
         logCoordinatorInfo(QStringLiteral("Opening provider URL: ") + loggableUri(url));
-        if (!d->options.launchExternalUrl(url)) {
-            throw OAuthStateException(
-                QStringLiteral("LAUNCH_FAILED"),
-                QStringLiteral("Could not open the browser for the connection flow"));
-        }
+        if (!d->options.launchExternalUrl(url))
+            throw OAuthStateException(QStringLiteral("LAUNCH_FAILED"),
+                                      OAuthHelper::launchFailedMessage(service));
+        if (generation == d->flowGeneration)
+            d->isWaitingForCallback.set(true);
         auto wait = waitForCallback(d, service);
         const OAuthCallback callback = co_await std::move(wait);
         logCoordinatorInfo(QStringLiteral("Received callback for ") + service);
@@ -237,15 +251,17 @@ QCoro::Task<OAuthResult> runFlow(std::shared_ptr<Private> d, QString service, bo
     d->isConnecting.set(true);
     d->activeService.set(service);
     try {
-        if (!isCoordinatorService(service))
+        if (!connectsThroughBackend(service))
             throw std::invalid_argument("No connect flow for this service");
         if (useWebFallback) {
             logCoordinatorInfo(QStringLiteral("Starting web fallback flow for ") + service);
-            d->options.webFlowStarter(service);
+            if (!d->options.webFlowStarter(service))
+                throw OAuthStateException(QStringLiteral("LAUNCH_FAILED"),
+                                          OAuthHelper::launchFailedMessage(service));
             d->completeIfCurrent(generation);
             co_return OAuthResult{false, QStringLiteral("Waiting for web flow completion")};
         }
-        auto flow = runNativeFlow(d, service);
+        auto flow = runNativeFlow(d, service, generation);
         OAuthResult result = co_await std::move(flow);
         d->completeIfCurrent(generation);
         co_return result;
@@ -295,6 +311,11 @@ void OAuthCoordinator::cancelPendingOAuthFlow()
 runtime::Rx<bool> &OAuthCoordinator::isConnecting()
 {
     return d->isConnecting;
+}
+
+runtime::Rx<bool> &OAuthCoordinator::isWaitingForCallback()
+{
+    return d->isWaitingForCallback;
 }
 
 runtime::Rx<std::optional<QString>> &OAuthCoordinator::activeService()

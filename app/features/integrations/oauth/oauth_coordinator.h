@@ -60,6 +60,10 @@ public:
     {}
 };
 
+/// Whether the service ("garmin", "polar", "oura") connects through the backend, which needs the
+/// user's account there.
+[[nodiscard]] bool connectsThroughBackend(const QString &service);
+
 struct OAuthRedirectUriResolver
 {
     /// tavrolo://oauth/callback/<service>
@@ -68,15 +72,20 @@ struct OAuthRedirectUriResolver
 
 struct OAuthHelper
 {
-    /// The web connect page "<web base URL>/oauth-start/<service>", opened in the browser when
-    /// the launcher can open it; nothing happens otherwise.
-    static void startOAuthFlow(const QString &service);
+    /// The web connect page "<web base URL>/oauth-start/<service>".
+    [[nodiscard]] static QUrl webConnectUrl(const QString &service);
+    /// Opens the web connect page in the browser; false when no browser took it.
+    static bool startOAuthFlow(const QString &service);
+    /// What a failed browser start says: the address to open by hand.
+    [[nodiscard]] static QString launchFailedMessage(const QString &service);
 };
 
 /// Runs the connect flow of "garmin", "polar" or "oura" through the backend: asks it for the
 /// provider's URL, opens that in the browser, waits for the redirect's callback and hands its
-/// code and state back. Publishes the newest flow's state; every failure is also raised to the
-/// caller. GUI thread only; a flow keeps what it needs alive, so the coordinator may go first.
+/// code and state back. A browser that does not start fails the flow with "LAUNCH_FAILED", whose
+/// message names the web connect page to open by hand. Publishes the newest flow's state; every
+/// failure is also raised to the caller. GUI thread only; a flow keeps what it needs alive, so the
+/// coordinator may go first.
 class OAuthCoordinator final
 {
 public:
@@ -86,8 +95,8 @@ public:
         std::shared_ptr<OAuthCallbackIntake> callbackIntake;
         /// Unset: the registered URL launcher.
         std::function<bool(const QUrl &)> launchExternalUrl;
-        /// Unset: OAuthHelper::startOAuthFlow.
-        std::function<void(const QString &)> webFlowStarter;
+        /// Unset: OAuthHelper::startOAuthFlow. False when the browser did not start.
+        std::function<bool(const QString &)> webFlowStarter;
         std::chrono::milliseconds callbackTimeout{std::chrono::seconds(300)};
     };
 
@@ -102,6 +111,8 @@ public:
     void cancelPendingOAuthFlow();
 
     [[nodiscard]] runtime::Rx<bool> &isConnecting();
+    /// True from the browser's start until the callback, the end or the failure of the flow.
+    [[nodiscard]] runtime::Rx<bool> &isWaitingForCallback();
     [[nodiscard]] runtime::Rx<std::optional<QString>> &activeService();
     [[nodiscard]] runtime::Rx<std::optional<QString>> &errorMessage();
     [[nodiscard]] runtime::Rx<std::optional<QString>> &errorCode();

@@ -4,6 +4,7 @@
 #include "common/ui_util.h"
 #include "common_components/display_blocks/integration_blocks.h"
 #include "common_components/metric_picker/integration_metric_list.h"
+#include "config/tavrolo_config.h"
 #include "core/metric_query_engine/queryable_metrics_provider.h"
 #include "features/integrations/historical_import.h"
 #include "features/integrations/integration_info_controller.h"
@@ -129,7 +130,9 @@ ConnectFlowState connectFlowState(OAuthCoordinator *coordinator, const QString &
         return {};
     const bool ours = coordinator->activeService().value() == integrationKey;
     ConnectFlowState state{.native = true,
-                           .connecting = ours && coordinator->isConnecting().value()};
+                           .connecting = ours && coordinator->isConnecting().value(),
+                           .waitingForBrowser =
+                               ours && coordinator->isWaitingForCallback().value()};
     if (ours && coordinator->errorMessage().value())
         state.error = coordinator->errorMessage().value();
     return state;
@@ -231,9 +234,11 @@ void BaseIntegrationInfoPage::followCoordinator()
         return;
     // Ends the links with the page; the coordinator may outlive it.
     m_coordinatorLinks = new QObject(this);
-    for (runtime::RxNotifier *value : {static_cast<runtime::RxNotifier *>(&found->isConnecting()),
-                                       static_cast<runtime::RxNotifier *>(&found->activeService()),
-                                       static_cast<runtime::RxNotifier *>(&found->errorMessage())})
+    for (runtime::RxNotifier *value :
+         {static_cast<runtime::RxNotifier *>(&found->isConnecting()),
+          static_cast<runtime::RxNotifier *>(&found->isWaitingForCallback()),
+          static_cast<runtime::RxNotifier *>(&found->activeService()),
+          static_cast<runtime::RxNotifier *>(&found->errorMessage())})
         connect(value, &runtime::RxNotifier::changed, m_coordinatorLinks, [this] {
             rebuildConnectionSection();
         });
@@ -367,13 +372,32 @@ QWidget *BaseIntegrationInfoPage::buildConnectionSection(bool narrow)
         }
     }
 
+    // Without a sign-in server there is no account to connect through: say so instead.
+    if (!connected && connectsThroughBackend(m_config.integrationKey)
+        && !config::isSignInServerConfigured()) {
+        column->addSpacing(16);
+        QWidget *reason = kit::makeTavroloTextInfoBox(
+            QString(),
+            l10n::L10n::pick(u"Connecting ", u"Yhteys palveluun ") + m_config.title
+                + l10n::L10n::pick(
+                    u" needs a Tavrolo account, and this build of Tavrolo has no sign-in server "
+                    u"configured, so the connection is not offered.",
+                    u" vaatii Tavrolo-tilin, eikä tähän Tavrolon versioon ole määritetty "
+                    u"kirjautumispalvelinta, joten yhteyttä ei tarjota."),
+            section);
+        reason->setObjectName(QStringLiteral("integration_connect_unavailable"));
+        column->addWidget(reason);
+        return section;
+    }
     if (!connected) {
-        const QString label = flow.connecting
-                                  ? l10n::L10n::pick(u"Waiting for browser callback...",
-                                                     u"Odotetaan selaimen paluuta...")
-                                  : info.resolvedConnectButtonLabel(localizations)
-                                        .value_or(QStringLiteral("Connect with ") + m_config.title
-                                                  + QStringLiteral(" Account"));
+        // The browser is waited for only once it started.
+        const QString label =
+            flow.waitingForBrowser ? l10n::L10n::pick(u"Waiting for browser callback...",
+                                                      u"Odotetaan selaimen paluuta...")
+            : flow.connecting      ? l10n::L10n::pick(u"Connecting...", u"Yhdistetään...")
+                                   : info.resolvedConnectButtonLabel(localizations)
+                                    .value_or(QStringLiteral("Connect with ") + m_config.title
+                                              + QStringLiteral(" Account"));
         auto *connect = new kit::TavroloButton(label,
                                                {.onPressed = [this] { startConnectFlow(); },
                                                 .icon = flow.connecting ? waitingIcon : plugIcon,
@@ -643,20 +667,20 @@ QCoro::Task<void> BaseIntegrationInfoPage::runWebFallback()
         if (found) {
             auto flow = found->startOAuthFlow(key, true);
             co_await std::move(flow);
-        } else {
-            OAuthHelper::startOAuthFlow(key);
+        } else if (!OAuthHelper::startOAuthFlow(key)) {
+            failure = OAuthHelper::launchFailedMessage(key);
         }
+    } catch (const OAuthStateException &error) {
+        failure = error.message();
     } catch (...) {
-        failure = runtime::errorMessage();
+        failure = QStringLiteral("Could not open the ") + title
+                  + QStringLiteral(" web connection flow: ") + runtime::errorMessage();
     }
     if (!self || !self->isVisible())
         co_return;
     if (failure)
-        showMessage(registry,
-                    QStringLiteral("error"),
-                    QStringLiteral("Connection Failed"),
-                    QStringLiteral("Could not open the ") + title
-                        + QStringLiteral(" web connection flow: ") + *failure);
+        showMessage(
+            registry, QStringLiteral("error"), QStringLiteral("Connection Failed"), *failure);
     else
         showMessage(registry,
                     QStringLiteral("info"),

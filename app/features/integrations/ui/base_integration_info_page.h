@@ -26,8 +26,10 @@ struct ConnectFlowState
 {
     /// A coordinator is registered.
     bool native = false;
-    /// It waits for the browser for this service.
+    /// Its flow for this service runs.
     bool connecting = false;
+    /// The browser started and the flow waits for its callback.
+    bool waitingForBrowser = false;
     /// Its newest flow for this service failed so.
     std::optional<QString> error{};
 };

@@ -2,8 +2,10 @@
 
 #include "common_components/display_blocks/integration_blocks.h"
 #include "common_components/display_blocks/list_tile.h"
+#include "config/tavrolo_config.h"
 #include "features/integrations/integration_descriptions.h"
 #include "features/integrations/integrations_page_controller.h"
+#include "features/integrations/oauth/oauth_coordinator.h"
 #include "features/integrations/ui/integration_view.h"
 #include "l10n/l10n.h"
 #include "logging/log_manager.h"
@@ -372,9 +374,13 @@ QWidget *IntegrationsPage::makeCard(const AvailableIntegration &integration, QWi
     }
     row->addLayout(texts, 1);
     if (!isAppleHealth(integration)) {
-        const QString label = status == statuses.end() ? l10n::L10n::pick(u"Open", u"Avaa")
-                              : status->second         ? l10n::L10n::pick(u"Manage", u"Hallinta")
-                                                       : l10n::L10n::pick(u"Connect", u"Yhdistä");
+        // Without a sign-in server the account connections cannot be made: the page says why.
+        const bool canConnect = !integrations::connectsThroughBackend(integration.name)
+                                || config::isSignInServerConfigured();
+        const QString label = status == statuses.end() || (!status->second && !canConnect)
+                                  ? l10n::L10n::pick(u"Open", u"Avaa")
+                              : status->second ? l10n::L10n::pick(u"Manage", u"Hallinta")
+                                               : l10n::L10n::pick(u"Connect", u"Yhdistä");
         const QPointer<IntegrationsPage> self(this);
         auto *button = new kit::TavroloButton(
             label,

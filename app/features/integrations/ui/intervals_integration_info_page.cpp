@@ -8,8 +8,10 @@
 #include "features/integrations/ui/intervals_credentials_dialog.h"
 #include "features/integrations/ui/manual_sync_rotating_icon.h"
 #include "l10n/l10n.h"
+#include "platform/secure_store.h"
 #include "platform/url_launcher.h"
 #include "runtime/tasks.h"
+#include "tavrolo_ui_library/kit/blocks/display_blocks.h"
 #include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
 #include "tavrolo_ui_library/kit/link_label.h"
 #include "tavrolo_ui_library/kit/tavrolo_button.h"
@@ -170,6 +172,13 @@ QWidget *IntervalsIntegrationInfoPage::buildConnectionSection(bool narrow)
         addIntervalsButton(column, sync, narrow);
     }
 
+    // The key lives in the secure store; without a keychain it ends with the application.
+    if (const std::optional<QString> note = platform::secretsEndWithTheApplicationNote()) {
+        column->addSpacing(16);
+        QWidget *box = kit::makeTavroloTextInfoBox(QString(), *note, section);
+        box->setObjectName(QStringLiteral("intervals-secret-until-exit"));
+        column->addWidget(box);
+    }
     column->addSpacing(16);
     const QUrl settings = m_intervals->config().settingsUrl();
     auto *link = new kit::LinkLabel(

@@ -6,6 +6,7 @@
 #include "features/planning/ui/planning_drag_data.h"
 #include "features/planning/ui/template_assignment_dialog.h"
 #include "features/planning/ui/template_editor_rules.h"
+#include "navigation/session_openers.h"
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/icon_painter.h"
 #include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
@@ -384,8 +385,12 @@ QWidget *weekCompletedBlock(const CalendarTrainingSessionItem &item, QWidget *pa
     const auto duration = std::chrono::duration_cast<common::Microseconds>(item.duration);
     training::TrainingSession session(
         item.id, item.type, QString(), item.startTime, item.startTime, item.endTime, duration);
+    // Opens the session page as the calendars do; without that page the block is not pressable.
+    std::function<void()> open;
+    if (navigation::canOpenTrainingSessionDetailsById() && !item.id.isEmpty())
+        open = [id = item.id] { navigation::openTrainingSessionDetailsById(id); };
     return new query_widgets::TrainingSessionCalendarWidget({.session = std::move(session),
-                                                             .onTap = [] {},
+                                                             .onTap = std::move(open),
                                                              .heartRate = item.hrAverage,
                                                              .metricValue = item.distance,
                                                              .metricUnit = QStringLiteral("km"),

@@ -3,6 +3,8 @@
 #include "features/sign_in/internal/form_parts.h"
 #include "features/sign_in/login_view_controller.h"
 #include "l10n/l10n.h"
+#include "platform/secure_store.h"
+#include "tavrolo_ui_library/kit/blocks/display_blocks.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
 #include "tavrolo_ui_library/kit/tavrolo_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
@@ -76,6 +78,13 @@ SignInForm::SignInForm(std::shared_ptr<LoginViewController> controller,
         this);
     forgot->setObjectName(QStringLiteral("forgot_password_button"));
     layout->addWidget(forgot, 0, Qt::AlignHCenter);
+
+    // The session lives in the secure store; without a keychain it ends with the application.
+    if (const std::optional<QString> note = platform::secretsEndWithTheApplicationNote()) {
+        QWidget *box = kit::makeTavroloTextInfoBox(QString(), *note, this);
+        box->setObjectName(QStringLiteral("sign_in_secret_until_exit"));
+        layout->addWidget(box);
+    }
 }
 
 // Two buttons, one shown at a time: a kit icon button keeps its glyph.

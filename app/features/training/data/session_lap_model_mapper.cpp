@@ -130,19 +130,24 @@ void warnWhenFilteredOut(const database::SessionLap &row,
     }
     const auto spans = {
         a.positionSamples.micros(), a.hrSamples.micros(), a.distanceSamples.micros()};
-    logging::getLogger().warning(
-        QStringLiteral("[fromEntityLap] Samples filtered out by time range. lapId=") + row.id
-        + QStringLiteral(", sessionId=") + row.sessionId + QStringLiteral(", lapStartUtc=")
-        + utcTimeText(startUtc) + QStringLiteral(", lapEndUtc=") + utcTimeText(endUtc)
-        + QStringLiteral(", samplesMinUtc=") + utcTimeText(minTime(spans, false))
-        + QStringLiteral(", samplesMaxUtc=") + utcTimeText(minTime(spans, true))
-        + QStringLiteral(", counts(before): pos=") + QString::number(a.positionSamples.size())
-        + QStringLiteral(", hr=") + QString::number(a.hrSamples.size()) + QStringLiteral(", dist=")
+    const QString detail =
+        QStringLiteral("lapId=") + row.id + QStringLiteral(", sessionId=") + row.sessionId
+        + QStringLiteral(", lapStartUtc=") + utcTimeText(startUtc) + QStringLiteral(", lapEndUtc=")
+        + utcTimeText(endUtc) + QStringLiteral(", samplesMinUtc=")
+        + utcTimeText(minTime(spans, false)) + QStringLiteral(", samplesMaxUtc=")
+        + utcTimeText(minTime(spans, true)) + QStringLiteral(", counts(before): pos=")
+        + QString::number(a.positionSamples.size()) + QStringLiteral(", hr=")
+        + QString::number(a.hrSamples.size()) + QStringLiteral(", dist=")
         + QString::number(a.distanceSamples.size()) + QStringLiteral(" counts(after): pos=")
         + QString::number(cut.positionSamples().size()) + QStringLiteral(", hr=")
         + QString::number(cut.hrSamples().size()) + QStringLiteral(", dist=")
-        + QString::number(cut.distanceSamples().size()));
+        + QString::number(cut.distanceSamples().size());
+    if (!FilteredLapWarnings::count(detail))
+        logging::getLogger().warning(
+            QStringLiteral("[fromEntityLap] Samples filtered out by time range. ") + detail);
 }
+
+thread_local FilteredLapWarnings *openTally = nullptr;
 
 /// The row's own values, null giving the defaults; times moved to local.
 LapFields lapFieldsOf(const database::SessionLap &row, std::int64_t offsetSeconds)
@@ -225,6 +230,34 @@ void setLocalSeries(const TrainingSamplesDataFields &s,
 }
 
 } // namespace
+
+FilteredLapWarnings::FilteredLapWarnings()
+    : m_outermost(openTally == nullptr)
+{
+    if (m_outermost)
+        openTally = this;
+}
+
+FilteredLapWarnings::~FilteredLapWarnings()
+{
+    if (!m_outermost)
+        return;
+    openTally = nullptr;
+    if (m_laps > 0)
+        logging::getLogger().warning(
+            QStringLiteral("[fromEntityLap] Samples filtered out by time range in %1 laps; first: ")
+                .arg(m_laps)
+            + m_first);
+}
+
+bool FilteredLapWarnings::count(const QString &detail)
+{
+    if (!openTally)
+        return false;
+    if (openTally->m_laps++ == 0)
+        openTally->m_first = detail;
+    return true;
+}
 
 MappedLap mapLapFromEntity(const database::SessionLap &row,
                            const ReadSettings &settings,

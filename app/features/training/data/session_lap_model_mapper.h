@@ -54,6 +54,26 @@ template<typename V>
     return std::move(builder).build();
 }
 
+/// While one lives on a thread, the laps mapped there whose samples all fall outside their span
+/// are counted and told in one warning line when it ends (the outermost one, when nested), not
+/// one line per lap.
+class FilteredLapWarnings final
+{
+public:
+    FilteredLapWarnings();
+    ~FilteredLapWarnings();
+    FilteredLapWarnings(const FilteredLapWarnings &) = delete;
+    FilteredLapWarnings &operator=(const FilteredLapWarnings &) = delete;
+
+    /// Counts the lap in the thread's open tally; false when none is open.
+    static bool count(const QString &detail);
+
+private:
+    bool m_outermost = false;
+    int m_laps = 0;
+    QString m_first;
+};
+
 /// A lap mapped from its row, plus its speed samples in metres per second, which the
 /// sub-session and session derive their values from.
 struct MappedLap

@@ -296,6 +296,8 @@ mapTrainingSessionFromEntities(const TrainingSessionEntity &session,
                                const ReadSettings &settings,
                                const SamplesBySession *samplesMap)
 {
+    // One line for the session's laps whose samples fall outside them, not one per lap.
+    const FilteredLapWarnings filteredLaps;
     requireSessionValues(session);
     const std::int64_t offset = session.startTimeUtcOffset.value_or(0);
     sortByStart(laps);

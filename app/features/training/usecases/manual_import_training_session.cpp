@@ -1,5 +1,9 @@
 #include "features/training/usecases/manual_import_training_session.h"
 
+#include "common/sample_channels.h"
+#include "data/database/tavrolo_database.h"
+#include "data/database/training_sessions_table.h"
+#include "features/training/data/queries/get_training_samples.h"
 #include "features/training/fit_parser/fit_parser.h"
 #include "features/training/tcx/tcx_parser.h"
 #include "features/training/util/activity_file_format.h"
@@ -86,8 +90,41 @@ void reportFailure(ImportNotices &notices, const QString &fileName, const QStrin
                   .kind = ImportNoticeKind::Error});
 }
 
-/// Parses and stores one picked file and shows its success notice. Why it failed, none when it
-/// was stored or skipped; throws what the save raises.
+// The decoder's words are for the log and the details, not the notice itself.
+void reportDamaged(ImportNotices &notices, const QString &fileName, const QString &detail)
+{
+    logging::getLogger().error(u"Manual import of " + fileName + u": the file could not be read",
+                               detail);
+    notices.show({.message = QString::fromLatin1(damagedFileNotice) + u" (" + fileName + u")",
+                  .kind = ImportNoticeKind::Error,
+                  .details = detail});
+}
+
+void reportNothingToImport(ImportNotices &notices, const QString &fileName, const char *why)
+{
+    logging::getLogger().info(u"Manual import of " + fileName + u": " + QString::fromLatin1(why));
+    notices.show({.message = QString::fromLatin1(why) + u" (" + fileName + u")",
+                  .kind = ImportNoticeKind::Info});
+}
+
+ImportNotice sessionNotice(const char *message,
+                           const QStringList &leftOut,
+                           std::function<void(const TrainingSession &)> open,
+                           TrainingSession session)
+{
+    QStringList sentences{QString::fromLatin1(message)};
+    sentences << leftOut;
+    return {.message = sentences.join(QStringLiteral(". ")),
+            .kind = ImportNoticeKind::Success,
+            .actionLabel = QStringLiteral("View Session"),
+            .onAction = [open = std::move(open), session = std::move(session)] {
+                if (open)
+                    open(session);
+            }};
+}
+
+/// Parses and stores one picked file and shows its notice. Why the save failed, none when the
+/// file was stored or its notice shown; throws what the save raises.
 QCoro::Task<std::optional<QString>> importFile(ManualImportServices services,
                                                QString fileName,
                                                ActivityFileFormat format,
@@ -96,11 +133,23 @@ QCoro::Task<std::optional<QString>> importFile(ManualImportServices services,
     const ParsedFile parsed = co_await parse(services.workers, format, std::move(bytes));
     for (const QString &warning : parsed.warnings)
         logging::getLogger().warning(u"Manual import of " + fileName + u": " + warning);
-    if (parsed.error)
-        co_return parsed.error;
-    if (!parsed.session)
+    if (parsed.error) {
+        reportDamaged(*services.notices, fileName, *parsed.error);
         co_return std::nullopt;
+    }
+    if (!parsed.session) {
+        reportNothingToImport(*services.notices, fileName, noActivityNotice);
+        co_return std::nullopt;
+    }
     const TrainingSession session = *parsed.session;
+    if (services.isStoredWhole) {
+        const bool stored = co_await services.isStoredWhole(session);
+        if (stored) {
+            services.notices->show(
+                sessionNotice(alreadyImportedNotice, {}, services.openSessionDetails, session));
+            co_return std::nullopt;
+        }
+    }
     if (!services.save)
         throw std::runtime_error("the session store is not open");
     SaveTrainingSessionParams params{.session = session,
@@ -108,14 +157,39 @@ QCoro::Task<std::optional<QString>> importFile(ManualImportServices services,
     const auto saved = co_await services.save(std::move(params));
     if (!saved)
         co_return failureMessage(saved.error());
-    services.notices->show({.message = QStringLiteral("Session imported successfully"),
-                            .kind = ImportNoticeKind::Success,
-                            .actionLabel = QStringLiteral("View Session"),
-                            .onAction = [open = services.openSessionDetails, session] {
-                                if (open)
-                                    open(session);
-                            }});
+    services.notices->show(
+        sessionNotice(importedNotice, parsed.warnings, services.openSessionDetails, session));
     co_return std::nullopt;
+}
+
+std::size_t sampleCount(const TrainingSession &session)
+{
+    std::size_t count = 0;
+    for (const TrainingSubSession &subSession : session.sessions()) {
+        for (const Lap &lap : subSession.laps())
+            common::forEachSampleChannelSeries(
+                lap.fields(),
+                [&count](const auto &, const auto &series) { count += series.size(); });
+    }
+    return count;
+}
+
+// Stored whole: its rows are there, and so are samples when the file has some.
+QCoro::Task<bool> storedWholeIn(std::shared_ptr<database::TavroloDatabase> database,
+                                runtime::ServiceRegistry *registry,
+                                TrainingSession session)
+{
+    database::Query byId{.where =
+                             database::equals(&database::TrainingSessionEntity::id, session.id())};
+    auto reading = database->select(database::TrainingSessionsTable{}, std::move(byId));
+    const auto rows = co_await std::move(reading);
+    if (rows.empty())
+        co_return false;
+    if (sampleCount(session) == 0)
+        co_return true;
+    auto sampling = getTrainingSamples(*registry, QStringList{session.id()});
+    const SamplesBySession samples = co_await std::move(sampling);
+    co_return samples.contains(session.id()) && !samples.value(session.id()).isEmpty();
 }
 
 QCoro::Task<SaveTrainingSessionUseCase::Outcome>
@@ -137,12 +211,16 @@ QCoro::Task<void> manualImportTrainingSession(ManualImportServices services)
     services.notices->show(
         {.message = QStringLiteral("Importing your session"), .kind = ImportNoticeKind::Info});
     for (const platform::PickedFile &file : *picked) {
-        if (file.path.isEmpty() || file.bytes.isEmpty())
+        if (file.path.isEmpty())
             continue;
         const QString fileName = QFileInfo(file.path).fileName();
         const auto format = activityFileFormatOf(fileName);
         if (!format)
             continue;
+        if (file.bytes.isEmpty()) {
+            reportNothingToImport(*services.notices, fileName, emptyFileNotice);
+            continue;
+        }
         // One file's failure must not stop the files after it.
         std::optional<QString> failure;
         try {
@@ -155,6 +233,13 @@ QCoro::Task<void> manualImportTrainingSession(ManualImportServices services)
     }
 }
 
+std::function<QCoro::Task<bool>(TrainingSession)>
+storedWholeCheck(std::shared_ptr<database::TavroloDatabase> database,
+                 runtime::ServiceRegistry &registry)
+{
+    return std::bind_front(&storedWholeIn, std::move(database), &registry);
+}
+
 ManualImportServices
 registeredManualImportServices(runtime::ServiceRegistry &registry,
                                std::shared_ptr<ImportNotices> notices,
@@ -163,10 +248,14 @@ registeredManualImportServices(runtime::ServiceRegistry &registry,
     SaveSessionCall save;
     if (auto useCase = registry.tryFind<SaveTrainingSessionUseCase>())
         save = std::bind_front(&saveWith, std::move(useCase));
+    std::function<QCoro::Task<bool>(TrainingSession)> isStoredWhole;
+    if (auto database = registry.tryFind<database::TavroloDatabase>())
+        isStoredWhole = storedWholeCheck(std::move(database), registry);
     return {.picker = platform::filePicker(),
             .notices = std::move(notices),
             .openSessionDetails = std::move(openSessionDetails),
             .save = std::move(save),
+            .isStoredWhole = std::move(isStoredWhole),
             .workers = registry.tryFind<runtime::WorkerPool>()};
 }
 

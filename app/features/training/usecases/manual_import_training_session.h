@@ -18,6 +18,10 @@ namespace tavrolo::platform {
 class FilePicker;
 }
 
+namespace tavrolo::database {
+class TavroloDatabase;
+}
+
 namespace tavrolo::runtime {
 class ServiceRegistry;
 class WorkerPool;
@@ -43,14 +47,25 @@ struct ParsedActivityFile
 
 enum class ImportNoticeKind { Info, Success, Error };
 
-/// One message of the import. Without an action label the notice has its own dismiss button.
+/// One message of the import. Without an action label the notice has its own dismiss button;
+/// with details (the decoder's own words) it offers them behind a "Details" control.
 struct ImportNotice
 {
     QString message;
     ImportNoticeKind kind = ImportNoticeKind::Info;
     QString actionLabel{};
     std::function<void()> onAction{};
+    QString details{};
 };
+
+/// The import's own words for what it met.
+inline constexpr auto importedNotice = "Session imported successfully";
+inline constexpr auto alreadyImportedNotice = "This session is already imported";
+inline constexpr auto damagedFileNotice = "This file is damaged and could not be read";
+inline constexpr auto emptyFileNotice = "This file is empty: nothing was imported";
+inline constexpr auto noActivityNotice =
+    "This file holds no recorded activity (it may be a workout plan or daily monitoring data): "
+    "nothing was imported";
 
 /// Where the import's notices go; the shell shows them as toasts of the current window.
 class ImportNotices
@@ -70,6 +85,9 @@ struct ManualImportServices
     /// Opens the details page of a session ("View Session").
     std::function<void(const TrainingSession &)> openSessionDetails;
     SaveSessionCall save;
+    /// Whether the session is stored already with all it holds (its rows and, when it has
+    /// samples, its samples); none: never.
+    std::function<QCoro::Task<bool>(TrainingSession)> isStoredWhole{};
     /// Parses off the UI thread; none: on the calling thread.
     std::shared_ptr<runtime::WorkerPool> workers{};
 };
@@ -77,11 +95,19 @@ struct ManualImportServices
 inline constexpr auto manualImportDialogTitle = "Import .fit or .tcxtraining file";
 
 /// Lets the user pick FIT or TCX activity files and stores each through the save use case:
-/// "Importing your session" once, then per stored file "Session imported successfully" with
-/// "View Session". A file that cannot be read, parsed or saved is logged and named in an error
-/// notice, and the next file is still imported; a file that holds no activity is skipped
-/// without a word. Cancelling the picker shows nothing.
+/// "Importing your session" once, then one notice per file: "Session imported successfully"
+/// with "View Session" (and the records left out, when some were), "This session is already
+/// imported" for a session stored whole, a notice for an empty file or one without an activity,
+/// and "This file is damaged and could not be read" with the decoder's detail logged and behind
+/// "Details". A file that cannot be saved is logged and named in an error notice; the next file
+/// is still imported. Cancelling the picker shows nothing.
 QCoro::Task<void> manualImportTrainingSession(ManualImportServices services);
+
+/// Whether a session is stored whole in the database (and, for its samples, the registry's
+/// sample store). The registry must outlive the check.
+[[nodiscard]] std::function<QCoro::Task<bool>(TrainingSession)>
+storedWholeCheck(std::shared_ptr<database::TavroloDatabase> database,
+                 runtime::ServiceRegistry &registry);
 
 /// The registered picker, save use case and worker pool with the caller's notices and opener.
 [[nodiscard]] ManualImportServices

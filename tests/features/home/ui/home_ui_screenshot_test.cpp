@@ -112,8 +112,8 @@ TEST_F(HomeScreensScreenshotTest, TheDashboardDialogs)
             &w, home.selectedDashboardName(), home.currentDashboardWidgets()));
     });
     shoot(QStringLiteral("home_config_location.png"), {900, 400}, [&](QWidget &w) {
-        runtime::fireAndForget(
-            showConfigLocationDialog(&w, QStringLiteral("/home/maria/Documents/tavrolo")));
+        runtime::fireAndForget(showConfigLocationDialog(
+            &w, QStringLiteral("/home/maria/Documents/tavrolo/tavrolo.sqlite")));
     });
 }
 

@@ -5,8 +5,8 @@
 #include "features/home/ui/export_dashboard_dialog.h"
 #include "features/home/ui/home_page_top_actions.h"
 #include "features/home/ui/home_page_views_installer.h"
-#include "platform/share_sheet.h"
-#include "runtime/process_runner.h"
+#include "platform/url_launcher.h"
+#include "support/fake_url_launcher.h"
 #include "tavrolo_ui_library/gallery/themed_gallery_test.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/size_reveal.h"
@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -26,26 +27,6 @@ namespace {
 using dashboard::Dashboard;
 using dashboard::DashboardLayoutType;
 using tavrolo::testing::awaitTask;
-
-class RecordingProcessRunner final : public runtime::ProcessRunner
-{
-public:
-    bool startDetached(const QString &program, const QStringList &arguments) override
-    {
-        started.push_back({program, arguments});
-        return true;
-    }
-
-    QCoro::Task<runtime::ProcessResult>
-    run(QString program, QStringList, std::chrono::milliseconds) override
-    {
-        runtime::ProcessResult result;
-        result.failure = program + QStringLiteral(" is not run here");
-        co_return result;
-    }
-
-    std::vector<std::pair<QString, QStringList>> started;
-};
 
 QCoro::Task<void> markDone(QCoro::Task<void> task, bool *done)
 {
@@ -227,42 +208,48 @@ TEST_F(HomeTopActionsTest, TheInstalledViewsGiveTheShellTheseActionsWithItsOwnAd
     EXPECT_EQ(addWidgetPresses, 1);
 }
 
-TEST_F(HomeTopActionsTest, OpenInExplorerHandsTheFileManagerAnArgumentList)
+// The dialog names the file that really holds the dashboards, and its open button opens that
+// file's folder, says when the start failed, and is absent where nothing can open folders.
+TEST_F(HomeTopActionsTest, OpenInExplorerOpensTheFolderOfTheStoredDashboardsOrIsNotOffered)
 {
-    const auto runner = std::make_shared<RecordingProcessRunner>();
-    runtime::ServiceRegistry::instance().put<runtime::ProcessRunner>(runner);
+    const auto launcher = std::make_shared<tavrolo::testing::FakeUrlLauncher>();
+    runtime::ServiceRegistry::instance().put<platform::UrlLauncher>(launcher);
     QTemporaryDir folder;
-    const QString appDirectory = folder.filePath(QStringLiteral("Tavrolo, \"mine\"; rm -rf ~"));
-    ASSERT_TRUE(QDir().mkpath(appDirectory));
-    const QString path = dashboardConfigurationPath(appDirectory);
-    EXPECT_EQ(path, appDirectory + QStringLiteral("/dashboard.json"));
-
+    const QString storedFile = folder.filePath(QStringLiteral("tavrolo.sqlite"));
     m_window = std::make_unique<QWidget>();
     m_window->resize(900, 600);
     m_window->show();
-    tavrolo::runtime::fireAndForget(showConfigLocationDialog(m_window.get(), appDirectory));
-    tavrolo::testing::settleEvents();
     auto *host = kit::OverlayHost::of(m_window.get());
+    const auto openDialog = [&] {
+        host->dismissAll();
+        tavrolo::testing::settleEvents();
+        tavrolo::runtime::fireAndForget(showConfigLocationDialog(m_window.get(), storedFile));
+        tavrolo::testing::settleEvents();
+    };
+
+    openDialog();
+    auto *path = host->findChild<QLabel *>(QStringLiteral("config-location-path"));
+    ASSERT_TRUE(path);
+    EXPECT_EQ(path->text(), QDir::toNativeSeparators(storedFile));
+    EXPECT_FALSE(path->text().contains(QStringLiteral("dashboard.json")));
     auto *open = host->findChild<QAbstractButton *>(QStringLiteral("config-location-open"));
     ASSERT_TRUE(open);
     QTest::mouseClick(open, Qt::LeftButton);
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    }
-    QTest::mouseClick(open, Qt::LeftButton);
-    runtime::ServiceRegistry::instance().remove<runtime::ProcessRunner>();
+    ASSERT_EQ(launcher->launched.size(), 1U);
+    EXPECT_EQ(launcher->launched[0], QUrl::fromLocalFile(folder.path()));
+    auto *failed = host->findChild<QLabel *>(QStringLiteral("config-location-open-failed"));
+    ASSERT_TRUE(failed);
+    EXPECT_FALSE(failed->isVisible());
 
-    ASSERT_EQ(runner->started.size(), 2U);
-    EXPECT_EQ(runner->started[0].first, QStringLiteral("xdg-open"));
-    EXPECT_EQ(runner->started[0].second, QStringList{appDirectory});
-    EXPECT_EQ(runner->started[1].first, QStringLiteral("dbus-send"));
-    const QStringList &arguments = runner->started[1].second;
-    ASSERT_EQ(arguments.size(), 7);
-    EXPECT_EQ(arguments[4], QStringLiteral("org.freedesktop.FileManager1.ShowItems"));
-    EXPECT_TRUE(arguments[5].startsWith(QStringLiteral("array:string:file://")));
-    EXPECT_TRUE(arguments[5].endsWith(QStringLiteral("/dashboard.json")));
-    EXPECT_FALSE(arguments[5].mid(13).contains(u',')) << "one array item";
+    launcher->launchFails = true;
+    QTest::mouseClick(open, Qt::LeftButton);
+    EXPECT_TRUE(failed->isVisible()) << "a start that failed says so";
+
+    launcher->canOpen = false;
+    openDialog();
+    EXPECT_FALSE(host->findChild<QAbstractButton *>(QStringLiteral("config-location-open")))
+        << "not offered where nothing opens folders";
+    runtime::ServiceRegistry::instance().remove<platform::UrlLauncher>();
     host->dismissAll();
     tavrolo::testing::settleEvents();
 }

@@ -138,6 +138,7 @@ protected:
         EXPECT_FALSE(coordinator.isConnecting()());
         EXPECT_EQ(coordinator.activeService()(), std::nullopt);
         EXPECT_EQ(coordinator.errorCode()(), std::nullopt);
+        EXPECT_FALSE(coordinator.isWaitingForCallback()());
         EXPECT_EQ(coordinator.errorMessage()(), std::nullopt);
     }
 
@@ -169,6 +170,7 @@ TEST_F(OAuthCoordinatorTest, ACallbackWithTheFlowsStateCompletesItThroughTheBack
     start(QStringLiteral("polar"), outcome);
     ASSERT_FALSE(outcome.done) << outcome.errorText().toStdString();
     EXPECT_TRUE(coordinator.isConnecting()());
+    EXPECT_TRUE(coordinator.isWaitingForCallback()()) << "the browser started";
     EXPECT_EQ(coordinator.activeService()(), QStringLiteral("polar"));
     // Planted links are dropped and the flow keeps waiting.
     callback(QStringLiteral("tavrolo://oauth/callback/polar?code=evil&state=x"));
@@ -301,7 +303,11 @@ TEST_F(OAuthCoordinatorTest, AProviderUrlThatIsNotHttpsWithAStateOrCannotOpenEnd
                   QByteArray(c.code) != "UNEXPECTED_ERROR");
     }
     EXPECT_EQ(coordinator.errorMessage()(),
-              QStringLiteral("Could not open the browser for the connection flow"));
+              QStringLiteral("Could not open your browser. Open this address in a browser to "
+                             "connect: ")
+                  + config::TavroloConfig::production().websiteUrl
+                  + QStringLiteral("/oauth-start/polar"));
+    EXPECT_FALSE(coordinator.isWaitingForCallback()()) << "a browser that did not start";
 }
 
 TEST_F(OAuthCoordinatorTest, TimeOutAndCancelEndTheWaitAndOnlyTheNewestFlowWritesTheState)
@@ -357,6 +363,19 @@ TEST_F(OAuthCoordinatorTest, TheWebFallbackOpensTheWebConnectPageAndSendsNoReque
     EXPECT_TRUE(server.requests().empty());
     EXPECT_TRUE(launched.empty());
     expectIdle();
+
+    // A browser that does not start fails the flow with the address to open by hand.
+    launcher->launchFails = true;
+    runtime::ServiceRegistry::instance().put<platform::UrlLauncher>(launcher);
+    FlowOutcome failed;
+    start(QStringLiteral("oura"), failed, true);
+    finish(failed);
+    runtime::ServiceRegistry::instance().remove<platform::UrlLauncher>();
+    const auto *error = failed.errorAs<OAuthStateException>();
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->code(), QStringLiteral("LAUNCH_FAILED"));
+    EXPECT_TRUE(error->message().endsWith(QStringLiteral("/oauth-start/oura")));
+    EXPECT_FALSE(coordinator.isConnecting()());
 }
 
 } // namespace

@@ -6,7 +6,10 @@
 #include "features/integrations/oauth/oauth_coordinator.h"
 #include "features/integrations/sync_entry.h"
 #include "features/integrations/ui/base_integration_info_page.h"
+#include "features/integrations/ui/garmin_integration_info.h"
 #include "features/integrations/ui/manual_sync_rotating_icon.h"
+#include "features/integrations/ui/oura_integration_info.h"
+#include "features/integrations/ui/polar_integration_info.h"
 #include "http/http_client.h"
 #include "http/request_log_provider.h"
 #include "navigation/integration_refresh.h"
@@ -15,6 +18,7 @@
 #include "support/event_turns.h"
 #include "support/fake_http_server.h"
 #include "support/fake_url_launcher.h"
+#include "support/loopback_sign_in.h"
 #include "support/themed_test.h"
 #include "support/widget_clicks.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
@@ -109,9 +113,13 @@ protected:
             .launchExternalUrl =
                 [this](const QUrl &url) {
                     m_launched.push_back(url);
+                    return m_launchSucceeds;
+                },
+            .webFlowStarter =
+                [this](const QString &service) {
+                    m_webFlows << service;
                     return true;
                 },
-            .webFlowStarter = [this](const QString &service) { m_webFlows << service; },
         });
         runtime::ServiceRegistry::instance().put(coordinator);
         return coordinator;
@@ -165,6 +173,7 @@ protected:
         std::make_shared<FrameIntegrationInfoController>(*catalogueEntry(QStringLiteral("garmin")));
     QStringList m_webFlows;
     std::vector<QUrl> m_launched;
+    bool m_launchSucceeds = true;
     QWidget *m_window = nullptr;
     int m_closes = 0;
 };
@@ -183,6 +192,7 @@ TEST_F(IntegrationPageTest, TheConnectionSectionFollowsTheFlowOfItsOwnService)
         FallbackButtonVisibility visibility;
         std::optional<QString> service;
         bool connecting;
+        bool waiting;
         std::optional<QString> error;
         QString connectLabel;
         bool connectEnabled;
@@ -196,6 +206,7 @@ TEST_F(IntegrationPageTest, TheConnectionSectionFollowsTheFlowOfItsOwnService)
          FallbackButtonVisibility::afterTrouble,
          {},
          false,
+         false,
          {},
          connect,
          true,
@@ -206,15 +217,28 @@ TEST_F(IntegrationPageTest, TheConnectionSectionFollowsTheFlowOfItsOwnService)
          FallbackButtonVisibility::always,
          {},
          false,
+         false,
          {},
          connect,
          true,
          false,
          true,
          help + QStringLiteral("\n\nThe browser finishes it.")},
+        {"asking for the provider's page: the browser is not open yet",
+         FallbackButtonVisibility::afterTrouble,
+         QStringLiteral("garmin"),
+         true,
+         false,
+         {},
+         QStringLiteral("Connecting..."),
+         false,
+         true,
+         true,
+         help + QStringLiteral("\n\nThe browser finishes it.")},
         {"waiting for the browser",
          FallbackButtonVisibility::afterTrouble,
          QStringLiteral("garmin"),
+         true,
          true,
          {},
          QStringLiteral("Waiting for browser callback..."),
@@ -226,6 +250,7 @@ TEST_F(IntegrationPageTest, TheConnectionSectionFollowsTheFlowOfItsOwnService)
          FallbackButtonVisibility::afterTrouble,
          QStringLiteral("polar"),
          true,
+         true,
          {},
          connect,
          true,
@@ -235,6 +260,7 @@ TEST_F(IntegrationPageTest, TheConnectionSectionFollowsTheFlowOfItsOwnService)
         {"failed",
          FallbackButtonVisibility::afterTrouble,
          QStringLiteral("garmin"),
+         false,
          false,
          QStringLiteral("Connection timed out."),
          connect,
@@ -248,6 +274,7 @@ TEST_F(IntegrationPageTest, TheConnectionSectionFollowsTheFlowOfItsOwnService)
         SCOPED_TRACE(c.what);
         coordinator->activeService().set(c.service);
         coordinator->isConnecting().set(c.connecting);
+        coordinator->isWaitingForCallback().set(c.waiting);
         coordinator->errorMessage().set(c.error);
         BaseIntegrationInfoPage *page = showPage(garminConfig(c.visibility));
 
@@ -270,13 +297,49 @@ TEST_F(IntegrationPageTest, TheConnectionSectionFollowsTheFlowOfItsOwnService)
     // The page follows the flow as it runs, without being made again.
     coordinator->activeService().set(std::nullopt);
     coordinator->isConnecting().set(false);
+    coordinator->isWaitingForCallback().set(false);
     coordinator->errorMessage().set(std::nullopt);
     BaseIntegrationInfoPage *page = showPage(garminConfig());
     coordinator->activeService().set(QStringLiteral("garmin"));
     coordinator->isConnecting().set(true);
     settleEvents();
     EXPECT_EQ(buttonText(page, QStringLiteral("integration_connect")),
+              QStringLiteral("Connecting..."));
+    coordinator->isWaitingForCallback().set(true);
+    settleEvents();
+    EXPECT_EQ(buttonText(page, QStringLiteral("integration_connect")),
               QStringLiteral("Waiting for browser callback..."));
+}
+
+// The providers that connect through the user's account offer no connection in a build without
+// a sign-in server, and say why; the page's other parts stay.
+TEST_F(IntegrationPageTest, WithoutASignInServerTheAccountConnectionsSayWhyInsteadOfOffering)
+{
+    registerCoordinator();
+    const tavrolo::testing::WithoutSignInServer noServer;
+    for (IntegrationInfoConfig config : {garminIntegrationInfoConfig(),
+                                         polarIntegrationInfoConfig(),
+                                         ouraIntegrationInfoConfig()}) {
+        SCOPED_TRACE(config.title.toStdString());
+        const QString title = config.title;
+        BaseIntegrationInfoPage *page = showPage(std::move(config));
+        for (const char *control : {"integration_connect",
+                                    "integration_web_fallback",
+                                    "integration_connect_cancel",
+                                    "integration_connect_retry"})
+            EXPECT_EQ(shown(page, QString::fromLatin1(control)), nullptr) << control;
+        QWidget *reason = shown(page, QStringLiteral("integration_connect_unavailable"));
+        ASSERT_NE(reason, nullptr);
+        QStringList texts;
+        for (const QLabel *label : reason->findChildren<QLabel *>())
+            texts << label->text();
+        EXPECT_TRUE(texts.join(u' ').contains(
+            QStringLiteral("Connecting ") + title
+            + QStringLiteral(" needs a Tavrolo account, and this build of Tavrolo has no sign-in "
+                             "server configured")))
+            << texts.join(u' ').toStdString();
+        EXPECT_NE(shown(page, QStringLiteral("integration_metrics_section")), nullptr);
+    }
 }
 
 TEST_F(IntegrationPageTest, WithoutACoordinatorTheWebFlowStandsInAndTheHelpSaysWhy)
@@ -296,9 +359,13 @@ TEST_F(IntegrationPageTest, ATimedOutNativeFlowSuggestsTheWebFlow)
     registerCoordinator();
     BaseIntegrationInfoPage *page = showPage(garminConfig());
     tavrolo::testing::clickCentre(shown(page, QStringLiteral("integration_connect")));
-    ASSERT_TRUE(
-        waitFor([&] { return !shown(page, QStringLiteral("integration_connect"))->isEnabled(); },
-                std::chrono::seconds(10)));
+    ASSERT_TRUE(waitFor(
+        [&] {
+            // Between two builds of the section its new button shows a turn later.
+            QWidget *connect = shown(page, QStringLiteral("integration_connect"));
+            return connect && !connect->isEnabled();
+        },
+        std::chrono::seconds(10)));
 
     // Advanced until the wait for the callback has begun and run out.
     ASSERT_TRUE(waitFor(
@@ -426,6 +493,39 @@ TEST_F(IntegrationPageTest, TheWebFlowOpensInTheBrowserWithOrWithoutTheCoordinat
     ASSERT_TRUE(waitFor([&] { return !m_notices->shown.isEmpty(); }, std::chrono::seconds(5)));
     EXPECT_EQ(m_webFlows, QStringList{QStringLiteral("garmin")});
     EXPECT_EQ(m_notices->shown, QStringList{opened});
+}
+
+// A browser that does not start is told, with the address to open by hand; the button stops
+// waiting at once.
+TEST_F(IntegrationPageTest, ABrowserThatDidNotStartIsToldWithTheAddressToOpen)
+{
+    const auto launcher = std::make_shared<tavrolo::testing::FakeUrlLauncher>();
+    launcher->launchFails = true;
+    runtime::ServiceRegistry::instance().put<platform::UrlLauncher>(launcher);
+    const QString failed =
+        QStringLiteral("error: Connection Failed: Could not open your browser. Open this address "
+                       "in a browser to connect: ")
+        + OAuthHelper::webConnectUrl(QStringLiteral("garmin")).toString();
+
+    BaseIntegrationInfoPage *page = showPage(garminConfig());
+    tavrolo::testing::clickCentre(shown(page, QStringLiteral("integration_connect")));
+    ASSERT_TRUE(waitFor([&] { return !m_notices->shown.isEmpty(); }, std::chrono::seconds(5)));
+    EXPECT_EQ(m_notices->shown, QStringList{failed}) << "no coordinator: the web page";
+
+    m_launchSucceeds = false;
+    registerCoordinator();
+    m_notices->shown.clear();
+    page = showPage(garminConfig());
+    tavrolo::testing::clickCentre(shown(page, QStringLiteral("integration_connect")));
+    ASSERT_TRUE(waitFor([&] { return !m_notices->shown.isEmpty(); }, std::chrono::seconds(5)));
+    EXPECT_EQ(m_notices->shown, QStringList{failed}) << "the native flow";
+    settleEvents();
+    EXPECT_EQ(buttonText(page, QStringLiteral("integration_connect")),
+              QStringLiteral("Connect with Garmin Connect Account"));
+    ASSERT_NE(shown(page, QStringLiteral("integration_connect")), nullptr);
+    EXPECT_TRUE(shown(page, QStringLiteral("integration_connect"))->isEnabled());
+    EXPECT_TRUE(
+        helpText(page).contains(OAuthHelper::webConnectUrl(QStringLiteral("garmin")).toString()));
 }
 
 /// A page controller that holds a history import, as the Garmin and Polar ones do.

@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace tavrolo::integrations {
 namespace {
 
@@ -176,6 +178,34 @@ TEST_F(IntervalsPageTest, WithOneEntryStoredThePageOffersToConnectAndItsSettings
     ASSERT_EQ(m_launcher->launched.size(), 1U);
     EXPECT_EQ(m_launcher->launched.front(),
               m_preset.siteUrl().resolved(QUrl(QStringLiteral("/settings"))));
+}
+
+// Where no keychain keeps the key, the page says the connection ends with the application.
+TEST_F(IntervalsPageTest, WithoutAKeychainThePageSaysTheConnectionLastsUntilTheApplicationCloses)
+{
+    const auto note = [this] {
+        auto *box = intervalsVisible(m_window, QStringLiteral("intervals-secret-until-exit"));
+        QStringList texts;
+        for (const QLabel *label : box ? box->findChildren<QLabel *>() : QList<QLabel *>{})
+            texts << label->text();
+        return texts.join(u' ');
+    };
+    showPage();
+    EXPECT_TRUE(note().isEmpty()) << "no store registered: nothing to say";
+
+    runtime::ServiceRegistry::instance().put<platform::SecureStore>(m_store);
+    store(QStringLiteral("key"), QStringLiteral("i1"));
+    showPage();
+    EXPECT_EQ(note(),
+              QStringLiteral("No keychain service is running on this computer, so this "
+                             "connection is kept only until Tavrolo closes."));
+    const auto boxes =
+        m_window->findChildren<QWidget *>(QStringLiteral("intervals-secret-until-exit"));
+    EXPECT_EQ(std::count_if(boxes.begin(),
+                            boxes.end(),
+                            [this](QWidget *box) { return box->isVisibleTo(m_window); }),
+              1)
+        << "said once";
 }
 
 TEST_F(IntervalsPageTest, TheDialogRefusesEmptyAndRefusedPairsAndStoresATrimmedOne)

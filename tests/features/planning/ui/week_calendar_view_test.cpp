@@ -8,9 +8,11 @@
 #include "features/planning/ui/template_assignment_dialog.h"
 #include "features/planning/ui/week_calendar_rules.h"
 #include "features/planning/ui/week_day_column.h"
+#include "navigation/session_openers.h"
 #include "planning_screens_fixture.h"
 #include "runtime/tasks.h"
 #include "support/await_task.h"
+#include "support/recording_navigator.h"
 #include "support/screenshots.h"
 #include "support/window_shots.h"
 
@@ -323,6 +325,50 @@ TEST_F(WeekCalendarViewTest, ACompletedSessionShowsOnlyWhereNoPlannedOneIs)
     ASSERT_NE(nine, nullptr);
     EXPECT_EQ(nine->findChild<query_widgets::TrainingSessionCalendarWidget *>(), nullptr);
     EXPECT_NE(nine->findChild<HoverableSessionWidget *>(), nullptr);
+}
+
+using tavrolo::testing::RecordingNavigator;
+
+// A completed session's block opens its session page, as the calendars do; without that page
+// it does not look pressable.
+TEST_F(WeekCalendarViewTest, ACompletedSessionOpensItsSessionPageOrIsNotPressable)
+{
+    RecordingNavigator navigator;
+    QStringList opened;
+    navigation::installTrainingSessionDetailsViews(
+        {.details = {}, .detailsById = [&opened](const QString &id) {
+             opened << id;
+             return new QWidget;
+         }});
+    const auto showRun = [&] {
+        const DateTime day = DateTime::local(2026, 3, wednesday);
+        CalendarTrainingByDay completed;
+        completed[day] = {weekCompletedAt(QStringLiteral("r-1"), 7, 10)};
+        const auto range = m_calendar->getVisibleDateRange();
+        m_calendar->setWeekViewSessions({}, completed, range.start, range.end);
+        (void)testing::waitFor([&] {
+            QWidget *cell = find(slotName(wednesday, 7));
+            return cell && cell->findChild<query_widgets::TrainingSessionCalendarWidget *>();
+        });
+        QWidget *cell = find(slotName(wednesday, 7));
+        return cell ? cell->findChild<query_widgets::TrainingSessionCalendarWidget *>() : nullptr;
+    };
+    showWeek();
+    auto *run = showRun();
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseClick(run, Qt::LeftButton, {}, run->rect().center());
+    settleEvents();
+    EXPECT_EQ(opened, QStringList{QStringLiteral("r-1")});
+    EXPECT_EQ(navigator.pages.size(), 1U);
+
+    navigation::installTrainingSessionDetailsViews({});
+    m_calendar->setWeekViewSessions(
+        {}, {}, m_calendar->getVisibleDateRange().start, m_calendar->getVisibleDateRange().end);
+    settleEvents();
+    run = showRun();
+    ASSERT_NE(run, nullptr);
+    EXPECT_NE(run->cursor().shape(), Qt::PointingHandCursor) << "nothing to open";
 }
 
 TEST_F(WeekCalendarViewTest, ClicksSelectBlocksAndModifiersAddToTheSelection)

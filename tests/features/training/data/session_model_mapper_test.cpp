@@ -366,19 +366,25 @@ TEST(SessionModelMapperTest, RowsWithoutRequiredTimesFail)
     EXPECT_EQ(mapOne(sessionRow("s1", 0, 60), {sub}, {}).sessions().size(), 1u);
 }
 
-TEST(SessionModelMapperTest, LapOutsideTheSamplesIsWarnedAbout)
+// Laps whose samples all fall outside them are told once for the session, with the count and
+// the first lap's detail.
+TEST(SessionModelMapperTest, LapsOutsideTheSamplesAreWarnedAboutOnce)
 {
     tavrolo::testing::LogCapture log;
     const auto samples = samplesFor("s1", {.hrSamples = series<std::int64_t>({{1000, 120}})});
     (void)mapOne(sessionRow("s1", 0, 60),
                  {subRow("sub", "s1", 0, 60)},
-                 {lapRow("lap", "s1", "sub", 0, 60)},
+                 {lapRow("lap", "s1", "sub", 0, 20),
+                  lapRow("lap2", "s1", "sub", 20, 40),
+                  lapRow("lap3", "s1", "sub", 40, 60)},
                  {},
                  &samples);
     const QStringList warnings = log.messages(logging::LogLevel::Warning);
     ASSERT_EQ(warnings.size(), 1);
-    EXPECT_TRUE(warnings.front().startsWith(QStringLiteral(
-        "[fromEntityLap] Samples filtered out by time range. lapId=lap, sessionId=s1")));
+    EXPECT_TRUE(warnings.front().startsWith(
+        QStringLiteral("[fromEntityLap] Samples filtered out by time range in 3 laps; first: "
+                       "lapId=lap, sessionId=s1")))
+        << warnings.front().toStdString();
     EXPECT_TRUE(warnings.front().endsWith(
         QStringLiteral("counts(before): pos=0, hr=1, dist=0 counts(after): pos=0, hr=0, dist=0")));
 }

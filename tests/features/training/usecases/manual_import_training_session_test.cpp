@@ -3,6 +3,8 @@
 #include "data/database/devices_table.h"
 #include "data/database/tavrolo_database.h"
 #include "data/database/training_sessions_table.h"
+#include "data/duckdb/duckdb_service.h"
+#include "features/training/data/session_samples_store.h"
 #include "features/training/model/training_session.h"
 #include "features/training/usecases/training_session_metric_steps.h"
 #include "runtime/service_registry.h"
@@ -29,6 +31,7 @@ using tavrolo::testing::awaitTask;
 const QString fenixRun = QStringLiteral("python-fitparse/garmin-fenix-5-run.fit");
 const QString multisport = QStringLiteral("python-fitparse/activity-large-fenxi2-multisport.fit");
 const QString monitoring = QStringLiteral("python-fitparse/MonitoringFile.fit");
+const QString workout = QStringLiteral("python-fitparse/WorkoutIndividualSteps.fit");
 const QString garminTcx = QStringLiteral("python-tcxparser/sup_activity_1.tcx");
 
 class RecordingNotices final : public ImportNotices
@@ -216,20 +219,72 @@ TEST_F(ManualImportTest, MultisportSessionOpensUnderItsType)
     EXPECT_EQ(m_opened->front().type(), "multisport");
 }
 
-TEST_F(ManualImportTest, FilesWithoutAnActivityAreSkippedWithoutAWord)
+// Every picked activity file ends in a notice: one that holds no activity or nothing at all
+// says so; what the picker could not have offered is passed over.
+TEST_F(ManualImportTest, FilesWithoutAnActivityEachSaySoAndStoreNothing)
 {
     TAVROLO_REQUIRE_FIXTURE(monitoring);
+    TAVROLO_REQUIRE_FIXTURE(workout);
     TAVROLO_REQUIRE_FIXTURE(fenixRun);
     importFiles(
         {recorded(monitoring, QStringLiteral("monitor.fit")),
          courseFile(),
          untypedFileIdOnly(),
+         recorded(workout, QStringLiteral("intervals.fit")),
          recorded(fenixRun, QStringLiteral("ride.gpx")),
          recorded(fenixRun, QStringLiteral("ride")),
          {QString(), tavrolo::testing::readFileBytes(tavrolo::testing::fixturePath(fenixRun))},
          {QStringLiteral("/picked/empty.fit"), QByteArray()}});
-    EXPECT_EQ(m_notices->messages(), std::vector<QString>({importing}));
+    const QString none = QString::fromLatin1(noActivityNotice);
+    EXPECT_EQ(m_notices->messages(),
+              std::vector<QString>({importing,
+                                    none + " (monitor.fit)",
+                                    none + " (course.fit)",
+                                    none + " (empty-device.fit)",
+                                    none + " (intervals.fit)",
+                                    QString::fromLatin1(emptyFileNotice) + " (empty.fit)"}));
+    for (std::size_t i = 1; i < m_notices->shown.size(); ++i)
+        EXPECT_EQ(m_notices->shown[i].kind, ImportNoticeKind::Info);
     EXPECT_TRUE(storedSessions().empty());
+}
+
+// A file stored whole already is not stored again and says so, with the way to its page.
+TEST_F(ManualImportTest, ASessionStoredWholeAlreadySaysItIsAlreadyImported)
+{
+    TAVROLO_REQUIRE_FIXTURE(fenixRun);
+    const auto store = std::make_shared<samplestore::DuckDBService>();
+    awaitTask(store->initialize());
+    m_registry.put<samplestore::AbstractDuckDbService>(store);
+    for (const char *name : {"ride.fit", "again.fit", "third.fit"})
+        m_picker->openFiles.emplace(std::vector{recorded(fenixRun, QString::fromLatin1(name))});
+    int saves = 0;
+    const auto counted = [&saves, this](SaveTrainingSessionParams params) {
+        ++saves;
+        return saveWith(m_useCase, std::move(params));
+    };
+    ManualImportServices withCheck = services(counted);
+    withCheck.isStoredWhole = storedWholeCheck(
+        std::shared_ptr<database::TavroloDatabase>(std::shared_ptr<void>(), &m_database),
+        m_registry);
+    awaitTask(manualImportTrainingSession(withCheck));
+    awaitTask(manualImportTrainingSession(withCheck));
+    EXPECT_EQ(m_notices->messages(),
+              std::vector<QString>(
+                  {importing, imported, importing, QString::fromLatin1(alreadyImportedNotice)}));
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(storedSessions().size(), 1U);
+    const ImportNotice &again = m_notices->shown.back();
+    EXPECT_EQ(again.actionLabel, "View Session");
+    again.onAction();
+    ASSERT_EQ(m_opened->size(), 1U);
+    EXPECT_EQ(m_opened->front().id(), storedSessions().front().id);
+
+    // Rows without their samples are not whole: that file is saved again.
+    awaitTask(deleteTrainingSessionSamples(store, storedSessions().front().id));
+    awaitTask(manualImportTrainingSession(withCheck));
+    EXPECT_EQ(saves, 2);
+    EXPECT_NE(m_notices->shown.back().message, QString::fromLatin1(alreadyImportedNotice));
+    awaitTask(store->close());
 }
 
 // A head unit's lap without times, a file without a file type, and a ride whose records left
@@ -244,8 +299,12 @@ TEST_F(ManualImportTest, RecordingsOfOtherDevicesImportAndTheirWarningsNameTheFi
          rideWithStrayRecord()});
     const std::string output = ::testing::internal::GetCapturedStdout();
 
-    EXPECT_EQ(m_notices->messages(),
-              std::vector<QString>({importing, imported, imported, imported}));
+    EXPECT_EQ(
+        m_notices->messages(),
+        std::vector<QString>({importing,
+                              imported,
+                              imported,
+                              imported + ". Left out 1 records stamped far outside the session"}));
     EXPECT_EQ(storedSessions().size(), 3U);
     EXPECT_EQ(log.messages(logging::LogLevel::Warning),
               QStringList{QStringLiteral("Manual import of stray.fit: Left out 1 records stamped "
@@ -266,10 +325,13 @@ TEST_F(ManualImportTest, TruncatedFileIsNamedInAnErrorAndTheNextFileStillImports
     ASSERT_EQ(shown.size(), 3U);
     EXPECT_EQ(shown[0].message, importing);
     EXPECT_EQ(shown[1].kind, ImportNoticeKind::Error);
-    EXPECT_TRUE(shown[1].message.startsWith("Could not import cut.fit: "))
-        << shown[1].message.toStdString();
+    // The user reads what happened; the decoder's words are in the log and the details.
+    EXPECT_EQ(shown[1].message, QString::fromLatin1(damagedFileNotice) + " (cut.fit)");
+    EXPECT_FALSE(shown[1].details.isEmpty());
     EXPECT_EQ(shown[2].message, imported);
-    EXPECT_TRUE(log.messages(logging::LogLevel::Error).join(u' ').contains(u"cut.fit"));
+    const QString errors = log.messages(logging::LogLevel::Error).join(u' ');
+    EXPECT_TRUE(errors.contains(u"cut.fit"));
+    EXPECT_TRUE(log.errors().contains(shown[1].details)) << log.errors().toStdString();
     EXPECT_EQ(storedSessions().size(), 1U);
 }
 

@@ -7,12 +7,14 @@
 #include "features/training/race/ui/show_race_results_dialog.h"
 #include "l10n/l10n.h"
 #include "logging/log_manager.h"
+#include "navigation/window_manager_controller.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
 #include "tavrolo_ui_library/kit/fitted_scroll_area.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
+#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/tavrolo_text_button.h"
 
 #include <QHBoxLayout>
@@ -251,10 +253,24 @@ QCoro::Task<void> showRaceResultsDialog(QWidget *context, std::optional<RaceResu
         co_return;
     }
     auto *dialog = new RaceResultsDialog({.prefill = std::move(prefill)});
+    // A page opened behind the dialog (a session from the palette) ends it: it would stay over
+    // the page the user went to.
+    if (const auto windows = runtime::ServiceRegistry::instance()
+                                 .tryFind<navigation::TavroloWindowManagerController>())
+        QObject::connect(&windows->windows(), &runtime::RxNotifier::changed, dialog, [dialog] {
+            kit::OverlayHost::finish(dialog, false);
+        });
     // Built before the await: GCC 12 destroys a temporary made inside a co_await expression
     // twice.
+    // A close button of its own: the list has no action that ends the dialog.
     kit::TavroloDialogOptions<bool> options{
-        .title = dialogTitle(), .maxWidth = dialogWidth, .barrierColor = QColor(0, 0, 0, 102)};
+        .title = dialogTitle(),
+        .actions =
+            std::vector<kit::TavroloDialogAction<bool>>{{l10n::L10n::pick(u"Close", u"Sulje"),
+                                                         false,
+                                                         kit::TavroloDialogActionStyle::Cancel}},
+        .maxWidth = dialogWidth,
+        .barrierColor = QColor(0, 0, 0, 102)};
     co_await kit::TavroloDialog::show<bool>(context, dialog, std::move(options));
 }
 

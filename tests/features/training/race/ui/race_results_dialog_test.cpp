@@ -2,6 +2,7 @@
 
 #include "fake_race_results_repository.h"
 #include "features/training/race/ui/show_race_results_dialog.h"
+#include "navigation/window_manager_controller.h"
 #include "runtime/service_registry.h"
 #include "support/await_task.h"
 #include "support/log_capture.h"
@@ -11,7 +12,9 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QLabel>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -224,6 +227,75 @@ TEST_F(RaceResultsDialogTest, TheFormOpenedFromTheListTakesItsHeight)
         << "form " << form->sizeHint().height() << ", shown " << area->viewport()->height();
     kit::OverlayHost::of(&window)->dismissAll();
     tavrolo::testing::settleEvents();
+}
+
+// The dialog ends with its own close button and with Escape, from the list and from the form.
+TEST_F(RaceResultsDialogTest, CloseAndEscapeEndTheDialog)
+{
+    m_repository->results = {race(QStringLiteral("10k"), 10000, 2700s, 2025)};
+    QWidget window;
+    window.resize(1440, 900);
+    window.show();
+    window.activateWindow();
+    auto *host = kit::OverlayHost::of(&window);
+    const auto dialog = [host] {
+        return host->findChild<QWidget *>(QStringLiteral("raceResultsDialog"));
+    };
+    const auto closeButton = [host] {
+        for (auto *button : host->findChildren<QAbstractButton *>()) {
+            if (button->isVisible() && button->text() == QStringLiteral("Close"))
+                return button;
+        }
+        return static_cast<QAbstractButton *>(nullptr);
+    };
+
+    openDetached(&window);
+    tavrolo::testing::settleEvents();
+    ASSERT_NE(dialog(), nullptr);
+    ASSERT_NE(closeButton(), nullptr);
+    press(closeButton());
+    tavrolo::testing::runFor(400);
+    EXPECT_EQ(dialog(), nullptr) << "closed by its button";
+
+    for (const bool inForm : {false, true}) {
+        SCOPED_TRACE(inForm ? "form" : "list");
+        openDetached(&window);
+        tavrolo::testing::settleEvents();
+        ASSERT_NE(dialog(), nullptr);
+        if (inForm) {
+            press(host->findChild<QWidget *>(QStringLiteral("raceAddButton")));
+            tavrolo::testing::runFor(300);
+        }
+        QWidget *focused = QApplication::focusWidget();
+        QTest::keyClick(focused ? focused : dialog(), Qt::Key_Escape);
+        tavrolo::testing::runFor(400);
+        EXPECT_EQ(dialog(), nullptr) << "closed by Escape";
+        host->dismissAll();
+        tavrolo::testing::settleEvents();
+    }
+}
+
+// A page opened behind the dialog, as a session page from the palette is, ends the dialog.
+TEST_F(RaceResultsDialogTest, APageOpenedBehindTheDialogEndsIt)
+{
+    const auto windows = std::make_shared<navigation::TavroloWindowManagerController>();
+    runtime::ServiceRegistry::instance().put(windows);
+    QWidget window;
+    window.resize(1440, 900);
+    window.show();
+    auto *host = kit::OverlayHost::of(&window);
+    openDetached(&window);
+    tavrolo::testing::settleEvents();
+    ASSERT_NE(host->findChild<QWidget *>(QStringLiteral("raceResultsDialog")), nullptr);
+    windows->windows().update([](auto &list) {
+        navigation::TavroloDetailViewWindow ride;
+        ride.id = QStringLiteral("window_1");
+        ride.title = QStringLiteral("Ride");
+        list.push_back(ride);
+    });
+    tavrolo::testing::runFor(400);
+    EXPECT_EQ(host->findChild<QWidget *>(QStringLiteral("raceResultsDialog")), nullptr);
+    runtime::ServiceRegistry::instance().remove<navigation::TavroloWindowManagerController>();
 }
 
 TEST_F(RaceResultsDialogTest, ScreenshotOfTheHistoryAndTheFormLightAndDark)

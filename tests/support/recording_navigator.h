@@ -1,0 +1,42 @@
+#pragma once
+
+#include "navigation/navigator.h"
+#include "tavrolo_ui_library/kit/overlay/surface_outcome.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+namespace tavrolo::testing {
+
+/// A phone-sized window's page stack that keeps what it is given, as the root navigator for its
+/// life: a test sees the pages a press opened.
+class RecordingNavigator final : public navigation::Navigator
+{
+public:
+    RecordingNavigator() { navigation::RootNavigatorKey::attach(this); }
+
+    ~RecordingNavigator() override { navigation::RootNavigatorKey::detach(this); }
+
+    [[nodiscard]] QSizeF mediaSize() const override { return {600, 800}; }
+
+    [[nodiscard]] QWidget *context() const override { return m_context.get(); }
+
+    std::shared_ptr<kit::SurfaceOutcome> push(QWidget *page) override
+    {
+        pages.emplace_back(page);
+        return std::make_shared<kit::SurfaceOutcome>();
+    }
+
+    [[nodiscard]] bool canPop() const override { return false; }
+
+    bool maybePop(std::any) override { return false; }
+
+    std::vector<std::unique_ptr<QWidget>> pages;
+
+private:
+    std::unique_ptr<QWidget> m_context = std::make_unique<QWidget>();
+};
+
+} // namespace tavrolo::testing
