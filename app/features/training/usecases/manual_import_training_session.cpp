@@ -4,6 +4,7 @@
 #include "data/database/tavrolo_database.h"
 #include "data/database/training_sessions_table.h"
 #include "features/training/data/queries/get_training_samples.h"
+#include "features/training/data/sessions_awaiting_samples.h"
 #include "features/training/fit_parser/fit_parser.h"
 #include "features/training/tcx/tcx_parser.h"
 #include "features/training/util/activity_file_format.h"
@@ -152,13 +153,16 @@ QCoro::Task<std::optional<QString>> importFile(ManualImportServices services,
     }
     if (!services.save)
         throw std::runtime_error("the session store is not open");
+    const bool completing = services.samplesMissing && services.samplesMissing(session.id());
     SaveTrainingSessionParams params{.session = session,
                                      .shouldOverride = format == ActivityFileFormat::Fit};
     const auto saved = co_await services.save(std::move(params));
     if (!saved)
         co_return failureMessage(saved.error());
-    services.notices->show(
-        sessionNotice(importedNotice, parsed.warnings, services.openSessionDetails, session));
+    services.notices->show(sessionNotice(completing ? completedNotice : importedNotice,
+                                         parsed.warnings,
+                                         services.openSessionDetails,
+                                         session));
     co_return std::nullopt;
 }
 
@@ -256,6 +260,8 @@ registeredManualImportServices(runtime::ServiceRegistry &registry,
             .openSessionDetails = std::move(openSessionDetails),
             .save = std::move(save),
             .isStoredWhole = std::move(isStoredWhole),
+            .samplesMissing =
+                [&registry](const QString &id) { return sessionSamplesMissing(registry, id); },
             .workers = registry.tryFind<runtime::WorkerPool>()};
 }
 

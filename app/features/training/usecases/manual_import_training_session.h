@@ -61,6 +61,8 @@ struct ImportNotice
 /// The import's own words for what it met.
 inline constexpr auto importedNotice = "Session imported successfully";
 inline constexpr auto alreadyImportedNotice = "This session is already imported";
+inline constexpr auto completedNotice =
+    "The samples this session was missing are stored: its charts are back";
 inline constexpr auto damagedFileNotice = "This file is damaged and could not be read";
 inline constexpr auto emptyFileNotice = "This file is empty: nothing was imported";
 inline constexpr auto noActivityNotice =
@@ -88,6 +90,8 @@ struct ManualImportServices
     /// Whether the session is stored already with all it holds (its rows and, when it has
     /// samples, its samples); none: never.
     std::function<QCoro::Task<bool>(TrainingSession)> isStoredWhole{};
+    /// Whether a stored session was found without its samples after a crash; none: never.
+    std::function<bool(const QString &sessionId)> samplesMissing{};
     /// Parses off the UI thread; none: on the calling thread.
     std::shared_ptr<runtime::WorkerPool> workers{};
 };

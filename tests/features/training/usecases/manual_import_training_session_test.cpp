@@ -5,6 +5,7 @@
 #include "data/database/training_sessions_table.h"
 #include "data/duckdb/duckdb_service.h"
 #include "features/training/data/session_samples_store.h"
+#include "features/training/data/sessions_awaiting_samples.h"
 #include "features/training/model/training_session.h"
 #include "features/training/usecases/training_session_metric_steps.h"
 #include "runtime/service_registry.h"
@@ -280,10 +281,17 @@ TEST_F(ManualImportTest, ASessionStoredWholeAlreadySaysItIsAlreadyImported)
     EXPECT_EQ(m_opened->front().id(), storedSessions().front().id);
 
     // Rows without their samples are not whole: that file is saved again.
-    awaitTask(deleteTrainingSessionSamples(store, storedSessions().front().id));
+    // A session the last start found without its samples says that the import completed it.
+    const QString id = storedSessions().front().id;
+    awaitTask(deleteTrainingSessionSamples(store, id));
+    m_registry.put(std::make_shared<SessionsMissingSamples>(std::vector<QString>{id}));
+    withCheck.samplesMissing = [this](const QString &sessionId) {
+        return sessionSamplesMissing(m_registry, sessionId);
+    };
     awaitTask(manualImportTrainingSession(withCheck));
     EXPECT_EQ(saves, 2);
-    EXPECT_NE(m_notices->shown.back().message, QString::fromLatin1(alreadyImportedNotice));
+    EXPECT_EQ(m_notices->shown.back().message, QString::fromLatin1(completedNotice));
+    EXPECT_FALSE(sessionSamplesMissing(m_registry, id));
     awaitTask(store->close());
 }
 
