@@ -932,17 +932,22 @@ void TrainingSessionDetails::addZones(QVBoxLayout *column)
         }
     };
     if (heartRate) {
-        addGraph(QStringLiteral("HEART RATE ZONES"),
-                 training_charts::ZoneGraphData::heartRate(
-                     session.duration(), session.hrDurationInZones(), athlete.heartRateZones));
+        addGraph(
+            QStringLiteral("HEART RATE ZONES"),
+            training_charts::ZoneGraphData::heartRate(
+                training_charts::measuredZoneTime(session.hrDurationInZones(), session.duration()),
+                session.hrDurationInZones(),
+                athlete.heartRateZones));
         column->addWidget(divider(slot));
     }
     if (pace) {
         addGraph(l10n::L10n::pick(u"Pace zones", u"Vauhtivyöhykkeet"),
-                 training_charts::ZoneGraphData::pace(session.duration(),
-                                                      athlete.usesMiles(),
-                                                      session.paceDurationInZones(),
-                                                      athlete.paceZones));
+                 training_charts::ZoneGraphData::pace(
+                     training_charts::measuredZoneTime(session.paceDurationInZones(),
+                                                       session.duration()),
+                     athlete.usesMiles(),
+                     session.paceDurationInZones(),
+                     athlete.paceZones));
     }
     column->addWidget(divider(slot));
 }

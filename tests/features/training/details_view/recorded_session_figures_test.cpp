@@ -5,12 +5,14 @@
 #include "data/duckdb/duckdb_service.h"
 #include "features/routes/ui/save_session_route.h"
 #include "features/training/charts/cumulative_hr_zone_notifier.h"
+#include "features/training/charts/zone_graph_rows.h"
 #include "features/training/data/athlete_settings.h"
 #include "features/training/data/queries/get_sessions.h"
 #include "features/training/data/save_training_session_use_case.h"
 #include "features/training/details_view/efficiency_loads.h"
 #include "features/training/details_view/metric_statistics.h"
 #include "features/training/details_view/session_hr_accumulation.h"
+#include "features/training/details_view/session_laps_table.h"
 #include "features/training/fit_parser/fit_parser.h"
 #include "features/training/model/training_session.h"
 #include "features/training/tcx/tcx_parser.h"
@@ -23,6 +25,7 @@
 #include "support/temp_app_folder.h"
 
 #include <QDirIterator>
+#include <QTableWidget>
 
 #include <gtest/gtest.h>
 
@@ -371,6 +374,76 @@ TEST_F(RecordedSessionFiguresTest, ARouteSavedFromASessionHasItsDistanceAndSport
                         file.stored.totalDistance(),
                         0.03 * file.stored.totalDistance());
         }
+    }
+}
+
+// The fenix 2 multisport file lists its first three laps under a summary leg of its first
+// hours and again under their own legs.
+constexpr const char *multisportFile = "activity-large-fenxi2-multisport.fit";
+
+TEST_F(RecordedSessionFiguresTest, AMultisportSessionListsEachLapOnceUnderItsOwnLeg)
+{
+    const TrainingSession &session = named(multisportFile).stored;
+    SessionLapsTable view(session, false, false);
+    auto *table = view.findChild<QTableWidget *>(QStringLiteral("laps_table"));
+    ASSERT_NE(table, nullptr);
+    QStringList lapNumbers;
+    QStringList headings;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        if (table->columnSpan(row, 0) > 1) {
+            headings << table->item(row, 0)->text();
+        } else {
+            lapNumbers << table->item(row, 0)->text();
+        }
+    }
+    EXPECT_EQ(lapNumbers,
+              QStringList({QStringLiteral("1"),
+                           QStringLiteral("2"),
+                           QStringLiteral("3"),
+                           QStringLiteral("4"),
+                           QStringLiteral("5"),
+                           QStringLiteral("6")}));
+    EXPECT_EQ(headings,
+              QStringList({QStringLiteral("Transition"),
+                           QStringLiteral("Running"),
+                           QStringLiteral("Transition"),
+                           QStringLiteral("Running"),
+                           QStringLiteral("Transition"),
+                           QStringLiteral("Cycling")}));
+    // A file of one sport keeps its plain rows.
+    SessionLapsTable ride(named("Edge810-Vector-2013-08-16-15-35-10.fit").stored, false, false);
+    auto *rideTable = ride.findChild<QTableWidget *>(QStringLiteral("laps_table"));
+    ASSERT_NE(rideTable, nullptr);
+    EXPECT_EQ(rideTable->rowCount(), 8);
+}
+
+TEST_F(RecordedSessionFiguresTest, AMultisportSessionsZoneSharesMakeTheWholeTimeWithHeartRate)
+{
+    const TrainingSession &session = named(multisportFile).stored;
+    const auto &zones = session.hrDurationInZones();
+    ASSERT_FALSE(zones.isEmpty());
+    const auto rows = training_charts::zoneGraphRows(
+        training_charts::ZoneGraphData::heartRate(
+            training_charts::measuredZoneTime(zones, session.duration()),
+            zones,
+            settings::AthleteSettings{}.heartRateZones),
+        false);
+    double percent = 0.0;
+    for (const auto &row : rows) {
+        percent += row.valueSuffix.value_or(QString()).remove(u'%').trimmed().toDouble();
+    }
+    EXPECT_NEAR(percent, 100.0, 2.0);
+}
+
+TEST_F(RecordedSessionFiguresTest, AltitudesBelowTheSeaAreShown)
+{
+    for (const TrainingSession *session :
+         {&named(multisportFile).parsed, &named(multisportFile).stored}) {
+        const auto rows = metricStatisticRows(*session, false);
+        const StatisticRow *altitude = rowOf(rows, "Altitude");
+        ASSERT_NE(altitude, nullptr);
+        EXPECT_EQ(altitude->min, QStringLiteral("-20")); // -19.6 m
+        EXPECT_EQ(altitude->max, QStringLiteral("721"));
     }
 }
 
