@@ -21,7 +21,7 @@ std::vector<LegLaps> lapsByLeg(const training::TrainingSession &session)
     const auto &legs = session.sessions();
     std::vector<LegLaps> out;
     for (std::size_t leg = 0; leg < legs.size(); ++leg) {
-        LegLaps entry{.legType = legs[leg].type(), .laps = {}};
+        LegLaps entry{.leg = leg, .legType = legs[leg].type(), .laps = {}};
         for (const training::Lap &lap : legs[leg].laps()) {
             // The lap stays here unless a shorter leg holds it, or an earlier one of the same
             // length does.

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <vector>
 
 namespace tavrolo::training {
@@ -16,6 +17,8 @@ namespace tavrolo::training_details_view {
 
 struct LegLaps
 {
+    /// The leg's place among the session's sub-sessions.
+    std::size_t leg = 0;
     /// The leg's sport as stored ("running", "transition").
     QString legType;
     std::vector<training::Lap> laps;

@@ -5,18 +5,22 @@
 #include "data/duckdb/duckdb_service.h"
 #include "features/routes/ui/save_session_route.h"
 #include "features/training/charts/cumulative_hr_zone_notifier.h"
+#include "features/training/charts/training_multi_value_single_graph.h"
 #include "features/training/charts/zone_graph_rows.h"
 #include "features/training/data/athlete_settings.h"
 #include "features/training/data/queries/get_sessions.h"
 #include "features/training/data/save_training_session_use_case.h"
 #include "features/training/details_view/efficiency_loads.h"
 #include "features/training/details_view/metric_statistics.h"
+#include "features/training/details_view/quick_trim_controller.h"
+#include "features/training/details_view/quick_trim_view.h"
 #include "features/training/details_view/session_hr_accumulation.h"
 #include "features/training/details_view/session_laps_table.h"
 #include "features/training/fit_parser/fit_parser.h"
 #include "features/training/model/training_session.h"
 #include "features/training/tcx/tcx_parser.h"
 #include "features/training/usecases/training_session_metric_steps.h"
+#include "runtime/clock.h"
 #include "runtime/service_registry.h"
 #include "support/await_task.h"
 #include "support/file_io.h"
@@ -444,6 +448,51 @@ TEST_F(RecordedSessionFiguresTest, AltitudesBelowTheSeaAreShown)
         ASSERT_NE(altitude, nullptr);
         EXPECT_EQ(altitude->min, QStringLiteral("-20")); // -19.6 m
         EXPECT_EQ(altitude->max, QStringLiteral("721"));
+    }
+}
+
+// A ride of 6:33:15 whose heart rate starts late and whose one lap starts with it.
+constexpr const char *lateHeartRateRide = "2019-02-17-062644-ELEMNT-297E-195-0.fit";
+
+TEST_F(RecordedSessionFiguresTest, TheTrimViewStartsFromTheWholeSessionItsPageShows)
+{
+    const struct
+    {
+        const char *file;
+        const char *original;
+    } cases[] = {{lateHeartRateRide, "06:33:15 • 78.94 km"},
+                 {multisportFile, "06:05:07 • 69.83 km"},
+                 {"Edge810-Vector-2013-08-16-15-35-10.fit", "01:18:20 • 41.34 km"}};
+
+    for (const auto &file : cases) {
+        SCOPED_TRACE(file.file);
+        QuickTrimController trim(named(file.file).stored, runtime::Clock::shared(), nullptr);
+        EXPECT_EQ(trim.originalText(), QString::fromUtf8(file.original));
+        EXPECT_EQ(trim.afterTrimText(), trim.originalText()) << "the whole range selected";
+        trim.setRange(0.0, 0.5);
+        const double half = trim.afterTrimText().section(u' ', 2, 2).toDouble();
+        const double whole = trim.originalText().section(u' ', 2, 2).toDouble();
+        EXPECT_GT(half, 0.2 * whole);
+        EXPECT_LT(half, whole);
+    }
+}
+
+// The trim view's chart opens on the series and axes of the session page's chart, not on every
+// series with the distance's metres beside them.
+TEST_F(RecordedSessionFiguresTest, TheTrimChartDrawsTheSeriesTheSessionPageOpensWith)
+{
+    const TrainingSession &ride = named(lateHeartRateRide).stored;
+    QuickTrimView view(ride, {}, s->registry);
+    auto *chart = view.findChild<training_charts::TrainingMultiValueSingleGraph *>(
+        QStringLiteral("trim_chart"));
+    ASSERT_NE(chart, nullptr);
+    QStringList names;
+    for (const auto &series : chart->seriesConfigs()) {
+        names << series.name;
+    }
+    EXPECT_EQ(names.size(), 2) << names.join(u',').toStdString();
+    for (const auto &series : chart->seriesConfigs()) {
+        EXPECT_FALSE(series.name.contains(QStringLiteral("istance"))) << series.name.toStdString();
     }
 }
 
