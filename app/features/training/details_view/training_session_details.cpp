@@ -31,6 +31,7 @@
 #include "features/training/details_view/session_metadata_header.h"
 #include "features/training/details_view/session_page_layout.h"
 #include "features/training/details_view/session_section_factory.h"
+#include "features/training/details_view/session_sport_predicates.h"
 #include "features/training/details_view/session_tag_chips.h"
 #include "features/training/details_view/session_trim_view.h"
 #include "features/training/details_view/template_graph_factory.h"
@@ -908,7 +909,7 @@ void TrainingSessionDetails::addZones(QVBoxLayout *column)
     const auto &controller = *m_lease.controller();
     const training::TrainingSession &session = controller.session();
     const bool heartRate = hasHeartRateZoneTimes(session) || !session.hrDurationInZones().isEmpty();
-    const bool pace = !session.paceDurationInZones().isEmpty();
+    const bool pace = !session.paceDurationInZones().isEmpty() && showsPaceZones(session);
     if (!heartRate && !pace) {
         return;
     }

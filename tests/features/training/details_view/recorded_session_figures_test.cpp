@@ -496,5 +496,24 @@ TEST_F(RecordedSessionFiguresTest, TheTrimChartDrawsTheSeriesTheSessionPageOpens
     }
 }
 
+// The ride's one lap holds its 44 minutes of stops: the laps table reads the lap's own
+// average, as the statistics read the session's.
+TEST_F(RecordedSessionFiguresTest, TheLapsAndTheStatisticsGiveOneAverageSpeed)
+{
+    const TrainingSession &ride = named(lateHeartRateRide).stored;
+    const auto rows = metricStatisticRows(ride, false);
+    const StatisticRow *speed = rowOf(rows, "Speed");
+    ASSERT_NE(speed, nullptr);
+    EXPECT_EQ(speed->average, QStringLiteral("21.1"));
+    SessionLapsTable view(ride, false, false);
+    auto *table = view.findChild<QTableWidget *>(QStringLiteral("laps_table"));
+    ASSERT_NE(table, nullptr);
+    const auto column =
+        static_cast<int>(view.visibleColumnIds().indexOf(QStringLiteral("avgSpeed")));
+    ASSERT_GE(column, 0);
+    ASSERT_EQ(table->rowCount(), 1);
+    EXPECT_EQ(table->item(0, column)->text(), speed->average);
+}
+
 } // namespace
 } // namespace tavrolo::training_details_view
