@@ -6,6 +6,7 @@
 #include "shell/navigation/sidebar_item_widget.h"
 #include "shell/navigation/window_manager_controller.h"
 #include "shell/tavrolo_app.h"
+#include "shell/theme_controller.h"
 #include "support/screenshots.h"
 #include "tavrolo_ui_library/kit/choice/segmented_control_base.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
@@ -19,6 +20,7 @@
 #include <QListView>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -448,6 +450,29 @@ void dismissOverlays()
     if (auto *host = kit::OverlayHost::of(RunningApp::instance().window()))
         host->dismissAll();
     idle(300ms);
+}
+
+bool setDarkTheme(bool dark)
+{
+    const auto theme = runtime::ServiceRegistry::instance().find<shell::ThemeController>();
+    if (theme->isDarkMode()() != dark)
+        click(visibleWidget(QStringLiteral("themeToggle")));
+    return waitUntil([&] { return theme->isDarkMode()() == dark; }, 3s);
+}
+
+void scrollToTop(QWidget *widget)
+{
+    if (!widget)
+        return;
+    for (QWidget *at = widget->parentWidget(); at; at = at->parentWidget()) {
+        auto *scroll = qobject_cast<QScrollArea *>(at);
+        if (!scroll || !scroll->widget() || !scroll->widget()->isAncestorOf(widget))
+            continue;
+        const int y = widget->mapTo(scroll->widget(), QPoint(0, 0)).y();
+        scroll->verticalScrollBar()->setValue(std::max(0, y - 16));
+        idle(300ms);
+        return;
+    }
 }
 
 QString shoot(const QString &name)

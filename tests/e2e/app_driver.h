@@ -112,6 +112,12 @@ void closeDetailWindows();
 /// Closes every overlay of the main window (dialogs, menus, the palette).
 void dismissOverlays();
 
+/// Switches the theme with the top bar's toggle, as a user does; false when it did not turn.
+bool setDarkTheme(bool dark);
+
+/// Scrolls the page holding `widget` so that it stands near the top of its scroll area.
+void scrollToTop(QWidget *widget);
+
 /// Grabs the main window into "e2e/<name>.png" under the build's screenshot folder; returns
 /// the path.
 QString shoot(const QString &name);

@@ -209,20 +209,6 @@ QLabel *labelReading(QWidget *root, const QString &text)
     return nullptr;
 }
 
-// Scrolls the page holding `widget` so that it stands near the top of the window.
-void scrollToTop(QWidget *widget)
-{
-    for (QWidget *at = widget->parentWidget(); at; at = at->parentWidget()) {
-        auto *scroll = qobject_cast<QScrollArea *>(at);
-        if (!scroll || !scroll->widget() || !scroll->widget()->isAncestorOf(widget))
-            continue;
-        const int y = widget->mapTo(scroll->widget(), QPoint(0, 0)).y();
-        scroll->verticalScrollBar()->setValue(std::max(0, y - 16));
-        idle(300ms);
-        return;
-    }
-}
-
 class Journey : public ::testing::Test
 {
 protected:
@@ -1466,14 +1452,6 @@ TEST_F(Journey, TheWidgetEditorOffersMetricsAndChoicesInWords)
         EXPECT_TRUE(rawNamesAmong(popup).isEmpty());
         shoot(QStringLiteral("11-calendar-day"));
     }
-}
-
-bool setDarkTheme(bool dark)
-{
-    const auto theme = runtime::ServiceRegistry::instance().find<shell::ThemeController>();
-    if (theme->isDarkMode()() != dark)
-        click(visibleWidget(QStringLiteral("themeToggle")));
-    return waitUntil([&] { return theme->isDarkMode()() == dark; }, 3s);
 }
 
 // Light, every screen of the journeys is shot again and every label must stand out.
