@@ -1,6 +1,8 @@
 // A user imports recorded sessions and reads their figures: a multisport race, a ride with
-// power and a ride with long stops, the last one trimmed.
+// power and a ride with long stops, the last one trimmed and saved as a route.
 #include "common_components/query_widgets/bar_list/tavrolo_bar_row_list.h"
+#include "features/routes/ui/my_routes_rules.h"
+#include "features/routes/ui/route_list_tile.h"
 #include "features/training/charts/zone_graph.h"
 #include "features/training/details_view/quick_trim_controller.h"
 #include "features/training/details_view/quick_trim_view.h"
@@ -295,6 +297,57 @@ TEST_F(SessionFiguresJourney, TheTrimViewReadsTheWholeRideAndTheDistanceKept)
     idle(800ms);
     EXPECT_EQ(sessionPanel->width(), widthBefore) << "the session page takes its place back";
     shoot(QStringLiteral("session-figures-trim-cancelled"));
+}
+
+// The My Routes list, opened from the sidebar's Explore group.
+bool showMyRoutes()
+{
+    if (!sidebarEntry(QStringLiteral("My Routes")))
+        click(sidebarEntry(QStringLiteral("Explore")));
+    QWidget *entry = nullptr;
+    if (!waitUntil([&] { return (entry = sidebarEntry(QStringLiteral("My Routes"))); }, 3s))
+        return false;
+    click(entry);
+    return waitForWidget(QStringLiteral("myRoutesListPage")) != nullptr;
+}
+
+routes::RouteListTile *listedRoute(const QString &name)
+{
+    for (auto *tile : RunningApp::instance().window()->findChildren<routes::RouteListTile *>()) {
+        if (tile->isVisible() && tile->route().name == name)
+            return tile;
+    }
+    return nullptr;
+}
+
+TEST_F(SessionFiguresJourney, ARouteSavedFromTheRideReadsTheRidesDistanceAndClimb)
+{
+    TAVROLO_REQUIRE_FIXTURE(rideWithStops);
+    ASSERT_NE(importAndOpen(rideWithStops), nullptr) << describeVisible();
+    QWidget *save = waitForWidget(QStringLiteral("Save as My Route"));
+    ASSERT_NE(save, nullptr) << describeVisible();
+    click(save);
+    QWidget *name = waitForWidget(QStringLiteral("route-name-field"));
+    ASSERT_NE(name, nullptr) << describeVisible();
+    typeInto(name, QStringLiteral("Sunday long ride"));
+    const NoticeRecorder notices;
+    click(visibleWidget(QStringLiteral("route-save-confirm")));
+    ASSERT_TRUE(
+        notices.waitFor(QStringLiteral("Route saved: \"Sunday long ride\" saved to My Routes")))
+        << notices.notices().join(u'\n').toStdString();
+    closeDetailWindows();
+
+    ASSERT_TRUE(showMyRoutes());
+    routes::RouteListTile *tile = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&] { return (tile = listedRoute(QStringLiteral("Sunday long ride"))); }));
+    // The tile's line, as it paints it: the ride's 78.94 km and 185 m, not 81.2 km and 401 m.
+    const QString line = routes::routeInformationLine(tile->route());
+    EXPECT_TRUE(line.contains(QStringLiteral("78.9"))) << line.toStdString();
+    EXPECT_TRUE(line.contains(QStringLiteral("↑185 m"))) << line.toStdString();
+    idle(800ms);
+    shootBothThemes(QStringLiteral("route-from-the-ride"));
+    click(sidebarEntry(QStringLiteral("Home")));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // with the session they describe.
 #include "data/database/tavrolo_database.h"
 #include "data/duckdb/duckdb_service.h"
+#include "features/routes/ui/my_routes_rules.h"
 #include "features/routes/ui/save_session_route.h"
 #include "features/training/charts/cumulative_hr_zone_notifier.h"
 #include "features/training/charts/training_multi_value_single_graph.h"
@@ -353,6 +354,10 @@ TEST_F(RecordedSessionFiguresTest, TheEvenSplitsHalvesAddUpToTheSession)
     EXPECT_NEAR(static_cast<double>(split->firstHalfDuration.count()) / 1e6, 15438.0, 2.0);
 }
 
+// A ride of 6:33:15 with 44 minutes of stops, whose heart rate starts late and whose one lap
+// starts with it.
+constexpr const char *lateHeartRateRide = "2019-02-17-062644-ELEMNT-297E-195-0.fit";
+
 // A route saved from a ride, opened from the import or from the stores, has the session's
 // sport as the stores read it and, where the track moves, about the session's distance.
 TEST_F(RecordedSessionFiguresTest, ARouteSavedFromASessionHasItsDistanceAndSport)
@@ -377,7 +382,23 @@ TEST_F(RecordedSessionFiguresTest, ARouteSavedFromASessionHasItsDistanceAndSport
             EXPECT_NEAR(route.value().totalDistance.value_or(0.0),
                         file.stored.totalDistance(),
                         0.03 * file.stored.totalDistance());
+            if (file.stored.ascentTotal() > 0.0) {
+                EXPECT_NEAR(route.value().elevationGain.value_or(0.0),
+                            file.stored.ascentTotal(),
+                            0.01);
+            }
         }
+    }
+    // The ride of 78.94 km and 185 m: its route reads the same, not 81.2 km and 401 m.
+    for (const TrainingSession *session :
+         {&named(lateHeartRateRide).parsed, &named(lateHeartRateRide).stored}) {
+        const tavrolo::testing::LogCapture quiet;
+        const auto route = awaitTask(
+            routes::saveRouteFromSession(s->database, s->store, QStringLiteral("route"), *session));
+        ASSERT_TRUE(route.isSuccess());
+        EXPECT_NEAR(route.value().totalDistance.value_or(0.0), session->totalDistance(), 0.01);
+        EXPECT_TRUE(routes::routeInformationLine(route.value()).contains(QStringLiteral("↑185 m")))
+            << routes::routeInformationLine(route.value()).toStdString();
     }
 }
 
@@ -450,9 +471,6 @@ TEST_F(RecordedSessionFiguresTest, AltitudesBelowTheSeaAreShown)
         EXPECT_EQ(altitude->max, QStringLiteral("721"));
     }
 }
-
-// A ride of 6:33:15 whose heart rate starts late and whose one lap starts with it.
-constexpr const char *lateHeartRateRide = "2019-02-17-062644-ELEMNT-297E-195-0.fit";
 
 TEST_F(RecordedSessionFiguresTest, TheTrimViewStartsFromTheWholeSessionItsPageShows)
 {
