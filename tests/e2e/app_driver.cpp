@@ -1,5 +1,6 @@
 #include "tests/e2e/app_driver.h"
 
+#include "features/routes/ui/route_list_tile.h"
 #include "runtime/service_registry.h"
 #include "shell/app_entry.h"
 #include "shell/main_window.h"
@@ -473,6 +474,26 @@ void scrollToTop(QWidget *widget)
         idle(300ms);
         return;
     }
+}
+
+bool openMyRoutes()
+{
+    if (!sidebarEntry(QStringLiteral("My Routes")))
+        click(sidebarEntry(QStringLiteral("Explore")));
+    QWidget *entry = nullptr;
+    if (!waitUntil([&] { return (entry = sidebarEntry(QStringLiteral("My Routes"))); }, 3s))
+        return false;
+    click(entry);
+    return waitForWidget(QStringLiteral("myRoutesListPage")) != nullptr;
+}
+
+routes::RouteListTile *routeTile(const QString &name)
+{
+    for (auto *tile : RunningApp::instance().window()->findChildren<routes::RouteListTile *>()) {
+        if (tile->isVisible() && tile->route().name == name)
+            return tile;
+    }
+    return nullptr;
 }
 
 QString shoot(const QString &name)

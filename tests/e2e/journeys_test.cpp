@@ -459,26 +459,6 @@ TEST_F(Journey, ADashboardGoesOutAsJsonIsRenamedComesBackInAndIsDeleted)
                            QStringLiteral("default")}));
 }
 
-bool openMyRoutes()
-{
-    if (!sidebarEntry(QStringLiteral("My Routes")))
-        click(sidebarEntry(QStringLiteral("Explore")));
-    QWidget *entry = nullptr;
-    if (!waitUntil([&] { return (entry = sidebarEntry(QStringLiteral("My Routes"))); }, 3s))
-        return false;
-    click(entry);
-    return waitForWidget(QStringLiteral("myRoutesListPage")) != nullptr;
-}
-
-routes::RouteListTile *routeTile(const QString &name)
-{
-    for (auto *tile : RunningApp::instance().window()->findChildren<routes::RouteListTile *>()) {
-        if (tile->isVisible() && tile->route().name == name)
-            return tile;
-    }
-    return nullptr;
-}
-
 QStringList routeNames()
 {
     QStringList names;

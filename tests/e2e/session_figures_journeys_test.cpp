@@ -299,27 +299,6 @@ TEST_F(SessionFiguresJourney, TheTrimViewReadsTheWholeRideAndTheDistanceKept)
     shoot(QStringLiteral("session-figures-trim-cancelled"));
 }
 
-// The My Routes list, opened from the sidebar's Explore group.
-bool showMyRoutes()
-{
-    if (!sidebarEntry(QStringLiteral("My Routes")))
-        click(sidebarEntry(QStringLiteral("Explore")));
-    QWidget *entry = nullptr;
-    if (!waitUntil([&] { return (entry = sidebarEntry(QStringLiteral("My Routes"))); }, 3s))
-        return false;
-    click(entry);
-    return waitForWidget(QStringLiteral("myRoutesListPage")) != nullptr;
-}
-
-routes::RouteListTile *listedRoute(const QString &name)
-{
-    for (auto *tile : RunningApp::instance().window()->findChildren<routes::RouteListTile *>()) {
-        if (tile->isVisible() && tile->route().name == name)
-            return tile;
-    }
-    return nullptr;
-}
-
 TEST_F(SessionFiguresJourney, ARouteSavedFromTheRideReadsTheRidesDistanceAndClimb)
 {
     TAVROLO_REQUIRE_FIXTURE(rideWithStops);
@@ -337,10 +316,9 @@ TEST_F(SessionFiguresJourney, ARouteSavedFromTheRideReadsTheRidesDistanceAndClim
         << notices.notices().join(u'\n').toStdString();
     closeDetailWindows();
 
-    ASSERT_TRUE(showMyRoutes());
+    ASSERT_TRUE(openMyRoutes());
     routes::RouteListTile *tile = nullptr;
-    ASSERT_TRUE(
-        waitUntil([&] { return (tile = listedRoute(QStringLiteral("Sunday long ride"))); }));
+    ASSERT_TRUE(waitUntil([&] { return (tile = routeTile(QStringLiteral("Sunday long ride"))); }));
     // The tile's line, as it paints it: the ride's 78.94 km and 185 m, not 81.2 km and 401 m.
     const QString line = routes::routeInformationLine(tile->route());
     EXPECT_TRUE(line.contains(QStringLiteral("78.9"))) << line.toStdString();

@@ -383,9 +383,8 @@ TEST_F(RecordedSessionFiguresTest, ARouteSavedFromASessionHasItsDistanceAndSport
                         file.stored.totalDistance(),
                         0.03 * file.stored.totalDistance());
             if (file.stored.ascentTotal() > 0.0) {
-                EXPECT_NEAR(route.value().elevationGain.value_or(0.0),
-                            file.stored.ascentTotal(),
-                            0.01);
+                EXPECT_NEAR(
+                    route.value().elevationGain.value_or(0.0), file.stored.ascentTotal(), 0.01);
             }
         }
     }
