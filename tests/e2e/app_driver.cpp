@@ -1,11 +1,13 @@
 #include "tests/e2e/app_driver.h"
 
+#include "features/routes/ui/route_list_tile.h"
 #include "navigation/sidebar_item_widget.h"
 #include "navigation/window_manager_controller.h"
 #include "runtime/service_registry.h"
 #include "shell/app_entry.h"
 #include "shell/main_window.h"
 #include "shell/tavrolo_app.h"
+#include "shell/theme_controller.h"
 #include "support/screenshots.h"
 #include "tavrolo_ui_library/kit/choice/segmented_control_base.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
@@ -19,6 +21,7 @@
 #include <QListView>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -472,6 +475,49 @@ void dismissOverlays()
     if (auto *host = kit::OverlayHost::of(RunningApp::instance().window()))
         host->dismissAll();
     idle(300ms);
+}
+
+bool setDarkTheme(bool dark)
+{
+    const auto theme = runtime::ServiceRegistry::instance().find<shell::ThemeController>();
+    if (theme->isDarkMode()() != dark)
+        click(visibleWidget(QStringLiteral("themeToggle")));
+    return waitUntil([&] { return theme->isDarkMode()() == dark; }, 3s);
+}
+
+void scrollToTop(QWidget *widget)
+{
+    if (!widget)
+        return;
+    for (QWidget *at = widget->parentWidget(); at; at = at->parentWidget()) {
+        auto *scroll = qobject_cast<QScrollArea *>(at);
+        if (!scroll || !scroll->widget() || !scroll->widget()->isAncestorOf(widget))
+            continue;
+        const int y = widget->mapTo(scroll->widget(), QPoint(0, 0)).y();
+        scroll->verticalScrollBar()->setValue(std::max(0, y - 16));
+        idle(300ms);
+        return;
+    }
+}
+
+bool openMyRoutes()
+{
+    if (!sidebarEntry(QStringLiteral("My Routes")))
+        click(sidebarEntry(QStringLiteral("Explore")));
+    QWidget *entry = nullptr;
+    if (!waitUntil([&] { return (entry = sidebarEntry(QStringLiteral("My Routes"))); }, 3s))
+        return false;
+    click(entry);
+    return waitForWidget(QStringLiteral("myRoutesListPage")) != nullptr;
+}
+
+routes::RouteListTile *routeTile(const QString &name)
+{
+    for (auto *tile : RunningApp::instance().window()->findChildren<routes::RouteListTile *>()) {
+        if (tile->isVisible() && tile->route().name == name)
+            return tile;
+    }
+    return nullptr;
 }
 
 QString shoot(const QString &name)

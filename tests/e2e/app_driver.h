@@ -14,6 +14,10 @@ namespace tavrolo::shell {
 class MainWindow;
 }
 
+namespace tavrolo::routes {
+class RouteListTile;
+}
+
 namespace tavrolo::e2e {
 
 using namespace std::chrono_literals;
@@ -115,6 +119,18 @@ void closeDetailWindows();
 
 /// Closes every overlay of the main window (dialogs, menus, the palette).
 void dismissOverlays();
+
+/// Switches the theme with the top bar's toggle, as a user does; false when it did not turn.
+bool setDarkTheme(bool dark);
+
+/// Scrolls the page holding `widget` so that it stands near the top of its scroll area.
+void scrollToTop(QWidget *widget);
+
+/// Opens My Routes from the sidebar's Explore group; false when its list did not show.
+bool openMyRoutes();
+
+/// The visible tile of the saved route named so in My Routes, or null.
+[[nodiscard]] routes::RouteListTile *routeTile(const QString &name);
 
 /// Grabs the main window into "e2e/<name>.png" under the build's screenshot folder; returns
 /// the path.

@@ -209,20 +209,6 @@ QLabel *labelReading(QWidget *root, const QString &text)
     return nullptr;
 }
 
-// Scrolls the page holding `widget` so that it stands near the top of the window.
-void scrollToTop(QWidget *widget)
-{
-    for (QWidget *at = widget->parentWidget(); at; at = at->parentWidget()) {
-        auto *scroll = qobject_cast<QScrollArea *>(at);
-        if (!scroll || !scroll->widget() || !scroll->widget()->isAncestorOf(widget))
-            continue;
-        const int y = widget->mapTo(scroll->widget(), QPoint(0, 0)).y();
-        scroll->verticalScrollBar()->setValue(std::max(0, y - 16));
-        idle(300ms);
-        return;
-    }
-}
-
 class Journey : public ::testing::Test
 {
 protected:
@@ -471,26 +457,6 @@ TEST_F(Journey, ADashboardGoesOutAsJsonIsRenamedComesBackInAndIsDeleted)
               QStringList({QStringLiteral("Cycling dashboard"),
                            QStringLiteral("Lanes"),
                            QStringLiteral("default")}));
-}
-
-bool openMyRoutes()
-{
-    if (!sidebarEntry(QStringLiteral("My Routes")))
-        click(sidebarEntry(QStringLiteral("Explore")));
-    QWidget *entry = nullptr;
-    if (!waitUntil([&] { return (entry = sidebarEntry(QStringLiteral("My Routes"))); }, 3s))
-        return false;
-    click(entry);
-    return waitForWidget(QStringLiteral("myRoutesListPage")) != nullptr;
-}
-
-routes::RouteListTile *routeTile(const QString &name)
-{
-    for (auto *tile : RunningApp::instance().window()->findChildren<routes::RouteListTile *>()) {
-        if (tile->isVisible() && tile->route().name == name)
-            return tile;
-    }
-    return nullptr;
 }
 
 QStringList routeNames()
@@ -1468,14 +1434,6 @@ TEST_F(Journey, TheWidgetEditorOffersMetricsAndChoicesInWords)
         EXPECT_TRUE(rawNamesAmong(popup).isEmpty());
         shoot(QStringLiteral("11-calendar-day"));
     }
-}
-
-bool setDarkTheme(bool dark)
-{
-    const auto theme = runtime::ServiceRegistry::instance().find<shell::ThemeController>();
-    if (theme->isDarkMode()() != dark)
-        click(visibleWidget(QStringLiteral("themeToggle")));
-    return waitUntil([&] { return theme->isDarkMode()() == dark; }, 3s);
 }
 
 // Light, every screen of the journeys is shot again and every label must stand out.

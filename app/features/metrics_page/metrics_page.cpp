@@ -109,6 +109,14 @@ QCoro::Task<void> saveView(QPointer<QWidget> page,
 {
     auto task = controller->saveCurrentView(name);
     const bool stored = co_await std::move(task);
+    // The page shows the view it has just saved: the box names it, its update and delete act
+    // on it.
+    if (stored) {
+        const auto &views = controller->savedViews();
+        const auto saved = std::ranges::find(views, name.trimmed(), &SavedView::name);
+        if (saved != views.end())
+            controller->selectedSavedView.set(*saved);
+    }
     if (!dialog)
         co_return;
     kit::OverlayHost::finish(dialog, true);

@@ -88,6 +88,30 @@ TEST(SimpleGraphChartTest, BottomLabelsAreThinnedToTheWidth)
     EXPECT_EQ(labelledIndexes(seven, SimpleGraphType::Bar, 200), (std::vector<int>{0, 3, 6}));
 }
 
+// A low trend chart of one session, "Feb 17 2019" under its one point: the label lies flat
+// inside the chart, not slanted and cut at its left edge; crowded labels still slant.
+TEST(SimpleGraphChartTest, XLabelsLieFlatWhereTheyFit)
+{
+    const auto measure = [](const QString &text) {
+        return 30.0 * static_cast<double>(text.size());
+    };
+    const auto labelOf = [&](const SimpleGraphData &data, double width) {
+        const auto canvas = simpleGraphCanvasData(data,
+                                                  SimpleGraphType::Line,
+                                                  *simpleGraphScale(data, SimpleGraphType::Line),
+                                                  simpleGraphPlainText,
+                                                  width,
+                                                  {.measureText = measure});
+        return canvas.titles.bottom.labelBuilder(0.0, {});
+    };
+    const auto one = labelOf(simpleSeries({1.2}), 300);
+    EXPECT_EQ(one.angle, 0.0);
+    EXPECT_TRUE(one.fitInside);
+    EXPECT_EQ(labelOf(simpleSeries({1.2, 1.3, 1.1}), 400).angle, 0.0);
+    std::vector<std::optional<double>> many(60, 1.0);
+    EXPECT_NE(labelOf(simpleSeries(many), 200).angle, 0.0);
+}
+
 TEST(SimpleGraphChartTest, LineRangeAndHoverSpanEveryPointAfterAGap)
 {
     const SimpleGraphData data = simpleSeries({1.0, std::nullopt, 3.0, 4.0});

@@ -296,6 +296,12 @@ TEST_F(MetricsPageScreenTest, TheSaveDialogStaysOpenOnABlankNameAndSavesATrimmed
     EXPECT_EQ(m_views->views.front().name, "Long rides");
     EXPECT_FALSE(shown(m_window.get(), "metrics-save-dialog"));
     EXPECT_EQ(toastText(m_window.get()), "View saved as Long rides");
+    // The box names the view just saved, not "Select view".
+    settleEvents();
+    auto *dropdown = named<kit::DropdownButtonBase>(&page, "metrics-view-dropdown");
+    ASSERT_NE(dropdown, nullptr);
+    EXPECT_EQ(dropdown->shownText(), "Long rides");
+    EXPECT_TRUE(shown(&page, "metrics-update-view"));
 }
 
 TEST_F(MetricsPageScreenTest, AddingToADashboardNeedsOneAndAFailureKeepsTheDialogOpen)

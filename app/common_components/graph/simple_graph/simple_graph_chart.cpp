@@ -37,17 +37,50 @@ QString valueText(double value)
 chart_core::ChartLabelBuilder bottomLabels(const SimpleGraphData &data,
                                            SimpleGraphType type,
                                            int stride,
-                                           const SimpleGraphXFormatter &format)
+                                           const SimpleGraphXFormatter &format,
+                                           bool slanted)
 {
-    return [data, type, stride, format](double value, const chart_core::ChartTitleMeta &) {
+    return [data, type, stride, format, slanted](double value, const chart_core::ChartTitleMeta &) {
         const auto index = pointIndexAt(data, value);
         const auto count = static_cast<int>(data.list().size());
         if (!index || (type == SimpleGraphType::Bar && !simpleBarLabelShown(*index, count, stride)))
             return chart_core::ChartAxisLabel{};
-        return chart_core::ChartAxisLabel{.text = format(data.list()[*index].x),
-                                          .angle = -std::numbers::pi / 4,
-                                          .offsetY = bottomLabelOffset};
+        const QString text = format(data.list()[*index].x);
+        if (!slanted)
+            return chart_core::ChartAxisLabel{.text = text, .fitInside = true};
+        return chart_core::ChartAxisLabel{
+            .text = text, .angle = -std::numbers::pi / 4, .offsetY = bottomLabelOffset};
     };
+}
+
+double widestXLabel(const SimpleGraphData &data,
+                    const SimpleGraphXFormatter &format,
+                    const std::function<double(const QString &)> &measure)
+{
+    double widest = 0;
+    for (const SimpleGraphDataPoint &point : data.list())
+        widest = std::max(widest, measure(format(point.x)));
+    return widest;
+}
+
+// The x labels lie flat when each fits the room to the next one shown; only crowded ones are
+// slanted, which a low chart would clip.
+bool slantedXLabels(const SimpleGraphData &data,
+                    SimpleGraphType type,
+                    const SimpleGraphXFormatter &format,
+                    const std::function<double(const QString &)> &measure,
+                    double chartWidth,
+                    int stride)
+{
+    if (!measure)
+        return true;
+    const auto count = static_cast<double>(data.list().size());
+    const double plotWidth = chartWidth - simpleGraphLeftReserved - 12;
+    const double gaps = type == SimpleGraphType::Bar ? count : count - 1;
+    if (gaps <= 0)
+        return false;
+    const double room = plotWidth * std::max(stride, 1) / gaps;
+    return widestXLabel(data, format, measure) + 8 > room;
 }
 
 chart_core::ChartLabelBuilder leftLabels(const QString &yField, SimpleGraphType type)
@@ -66,7 +99,8 @@ chart_core::ChartLabelBuilder leftLabels(const QString &yField, SimpleGraphType 
 void fitAxesToLabels(chart_core::ChartCanvasData &canvas,
                      const SimpleGraphData &data,
                      const SimpleGraphXFormatter &format,
-                     const std::function<double(const QString &)> &measure)
+                     const std::function<double(const QString &)> &measure,
+                     bool slanted)
 {
     if (!measure)
         return;
@@ -78,11 +112,14 @@ void fitAxesToLabels(chart_core::ChartCanvasData &canvas,
          chart_core::chartTickValues(canvas.minY, canvas.maxY, interval, false, false))
         widest = std::max(widest, measure(left.labelBuilder(y, {}).text));
     left.reservedSize = std::max(left.reservedSize, std::ceil(widest) + 6);
-    double widestX = 0;
-    for (const SimpleGraphDataPoint &point : data.list())
-        widestX = std::max(widestX, measure(format(point.x)));
-    const double slant = std::sqrt(0.5);
+    const double widestX = widestXLabel(data, format, measure);
     const double lineHeight = 14;
+    if (!slanted) {
+        canvas.titles.bottom.reservedSize =
+            std::max(canvas.titles.bottom.reservedSize, lineHeight + 8);
+        return;
+    }
+    const double slant = std::sqrt(0.5);
     canvas.titles.bottom.reservedSize =
         std::max(canvas.titles.bottom.reservedSize,
                  std::ceil(slant * (widestX + lineHeight) + bottomLabelOffset + 4));
@@ -174,6 +211,7 @@ chart_core::ChartCanvasData simpleGraphCanvasData(const SimpleGraphData &data,
         canvas.lineSeries.push_back(std::move(line));
     }
     const int stride = simpleGraphLabelStride(scale.valueCount, chartWidth);
+    const bool slanted = slantedXLabels(data, type, format, look.measureText, chartWidth, stride);
     canvas.titles.left = {.shown = true,
                           .reservedSize = simpleGraphLeftReserved,
                           .includeMin = false,
@@ -185,10 +223,10 @@ chart_core::ChartCanvasData simpleGraphCanvasData(const SimpleGraphData &data,
                             // A line's first point lies on the range's start.
                             .includeMin = type == SimpleGraphType::Line,
                             .includeMax = false,
-                            .labelBuilder = bottomLabels(data, type, stride, format)};
+                            .labelBuilder = bottomLabels(data, type, stride, format, slanted)};
     // The outermost dots and their hover rings stay inside the widget.
     canvas.padding = QMarginsF(0, 8, 12, 0);
-    fitAxesToLabels(canvas, data, format, look.measureText);
+    fitAxesToLabels(canvas, data, format, look.measureText, slanted);
     canvas.gridStyle = {
         .color = widget_spec::ArgbColor{(look.gridColor.argb & 0x00FFFFFFU) | (0x33U << 24)},
         .width = 2.0};

@@ -242,10 +242,14 @@ QWidget *AddEditWidgetDialog::makeTypeSelector(bool fillWidth)
         {.value = view,
          .onChanged =
              [this](const WidgetView &chosen) {
-                 // The selector is rebuilt by the change: leave its handler first.
+                 // The selector is rebuilt by the change: leave its handler first. A title
+                 // typed and not yet saved goes into the widget before its editor is rebuilt.
                  QMetaObject::invokeMethod(
                      this,
-                     [this, chosen] { m_controller->handleTypeChanged(chosen); },
+                     [this, chosen] {
+                         commitPendingFieldEdits(this);
+                         m_controller->handleTypeChanged(chosen);
+                     },
                      Qt::QueuedConnection);
              },
          .items = renderableWidgetViews(m_controller->registry(), view),

@@ -924,11 +924,12 @@ void ComplexTemplateEditor::deletePhase(const planning::WorkoutStepPtr &phase)
     scheduleRebuild();
 }
 
-void ComplexTemplateEditor::updatePhase(const planning::WorkoutStepPtr &oldPhase,
+void ComplexTemplateEditor::updatePhase(const std::shared_ptr<planning::WorkoutStepPtr> &shown,
                                         planning::WorkoutStepPtr newPhase)
 {
-    phase_list::replacePhase(m_draft.phases, oldPhase, std::move(newPhase));
-    scheduleRebuild();
+    phase_list::replacePhase(m_draft.phases, *shown, newPhase);
+    *shown = std::move(newPhase);
+    refreshPhaseFigures();
 }
 
 void ComplexTemplateEditor::reorderPhases(int oldIndex, int newIndex)
@@ -977,23 +978,25 @@ void ComplexTemplateEditor::rebuildPhases()
         handle->setCursor(Qt::OpenHandCursor);
         row->addWidget(handle, 0, Qt::AlignTop);
         const QPointer<ComplexTemplateEditor> self(this);
+        // The phase as its editor last reported it: an update keeps the editor.
+        const auto shown = std::make_shared<planning::WorkoutStepPtr>(phase);
         auto *editor =
             new planning::PhaseEditor({.phase = phase,
                                        .depth = 0,
                                        .onUpdate =
-                                           [self, phase](planning::WorkoutStepPtr replaced) {
+                                           [self, shown](planning::WorkoutStepPtr replaced) {
                                                if (self)
-                                                   self->updatePhase(phase, std::move(replaced));
+                                                   self->updatePhase(shown, std::move(replaced));
                                            },
                                        .onDelete =
-                                           [self, phase] {
+                                           [self, shown] {
                                                if (self)
-                                                   self->deletePhase(phase);
+                                                   self->deletePhase(*shown);
                                            },
                                        .onAddSubPhase =
-                                           [self, phase] {
+                                           [self, shown] {
                                                if (self)
-                                                   self->addSubPhase(phase);
+                                                   self->addSubPhase(*shown);
                                            },
                                        .isLast = i + 1 == count},
                                       item);
@@ -1014,8 +1017,12 @@ void ComplexTemplateEditor::rebuildPhases()
         list->attachHandle(items[i]->findChild<QWidget *>(QStringLiteral("templatePhaseHandle")),
                            items[i]);
     list->setItems(std::move(items));
+    refreshPhaseFigures();
+}
 
-    const bool hasPhases = count > 0;
+void ComplexTemplateEditor::refreshPhaseFigures()
+{
+    const bool hasPhases = !m_draft.phases.empty();
     m_emptyState->setVisible(!hasPhases);
     m_phaseList->setVisible(hasPhases);
     m_previewSection->setVisible(hasPhases);

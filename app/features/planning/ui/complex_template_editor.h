@@ -111,7 +111,10 @@ public:
     void addPhase();
     void addSubPhase(const planning::WorkoutStepPtr &phase);
     void deletePhase(const planning::WorkoutStepPtr &phase);
-    void updatePhase(const planning::WorkoutStepPtr &oldPhase, planning::WorkoutStepPtr newPhase);
+    /// A phase changed by its editor: the draft, the preview and the load follow; its editor
+    /// and the others stay (a rebuild would swallow the click that moved the focus on).
+    void updatePhase(const std::shared_ptr<planning::WorkoutStepPtr> &shown,
+                     planning::WorkoutStepPtr newPhase);
     /// `newIndex` is the drop gap, the list's size below the last phase.
     void reorderPhases(int oldIndex, int newIndex);
 
@@ -162,6 +165,7 @@ private:
     void scheduleTitleCheck();
     void scheduleRebuild();
     void rebuildPhases();
+    void refreshPhaseFigures();
     void refreshSaveControl();
     QCoro::Task<void> saveTemplate();
 

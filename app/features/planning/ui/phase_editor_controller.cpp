@@ -184,6 +184,9 @@ void PhaseEditorController::deliver(WorkoutStepPtr step)
 {
     if (m_retired || !m_options.onUpdate)
         return;
+    // The phase handed over is the one this editor shows from now on: its owner may keep the
+    // editor rather than build a new one.
+    m_options.phase = step;
     // Copied: the owner may destroy this controller inside the call.
     const auto onUpdate = m_options.onUpdate;
     onUpdate(std::move(step));

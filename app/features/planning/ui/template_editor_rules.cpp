@@ -1,5 +1,6 @@
 #include "features/planning/ui/template_editor_rules.h"
 
+#include "features/planning/workout_step.h"
 #include "features/planning/workout_type.h"
 #include "logging/log_manager.h"
 
@@ -156,6 +157,12 @@ draftTemplate(const TemplateDraft &draft,
     } else {
         shown.createdDate = now;
     }
+    // The steps as stored: the template's own planned load still holds, the one its card shows;
+    // changed steps are estimated anew.
+    if (edited
+        && planning::workoutStepsToList(draft.phases)
+               == planning::workoutStepsToList(edited->structure))
+        shown.tssPlanned = edited->tssPlanned;
     shown.title = draft.title.trimmed();
     const QString description = draft.description.trimmed();
     if (!description.isEmpty())

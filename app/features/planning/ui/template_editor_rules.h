@@ -65,7 +65,8 @@ templateToSave(const TemplateDraft &draft,
                const std::optional<planning::TrainingSessionTemplate> &edited,
                const common::DateTime &now);
 
-/// The estimate of the draft as shown: summed from the steps.
+/// The estimate of the draft as shown: the edited template's planned TSS while its steps are
+/// unchanged (the figure its card shows), else summed from the steps.
 [[nodiscard]] planning::TemplateLoadEstimate
 draftLoadEstimate(const TemplateDraft &draft,
                   const std::optional<planning::TrainingSessionTemplate> &edited);

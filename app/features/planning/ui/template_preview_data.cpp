@@ -505,8 +505,10 @@ chart_core::ChartCanvasData templateCanvasData(const TemplateChartData &data, Ar
     auto intensity = previewStepSpots(data.points, PreviewField::intensity);
     if (data.points.empty() || intensity.empty())
         return canvas;
-    canvas.minX = intensity.front().x;
-    canvas.maxX = intensity.back().x;
+    // Every phase on the time axis, those without a target too (a warm-up at its own pace):
+    // their bands show where the targeted line does not.
+    canvas.minX = std::min(data.points.front().timeMinutes, intensity.front().x);
+    canvas.maxX = std::max(data.points.back().timeMinutes, intensity.back().x);
     canvas.lineSeries.push_back({.spots = std::move(intensity),
                                  .color = data.lineColor,
                                  .width = 3.0,

@@ -73,6 +73,15 @@ SavedRoute routeRow(const QString &id,
     SavedRoute route =
         savedRouteRow(id, std::nullopt, now, name, session.type().toLower(), geometry);
     route.sourceSessionId = session.id();
+    // The distance and climb of the session the route is saved from, as its page gives them:
+    // summed from the thinned track, GPS and barometer noise read kilometres and hundreds of
+    // metres more.
+    if (session.totalDistance() > 0.0)
+        route.totalDistance = session.totalDistance();
+    if (session.ascentTotal() > 0.0)
+        route.elevationGain = session.ascentTotal();
+    if (session.descentTotal() > 0.0)
+        route.elevationLoss = session.descentTotal();
     // The session's own hash, over its positions as recorded.
     route.routeHash = generateRouteHash(session);
     return route;

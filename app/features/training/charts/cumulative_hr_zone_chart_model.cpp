@@ -165,11 +165,15 @@ chart_core::ChartCanvasData cumulativeZoneCanvasData(const zones::CumulativeZone
     canvas.minX = minX;
     canvas.maxX = maxX;
     canvas.minY = 0.0;
-    canvas.maxY = maxY > 0.0 ? maxY * 1.05 : 1.0;
+    // The top on the label grid, as the other charts' axes end: never "195.13".
+    const double top = maxY > 0.0 ? maxY * 1.05 : 1.0;
+    const auto interval = chart_core::ChartAxisLabelAdapter::yAxisLabelInterval(top, 0.0);
+    canvas.maxY = interval ? std::ceil(top / *interval) * *interval : top;
     canvas.gridStyle = {.vertical = true, .color = gridColor, .width = 1.0};
     canvas.padding = labelRoom;
     canvas.titles.left = {.shown = true,
                           .reservedSize = zoneYAxisWidth,
+                          .interval = interval,
                           .labelBuilder = [](double value, const chart_core::ChartTitleMeta &) {
                               return chart_core::ChartAxisLabel{
                                   .text = chart_core::ChartTouchAdapter::formatTooltipValue(value)};

@@ -131,6 +131,16 @@ ZoneGraphData ZoneGraphData::heartRate(common::Microseconds totalDuration,
             .zones = graphZones(ZoneGraphKind::HeartRate, zones)};
 }
 
+common::Microseconds measuredZoneTime(const training::ZoneMap<common::Microseconds> &timeMap,
+                                      common::Microseconds sessionDuration)
+{
+    common::Microseconds total{0};
+    for (const auto &entry : timeMap.entries()) {
+        total += entry.second;
+    }
+    return total > common::Microseconds{0} ? total : sessionDuration;
+}
+
 training::ZoneMap<common::Microseconds> powerZoneTimeMap(std::span<const settings::PowerZone> zones,
                                                          std::span<const std::int64_t> seconds)
 {

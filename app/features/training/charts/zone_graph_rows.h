@@ -47,6 +47,13 @@ struct ZoneGraphData
                                                  std::span<const settings::HeartRateZone> zones);
 };
 
+/// The time the zones were measured over, the 100 % of their shares: the sum of their times (a
+/// multisport session's transitions or a strap's pause have none), the session's duration when
+/// they hold none.
+[[nodiscard]] common::Microseconds
+measuredZoneTime(const training::ZoneMap<common::Microseconds> &timeMap,
+                 common::Microseconds sessionDuration);
+
 /// The time map of power zones from whole seconds per zone in zone order (as the zone time
 /// calculators give them).
 [[nodiscard]] training::ZoneMap<common::Microseconds>

@@ -25,24 +25,33 @@ QString driftText(double drift)
            + QStringLiteral(" percentage points");
 }
 
-std::vector<std::size_t> thinnedIndices(std::size_t count)
+std::vector<TimedChartPoint> evenlyTimedPoints(const std::vector<double> &elapsedSeconds)
 {
-    std::vector<std::size_t> indices;
-    if (count <= chartPoints) {
-        for (std::size_t i = 0; i < count; ++i) {
-            indices.push_back(i);
+    std::vector<TimedChartPoint> out;
+    if (elapsedSeconds.empty()) {
+        return out;
+    }
+    const double last = elapsedSeconds.back();
+    constexpr double steps[] = {1, 2, 5, 10, 15, 30, 60, 120, 300, 600, 900, 1800, 3600};
+    double step = std::ceil(last / static_cast<double>(chartPoints) / 3600.0) * 3600.0;
+    for (const double candidate : steps) {
+        if (candidate * static_cast<double>(chartPoints) >= last) {
+            step = candidate;
+            break;
         }
-        return indices;
     }
-    const double step = static_cast<double>(count) / static_cast<double>(chartPoints);
-    // Multiply rather than accumulate, so rounding never drifts the picked indices.
-    for (std::size_t k = 0; static_cast<double>(k) * step < static_cast<double>(count); ++k) {
-        indices.push_back(static_cast<std::size_t>(std::floor(static_cast<double>(k) * step)));
+    step = std::max(step, 1.0);
+    std::size_t at = 0;
+    for (std::size_t k = 0; static_cast<double>(k) * step <= last; ++k) {
+        const double time = static_cast<double>(k) * step;
+        while (at + 1 < elapsedSeconds.size() && elapsedSeconds[at + 1] <= time) {
+            ++at;
+        }
+        if (elapsedSeconds[at] <= time) {
+            out.push_back({time, at});
+        }
     }
-    if (indices.back() != count - 1) {
-        indices.push_back(count - 1);
-    }
-    return indices;
+    return out;
 }
 
 } // namespace tavrolo::training_details_view

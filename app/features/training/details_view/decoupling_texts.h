@@ -20,9 +20,20 @@ struct DriftRating
 /// "Drift: 8.0 percentage points" of the magnitude.
 [[nodiscard]] QString driftText(double drift);
 
-/// Indices kept for the chart from `count` points: all of at most 100; otherwise every
-/// (count / 100)th, always ending with the last point.
-[[nodiscard]] std::vector<std::size_t> thinnedIndices(std::size_t count);
+/// One point of the chart: a time on its even grid and the point shown there.
+struct TimedChartPoint
+{
+    double seconds = 0.0;
+    std::size_t index = 0;
+
+    bool operator==(const TimedChartPoint &) const = default;
+};
+
+/// At most about 100 points at even steps of time (1, 2, 5, 10, 15 or 30 s, 1, 2, 5, 10, 15
+/// or 30 min, hours), so that the labels under every n-th point read even times: at each step
+/// from 0 to the last time, the last point at or before it.
+[[nodiscard]] std::vector<TimedChartPoint>
+evenlyTimedPoints(const std::vector<double> &elapsedSeconds);
 
 } // namespace tavrolo::training_details_view
 

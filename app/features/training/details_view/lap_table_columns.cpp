@@ -84,6 +84,11 @@ LapUnits lapUnits(bool miles)
 
 QString lapAverageSpeedText(const training::Lap &lap, const LapUnits &units)
 {
+    // The lap's own average, over the time it moved as the session's is: a stop inside the lap
+    // would otherwise read a third of the speed the statistics give for the same ride.
+    if (lap.speedAvg() > 0.0) {
+        return lapNumber(lap.speedAvg() * units.speedFactor, 1);
+    }
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(lap.duration()).count();
     if (seconds < 1) {
         return QStringLiteral("-");

@@ -61,7 +61,8 @@ struct LapTableColumn
                                   const std::vector<int> &columnWidths,
                                   const QFontMetrics &metrics);
 
-/// Average speed of a lap in the given unit with one decimal; "-" for a lap under one second.
+/// Average speed of a lap in the given unit with one decimal: its own average where it has one,
+/// else its distance over its whole seconds; "-" for a lap under one second.
 [[nodiscard]] QString lapAverageSpeedText(const training::Lap &lap, const LapUnits &units);
 
 } // namespace tavrolo::training_details_view

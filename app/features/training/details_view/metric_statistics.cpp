@@ -307,11 +307,16 @@ std::vector<StatisticRow> metricStatisticRows(const TrainingSession &s, bool mil
                         plain(s.cadenceAverage(), 0),
                         QStringLiteral("rpm")});
     }
-    if (s.altitudeAverage() > 0.0 || s.altitudeMax() > 0.0 || s.altitudeMin() > 0.0) {
+    // Altitudes below the sea are measured values too: "-" stands only for none.
+    const auto altitude = [](double meters) {
+        return meters != 0.0 && std::isfinite(meters) ? QString::number(meters, 'f', 0)
+                                                      : QStringLiteral("-");
+    };
+    if (s.altitudeAverage() != 0.0 || s.altitudeMax() != 0.0 || s.altitudeMin() != 0.0) {
         rows.push_back({QStringLiteral("Altitude"),
-                        plain(s.altitudeMin(), 0),
-                        plain(s.altitudeMax(), 0),
-                        plain(s.altitudeAverage(), 0),
+                        altitude(s.altitudeMin()),
+                        altitude(s.altitudeMax()),
+                        altitude(s.altitudeAverage()),
                         QStringLiteral("m")});
     }
     return rows;

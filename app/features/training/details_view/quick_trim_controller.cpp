@@ -30,7 +30,9 @@ QuickTrimController::~QuickTrimController()
 
 QString QuickTrimController::originalText() const
 {
-    return trimMetricsText(m_span.totalMs(), sessionDistance(m_session));
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(m_session.duration()).count();
+    return trimMetricsText(ms, m_session.totalDistance());
 }
 
 QString QuickTrimController::afterTrimText() const

@@ -50,9 +50,9 @@ public:
 
     [[nodiscard]] bool canApply() const { return m_trimmed.has_value(); }
 
-    /// "Original:": the full span and the sub-sessions' distance.
+    /// "Original:": the session's duration and distance, as its page gives them.
     [[nodiscard]] QString originalText() const;
-    /// "After trim:": the slider's window and the distance of the laps starting inside it.
+    /// "After trim:": the slider's window and the distance covered in it.
     [[nodiscard]] QString afterTrimText() const;
     /// The slider's two ends as clock times.
     [[nodiscard]] std::pair<common::DateTime, common::DateTime> rangeTimes() const;

@@ -2,6 +2,8 @@
 
 #include "features/training/charts/chart_rows.h"
 #include "features/training/charts/graph_settings_notifier.h"
+#include "features/training/charts/multi_value_graph_model.h"
+#include "features/training/charts/prepared_session_chart.h"
 #include "features/training/charts/training_multi_value_single_graph.h"
 #include "features/training/details_view/compact_metrics.h"
 #include "features/training/details_view/quick_trim_controller.h"
@@ -163,17 +165,29 @@ void QuickTrimView::rebuildChart()
         delete item;
     }
     const training::TrainingSession &session = m_trim->session();
-    const auto rows = training_charts::prepareChartData(session);
+    if (!m_prepared) {
+        m_prepared = std::make_shared<const training_charts::PreparedSessionChart>(
+            training_charts::prepareSessionChart(session));
+    }
+    const auto &rows = m_prepared->rows;
     if (rows->empty()) {
         return;
     }
+    // The series the session page opens with, on the same axes.
+    const training_charts::DefaultSelection selection =
+        training_charts::defaultSelection(m_prepared->available);
+    m_graphSettings->setAvailableMetrics(m_prepared->available);
+    m_graphSettings->setUnselectedMetrics(selection.unselected);
     const auto [windowStart, windowEnd] = m_trim->chartWindow();
     auto *graph = new training_charts::TrainingMultiValueSingleGraph(
         {.rows = rows,
+         .prepared = m_prepared,
          .startTime = rows->front().timestamp,
          .session = session,
          .lapColors = trimSeriesColors(),
-         .visibleVariables = m_graphSettings->availableMetrics(),
+         .visibleVariables =
+             training_charts::visibleVariables(m_prepared->available, selection.unselected),
+         .variableAxisSides = selection.axisSides,
          .trimStart = m_trim->span().timeAt(windowStart),
          .trimEnd = m_trim->span().timeAt(windowEnd),
          .onCurrentTimeChanged = {},

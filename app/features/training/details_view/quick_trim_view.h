@@ -22,8 +22,9 @@ class ServiceRegistry;
 } // namespace tavrolo::runtime
 
 namespace tavrolo::training_charts {
+struct PreparedSessionChart;
 class GraphSettingsNotifier;
-}
+} // namespace tavrolo::training_charts
 
 namespace tavrolo::training_notifiers {
 class SessionSelectionNotifier;
@@ -80,6 +81,8 @@ private:
     std::shared_ptr<TrainingSessionDetailsController> m_details;
     std::unique_ptr<training_charts::GraphSettingsNotifier> m_graphSettings;
     std::unique_ptr<training_notifiers::SessionSelectionNotifier> m_selection;
+    /// The chart's rows and series in the session's units, worked out once.
+    std::shared_ptr<const training_charts::PreparedSessionChart> m_prepared;
     QVBoxLayout *m_chartSlot = nullptr;
     QLabel *m_afterTrim = nullptr;
     QLabel *m_windowStart = nullptr;

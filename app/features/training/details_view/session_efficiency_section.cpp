@@ -189,11 +189,16 @@ trendCard(std::vector<efficiency_trend::EfficiencyTrendPoint> points, bool runni
 
 graph::SimpleGraphData drSeilerSeries(const training::DrSeilerDecouplingResult &result, bool power)
 {
+    std::vector<double> elapsed;
+    elapsed.reserve(result.points.size());
+    for (const training::DrSeilerDataPoint &point : result.points) {
+        elapsed.push_back(point.elapsedSeconds);
+    }
     graph::SimpleGraphPoints points;
-    for (const std::size_t index : thinnedIndices(result.points.size())) {
-        const training::DrSeilerDataPoint &point = result.points[index];
-        points.push_back({QString::number(point.elapsedSeconds, 'f', 1),
-                          power ? point.powerPercent : point.hrPercent});
+    for (const TimedChartPoint &at : evenlyTimedPoints(elapsed)) {
+        const training::DrSeilerDataPoint &point = result.points[at.index];
+        points.push_back(
+            {QString::number(at.seconds, 'f', 1), power ? point.powerPercent : point.hrPercent});
     }
     return {std::move(points),
             QStringLiteral("duration"),

@@ -1,8 +1,10 @@
 #include "features/training/details_view/session_laps_table.h"
 
+#include "common/display_words.h"
 #include "common_components/query_widgets/data_table/column_chip.h"
 #include "features/training/details_view/lap_table_columns.h"
 #include "features/training/details_view/section_blocks.h"
+#include "features/training/details_view/session_leg_laps.h"
 #include "features/training/model/training_session.h"
 #include "l10n/l10n.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_dropdown_button.h"
@@ -38,13 +40,27 @@ void fitHeaderHeight(QTableWidget *table)
     header->setFixedHeight(lapHeaderHeight(texts, widths, header->fontMetrics()));
 }
 
-std::vector<training::Lap> lapsOf(const training::TrainingSession &session)
+// One table row: a lap, or the heading of the leg whose laps follow.
+struct LapRow
 {
-    std::vector<training::Lap> laps;
-    for (const training::TrainingSubSession &sub : session.sessions()) {
-        laps.insert(laps.end(), sub.laps().begin(), sub.laps().end());
+    int lap = -1;
+    QString legHeading;
+};
+
+// The legs get heading rows only when there is more than one.
+std::vector<LapRow> lapRows(const std::vector<LegLaps> &legs)
+{
+    std::vector<LapRow> rows;
+    int lap = 0;
+    for (const LegLaps &leg : legs) {
+        if (legs.size() > 1) {
+            rows.push_back({.lap = -1, .legHeading = common::displayWords(leg.legType)});
+        }
+        for (std::size_t i = 0; i < leg.laps.size(); ++i) {
+            rows.push_back({.lap = lap++, .legHeading = {}});
+        }
     }
-    return laps;
+    return rows;
 }
 
 } // namespace
@@ -52,7 +68,20 @@ std::vector<training::Lap> lapsOf(const training::TrainingSession &session)
 struct SessionLapsTable::Data
 {
     std::vector<training::Lap> laps;
+    std::vector<LapRow> rows;
     std::vector<LapTableColumn> columns;
+
+    static Data of(const training::TrainingSession &session, bool miles)
+    {
+        const std::vector<LegLaps> legs = lapsByLeg(session);
+        std::vector<training::Lap> laps;
+        for (const LegLaps &leg : legs) {
+            laps.insert(laps.end(), leg.laps.begin(), leg.laps.end());
+        }
+        return {.laps = std::move(laps),
+                .rows = lapRows(legs),
+                .columns = lapTableColumns(lapUnits(miles), l10n::L10n::isFinnish())};
+    }
 
     [[nodiscard]] const LapTableColumn *column(const QString &id) const
     {
@@ -70,8 +99,7 @@ SessionLapsTable::SessionLapsTable(const training::TrainingSession &session,
                                    bool phone,
                                    QWidget *parent)
     : QWidget(parent)
-    , m_data(std::make_unique<Data>(
-          Data{lapsOf(session), lapTableColumns(lapUnits(miles), l10n::L10n::isFinnish())}))
+    , m_data(std::make_unique<Data>(Data::of(session, miles)))
     , m_visible(defaultLapColumnIds(m_data->laps, phone))
     , m_phone(phone)
 {
@@ -167,8 +195,9 @@ void SessionLapsTable::rebuild()
     controls->addWidget(chips, 1);
     body->addLayout(controls);
 
+    const std::vector<LapRow> &rows = m_data->rows;
     auto *table =
-        new QTableWidget(static_cast<int>(m_data->laps.size()), static_cast<int>(m_visible.size()));
+        new QTableWidget(static_cast<int>(rows.size()), static_cast<int>(m_visible.size()));
     table->setObjectName(QStringLiteral("laps_table"));
     table->verticalHeader()->hide();
     table->setSelectionMode(QAbstractItemView::NoSelection);
@@ -187,12 +216,32 @@ void SessionLapsTable::rebuild()
             table->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Fixed);
             table->setColumnWidth(c, indexColumnWidth);
         }
-        for (int r = 0; r < static_cast<int>(m_data->laps.size()); ++r) {
-            auto *item = new QTableWidgetItem(entry ? entry->cell(m_data->laps[r], r) : QString());
+        for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+            const LapRow &row = rows[static_cast<std::size_t>(r)];
+            if (row.lap < 0) {
+                continue;
+            }
+            auto *item = new QTableWidgetItem(
+                entry ? entry->cell(m_data->laps[static_cast<std::size_t>(row.lap)], row.lap)
+                      : QString());
             if (m_visible[c] == QStringLiteral("index")) {
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             }
             table->setItem(r, c, item);
+        }
+    }
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+        const LapRow &row = rows[static_cast<std::size_t>(r)];
+        if (row.lap >= 0) {
+            continue;
+        }
+        auto *heading = new QTableWidgetItem(row.legHeading);
+        QFont font = heading->font();
+        font.setWeight(QFont::DemiBold);
+        heading->setFont(font);
+        table->setItem(r, 0, heading);
+        if (table->columnCount() > 1) {
+            table->setSpan(r, 0, 1, table->columnCount());
         }
     }
     // Fixed row and header heights: the table's own are known only once it is shown.

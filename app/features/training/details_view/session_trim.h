@@ -28,17 +28,16 @@ struct TrimSpan
     [[nodiscard]] common::DateTime timeAt(double fraction) const;
 };
 
-/// From the earliest to the latest heart-rate sample time of all laps; the session's own start
-/// and end when no lap has one.
+/// The session's own start and end; from the earliest to the latest heart-rate sample time of
+/// all laps when those leave no span.
 [[nodiscard]] TrimSpan fullTrimSpan(const training::TrainingSession &session);
 
-/// The sum of the lap distances over the laps starting strictly inside (start, end).
+/// The metres covered between the two times: the distance of every leg (sub-session) inside
+/// them; of a leg they cut, the whole distance of its laps inside them and the part of a lap
+/// they cut through (each lap counted once, also one listed under two legs).
 [[nodiscard]] double trimmedDistance(const training::TrainingSession &session,
                                      common::DateTime start,
                                      common::DateTime end);
-
-/// The sum of the sub-sessions' distances.
-[[nodiscard]] double sessionDistance(const training::TrainingSession &session);
 
 /// Hours, minutes and seconds, two digits each at least: "01:05:09". Negative spans read as 0.
 [[nodiscard]] QString formatClockDuration(std::int64_t milliseconds);

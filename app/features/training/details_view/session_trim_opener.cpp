@@ -182,6 +182,13 @@ SessionTrimDetailView::SessionTrimDetailView(
     , m_registry(registry)
     , m_onSessionSaved(std::move(onSessionSaved))
 {
+    if (const auto windows = m_registry.tryFind<navigation::TavroloWindowManagerController>()) {
+        for (const auto &window : windows->windows()()) {
+            if (window.isVisible) {
+                m_placesBefore.emplace_back(window.id, window.rect);
+            }
+        }
+    }
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
     column->addWidget(new QuickTrimView(
@@ -247,7 +254,14 @@ void SessionTrimDetailView::closeWindow()
     // This window only: another window may have come to the top meanwhile.
     for (const auto &window : windows->windows()()) {
         if (window.child && (window.child == this || window.child->isAncestorOf(this))) {
-            windows->removeDetailViewWindowById(window.id);
+            const QString id = window.id;
+            windows->removeDetailViewWindowById(id);
+            // The session page it opened beside takes its whole place again.
+            for (const auto &[other, rect] : m_placesBefore) {
+                if (windows->getDetailViewPositionById(other)) {
+                    windows->updateDetailViewPositionById(other, rect, true);
+                }
+            }
             return;
         }
     }

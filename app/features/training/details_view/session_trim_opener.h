@@ -4,9 +4,12 @@
 #include "features/training/details_view/session_trim_view.h"
 
 #include <QPointer>
+#include <QRectF>
 #include <QWidget>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace tavrolo::runtime {
 class ServiceRegistry;
@@ -40,6 +43,9 @@ private:
 
     runtime::ServiceRegistry &m_registry;
     std::function<void(const TrimSaveOutcome &)> m_onSessionSaved;
+    /// Where the other windows stood before this one pushed them aside, by window id: they go
+    /// back there when it closes.
+    std::vector<std::pair<QString, QRectF>> m_placesBefore;
 };
 
 /// Opens the trim view: in an in-app window titled "Quick Trim - " and the type on a desktop-

@@ -31,6 +31,7 @@
 #include "features/training/details_view/session_metadata_header.h"
 #include "features/training/details_view/session_page_layout.h"
 #include "features/training/details_view/session_section_factory.h"
+#include "features/training/details_view/session_sport_predicates.h"
 #include "features/training/details_view/session_tag_chips.h"
 #include "features/training/details_view/session_trim_view.h"
 #include "features/training/details_view/template_graph_factory.h"
@@ -908,7 +909,7 @@ void TrainingSessionDetails::addZones(QVBoxLayout *column)
     const auto &controller = *m_lease.controller();
     const training::TrainingSession &session = controller.session();
     const bool heartRate = hasHeartRateZoneTimes(session) || !session.hrDurationInZones().isEmpty();
-    const bool pace = !session.paceDurationInZones().isEmpty();
+    const bool pace = !session.paceDurationInZones().isEmpty() && showsPaceZones(session);
     if (!heartRate && !pace) {
         return;
     }
@@ -932,17 +933,22 @@ void TrainingSessionDetails::addZones(QVBoxLayout *column)
         }
     };
     if (heartRate) {
-        addGraph(QStringLiteral("HEART RATE ZONES"),
-                 training_charts::ZoneGraphData::heartRate(
-                     session.duration(), session.hrDurationInZones(), athlete.heartRateZones));
+        addGraph(
+            QStringLiteral("HEART RATE ZONES"),
+            training_charts::ZoneGraphData::heartRate(
+                training_charts::measuredZoneTime(session.hrDurationInZones(), session.duration()),
+                session.hrDurationInZones(),
+                athlete.heartRateZones));
         column->addWidget(divider(slot));
     }
     if (pace) {
         addGraph(l10n::L10n::pick(u"Pace zones", u"Vauhtivyöhykkeet"),
-                 training_charts::ZoneGraphData::pace(session.duration(),
-                                                      athlete.usesMiles(),
-                                                      session.paceDurationInZones(),
-                                                      athlete.paceZones));
+                 training_charts::ZoneGraphData::pace(
+                     training_charts::measuredZoneTime(session.paceDurationInZones(),
+                                                       session.duration()),
+                     athlete.usesMiles(),
+                     session.paceDurationInZones(),
+                     athlete.paceZones));
     }
     column->addWidget(divider(slot));
 }

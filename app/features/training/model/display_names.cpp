@@ -85,9 +85,10 @@ std::optional<QString> deviceDisplayName(const Device &device)
     const QString maker = makerName(device.manufacturer());
     if (isUnknown(product))
         return maker.isEmpty() ? std::nullopt : std::optional(maker);
+    // A bare product number names nothing without its maker: no device line then.
     if (isNumber(product))
-        return (maker.isEmpty() ? QStringLiteral("Device") : maker + QStringLiteral(" device"))
-               + u' ' + product;
+        return maker.isEmpty() ? std::nullopt
+                               : std::optional(maker + QStringLiteral(" device ") + product);
     return product;
 }
 

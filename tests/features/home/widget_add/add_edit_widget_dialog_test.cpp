@@ -9,6 +9,7 @@
 #include "features/home/widget_add/widget_manual_edit_section.h"
 #include "features/home/widget_add/widget_preview.h"
 #include "features/home/widget_add/widget_type_catalog.h"
+#include "tavrolo_ui_library/kit/choice/dropdown_button_base.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field_with_save.h"
 #include "tavrolo_ui_library/widget_spec/progress_bar_presentation.h"
 #include "widget_add_dialog_fixture.h"
@@ -224,6 +225,27 @@ TEST_F(AddEditWidgetDialogTest, TypedTitleAndTargetAreSavedAndReadBack)
     const auto *bar = saved.back().presentation().as<widget_spec::ProgressBarPresentation>();
     ASSERT_NE(bar, nullptr);
     EXPECT_DOUBLE_EQ(bar->target, 75.0);
+}
+
+// A title typed and not yet saved stays the widget's title when its type is changed next.
+TEST_F(AddEditWidgetDialogTest, ATypedTitleOutlivesAChangeOfType)
+{
+    auto &dialog = show({}, QSize(960, 640));
+    typeInto(fieldHolding(dialog, QStringLiteral("New Widget")), QStringLiteral("Weekly km"));
+    kit::DropdownButtonBase *type = nullptr;
+    for (auto *dropdown : dialog.findChildren<kit::DropdownButtonBase *>()) {
+        if (dropdown->objectName().startsWith(QStringLiteral("widget_type_dropdown_")))
+            type = dropdown;
+    }
+    ASSERT_NE(type, nullptr);
+    const QString before = type->shownText();
+    const auto other = std::ranges::find_if(type->itemLabels(),
+                                            [&](const QString &label) { return label != before; });
+    ASSERT_NE(other, type->itemLabels().end());
+    type->pickIndex(static_cast<int>(std::distance(type->itemLabels().begin(), other)));
+    settle();
+    EXPECT_EQ(dialog.controller().currentWidget().title(), QStringLiteral("Weekly km"));
+    EXPECT_NE(fieldHolding(dialog, QStringLiteral("Weekly km")), nullptr);
 }
 
 TEST_F(AddEditWidgetDialogTest, NewWidgetDialogInLightAndDark)

@@ -245,6 +245,42 @@ TEST_F(ComplexTemplateEditorTest, AnEditHandedOverWhenItsFieldLosesFocusReplaces
               editor.phases()[0]);
 }
 
+// A name typed into a phase is handed over as the focus moves on to the phase's target
+// dropdown; the dropdown clicked lives on and opens, the click is not swallowed by a rebuilt
+// phase list.
+TEST_F(ComplexTemplateEditorTest, TheClickThatLeavesATypedPhaseNameReachesTheNextDropdown)
+{
+    ComplexTemplateEditor &editor = open();
+    editor.addPhase();
+    tavrolo::testing::settleEvents();
+    auto *name = find<QLineEdit>(QStringLiteral("phaseNameEditor"));
+    ASSERT_NE(name, nullptr);
+    const QPointer<planning::PhaseEditor> phaseEditor =
+        m_window->findChildren<planning::PhaseEditor *>().front();
+    m_window->activateWindow();
+    name->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Warm-up"));
+    const QPointer<kit::DropdownButtonBase> target =
+        find<kit::DropdownButtonBase>(QStringLiteral("target_type_none"));
+    ASSERT_NE(target, nullptr);
+    // The press takes the focus from the name, the release opens the list.
+    target->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    clock->advance(1000ms);
+    ASSERT_TRUE(planning::testing::waitFor(
+        [&editor] { return editor.phases()[0]->name == QStringLiteral("Warm-up"); }));
+    tavrolo::testing::settleEvents();
+    EXPECT_FALSE(phaseEditor.isNull()) << "the phase's editor stays";
+    ASSERT_FALSE(target.isNull()) << "the dropdown clicked stays";
+    EXPECT_EQ(phaseEditor->controller()->phase(), editor.phases()[0]);
+    auto *summary = find<QLabel>(QStringLiteral("templateLoadSummary"));
+    ASSERT_NE(summary, nullptr);
+    EXPECT_TRUE(summary->text().contains(QStringLiteral("Duration: 5m")))
+        << summary->text().toStdString();
+}
+
 TEST_F(ComplexTemplateEditorTest, SavingAnExistingTemplateKeepsItsIdentity)
 {
     planning::TrainingSessionTemplate kept =

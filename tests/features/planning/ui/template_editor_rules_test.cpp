@@ -158,6 +158,12 @@ TEST(TemplateEditorSave, AnEditedTemplateKeepsItsIdentityAndTakesTheEstimate)
     EXPECT_NE(*stored.tssPlanned, 999);
     EXPECT_DOUBLE_EQ(*stored.tssPlanned, draftLoadEstimate(draft, edited).tss);
 
+    // Its steps unchanged, the template keeps the planned load its card shows, in the editor
+    // and in the save alike.
+    edited.structure = draft.phases;
+    EXPECT_DOUBLE_EQ(draftLoadEstimate(draft, edited).tss, 999);
+    EXPECT_EQ(templateToSave(draft, edited, now).tssPlanned, std::optional<double>(999));
+
     const planning::TrainingSessionTemplate created = templateToSave(draft, std::nullopt, now);
     EXPECT_EQ(created.id,
               QStringLiteral("template_") + QString::number(now.millisecondsSinceEpoch()));

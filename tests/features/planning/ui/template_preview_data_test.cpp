@@ -365,6 +365,22 @@ TEST(TemplatePreviewData, StepLineHoldsEachValueUntilTheNextTarget)
     EXPECT_TRUE(previewStepSpots(points, PreviewField::intensityMin).empty());
 }
 
+// A ten-minute warm-up without a target, then a targeted step: the axis starts at 0 with the
+// warm-up's band, not at 10 min.
+TEST(TemplatePreviewData, EveryPhaseStandsOnTheTimeAxis)
+{
+    const auto bare = athleteWithoutZones();
+    const auto data = templateChartData(
+        {seconds(600), seconds(300, target(IntensityUnit::heartRate, 150)), seconds(120)},
+        {.unit = PreviewUnit::heartRate},
+        &bare);
+    const auto canvas = templateCanvasData(data, {});
+    EXPECT_EQ(canvas.minX, 0.0);
+    EXPECT_EQ(canvas.maxX, 17.0);
+    ASSERT_FALSE(canvas.rangeAnnotations.vertical.empty());
+    EXPECT_EQ(canvas.rangeAnnotations.vertical.front().x1, 0.0);
+}
+
 TEST(TemplatePreviewData, PaceAxisIsDrawnInverted)
 {
     const auto bare = athleteWithoutZones();

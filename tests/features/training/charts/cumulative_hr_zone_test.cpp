@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <stdexcept>
 
 namespace tavrolo::training_charts {
@@ -202,7 +203,12 @@ TEST(CumulativeZoneChartModelTest, LinesXRangeAndDots)
     EXPECT_EQ(canvas.lineSeries[5].areaBelow->alpha(), std::lround(0.35 * 255));
     EXPECT_EQ(canvas.minX, 0);
     EXPECT_EQ(canvas.maxX, 579) << "19 × 30.5 s, truncated";
-    EXPECT_DOUBLE_EQ(canvas.maxY, 9.5 * 5 * 1.05);
+    // The top, a little above the highest line, ends on the label grid ("195.13" never).
+    ASSERT_TRUE(canvas.titles.left.interval.has_value());
+    const double interval = *canvas.titles.left.interval;
+    EXPECT_GE(canvas.maxY, 9.5 * 5 * 1.05);
+    EXPECT_LT(canvas.maxY, 9.5 * 5 * 1.05 + interval);
+    EXPECT_DOUBLE_EQ(std::fmod(canvas.maxY, interval), 0.0);
     EXPECT_TRUE(cumulativeZoneCanvasData(chartData(2, 19), true, 600, {}).lineSeries[0].showDots);
 
     EXPECT_FALSE(hasCumulativeZoneData(chartData(0, 5)));

@@ -30,18 +30,25 @@ TEST(DecouplingTextsTest, DriftRatingAndText)
     }
 }
 
-TEST(DecouplingTextsTest, ThinningKeepsTheLastPoint)
+// Labels under every n-th point read even times, however unevenly the ratios were sampled.
+TEST(DecouplingTextsTest, ChartPointsStandAtEvenSteps)
 {
-    EXPECT_EQ(thinnedIndices(100).size(), 100U);
-    EXPECT_TRUE(thinnedIndices(0).empty());
-    const auto of101 = thinnedIndices(101);
-    EXPECT_EQ(of101.back(), 100U);
-    const auto of250 = thinnedIndices(250);
-    EXPECT_EQ(of250.size(), 101U);
-    const std::vector<std::size_t> head(of250.begin(), of250.begin() + 5);
-    EXPECT_EQ(head, (std::vector<std::size_t>{0, 2, 5, 7, 10}));
-    EXPECT_EQ(of250[of250.size() - 2], 247U);
-    EXPECT_EQ(of250.back(), 249U);
+    EXPECT_TRUE(evenlyTimedPoints({}).empty());
+    EXPECT_EQ(evenlyTimedPoints({0.0, 1.0, 3.0}),
+              (std::vector<TimedChartPoint>{{0.0, 0}, {1.0, 1}, {2.0, 1}, {3.0, 2}}));
+    // A ride of 2:21:28 sampled at odd times: one point a two-minute step.
+    std::vector<double> elapsed;
+    for (double t = 0.0; t <= 8488.0; t += 7.3) {
+        elapsed.push_back(t);
+    }
+    const auto points = evenlyTimedPoints(elapsed);
+    ASSERT_GE(points.size(), 70U);
+    EXPECT_LE(points.size(), 101U);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        EXPECT_DOUBLE_EQ(points[i].seconds, 120.0 * static_cast<double>(i));
+        EXPECT_LE(elapsed[points[i].index], points[i].seconds);
+        EXPECT_GT(elapsed[points[i].index] + 7.3, points[i].seconds);
+    }
 }
 
 TEST(DecouplingTextsTest, ElapsedLabels)

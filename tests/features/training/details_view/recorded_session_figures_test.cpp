@@ -3,18 +3,25 @@
 // with the session they describe.
 #include "data/database/tavrolo_database.h"
 #include "data/duckdb/duckdb_service.h"
+#include "features/routes/ui/my_routes_rules.h"
 #include "features/routes/ui/save_session_route.h"
 #include "features/training/charts/cumulative_hr_zone_notifier.h"
+#include "features/training/charts/training_multi_value_single_graph.h"
+#include "features/training/charts/zone_graph_rows.h"
 #include "features/training/data/athlete_settings.h"
 #include "features/training/data/queries/get_sessions.h"
 #include "features/training/data/save_training_session_use_case.h"
 #include "features/training/details_view/efficiency_loads.h"
 #include "features/training/details_view/metric_statistics.h"
+#include "features/training/details_view/quick_trim_controller.h"
+#include "features/training/details_view/quick_trim_view.h"
 #include "features/training/details_view/session_hr_accumulation.h"
+#include "features/training/details_view/session_laps_table.h"
 #include "features/training/fit_parser/fit_parser.h"
 #include "features/training/model/training_session.h"
 #include "features/training/tcx/tcx_parser.h"
 #include "features/training/usecases/training_session_metric_steps.h"
+#include "runtime/clock.h"
 #include "runtime/service_registry.h"
 #include "support/await_task.h"
 #include "support/file_io.h"
@@ -23,6 +30,7 @@
 #include "support/temp_app_folder.h"
 
 #include <QDirIterator>
+#include <QTableWidget>
 
 #include <gtest/gtest.h>
 
@@ -346,6 +354,10 @@ TEST_F(RecordedSessionFiguresTest, TheEvenSplitsHalvesAddUpToTheSession)
     EXPECT_NEAR(static_cast<double>(split->firstHalfDuration.count()) / 1e6, 15438.0, 2.0);
 }
 
+// A ride of 6:33:15 with 44 minutes of stops, whose heart rate starts late and whose one lap
+// starts with it.
+constexpr const char *lateHeartRateRide = "2019-02-17-062644-ELEMNT-297E-195-0.fit";
+
 // A route saved from a ride, opened from the import or from the stores, has the session's
 // sport as the stores read it and, where the track moves, about the session's distance.
 TEST_F(RecordedSessionFiguresTest, ARouteSavedFromASessionHasItsDistanceAndSport)
@@ -370,8 +382,154 @@ TEST_F(RecordedSessionFiguresTest, ARouteSavedFromASessionHasItsDistanceAndSport
             EXPECT_NEAR(route.value().totalDistance.value_or(0.0),
                         file.stored.totalDistance(),
                         0.03 * file.stored.totalDistance());
+            if (file.stored.ascentTotal() > 0.0) {
+                EXPECT_NEAR(
+                    route.value().elevationGain.value_or(0.0), file.stored.ascentTotal(), 0.01);
+            }
         }
     }
+    // The ride of 78.94 km and 185 m: its route reads the same, not 81.2 km and 401 m.
+    for (const TrainingSession *session :
+         {&named(lateHeartRateRide).parsed, &named(lateHeartRateRide).stored}) {
+        const tavrolo::testing::LogCapture quiet;
+        const auto route = awaitTask(
+            routes::saveRouteFromSession(s->database, s->store, QStringLiteral("route"), *session));
+        ASSERT_TRUE(route.isSuccess());
+        EXPECT_NEAR(route.value().totalDistance.value_or(0.0), session->totalDistance(), 0.01);
+        EXPECT_TRUE(routes::routeInformationLine(route.value()).contains(QStringLiteral("↑185 m")))
+            << routes::routeInformationLine(route.value()).toStdString();
+    }
+}
+
+// The fenix 2 multisport file lists its first three laps under a summary leg of its first
+// hours and again under their own legs.
+constexpr const char *multisportFile = "activity-large-fenxi2-multisport.fit";
+
+TEST_F(RecordedSessionFiguresTest, AMultisportSessionListsEachLapOnceUnderItsOwnLeg)
+{
+    const TrainingSession &session = named(multisportFile).stored;
+    SessionLapsTable view(session, false, false);
+    auto *table = view.findChild<QTableWidget *>(QStringLiteral("laps_table"));
+    ASSERT_NE(table, nullptr);
+    QStringList lapNumbers;
+    QStringList headings;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        if (table->columnSpan(row, 0) > 1) {
+            headings << table->item(row, 0)->text();
+        } else {
+            lapNumbers << table->item(row, 0)->text();
+        }
+    }
+    EXPECT_EQ(lapNumbers,
+              QStringList({QStringLiteral("1"),
+                           QStringLiteral("2"),
+                           QStringLiteral("3"),
+                           QStringLiteral("4"),
+                           QStringLiteral("5"),
+                           QStringLiteral("6")}));
+    EXPECT_EQ(headings,
+              QStringList({QStringLiteral("Transition"),
+                           QStringLiteral("Running"),
+                           QStringLiteral("Transition"),
+                           QStringLiteral("Running"),
+                           QStringLiteral("Transition"),
+                           QStringLiteral("Cycling")}));
+    // A file of one sport keeps its plain rows.
+    SessionLapsTable ride(named("Edge810-Vector-2013-08-16-15-35-10.fit").stored, false, false);
+    auto *rideTable = ride.findChild<QTableWidget *>(QStringLiteral("laps_table"));
+    ASSERT_NE(rideTable, nullptr);
+    EXPECT_EQ(rideTable->rowCount(), 8);
+}
+
+TEST_F(RecordedSessionFiguresTest, AMultisportSessionsZoneSharesMakeTheWholeTimeWithHeartRate)
+{
+    const TrainingSession &session = named(multisportFile).stored;
+    const auto &zones = session.hrDurationInZones();
+    ASSERT_FALSE(zones.isEmpty());
+    const auto rows = training_charts::zoneGraphRows(
+        training_charts::ZoneGraphData::heartRate(
+            training_charts::measuredZoneTime(zones, session.duration()),
+            zones,
+            settings::AthleteSettings{}.heartRateZones),
+        false);
+    double percent = 0.0;
+    for (const auto &row : rows) {
+        percent += row.valueSuffix.value_or(QString()).remove(u'%').trimmed().toDouble();
+    }
+    EXPECT_NEAR(percent, 100.0, 2.0);
+}
+
+TEST_F(RecordedSessionFiguresTest, AltitudesBelowTheSeaAreShown)
+{
+    for (const TrainingSession *session :
+         {&named(multisportFile).parsed, &named(multisportFile).stored}) {
+        const auto rows = metricStatisticRows(*session, false);
+        const StatisticRow *altitude = rowOf(rows, "Altitude");
+        ASSERT_NE(altitude, nullptr);
+        EXPECT_EQ(altitude->min, QStringLiteral("-20")); // -19.6 m
+        EXPECT_EQ(altitude->max, QStringLiteral("721"));
+    }
+}
+
+TEST_F(RecordedSessionFiguresTest, TheTrimViewStartsFromTheWholeSessionItsPageShows)
+{
+    const struct
+    {
+        const char *file;
+        const char *original;
+    } cases[] = {{lateHeartRateRide, "06:33:15 • 78.94 km"},
+                 {multisportFile, "06:05:07 • 69.83 km"},
+                 {"Edge810-Vector-2013-08-16-15-35-10.fit", "01:18:20 • 41.34 km"}};
+
+    for (const auto &file : cases) {
+        SCOPED_TRACE(file.file);
+        QuickTrimController trim(named(file.file).stored, runtime::Clock::shared(), nullptr);
+        EXPECT_EQ(trim.originalText(), QString::fromUtf8(file.original));
+        EXPECT_EQ(trim.afterTrimText(), trim.originalText()) << "the whole range selected";
+        trim.setRange(0.0, 0.5);
+        const double half = trim.afterTrimText().section(u' ', 2, 2).toDouble();
+        const double whole = trim.originalText().section(u' ', 2, 2).toDouble();
+        EXPECT_GT(half, 0.2 * whole);
+        EXPECT_LT(half, whole);
+    }
+}
+
+// The trim view's chart opens on the series and axes of the session page's chart, not on every
+// series with the distance's metres beside them.
+TEST_F(RecordedSessionFiguresTest, TheTrimChartDrawsTheSeriesTheSessionPageOpensWith)
+{
+    const TrainingSession &ride = named(lateHeartRateRide).stored;
+    QuickTrimView view(ride, {}, s->registry);
+    auto *chart = view.findChild<training_charts::TrainingMultiValueSingleGraph *>(
+        QStringLiteral("trim_chart"));
+    ASSERT_NE(chart, nullptr);
+    QStringList names;
+    for (const auto &series : chart->seriesConfigs()) {
+        names << series.name;
+    }
+    EXPECT_EQ(names.size(), 2) << names.join(u',').toStdString();
+    for (const auto &series : chart->seriesConfigs()) {
+        EXPECT_FALSE(series.name.contains(QStringLiteral("istance"))) << series.name.toStdString();
+    }
+}
+
+// The ride's one lap holds its 44 minutes of stops: the laps table reads the lap's own
+// average, as the statistics read the session's.
+TEST_F(RecordedSessionFiguresTest, TheLapsAndTheStatisticsGiveOneAverageSpeed)
+{
+    const TrainingSession &ride = named(lateHeartRateRide).stored;
+    const auto rows = metricStatisticRows(ride, false);
+    const StatisticRow *speed = rowOf(rows, "Speed");
+    ASSERT_NE(speed, nullptr);
+    EXPECT_EQ(speed->average, QStringLiteral("21.1"));
+    SessionLapsTable view(ride, false, false);
+    auto *table = view.findChild<QTableWidget *>(QStringLiteral("laps_table"));
+    ASSERT_NE(table, nullptr);
+    const auto column =
+        static_cast<int>(view.visibleColumnIds().indexOf(QStringLiteral("avgSpeed")));
+    ASSERT_GE(column, 0);
+    ASSERT_EQ(table->rowCount(), 1);
+    EXPECT_EQ(table->item(0, column)->text(), speed->average);
 }
 
 // The pool swim's heart rate, which its strap stored apart from the records, reaches the

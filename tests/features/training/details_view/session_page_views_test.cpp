@@ -178,7 +178,7 @@ TEST_F(TrimWindowTest, ApplyWaitsForAMoveAndCancelClosesOnlyTheTrimWindow)
     auto *view = m_windows->windows()()[0].child->findChild<QuickTrimView *>();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->findChild<QLabel *>(QStringLiteral("trim_after"))->text(),
-              QStringLiteral("01:00:00 • 5.00 km"));
+              QStringLiteral("01:00:00 • 6.00 km"));
     ASSERT_NE(button("trim_apply"), nullptr);
     EXPECT_FALSE(button("trim_apply")->isEnabled());
     view->slider()->setValues({0.1, 0.9});
@@ -191,6 +191,24 @@ TEST_F(TrimWindowTest, ApplyWaitsForAMoveAndCancelClosesOnlyTheTrimWindow)
     QTest::mouseClick(button("trim_cancel"), Qt::LeftButton);
     ASSERT_EQ(m_windows->windows()().size(), 1U);
     EXPECT_EQ(m_windows->windows()()[0].title, QStringLiteral("Other"));
+}
+
+// The session page the trim view was opened beside takes its whole place again on Cancel.
+TEST_F(TrimWindowTest, CancelGivesTheSessionWindowItsPlaceBack)
+{
+    m_windows->openInDetailView(new QLabel(QStringLiteral("session")), QStringLiteral("Session"));
+    const QString session = m_windows->windows()()[0].id;
+    const QRectF whole(0, 0, 1200, 800);
+    m_windows->updateDetailViewPositionById(session, whole, false);
+    SessionTrimWindows opener(m_registry);
+    opener.openTrimView(training::testsessions::session("s1"), {});
+    ASSERT_EQ(m_windows->windows()().size(), 2U);
+    // Tiled side by side with the trim view.
+    m_windows->updateDetailViewPositionById(session, QRectF(0, 0, 600, 800), true);
+
+    QTest::mouseClick(button("trim_cancel"), Qt::LeftButton);
+    ASSERT_EQ(m_windows->windows()().size(), 1U);
+    EXPECT_EQ(m_windows->getDetailViewPositionById(session), std::optional<QRectF>(whole));
 }
 
 TEST_F(TrimWindowTest, AFailedSaveIsLoggedAndToldAndCallsNothing)

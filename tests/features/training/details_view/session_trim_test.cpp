@@ -37,10 +37,9 @@ TEST_F(QuickTrimControllerTest, ApplyWaitsForAMoveAndThreeHundredQuietMillisecon
 {
     QuickTrimController trim(training::testsessions::session("s1"), m_clock, nullptr);
     EXPECT_FALSE(trim.canApply());
-    EXPECT_EQ(trim.originalText(),
-              trim.afterTrimText().replace(QStringLiteral("5.00"), QStringLiteral("0.00")))
-        << "the full range: the same duration; the lap starting at the range start not counted";
-    EXPECT_EQ(trim.afterTrimText(), QStringLiteral("01:00:00 • 5.00 km"));
+    EXPECT_EQ(trim.originalText(), trim.afterTrimText())
+        << "the full range: the whole session, the lap starting at its start counted";
+    EXPECT_EQ(trim.afterTrimText(), QStringLiteral("01:00:00 • 6.00 km"));
 
     trim.setRange(0.25, 0.75);
     EXPECT_EQ(trim.range(), (QuickTrimController::Range{0.25, 0.75}))
@@ -118,10 +117,28 @@ TEST(TrimSpanAndTexts, SpanDistanceAndDurations)
     const TrimSpan own = fullTrimSpan(training::TrainingSession(std::move(f)));
     EXPECT_EQ(own.start, at(50));
     EXPECT_EQ(own.end, at(4000));
+    // Heart rate over part of the session: the session's own times all the same.
+    training::TrainingSessionFields longer = session.fields();
+    longer.endTime = at(4200);
+    const TrimSpan whole = fullTrimSpan(training::TrainingSession(std::move(longer)));
+    EXPECT_EQ(whole.end, at(4200));
 
-    // Laps start at 100, 700, ... 3100: only those strictly inside count.
-    EXPECT_DOUBLE_EQ(trimmedDistance(session, at(100), at(3700)), 5000.0);
-    EXPECT_DOUBLE_EQ(trimmedDistance(session, at(99), at(701)), 2000.0);
+    // Laps of 1000 m from 100, 700, ... 3100 to 3700: a lap cut through counts with its share
+    // of the time where it has no distance samples.
+    EXPECT_DOUBLE_EQ(trimmedDistance(session, at(100), at(3700)), 6000.0);
+    EXPECT_NEAR(trimmedDistance(session, at(99), at(760)), 1100.0, 1e-6);
+    // With distance samples, their rise inside the window.
+    training::TrainingSessionFields measured = session.fields();
+    {
+        auto sub = measured.sessions.front().fields();
+        auto lap = sub.laps.front().fields();
+        lap.distanceSamples =
+            training::testrows::series<double>({{100, 0.0}, {400, 900.0}, {700, 1000.0}});
+        sub.laps.front() = training::Lap(std::move(lap));
+        measured.sessions.front() = training::TrainingSubSession(std::move(sub));
+    }
+    EXPECT_DOUBLE_EQ(
+        trimmedDistance(training::TrainingSession(std::move(measured)), at(100), at(500)), 900.0);
 
     const struct
     {

@@ -191,6 +191,17 @@ TEST_F(DetailsPagesTest, ZoneGraphsForTheStoredZoneTimes)
     ASSERT_TRUE(QTest::qWaitFor([&both] { return !both.controller().isLoading(); }));
     ASSERT_TRUE(partsBuilt(both));
     EXPECT_EQ(both.findChildren<training_charts::ZoneGraph *>().size(), 2);
+
+    // A ride's pace zones mean nothing: its heart-rate zones only.
+    training::TrainingSessionFields rideFields =
+        training::testing::sessionOf(QStringLiteral("Cycling"), 600, {{}}).fields();
+    rideFields.id = QStringLiteral("ride");
+    rideFields.hrDurationInZones = fields.hrDurationInZones;
+    rideFields.paceDurationInZones = fields.paceDurationInZones;
+    TrainingSessionDetails ride(training::TrainingSession(rideFields), registry);
+    ASSERT_TRUE(QTest::qWaitFor([&ride] { return !ride.controller().isLoading(); }));
+    ASSERT_TRUE(partsBuilt(ride));
+    EXPECT_EQ(ride.findChildren<training_charts::ZoneGraph *>().size(), 1);
 }
 
 // A Finnish athlete reads the page's own words in Finnish: the actions' names on a desktop and

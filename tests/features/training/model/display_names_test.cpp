@@ -23,7 +23,7 @@ TEST(DisplayNamesTest, DevicesReadAsTheProductUnderItsMaker)
         {"garmin", "GarminProduct.fenix5xPlus", QStringLiteral("Garmin Fenix 5X Plus")},
         {"garmin", "GarminProduct.fr310xt", QStringLiteral("Garmin Forerunner 310XT")},
         {"garmin", "1901", QStringLiteral("Garmin device 1901")},
-        {"unknown", "1901", QStringLiteral("Device 1901")},
+        {"unknown", "1901", std::nullopt},
         {"polar", "unknown", QStringLiteral("Polar")},
         {"polar", "Vantage V2", QStringLiteral("Vantage V2")},
         {"unknown", "unknown", std::nullopt},

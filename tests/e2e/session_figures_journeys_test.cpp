@@ -1,0 +1,332 @@
+// A user imports recorded sessions and reads their figures: a multisport race, a ride with
+// power and a ride with long stops, the last one trimmed and saved as a route.
+#include "common_components/query_widgets/bar_list/tavrolo_bar_row_list.h"
+#include "features/routes/ui/my_routes_rules.h"
+#include "features/routes/ui/route_list_tile.h"
+#include "features/training/charts/zone_graph.h"
+#include "features/training/details_view/quick_trim_controller.h"
+#include "features/training/details_view/quick_trim_view.h"
+#include "runtime/service_registry.h"
+#include "support/file_dialogs.h"
+#include "support/fixtures.h"
+#include "tavrolo_ui_library/kit/range/range_slider.h"
+#include "tests/e2e/app_driver.h"
+#include "tests/e2e/recorded_files.h"
+#include "tests/e2e/shown_texts.h"
+
+#include <QAbstractButton>
+#include <QDate>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace tavrolo::e2e {
+namespace {
+
+// The fenix 2 race: a summary leg over its first hours lists the laps of the legs done then.
+const QString multisport = QStringLiteral("python-fitparse/activity-large-fenxi2-multisport.fit");
+// A ride with heart rate and power.
+const QString rideWithPower =
+    QStringLiteral("python-fitparse/Edge810-Vector-2013-08-16-15-35-10.fit");
+// A ride of 6:33:15 with 44 minutes of stops, its heart rate starting late.
+const QString rideWithStops =
+    QStringLiteral("python-fitparse/2019-02-17-062644-ELEMNT-297E-195-0.fit");
+
+class SessionFiguresJourney : public ::testing::Test
+{
+protected:
+    void SetUp() override { (void)RunningApp::instance(); }
+
+    void TearDown() override
+    {
+        dismissOverlays();
+        closeDetailWindows();
+        setDarkTheme(true);
+    }
+};
+
+// Imports the file (a recorded one, or one at an absolute path) from the palette and opens its
+// page from the notice; the page, or null.
+QWidget *importAndOpen(const QString &fixture)
+{
+    const NoticeRecorder notices;
+    if (!runPaletteCommand(QStringLiteral("Import training file (.tcx, .fit)"),
+                           QStringLiteral("Import training"))
+        || !testing::typeIntoFileDialog(
+            QFileInfo(fixture).isAbsolute() ? fixture : testing::fixturePath(fixture))
+        || !notices.waitFor(QStringLiteral("Session imported successfully")))
+        return nullptr;
+    QWidget *view = waitForWidget(QStringLiteral("toast-action"));
+    if (!view)
+        return nullptr;
+    click(view);
+    QWidget *title = waitForWidget(QStringLiteral("session_title"));
+    if (!title || !waitForWidget(QStringLiteral("laps_table")))
+        return nullptr;
+    idle(1500ms);
+    return title->window();
+}
+
+QLabel *shownLabel(const QString &text)
+{
+    for (auto *label : RunningApp::instance().window()->findChildren<QLabel *>()) {
+        if (label->isVisible() && label->text() == text)
+            return label;
+    }
+    return nullptr;
+}
+
+// The statistics table's row for the label: label, min, max, average, unit.
+QStringList statisticsRow(const QString &label)
+{
+    QLabel *title = shownLabel(QStringLiteral("STATISTICS"));
+    if (!title)
+        return {};
+    const QStringList shown = visibleTexts(title->parentWidget());
+    const auto at = shown.indexOf(label);
+    return at < 0 ? QStringList() : shown.mid(at, 5);
+}
+
+struct ShownLaps
+{
+    QStringList headings;
+    std::vector<QStringList> rows;
+};
+
+// The laps table as shown: leg headings and lap rows with their cells.
+ShownLaps shownLaps()
+{
+    ShownLaps laps;
+    auto *table = qobject_cast<QTableWidget *>(visibleWidget(QStringLiteral("laps_table")));
+    if (!table)
+        return laps;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        if (table->columnSpan(row, 0) > 1) {
+            laps.headings << table->item(row, 0)->text();
+            continue;
+        }
+        QStringList cells;
+        for (int column = 0; column < table->columnCount(); ++column)
+            cells << (table->item(row, column) ? table->item(row, column)->text() : QString());
+        laps.rows.push_back(cells);
+    }
+    return laps;
+}
+
+int lapColumn(const QString &header)
+{
+    auto *table = qobject_cast<QTableWidget *>(visibleWidget(QStringLiteral("laps_table")));
+    for (int column = 0; table && column < table->columnCount(); ++column) {
+        if (table->horizontalHeaderItem(column)->text().remove(QChar(0x2060)).simplified()
+            == header)
+            return column;
+    }
+    return -1;
+}
+
+// The page of the stored session, with the zone times its save adds: from the palette's search
+// by its sport, the newest session of it.
+QWidget *openStored(const QString &sport)
+{
+    closeDetailWindows();
+    if (!runPaletteCommand(sport, sport.toLower()))
+        return nullptr;
+    QWidget *title = waitForWidget(QStringLiteral("session_title"));
+    if (!title || !waitForWidget(QStringLiteral("laps_table")))
+        return nullptr;
+    idle(1500ms);
+    return title->window();
+}
+
+// The shares the heart-rate zone bars show, in percent, once the page has built them.
+double heartRateZoneShares(QWidget *page)
+{
+    waitUntil([] { return shownLabel(QStringLiteral("HEART RATE ZONES")) != nullptr; });
+    scrollToTop(shownLabel(QStringLiteral("HEART RATE ZONES")));
+    double sum = 0.0;
+    for (auto *graph : page->findChildren<training_charts::ZoneGraph *>()) {
+        if (!graph->isVisible() || !graph->barList())
+            continue;
+        for (const auto &row : graph->barList()->displayRows())
+            sum += row.valueSuffix.value_or(QString()).remove(u'%').trimmed().toDouble();
+        break;
+    }
+    return sum;
+}
+
+// Screens shot in both themes, each as "session-figures-<name>-dark|light".
+void shootBothThemes(const QString &name)
+{
+    for (const bool dark : {true, false}) {
+        setDarkTheme(dark);
+        idle(500ms);
+        shoot(QStringLiteral("session-figures-") + name
+              + (dark ? QStringLiteral("-dark") : QStringLiteral("-light")));
+    }
+    setDarkTheme(true);
+}
+
+TEST_F(SessionFiguresJourney, TheMultisportRaceShowsEachLapOnceItsZonesWholeAndItsLowestPoint)
+{
+    TAVROLO_REQUIRE_FIXTURE(multisport);
+    QWidget *page = importAndOpen(multisport);
+    ASSERT_NE(page, nullptr) << describeVisible();
+
+    const QStringList altitude = statisticsRow(QStringLiteral("Altitude"));
+    ASSERT_EQ(altitude.size(), 5) << altitude.join(u',').toStdString();
+    EXPECT_EQ(altitude[1], QStringLiteral("-20")) << "the data go down to -19.6 m";
+    EXPECT_EQ(altitude[2], QStringLiteral("721"));
+    scrollToTop(shownLabel(QStringLiteral("STATISTICS")));
+    shootBothThemes(QStringLiteral("multisport-statistics"));
+
+    scrollToTop(shownLabel(QStringLiteral("LAPS")));
+    const ShownLaps laps = shownLaps();
+    ASSERT_EQ(laps.rows.size(), 6U) << "the summary leg's three laps are not listed again";
+    for (std::size_t i = 0; i < laps.rows.size(); ++i)
+        EXPECT_EQ(laps.rows[i].front(), QString::number(i + 1));
+    EXPECT_EQ(laps.headings,
+              QStringList({QStringLiteral("Transition"),
+                           QStringLiteral("Running"),
+                           QStringLiteral("Transition"),
+                           QStringLiteral("Running"),
+                           QStringLiteral("Transition"),
+                           QStringLiteral("Cycling")}));
+    shootBothThemes(QStringLiteral("multisport-laps"));
+
+    page = openStored(QStringLiteral("Multisport"));
+    ASSERT_NE(page, nullptr) << describeVisible();
+    EXPECT_NEAR(heartRateZoneShares(page), 100.0, 2.0);
+    scrollToTop(shownLabel(QStringLiteral("HEART RATE ZONES")));
+    shootBothThemes(QStringLiteral("multisport-zones"));
+}
+
+TEST_F(SessionFiguresJourney, TheRideWithPowerShowsStatisticsLapsAndZonesThatAgree)
+{
+    TAVROLO_REQUIRE_FIXTURE(rideWithPower);
+    const QTemporaryDir folder;
+    const QString moved = recordedFitMovedTo(
+        rideWithPower, QDate(2099, 6, 1), folder.filePath(QStringLiteral("edge810.fit")));
+    ASSERT_FALSE(moved.isEmpty());
+    QWidget *page = importAndOpen(moved);
+    ASSERT_NE(page, nullptr) << describeVisible();
+
+    const QStringList speed = statisticsRow(QStringLiteral("Speed"));
+    ASSERT_EQ(speed.size(), 5) << speed.join(u',').toStdString();
+    EXPECT_EQ(speed[3], QStringLiteral("31.7"));
+    const QStringList power = statisticsRow(QStringLiteral("Power"));
+    ASSERT_EQ(power.size(), 5) << power.join(u',').toStdString();
+    EXPECT_EQ(power[4], QStringLiteral("W"));
+    scrollToTop(shownLabel(QStringLiteral("STATISTICS")));
+    shootBothThemes(QStringLiteral("ride-statistics"));
+
+    scrollToTop(shownLabel(QStringLiteral("LAPS")));
+    const ShownLaps laps = shownLaps();
+    ASSERT_EQ(laps.rows.size(), 8U);
+    EXPECT_TRUE(laps.headings.isEmpty()) << "one sport: no leg headings";
+    const int averageSpeed = lapColumn(QStringLiteral("Avg speed (km/h)"));
+    ASSERT_GE(averageSpeed, 0);
+    EXPECT_EQ(laps.rows.front()[averageSpeed], QStringLiteral("27.5"));
+    const int averagePower = lapColumn(QStringLiteral("Avg power (W)"));
+    ASSERT_GE(averagePower, 0);
+    EXPECT_NE(laps.rows.front()[averagePower], QStringLiteral("-"));
+    shootBothThemes(QStringLiteral("ride-laps"));
+
+    // Recorded as of a day after every other ride of the journeys: the newest ride.
+    page = openStored(QStringLiteral("Cycling"));
+    ASSERT_NE(page, nullptr) << describeVisible();
+    const QStringList stored = statisticsRow(QStringLiteral("Speed"));
+    ASSERT_EQ(stored.size(), 5);
+    EXPECT_EQ(stored[3], QStringLiteral("31.7")) << "the ride imported";
+    EXPECT_NEAR(heartRateZoneShares(page), 100.0, 2.0);
+    EXPECT_EQ(shownLabel(QStringLiteral("Pace zones")), nullptr) << "a ride has no pace zones";
+    scrollToTop(shownLabel(QStringLiteral("HEART RATE ZONES")));
+    shootBothThemes(QStringLiteral("ride-zones"));
+}
+
+TEST_F(SessionFiguresJourney, TheTrimViewReadsTheWholeRideAndTheDistanceKept)
+{
+    TAVROLO_REQUIRE_FIXTURE(rideWithStops);
+    QWidget *page = importAndOpen(rideWithStops);
+    ASSERT_NE(page, nullptr) << describeVisible();
+    const QStringList speed = statisticsRow(QStringLiteral("Speed"));
+    ASSERT_EQ(speed.size(), 5);
+    scrollToTop(shownLabel(QStringLiteral("LAPS")));
+    const int averageSpeed = lapColumn(QStringLiteral("Avg speed (km/h)"));
+    ASSERT_GE(averageSpeed, 0);
+    ASSERT_EQ(shownLaps().rows.size(), 1U);
+    EXPECT_EQ(shownLaps().rows.front()[averageSpeed], speed[3])
+        << "the lap and the session give one average speed";
+
+    QWidget *sessionPanel = visibleWidget(QStringLiteral("session_title"));
+    ASSERT_NE(sessionPanel, nullptr);
+    const int widthBefore = sessionPanel->width();
+
+    QWidget *trim = waitForWidget(QStringLiteral("Trim session"));
+    ASSERT_NE(trim, nullptr) << describeVisible();
+    click(trim);
+    auto *view = qobject_cast<training_details_view::QuickTrimView *>(
+        waitForWidget(QStringLiteral("quick_trim_view")));
+    ASSERT_NE(view, nullptr);
+    idle(1500ms);
+    auto *original = qobject_cast<QLabel *>(visibleWidget(QStringLiteral("trim_original")));
+    auto *after = qobject_cast<QLabel *>(visibleWidget(QStringLiteral("trim_after")));
+    ASSERT_NE(original, nullptr);
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(original->text(), QStringLiteral("06:33:15 • 78.94 km"));
+    EXPECT_EQ(after->text(), original->text()) << "the whole ride selected";
+    shootBothThemes(QStringLiteral("trim-whole"));
+
+    // The user drags the end thumb to the middle of the ride.
+    view->slider()->setValues({0.0, 0.5});
+    view->controller().setRange(0.0, 0.5);
+    ASSERT_TRUE(waitUntil([&] { return after->text() != original->text(); }, 3s));
+    const double kept = after->text().section(u' ', 2, 2).toDouble();
+    EXPECT_GT(kept, 20.0) << after->text().toStdString();
+    EXPECT_LT(kept, 78.94) << after->text().toStdString();
+    idle(500ms);
+    shootBothThemes(QStringLiteral("trim-half"));
+
+    QWidget *cancel = visibleWidget(QStringLiteral("trim_cancel"));
+    ASSERT_NE(cancel, nullptr);
+    click(cancel);
+    ASSERT_TRUE(
+        waitUntil([] { return visibleWidget(QStringLiteral("quick_trim_view")) == nullptr; }));
+    idle(800ms);
+    EXPECT_EQ(sessionPanel->width(), widthBefore) << "the session page takes its place back";
+    shoot(QStringLiteral("session-figures-trim-cancelled"));
+}
+
+TEST_F(SessionFiguresJourney, ARouteSavedFromTheRideReadsTheRidesDistanceAndClimb)
+{
+    TAVROLO_REQUIRE_FIXTURE(rideWithStops);
+    ASSERT_NE(importAndOpen(rideWithStops), nullptr) << describeVisible();
+    QWidget *save = waitForWidget(QStringLiteral("Save as My Route"));
+    ASSERT_NE(save, nullptr) << describeVisible();
+    click(save);
+    QWidget *name = waitForWidget(QStringLiteral("route-name-field"));
+    ASSERT_NE(name, nullptr) << describeVisible();
+    typeInto(name, QStringLiteral("Sunday long ride"));
+    const NoticeRecorder notices;
+    click(visibleWidget(QStringLiteral("route-save-confirm")));
+    ASSERT_TRUE(
+        notices.waitFor(QStringLiteral("Route saved: \"Sunday long ride\" saved to My Routes")))
+        << notices.notices().join(u'\n').toStdString();
+    closeDetailWindows();
+
+    ASSERT_TRUE(openMyRoutes());
+    routes::RouteListTile *tile = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (tile = routeTile(QStringLiteral("Sunday long ride"))); }));
+    // The tile's line, as it paints it: the ride's 78.94 km and 185 m, not 81.2 km and 401 m.
+    const QString line = routes::routeInformationLine(tile->route());
+    EXPECT_TRUE(line.contains(QStringLiteral("78.9"))) << line.toStdString();
+    EXPECT_TRUE(line.contains(QStringLiteral("↑185 m"))) << line.toStdString();
+    idle(800ms);
+    shootBothThemes(QStringLiteral("route-from-the-ride"));
+    click(sidebarEntry(QStringLiteral("Home")));
+}
+
+} // namespace
+} // namespace tavrolo::e2e
