@@ -2,7 +2,6 @@
 
 #include "authentication/auth_notifier.h"
 #include "common/navigation_context.h"
-#include "config/app_directory.h"
 #include "core/usecases/storage_sync_policy.h"
 #include "data/database/tavrolo_database.h"
 #include "features/planning/data/planning_settings_repository.h"
@@ -11,6 +10,7 @@
 #include "features/planning/garmin/garmin_api_service.h"
 #include "features/planning/garmin/garmin_fit_workout_exporter.h"
 #include "features/planning/garmin/garmin_template_export_service.h"
+#include "features/planning/state/fit_export_folder.h"
 #include "features/routes/route_plan.h"
 #include "features/training/capacity/uuid_generator.h"
 #include "logging/log_manager.h"
@@ -1000,7 +1000,7 @@ PlanningStateServices PlanningStateServices::fromRegistry(runtime::ServiceRegist
     services.loadSettings = [settingsRepository] {
         return settingsRepository->loadPlanningSettings();
     };
-    services.appDirectory = [] { return config::tavroloAppDirectory(); };
+    services.appDirectory = &fitExportApplicationFolder;
     services.registry = &registry;
     return services;
 }
