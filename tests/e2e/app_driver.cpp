@@ -69,6 +69,12 @@ void RunningApp::shutDown()
     runtime::ServiceRegistry::instance().deleteAll();
 }
 
+RunningApp &RunningApp::restart()
+{
+    shutDown();
+    return instance();
+}
+
 RunningApp::RunningApp()
     // As main passes them: without the program path.
     : m_window(shell::startApplication(QApplication::arguments().mid(1)))
@@ -167,6 +173,12 @@ void click(QWidget *widget)
         return;
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
     idle(50ms);
+}
+
+void clickAtOnce(QWidget *widget)
+{
+    if (widget)
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
 }
 
 void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
@@ -308,6 +320,24 @@ QStringList sidebarEntries()
             labels << item->label();
     }
     return labels;
+}
+
+bool openSidebarEntry(const QString &label, const QString &group)
+{
+    if (!sidebarEntry(label)) {
+        if (QWidget *expand = visibleWidget(QStringLiteral("desktop_nav_expand_button"))) {
+            click(expand);
+            waitUntil([] { return visibleWidget(QStringLiteral("desktop_nav_collapse_button")); },
+                      3s);
+        }
+        if (!group.isEmpty() && !sidebarEntry(label))
+            click(sidebarEntry(group));
+    }
+    QWidget *entry = nullptr;
+    if (!waitUntil([&] { return (entry = sidebarEntry(label)) != nullptr; }, 3s))
+        return false;
+    click(entry);
+    return true;
 }
 
 QWidget *openPalette()

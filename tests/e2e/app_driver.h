@@ -26,6 +26,9 @@ public:
     static RunningApp &instance();
     /// Closes the window and empties the registry, as main does after its event loop.
     static void shutDown();
+    /// A user's restart: shutDown, then a new start over the same home folder, waiting for its
+    /// first screen.
+    static RunningApp &restart();
 
     [[nodiscard]] QWidget *window() const;
 
@@ -63,6 +66,10 @@ QWidget *waitForWidget(const QString &objectName, std::chrono::milliseconds time
 /// A user's click in the middle of the widget, then a few turns of the event loop.
 void click(QWidget *widget);
 
+/// A user's click in the middle of the widget with no turn of the event loop after it: what it
+/// started is still under way, as when a second press follows the first at once.
+void clickAtOnce(QWidget *widget);
+
 /// A key press on the widget with the keyboard focus (the main window when none has it).
 void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
@@ -92,6 +99,10 @@ void typeInto(QWidget *field, const QString &text);
 
 /// The labels of the visible sidebar entries.
 [[nodiscard]] QStringList sidebarEntries();
+
+/// Opens the page of the sidebar entry labelled `label`, unfolding the sidebar and opening the
+/// entry's `group` first when the entry is not shown; false when it does not show.
+bool openSidebarEntry(const QString &label, const QString &group = {});
 
 /// Opens the command palette with its shortcut and waits for it.
 QWidget *openPalette();
