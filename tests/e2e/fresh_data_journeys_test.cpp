@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -45,9 +46,11 @@ protected:
 const QString freshDashboard = QStringLiteral("Fresh data");
 const QString freshTileTitle = QStringLiteral("Distance of the month");
 
-/// A ride of an hour on `day` at seven, its distance and samples in one lap, as an import
-/// would hand it to the save; its id is `name` made unique, so that each run adds a ride.
-training::TrainingSession rideOn(const QString &name, QDate day, double meters)
+/// A ride of an hour on `day` at seven, its distance (and with `withSamples` its samples) in one
+/// lap, as an import would hand it to the save; its id is `name` made unique, so that each run
+/// adds a ride.
+training::TrainingSession
+rideOn(const QString &name, QDate day, double meters, bool withSamples = false)
 {
     const QString id = name + u'-' + QUuid::createUuid().toString(QUuid::WithoutBraces);
     const QDateTime start(day, QTime(7, 0));
@@ -72,9 +75,13 @@ training::TrainingSession rideOn(const QString &name, QDate day, double meters)
     lap.totalDistance = meters;
     lap.hrAverage = 133;
     lap.powerAverage = 185.0;
-    lap.hrSamples = std::move(heartRate).build();
-    lap.speedSamples = std::move(speed).build();
-    lap.powerSamples = std::move(power).build();
+    // Samples only where the journey shows them: they are written to the sample store after
+    // the rows, and a write still running when the program ends is cut off.
+    if (withSamples) {
+        lap.hrSamples = std::move(heartRate).build();
+        lap.speedSamples = std::move(speed).build();
+        lap.powerSamples = std::move(power).build();
+    }
     training::TrainingSubSessionFields sub;
     sub.id = id + QStringLiteral("-sub");
     sub.type = QStringLiteral("cycling");
@@ -97,6 +104,15 @@ training::TrainingSession rideOn(const QString &name, QDate day, double meters)
     ride.powerAverage = 185.0;
     ride.sessions = {training::TrainingSubSession(std::move(sub))};
     return training::TrainingSession(std::move(ride));
+}
+
+/// A day of the tile's month that no other journey rides on and no earlier ride of these took:
+/// the tile's query takes one value a day, so each ride it should count needs a day of its own.
+QDate dayOfItsOwn()
+{
+    static const int free[] = {7, 8, 9, 10, 11, 12, 13, 15, 16, 17, 18, 19};
+    static std::size_t taken = 0;
+    return QDate::currentDate().addDays(-free[taken++ % std::size(free)]);
 }
 
 /// Stores the ride through the save use case, as an import or a sync does, not through a screen.
@@ -245,8 +261,7 @@ TEST_F(FreshData, ARideStoredBehindThePageShowsOnATileAfterOnePressOfRefresh)
 {
     const auto before = showFreshDashboard();
     ASSERT_TRUE(before) << describeVisible();
-    storeBehindThePage(
-        rideOn(QStringLiteral("e2e-fresh-ride-1"), QDate::currentDate().addDays(-12), 42'000.0));
+    storeBehindThePage(rideOn(QStringLiteral("e2e-fresh-ride-1"), dayOfItsOwn(), 42'000.0));
     idle(500ms);
     // Nothing reads the store by itself: the tile shows what it read.
     EXPECT_EQ(readFreshTile(), before);
@@ -264,8 +279,7 @@ TEST_F(FreshData, ARefreshPressedDuringALoadShowsTheNewValueWhenTheLoadEnds)
 {
     const auto before = showFreshDashboard();
     ASSERT_TRUE(before) << describeVisible();
-    storeBehindThePage(
-        rideOn(QStringLiteral("e2e-fresh-ride-2"), QDate::currentDate().addDays(-13), 17'500.0));
+    storeBehindThePage(rideOn(QStringLiteral("e2e-fresh-ride-2"), dayOfItsOwn(), 17'500.0));
 
     QWidget *refresh = visibleWidget(QStringLiteral("refresh-dashboards"));
     ASSERT_NE(refresh, nullptr);
@@ -282,8 +296,8 @@ TEST_F(FreshData, ARefreshPressedDuringALoadShowsTheNewValueWhenTheLoadEnds)
 // "Clip session" in a row's menu on the Sessions page opens the trim view of that session.
 TEST_F(FreshData, ClipSessionInTheSessionsRowMenuOpensTheTrimView)
 {
-    storeBehindThePage(
-        rideOn(QStringLiteral("e2e-fresh-clip"), QDate::currentDate().addDays(-14), 25'000.0));
+    storeBehindThePage(rideOn(
+        QStringLiteral("e2e-fresh-clip"), QDate::currentDate().addDays(-14), 25'000.0, true));
     ASSERT_TRUE(openSidebarEntry(QStringLiteral("Sessions"), QStringLiteral("Explore")))
         << sidebarEntries().join(u',').toStdString();
     auto *page = qobject_cast<explorer::SessionExplorerPage *>(
