@@ -16,6 +16,7 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTableView>
 #include <QTest>
 #include <QUuid>
@@ -24,7 +25,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <iterator>
 #include <optional>
 #include <string>
 
@@ -106,13 +106,26 @@ rideOn(const QString &name, QDate day, double meters, bool withSamples = false)
     return training::TrainingSession(std::move(ride));
 }
 
-/// A day of the tile's month that no other journey rides on and no earlier ride of these took:
-/// the tile's query takes one value a day, so each ride it should count needs a day of its own.
+/// A day of the tile's month with no stored session yet: the tile's query takes one value a
+/// day, so each ride it should count needs a day of its own.
 QDate dayOfItsOwn()
 {
-    static const int free[] = {7, 8, 9, 10, 11, 12, 13, 15, 16, 17, 18, 19};
-    static std::size_t taken = 0;
-    return QDate::currentDate().addDays(-free[taken++ % std::size(free)]);
+    const auto database = runtime::ServiceRegistry::instance().find<database::TavroloDatabase>();
+    const auto rows = tavrolo::testing::awaitTask(
+        database->customSelect(QStringLiteral("SELECT start_time FROM training_sessions")));
+    QSet<QDate> ridden;
+    for (const auto &row : rows) {
+        if (const auto *seconds =
+                std::get_if<std::int64_t>(&row.value(QStringLiteral("start_time"))))
+            ridden.insert(QDateTime::fromSecsSinceEpoch(*seconds).date());
+    }
+    // Yesterday and the days just before are the other journeys' days; the clip's is its own.
+    for (int back = 4; back < 29; ++back) {
+        const QDate day = QDate::currentDate().addDays(-back);
+        if (back != 14 && !ridden.contains(day))
+            return day;
+    }
+    return QDate::currentDate().addDays(-28);
 }
 
 /// Stores the ride through the save use case, as an import or a sync does, not through a screen.
