@@ -12,6 +12,10 @@ namespace tavrolo::metric_query {
 class MetricQueryCache;
 }
 
+namespace tavrolo::metric_query_engine {
+class QueryableMetricsProvider;
+}
+
 namespace tavrolo::samplestore {
 class AbstractDuckDbService;
 }
@@ -35,5 +39,11 @@ void attachToDatabase(metric_query::MetricQueryCache &cache, database::TavroloDa
 /// Drops the cache's results soon after each committed write of the sample store.
 void attachToSampleStore(const std::shared_ptr<metric_query::MetricQueryCache> &cache,
                          samplestore::AbstractDuckDbService &sampleStore);
+
+/// The metric pickers' availability follows each committed write of the database and, when
+/// one is open, of the sample store, until the provider is destroyed.
+void attachToStores(const std::shared_ptr<metric_query_engine::QueryableMetricsProvider> &metrics,
+                    database::TavroloDatabase &database,
+                    samplestore::AbstractDuckDbService *sampleStore);
 
 } // namespace tavrolo::shell

@@ -1,6 +1,7 @@
 #include "shell/registration_table.h"
 
 #include "core/metric_query/metric_query_cache.h"
+#include "core/metric_query_engine/queryable_metrics_provider.h"
 #include "data/database/tavrolo_database.h"
 #include "data/duckdb/duckdb_service.h"
 #include "runtime/service_registry.h"
@@ -62,6 +63,7 @@ const RegistrationRow dependencyRows[] = {
     {"sleep pages", &internal::registerSleepPages},
     {"activity pages", &internal::registerActivityPages},
     {"session metric steps", &internal::registerSessionMetricSteps},
+    {"tag name suggestions", &internal::registerTagNameSuggestions},
     {"metric value suggestions", &internal::registerMetricValueSuggestions},
     {"queryable metrics", &internal::registerQueryableMetrics},
     {"home page", &internal::registerHomePage},
@@ -107,6 +109,16 @@ const WindowViewRow windowViewRows[] = {
 };
 } // namespace
 
+namespace {
+QSet<QString> tablesOf(const database::TableUpdates &updates)
+{
+    QSet<QString> tables;
+    for (const database::TableUpdate &update : updates)
+        tables.insert(update.table);
+    return tables;
+}
+} // namespace
+
 void attachToDatabase(metric_query::MetricQueryCache &cache, database::TavroloDatabase &database)
 {
     // The cache is the receiver: the connection ends with it, and a disposed cache ignores
@@ -115,11 +127,28 @@ void attachToDatabase(metric_query::MetricQueryCache &cache, database::TavroloDa
                      &database::TavroloDatabase::tablesUpdated,
                      &cache,
                      [cache = &cache](const database::TableUpdates &updates) {
-                         QSet<QString> tables;
-                         for (const database::TableUpdate &update : updates)
-                             tables.insert(update.table);
-                         cache->onTablesUpdated(tables);
+                         cache->onTablesUpdated(tablesOf(updates));
                      });
+}
+
+void attachToStores(const std::shared_ptr<metric_query_engine::QueryableMetricsProvider> &metrics,
+                    database::TavroloDatabase &database,
+                    samplestore::AbstractDuckDbService *sampleStore)
+{
+    // The provider is the receiver: the connection ends with it.
+    QObject::connect(&database,
+                     &database::TavroloDatabase::tablesUpdated,
+                     metrics.get(),
+                     [provider = metrics.get()](const database::TableUpdates &updates) {
+                         provider->onTablesUpdated(tablesOf(updates));
+                     });
+    if (!sampleStore)
+        return;
+    sampleStore->addCommittedWriteListener(
+        [weakMetrics = std::weak_ptr<metric_query_engine::QueryableMetricsProvider>(metrics)] {
+            if (const auto provider = weakMetrics.lock())
+                provider->onSampleStoreWritten();
+        });
 }
 
 void attachToSampleStore(const std::shared_ptr<metric_query::MetricQueryCache> &cache,

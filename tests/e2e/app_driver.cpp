@@ -72,6 +72,12 @@ void RunningApp::shutDown()
     runtime::ServiceRegistry::instance().deleteAll();
 }
 
+RunningApp &RunningApp::restart()
+{
+    shutDown();
+    return instance();
+}
+
 RunningApp::RunningApp()
     // As main passes them: without the program path.
     : m_window(shell::startApplication(QApplication::arguments().mid(1)))
@@ -170,6 +176,12 @@ void click(QWidget *widget)
         return;
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
     idle(50ms);
+}
+
+void clickAtOnce(QWidget *widget)
+{
+    if (widget)
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
 }
 
 void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)

@@ -30,6 +30,9 @@ public:
     static RunningApp &instance();
     /// Closes the window and empties the registry, as main does after its event loop.
     static void shutDown();
+    /// A user's restart: shutDown, then a new start over the same home folder, waiting for its
+    /// first screen.
+    static RunningApp &restart();
 
     [[nodiscard]] QWidget *window() const;
 
@@ -66,6 +69,10 @@ QWidget *waitForWidget(const QString &objectName, std::chrono::milliseconds time
 
 /// A user's click in the middle of the widget, then a few turns of the event loop.
 void click(QWidget *widget);
+
+/// A user's click in the middle of the widget with no turn of the event loop after it: what it
+/// started is still under way, as when a second press follows the first at once.
+void clickAtOnce(QWidget *widget);
 
 /// A key press on the widget with the keyboard focus (the main window when none has it).
 void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);

@@ -349,8 +349,8 @@ TEST_F(Journey, AnImportedSessionShowsInADashboardTileAndOpensFromItAndFromSearc
         << notices.notices().join(u'\n').toStdString();
     dismissOverlays();
     ASSERT_TRUE(switchToDashboard(QStringLiteral("Cycling dashboard")));
-    // The tiles show what they read when they loaded: the refresh shortcut reads again.
-    pressKey(Qt::Key_R, Qt::ControlModifier);
+    // The tiles show what they read when they loaded: the top bar's refresh reads again.
+    click(visibleWidget(QStringLiteral("refresh-dashboards")));
 
     QAbstractItemView *table = nullptr;
     ASSERT_TRUE(waitUntil([&] {
@@ -648,11 +648,7 @@ TEST_F(Journey, AWidgetAddedFromTheEditorShowsItsValueWhole)
 {
     click(sidebarEntry(QStringLiteral("Home")));
     ASSERT_TRUE(switchToDashboard(QStringLiteral("default")));
-    // The catalogue of metrics with data is read when the window starts, before the rides of
-    // the journeys were imported.
-    testing::awaitTask(runtime::ServiceRegistry::instance()
-                           .find<metric_query_engine::QueryableMetricsProvider>()
-                           ->refresh());
+    // The ride imported after the window started is offered: the catalogue follows the stores.
     ASSERT_TRUE(addWidgetOfType({})) << describeVisible();
     // The distance of the last 30 days: yesterday's ride.
     QWidget *editor = waitForWidget(QStringLiteral("addEditWidgetDialog"));
@@ -1343,11 +1339,6 @@ TEST_F(Journey, TheWidgetEditorOffersMetricsAndChoicesInWords)
     expandSidebar();
     click(sidebarEntry(QStringLiteral("Home")));
     ASSERT_TRUE(createDashboard(QStringLiteral("Calendars")));
-    // The catalogue of metrics with data is read when the window starts, before the rides of
-    // the journeys were imported; a start now would find them.
-    testing::awaitTask(runtime::ServiceRegistry::instance()
-                           .find<metric_query_engine::QueryableMetricsProvider>()
-                           ->refresh());
     ASSERT_TRUE(runPaletteCommand(QStringLiteral("Add widget")));
     QWidget *editor = waitForWidget(QStringLiteral("addEditWidgetDialog"));
     ASSERT_NE(editor, nullptr) << describeVisible();

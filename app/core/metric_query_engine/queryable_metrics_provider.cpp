@@ -12,6 +12,7 @@
 #include <chrono>
 #include <exception>
 #include <string>
+#include <utility>
 
 namespace tavrolo::metric_query_engine {
 
@@ -34,12 +35,10 @@ TableCheck sampleCheck(QStringList columns)
                       .databaseType = DatabaseType::Duckdb};
 }
 
-TableCheck intervalsLapCheck(const char *column)
+// Laps of any stored session: a file import keeps the power of its laps as a sync does.
+TableCheck lapCheck(const char *column)
 {
     return TableCheck{.table = QStringLiteral("training_session_laps"),
-                      .whereClause = QStringLiteral(
-                          "session_id IN (SELECT id FROM training_sessions WHERE integration = ?)"),
-                      .whereArgs = {QStringLiteral("intervals")},
                       .requiredColumns = {QString::fromLatin1(column)}};
 }
 
@@ -55,15 +54,13 @@ ConditionalTableCheck containing(const char *text, TableCheck check)
         .suffix = std::nullopt, .contains = QString::fromLatin1(text), .check = std::move(check)};
 }
 
+// Any stored session counts, whatever its integration: a file import stores its device's
+// maker, "unknown" for most makers, and those sessions answer the training metrics as well.
 DomainMetricAvailabilitySpec trainingSpec()
 {
     DomainMetricAvailabilitySpec spec;
-    for (const char *integration : {"polar", "garmin", "oura", "intervals", "apple_health"})
-        spec.integrationChecks.push_back(
-            {QString::fromLatin1(integration),
-             {TableCheck{.table = QStringLiteral("training_sessions"),
-                         .whereClause = QStringLiteral("integration = ?"),
-                         .whereArgs = {QString::fromLatin1(integration)}}}});
+    spec.integrationChecks.push_back(
+        {QStringLiteral("any"), {TableCheck{.table = QStringLiteral("training_sessions")}}});
     spec.conditionalChecks = {
         endsWith("hr_samples", sampleCheck({QStringLiteral("hr")})),
         endsWith("speed_samples", sampleCheck({QStringLiteral("speed")})),
@@ -78,8 +75,8 @@ DomainMetricAvailabilitySpec trainingSpec()
         containing("hr_zone_accumulation", sampleCheck({QStringLiteral("hr")})),
         containing("pace_zone_", sampleCheck({QStringLiteral("speed")})),
         endsWith("power_zones", sampleCheck({QStringLiteral("power")})),
-        endsWith("power_average", intervalsLapCheck("power_average")),
-        endsWith("power_max", intervalsLapCheck("power_max")),
+        endsWith("power_average", lapCheck("power_average")),
+        endsWith("power_max", lapCheck("power_max")),
     };
     return spec;
 }
@@ -122,6 +119,41 @@ std::vector<std::pair<QString, DomainMetricAvailabilitySpec>> buildSpecs()
     };
 }
 
+// The relational tables and whether a sample-store table is read by the rules.
+struct ReadTables
+{
+    QSet<QString> relational;
+    bool samples = false;
+};
+
+const ReadTables &readTables()
+{
+    static const ReadTables tables = [] {
+        ReadTables read;
+        const auto add = [&read](const TableCheck &check) {
+            if (check.databaseType == DatabaseType::Duckdb)
+                read.samples = true;
+            else
+                read.relational.insert(check.table);
+        };
+        for (const auto &[domain, spec] : kMetricAvailabilitySpecs()) {
+            for (const auto &[integration, checks] : spec.integrationChecks)
+                for (const TableCheck &check : checks)
+                    add(check);
+            for (const ConditionalTableCheck &conditional : spec.conditionalChecks)
+                add(conditional.check);
+        }
+        return read;
+    }();
+    return tables;
+}
+
+// Holds the provider while it evaluates: a soft restart may drop it from the registry.
+QCoro::Task<void> evaluateAgainHeld(std::shared_ptr<QueryableMetricsProvider> provider)
+{
+    co_await provider->evaluateAgain();
+}
+
 const DomainMetricAvailabilitySpec *specFor(const QString &domain)
 {
     for (const auto &[name, spec] : kMetricAvailabilitySpecs())
@@ -160,6 +192,14 @@ QString conditionalCacheKey(const QString &domain, const TableCheck &check)
     if (!check.requiredColumns.isEmpty())
         key += QLatin1Char('|') + check.requiredColumns.join(QLatin1Char(','));
     return key;
+}
+
+void logLoadFailure(const std::exception_ptr &failure)
+{
+    const runtime::ErrorDescription error = runtime::describeError(failure);
+    logging::getLogger().error(QStringLiteral("Error loading metrics: ") + error.message,
+                               error.type + QStringLiteral(": ") + error.message,
+                               QString());
 }
 
 void logCheckFailure(const QString &message, const std::exception_ptr &failure)
@@ -202,7 +242,57 @@ QueryableMetricsProvider::QueryableMetricsProvider(runtime::ServiceRegistry &reg
                                                    QObject *parent)
     : QObject(parent)
     , m_registry(registry)
-{}
+{
+    m_writeSettle.setSingleShot(true);
+    m_writeSettle.setInterval(writeSettleDelay);
+    connect(&m_writeSettle, &QTimer::timeout, this, [this] {
+        if (const auto self = weak_from_this().lock())
+            runtime::fireAndForget(evaluateAgainHeld(self),
+                                   QStringLiteral("Metric availability after a write"));
+    });
+}
+
+void QueryableMetricsProvider::onTablesUpdated(const QSet<QString> &tables)
+{
+    if (tables.intersects(readTables().relational))
+        evaluateSoon();
+}
+
+void QueryableMetricsProvider::onSampleStoreWritten()
+{
+    if (readTables().samples)
+        evaluateSoon();
+}
+
+void QueryableMetricsProvider::evaluateSoon()
+{
+    // Nothing loaded yet: the first load reads the stores as they are then.
+    if (m_isLoaded || m_isLoading)
+        m_writeSettle.start();
+}
+
+QCoro::Task<void> QueryableMetricsProvider::evaluateAgain()
+{
+    // Nothing loaded yet: the first load reads the stores as they are then.
+    if (!m_isLoaded && !m_isLoading)
+        co_return;
+    // The running load may have read before the write: it evaluates once more when it ends.
+    if (m_isLoading) {
+        m_evaluateAfterLoad = true;
+        co_return;
+    }
+    setLoading(true);
+    std::exception_ptr failure;
+    try {
+        // The lists stay as they are until the new results are in.
+        co_await evaluateMetricAvailability();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        logLoadFailure(failure);
+    setLoading(false);
+}
 
 QCoro::Task<void> QueryableMetricsProvider::initialize()
 {
@@ -228,10 +318,7 @@ QCoro::Task<void> QueryableMetricsProvider::initialize()
         failure = std::current_exception();
     }
     if (failure) {
-        const runtime::ErrorDescription error = runtime::describeError(failure);
-        logging::getLogger().error(QStringLiteral("Error loading metrics: ") + error.message,
-                                   error.type + QStringLiteral(": ") + error.message,
-                                   QString());
+        logLoadFailure(failure);
         m_isLoaded = false;
     }
     setLoading(false);
@@ -256,6 +343,7 @@ QCoro::Task<void> QueryableMetricsProvider::refresh()
 
 void QueryableMetricsProvider::dispose()
 {
+    m_writeSettle.stop();
     m_allMetrics.clear();
     m_appleHealthMetrics.clear();
     m_availableMetrics.clear();
@@ -395,6 +483,8 @@ void QueryableMetricsProvider::setLoading(bool loading)
 {
     m_isLoading = loading;
     emit changed();
+    if (!loading && std::exchange(m_evaluateAfterLoad, false))
+        evaluateSoon();
 }
 
 } // namespace tavrolo::metric_query_engine

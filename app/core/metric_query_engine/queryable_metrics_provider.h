@@ -5,10 +5,14 @@
 
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <qcoro/qcorotask.h>
 
+#include <chrono>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -47,12 +51,18 @@ kMetricAvailabilitySpecs();
 [[nodiscard]] QString tableCheckStatement(const TableCheck &check);
 
 /// The catalogue's metrics with whether the stores hold data for them. Everything runs on the
-/// GUI thread; overlapping loads are kept apart by the loading flag alone.
-class QueryableMetricsProvider final : public QObject
+/// GUI thread; overlapping loads are kept apart by the loading flag alone. Once loaded, the
+/// availability follows the committed writes of the tables its rules read (see
+/// onTablesUpdated), so a picker offers a metric as soon as its first data is stored.
+class QueryableMetricsProvider final : public QObject,
+                                       public std::enable_shared_from_this<QueryableMetricsProvider>
 {
     Q_OBJECT
 
 public:
+    /// A burst of writes (an import's sessions) is evaluated once, this long after its last.
+    static constexpr std::chrono::milliseconds writeSettleDelay{300};
+
     /// The stores are looked up in the registry at each check (they change with a soft
     /// restart); it must outlive the provider.
     explicit QueryableMetricsProvider(runtime::ServiceRegistry &registry,
@@ -63,6 +73,10 @@ public:
     /// Drops everything (after a running load) and loads again.
     QCoro::Task<void> refresh();
     void dispose();
+
+    /// Evaluates the availability again over the loaded catalogue, the lists kept until the
+    /// results are in; during a load, once more after it. Nothing happens before a first load.
+    QCoro::Task<void> evaluateAgain();
 
     [[nodiscard]] bool isLoading() const { return m_isLoading; }
 
@@ -85,6 +99,14 @@ public:
 
     [[nodiscard]] const QHash<QString, bool> &availability() const { return m_availability; }
 
+public slots:
+    /// Connect to the relational database's table-update notification: a write of a table the
+    /// rules read evaluates again, writeSettleDelay after the last such write. Only a provider
+    /// held by a shared_ptr follows.
+    void onTablesUpdated(const QSet<QString> &tables);
+    /// Call after each committed write of the sample store.
+    void onSampleStoreWritten();
+
 signals:
     /// The loading flag changed.
     void changed();
@@ -101,10 +123,13 @@ private:
     QCoro::Task<bool> runTableCheck(const TableCheck &check);
     QCoro::Task<bool> runDuckDbTableCheck(const TableCheck &check);
     void setLoading(bool loading);
+    void evaluateSoon();
 
     runtime::ServiceRegistry &m_registry;
     bool m_isLoading = false;
     bool m_isLoaded = false;
+    bool m_evaluateAfterLoad = false;
+    QTimer m_writeSettle;
     std::vector<metric_query::TavroloQuerableMetric> m_allMetrics;
     std::vector<metric_query::TavroloQuerableMetric> m_appleHealthMetrics;
     std::vector<metric_query::TavroloQuerableMetric> m_availableMetrics;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <type_traits>
+#include <vector>
 
 class QThreadPool;
 template<typename T>
@@ -60,10 +61,18 @@ public:
     }
 
     /// Called on the caller's thread after each committed transaction, so that results
-    /// derived from the stored samples can be dropped. Replaces an earlier listener.
+    /// derived from the stored samples can be dropped. Replaces every earlier listener.
     void setCommittedWriteListener(std::function<void()> listener)
     {
-        m_committedWriteListener = std::move(listener);
+        m_committedWriteListeners.clear();
+        addCommittedWriteListener(std::move(listener));
+    }
+
+    /// One more listener, called after those set before it.
+    void addCommittedWriteListener(std::function<void()> listener)
+    {
+        if (listener)
+            m_committedWriteListeners.push_back(std::move(listener));
     }
 
 protected:
@@ -82,8 +91,10 @@ protected:
 private:
     void afterJob(JobKind kind) const
     {
-        if (kind == JobKind::Transaction && m_committedWriteListener)
-            m_committedWriteListener();
+        if (kind != JobKind::Transaction)
+            return;
+        for (const auto &listener : m_committedWriteListeners)
+            listener();
     }
 
     template<typename Body, typename Result>
@@ -118,7 +129,7 @@ private:
         }
     }
 
-    std::function<void()> m_committedWriteListener;
+    std::vector<std::function<void()>> m_committedWriteListeners;
 };
 
 /// The DuckDB file "tavrolo-duckdb.duckdb": one database handle and one connection, owned

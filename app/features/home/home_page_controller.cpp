@@ -9,6 +9,7 @@
 #include "runtime/tasks.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tavrolo::home {
 
@@ -146,6 +147,12 @@ QCoro::Task<void> HomePageController::loadDashboards(DashboardLoadOptions option
     if (m_loadInProgress) {
         logging::getLogger().debug(
             QStringLiteral("Dashboard loading already in progress, skipping"));
+        // The running load may have read the widgets before what this press wants to see was
+        // written: it loads once more when it ends.
+        const bool bypass =
+            options.bypassCache || (m_loadAskedMeanwhile && m_loadAskedMeanwhile->bypassCache);
+        m_loadAskedMeanwhile = options;
+        m_loadAskedMeanwhile->bypassCache = bypass;
         co_return;
     }
     m_loadInProgress = true;
@@ -171,6 +178,9 @@ QCoro::Task<void> HomePageController::loadDashboards(DashboardLoadOptions option
     }
     m_loadInProgress = false;
     isLoading.set(false);
+    if (const auto again = std::exchange(m_loadAskedMeanwhile, std::nullopt))
+        runtime::fireAndForget(loadDashboards(*again),
+                               QStringLiteral("dashboard load asked for during a load"));
 }
 
 QCoro::Task<void> HomePageController::loadDashboardList(DashboardLoadOptions options)
@@ -198,6 +208,7 @@ QCoro::Task<void> HomePageController::loadDashboardList(DashboardLoadOptions opt
     // A reload that keeps edit mode keeps the dashboard being edited as it is in memory.
     if (options.preserveEditMode && isEditing.value() && hasUnsavedChanges.value()
         && selectedDashboard.value() && target == current) {
+        startWidgetReload(options.bypassCache);
         co_return;
     }
     co_await switchToDashboard(target, options);
@@ -282,7 +293,10 @@ QCoro::Task<void> HomePageController::showDashboard(QString name, DashboardLoadO
         }
         emptyLaneIndices.set({});
         emptySectionIndices.set({});
+        // An equal dashboard does not rebuild the tiles: their queries run again here, so
+        // choosing the shown dashboard or a refresh reads what was written meanwhile.
         selectedDashboard.set(std::move(loaded));
+        startWidgetReload(options.bypassCache);
     } catch (...) {
         logging::getLogger().error(QStringLiteral("Error switching to dashboard ") + name
                                        + QStringLiteral(": ") + runtime::errorMessage(),
@@ -543,6 +557,12 @@ void HomePageController::removeName(const QString &name)
 std::shared_ptr<common::NavigationContext> HomePageController::navigationContext() const
 {
     return m_registry.tryFind<common::NavigationContext>();
+}
+
+void HomePageController::startWidgetReload(bool bypassCache)
+{
+    runtime::fireAndForget(reloadWidgetQueries(bypassCache),
+                           QStringLiteral("dashboard widget reload"));
 }
 
 void HomePageController::showDashboardError(const QString &message)

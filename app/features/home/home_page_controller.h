@@ -63,6 +63,9 @@ struct DashboardLoadOptions
 {
     /// Keeps edit mode and the dashboard being edited in memory.
     bool preserveEditMode = false;
+    /// The widgets read their data afresh rather than from the query cache, which may still
+    /// hold what it read just before a write (the refresh button).
+    bool bypassCache = false;
 };
 
 /// The state of the home page: the user's dashboards, the one shown, edit mode with its
@@ -260,6 +263,8 @@ private:
     renameDuplicates(std::vector<dashboard::Dashboard> dashboards);
     QCoro::Task<void> createDefaultDashboard();
     void onSignInChanged();
+    /// Runs the shown dashboard's widget queries again, not awaited.
+    void startWidgetReload(bool bypassCache);
     void showDashboardError(const QString &message);
     QCoro::Task<void> showErrorSnackbar(QString title, QString message);
     [[nodiscard]] std::shared_ptr<common::NavigationContext> navigationContext() const;
@@ -281,6 +286,8 @@ private:
     std::optional<int> m_authReloadTimer;
     int m_switchGeneration = 0;
     bool m_loadInProgress = false;
+    /// A load asked for while one ran; it runs when that one ends.
+    std::optional<DashboardLoadOptions> m_loadAskedMeanwhile;
     std::set<QString> m_inspectingChartIds;
 };
 

@@ -1,6 +1,7 @@
 #include "features/tags/tag_services.h"
 
 #include "core/metric_query/tag_enrichment.h"
+#include "core/metric_query_engine/metric_value_suggestions_provider.h"
 #include "data/search/generic_search.h"
 #include "features/tags/data/sqlite_tag_repository.h"
 #include "features/tags/session_tag_service.h"
@@ -189,7 +190,32 @@ private:
     RepositoryPtr m_repository;
 };
 
+// The filter editors' values of a tags variable: the stored catalogue's names.
+class RepositoryTagNameSuggestions final : public metric_query_engine::TagNameSuggestionSource
+{
+public:
+    explicit RepositoryTagNameSuggestions(RepositoryPtr repository)
+        : m_repository(std::move(repository))
+    {}
+
+    QCoro::Task<QStringList> tagNameSuggestions() override
+    {
+        return m_repository->getTagNameSuggestions();
+    }
+
+private:
+    RepositoryPtr m_repository;
+};
+
 } // namespace
+
+void registerTagNameSuggestions(runtime::ServiceRegistry &registry)
+{
+    registry.lazyPut<metric_query_engine::TagNameSuggestionSource>([&registry] {
+        return std::make_shared<RepositoryTagNameSuggestions>(
+            registry.find<AbstractTagRepository>());
+    });
+}
 
 void registerTagServices(runtime::ServiceRegistry &registry,
                          std::shared_ptr<database::TavroloDatabase> database)

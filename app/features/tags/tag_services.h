@@ -19,4 +19,8 @@ namespace tavrolo::tags {
 void registerTagServices(runtime::ServiceRegistry &registry,
                          std::shared_ptr<database::TavroloDatabase> database);
 
+/// Registers the stored tag names as the value suggestions of the filters on tags; expects the
+/// tag repository of registerTagServices.
+void registerTagNameSuggestions(runtime::ServiceRegistry &registry);
+
 } // namespace tavrolo::tags

@@ -501,6 +501,11 @@ void registerSessionMetricSteps(RegistrationScope &scope)
     training::registerTrainingSessionMetricSteps(scope.registry);
 }
 
+void registerTagNameSuggestions(RegistrationScope &scope)
+{
+    tags::registerTagNameSuggestions(scope.registry);
+}
+
 void registerMetricValueSuggestions(RegistrationScope &scope)
 {
     auto &registry = scope.registry;
@@ -509,12 +514,17 @@ void registerMetricValueSuggestions(RegistrationScope &scope)
     });
 }
 
-// The metric pickers' catalogue with its availability; its load starts once the window shows.
+// The metric pickers' catalogue with its availability; its load starts once the window shows,
+// and the availability follows the writes of both stores from then on.
 void registerQueryableMetrics(RegistrationScope &scope)
 {
     auto &registry = scope.registry;
     registry.lazyPut<metric_query_engine::QueryableMetricsProvider>([&registry] {
-        return std::make_shared<metric_query_engine::QueryableMetricsProvider>(registry);
+        auto metrics = std::make_shared<metric_query_engine::QueryableMetricsProvider>(registry);
+        if (const auto database = registry.tryFind<TavroloDatabase>())
+            attachToStores(
+                metrics, *database, registry.tryFind<samplestore::AbstractDuckDbService>().get());
+        return metrics;
     });
 }
 

@@ -71,6 +71,7 @@ void registerAppleHealthServices(RegistrationScope &scope);
 void registerSleepPages(RegistrationScope &scope);
 void registerActivityPages(RegistrationScope &scope);
 void registerSessionMetricSteps(RegistrationScope &scope);
+void registerTagNameSuggestions(RegistrationScope &scope);
 void registerMetricValueSuggestions(RegistrationScope &scope);
 void registerQueryableMetrics(RegistrationScope &scope);
 void registerHomePage(RegistrationScope &scope);

@@ -9,6 +9,8 @@
 #include "support/await_task.h"
 #include "support/temp_app_folder.h"
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -126,26 +128,39 @@ TEST(MetricValueSuggestions, ExtractValueLooksUnderTheVariableItsLastPartOrADott
 class DatabaseTest : public ::testing::Test
 {
 protected:
-    // A bare session row: every required column filled with 0.
-    void storeSession(const QString &id, const QString &integration)
+    // A bare row: the given columns, every other required column filled with 0.
+    void storeRow(const QString &table,
+                  const std::vector<std::pair<QString, database::SqlValue>> &given)
     {
         const auto columns = awaitTask(
-            m_database->customSelect(QStringLiteral("PRAGMA table_info(training_sessions)")));
-        QStringList names{QStringLiteral("id"), QStringLiteral("integration")};
+            m_database->customSelect(QStringLiteral("PRAGMA table_info(") + table + u')'));
+        QStringList names;
+        QStringList values;
+        std::vector<database::SqlValue> bound;
+        for (const auto &[name, value] : given) {
+            names << name;
+            values << QStringLiteral("?");
+            bound.push_back(value);
+        }
         for (const auto &column : columns) {
             const auto name = std::get<QString>(column.value(QStringLiteral("name")));
             if (!names.contains(name)
-                && std::get<std::int64_t>(column.value(QStringLiteral("notnull"))) != 0)
+                && std::get<std::int64_t>(column.value(QStringLiteral("notnull"))) != 0) {
                 names << name;
+                values << QStringLiteral("0");
+            }
         }
-        QStringList values{QStringLiteral("?"), QStringLiteral("?")};
-        for (qsizetype i = 2; i < names.size(); ++i)
-            values << QStringLiteral("0");
         awaitTask(m_database->customStatement(QStringLiteral("PRAGMA foreign_keys = OFF")));
-        awaitTask(m_database->customStatement(QStringLiteral("INSERT INTO training_sessions (")
+        awaitTask(m_database->customStatement(QStringLiteral("INSERT INTO ") + table + u" ("
                                                   + names.join(u", ") + u") VALUES ("
                                                   + values.join(u", ") + u")",
-                                              {id, integration}));
+                                              std::move(bound)));
+    }
+
+    void storeSession(const QString &id, const QString &integration)
+    {
+        storeRow(QStringLiteral("training_sessions"),
+                 {{QStringLiteral("id"), id}, {QStringLiteral("integration"), integration}});
     }
 
     tavrolo::testing::TempAppFolder m_folder;
@@ -201,6 +216,74 @@ TEST_F(MetricAvailability, PolarSessionWithoutSamplesMakesSessionValuesAvailable
         EXPECT_EQ(provider.availability().value(key), available);
     }
     EXPECT_TRUE(provider.availability().value(QStringLiteral("training.distance")));
+}
+
+// A file import stores its device's maker, "unknown" for most makers: every stored session
+// counts for the training metrics, and the power of its laps for the lap power metrics.
+TEST_F(MetricAvailability, AnyStoredSessionCountsWhateverItsIntegration)
+{
+    storeSession(QStringLiteral("s1"), QStringLiteral("unknown"));
+    storeRow(QStringLiteral("training_session_laps"),
+             {{QStringLiteral("id"), QStringLiteral("lap-1")},
+              {QStringLiteral("session_id"), QStringLiteral("s1")},
+              {QStringLiteral("power_average"), 210.0}});
+    runtime::ServiceRegistry registry;
+    registry.put<database::TavroloDatabase>(m_database);
+    QueryableMetricsProvider provider(registry);
+    awaitTask(provider.initialize());
+    for (const auto &[variable, available] : std::vector<std::pair<const char *, bool>>{
+             {"training.distance", true},
+             {"training.duration", true},
+             {"training.hr_average", true},
+             {"training.power_average", true},
+             {"training.power_max", false},
+             {"training.tavrolo_effort_score", true},
+             {"training.hr_samples", false},
+         }) {
+        SCOPED_TRACE(variable);
+        const QString key = QString::fromUtf8(variable);
+        ASSERT_TRUE(provider.availability().contains(key));
+        EXPECT_EQ(provider.availability().value(key), available);
+    }
+}
+
+// Once loaded, the lists follow the committed writes of the tables the rules read: the first
+// stored session is offered without a reload, and a write elsewhere evaluates nothing.
+TEST_F(MetricAvailability, TheAvailabilityFollowsCommittedWritesOfTheTablesItReads)
+{
+    runtime::ServiceRegistry registry;
+    registry.put<database::TavroloDatabase>(m_database);
+    const auto provider = std::make_shared<QueryableMetricsProvider>(registry);
+    // Before the first load a write evaluates nothing: that load reads the stores.
+    provider->onTablesUpdated({QStringLiteral("training_sessions")});
+    awaitTask(provider->initialize());
+    const auto distance = [&provider] {
+        return provider->availability().value(QStringLiteral("training.distance"));
+    };
+    ASSERT_FALSE(distance());
+    int changes = 0;
+    QObject::connect(provider.get(), &QueryableMetricsProvider::changed, [&changes] { ++changes; });
+    const auto settle = [] {
+        QTest::qWait(static_cast<int>(QueryableMetricsProvider::writeSettleDelay.count()) + 200);
+    };
+
+    storeSession(QStringLiteral("s1"), QStringLiteral("polar"));
+    provider->onTablesUpdated({QStringLiteral("dashboards")});
+    settle();
+    EXPECT_EQ(changes, 0);
+    EXPECT_FALSE(distance());
+
+    // A burst of writes is evaluated once, the lists kept meanwhile.
+    const std::size_t offered = provider->availableMetrics().size();
+    provider->onTablesUpdated({QStringLiteral("training_sessions")});
+    provider->onTablesUpdated({QStringLiteral("training_sessions"), QStringLiteral("tags")});
+    EXPECT_EQ(provider->availableMetrics().size(), offered);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return changes >= 2 && !provider->isLoading(); }, 10'000));
+    settle();
+    EXPECT_EQ(changes, 2) << "one evaluation: loading on, then off";
+    EXPECT_TRUE(distance());
+    EXPECT_GT(provider->availableMetrics().size(), offered);
+    EXPECT_TRUE(provider->isLoaded());
 }
 
 // The sample checks run in the sample store; the application registers both stores.

@@ -133,6 +133,19 @@ protected:
         registry.put(auth);
     }
 
+    /// The dashboard "A" of one graph, shown, with the graph's controller in graphController.
+    HomePageController &startWithOneGraph()
+    {
+        const auto graph = widgetOf("graph", widget_spec::ChartPresentation{});
+        Dashboard row = testing::stored("A", "a");
+        row.widgets = {graph};
+        repository->rows = {row};
+        auto &home = start();
+        graphController = controllerFor(graph);
+        return home;
+    }
+
+    std::shared_ptr<ScriptedController> graphController;
     std::shared_ptr<int> closes = std::make_shared<int>(0);
     std::shared_ptr<RecordingConnections> connections = std::make_shared<RecordingConnections>();
     tavrolo::testing::FakeHttpServer server;
@@ -172,6 +185,63 @@ TEST_F(HomePageRefreshTest, ReloadFetchesEveryControlledWidgetAtOnceThenRaisesTh
     EXPECT_EQ(graphController->queriesRun, 3);
     EXPECT_FALSE(graphController->lastBypassCache);
     EXPECT_EQ(home.reloadGeneration.value(), before + 1);
+}
+
+// The refresh button reloads with edit mode kept; choosing the dashboard already shown is a
+// switch to it. Both read the widgets' data again, also when the dashboard is unchanged.
+TEST_F(HomePageRefreshTest, ARefreshAndChoosingTheShownDashboardRunItsWidgetQueriesAgain)
+{
+    auto &home = startWithOneGraph();
+    const int before = graphController->queriesRun;
+
+    // The button's reload reads past the query cache, which may hold what it read just before
+    // a write; a switch reads through it.
+    awaitTask(home.loadDashboards({.preserveEditMode = true, .bypassCache = true}));
+    settle();
+    EXPECT_EQ(graphController->queriesRun, before + 1);
+    EXPECT_TRUE(graphController->lastBypassCache);
+
+    awaitTask(home.switchToDashboard(QStringLiteral("A")));
+    settle();
+    EXPECT_EQ(graphController->queriesRun, before + 2);
+    EXPECT_FALSE(graphController->lastBypassCache);
+
+    // Editing with unsaved changes keeps the dashboard in memory, and still reads anew.
+    awaitTask(home.toggleDashboardEditing());
+    home.hasUnsavedChanges.set(true);
+    awaitTask(home.loadDashboards({.preserveEditMode = true}));
+    settle();
+    EXPECT_EQ(graphController->queriesRun, before + 3);
+    EXPECT_TRUE(home.isEditing.value());
+}
+
+// A press while a load runs is not lost: that load may have read the widgets before the data
+// the user wants to see was written, so one more load follows it.
+TEST_F(HomePageRefreshTest, ARefreshAskedForDuringALoadReadsTheWidgetsAgainWhenItEnds)
+{
+    auto &home = startWithOneGraph();
+    const int before = graphController->queriesRun;
+    repository->lookupDelays.insert(QStringLiteral("A"), 100ms);
+
+    auto running = home.loadDashboards();
+    settle();
+    ASSERT_TRUE(home.isLoading.value());
+    // Twice during the load: one more load, not two, past the cache as the button asked.
+    awaitTask(home.loadDashboards({.preserveEditMode = true, .bypassCache = true}));
+    awaitTask(home.loadDashboards({.preserveEditMode = true}));
+    clock->advance(100ms);
+    awaitTask(std::move(running));
+    settle();
+    EXPECT_EQ(graphController->queriesRun, before + 1);
+    ASSERT_TRUE(home.isLoading.value()) << "the load asked for meanwhile did not start";
+    clock->advance(100ms);
+    settle();
+    EXPECT_FALSE(home.isLoading.value());
+    EXPECT_EQ(graphController->queriesRun, before + 2);
+    EXPECT_TRUE(graphController->lastBypassCache);
+    clock->advance(1s);
+    settle();
+    EXPECT_EQ(graphController->queriesRun, before + 2);
 }
 
 TEST_F(HomePageRefreshTest, TheRecordsSyncsGoInTheirOrderThenTheLocallyActiveOnes)

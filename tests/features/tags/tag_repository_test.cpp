@@ -1,4 +1,5 @@
 #include "core/metric_query/tag_enrichment.h"
+#include "core/metric_query_engine/metric_value_suggestions_provider.h"
 #include "data/database/planned_session_tags_table.h"
 #include "data/database/tag_link_columns.h"
 #include "data/database/tavrolo_database.h"
@@ -154,6 +155,19 @@ TEST_F(TagRepositoryTest, NamesAreSuggestedOnceInCodeUnitOrderAndFoundTrimmed)
     ASSERT_TRUE(found);
     EXPECT_EQ(found->id, QStringLiteral("t6")) << "the stored name is not trimmed";
     EXPECT_FALSE(awaitTask(m_repository.findAbstractTagByName(QStringLiteral("walk"))));
+}
+
+// A filter on tags offers the names the catalogue holds as its values.
+TEST_F(TagRepositoryTest, TagFilterValuesOfferTheStoredTagNames)
+{
+    auto &registry = runtime::ServiceRegistry::instance();
+    registerTagNameSuggestions(registry);
+    store(catalogueTag("t1", "race", QStringLiteral("Race")));
+    store(catalogueTag("t2", "sick", QStringLiteral("Sick")));
+    store(catalogueTag("t3", "", std::nullopt));
+    metric_query_engine::MetricValueSuggestionsProvider suggestions(registry);
+    EXPECT_EQ(awaitTask(suggestions.getDistinctValues(QStringLiteral("training.tags"))),
+              QStringList({"Race", "Sick"}));
 }
 
 TEST_F(TagRepositoryTest, NamesOfATemplateFindOrCreateTheirCatalogueTags)

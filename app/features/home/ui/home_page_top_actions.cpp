@@ -170,15 +170,16 @@ void HomePageTopActions::build()
                                   m_hooks.addDashboard();
                           });
     layout->addWidget(m_create);
-    layout->addWidget(iconButton(
-        "refresh-dashboards",
-        refreshIcon,
-        L10n::pick(u"Refresh dashboards and current dashboard data",
-                   u"Päivitä koontinäytöt ja nykyisen koontinäytön tiedot"),
-        [controller] {
-            runtime::fireAndForget(controller->loadDashboards({.preserveEditMode = true}),
-                                   QStringLiteral("dashboard refresh"));
-        }));
+    layout->addWidget(
+        iconButton("refresh-dashboards",
+                   refreshIcon,
+                   L10n::pick(u"Refresh dashboards and current dashboard data",
+                              u"Päivitä koontinäytöt ja nykyisen koontinäytön tiedot"),
+                   [controller] {
+                       runtime::fireAndForget(controller->loadDashboards(
+                                                  {.preserveEditMode = true, .bypassCache = true}),
+                                              QStringLiteral("dashboard refresh"));
+                   }));
     const auto toggle = [controller] {
         runtime::fireAndForget(controller->toggleDashboardEditing(),
                                QStringLiteral("dashboard edit toggle"));

@@ -1,6 +1,7 @@
 #include "features/planning/state/planning_state.h"
 
 #include "features/planning/state/internal/planning_state_steps.h"
+#include "features/planning/state/fit_export_folder.h"
 
 namespace tavrolo::planning {
 
@@ -270,7 +271,7 @@ PlanningStateServices PlanningStateServices::fromRegistry(runtime::ServiceRegist
     services.loadSettings = [settingsRepository] {
         return settingsRepository->loadPlanningSettings();
     };
-    services.appDirectory = [] { return config::tavroloAppDirectory(); };
+    services.appDirectory = &fitExportApplicationFolder;
     services.registry = &registry;
     return services;
 }

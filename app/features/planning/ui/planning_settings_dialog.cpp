@@ -2,12 +2,10 @@
 
 #include "data/database/tavrolo_database.h"
 #include "features/planning/data/planning_settings_repository.h"
+#include "features/planning/state/fit_export_folder.h"
 #include "features/planning/ui/internal/planning_dialog_parts.h"
 #include "features/settings/athlete_settings_notifier.h"
-#include "features/settings/settings_notifier.h"
-#include "features/settings/tavrolo_directories.h"
 #include "logging/log_manager.h"
-#include "platform/preferences_store.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_switch.h"
@@ -67,15 +65,8 @@ PlanningSettingsDialogServices::fromRegistry(runtime::ServiceRegistry &registry,
     services.save = [repository](PlanningSettings settings) {
         return repository->savePlanningSettings(std::move(settings));
     };
-    const auto document = registry.tryFind<settings::SettingsNotifier>();
-    const auto preferences = registry.tryFind<platform::PreferencesStore>();
-    services.applicationFolder = [document, preferences]() -> QString {
-        if (!preferences)
-            return {};
-        return settings::getTavroloSettingsDirectory(
-            *preferences,
-            document ? std::optional<settings::SettingsModel>(document->settings()) : std::nullopt);
-    };
+    // The folder the export writes below, not the one the settings document names.
+    services.applicationFolder = &fitExportApplicationFolder;
     services.loadMetricChoices = registry.tryFind<AthleteLoadMetricChoices>();
     services.athleteSettings = registry.tryFind<settings::AthleteSettingsNotifier>();
     return services;

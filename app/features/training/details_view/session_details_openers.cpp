@@ -1,5 +1,6 @@
 #include "features/training/details_view/session_details_openers.h"
 
+#include "features/training/details_view/session_trim_opener.h"
 #include "features/training/details_view/training_session_details.h"
 #include "features/training/details_view/training_session_details_with_query.h"
 #include "navigation/session_openers.h"
@@ -16,6 +17,9 @@ void installSessionDetailsOpeners(runtime::ServiceRegistry &registry)
              return new TrainingSessionDetailsWithQuery(
                  sessionId, registry, storedSessionReader(registry));
          }});
+    // The trim view of every menu that clips a session (the Sessions page's rows among them);
+    // an opener registered before, a test's, stays.
+    registry.put<SessionTrimViewOpener>(std::make_shared<SessionTrimWindows>(registry));
 }
 
 } // namespace tavrolo::training_details_view

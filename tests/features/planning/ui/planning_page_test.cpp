@@ -1,6 +1,8 @@
 #include "features/planning/ui/planning_page.h"
 
+#include "common_components/display_blocks/clickable_path.h"
 #include "features/planning/data/planning_registration.h"
+#include "features/planning/data/planning_settings_repository.h"
 #include "features/planning/state/planning_page_hover_state.h"
 #include "features/planning/state/planning_state.h"
 #include "features/planning/ui/planning_calendar_views.h"
@@ -13,10 +15,14 @@
 #include "support/window_shots.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEnterEvent>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QVariant>
+
+#include <nlohmann/json.hpp>
 
 namespace tavrolo::planning_ui {
 namespace {
@@ -226,6 +232,41 @@ TEST_F(PlanningPageTest, APlanStoredWhileThePageIsOpenReachesItsCalendar)
         const auto planned = page.calendarState().getPlannedSessionsForDate(today);
         return planned.size() == 1 && planned.front().id == QStringLiteral("p-new");
     }));
+}
+
+// The stores lie in the storage location in force (here the application folder a custom location
+// gave at start) and the FIT files go below it; the sidebar names that folder, also after the
+// settings document has named another one, so the files are where the user is told.
+TEST_F(PlanningPageTest, TheFitExportIsWrittenWhereTheSidebarSaysWithACustomStorageLocation)
+{
+    QTemporaryDir chosenSince;
+    const nlohmann::ordered_json document{
+        {"storageLocation", "StorageLocation.custom"},
+        {"customDirectoryPath", chosenSince.path().toStdString()}};
+    m_preferences->setValue(QStringLiteral("app_settings"),
+                            QString::fromStdString(document.dump()));
+    planning::PlanningSettings switches;
+    switches.garminExportEnabled = true;
+    tavrolo::testing::awaitTask(planning::PlanningSettingsRepository(m_database, m_appFolder.path())
+                                    .savePlanningSettings(switches));
+    storeTemplate(planning::testing::workoutTemplate(QStringLiteral("t-1"), QStringLiteral("T")));
+    PlanningPage &page = openPage(1280);
+    ASSERT_TRUE(waitFor([&page] { return page.planningState().settings().garminExportEnabled; }));
+
+    display_blocks::TavroloClickablePath *shownPath = nullptr;
+    ASSERT_TRUE(waitFor([this, &shownPath] {
+        shownPath = m_page->findChild<display_blocks::TavroloClickablePath *>(
+            QStringLiteral("planning-fit-export-path"));
+        return shownPath && shownPath->isVisible();
+    }));
+    const QString folder = shownPath->path();
+    EXPECT_TRUE(folder.startsWith(m_appFolder.path())) << folder.toStdString();
+
+    EXPECT_TRUE(tavrolo::testing::awaitTask(
+        page.planningState().savePlannedSession(planning::testing::plannedOn(
+            QStringLiteral("p-1"), QStringLiteral("t-1"), common::DateTime::local(2026, 3, 5)))));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 1) << folder.toStdString();
+    EXPECT_TRUE(QDir(chosenSince.path()).isEmpty());
 }
 
 // The month and week views report the day under the pointer to the page they lie in.
