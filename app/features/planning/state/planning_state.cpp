@@ -1,7 +1,7 @@
 #include "features/planning/state/planning_state.h"
 
-#include "features/planning/state/internal/planning_state_steps.h"
 #include "features/planning/state/fit_export_folder.h"
+#include "features/planning/state/internal/planning_state_steps.h"
 
 namespace tavrolo::planning {
 
