@@ -8,6 +8,7 @@
 #include "shell/main_window.h"
 #include "shell/tavrolo_app.h"
 #include "shell/theme_controller.h"
+#include "support/file_dialogs.h"
 #include "support/screenshots.h"
 #include "tavrolo_ui_library/kit/choice/segmented_control_base.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
@@ -430,6 +431,13 @@ bool runPaletteRow(int index)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row).center());
     idle(100ms);
     return true;
+}
+
+bool importFileFromThePalette(const QString &path)
+{
+    return runPaletteCommand(QStringLiteral("Import training file (.tcx, .fit)"),
+                             QStringLiteral("Import training"))
+           && testing::waitForFileDialog() && testing::typeIntoFileDialog(path);
 }
 
 bool runPaletteCommand(const QString &command, const QString &query)

@@ -115,6 +115,10 @@ QWidget *openPalette();
 /// titled `command`. False when no such row is offered.
 bool runPaletteCommand(const QString &command, const QString &query = {});
 
+/// Runs the palette's "Import training file (.tcx, .fit)" and answers its file dialog with
+/// `path`, as a user does; false when the picker did not take the file.
+bool importFileFromThePalette(const QString &path);
+
 /// Opens the palette and clicks its row at `index` (with no query); false when it has none.
 bool runPaletteRow(int index);
 

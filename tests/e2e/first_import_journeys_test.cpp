@@ -77,12 +77,10 @@ std::int64_t storedSessionCount()
     return rows.empty() ? 0 : std::get<std::int64_t>(rows.front().value(QStringLiteral("n")));
 }
 
-bool importThroughThePalette(const QString &file)
+bool importAndSeeItStored(const QString &file)
 {
     const NoticeRecorder notices;
-    if (!runPaletteCommand(QStringLiteral("Import training file (.tcx, .fit)"),
-                           QStringLiteral("Import training"))
-        || !testing::waitForFileDialog() || !testing::typeIntoFileDialog(file))
+    if (!importFileFromThePalette(file))
         return false;
     const bool imported = notices.waitFor(QStringLiteral("Session imported successfully"));
     dismissOverlays();
@@ -251,7 +249,7 @@ TEST_F(FirstImport, EveryPickerOffersTheTrainingMetricsFromTheFirstImportOnAndAf
 
     // A ride of another maker first: it alone makes the session values available, at once (the
     // power of laps comes with the Garmin ride).
-    ASSERT_TRUE(importThroughThePalette(testing::fixturePath(otherMakersRide)));
+    ASSERT_TRUE(importAndSeeItStored(testing::fixturePath(otherMakersRide)));
     QStringList withoutPower = sessionMetrics;
     withoutPower.removeAll(QStringLiteral("training.power_average"));
     QStringList missing;
@@ -265,7 +263,7 @@ TEST_F(FirstImport, EveryPickerOffersTheTrainingMetricsFromTheFirstImportOnAndAf
                            QDate::currentDate().addDays(-40),
                            homeFolder() + QStringLiteral("/first-import-garmin.fit"));
     ASSERT_FALSE(garmin.isEmpty());
-    ASSERT_TRUE(importThroughThePalette(garmin));
+    ASSERT_TRUE(importAndSeeItStored(garmin));
     EXPECT_TRUE(everyPickerOffers(sessionMetrics, missing))
         << "after the Garmin import: " << missing.join(u'\n').toStdString();
 

@@ -57,14 +57,6 @@ QString writtenFile(const QString &name, const QByteArray &bytes)
     return path;
 }
 
-/// Imports one file through the palette as a user does; false when the picker did not take it.
-bool importThroughThePalette(const QString &path)
-{
-    return runPaletteCommand(QStringLiteral("Import training file (.tcx, .fit)"),
-                             QStringLiteral("Import training"))
-           && testing::waitForFileDialog() && testing::typeIntoFileDialog(path);
-}
-
 /// The text of every label below the widget, joined.
 QString labelTexts(QWidget *root)
 {
@@ -119,10 +111,10 @@ TEST_F(TruthfulNotices, EveryImportedFileEndsInANoticeThatSaysWhatHappened)
 
     const QString empty = writtenFile(QStringLiteral("empty.fit"), QByteArray());
     ASSERT_FALSE(empty.isEmpty());
-    ASSERT_TRUE(importThroughThePalette(empty));
+    ASSERT_TRUE(importFileFromThePalette(empty));
     expectNotice(QString::fromLatin1(training::emptyFileNotice) + QStringLiteral(" (empty.fit)"));
 
-    ASSERT_TRUE(importThroughThePalette(testing::fixturePath(workoutPlan)));
+    ASSERT_TRUE(importFileFromThePalette(testing::fixturePath(workoutPlan)));
     expectNotice(QString::fromLatin1(training::noActivityNotice)
                  + QStringLiteral(" (WorkoutIndividualSteps.fit)"));
 
@@ -131,15 +123,15 @@ TEST_F(TruthfulNotices, EveryImportedFileEndsInANoticeThatSaysWhatHappened)
                                             QDate::currentDate().addDays(-400),
                                             homeFolder() + QStringLiteral("/twice.fit"));
     ASSERT_FALSE(ride.isEmpty());
-    ASSERT_TRUE(importThroughThePalette(ride));
+    ASSERT_TRUE(importFileFromThePalette(ride));
     expectNotice(QString::fromLatin1(training::importedNotice));
-    ASSERT_TRUE(importThroughThePalette(ride));
+    ASSERT_TRUE(importFileFromThePalette(ride));
     expectNotice(QString::fromLatin1(training::alreadyImportedNotice));
 
     const QString damaged = writtenFile(QStringLiteral("damaged.fit"),
                                         QByteArray("This is not what a watch writes.").repeated(8));
     ASSERT_FALSE(damaged.isEmpty());
-    ASSERT_TRUE(importThroughThePalette(damaged));
+    ASSERT_TRUE(importFileFromThePalette(damaged));
     const QString damagedText =
         QString::fromLatin1(training::damagedFileNotice) + QStringLiteral(" (damaged.fit)");
     ASSERT_TRUE(notices.waitFor(damagedText, 20s)) << notices.notices().join(u'\n').toStdString();
