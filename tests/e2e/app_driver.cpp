@@ -7,6 +7,7 @@
 #include "shell/navigation/window_manager_controller.h"
 #include "shell/tavrolo_app.h"
 #include "support/screenshots.h"
+#include "support/wait_for.h"
 #include "tavrolo_ui_library/kit/choice/segmented_control_base.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 
@@ -92,14 +93,7 @@ QWidget *RunningApp::window() const
 
 bool waitUntil(const std::function<bool()> &condition, std::chrono::milliseconds timeout)
 {
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (!condition()) {
-        if (elapsed.elapsed() > timeout.count())
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
+    return testing::waitFor(condition, timeout);
 }
 
 void idle(std::chrono::milliseconds duration)
