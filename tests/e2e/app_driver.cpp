@@ -423,6 +423,17 @@ bool runPaletteCommand(const QString &command, const QString &query)
     return false;
 }
 
+bool openMyRoutes()
+{
+    if (!sidebarEntry(QStringLiteral("My Routes")))
+        click(sidebarEntry(QStringLiteral("Explore")));
+    QWidget *entry = nullptr;
+    if (!waitUntil([&] { return (entry = sidebarEntry(QStringLiteral("My Routes"))); }, 3s))
+        return false;
+    click(entry);
+    return waitForWidget(QStringLiteral("myRoutesListPage")) != nullptr;
+}
+
 void closeDetailWindows()
 {
     const auto windows =
@@ -462,13 +473,27 @@ public:
     {
         if (event->type() == QEvent::Show
             && watched->objectName() == QLatin1String("toast-message")) {
-            if (auto *label = qobject_cast<QLabel *>(watched))
+            if (auto *label = qobject_cast<QLabel *>(watched)) {
                 notices << label->text();
+                // An error's toast is closed with "Close"; every other one with "OK" or its
+                // own action.
+                QWidget *action = label->parentWidget()
+                                      ? label->parentWidget()->findChild<QWidget *>(
+                                          QStringLiteral("toast-action"))
+                                      : nullptr;
+                const QString actionText = !action ? QString()
+                                           : action->accessibleName().isEmpty()
+                                               ? widgetText(action)
+                                               : action->accessibleName();
+                if (actionText == QLatin1String("Close") || actionText == QLatin1String("Sulje"))
+                    errors << label->text();
+            }
         }
         return false;
     }
 
     QStringList notices;
+    QStringList errors;
 };
 
 NoticeRecorder::NoticeRecorder()
@@ -480,6 +505,11 @@ NoticeRecorder::~NoticeRecorder() = default;
 QStringList NoticeRecorder::notices() const
 {
     return m_filter->notices;
+}
+
+QStringList NoticeRecorder::errorNotices() const
+{
+    return m_filter->errors;
 }
 
 bool NoticeRecorder::waitFor(const QString &text, std::chrono::milliseconds timeout) const

@@ -106,6 +106,10 @@ bool runPaletteRow(int index);
 /// The titles of the palette's rows for a query, the palette closed again afterwards.
 [[nodiscard]] QStringList paletteRows(const QString &query = {});
 
+/// Opens My Routes from the sidebar (its Explore group opened first when needed) and waits for
+/// its list; false when it did not show.
+bool openMyRoutes();
+
 /// Closes the in-app detail windows (session pages and the like).
 void closeDetailWindows();
 
@@ -124,6 +128,8 @@ public:
     ~NoticeRecorder();
 
     [[nodiscard]] QStringList notices() const;
+    /// The toasts among them that report an error.
+    [[nodiscard]] QStringList errorNotices() const;
     /// Waits until a toast with this text has been shown.
     bool waitFor(const QString &text, std::chrono::milliseconds timeout = 30s) const;
 
