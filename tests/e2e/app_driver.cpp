@@ -425,6 +425,11 @@ bool runPaletteCommand(const QString &command, const QString &query)
 
 bool openMyRoutes()
 {
+    // A folded sidebar shows no labels: it is unfolded first.
+    if (QWidget *expand = visibleWidget(QStringLiteral("desktop_nav_expand_button"))) {
+        click(expand);
+        waitUntil([] { return visibleWidget(QStringLiteral("desktop_nav_collapse_button")); }, 3s);
+    }
     if (!sidebarEntry(QStringLiteral("My Routes")))
         click(sidebarEntry(QStringLiteral("Explore")));
     QWidget *entry = nullptr;

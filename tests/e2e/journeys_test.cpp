@@ -4003,11 +4003,15 @@ TEST_F(Journey, TheSleepExplorerComparesStoredNightsOnItsWorkbench)
     // The page is built once and kept; an earlier journey may have built it before the nights
     // were stored, so the list is read again through its refresh button.
     kit::TavroloIconButton *refresh = nullptr;
-    for (auto *button : page->sideList().findChildren<kit::TavroloIconButton *>())
-        if (button->isVisible()
-            && (button->toolTip() == u"Refresh Sleep Data"
-                || button->accessibleName() == u"Refresh Sleep Data"))
-            refresh = button;
+    // The side list lays itself out after the page shows.
+    waitUntil([&] {
+        for (auto *button : page->sideList().findChildren<kit::TavroloIconButton *>())
+            if (button->isVisible()
+                && (button->toolTip() == u"Refresh Sleep Data"
+                    || button->accessibleName() == u"Refresh Sleep Data"))
+                refresh = button;
+        return refresh != nullptr;
+    });
     ASSERT_NE(refresh, nullptr);
     click(refresh);
     // The newest stored night comes onto the workbench by itself (an earlier journey may have
