@@ -9,6 +9,7 @@
 #include "features/planning/ui/month_calendar_view.h"
 #include "features/planning/ui/planning_page.h"
 #include "logging/log_manager.h"
+#include "runtime/rx.h"
 #include "runtime/service_registry.h"
 #include "shell/navigation/session_openers.h"
 #include "shell/navigation/window_manager_controller.h"
@@ -270,7 +271,11 @@ bool showWalkCard()
         click(visibleWidget(QStringLiteral("widgetEditorSave")));
         if (!waitUntil([] { return !visibleWidget(QStringLiteral("widgetEditorSave")); }))
             return false;
-        runPaletteCommand(QStringLiteral("Save dashboard"));
+        // Saved from the bar: a dashboard left in edit mode with changes is not read again by
+        // a refresh.
+        click(waitForWidget(QStringLiteral("save-dashboard"), 5s));
+        if (!waitUntil([] { return !homeController()->isEditing(); }))
+            return false;
     }
     return waitForWidget(QStringLiteral("dashboardCard")) != nullptr;
 }
@@ -779,8 +784,11 @@ void calmDown()
     }
     dismissOverlays();
     closeDetailWindows();
-    if (homeController()->isEditing())
-        runPaletteCommand(QStringLiteral("Save dashboard"));
+    if (homeController()->isEditing()) {
+        if (QWidget *save = visibleWidget(QStringLiteral("save-dashboard")))
+            click(save);
+        waitUntil([] { return !homeController()->isEditing(); }, 5s);
+    }
     idle(200ms);
 }
 
@@ -863,11 +871,20 @@ struct VisibleState
     bool dark = true;
     Qt::WindowStates windowState;
     int dashboardReloads = 0;
+    int dashboardLoads = 0;
     QString dashboard;
     bool editing = false;
 
     bool operator==(const VisibleState &) const = default;
 };
+
+// The loads of the dashboards begun while a control is watched: a refresh shows its load
+// (the bar's controls wait) even when no card has data to read again.
+int &dashboardLoadsSeen()
+{
+    static int loads = 0;
+    return loads;
+}
 
 VisibleState visibleState(const NoticeRecorder &notices)
 {
@@ -890,6 +907,7 @@ VisibleState visibleState(const NoticeRecorder &notices)
     state.windowState = window->windowState();
     const auto home = registry.find<home::HomePageController>();
     state.dashboardReloads = home->reloadGeneration();
+    state.dashboardLoads = dashboardLoadsSeen();
     state.dashboard = home->selectedDashboardName();
     state.editing = home->isEditing();
     return state;
@@ -937,6 +955,12 @@ bool actsOnce(const std::function<void()> &use)
     const auto home = runtime::ServiceRegistry::instance().find<home::HomePageController>();
     waitUntil([&home] { return !home->isLoading(); }, 20s);
     const NoticeRecorder notices;
+    const QMetaObject::Connection loads =
+        QObject::connect(&home->isLoading, &runtime::RxNotifier::changed, [&home] {
+            if (home->isLoading())
+                ++dashboardLoadsSeen();
+        });
+    const auto stopWatching = qScopeGuard([&loads] { QObject::disconnect(loads); });
     const VisibleState before = visibleState(notices);
     use();
     // A refresh shows its reload only once the dashboards are read again: slow on a busy machine.
