@@ -26,12 +26,8 @@ NetworkTileProvider::NetworkTileProvider(TileUrlTemplate urlTemplate,
 
 NetworkTileProvider::~NetworkTileProvider()
 {
-    for (const auto &reply : std::as_const(m_pending)) {
-        if (reply) {
-            reply->disconnect(this);
-            reply->abort();
-        }
-    }
+    for (const auto &reply : std::as_const(m_pending))
+        delete reply.data();
 }
 
 QByteArray NetworkTileProvider::userAgent()
@@ -73,21 +69,23 @@ void NetworkTileProvider::request(const TileId &tile)
         reply, &QNetworkReply::finished, this, [this, tile, reply] { onFinished(tile, reply); });
 }
 
+// A request is ended by deleting its reply, never by aborting it: an aborted reply counts as
+// cancelled, and the failure that Qt's network thread had already sent on its way then arrives
+// as a second error, which Qt warns about (many times over a map without a network).
 void NetworkTileProvider::cancel(const TileId &tile)
 {
     const QPointer<QNetworkReply> reply = m_pending.take(tile);
-    if (reply) {
-        reply->disconnect(this);
-        reply->abort();
-        reply->deleteLater();
-    }
+    delete reply.data();
 }
 
 void NetworkTileProvider::refuse(const TileId &tile, QNetworkReply *reply)
 {
     if (m_pending.value(tile) != reply)
         return;
-    cancel(tile);
+    m_pending.remove(tile);
+    // Called from the reply's own signal: it goes once that signal is done.
+    reply->disconnect(this);
+    reply->deleteLater();
     emit tileFailed(tile);
 }
 

@@ -10,6 +10,7 @@
 #include "shell/theme_controller.h"
 #include "support/file_dialogs.h"
 #include "support/screenshots.h"
+#include "support/wait_for.h"
 #include "tavrolo_ui_library/kit/choice/segmented_control_base.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 
@@ -102,14 +103,7 @@ QWidget *RunningApp::window() const
 
 bool waitUntil(const std::function<bool()> &condition, std::chrono::milliseconds timeout)
 {
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (!condition()) {
-        if (elapsed.elapsed() > timeout.count())
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
+    return testing::waitFor(condition, timeout);
 }
 
 void idle(std::chrono::milliseconds duration)
@@ -476,6 +470,12 @@ bool runPaletteCommand(const QString &command, const QString &query)
     return false;
 }
 
+bool openMyRoutes()
+{
+    return openSidebarPage(QStringLiteral("My Routes"), QStringLiteral("Explore"))
+           && waitForWidget(QStringLiteral("myRoutesListPage")) != nullptr;
+}
+
 void closeDetailWindows()
 {
     const auto windows =
@@ -520,17 +520,6 @@ void scrollToTop(QWidget *widget)
     }
 }
 
-bool openMyRoutes()
-{
-    if (!sidebarEntry(QStringLiteral("My Routes")))
-        click(sidebarEntry(QStringLiteral("Explore")));
-    QWidget *entry = nullptr;
-    if (!waitUntil([&] { return (entry = sidebarEntry(QStringLiteral("My Routes"))); }, 3s))
-        return false;
-    click(entry);
-    return waitForWidget(QStringLiteral("myRoutesListPage")) != nullptr;
-}
-
 routes::RouteListTile *routeTile(const QString &name)
 {
     for (auto *tile : RunningApp::instance().window()->findChildren<routes::RouteListTile *>()) {
@@ -558,13 +547,27 @@ public:
     {
         if (event->type() == QEvent::Show
             && watched->objectName() == QLatin1String("toast-message")) {
-            if (auto *label = qobject_cast<QLabel *>(watched))
+            if (auto *label = qobject_cast<QLabel *>(watched)) {
                 notices << label->text();
+                // An error's toast is closed with "Close"; every other one with "OK" or its
+                // own action.
+                QWidget *action = label->parentWidget()
+                                      ? label->parentWidget()->findChild<QWidget *>(
+                                          QStringLiteral("toast-action"))
+                                      : nullptr;
+                const QString actionText = !action ? QString()
+                                           : action->accessibleName().isEmpty()
+                                               ? widgetText(action)
+                                               : action->accessibleName();
+                if (actionText == QLatin1String("Close") || actionText == QLatin1String("Sulje"))
+                    errors << label->text();
+            }
         }
         return false;
     }
 
     QStringList notices;
+    QStringList errors;
 };
 
 NoticeRecorder::NoticeRecorder()
@@ -576,6 +579,11 @@ NoticeRecorder::~NoticeRecorder() = default;
 QStringList NoticeRecorder::notices() const
 {
     return m_filter->notices;
+}
+
+QStringList NoticeRecorder::errorNotices() const
+{
+    return m_filter->errors;
 }
 
 bool NoticeRecorder::waitFor(const QString &text, std::chrono::milliseconds timeout) const

@@ -125,6 +125,10 @@ bool runPaletteRow(int index);
 /// The titles of the palette's rows for a query, the palette closed again afterwards.
 [[nodiscard]] QStringList paletteRows(const QString &query = {});
 
+/// Opens My Routes from the sidebar (its Explore group opened first when needed) and waits for
+/// its list; false when it did not show.
+bool openMyRoutes();
+
 /// Closes the in-app detail windows (session pages and the like).
 void closeDetailWindows();
 
@@ -136,9 +140,6 @@ bool setDarkTheme(bool dark);
 
 /// Scrolls the page holding `widget` so that it stands near the top of its scroll area.
 void scrollToTop(QWidget *widget);
-
-/// Opens My Routes from the sidebar's Explore group; false when its list did not show.
-bool openMyRoutes();
 
 /// The visible tile of the saved route named so in My Routes, or null.
 [[nodiscard]] routes::RouteListTile *routeTile(const QString &name);
@@ -155,6 +156,8 @@ public:
     ~NoticeRecorder();
 
     [[nodiscard]] QStringList notices() const;
+    /// The toasts among them that report an error.
+    [[nodiscard]] QStringList errorNotices() const;
     /// Waits until a toast with this text has been shown.
     bool waitFor(const QString &text, std::chrono::milliseconds timeout = 30s) const;
 

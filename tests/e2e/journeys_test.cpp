@@ -937,177 +937,6 @@ TEST_F(Journey, TheRouteSavedFromTheRideHasItsSportAndDistance)
     closeDetailWindows();
 }
 
-// What a user can see of the application: a control that acts changes some of it.
-struct VisibleState
-{
-    QStringList namedWidgets;
-    QStringList sidebar;
-    int notices = 0;
-    int topLevelWindows = 0;
-    int detailWindows = 0;
-    bool dark = true;
-    Qt::WindowStates windowState;
-    int dashboardReloads = 0;
-    QString dashboard;
-    bool editing = false;
-
-    bool operator==(const VisibleState &) const = default;
-};
-
-VisibleState visibleState(const NoticeRecorder &notices)
-{
-    VisibleState state;
-    QWidget *window = RunningApp::instance().window();
-    for (QWidget *child : window->findChildren<QWidget *>()) {
-        if (child->isVisible() && !child->objectName().isEmpty())
-            state.namedWidgets << child->objectName();
-    }
-    state.namedWidgets.sort();
-    state.sidebar = sidebarEntries();
-    state.notices = static_cast<int>(notices.notices().size());
-    for (QWidget *top : QApplication::topLevelWidgets())
-        state.topLevelWindows += top->isVisible() ? 1 : 0;
-    auto &registry = runtime::ServiceRegistry::instance();
-    if (const auto windows = registry.tryFind<navigation::TavroloWindowManagerController>())
-        state.detailWindows = static_cast<int>(windows->windows()().size());
-    if (const auto theme = registry.tryFind<shell::ThemeController>())
-        state.dark = theme->isDarkMode()();
-    state.windowState = window->windowState();
-    const auto home = registry.find<home::HomePageController>();
-    state.dashboardReloads = home->reloadGeneration();
-    state.dashboard = home->selectedDashboardName();
-    state.editing = home->isEditing();
-    return state;
-}
-
-// Back to the home page as it was: nothing open, the theme, the window and the dashboard as
-// before the control.
-void restore(const VisibleState &before)
-{
-    while (QFileDialog *dialog = testing::waitForFileDialog(100ms)) {
-        dialog->reject();
-        idle(100ms);
-    }
-    dismissOverlays();
-    closeDetailWindows();
-    auto &registry = runtime::ServiceRegistry::instance();
-    if (const auto theme = registry.tryFind<shell::ThemeController>();
-        theme && theme->isDarkMode()() != before.dark)
-        theme->toggleTheme();
-    QWidget *window = RunningApp::instance().window();
-    if (window->windowState() != before.windowState)
-        window->setWindowState(before.windowState);
-    const auto home = registry.find<home::HomePageController>();
-    if (home->isEditing() && !before.editing)
-        runPaletteCommand(QStringLiteral("Save dashboard"));
-    if (QWidget *entry = sidebarEntry(QStringLiteral("Home")))
-        click(entry);
-    if (home->selectedDashboardName() != before.dashboard)
-        switchToDashboard(before.dashboard);
-    idle(300ms);
-}
-
-// Runs one control and says whether a user saw anything happen.
-bool actsOnce(const std::function<void()> &use)
-{
-    // A load of the dashboards still running (one that restoring the last control started)
-    // would take a refresh's place: the refresh goes when nothing loads.
-    const auto home = runtime::ServiceRegistry::instance().find<home::HomePageController>();
-    waitUntil([&home] { return !home->isLoading(); }, 20s);
-    const NoticeRecorder notices;
-    const VisibleState before = visibleState(notices);
-    use();
-    // A refresh shows its reload only once the dashboards are read again: slow on a busy machine.
-    const bool changed = waitUntil([&] { return !(visibleState(notices) == before); }, 20s);
-    restore(before);
-    return changed;
-}
-
-// A second press, as a user's, when the first showed nothing: a refresh pressed while a load
-// of the dashboards runs is skipped by design, and on a busy machine one may start just then.
-// A control that does nothing stays idle both times.
-bool acts(const std::function<void()> &use)
-{
-    return actsOnce(use) || actsOnce(use);
-}
-
-QStringList entryPointsNotFound()
-{
-    QFile log(logging::LogManager::instance().logFilePath());
-    QStringList lines;
-    if (!log.open(QIODevice::ReadOnly))
-        return lines;
-    for (const QByteArray &line : log.readAll().split('\n')) {
-        if (line.contains("Command entry point not available"))
-            lines << QString::fromUtf8(line);
-    }
-    return lines;
-}
-
-// Every palette command, sidebar entry and top-bar button either acts or is not shown.
-TEST_F(Journey, EveryOfferedControlActs)
-{
-    click(sidebarEntry(QStringLiteral("Home")));
-    ASSERT_TRUE(switchToDashboard(QStringLiteral("Cycling dashboard")));
-    const QStringList loggedBefore = entryPointsNotFound();
-    QStringList idle;
-
-    const QStringList commands = paletteRows();
-    ASSERT_FALSE(commands.isEmpty());
-    // The rows that open a dashboard come in the order of the dashboards; the one of the
-    // dashboard already shown has nothing left to do.
-    const auto home = runtime::ServiceRegistry::instance().find<home::HomePageController>();
-    const std::vector<QString> dashboards = home->dashboardNames();
-    int dashboardRow = 0;
-    for (int row = 0; row < commands.size(); ++row) {
-        const bool opensShownDashboard = commands[row] == QLatin1String("Open dashboard")
-                                         && dashboards.at(static_cast<std::size_t>(dashboardRow++))
-                                                == home->selectedDashboardName();
-        if (!opensShownDashboard && !acts([row] { runPaletteRow(row); }))
-            idle << QStringLiteral("palette: ") + commands[row];
-    }
-
-    // Each entry from another page than its own: Home from My Routes, the rest from Home.
-    for (const QString &entry : sidebarEntries()) {
-        if (entry == QLatin1String("Home")) {
-            ASSERT_TRUE(openMyRoutes());
-        }
-        // An entry of a group is reached through its group, opened first.
-        if (!sidebarEntry(entry))
-            click(sidebarEntry(QStringLiteral("Explore")));
-        ASSERT_NE(sidebarEntry(entry), nullptr) << entry.toStdString();
-        if (!acts([&entry] { click(sidebarEntry(entry)); }))
-            idle << QStringLiteral("sidebar: ") + entry;
-    }
-
-    // Closing the window would end the program: its button is checked by the window tests.
-    for (const char *name : {"desktop_nav_collapse_button",
-                             "desktop_nav_settings_button",
-                             "desktop_nav_sign_in_button",
-                             "commandPaletteButton",
-                             "themeToggle",
-                             "helpButton",
-                             "windowMinimizeButton",
-                             "windowMaximizeButton",
-                             "dashboard-title-switcher",
-                             "create-dashboard",
-                             "refresh-dashboards",
-                             "edit-dashboard",
-                             "more-dashboard-options",
-                             "connectIntegrationsButton"}) {
-        const QString objectName = QString::fromLatin1(name);
-        if (!visibleWidget(objectName))
-            continue;
-        if (!acts([&objectName] { click(visibleWidget(objectName)); }))
-            idle << QStringLiteral("button: ") + objectName;
-    }
-
-    EXPECT_TRUE(idle.isEmpty()) << idle.join(u'\n').toStdString();
-    const QStringList logged = entryPointsNotFound().mid(loggedBefore.size());
-    EXPECT_TRUE(logged.isEmpty()) << logged.join(u'\n').toStdString();
-    shoot(QStringLiteral("07-after-the-walk"));
-}
-
 // The application's own program, started again with a link as the browser starts it, hands the
 // link to the running application and ends.
 TEST_F(Journey, ASecondInstanceStartedWithALinkHandsItToTheRunningApplication)
@@ -4136,11 +3965,15 @@ TEST_F(Journey, TheSleepExplorerComparesStoredNightsOnItsWorkbench)
     // The page is built once and kept; an earlier journey may have built it before the nights
     // were stored, so the list is read again through its refresh button.
     kit::TavroloIconButton *refresh = nullptr;
-    for (auto *button : page->sideList().findChildren<kit::TavroloIconButton *>())
-        if (button->isVisible()
-            && (button->toolTip() == u"Refresh Sleep Data"
-                || button->accessibleName() == u"Refresh Sleep Data"))
-            refresh = button;
+    // The side list lays itself out after the page shows.
+    waitUntil([&] {
+        for (auto *button : page->sideList().findChildren<kit::TavroloIconButton *>())
+            if (button->isVisible()
+                && (button->toolTip() == u"Refresh Sleep Data"
+                    || button->accessibleName() == u"Refresh Sleep Data"))
+                refresh = button;
+        return refresh != nullptr;
+    });
     ASSERT_NE(refresh, nullptr);
     click(refresh);
     // The newest stored night comes onto the workbench by itself (an earlier journey may have

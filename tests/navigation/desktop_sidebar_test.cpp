@@ -8,6 +8,7 @@
 #include "support/event_turns.h"
 #include "support/fake_window_frame.h"
 #include "support/loopback_sign_in.h"
+#include "support/wait_for.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/overlay/surface_shadow.h"
 
@@ -17,10 +18,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 namespace tavrolo::navigation {
 namespace {
 
+using namespace std::chrono_literals;
 using tavrolo::testing::FakeWindowFrame;
+using tavrolo::testing::waitFor;
 
 class DesktopSidebarTest : public ::testing::Test
 {
@@ -191,7 +197,8 @@ TEST_F(DesktopSidebarTest, ThePopupGrowsInOverItsShadowAndRowFillsFade)
     EXPECT_TRUE(shadow->geometry().contains(popup->geometry()));
     // The shadow lets the pointer through to the sidebar beside the popup.
     EXPECT_TRUE(shadow->testAttribute(Qt::WA_TransparentForMouseEvents));
-    QTRY_COMPARE_WITH_TIMEOUT(popup->entrance().opacity, 1.0, 2000);
+    ASSERT_TRUE(waitFor([popup] { return popup->entrance().opacity == 1.0; }, 2s))
+        << popup->entrance().opacity;
     EXPECT_EQ(popup->entrance().scale, 1.0);
 
     // Sleep is the selected page; hovering Sessions fades its fill in.
@@ -206,7 +213,8 @@ TEST_F(DesktopSidebarTest, ThePopupGrowsInOverItsShadowAndRowFillsFade)
                      Qt::NoModifier);
     QApplication::sendEvent(popup, &move);
     EXPECT_LT(popup->rowFill(0), 0.05);
-    QTRY_COMPARE_WITH_TIMEOUT(popup->rowFill(0), 0.05, 2000);
+    EXPECT_TRUE(waitFor([popup] { return qFuzzyCompare(popup->rowFill(0), 0.05); }, 2s))
+        << popup->rowFill(0);
     EXPECT_DOUBLE_EQ(popup->rowFill(1), 0.10);
     sidebar.reset();
 }
@@ -254,12 +262,14 @@ TEST_F(DesktopSidebarTest, ExploresSubItemsUnfoldAndFoldOnClicks)
     // Not open at once: the run unfolds them.
     QWidget *holder = subList->parentWidget();
     EXPECT_LT(holder->sizeHint().height(), subList->sizeHint().height());
-    QTRY_COMPARE_WITH_TIMEOUT(holder->sizeHint().height(), subList->sizeHint().height(), 2000);
+    EXPECT_TRUE(
+        waitFor([&] { return holder->sizeHint().height() == subList->sizeHint().height(); }, 2s))
+        << holder->sizeHint().height() << " of " << subList->sizeHint().height();
 
     QTest::mouseClick(sidebar->item(1), Qt::LeftButton);
     // Folding away, not gone at once.
     EXPECT_FALSE(subList->isHidden());
-    QTRY_VERIFY_WITH_TIMEOUT(subList->isHidden(), 2000);
+    EXPECT_TRUE(waitFor([subList] { return subList->isHidden(); }, 2s));
 }
 
 TEST_F(DesktopSidebarTest, TheFooterFollowsTheSignInState)
@@ -309,9 +319,22 @@ TEST_F(DesktopSidebarTest, TheShellsNewFormAnimatesTheWidth)
 {
     auto sidebar = make(0, true);
     sidebar->setCollapsed(false);
+    // Not there at once: the width runs from the collapsed 56 through the widths between.
+    EXPECT_EQ(sidebar->width(), 56);
+    std::set<int> widths;
     // The width is whole pixels and reaches 250 a frame before the labels' share reaches 1.
-    QTRY_COMPARE_WITH_TIMEOUT(sidebar->width(), 250, 2000);
-    QTRY_COMPARE_WITH_TIMEOUT(sidebar->item(0)->labelShare(), 1.0, 2000);
+    EXPECT_TRUE(waitFor(
+        [&] {
+            widths.insert(sidebar->width());
+            return sidebar->width() == 250;
+        },
+        2s))
+        << sidebar->width();
+    EXPECT_TRUE(std::any_of(widths.begin(), widths.end(), [](int w) { return w > 56 && w < 250; }))
+        << "no width between collapsed and expanded was shown";
+    EXPECT_TRUE(waitFor([&] { return sidebar->item(0)->labelShare() == 1.0; }, 2s))
+        << sidebar->item(0)->labelShare();
+    EXPECT_EQ(sidebar->width(), 250);
 }
 
 } // namespace

@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace tavrolo::explorer {
 namespace {
 
@@ -380,8 +382,34 @@ TEST_F(WorkbenchScreenTest, TheScreenWithThreeWorkbenchSessionsInBothThemes)
             ASSERT_TRUE(
                 QTest::qWaitFor([this] { return m_state->workbenchSessions().size() == 3; }, 3000));
             QTest::qWait(400);
+            // What the shot is of: the three sessions listed and on the shown workbench, with
+            // its map and its graph.
+            const auto *table =
+                screen->findChild<QTableView *>(QStringLiteral("tavroloDataTableView"));
+            ASSERT_NE(table, nullptr);
+            EXPECT_EQ(table->model()->rowCount(), 3);
+            for (const char *part : {"explorer-workbench-section",
+                                     "explorer-map-panel",
+                                     "explorer-graph-panel",
+                                     "explorer-workbench-map"}) {
+                const auto *shown = screen->findChild<QWidget *>(QString::fromLatin1(part));
+                EXPECT_TRUE(shown && shown->isVisible()) << part;
+            }
         });
     runtime::ServiceRegistry::instance().remove<kit::ThemeService>();
+    // Drawn in each theme: a light and a dark page behind, and more than a blank page on it.
+    ASSERT_FALSE(shots.first.isNull());
+    ASSERT_FALSE(shots.second.isNull());
+    EXPECT_GT(qGray(shots.first.pixel(4, 4)), 160);
+    EXPECT_LT(qGray(shots.second.pixel(4, 4)), 96);
+    for (const QImage *shot : {&shots.first, &shots.second}) {
+        std::set<QRgb> colours;
+        for (int y = 0; y < shot->height(); y += 4) {
+            for (int x = 0; x < shot->width(); x += 4)
+                colours.insert(shot->pixel(x, y));
+        }
+        EXPECT_GT(colours.size(), 50U) << "a nearly blank shot";
+    }
     EXPECT_FALSE(tavrolo::testing::saveSideBySide(
                      shots.first, shots.second, QStringLiteral("session_explorer.png"))
                      .isEmpty());

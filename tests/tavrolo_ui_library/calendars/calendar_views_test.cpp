@@ -1,6 +1,7 @@
 #include "runtime/service_registry.h"
 #include "support/event_turns.h"
 #include "support/scoped_time.h"
+#include "support/wait_for.h"
 #include "tavrolo_ui_library/calendars/basic_calendar_widget.h"
 #include "tavrolo_ui_library/calendars/basic_month_grid.h"
 #include "tavrolo_ui_library/calendars/planned_session_hover_card.h"
@@ -408,7 +409,9 @@ TEST_F(SessionDetailCardTest, APlannedSessionShowsItsHoverCardBesideTheCardWhile
     tavrolo::testing::settleEvents();
     EXPECT_EQ(hover->mapTo(&window, QPoint(0, 0)),
               card->mapTo(&window, QPoint(card->width() + 8, 0)));
-    QTRY_COMPARE_WITH_TIMEOUT(card->tint(), 0.05, 2000);
+    EXPECT_TRUE(tavrolo::testing::waitFor([card] { return qFuzzyCompare(card->tint(), 0.05); },
+                                          std::chrono::seconds(2)))
+        << card->tint();
 
     QMouseEvent release(QEvent::MouseButtonRelease,
                         QPointF(5, 5),
@@ -422,7 +425,9 @@ TEST_F(SessionDetailCardTest, APlannedSessionShowsItsHoverCardBesideTheCardWhile
     QCoreApplication::sendEvent(card, &leave);
     EXPECT_EQ(card->hoverCard(), nullptr);
     EXPECT_EQ(host->surfaceCount(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(card->tint(), 0.0, 2000);
+    EXPECT_TRUE(
+        tavrolo::testing::waitFor([card] { return card->tint() == 0.0; }, std::chrono::seconds(2)))
+        << card->tint();
 
     // Removed while its hover card shows, the card takes it along.
     QCoreApplication::sendEvent(card, &enter);

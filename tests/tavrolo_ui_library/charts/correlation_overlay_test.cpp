@@ -1,5 +1,7 @@
 #include "tavrolo_ui_library/charts/correlation_overlay.h"
 
+#include "support/wait_for.h"
+
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -27,7 +29,9 @@ TEST(CorrelationOverlayTest, SitsInTheCornerAndMovesAsideWhileTheCardIsHovered)
     QTest::qWait(90);
     EXPECT_GT(overlay->rightOffset(), 8.0);
     EXPECT_LT(overlay->rightOffset(), 48.0);
-    QTRY_COMPARE_WITH_TIMEOUT(overlay->rightOffset(), 48.0, 1000);
+    EXPECT_TRUE(tavrolo::testing::waitFor([overlay] { return overlay->rightOffset() == 48.0; },
+                                          std::chrono::seconds(1)))
+        << overlay->rightOffset();
     EXPECT_EQ(overlay->geometry().right(), 599 - 48 - 1);
     chart.resize(1200, 300);
     EXPECT_EQ(overlay->strip().width(), 178);

@@ -1,8 +1,12 @@
 #include "tavrolo_ui_library/maps/network_tile_provider.h"
 
+#include "support/wait_for.h"
 #include "tile_fixtures.h"
 
+#include <QNetworkProxy>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -115,6 +119,70 @@ TEST(NetworkTileProvider, TheCacheStaysUnderItsCap)
         EXPECT_LE(provider.cachedBytes(), 2 * 256 * 256 * 4 + 10);
     }
     EXPECT_GT(provider.cachedBytes(), 0);
+}
+
+} // namespace
+} // namespace tavrolo::maps
+
+namespace tavrolo::maps {
+namespace {
+
+// The warnings Qt writes while it lives.
+class QtWarnings final
+{
+public:
+    QtWarnings() { m_previous = qInstallMessageHandler(&QtWarnings::keep); }
+
+    ~QtWarnings() { qInstallMessageHandler(m_previous); }
+
+    QtWarnings(const QtWarnings &) = delete;
+    QtWarnings &operator=(const QtWarnings &) = delete;
+
+    static QStringList &kept()
+    {
+        static QStringList messages;
+        return messages;
+    }
+
+private:
+    static void keep(QtMsgType type, const QMessageLogContext &, const QString &message)
+    {
+        if (type == QtWarningMsg)
+            kept() << message;
+    }
+
+    QtMessageHandler m_previous = nullptr;
+};
+
+// Without a network every tile fails; a map that moves meanwhile cancels tiles whose failure
+// is on its way.
+TEST(NetworkTileProviderWithoutNetwork, TilesCancelledAsTheirFailureArrivesLeaveNoQtWarning)
+{
+    FakeHttpServer proxy;
+    proxy.setHandler([](const auto &) { return ScriptedResponse::text(403, "unreachable"); });
+    QNetworkProxy::setApplicationProxy(
+        QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), proxy.port()));
+    const auto noProxyAfter =
+        qScopeGuard([] { QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy); });
+    QtWarnings::kept().clear();
+    {
+        const QtWarnings warnings;
+        NetworkTileProvider provider(
+            *TileUrlTemplate::parse(u"https://tiles.example/{z}/{x}/{y}.png"_qs));
+        QSignalSpy failed(&provider, &TileProvider::tileFailed);
+        for (int x = 0; x < 4; ++x)
+            provider.request({4, x, 3});
+        EXPECT_TRUE(tavrolo::testing::waitFor([&] { return failed.size() == 4; })) << failed.size();
+        // Cancelled after a growing while: some before their failure, some as it arrives.
+        for (int wait = 0; wait < 40; ++wait) {
+            provider.request({5, wait, 3});
+            QTest::qWait(wait / 4);
+            provider.cancel({5, wait, 3});
+        }
+        EXPECT_EQ(provider.pendingCount(), 0);
+        QTest::qWait(300);
+    }
+    EXPECT_TRUE(QtWarnings::kept().isEmpty()) << QtWarnings::kept().join(u'\n').toStdString();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "tavrolo_ui_library/maps/session_map_widget.h"
 
 #include "route_fixtures.h"
+#include "support/wait_for.h"
 #include "tavrolo_ui_library/maps/generated_tile_provider.h"
 #include "tavrolo_ui_library/maps/route_dot_widget.h"
 #include "tavrolo_ui_library/maps/session_map_overlays.h"
@@ -72,7 +73,7 @@ TEST_F(SessionMapWidgetTest, RoutesThatArriveLaterAreFittedOnceAndThenKeepTheUse
 {
     m_widget.setRoutes({routeThrough(u"a"_qs, {{0, -0.5}, {0, 0.5}})});
     EXPECT_FALSE(m_widget.findChild<NoPositionDataOverlay *>()->isVisible());
-    QTRY_VERIFY(m_widget.isViewFitted());
+    ASSERT_TRUE(tavrolo::testing::waitFor([this] { return m_widget.isViewFitted(); }));
     // 500 - 56 = 444 px for one degree.
     EXPECT_NEAR(m_widget.map()->camera().zoom, std::log2(444.0 * 360 / 256), 1e-9);
     m_widget.map()->zoomBy(-2);
@@ -87,7 +88,7 @@ TEST_F(SessionMapWidgetTest, HoverEmphasisesTheRouteAndReportsTheNearestPoint)
     const std::vector<SessionRoute> routes{routeThrough(u"a"_qs, {{0, -0.01}, {0, 0}, {0, 0.01}}),
                                            routeThrough(u"b"_qs, {{0.005, -0.01}, {0.005, 0.01}})};
     m_widget.setRoutes(routes);
-    QTRY_VERIFY(m_widget.isViewFitted());
+    ASSERT_TRUE(tavrolo::testing::waitFor([this] { return m_widget.isViewFitted(); }));
     const QPoint onA = m_widget.map()->geoToScreen({0, 0.001}).toPoint();
     QTest::mouseMove(m_widget.map(), onA);
     ASSERT_EQ(m_hovers.size(), 1U);
@@ -117,7 +118,7 @@ TEST_F(SessionMapWidgetTest, ATapOnARoutesEndDotReportsThatRoute)
         route.endPosition = route.points.back();
     }
     m_widget.setRoutes(routes);
-    QTRY_VERIFY(m_widget.isViewFitted());
+    ASSERT_TRUE(tavrolo::testing::waitFor([this] { return m_widget.isViewFitted(); }));
     // The routes replaced by ones of other points: a dot reports the route as it is now.
     routes[1].points.push_back({0.006, 0.01});
     m_widget.setRoutes(routes);

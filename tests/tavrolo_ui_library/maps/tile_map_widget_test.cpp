@@ -3,6 +3,7 @@
 #include "runtime/service_registry.h"
 #include "runtime/worker_pool.h"
 #include "support/await_task.h"
+#include "support/wait_for.h"
 #include "tavrolo_ui_library/maps/generated_tile_provider.h"
 #include "tile_fixtures.h"
 
@@ -224,14 +225,16 @@ TEST(TileMapTiles, ScrolledAwayTilesAreAbortedAndPanningBackIsServedFromMemory)
     ASSERT_TRUE(contains(map.wantedTiles(), slow));
     const std::size_t firstRequests = map.wantedTiles().size();
     ASSERT_TRUE(server.waitForRequests(firstRequests));
-    QTRY_COMPARE_WITH_TIMEOUT(provider->pendingCount(), 1, 5000);
+    ASSERT_TRUE(tavrolo::testing::waitFor([provider] { return provider->pendingCount() == 1; }))
+        << provider->pendingCount();
 
     // Far to the east: the hanging tile leaves the view and its request is aborted.
     map.moveTo({0, 120}, 4);
     EXPECT_FALSE(contains(map.wantedTiles(), slow));
     const std::size_t afterMove = map.wantedTiles().size();
     ASSERT_TRUE(server.waitForRequests(firstRequests + afterMove));
-    QTRY_COMPARE_WITH_TIMEOUT(provider->pendingCount(), 0, 5000);
+    ASSERT_TRUE(tavrolo::testing::waitFor([provider] { return provider->pendingCount() == 0; }))
+        << provider->pendingCount();
 
     // Back where it began: every tile but the aborted one comes from memory.
     const std::size_t before = server.requests().size();
@@ -260,8 +263,9 @@ TEST(TileMapTiles, AnOversizedTileLeavesTheBackground)
     map.setTileProvider(provider);
     map.show();
     QCoreApplication::processEvents();
-    QTRY_COMPARE_WITH_TIMEOUT(
-        failed.size(), static_cast<qsizetype>(map.wantedTiles().size()), 5000);
+    const auto wanted = static_cast<qsizetype>(map.wantedTiles().size());
+    ASSERT_TRUE(tavrolo::testing::waitFor([&] { return failed.size() == wanted; }))
+        << failed.size() << " of " << wanted << " tiles failed";
     const QImage shot = map.grab().toImage();
     EXPECT_EQ(shot.pixel(50, 50), 0xFFE0E0E0);
 }

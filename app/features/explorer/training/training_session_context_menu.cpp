@@ -18,6 +18,7 @@
 #include "features/tags/usecases/tag_use_cases.h"
 #include "features/training/data/queries/get_sessions.h"
 #include "features/training/data/save_session.h"
+#include "features/training/details_view/session_trim_opener.h"
 #include "features/training/details_view/session_trim_view.h"
 #include "l10n/l10n.h"
 #include "logging/log_manager.h"
@@ -186,9 +187,15 @@ QCoro::Task<void> openClip(Scope scope)
     try {
         auto loading = loadSession(*scope->registry, scope->sessionId);
         const auto session = co_await std::move(loading);
-        const auto opener =
+        // The registered opener (tests put theirs), else the app's windows and sheets, as the
+        // session page's trim does.
+        std::shared_ptr<training_details_view::SessionTrimViewOpener> opener =
             scope->registry->tryFind<training_details_view::SessionTrimViewOpener>();
-        if (session && scope->context && opener)
+        if (!opener)
+            opener = std::make_shared<training_details_view::SessionTrimWindows>(*scope->registry);
+        if (!session)
+            failed = true;
+        else if (scope->context)
             opener->openTrimView(*session, {});
     } catch (...) {
         logError(QStringLiteral("Error opening clip dialog"));

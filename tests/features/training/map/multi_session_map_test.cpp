@@ -10,6 +10,7 @@
 #include "features/training/session_routes/training_session_with_tags.h"
 #include "runtime/worker_pool.h"
 #include "support/await_task.h"
+#include "support/wait_for.h"
 #include "tavrolo_ui_library/kit/form/form_row.h"
 #include "tavrolo_ui_library/maps/generated_tile_provider.h"
 #include "tavrolo_ui_library/maps/session_map_widget.h"
@@ -358,7 +359,9 @@ TEST(MultiSessionMapEditViewTest, ARowTapPicksItsModeAndTheCurrentRowIsMarked)
     ASSERT_EQ(written.size(), 1U);
     EXPECT_EQ(mapConfigurationFromSpec(written.back()).coloringMode,
               widget_spec::MapColoringMode::Cluster);
-    QTRY_COMPARE(marked(), QStringLiteral("coloringMode_Route cluster / similarity"));
+    EXPECT_TRUE(tavrolo::testing::waitFor([&] {
+        return marked() == QStringLiteral("coloringMode_Route cluster / similarity");
+    })) << marked().toStdString();
 }
 
 } // namespace
