@@ -15,6 +15,7 @@
 #include "runtime/service_registry.h"
 #include "shell/theme_controller.h"
 #include "support/await_task.h"
+#include "support/fake_url_launcher.h"
 #include "support/file_dialogs.h"
 #include "support/fixtures.h"
 #include "tests/e2e/app_driver.h"
@@ -28,6 +29,7 @@
 #include <QEnterEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
@@ -524,6 +526,13 @@ std::function<bool()> renameDialog()
                     QStringLiteral("dashboard-name-field"));
 }
 
+// What the walk's controls ask the desktop to open, in place of a file manager.
+const std::shared_ptr<testing::FakeUrlLauncher> &walkLauncher()
+{
+    static const auto launcher = std::make_shared<testing::FakeUrlLauncher>();
+    return launcher;
+}
+
 std::vector<ControlRow> everyControl()
 {
     const QString renamed = walkDashboard + QStringLiteral(" renamed");
@@ -641,9 +650,12 @@ std::vector<ControlRow> everyControl()
          moreMenuDialog(QStringLiteral("Configuration location"),
                         QStringLiteral("config-location-open")),
          pressWidget(QStringLiteral("config-location-open")),
-         {QStringLiteral("the folder of the dashboard's stored data opened"), [] { return false; }},
-         QStringLiteral("\"Open in explorer\" does nothing and names a dashboard.json that does "
-                        "not exist")},
+         {QStringLiteral("the folder of the dashboard's stored data opened"),
+          [] {
+              const auto &launched = walkLauncher()->launched;
+              return !launched.empty() && launched.back().isLocalFile()
+                     && QFileInfo(launched.back().toLocalFile()).isDir();
+          }}},
         {QStringLiteral("More menu: Delete dashboard"),
          moreMenu(),
          pressMenuEntry(QStringLiteral("Delete dashboard")),
@@ -836,6 +848,15 @@ TEST_F(EveryControl, EveryOfferedControlActs)
     storeTodaysPlan();
     const auto noPlanAfter = qScopeGuard(removeTodaysPlan);
     ASSERT_TRUE(showWalkDashboard()) << describeVisible();
+    auto &registry = runtime::ServiceRegistry::instance();
+    const auto previousLauncher = registry.tryFind<platform::UrlLauncher>();
+    registry.remove<platform::UrlLauncher>();
+    registry.put<platform::UrlLauncher>(walkLauncher());
+    const auto restoreLauncher = qScopeGuard([&] {
+        registry.remove<platform::UrlLauncher>();
+        if (previousLauncher)
+            registry.put<platform::UrlLauncher>(previousLauncher);
+    });
     QStringList failed;
     QStringList skipped;
     for (const ControlRow &row : everyControl()) {
