@@ -7,7 +7,6 @@
 #include "tests/e2e/app_driver.h"
 #include "tests/e2e/shown_texts.h"
 
-
 #include <gtest/gtest.h>
 
 #include <optional>
