@@ -93,6 +93,13 @@ void typeInto(QWidget *field, const QString &text);
 /// The labels of the visible sidebar entries.
 [[nodiscard]] QStringList sidebarEntries();
 
+/// Unfolds a sidebar that a narrow window folded, with its own button.
+void expandFoldedSidebar();
+
+/// The entry of the Explore group labelled `label`, the sidebar unfolded and the group opened
+/// as needed; null when it has none.
+QWidget *exploreGroupEntry(const QString &label);
+
 /// Opens the command palette with its shortcut and waits for it.
 QWidget *openPalette();
 

@@ -31,6 +31,9 @@ protected:
     {
         dismissOverlays();
         closeDetailWindows();
+        // The journeys after this one start from the home page, as the application does.
+        if (QWidget *home = sidebarEntry(QStringLiteral("Home")))
+            click(home);
         l10n::L10n::setActive(m_before);
     }
 
@@ -233,9 +236,9 @@ TEST_F(FinnishJourney, TheSessionPageSpeaksFinnishInItsLapsChartsAndTrim)
 TEST_F(FinnishJourney, TheSessionsPageSpeaksFinnishAroundItsFieldColumns)
 {
     QWidget *window = RunningApp::instance().window();
-    click(sidebarEntry(QStringLiteral("Explore")));
-    ASSERT_TRUE(waitUntil([] { return sidebarEntry(QStringLiteral("Sessions")) != nullptr; }));
-    click(sidebarEntry(QStringLiteral("Sessions")));
+    QWidget *sessions = exploreGroupEntry(QStringLiteral("Sessions"));
+    ASSERT_NE(sessions, nullptr) << joined(sidebarEntries());
+    click(sessions);
     ASSERT_TRUE(waitUntil([&] { return showsText(window, QStringLiteral("Sessiot")); }))
         << describeVisible();
     idle(1500ms);
