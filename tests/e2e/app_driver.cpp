@@ -323,16 +323,7 @@ QStringList sidebarEntries()
 bool openSidebarPage(const QString &entry, const QString &section)
 {
     // An earlier step may have left the sidebar in its narrow form, where sections do not open.
-    QWidget *home = sidebarEntry(QStringLiteral("Home"));
-    if (home && home->width() < 100) {
-        if (QWidget *toggle = visibleWidget(QStringLiteral("desktop_nav_expand_button"))) {
-            click(toggle);
-            waitUntil([] {
-                QWidget *shown = sidebarEntry(QStringLiteral("Home"));
-                return shown && shown->width() >= 100;
-            });
-        }
-    }
+    expandFoldedSidebar();
     if (!sidebarEntry(entry) && !section.isEmpty()) {
         if (QWidget *group = sidebarEntry(section))
             click(group);
@@ -342,6 +333,39 @@ bool openSidebarPage(const QString &entry, const QString &section)
         return false;
     click(found);
     return true;
+}
+
+// Unfolds a sidebar that a narrow window folded (a widened window keeps it folded), as a user
+// would with its own button.
+void expandFoldedSidebar()
+{
+    QWidget *home = sidebarEntry(QStringLiteral("Home"));
+    if (!home || home->width() >= 100)
+        return;
+    if (QWidget *toggle = visibleWidget(QStringLiteral("desktop_nav_expand_button"))) {
+        click(toggle);
+        waitUntil([] {
+            QWidget *entry = sidebarEntry(QStringLiteral("Home"));
+            return entry && entry->width() >= 100;
+        });
+    }
+}
+
+// An entry of the Explore group. The journeys before may leave the sidebar in its narrow form
+// (expanded first: the group opens only in the wide one) and the group open or closed (a click
+// toggles it: one that closed it is followed by one that opens it again).
+QWidget *exploreGroupEntry(const QString &label)
+{
+    expandFoldedSidebar();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (QWidget *entry = sidebarEntry(label))
+            return entry;
+        click(sidebarEntry(QStringLiteral("Explore")));
+        QWidget *entry = nullptr;
+        if (waitUntil([&] { return (entry = sidebarEntry(label)); }, 1500ms))
+            return entry;
+    }
+    return nullptr;
 }
 
 QWidget *openPalette()

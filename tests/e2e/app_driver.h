@@ -108,6 +108,13 @@ void typeInto(QWidget *field, const QString &text);
 /// group `section` (such as "Explore") when the entry is not shown; false when it is not offered.
 bool openSidebarPage(const QString &entry, const QString &section = {});
 
+/// Unfolds a sidebar that a narrow window folded, with its own button.
+void expandFoldedSidebar();
+
+/// The entry of the Explore group labelled `label`, the sidebar unfolded and the group opened
+/// as needed; null when it has none.
+QWidget *exploreGroupEntry(const QString &label);
+
 /// Opens the command palette with its shortcut and waits for it.
 QWidget *openPalette();
 

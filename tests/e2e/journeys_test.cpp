@@ -2643,22 +2643,6 @@ TEST_F(Journey, AppleHealthWeightsShowOnADashboardGraph)
     EXPECT_TRUE(values.contains(QStringLiteral("73.5"))) << values.join(u',').toStdString();
 }
 
-// Unfolds a sidebar that a narrow window folded (a widened window keeps it folded), as a user
-// would with its own button.
-void expandFoldedSidebar()
-{
-    QWidget *home = sidebarEntry(QStringLiteral("Home"));
-    if (!home || home->width() >= 100)
-        return;
-    if (QWidget *toggle = visibleWidget(QStringLiteral("desktop_nav_expand_button"))) {
-        click(toggle);
-        waitUntil([] {
-            QWidget *entry = sidebarEntry(QStringLiteral("Home"));
-            return entry && entry->width() >= 100;
-        });
-    }
-}
-
 const QByteArray garminScreenRecord =
     R"({"user":{"id":"u-e2e","email":"aino@example.fi","displayName":"Aino",)"
     R"("createdAt":"2024-05-01T10:00:00.000Z","updatedAt":"2024-06-01T10:00:00.000Z"},)"
@@ -3923,23 +3907,6 @@ explorer::SleepExplorerNightCard *sleepExplorerCard(explorer::SleepExplorerPageW
     for (auto *card : page->sideList().nightCards())
         if (card->sleepId() == id && card->isVisible())
             return card;
-    return nullptr;
-}
-
-// An entry of the Explore group. The journeys before may leave the sidebar in its narrow form
-// (expanded first: the group opens only in the wide one) and the group open or closed (a click
-// toggles it: one that closed it is followed by one that opens it again).
-QWidget *exploreGroupEntry(const QString &label)
-{
-    expandFoldedSidebar();
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        if (QWidget *entry = sidebarEntry(label))
-            return entry;
-        click(sidebarEntry(QStringLiteral("Explore")));
-        QWidget *entry = nullptr;
-        if (waitUntil([&] { return (entry = sidebarEntry(label)); }, 1500ms))
-            return entry;
-    }
     return nullptr;
 }
 

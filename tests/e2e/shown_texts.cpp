@@ -156,7 +156,8 @@ QString rawNameIn(const QString &text)
     // Inside a sentence a key or a camel-case name still stands out; a plain word does not.
     static const QRegularExpression separators(QStringLiteral("[\\s,:;()\"'/·•]+"));
     for (const QString &token : whole.split(separators, Qt::SkipEmptyParts)) {
-        if (catalogueKeys().contains(token))
+        const bool keyShaped = token.contains(u'.') || token.contains(u'_');
+        if (keyShaped && catalogueKeys().contains(token))
             return token;
         if (isMixedCase(token) && enumNames().contains(token))
             return token;

@@ -1,0 +1,268 @@
+// A Finnish user's journeys: the screens that have Finnish words speak them, the rest stays
+// English, and no screen shows an internal name.
+#include "l10n/app_localizations.h"
+#include "l10n/l10n.h"
+#include "support/file_dialogs.h"
+#include "support/fixtures.h"
+#include "tests/e2e/app_driver.h"
+#include "tests/e2e/shown_texts.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace tavrolo::e2e {
+namespace {
+
+const QString rideInFinnish =
+    QStringLiteral("python-fitparse/Edge810-Vector-2013-08-16-15-35-10.fit");
+
+// The language a Finnish system gives the application, installed while the journey runs.
+class FinnishJourney : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        (void)RunningApp::instance();
+        l10n::L10n::setActive(l10n::AppLocalizations::finnish());
+    }
+
+    void TearDown() override
+    {
+        dismissOverlays();
+        closeDetailWindows();
+        // The journeys after this one start from the home page, as the application does.
+        if (QWidget *home = sidebarEntry(QStringLiteral("Home")))
+            click(home);
+        l10n::L10n::setActive(m_before);
+    }
+
+private:
+    std::optional<l10n::AppLocalizations> m_before = l10n::L10n::active();
+};
+
+// The listed texts missing from `shown`, for the failure message.
+QStringList missingAmong(const QStringList &shown, std::initializer_list<const char *> wanted)
+{
+    QStringList missing;
+    for (const char *text : wanted) {
+        if (!shown.contains(QString::fromUtf8(text)))
+            missing << QString::fromUtf8(text);
+    }
+    return missing;
+}
+
+QStringList presentAmong(const QStringList &shown, std::initializer_list<const char *> unwanted)
+{
+    QStringList present;
+    for (const char *text : unwanted) {
+        if (shown.contains(QString::fromUtf8(text)))
+            present << QString::fromUtf8(text);
+    }
+    return present;
+}
+
+std::string joined(const QStringList &texts)
+{
+    return texts.join(QStringLiteral(" | ")).toStdString();
+}
+
+// The sidebar's labels and the palette's own texts exist in English only; the race results
+// command has its Finnish name.
+TEST_F(FinnishJourney, TheSidebarAndPaletteKeepTheirEnglishAndTheRaceResultsCommandReadsFinnish)
+{
+    QWidget *window = RunningApp::instance().window();
+    ASSERT_TRUE(waitUntil([] { return sidebarEntry(QStringLiteral("Planning")) != nullptr; }))
+        << describeVisible();
+    EXPECT_EQ(
+        joined(missingAmong(sidebarEntries(), {"Home", "Explore", "Planning", "Integrations"})), "")
+        << joined(sidebarEntries());
+
+    ASSERT_NE(openPalette(), nullptr) << describeVisible();
+    idle(500ms);
+    const QStringList shown = shownTexts(window);
+    EXPECT_EQ(joined(missingAmong(shown,
+                                  {"Kilpailutulokset",
+                                   "Search, ask or type a command",
+                                   "Create new dashboard",
+                                   "Import training file (.tcx, .fit)",
+                                   "Manage tags"})),
+              "")
+        << joined(shown);
+    EXPECT_EQ(joined(presentAmong(shown, {"Race results"})), "");
+    EXPECT_EQ(joined(rawNamesAmong(shown)), "");
+    shoot(QStringLiteral("60-palette-in-finnish"));
+}
+
+// The planning page's own texts stay English; its dialogs speak Finnish.
+TEST_F(FinnishJourney, ThePlanningDialogsSpeakFinnishBesideThePagesEnglish)
+{
+    QWidget *window = RunningApp::instance().window();
+    click(sidebarEntry(QStringLiteral("Planning")));
+    ASSERT_NE(waitForWidget(QStringLiteral("planning-calendar")), nullptr) << describeVisible();
+    if (QWidget *month = visibleWidget(QStringLiteral("planning-view-month")))
+        click(month);
+    idle(800ms);
+    const QStringList page = shownTexts(window);
+    EXPECT_EQ(joined(missingAmong(page, {"Month", "Week", "Training block", "Import route plan"})),
+              "")
+        << joined(page);
+    EXPECT_EQ(joined(rawNamesAmong(page)), "");
+    shoot(QStringLiteral("61-planning-in-finnish"));
+
+    struct Dialog
+    {
+        const char *action;
+        std::initializer_list<const char *> finnish;
+        std::initializer_list<const char *> english;
+        const char *screenshot;
+    };
+
+    const Dialog dialogs[] = {
+        {"planning_action_create",
+         {"Ajoita harjoitus", "Valitse malli", "Päivämäärä", "Aika", "Peruuta", "Ajoita"},
+         {"Schedule training session", "Select template", "Cancel", "Schedule"},
+         "61-planning-schedule-in-finnish"},
+        {"planning_action_import_route",
+         {"Tuo reittisuunnitelma",
+          "Tuo tallennettu reittisuunnitelma kalenteriin suunniteltuina harjoituksina.",
+          "Säilytä lepopäivät (älä luo harjoituksia)",
+          "Lisää mallin otsikon eteen reitin nimi",
+          "Peruuta",
+          "Tuo"},
+         {"Import a saved route plan as planned sessions into your calendar.", "Cancel", "Import"},
+         "61-planning-route-plan-in-finnish"},
+        {"planning_action_training_block",
+         {"Luo harjoitusjakso",
+          "Luo toistuva harjoitusohjelma harjoitusmalleistasi.",
+          "Mallit",
+          "Joka päivä",
+          "Vain arkipäivät",
+          "Säilytä lepopäivät (älä luo harjoituksia)",
+          "Peruuta",
+          "Luo"},
+         {"Create training block", "Every day", "Cancel", "Create"},
+         "61-planning-training-block-in-finnish"},
+    };
+    for (const Dialog &dialog : dialogs) {
+        SCOPED_TRACE(dialog.action);
+        click(visibleWidget(QString::fromLatin1(dialog.action)));
+        const auto finnish = dialog.finnish;
+        ASSERT_TRUE(waitUntil([&] {
+            return showsText(window, QString::fromUtf8(*finnish.begin()));
+        })) << describeVisible();
+        idle(500ms);
+        const QStringList shown = shownTexts(window);
+        EXPECT_EQ(joined(missingAmong(shown, dialog.finnish)), "") << joined(shown);
+        EXPECT_EQ(joined(presentAmong(shown, dialog.english)), "");
+        EXPECT_EQ(joined(rawNamesAmong(shown)), "");
+        shoot(QString::fromLatin1(dialog.screenshot));
+        dismissOverlays();
+        ASSERT_TRUE(
+            waitUntil([&] { return !showsText(window, QString::fromUtf8(*finnish.begin())); }));
+    }
+}
+
+// The session page reads in Finnish where its sections have Finnish words: the laps table,
+// the chart's menus, the heart-rate accumulation and the trim view.
+TEST_F(FinnishJourney, TheSessionPageSpeaksFinnishInItsLapsChartsAndTrim)
+{
+    TAVROLO_REQUIRE_FIXTURE(rideInFinnish);
+    const NoticeRecorder notices;
+    ASSERT_TRUE(runPaletteCommand(QStringLiteral("Import training file (.tcx, .fit)"),
+                                  QStringLiteral("Import training")));
+    ASSERT_TRUE(testing::typeIntoFileDialog(testing::fixturePath(rideInFinnish)));
+    ASSERT_TRUE(notices.waitFor(QStringLiteral("Session imported successfully")))
+        << joined(notices.notices());
+    click(waitForWidget(QStringLiteral("toast-action")));
+    ASSERT_NE(waitForWidget(QStringLiteral("laps_table")), nullptr) << describeVisible();
+    // The page builds itself again once the athlete settings are in.
+    idle(2000ms);
+    QWidget *window = RunningApp::instance().window();
+    const QStringList page = shownTexts(window);
+    EXPECT_EQ(joined(missingAmong(page,
+                                  {"KIERROKSET",
+                                   "Lisää sarake",
+                                   "Kesto",
+                                   "Matka (km)",
+                                   "Syke ka (bpm)",
+                                   "Syke max (bpm)",
+                                   "Nopeus ka (km/h)",
+                                   "Kadenssi ka (spm)",
+                                   "Kalorit (kcal)",
+                                   "Nousu (m)",
+                                   "Lasku (m)",
+                                   "Teho ka (W)",
+                                   "Teho max (W)",
+                                   "Sykealueiden ajan kertyminen",
+                                   "Kuvaaja-asetukset",
+                                   "Lisää",
+                                   // English only on this page.
+                                   "STATISTICS",
+                                   "TRAINING DATA",
+                                   "Tag options",
+                                   "Trim session"})),
+              "")
+        << joined(page);
+    EXPECT_EQ(
+        joined(presentAmong(
+            page,
+            {"LAPS", "Add column", "Heart rate zone time accumulation", "Graph options", "More"})),
+        "");
+    EXPECT_EQ(joined(rawNamesAmong(page)), "");
+    shoot(QStringLiteral("62-session-in-finnish"));
+
+    click(visibleWidget(QStringLiteral("graphMoreButton")));
+    ASSERT_TRUE(waitUntil([] { return !visibleMenuEntries().isEmpty(); }, 3s));
+    const QStringList menu = visibleMenuEntries();
+    EXPECT_EQ(joined(missingAmong(menu, {"Vyöhykkeet", "Näkymä"})), "") << joined(menu);
+    EXPECT_EQ(joined(presentAmong(menu, {"Zones", "View"})), "");
+    EXPECT_EQ(joined(rawNamesAmong(menu)), "");
+    shoot(QStringLiteral("62-session-graph-menu-in-finnish"));
+    dismissOverlays();
+
+    click(visibleWidget(QStringLiteral("Trim session")));
+    ASSERT_NE(waitForWidget(QStringLiteral("quick_trim_view")), nullptr) << describeVisible();
+    idle(800ms);
+    const QStringList trim = shownTexts(window);
+    EXPECT_EQ(joined(missingAmong(trim, {"Peruuta", "Käytä rajaus"})), "") << joined(trim);
+    EXPECT_EQ(joined(presentAmong(trim, {"Cancel", "Apply trim"})), "");
+    shoot(QStringLiteral("62-session-trim-in-finnish"));
+    click(visibleWidget(QStringLiteral("trim_cancel")));
+}
+
+// The Sessions page: its own words in Finnish, the column headers of the session fields as
+// the field names are.
+TEST_F(FinnishJourney, TheSessionsPageSpeaksFinnishAroundItsFieldColumns)
+{
+    QWidget *window = RunningApp::instance().window();
+    QWidget *sessions = exploreGroupEntry(QStringLiteral("Sessions"));
+    ASSERT_NE(sessions, nullptr) << joined(sidebarEntries());
+    click(sessions);
+    ASSERT_TRUE(waitUntil([&] { return showsText(window, QStringLiteral("Sessiot")); }))
+        << describeVisible();
+    idle(1500ms);
+    const QStringList shown = shownTexts(window);
+    EXPECT_EQ(joined(missingAmong(shown,
+                                  {"Sessiot",
+                                   "Aikaväli",
+                                   "Suodatin",
+                                   "Sarakkeet",
+                                   "Lisää sarake",
+                                   "Näyttö",
+                                   "Näytä tunnisteet",
+                                   "Päivitä tiedot",
+                                   "Kilpailutulokset",
+                                   "Tiivistä selaimen sivupaneeli",
+                                   "Date",
+                                   "Duration",
+                                   "Distance"})),
+              "")
+        << joined(shown);
+    EXPECT_EQ(joined(presentAmong(shown, {"Time range", "Filter", "Columns", "Refresh data"})), "");
+    EXPECT_EQ(joined(rawNamesAmong(shown)), "");
+    shoot(QStringLiteral("63-sessions-in-finnish"));
+}
+
+} // namespace
+} // namespace tavrolo::e2e
