@@ -76,7 +76,7 @@ PlanningSettingsDialogServices::fromRegistry(runtime::ServiceRegistry &registry,
             *preferences,
             document ? std::optional<settings::SettingsModel>(document->settings()) : std::nullopt);
     };
-    services.loadMetricChoices = registry.tryFind<AthleteLoadMetricChoices>();
+    services.loadMetricChoices = registry.tryFind<settings::AthleteLoadMetricChoices>();
     services.athleteSettings = registry.tryFind<settings::AthleteSettingsNotifier>();
     return services;
 }
