@@ -36,6 +36,8 @@ public:
     QCoro::Task<AthleteSettings> saveSettings(AthleteSettings settings) override
     {
         ++writes;
+        if (writeDelay.count() > 0)
+            co_await QCoro::sleepFor(writeDelay);
         if (failWrites)
             throw std::runtime_error("disk full");
         stored = settings;
@@ -44,6 +46,7 @@ public:
 
     std::optional<AthleteSettings> stored;
     std::deque<std::chrono::milliseconds> readDelays;
+    std::chrono::milliseconds writeDelay{0};
     bool failReads = false;
     bool failWrites = false;
     int reads = 0;
