@@ -117,5 +117,38 @@ TEST_F(AthleteSettingsJourney, TheDesktopCardSavesNewZonesAndThePhonePageOpensAZ
     idle(300ms);
 }
 
+TEST_F(AthleteSettingsJourney, ThePlanningSettingsKeepTheStoredLoadMetricsThroughTheFormState)
+{
+    auto &registry = runtime::ServiceRegistry::instance();
+    const auto store = registry.find<settings::AbstractAthleteSettingsRepository>();
+    settings::AthleteSettings stored = tavrolo::testing::awaitTask(store->loadAthleteSettings());
+    stored.acuteLoadMetric = QStringLiteral("A");
+    stored.chronicLoadMetric = QStringLiteral("C");
+    (void)tavrolo::testing::awaitTask(store->saveSettings(stored));
+    const auto athlete = registry.find<settings::AthleteSettingsNotifier>();
+    ASSERT_TRUE(waitUntil([&] { return athlete->settings().chronicLoadMetric == "C"; }));
+
+    NoticeRecorder notices;
+    click(sidebarEntry(QStringLiteral("Planning")));
+    QWidget *button = waitForWidget(QStringLiteral("planning-settings-button"));
+    ASSERT_NE(button, nullptr) << describeVisible();
+    click(button);
+    ASSERT_NE(waitForWidget(QStringLiteral("planning-settings-dialog")), nullptr)
+        << describeVisible();
+    const auto choices = registry.tryFind<settings::AthleteLoadMetricChoices>();
+    ASSERT_NE(choices, nullptr) << "the dialog finds the registered form state";
+    EXPECT_EQ(choices->acuteLoadMetric(), QStringLiteral("A"));
+    EXPECT_EQ(choices->chronicLoadMetric(), QStringLiteral("C"));
+    click(visibleWidget(QStringLiteral("planning-settings-save")));
+    EXPECT_TRUE(notices.waitFor(QStringLiteral("Planning settings saved successfully")))
+        << notices.notices().join(u'|').toStdString();
+    const settings::AthleteSettings after =
+        tavrolo::testing::awaitTask(store->loadAthleteSettings());
+    EXPECT_EQ(after.acuteLoadMetric, QStringLiteral("A"));
+    EXPECT_EQ(after.chronicLoadMetric, QStringLiteral("C"));
+    click(sidebarEntry(QStringLiteral("Home")));
+    idle(300ms);
+}
+
 } // namespace
 } // namespace tavrolo::e2e
