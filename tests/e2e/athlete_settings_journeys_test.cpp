@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 
 namespace tavrolo::e2e {
@@ -33,7 +34,26 @@ protected:
     {
         dismissOverlays();
         closeDetailWindows();
+        // The journeys after this one meet the athlete profile this one found.
+        if (m_found)
+            (void)tavrolo::testing::awaitTask(store()->saveSettings(*m_found));
     }
+
+    static std::shared_ptr<settings::AbstractAthleteSettingsRepository> store()
+    {
+        return runtime::ServiceRegistry::instance()
+            .find<settings::AbstractAthleteSettingsRepository>();
+    }
+
+    /// The stored profile, kept to be put back after the journey.
+    settings::AthleteSettings found()
+    {
+        m_found = tavrolo::testing::awaitTask(store()->loadAthleteSettings());
+        return *m_found;
+    }
+
+private:
+    std::optional<settings::AthleteSettings> m_found;
 };
 
 TEST_F(AthleteSettingsJourney, TheDesktopCardSavesNewZonesAndThePhonePageOpensAZoneSheet)
@@ -41,9 +61,12 @@ TEST_F(AthleteSettingsJourney, TheDesktopCardSavesNewZonesAndThePhonePageOpensAZ
     auto &registry = runtime::ServiceRegistry::instance();
     const auto store = registry.find<settings::AbstractAthleteSettingsRepository>();
     settings::AthleteSettings stored;
+    const settings::AthleteSettings before = found();
     stored.acuteLoadMetric = QStringLiteral("A");
     stored.chronicLoadMetric = QStringLiteral("C");
-    stored.ftp = 265;
+    // An FTP the form has not shown yet tells when the card's own load has filled it.
+    const std::int64_t previousFtp = tavrolo::testing::awaitTask(store->loadAthleteSettings()).ftp;
+    stored.ftp = previousFtp == 265 ? 266 : 265;
     (void)tavrolo::testing::awaitTask(store->saveSettings(stored));
 
     // The planning settings find the registered form state, holding the stored load metrics.
@@ -59,7 +82,10 @@ TEST_F(AthleteSettingsJourney, TheDesktopCardSavesNewZonesAndThePhonePageOpensAZ
     ASSERT_NE(maximum, nullptr) << describeVisible();
     QWidget *ftp = visibleWidget(QStringLiteral("athlete-settings-ftp"));
     ASSERT_NE(ftp, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return ftp->findChild<QLineEdit *>()->text() == "265"; }));
+    const QString ftpText = QString::number(stored.ftp);
+    ASSERT_TRUE(waitUntil([&] { return ftp->findChild<QLineEdit *>()->text() == ftpText; }));
+    // The window's opening may show the card more than once, each a load of its own.
+    idle(800ms);
     EXPECT_EQ(choices->acuteLoadMetric(), QStringLiteral("A"));
     EXPECT_EQ(choices->chronicLoadMetric(), QStringLiteral("C"));
 
@@ -121,7 +147,7 @@ TEST_F(AthleteSettingsJourney, ThePlanningSettingsKeepTheStoredLoadMetricsThroug
 {
     auto &registry = runtime::ServiceRegistry::instance();
     const auto store = registry.find<settings::AbstractAthleteSettingsRepository>();
-    settings::AthleteSettings stored = tavrolo::testing::awaitTask(store->loadAthleteSettings());
+    settings::AthleteSettings stored = found();
     stored.acuteLoadMetric = QStringLiteral("A");
     stored.chronicLoadMetric = QStringLiteral("C");
     (void)tavrolo::testing::awaitTask(store->saveSettings(stored));
