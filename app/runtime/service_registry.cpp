@@ -87,12 +87,13 @@ void ServiceRegistry::deleteAll()
     m_creationOrder.clear();
     m_entries.clear();
     // One instance may stand under several keys; close it once.
-    std::vector<void *> closed;
+    // Keyed by the hooks, which are one object's whatever interface the key names.
+    std::vector<Lifecycle *> closed;
     for (auto it = created.rbegin(); it != created.rend(); ++it) {
         if (!it->lifecycle
-            || std::find(closed.begin(), closed.end(), it->service.get()) != closed.end())
+            || std::find(closed.begin(), closed.end(), it->lifecycle) != closed.end())
             continue;
-        closed.push_back(it->service.get());
+        closed.push_back(it->lifecycle);
         it->lifecycle->onClose();
     }
 }
@@ -122,7 +123,12 @@ void ServiceRegistry::markCreated(Entry &entry)
     const bool initialisedBefore =
         std::count_if(m_creationOrder.begin(),
                       m_creationOrder.end(),
-                      [&](const Built &b) { return b.service == entry.built.service; })
+                      [&](const Built &b) {
+                          // Under an interface key the pointer is the interface's, not the
+                          // object's; the hooks are the object's either way.
+                          return b.service == entry.built.service
+                                 || (b.lifecycle && b.lifecycle == entry.built.lifecycle);
+                      })
         > 1;
     if (entry.built.lifecycle && !initialisedBefore)
         entry.built.lifecycle->onInit();

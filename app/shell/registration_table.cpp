@@ -45,6 +45,7 @@ const RegistrationRow dependencyRows[] = {
     {"template widget controllers", &internal::registerTemplateWidgetControllers},
     {"athlete settings", &internal::registerAthleteSettingsRepository},
     {"athlete settings use cases", &internal::registerAthleteSettingsUseCases},
+    {"athlete settings form", &internal::registerAthleteSettingsController},
     {"metric query cache", &internal::registerMetricQueryCache},
     {"race results", &internal::registerRaceServices},
     {"route plans", &internal::registerRoutePlans},

@@ -64,6 +64,38 @@ TEST(ServiceRegistryTest, TagsAreIndependentEntries)
     EXPECT_EQ(counter.closeCount, 2) << "and closes once";
 }
 
+class Interface
+{
+public:
+    virtual ~Interface() = default;
+    [[nodiscard]] virtual int answer() const = 0;
+};
+
+// The interface stands after the hooks, so its pointer differs from the object's.
+class ServiceWithInterface final : public Service, public Interface
+{
+public:
+    using Service::Service;
+
+    [[nodiscard]] int answer() const override { return value; }
+};
+
+TEST(ServiceRegistryTest, AnObjectUnderItsOwnTypeAndAnInterfaceStartsAndClosesOnce)
+{
+    ServiceRegistry registry;
+    Counter counter;
+    registry.lazyPut<ServiceWithInterface>(
+        [&] { return std::make_shared<ServiceWithInterface>(counter, 4); });
+    registry.lazyPut<Interface>([&registry] {
+        return std::static_pointer_cast<Interface>(registry.find<ServiceWithInterface>());
+    });
+    EXPECT_EQ(registry.find<Interface>()->answer(), 4);
+    EXPECT_EQ(registry.find<ServiceWithInterface>()->answer(), 4);
+    EXPECT_EQ(counter.initCount, 1);
+    registry.deleteAll();
+    EXPECT_EQ(counter.closeCount, 1);
+}
+
 TEST(ServiceRegistryTest, LazyBuilderRunsOnceAtFirstLookup)
 {
     ServiceRegistry registry;

@@ -36,6 +36,8 @@
 #include "features/routes/route_plan_repository.h"
 #include "features/routes/session_route_matcher.h"
 #include "features/sensing/sensing_queries.h"
+#include "features/settings/athlete_load_metric_choices.h"
+#include "features/settings/athlete_settings_controller.h"
 #include "features/settings/athlete_settings_repository.h"
 #include "features/settings/athlete_settings_use_cases.h"
 #include "features/settings/settings_repository.h"
@@ -303,6 +305,18 @@ void registerAthleteSettingsUseCases(RegistrationScope &scope)
     });
     registry.lazyPut<settings::UpdateAthleteSettingsUseCase>([store] {
         return std::make_shared<settings::UpdateAthleteSettingsUseCase>(store(), store());
+    });
+}
+
+// Built at its first lookup, by the desktop form or the planning settings' load metrics.
+void registerAthleteSettingsController(RegistrationScope &scope)
+{
+    auto &registry = scope.registry;
+    registry.lazyPut<settings::AthleteSettingsController>(
+        [&registry] { return std::make_shared<settings::AthleteSettingsController>(registry); });
+    registry.lazyPut<settings::AthleteLoadMetricChoices>([&registry] {
+        return std::static_pointer_cast<settings::AthleteLoadMetricChoices>(
+            registry.find<settings::AthleteSettingsController>());
     });
 }
 

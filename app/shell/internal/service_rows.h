@@ -52,6 +52,7 @@ void registerLocalOnlyCustomMetricRepository(RegistrationScope &scope);
 void registerCustomMetricProvider(RegistrationScope &scope);
 void registerAthleteSettingsRepository(RegistrationScope &scope);
 void registerAthleteSettingsUseCases(RegistrationScope &scope);
+void registerAthleteSettingsController(RegistrationScope &scope);
 void registerMetricQueryCache(RegistrationScope &scope);
 void registerRaceServices(RegistrationScope &scope);
 void registerRoutePlans(RegistrationScope &scope);

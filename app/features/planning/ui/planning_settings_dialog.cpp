@@ -67,7 +67,7 @@ PlanningSettingsDialogServices::fromRegistry(runtime::ServiceRegistry &registry,
     };
     // The folder the export writes below, not the one the settings document names.
     services.applicationFolder = &fitExportApplicationFolder;
-    services.loadMetricChoices = registry.tryFind<AthleteLoadMetricChoices>();
+    services.loadMetricChoices = registry.tryFind<settings::AthleteLoadMetricChoices>();
     services.athleteSettings = registry.tryFind<settings::AthleteSettingsNotifier>();
     return services;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/planning/planned_training_session.h"
+#include "features/settings/athlete_load_metric_choices.h"
 
 #include <QPointer>
 #include <QString>
@@ -31,26 +32,13 @@ class AthleteSettingsNotifier;
 
 namespace tavrolo::planning {
 
-/// The athlete settings form's choices of the acute and the chronic load metric; a planning
-/// settings save writes them into the athlete settings. The athlete settings screens register
-/// one; without it the save leaves the athlete settings alone.
-class AthleteLoadMetricChoices
-{
-public:
-    virtual ~AthleteLoadMetricChoices() = default;
-
-    virtual void setChoices(std::optional<QString> acute, std::optional<QString> chronic) = 0;
-    [[nodiscard]] virtual std::optional<QString> acuteLoadMetric() const = 0;
-    [[nodiscard]] virtual std::optional<QString> chronicLoadMetric() const = 0;
-};
-
 struct PlanningSettingsDialogServices
 {
     /// Stores the planning switches; may throw.
     std::function<QCoro::Task<void>(PlanningSettings)> save;
     /// The application folder the FIT files go below; may throw, empty when unknown.
     std::function<QString()> applicationFolder;
-    std::shared_ptr<AthleteLoadMetricChoices> loadMetricChoices;
+    std::shared_ptr<settings::AthleteLoadMetricChoices> loadMetricChoices;
     std::shared_ptr<settings::AthleteSettingsNotifier> athleteSettings;
 
     /// The settings repository over the registered database (with the legacy file of

@@ -28,7 +28,7 @@ using common::DateTime;
 using tavrolo::testing::settleEvents;
 
 /// Records the choices a planning settings load hands it.
-class RecordedChoices final : public AthleteLoadMetricChoices
+class RecordedChoices final : public settings::AthleteLoadMetricChoices
 {
 public:
     void setChoices(std::optional<QString> acute, std::optional<QString> chronic) override

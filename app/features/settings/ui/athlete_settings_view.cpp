@@ -1,0 +1,464 @@
+#include "features/settings/ui/athlete_settings_view.h"
+
+#include "common_components/display_blocks/adaptive_card.h"
+#include "features/settings/athlete_settings_controller.h"
+#include "features/training/zone_revisions/ui/zone_revision_manager_page.h"
+#include "navigation/tavrolo_navigator.h"
+#include "runtime/service_registry.h"
+#include "runtime/tasks.h"
+#include "tavrolo_ui_library/kit/choice/tavrolo_segmented_control.h"
+#include "tavrolo_ui_library/kit/icons.h"
+#include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
+#include "tavrolo_ui_library/kit/kit_fonts.h"
+#include "tavrolo_ui_library/kit/overlay/surface_card.h"
+#include "tavrolo_ui_library/kit/tavrolo_button.h"
+#include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
+#include "tavrolo_ui_library/kit/tavrolo_outlined_button.h"
+#include "tavrolo_ui_library/kit/theme_service.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+namespace tavrolo::settings_ui {
+
+namespace {
+
+using settings::AthleteTextField;
+using settings::ZoneKind;
+
+std::size_t listSlot(ZoneKind kind)
+{
+    return static_cast<std::size_t>(kind);
+}
+
+QLabel *sectionTitle(const QString &text, const QString &objectName, QWidget *parent)
+{
+    const auto &tokens = kit::ThemeService::current().app;
+    QLabel *label = kit::makeStyledLabel(
+        text, tokens.text.titleMedium.withColor(tokens.scheme.onSurface), parent, true);
+    label->setObjectName(objectName);
+    label->setContentsMargins(0, 8, 0, 0);
+    return label;
+}
+
+QLabel *helpText(const QString &text, const QString &objectName, QWidget *parent)
+{
+    const auto &tokens = kit::ThemeService::current().app;
+    QLabel *label = kit::makeStyledLabel(
+        text, tokens.text.bodySmall.withColor(tokens.scheme.onSurfaceVariant), parent);
+    label->setObjectName(objectName);
+    return label;
+}
+
+// How each table's rows are labelled and which of its controller's operations it calls.
+struct ZoneListTexts
+{
+    const char *key;
+    const char *nameLabel; ///< empty: "Zone <n> Name"
+    const char *lowerLabel;
+    const char *lowerHint;
+    const char *upperLabel;
+    const char *upperHint;
+};
+
+ZoneListTexts textsOf(ZoneKind kind)
+{
+    switch (kind) {
+    case ZoneKind::pace:
+        return {"pace", "Zone Name", "Lower (min:sec)", "5:00", "Upper (min:sec)", "6:00"};
+    case ZoneKind::power:
+        return {"power", "Zone Name", "Lower (%)", "0", "Upper (%)", "100"};
+    case ZoneKind::heartRate:
+        break;
+    }
+    return {"heart-rate", "", "Lower", "Lower", "Upper", "Upper"};
+}
+
+} // namespace
+
+AthleteSettingsView::AthleteSettingsView(runtime::ServiceRegistry &registry, QWidget *parent)
+    : QWidget(parent)
+    , m_registry(registry)
+    , m_controller(registry.find<settings::AthleteSettingsController>())
+{
+    setObjectName(QStringLiteral("athlete-settings-view"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(new display_blocks::TavroloAdaptiveCard(buildContent(), {.padding = 16}));
+    fillFields();
+    rebuildZoneLists();
+    connect(m_controller.get(),
+            &settings::AthleteSettingsController::formFilled,
+            this,
+            &AthleteSettingsView::fillFields);
+    connect(m_controller.get(),
+            &settings::AthleteSettingsController::updated,
+            this,
+            &AthleteSettingsView::rebuildZoneLists);
+    connect(&m_controller->speedUnit, &runtime::RxNotifier::changed, this, [this] {
+        m_speedUnit->setValue(m_controller->speedUnit());
+    });
+}
+
+void AthleteSettingsView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Put on screen anew: the stored settings replace unsaved edits.
+    runtime::fireAndForget(m_controller->loadSettings(), QStringLiteral("athlete settings load"));
+}
+
+kit::TavroloDenseTextField *AthleteSettingsView::addField(AthleteTextField field,
+                                                          const QString &objectName,
+                                                          const QString &label,
+                                                          const QString &hint,
+                                                          QWidget *parent)
+{
+    const QPointer<settings::AthleteSettingsController> controller(m_controller.get());
+    auto *input =
+        new kit::TavroloDenseTextField({.field = {.label = label,
+                                                  .hint = hint,
+                                                  .onChanged =
+                                                      [controller, field](const QString &text) {
+                                                          if (controller)
+                                                              controller->setText(field, text);
+                                                      }}},
+                                       parent);
+    input->setObjectName(objectName);
+    m_fields.emplace_back(field, input);
+    return input;
+}
+
+QWidget *AthleteSettingsView::buildContent()
+{
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("athlete-settings-content"));
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    auto *controller = m_controller.get();
+
+    const auto calculateButton = [content](const QString &objectName, std::function<void()> act) {
+        auto *button = new kit::TavroloOutlinedIconButton(
+            kit::icons::sparkles,
+            {.onPressed = std::move(act), .label = QStringLiteral("Calculate Zones")},
+            content);
+        button->setObjectName(objectName);
+        return button;
+    };
+    const auto saveButton = [content, controller](const QString &objectName) {
+        auto *button = new kit::TavroloButton(QStringLiteral("Save"),
+                                              {.onPressed =
+                                                   [controller] {
+                                                       runtime::fireAndForget(
+                                                           controller->saveSettings(),
+                                                           QStringLiteral("athlete settings save"));
+                                                   }},
+                                              content);
+        button->setObjectName(objectName);
+        return button;
+    };
+    const auto addAndSave = [&](ZoneKind kind, const QString &label, std::function<void()> add) {
+        auto *row = new QHBoxLayout;
+        auto *addButton = new kit::TavroloOutlinedIconButton(
+            kit::icons::plus, {.onPressed = std::move(add), .label = label}, content);
+        addButton->setObjectName(
+            QStringLiteral("athlete-settings-add-%1").arg(QString::fromLatin1(textsOf(kind).key)));
+        row->addWidget(addButton);
+        row->addStretch();
+        row->addWidget(saveButton(QStringLiteral("athlete-settings-save-%1")
+                                      .arg(QString::fromLatin1(textsOf(kind).key))));
+        column->addLayout(row);
+    };
+    const auto zoneList = [&](ZoneKind kind) {
+        auto *list = new QVBoxLayout;
+        list->setSpacing(8);
+        m_zoneLists[listSlot(kind)] = list;
+        column->addLayout(list);
+    };
+
+    // Heart rate.
+    column->addWidget(sectionTitle(QStringLiteral("Heart Rate Settings"),
+                                   QStringLiteral("athlete-settings-heart-rate-title"),
+                                   content));
+    auto *heartRow = new QHBoxLayout;
+    heartRow->addWidget(addField(AthleteTextField::maxHeartRate,
+                                 QStringLiteral("athlete-settings-max-heart-rate"),
+                                 QStringLiteral("Max Heart Rate"),
+                                 {},
+                                 content),
+                        1);
+    // The button acts only while the typed maximum allows it; its look stays the same.
+    heartRow->addWidget(
+        calculateButton(QStringLiteral("athlete-settings-calculate-heart-rate"), [controller] {
+            if (controller->canCalculateZones())
+                controller->calculateAutomaticZones();
+        }));
+    column->addLayout(heartRow);
+    column->addWidget(addField(AthleteTextField::birthYear,
+                               QStringLiteral("athlete-settings-birth-year"),
+                               QStringLiteral("Year of birth"),
+                               QStringLiteral("1990"),
+                               content));
+    column->addWidget(sectionTitle(QStringLiteral("Heart Rate Zones"),
+                                   QStringLiteral("athlete-settings-heart-rate-zones-title"),
+                                   content));
+    zoneList(ZoneKind::heartRate);
+    addAndSave(ZoneKind::heartRate, QStringLiteral("Add Zone"), [controller] {
+        controller->addNewZone();
+    });
+
+    // Power.
+    column->addWidget(sectionTitle(
+        QStringLiteral("Power Settings"), QStringLiteral("athlete-settings-power-title"), content));
+    auto *powerRow = new QHBoxLayout;
+    powerRow->addWidget(addField(AthleteTextField::ftp,
+                                 QStringLiteral("athlete-settings-ftp"),
+                                 QStringLiteral("FTP (Functional Threshold Power)"),
+                                 {},
+                                 content),
+                        1);
+    powerRow->addWidget(addField(AthleteTextField::weight,
+                                 QStringLiteral("athlete-settings-weight"),
+                                 QStringLiteral("Weight (kg)"),
+                                 {},
+                                 content),
+                        1);
+    powerRow->addWidget(
+        calculateButton(QStringLiteral("athlete-settings-calculate-power"), [controller] {
+            if (controller->canCalculatePowerZones())
+                controller->calculateAutomaticPowerZones();
+        }));
+    column->addLayout(powerRow);
+    column->addWidget(sectionTitle(QStringLiteral("Power Zones"),
+                                   QStringLiteral("athlete-settings-power-zones-title"),
+                                   content));
+    column->addWidget(
+        helpText(QStringLiteral("Power zones are defined as percentages of your FTP. For example, "
+                                "Zone 2 is typically 56-75% of FTP."),
+                 QStringLiteral("athlete-settings-power-help"),
+                 content));
+    zoneList(ZoneKind::power);
+    addAndSave(ZoneKind::power, QStringLiteral("Add Power Zone"), [controller] {
+        controller->addNewPowerZone();
+    });
+
+    // Speed unit and pace.
+    column->addWidget(sectionTitle(QStringLiteral("Speed Unit"),
+                                   QStringLiteral("athlete-settings-speed-unit-title"),
+                                   content));
+    m_speedUnit = new kit::TavroloSegmentedControl<settings::SpeedUnit>(
+        {.segments = {{settings::SpeedUnit::meters, QStringLiteral("/km")},
+                      {settings::SpeedUnit::miles, QStringLiteral("/mi")}},
+         .value = controller->speedUnit(),
+         .onChanged =
+             [controller](const settings::SpeedUnit &unit) {
+                 runtime::fireAndForget(controller->setSpeedUnit(unit),
+                                        QStringLiteral("speed unit save"));
+             }},
+        content);
+    m_speedUnit->setObjectName(QStringLiteral("athlete-settings-speed-unit"));
+    column->addWidget(m_speedUnit, 0, Qt::AlignLeft);
+    column->addWidget(sectionTitle(QStringLiteral("Pace Zones"),
+                                   QStringLiteral("athlete-settings-pace-zones-title"),
+                                   content));
+    zoneList(ZoneKind::pace);
+    addAndSave(ZoneKind::pace, QStringLiteral("Add Pace Zone"), [controller] {
+        controller->addNewPaceZone();
+    });
+
+    // Thresholds.
+    column->addWidget(sectionTitle(QStringLiteral("Performance Thresholds"),
+                                   QStringLiteral("athlete-settings-thresholds-title"),
+                                   content));
+    column->addWidget(helpText(
+        QStringLiteral("FTPa, LTHR, and VO2 Max used for running and multi-sport analysis. "
+                       "Estimated automatically from training data; override manually here."),
+        QStringLiteral("athlete-settings-thresholds-help"),
+        content));
+    auto *thresholds = new QHBoxLayout;
+    thresholds->addWidget(addField(AthleteTextField::ftpa,
+                                   QStringLiteral("athlete-settings-ftpa"),
+                                   QStringLiteral("FTPa (mm:ss /km)"),
+                                   QStringLiteral("4:30"),
+                                   content));
+    thresholds->addWidget(addField(AthleteTextField::lthr,
+                                   QStringLiteral("athlete-settings-lthr"),
+                                   QStringLiteral("LTHR (bpm)"),
+                                   QStringLiteral("165"),
+                                   content));
+    thresholds->addWidget(addField(AthleteTextField::vo2max,
+                                   QStringLiteral("athlete-settings-vo2max"),
+                                   QStringLiteral("VO2 Max (mL/kg/min)"),
+                                   QStringLiteral("52.0"),
+                                   content));
+    column->addLayout(thresholds);
+    column->addWidget(saveButton(QStringLiteral("athlete-settings-save")), 0, Qt::AlignRight);
+
+    // Zone revisions.
+    auto *divider = new QFrame(content);
+    divider->setObjectName(QStringLiteral("athlete-settings-divider"));
+    divider->setFrameShape(QFrame::HLine);
+    column->addWidget(divider);
+    auto *revisions = new QHBoxLayout;
+    const auto &tokens = kit::ThemeService::current().app;
+    QLabel *icon = kit::makeStyledLabel(kit::icons::settings.text(),
+                                        tokens.text.titleMedium.withColor(tokens.scheme.primary),
+                                        content,
+                                        true);
+    icon->setFont(kit::iconFont(20));
+    icon->setObjectName(QStringLiteral("athlete-settings-revisions-icon"));
+    revisions->addWidget(icon, 0, Qt::AlignTop);
+    auto *revisionTexts = new QVBoxLayout;
+    revisionTexts->addWidget(sectionTitle(QStringLiteral("Zone Revisions"),
+                                          QStringLiteral("athlete-settings-revisions-title"),
+                                          content));
+    revisionTexts->addWidget(helpText(
+        QStringLiteral("Track how your zones change over time. Historical analysis uses the zones "
+                       "active at each activity's date."),
+        QStringLiteral("athlete-settings-revisions-help"),
+        content));
+    revisions->addLayout(revisionTexts, 1);
+    runtime::ServiceRegistry *registry = &m_registry;
+    auto *manage = new kit::TavroloOutlinedIconButton(
+        kit::icons::chevronRight,
+        {.onPressed =
+             [registry] {
+                 auto *page = new zone_revisions::ZoneRevisionManagerPage(*registry, nullptr);
+                 try {
+                     navigation::TavroloNavigator::to(page, QStringLiteral("Zone Revisions"));
+                 } catch (const std::logic_error &) {
+                     // No root navigator: nothing opens, and the page is not left behind.
+                     delete page;
+                 }
+             },
+         .label = QStringLiteral("Manage")},
+        content);
+    manage->setObjectName(QStringLiteral("athlete-settings-manage-revisions"));
+    revisions->addWidget(manage, 0, Qt::AlignVCenter);
+    column->addLayout(revisions);
+    return content;
+}
+
+void AthleteSettingsView::fillFields()
+{
+    for (const auto &[field, input] : m_fields) {
+        if (input && input->text() != m_controller->text(field))
+            input->setText(m_controller->text(field));
+    }
+    if (m_speedUnit)
+        m_speedUnit->setValue(m_controller->speedUnit());
+}
+
+void AthleteSettingsView::rebuildZoneLists()
+{
+    for (ZoneKind kind : {ZoneKind::heartRate, ZoneKind::power, ZoneKind::pace})
+        rebuildZoneList(kind);
+}
+
+void AthleteSettingsView::rebuildZoneList(ZoneKind kind)
+{
+    QVBoxLayout *list = m_zoneLists[listSlot(kind)];
+    const std::size_t rows = m_controller->zones(kind).size();
+    // The rows keep their widgets while the table's length stays (typing signals updates);
+    // otherwise the list is built again from the table.
+    if (static_cast<std::size_t>(list->count()) == rows && property("filled").toBool()) {
+        for (int i = 0; i < list->count(); ++i) {
+            QWidget *row = list->itemAt(i)->widget();
+            const settings::ZoneRow &zone = m_controller->zones(kind).rows()[i];
+            const auto fields = row->findChildren<kit::TavroloDenseTextField *>();
+            const QString texts[] = {zone.name, zone.lower, zone.upper};
+            for (int f = 0; f < fields.size() && f < 3; ++f) {
+                if (fields[f]->text() != texts[f])
+                    fields[f]->setText(texts[f]);
+            }
+        }
+        return;
+    }
+    while (QLayoutItem *item = list->takeAt(0)) {
+        if (QWidget *widget = item->widget())
+            widget->deleteLater();
+        delete item;
+    }
+    QWidget *parent = list->parentWidget();
+    for (std::size_t i = 0; i < rows; ++i)
+        list->addWidget(zoneRow(kind, i, parent));
+    setProperty("filled", true);
+}
+
+QWidget *AthleteSettingsView::zoneRow(ZoneKind kind, std::size_t index, QWidget *parent)
+{
+    const ZoneListTexts texts = textsOf(kind);
+    const settings::ZoneRow &zone = m_controller->zones(kind).rows()[index];
+    const QString key = QString::fromLatin1(texts.key);
+    auto *row = new QWidget(parent);
+    row->setObjectName(QStringLiteral("athlete-settings-%1-zone-%2").arg(key).arg(index));
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    const QPointer<settings::AthleteSettingsController> controller(m_controller.get());
+    using Setter = void (settings::ZoneTable::*)(std::size_t, const QString &);
+    const auto field = [&](const QString &role,
+                           const QString &label,
+                           const QString &hint,
+                           const QString &text,
+                           Setter set) {
+        auto *input = new kit::TavroloDenseTextField(
+            {.field = {.text = text,
+                       .label = label,
+                       .hint = hint,
+                       .onChanged =
+                           [controller, kind, index, set](const QString &edited) {
+                               if (controller)
+                                   (controller->editableZones(kind).*set)(index, edited);
+                           }}},
+            row);
+        input->setObjectName(
+            QStringLiteral("athlete-settings-%1-zone-%2-%3").arg(key).arg(index).arg(role));
+        return input;
+    };
+    const QString nameLabel = *texts.nameLabel ? QString::fromLatin1(texts.nameLabel)
+                                               : QStringLiteral("Zone %1 Name").arg(index + 1);
+    line->addWidget(
+        field(QStringLiteral("name"), nameLabel, {}, zone.name, &settings::ZoneTable::setName), 2);
+    line->addWidget(field(QStringLiteral("lower"),
+                          QString::fromLatin1(texts.lowerLabel),
+                          QString::fromLatin1(texts.lowerHint),
+                          zone.lower,
+                          &settings::ZoneTable::setLower),
+                    1);
+    line->addWidget(field(QStringLiteral("upper"),
+                          QString::fromLatin1(texts.upperLabel),
+                          QString::fromLatin1(texts.upperHint),
+                          zone.upper,
+                          &settings::ZoneTable::setUpper),
+                    1);
+    auto *remove = new kit::TavroloIconButton(kit::icons::trash,
+                                              kit::IconButtonFrame::Borderless,
+                                              {.onPressed =
+                                                   [controller, kind, index] {
+                                                       if (!controller)
+                                                           return;
+                                                       switch (kind) {
+                                                       case ZoneKind::heartRate:
+                                                           controller->removeZone(index);
+                                                           break;
+                                                       case ZoneKind::pace:
+                                                           controller->removePaceZone(index);
+                                                           break;
+                                                       case ZoneKind::power:
+                                                           controller->removePowerZone(index);
+                                                           break;
+                                                       }
+                                                   },
+                                               .tooltip = QStringLiteral("Remove zone"),
+                                               .iconSize = 16.0},
+                                              row);
+    remove->setObjectName(QStringLiteral("athlete-settings-%1-zone-%2-remove").arg(key).arg(index));
+    line->addWidget(remove);
+    return row;
+}
+
+} // namespace tavrolo::settings_ui

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "features/settings/zone_table.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+class QVBoxLayout;
+
+namespace tavrolo::kit {
+class TavroloDenseTextField;
+template<typename T>
+class TavroloSegmentedControl;
+} // namespace tavrolo::kit
+
+namespace tavrolo::runtime {
+class ServiceRegistry;
+}
+
+namespace tavrolo::settings {
+class AthleteSettingsController;
+enum class AthleteTextField;
+enum class SpeedUnit;
+} // namespace tavrolo::settings
+
+namespace tavrolo::settings_ui {
+
+/// The desktop athlete settings card: thresholds, the three zone tables, the speed unit and
+/// the zone revisions, every control calling the registered AthleteSettingsController. Each
+/// time it is put on screen it reloads the stored settings into the form.
+class AthleteSettingsView final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    /// The controller is the registry's; "Manage" opens the zone revisions over the registry.
+    explicit AthleteSettingsView(runtime::ServiceRegistry &registry, QWidget *parent = nullptr);
+
+    [[nodiscard]] settings::AthleteSettingsController &controller() const { return *m_controller; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QWidget *buildContent();
+    kit::TavroloDenseTextField *addField(settings::AthleteTextField field,
+                                         const QString &objectName,
+                                         const QString &label,
+                                         const QString &hint,
+                                         QWidget *parent);
+    void fillFields();
+    void rebuildZoneLists();
+    void rebuildZoneList(settings::ZoneKind kind);
+    QWidget *zoneRow(settings::ZoneKind kind, std::size_t index, QWidget *parent);
+
+    runtime::ServiceRegistry &m_registry;
+    std::shared_ptr<settings::AthleteSettingsController> m_controller;
+    std::vector<std::pair<settings::AthleteTextField, QPointer<kit::TavroloDenseTextField>>>
+        m_fields;
+    QVBoxLayout *m_zoneLists[3] = {};
+    kit::TavroloSegmentedControl<settings::SpeedUnit> *m_speedUnit = nullptr;
+};
+
+} // namespace tavrolo::settings_ui

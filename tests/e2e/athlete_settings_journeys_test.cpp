@@ -1,0 +1,180 @@
+// The athlete settings screens in the running application: the desktop card and the phone
+// page over the registered form state, store and app-wide notifier.
+#include "app_driver.h"
+#include "features/settings/athlete_load_metric_choices.h"
+#include "features/settings/athlete_settings_controller.h"
+#include "features/settings/athlete_settings_notifier.h"
+#include "features/settings/athlete_settings_repository.h"
+#include "features/settings/ui/athlete_settings_mobile.h"
+#include "features/settings/ui/athlete_settings_view.h"
+#include "features/settings/zone_table.h"
+#include "navigation/tavrolo_navigator.h"
+#include "runtime/service_registry.h"
+#include "support/await_task.h"
+#include "tavrolo_ui_library/kit/form/ios_settings_list_tile.h"
+
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+namespace tavrolo::e2e {
+namespace {
+
+class AthleteSettingsJourney : public ::testing::Test
+{
+protected:
+    void SetUp() override { (void)RunningApp::instance(); }
+
+    void TearDown() override
+    {
+        dismissOverlays();
+        closeDetailWindows();
+        // The journeys after this one meet the athlete profile this one found.
+        if (m_found)
+            (void)tavrolo::testing::awaitTask(store()->saveSettings(*m_found));
+    }
+
+    static std::shared_ptr<settings::AbstractAthleteSettingsRepository> store()
+    {
+        return runtime::ServiceRegistry::instance()
+            .find<settings::AbstractAthleteSettingsRepository>();
+    }
+
+    /// The stored profile, kept to be put back after the journey.
+    settings::AthleteSettings found()
+    {
+        m_found = tavrolo::testing::awaitTask(store()->loadAthleteSettings());
+        return *m_found;
+    }
+
+private:
+    std::optional<settings::AthleteSettings> m_found;
+};
+
+TEST_F(AthleteSettingsJourney, TheDesktopCardSavesNewZonesAndThePhonePageOpensAZoneSheet)
+{
+    auto &registry = runtime::ServiceRegistry::instance();
+    const auto store = registry.find<settings::AbstractAthleteSettingsRepository>();
+    settings::AthleteSettings stored;
+    const settings::AthleteSettings before = found();
+    stored.acuteLoadMetric = QStringLiteral("A");
+    stored.chronicLoadMetric = QStringLiteral("C");
+    // An FTP the form has not shown yet tells when the card's own load has filled it.
+    const std::int64_t previousFtp = tavrolo::testing::awaitTask(store->loadAthleteSettings()).ftp;
+    stored.ftp = previousFtp == 265 ? 266 : 265;
+    (void)tavrolo::testing::awaitTask(store->saveSettings(stored));
+
+    // The planning settings find the registered form state, holding the stored load metrics.
+    const auto choices = registry.tryFind<settings::AthleteLoadMetricChoices>();
+    ASSERT_NE(choices, nullptr);
+    const auto controller = registry.find<settings::AthleteSettingsController>();
+    EXPECT_EQ(dynamic_cast<settings::AthleteSettingsController *>(choices.get()), controller.get());
+
+    NoticeRecorder notices;
+    navigation::TavroloNavigator::to(new settings_ui::AthleteSettingsView(registry, nullptr),
+                                     QStringLiteral("Athlete"));
+    QWidget *maximum = waitForWidget(QStringLiteral("athlete-settings-max-heart-rate"));
+    ASSERT_NE(maximum, nullptr) << describeVisible();
+    QWidget *ftp = visibleWidget(QStringLiteral("athlete-settings-ftp"));
+    ASSERT_NE(ftp, nullptr);
+    const QString ftpText = QString::number(stored.ftp);
+    ASSERT_TRUE(waitUntil([&] { return ftp->findChild<QLineEdit *>()->text() == ftpText; }));
+    // The window's opening may show the card more than once, each a load of its own.
+    idle(800ms);
+    EXPECT_EQ(choices->acuteLoadMetric(), QStringLiteral("A"));
+    EXPECT_EQ(choices->chronicLoadMetric(), QStringLiteral("C"));
+
+    typeInto(maximum->findChild<QLineEdit *>(), QStringLiteral("190"));
+    click(visibleWidget(QStringLiteral("athlete-settings-calculate-heart-rate")));
+    QWidget *lower = waitForWidget(QStringLiteral("athlete-settings-heart-rate-zone-1-lower"));
+    ASSERT_NE(lower, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return lower->findChild<QLineEdit *>()->text() == "115"; }));
+    click(visibleWidget(QStringLiteral("athlete-settings-save")));
+    EXPECT_TRUE(notices.waitFor(QStringLiteral("Settings saved successfully")));
+    const auto athlete = registry.find<settings::AthleteSettingsNotifier>();
+    EXPECT_TRUE(waitUntil([&] {
+        return athlete->settings().heartRateZones == settings::automaticHeartRateZones(190);
+    })) << "the app-wide profile follows the save";
+    EXPECT_EQ(athlete->settings().acuteLoadMetric, QStringLiteral("A"));
+    idle(300ms);
+    shoot(QStringLiteral("athlete-settings-desktop"));
+
+    click(visibleWidget(QStringLiteral("athlete-settings-manage-revisions")));
+    EXPECT_NE(waitForWidget(QStringLiteral("zoneRevisionManagerPage")), nullptr)
+        << describeVisible();
+    closeDetailWindows();
+
+    // The phone page, with the window's minimum lifted as the narrow journeys do.
+    QWidget *window = RunningApp::instance().window();
+    const QSize wide = window->size();
+    const QSize least = window->minimumSize();
+    window->setMinimumSize(QSize(0, 0));
+    window->resize(420, 860);
+    idle(600ms);
+    auto *mobile = new settings_ui::AthleteSettingsMobile(registry, nullptr);
+    const QPointer<QWidget> mobilePage(mobile);
+    navigation::TavroloNavigator::to(mobile, QStringLiteral("Athlete"));
+    QWidget *row = waitForWidget(QStringLiteral("athlete-mobile-max-heart-rate"));
+    ASSERT_NE(row, nullptr) << describeVisible();
+    EXPECT_TRUE(showsText(row, QStringLiteral("190 bpm")));
+    shoot(QStringLiteral("athlete-settings-mobile"));
+    auto *pace = qobject_cast<kit::IosSettingsListTile *>(
+        visibleWidget(QStringLiteral("athlete-mobile-pace-zones")));
+    ASSERT_NE(pace, nullptr);
+    pace->tap();
+    QWidget *save = waitForWidget(QStringLiteral("zone-sheet-save"));
+    ASSERT_NE(save, nullptr) << describeVisible();
+    idle(400ms);
+    shoot(QStringLiteral("athlete-settings-mobile-pace-sheet"));
+    click(save);
+    EXPECT_TRUE(notices.waitFor(QStringLiteral("Pace zones saved")));
+    dismissOverlays();
+    if (mobilePage)
+        navigation::TavroloNavigator::close(mobilePage);
+    EXPECT_TRUE(waitUntil([&] { return !mobilePage || !mobilePage->isVisible(); }, 5s));
+    closeDetailWindows();
+    window->resize(wide);
+    window->setMinimumSize(least);
+    idle(300ms);
+}
+
+TEST_F(AthleteSettingsJourney, ThePlanningSettingsKeepTheStoredLoadMetricsThroughTheFormState)
+{
+    auto &registry = runtime::ServiceRegistry::instance();
+    const auto store = registry.find<settings::AbstractAthleteSettingsRepository>();
+    settings::AthleteSettings stored = found();
+    stored.acuteLoadMetric = QStringLiteral("A");
+    stored.chronicLoadMetric = QStringLiteral("C");
+    (void)tavrolo::testing::awaitTask(store->saveSettings(stored));
+    const auto athlete = registry.find<settings::AthleteSettingsNotifier>();
+    ASSERT_TRUE(waitUntil([&] { return athlete->settings().chronicLoadMetric == "C"; }));
+
+    NoticeRecorder notices;
+    click(sidebarEntry(QStringLiteral("Planning")));
+    QWidget *button = waitForWidget(QStringLiteral("planning-settings-button"));
+    ASSERT_NE(button, nullptr) << describeVisible();
+    click(button);
+    ASSERT_NE(waitForWidget(QStringLiteral("planning-settings-dialog")), nullptr)
+        << describeVisible();
+    const auto choices = registry.tryFind<settings::AthleteLoadMetricChoices>();
+    ASSERT_NE(choices, nullptr) << "the dialog finds the registered form state";
+    EXPECT_EQ(choices->acuteLoadMetric(), QStringLiteral("A"));
+    EXPECT_EQ(choices->chronicLoadMetric(), QStringLiteral("C"));
+    click(visibleWidget(QStringLiteral("planning-settings-save")));
+    EXPECT_TRUE(notices.waitFor(QStringLiteral("Planning settings saved successfully")))
+        << notices.notices().join(u'|').toStdString();
+    const settings::AthleteSettings after =
+        tavrolo::testing::awaitTask(store->loadAthleteSettings());
+    EXPECT_EQ(after.acuteLoadMetric, QStringLiteral("A"));
+    EXPECT_EQ(after.chronicLoadMetric, QStringLiteral("C"));
+    click(sidebarEntry(QStringLiteral("Home")));
+    idle(300ms);
+}
+
+} // namespace
+} // namespace tavrolo::e2e
