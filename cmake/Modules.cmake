@@ -241,7 +241,8 @@ function(tavrolo_add_module name)
     _tavrolo_apply_build_mode(tavrolo_${name} ${ARG_UI} ${ARG_OPTIMIZED})
 endfunction()
 
-# tavrolo_add_test(name [UI] [SLOW] [OPTIMIZED] SOURCES ... [DEPS ...])
+# tavrolo_add_test(name [UI] [SLOW] [OPTIMIZED] SOURCES ... [SHARDS ...] [DEPS ...])
+# SHARDS: test files that each become a CTest entry of their own over the one program.
 # One GoogleTest executable <name>_test, run by CTest offscreen with a fixed time zone.
 # OPTIMIZED: compiled at -O1 in the debug build too, for tests whose own loops over an OPTIMIZED
 # module's inline code are the long part.
@@ -252,18 +253,42 @@ endfunction()
 # large freed blocks no longer push every new allocation onto fresh pages, which cost the
 # database tests a third of their time.
 function(tavrolo_add_test name)
-    cmake_parse_arguments(ARG "UI;SLOW;OPTIMIZED" "" "SOURCES;DEPS" ${ARGN})
-    add_executable(${name}_test ${ARG_SOURCES})
+    cmake_parse_arguments(ARG "UI;SLOW;OPTIMIZED" "" "SOURCES;DEPS;SHARDS" ${ARGN})
+    add_executable(${name}_test ${ARG_SOURCES} ${ARG_SHARDS})
     target_link_libraries(${name}_test PRIVATE tavrolo::test_support ${ARG_DEPS}
         GTest::gmock GTest::gtest)
-    _tavrolo_automoc(${name}_test ${ARG_SOURCES})
+    _tavrolo_automoc(${name}_test ${ARG_SOURCES} ${ARG_SHARDS})
     _tavrolo_apply_build_mode(${name}_test ${ARG_UI} ${ARG_OPTIMIZED})
-    add_test(NAME ${name} COMMAND ${name}_test)
-    set_tests_properties(${name} PROPERTIES
+    if(NOT ARG_SHARDS)
+        _tavrolo_add_ctest_entry(${name} ${name}_test "" ${ARG_SLOW})
+        return()
+    endif()
+    # One CTest entry per shard file, running that file's tests of the one program, so CTest
+    # runs the shards side by side.
+    foreach(shard IN LISTS ARG_SHARDS)
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${shard}")
+        file(STRINGS "${shard}" declarations REGEX "^TEST(_F|_P)?\\(")
+        set(filter "")
+        foreach(declaration IN LISTS declarations)
+            string(REGEX REPLACE "^TEST(_F|_P)?\\(([A-Za-z0-9_]+), *([A-Za-z0-9_]+)\\).*" "\\2.\\3"
+                test_name "${declaration}")
+            list(APPEND filter "${test_name}")
+        endforeach()
+        list(JOIN filter ":" filter)
+        get_filename_component(stem "${shard}" NAME_WE)
+        string(REGEX REPLACE "_test$" "" stem "${stem}")
+        _tavrolo_add_ctest_entry(${name}_${stem} ${name}_test "--gtest_filter=${filter}" ${ARG_SLOW})
+    endforeach()
+endfunction()
+
+function(_tavrolo_add_ctest_entry test_name program arguments slow)
+    add_test(NAME ${test_name} COMMAND ${program} ${arguments})
+    set_tests_properties(${test_name} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=Europe/Helsinki;LC_ALL=C.UTF-8;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:quarantine_size_mb=32;UBSAN_OPTIONS=print_stacktrace=1"
         TIMEOUT 600)
-    if(ARG_SLOW)
-        set_tests_properties(${name} PROPERTIES COST 1000)
+    if(slow)
+        # A slow program on a two-core machine beside the others may take longer than ten minutes.
+        set_tests_properties(${test_name} PROPERTIES COST 1000 TIMEOUT 1200)
     endif()
 endfunction()
 
