@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/app_restart_return_to.h"
+
 #include <QString>
 #include <qcoro/qcorotask.h>
 
@@ -25,6 +27,15 @@ public:
     virtual QCoro::Task<void> showSuccessSnackbar(QString title, QString message) = 0;
     /// The same for an info snackbar.
     virtual QCoro::Task<void> showInfoSnackbar(QString title, QString message) = 0;
+
+    /// Rebuilds the application in its window after its data files were replaced, then takes
+    /// the user where `returnTo` says. A context without an application to restart does
+    /// nothing.
+    virtual QCoro::Task<void> softRestart(AppRestartReturnTo returnTo)
+    {
+        static_cast<void>(returnTo);
+        co_return;
+    }
 };
 
 } // namespace tavrolo::common

@@ -67,6 +67,12 @@ void SettingsPreferencesStore::setValue(const QString &key, const QVariant &valu
     d->settings.sync();
 }
 
+bool SettingsPreferencesStore::trySetValue(const QString &key, const QVariant &value)
+{
+    setValue(key, value);
+    return d->settings.status() == QSettings::NoError;
+}
+
 void SettingsPreferencesStore::remove(const QString &key)
 {
     d->settings.remove(key);
@@ -84,6 +90,14 @@ std::optional<QVariant> InMemoryPreferencesStore::value(const QString &key) cons
 void InMemoryPreferencesStore::setValue(const QString &key, const QVariant &value)
 {
     m_values.insert(key, value);
+}
+
+bool InMemoryPreferencesStore::trySetValue(const QString &key, const QVariant &value)
+{
+    if (m_refusesWrites)
+        return false;
+    setValue(key, value);
+    return true;
 }
 
 void InMemoryPreferencesStore::remove(const QString &key)

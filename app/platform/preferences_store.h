@@ -18,6 +18,13 @@ public:
     virtual void setValue(const QString &key, const QVariant &value) = 0;
     virtual void remove(const QString &key) = 0;
 
+    /// Stores the value and tells whether the store kept it.
+    [[nodiscard]] virtual bool trySetValue(const QString &key, const QVariant &value)
+    {
+        setValue(key, value);
+        return true;
+    }
+
     [[nodiscard]] bool contains(const QString &key) const { return value(key).has_value(); }
 
     [[nodiscard]] std::optional<QString> getString(const QString &key) const;
@@ -35,6 +42,8 @@ public:
     [[nodiscard]] std::optional<QVariant> value(const QString &key) const override;
     void setValue(const QString &key, const QVariant &value) override;
     void remove(const QString &key) override;
+    /// False when the file could not be written.
+    [[nodiscard]] bool trySetValue(const QString &key, const QVariant &value) override;
 
 private:
     struct Private;
@@ -48,9 +57,14 @@ public:
     [[nodiscard]] std::optional<QVariant> value(const QString &key) const override;
     void setValue(const QString &key, const QVariant &value) override;
     void remove(const QString &key) override;
+    [[nodiscard]] bool trySetValue(const QString &key, const QVariant &value) override;
+
+    /// While set, trySetValue keeps nothing and answers false, as a full disk would.
+    void setRefusesWrites(bool refuses) { m_refusesWrites = refuses; }
 
 private:
     QVariantMap m_values;
+    bool m_refusesWrites = false;
 };
 
 /// "preferences.ini" in the application's settings folder of the user's configuration folder.

@@ -417,9 +417,25 @@ QCoro::Task<std::shared_ptr<TavroloThemeNotifier>> AppInitializer::loadThemeNoti
 QCoro::Task<void> AppInitializer::storeOnboardingCompletion(bool athleteShowsCompletion)
 {
     // Stored once, so that the first screen no longer depends on the athlete settings.
-    onboarding::OnboardingCompletionStore store(m_preferences);
-    if (!store.isCompleted() && athleteShowsCompletion)
-        co_await store.setCompleted();
+    const auto store = registerOnboardingCompletionStore();
+    if (store->isCompleted() || !athleteShowsCompletion)
+        co_return;
+    try {
+        co_await store->setCompleted();
+    } catch (...) {
+        logging::getLogger().error(QStringLiteral("Could not save onboarding completion"),
+                                   runtime::errorMessage());
+    }
+}
+
+std::shared_ptr<onboarding::OnboardingCompletionStore>
+AppInitializer::registerOnboardingCompletionStore()
+{
+    // One instance, so that the start-up and the first-run screen share its published flag.
+    auto store = std::make_shared<onboarding::OnboardingCompletionStore>(m_preferences);
+    registry().remove<onboarding::OnboardingCompletionStore>();
+    registry().put<onboarding::OnboardingCompletionStore>(store);
+    return store;
 }
 
 AppInitializationData AppInitializer::defaultData()
@@ -437,7 +453,7 @@ AppInitializationData AppInitializer::defaultData()
     data.storeFailures = m_storeFailures;
     data.settingsUnreadable = m_settingsUnreadable;
     data.settingsNotifier =
-        std::make_shared<SettingsNotifier>(SettingsModel::defaults(), repository);
+        std::make_shared<SettingsNotifier>(SettingsModel::defaults(), repository, &registry());
     data.themeNotifier = std::make_shared<TavroloThemeNotifier>(
         std::vector<user_themes::TavroloTheme>(), std::nullopt, m_preferences);
     registerThemeNotifier(data.themeNotifier);
@@ -446,6 +462,7 @@ AppInitializationData AppInitializer::defaultData()
     dropCachedMetricsOnChange(*data.athleteSettingsNotifier);
     shareAthleteSettings(data.athleteSettingsNotifier);
     data.localeProvider = createLocaleProvider();
+    registerOnboardingCompletionStore()->isCompleted();
     m_steps.prepareDefaults(registry());
     registerInitDataDisposers(data);
     return data;

@@ -23,6 +23,10 @@ namespace tavrolo::database {
 class TavroloDatabase;
 }
 
+namespace tavrolo::onboarding {
+class OnboardingCompletionStore;
+}
+
 namespace tavrolo::platform {
 class PreferencesStore;
 }
@@ -116,6 +120,7 @@ private:
     QCoro::Task<std::optional<settings::SettingsModel>> loadStartupSettings();
     QCoro::Task<void> restoreNewerDatabaseOnLaunch(const settings::SettingsModel &startupSettings);
     QCoro::Task<void> storeOnboardingCompletion(bool athleteShowsCompletion);
+    std::shared_ptr<onboarding::OnboardingCompletionStore> registerOnboardingCompletionStore();
     /// Opens the relational store and records it as failed when it cannot be opened.
     QCoro::Task<void> openDatabase(std::shared_ptr<database::TavroloDatabase> database);
     QCoro::Task<void> initializeSampleStore();

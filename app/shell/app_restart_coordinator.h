@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/app_restart_return_to.h"
+
 #include <qcoro/qcorotask.h>
 
 #include <functional>
@@ -12,8 +14,7 @@ class ServiceRegistry;
 
 namespace tavrolo::shell {
 
-/// Where the user is taken after a soft restart.
-enum class AppRestartReturnTo { None, SettingsBackup };
+using common::AppRestartReturnTo;
 
 /// The local HTTP API server as the restart sees it; unset members mean no server runs.
 struct HttpApiServerControl

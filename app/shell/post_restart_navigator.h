@@ -1,12 +1,14 @@
 #pragma once
 
+#include "common/app_restart_return_to.h"
+
 #include <QWidget>
 
 #include <functional>
 
 namespace tavrolo::shell {
 
-enum class AppRestartReturnTo;
+using common::AppRestartReturnTo;
 
 /// Holds the main window's home view and, after a soft restart, takes the user where the
 /// restart asked for.

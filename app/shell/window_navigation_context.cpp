@@ -1,5 +1,6 @@
 #include "shell/window_navigation_context.h"
 
+#include "shell/app_restart_coordinator.h"
 #include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
 
 namespace tavrolo::shell {
@@ -37,6 +38,14 @@ QCoro::Task<void> WindowNavigationContext::showInfoSnackbar(QString title, QStri
     if (m_root)
         kit::showTavroloInfoSnackbar(m_root, kit::formatTavroloSnackbarMessage(title, message));
     co_return;
+}
+
+QCoro::Task<void> WindowNavigationContext::softRestart(AppRestartReturnTo returnTo)
+{
+    if (!m_root)
+        co_return;
+    AppRestartCoordinator coordinator;
+    co_await coordinator.softRestart(m_root.data(), returnTo);
 }
 
 } // namespace tavrolo::shell

@@ -19,6 +19,7 @@ public:
     QCoro::Task<void> showErrorSnackbar(QString title, QString message) override;
     QCoro::Task<void> showSuccessSnackbar(QString title, QString message) override;
     QCoro::Task<void> showInfoSnackbar(QString title, QString message) override;
+    QCoro::Task<void> softRestart(AppRestartReturnTo returnTo) override;
 
 private:
     QPointer<QWidget> m_root;

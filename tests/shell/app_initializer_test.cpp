@@ -89,6 +89,7 @@
 
 #include <QFileInfo>
 #include <QLabel>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <iterator>
@@ -332,14 +333,15 @@ TEST_F(AppInitializerTest, RegistersTheStoresThePoolAndEveryServiceInOrder)
                       QStringLiteral("activity"))),
               nullptr);
     // The notifiers the start-up loads after the dependencies come last.
-    EXPECT_EQ(std::vector<Key>(keys.end() - 7, keys.end()),
+    EXPECT_EQ(std::vector<Key>(keys.end() - 8, keys.end()),
               (std::vector<Key>{keyOf<settings::SettingsNotifier>(),
                                 keyOf<user_themes::TavroloThemeNotifier>(),
                                 keyOf<custom_metrics::CustomMetricsNotifier>(),
                                 keyOf<tags::TagsNotifier>(),
                                 keyOf<settings::AthleteSettingsNotifier>(),
                                 keyOf<authentication::AuthNotifier>(),
-                                keyOf<settings::LocaleProvider>()}));
+                                keyOf<settings::LocaleProvider>(),
+                                keyOf<onboarding::OnboardingCompletionStore>()}));
     // Route planning reads its settings through the settings store.
     EXPECT_NE(std::ranges::find(keys, keyOf<routes::OpenRouteServiceSettingsSource>()), keys.end());
     EXPECT_NE(
@@ -351,8 +353,15 @@ TEST_F(AppInitializerTest, RegistersTheStoresThePoolAndEveryServiceInOrder)
     EXPECT_EQ(ServiceRegistry::instance().find<authentication::AuthNotifier>(), data.authNotifier);
     // The start-up's own lines; the database reports its file where it first opens it.
     QStringList startupLines = log.messages(LogLevel::Info);
-    startupLines.removeIf(
-        [](const QString &line) { return line.startsWith(QStringLiteral("Created database")); });
+    startupLines.removeIf([](const QString &line) {
+        return line.startsWith(QStringLiteral("Created database"))
+               || line.startsWith(QStringLiteral("Time taken to load settings: "));
+    });
+    EXPECT_EQ(
+        log.messages(LogLevel::Info)
+            .filter(QRegularExpression(QStringLiteral("^Time taken to load settings: \\d+ms$")))
+            .size(),
+        1);
     EXPECT_EQ(startupLines,
               QStringList({QStringLiteral("Starting app initialization..."),
                            QStringLiteral("SQLite database initialized"),

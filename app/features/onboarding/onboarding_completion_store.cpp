@@ -3,6 +3,8 @@
 #include "config/tavrolo_config.h"
 #include "platform/preferences_store.h"
 
+#include <stdexcept>
+
 namespace tavrolo::onboarding {
 
 namespace {
@@ -28,7 +30,9 @@ bool OnboardingCompletionStore::isCompleted()
 
 QCoro::Task<void> OnboardingCompletionStore::setCompleted()
 {
-    m_preferences->setValue(storageKey(), true);
+    // A refused write must not look like a finished wizard: the next start would skip it.
+    if (!m_preferences->trySetValue(storageKey(), true))
+        throw std::runtime_error("Could not save onboarding completion");
     m_completed->set(true);
     co_return;
 }

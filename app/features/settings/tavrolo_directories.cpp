@@ -78,17 +78,21 @@ QString getTavroloSettingsDirectory(const platform::PreferencesStore &preference
                                     const std::optional<SettingsModel> &settings)
 {
     try {
-        const SettingsModel used = settings ? *settings : storedSettings(preferences);
-        if (const auto folder = chosenFolder(used)) {
-            if (const auto custom = customDirectory(*folder))
-                return *custom;
-        }
-        return defaultDirectory(true);
+        return tavroloSettingsDirectoryFor(settings ? *settings : storedSettings(preferences));
     } catch (...) {
         logging::getLogger().error(QStringLiteral("Error in getTavroloSettingsDirectory"),
                                    runtime::errorMessage(std::current_exception()));
     }
     return {};
+}
+
+QString tavroloSettingsDirectoryFor(const SettingsModel &settings)
+{
+    if (const auto folder = chosenFolder(settings)) {
+        if (const auto custom = customDirectory(*folder))
+            return *custom;
+    }
+    return defaultDirectory(true);
 }
 
 } // namespace tavrolo::settings

@@ -25,4 +25,8 @@ namespace tavrolo::settings {
 getTavroloSettingsDirectory(const platform::PreferencesStore &preferences,
                             const std::optional<SettingsModel> &settings = std::nullopt);
 
+/// The settings folder of `settings` alone, by the same rule: where a store over them keeps the
+/// database.
+[[nodiscard]] QString tavroloSettingsDirectoryFor(const SettingsModel &settings);
+
 } // namespace tavrolo::settings

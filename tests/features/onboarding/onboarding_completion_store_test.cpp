@@ -4,6 +4,9 @@
 #include "platform/preferences_store.h"
 #include "support/await_task.h"
 
+#include <QDir>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace tavrolo::onboarding {
@@ -53,6 +56,36 @@ TEST(OnboardingCompletionStoreTest, SetCompletedStoresAndPublishesTheFlag)
     EXPECT_EQ(changes, 1);
     EXPECT_TRUE(store.completed()());
     EXPECT_TRUE(OnboardingCompletionStore(preferences).isCompleted());
+}
+
+TEST(OnboardingCompletionStoreTest, ARefusedWriteFailsAndPublishesNothing)
+{
+    auto preferences = std::make_shared<platform::InMemoryPreferencesStore>();
+    preferences->setRefusesWrites(true);
+    OnboardingCompletionStore store(preferences);
+
+    try {
+        tavrolo::testing::awaitTask(store.setCompleted());
+        ADD_FAILURE() << "a refused write was reported as stored";
+    } catch (const std::exception &error) {
+        EXPECT_STREQ(error.what(), "Could not save onboarding completion");
+    }
+    EXPECT_FALSE(store.completed()());
+    EXPECT_FALSE(preferences->contains(storedKey()));
+}
+
+TEST(OnboardingCompletionStoreTest, AnIniFileThatCannotBeWrittenIsReportedAsRefused)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    // A folder where the file should be: the INI file can never be written there.
+    const QString path = folder.filePath(QStringLiteral("preferences.ini"));
+    ASSERT_TRUE(QDir().mkpath(path));
+    platform::SettingsPreferencesStore preferences(path);
+    EXPECT_FALSE(preferences.trySetValue(storedKey(), true));
+
+    platform::SettingsPreferencesStore writable(folder.filePath(QStringLiteral("other.ini")));
+    EXPECT_TRUE(writable.trySetValue(storedKey(), true));
 }
 
 } // namespace

@@ -1,0 +1,153 @@
+#include "features/settings/backup_restore_helper.h"
+
+#include "data/icloud_backup/icloud_backup_service.h"
+#include "logging/log_manager.h"
+#include "runtime/tasks.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace tavrolo::settings {
+
+namespace {
+class ServiceBackupSource final : public CloudBackupSource
+{
+public:
+    explicit ServiceBackupSource(std::shared_ptr<icloud_backup::ICloudBackupService> service)
+        : m_service(std::move(service))
+    {}
+
+    QCoro::Task<std::vector<icloud_backup::ICloudBackupMetadata>> listBackups() override
+    {
+        auto service = m_service;
+        co_return co_await service->listBackups();
+    }
+
+    QCoro::Task<bool> restoreBackup(icloud_backup::ICloudBackupMetadata backup) override
+    {
+        auto service = m_service;
+        co_return co_await service->restoreBackup(std::move(backup), false);
+    }
+
+private:
+    std::shared_ptr<icloud_backup::ICloudBackupService> m_service;
+};
+
+QString oneDecimal(double value)
+{
+    return QString::number(value, 'f', 1);
+}
+} // namespace
+
+std::shared_ptr<CloudBackupSource>
+cloudBackupSource(std::shared_ptr<icloud_backup::ICloudBackupService> service)
+{
+    return std::make_shared<ServiceBackupSource>(std::move(service));
+}
+
+UnifiedBackupMetadata
+UnifiedBackupMetadata::fromICloud(const icloud_backup::ICloudBackupMetadata &record)
+{
+    return UnifiedBackupMetadata{
+        .id = record.timestamp.toIso8601String(),
+        .timestamp = record.timestamp,
+        .sizeBytes = record.dbSizeBytes + record.duckDbSizeBytes.value_or(0),
+        .deviceName = record.deviceName,
+        .location = BackupLocation::iCloud,
+        .deviceId = record.deviceId,
+    };
+}
+
+QString UnifiedBackupMetadata::formattedTimestamp() const
+{
+    return timestamp.toQDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+}
+
+QString UnifiedBackupMetadata::formattedSize() const
+{
+    if (sizeBytes < 1024)
+        return QString::number(sizeBytes) + QStringLiteral(" B");
+    if (sizeBytes < 1048576)
+        return oneDecimal(static_cast<double>(sizeBytes) / 1024.0) + QStringLiteral(" KB");
+    return oneDecimal(static_cast<double>(sizeBytes) / 1048576.0) + QStringLiteral(" MB");
+}
+
+BackupRestoreHelper::BackupRestoreHelper(std::shared_ptr<CloudBackupSource> source)
+    : m_source(std::move(source))
+{}
+
+QCoro::Task<std::vector<UnifiedBackupMetadata>>
+BackupRestoreHelper::getBackups(BackupLocation location)
+{
+    std::vector<UnifiedBackupMetadata> backups;
+    if (location != BackupLocation::iCloud || !m_source)
+        co_return backups;
+    auto source = m_source;
+    try {
+        for (const auto &record : co_await source->listBackups())
+            backups.push_back(UnifiedBackupMetadata::fromICloud(record));
+    } catch (...) {
+        logging::getLogger().error(QStringLiteral("Error getting backups list"),
+                                   runtime::errorMessage());
+        backups.clear();
+    }
+    std::stable_sort(backups.begin(), backups.end(), [](const auto &a, const auto &b) {
+        return a.timestamp > b.timestamp;
+    });
+    co_return backups;
+}
+
+QCoro::Task<std::optional<UnifiedBackupMetadata>>
+BackupRestoreHelper::getLatestBackup(BackupLocation location)
+{
+    const auto backups = co_await getBackups(location);
+    if (backups.empty())
+        co_return std::nullopt;
+    co_return backups.front();
+}
+
+QCoro::Task<bool> BackupRestoreHelper::restoreBackup(UnifiedBackupMetadata backup)
+{
+    auto source = m_source;
+    try {
+        if (!source)
+            throw std::runtime_error("No iCloud backups available");
+        const auto listed = co_await source->listBackups();
+        if (listed.empty()) {
+            logging::getLogger().error(
+                QStringLiteral("No iCloud backups found when attempting restore"));
+            throw std::runtime_error("No iCloud backups available");
+        }
+        std::vector<const icloud_backup::ICloudBackupMetadata *> sameTime;
+        const icloud_backup::ICloudBackupMetadata *chosen = nullptr;
+        for (const auto &record : listed) {
+            if (record.timestamp.toIso8601String() != backup.id)
+                continue;
+            sameTime.push_back(&record);
+            if (!chosen && record.deviceId == backup.deviceId)
+                chosen = &record;
+        }
+        if (!chosen) {
+            if (sameTime.empty())
+                throw std::runtime_error(
+                    QString(QStringLiteral("Backup not found: timestamp ") + backup.id
+                            + QStringLiteral(" not found in available backups"))
+                        .toStdString());
+            if (sameTime.size() > 1)
+                logging::getLogger().warning(
+                    QStringLiteral("Multiple backups found with same timestamp ") + backup.id
+                    + QStringLiteral(", using first match"));
+            chosen = sameTime.front();
+        }
+        logging::getLogger().info(QStringLiteral("Restoring iCloud backup: ") + backup.id
+                                  + QStringLiteral(" from device ") + chosen->deviceId);
+        co_return co_await source->restoreBackup(*chosen);
+    } catch (...) {
+        logging::getLogger().error(QStringLiteral("Error restoring backup ") + backup.id
+                                       + QStringLiteral(" from ") + toString(backup.location),
+                                   runtime::errorMessage());
+        throw;
+    }
+}
+
+} // namespace tavrolo::settings

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "common/date_time.h"
+#include "data/icloud_backup/icloud_backup_metadata.h"
+#include "features/settings/settings_model.h"
+
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tavrolo::icloud_backup {
+class ICloudBackupService;
+}
+
+namespace tavrolo::settings {
+
+/// One backup as the restore flows show it, whatever location it lies in.
+struct UnifiedBackupMetadata
+{
+    /// The backup's timestamp as ISO-8601 text; names the backup when restoring.
+    QString id;
+    common::DateTime timestamp;
+    /// The database file and the sample-store file together.
+    std::int64_t sizeBytes = 0;
+    std::optional<QString> deviceName;
+    BackupLocation location = BackupLocation::iCloud;
+    QString deviceId;
+
+    [[nodiscard]] static UnifiedBackupMetadata
+    fromICloud(const icloud_backup::ICloudBackupMetadata &record);
+
+    /// "yyyy-MM-dd HH:mm".
+    [[nodiscard]] QString formattedTimestamp() const;
+    /// "1023 B", "1.0 KB", "1.0 MB".
+    [[nodiscard]] QString formattedSize() const;
+
+    bool operator==(const UnifiedBackupMetadata &) const = default;
+};
+
+/// The cloud drive's backups as the helper needs them; the backup service serves in the
+/// application, a fake in tests.
+class CloudBackupSource
+{
+public:
+    virtual ~CloudBackupSource() = default;
+    virtual QCoro::Task<std::vector<icloud_backup::ICloudBackupMetadata>> listBackups() = 0;
+    /// Restores without re-initialising the services; the soft restart that follows does.
+    virtual QCoro::Task<bool> restoreBackup(icloud_backup::ICloudBackupMetadata backup) = 0;
+};
+
+/// The backup service as the source.
+[[nodiscard]] std::shared_ptr<CloudBackupSource>
+cloudBackupSource(std::shared_ptr<icloud_backup::ICloudBackupService> service);
+
+/// Lists and restores backups in the location-neutral form. Only the cloud drive has backups.
+class BackupRestoreHelper final
+{
+public:
+    explicit BackupRestoreHelper(std::shared_ptr<CloudBackupSource> source);
+
+    /// Newest first; empty for other locations and, logged, when listing fails.
+    QCoro::Task<std::vector<UnifiedBackupMetadata>> getBackups(BackupLocation location);
+    QCoro::Task<std::optional<UnifiedBackupMetadata>> getLatestBackup(BackupLocation location);
+    /// Restores the listed backup of the same timestamp, preferring the same device; throws
+    /// when there is none.
+    QCoro::Task<bool> restoreBackup(UnifiedBackupMetadata backup);
+
+private:
+    std::shared_ptr<CloudBackupSource> m_source;
+};
+
+} // namespace tavrolo::settings

@@ -1,0 +1,253 @@
+#include "features/settings/settings_notifier.h"
+
+#include "app_update/app_update_preferences.h"
+#include "common/navigation_context.h"
+#include "features/settings/settings_repository.h"
+#include "features/settings/tavrolo_directories.h"
+#include "platform/in_memory_secure_store.h"
+#include "platform/preferences_store.h"
+#include "runtime/service_registry.h"
+#include "support/await_task.h"
+#include "support/event_turns.h"
+#include "support/temp_app_folder.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace tavrolo::settings {
+namespace {
+
+using testing::awaitTask;
+
+// Records each snackbar as "kind: title: message", as the kit's formatter joins them.
+class RecordingContext final : public common::NavigationContext
+{
+public:
+    [[nodiscard]] bool isMounted() const override { return true; }
+
+    [[nodiscard]] double logicalWidth() const override { return 1200; }
+
+    QCoro::Task<void> showErrorSnackbar(QString title, QString message) override
+    {
+        record(QStringLiteral("error"), title, message);
+        co_return;
+    }
+
+    QCoro::Task<void> showSuccessSnackbar(QString title, QString message) override
+    {
+        record(QStringLiteral("success"), title, message);
+        co_return;
+    }
+
+    QCoro::Task<void> showInfoSnackbar(QString title, QString message) override
+    {
+        record(QStringLiteral("info"), title, message);
+        co_return;
+    }
+
+    QStringList shown;
+
+private:
+    void record(const QString &kind, const QString &title, const QString &message)
+    {
+        shown << kind + QStringLiteral(": ") + title
+                     + (message.isEmpty() ? QString() : QStringLiteral(": ") + message);
+    }
+};
+
+class RefusingRepository final : public AbstractSettingsRepository
+{
+public:
+    QCoro::Task<SettingsModel> loadSettings() override { co_return SettingsModel::defaults(); }
+
+    QCoro::Task<common::Result<void, QString>> saveSettings(SettingsModel) override
+    {
+        co_return common::Failure{QStringLiteral("disk full")};
+    }
+
+    [[nodiscard]] std::optional<SettingsModel> cachedSettings() const override
+    {
+        return std::nullopt;
+    }
+};
+
+struct Fixture
+{
+    Fixture()
+    {
+        registry.put<platform::PreferencesStore>(preferences);
+        registry.put<RestoreBackupOffer>(std::make_shared<RestoreBackupOffer>(RestoreBackupOffer{
+            .show = [this](BackupLocation location,
+                           std::shared_ptr<common::NavigationContext>) -> QCoro::Task<void> {
+                offered.push_back(location);
+                return noop();
+            }}));
+    }
+
+    static QCoro::Task<void> noop() { co_return; }
+
+    std::shared_ptr<SettingsNotifier> notifier(SettingsModel settings = SettingsModel::defaults())
+    {
+        return std::make_shared<SettingsNotifier>(std::move(settings), repository, &registry);
+    }
+
+    testing::TempAppFolder appFolder;
+    runtime::ServiceRegistry registry;
+    std::shared_ptr<platform::InMemoryPreferencesStore> preferences =
+        std::make_shared<platform::InMemoryPreferencesStore>();
+    std::shared_ptr<AbstractSettingsRepository> repository =
+        std::make_shared<FileSettingsRepository>(preferences,
+                                                 std::make_shared<platform::InMemorySecureStore>());
+    std::shared_ptr<RecordingContext> context = std::make_shared<RecordingContext>();
+    std::vector<BackupLocation> offered;
+};
+
+SettingsModel withStorage(StorageLocation storage, BackupLocation backup)
+{
+    return SettingsModel::defaults().copyWith(
+        {.storageLocation = storage, .backupLocation = backup});
+}
+
+TEST(SettingsNotifierTest, UpdateSettingsHoldsTheNormalisedModelAndSkipsAnEqualOne)
+{
+    Fixture fixture;
+    const auto notifier = fixture.notifier();
+    int changes = 0;
+    QObject::connect(notifier.get(), &SettingsNotifier::changed, [&] { ++changes; });
+
+    notifier->updateSettings(withStorage(StorageLocation::iCloudDrive, BackupLocation::none));
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(notifier->settings().backupLocation(), BackupLocation::iCloud);
+
+    notifier->updateSettings(withStorage(StorageLocation::iCloudDrive, BackupLocation::none));
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(
+        fixture.preferences->getString(settingsPreferenceKey()).value_or(QString()).isEmpty())
+        << "an update stores nothing";
+}
+
+TEST(SettingsNotifierTest, OnlyASaveThatSwitchesToTheCloudDriveOffersARestoreAfterTheNextFrame)
+{
+    struct Case
+    {
+        const char *name;
+        SettingsModel before;
+        SettingsModel saved;
+        bool offered;
+    };
+
+    const Case cases[] = {
+        {"to the cloud drive",
+         SettingsModel::defaults(),
+         withStorage(StorageLocation::iCloudDrive, BackupLocation::none),
+         true},
+        {"kept on the cloud drive",
+         withStorage(StorageLocation::iCloudDrive, BackupLocation::iCloud),
+         withStorage(StorageLocation::iCloudDrive, BackupLocation::iCloud),
+         false},
+        {"back to none",
+         withStorage(StorageLocation::iCloudDrive, BackupLocation::iCloud),
+         withStorage(StorageLocation::defaultLocation, BackupLocation::none),
+         false},
+        {"other change",
+         SettingsModel::defaults(),
+         SettingsModel::defaults().copyWith({.aiFeaturesEnabled = false}),
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture fixture;
+        const auto notifier = fixture.notifier(c.before);
+        awaitTask(notifier->saveSettings(c.saved, fixture.context));
+        EXPECT_TRUE(fixture.offered.empty()) << "offered before the next frame";
+        testing::settleEvents();
+        EXPECT_EQ(fixture.offered.size(), c.offered ? 1U : 0U);
+        EXPECT_EQ(fixture.context->shown,
+                  QStringList{QStringLiteral("success: Settings saved successfully")});
+        EXPECT_EQ(notifier->settings(), c.saved.normalizedCloudLocationSettings());
+    }
+}
+
+TEST(SettingsNotifierTest, ARefusedStoreShowsTheFailureAndKeepsTheCurrentSettings)
+{
+    Fixture fixture;
+    fixture.repository = std::make_shared<RefusingRepository>();
+    const auto notifier = fixture.notifier();
+    int changes = 0;
+    QObject::connect(notifier.get(), &SettingsNotifier::changed, [&] { ++changes; });
+
+    awaitTask(notifier->saveSettings(
+        withStorage(StorageLocation::iCloudDrive, BackupLocation::none), fixture.context));
+    testing::settleEvents();
+
+    EXPECT_EQ(fixture.context->shown,
+              QStringList{QStringLiteral("error: Failed to save settings: disk full")});
+    EXPECT_EQ(notifier->settings(), SettingsModel::defaults());
+    EXPECT_EQ(changes, 0);
+    EXPECT_TRUE(fixture.offered.empty());
+}
+
+TEST(SettingsNotifierTest, BothFoldersAreWhereTheStoreKeepsTheDatabase)
+{
+    Fixture fixture;
+    QTemporaryDir chosen;
+    ASSERT_TRUE(chosen.isValid());
+    const auto notifier = fixture.notifier();
+    awaitTask(notifier->saveSettings(
+        SettingsModel::defaults().copyWith(
+            {.storageLocation = StorageLocation::custom, .customDirectoryPath = chosen.path()}),
+        fixture.context));
+
+    const QString expected = QDir(chosen.path()).filePath(QStringLiteral("tavrolo"));
+    EXPECT_EQ(notifier->appDirectory().value_or(QString()), expected);
+    EXPECT_EQ(notifier->settingsDirectory().value_or(QString()), expected);
+    EXPECT_EQ(getTavroloAppDirectory(*fixture.preferences), expected);
+
+    notifier->updateSettings(SettingsModel::defaults());
+    EXPECT_EQ(notifier->appDirectory().value_or(QString()), fixture.appFolder.path());
+}
+
+TEST(SettingsNotifierTest, AutoUpdateOffWithoutAnUpdateServiceStoresThePreference)
+{
+    Fixture fixture;
+    const auto notifier = fixture.notifier();
+    notifier->loadAutoUpdatePreference();
+    EXPECT_TRUE(notifier->autoCheckUpdatesEnabled()) << "on when never set";
+
+    notifier->toggleAutoCheckUpdates(false, fixture.context);
+    testing::settleEvents();
+
+    EXPECT_FALSE(notifier->autoCheckUpdatesEnabled());
+    EXPECT_FALSE(app_update::AppUpdatePreferences::isAutoCheckEnabled(*fixture.preferences));
+    EXPECT_EQ(fixture.context->shown,
+              QStringList{QStringLiteral(
+                  "success: Auto-update Disabled: Automatic update checking is disabled")});
+}
+
+TEST(SettingsNotifierTest, WithoutASignInStateAccountDeletionDoesNothing)
+{
+    Fixture fixture;
+    const auto notifier = fixture.notifier();
+    awaitTask(notifier->deleteAccount(fixture.context));
+    EXPECT_TRUE(fixture.context->shown.isEmpty());
+    EXPECT_FALSE(notifier->currentUser().has_value());
+}
+
+TEST(SettingsNotifierTest, LoadingRegistersTheNotifierWithItsFoldersAndUpdateSwitch)
+{
+    Fixture fixture;
+    fixture.registry.put<AbstractSettingsRepository>(fixture.repository);
+    app_update::AppUpdatePreferences::setAutoCheckEnabled(*fixture.preferences, false);
+
+    const auto notifier = awaitTask(loadSettingsNotifier(fixture.registry));
+
+    EXPECT_EQ(fixture.registry.tryFind<SettingsNotifier>(), notifier);
+    EXPECT_EQ(notifier->appDirectory().value_or(QString()), fixture.appFolder.path());
+    EXPECT_EQ(notifier->settingsDirectory(), notifier->appDirectory());
+    EXPECT_FALSE(notifier->autoCheckUpdatesEnabled());
+}
+
+} // namespace
+} // namespace tavrolo::settings
