@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 namespace tavrolo::e2e {
@@ -93,7 +94,14 @@ TEST_F(ImportRecordedFilesJourney, FilesOnceRefusedImportAndTheirSessionsOpen)
         ASSERT_TRUE(id.has_value());
         const NoticeRecorder notices;
         ASSERT_TRUE(importFromThePalette(path)) << describeVisible();
-        ASSERT_TRUE(notices.waitFor(QStringLiteral("Session imported successfully")))
+        // The notice goes on to name what the import had to leave out or build.
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return std::ranges::any_of(notices.notices(), [](const QString &notice) {
+                    return notice.startsWith(QStringLiteral("Session imported successfully"));
+                });
+            },
+            30s))
             << notices.notices().join(u'\n').toStdString();
         EXPECT_TRUE(storedSessionIds().contains(*id));
 

@@ -57,7 +57,8 @@ protected:
         // Backups after each sync to the cloud drive: the one setting that reaches the trigger.
         registry.put(std::make_shared<settings::SettingsNotifier>(
             settings::SettingsModel::defaults().copyWith(
-                {.backupFrequency = settings::ICloudBackupFrequency::afterSync,
+                {.storageLocation = settings::StorageLocation::iCloudDrive,
+                 .backupFrequency = settings::ICloudBackupFrequency::afterSync,
                  .backupLocation = settings::BackupLocation::iCloud}),
             nullptr));
     }
