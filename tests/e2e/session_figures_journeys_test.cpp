@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace tavrolo::e2e {
 namespace {
 
@@ -53,11 +55,19 @@ protected:
 QWidget *importAndOpen(const QString &fixture)
 {
     const NoticeRecorder notices;
-    if (!runPaletteCommand(QStringLiteral("Import training file (.tcx, .fit)"),
-                           QStringLiteral("Import training"))
-        || !testing::typeIntoFileDialog(
-            QFileInfo(fixture).isAbsolute() ? fixture : testing::fixturePath(fixture))
-        || !notices.waitFor(QStringLiteral("Session imported successfully")))
+    if (!importFileFromThePalette(QFileInfo(fixture).isAbsolute() ? fixture
+                                                                  : testing::fixturePath(fixture)))
+        return nullptr;
+    // A journey before may have stored the file already: its notice offers the page all the same.
+    const bool told = waitUntil(
+        [&] {
+            return std::ranges::any_of(notices.notices(), [](const QString &notice) {
+                return notice.startsWith(QStringLiteral("Session imported successfully"))
+                       || notice.startsWith(QStringLiteral("This session is already imported"));
+            });
+        },
+        30s);
+    if (!told)
         return nullptr;
     QWidget *view = waitForWidget(QStringLiteral("toast-action"));
     if (!view)
