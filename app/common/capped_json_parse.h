@@ -25,6 +25,10 @@ struct JsonCaps
 [[nodiscard]] Result<nlohmann::ordered_json, std::string> parseCappedJson(std::string_view text,
                                                                           JsonCaps caps = {});
 
+/// Whether a refusal of parseCappedJson is one of the caps' (size or depth) rather than the
+/// text's own syntax, without reading the text again.
+[[nodiscard]] bool isCapsRefusal(std::string_view why);
+
 /// The same caps on a value already decoded by someone else (an assistant's tool arguments):
 /// why it is beyond them, or none. The size is that of its compact text.
 [[nodiscard]] std::optional<std::string> checkJsonCaps(const nlohmann::ordered_json &value,

@@ -13,9 +13,12 @@ namespace tavrolo::common {
 
 namespace {
 
+constexpr std::string_view deeperPrefix = "JSON is nested deeper than ";
+constexpr std::string_view largerPrefix = "JSON is larger than ";
+
 std::string deeperText(int maxDepth)
 {
-    return "JSON is nested deeper than " + std::to_string(maxDepth) + " levels";
+    return std::string(deeperPrefix) + std::to_string(maxDepth) + " levels";
 }
 
 using Json = nlohmann::ordered_json;
@@ -202,11 +205,16 @@ Json parseOrderedJson(std::string_view text)
 Result<Json, std::string> parseCappedJson(std::string_view text, JsonCaps caps)
 {
     if (text.size() > caps.maxBytes)
-        return Failure{"JSON is larger than " + sizeText(caps.maxBytes)};
+        return Failure{std::string(largerPrefix) + sizeText(caps.maxBytes)};
     OrderedJsonBuilder builder(caps.maxDepth);
     if (!Json::sax_parse(text, &builder))
         return Failure{builder.error()};
     return Success{builder.takeResult()};
+}
+
+bool isCapsRefusal(std::string_view why)
+{
+    return why.starts_with(deeperPrefix) || why.starts_with(largerPrefix);
 }
 
 std::optional<std::string> checkJsonCaps(const Json &value, JsonCaps caps)
@@ -214,7 +222,7 @@ std::optional<std::string> checkJsonCaps(const Json &value, JsonCaps caps)
     if (deeperThan(value, caps.maxDepth))
         return deeperText(caps.maxDepth);
     if (value.dump(-1, ' ', false, Json::error_handler_t::replace).size() > caps.maxBytes)
-        return "JSON is larger than " + sizeText(caps.maxBytes);
+        return std::string(largerPrefix) + sizeText(caps.maxBytes);
     return std::nullopt;
 }
 

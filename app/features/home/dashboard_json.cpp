@@ -1,7 +1,6 @@
 #include "features/home/dashboard_json.h"
 
 #include "common/capped_json_parse.h"
-#include "common/ordered_json_parse.h"
 #include "common/uuid.h"
 #include "features/dashboard/widget_payload.h"
 
@@ -82,10 +81,10 @@ common::Result<NamedDashboards, QString> parseDashboardJson(const QString &text)
     const std::string utf8 = body.toStdString();
     auto parsed = common::parseCappedJson(utf8, dashboard::dashboardJsonCaps);
     if (!parsed) {
-        const Json plain = common::parseOrderedJson(utf8);
         // A syntax error reads as the reader's own message; one beyond the caps as their reason.
-        return Failure{plain.is_discarded() ? syntaxError(utf8)
-                                            : QString::fromStdString(parsed.error())};
+        return Failure{common::isCapsRefusal(parsed.error())
+                           ? QString::fromStdString(parsed.error())
+                           : syntaxError(utf8)};
     }
     Json document = std::move(parsed.value());
     if (!document.is_object())

@@ -1,7 +1,6 @@
 #include "features/planning/data/sqlite_training_session_template_repository.h"
 
 #include "common/capped_json_parse.h"
-#include "common/ordered_json_parse.h"
 #include "common/uuid.h"
 #include "data/database/template_tags_table.h"
 #include "features/planning/data/internal/aggregate_store.h"
@@ -89,10 +88,10 @@ std::vector<WorkoutStepPtr> parseStructure(const database::TrainingTemplateEntit
     auto parsed = common::parseCappedJson(
         text, {.maxBytes = std::numeric_limits<std::size_t>::max(), .maxDepth = depth});
     if (!parsed) {
-        const bool isJson = !common::parseOrderedJson(text).is_discarded();
         refuseRow(row,
-                  isJson ? QString::fromStdString(parsed.error())
-                         : QStringLiteral("structure_json is not JSON"));
+                  common::isCapsRefusal(parsed.error())
+                      ? QString::fromStdString(parsed.error())
+                      : QStringLiteral("structure_json is not JSON"));
     }
     auto steps = workoutStepsFromList(parsed.value(), "structure_json");
     if (!steps)
