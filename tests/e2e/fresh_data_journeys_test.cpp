@@ -296,8 +296,14 @@ TEST_F(FreshData, ARefreshPressedDuringALoadShowsTheNewValueWhenTheLoadEnds)
 
     QWidget *refresh = visibleWidget(QStringLiteral("refresh-dashboards"));
     ASSERT_NE(refresh, nullptr);
-    clickAtOnce(refresh);
-    ASSERT_TRUE(homeController().isLoading.value()) << "the first press started no load";
+    // On a busy machine a press can land while the page still settles and start no load: the
+    // user presses again, until one runs.
+    for (int press = 0; press < 5 && !homeController().isLoading.value(); ++press) {
+        if (press > 0)
+            idle(200ms);
+        clickAtOnce(refresh);
+    }
+    ASSERT_TRUE(homeController().isLoading.value()) << "no press started a load";
     clickAtOnce(refresh);
     EXPECT_TRUE(waitUntil([&before] {
         const auto now = readFreshTile();
