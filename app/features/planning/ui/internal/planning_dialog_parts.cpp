@@ -1,6 +1,7 @@
 #include "features/planning/ui/internal/planning_dialog_parts.h"
 
 #include "l10n/l10n.h"
+#include "tavrolo_ui_library/kit/kit_fonts.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QHBoxLayout>
@@ -30,6 +31,14 @@ QLabel *textLabel(const QString &text, int pixelSize, bool bold, QWidget *parent
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     label->setFont(font);
+    return label;
+}
+
+QLabel *iconLabel(kit::Icon icon, int size, const QColor &color, QWidget *parent)
+{
+    auto *label = new QLabel(icon.text(), parent);
+    label->setFont(kit::iconFont(size));
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(color.name(QColor::HexArgb)));
     return label;
 }
 

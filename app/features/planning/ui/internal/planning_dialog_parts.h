@@ -1,10 +1,13 @@
 #pragma once
 
+#include "tavrolo_ui_library/kit/icons.h"
+
 #include <QString>
 #include <QWidget>
 
 #include <functional>
 
+class QColor;
 class QLabel;
 class QStringView;
 
@@ -15,6 +18,9 @@ namespace tavrolo::planning::internal {
 [[nodiscard]] QString pick(QStringView english, QStringView finnish);
 
 [[nodiscard]] QLabel *textLabel(const QString &text, int pixelSize, bool bold, QWidget *parent);
+
+/// A glyph of the icon font in the colour.
+[[nodiscard]] QLabel *iconLabel(kit::Icon icon, int size, const QColor &color, QWidget *parent);
 
 /// A selectable chip: its label in a rounded box, filled with the primary colour's container
 /// tint while selected. A press reports the opposite state; the owner sets it again.
