@@ -392,6 +392,7 @@ QCoro::Task<integrations::ImportCounts> readAndSave(runtime::ServiceRegistry *re
     if (!discovered)
         throw std::runtime_error(discovered.error().toStdString());
     *tempDirectories = discovered->tempDirectories;
+    history_import::noteDamagedEntries(counts, discovered->damagedEntries);
     logging::getLogger().info(QStringLiteral("Found ")
                               + QString::number(discovered->fitDirectories.size())
                               + QStringLiteral(" directories with FIT files, ")

@@ -20,6 +20,40 @@ void throwIfCancelled(const Cancel &cancel)
 
 namespace {
 
+constexpr auto damagedEntriesKey = "damagedEntries";
+constexpr qsizetype damagedEntriesNamed = 5;
+
+// The entry's own file name: the archive's name and the entry's folders stay in the log.
+QString damagedEntryFileName(const QString &entry)
+{
+    const qsizetype colon = entry.indexOf(QStringLiteral(": "));
+    const QString path = colon < 0 ? entry : entry.mid(colon + 2);
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString damagedEntriesText(const integrations::ImportCounts &counts)
+{
+    if (!counts.is_object() || !counts.contains(damagedEntriesKey)
+        || !counts[damagedEntriesKey].is_array())
+        return {};
+    QStringList names;
+    for (const auto &entry : counts[damagedEntriesKey]) {
+        if (entry.is_string())
+            names << damagedEntryFileName(QString::fromStdString(entry.get<std::string>()));
+    }
+    if (names.isEmpty())
+        return {};
+    const auto total = names.size();
+    QString text = QString::number(total)
+                   + (total == 1 ? QStringLiteral(" damaged entry skipped: ")
+                                 : QStringLiteral(" damaged entries skipped: "))
+                   + names.mid(0, damagedEntriesNamed).join(QStringLiteral(", "));
+    if (total > damagedEntriesNamed)
+        text += QStringLiteral(" and ") + QString::number(total - damagedEntriesNamed)
+                + QStringLiteral(" more");
+    return text;
+}
+
 // The run's guard is held by the coroutine frame until the run has ended.
 QCoro::Task<integrations::ImportCounts> runGuarded(runtime::ServiceRegistry *registry,
                                                    integrations::AvailableIntegration integration,
@@ -34,12 +68,15 @@ QCoro::Task<integrations::ImportCounts> runGuarded(runtime::ServiceRegistry *reg
         cancel = guard->token();
     }
     auto work = [run, progress, cancel] { return run(progress, cancel); };
-    auto importing = integrations::runImportAsSync(registry,
-                                                   integration,
-                                                   provider.preparingStatus,
-                                                   provider.syncFailureLog,
-                                                   std::move(work),
-                                                   provider.resultText);
+    auto importing =
+        integrations::runImportAsSync(registry,
+                                      integration,
+                                      provider.preparingStatus,
+                                      provider.syncFailureLog,
+                                      std::move(work),
+                                      [provider](const integrations::ImportCounts &counts) {
+                                          return importSummary(provider, counts);
+                                      });
     co_return co_await std::move(importing);
 }
 
@@ -100,7 +137,9 @@ HistoryImportController::HistoryImportController(
                 {start, end, std::move(dataTypes), overrideExisting, std::move(path)},
                 std::move(onProgress));
         },
-        m_provider.resultText};
+        [provider = m_provider](const integrations::ImportCounts &counts) {
+            return importSummary(provider, counts);
+        }};
     m_import = std::make_unique<integrations::HistoricalImport>(
         std::move(configuration),
         std::move(calls),
@@ -182,6 +221,24 @@ QCoro::Task<void> processEachFile(Cancel cancel,
         if (done)
             done(index);
     }
+}
+
+void noteDamagedEntries(integrations::ImportCounts &counts, const QStringList &entries)
+{
+    for (const QString &entry : entries)
+        counts[damagedEntriesKey].push_back(entry.toStdString());
+}
+
+QString importSummary(const ImportProvider &provider, const integrations::ImportCounts &counts)
+{
+    QStringList parts;
+    if (provider.resultText) {
+        if (const QString stored = provider.resultText(counts); !stored.isEmpty())
+            parts << stored;
+    }
+    if (const QString damaged = damagedEntriesText(counts); !damaged.isEmpty())
+        parts << damaged;
+    return parts.join(QStringLiteral(", "));
 }
 
 void addCount(integrations::ImportCounts &counts, const char *key, long long amount)

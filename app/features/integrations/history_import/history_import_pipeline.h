@@ -175,6 +175,16 @@ QCoro::Task<void> processEachFile(Cancel cancel,
                                   std::function<QString(std::size_t index)> failureOf,
                                   std::function<void(std::size_t index)> done = {});
 
+/// Keeps the damaged archive entries a discovery skipped ("<archive file name>: <entry name>")
+/// in the counts, for the summary; none leaves the counts as they are.
+void noteDamagedEntries(integrations::ImportCounts &counts, const QStringList &entries);
+
+/// The summary of a run: the provider's text of the counts, then the damaged entries skipped
+/// by their file names, "2 damaged entries skipped: a.fit, b.fit" (the first five, and how many
+/// more).
+[[nodiscard]] QString importSummary(const ImportProvider &provider,
+                                    const integrations::ImportCounts &counts);
+
 /// Adds `amount` to the count under `key`.
 void addCount(integrations::ImportCounts &counts, const char *key, long long amount = 1);
 

@@ -638,6 +638,7 @@ QCoro::Task<integrations::ImportCounts> readAndSave(runtime::ServiceRegistry *re
     if (!discovered)
         throw std::runtime_error(discovered.error().toStdString());
     *tempDirectories = discovered->tempDirectories;
+    history_import::noteDamagedEntries(counts, discovered->damagedEntries);
 
     std::vector<ListedFile> files;
     for (const QString &folder : discovered->jsonDirectories) {

@@ -4,6 +4,7 @@
 #include "data/database/training_sessions_table.h"
 #include "data/duckdb/duckdb_service.h"
 #include "features/integrations/historical_import.h"
+#include "features/integrations/history_import/history_import_pipeline.h"
 #include "features/integrations/integration_services.h"
 #include "features/integrations/running_syncs.h"
 #include "features/integrations/sync_entry.h"
@@ -18,6 +19,7 @@
 #include "support/scoped_time.h"
 #include "support/temp_app_folder.h"
 #include "tests/data/storage/qt_printers.h"
+#include "tests/features/integrations/export_archive/zip_builder.h"
 #include "tests/tavrolo_fit_tool/fit_parsers/health_fit_builder.h"
 
 #include <QDir>
@@ -228,6 +230,26 @@ TEST(GarminHistoryImportNamesTest, TheResultTextListsWhatWasStoredInItsOrder)
             << counts;
 }
 
+TEST(GarminHistoryImportNamesTest, TheSummaryNamesTheDamagedEntriesByTheirFileNames)
+{
+    history_import::ImportProvider garmin;
+    garmin.resultText = &GarminIntegrationInfoController::formatImportResults;
+    const std::pair<const char *, const char *> cases[] = {
+        {R"({"sleepData":2})", "Imported 2 sleep records"},
+        {R"({"damagedEntries":["export.zip: DI_CONNECT/a_sleepData.json"]})",
+         "1 damaged entry skipped: a_sleepData.json"},
+        {R"({"sleepData":1,"damagedEntries":["export.zip: a.fit","UploadedFiles_0.zip: b/c.fit"]})",
+         "Imported 1 sleep records, 2 damaged entries skipped: a.fit, c.fit"},
+        {R"({"damagedEntries":["x.zip: 1.fit","x.zip: 2.fit","x.zip: 3.fit","x.zip: 4.fit",
+             "x.zip: 5.fit","x.zip: 6.fit","x.zip: 7.fit"]})",
+         "7 damaged entries skipped: 1.fit, 2.fit, 3.fit, 4.fit, 5.fit and 2 more"},
+    };
+    for (const auto &[counts, text] : cases)
+        EXPECT_EQ(history_import::importSummary(garmin, nlohmann::json::parse(counts)),
+                  QString::fromUtf8(text))
+            << counts;
+}
+
 TEST_F(GarminHistoryImportTest, TwentyFiveFilesReportAfterTenTwentyAndTwentyFiveAndStoreTheirIds)
 {
     TAVROLO_REQUIRE_FIXTURE(QStringLiteral("python-fitparse/garmin-fenix-5-run.fit"));
@@ -410,6 +432,42 @@ TEST_F(GarminImportControllerTest, AZippedExportIsImportedOnceAsTheGarminSyncAnd
         << statuses.join(" | ").toStdString();
     EXPECT_EQ(statuses.back(), QStringLiteral("Imported 1 sleep records"));
     EXPECT_TRUE(extractionFolders().isEmpty());
+}
+
+TEST_F(GarminImportControllerTest, TheSummaryOfAnArchiveWithDamagedEntriesNamesThem)
+{
+    QTemporaryDir source;
+    const QString zip = source.filePath(QStringLiteral("export.zip"));
+    // Stored, so that the marker stands in the archive as it is and its change fails the CRC.
+    tavrolo::testing::writeZip(zip,
+                               {{.name = "DI_CONNECT/DI-Connect-Wellness/a_sleepData.json",
+                                 .data = jsonNights({QStringLiteral("2024-03-06")})},
+                                {.name = "DI_CONNECT/DI-Connect-Wellness/b_sleepData.json",
+                                 .data = "MARKER",
+                                 .stored = true}});
+    tavrolo::testing::damageMarker(zip);
+    QString status;
+    QObject::connect(m_progress.get(), &integrations::SyncLoadingController::changed, [&] {
+        if (const QString now = m_progress->syncStatus(QStringLiteral("garmin")); !now.isEmpty())
+            status = now;
+    });
+    integrations::HistoricalImport &import = *m_controller->historicalImport();
+    import.selectedSourcePath.set(zip);
+    import.importAllDates.set(true);
+    for (const auto &[key, flag] : import.dataTypeSelections)
+        flag->set(key == QStringLiteral("sleepData"));
+
+    awaitTask(import.importHistoricalData());
+
+    const QString summary =
+        QStringLiteral("Imported 1 sleep records, 1 damaged entry skipped: b_sleepData.json");
+    EXPECT_EQ(import.importStatusText(), summary);
+    EXPECT_EQ(status, summary) << "the page's sync status says the same";
+    EXPECT_EQ(m_log.messages(logging::LogLevel::Info)
+                  .filter(QStringLiteral("Saved sleep record"))
+                  .join('\n'),
+              QStringLiteral("Saved sleep record for 2024-03-06 (sources: json)"))
+        << "the good entry beside the damaged one is stored";
 }
 
 TEST_F(GarminImportControllerTest, AnImportAndASyncOfGarminRefuseEachOther)

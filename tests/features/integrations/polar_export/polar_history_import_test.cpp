@@ -4,6 +4,7 @@
 #include "data/database/training_sessions_table.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/duckdb/period/hr_samples.h"
+#include "features/integrations/history_import/history_import_pipeline.h"
 #include "features/integrations/integration_services.h"
 #include "features/integrations/running_syncs.h"
 #include "features/sleep/sleep_queries.h"
@@ -336,8 +337,16 @@ TEST_F(PolarHistoryImportTest, TheExtractionFolderIsGoneAfterARunThatWorkedOrFai
         file.seek(data);
         file.write("\xff\x00\xff\x00", 4);
     }
-    EXPECT_EQ(run({QStringLiteral("hr247")}, false, damaged),
-              nlohmann::json::parse(R"({"hr247":1})"));
+    const integrations::ImportCounts counts = run({QStringLiteral("hr247")}, false, damaged);
+    EXPECT_EQ(
+        counts,
+        nlohmann::json::parse(
+            R"({"hr247":1,"damagedEntries":["damaged.zip: polar-user/247ohr_2024_06.json"]})"));
+    history_import::ImportProvider polar;
+    polar.resultText = &PolarIntegrationInfoController::formatImportResults;
+    EXPECT_EQ(history_import::importSummary(polar, counts),
+              QStringLiteral("1 heart rate records, 1 damaged entry skipped: 247ohr_2024_06.json"))
+        << "the summary names the damaged entry";
     EXPECT_TRUE(m_log.messages(logging::LogLevel::Warning)
                     .contains(QStringLiteral("Skipped 1 damaged entries of damaged.zip: ") + name));
     EXPECT_TRUE(extractionFolders().isEmpty()) << extractionFolders().join(", ").toStdString();
