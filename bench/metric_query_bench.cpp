@@ -1,5 +1,6 @@
 // Hot paths of metric query post-processing: row filters, tag enrichment and the whole
 // post-processing of expanded sample rows on a background worker.
+#include "bench/support/qt_benchmark_main.h"
 #include "core/metric_query/apply_filter.h"
 #include "core/metric_query/post_process.h"
 #include "core/metric_query/tag_enrichment.h"
@@ -166,9 +167,5 @@ BENCHMARK(postProcess200kSampleRowsOnAWorker)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tavrolo::bench::runBenchmarksInApplication(argc, argv);
 }

@@ -3,6 +3,7 @@
 // store, through the leg's own storing step. The UI thread's longest stall while it runs shows that
 // the work happens off it.
 #include "bench/support/blocking_wait.h"
+#include "bench/support/qt_benchmark_main.h"
 #include "config/app_directory.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/duckdb/period/hr_samples.h"
@@ -90,11 +91,5 @@ BENCHMARK(storeOuraHeartRate)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tavrolo::bench::runBenchmarksInApplication(argc, argv);
 }

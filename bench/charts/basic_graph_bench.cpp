@@ -1,3 +1,4 @@
+#include "bench/support/qt_benchmark_main.h"
 #include "tavrolo_ui_library/chart_core/basic_graph_preparation.h"
 #include "tavrolo_ui_library/chart_core/basic_graph_tooltip.h"
 #include "tavrolo_ui_library/chart_core/chart_hover_controller.h"
@@ -218,9 +219,5 @@ BENCHMARK(BM_TooltipAndTrackballHover)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tavrolo::bench::runBenchmarksInApplication<QApplication>(argc, argv);
 }

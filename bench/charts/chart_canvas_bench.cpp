@@ -1,3 +1,4 @@
+#include "bench/support/qt_benchmark_main.h"
 #include "runtime/service_registry.h"
 #include "tavrolo_ui_library/chart_core/chart_canvas_geometry.h"
 #include "tavrolo_ui_library/chart_core/chart_tags.h"
@@ -118,9 +119,5 @@ BENCHMARK(BM_TagsAtX)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tavrolo::bench::runBenchmarksInApplication<QGuiApplication>(argc, argv);
 }

@@ -1,3 +1,4 @@
+#include "bench/support/qt_benchmark_main.h"
 #include "tavrolo_ui_library/chart_core/activity_class_chart_data.h"
 #include "tavrolo_ui_library/chart_core/chart_canvas_geometry.h"
 #include "tavrolo_ui_library/chart_core/sleep_chart_data.h"
@@ -96,9 +97,5 @@ BENCHMARK(BM_PaintActivityClassDay)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tavrolo::bench::runBenchmarksInApplication<QGuiApplication>(argc, argv);
 }

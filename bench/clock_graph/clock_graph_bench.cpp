@@ -1,3 +1,4 @@
+#include "bench/support/qt_benchmark_main.h"
 #include "tavrolo_ui_library/clock_graph/circular_clock_painter.h"
 #include "tavrolo_ui_library/clock_graph/clock_graph_kde.h"
 
@@ -93,9 +94,5 @@ BENCHMARK(BM_PaintCircularClockRanges)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tavrolo::bench::runBenchmarksInApplication<QGuiApplication>(argc, argv);
 }

@@ -1,6 +1,7 @@
 // Custom metric expressions: parsing and evaluating an expression of the longest accepted
 // length, 4,096 characters (target: at most 1 ms); ten years of 20 calculation metrics over
 // 3,650 day maps (target: at most 50 ms).
+#include "bench/support/qt_benchmark_main.h"
 #include "features/custom_metrics/custom_metric_evaluator.h"
 #include "features/custom_metrics/custom_metric_repository.h"
 #include "features/custom_metrics/temporal_custom_metric_evaluator.h"
@@ -80,9 +81,5 @@ BENCHMARK(BM_TwentyCalculationMetricsOverTenYearsOfDays)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tavrolo::bench::runBenchmarksInApplication(argc, argv);
 }

@@ -1,5 +1,6 @@
 // Dashboard storage: loading 50 dashboards of 20 widgets each (target: at most 20 ms), and the
 // one-time import of 100 legacy JSON files (target: at most 200 ms).
+#include "bench/support/qt_benchmark_main.h"
 #include "config/app_directory.h"
 #include "data/database/tavrolo_database.h"
 #include "features/dashboard/premade_dashboards.h"
@@ -146,9 +147,5 @@ BENCHMARK(BM_LegacyImportOf100Files)->Unit(benchmark::kMillisecond)->UseRealTime
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tavrolo::bench::runBenchmarksInApplication(argc, argv);
 }

@@ -1,6 +1,7 @@
 // The explorer's costs: loading workbench records with their positions, resolving one hover
 // over a long route, and normalising and sorting a large explorer list.
 #include "bench/support/blocking_wait.h"
+#include "bench/support/qt_benchmark_main.h"
 #include "config/app_directory.h"
 #include "data/database/tavrolo_database.h"
 #include "data/duckdb/duckdb_service.h"
@@ -214,9 +215,5 @@ BENCHMARK(unchangedWorkbenchResync)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tavrolo::bench::runBenchmarksInApplication(argc, argv);
 }

@@ -2,6 +2,7 @@
 // search texts when the list changes), and loading the workbench records of ten nights with
 // their sample series.
 #include "bench/support/blocking_wait.h"
+#include "bench/support/qt_benchmark_main.h"
 #include "config/app_directory.h"
 #include "data/database/garmin_sleeps_table.h"
 #include "data/database/tavrolo_database.h"
@@ -126,9 +127,5 @@ BENCHMARK(tenNightsWithSamples)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tavrolo::bench::runBenchmarksInApplication(argc, argv);
 }

@@ -2,6 +2,7 @@
 // readiness of every day (without a sample store, so without the training-load computation).
 // File-backed stores. The rows read reports its peak resident memory above the loaded stores.
 #include "bench/support/blocking_wait.h"
+#include "bench/support/qt_benchmark_main.h"
 #include "config/app_directory.h"
 #include "data/database/oura_activity_summary_table.h"
 #include "data/database/oura_sleeps_table.h"
@@ -205,13 +206,5 @@ BENCHMARK(readinessOfTenYears)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    stored = std::make_unique<StoredDays>();
-    benchmark::RunSpecifiedBenchmarks();
-    stored.reset();
-    benchmark::Shutdown();
-    return 0;
+    return tavrolo::bench::runBenchmarksOver(argc, argv, stored);
 }

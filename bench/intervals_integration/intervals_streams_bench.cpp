@@ -1,6 +1,7 @@
 // The streams answer of a six-hour ride (one value a second in eleven streams, about 2.5 MB
 // of JSON) read from its bytes into samples on the worker pool, the way the sync parses it.
 #include "bench/support/blocking_wait.h"
+#include "bench/support/qt_benchmark_main.h"
 #include "features/integrations/intervals/intervals_activity_parser.h"
 #include "runtime/worker_pool.h"
 
@@ -71,11 +72,5 @@ BENCHMARK(parseSixHourStreams)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tavrolo::bench::runBenchmarksInApplication(argc, argv);
 }

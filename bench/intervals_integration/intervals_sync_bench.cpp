@@ -2,6 +2,7 @@
 // against the Intervals stand-in on 127.0.0.1 without pauses between the stream batches; the
 // sessions are saved into a file-backed database and replaced by every next run.
 #include "bench/support/blocking_wait.h"
+#include "bench/support/qt_benchmark_main.h"
 #include "config/app_directory.h"
 #include "data/database/tavrolo_database.h"
 #include "features/integrations/integration_services.h"
@@ -106,11 +107,5 @@ BENCHMARK(syncTwelveActivities)
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tavrolo::bench::runBenchmarksInApplication<QApplication>(argc, argv);
 }

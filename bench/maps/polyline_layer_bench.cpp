@@ -1,6 +1,7 @@
 // The session map's worst load: 500 routes of 5,000 points each, painted into a 1200 x 800
 // frame and hit-tested under a hovering pointer. The projection and simplification of a zoom
 // are built once, outside the timed loop, as the map keeps them between frames.
+#include "bench/support/qt_benchmark_main.h"
 #include "tavrolo_ui_library/maps/polyline_layer.h"
 
 #include <QGuiApplication>
@@ -159,11 +160,5 @@ BENCHMARK(BM_HoverRestyleAndHitTest)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tavrolo::bench::runBenchmarksInApplication<QGuiApplication>(argc, argv);
 }

@@ -2,6 +2,7 @@
 // column filled as a sync fills it), then the nights of the whole range as the sleep screens
 // read them, mapped on the application's worker pool. File-backed database.
 #include "bench/support/blocking_wait.h"
+#include "bench/support/qt_benchmark_main.h"
 #include "config/app_directory.h"
 #include "data/database/tavrolo_database.h"
 #include "features/integrations/oura/oura_sleep_sync.h"
@@ -108,13 +109,5 @@ BENCHMARK(ouraNightsOfFiveYears)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    stored = std::make_unique<StoredNights>();
-    benchmark::RunSpecifiedBenchmarks();
-    stored.reset();
-    benchmark::Shutdown();
-    return 0;
+    return tavrolo::bench::runBenchmarksOver(argc, argv, stored);
 }

@@ -1,6 +1,7 @@
 // The canonical sleep rows of 1,800 Polar nights stored by the sync's night saver (their rows
 // only: no sample store), with every canonical field asked for. File-backed database.
 #include "bench/support/blocking_wait.h"
+#include "bench/support/qt_benchmark_main.h"
 #include "config/app_directory.h"
 #include "data/database/tavrolo_database.h"
 #include "features/integrations/device_service.h"
@@ -111,13 +112,5 @@ BENCHMARK(canonicalRows)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    stored = std::make_unique<StoredNights>();
-    benchmark::RunSpecifiedBenchmarks();
-    stored.reset();
-    benchmark::Shutdown();
-    return 0;
+    return tavrolo::bench::runBenchmarksOver(argc, argv, stored);
 }

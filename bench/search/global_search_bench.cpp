@@ -2,6 +2,7 @@
 // 5,000 tag assignments, and a year of Apple Health activity rows with the heart-rate
 // statistics of each day (a sample every 5 minutes). File-backed stores.
 #include "bench/support/blocking_wait.h"
+#include "bench/support/qt_benchmark_main.h"
 #include "config/app_directory.h"
 #include "data/database/abstract_tags_table.h"
 #include "data/database/devices_table.h"
@@ -167,9 +168,5 @@ BENCHMARK(appleHealthActivityYearWithHeartRate)->Unit(benchmark::kMillisecond)->
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tavrolo::bench::runBenchmarksInApplication(argc, argv);
 }

@@ -1,6 +1,7 @@
 // Reading ten years of stored nights: the metric rows of four providers, Garmin's heart-rate
 // series for a range, and the sleep explorer's search rows. File-backed stores.
 #include "bench/support/blocking_wait.h"
+#include "bench/support/qt_benchmark_main.h"
 #include "config/app_directory.h"
 #include "data/database/apple_health_sleeps_table.h"
 #include "data/database/garmin_sleeps_table.h"
@@ -293,13 +294,5 @@ BENCHMARK_CAPTURE(rowsOfOneProvider, apple_health, "apple_health")
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    stored = std::make_unique<StoredNights>();
-    benchmark::RunSpecifiedBenchmarks();
-    stored.reset();
-    benchmark::Shutdown();
-    return 0;
+    return tavrolo::bench::runBenchmarksOver(argc, argv, stored);
 }

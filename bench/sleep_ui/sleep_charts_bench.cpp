@@ -1,3 +1,4 @@
+#include "bench/support/qt_benchmark_main.h"
 #include "features/sleep/ui/sleep_chart_shaping.h"
 #include "tavrolo_ui_library/chart_core/chart_canvas_geometry.h"
 #include "tavrolo_ui_library/charts/chart_canvas_painter.h"
@@ -112,9 +113,5 @@ BENCHMARK(BM_NearestPointLookup)->Unit(benchmark::kNanosecond);
 
 int main(int argc, char **argv)
 {
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tavrolo::bench::runBenchmarksInApplication<QGuiApplication>(argc, argv);
 }

@@ -1,6 +1,7 @@
 // The joined tag read of a metric query over many sessions: the tags of 5,000 sessions among
 // 20,000 stored assignments of 40 catalogue tags, in one select.
 #include "bench/support/blocking_wait.h"
+#include "bench/support/qt_benchmark_main.h"
 #include "config/app_directory.h"
 #include "data/database/session.h"
 #include "data/database/tavrolo_database.h"
@@ -71,9 +72,5 @@ BENCHMARK(tagsOfFiveThousandSessions)->Unit(benchmark::kMillisecond)->UseRealTim
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tavrolo::bench::runBenchmarksInApplication(argc, argv);
 }

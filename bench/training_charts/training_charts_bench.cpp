@@ -1,3 +1,4 @@
+#include "bench/support/qt_benchmark_main.h"
 #include "common_components/graph/chart_hover_bus_service.h"
 #include "features/training/charts/chart_rows.h"
 #include "features/training/charts/graph_settings_notifier.h"
@@ -331,11 +332,5 @@ BENCHMARK(BM_MultiSessionAverages)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tavrolo::bench::runBenchmarksInApplication<QApplication>(argc, argv);
 }

@@ -1,5 +1,6 @@
 // Relational store throughput: a 1,000-lap insert in one transaction, point selects through
 // the reader pool, and four long selects in parallel against one.
+#include "bench/support/qt_benchmark_main.h"
 #include "config/app_directory.h"
 #include "data/database/devices_table.h"
 #include "data/database/tavrolo_database.h"
@@ -215,9 +216,5 @@ BENCHMARK(BM_LongSelectsInParallel)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecon
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tavrolo::bench::runBenchmarksInApplication(argc, argv);
 }

@@ -1,5 +1,6 @@
 // Opening a version-4 file of 10,000 sessions and 100,000 laps: the copy made aside and all
 // forty upgrade steps.
+#include "bench/support/qt_benchmark_main.h"
 #include "config/app_directory.h"
 #include "data/database/tavrolo_database.h"
 #include "tests/data/database/old_schema_file.h"
@@ -85,9 +86,5 @@ BENCHMARK(BM_UpgradeFromVersionFour)->Unit(benchmark::kMillisecond)->UseRealTime
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tavrolo::bench::runBenchmarksInApplication(argc, argv);
 }
