@@ -20,6 +20,7 @@
 #include "support/temp_app_folder.h"
 #include "tests/data/storage/qt_printers.h"
 #include "tests/features/integrations/export_archive/zip_builder.h"
+#include "tests/features/integrations/history_import_fixture.h"
 #include "tests/tavrolo_fit_tool/fit_parsers/health_fit_builder.h"
 
 #include <QDir>
@@ -34,6 +35,7 @@
 namespace tavrolo::garmin_export {
 namespace {
 
+using integrations::testing::writeZip;
 using tavrolo::testing::awaitTask;
 
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -77,21 +79,6 @@ QByteArray jsonNights(const QStringList &dates)
     return text + "]";
 }
 
-/// A zip archive of the given entries (name, content).
-void writeZip(const QString &zipPath, const std::vector<std::pair<QString, QByteArray>> &entries)
-{
-    QDir().mkpath(QFileInfo(zipPath).absolutePath());
-    int error = 0;
-    zip_t *archive = zip_open(zipPath.toUtf8().constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    ASSERT_NE(archive, nullptr);
-    for (const auto &[name, bytes] : entries) {
-        zip_source_t *source = zip_source_buffer(archive, bytes.constData(), bytes.size(), 0);
-        ASSERT_GE(zip_file_add(archive, name.toUtf8().constData(), source, 0), 0);
-    }
-    // The buffers are read when the archive is written.
-    ASSERT_EQ(zip_close(archive), 0);
-}
-
 /// Athlete settings that record the zone updates they receive.
 class RecordingAthleteSettings final : public settings::AbstractAthleteSettingsRepository
 {
@@ -129,25 +116,9 @@ public:
     std::vector<std::int64_t> ftps;
 };
 
-class GarminHistoryImportTest : public ::testing::Test
+class GarminHistoryImportTest : public integrations::testing::HistoryImportTest
 {
 protected:
-    GarminHistoryImportTest()
-    {
-        qputenv("TMPDIR", m_tmp.path().toUtf8());
-        m_registry.put<database::TavroloDatabase>(m_database);
-        awaitTask(m_store->initialize());
-        m_registry.put<samplestore::AbstractDuckDbService>(m_store);
-        m_registry.put(m_progress);
-        m_registry.put(std::make_shared<runtime::WorkerPool>());
-    }
-
-    ~GarminHistoryImportTest() override
-    {
-        awaitTask(m_store->close());
-        qunsetenv("TMPDIR");
-    }
-
     QString exportPath(const QString &relative) const { return m_export.filePath(relative); }
 
     integrations::ImportCounts run(std::vector<QString> keys,
@@ -177,25 +148,8 @@ protected:
 
     QStringList extractionFolders() const
     {
-        return QDir(m_tmp.path()).entryList({QStringLiteral("garmin_extract_*")}, QDir::Dirs);
+        return extractionFoldersMatching(QStringLiteral("garmin_extract_*"));
     }
-
-    QTemporaryDir m_tmp;
-    tavrolo::testing::TempAppFolder m_folder;
-    tavrolo::testing::LogCapture m_log;
-    QTemporaryDir m_export;
-    runtime::ServiceRegistry m_registry;
-    std::shared_ptr<database::TavroloDatabase> m_database =
-        std::make_shared<database::TavroloDatabase>();
-    std::shared_ptr<samplestore::DuckDBService> m_store =
-        std::make_shared<samplestore::DuckDBService>();
-    std::shared_ptr<platform::InMemoryPreferencesStore> m_preferences =
-        std::make_shared<platform::InMemoryPreferencesStore>();
-    std::shared_ptr<integrations::SyncLoadingController> m_progress =
-        std::make_shared<integrations::SyncLoadingController>(
-            integrations::SyncLoadingController::Options{
-                .preferences = m_preferences, .now = {}, .registry = &m_registry});
-    std::vector<std::pair<double, QString>> m_reports;
 };
 
 TEST(GarminHistoryImportNamesTest, TheActivityIdIsTheNameAfterItsLastUnderscoreWithoutFit)
@@ -517,36 +471,14 @@ TEST_F(GarminImportControllerTest, ARestartCancelsARunningImportAndWaitsForItsEn
     const auto running = integrations::RunningSyncs::create();
     m_registry.put(running);
 
-    bool ended = false;
-    bool failed = false;
-    auto importTask = [&]() -> QCoro::Task<void> {
-        try {
-            auto importing = m_controller->performImport(std::nullopt,
-                                                         std::nullopt,
-                                                         {},
-                                                         {QStringLiteral("sleepData")},
-                                                         false,
-                                                         m_export.path());
-            (void)co_await std::move(importing);
-        } catch (...) {
-            failed = true;
-        }
-        ended = true;
-    };
-    auto task = importTask();
-    EXPECT_EQ(running->runningCount(), 1);
+    const auto restart = integrations::testing::restartDuringImport(running, [this] {
+        return m_controller->performImport(
+            std::nullopt, std::nullopt, {}, {QStringLiteral("sleepData")}, false, m_export.path());
+    });
+    EXPECT_EQ(restart.runningWhileImporting, 1);
 
-    bool endedWhenStopped = false;
-    auto stop = [&]() -> QCoro::Task<void> {
-        auto stopped = running->cancelAllAndWait();
-        co_await std::move(stopped);
-        endedWhenStopped = ended;
-    };
-    awaitTask(stop());
-    awaitTask(std::move(task));
-
-    EXPECT_TRUE(endedWhenStopped);
-    EXPECT_TRUE(failed);
+    EXPECT_TRUE(restart.importEndedFirst);
+    EXPECT_TRUE(restart.importFailed);
     EXPECT_EQ(running->runningCount(), 0);
     EXPECT_TRUE(m_log.messages(logging::LogLevel::Info)
                     .filter(QStringLiteral("Saved sleep record"))

@@ -17,6 +17,7 @@
 #include "support/scoped_time.h"
 #include "support/temp_app_folder.h"
 #include "tests/data/storage/qt_printers.h"
+#include "tests/features/integrations/history_import_fixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,6 +32,7 @@
 namespace tavrolo::polar_export {
 namespace {
 
+using integrations::testing::writeZip;
 using tavrolo::testing::awaitTask;
 
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -88,36 +90,13 @@ void writeExport(const QString &root)
               R"({"date": "2024-05-03", "summary": {"stepCount": 4200, "calories": 2100}})");
 }
 
-void writeZip(const QString &zipPath, const std::vector<std::pair<QString, QByteArray>> &entries)
-{
-    int error = 0;
-    zip_t *archive = zip_open(zipPath.toUtf8().constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    ASSERT_NE(archive, nullptr);
-    for (const auto &[name, bytes] : entries) {
-        zip_source_t *source = zip_source_buffer(archive, bytes.constData(), bytes.size(), 0);
-        ASSERT_GE(zip_file_add(archive, name.toUtf8().constData(), source, 0), 0);
-    }
-    ASSERT_EQ(zip_close(archive), 0);
-}
-
-class PolarHistoryImportTest : public ::testing::Test
+class PolarHistoryImportTest : public integrations::testing::HistoryImportTest
 {
 protected:
     PolarHistoryImportTest()
+        : HistoryImportTest("Europe/Helsinki")
     {
-        qputenv("TMPDIR", m_tmp.path().toUtf8());
-        m_registry.put<database::TavroloDatabase>(m_database);
-        awaitTask(m_store->initialize());
-        m_registry.put<samplestore::AbstractDuckDbService>(m_store);
-        m_registry.put(m_progress);
-        m_registry.put(std::make_shared<runtime::WorkerPool>());
         writeExport(m_export.path());
-    }
-
-    ~PolarHistoryImportTest() override
-    {
-        awaitTask(m_store->close());
-        qunsetenv("TMPDIR");
     }
 
     integrations::ImportCounts run(const std::vector<QString> &keys,
@@ -136,26 +115,8 @@ protected:
 
     QStringList extractionFolders() const
     {
-        return QDir(m_tmp.path()).entryList({QStringLiteral("polar_extract_*")}, QDir::Dirs);
+        return extractionFoldersMatching(QStringLiteral("polar_extract_*"));
     }
-
-    QTemporaryDir m_tmp;
-    tavrolo::testing::ScopedTimeZone m_zone{"Europe/Helsinki"};
-    tavrolo::testing::TempAppFolder m_folder;
-    tavrolo::testing::LogCapture m_log;
-    QTemporaryDir m_export;
-    runtime::ServiceRegistry m_registry;
-    std::shared_ptr<database::TavroloDatabase> m_database =
-        std::make_shared<database::TavroloDatabase>();
-    std::shared_ptr<samplestore::DuckDBService> m_store =
-        std::make_shared<samplestore::DuckDBService>();
-    std::shared_ptr<integrations::SyncLoadingController> m_progress =
-        std::make_shared<integrations::SyncLoadingController>(
-            integrations::SyncLoadingController::Options{
-                .preferences = std::make_shared<platform::InMemoryPreferencesStore>(),
-                .now = {},
-                .registry = &m_registry});
-    std::vector<std::pair<double, QString>> m_reports;
 };
 
 TEST(PolarHistoryImportTextsTest, TheResultTextAndTheDerivedStatus)
@@ -374,36 +335,18 @@ TEST_F(PolarHistoryImportTest, ARestartCancelsARunningImportAndWaitsForItsEnd)
     PolarIntegrationInfoController controller(
         integrations::IntegrationInfoController::Options{.registry = &m_registry});
 
-    bool ended = false;
-    bool failed = false;
-    auto importTask = [&]() -> QCoro::Task<void> {
-        try {
-            auto importing = controller.performImport(std::nullopt,
-                                                      std::nullopt,
-                                                      {QStringLiteral("trainingSession")},
-                                                      false,
-                                                      m_export.path(),
-                                                      {});
-            (void)co_await std::move(importing);
-        } catch (...) {
-            failed = true;
-        }
-        ended = true;
-    };
-    auto task = importTask();
-    EXPECT_EQ(running->runningCount(), 1);
+    const auto restart = integrations::testing::restartDuringImport(running, [&controller, this] {
+        return controller.performImport(std::nullopt,
+                                        std::nullopt,
+                                        {QStringLiteral("trainingSession")},
+                                        false,
+                                        m_export.path(),
+                                        {});
+    });
+    EXPECT_EQ(restart.runningWhileImporting, 1);
 
-    bool endedWhenStopped = false;
-    auto stop = [&]() -> QCoro::Task<void> {
-        auto stopped = running->cancelAllAndWait();
-        co_await std::move(stopped);
-        endedWhenStopped = ended;
-    };
-    awaitTask(stop());
-    awaitTask(std::move(task));
-
-    EXPECT_TRUE(endedWhenStopped);
-    EXPECT_TRUE(failed);
+    EXPECT_TRUE(restart.importEndedFirst);
+    EXPECT_TRUE(restart.importFailed);
     EXPECT_EQ(running->runningCount(), 0);
     EXPECT_TRUE(awaitTask(m_database->select(database::TrainingSessionsTable{})).empty());
     EXPECT_FALSE(m_progress->isSyncing());
