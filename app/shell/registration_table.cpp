@@ -107,6 +107,7 @@ const WindowViewRow windowViewRows[] = {
     {"saved route pages", true, &internal::registerSavedRoutePages},
     {"metric catalogue", false, &internal::startMetricCatalogueLoad},
     {"graph session menu", true, &internal::installGraphSessionMenu},
+    {"backup restore offer", true, &internal::installRestoreBackupOffer},
 };
 } // namespace
 

@@ -16,6 +16,7 @@
 #include "features/routes/ui/route_detail_page.h"
 #include "features/settings/settings_notifier.h"
 #include "features/settings/tavrolo_directories.h"
+#include "features/settings/ui/restore_backup_offer.h"
 #include "features/training/details_view/session_details_openers.h"
 #include "navigation/main_navigation_controller.h"
 #include "platform/preferences_store.h"
@@ -116,6 +117,13 @@ void startMetricCatalogueLoad(WindowScope &scope)
     if (const auto metrics =
             scope.registry.tryFind<metric_query_engine::QueryableMetricsProvider>())
         runtime::fireAndForget(loadCatalogue(metrics), QStringLiteral("Metric catalogue"));
+}
+
+// A save that makes the cloud drive the backup location offers its newest backup here. Only
+// the main window: a restore replaces the files the main window has open.
+void installRestoreBackupOffer(WindowScope &scope)
+{
+    settings_ui::installRestoreBackupOffer(scope.registry, scope.root);
 }
 
 // A right-click on a session's point in a query graph opens that session's menu.

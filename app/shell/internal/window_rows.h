@@ -22,5 +22,6 @@ void registerAiChatViews(WindowScope &scope);
 void registerSavedRoutePages(WindowScope &scope);
 void startMetricCatalogueLoad(WindowScope &scope);
 void installGraphSessionMenu(WindowScope &scope);
+void installRestoreBackupOffer(WindowScope &scope);
 
 } // namespace tavrolo::shell::internal

@@ -7,6 +7,7 @@
 #include "platform/preferences_store.h"
 #include "runtime/clock.h"
 #include "runtime/service_registry.h"
+#include "settings_fakes.h"
 #include "support/await_task.h"
 #include "support/log_capture.h"
 #include "support/temp_app_folder.h"
@@ -17,38 +18,14 @@ namespace tavrolo::settings {
 namespace {
 
 using icloud_backup::ICloudBackupMetadata;
-using testing::awaitTask;
+using tavrolo::testing::awaitTask;
+
+using settings::testing::FakeBackupSource;
 
 ICloudBackupMetadata record(const char *device, qint64 secondsSinceEpoch)
 {
-    ICloudBackupMetadata backup;
-    backup.deviceId = QString::fromLatin1(device);
-    backup.deviceName = QStringLiteral("Desk ") + backup.deviceId;
-    backup.timestamp =
-        common::DateTime::fromQDateTime(QDateTime::fromSecsSinceEpoch(secondsSinceEpoch, Qt::UTC));
-    backup.dbSizeBytes = 1000;
-    backup.duckDbSizeBytes = 24;
-    return backup;
+    return settings::testing::backupRecord(device, secondsSinceEpoch);
 }
-
-class FakeSource final : public CloudBackupSource
-{
-public:
-    QCoro::Task<std::vector<ICloudBackupMetadata>> listBackups() override
-    {
-        std::vector<ICloudBackupMetadata> copy = listed;
-        co_return copy;
-    }
-
-    QCoro::Task<bool> restoreBackup(ICloudBackupMetadata backup) override
-    {
-        restored.push_back(backup);
-        co_return true;
-    }
-
-    std::vector<ICloudBackupMetadata> listed;
-    std::vector<ICloudBackupMetadata> restored;
-};
 
 class NoDrive final : public storage::CloudDrive
 {
@@ -91,7 +68,7 @@ TEST(BackupRestoreHelperTest, ARecordBecomesOneBackupOfBothFiles)
 
 TEST(BackupRestoreHelperTest, BackupsComeNewestFirstAndOnlyFromTheCloudDrive)
 {
-    auto source = std::make_shared<FakeSource>();
+    auto source = std::make_shared<FakeBackupSource>();
     source->listed = {record("a", 100), record("b", 300), record("c", 200)};
     BackupRestoreHelper helper(source);
 
@@ -120,8 +97,8 @@ TEST(BackupRestoreHelperTest, TheBackupOfTheSameTimeFromTheSameDeviceIsRestored)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        testing::LogCapture log;
-        auto source = std::make_shared<FakeSource>();
+        tavrolo::testing::LogCapture log;
+        auto source = std::make_shared<FakeBackupSource>();
         source->listed = {record("a", 500), record("b", 500), record("c", 400)};
         BackupRestoreHelper helper(source);
         auto asked = UnifiedBackupMetadata::fromICloud(record(c.asked, 500));
@@ -155,7 +132,7 @@ TEST(BackupRestoreHelperTest, ARestoreOfAVanishedBackupFailsNamingIt)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        auto source = std::make_shared<FakeSource>();
+        auto source = std::make_shared<FakeBackupSource>();
         source->listed = c.listed;
         BackupRestoreHelper helper(source);
         try {
@@ -170,7 +147,7 @@ TEST(BackupRestoreHelperTest, ARestoreOfAVanishedBackupFailsNamingIt)
 
 TEST(BackupRestoreHelperTest, WithoutACloudDriveThereAreNoBackups)
 {
-    testing::TempAppFolder appFolder;
+    tavrolo::testing::TempAppFolder appFolder;
     runtime::ServiceRegistry registry;
     auto service = std::make_shared<icloud_backup::ICloudBackupService>(
         std::make_shared<NoDrive>(),
@@ -233,7 +210,7 @@ TEST(RestoreRestartTest, ContinueOrTheTimerRestartsOnceToTheBackupSettings)
 
 TEST(RestoreRestartTest, WithoutANavigationContextNothingRestartsAndAWarningSaysWhy)
 {
-    testing::LogCapture log;
+    tavrolo::testing::LogCapture log;
     auto clock = std::make_shared<runtime::ManualClock>();
     const auto restart = RestoreRestart::start(nullptr, clock);
     clock->advance(runtime::Milliseconds(RestoreRestart::delayMilliseconds));

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "common/navigation_context.h"
+#include "data/icloud_backup/icloud_backup_metadata.h"
 #include "features/settings/athlete_settings_repository.h"
+#include "features/settings/backup_restore_helper.h"
 
 #include <QStringList>
 #include <qcoro/qcorotimer.h>
@@ -53,7 +55,7 @@ public:
     int writes = 0;
 };
 
-/// The snackbars shown, as "error|text" or "success|text".
+/// The snackbars shown, as "error|text" or "success|text", and the soft restarts asked for.
 class RecordingSnackbars final : public common::NavigationContext
 {
 public:
@@ -79,7 +81,56 @@ public:
         co_return;
     }
 
+    QCoro::Task<void> softRestart(common::AppRestartReturnTo returnTo) override
+    {
+        restarts.push_back(returnTo);
+        co_return;
+    }
+
     QStringList shown;
+    std::vector<common::AppRestartReturnTo> restarts;
+};
+
+/// A cloud-drive backup of a device, made at the given second; 1000 + 24 bytes.
+inline icloud_backup::ICloudBackupMetadata backupRecord(const char *device,
+                                                        qint64 secondsSinceEpoch)
+{
+    icloud_backup::ICloudBackupMetadata backup;
+    backup.deviceId = QString::fromLatin1(device);
+    backup.deviceName = QStringLiteral("Desk ") + backup.deviceId;
+    backup.timestamp =
+        common::DateTime::fromQDateTime(QDateTime::fromSecsSinceEpoch(secondsSinceEpoch, Qt::UTC));
+    backup.dbSizeBytes = 1000;
+    backup.duckDbSizeBytes = 24;
+    return backup;
+}
+
+/// The cloud drive's backups in memory; a restore takes `restoreDelay` and answers
+/// `restoreAnswer`, or throws `restoreError` when set.
+class FakeBackupSource final : public CloudBackupSource
+{
+public:
+    QCoro::Task<std::vector<icloud_backup::ICloudBackupMetadata>> listBackups() override
+    {
+        std::vector<icloud_backup::ICloudBackupMetadata> copy = listed;
+        co_return copy;
+    }
+
+    QCoro::Task<bool> restoreBackup(icloud_backup::ICloudBackupMetadata backup) override
+    {
+        restored.push_back(backup);
+        if (restoreDelay.count() > 0)
+            co_await QCoro::sleepFor(restoreDelay);
+        if (!restoreError.empty())
+            throw std::runtime_error(restoreError);
+        co_return restoreAnswer;
+    }
+
+    std::vector<icloud_backup::ICloudBackupMetadata> listed;
+    std::vector<icloud_backup::ICloudBackupMetadata> restored;
+    bool restoreAnswer = true;
+    std::string restoreError;
+    std::chrono::milliseconds restoreDelay{0};
 };
 
 } // namespace tavrolo::settings::testing

@@ -1,14 +1,17 @@
 #include "features/settings/settings_notifier.h"
 
 #include "app_update/app_update_preferences.h"
+#include "app_update/app_update_service.h"
 #include "common/navigation_context.h"
 #include "features/settings/settings_repository.h"
 #include "features/settings/tavrolo_directories.h"
+#include "http/http_client.h"
 #include "platform/in_memory_secure_store.h"
 #include "platform/preferences_store.h"
 #include "runtime/service_registry.h"
 #include "support/await_task.h"
 #include "support/event_turns.h"
+#include "support/fake_http_server.h"
 #include "support/temp_app_folder.h"
 
 #include <QDir>
@@ -224,6 +227,38 @@ TEST(SettingsNotifierTest, AutoUpdateOffWithoutAnUpdateServiceStoresThePreferenc
     EXPECT_EQ(fixture.context->shown,
               QStringList{QStringLiteral(
                   "success: Auto-update Disabled: Automatic update checking is disabled")});
+}
+
+TEST(SettingsNotifierTest, ASecondUpdateCheckWhileOneRunsDoesNothing)
+{
+    Fixture fixture;
+    testing::FakeHttpServer server;
+    server.setHandler([](const testing::RecordedRequest &) {
+        auto answer = testing::ScriptedResponse::json(200, R"({"version":"2026.1.0"})");
+        answer.delay = std::chrono::milliseconds(200);
+        return answer;
+    });
+    http::HttpClientOptions options;
+    options.baseUrl = server.baseUrl();
+    fixture.registry.put(std::make_shared<app_update::AppUpdateService>(
+        std::make_shared<http::HttpClient>(options),
+        app_update::AppUpdateService::Options{
+            fixture.preferences, nullptr, nullptr, [] { return QStringLiteral("2026.2.0"); }}));
+    const auto notifier = fixture.notifier();
+
+    auto first = notifier->checkForUpdatesNow(fixture.context);
+    EXPECT_TRUE(notifier->isCheckingForUpdates());
+    awaitTask(notifier->checkForUpdatesNow(fixture.context));
+    awaitTask(std::move(first));
+
+    EXPECT_EQ(server.requestsTo(QStringLiteral("/latest-app-versions")).size(), 1U);
+    EXPECT_EQ(fixture.context->shown,
+              QStringList{QStringLiteral("success: Update Check: Checking for updates...")});
+    EXPECT_FALSE(notifier->isCheckingForUpdates());
+
+    awaitTask(notifier->checkForUpdatesNow(fixture.context));
+    EXPECT_EQ(server.requestsTo(QStringLiteral("/latest-app-versions")).size(), 2U)
+        << "a check after the first has ended runs";
 }
 
 TEST(SettingsNotifierTest, WithoutASignInStateAccountDeletionDoesNothing)
