@@ -79,6 +79,8 @@ Motion fullMotion(MotionKind kind)
         return {milliseconds(300), QEasingCurve(QEasingCurve::InOutCubic)};
     case MotionKind::CardHoverGrow:
         return {milliseconds(150), QEasingCurve(QEasingCurve::OutCubic)};
+    case MotionKind::ProgressStep:
+        return {milliseconds(220), QEasingCurve(QEasingCurve::OutCubic)};
     }
     return {milliseconds(150), QEasingCurve(QEasingCurve::OutQuad)};
 }

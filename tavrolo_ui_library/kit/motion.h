@@ -41,6 +41,7 @@ enum class MotionKind {
     ChatCardResize,  ///< a floating chat card growing or shrinking with its content
     CardFrame,       ///< a list card's frame colour fading to a new colour
     CardHoverGrow,   ///< a list card growing a little under the pointer
+    ProgressStep,    ///< a step indicator's bars or dots taking their new colour and size
 };
 
 /// Duration and easing of every kit animation. The duration is zero while the platform asks

@@ -9,6 +9,7 @@
 #include <span>
 
 class QFontMetricsF;
+class QImage;
 class QPainter;
 
 namespace tavrolo::kit {
@@ -26,6 +27,11 @@ pixelDashPen(const QColor &color, double width, std::span<const double> dashPixe
 /// The width of a text whose digits sit in cells of equal width (the widest digit's advance),
 /// so figures line up from row to row.
 [[nodiscard]] double tabularTextWidth(const QFontMetricsF &metrics, const QString &text);
+
+/// Blurs an alpha-only or a premultiplied ARGB image in place with a normal kernel of the given
+/// sigma (in image pixels), three sigmas wide on each side; pixels beyond the edge count as
+/// transparent. Soft shadows are drawn through it.
+void gaussianBlur(QImage &image, double sigma);
 
 /// Draws a text from its baseline start with every digit centred in an equal cell.
 void drawTabularText(QPainter &painter, QPointF baselineStart, const QString &text);

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <utility>
+
 namespace tavrolo::authentication::testing {
 
 /// A scripted repository: a session that tests set directly, counted calls, and a refresh
@@ -16,15 +18,20 @@ public:
         : m_changes(true)
     {}
 
-    QCoro::Task<AuthResult<AuthResponse>> signInWithEmailAndPassword(QString, QString) override
+    QCoro::Task<AuthResult<AuthResponse>> signInWithEmailAndPassword(QString email,
+                                                                     QString password) override
     {
         ++signIns;
+        lastCredentials = {email, password};
         AuthResult<AuthResponse> copy = signInOutcome;
         co_return copy;
     }
 
-    QCoro::Task<AuthResult<AuthResponse>> signUpWithEmailAndPassword(QString, QString) override
+    QCoro::Task<AuthResult<AuthResponse>> signUpWithEmailAndPassword(QString email,
+                                                                     QString password) override
     {
+        ++signUps;
+        lastCredentials = {email, password};
         AuthResult<AuthResponse> copy = signInOutcome;
         co_return copy;
     }
@@ -85,6 +92,9 @@ public:
     std::chrono::milliseconds refreshDelay{0};
     AuthResult<AuthResponse> signInOutcome = common::Failure{AuthFailure{}};
     int signIns = 0;
+    int signUps = 0;
+    /// The e-mail and password of the last sign-in or sign-up, as they reached the service.
+    std::pair<QString, QString> lastCredentials;
     int signOuts = 0;
     int refreshes = 0;
     mutable int tokenReads = 0;

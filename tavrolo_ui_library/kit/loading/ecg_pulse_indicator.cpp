@@ -1,7 +1,7 @@
 #include "tavrolo_ui_library/kit/loading/ecg_pulse_indicator.h"
 
-#include "tavrolo_ui_library/kit/internal/gaussian_blur.h"
 #include "tavrolo_ui_library/kit/motion.h"
+#include "tavrolo_ui_library/kit/painting.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -84,7 +84,7 @@ void paintEcgFrame(
             glowPainter.setBrush(atOpacity(Qt::black, 0.34 * fade));
             glowPainter.drawEllipse(head, 2.4, 2.4);
         }
-        internal::gaussianBlur(glow, kBlurSigma);
+        gaussianBlur(glow, kBlurSigma);
         QImage tinted(glow.size(), QImage::Format_ARGB32_Premultiplied);
         tinted.fill(atOpacity(color, 1.0));
         {

@@ -1,10 +1,10 @@
 #include "common/ui_util.h"
 #include "runtime/service_registry.h"
-#include "tavrolo_ui_library/kit/internal/gaussian_blur.h"
 #include "tavrolo_ui_library/kit/loading/bike_motion_view.h"
 #include "tavrolo_ui_library/kit/loading/ecg_pulse_indicator.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_icon_svg.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_spinner.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QImage>
@@ -169,7 +169,7 @@ TEST(GaussianBlurTest, SpreadsAPointEvenlyAndKeepsItsWeight)
     QImage image(21, 21, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     image.setPixel(10, 10, qRgba(255, 255, 255, 255));
-    internal::gaussianBlur(image, 1.875);
+    gaussianBlur(image, 1.875);
     EXPECT_LT(qAlpha(image.pixel(10, 10)), 255);
     EXPECT_EQ(qAlpha(image.pixel(8, 10)), qAlpha(image.pixel(12, 10)));
     EXPECT_EQ(qAlpha(image.pixel(10, 8)), qAlpha(image.pixel(8, 10)));

@@ -1,4 +1,4 @@
-#include "tavrolo_ui_library/kit/internal/gaussian_blur.h"
+#include "tavrolo_ui_library/kit/painting.h"
 
 #include <QImage>
 
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-namespace tavrolo::kit::internal {
+namespace tavrolo::kit {
 
 namespace {
 std::vector<float> normalKernel(double sigma)
@@ -118,4 +118,4 @@ void gaussianBlur(QImage &image, double sigma)
     writeChannels(image, values, channels);
 }
 
-} // namespace tavrolo::kit::internal
+} // namespace tavrolo::kit

@@ -1,0 +1,156 @@
+#include "features/onboarding/ui/internal/step_parts.h"
+
+#include "l10n/l10n.h"
+#include "tavrolo_ui_library/kit/text_style.h"
+#include "tavrolo_ui_library/kit/theme_service.h"
+#include "tavrolo_ui_library/kit/theme_tokens.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace tavrolo::onboarding::ui::internal {
+
+l10n::AppLocalizations activeLocalizations()
+{
+    return l10n::L10n::active().value_or(l10n::AppLocalizations::english());
+}
+
+QColor withOpacity(QColor color, double opacity)
+{
+    color.setAlphaF(static_cast<float>(color.alphaF() * opacity));
+    return color;
+}
+
+Slot::Slot(QWidget *parent)
+    : QWidget(parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+}
+
+void Slot::set(QWidget *child)
+{
+    if (m_child) {
+        m_child->hide();
+        layout()->removeWidget(m_child);
+        m_child->deleteLater();
+    }
+    m_child = child;
+    if (child)
+        layout()->addWidget(child);
+}
+
+QLabel *styledLabel(const QString &text,
+                    const kit::TextStyle &style,
+                    const QColor &color,
+                    bool centred,
+                    QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setFont(style.font());
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    if (centred)
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    return label;
+}
+
+void addTitleAndSubtitle(QVBoxLayout *layout,
+                         const QString &title,
+                         const QString &subtitle,
+                         QWidget *parent)
+{
+    const kit::ThemeTokens &tokens = kit::ThemeService::current();
+    auto *titleLabel = styledLabel(title,
+                                   tokens.app.text.titleLarge.withWeight(700),
+                                   tokens.app.scheme.onSurface,
+                                   true,
+                                   parent);
+    titleLabel->setObjectName(QStringLiteral("onboardingTitle"));
+    layout->addWidget(titleLabel);
+    auto *subtitleLabel = styledLabel(
+        subtitle, tokens.app.text.bodyMedium, tokens.app.scheme.onSurfaceVariant, true, parent);
+    subtitleLabel->setObjectName(QStringLiteral("onboardingSubtitle"));
+    layout->addWidget(subtitleLabel);
+}
+
+QLabel *finishErrorLabel(QWidget *parent)
+{
+    const kit::ThemeTokens &tokens = kit::ThemeService::current();
+    auto *label =
+        styledLabel(l10n::L10n::pick(u"Setup could not be saved. Please try again.",
+                                     u"Käyttöönottoa ei voitu tallentaa. Yritä uudelleen."),
+                    tokens.app.text.bodyMedium,
+                    tokens.app.scheme.error,
+                    true,
+                    parent);
+    label->setObjectName(QStringLiteral("onboardingFinishError"));
+    return label;
+}
+
+TapCard::TapCard(Look look, std::function<void()> onTap, QWidget *parent)
+    : QWidget(parent)
+    , m_look(std::move(look))
+    , m_onTap(std::move(onTap))
+{
+    setAttribute(Qt::WA_Hover);
+}
+
+void TapCard::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double inset = m_look.borderWidth / 2;
+    const QRectF box = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
+    painter.setPen(m_look.borderWidth > 0 ? QPen(m_look.border, m_look.borderWidth) : Qt::NoPen);
+    painter.setBrush(m_look.fill);
+    painter.drawRoundedRect(box, m_look.radius, m_look.radius);
+}
+
+void TapCard::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && m_tappable && m_onTap
+        && rect().contains(event->position().toPoint()))
+        m_onTap();
+}
+
+RadioMark::RadioMark(bool selected, bool enabled, std::function<void()> onTap, QWidget *parent)
+    : QWidget(parent)
+    , m_selected(selected)
+    , m_onTap(std::move(onTap))
+{
+    setFixedSize(20, 20);
+    setEnabled(enabled);
+    setAccessibleName(QStringLiteral("radio"));
+}
+
+void RadioMark::paintEvent(QPaintEvent *)
+{
+    const kit::ThemeTokens &tokens = kit::ThemeService::current();
+    const QColor color =
+        isEnabled() ? tokens.app.scheme.primary : withOpacity(tokens.app.scheme.onSurface, 0.38);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(m_selected ? color : tokens.app.scheme.onSurfaceVariant, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(QRectF(2, 2, 16, 16));
+    if (m_selected) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(color);
+        painter.drawEllipse(QRectF(6, 6, 8, 8));
+    }
+}
+
+void RadioMark::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && isEnabled() && m_onTap)
+        m_onTap();
+}
+
+} // namespace tavrolo::onboarding::ui::internal
