@@ -196,19 +196,24 @@ std::optional<ParsedInstant> parseZonedInstant(const std::string &text)
                          utcDay};
 }
 
+// The entries were allocated on the window's thread: their chunks, freed on a worker, would be
+// consolidated at the window thread's next allocation, a stall of tens of milliseconds. They are
+// freed, and consolidated, on the worker instead.
+void freeOnWorker(std::vector<Json> &entries)
+{
+    std::vector<Json>().swap(entries);
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 // On a worker: the entries are read, and freed, there.
 std::shared_ptr<std::vector<ContinuousHrData>>
 convertOnWorker(std::shared_ptr<std::vector<Json>> entries)
 {
     auto days = std::make_shared<std::vector<ContinuousHrData>>(
         convertOuraHrDataToContinuousHrData(*entries));
-    std::vector<Json>().swap(*entries);
-#if defined(__GLIBC__)
-    // The entries were allocated on the window's thread: their chunks, freed here, would be
-    // consolidated at the window thread's next allocation, a stall of tens of milliseconds.
-    // They are consolidated here instead.
-    malloc_trim(0);
-#endif
+    freeOnWorker(*entries);
     return days;
 }
 
@@ -282,6 +287,68 @@ DateTime sampleTime(const QDate &day, const QString &text)
     return DateTime::local(day.year(), day.month(), day.day(), hours, minutes, seconds);
 }
 
+// A Polar chunk's days, read on a worker: their samples, and the statistics of the days with a
+// positive sample. An unreadable entry leaves only its reason.
+struct PolarHeartRateDays
+{
+    std::vector<ContinuousHrData> days;
+    std::vector<DayStatistics> statistics;
+    QString error;
+};
+
+PolarHeartRateDays readPolarDays(const std::vector<Json> &entries)
+{
+    PolarHeartRateDays read;
+    for (const Json &entry : entries) {
+        const DateTime date = internal::requiredDateTime(entry, "date");
+        const QDate day = date.date();
+        std::map<DateTime, int> samples;
+        std::int64_t sum = 0;
+        std::int64_t count = 0;
+        std::int64_t maximum = 0;
+        std::int64_t minimum = 0;
+        const Json &list = internal::valueAt(entry, "heart_rate_samples");
+        if (!list.is_array())
+            throw std::runtime_error("\"heart_rate_samples\" is not a list");
+        for (const Json &sample : list) {
+            const DateTime time = sampleTime(day, internal::requiredText(sample, "sample_time"));
+            const std::int64_t bpm = internal::requiredInteger(sample, "heart_rate");
+            samples.insert_or_assign(time, static_cast<int>(bpm));
+            if (bpm > 0) {
+                minimum = count == 0 ? bpm : std::min(minimum, bpm);
+                maximum = std::max(maximum, bpm);
+                sum += bpm;
+                ++count;
+            }
+        }
+        read.days.emplace_back(std::move(samples), date, QStringLiteral("polar"));
+        if (count > 0) {
+            // std::llround rounds halves away from zero.
+            read.statistics.push_back(
+                {date,
+                 std::llround(static_cast<double>(sum) / static_cast<double>(count)),
+                 maximum,
+                 minimum});
+        }
+    }
+    return read;
+}
+
+// On a worker: a month of 5-second samples would hold the window's thread for a tenth of a
+// second. The reason of an unreadable entry is carried back, not thrown across the threads.
+std::shared_ptr<PolarHeartRateDays>
+readPolarDaysOnWorker(std::shared_ptr<std::vector<Json>> entries)
+{
+    auto read = std::make_shared<PolarHeartRateDays>();
+    try {
+        *read = readPolarDays(*entries);
+    } catch (...) {
+        *read = PolarHeartRateDays{{}, {}, runtime::errorMessage(std::current_exception())};
+    }
+    freeOnWorker(*entries);
+    return read;
+}
+
 QCoro::Task<void> syncPolar(std::shared_ptr<http::HttpClient> client,
                             SaveContinuousHrData save,
                             SetPolarHrDataAverages setAverages,
@@ -289,56 +356,12 @@ QCoro::Task<void> syncPolar(std::shared_ptr<http::HttpClient> client,
                             DateTime end)
 {
     auto fetch = fetchPolar(client, start, end);
-    const HeartRateFetch fetched = co_await std::move(fetch);
+    HeartRateFetch fetched = co_await std::move(fetch);
     if (fetched.isFailure())
         throw std::runtime_error(fetched.errorOrNull()->toStdString());
-    const std::vector<Json> entries = *fetched.dataOrNull();
-    try {
-        std::vector<ContinuousHrData> days;
-        std::vector<DayStatistics> statistics;
-        for (const Json &entry : entries) {
-            const DateTime date = internal::requiredDateTime(entry, "date");
-            const QDate day = date.date();
-            std::map<DateTime, int> samples;
-            std::int64_t sum = 0;
-            std::int64_t count = 0;
-            std::int64_t maximum = 0;
-            std::int64_t minimum = 0;
-            const Json &list = internal::valueAt(entry, "heart_rate_samples");
-            if (!list.is_array())
-                throw std::runtime_error("\"heart_rate_samples\" is not a list");
-            for (const Json &sample : list) {
-                const DateTime time =
-                    sampleTime(day, internal::requiredText(sample, "sample_time"));
-                const std::int64_t bpm = internal::requiredInteger(sample, "heart_rate");
-                samples.insert_or_assign(time, static_cast<int>(bpm));
-                if (bpm > 0) {
-                    minimum = count == 0 ? bpm : std::min(minimum, bpm);
-                    maximum = std::max(maximum, bpm);
-                    sum += bpm;
-                    ++count;
-                }
-            }
-            days.emplace_back(std::move(samples), date, QStringLiteral("polar"));
-            if (count > 0) {
-                // std::llround rounds halves away from zero.
-                statistics.push_back(
-                    {date,
-                     std::llround(static_cast<double>(sum) / static_cast<double>(count)),
-                     maximum,
-                     minimum});
-            }
-        }
-        auto store = save(std::move(days));
-        co_await std::move(store);
-        for (const DayStatistics &day : statistics) {
-            auto update = setAverages(day.average, day.maximum, day.minimum, day.date);
-            co_await std::move(update);
-        }
-    } catch (...) {
-        logging::getLogger().error(QStringLiteral("Error syncing polar hr247"),
-                                   runtime::errorMessage(std::current_exception()));
-    }
+    auto storing =
+        storePolarHeartRate(std::move(save), std::move(setAverages), std::move(fetched).value());
+    co_await std::move(storing);
 }
 
 } // namespace
@@ -364,6 +387,28 @@ QCoro::Task<void> storeOuraHeartRate(SaveContinuousHrData save,
     const std::shared_ptr<std::vector<ContinuousHrData>> days = co_await std::move(converting);
     auto storing = save(std::move(*days));
     co_await std::move(storing);
+}
+
+QCoro::Task<void> storePolarHeartRate(SaveContinuousHrData save,
+                                      SetPolarHrDataAverages setAverages,
+                                      std::vector<nlohmann::ordered_json> entries)
+{
+    auto reading = QtConcurrent::run(&readPolarDaysOnWorker,
+                                     std::make_shared<std::vector<Json>>(std::move(entries)));
+    const std::shared_ptr<PolarHeartRateDays> read = co_await std::move(reading);
+    try {
+        if (!read->error.isEmpty())
+            throw std::runtime_error(read->error.toStdString());
+        auto store = save(std::move(read->days));
+        co_await std::move(store);
+        for (const DayStatistics &day : read->statistics) {
+            auto update = setAverages(day.average, day.maximum, day.minimum, day.date);
+            co_await std::move(update);
+        }
+    } catch (...) {
+        logging::getLogger().error(QStringLiteral("Error syncing polar hr247"),
+                                   runtime::errorMessage(std::current_exception()));
+    }
 }
 
 SaveContinuousHrData

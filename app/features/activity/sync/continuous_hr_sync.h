@@ -4,6 +4,7 @@
 #include "common/result.h"
 #include "data/duckdb/period/continuous_hr_data.h"
 #include "data/duckdb/period/generic_period.h"
+#include "features/activity/sync/polar_activity_sync.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -81,6 +82,14 @@ QCoro::Task<HeartRateFetch> fetchPolarHr247ForRange(common::DateTime start, comm
 QCoro::Task<HeartRateFetch> fetchPolarHr247ForRange(runtime::ServiceRegistry &registry,
                                                     common::DateTime start,
                                                     common::DateTime end);
+
+/// Reads the Polar day entries ("date", "heart_rate_samples") on a worker, stores their days
+/// through `save`, then each day's average, maximum and minimum of its positive samples through
+/// `setAverages`; the window's thread neither copies nor reads them. An unreadable entry or a
+/// failed store is logged and stores nothing more.
+QCoro::Task<void> storePolarHeartRate(SaveContinuousHrData save,
+                                      SetPolarHrDataAverages setAverages,
+                                      std::vector<nlohmann::ordered_json> entries);
 
 /// One chunk of the Polar sync's heart rate: stores every day's samples with the bound store,
 /// then writes each day's average, maximum and minimum of its positive samples onto its Polar

@@ -14,6 +14,11 @@ using Json = nlohmann::ordered_json;
 using testing::awaitTask;
 using testing::ScriptedResponse;
 
+QCoro::Task<void> done()
+{
+    co_return;
+}
+
 class ContinuousHrSyncTest : public testing::SyncTest
 {
 protected:
@@ -195,6 +200,39 @@ TEST_F(ContinuousHrSyncTest, AnUnreadablePolarDayIsLoggedAndStoresNothing)
     syncPolar();
     EXPECT_TRUE(logged(logging::LogLevel::Error, QStringLiteral("Error syncing polar hr247")));
     EXPECT_TRUE(stored("polar").empty());
+}
+
+// A chunk's entries are read off the window's thread: the call hands the thread back before a
+// day is read, and the days and their averages follow once the worker is done.
+TEST_F(ContinuousHrSyncTest, PolarEntriesAreReadOffTheWindowsThread)
+{
+    std::vector<samplestore::ContinuousHrData> saved;
+    bool savedAny = false;
+    std::vector<std::optional<std::int64_t>> averages;
+    const SaveContinuousHrData save = [&](std::vector<samplestore::ContinuousHrData> days) {
+        saved = std::move(days);
+        savedAny = true;
+        return done();
+    };
+    const SetPolarHrDataAverages setAverages = [&](std::optional<std::int64_t> average,
+                                                   std::optional<std::int64_t>,
+                                                   std::optional<std::int64_t>,
+                                                   DateTime) {
+        averages.push_back(average);
+        return done();
+    };
+    std::vector<Json> entries{Json::parse(R"({"date": "2024-03-05", "heart_rate_samples": [
+        {"sample_time": "08:00:05", "heart_rate": 60},
+        {"sample_time": "08:00:10", "heart_rate": 65}]})")};
+
+    auto storing = storePolarHeartRate(save, setAverages, std::move(entries));
+    EXPECT_FALSE(savedAny) << "the entries were read on the calling thread";
+    awaitTask(std::move(storing));
+    ASSERT_EQ(saved.size(), 1U);
+    EXPECT_EQ(saved[0].date(), DateTime::local(2024, 3, 5));
+    EXPECT_EQ(saved[0].data().size(), 2U);
+    ASSERT_EQ(averages.size(), 1U);
+    EXPECT_EQ(averages[0], 63);
 }
 
 } // namespace
