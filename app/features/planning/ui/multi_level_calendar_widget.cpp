@@ -35,6 +35,11 @@ namespace {
 constexpr std::chrono::milliseconds viewFade{140};
 constexpr std::chrono::milliseconds titleFade{300};
 constexpr int paletteWidth = 520;
+constexpr int headerMargin = 8;
+constexpr int headerSpacing = 6;
+constexpr int controlsGap = 12;
+// Room for the bold glyphs' overhang past their advance.
+constexpr int titleSlack = 4;
 constexpr kit::Icon blockIcon{0xE063};   // calendar
 constexpr kit::Icon moveIcon{0xE211};    // chevrons-up-down
 constexpr kit::Icon copyIcon{0xE09E};    // copy
@@ -154,6 +159,14 @@ public:
     }
 };
 
+QFont titleFont(int pixelSize)
+{
+    QFont font;
+    font.setPixelSize(pixelSize);
+    font.setBold(true);
+    return font;
+}
+
 /// A title that goes to today when pressed.
 class TitleLabel final : public QLabel
 {
@@ -163,10 +176,7 @@ public:
         , m_onPressed(std::move(onPressed))
     {
         setTextFormat(Qt::PlainText);
-        QFont font = this->font();
-        font.setPixelSize(pixelSize);
-        font.setBold(true);
-        setFont(font);
+        setFont(titleFont(pixelSize));
         setCursor(Qt::PointingHandCursor);
     }
 
@@ -320,36 +330,53 @@ MultiLevelCalendarWidget::MultiLevelCalendarWidget(
     m_desktopHeader->setObjectName(QStringLiteral("planning-desktop-header"));
     // Only windows wide enough show it: its width must not hold a narrowing window open.
     m_desktopHeader->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    auto *desktopRow = new QHBoxLayout(m_desktopHeader);
-    desktopRow->setContentsMargins(8, 4, 8, 4);
-    desktopRow->setSpacing(6);
-    desktopRow->addWidget(previousButton(m_desktopHeader));
-    desktopRow->addWidget(nextButton(m_desktopHeader));
+    m_desktopRows = new QVBoxLayout(m_desktopHeader);
+    m_desktopRows->setContentsMargins(headerMargin, 4, headerMargin, 4);
+    m_desktopRows->setSpacing(4);
+    m_desktopTitleRow = new QHBoxLayout;
+    m_desktopTitleRow->setSpacing(headerSpacing);
+    m_desktopRows->addLayout(m_desktopTitleRow);
+    m_desktopPrevious = previousButton(m_desktopHeader);
+    m_desktopNext = nextButton(m_desktopHeader);
+    m_desktopTitleRow->addWidget(m_desktopPrevious);
+    m_desktopTitleRow->addWidget(m_desktopNext);
     m_desktopTitle = new kit::CrossFadeSwitcher(m_desktopHeader);
     m_desktopTitle->setObjectName(QStringLiteral("planning-title"));
     m_desktopTitle->setFade(titleFade, QEasingCurve::InOutCubic);
-    desktopRow->addWidget(m_desktopTitle);
-    desktopRow->addSpacing(12);
+    m_desktopTitleRow->addWidget(m_desktopTitle);
+    m_desktopControls = new QWidget(m_desktopHeader);
+    m_desktopControls->setObjectName(QStringLiteral("planning-header-controls"));
+    auto *controlsRow = new QHBoxLayout(m_desktopControls);
+    controlsRow->setContentsMargins(0, 0, 0, 0);
+    controlsRow->setSpacing(0);
     m_viewButtons = new QHBoxLayout;
     m_viewButtons->setSpacing(6);
-    desktopRow->addLayout(m_viewButtons);
-    desktopRow->addStretch(1);
+    controlsRow->addLayout(m_viewButtons);
+    controlsRow->addStretch(1);
     m_actions = new QHBoxLayout;
     m_actions->setSpacing(4);
-    desktopRow->addLayout(m_actions);
+    controlsRow->addLayout(m_actions);
+    m_desktopTitleRow->addSpacing(controlsGap);
+    m_desktopTitleRow->addWidget(m_desktopControls, 1);
     column->addWidget(m_desktopHeader);
 
     m_mobileHeader = new QWidget(this);
     m_mobileHeader->setObjectName(QStringLiteral("planning-mobile-header"));
+    // Only its title's least size keeps it from narrowing, and that size follows the width.
+    m_mobileHeader->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto *mobileRow = new QHBoxLayout(m_mobileHeader);
-    mobileRow->setContentsMargins(8, 4, 8, 4);
-    mobileRow->addWidget(previousButton(m_mobileHeader));
+    mobileRow->setContentsMargins(headerMargin, 4, headerMargin, 4);
+    mobileRow->setSpacing(headerSpacing);
+    m_mobilePrevious = previousButton(m_mobileHeader);
+    mobileRow->addWidget(m_mobilePrevious);
     mobileRow->addStretch(1);
     m_mobileTitle = new kit::CrossFadeSwitcher(m_mobileHeader);
+    m_mobileTitle->setObjectName(QStringLiteral("planning-mobile-title"));
     m_mobileTitle->setFade(titleFade, QEasingCurve::InOutCubic);
     mobileRow->addWidget(m_mobileTitle);
     mobileRow->addStretch(1);
-    mobileRow->addWidget(nextButton(m_mobileHeader));
+    m_mobileNext = nextButton(m_mobileHeader);
+    mobileRow->addWidget(m_mobileNext);
     column->addWidget(m_mobileHeader);
 
     m_body = new QWidget(this);
@@ -413,17 +440,60 @@ bool MultiLevelCalendarWidget::usesDesktopHeader() const
 void MultiLevelCalendarWidget::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    const bool desktop = usesDesktopHeader();
-    m_desktopHeader->setVisible(desktop);
-    m_mobileHeader->setVisible(!desktop);
+    arrangeHeaders();
 }
 
 void MultiLevelCalendarWidget::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    arrangeHeaders();
+}
+
+void MultiLevelCalendarWidget::arrangeHeaders()
+{
     const bool desktop = usesDesktopHeader();
     m_desktopHeader->setVisible(desktop);
     m_mobileHeader->setVisible(!desktop);
+    const QString title = m_shownTitle;
+    const auto titleWidthAt = [title](int pixels) {
+        return QFontMetrics(titleFont(pixels)).horizontalAdvance(title) + titleSlack;
+    };
+    const int inner = width() - 2 * headerMargin;
+
+    const PlanningHeaderLayout wide =
+        planningHeaderLayout(inner,
+                             {.navigation = m_desktopPrevious->sizeHint().width()
+                                            + m_desktopNext->sizeHint().width() + 2 * headerSpacing,
+                              .titleWidthAt = titleWidthAt,
+                              .controls = controlsGap + m_desktopControls->sizeHint().width()});
+    if (wide.controlsOnOwnRow != m_controlsOnOwnRow) {
+        m_controlsOnOwnRow = wide.controlsOnOwnRow;
+        // The title row ends in the gap and the controls, or in the gap and a stretch.
+        delete m_desktopTitleRow->takeAt(m_desktopTitleRow->count() - 1);
+        m_desktopRows->removeWidget(m_desktopControls);
+        if (m_controlsOnOwnRow) {
+            m_desktopTitleRow->addStretch(1);
+            m_desktopRows->addWidget(m_desktopControls);
+        } else {
+            m_desktopTitleRow->addWidget(m_desktopControls, 1);
+        }
+    }
+    fitTitle(m_desktopTitle, titleWidthAt(wide.titlePixelSize), wide.titlePixelSize);
+
+    const PlanningHeaderLayout narrow =
+        planningHeaderLayout(inner,
+                             {.navigation = m_mobilePrevious->sizeHint().width()
+                                            + m_mobileNext->sizeHint().width() + 2 * headerSpacing,
+                              .titleWidthAt = titleWidthAt},
+                             planningMobileTitlePixelSize);
+    fitTitle(m_mobileTitle, titleWidthAt(narrow.titlePixelSize), narrow.titlePixelSize);
+}
+
+void MultiLevelCalendarWidget::fitTitle(kit::CrossFadeSwitcher *switcher, int width, int pixels)
+{
+    switcher->setMinimumWidth(width);
+    if (QWidget *label = switcher->child(); label && label->font().pixelSize() != pixels)
+        label->setFont(titleFont(pixels));
 }
 
 bool MultiLevelCalendarWidget::hasSelection() const
@@ -443,13 +513,14 @@ void MultiLevelCalendarWidget::refresh()
                 m_calendar->goToToday();
         };
         // The switcher only hides the title it faded from.
-        for (auto [switcher, pixels] :
-             {std::pair{m_desktopTitle, 20}, std::pair{m_mobileTitle, 22}}) {
+        for (auto [switcher, pixels] : {std::pair{m_desktopTitle, planningTitlePixelSize},
+                                        std::pair{m_mobileTitle, planningMobileTitlePixelSize}}) {
             QWidget *previous = switcher->child();
             switcher->setChild(new TitleLabel(title, pixels, toToday));
             if (previous)
                 previous->deleteLater();
         }
+        arrangeHeaders();
     }
     rebuildActions();
     rebuildBody();

@@ -76,6 +76,10 @@ protected:
 
 private:
     void refresh();
+    /// The header the window's width takes, its controls beside the title or below it, and
+    /// the title at the size that keeps it whole.
+    void arrangeHeaders();
+    static void fitTitle(kit::CrossFadeSwitcher *switcher, int width, int pixels);
     void rebuildActions();
     void rebuildBody();
     void runCommand(PlanningCommand command);
@@ -89,6 +93,14 @@ private:
 
     QWidget *m_desktopHeader = nullptr;
     QWidget *m_mobileHeader = nullptr;
+    QVBoxLayout *m_desktopRows = nullptr;
+    QHBoxLayout *m_desktopTitleRow = nullptr;
+    QWidget *m_desktopControls = nullptr;
+    QWidget *m_desktopPrevious = nullptr;
+    QWidget *m_desktopNext = nullptr;
+    QWidget *m_mobilePrevious = nullptr;
+    QWidget *m_mobileNext = nullptr;
+    bool m_controlsOnOwnRow = false;
     kit::CrossFadeSwitcher *m_desktopTitle = nullptr;
     kit::CrossFadeSwitcher *m_mobileTitle = nullptr;
     QString m_shownTitle;

@@ -1,5 +1,6 @@
 #include "features/planning/ui/planning_calendar_rules.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace tavrolo::planning {
@@ -86,6 +87,21 @@ QString deleteSelectedMessage(int selectedCount)
 QString bulkMoveMessage(int selectedCount)
 {
     return QStringLiteral("Move %1 selected sessions by N days.").arg(selectedCount);
+}
+
+PlanningHeaderLayout
+planningHeaderLayout(int width, const PlanningHeaderParts &parts, int standardPixelSize)
+{
+    const auto titleWidth = [&](int pixels) {
+        return parts.titleWidthAt ? parts.titleWidthAt(pixels) : 0;
+    };
+    const int room = width - parts.navigation;
+    if (titleWidth(standardPixelSize) + parts.controls <= room)
+        return {.controlsOnOwnRow = false, .titlePixelSize = standardPixelSize};
+    int pixels = standardPixelSize;
+    while (pixels > planningTitleLeastPixelSize && titleWidth(pixels) > room)
+        --pixels;
+    return {.controlsOnOwnRow = true, .titlePixelSize = pixels};
 }
 
 } // namespace tavrolo::planning

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 // What the planning calendar's header and command palette offer and how their outcomes read.
@@ -61,6 +62,37 @@ struct BulkOutcomeNotice
 
 /// The snackbar after a bulk action touched `count` sessions: info for none, else success.
 [[nodiscard]] BulkOutcomeNotice bulkOutcomeNotice(BulkAction action, int count);
+
+/// The widths of the desktop header's parts, in logical pixels.
+struct PlanningHeaderParts
+{
+    /// Previous and next with the gaps around them.
+    int navigation = 0;
+    /// The title's width at a pixel size.
+    std::function<int(int pixelSize)> titleWidthAt;
+    /// The view buttons, the gap before them and the actions.
+    int controls = 0;
+};
+
+/// How the header sits in its width: the controls beside the title while all fits, else on a
+/// row of their own below it; the title at its standard size, smaller only where even a row of
+/// its own cannot hold it whole.
+struct PlanningHeaderLayout
+{
+    bool controlsOnOwnRow = false;
+    int titlePixelSize = 0;
+
+    bool operator==(const PlanningHeaderLayout &) const = default;
+};
+
+inline constexpr int planningTitlePixelSize = 20;
+inline constexpr int planningMobileTitlePixelSize = 22;
+/// Below this the title would no longer read as one; it is never drawn smaller.
+inline constexpr int planningTitleLeastPixelSize = 11;
+
+/// The header's arrangement in `width` (the row's inner width): the title is never cut.
+[[nodiscard]] PlanningHeaderLayout planningHeaderLayout(
+    int width, const PlanningHeaderParts &parts, int standardPixelSize = planningTitlePixelSize);
 
 /// "Delete 3 selected planned sessions?"
 [[nodiscard]] QString deleteSelectedMessage(int selectedCount);

@@ -5,6 +5,7 @@
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
 #include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
 
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QTest>
 
@@ -220,6 +221,65 @@ TEST_F(MultiLevelCalendarWidgetTest, NarrowWindowsTakeTheMobileHeader)
     settleEvents();
     EXPECT_NE(find(QStringLiteral("planning-desktop-header")), nullptr);
     EXPECT_EQ(find(QStringLiteral("planning-mobile-header")), nullptr);
+}
+
+// The week from 28 December to 3 January has the longest title; the page's calendar column is
+// as narrow as the least window (1000) leaves it beside both sidebars (250 and 300), or wider.
+TEST_F(MultiLevelCalendarWidgetTest, TheHeaderShowsTheWholeTitleAndEveryControlAtEveryWidth)
+{
+    storeTemplate(testing::workoutTemplate(QStringLiteral("t-run"), QStringLiteral("Easy run")));
+    CalendarState &calendar = startCalendar(DateTime::local(2026, 12, 30));
+    calendar.setViewMode(CalendarViewMode::week);
+    settleEvents();
+    m_widget = new MultiLevelCalendarWidget(&calendar, m_state.get(), m_views);
+    auto *page = new QWidget;
+    auto *row = new QHBoxLayout(page);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto *sidebars = new QWidget(page);
+    row->addWidget(sidebars);
+    row->addWidget(m_widget, 1);
+    showWindow(1440, page);
+    ASSERT_TRUE(m_widget->usesDesktopHeader());
+
+    for (int width = 400; width <= 1300; width += 25) {
+        sidebars->setFixedWidth(1440 - width);
+        settleEvents();
+        ASSERT_EQ(m_widget->width(), width);
+        QWidget *header = find(QStringLiteral("planning-desktop-header"));
+        ASSERT_NE(header, nullptr) << width;
+        auto *title = find(QStringLiteral("planning-title"));
+        ASSERT_NE(title, nullptr);
+        auto *label = title->findChild<QLabel *>();
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), QStringLiteral("December 28 - January 3, 2026"));
+        const int needed = QFontMetrics(label->font()).horizontalAdvance(label->text());
+        EXPECT_GE(title->width(), needed) << "the title is cut " << width << " wide";
+        EXPECT_GE(label->font().pixelSize(), planningTitleLeastPixelSize);
+
+        const QRect inHeader = header->rect();
+        const auto rectOf = [header](QWidget *widget) {
+            return QRect(widget->mapTo(header, QPoint(0, 0)), widget->size());
+        };
+        EXPECT_TRUE(inHeader.contains(rectOf(title))) << width;
+        QWidget *controls = find(QStringLiteral("planning-header-controls"));
+        ASSERT_NE(controls, nullptr);
+        std::vector<QWidget *> shown{title};
+        for (auto *control : controls->findChildren<QWidget *>()) {
+            if (!control->isVisible() || control->parentWidget() != controls)
+                continue;
+            EXPECT_TRUE(inHeader.contains(rectOf(control)))
+                << control->objectName().toStdString() << " is cut " << width << " wide";
+            shown.push_back(control);
+        }
+        EXPECT_GE(shown.size(), 9u) << "two view buttons and six actions";
+        for (std::size_t a = 0; a < shown.size(); ++a) {
+            for (std::size_t b = a + 1; b < shown.size(); ++b)
+                EXPECT_FALSE(rectOf(shown[a]).intersects(rectOf(shown[b])))
+                    << shown[a]->objectName().toStdString() << " overlaps "
+                    << shown[b]->objectName().toStdString() << " " << width << " wide";
+        }
+    }
 }
 
 } // namespace

@@ -291,5 +291,31 @@ TEST(PlanningDialogRulesTest, RoutePlanPreviewMarksRestDaysByTheKeepBox)
     EXPECT_EQ(effectiveRoutePlanStart(std::nullopt, std::nullopt, now), now);
 }
 
+// A title 15 px wide per pixel of font size: 300 at 20 px.
+TEST(PlanningCalendarRulesTest, TheHeaderMovesItsControlsBelowBeforeTheTitleShrinks)
+{
+    const PlanningHeaderParts parts{
+        .navigation = 80, .titleWidthAt = [](int pixels) { return 15 * pixels; }, .controls = 400};
+
+    const struct
+    {
+        int width;
+        PlanningHeaderLayout layout;
+    } cases[] = {
+        {1200, {.controlsOnOwnRow = false, .titlePixelSize = 20}},
+        {780, {.controlsOnOwnRow = false, .titlePixelSize = 20}},
+        {779, {.controlsOnOwnRow = true, .titlePixelSize = 20}},
+        {380, {.controlsOnOwnRow = true, .titlePixelSize = 20}},
+        {379, {.controlsOnOwnRow = true, .titlePixelSize = 19}},
+        {260, {.controlsOnOwnRow = true, .titlePixelSize = 12}},
+        {100, {.controlsOnOwnRow = true, .titlePixelSize = planningTitleLeastPixelSize}},
+    };
+
+    for (const auto &c : cases)
+        EXPECT_EQ(planningHeaderLayout(c.width, parts), c.layout) << c.width;
+    EXPECT_EQ(planningHeaderLayout(300, {.navigation = 80, .titleWidthAt = {}, .controls = 100}),
+              (PlanningHeaderLayout{.controlsOnOwnRow = false, .titlePixelSize = 20}));
+}
+
 } // namespace
 } // namespace tavrolo::planning
