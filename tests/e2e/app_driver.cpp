@@ -27,6 +27,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace tavrolo::e2e {
 
 namespace {
@@ -613,6 +615,18 @@ QStringList NoticeRecorder::errorNotices() const
 bool NoticeRecorder::waitFor(const QString &text, std::chrono::milliseconds timeout) const
 {
     return waitUntil([this, &text] { return m_filter->notices.contains(text); }, timeout);
+}
+
+bool NoticeRecorder::waitForStoredSession(std::chrono::milliseconds timeout) const
+{
+    return waitUntil(
+        [this] {
+            return std::ranges::any_of(m_filter->notices, [](const QString &notice) {
+                return notice.startsWith(QStringLiteral("Session imported successfully"))
+                       || notice.startsWith(QStringLiteral("This session is already imported"));
+            });
+        },
+        timeout);
 }
 
 } // namespace tavrolo::e2e

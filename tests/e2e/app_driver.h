@@ -167,6 +167,9 @@ public:
     [[nodiscard]] QStringList errorNotices() const;
     /// Waits until a toast with this text has been shown.
     bool waitFor(const QString &text, std::chrono::milliseconds timeout = 30s) const;
+    /// Waits until an import's notice says its session is stored: imported now, or already by an
+    /// earlier journey (both offer the session's page).
+    bool waitForStoredSession(std::chrono::milliseconds timeout = 30s) const;
 
 private:
     class Filter;

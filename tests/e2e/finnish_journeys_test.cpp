@@ -172,8 +172,8 @@ TEST_F(FinnishJourney, TheSessionPageSpeaksFinnishInItsLapsChartsAndTrim)
     ASSERT_TRUE(runPaletteCommand(QStringLiteral("Import training file (.tcx, .fit)"),
                                   QStringLiteral("Import training")));
     ASSERT_TRUE(testing::typeIntoFileDialog(testing::fixturePath(rideInFinnish)));
-    ASSERT_TRUE(notices.waitFor(QStringLiteral("Session imported successfully")))
-        << joined(notices.notices());
+    // A journey before, or an earlier run of this one, may have stored the ride already.
+    ASSERT_TRUE(notices.waitForStoredSession()) << joined(notices.notices());
     click(waitForWidget(QStringLiteral("toast-action")));
     ASSERT_NE(waitForWidget(QStringLiteral("laps_table")), nullptr) << describeVisible();
     // The page builds itself again once the athlete settings are in.

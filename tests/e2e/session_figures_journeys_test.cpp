@@ -23,8 +23,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 namespace tavrolo::e2e {
 namespace {
 
@@ -59,15 +57,7 @@ QWidget *importAndOpen(const QString &fixture)
                                                                   : testing::fixturePath(fixture)))
         return nullptr;
     // A journey before may have stored the file already: its notice offers the page all the same.
-    const bool told = waitUntil(
-        [&] {
-            return std::ranges::any_of(notices.notices(), [](const QString &notice) {
-                return notice.startsWith(QStringLiteral("Session imported successfully"))
-                       || notice.startsWith(QStringLiteral("This session is already imported"));
-            });
-        },
-        30s);
-    if (!told)
+    if (!notices.waitForStoredSession())
         return nullptr;
     QWidget *view = waitForWidget(QStringLiteral("toast-action"));
     if (!view)

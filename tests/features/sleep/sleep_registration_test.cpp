@@ -19,6 +19,7 @@ using tavrolo::testing::awaitTask;
 
 using metric_query::Value;
 using testing::ouraNight;
+using testing::polarNight;
 
 class SleepRegistrationTest : public testing::SleepStoreTest
 {
@@ -86,6 +87,47 @@ TEST_F(SleepRegistrationTest, TheDateMenuOffersToOpenTheDaysLongSleep)
     EXPECT_EQ(nights[0].integration, QStringLiteral("oura"));
     EXPECT_EQ(nights[0].providerLabel, QStringLiteral("Oura"));
     EXPECT_EQ(nights[0].date, DateTime::local(2024, 3, 5));
+}
+
+// Each provider's night of a day is that day's, however its rows are read: a Polar night by
+// its start the evening before, the others by their end.
+TEST_F(SleepRegistrationTest, TheNightsOfADayAreThoseDatedThatDayForEveryProvider)
+{
+    store(ouraNight(QStringLiteral("o1"),
+                    QStringLiteral("2024-03-05"),
+                    DateTime::local(2024, 3, 4, 22, 0),
+                    DateTime::local(2024, 3, 5, 6, 30)));
+    store(polarNight(QStringLiteral("2024-03-05"),
+                     DateTime::local(2024, 3, 4, 23, 0),
+                     DateTime::local(2024, 3, 5, 7, 0)));
+    store(polarNight(QStringLiteral("2024-03-06"),
+                     DateTime::local(2024, 3, 5, 23, 0),
+                     DateTime::local(2024, 3, 6, 7, 0)));
+    const auto access = std::make_shared<SleepNightsAccess>(services());
+
+    const struct
+    {
+        DateTime start;
+        DateTime end;
+        QStringList dated;
+    } cases[] = {
+        {DateTime::local(2024, 3, 5), DateTime::local(2024, 3, 5), {"2024-03-05", "2024-03-05"}},
+        {DateTime::local(2024, 3, 6), DateTime::local(2024, 3, 6), {"2024-03-06"}},
+        {DateTime::local(2024, 3, 5),
+         DateTime::local(2024, 3, 6),
+         {"2024-03-05", "2024-03-05", "2024-03-06"}},
+        {DateTime::local(2024, 3, 7), DateTime::local(2024, 3, 7), {}},
+    };
+
+    for (const auto &range : cases) {
+        QStringList dated;
+        for (const auto &night : awaitTask(access->getSleepForRange(range.start, range.end, true)))
+            dated << night.date.date().toString(Qt::ISODate);
+        dated.sort();
+        EXPECT_EQ(dated, range.dated)
+            << range.start.toIso8601String().toStdString() << " to "
+            << range.end.toIso8601String().toStdString() << ": " << dated.join(u',').toStdString();
+    }
 }
 
 } // namespace
