@@ -1,5 +1,6 @@
 #include "features/activity/daily_activity.h"
 
+#include "features/activity/health_row_fields.h"
 #include "features/activity/health_row_json.h"
 
 #include <QStringList>
@@ -13,11 +14,6 @@ namespace {
 using metric_query::Row;
 using metric_query::Value;
 using metric_query::ValueList;
-
-Value optionalValue(const std::optional<std::int64_t> &value)
-{
-    return value ? Value(*value) : Value();
-}
 
 template<typename Series>
 Row seriesRow(const Series &series)
@@ -101,23 +97,12 @@ QString optionalText(const std::optional<std::int64_t> &value)
 
 Row DailyActivity::toMap() const
 {
-    Row row;
-    row.reserve(31);
-    writeFields(*this, [&row](const char *plain, const char *, Value value) {
-        row.append(QString::fromLatin1(plain), std::move(value));
-    });
-    return row;
+    return plainHealthRow(31, [this](auto put) { writeFields(*this, put); });
 }
 
 Row DailyActivity::toMapDomainPrefixed() const
 {
-    Row row;
-    row.reserve(32);
-    row.append(QStringLiteral("domainType"), Value("activity"));
-    writeFields(*this, [&row](const char *, const char *domain, Value value) {
-        row.append(QStringLiteral("activity.") + QString::fromLatin1(domain), std::move(value));
-    });
-    return row;
+    return domainPrefixedHealthRow("activity", 31, [this](auto put) { writeFields(*this, put); });
 }
 
 QString DailyActivity::toJson() const

@@ -1,6 +1,7 @@
 #include "features/integrations/sync_entry.h"
 
 #include "common/navigation_context.h"
+#include "features/integrations/running_syncs.h"
 #include "features/settings/settings_notifier.h"
 #include "logging/log_manager.h"
 #include "runtime/clock.h"
@@ -306,6 +307,35 @@ void registerProviderSync(runtime::ServiceRegistry &registry,
 {
     registry.put(std::make_shared<ProviderSyncFunction>(ProviderSyncFunction{std::move(run)}),
                  integrationName);
+}
+
+namespace {
+
+// The guard is held by the coroutine frame until the sync has ended.
+QCoro::Task<SyncOutcome>
+runGuardedSync(runtime::ServiceRegistry *registry, CancellableProviderSync run, SyncRange range)
+{
+    std::unique_ptr<RunningSyncs::Run> guard;
+    std::shared_ptr<http::HttpCancelToken> token;
+    if (const auto running = registry->tryFind<RunningSyncs>()) {
+        guard = running->begin();
+        token = guard->token();
+    }
+    auto sync = run(range, std::move(token));
+    co_return co_await std::move(sync);
+}
+
+} // namespace
+
+void registerGuardedProviderSync(runtime::ServiceRegistry &registry,
+                                 const QString &integrationName,
+                                 CancellableProviderSync run)
+{
+    runtime::ServiceRegistry *services = &registry;
+    registerProviderSync(
+        registry, integrationName, [services, run = std::move(run)](SyncRange range) {
+            return runGuardedSync(services, run, range);
+        });
 }
 
 std::unique_ptr<IntegrationSyncAdapter> resolveSyncAdapter(const AvailableIntegration &integration,

@@ -9,6 +9,10 @@
 #include <memory>
 #include <vector>
 
+namespace tavrolo::http {
+class HttpCancelToken;
+}
+
 namespace tavrolo::runtime {
 class ServiceRegistry;
 }
@@ -27,6 +31,17 @@ struct ProviderSyncFunction
 void registerProviderSync(runtime::ServiceRegistry &registry,
                           const QString &integrationName,
                           std::function<QCoro::Task<SyncOutcome>(SyncRange)> run);
+
+/// A provider's sync of a range that stops once the token is cancelled (a null token never is).
+using CancellableProviderSync =
+    std::function<QCoro::Task<SyncOutcome>(SyncRange, std::shared_ptr<http::HttpCancelToken>)>;
+
+/// Registers a provider's sync that runs under the registered RunningSyncs (when there is one):
+/// its guard is held until the sync ends, so that a restart cancels it through its token and
+/// waits for its end before the stores close.
+void registerGuardedProviderSync(runtime::ServiceRegistry &registry,
+                                 const QString &integrationName,
+                                 CancellableProviderSync run);
 
 /// One integration's sync; a new one is made for every sync.
 class IntegrationSyncAdapter

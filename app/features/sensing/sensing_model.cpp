@@ -1,5 +1,6 @@
 #include "features/sensing/sensing_model.h"
 
+#include "features/activity/health_row_fields.h"
 #include "features/activity/health_row_json.h"
 
 #include <QStringList>
@@ -10,14 +11,9 @@
 namespace tavrolo::sensing {
 
 namespace {
+using activity::optionalValue;
 using metric_query::Row;
 using metric_query::Value;
-
-template<typename T>
-Value optionalValue(const std::optional<T> &value)
-{
-    return value ? Value(*value) : Value();
-}
 
 template<typename Emit>
 void writeFields(const SensingModel &m, Emit put)
@@ -84,23 +80,13 @@ QString text(const std::optional<double> &value)
 
 Row SensingModel::toMap() const
 {
-    Row row;
-    row.reserve(18);
-    writeFields(*this, [&row](const char *plain, const char *, Value value) {
-        row.append(QString::fromLatin1(plain), std::move(value));
-    });
-    return row;
+    return activity::plainHealthRow(18, [this](auto put) { writeFields(*this, put); });
 }
 
 Row SensingModel::toMapDomainPrefixed() const
 {
-    Row row;
-    row.reserve(19);
-    row.append(QStringLiteral("domainType"), Value("sensing"));
-    writeFields(*this, [&row](const char *, const char *domain, Value value) {
-        row.append(QStringLiteral("sensing.") + QString::fromLatin1(domain), std::move(value));
-    });
-    return row;
+    return activity::domainPrefixedHealthRow(
+        "sensing", 18, [this](auto put) { writeFields(*this, put); });
 }
 
 QString SensingModel::toJson() const

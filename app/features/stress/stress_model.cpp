@@ -1,6 +1,7 @@
 #include "features/stress/stress_model.h"
 
 #include "core/metric_query/metric_value.h"
+#include "features/activity/health_row_fields.h"
 #include "features/activity/health_row_json.h"
 
 #include <QStringList>
@@ -11,14 +12,9 @@
 namespace tavrolo::stress {
 
 namespace {
+using activity::optionalValue;
 using metric_query::Row;
 using metric_query::Value;
-
-template<typename T>
-Value optionalValue(const std::optional<T> &value)
-{
-    return value ? Value(*value) : Value();
-}
 
 template<typename Emit>
 void writeFields(const StressModel &m, Emit put)
@@ -98,23 +94,13 @@ QString text(const std::optional<double> &value)
 
 Row StressModel::toMap() const
 {
-    Row row;
-    row.reserve(18);
-    writeFields(*this, [&row](const char *plain, const char *, Value value) {
-        row.append(QString::fromLatin1(plain), std::move(value));
-    });
-    return row;
+    return activity::plainHealthRow(18, [this](auto put) { writeFields(*this, put); });
 }
 
 Row StressModel::toMapDomainPrefixed() const
 {
-    Row row;
-    row.reserve(19);
-    row.append(QStringLiteral("domainType"), Value("stress"));
-    writeFields(*this, [&row](const char *, const char *domain, Value value) {
-        row.append(QStringLiteral("stress.") + QString::fromLatin1(domain), std::move(value));
-    });
-    return row;
+    return activity::domainPrefixedHealthRow(
+        "stress", 18, [this](auto put) { writeFields(*this, put); });
 }
 
 QString StressModel::toJson() const

@@ -25,6 +25,7 @@
 #include "features/integrations/running_syncs.h"
 #include "features/integrations/sync_entry.h"
 #include "features/integrations/ui/garmin_integration_info.h"
+#include "features/integrations/ui/history_import_integration_info.h"
 #include "features/integrations/ui/integration_view.h"
 #include "features/integrations/ui/polar_integration_info.h"
 #include "http/http_client.h"
@@ -65,9 +66,11 @@ void registerPolarIntegrationInfoController(RegistrationScope &scope)
     integrations::setIntegrationPageFactory(
         QStringLiteral("polar"),
         [](const integrations::AvailableIntegration &, std::function<void()> onClose) -> QWidget * {
-            return new integrations::PolarIntegrationInfo(
+            return new integrations::HistoryImportIntegrationInfo(
                 runtime::ServiceRegistry::instance()
                     .find<polar_export::PolarIntegrationInfoController>(),
+                integrations::polarIntegrationInfoConfig(),
+                integrations::polarHistoryImportDialogTexts(),
                 std::move(onClose));
         });
 }
@@ -83,9 +86,11 @@ void registerGarminIntegrationInfoController(RegistrationScope &scope)
     integrations::setIntegrationPageFactory(
         QStringLiteral("garmin"),
         [](const integrations::AvailableIntegration &, std::function<void()> onClose) -> QWidget * {
-            return new integrations::GarminIntegrationInfo(
+            return new integrations::HistoryImportIntegrationInfo(
                 runtime::ServiceRegistry::instance()
                     .find<garmin_export::GarminIntegrationInfoController>(),
+                integrations::garminIntegrationInfoConfig(),
+                integrations::garminHistoryImportDialogTexts(),
                 std::move(onClose));
         });
 }

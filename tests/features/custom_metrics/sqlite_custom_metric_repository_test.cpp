@@ -5,7 +5,9 @@
 #include "runtime/tasks.h"
 #include "support/await_task.h"
 #include "support/log_capture.h"
+#include "support/task_failure.h"
 #include "support/temp_app_folder.h"
+#include "support/wait_for.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -20,7 +22,10 @@ namespace tavrolo::custom_metrics::sqlite_custom_metric_repository_test {
 namespace {
 
 using logging::LogLevel;
+using namespace std::chrono_literals;
 using tavrolo::testing::awaitTask;
+using tavrolo::testing::failureOf;
+using tavrolo::testing::waitFor;
 
 struct IsMarked
 {
@@ -52,31 +57,6 @@ QStringList idsOf(const std::vector<CustomMetric> &metrics)
     for (const auto &m : metrics)
         ids << m.id;
     return ids;
-}
-
-/// The message of what the task threw, or empty.
-template<typename T>
-QString failureOf(QCoro::Task<T> task)
-{
-    try {
-        (void)awaitTask(std::move(task));
-    } catch (...) {
-        return runtime::errorMessage();
-    }
-    return {};
-}
-
-/// Runs the event loop until the condition holds or 10 s have passed.
-bool waitFor(const std::function<bool()> &condition)
-{
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (!condition()) {
-        if (elapsed.elapsed() > 10'000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-    }
-    return true;
 }
 
 class SqliteCustomMetricRepositoryTest : public ::testing::Test
@@ -343,11 +323,11 @@ TEST_F(SqliteCustomMetricRepositoryTest, TheStreamGivesTheListAtOnceAndAfterEver
     std::vector<QStringList> lists;
     const auto handle = m_store.customMetricsStream(
         [&lists](std::vector<CustomMetric> metrics) { lists.push_back(namesOf(metrics)); }, {});
-    ASSERT_TRUE(waitFor([&lists] { return !lists.empty(); }));
+    ASSERT_TRUE(waitFor([&lists] { return !lists.empty(); }, 10s));
     awaitTask(m_store.saveCustomMetric(metric("m1", "custom.mood")));
-    ASSERT_TRUE(waitFor([&lists] { return lists.size() == 2; }));
+    ASSERT_TRUE(waitFor([&lists] { return lists.size() == 2; }, 10s));
     awaitTask(m_store.saveCustomMetric(metric("m2", "custom.load")));
-    ASSERT_TRUE(waitFor([&lists] { return lists.size() == 3; }));
+    ASSERT_TRUE(waitFor([&lists] { return lists.size() == 3; }, 10s));
     EXPECT_EQ(lists.front(), QStringList());
     EXPECT_EQ(lists.back(),
               QStringList({QStringLiteral("custom.load"), QStringLiteral("custom.mood")}));
@@ -360,7 +340,7 @@ TEST_F(SqliteCustomMetricRepositoryTest, AFailedImportEndsTheStreamWithItsError)
     int lists = 0;
     const auto handle = m_store.customMetricsStream([&lists](auto) { ++lists; },
                                                     [&errors](QString error) { errors << error; });
-    ASSERT_TRUE(waitFor([&errors] { return !errors.isEmpty(); }));
+    ASSERT_TRUE(waitFor([&errors] { return !errors.isEmpty(); }, 10s));
     EXPECT_EQ(errors, QStringList(QStringLiteral("Custom metrics JSON must be an array")));
     EXPECT_EQ(lists, 0);
 }

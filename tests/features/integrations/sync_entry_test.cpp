@@ -1,15 +1,19 @@
 #include "features/integrations/sync_entry.h"
 
 #include "features/integrations/integration_connections.h"
+#include "features/integrations/running_syncs.h"
 #include "features/settings/settings_notifier.h"
+#include "http/http_cancel_token.h"
 #include "platform/preferences_store.h"
 #include "runtime/clock.h"
 #include "runtime/tasks.h"
+#include "support/await_task.h"
 #include "support/event_turns.h"
 #include "support/log_capture.h"
 #include "tests/features/integrations/integration_fixture.h"
 
 #include <QSignalSpy>
+#include <qcoro/qcorosignal.h>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +40,14 @@ QCoro::Task<SyncOutcome> raising()
 {
     throw std::runtime_error("token refresh exploded");
     co_return SyncOutcome{};
+}
+
+/// Ends once the token is cancelled, as a provider's sync stops at a restart.
+QCoro::Task<SyncOutcome> untilCancelled(std::shared_ptr<http::HttpCancelToken> token)
+{
+    if (token && !token->isCancelled())
+        co_await qCoro(token.get(), &http::HttpCancelToken::cancelled);
+    co_return SyncOutcome::failure("Garmin sync cancelled");
 }
 
 using Outcome = std::shared_ptr<std::optional<SyncOutcome>>;
@@ -313,6 +325,32 @@ TEST_F(SyncEntryTest, TheConnectionsSyncEachActiveIntegrationOnce)
         {Integration::intervals(), Integration::polar()}, range()));
     advance(500ms);
     EXPECT_EQ(m_calls, (QStringList{QStringLiteral("polar"), QStringLiteral("intervals")}));
+}
+
+TEST_F(SyncEntryTest, AGuardedProviderSyncRunsUnderTheRunningSyncsUntilARestartEndsIt)
+{
+    const auto running = RunningSyncs::create();
+    ServiceRegistry::instance().put(running);
+    std::shared_ptr<http::HttpCancelToken> given;
+    registerGuardedProviderSync(ServiceRegistry::instance(),
+                                QStringLiteral("garmin"),
+                                [&given](SyncRange, std::shared_ptr<http::HttpCancelToken> token) {
+                                    given = token;
+                                    return untilCancelled(std::move(token));
+                                });
+
+    const Outcome outcome = start("garmin");
+    ASSERT_TRUE(given);
+    EXPECT_FALSE(given->isCancelled());
+    EXPECT_EQ(running->runningCount(), 1);
+    EXPECT_FALSE(outcome->has_value());
+
+    tavrolo::testing::awaitTask(running->cancelAllAndWait());
+    EXPECT_TRUE(given->isCancelled());
+    EXPECT_EQ(running->runningCount(), 0);
+    tavrolo::testing::settleEvents();
+    ASSERT_TRUE(outcome->has_value());
+    EXPECT_EQ((*outcome)->message, QStringLiteral("Garmin sync cancelled"));
 }
 
 TEST_F(SyncEntryTest, TheDefaultRangeIsTheLastTwentyEightDaysUpToNow)

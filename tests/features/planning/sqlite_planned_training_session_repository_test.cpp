@@ -9,6 +9,7 @@
 #include "support/await_task.h"
 #include "support/log_capture.h"
 #include "support/temp_app_folder.h"
+#include "support/wait_for.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -24,7 +25,9 @@ namespace {
 
 using common::DateTime;
 using logging::LogLevel;
+using namespace std::chrono_literals;
 using tavrolo::testing::awaitTask;
+using tavrolo::testing::waitFor;
 
 struct PlannedImportMarked
 {
@@ -34,18 +37,6 @@ struct PlannedImportMarked
             session, QString::fromLatin1(database::import_keys::plannedTrainingSessions));
     }
 };
-
-bool waitForLists(const std::function<bool()> &condition)
-{
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (!condition()) {
-        if (elapsed.elapsed() > 10'000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-    }
-    return true;
-}
 
 PlannedTrainingSession plan(const char *id, DateTime scheduled, std::vector<QString> tagIds = {})
 {
@@ -245,13 +236,13 @@ TEST_F(SqlitePlannedSessionRepositoryTest, TheStreamEmitsTheFullListAfterEveryCh
             lists.push_back(std::move(sessions));
         },
         [](const QString &error) { ADD_FAILURE() << error.toStdString(); });
-    ASSERT_TRUE(waitForLists([&] { return lists.size() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return lists.size() == 1; }, 10s));
     EXPECT_TRUE(lists[0].empty());
     awaitTask(m_store.savePlannedSession(plan("s1", DateTime::local(2025, 5, 1))));
     awaitTask(m_store.savePlannedSession(plan("s2", DateTime::local(2025, 5, 2))));
-    ASSERT_TRUE(waitForLists([&] { return lists.size() == 3; }));
+    ASSERT_TRUE(waitFor([&] { return lists.size() == 3; }, 10s));
     awaitTask(m_store.deletePlannedSession(QStringLiteral("s1")));
-    ASSERT_TRUE(waitForLists([&] { return lists.size() == 4; }));
+    ASSERT_TRUE(waitFor([&] { return lists.size() == 4; }, 10s));
     EXPECT_EQ(idsOf(lists[3]), QStringList{QStringLiteral("s2")});
 }
 

@@ -10,7 +10,9 @@
 #include "runtime/worker_pool.h"
 #include "support/await_task.h"
 #include "support/log_capture.h"
+#include "support/task_failure.h"
 #include "support/temp_app_folder.h"
+#include "support/wait_for.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -27,7 +29,10 @@ namespace {
 using database::TemplateTag;
 using database::TrainingTemplateEntity;
 using logging::LogLevel;
+using namespace std::chrono_literals;
 using tavrolo::testing::awaitTask;
+using tavrolo::testing::failureOf;
+using tavrolo::testing::waitFor;
 using Json = nlohmann::ordered_json;
 
 struct IsMarked
@@ -38,29 +43,6 @@ struct IsMarked
             session, QString::fromLatin1(database::import_keys::trainingSessionTemplates));
     }
 };
-
-template<typename T>
-QString failureOf(QCoro::Task<T> task)
-{
-    try {
-        (void)awaitTask(std::move(task));
-    } catch (...) {
-        return runtime::errorMessage();
-    }
-    return {};
-}
-
-bool waitFor(const std::function<bool()> &condition)
-{
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (!condition()) {
-        if (elapsed.elapsed() > 10'000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-    }
-    return true;
-}
 
 TrainingSessionTemplate workout(const char *id,
                                 std::vector<QString> tagIds = {},
@@ -399,10 +381,10 @@ TEST_F(SqliteTemplateRepositoryTest, ARowThatCannotBeReadIsLeftOutAndLoggedOnce)
             lists.push_back(std::move(templates));
         },
         [&told](const QString &error) { told << error; });
-    ASSERT_TRUE(waitFor([&] { return lists.size() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return lists.size() == 1; }, 10s));
     EXPECT_EQ(idsOf(lists[0]), good);
     awaitTask(m_store.saveTemplate(workout("good3", {}, common::DateTime::local(2025, 1, 4))));
-    ASSERT_TRUE(waitFor([&] { return lists.size() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return lists.size() == 2; }, 10s));
     EXPECT_EQ(idsOf(lists[1]), good + QStringList{QStringLiteral("good3")});
 
     ASSERT_EQ(told.size(), 1) << told.join(u'\n').toStdString();
@@ -446,14 +428,14 @@ TEST_F(SqliteTemplateRepositoryTest, TheStreamEmitsAtOnceAndOncePerWriteOfEither
         },
         [](const QString &error) { ADD_FAILURE() << error.toStdString(); });
     // The first list holds the imported template; the import itself adds no second one.
-    ASSERT_TRUE(waitFor([&] { return lists.size() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return lists.size() == 1; }, 10s));
     EXPECT_EQ(idsOf(lists[0]), QStringList{QStringLiteral("t0")});
     awaitTask(m_store.deleteTemplate(QStringLiteral("t0")));
-    ASSERT_TRUE(waitFor([&] { return lists.size() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return lists.size() == 2; }, 10s));
     EXPECT_TRUE(lists[1].empty());
 
     awaitTask(m_store.saveTemplate(workout("t1")));
-    ASSERT_TRUE(waitFor([&] { return lists.size() == 3; }));
+    ASSERT_TRUE(waitFor([&] { return lists.size() == 3; }, 10s));
     EXPECT_EQ(idsOf(lists[2]), QStringList{QStringLiteral("t1")});
 
     // A write of another table only does not reload; a link written alone does.
@@ -462,11 +444,11 @@ TEST_F(SqliteTemplateRepositoryTest, TheStreamEmitsAtOnceAndOncePerWriteOfEither
                                                    .templateId = QStringLiteral("t1"),
                                                    .abstractTagId = QStringLiteral("a"),
                                                    .createdDate = common::DateTime::now()}));
-    ASSERT_TRUE(waitFor([&] { return lists.size() == 4; }));
+    ASSERT_TRUE(waitFor([&] { return lists.size() == 4; }, 10s));
     EXPECT_EQ(lists[3].at(0).tagIds, std::vector<QString>{QStringLiteral("a")});
 
     awaitTask(m_store.deleteTemplate(QStringLiteral("t1")));
-    ASSERT_TRUE(waitFor([&] { return lists.size() == 5; }));
+    ASSERT_TRUE(waitFor([&] { return lists.size() == 5; }, 10s));
     EXPECT_TRUE(lists[4].empty());
     QCoreApplication::processEvents();
     EXPECT_EQ(lists.size(), 5U);

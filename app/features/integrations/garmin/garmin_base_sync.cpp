@@ -162,16 +162,12 @@ QCoro::Task<SyncOutcome> garminBaseSync(integrations::SyncRange range,
 void registerGarminSync(runtime::ServiceRegistry &registry)
 {
     runtime::ServiceRegistry *services = &registry;
-    integrations::registerProviderSync(
-        registry, kName, [services](integrations::SyncRange range) -> QCoro::Task<SyncOutcome> {
-            std::unique_ptr<integrations::RunningSyncs::Run> run;
-            std::shared_ptr<http::HttpCancelToken> token;
-            if (const auto running = services->tryFind<integrations::RunningSyncs>()) {
-                run = running->begin();
-                token = run->token();
-            }
-            auto sync = garminBaseSync(range, *services, defaultGarminSyncSteps(*services), token);
-            co_return co_await std::move(sync);
+    integrations::registerGuardedProviderSync(
+        registry,
+        kName,
+        [services](integrations::SyncRange range, std::shared_ptr<http::HttpCancelToken> token) {
+            return garminBaseSync(
+                range, *services, defaultGarminSyncSteps(*services), std::move(token));
         });
 }
 

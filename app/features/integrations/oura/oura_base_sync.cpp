@@ -348,16 +348,10 @@ QCoro::Task<SyncOutcome> ouraBaseSync(SyncRange range,
 void registerOuraSync(runtime::ServiceRegistry &registry)
 {
     runtime::ServiceRegistry *services = &registry;
-    integrations::registerProviderSync(
-        registry, kName, [services](SyncRange range) -> QCoro::Task<SyncOutcome> {
-            std::unique_ptr<integrations::RunningSyncs::Run> run;
-            std::shared_ptr<http::HttpCancelToken> token;
-            if (const auto running = services->tryFind<integrations::RunningSyncs>()) {
-                run = running->begin();
-                token = run->token();
-            }
-            auto sync = ouraBaseSync(range, *services, defaultOuraSyncSteps(*services), token);
-            co_return co_await std::move(sync);
+    integrations::registerGuardedProviderSync(
+        registry, kName, [services](SyncRange range, std::shared_ptr<http::HttpCancelToken> token) {
+            return ouraBaseSync(
+                range, *services, defaultOuraSyncSteps(*services), std::move(token));
         });
 }
 

@@ -227,18 +227,13 @@ QCoro::Task<SyncOutcome> polarBaseSync(integrations::SyncRange range,
 void registerPolarSync(runtime::ServiceRegistry &registry)
 {
     runtime::ServiceRegistry *services = &registry;
-    integrations::registerProviderSync(
-        registry, kName, [services](integrations::SyncRange range) -> QCoro::Task<SyncOutcome> {
-            std::unique_ptr<integrations::RunningSyncs::Run> run;
-            std::shared_ptr<http::HttpCancelToken> token;
-            if (const auto running = services->tryFind<integrations::RunningSyncs>()) {
-                run = running->begin();
-                token = run->token();
-            }
-            const PolarBackend backend = PolarBackend::fromRegistry(*services, token);
-            auto sync =
-                polarBaseSync(range, *services, defaultPolarSyncSteps(*services, backend), backend);
-            co_return co_await std::move(sync);
+    integrations::registerGuardedProviderSync(
+        registry,
+        kName,
+        [services](integrations::SyncRange range, std::shared_ptr<http::HttpCancelToken> token) {
+            const PolarBackend backend = PolarBackend::fromRegistry(*services, std::move(token));
+            return polarBaseSync(
+                range, *services, defaultPolarSyncSteps(*services, backend), backend);
         });
 }
 

@@ -1,9 +1,7 @@
 #include "features/integrations/ui/garmin_integration_info.h"
 
-#include "features/integrations/garmin_export/garmin_history_import.h"
 #include "features/integrations/ui/integration_overview_section.h"
 #include "l10n/l10n.h"
-#include "runtime/tasks.h"
 
 namespace tavrolo::integrations {
 
@@ -84,21 +82,6 @@ HistoryImportDialogTexts garminHistoryImportDialogTexts()
             .fieldError =
                 QStringLiteral("Please select a Garmin Connect export zip file or folder"),
             .buttonAbovePath = false};
-}
-
-GarminIntegrationInfo::GarminIntegrationInfo(
-    std::shared_ptr<garmin_export::GarminIntegrationInfoController> controller,
-    std::function<void()> onClose,
-    QWidget *parent)
-    : BaseIntegrationInfoPage(controller, garminIntegrationInfoConfig(), std::move(onClose), parent)
-    , m_importController(std::move(controller))
-{}
-
-void GarminIntegrationInfo::showHistoricalDataImportDialog()
-{
-    runtime::fireAndForget(
-        HistoryImportDialog::show(this, m_importController, garminHistoryImportDialogTexts()),
-        QStringLiteral("Garmin import dialog"));
 }
 
 } // namespace tavrolo::integrations

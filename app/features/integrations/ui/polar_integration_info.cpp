@@ -1,9 +1,7 @@
 #include "features/integrations/ui/polar_integration_info.h"
 
-#include "features/integrations/polar_export/polar_history_import.h"
 #include "features/integrations/ui/integration_overview_section.h"
 #include "l10n/l10n.h"
-#include "runtime/tasks.h"
 
 namespace tavrolo::integrations {
 
@@ -90,21 +88,6 @@ HistoryImportDialogTexts polarHistoryImportDialogTexts()
             .fieldError =
                 QStringLiteral("Please select a ZIP file or directory with Polar export data"),
             .buttonAbovePath = true};
-}
-
-PolarIntegrationInfo::PolarIntegrationInfo(
-    std::shared_ptr<polar_export::PolarIntegrationInfoController> controller,
-    std::function<void()> onClose,
-    QWidget *parent)
-    : BaseIntegrationInfoPage(controller, polarIntegrationInfoConfig(), std::move(onClose), parent)
-    , m_importController(std::move(controller))
-{}
-
-void PolarIntegrationInfo::showHistoricalDataImportDialog()
-{
-    runtime::fireAndForget(
-        HistoryImportDialog::show(this, m_importController, polarHistoryImportDialogTexts()),
-        QStringLiteral("Polar import dialog"));
 }
 
 } // namespace tavrolo::integrations
