@@ -1,5 +1,7 @@
 #include "navigation/command_list_model.h"
 
+#include "navigation/command_palette_rules.h"
+
 namespace tavrolo::navigation {
 
 void CommandListModel::setCommands(std::vector<CommandRef> commands)
@@ -16,9 +18,15 @@ int CommandListModel::rowCount(const QModelIndex &parent) const
 
 QVariant CommandListModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= rowCount() || role != Qt::DisplayRole)
+    if (!index.isValid() || index.row() >= rowCount())
         return {};
-    return m_commands[static_cast<std::size_t>(index.row())]->name;
+    const Command &command = *m_commands[static_cast<std::size_t>(index.row())];
+    if (role == Qt::DisplayRole)
+        return command.name;
+    // The painted second line, for screen readers.
+    if (role == Qt::AccessibleDescriptionRole)
+        return commandSecondaryLine(command);
+    return {};
 }
 
 } // namespace tavrolo::navigation

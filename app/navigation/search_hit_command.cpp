@@ -74,7 +74,7 @@ void fillTraining(const Json &result, const QString &source, SearchHitView &view
     view.icon = trainingGlyph;
     view.secondaryWidgets = separated(
         {formattedDate(result, "startTime", true, "Unknown time"),
-         integrations::getIntegrationDisplayName(source),
+         integrations::getIntegrationDisplayWords(source),
          QString::number(numberOf(result, "distance"), 'f', 1) + QLatin1Char('m'),
          QString::number(static_cast<qint64>(numberOf(result, "duration") / 60)) + " min"});
     view.entryPoint = entry_points::trainingSessionDetails;
@@ -88,7 +88,7 @@ void fillSleep(const Json &result, const QString &source, SearchHitView &view)
     view.icon = sleepGlyph;
     view.secondaryWidgets = separated(
         {date,
-         integrations::getIntegrationDisplayName(source),
+         integrations::getIntegrationDisplayWords(source),
          "Duration: " + QString::number(numberOf(result, "duration") / 3600.0, 'f', 1) + " hours"});
     view.entryPoint = entry_points::sleepDetails;
     view.openArguments = {textOf(result, "id"), source, "Sleep " + date};
@@ -101,7 +101,7 @@ void fillActivity(const Json &result, const QString &source, SearchHitView &view
     view.icon = activityGlyph;
     view.secondaryWidgets =
         separated({date,
-                   integrations::getIntegrationDisplayName(source),
+                   integrations::getIntegrationDisplayWords(source),
                    QString::number(static_cast<qint64>(numberOf(result, "calories"))) + " kcal",
                    QString::number(static_cast<qint64>(numberOf(result, "steps"))) + " steps"});
     view.entryPoint = entry_points::activityDetails;

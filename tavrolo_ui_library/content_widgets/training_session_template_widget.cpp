@@ -8,6 +8,7 @@
 #include "tavrolo_ui_library/kit/kit_fonts.h"
 #include "tavrolo_ui_library/kit/motion.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
+#include "tavrolo_ui_library/kit/themed_text.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -16,37 +17,52 @@
 #include <QVariantAnimation>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace tavrolo::content_widgets {
 
 namespace {
 
-QLabel *plainLabel(const QString &text, const kit::TextStyle &style, const QString &name)
+using ThemeColor = std::function<QColor(const kit::ThemeTokens &)>;
+
+QColor onSurface(const kit::ThemeTokens &tokens)
+{
+    return tokens.app.scheme.onSurface;
+}
+
+QColor onSurfaceVariant(const kit::ThemeTokens &tokens)
+{
+    return tokens.app.scheme.onSurfaceVariant;
+}
+
+// The card may be built while one theme is on and read in the other: its texts follow it.
+QLabel *plainLabel(const QString &text,
+                   const kit::TextStyle &style,
+                   const QString &name,
+                   ThemeColor color = onSurface)
 {
     auto *label = new QLabel(text);
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
     label->setFont(style.font());
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, style.color);
-    label->setPalette(palette);
+    kit::followThemeTextColor(label, std::move(color));
     return label;
 }
 
 QLabel *titleLabel(const QString &title)
 {
     const kit::AppTheme &theme = kit::ThemeService::current().app;
-    return plainLabel(title,
-                      theme.text.titleSmall.withWeight(700).withColor(theme.scheme.onSurface),
-                      QStringLiteral("templateTitle"));
+    return plainLabel(
+        title, theme.text.titleSmall.withWeight(700), QStringLiteral("templateTitle"));
 }
 
-QLabel *descriptionLabel(const QString &text, const QColor &color)
+QLabel *descriptionLabel(const QString &text, ThemeColor color)
 {
     auto *label = plainLabel(text,
-                             kit::ThemeService::current().app.text.bodySmall.withColor(color),
-                             QStringLiteral("templateDescription"));
+                             kit::ThemeService::current().app.text.bodySmall,
+                             QStringLiteral("templateDescription"),
+                             std::move(color));
     label->setWordWrap(true);
     return label;
 }
@@ -72,10 +88,9 @@ QWidget *makeExpandedContent(const TrainingSessionTemplateData &data, bool embed
     bodyLayout->setContentsMargins(12, 12, 12, 12);
     bodyLayout->setSpacing(8);
     if (!data.structure.empty()) {
-        bodyLayout->addWidget(
-            plainLabel(QStringLiteral("Structure"),
-                       theme.text.labelLarge.withWeight(600).withColor(theme.scheme.onSurface),
-                       QStringLiteral("templateStructureCaption")));
+        bodyLayout->addWidget(plainLabel(QStringLiteral("Structure"),
+                                         theme.text.labelLarge.withWeight(600),
+                                         QStringLiteral("templateStructureCaption")));
         bodyLayout->addWidget(internal::makeStructureList(data.structure));
     }
     if (embedded) {
@@ -115,7 +130,6 @@ TrainingSessionTemplateWidget::TrainingSessionTemplateWidget(
 
 void TrainingSessionTemplateWidget::buildCard()
 {
-    const kit::AppTheme &theme = kit::ThemeService::current().app;
     const TrainingSessionTemplateData &data = m_inputs.data;
     m_header = new QWidget;
     m_header->setObjectName(QStringLiteral("templateHeader"));
@@ -126,14 +140,13 @@ void TrainingSessionTemplateWidget::buildCard()
     headerLayout->setSpacing(0);
     auto *titleRow = new QHBoxLayout;
     titleRow->addWidget(titleLabel(data.title), 1);
-    m_chevron = plainLabel(kit::icons::chevronDown.text(),
-                           kit::TextStyle{.color = theme.scheme.onSurface},
-                           QStringLiteral("templateChevron"));
+    m_chevron = plainLabel(
+        kit::icons::chevronDown.text(), kit::TextStyle{}, QStringLiteral("templateChevron"));
     m_chevron->setFont(kit::iconFont(16));
     titleRow->addWidget(m_chevron);
     headerLayout->addLayout(titleRow);
     if (data.description)
-        headerLayout->addWidget(descriptionLabel(*data.description, theme.scheme.onSurface));
+        headerLayout->addWidget(descriptionLabel(*data.description, onSurface));
     headerLayout->addSpacing(8);
     headerLayout->addWidget(internal::makeTemplateMetricsRow(data));
     if (!data.tags.empty()) {
@@ -170,8 +183,7 @@ void TrainingSessionTemplateWidget::buildTile()
                                         intensityClassColor(u"active", theme.brightness()));
     m_metrics = internal::makeTemplateMetricsRow(data);
     m_metrics->setFixedHeight(22);
-    m_description =
-        descriptionLabel(data.description.value_or(QString()), theme.app.scheme.onSurfaceVariant);
+    m_description = descriptionLabel(data.description.value_or(QString()), onSurfaceVariant);
     m_description->setMaximumHeight(QFontMetrics(m_description->font()).lineSpacing() * 2);
     m_tags = internal::makeTemplateTagsRow(data);
     m_tags->setFixedHeight(22);

@@ -437,6 +437,25 @@ QStringList paletteRows(const QString &query)
     return rows;
 }
 
+QStringList paletteRowTexts(const QString &query)
+{
+    QStringList texts;
+    if (!openPalette())
+        return texts;
+    typeQuery(query);
+    if (QListView *list = paletteList()) {
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            const QModelIndex index = list->model()->index(row, 0);
+            texts << index.data().toString();
+            if (const QString second = index.data(Qt::AccessibleDescriptionRole).toString();
+                !second.isEmpty())
+                texts << second;
+        }
+    }
+    dismissOverlays();
+    return texts;
+}
+
 bool runPaletteRow(int index)
 {
     if (!openPalette())
@@ -458,6 +477,25 @@ bool importFileFromThePalette(const QString &path)
     return runPaletteCommand(QStringLiteral("Import training file (.tcx, .fit)"),
                              QStringLiteral("Import training"))
            && testing::waitForFileDialog() && testing::typeIntoFileDialog(path);
+}
+
+QWidget *openImportedSession(const QString &path)
+{
+    const NoticeRecorder notices;
+    if (!importFileFromThePalette(path))
+        return nullptr;
+    // A journey before may have stored the file already: its notice offers the page all the same.
+    if (!notices.waitForStoredSession())
+        return nullptr;
+    QWidget *view = waitForWidget(QStringLiteral("toast-action"));
+    if (!view)
+        return nullptr;
+    click(view);
+    QWidget *title = waitForWidget(QStringLiteral("session_title"));
+    if (!title || !waitForWidget(QStringLiteral("laps_table")))
+        return nullptr;
+    idle(1500ms);
+    return title->window();
 }
 
 bool runPaletteCommand(const QString &command, const QString &query)

@@ -132,6 +132,14 @@ bool runPaletteRow(int index);
 /// The titles of the palette's rows for a query, the palette closed again afterwards.
 [[nodiscard]] QStringList paletteRows(const QString &query = {});
 
+/// What the palette's rows for a query read: each row's title and its second line (date,
+/// source, figures) where it has one; the palette closed again afterwards.
+[[nodiscard]] QStringList paletteRowTexts(const QString &query);
+
+/// Imports the file from the palette and opens its page from the notice (also the notice of a
+/// file imported before); the page's window once its laps are shown, or null.
+QWidget *openImportedSession(const QString &path);
+
 /// Opens My Routes from the sidebar (its Explore group opened first when needed) and waits for
 /// its list; false when it did not show.
 bool openMyRoutes();

@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace tavrolo::e2e {
 namespace {
 
@@ -52,22 +54,8 @@ protected:
 // page from the notice; the page, or null.
 QWidget *importAndOpen(const QString &fixture)
 {
-    const NoticeRecorder notices;
-    if (!importFileFromThePalette(QFileInfo(fixture).isAbsolute() ? fixture
-                                                                  : testing::fixturePath(fixture)))
-        return nullptr;
-    // A journey before may have stored the file already: its notice offers the page all the same.
-    if (!notices.waitForStoredSession())
-        return nullptr;
-    QWidget *view = waitForWidget(QStringLiteral("toast-action"));
-    if (!view)
-        return nullptr;
-    click(view);
-    QWidget *title = waitForWidget(QStringLiteral("session_title"));
-    if (!title || !waitForWidget(QStringLiteral("laps_table")))
-        return nullptr;
-    idle(1500ms);
-    return title->window();
+    return openImportedSession(QFileInfo(fixture).isAbsolute() ? fixture
+                                                               : testing::fixturePath(fixture));
 }
 
 QLabel *shownLabel(const QString &text)

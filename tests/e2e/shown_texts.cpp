@@ -2,8 +2,10 @@
 
 #include "common_components/metric_picker/metric_popover.h"
 #include "common_components/metric_picker/querable_metrics_dropdown.h"
+#include "common_components/query_widgets/data_table/column_chip.h"
 #include "core/metric_query/queryable_metric_catalogue.h"
 #include "features/integrations/integration_names.h"
+#include "features/training/charts/chip_legend.h"
 #include "features/training/fit_parser/fit_message_mappers.h"
 #include "navigation/window_frame_rules.h"
 #include "support/text_contrast.h"
@@ -57,8 +59,12 @@ void addModelTexts(QStringList &texts, const QAbstractItemView *view)
     for (int column = 0; column < model->columnCount(); ++column)
         addText(texts, model->headerData(column, Qt::Horizontal).toString());
     for (int row = 0; row < std::min(model->rowCount(), 50); ++row) {
-        for (int column = 0; column < model->columnCount(); ++column)
-            addText(texts, model->index(row, column).data().toString());
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QModelIndex index = model->index(row, column);
+            addText(texts, index.data().toString());
+            // A painted second line (the palette's rows) is read as well.
+            addText(texts, index.data(Qt::AccessibleDescriptionRole).toString());
+        }
     }
 }
 
@@ -198,6 +204,11 @@ QStringList shownTexts(QWidget *root)
             addText(texts, picker->controller()->displayText());
         } else if (const auto *view = qobject_cast<QAbstractItemView *>(widget)) {
             addModelTexts(texts, view);
+        } else if (const auto *chip = qobject_cast<const query_widgets::ColumnChip *>(widget)) {
+            addText(texts, chip->label());
+        } else if (const auto *legend = qobject_cast<const training_charts::ChipLegend *>(widget)) {
+            for (const auto &entry : legend->chips())
+                addText(texts, entry.label);
         }
     }
     return texts;

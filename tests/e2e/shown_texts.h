@@ -9,7 +9,8 @@ namespace tavrolo::e2e {
 
 /// Every text a user can read below the widget while it is shown: labels, buttons and their
 /// tooltips, fields and their hints, the kit's dropdowns with their items, the metric pickers'
-/// triggers, segmented controls and the headers and cells of lists and tables.
+/// triggers, segmented controls, column chips, chart legends and the headers and cells of lists
+/// and tables (with a row's painted second line).
 [[nodiscard]] QStringList shownTexts(QWidget *root);
 
 /// The texts that show an internal name instead of words: a catalogue key ("training.distance"),

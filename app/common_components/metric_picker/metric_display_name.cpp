@@ -24,13 +24,6 @@ QString fieldName(const QString &field)
     return kit_core::humanizeFieldKey(shown);
 }
 
-// A key the integration catalogue lacks ("apple_health") still reads as words.
-QString integrationName(const QString &key)
-{
-    const QString name = integrations::getIntegrationDisplayName(key);
-    return name == key ? kit_core::humanizeFieldKey(key) : name;
-}
-
 } // namespace
 
 MetricDisplayName metricDisplayName(const QString &variable)
@@ -45,7 +38,9 @@ MetricDisplayName metricDisplayName(const QString &variable)
     case 2:
         return {fieldName(parts[1]), capitalised(parts[0])};
     default:
-        return {fieldName(parts[2]), integrationName(parts[0]) + separator + capitalised(parts[1])};
+        return {fieldName(parts[2]),
+                integrations::getIntegrationDisplayWords(parts[0]) + separator
+                    + capitalised(parts[1])};
     }
 }
 

@@ -1,5 +1,6 @@
 #include "features/integrations/integration_services.h"
 
+#include "common/display_words.h"
 #include "common/relative_time.h"
 #include "config/tavrolo_config.h"
 #include "core/metric_query/metric_query_cache.h"
@@ -130,6 +131,12 @@ QString getIntegrationDisplayName(const QString &name)
             return entry.displayName;
     }
     return name;
+}
+
+QString getIntegrationDisplayWords(const QString &name)
+{
+    const QString shown = getIntegrationDisplayName(name);
+    return shown == name ? common::displayWords(name) : shown;
 }
 
 SyncOutcome SyncOutcome::success(QString message)

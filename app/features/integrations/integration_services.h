@@ -79,6 +79,10 @@ std::size_t qHash(const AvailableIntegration &integration, std::size_t seed = 0)
 /// itself when the map has no entry for it ("apple_health").
 [[nodiscard]] QString getIntegrationDisplayName(const QString &name);
 
+/// The integration as a user reads it: its display name, and a name the catalogue lacks in
+/// words ("apple_health" → "Apple health", "unknown" → "Unknown"), never the stored key.
+[[nodiscard]] QString getIntegrationDisplayWords(const QString &name);
+
 struct SyncRange
 {
     common::DateTime start, end;

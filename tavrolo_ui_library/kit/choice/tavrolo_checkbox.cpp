@@ -3,6 +3,7 @@
 #include "tavrolo_ui_library/kit/internal/color_ops.h"
 #include "tavrolo_ui_library/kit/internal/look_follower.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
+#include "tavrolo_ui_library/kit/themed_text.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -106,7 +107,7 @@ TavroloCheckbox::TavroloCheckbox(bool value,
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         return;
     }
-    auto *text = internal::makeThemedLabel(
+    auto *text = makeThemedLabel(
         label, [](const ThemeTokens &tokens) { return tokens.app.text.labelMedium; }, this, true);
     text->setObjectName(QStringLiteral("tavrolo-checkbox-label"));
     text->setContentsMargins(0, 10, 0, 10);

@@ -4,6 +4,7 @@
 #include "tavrolo_ui_library/kit/form/grouped_fill.h"
 #include "tavrolo_ui_library/kit/internal/look_follower.h"
 #include "tavrolo_ui_library/kit/theme_tokens.h"
+#include "tavrolo_ui_library/kit/themed_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -49,7 +50,7 @@ FormRow *FormRow::checkbox(const QString &label,
                            const QString &key,
                            const QString &tooltip)
 {
-    auto *text = internal::makeThemedLabel(
+    auto *text = makeThemedLabel(
         label, [](const ThemeTokens &tokens) { return tokens.app.text.bodyMedium; }, nullptr, true);
     auto *box = new TavroloCheckbox(value, onChanged);
     box->setToolTip(tooltip);

@@ -5,6 +5,7 @@
 #include "tavrolo_ui_library/kit/icon_painter.h"
 #include "tavrolo_ui_library/kit/internal/look_follower.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
+#include "tavrolo_ui_library/kit/themed_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -54,7 +55,7 @@ protected:
 
 QLabel *makeTileLabel(const QString &text, double size, bool secondary, QWidget *parent)
 {
-    return internal::makeThemedLabel(
+    return makeThemedLabel(
         text,
         [size, secondary](const ThemeTokens &tokens) { return tileText(tokens, size, secondary); },
         parent);

@@ -4,6 +4,7 @@
 #include "tavrolo_ui_library/kit/form/grouped_fill.h"
 #include "tavrolo_ui_library/kit/internal/look_follower.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
+#include "tavrolo_ui_library/kit/themed_text.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -66,7 +67,7 @@ protected:
 
 QLabel *makeCaption(const QString &text, std::optional<double> lineHeight, QWidget *parent)
 {
-    return internal::makeThemedLabel(
+    return makeThemedLabel(
         text,
         [lineHeight](const ThemeTokens &tokens) { return captionStyle(tokens, lineHeight); },
         parent);

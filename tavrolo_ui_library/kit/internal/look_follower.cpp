@@ -1,11 +1,9 @@
 #include "tavrolo_ui_library/kit/internal/look_follower.h"
 
-#include "tavrolo_ui_library/kit/overlay/surface_card.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 #include "tavrolo_ui_library/kit/window_metrics.h"
 
 #include <QEvent>
-#include <QLabel>
 #include <QWidget>
 
 namespace tavrolo::kit::internal {
@@ -47,22 +45,6 @@ void LookFollower::attach()
         disconnect(m_metrics, nullptr, this, nullptr);
     m_metrics = WindowMetrics::of(window);
     connect(m_metrics, &WindowMetrics::formFactorChanged, this, [this] { m_sync(); });
-}
-
-QLabel *makeThemedLabel(const QString &text,
-                        std::function<TextStyle(const ThemeTokens &)> style,
-                        QWidget *parent,
-                        bool singleLine)
-{
-    QLabel *label = makeStyledLabel(text, style(ThemeService::current()), parent, singleLine);
-    new LookFollower(label, [label, style = std::move(style)] {
-        const TextStyle current = style(ThemeService::current());
-        label->setFont(current.font());
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, current.color);
-        label->setPalette(palette);
-    });
-    return label;
 }
 
 } // namespace tavrolo::kit::internal

@@ -7,13 +7,10 @@
 
 #include <functional>
 
-class QLabel;
 class QWidget;
 
 namespace tavrolo::kit {
 class WindowMetrics;
-struct TextStyle;
-struct ThemeTokens;
 } // namespace tavrolo::kit
 
 namespace tavrolo::kit::internal {
@@ -40,12 +37,5 @@ private:
     std::function<void()> m_sync;
     QPointer<WindowMetrics> m_metrics;
 };
-
-/// A plain-text label whose font and colour follow the theme: `style` is asked again on every
-/// theme change.
-QLabel *makeThemedLabel(const QString &text,
-                        std::function<TextStyle(const ThemeTokens &)> style,
-                        QWidget *parent,
-                        bool singleLine = false);
 
 } // namespace tavrolo::kit::internal

@@ -9,6 +9,7 @@
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
+#include "tavrolo_ui_library/kit/themed_text.h"
 #include "tavrolo_ui_library/kit/time_range/time_range_popovers.h"
 #include "tavrolo_ui_library/kit_core/time_range_utils.h"
 
@@ -53,7 +54,7 @@ QWidget *captionedField(const QString &caption, TavroloDateTextField *field, QWi
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    layout->addWidget(internal::makeThemedLabel(
+    layout->addWidget(makeThemedLabel(
         caption,
         [](const ThemeTokens &tokens) {
             TextStyle style = tokens.app.text.labelSmall;
@@ -158,7 +159,7 @@ QWidget *TavroloTimeRangePicker::buildTypedDateRow()
     m_endField->setObjectName(QStringLiteral("time-range-end-field"));
     for (auto *field : {m_startField, m_endField})
         field->editor()->installEventFilter(this);
-    auto *dash = internal::makeThemedLabel(
+    auto *dash = makeThemedLabel(
         QStringLiteral("-"),
         [](const ThemeTokens &tokens) { return tokens.app.text.bodyMedium; },
         m_typedRow,

@@ -10,6 +10,10 @@
 #include "support/scoped_time.h"
 #include "support/temp_app_folder.h"
 #include "tavrolo_ui_library/chart_core/row_json.h"
+#include "tavrolo_ui_library/kit/color_contrast.h"
+#include "tavrolo_ui_library/kit/theme_tokens.h"
+
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -67,6 +71,25 @@ TEST(GraphSeriesRulesTest, OpaqueColourRuleOnlyTouchesFullyTransparentColours)
     }
     for (int i = 0; i < 200; ++i)
         EXPECT_EQ(createRandomColorWithOpacity().alpha(), 255);
+}
+
+// A new series is seen on the page of either theme: no pale pink on white, no navy on black.
+TEST(GraphSeriesRulesTest, ANewSeriesColourStandsOutInBothThemes)
+{
+    const QColor pages[] = {
+        kit::ThemeTokens::forBrightness(kit::Brightness::Light).app.scheme.surface,
+        kit::ThemeTokens::forBrightness(kit::Brightness::Dark).app.scheme.surface};
+    QSet<QRgb> seen;
+    for (int i = 0; i < 500; ++i) {
+        const QColor color = QColor::fromRgba(createRandomColorWithOpacity().argb);
+        seen.insert(color.rgba());
+        for (const QColor &page : pages) {
+            ASSERT_GE(kit::contrastRatio(color, page), kit::markContrast)
+                << color.name().toStdString() << " on " << page.name().toStdString();
+        }
+    }
+    // Still a random colour, not one fixed colour.
+    EXPECT_GT(seen.size(), 400);
 }
 
 TEST(GraphSeriesRulesTest, CalculationTypesDropCumulativeOnIntradayAxes)

@@ -6,6 +6,7 @@
 #include "features/training/hr_zone_accumulation/hr_zone_accumulation_factory.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
+#include "tavrolo_ui_library/kit/color_contrast.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QRandomGenerator>
@@ -24,9 +25,26 @@ using widget_spec::YAxisSide;
 
 ArgbColor createRandomColorWithOpacity()
 {
-    const double draw = QRandomGenerator::global()->generateDouble();
-    const auto n = static_cast<std::uint32_t>(draw * 16'777'215.0);
-    return {0xFF000000U | (n & 0xFFFFFFU)};
+    // Random, yet seen as a line on the pages of both themes: a pale colour vanishes on white
+    // and a deep one on black, so a draw that does not stand out from both is drawn again.
+    static const QColor lightPage =
+        kit::ThemeTokens::forBrightness(kit::Brightness::Light).app.scheme.surface;
+    static const QColor darkPage =
+        kit::ThemeTokens::forBrightness(kit::Brightness::Dark).app.scheme.surface;
+    QRandomGenerator &random = *QRandomGenerator::global();
+    for (int draw = 0; draw < 64; ++draw) {
+        // Judged as stored: eight bits a channel.
+        const QColor color(
+            QColor::fromHslF(static_cast<float>(random.generateDouble()),
+                             static_cast<float>(0.55 + 0.4 * random.generateDouble()),
+                             static_cast<float>(0.3 + 0.35 * random.generateDouble()))
+                .rgb());
+        if (kit::contrastRatio(color, lightPage) >= kit::markContrast
+            && kit::contrastRatio(color, darkPage) >= kit::markContrast)
+            return {color.rgba()};
+    }
+    // Hardly ever reached: a blue seen on both pages.
+    return {0xFF1E88E5U};
 }
 
 ArgbColor ensureColorNotTransparent(ArgbColor color)

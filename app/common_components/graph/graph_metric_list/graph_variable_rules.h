@@ -37,7 +37,8 @@ inline constexpr auto hrZoneAccumulationMetric = "training.tavrolo_hr_zone_accum
 /// The zone count of the composite when no athlete settings are held.
 inline constexpr int defaultHeartRateZoneCount = 5;
 
-/// A random colour with alpha 1.0, for every new or copied series.
+/// A random colour with alpha 1.0, for every new or copied series: one that stands out (3:1) from
+/// the page of either theme.
 [[nodiscard]] ArgbColor createRandomColorWithOpacity();
 
 /// The colour with alpha 1.0 when its alpha is exactly 0, else unchanged.

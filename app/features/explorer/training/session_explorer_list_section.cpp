@@ -199,8 +199,7 @@ void SessionExplorerWorkbenchWidget::syncExplorerSection()
 
 void SessionExplorerWorkbenchWidget::showColumnGraph(const QString &columnKey)
 {
-    const QString variable =
-        columnKey.contains('.') ? columnKey : QStringLiteral("training.") + columnKey;
+    const QString variable = columnVariable(columnKey);
     static const QStringList unavailable{QStringLiteral("tags"),
                                          QStringLiteral("position_samples")};
     if (unavailable.contains(columnKey) || unavailable.contains(variable)) {
@@ -214,7 +213,7 @@ void SessionExplorerWorkbenchWidget::showColumnGraph(const QString &columnKey)
     }
     if (!m_controller)
         return;
-    const QString label = lastDottedPart(columnKey);
+    const QString label = columnTitle(columnKey);
     const auto range = m_controller->timeRange().toDateTimeRange();
     graph::SimpleGraphWithQueryInputs inputs{
         .metric = variable,
@@ -426,8 +425,8 @@ void SessionExplorerWorkbenchWidget::rebuildColumnsSection()
         chips->setObjectName(QStringLiteral("explorer-column-chips"));
         for (const auto &column : columns) {
             chips->addWidget(new query_widgets::ColumnChip(
-                lastDottedPart(column),
-                column,
+                columnTitle(column),
+                columnVariable(column),
                 [guard, column] {
                     if (!guard || !guard->m_controller)
                         return;

@@ -34,6 +34,7 @@
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_outlined_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
+#include "tavrolo_ui_library/kit/themed_text.h"
 #include "tavrolo_ui_library/kit/time_range/tavrolo_widget_time_range_picker_with_settings.h"
 #include "tavrolo_ui_library/kit/wrap_row.h"
 #include "tavrolo_ui_library/kit_core/color_utils.h"
@@ -202,13 +203,11 @@ SessionExplorerWorkbenchWidget::SessionExplorerWorkbenchWidget(
     title->setObjectName(QStringLiteral("explorer-list-title"));
     listColumn->addWidget(title);
     m_resultCount->setObjectName(QStringLiteral("explorer-result-count"));
-    {
-        QPalette palette = m_resultCount->palette();
-        QColor faded = palette.color(QPalette::WindowText);
+    kit::followThemeTextColor(m_resultCount, [](const kit::ThemeTokens &tokens) {
+        QColor faded = tokens.app.scheme.onSurface;
         faded.setAlphaF(0.7F);
-        palette.setColor(QPalette::WindowText, faded);
-        m_resultCount->setPalette(palette);
-    }
+        return faded;
+    });
     listColumn->addWidget(m_resultCount);
     listColumn->addSpacing(8);
     m_table = new query_widgets::TavroloDataTableWithColumnSelector({});

@@ -7,12 +7,14 @@
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/blocks/display_blocks.h"
+#include "tavrolo_ui_library/kit/color_contrast.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/kit_fonts.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_icon_svg.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_spinner.h"
 #include "tavrolo_ui_library/kit/overlay/surface_card.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
+#include "tavrolo_ui_library/kit/themed_text.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -32,14 +34,6 @@ constexpr int projectionTileHeight = 58;
 const kit::AppTheme &cardTheme()
 {
     return kit::ThemeService::current().app;
-}
-
-QColor blendedToward(const QColor &color, const QColor &toward, double amount)
-{
-    return QColor::fromRgbF(
-        static_cast<float>(color.redF() + (toward.redF() - color.redF()) * amount),
-        static_cast<float>(color.greenF() + (toward.greenF() - color.greenF()) * amount),
-        static_cast<float>(color.blueF() + (toward.blueF() - color.blueF()) * amount));
 }
 
 /// One value of the metric row: the label in small muted text above the value in bold, on a
@@ -78,7 +72,10 @@ protected:
         QFont value = app.text.titleMedium.font();
         value.setBold(true);
         painter.setFont(value);
-        painter.setPen(blendedToward(color, app.scheme.surface, 0.22));
+        // The tile's own colour, made dark or light enough to read on its tint.
+        const QColor behind = kit::blendColors(app.scheme.surface, color, 0.12);
+        painter.setPen(kit::readableOn(
+            kit::blendColors(color, app.scheme.surface, 0.22), behind, kit::textPenContrast));
         painter.drawText(inner, Qt::AlignLeft | Qt::AlignBottom, m_tile.value);
     }
 
@@ -86,13 +83,15 @@ private:
     ProjectionTile m_tile;
 };
 
-QWidget *cardMessageBox(const QString &text, const QColor &color, QWidget *parent)
+QWidget *cardMessageBox(const QString &text,
+                        std::function<QColor(const kit::ThemeTokens &)> color,
+                        QWidget *parent)
 {
     auto *box = new QWidget(parent);
     box->setFixedHeight(projectionBoxHeight);
     auto *layout = new QVBoxLayout(box);
-    auto *label =
-        kit::makeStyledLabel(text, cardTheme().text.bodyMedium.withColor(color), box, true);
+    auto *label = kit::makeStyledLabel(text, cardTheme().text.bodyMedium, box, true);
+    kit::followThemeTextColor(label, std::move(color));
     label->setAlignment(Qt::AlignCenter);
     layout->addWidget(label);
     return box;
@@ -144,9 +143,8 @@ void PlanningLoadProjectionCard::build()
     header->setSpacing(8);
     auto *icon = new QLabel(projectionIcon.text(), m_header);
     icon->setFont(kit::iconFont(18));
-    QPalette primary = icon->palette();
-    primary.setColor(QPalette::WindowText, app.scheme.primary);
-    icon->setPalette(primary);
+    kit::followThemeTextColor(
+        icon, [](const kit::ThemeTokens &tokens) { return tokens.app.scheme.primary; });
     header->addWidget(icon);
     QFont bold = app.text.titleSmall.font();
     bold.setBold(true);
@@ -174,7 +172,9 @@ void PlanningLoadProjectionCard::build()
     center->addWidget(bike, 0, Qt::AlignCenter);
     body->addWidget(m_placeholder);
     m_error = cardMessageBox(
-        QStringLiteral("Failed to load training projection"), app.scheme.error, m_body);
+        QStringLiteral("Failed to load training projection"),
+        [](const kit::ThemeTokens &tokens) { return tokens.app.scheme.error; },
+        m_body);
     m_error->setObjectName(QStringLiteral("load-projection-error"));
     body->addWidget(m_error);
     m_view = new QWidget(m_body);
@@ -200,6 +200,8 @@ void PlanningLoadProjectionCard::build()
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(new kit::TavroloCard(content, {}, this));
     showBody();
+    if (const auto theme = kit::ThemeService::registered())
+        connect(theme.get(), &kit::ThemeService::themeChanged, this, [this] { showTiles(); });
 }
 
 bool PlanningLoadProjectionCard::eventFilter(QObject *watched, QEvent *event)
@@ -275,19 +277,26 @@ void PlanningLoadProjectionCard::finish(int generation,
         m_failed = !result;
         m_projection = std::move(result);
         if (m_projection) {
-            qDeleteAll(m_tiles);
-            m_tiles.clear();
-            for (auto &tile :
-                 projectionTiles(*m_projection,
-                                 {static_cast<std::uint32_t>(cardTheme().scheme.primary.rgba())}))
-                m_tiles.push_back(new ProjectionMetricTile(std::move(tile), m_tileRow));
-            for (QWidget *tile : m_tiles)
-                tile->show();
+            showTiles();
             m_chart->setPoints(projectionChartPoints(*m_projection));
-            layoutTiles();
         }
     }
     showBody();
+}
+
+void PlanningLoadProjectionCard::showTiles()
+{
+    qDeleteAll(m_tiles);
+    m_tiles.clear();
+    if (!m_projection)
+        return;
+    // The planned tile takes the theme's primary colour: made again when the theme changes.
+    for (auto &tile : projectionTiles(
+             *m_projection, {static_cast<std::uint32_t>(cardTheme().scheme.primary.rgba())}))
+        m_tiles.push_back(new ProjectionMetricTile(std::move(tile), m_tileRow));
+    for (QWidget *tile : m_tiles)
+        tile->show();
+    layoutTiles();
 }
 
 void PlanningLoadProjectionCard::showBody()

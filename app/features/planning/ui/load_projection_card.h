@@ -91,6 +91,8 @@ private:
     void finish(int generation, std::optional<planning::PlanningLoadProjection> result);
     void showBody();
     void layoutTiles();
+    /// The metric tiles of the shown projection, in the colours of the theme in effect.
+    void showTiles();
     [[nodiscard]] planning::PlanningLoadProjectionService createService() const;
 
     Options m_options;

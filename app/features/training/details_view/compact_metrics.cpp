@@ -49,18 +49,6 @@ void appendPolarLoads(const training::TrainingSession &session, std::vector<Comp
     }
 }
 
-// A key the catalogue lacks ("unknown", "apple_health") is shown in words, not as the key.
-QString integrationDisplayText(const QString &integration)
-{
-    const QString name = integrations::getIntegrationDisplayName(integration);
-    if (name != integration || name.isEmpty()) {
-        return name;
-    }
-    QString words = name;
-    words.replace(u'_', u' ');
-    return words.left(1).toUpper() + words.mid(1);
-}
-
 } // namespace
 
 CompactMetric distanceMetric(const training::TrainingSession &session, bool usesMiles)
@@ -91,7 +79,7 @@ std::vector<CompactMetric> compactMetricsFor(const training::TrainingSession &se
         }
     }
     out.push_back({QStringLiteral("Integration"),
-                   integrationDisplayText(session.integration()),
+                   integrations::getIntegrationDisplayWords(session.integration()),
                    std::nullopt});
     const auto elapsed = movingDuration(session);
     out.push_back(

@@ -1,7 +1,10 @@
 #include "features/training/details_view/section_blocks.h"
 
 #include "features/training/details_view/session_view_parts.h"
+#include "tavrolo_ui_library/kit/color_contrast.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_icon_svg.h"
+#include "tavrolo_ui_library/kit/theme_tokens.h"
+#include "tavrolo_ui_library/kit/themed_text.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -11,6 +14,11 @@
 namespace tavrolo::training_details_view {
 
 namespace {
+
+// The deepest the sections lay under a tinted text: a panel of its colour on a grey card.
+constexpr double tintOpacity = 0.15;
+constexpr double cardOpacity = 0.12;
+const QColor cardGrey(0x80, 0x80, 0x80);
 
 // A panel painted by itself: widgets with a style sheet of their own are styled again each time
 // their subtree moves to another parent, and the page's sections hold many panels and labels.
@@ -82,7 +90,14 @@ QLabel *tintedLabel(const QString &text,
     font.setWeight(bold ? QFont::DemiBold : QFont::Normal);
     label->setFont(font);
     if (color.isValid()) {
-        setTextColour(label, withOpacity(color, opacity));
+        // Faded toward the page, on a faint tint of its own colour, yet readable in either theme.
+        kit::followThemeTextColor(label, [color, opacity](const kit::ThemeTokens &tokens) {
+            const QColor surface = tokens.app.scheme.surface;
+            const QColor card = kit::blendColors(surface, cardGrey, cardOpacity);
+            return kit::readableOn(kit::blendColors(surface, color, opacity),
+                                   kit::blendColors(card, color, tintOpacity),
+                                   kit::textPenContrast);
+        });
     }
     return label;
 }

@@ -132,6 +132,12 @@ SessionPowerCurveSection::SessionPowerCurveSection(const training::TrainingSessi
     setObjectName(QStringLiteral("session-power-curve"));
     m_column->setContentsMargins(0, 0, 0, 0);
     rebuild();
+    // The session's curve is drawn in the theme's primary colour: drawn again in the new one.
+    if (const auto theme = kit::ThemeService::registered())
+        connect(theme.get(), &kit::ThemeService::themeChanged, this, [this] {
+            if (m_loaded)
+                rebuild();
+        });
     runtime::fireAndForget(runLoad(session), QStringLiteral("SessionPowerCurveSection"));
 }
 

@@ -1,6 +1,8 @@
 #include "features/training/details_view/session_statistics_view.h"
 
 #include "features/training/details_view/metric_statistics.h"
+#include "tavrolo_ui_library/kit/theme_tokens.h"
+#include "tavrolo_ui_library/kit/themed_text.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -15,11 +17,12 @@ cell(const QString &text, Qt::Alignment alignment, qreal opacity, bool strong, Q
 {
     auto *label = new QLabel(text, parent);
     label->setAlignment(alignment | Qt::AlignVCenter);
-    QPalette palette = label->palette();
-    QColor color = palette.color(QPalette::WindowText);
-    color.setAlphaF(static_cast<float>(opacity));
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
+    // The page may be open while the theme changes: the faded text follows it.
+    kit::followThemeTextColor(label, [opacity](const kit::ThemeTokens &tokens) {
+        QColor color = tokens.app.scheme.onSurface;
+        color.setAlphaF(static_cast<float>(opacity));
+        return color;
+    });
     QFont font = label->font();
     font.setWeight(strong ? QFont::DemiBold : QFont::Normal);
     label->setFont(font);

@@ -3,6 +3,7 @@
 // The small pieces the Sessions page's workbench widget builds its sections from: texts,
 // icons, the toggle backdrop and the entry cover, titles and dividers.
 
+#include "common_components/metric_picker/metric_display_name.h"
 #include "core/metric_query/tavrolo_querable_metric.h"
 #include "l10n/l10n.h"
 #include "tavrolo_ui_library/kit/icons.h"
@@ -141,10 +142,16 @@ inline QCoro::Task<std::vector<kit::TavroloMenuItem>> noMenu()
     co_return {};
 }
 
-inline QString lastDottedPart(const QString &key)
+/// The catalogue variable of a column of the session list: its key is the training field's.
+inline QString columnVariable(const QString &column)
 {
-    const auto dot = key.lastIndexOf('.');
-    return dot < 0 ? key : key.mid(dot + 1);
+    return column.contains('.') ? column : QStringLiteral("training.") + column;
+}
+
+/// A column of the session list as a user reads it ("distance" → "Distance").
+inline QString columnTitle(const QString &column)
+{
+    return metric_picker::metricDisplayName(columnVariable(column)).name;
 }
 
 } // namespace tavrolo::explorer::workbench_parts
