@@ -50,11 +50,17 @@ void EmptyDashboardState::buildDefault(QWidget *column, const EmptyDashboardStat
     title->setObjectName(QStringLiteral("emptyDashboardTitle"));
     title->setTextFormat(Qt::PlainText);
     title->setAlignment(Qt::AlignCenter);
-    const kit::TextStyle style = kit::ThemeService::current().app.text.titleMedium;
-    title->setFont(style.font());
-    QPalette palette = title->palette();
-    palette.setColor(QPalette::WindowText, style.color);
-    title->setPalette(palette);
+    const auto paintTitle = [title] {
+        const kit::TextStyle style = kit::ThemeService::current().app.text.titleMedium;
+        title->setFont(style.font());
+        QPalette palette = title->palette();
+        palette.setColor(QPalette::WindowText, style.color);
+        title->setPalette(palette);
+    };
+    paintTitle();
+    // A dashboard left empty outlives a theme switch: its title takes the new colour.
+    if (const auto themes = kit::ThemeService::registered())
+        connect(themes.get(), &kit::ThemeService::themeChanged, title, paintTitle);
     layout->addWidget(title);
     layout->addSpacing(titleGap);
     QWidget *button = nullptr;

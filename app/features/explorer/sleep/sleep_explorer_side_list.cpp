@@ -318,6 +318,9 @@ SleepExplorerSideList::SleepExplorerSideList(SleepExplorerState &state,
     m_filteredKeys = sortedSleepMonthKeys(m_filtered, m_state.sortAscending());
     connect(
         &m_state, &SleepExplorerState::changed, this, &SleepExplorerSideList::onControllerChanged);
+    // The list's texts are coloured when made: a theme switch makes them anew.
+    if (const auto themes = kit::ThemeService::registered())
+        connect(themes.get(), &kit::ThemeService::themeChanged, this, [this] { rebuildList(); });
     rebuildTools();
     rebuildList();
 }
@@ -490,6 +493,17 @@ void SleepExplorerSideList::rebuildList()
             empty, t.text.bodyMedium.withColor(t.scheme.onSurfaceVariant), content);
         label->setAlignment(Qt::AlignCenter);
         column->addWidget(label);
+        if (m_searchQuery.isEmpty()) {
+            // Nights come only from the sleep trackers' integrations.
+            auto *wayIn = kit::makeStyledLabel(
+                QStringLiteral("Nights arrive from a connected Oura, Polar or Garmin."),
+                t.text.bodySmall.withColor(t.scheme.onSurfaceVariant),
+                content);
+            wayIn->setObjectName(QStringLiteral("sleepExplorerWayIn"));
+            wayIn->setAlignment(Qt::AlignCenter);
+            wayIn->setWordWrap(true);
+            column->addWidget(wayIn);
+        }
         column->addStretch(1);
     } else {
         const QString pattern = activeSleepNightDatePattern();

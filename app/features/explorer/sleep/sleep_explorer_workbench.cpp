@@ -158,6 +158,15 @@ SleepExplorerWorkbenchWidget::SleepExplorerWorkbenchWidget(SleepExplorerState &s
     m_scroll->setWidget(content);
 
     connect(&m_state, &SleepExplorerState::changed, this, &SleepExplorerWorkbenchWidget::rebuild);
+    // Its texts are coloured when made: a theme switch makes them anew in the new colours.
+    if (const auto themes = kit::ThemeService::registered())
+        connect(themes.get(), &kit::ThemeService::themeChanged, this, [this, chart] {
+            QWidget *fresh = emptyState(m_chartArea);
+            fresh->setVisible(m_emptyState->isVisibleTo(m_chartArea));
+            chart->replaceWidget(m_emptyState, fresh);
+            retire(m_emptyState);
+            m_emptyState = fresh;
+        });
     rebuild();
 }
 

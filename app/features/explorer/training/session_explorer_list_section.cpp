@@ -107,6 +107,7 @@ void SessionExplorerWorkbenchWidget::syncExplorerSection()
         return;
     const auto &rows = m_controller->sessions();
     m_resultCount->setText(QString::number(rows.size()) + text(u" results", u" tulosta"));
+    m_emptyHint->setVisible(rows.empty() && !m_controller->isLoading());
 
     std::vector<kit::TavroloDataTableTag> tags;
     for (const auto &row : rows) {

@@ -131,6 +131,7 @@ SessionExplorerWorkbenchWidget::SessionExplorerWorkbenchWidget(
     , m_explorerSection(new QWidget)
     , m_sidebarHolder(new QWidget)
     , m_resultCount(new QLabel)
+    , m_emptyHint(new QLabel)
     , m_table(nullptr)
 {
     setObjectName(QStringLiteral("session-explorer-workbench"));
@@ -209,6 +210,15 @@ SessionExplorerWorkbenchWidget::SessionExplorerWorkbenchWidget(
         return faded;
     });
     listColumn->addWidget(m_resultCount);
+    // An empty list says how sessions come in.
+    m_emptyHint->setObjectName(QStringLiteral("explorer-empty-hint"));
+    m_emptyHint->setWordWrap(true);
+    m_emptyHint->setText(text(u"No sessions in this time range. Import a training file (.tcx, "
+                              u".fit) from the command palette, or connect an integration.",
+                              u"Tällä aikavälillä ei ole sessioita. Tuo harjoitustiedosto "
+                              u"(.tcx, .fit) komentopaletista tai yhdistä integraatio."));
+    m_emptyHint->hide();
+    listColumn->addWidget(m_emptyHint);
     listColumn->addSpacing(8);
     m_table = new query_widgets::TavroloDataTableWithColumnSelector({});
     m_table->setObjectName(QStringLiteral("explorer-session-table"));

@@ -165,6 +165,7 @@ private:
     QWidget *m_refreshButton = nullptr;
     kit::TavroloCheckbox *m_showTags = nullptr;
     QLabel *m_resultCount;
+    QLabel *m_emptyHint;
     query_widgets::TavroloDataTableWithColumnSelector *m_table;
     QPointer<training_map::MultiSessionMap> m_map;
     QPointer<QWidget> m_graph;
