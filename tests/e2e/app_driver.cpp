@@ -27,6 +27,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace tavrolo::e2e {
 
 namespace {
@@ -456,6 +458,33 @@ bool importFileFromThePalette(const QString &path)
     return runPaletteCommand(QStringLiteral("Import training file (.tcx, .fit)"),
                              QStringLiteral("Import training"))
            && testing::waitForFileDialog() && testing::typeIntoFileDialog(path);
+}
+
+QWidget *importAndOpenSession(const QString &path)
+{
+    const NoticeRecorder notices;
+    if (!importFileFromThePalette(path))
+        return nullptr;
+    // A journey before may have stored the file already: its notice offers the page all the same.
+    const bool told = waitUntil(
+        [&] {
+            return std::ranges::any_of(notices.notices(), [](const QString &notice) {
+                return notice.startsWith(QStringLiteral("Session imported successfully"))
+                       || notice.startsWith(QStringLiteral("This session is already imported"));
+            });
+        },
+        30s);
+    if (!told)
+        return nullptr;
+    QWidget *view = waitForWidget(QStringLiteral("toast-action"));
+    if (!view)
+        return nullptr;
+    click(view);
+    QWidget *title = waitForWidget(QStringLiteral("session_title"));
+    if (!title || !waitForWidget(QStringLiteral("laps_table")))
+        return nullptr;
+    idle(1500ms);
+    return title->window();
 }
 
 bool runPaletteCommand(const QString &command, const QString &query)

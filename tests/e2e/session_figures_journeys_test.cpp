@@ -50,34 +50,12 @@ protected:
     }
 };
 
-// Imports the file (a recorded one, or one at an absolute path) from the palette and opens its
-// page from the notice; the page, or null.
+// Imports the file (a recorded one, or one at an absolute path) and opens its page; the page,
+// or null.
 QWidget *importAndOpen(const QString &fixture)
 {
-    const NoticeRecorder notices;
-    if (!importFileFromThePalette(QFileInfo(fixture).isAbsolute() ? fixture
-                                                                  : testing::fixturePath(fixture)))
-        return nullptr;
-    // A journey before may have stored the file already: its notice offers the page all the same.
-    const bool told = waitUntil(
-        [&] {
-            return std::ranges::any_of(notices.notices(), [](const QString &notice) {
-                return notice.startsWith(QStringLiteral("Session imported successfully"))
-                       || notice.startsWith(QStringLiteral("This session is already imported"));
-            });
-        },
-        30s);
-    if (!told)
-        return nullptr;
-    QWidget *view = waitForWidget(QStringLiteral("toast-action"));
-    if (!view)
-        return nullptr;
-    click(view);
-    QWidget *title = waitForWidget(QStringLiteral("session_title"));
-    if (!title || !waitForWidget(QStringLiteral("laps_table")))
-        return nullptr;
-    idle(1500ms);
-    return title->window();
+    return importAndOpenSession(QFileInfo(fixture).isAbsolute() ? fixture
+                                                                : testing::fixturePath(fixture));
 }
 
 QLabel *shownLabel(const QString &text)
