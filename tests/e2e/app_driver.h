@@ -126,6 +126,10 @@ bool runPaletteCommand(const QString &command, const QString &query = {});
 /// `path`, as a user does; false when the picker did not take the file.
 bool importFileFromThePalette(const QString &path);
 
+/// Imports the file at `path` from the palette and opens its session page from the notice (also
+/// when an earlier journey stored the file); the page's window, or null.
+QWidget *openImportedSession(const QString &path);
+
 /// Opens the palette and clicks its row at `index` (with no query); false when it has none.
 bool runPaletteRow(int index);
 

@@ -1,6 +1,7 @@
 // The athlete settings screens in the running application: the desktop card and the phone
 // page over the registered form state, store and app-wide notifier.
 #include "app_driver.h"
+#include "common_components/query_widgets/bar_list/tavrolo_bar_row_list.h"
 #include "features/settings/athlete_load_metric_choices.h"
 #include "features/settings/athlete_settings_controller.h"
 #include "features/settings/athlete_settings_notifier.h"
@@ -8,14 +9,19 @@
 #include "features/settings/ui/athlete_settings_mobile.h"
 #include "features/settings/ui/athlete_settings_view.h"
 #include "features/settings/zone_table.h"
+#include "features/training/charts/zone_graph.h"
 #include "navigation/tavrolo_navigator.h"
+#include "recorded_files.h"
 #include "runtime/service_registry.h"
 #include "support/await_task.h"
+#include "support/fixtures.h"
 #include "tavrolo_ui_library/kit/form/ios_settings_list_tile.h"
 
 #include <QEventLoop>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +30,48 @@
 
 namespace tavrolo::e2e {
 namespace {
+
+// A ride with heart rate through most of its hours.
+const QString rideWithHeartRate =
+    QStringLiteral("python-fitparse/2019-02-17-062644-ELEMNT-297E-195-0.fit");
+
+// The newest ride's page, from the palette's search by its sport, as a user finds it.
+QWidget *openNewestRide()
+{
+    closeDetailWindows();
+    if (!runPaletteCommand(QStringLiteral("Cycling"), QStringLiteral("cycling")))
+        return nullptr;
+    QWidget *title = waitForWidget(QStringLiteral("session_title"));
+    if (!title || !waitForWidget(QStringLiteral("laps_table")))
+        return nullptr;
+    idle(1500ms);
+    return title->window();
+}
+
+// The heart-rate zone bars of the page, one "zone: time share" each; empty until built.
+QStringList heartRateZoneRows(QWidget *page)
+{
+    QStringList rows;
+    if (!page)
+        return rows;
+    // The page builds its parts as they scroll into view.
+    for (auto *title : page->findChildren<QLabel *>()) {
+        if (title->text() == QStringLiteral("HEART RATE ZONES") && title->isVisible()) {
+            scrollToTop(title);
+            break;
+        }
+    }
+    for (auto *graph : page->findChildren<training_charts::ZoneGraph *>()) {
+        if (!graph->barList())
+            continue;
+        for (const auto &row : graph->barList()->displayRows())
+            rows << row.label + QStringLiteral(": ") + row.value + u' '
+                        + row.valueSuffix.value_or(QString());
+        // The heart-rate zones come first.
+        break;
+    }
+    return rows;
+}
 
 class AthleteSettingsJourney : public ::testing::Test
 {
@@ -141,6 +189,53 @@ TEST_F(AthleteSettingsJourney, TheDesktopCardSavesNewZonesAndThePhonePageOpensAZ
     window->resize(wide);
     window->setMinimumSize(least);
     idle(300ms);
+}
+
+TEST_F(AthleteSettingsJourney, SavedZonesCountTheSecondsOfASessionPageOpenAndOpenedAfter)
+{
+    TAVROLO_REQUIRE_FIXTURE(rideWithHeartRate);
+    auto &registry = runtime::ServiceRegistry::instance();
+    const settings::AthleteSettings before = found();
+    const std::int64_t maximum = before.maxHeartRate == 150 ? 160 : 150;
+    // Recorded as of a day after every ride of the other journeys: the newest ride, opened
+    // from the palette as stored, with the zone seconds its reading counts.
+    QTemporaryDir folder;
+    const QString moved = recordedFitMovedTo(
+        rideWithHeartRate, QDate(2100, 1, 4), folder.filePath(QStringLiteral("ride.fit")));
+    ASSERT_FALSE(moved.isEmpty());
+    ASSERT_NE(openImportedSession(moved), nullptr) << describeVisible();
+    const QPointer<QWidget> open = openNewestRide();
+    ASSERT_NE(open, nullptr) << describeVisible();
+    ASSERT_TRUE(waitUntil([&] { return !heartRateZoneRows(open).isEmpty(); }))
+        << visibleTexts(open).join(u'|').toStdString();
+    const QStringList oldRows = heartRateZoneRows(open);
+
+    NoticeRecorder notices;
+    navigation::TavroloNavigator::to(new settings_ui::AthleteSettingsView(registry, nullptr),
+                                     QStringLiteral("Athlete"));
+    QWidget *field = waitForWidget(QStringLiteral("athlete-settings-max-heart-rate"));
+    ASSERT_NE(field, nullptr) << describeVisible();
+    // The card's own loads first, then the user's typing.
+    idle(800ms);
+    typeInto(field->findChild<QLineEdit *>(), QString::number(maximum));
+    click(visibleWidget(QStringLiteral("athlete-settings-calculate-heart-rate")));
+    click(visibleWidget(QStringLiteral("athlete-settings-save")));
+    EXPECT_TRUE(notices.waitFor(QStringLiteral("Settings saved successfully")));
+    const auto athlete = registry.find<settings::AthleteSettingsNotifier>();
+    ASSERT_TRUE(waitUntil([&] {
+        return athlete->settings().heartRateZones == settings::automaticHeartRateZones(maximum);
+    }));
+
+    // The page open all along counts its seconds again, in the new bounds.
+    ASSERT_NE(open, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return heartRateZoneRows(open) != oldRows; }))
+        << oldRows.join(u'|').toStdString();
+    const QStringList reread = heartRateZoneRows(open);
+    const QPointer<QWidget> opened = openNewestRide();
+    ASSERT_NE(opened, nullptr) << describeVisible();
+    ASSERT_TRUE(waitUntil([&] { return !heartRateZoneRows(opened).isEmpty(); }));
+    EXPECT_EQ(heartRateZoneRows(opened), reread) << "as a page opened after the save counts them";
+    shoot(QStringLiteral("athlete-settings-session-zones"));
 }
 
 TEST_F(AthleteSettingsJourney, ThePlanningSettingsKeepTheStoredLoadMetricsThroughTheFormState)

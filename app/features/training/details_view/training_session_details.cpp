@@ -41,6 +41,7 @@
 #include "features/training/providers/training_charts_sync_service.h"
 #include "features/training/util/sport_classifier.h"
 #include "l10n/l10n.h"
+#include "logging/log_manager.h"
 #include "runtime/tasks.h"
 #include "runtime/worker_pool.h"
 #include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
@@ -157,7 +158,15 @@ TrainingSessionDetails::TrainingSessionDetails(const training::TrainingSession &
     outer->addWidget(scroll);
 
     auto &controller = *m_lease.controller();
-    connect(&controller.session, &runtime::RxNotifier::changed, this, [this] { rebuild(); });
+    connect(&controller.session, &runtime::RxNotifier::changed, this, [this] {
+        if (!m_rereadingForSettings) {
+            rebuild();
+            return;
+        }
+        // The same session counted in the new zones: only what reads the settings changes.
+        requestFigures(m_lease.controller()->session(), figureSettings());
+        rebuildParts(settingsParts);
+    });
     connect(&controller.templateToShow, &runtime::RxNotifier::changed, this, [this] {
         rebuildParts(std::array{PagePart::planned});
     });
@@ -496,6 +505,32 @@ void TrainingSessionDetails::applyAthleteSettings()
     // The figures follow the maximum heart rate and threshold power; they land in their parts.
     requestFigures(m_lease.controller()->session(), figureSettings());
     rebuildParts(settingsParts);
+    // The zone seconds are counted in the zones at reading: the stored session is read again,
+    // so that the new bounds do not show the seconds of the old ones.
+    const auto &controller = *m_lease.controller();
+    runtime::fireAndForget(
+        rereadForSettings(QPointer(this), controller.sessionReader(), controller.session().id()),
+        QStringLiteral("session read for new athlete settings"));
+}
+
+QCoro::Task<void> TrainingSessionDetails::rereadForSettings(
+    QPointer<TrainingSessionDetails> page,
+    std::function<QCoro::Task<std::optional<training::TrainingSession>>(QString id)> reader,
+    QString id)
+{
+    std::optional<training::TrainingSession> stored;
+    try {
+        stored = co_await reader(id);
+    } catch (...) {
+        // A session that is not stored keeps the seconds it came with.
+        logging::getLogger().warning(QStringLiteral("Could not read the session again"),
+                                     runtime::errorMessage());
+    }
+    if (!page || !stored || page->m_lease.controller()->session().id() != id)
+        co_return;
+    page->m_rereadingForSettings = true;
+    page->m_lease.controller()->setSession(std::move(*stored));
+    page->m_rereadingForSettings = false;
 }
 
 void TrainingSessionDetails::addPlannedSession(QVBoxLayout *column)

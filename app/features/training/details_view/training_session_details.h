@@ -13,7 +13,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -158,6 +160,10 @@ private:
     /// slot; null for none.
     [[nodiscard]] QWidget *
     buildSection(SessionSection section, const FigureSectionInputs &inputs, QWidget *slot) const;
+    static QCoro::Task<void> rereadForSettings(
+        QPointer<TrainingSessionDetails> page,
+        std::function<QCoro::Task<std::optional<training::TrainingSession>>(QString id)> reader,
+        QString id);
     static QCoro::Task<void> loadAvailableMetrics(QPointer<TrainingSessionDetails> page,
                                                   std::shared_ptr<runtime::WorkerPool> pool,
                                                   training::TrainingSession session);
@@ -170,6 +176,8 @@ private:
 
     runtime::ServiceRegistry &m_registry;
     SessionDetailsControllerLease m_lease;
+    /// The shown session is being replaced by its re-read after new athlete settings.
+    bool m_rereadingForSettings = false;
     std::unique_ptr<training_charts::GraphSettingsNotifier> m_graphSettings;
     std::unique_ptr<training_notifiers::SessionSelectionNotifier> m_selection;
     std::unique_ptr<training_notifiers::LinkedSessionNotifier> m_linkedSession;

@@ -109,12 +109,17 @@ QCoro::Task<void>
 TrainingSessionDetailsController::reloadSession(QPointer<TrainingSessionDetailsController> self,
                                                 QString id)
 {
-    const auto reader =
-        self->m_sessionReader ? self->m_sessionReader : storedSessionReader(self->m_registry);
+    const auto reader = self->sessionReader();
     auto stored = co_await reader(std::move(id));
     if (self && stored) {
         self->setSession(std::move(*stored));
     }
+}
+
+std::function<QCoro::Task<std::optional<training::TrainingSession>>(QString id)>
+TrainingSessionDetailsController::sessionReader() const
+{
+    return m_sessionReader ? m_sessionReader : storedSessionReader(m_registry);
 }
 
 std::optional<training::AthleteSettings> TrainingSessionDetailsController::athleteSettings() const

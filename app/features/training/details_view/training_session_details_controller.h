@@ -69,6 +69,10 @@ public:
         m_sessionReader = std::move(reader);
     }
 
+    /// The set reader, else the stored sessions'.
+    [[nodiscard]] std::function<QCoro::Task<std::optional<training::TrainingSession>>(QString id)>
+    sessionReader() const;
+
     /// Counts the pages showing this controller; the last page closed unregisters it.
     void retainPage() { ++m_pageCount; }
 

@@ -1,10 +1,14 @@
+#include "common_components/query_widgets/bar_list/tavrolo_bar_row_list.h"
 #include "details_view_fakes.h"
 #include "features/agent/analysis_panel.h"
+#include "features/settings/athlete_settings_notifier.h"
+#include "features/settings/zone_table.h"
 #include "features/tags/session_tag_service.h"
 #include "features/training/charts/zone_graph.h"
 #include "features/training/details_view/training_session_details.h"
 #include "features/training/details_view/training_session_details_with_query.h"
 #include "l10n/l10n.h"
+#include "support/await_task.h"
 #include "support/event_turns.h"
 #include "support/fake_agent.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
@@ -202,6 +206,69 @@ TEST_F(DetailsPagesTest, ZoneGraphsForTheStoredZoneTimes)
     ASSERT_TRUE(QTest::qWaitFor([&ride] { return !ride.controller().isLoading(); }));
     ASSERT_TRUE(partsBuilt(ride));
     EXPECT_EQ(ride.findChildren<training_charts::ZoneGraph *>().size(), 1);
+}
+
+// The zone seconds are counted in the zones when the session is read: new zones read the shown
+// session again, so that the open page does not show the old seconds under the new bounds.
+TEST_F(DetailsPagesTest, NewZonesShowTheSecondsOfTheSessionReadAgain)
+{
+    const auto athlete = std::make_shared<settings::AthleteSettingsNotifier>(
+        settings::AthleteSettings::defaultSettings(), &registry);
+    tavrolo::testing::awaitTask(athlete->initialize());
+    registry.put<settings::AthleteSettingsNotifier>(athlete);
+    const auto zoneNames = [&athlete] {
+        QStringList names;
+        for (const auto &zone : athlete->settings().heartRateZones)
+            names << zone.name;
+        return names;
+    }();
+    training::TrainingSessionFields fields =
+        training::testing::sessionOf(QStringLiteral("Running"), 600, {{}}).fields();
+    fields.id = QStringLiteral("reread");
+    fields.hrDurationInZones = {{zoneNames[0], std::chrono::seconds(600)}};
+    TrainingSessionDetails page(training::TrainingSession(fields), registry);
+    training::TrainingSessionFields counted = fields;
+    counted.hrDurationInZones = {{zoneNames[2], std::chrono::seconds(600)}};
+    int reads = 0;
+    page.controller().setSessionReader(
+        [&reads, counted](QString id) -> QCoro::Task<std::optional<training::TrainingSession>> {
+            ++reads;
+            if (id != counted.id)
+                co_return std::nullopt;
+            co_return training::TrainingSession(counted);
+        });
+    page.resize(1000, 3000);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitFor([&page] { return !page.controller().isLoading(); }));
+    ASSERT_TRUE(partsBuilt(page));
+    const auto fullZone = [&page]() -> QString {
+        const auto graphs = page.findChildren<training_charts::ZoneGraph *>();
+        if (graphs.size() != 1 || !graphs[0]->barList())
+            return QStringLiteral("no single zone graph");
+        for (const auto &row : graphs[0]->barList()->displayRows())
+            if (row.fraction >= 0.99)
+                return row.label;
+        return QStringLiteral("no full zone");
+    };
+    const QString before = fullZone();
+    const QPointer<QWidget> title = page.findChild<QLabel *>(QStringLiteral("session_title"));
+    ASSERT_NE(title, nullptr);
+
+    settings::AthleteSettings lower = athlete->settings();
+    lower.maxHeartRate = 150;
+    lower.heartRateZones = settings::automaticHeartRateZones(150);
+    for (std::size_t i = 0; i < lower.heartRateZones.size(); ++i)
+        lower.heartRateZones[i].name = zoneNames[static_cast<qsizetype>(i)];
+    ASSERT_TRUE(tavrolo::testing::awaitTask(athlete->updateSettings(lower)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reads > 0 && fullZone() != before; }))
+        << fullZone().toStdString();
+    tavrolo::testing::settleEvents();
+
+    EXPECT_EQ(page.controller().session().hrDurationInZones().entries(),
+              counted.hrDurationInZones.entries());
+    EXPECT_NE(fullZone(), before);
+    EXPECT_FALSE(fullZone().startsWith(QStringLiteral("no ")));
+    EXPECT_NE(title, nullptr) << "the parts that do not read the settings stay";
 }
 
 // A Finnish athlete reads the page's own words in Finnish: the actions' names on a desktop and
