@@ -72,6 +72,12 @@ void MainNavigationController::setPageFactory(Page page, PageFactory factory)
     m_factories[page] = std::move(factory);
 }
 
+PageFactory MainNavigationController::pageFactory(Page page) const
+{
+    const auto found = m_factories.find(page);
+    return found == m_factories.end() ? PageFactory{} : found->second;
+}
+
 bool MainNavigationController::hasPageScreen(int pageIndex) const
 {
     const std::vector<Page> list = pageList(aiFeaturesEnabled());

@@ -66,6 +66,9 @@ public:
     /// Whether the page's screen is installed (not its placeholder).
     [[nodiscard]] bool hasPageFactory(Page page) const { return m_factories.contains(page); }
 
+    /// The installed screen of a page; none while it is a placeholder.
+    [[nodiscard]] PageFactory pageFactory(Page page) const;
+
     /// Whether the page at the index has its screen: the controls that open a page are shown
     /// only then.
     [[nodiscard]] bool hasPageScreen(int pageIndex) const;

@@ -4,6 +4,7 @@
 #include "features/home/ui/add_dashboard_dialog.h"
 #include "features/home/ui/export_dashboard_dialog.h"
 #include "features/home/ui/import_dashboard_dialog.h"
+#include "features/settings/ui/settings_base_page.h"
 #include "features/training/race/ui/show_race_results_dialog.h"
 #include "features/training/usecases/manual_import_training_session.h"
 #include "navigation/command_entry_points.h"
@@ -68,6 +69,11 @@ QCoro::Task<void> openRaceResults(ServiceRegistry &, QWidget *context, Arguments
     co_await race::showRaceResultsDialog(context);
 }
 
+QCoro::Task<void> openSettings(ServiceRegistry &, QWidget *context, Arguments)
+{
+    co_await settings_ui::showSettingsNavigation(context);
+}
+
 // A search hit names the session by its id.
 QCoro::Task<void> openSessionDetails(ServiceRegistry &, QWidget *, Arguments ids)
 {
@@ -91,6 +97,7 @@ constexpr EntryPointRow entryPointRows[] = {
     {tags::exportDashboardDialog, &openExportDashboard},
     {tags::manualImportTrainingSession, &openManualImport},
     {tags::raceResultsDialog, &openRaceResults},
+    {tags::settingsNavigation, &openSettings},
     {tags::trainingSessionDetails, &openSessionDetails},
 };
 } // namespace

@@ -1,6 +1,8 @@
 #include "shell/post_restart_navigator.h"
 
 #include "logging/log_manager.h"
+#include "navigation/command_entry_points.h"
+#include "runtime/tasks.h"
 #include "shell/restart_widget.h"
 
 #include <QTimer>
@@ -27,11 +29,18 @@ PostRestartNavigator::PostRestartNavigator(
     QTimer::singleShot(0, this, [this, returnTo] { performPostRestartNavigation(returnTo); });
 }
 
-void PostRestartNavigator::performPostRestartNavigation(AppRestartReturnTo)
+void PostRestartNavigator::performPostRestartNavigation(AppRestartReturnTo returnTo)
 {
-    // The settings screens are not part of this build, so there is nowhere to go yet.
-    logging::getLogger().warning(
-        QStringLiteral("Post-restart navigation to settingsBackup skipped: no navigator context"));
+    if (returnTo != AppRestartReturnTo::SettingsBackup)
+        return;
+    const QString settings = QString::fromLatin1(navigation::entry_points::settingsNavigation);
+    if (!navigation::isEntryPointRegistered(settings)) {
+        logging::getLogger().warning(
+            QStringLiteral("Post-restart navigation to settingsBackup skipped: no settings"));
+        return;
+    }
+    runtime::fireAndForget(navigation::runEntryPoint(settings, this),
+                           QStringLiteral("post-restart settings"));
 }
 
 } // namespace tavrolo::shell

@@ -140,10 +140,6 @@ bool runPaletteRow(int index);
 /// source, figures) where it has one; the palette closed again afterwards.
 [[nodiscard]] QStringList paletteRowTexts(const QString &query);
 
-/// Imports the file from the palette and opens its page from the notice (also the notice of a
-/// file imported before); the page's window once its laps are shown, or null.
-QWidget *openImportedSession(const QString &path);
-
 /// Opens My Routes from the sidebar (its Explore group opened first when needed) and waits for
 /// its list; false when it did not show.
 bool openMyRoutes();

@@ -17,6 +17,7 @@
 #include "support/await_task.h"
 #include "support/fake_http_server.h"
 #include "support/fake_window_frame.h"
+#include "support/wait_for.h"
 #include "tavrolo_ui_library/kit/notice/notifier.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
@@ -400,10 +401,17 @@ TEST_F(AppRestartTest, TheRebuiltTreeTakesThePendingReturnOnce)
     awaitTask(runtime::Clock::shared()->sleep(runtime::Milliseconds(10)));
 
     EXPECT_EQ(RestartWidget::consumePendingReturn(), AppRestartReturnTo::None);
-    EXPECT_TRUE(
-        log.messages(LogLevel::Warning)
-            .contains(QStringLiteral(
-                "Post-restart navigation to settingsBackup skipped: no navigator context")));
+    // The return after a backup restore ends with the settings open: the dialog, or the phone
+    // index pushed in a narrow window.
+    EXPECT_TRUE(tavrolo::testing::waitFor([this] {
+        for (const char *name : {"settings_dialog", "settingsPageMobile"}) {
+            const auto *settings = app()->window()->findChild<QWidget *>(QString::fromLatin1(name));
+            if (settings)
+                return true;
+        }
+        return false;
+    })) << app()->window()->width()
+        << " " << log.messages().join(u'|').toStdString();
 }
 
 TEST(AppRuntimeDisposablesTest, CallbacksAddedWhileDisposingBelongToTheNextRun)

@@ -17,6 +17,7 @@
 #include "features/settings/settings_notifier.h"
 #include "features/settings/tavrolo_directories.h"
 #include "features/settings/ui/restore_backup_offer.h"
+#include "features/settings/ui/settings_pages.h"
 #include "features/training/details_view/session_details_openers.h"
 #include "navigation/main_navigation_controller.h"
 #include "platform/preferences_store.h"
@@ -98,6 +99,7 @@ void registerNavigationShell(WindowScope &scope)
     navigation->setPageFactory(navigation::Page::metricsExplorer, [] {
         return new metrics_page::MetricsPage(runtime::ServiceRegistry::instance());
     });
+    settings_ui::installSettingsPages(*navigation, runtime::ServiceRegistry::instance());
     scope.registry.put(std::move(navigation));
 }
 

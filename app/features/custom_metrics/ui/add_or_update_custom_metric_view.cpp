@@ -85,23 +85,33 @@ AddOrUpdateCustomMetricView::AddOrUpdateCustomMetricView(AddOrUpdateCustomMetric
     column->setSpacing(12);
     const kit::AppTextTheme &text = tokens().app.text;
     if (variant.showTitle) {
-        auto *title =
-            kit::makeStyledLabel(QStringLiteral("Add Custom Metric"), text.titleMedium, this);
+        const bool edit = variant.settingsTexts && m_options.metric;
+        auto *title = kit::makeStyledLabel(edit ? QStringLiteral("Edit Custom Metric")
+                                                : QStringLiteral("Add Custom Metric"),
+                                           text.titleMedium,
+                                           this);
         title->setObjectName(QStringLiteral("customMetricEditorTitle"));
         column->addWidget(title);
     }
     m_scriptWarning = kit::makeStyledLabel(
-        QStringLiteral("Script type metrics cannot be modified through this interface"),
+        variant.settingsTexts
+            ? QStringLiteral("Script metrics are calculated and modified by a script.")
+            : QStringLiteral("Script type metrics cannot be modified through this interface"),
         text.bodyMedium.withColor(kit::getRed(tokens().brightness())),
         this);
     m_scriptWarning->setObjectName(QStringLiteral("customMetricScriptWarning"));
-    column->addWidget(m_scriptWarning);
+    // The settings page gives the note below the name, in place of the type and buttons.
+    if (!variant.settingsTexts)
+        column->addWidget(m_scriptWarning);
 
     m_nameField = new kit::TavroloTextField(
         {.field = {.text = name,
-                   .label = QStringLiteral("Metric name"),
-                   .hint = QStringLiteral(
-                       "Is case sensitive and must be unique, example: my_custom_metric"),
+                   .label = variant.settingsTexts ? QStringLiteral("Name")
+                                                  : QStringLiteral("Metric name"),
+                   .hint = variant.settingsTexts && variant.phone
+                               ? QStringLiteral("e.g. my_custom_metric")
+                               : QStringLiteral("Is case sensitive and must be unique, example: "
+                                                "my_custom_metric"),
                    .autofocus = !variant.phone && !script,
                    // Clears the error without rebuilding the editor.
                    .onChanged = [this](const QString &) { setErrorText({}); },
@@ -110,6 +120,11 @@ AddOrUpdateCustomMetricView::AddOrUpdateCustomMetricView(AddOrUpdateCustomMetric
         this);
     m_nameField->setObjectName(QStringLiteral("customMetricNameField"));
     column->addWidget(m_nameField);
+    if (variant.settingsTexts && variant.phone)
+        column->addWidget(kit::makeStyledLabel(
+            QStringLiteral("Case sensitive and must be unique."), text.bodySmall, this));
+    if (variant.settingsTexts)
+        column->addWidget(m_scriptWarning);
 
     std::vector<CustomMetricType> types{CustomMetricType::Calculation,
                                         CustomMetricType::ManualInput};
@@ -120,7 +135,8 @@ AddOrUpdateCustomMetricView::AddOrUpdateCustomMetricView(AddOrUpdateCustomMetric
          .onChanged = [this](const CustomMetricType &type) { chooseType(type); },
          .items = std::move(types),
          .itemLabel = &customMetricTypeLabel,
-         .look = {.placeholder = QStringLiteral("Select Metric Type"),
+         .look = {.placeholder = variant.settingsTexts ? QStringLiteral("Select metric type")
+                                                       : QStringLiteral("Select Metric Type"),
                   .width = variant.phone ? std::nullopt : std::optional(variant.typeChoiceWidth),
                   .decoration = outlined()}},
         this);
@@ -143,7 +159,8 @@ AddOrUpdateCustomMetricView::AddOrUpdateCustomMetricView(AddOrUpdateCustomMetric
          .onChanged = [this](const QString &type) { chooseValueType(type); },
          .items = {QStringLiteral("number"), QStringLiteral("text")},
          .itemLabel = [](const QString &type) { return type; },
-         .look = {.placeholder = QStringLiteral("Select Value Type"),
+         .look = {.placeholder = variant.settingsTexts ? QStringLiteral("Select value type")
+                                                       : QStringLiteral("Select Value Type"),
                   .width =
                       variant.phone ? std::nullopt : std::optional(variant.valueTypeChoiceWidth),
                   .decoration = outlined()}},
@@ -181,7 +198,7 @@ AddOrUpdateCustomMetricView::AddOrUpdateCustomMetricView(AddOrUpdateCustomMetric
     calculation->addWidget(m_expression);
     column->addWidget(m_calculationSection);
 
-    if (variant.showButtons) {
+    if (variant.showButtons && !(variant.settingsTexts && script)) {
         auto *buttons = new QHBoxLayout;
         buttons->setContentsMargins(0, 8, 0, 0);
         buttons->addStretch(1);
@@ -247,8 +264,11 @@ void AddOrUpdateCustomMetricView::syncSections()
     m_nameField->editor()->setEnabled(!script);
     if (auto *choice = static_cast<kit::TavroloDropdownButton<CustomMetricType> *>(m_typeChoice))
         choice->setValue(m_type);
-    m_manualSection->setVisible(m_type == CustomMetricType::ManualInput);
-    m_calculationSection->setVisible(m_type != CustomMetricType::ManualInput);
+    // On the settings page a script metric shows only its name and its note.
+    const bool noteOnly = script && m_options.variant.settingsTexts;
+    m_typeChoice->setVisible(!noteOnly);
+    m_manualSection->setVisible(!noteOnly && m_type == CustomMetricType::ManualInput);
+    m_calculationSection->setVisible(!noteOnly && m_type != CustomMetricType::ManualInput);
     if (m_saveButton)
         m_saveButton->setEnabled(!script);
 }

@@ -34,6 +34,9 @@ struct CustomMetricEditorVariant
     bool phone = false;
     int typeChoiceWidth = 300;
     int valueTypeChoiceWidth = 140;
+    /// The settings page's texts: the "Name" field, "Edit Custom Metric" for a stored metric,
+    /// and for a script metric only its note, without type, sections or buttons.
+    bool settingsTexts = false;
 };
 
 struct AddOrUpdateCustomMetricViewOptions

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+namespace tavrolo::runtime {
+class ServiceRegistry;
+}
+
+namespace tavrolo::settings_ui {
+
+/// The address of the maker's web page at the path ("/privacy-policy").
+[[nodiscard]] QString makerWebPage(const QString &path);
+
+/// The phone settings index: the account header, then grouped rows that push the settings
+/// pages, open the maker's web pages, the licences, the feedback form and the log sharing.
+/// A row whose page or service is absent is not shown.
+class SettingsPageMobile final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit SettingsPageMobile(runtime::ServiceRegistry &registry, QWidget *parent = nullptr);
+
+    /// Packs the log files and reveals the archive; an error snackbar when there is none or
+    /// packing fails. `anchor` is the tapped row.
+    static QCoro::Task<void> shareApplicationLogs(QPointer<QWidget> anchor);
+
+private:
+    [[nodiscard]] std::vector<QWidget *> buildSections();
+    void push(QWidget *page, const QString &title, std::vector<QWidget *> actions = {});
+    void openWebPage(const QString &path);
+
+    runtime::ServiceRegistry &m_registry;
+};
+
+} // namespace tavrolo::settings_ui
