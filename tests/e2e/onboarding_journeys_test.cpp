@@ -10,24 +10,45 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+
 namespace tavrolo::e2e {
 namespace {
 
 class OnboardingJourney : public ::testing::Test
 {
 protected:
-    void SetUp() override { (void)RunningApp::instance(); }
+    void SetUp() override
+    {
+        (void)RunningApp::instance();
+        m_found = athlete()->settings();
+    }
 
+    // The journeys after this one meet the profile and the dashboards this one found.
     void TearDown() override
     {
         dismissOverlays();
         setDarkTheme(false);
+        if (m_found)
+            (void)tavrolo::testing::awaitTask(athlete()->updateSettings(*m_found));
+        const auto home = runtime::ServiceRegistry::instance().tryFind<home::HomePageController>();
+        if (home && home->dashboardNames().size() > 1) {
+            const std::vector<QString> names = home->dashboardNames();
+            if (std::find(names.begin(), names.end(), QStringLiteral("Running dashboard"))
+                != names.end())
+                tavrolo::testing::awaitTask(
+                    home->removeDashboard(QStringLiteral("Running dashboard")));
+        }
     }
 
     static std::shared_ptr<settings::AthleteSettingsNotifier> athlete()
     {
         return runtime::ServiceRegistry::instance().find<settings::AthleteSettingsNotifier>();
     }
+
+private:
+    std::optional<settings::AthleteSettings> m_found;
 };
 
 TEST_F(OnboardingJourney, TheHelpSheetOpensTheWizardWhichEndsOnTheChosenDashboard)

@@ -504,6 +504,25 @@ TEST_F(OnboardingIntegrationFlowTest, OnlyThePolarSetupDialogShowsThePolarNote)
     EXPECT_FALSE(controller().isIntegrationLoading(QStringLiteral("polar")));
 }
 
+TEST_F(OnboardingIntegrationFlowTest, BelowTheMobileSizeTheChoicesStandAtTheEndOfTheContent)
+{
+    for (const int width : {849, 850}) {
+        SCOPED_TRACE(width);
+        show(width);
+        goToStep(1);
+        clickCentre(visible(QStringLiteral("onboardingIntegration-oura")));
+        ASSERT_TRUE(tavrolo::testing::waitFor(
+            [&] { return overlayWidget(QStringLiteral("onboardingConsentDialog")) != nullptr; }));
+        const bool inContent = overlayWidget(QStringLiteral("onboardingDialogConnect")) != nullptr;
+        EXPECT_EQ(inContent, width < 850);
+        clickCentre(overlayWidget(inContent ? QStringLiteral("onboardingDialogCancel")
+                                            : QStringLiteral("dialog-cancel")));
+        ASSERT_TRUE(tavrolo::testing::waitFor(
+            [&] { return overlayWidget(QStringLiteral("onboardingConsentDialog")) == nullptr; }));
+        EXPECT_FALSE(controller().isIntegrationLoading(QStringLiteral("oura")));
+    }
+}
+
 TEST_F(OnboardingWizardTest, TheTemplateCardsCountTheirWidgets)
 {
     show();
