@@ -497,6 +497,13 @@ TEST_F(OnboardingIntegrationFlowTest, OnlyThePolarSetupDialogShowsThePolarNote)
             [&] { return overlayWidget(QStringLiteral("onboardingSetupDialog")) != nullptr; }));
         EXPECT_EQ(overlayWidget(QStringLiteral("onboardingPolarNote")) != nullptr,
                   QLatin1String(key) == QLatin1String("polar"));
+        launcher->launched.clear();
+        clickCentre(overlayWidget(QStringLiteral("onboardingHelpLink")));
+        ASSERT_EQ(launcher->launched.size(), 1U);
+        EXPECT_EQ(launcher->launched.front().path(),
+                  QLatin1String(key) == QLatin1String("polar")
+                      ? QStringLiteral("/en/how-to-download-all-your-data-from-polar-flow")
+                      : QStringLiteral("/en-US/account/datamanagement/exportdata/"));
         answerDialog("dialog-cancel");
         ASSERT_TRUE(tavrolo::testing::waitFor(
             [&] { return overlayWidget(QStringLiteral("onboardingSetupDialog")) == nullptr; }));
@@ -616,6 +623,33 @@ TEST_F(OnboardingWizardTest, EachStepInLightAndDarkInEnglishAndFinnish)
         }
     }
     m_theme->setDarkMode(false);
+}
+
+TEST_F(OnboardingWizardTest, BothIndicatorStylesInLightAndDark)
+{
+    QImage shots[2];
+    for (const bool dark : {false, true}) {
+        m_theme->setDarkMode(dark);
+        QWidget sheet;
+        sheet.setAutoFillBackground(true);
+        auto *column = new QVBoxLayout(&sheet);
+        for (const int step : {1, 2}) {
+            column->addWidget(new OnboardingProgressIndicator(
+                step, 3, OnboardingProgressIndicatorStyle::segmented, &sheet));
+            column->addWidget(new OnboardingProgressIndicator(
+                                  step, 3, OnboardingProgressIndicatorStyle::dots, &sheet),
+                              0,
+                              Qt::AlignHCenter);
+        }
+        sheet.resize(420, 200);
+        sheet.show();
+        settleEvents(5);
+        shots[dark ? 1 : 0] = sheet.grab().toImage();
+    }
+    m_theme->setDarkMode(false);
+    EXPECT_FALSE(tavrolo::testing::saveSideBySide(
+                     shots[0], shots[1], QStringLiteral("onboarding-progress.png"))
+                     .isEmpty());
 }
 
 TEST(OnboardingProgressIndicatorTest, TheNumbersHoldWithinTheirRanges)
