@@ -318,6 +318,23 @@ TEST_F(OnboardingWizardTest, TheFormChecksTheFieldsAsTypedAndTrimsOnlyTheAddress
     }
 }
 
+TEST_F(OnboardingWizardTest, AnAccountMadeWithoutASessionStillMovesOnToTheIntegrations)
+{
+    makeWorld();
+    world->authRepository->signInOutcome = authentication::AuthResponse{
+        std::nullopt, authentication::AuthUser{QStringLiteral("u-2"), QStringLiteral("n@b.fi")}};
+    show();
+    controller().goToSignIn();
+    settleEvents();
+    type(QStringLiteral("onboardingEmail"), QStringLiteral("n@b.fi"));
+    type(QStringLiteral("onboardingPassword"), QStringLiteral("pw"));
+    clickCentre(visible(QStringLiteral("onboardingSignInSubmit")));
+    ASSERT_TRUE(tavrolo::testing::waitFor([&] { return !controller().isSignInMode(); }));
+    EXPECT_EQ(controller().currentStep(), 1);
+    EXPECT_EQ(world->authRepository->signUps, 1);
+    EXPECT_EQ(world->authRepository->signOuts, 0) << "registering ends no session";
+}
+
 TEST_F(OnboardingWizardTest, ASignedInUserSeesTheSignedInViewAndLandsOnTheIntegrations)
 {
     makeWorld(true);
