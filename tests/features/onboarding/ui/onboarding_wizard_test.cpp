@@ -191,6 +191,38 @@ TEST_F(OnboardingWizardTest, TheBackButtonIsDisabledWhileFinishing)
     EXPECT_TRUE(visible(QStringLiteral("onboardingBack"))->isEnabled());
 }
 
+TEST_F(OnboardingWizardTest, ASuccessfulFinishClosesThePushedPageAndAFailedOneDoesNot)
+{
+    struct Case
+    {
+        const char *name;
+        int step;
+        bool fails;
+        int closes;
+    };
+
+    for (const Case &c : {Case{"skip on welcome", 0, false, 1},
+                          Case{"failed skip", 0, true, 0},
+                          Case{"template step", 2, false, 1}}) {
+        SCOPED_TRACE(c.name);
+        makeWorld();
+        world->athleteStore->failWrites = c.fails;
+        show();
+        int closes = 0;
+        screen->setClosePage([&closes] {
+            ++closes;
+            return true;
+        });
+        goToStep(c.step);
+        clickCentre(visible(c.step == 0 ? QStringLiteral("onboardingSkipButton")
+                                        : QStringLiteral("onboardingNextButton")));
+        ASSERT_TRUE(tavrolo::testing::waitFor([&] { return !controller().isFinishing(); }));
+        settleEvents();
+        EXPECT_EQ(closes, c.closes);
+        EXPECT_EQ(visible(QStringLiteral("onboardingFinishError")) != nullptr, c.fails);
+    }
+}
+
 TEST_F(OnboardingWizardTest, TheSidePaddingFollowsTheWidthAndTheContentStaysWithin640)
 {
     EXPECT_EQ(OnboardingWizardScreen::horizontalPadding(767), 16);
