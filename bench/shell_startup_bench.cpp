@@ -6,6 +6,7 @@
 // times only the relational store's opening check over that copy.
 #include "authentication/demo_auth_repository.h"
 #include "config/app_directory.h"
+#include "config/tavrolo_config.h"
 #include "data/database/tavrolo_database.h"
 #include "data/duckdb/duckdb_service.h"
 #include "http/http_client.h"
@@ -41,9 +42,12 @@ void registerEarlyServices()
     http::HttpClientOptions unreachable;
     unreachable.baseUrl = QUrl(QStringLiteral("http://127.0.0.1:9"));
     registry.put<http::HttpClient>(std::make_shared<http::HttpClient>(unreachable), {}, true);
-    // An empty profile: no stored preferences either.
-    registry.put<platform::PreferencesStore>(
-        std::make_shared<platform::InMemoryPreferencesStore>());
+    // An empty profile past its first run: only the onboarding flag is stored, so the start
+    // ends on the home as before the first-run wizard.
+    auto preferences = std::make_shared<platform::InMemoryPreferencesStore>();
+    preferences->setValue(config::namespacedStorageName(QStringLiteral("onboarding_completed")),
+                          true);
+    registry.put<platform::PreferencesStore>(std::move(preferences));
 }
 
 bool waitUntilStarted(shell::TavroloApp *app)

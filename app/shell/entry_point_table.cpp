@@ -1,16 +1,22 @@
 #include "shell/entry_point_table.h"
 
+#include "authentication/auth_notifier.h"
 #include "features/home/home_page_controller.h"
 #include "features/home/ui/add_dashboard_dialog.h"
 #include "features/home/ui/export_dashboard_dialog.h"
 #include "features/home/ui/import_dashboard_dialog.h"
+#include "features/onboarding/onboarding_controller.h"
+#include "features/onboarding/ui/onboarding_wizard_screen.h"
+#include "features/settings/athlete_settings_notifier.h"
 #include "features/settings/ui/settings_base_page.h"
 #include "features/training/race/ui/show_race_results_dialog.h"
 #include "features/training/usecases/manual_import_training_session.h"
 #include "navigation/command_entry_points.h"
+#include "navigation/navigator.h"
 #include "navigation/session_openers.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
+#include "shell/first_screen.h"
 #include "shell/manual_import_entry.h"
 
 #include <QPointer>
@@ -82,6 +88,36 @@ QCoro::Task<void> openSessionDetails(ServiceRegistry &, QWidget *, Arguments ids
     co_return;
 }
 
+// The wizard as a page over the home; a finish closes it and shows the dashboard it made.
+QCoro::Task<void> openOnboardingWizard(ServiceRegistry &registry, QWidget *, Arguments)
+{
+    navigation::Navigator *navigator = navigation::RootNavigatorKey::current();
+    if (!navigator)
+        co_return;
+    auto shownDashboard = std::make_shared<std::optional<QString>>();
+    auto *wizard = new onboarding::ui::OnboardingWizardScreen(
+        {.athleteSettings = registry.tryFind<settings::AthleteSettingsNotifier>(),
+         .auth = registry.tryFind<authentication::AuthNotifier>(),
+         .registry = &registry,
+         .closePage = {}});
+    QPointer<onboarding::ui::OnboardingWizardScreen> page(wizard);
+    wizard->setClosePage([page, shownDashboard] {
+        navigation::Navigator *current = navigation::RootNavigatorKey::current();
+        if (!page || !current || !current->canPop())
+            return false;
+        *shownDashboard = page->controller()->createdDashboardName();
+        return current->maybePop(true);
+    });
+    QWidget *composed = composeOnboardingWizard(wizard);
+    composed->setObjectName(QStringLiteral("onboardingWizardPage"));
+    const std::any closed = co_await kit::awaitOutcome(navigator->push(composed));
+    const auto home = registry.tryFind<home::HomePageController>();
+    if (!std::any_cast<bool>(&closed) || !home || !*shownDashboard)
+        co_return;
+    co_await home->loadDashboards();
+    co_await home->switchToDashboard(**shownDashboard);
+}
+
 struct EntryPointRow
 {
     const char *tag;
@@ -96,6 +132,7 @@ constexpr EntryPointRow entryPointRows[] = {
     {tags::importDashboardDialog, &openImportDashboard},
     {tags::exportDashboardDialog, &openExportDashboard},
     {tags::manualImportTrainingSession, &openManualImport},
+    {tags::onboardingWizard, &openOnboardingWizard},
     {tags::raceResultsDialog, &openRaceResults},
     {tags::settingsNavigation, &openSettings},
     {tags::trainingSessionDetails, &openSessionDetails},

@@ -3,6 +3,7 @@
 #include "app_update/app_update_service.h"
 #include "app_update/ui/window_update_presenter.h"
 #include "common/localization_lookup.h"
+#include "features/onboarding/onboarding_completion_store.h"
 #include "features/settings/locale_provider.h"
 #include "l10n/l10n.h"
 #include "l10n/language.h"
@@ -144,10 +145,18 @@ void TavroloApp::showApplication(AppInitializationData data)
         content->setObjectName(QStringLiteral("appContent"));
         auto *layout = new QVBoxLayout(content);
         layout->setContentsMargins(0, 0, 0, 0);
+        // Only the main window opens on the first-run wizard; a detail window keeps its item.
+        FirstScreen::Onboarding onboarding;
+        if (!m_windowId) {
+            onboarding.completion = runtime::ServiceRegistry::instance()
+                                        .tryFind<onboarding::OnboardingCompletionStore>();
+            onboarding.auth = data.authNotifier;
+        }
         auto *firstScreen = new FirstScreen(
             data.athleteSettingsNotifier,
             [this](QWidget *screen) { return buildHome(screen); },
-            content);
+            content,
+            std::move(onboarding));
         layout->addWidget(firstScreen, 1);
         // Over the pages for the whole run, under the window's top bar: a store that did not
         // open stays closed until a restart.

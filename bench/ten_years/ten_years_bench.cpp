@@ -15,6 +15,7 @@
 // each phase.
 #include "common/date_time.h"
 #include "common/system_time_zone.h"
+#include "config/tavrolo_config.h"
 #include "data/database/tavrolo_database.h"
 #include "features/home/dashboard_forms.h"
 #include "features/home/home_page_controller.h"
@@ -24,6 +25,7 @@
 #include "l10n/app_localizations.h"
 #include "navigation/session_openers.h"
 #include "navigation/window_manager_controller.h"
+#include "platform/preferences_store.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
 #include "shell/app_entry.h"
@@ -110,6 +112,9 @@ void useHomeFolder(const QString &home)
         file.close();
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screens));
     }
+    // Past the first run: the window opens on the home, not on the first-run wizard.
+    platform::SettingsPreferencesStore(platform::defaultPreferencesFilePath())
+        .setValue(config::namespacedStorageName(QStringLiteral("onboarding_completed")), true);
 }
 
 double residentMegabytes()

@@ -1,5 +1,8 @@
 #include "tests/e2e/e2e_environment.h"
 
+#include "config/tavrolo_config.h"
+#include "features/onboarding/onboarding_completion_store.h"
+#include "platform/preferences_store.h"
 #include "support/fake_http_server.h"
 
 #include <QDir>
@@ -33,7 +36,7 @@ void removeHome()
 }
 } // namespace
 
-void useFreshHomeFolder()
+void useFreshHomeFolder(HomeOnboarding onboarding)
 {
     QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/tavrolo-e2e-XXXXXX"));
     folder.setAutoRemove(false);
@@ -49,6 +52,12 @@ void useFreshHomeFolder()
     QFile::setPermissions(folder.path() + QStringLiteral("/run"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", home + "/run");
+    if (onboarding == HomeOnboarding::completed) {
+        platform::SettingsPreferencesStore preferences(platform::defaultPreferencesFilePath());
+        preferences.setValue(config::namespacedStorageName(QString::fromLatin1(
+                                 onboarding::OnboardingCompletionStore::preferenceKey)),
+                             true);
+    }
 }
 
 void useOffscreenDesktopScreen()

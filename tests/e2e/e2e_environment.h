@@ -10,9 +10,13 @@ class FakeHttpServer;
 
 namespace tavrolo::e2e {
 
+/// Whether the fresh home says that the first-run wizard was done.
+enum class HomeOnboarding { completed, notYet };
+
 /// Points HOME and the XDG folders at a new empty folder, as a first start on a new account.
-/// The folder is removed when the process ends.
-void useFreshHomeFolder();
+/// Its preferences hold "onboarding_completed" unless `notYet`, so the application opens on
+/// the home rather than the first-run wizard. The folder is removed when the process ends.
+void useFreshHomeFolder(HomeOnboarding onboarding = HomeOnboarding::completed);
 
 /// Unless another platform is chosen, the offscreen platform with one desktop screen of
 /// 1440 x 900 logical pixels (its default screen is 800 x 600).

@@ -711,6 +711,41 @@ TEST_F(AppInitializerTest, ASignedInStartShowsTheHomeWithoutTheLocalOnlyNotice)
               l10n::L10n::active()->close());
 }
 
+TEST_F(AppInitializerTest, AFirstRunOpensOnTheWizardAndTheHomeFollowsTheCompletionFlag)
+{
+    preferences->remove(config::namespacedStorageName(QStringLiteral("onboarding_completed")));
+    TavroloApp app(std::nullopt, nlohmann::ordered_json::object(), nullptr, testing::fakeSteps());
+    ASSERT_TRUE(waitUntilStarted(&app));
+    const auto athlete = app.data()->athleteSettingsNotifier;
+    for (int i = 0; i < 500 && !athlete->isLoaded(); ++i)
+        tavrolo::testing::awaitTask(runtime::Clock::shared()->sleep(runtime::Milliseconds(10)));
+    auto *wizard = app.findChild<QWidget *>(QStringLiteral("firstRunWizard"));
+    ASSERT_NE(wizard, nullptr);
+    EXPECT_TRUE(wizard->isVisibleTo(&app));
+    EXPECT_NE(wizard->findChild<QWidget *>(QStringLiteral("desktopWindowTopBar")), nullptr);
+    EXPECT_EQ(app.findChild<QWidget *>(QStringLiteral("homeView")), nullptr)
+        << "the home is built once the wizard is done";
+
+    const auto store = ServiceRegistry::instance().find<onboarding::OnboardingCompletionStore>();
+    tavrolo::testing::awaitTask(store->setCompleted());
+    tavrolo::testing::settleEvents(5);
+    auto *home = app.findChild<QWidget *>(QStringLiteral("homeView"));
+    ASSERT_NE(home, nullptr);
+    EXPECT_TRUE(home->isVisibleTo(&app));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(app.findChild<QWidget *>(QStringLiteral("firstRunWizard")), nullptr);
+}
+
+TEST_F(AppInitializerTest, ADetailWindowKeepsItsContentOnAFirstRun)
+{
+    preferences->remove(config::namespacedStorageName(QStringLiteral("onboarding_completed")));
+    TavroloApp app(
+        QStringLiteral("1"), nlohmann::ordered_json::object(), nullptr, testing::fakeSteps());
+    ASSERT_TRUE(waitUntilStarted(&app));
+    EXPECT_EQ(app.findChild<QWidget *>(QStringLiteral("firstRunWizard")), nullptr);
+    EXPECT_NE(app.findChild<QWidget *>(QStringLiteral("windowContent")), nullptr);
+}
+
 TEST_F(AppInitializerTest, UnreadableSettingsStartWithTheDefaultsAndSaySo)
 {
     const QString text =

@@ -3,6 +3,7 @@
 #include "app_update/app_update_service.h"
 #include "authentication/auth_notifier.h"
 #include "authentication/fake_auth_repository.h"
+#include "config/tavrolo_config.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/duckdb/sample_store_error.h"
 #include "http/http_client.h"
@@ -69,11 +70,22 @@ private:
     bool m_open = false;
 };
 
-/// Start-up steps over fakes: in-memory preferences, the real database in the temporary
-/// application folder, a fake sample store and, unless told otherwise, the real registrations.
-inline StartupSteps fakeSteps(FakeSampleStore::Opening opening = FakeSampleStore::Opening::Opens,
-                              std::shared_ptr<platform::PreferencesStore> preferences =
-                                  std::make_shared<platform::InMemoryPreferencesStore>())
+/// In-memory preferences of an installation past its first run: the onboarding flag is stored,
+/// so the window opens on the home rather than the first-run wizard.
+inline std::shared_ptr<platform::PreferencesStore> preferencesPastFirstRun()
+{
+    auto preferences = std::make_shared<platform::InMemoryPreferencesStore>();
+    preferences->setValue(config::namespacedStorageName(QStringLiteral("onboarding_completed")),
+                          true);
+    return preferences;
+}
+
+/// Start-up steps over fakes: in-memory preferences (past the first run unless given), the real
+/// database in the temporary application folder, a fake sample store and, unless told
+/// otherwise, the real registrations.
+inline StartupSteps
+fakeSteps(FakeSampleStore::Opening opening = FakeSampleStore::Opening::Opens,
+          std::shared_ptr<platform::PreferencesStore> preferences = preferencesPastFirstRun())
 {
     StartupSteps steps;
     steps.createPreferences = [preferences] { return preferences; };
@@ -136,8 +148,7 @@ protected:
         std::make_shared<http::HttpClient>(http::HttpClientOptions{});
     std::shared_ptr<app_update::AppUpdateService> updateService =
         std::make_shared<app_update::AppUpdateService>(httpClient);
-    std::shared_ptr<platform::PreferencesStore> preferences =
-        std::make_shared<platform::InMemoryPreferencesStore>();
+    std::shared_ptr<platform::PreferencesStore> preferences = preferencesPastFirstRun();
     std::shared_ptr<platform::InMemorySecureStore> secureStore =
         std::make_shared<platform::InMemorySecureStore>();
 };

@@ -333,8 +333,9 @@ OnboardingController::createDashboardFromTemplate(l10n::AppLocalizations localiz
     if (!save)
         fail(QStringLiteral("Dashboards cannot be saved"));
     const common::DateTime now = common::DateTime::now();
+    const QString name = dashboard::premadeTemplateDisplayName(*selected, localizations);
     dashboard::Dashboard created{
-        .name = dashboard::premadeTemplateDisplayName(*selected, localizations),
+        .name = name,
         .id = common::generateUuidV4(),
         .layoutType = dashboard::DashboardLayoutType::Grid,
         .widgets = std::move(widgets),
@@ -348,8 +349,10 @@ OnboardingController::createDashboardFromTemplate(l10n::AppLocalizations localiz
     const auto result = co_await std::move(saveTask);
     if (result.isFailure())
         fail(result.error().message);
-    if (self)
+    if (self) {
         m_lastCreatedTemplateId = selected;
+        m_createdDashboardName = name;
+    }
 }
 
 QCoro::Task<bool>

@@ -121,6 +121,12 @@ public:
     /// (errorMessage() holds the failure's text).
     QCoro::Task<bool> finishOnboarding(std::optional<l10n::AppLocalizations> localizations = {});
 
+    /// The name of the dashboard this controller created, for the home to show it.
+    [[nodiscard]] const std::optional<QString> &createdDashboardName() const
+    {
+        return m_createdDashboardName;
+    }
+
     void dispose();
 
     /// Five zones from 65, 75, 85 and 95 % of the maximum, rounded half away from zero.
@@ -168,6 +174,7 @@ private:
     bool m_statusesLoaded = false;
     std::optional<QString> m_errorMessage;
     std::optional<QString> m_lastCreatedTemplateId;
+    std::optional<QString> m_createdDashboardName;
     std::optional<QString> m_selectedTemplate;
     /// Insertion-ordered: the catalogue's order.
     std::vector<std::pair<QString, bool>> m_statuses;

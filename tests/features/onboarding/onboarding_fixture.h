@@ -10,6 +10,7 @@
 #include "http/http_client.h"
 #include "http/request_log_provider.h"
 #include "platform/preferences_store.h"
+#include "runtime/clock.h"
 #include "runtime/service_registry.h"
 #include "support/await_task.h"
 #include "support/event_turns.h"
@@ -58,6 +59,7 @@ public:
         registry.put<http::HttpClient>(backend);
         authentication::AuthNotifierOptions options;
         options.backendClient = [client = backend] { return client; };
+        options.clock = clock;
         auth = std::make_shared<authentication::AuthNotifier>(authRepository, options);
         registry.put(auth);
         tavrolo::testing::awaitTask(auth->initialize());
@@ -97,6 +99,8 @@ public:
 
     tavrolo::testing::LogCapture log;
     runtime::ServiceRegistry registry;
+    /// The auth notifier's: a reload within 30 s of the last one is skipped.
+    std::shared_ptr<runtime::ManualClock> clock = std::make_shared<runtime::ManualClock>();
     tavrolo::testing::FakeHttpServer server;
     QStringList connectedIntegrations;
     std::shared_ptr<settings::testing::MemoryAthleteSettingsStore> athleteStore =

@@ -79,7 +79,7 @@ TEST(ButtonMetricsTest, IconSizingPerRequestedSize)
 
 TEST(MotionTest, EveryAnimationStopsUnderReducedMotion)
 {
-    for (MotionKind kind : {MotionKind::Hover, MotionKind::Press}) {
+    for (MotionKind kind : {MotionKind::Hover, MotionKind::Press, MotionKind::ProgressStep}) {
         common::setReduceMotion(false);
         EXPECT_GT(Motion::of(kind).duration.count(), 0);
         common::setReduceMotion(true);
@@ -87,6 +87,8 @@ TEST(MotionTest, EveryAnimationStopsUnderReducedMotion)
     }
     common::setReduceMotion(false);
     EXPECT_EQ(Motion::of(MotionKind::Press).easing.type(), QEasingCurve::OutQuad);
+    EXPECT_EQ(Motion::of(MotionKind::ProgressStep).duration.count(), 220);
+    EXPECT_EQ(Motion::of(MotionKind::ProgressStep).easing.type(), QEasingCurve::OutCubic);
 }
 
 TEST(ContentCrossFadeTest, TheOldContentFadesOutAndGoesAtTheEnd)

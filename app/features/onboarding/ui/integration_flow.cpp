@@ -228,9 +228,10 @@ QCoro::Task<void> handleConnect(QPointer<QWidget> context,
                 context,
                 intervals,
                 L10n::pick(u"Connect ", u"Yhdistä ") + name,
-                L10n::pick(u"Enter your Athlete ID and personal API key to connect your account.",
-                           u"Syötä urheilijatunnuksesi ja henkilökohtainen API-avaimesi "
-                           u"yhdistääksesi tilisi."));
+                L10n::pick(u"Enter your ", u"Syötä ") + name
+                    + L10n::pick(u" Athlete ID and personal API key to connect your account.",
+                                 u" -urheilijatunnuksesi ja henkilökohtainen API-avaimesi "
+                                 u"yhdistääksesi tilisi."));
         }
         if (controller)
             co_await controller->loadIntegrationStatuses();

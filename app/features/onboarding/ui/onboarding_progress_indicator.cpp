@@ -43,10 +43,12 @@ QString progressLabel()
     return l10n::L10n::pick(u"Setup progress", u"Käyttöönoton edistyminen");
 }
 
-// How much of the "reached" look an item at `index` has while the shown position moves.
-double reachedAmount(int index, double position)
+// How much of the "reached" look the item at `index` has while the shown position moves: a
+// segment up to the active one (position: its index), a dot below the count (position: the
+// count).
+double reachedAmount(int index, double position, bool segments)
 {
-    return std::clamp(position - index + 1, 0.0, 1.0);
+    return std::clamp(position - index + (segments ? 1 : 0), 0.0, 1.0);
 }
 } // namespace
 
@@ -173,7 +175,7 @@ void OnboardingProgressIndicator::paintSegmented(QPainter &painter)
     const double active = std::round(m_shownTo);
     for (int i = 0; i < count; ++i) {
         const QRectF bar(i * (segmentWidth + barGap), top, segmentWidth, barHeight);
-        const double reached = reachedAmount(i, position + 1);
+        const double reached = reachedAmount(i, position, true);
         if (i == static_cast<int>(active)) {
             // The active bar's soft shadow: primary at 22 %, 4 px down, blur 12.
             const qreal ratio = devicePixelRatioF();
@@ -215,7 +217,7 @@ void OnboardingProgressIndicator::paintDots(QPainter &painter)
     double x = (width() - contentWidth) / 2;
     const double middle = height() / 2.0;
     for (int i = 0; i < count; ++i) {
-        const double reached = reachedAmount(i, position);
+        const double reached = reachedAmount(i, position, false);
         if (i > 0) {
             x += connectorMargin;
             painter.setPen(Qt::NoPen);

@@ -80,6 +80,13 @@ OnboardingWizardScreen::~OnboardingWizardScreen()
     m_controller->dispose();
 }
 
+void OnboardingWizardScreen::setClosePage(ClosePage closePage)
+{
+    m_closePage = std::move(closePage);
+    m_shownStep.reset();
+    sync();
+}
+
 internal::StepView *OnboardingWizardScreen::buildStep()
 {
     OnboardingController *controller = m_controller.get();

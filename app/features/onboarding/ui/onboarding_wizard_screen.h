@@ -48,6 +48,9 @@ public:
 
     [[nodiscard]] OnboardingController *controller() const { return m_controller.get(); }
 
+    /// Replaces the page-closing step before the steps use it.
+    void setClosePage(ClosePage closePage);
+
     /// 32 from 768 logical pixels up, else 16.
     [[nodiscard]] static int horizontalPadding(int availableWidth);
 
