@@ -275,7 +275,10 @@ WelcomeDialog::WelcomeDialog(QWidget *parent)
         });
     const bool settingsShown = isOffered(navigation::entry_points::settingsNavigation);
     const bool addWidgetShown = isOffered(navigation::entry_points::addWidgetEditor);
-    const bool onboardingShown = isOffered(navigation::entry_points::onboardingWizard);
+    // The wizard opens as a page of the home's navigator: while the wizard is itself the first
+    // screen there is none, and the row would do nothing.
+    const bool onboardingShown = isOffered(navigation::entry_points::onboardingWizard)
+                                 && navigation::RootNavigatorKey::current() != nullptr;
     if (settingsShown || addWidgetShown || onboardingShown) {
         column->addWidget(divider(this));
         column->addWidget(sectionLabel(QStringLiteral("DASHBOARD"), this));

@@ -4,6 +4,7 @@
 #include "navigation/command_entry_points.h"
 #include "shell_fixture.h"
 #include "support/loopback_sign_in.h"
+#include "support/recording_navigator.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 
 #include <QLabel>
@@ -152,6 +153,16 @@ TEST_F(WelcomeDialogTest, OnlyTheRowsWhoseScreensAreThereAreListed)
                               navigation::entry_points::addWidgetEditor,
                               navigation::entry_points::onboardingWizard})
         navigation::testing::recordEntryPoint(entry);
+    // While the wizard is the first screen no home navigator is there to push it on.
+    dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(
+        rows(dialog),
+        (QStringList{
+            "welcomeAccount", "welcomeAddIntegration", "welcomeSettings", "welcomeAddWidget"}));
+    dismiss();
+
+    const tavrolo::testing::RecordingNavigator home;
     dialog = open();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(rows(dialog),
