@@ -19,6 +19,8 @@
 #include "support/file_dialogs.h"
 #include "support/fixtures.h"
 #include "tests/e2e/app_driver.h"
+#include "tests/e2e/control_walk.h"
+#include "tests/e2e/control_walk_days_nights_templates.h"
 #include "tests/e2e/e2e_environment.h"
 #include "tests/e2e/recorded_files.h"
 
@@ -38,6 +40,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 namespace tavrolo::e2e::every_control {
@@ -47,40 +50,7 @@ namespace {
 const QString recordedRide =
     QStringLiteral("python-fitparse/Edge810-Vector-2013-08-16-15-35-10.fit");
 
-std::shared_ptr<home::HomePageController> homeController()
-{
-    return runtime::ServiceRegistry::instance().find<home::HomePageController>();
-}
-
-std::int64_t storedCount(const QString &table)
-{
-    const auto database = runtime::ServiceRegistry::instance().find<database::TavroloDatabase>();
-    const database::ResultRows rows = testing::awaitTask(
-        database->customSelect(QStringLiteral("SELECT COUNT(*) AS n FROM ") + table));
-    if (rows.empty())
-        return 0;
-    const auto &count = rows.front().value(QStringLiteral("n"));
-    return std::holds_alternative<std::int64_t>(count) ? std::get<std::int64_t>(count) : 0;
-}
-
 // ---- What the walk starts from ----------------------------------------------------------------
-
-// The stored copies of the recorded ride (its 41.3 km) within the last weeks, newest first.
-const QString recentRides = QStringLiteral(
-    "training_sessions WHERE total_distance BETWEEN 40000 AND 43000 AND start_time > %1");
-
-QString recentRideId()
-{
-    const qint64 weeksAgo = QDateTime::currentDateTime().addDays(-20).toSecsSinceEpoch();
-    const auto database = runtime::ServiceRegistry::instance().find<database::TavroloDatabase>();
-    const database::ResultRows rows = testing::awaitTask(
-        database->customSelect(QStringLiteral("SELECT id FROM ") + recentRides.arg(weeksAgo)
-                               + QStringLiteral(" ORDER BY start_time DESC LIMIT 1")));
-    if (rows.empty())
-        return {};
-    const auto &id = rows.front().value(QStringLiteral("id"));
-    return std::holds_alternative<QString>(id) ? std::get<QString>(id) : QString();
-}
 
 // A ride stored within the last weeks, which the sessions page lists and whose page the walk
 // opens: the recorded one, moved to two days ago and imported through the palette unless a
@@ -101,22 +71,6 @@ bool ensureRecentRide()
     const bool imported = notices.waitFor(QStringLiteral("Session imported successfully"));
     dismissOverlays();
     return imported;
-}
-
-bool switchToDashboard(const QString &name)
-{
-    if (homeController()->selectedDashboardName() == name)
-        return true;
-    QWidget *switcher = visibleWidget(QStringLiteral("dashboard-title-switcher"));
-    if (!switcher)
-        return false;
-    click(switcher);
-    if (!waitUntil([&name] { return visibleMenuEntry(name) != nullptr; }, 3s)) {
-        dismissOverlays();
-        return false;
-    }
-    click(visibleMenuEntry(name));
-    return waitUntil([&name] { return homeController()->selectedDashboardName() == name; });
 }
 
 // A dashboard of the walk's own, made by hand, shown on the home page.
@@ -209,21 +163,6 @@ bool editWalkDashboard()
     return true;
 }
 
-// The planning page in the view named so ("month", "week").
-bool openPlanning(const QString &view)
-{
-    QWidget *entry = sidebarEntry(QStringLiteral("Planning"));
-    if (!entry)
-        return false;
-    click(entry);
-    if (!waitForWidget(QStringLiteral("planning-calendar")))
-        return false;
-    if (QWidget *toggle = visibleWidget(QStringLiteral("planning-view-") + view))
-        click(toggle);
-    idle(300ms);
-    return true;
-}
-
 // Today's cell of the month view, with the stored plan in it, right-clicked.
 bool openTodaysDayMenu()
 {
@@ -299,26 +238,6 @@ bool openCardMenu()
     return waitUntil([] { return !visibleMenuEntries().isEmpty(); }, 5s);
 }
 
-// Opens a menu with a click on the control named so and waits for its entries.
-bool openMenuOf(const QString &objectName)
-{
-    QWidget *control = waitForWidget(objectName, 5s);
-    if (!control)
-        return false;
-    click(control);
-    return waitUntil([] { return !visibleMenuEntries().isEmpty(); }, 5s);
-}
-
-// The sidebar at its full width, where its entries show their labels.
-void unfoldSidebar()
-{
-    if (QWidget *expand = visibleWidget(QStringLiteral("desktop_nav_expand_button"))) {
-        click(expand);
-        waitUntil([] { return visibleWidget(QStringLiteral("desktop_nav_collapse_button")); }, 3s);
-        idle(300ms);
-    }
-}
-
 // The sessions page's table, its first row's menu opened with a right click.
 bool openSessionRowMenu()
 {
@@ -351,91 +270,6 @@ bool openSessionRowMenu()
 
 // ---- The effects a control names -------------------------------------------------------------
 
-struct Effect
-{
-    QString what;
-    std::function<bool()> shows;
-};
-
-Effect widgetShows(const QString &what, const QString &objectName)
-{
-    return {what, [objectName] { return visibleWidget(objectName) != nullptr; }};
-}
-
-Effect closes(const QString &dialogPart)
-{
-    return {QStringLiteral("the dialog closed"),
-            [dialogPart] { return visibleWidget(dialogPart) == nullptr; }};
-}
-
-Effect menuOffers(const QString &label)
-{
-    return {QStringLiteral("a menu offering \"%1\"").arg(label),
-            [label] { return visibleMenuEntry(label) != nullptr; }};
-}
-
-Effect fileDialogOpens()
-{
-    return {QStringLiteral("a file dialog"), [] {
-                const auto windows = QApplication::topLevelWidgets();
-                return std::any_of(windows.begin(), windows.end(), [](QWidget *window) {
-                    return qobject_cast<QFileDialog *>(window) && window->isVisible();
-                });
-            }};
-}
-
-Effect confirmationShows()
-{
-    return {QStringLiteral("a confirmation"), [] {
-                return visibleWidget(QStringLiteral("dialog-kit-alert"))
-                       || visibleWidget(QStringLiteral("dialog-phone-alert"));
-            }};
-}
-
-// The walk empties the clipboard before each press.
-Effect clipboardHolds(const QString &what, std::function<bool(const QString &)> holds)
-{
-    return {what, [holds = std::move(holds)] { return holds(QApplication::clipboard()->text()); }};
-}
-
-Effect dialogShows()
-{
-    return {QStringLiteral("a dialog"), [] {
-                for (const char *form :
-                     {"dialog-kit", "dialog-kit-alert", "dialog-phone", "sheet-bottom"}) {
-                    if (visibleWidget(QString::fromLatin1(form)))
-                        return true;
-                }
-                return false;
-            }};
-}
-
-Effect planSelected()
-{
-    return {QStringLiteral("a stored plan selected"), [] {
-                const auto *page = qobject_cast<planning_ui::PlanningPage *>(
-                    visibleWidget(QStringLiteral("planning-page")));
-                if (!page)
-                    return false;
-                // An earlier journey's plan of today may be the one pressed.
-                return page->calendarState().selectedPlannedSessionCount() > 0;
-            }};
-}
-
-Effect detailWindowOpens()
-{
-    return {QStringLiteral("a detail window"), [] {
-                const auto windows = runtime::ServiceRegistry::instance()
-                                         .tryFind<navigation::TavroloWindowManagerController>();
-                return windows && !windows->windows()().empty();
-            }};
-}
-
-Effect storedMore(const QString &what, const QString &table)
-{
-    return {what, [table, before = storedCount(table)] { return storedCount(table) > before; }};
-}
-
 bool hasDashboard(const QString &name)
 {
     const auto names = homeController()->dashboardNames();
@@ -443,54 +277,6 @@ bool hasDashboard(const QString &name)
 }
 
 // ---- The table -------------------------------------------------------------------------------
-
-struct ControlRow
-{
-    QString control;
-    // Brings the control on screen: opens its page, its menu or its dialog.
-    std::function<bool()> reach;
-    // Presses it as a user does; false when the control is not offered.
-    std::function<bool()> press;
-    Effect effect;
-    // Not empty: the control is known not to act yet, for the reason given; it is skipped.
-    QString knownFault;
-    // When set and false, what holds the control is not offered now (a saved route is viewed,
-    // not saved): the row is passed over and named.
-    std::function<bool()> offered = {};
-};
-
-std::function<bool()> pressWidget(const QString &objectName)
-{
-    return [objectName] {
-        QWidget *control = visibleWidget(objectName);
-        click(control);
-        return control != nullptr;
-    };
-}
-
-std::function<bool()> pressMenuEntry(const QString &label)
-{
-    return [label] {
-        QWidget *entry = visibleMenuEntry(label);
-        click(entry);
-        return entry != nullptr;
-    };
-}
-
-// Reaches a place, then opens the menu of a control there.
-std::function<bool()> menuAt(std::function<bool()> place, const QString &menuButton)
-{
-    return [place = std::move(place), menuButton] { return place() && openMenuOf(menuButton); };
-}
-
-// Reaches a place, presses a control there, and waits for the dialog part it opens.
-std::function<bool()>
-dialogAt(std::function<bool()> place, std::function<bool()> open, const QString &dialogPart)
-{
-    return [place = std::move(place), open = std::move(open), dialogPart] {
-        return place() && open() && waitForWidget(dialogPart, 5s) != nullptr;
-    };
-}
 
 std::function<bool()> moreMenu()
 {
@@ -796,6 +582,10 @@ void calmDown()
     }
     dismissOverlays();
     closeDetailWindows();
+    if (QWidget *back = visibleWidget(QStringLiteral("templateEditorBack"))) {
+        click(back);
+        waitUntil([] { return !visibleWidget(QStringLiteral("complexTemplateEditor")); }, 5s);
+    }
     if (homeController()->isEditing()) {
         if (QWidget *save = visibleWidget(QStringLiteral("save-dashboard")))
             click(save);
@@ -840,13 +630,16 @@ protected:
     void TearDown() override { calmDown(); }
 };
 
-// Every control reachable from a stored session and a dashboard acts as it names.
+// Every control reachable from a stored session, a stored plan and template, a stored night and
+// a dashboard acts as it names.
 TEST_F(EveryControl, EveryOfferedControlActs)
 {
     TAVROLO_REQUIRE_FIXTURE(recordedRide);
     ASSERT_TRUE(ensureRecentRide());
     storeTodaysPlan();
     const auto noPlanAfter = qScopeGuard(removeTodaysPlan);
+    ASSERT_TRUE(prepareDaysNightsAndTemplates());
+    const auto noSpareTemplateAfter = qScopeGuard(removeWalkSpareTemplate);
     ASSERT_TRUE(showWalkDashboard()) << describeVisible();
     auto &registry = runtime::ServiceRegistry::instance();
     const auto previousLauncher = registry.tryFind<platform::UrlLauncher>();
@@ -859,7 +652,9 @@ TEST_F(EveryControl, EveryOfferedControlActs)
     });
     QStringList failed;
     QStringList skipped;
-    for (const ControlRow &row : everyControl()) {
+    std::vector<ControlRow> rows = everyControl();
+    std::ranges::move(dayNightAndTemplateControls(), std::back_inserter(rows));
+    for (const ControlRow &row : rows) {
         if (!row.knownFault.isEmpty()) {
             skipped << row.control + QStringLiteral(" (known fault: ") + row.knownFault + u')';
             continue;

@@ -24,6 +24,11 @@ protected:
     void SetUp() override
     {
         (void)RunningApp::instance();
+        // From the home page: a page an earlier journey left open was built in English and
+        // would be read with the journey's screens.
+        closeDetailWindows();
+        if (QWidget *home = sidebarEntry(QStringLiteral("Home")))
+            click(home);
         l10n::L10n::setActive(l10n::AppLocalizations::finnish());
     }
 

@@ -427,6 +427,16 @@ void MetricsPage::syncTopRow()
 void MetricsPage::syncSelector()
 {
     const auto page = controller();
+    QStringList names;
+    for (const SavedView &view : page->savedViews())
+        names << view.name;
+    auto shown = std::make_pair(
+        names, page->selectedSavedView() ? page->selectedSavedView()->name : QString());
+    // Kept while it offers the same: a graph's data arriving would close an open list under the
+    // user and drop the choice.
+    if (m_selector && m_shownSelector == shown)
+        return;
+    m_shownSelector = std::move(shown);
     QLayout *layout = m_selectorHolder->layout();
     while (QLayoutItem *item = layout->takeAt(0)) {
         if (QWidget *old = item->widget())
@@ -462,6 +472,7 @@ void MetricsPage::syncSelector()
     auto *dropdown = new kit::TavroloDropdownButton<QString>(std::move(options));
     dropdown->setObjectName(QStringLiteral("metrics-view-dropdown"));
     layout->addWidget(dropdown);
+    m_selector = dropdown;
     // Shown now, not at the holder's next layout pass: the row places it by its size at once.
     dropdown->show();
 }

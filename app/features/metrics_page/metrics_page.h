@@ -4,11 +4,14 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class QHBoxLayout;
 class QScrollArea;
@@ -107,6 +110,9 @@ private:
     bool m_syncQueued = false;
     bool m_shownNarrow = false;
     quint64 m_shownViewsRevision = ~quint64{0};
+    // The views and the selected one the selector was built for, and the selector itself.
+    std::optional<std::pair<QStringList, QString>> m_shownSelector;
+    QPointer<QWidget> m_selector;
 };
 
 } // namespace tavrolo::metrics_page

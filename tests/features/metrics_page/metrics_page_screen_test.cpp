@@ -235,6 +235,31 @@ TEST_F(MetricsPageScreenTest, TheViewControlsFollowTheSavedViewsAndTheSelection)
     EXPECT_EQ(page.findChildren<graph::DataGraphWithControlButtons *>().size(), 1);
 }
 
+// The view selector stays the one the user may have open while the page changes around it (a
+// graph added, data arriving); it is built again when the views or the selected one change.
+TEST_F(MetricsPageScreenTest, TheViewSelectorOutlivesChangesThatLeaveItsViews)
+{
+    auto &page = open();
+    ASSERT_TRUE(awaitTask(controller()->saveCurrentView("Week")));
+    controller()->clearSelectedSavedView();
+    settleEvents();
+    const QPointer<QWidget> selector =
+        named<kit::DropdownButtonBase>(&page, "metrics-view-dropdown");
+    ASSERT_NE(selector, nullptr);
+
+    controller()->addGraph();
+    settleEvents();
+    runFor(300);
+    EXPECT_EQ(named<kit::DropdownButtonBase>(&page, "metrics-view-dropdown"), selector.data());
+    EXPECT_FALSE(selector.isNull());
+
+    ASSERT_TRUE(awaitTask(controller()->saveCurrentView("Month")));
+    settleEvents();
+    auto *rebuilt = named<kit::DropdownButtonBase>(&page, "metrics-view-dropdown");
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_TRUE(rebuilt->itemLabels().contains("Month"));
+}
+
 TEST_F(MetricsPageScreenTest, TheLayoutToggleIsOnlyOnWideWindowsAndNamesTheOtherLayout)
 {
     m_preferences->setValue(layoutModePreferenceKey(), QStringLiteral("GraphLayoutMode.grid"));
