@@ -1,5 +1,6 @@
 #include "tavrolo_ui_library/chart_core/basic_graph_tooltip.h"
 
+#include "tavrolo_ui_library/chart_core/chart_legend.h"
 #include "tavrolo_ui_library/chart_core/chart_row_values.h"
 #include "tavrolo_ui_library/chart_core/chart_x_values.h"
 #include "tavrolo_ui_library/kit_core/format_utils.h"
@@ -63,11 +64,6 @@ std::vector<const TavroloVariable *> childrenByPosition(const TavroloVariable &s
     return children;
 }
 
-QString labelOf(const TavroloVariable &series)
-{
-    return series.name.isEmpty() ? series.metric : series.name;
-}
-
 bool isStacked(GraphType type)
 {
     return type == GraphType::StackedBar || type == GraphType::StackedBar100
@@ -115,7 +111,7 @@ private:
         if (!lower && !upper)
             return;
         entries.push_back(
-            {.label = labelOf(series),
+            {.label = legendDisplayName(series),
              .value = lower ? formattedFor(series.metric, *lower) : QStringLiteral("-"),
              .color = colorOf(series),
              .icon = tooltipGlyphOf(series.type),
@@ -127,7 +123,7 @@ private:
     {
         for (const TavroloVariable *child : childrenByPosition(series)) {
             if (const auto value = valueOf(*child, row, true))
-                entries.push_back({.label = labelOf(*child),
+                entries.push_back({.label = legendDisplayName(*child),
                                    .value = formattedFor(child->metric, *value),
                                    .color = colorOf(*child),
                                    .icon = tooltipGlyphOf(series.type)});
@@ -140,7 +136,7 @@ private:
         if (!value)
             return;
         const ArgbColor color = colorOf(series);
-        entries.push_back({.label = labelOf(series),
+        entries.push_back({.label = legendDisplayName(series),
                            .value = formattedFor(series.metric, *value),
                            .color = color,
                            .icon = tooltipGlyphOf(series.type)});

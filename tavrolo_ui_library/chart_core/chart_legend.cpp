@@ -1,5 +1,6 @@
 #include "tavrolo_ui_library/chart_core/chart_legend.h"
 
+#include "tavrolo_ui_library/kit_core/format_utils.h"
 #include "tavrolo_ui_library/widget_spec/tavrolo_variable_keys.h"
 
 #include <algorithm>
@@ -153,7 +154,9 @@ int legendRowCount(std::span<const TavroloVariableWithData> series)
 
 QString legendDisplayName(const TavroloVariable &variable)
 {
-    return variable.name.isEmpty() ? variable.metric : variable.name;
+    if (!variable.name.isEmpty() || variable.metric.isEmpty())
+        return variable.name;
+    return kit_core::getVariableFieldName(variable.metric);
 }
 
 QString legendStatisticTitle(LegendStatistic statistic)

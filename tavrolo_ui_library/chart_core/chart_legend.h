@@ -43,7 +43,8 @@ flattenLegendSeries(std::span<const chart_core::TavroloVariableWithData> series)
 /// The number of entries flattenLegendSeries gives, without building them.
 [[nodiscard]] int legendRowCount(std::span<const chart_core::TavroloVariableWithData> series);
 
-/// The series' name, or its metric when the name is empty.
+/// The series' name, or its metric in words when the name is empty ("wellness.readiness_tsb" →
+/// "Readiness TSB"): legends and tooltips never show the catalogue key.
 [[nodiscard]] QString legendDisplayName(const widget_spec::TavroloVariable &variable);
 
 /// The statistic columns of the rich legend.

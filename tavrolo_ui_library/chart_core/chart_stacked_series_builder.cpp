@@ -1,4 +1,5 @@
 #include "tavrolo_ui_library/chart_core/chart_data_utils.h"
+#include "tavrolo_ui_library/chart_core/chart_legend.h"
 #include "tavrolo_ui_library/chart_core/chart_row_values.h"
 #include "tavrolo_ui_library/chart_core/chart_series_builders.h"
 #include "tavrolo_ui_library/chart_core/internal/chart_colors.h"
@@ -63,7 +64,7 @@ std::vector<ChartSeriesMeta> stackedMetas(const StackedColumns &columns,
 {
     std::vector<ChartSeriesMeta> metas;
     for (const TavroloVariable *child : columns.children)
-        metas.push_back({.displayName = child->name.isEmpty() ? child->metric : child->name,
+        metas.push_back({.displayName = legendDisplayName(*child),
                          .isSecondaryAxis = parent.yAxisSide == widget_spec::YAxisSide::Right,
                          .key = child->key});
     return metas;

@@ -216,7 +216,7 @@ QStringList shownTexts(QWidget *root)
 
 QStringList lowContrastTexts(QWidget *root)
 {
-    return testing::lowContrastLabels(root);
+    return testing::lowContrastLabels(root, 4.5);
 }
 
 QStringList rawNamesAmong(const QStringList &texts)

@@ -20,7 +20,7 @@ namespace tavrolo::e2e {
 [[nodiscard]] QStringList rawNamesAmong(const QStringList &texts);
 
 /// The labels below `root` whose text hardly stands out from what is behind it in the main
-/// window's picture (contrast ratio under 2:1, as light grey on light grey), with their ratio.
+/// window's picture (contrast ratio under the 4.5:1 of readable text), with their ratio.
 /// Only the part of a label that is on screen counts.
 [[nodiscard]] QStringList lowContrastTexts(QWidget *root);
 

@@ -316,7 +316,8 @@ TEST(GraphEditorRules, DifferenceLabelsAndChoices)
     series[0] = {.key = "a", .metric = "sleep.a", .name = "Alpha"};
     series[1] = {.key = "b", .metric = "sleep.b"};
     series[2] = {.key = "c", .metric = "sleep.c", .type = GraphType::Bar};
-    EXPECT_EQ(differenceKeyLabel(series, "b"), QStringLiteral("sleep.b"));
+    // Unnamed: the metric in words.
+    EXPECT_EQ(differenceKeyLabel(series, "b"), QStringLiteral("B"));
     EXPECT_EQ(differenceKeyLabel(series, "c"), QStringLiteral("Alpha")) << "not comparable";
     EXPECT_EQ(differenceChoices(series, QStringLiteral("a")), QStringList({"b"}));
     EXPECT_EQ(differenceChoices(series, std::nullopt), QStringList({"a", "b"}));

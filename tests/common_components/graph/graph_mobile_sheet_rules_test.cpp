@@ -35,7 +35,7 @@ const std::vector<CalculationType> allTypes{CalculationType::Average,
                                             CalculationType::Sum,
                                             CalculationType::Cumulative};
 
-TEST(MetricSheetRulesTest, RowTitleSummarisesCompositesElseNameElseMetric)
+TEST(MetricSheetRulesTest, RowTitleSummarisesCompositesElseNameElseMetricInWords)
 {
     struct Case
     {
@@ -50,11 +50,12 @@ TEST(MetricSheetRulesTest, RowTitleSummarisesCompositesElseNameElseMetric)
         {sheetSeries(GraphType::StackedBar, 3), false, "Stacked bar (3 child metrics)"},
         {sheetSeries(GraphType::Range, 1), false, "Range (1 range metric)"},
         {sheetSeries(GraphType::Range, 2), false, "Range (2 range metrics)"},
-        {sheetSeries(GraphType::Line), false, "sleep.hr_average"},
+        // An unnamed series by its metric in words, not the catalogue key.
+        {sheetSeries(GraphType::Line), false, "HR average"},
         {named, false, "Resting HR"},
         // A child row and a parent without children show their own texts.
-        {sheetSeries(GraphType::StackedBar, 3), true, "sleep.hr_average"},
-        {sheetSeries(GraphType::StackedArea, 0), false, "sleep.hr_average"},
+        {sheetSeries(GraphType::StackedBar, 3), true, "HR average"},
+        {sheetSeries(GraphType::StackedArea, 0), false, "HR average"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(mobileRowTitle(c.series, c.child), QString::fromUtf8(c.title));

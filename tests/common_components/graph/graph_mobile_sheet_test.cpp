@@ -359,7 +359,7 @@ TEST_F(GraphMobileListTest, ListsNarrowerThan600UseTheNarrowRows)
     ASSERT_NE(row(0), nullptr);
     EXPECT_EQ(row(0)->findChild<QLabel *>(QStringLiteral("seriesPosition"))->text(),
               QStringLiteral("1"));
-    EXPECT_EQ(row(0)->title(), QStringLiteral("sleep.hr_average"));
+    EXPECT_EQ(row(0)->title(), QStringLiteral("HR average"));
 }
 
 TEST_F(GraphMobileListTest, EditMetricOpensTheSheetAndEachChangeReachesTheList)

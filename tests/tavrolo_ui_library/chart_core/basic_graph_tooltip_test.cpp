@@ -160,7 +160,8 @@ TEST(BasicGraphTooltipTest, RangeWithoutLowerValueShowsADashAndTheUpperValue)
         tooltipPreparationOf({tooltipRowOf(range, Json{{"high", 12.0}, {"low", nullptr}})}), {});
     ASSERT_TRUE(tooltip);
     ASSERT_EQ(tooltip->entries.size(), 1U);
-    EXPECT_EQ(tooltip->entries[0].label, QStringLiteral("sleep.hr"));
+    // An unnamed series reads its metric in words, not the catalogue key.
+    EXPECT_EQ(tooltip->entries[0].label, QStringLiteral("HR"));
     EXPECT_EQ(tooltip->entries[0].value, QStringLiteral("-"));
     EXPECT_EQ(tooltip->entries[0].secondaryValue, tooltipFormatted("sleep.hr", 12));
     EXPECT_FALSE(tooltipAt(tooltipPreparationOf({tooltipRowOf(range, Json::object())}), {}));

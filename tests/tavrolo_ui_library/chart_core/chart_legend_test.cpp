@@ -157,6 +157,29 @@ TEST(ChartLegendTest, RichLegendColumnsAndRows)
     EXPECT_EQ(layoutRichLegend(7, 400.0, 4).height(), 4 + 18 + 4 * 24 + 8);
 }
 
+// A series without a name of its own is named by its metric in words in legends and tooltips.
+TEST(ChartLegendTest, AnUnnamedSeriesReadsItsMetricInWords)
+{
+    const struct
+    {
+        const char *metric;
+        const char *name;
+        const char *shown;
+    } cases[] = {
+        {"wellness.readiness_tsb", "", "Readiness TSB"},
+        {"custom.distance_km", "", "Distance km"},
+        {"garmin.training.avg_heart_rate", "", "Avg heart rate"},
+        {"training.distance", "My rides", "My rides"},
+        {"", "", ""},
+    };
+
+    for (const auto &c : cases) {
+        TavroloVariable series = seriesOf(c.metric);
+        series.name = QString::fromLatin1(c.name);
+        EXPECT_EQ(legendDisplayName(series), QString::fromLatin1(c.shown)) << c.metric;
+    }
+}
+
 TEST(ChartLegendTest, InlineItemsFitWhileTheIndicatorStillFits)
 {
     const auto indicator = [](int) { return 20.0; };

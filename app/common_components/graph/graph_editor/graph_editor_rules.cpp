@@ -2,6 +2,7 @@
 
 #include "common_components/graph/graph_metric_list/graph_series_edits.h"
 #include "common_components/graph/graph_metric_list/graph_variable_rules.h"
+#include "tavrolo_ui_library/chart_core/chart_legend.h"
 #include "tavrolo_ui_library/chart_core/graph_model_mapper.h"
 #include "tavrolo_ui_library/widget_spec/tavrolo_variable_keys.h"
 
@@ -296,7 +297,7 @@ chart_core::GraphConfiguration withCorrelationsShown(const chart_core::GraphConf
 
 QString seriesDisplayLabel(const TavroloVariable &series)
 {
-    return series.name.isEmpty() ? series.metric : series.name;
+    return chart_core::legendDisplayName(series);
 }
 
 QStringList

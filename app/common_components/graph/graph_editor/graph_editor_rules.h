@@ -64,7 +64,7 @@ withDifferenceShown(const chart_core::GraphConfiguration &config, bool shown);
 /// Turning correlations on picks the heatmap mode, off the mode none.
 [[nodiscard]] chart_core::GraphConfiguration
 withCorrelationsShown(const chart_core::GraphConfiguration &config, bool shown);
-/// The series name, else its metric; empty when it has neither (no checkbox).
+/// The series name, else its metric in words; empty when it has neither (no checkbox).
 [[nodiscard]] QString seriesDisplayLabel(const widget_spec::TavroloVariable &series);
 [[nodiscard]] QStringList
 toggledCorrelationMetric(const QStringList &selected, const QString &label, bool checked);

@@ -1,6 +1,7 @@
 #include "common_components/graph/graph_metric_list/metric_sheet_rules.h"
 
 #include "l10n/l10n.h"
+#include "tavrolo_ui_library/chart_core/chart_legend.h"
 
 #include <algorithm>
 
@@ -44,7 +45,7 @@ QString mobileRowTitle(const TavroloVariable &series, bool isSubRangeVariable)
 {
     if (isCompositeParent(series, isSubRangeVariable) && !series.children.empty())
         return compactTitle(series, isSubRangeVariable);
-    return series.name.isEmpty() ? series.metric : series.name;
+    return chart_core::legendDisplayName(series);
 }
 
 std::vector<CalculationType>

@@ -10,7 +10,7 @@ namespace tavrolo::graph {
 /// The rules of the narrow window's series row and its edit-metric sheet, without widgets.
 
 /// The row's text: "Stacked bar (3 child metrics)" for a composite parent with children, else
-/// the name, else the metric.
+/// the name, else the metric in words.
 [[nodiscard]] QString mobileRowTitle(const TavroloVariable &series, bool isSubRangeVariable);
 
 /// The calculations the sheet offers: the row's types that are the current one or that the

@@ -11,6 +11,7 @@
 #include "navigation/tavrolo_navigator.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
+#include "tavrolo_ui_library/kit/color_contrast.h"
 #include "tavrolo_ui_library/kit/kit_fonts.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_icon_svg.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_spinner.h"
@@ -18,6 +19,7 @@
 #include "tavrolo_ui_library/kit/tavrolo_outlined_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_text_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
+#include "tavrolo_ui_library/kit/themed_text.h"
 #include "tavrolo_ui_library/kit/wrap_row.h"
 
 #include <QEvent>
@@ -83,6 +85,15 @@ void openEditorPage(RouteEditorPageArguments arguments)
     auto *editor = new RouteEditorPage(std::move(arguments), std::move(services));
     *page = editor;
     navigation::TavroloNavigator::to(editor, QStringLiteral("Route Editor"));
+}
+
+// The empty state's faded icon and hint, faded only as far as they stay readable on the page.
+QColor emptyStateColor(const kit::ThemeTokens &tokens, double opacity)
+{
+    const QColor page = tokens.app.scheme.surface;
+    return kit::readableOn(kit::blendColors(page, tokens.app.text.bodySmall.color, opacity),
+                           page,
+                           kit::textPenContrast);
 }
 
 } // namespace
@@ -317,7 +328,8 @@ QWidget *MyRoutesListPage::buildEmpty()
     column->addStretch(1);
     auto *icon = new QLabel(genericRouteIcon().text(), box);
     icon->setFont(kit::iconFont(48));
-    setLabelColor(icon, faded(text.bodySmall.color, 0.4));
+    kit::followThemeTextColor(
+        icon, [](const kit::ThemeTokens &tokens) { return emptyStateColor(tokens, 0.4); });
     column->addWidget(icon, 0, Qt::AlignHCenter);
     column->addSpacing(16);
     column->addWidget(
@@ -329,6 +341,8 @@ QWidget *MyRoutesListPage::buildEmpty()
                              text.bodySmall,
                              0.6,
                              box);
+    kit::followThemeTextColor(
+        hint, [](const kit::ThemeTokens &tokens) { return emptyStateColor(tokens, 0.6); });
     hint->setAlignment(Qt::AlignCenter);
     hint->setWordWrap(true);
     column->addWidget(hint);
