@@ -11,7 +11,8 @@ class FakeHttpServer;
 namespace tavrolo::e2e {
 
 /// Points HOME and the XDG folders at a new empty folder, as a first start on a new account.
-/// The folder is removed when the process ends.
+/// The folder is removed when the process ends. Called again, it moves to another new folder
+/// (the earlier ones stay until the end, as the offscreen screen's file lives in the first).
 void useFreshHomeFolder();
 
 /// Unless another platform is chosen, the offscreen platform with one desktop screen of

@@ -54,6 +54,7 @@
 #include "features/metrics_page/saved_views_repository.h"
 #include "features/planning/data/planning_settings_repository.h"
 #include "features/planning/data/planning_use_cases.h"
+#include "features/planning/data/session_links/session_link_repository.h"
 #include "features/planning/data/session_links/session_linking_service.h"
 #include "features/planning/data/template_tag_functions.h"
 #include "features/planning/state/planning_state.h"
@@ -152,61 +153,10 @@
 namespace tavrolo::e2e {
 namespace {
 
-// A ride with GPS, heart rate and power.
-const QString recordedRide =
-    QStringLiteral("python-fitparse/Edge810-Vector-2013-08-16-15-35-10.fit");
-
 QWidget *findSegmentedControl(QWidget *root)
 {
     const auto controls = root->findChildren<kit::SegmentedControlBase *>();
     return controls.isEmpty() ? nullptr : controls.constFirst();
-}
-
-QWidget *premadeRow(const QString &title)
-{
-    for (QWidget *row : visibleWidgets(QStringLiteral("premade-row"))) {
-        if (showsText(row, title))
-            return row;
-    }
-    return nullptr;
-}
-
-// The top bar's dashboard switcher opens the list of dashboards.
-bool openDashboardSwitcher()
-{
-    QWidget *switcher = visibleWidget(QStringLiteral("dashboard-title-switcher"));
-    if (!switcher)
-        return false;
-    click(switcher);
-    return waitUntil([] { return !visibleMenuEntries().isEmpty(); }, 3s);
-}
-
-bool switchToDashboard(const QString &name)
-{
-    if (!openDashboardSwitcher())
-        return false;
-    QWidget *entry = visibleMenuEntry(name);
-    if (!entry) {
-        dismissOverlays();
-        return false;
-    }
-    click(entry);
-    return waitUntil([&] {
-        return runtime::ServiceRegistry::instance()
-                   .find<home::HomePageController>()
-                   ->selectedDashboardName()
-               == name;
-    });
-}
-
-// The visible label that reads `text` below `root`, or null.
-QLabel *labelReading(QWidget *root, const QString &text)
-{
-    for (auto *label : root->findChildren<QLabel *>()) {
-        if (label->isVisible() && label->text() == text)
-            return label;
-    }
-    return nullptr;
 }
 
 class Journey : public ::testing::Test
@@ -223,6 +173,7 @@ protected:
 
 TEST_F(Journey, AFirstStartOffersAddWidgetAndAddsAPremadeDashboard)
 {
+    RunningApp::firstStart();
     ASSERT_NE(waitForWidget(QStringLiteral("homeDashboardContent")), nullptr);
     idle(500ms);
     EXPECT_NE(visibleButton(QStringLiteral("Add widget")), nullptr) << describeVisible();
@@ -239,8 +190,10 @@ TEST_F(Journey, AFirstStartOffersAddWidgetAndAddsAPremadeDashboard)
         << visibleMenuEntries().join(u',').toStdString();
     click(premadeRow(QStringLiteral("Cycling dashboard")));
     click(visibleWidget(QStringLiteral("add-dashboard-add")));
-    ASSERT_TRUE(waitUntil(
-        [] { return visibleWidget(QStringLiteral("add-dashboard-content")) == nullptr; }));
+    ASSERT_TRUE(waitUntil([] {
+        return visibleWidget(QStringLiteral("add-dashboard-content")) == nullptr;
+    })) << shoot(QStringLiteral("01-failed")).toStdString()
+        << describeVisible(dialog);
     ASSERT_TRUE(waitUntil([] {
         return showsText(RunningApp::instance().window(), QStringLiteral("Recent rides"));
     })) << describeVisible();
@@ -269,10 +222,15 @@ TEST_F(Journey, AFirstStartOffersAddWidgetAndAddsAPremadeDashboard)
 TEST_F(Journey, ImportARecordedFileFromThePaletteAndViewTheSession)
 {
     TAVROLO_REQUIRE_FIXTURE(recordedRide);
+    // The ride on the day it was recorded, or the nearest day before it that holds no ride yet.
+    const QString ride = recordedFitMovedTo(recordedRide,
+                                            dayWithNoStoredSession(QDate(2013, 8, 16)),
+                                            homeFolder() + QStringLiteral("/recorded.fit"));
+    ASSERT_FALSE(ride.isEmpty());
     const NoticeRecorder notices;
     ASSERT_TRUE(runPaletteCommand(QStringLiteral("Import training file (.tcx, .fit)"),
                                   QStringLiteral("Import training")));
-    ASSERT_TRUE(testing::typeIntoFileDialog(testing::fixturePath(recordedRide)))
+    ASSERT_TRUE(testing::typeIntoFileDialog(ride))
         << "the file dialog did not open or refused the file";
     EXPECT_TRUE(notices.waitFor(QStringLiteral("Importing your session")))
         << notices.notices().join(u'\n').toStdString();
@@ -317,27 +275,16 @@ TEST_F(Journey, ImportARecordedFileFromThePaletteAndViewTheSession)
     shoot(QStringLiteral("02-session-biomechanics"));
 }
 
-QAbstractItemView *tileTable(const QString &title)
-{
-    for (QWidget *card : visibleWidgets(QStringLiteral("homeDashboardCard"))) {
-        if (!showsText(card, title))
-            continue;
-        for (auto *view : card->findChildren<QAbstractItemView *>()) {
-            if (view->isVisible())
-                return view;
-        }
-    }
-    return nullptr;
-}
-
 TEST_F(Journey, AnImportedSessionShowsInADashboardTileAndOpensFromItAndFromSearch)
 {
     TAVROLO_REQUIRE_FIXTURE(recordedRide);
     // The dashboard's tiles show the last four weeks: the recorded ride is moved to yesterday,
-    // as if it had just been recorded.
-    const QString ride = recordedFitMovedTo(recordedRide,
-                                            QDate::currentDate().addDays(-1),
-                                            homeFolder() + QStringLiteral("/yesterday.fit"));
+    // as if it had just been recorded (or to the nearest day before that holds no ride yet).
+    ASSERT_TRUE(haveCyclingDashboard());
+    const QString ride =
+        recordedFitMovedTo(recordedRide,
+                           dayWithNoStoredSession(QDate::currentDate().addDays(-1)),
+                           homeFolder() + QStringLiteral("/just-recorded.fit"));
     ASSERT_FALSE(ride.isEmpty());
     const NoticeRecorder notices;
     ASSERT_TRUE(runPaletteCommand(QStringLiteral("Import training file (.tcx, .fit)"),
@@ -378,16 +325,6 @@ TEST_F(Journey, AnImportedSessionShowsInADashboardTileAndOpensFromItAndFromSearc
     closeDetailWindows();
 }
 
-QStringList dashboardNames()
-{
-    QStringList names;
-    if (!openDashboardSwitcher())
-        return names;
-    names = visibleMenuEntries();
-    dismissOverlays();
-    return names;
-}
-
 bool renameDashboardTo(const QString &name)
 {
     if (!runPaletteCommand(QStringLiteral("Rename dashboard")))
@@ -404,6 +341,10 @@ bool renameDashboardTo(const QString &name)
 // deleted.
 TEST_F(Journey, ADashboardGoesOutAsJsonIsRenamedComesBackInAndIsDeleted)
 {
+    ASSERT_TRUE(haveRideYesterday());
+    ASSERT_TRUE(haveCyclingDashboard());
+    QStringList before = dashboardNames();
+    before.sort();
     ASSERT_TRUE(switchToDashboard(QStringLiteral("Cycling dashboard")));
     const QString exported = homeFolder() + QStringLiteral("/cycling-dashboard.json");
     ASSERT_TRUE(runPaletteCommand(QStringLiteral("Export dashboard")));
@@ -451,12 +392,10 @@ TEST_F(Journey, ADashboardGoesOutAsJsonIsRenamedComesBackInAndIsDeleted)
     ASSERT_TRUE(waitUntil([] {
         return !dashboardNames().contains(QStringLiteral("Rides archive"));
     })) << dashboardNames().join(u',').toStdString();
+    // The dashboards as they were: the imported one back under its name, the renamed one gone.
     QStringList left = dashboardNames();
     left.sort();
-    EXPECT_EQ(left,
-              QStringList({QStringLiteral("Cycling dashboard"),
-                           QStringLiteral("Lanes"),
-                           QStringLiteral("default")}));
+    EXPECT_EQ(left, before);
 }
 
 QStringList routeNames()
@@ -501,8 +440,21 @@ TEST_F(Journey, AGpxFileAndASessionWithGpsBecomeSavedRoutes)
 
     closeDetailWindows();
 
-    // The ride of the earlier journeys, from the palette's search, saved as a route.
-    ASSERT_TRUE(runPaletteCommand(QStringLiteral("Cycling"), QStringLiteral("cycling")));
+    // A ride with GPS of its own, imported and opened from the palette's search, saved as a route.
+    // A ride on a saved route's track offers that route instead: the routes an earlier run saved
+    // from the recorded ride are taken out of the store first (the application deletes none).
+    const auto database = runtime::ServiceRegistry::instance().find<database::TavroloDatabase>();
+    (void)tavrolo::testing::awaitTask(database->customStatement(
+        QStringLiteral("DELETE FROM route_session_matches WHERE route_id IN (SELECT id FROM "
+                       "saved_routes WHERE name = 'Evening loop')"),
+        {}));
+    (void)tavrolo::testing::awaitTask(database->customStatement(
+        QStringLiteral("DELETE FROM saved_routes WHERE name = 'Evening loop'"), {}));
+    const QDate rideDay = dayWithNoStoredSession(QDate::currentDate().addDays(-1));
+    ASSERT_TRUE(importNewSession(recordedFitMovedTo(
+        recordedRide, rideDay, homeFolder() + QStringLiteral("/route-ride.fit"))));
+    dismissOverlays();
+    ASSERT_NE(openStoredRide(rideDay), nullptr) << describeVisible();
     QWidget *save = waitForWidget(QStringLiteral("Save as My Route"));
     ASSERT_NE(save, nullptr) << shoot(QStringLiteral("05-failed")).toStdString();
     click(save);
@@ -524,7 +476,7 @@ TEST_F(Journey, AGpxFileAndASessionWithGpsBecomeSavedRoutes)
 
 TEST_F(Journey, ASessionOpensInTheTrimView)
 {
-    ASSERT_TRUE(runPaletteCommand(QStringLiteral("Cycling"), QStringLiteral("cycling")));
+    ASSERT_NE(openYesterdaysRide(), nullptr) << describeVisible();
     QWidget *trim = waitForWidget(QStringLiteral("Trim session"));
     ASSERT_NE(trim, nullptr) << describeVisible();
     click(trim);
@@ -646,7 +598,8 @@ content_widgets::QueryValueWidget *shownValue()
 // A new widget's default size shows its value whole, its title clear of the card's menu.
 TEST_F(Journey, AWidgetAddedFromTheEditorShowsItsValueWhole)
 {
-    click(sidebarEntry(QStringLiteral("Home")));
+    ASSERT_TRUE(haveRideYesterday());
+    openSidebarPage(QStringLiteral("Home"));
     ASSERT_TRUE(switchToDashboard(QStringLiteral("default")));
     // The ride imported after the window started is offered: the catalogue follows the stores.
     ASSERT_TRUE(addWidgetOfType({})) << describeVisible();
@@ -729,7 +682,7 @@ void scrollIntoView(QWidget *widget)
 // The session page's charts at the size the detail window gives them.
 TEST_F(Journey, TheSessionChartsKeepTheirLabelsApart)
 {
-    ASSERT_TRUE(runPaletteCommand(QStringLiteral("Cycling"), QStringLiteral("cycling")));
+    ASSERT_NE(openYesterdaysRide(), nullptr) << describeVisible();
     ASSERT_NE(waitForWidget(QStringLiteral("session_title")), nullptr) << describeVisible();
     idle(1500ms);
 
@@ -778,7 +731,7 @@ std::pair<int, int> splitHalves(const QString &text)
 // of the split add up to the ride's 1:18:20.
 TEST_F(Journey, TheStoredRideShowsFiguresThatAgreeWithTheRide)
 {
-    ASSERT_TRUE(runPaletteCommand(QStringLiteral("Cycling"), QStringLiteral("cycling")));
+    ASSERT_NE(openYesterdaysRide(), nullptr) << describeVisible();
     ASSERT_NE(waitForWidget(QStringLiteral("session_title")), nullptr) << describeVisible();
     QWidget *window = RunningApp::instance().window();
     // The split and the zone time come from the sample store after the page is built.
@@ -852,9 +805,10 @@ QWidget *visibleChild(QWidget *root, const QString &objectName)
 // yesterday's ride (heart rate and power) instead of an empty state.
 TEST_F(Journey, ATypedWidgetTitleAndTheLoadOfTheRecentRideShowOnTheDashboard)
 {
-    // The routes journey left the window on My Routes.
+    ASSERT_TRUE(haveRideYesterday());
+    ASSERT_TRUE(haveCyclingDashboard());
     ASSERT_NE(sidebarEntry(QStringLiteral("Home")), nullptr);
-    click(sidebarEntry(QStringLiteral("Home")));
+    openSidebarPage(QStringLiteral("Home"));
     ASSERT_TRUE(switchToDashboard(QStringLiteral("Cycling dashboard")))
         << dashboardNames().join(u',').toStdString();
 
@@ -920,10 +874,11 @@ TEST_F(Journey, ATypedWidgetTitleAndTheLoadOfTheRecentRideShowOnTheDashboard)
     shoot(QStringLiteral("09-training-load-of-the-recent-ride"));
 }
 
-// The route saved from the ride in an earlier journey reads the ride's sport and, within the
+// The route saved from the ride reads the ride's sport and, within the
 // track's own length, its 41.34 km; its page shows both.
 TEST_F(Journey, TheRouteSavedFromTheRideHasItsSportAndDistance)
 {
+    ASSERT_TRUE(haveEveningLoopRoute());
     ASSERT_TRUE(openMyRoutes());
     routes::RouteListTile *tile = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (tile = routeTile(QStringLiteral("Evening loop"))); }))
@@ -971,16 +926,6 @@ TEST_F(Journey, ASecondInstanceStartedWithALinkHandsItToTheRunningApplication)
     EXPECT_EQ(received, QStringList{link});
 }
 
-// The detail window (its frame) that holds the widget.
-QWidget *detailWindowOf(QWidget *inside)
-{
-    for (QWidget *widget = inside; widget; widget = widget->parentWidget()) {
-        if (widget->objectName().startsWith(u"window_window_"))
-            return widget;
-    }
-    return nullptr;
-}
-
 void scrollTo(QWidget *widget)
 {
     for (QWidget *parent = widget ? widget->parentWidget() : nullptr; parent;
@@ -993,22 +938,11 @@ void scrollTo(QWidget *widget)
     }
 }
 
-QWidget *openRideFromThePalette()
-{
-    if (!runPaletteCommand(QStringLiteral("Cycling"), QStringLiteral("cycling")))
-        return nullptr;
-    if (!waitForWidget(QStringLiteral("session_title"))
-        || !waitForWidget(QStringLiteral("laps_table")))
-        return nullptr;
-    // The page builds itself again once the athlete settings are in.
-    idle(1500ms);
-    return detailWindowOf(visibleWidget(QStringLiteral("session_title")));
-}
-
 TEST_F(Journey, TheSessionPageNamesItsSportDeviceAndSourceAndTheWindowItsPlaces)
 {
     TAVROLO_REQUIRE_FIXTURE(recordedRide);
-    QWidget *window = openRideFromThePalette();
+    ASSERT_TRUE(haveRideYesterday());
+    QWidget *window = openYesterdaysRide();
     ASSERT_NE(window, nullptr) << describeVisible();
     const QStringList texts = shownTexts(window);
     EXPECT_TRUE(texts.contains(QStringLiteral("Device: Garmin Edge 810")))
@@ -1055,8 +989,9 @@ private:
 TEST_F(Journey, InFinnishTheSessionPageSpeaksFinnish)
 {
     TAVROLO_REQUIRE_FIXTURE(recordedRide);
+    ASSERT_TRUE(haveRideYesterday());
     const FinnishForTheJourney finnish;
-    QWidget *window = openRideFromThePalette();
+    QWidget *window = openYesterdaysRide();
     ASSERT_NE(window, nullptr) << describeVisible();
     const QStringList texts = shownTexts(window);
     for (const char *text :
@@ -1108,17 +1043,6 @@ void expandSidebar()
     idle(300ms);
 }
 
-bool createDashboard(const QString &name)
-{
-    click(visibleWidget(QStringLiteral("create-dashboard")));
-    if (!waitForWidget(QStringLiteral("add-dashboard-content")))
-        return false;
-    typeInto(waitForWidget(QStringLiteral("add-dashboard-name")), name);
-    click(visibleWidget(QStringLiteral("add-dashboard-add")));
-    return waitUntil(
-        [] { return visibleWidget(QStringLiteral("add-dashboard-content")) == nullptr; });
-}
-
 // The title of the shown basic calendar's month, week or day.
 QString shownCalendarTitle()
 {
@@ -1165,8 +1089,9 @@ bool moveCalendarToShow(std::initializer_list<QDate> days)
 
 TEST_F(Journey, TheWidgetEditorOffersMetricsAndChoicesInWords)
 {
+    ASSERT_TRUE(haveRideYesterday());
     expandSidebar();
-    click(sidebarEntry(QStringLiteral("Home")));
+    openSidebarPage(QStringLiteral("Home"));
     ASSERT_TRUE(createDashboard(QStringLiteral("Calendars")));
     ASSERT_TRUE(runPaletteCommand(QStringLiteral("Add widget")));
     QWidget *editor = waitForWidget(QStringLiteral("addEditWidgetDialog"));
@@ -1181,11 +1106,14 @@ TEST_F(Journey, TheWidgetEditorOffersMetricsAndChoicesInWords)
     ASSERT_NE(popover, nullptr);
     idle(300ms);
     const QStringList listed = shownTexts(popover);
-    EXPECT_TRUE(listed.contains(QStringLiteral("Distance · Training")))
-        << listed.join(u'|').toStdString();
     QStringList raw = rawNamesAmong(listed);
     EXPECT_TRUE(raw.isEmpty()) << raw.join(u'\n').toStdString();
     shoot(QStringLiteral("10-metric-picker"));
+    // The list's first rows depend on what else is stored: the training row is searched for.
+    typeInto(popover->findChild<QLineEdit *>(), QStringLiteral("distance"));
+    const QStringList found = shownTexts(popover);
+    EXPECT_TRUE(found.contains(QStringLiteral("Distance · Training")))
+        << found.join(u'|').toStdString();
     ASSERT_TRUE(pickMetric(firstMetricPicker(editor),
                            QStringLiteral("distance"),
                            QStringLiteral("Distance · Training")));
@@ -1259,6 +1187,8 @@ TEST_F(Journey, TheWidgetEditorOffersMetricsAndChoicesInWords)
 // Light, every screen of the journeys is shot again and every label must stand out.
 TEST_F(Journey, InTheLightThemeEveryTextStandsOut)
 {
+    ASSERT_TRUE(haveRideYesterday());
+    ASSERT_TRUE(haveCyclingDashboard());
     expandSidebar();
     ASSERT_TRUE(setDarkTheme(false));
     idle(500ms);
@@ -1288,7 +1218,7 @@ TEST_F(Journey, InTheLightThemeEveryTextStandsOut)
     check(QStringLiteral("widget-editor"), editor);
     dismissOverlays();
 
-    QWidget *window = openRideFromThePalette();
+    QWidget *window = openYesterdaysRide();
     ASSERT_NE(window, nullptr);
     check(QStringLiteral("session-page"), window);
     scrollTo(visibleWidget(QStringLiteral("laps_table")));
@@ -1298,7 +1228,7 @@ TEST_F(Journey, InTheLightThemeEveryTextStandsOut)
     ASSERT_TRUE(openMyRoutes());
     idle(1000ms);
     check(QStringLiteral("my-routes"));
-    click(sidebarEntry(QStringLiteral("Home")));
+    openSidebarPage(QStringLiteral("Home"));
 
     EXPECT_TRUE(faint.isEmpty()) << faint.join(u'\n').toStdString();
     ASSERT_TRUE(setDarkTheme(true));
@@ -1332,7 +1262,8 @@ void storeRecentNights()
         // Light, deep, light, REM and a short waking, as the ring sees a night.
         oura.sleepPhase5Min = QStringLiteral("4222211111122223333222211111222233332222222233333422"
                                              "2222221111222233332222222223333332222244");
-        (void)tavrolo::testing::awaitTask(database->insert(oura));
+        (void)tavrolo::testing::awaitTask(
+            database->insert(oura, database::InsertMode::InsertOrReplace));
     }
     database::GarminSleep garmin;
     garmin.summaryId = QStringLiteral("garmin-2");
@@ -1345,7 +1276,8 @@ void storeRecentNights()
     garmin.remSleepInSeconds = 6000;
     garmin.sleepScore = 78;
     garmin.validation = QStringLiteral("AUTO_CONFIRMED");
-    (void)tavrolo::testing::awaitTask(database->insert(garmin));
+    (void)tavrolo::testing::awaitTask(
+        database->insert(garmin, database::InsertMode::InsertOrReplace));
     database::AppleHealthSleep apple;
     apple.id = QStringLiteral("apple-4");
     apple.day = dayText(4);
@@ -1356,7 +1288,8 @@ void storeRecentNights()
     apple.sourceName = QStringLiteral("Watch");
     apple.recordingMethod = QStringLiteral("automatic");
     apple.heartRateAvg = 54;
-    (void)tavrolo::testing::awaitTask(database->insert(apple));
+    (void)tavrolo::testing::awaitTask(
+        database->insert(apple, database::InsertMode::InsertOrReplace));
 
     sleep::SleepFields polar;
     polar.integration = QStringLiteral("polar");
@@ -1437,6 +1370,14 @@ QString writeSleepDashboard()
         return {};
     file.write(QByteArray::fromStdString(dashboard.dump(2)));
     return path;
+}
+
+// The stored nights and "Nights", imported unless the switcher lists it.
+bool haveNightsDashboard()
+{
+    storeRecentNights();
+    const QString name = QStringLiteral("Nights");
+    return dashboardNames().contains(name) || importDashboardFile(writeSleepDashboard(), name);
 }
 
 // The clock-graph controller of the widget of that title (an import gives widgets new ids).
@@ -1532,7 +1473,8 @@ void storeRecentActivity()
         oura.metSampleTimeStamp = oura.day;
         oura.steps = 6000 + 500 * daysAgo;
         oura.totalCalories = 2400;
-        (void)tavrolo::testing::awaitTask(database->insert(oura));
+        (void)tavrolo::testing::awaitTask(
+            database->insert(oura, database::InsertMode::InsertOrReplace));
     }
     // A good night three days ago for the readiness of that day.
     const QDate night = QDate::currentDate().addDays(-3);
@@ -1546,7 +1488,8 @@ void storeRecentActivity()
     sleep.averageHrv = 60;
     sleep.totalSleepDuration = 27000;
     sleep.sleepScore = 88;
-    (void)tavrolo::testing::awaitTask(database->insert(sleep));
+    (void)tavrolo::testing::awaitTask(
+        database->insert(sleep, database::InsertMode::InsertOrReplace));
 }
 
 QString writeHealthDashboard()
@@ -1600,6 +1543,14 @@ QString writeHealthDashboard()
         return {};
     file.write(QByteArray::fromStdString(dashboard.dump(2)));
     return path;
+}
+
+// The stored activity days and "Health days", imported unless the switcher lists it.
+bool haveHealthDaysDashboard()
+{
+    storeRecentActivity();
+    const QString name = QStringLiteral("Health days");
+    return dashboardNames().contains(name) || importDashboardFile(writeHealthDashboard(), name);
 }
 
 // Stored activity days and nights reach a dashboard's chart of steps and its readiness value.
@@ -1691,7 +1642,8 @@ bool offersMetric(const graph::GraphDataSelector &row, const QString &variable)
 // and no more after its delete.
 TEST_F(Journey, ACustomMetricIsOfferedByAGraphSeriesRowUntilItIsDeleted)
 {
-    click(sidebarEntry(QStringLiteral("Home")));
+    ASSERT_TRUE(haveCyclingDashboard());
+    openSidebarPage(QStringLiteral("Home"));
     ASSERT_TRUE(switchToDashboard(QStringLiteral("Cycling dashboard")));
     ASSERT_TRUE(runPaletteCommand(QStringLiteral("Add widget")));
     QWidget *dialog = waitForWidget(QStringLiteral("addEditWidgetDialog"));
@@ -1733,11 +1685,8 @@ TEST_F(Journey, ACustomMetricIsOfferedByAGraphSeriesRowUntilItIsDeleted)
     QWidget *edit = childWithToolTip(row, QStringLiteral("Edit metric"));
     ASSERT_NE(edit, nullptr) << describeVisible(row);
     click(edit);
-    QWidget *tile = waitForWidget(QStringLiteral("metricTile"));
-    ASSERT_NE(tile, nullptr) << shoot(QStringLiteral("14-failed")).toStdString();
-    click(tile);
     // The picker's search field takes the keys; the list then shows the custom metric.
-    QWidget *popover = waitForWidget(QStringLiteral("metricPopover"), 3s);
+    QWidget *popover = openMetricPopoverFromTheSheet();
     ASSERT_NE(popover, nullptr) << shoot(QStringLiteral("14-failed")).toStdString();
     auto *search = popover->findChild<QLineEdit *>();
     ASSERT_NE(search, nullptr);
@@ -1765,7 +1714,8 @@ TEST_F(Journey, ADashboardGraphOfACalculationMetricShowsItsDailyValues)
                                                     .name = QStringLiteral("custom.five_a_day"),
                                                     .expression = QStringLiteral("2 + 3")})));
 
-    click(sidebarEntry(QStringLiteral("Home")));
+    ASSERT_TRUE(haveLanesDashboard());
+    openSidebarPage(QStringLiteral("Home"));
     ASSERT_TRUE(switchToDashboard(QStringLiteral("Lanes")));
     ASSERT_TRUE(runPaletteCommand(QStringLiteral("Add widget")));
     QWidget *dialog = waitForWidget(QStringLiteral("addEditWidgetDialog"));
@@ -1790,20 +1740,9 @@ TEST_F(Journey, ADashboardGraphOfACalculationMetricShowsItsDailyValues)
     }));
     scrollIntoView(row);
     click(childWithToolTip(row, QStringLiteral("Edit metric")));
-    QWidget *tile = waitForWidget(QStringLiteral("metricTile"));
-    ASSERT_NE(tile, nullptr) << shoot(QStringLiteral("15-failed")).toStdString();
-    click(tile);
-    QWidget *popover = waitForWidget(QStringLiteral("metricPopover"), 3s);
-    ASSERT_NE(popover, nullptr);
-    auto *search = popover->findChild<QLineEdit *>();
-    ASSERT_NE(search, nullptr);
-    typeInto(search, QStringLiteral("five_a_day"));
-    idle(300ms);
-    QTest::keyClick(search, Qt::Key_Down);
-    QTest::keyClick(search, Qt::Key_Return);
-    idle(300ms);
-    if (QWidget *done = visibleButton(QStringLiteral("Done")))
-        click(done);
+    ASSERT_NE(openMetricPopoverFromTheSheet(), nullptr)
+        << shoot(QStringLiteral("15-failed")).toStdString();
+    ASSERT_TRUE(pickFirstFoundMetric(QStringLiteral("five_a_day")));
     idle(300ms);
     QWidget *save = visibleWidget(QStringLiteral("widgetEditorSave"));
     ASSERT_NE(save, nullptr) << shoot(QStringLiteral("15-failed")).toStdString();
@@ -1909,7 +1848,7 @@ TEST_F(Journey, ASignedInUserWithPolarSeesItsSyncAndItsRefresh)
     // home reads the connected integrations again as a sign-in would make it.
     tavrolo::testing::awaitTask(
         registry.find<home::HomePageController>()->refreshEnabledIntegrationNames());
-    click(sidebarEntry(QStringLiteral("Home")));
+    openSidebarPage(QStringLiteral("Home"));
     QWidget *indicator = waitForWidget(QStringLiteral("topBarSyncStatus"), 5s);
     ASSERT_NE(indicator, nullptr) << describeVisible();
     EXPECT_EQ(visibleWidget(QStringLiteral("noIntegrationsBanner")), nullptr);
@@ -1986,6 +1925,19 @@ std::optional<std::pair<QString, common::DateTime>> newestStoredSessionForTags()
         return std::nullopt;
     return std::pair{std::get<QString>(id),
                      common::DateTime::fromSecondsSinceEpoch(std::get<std::int64_t>(start))};
+}
+
+// Takes every plan off the ride, as its page's unlink does: each journey links its own.
+bool unlinkPlansOfRide(const QString &rideId)
+{
+    const auto links =
+        runtime::ServiceRegistry::instance().find<planning::AbstractSessionLinkRepository>();
+    for (const auto &link :
+         tavrolo::testing::awaitTask(links->getLinksForTrainingSession(rideId))) {
+        if (!tavrolo::testing::awaitTask(links->deleteSessionLink(link.id)))
+            return false;
+    }
+    return true;
 }
 
 // Stores through the tag use cases, as the tag screens do: "Race day" on the session, and a
@@ -2090,6 +2042,26 @@ QString writeTaggedRidesDashboard()
     return path;
 }
 
+// The newest stored ride, a ride of yesterday stored first when there is none, tagged "Race day"
+// with its camp around it; its id and start.
+std::optional<std::pair<QString, common::DateTime>> haveNewestRideTaggedRaceDay()
+{
+    if (!haveRideYesterday())
+        return std::nullopt;
+    const auto session = newestStoredSessionForTags();
+    if (!session || !storeTagsForJourney(session->first, session->second))
+        return std::nullopt;
+    return session;
+}
+
+// "Tagged rides", imported unless the switcher lists it.
+bool haveTaggedRidesDashboard()
+{
+    const QString name = QStringLiteral("Tagged rides");
+    return dashboardNames().contains(name)
+           || importDashboardFile(writeTaggedRidesDashboard(), name);
+}
+
 // The basic calendar's controller of the widget of that title.
 std::shared_ptr<query_widgets::BasicCalendarQueryController>
 taggedCalendarController(const QString &title)
@@ -2127,8 +2099,18 @@ display_blocks::TagInputField *sessionTagField()
 // its row menu, and the calendar gives them to the session's day.
 TEST_F(Journey, StoredTagsShowOnTheSessionPageATableACalendarAndInTheSearch)
 {
-    const auto session = newestStoredSessionForTags();
-    ASSERT_TRUE(session) << "an earlier journey stores a ride";
+    // A ride of its own, which no other tag is on yet.
+    TAVROLO_REQUIRE_FIXTURE(recordedRide);
+    const QDate rideDate = dayWithNoStoredSession(QDate::currentDate().addDays(-1));
+    ASSERT_TRUE(importNewSession(
+        recordedFitMovedTo(recordedRide, rideDate, homeFolder() + QStringLiteral("/tagged.fit"))));
+    dismissOverlays();
+    const auto stored = storedSessionOn(rideDate);
+    ASSERT_TRUE(stored);
+    const std::optional<std::pair<QString, common::DateTime>> session{
+        std::in_place,
+        stored->first,
+        common::DateTime::fromSecondsSinceEpoch(stored->second.toSecsSinceEpoch())};
     ASSERT_TRUE(storeTagsForJourney(session->first, session->second));
 
     QStringList rows;
@@ -2241,6 +2223,7 @@ charts::ChartCanvas *dayChartCanvasForManualInput()
 // a day from a dashboard chart's day menu, and that value in the metric's value list.
 TEST_F(Journey, AManualMetricMadeFromThePaletteTakesAValueFromAChartsDayMenu)
 {
+    ASSERT_TRUE(haveHealthDaysDashboard());
     auto &registry = runtime::ServiceRegistry::instance();
     const auto notifier = registry.find<custom_metrics::CustomMetricsNotifier>();
     ASSERT_TRUE(runPaletteCommand(QStringLiteral("Custom metrics")));
@@ -2264,9 +2247,9 @@ TEST_F(Journey, AManualMetricMadeFromThePaletteTakesAValueFromAChartsDayMenu)
     ASSERT_TRUE(waitUntil(holds)) << shoot(QStringLiteral("18-failed")).toStdString();
     ASSERT_TRUE(waitUntil([] { return !visibleWidget(QStringLiteral("customMetricsDialog")); }));
 
-    // A day of the custom metric chart on the "Lanes" dashboard.
-    click(sidebarEntry(QStringLiteral("Home")));
-    ASSERT_TRUE(switchToDashboard(QStringLiteral("Lanes")));
+    // A day of the steps chart on the "Health days" dashboard.
+    openSidebarPage(QStringLiteral("Home"));
+    ASSERT_TRUE(switchToDashboard(QStringLiteral("Health days")));
     idle(1500ms);
     charts::ChartCanvas *canvas = nullptr;
     ASSERT_TRUE(waitUntil([&canvas] { return (canvas = dayChartCanvasForManualInput()); }))
@@ -2399,8 +2382,8 @@ TEST_F(Journey, ANightsChartsShareTheirHoverThroughTheRegisteredLink)
 // with its tag, and the training metrics that have data.
 TEST_F(Journey, TheSessionExplorerControllerListsStoredSessionsWithTheirTags)
 {
-    const auto session = newestStoredSessionForTags();
-    ASSERT_TRUE(session) << "an earlier journey stores a ride";
+    const auto session = haveNewestRideTaggedRaceDay();
+    ASSERT_TRUE(session);
     auto &registry = runtime::ServiceRegistry::instance();
     const auto database = registry.find<database::TavroloDatabase>();
     explorer::SessionExplorerState state(
@@ -2447,6 +2430,8 @@ bool storePlanForRideJourney(const QString &rideId, const common::DateTime &star
 {
     auto &registry = runtime::ServiceRegistry::instance();
     using tavrolo::testing::awaitTask;
+    if (!unlinkPlansOfRide(rideId))
+        return false;
     const auto saveTemplate = registry.find<planning::SaveTrainingSessionTemplateUseCase>();
     const auto savePlan = registry.find<planning::SavePlannedTrainingSessionUseCase>();
     const auto linking = registry.find<planning::SessionLinkingService>();
@@ -2467,8 +2452,9 @@ bool storePlanForRideJourney(const QString &rideId, const common::DateTime &star
 // its "Manual" badge and its scheduled day, and on a dashboard's calendar on its day.
 TEST_F(Journey, AStoredPlanShowsOnItsLinkedRidesPageAndOnACalendar)
 {
-    const auto session = newestStoredSessionForTags();
-    ASSERT_TRUE(session) << "an earlier journey stores a ride";
+    const auto session = haveNewestRideTaggedRaceDay();
+    ASSERT_TRUE(session);
+    ASSERT_TRUE(haveTaggedRidesDashboard());
     ASSERT_TRUE(storePlanForRideJourney(session->first, session->second));
 
     ASSERT_TRUE(runPaletteCommand(QStringLiteral("Cycling"), QStringLiteral("Race day")));
@@ -2542,19 +2528,21 @@ void storeAppleHealthWeights()
         const QDate day = QDate::currentDate().addDays(-daysAgo);
         const auto morning = common::DateTime::local(day.year(), day.month(), day.day(), 7);
         (void)tavrolo::testing::awaitTask(database->customStatement(
-            QStringLiteral("INSERT INTO apple_health_body_metrics (id, timestamp, data_type, "
-                           "value, unit, source_device_id, source_name, recording_method) "
-                           "VALUES (?, ?, 'Body Mass', ?, 'kg', 'watch', 'Watch', 'automatic')"),
+            QStringLiteral(
+                "INSERT OR REPLACE INTO apple_health_body_metrics (id, timestamp, data_type, "
+                "value, unit, source_device_id, source_name, recording_method) "
+                "VALUES (?, ?, 'Body Mass', ?, 'kg', 'watch', 'Watch', 'automatic')"),
             {QStringLiteral("apple-weight-") + QString::number(daysAgo),
              morning.secondsSinceEpoch(),
              72.0 - 0.1 * daysAgo}));
     }
     const QDate today = QDate::currentDate();
     (void)tavrolo::testing::awaitTask(database->customStatement(
-        QStringLiteral("INSERT INTO apple_health_body_metrics (id, timestamp, data_type, value, "
-                       "unit, source_device_id, source_name, recording_method) VALUES "
-                       "('apple-weight-evening', ?, 'Body Mass', 73.5, 'kg', 'watch', 'Watch', "
-                       "'automatic')"),
+        QStringLiteral(
+            "INSERT OR REPLACE INTO apple_health_body_metrics (id, timestamp, data_type, value, "
+            "unit, source_device_id, source_name, recording_method) VALUES "
+            "('apple-weight-evening', ?, 'Body Mass', 73.5, 'kg', 'watch', 'Watch', "
+            "'automatic')"),
         {common::DateTime::local(today.year(), today.month(), today.day(), 6, 0)
              .add(std::chrono::hours(14))
              .secondsSinceEpoch()}));
@@ -2743,12 +2731,9 @@ TEST_F(Journey, TheIntegrationsScreenOpensGarminsPageAndItsManualSync)
     registry.find<integrations::IntegrationsPageController>()->setSelectedIntegration(std::nullopt);
 
     // Below 900 px of its own the screen is the plain list, whose tile opens the page apart.
-    QWidget *window = RunningApp::instance().window();
-    const QSize wide = window->size();
-    const QSize least = window->minimumSize();
-    window->setMinimumSize(QSize(0, 0));
     // The sidebar folds below 1200 px: at 950 the screen has less than 900 of its own.
-    window->resize(950, wide.height());
+    std::optional<ResizedWindow> narrower(std::in_place,
+                                          QSize(950, RunningApp::instance().window()->height()));
     idle(600ms);
     QWidget *tile = waitForWidget(QStringLiteral("integration_tile_garmin"), 5s);
     ASSERT_NE(tile, nullptr) << describeVisible();
@@ -2763,11 +2748,8 @@ TEST_F(Journey, TheIntegrationsScreenOpensGarminsPageAndItsManualSync)
     closeDetailWindows();
     EXPECT_TRUE(
         waitUntil([] { return !visibleWidget(QStringLiteral("integration_detail_page")); }, 5s));
-    window->resize(wide);
-    window->setMinimumSize(least);
-    idle(300ms);
-    // The journeys after this one expect the wide sidebar.
-    expandFoldedSidebar();
+    // Wide again, with the wide sidebar.
+    narrower.reset();
     registry.remove<integrations::ProviderSyncFunction>(QStringLiteral("garmin"));
     if (applicationSync)
         registry.put(applicationSync, QStringLiteral("garmin"));
@@ -2948,6 +2930,8 @@ std::vector<session_routes::TagModel> storedTagsOfSessionForTagScreens(const QSt
 // screens.
 TEST_F(Journey, ATagMadeInTheTagManagerIsAssignedFromATableRow)
 {
+    ASSERT_TRUE(haveNewestRideTaggedRaceDay());
+    ASSERT_TRUE(haveTaggedRidesDashboard());
     ASSERT_TRUE(runPaletteCommand(QStringLiteral("Manage tags")));
     ASSERT_NE(waitForWidget(QStringLiteral("tagListDialog")), nullptr) << describeVisible();
     ASSERT_TRUE(waitUntil([] { return visibleWidget(QStringLiteral("tagList")); }));
@@ -2968,8 +2952,8 @@ TEST_F(Journey, ATagMadeInTheTagManagerIsAssignedFromATableRow)
     shoot(QStringLiteral("19-tag-manager-with-tag"));
     dismissOverlays();
 
-    // The dashboard of the stored tags' journey lists the rides in a table.
-    click(sidebarEntry(QStringLiteral("Home")));
+    // The dashboard of the tagged rides lists them in a table.
+    openSidebarPage(QStringLiteral("Home"));
     ASSERT_TRUE(switchToDashboard(QStringLiteral("Tagged rides")));
     QAbstractItemView *table = nullptr;
     ASSERT_TRUE(waitUntil([&] {
@@ -3116,17 +3100,9 @@ TEST_F(Journey, TheMetricsPageGraphsAStoredMetricAndSavesItAsAView)
     QWidget *picker = row->findChild<QWidget *>(QStringLiteral("metricPicker"));
     ASSERT_NE(picker, nullptr) << describeVisible(row);
     click(picker);
-    QWidget *popover = waitForWidget(QStringLiteral("metricPopover"), 3s);
-    ASSERT_NE(popover, nullptr) << shoot(QStringLiteral("30-failed")).toStdString();
-    auto *search = popover->findChild<QLineEdit *>();
-    ASSERT_NE(search, nullptr);
-    typeInto(search, QStringLiteral("e2e_steady"));
-    idle(300ms);
-    QTest::keyClick(search, Qt::Key_Down);
-    QTest::keyClick(search, Qt::Key_Return);
-    idle(300ms);
-    if (QWidget *done = visibleButton(QStringLiteral("Done")))
-        click(done);
+    ASSERT_NE(waitForWidget(QStringLiteral("metricPopover"), 3s), nullptr)
+        << shoot(QStringLiteral("30-failed")).toStdString();
+    ASSERT_TRUE(pickFirstFoundMetric(QStringLiteral("e2e_steady")));
     // The stored metric's value on every day of the page's last 30 days.
     ASSERT_TRUE(waitUntil([&] {
         const auto &data = controller->graphData();
@@ -3243,7 +3219,8 @@ void storeLastNightForTheNightPages()
     oura.id = QStringLiteral("oura-last-night");
     oura.day = today.toString(Qt::ISODate);
     oura.type = QStringLiteral("long_sleep");
-    oura.bedtimeEnd = common::DateTime::local(today.year(), today.month(), today.day(), 6, 40);
+    // It ends after the night of today that the Oura page's sync stores.
+    oura.bedtimeEnd = common::DateTime::local(today.year(), today.month(), today.day(), 7, 20);
     oura.bedtimeStart = oura.bedtimeEnd.subtract(std::chrono::minutes(5 * 92));
     oura.averageHeartRate = 50.5;
     oura.averageHrv = 61;
@@ -3252,7 +3229,8 @@ void storeLastNightForTheNightPages()
     oura.sleepScore = 86;
     oura.sleepPhase5Min = QStringLiteral("4222211111122223333222211111222233332222222233333422"
                                          "2222221111222233332222222223333332222244");
-    (void)tavrolo::testing::awaitTask(database->insert(oura));
+    (void)tavrolo::testing::awaitTask(
+        database->insert(oura, database::InsertMode::InsertOrReplace));
 }
 
 // A dashboard of last night's card and today's readiness.
@@ -3312,7 +3290,9 @@ QWidget *dayMenuEntryOfTheNightPages(charts::ChartCanvas *canvas, const QString 
 // a dashboard shows today's readiness.
 TEST_F(Journey, StoredNightsAndDaysOpenTheirPagesFromEveryWayIn)
 {
-    click(sidebarEntry(QStringLiteral("Home")));
+    ASSERT_TRUE(haveHealthDaysDashboard());
+    ASSERT_TRUE(haveNightsDashboard());
+    openSidebarPage(QStringLiteral("Home"));
     ASSERT_TRUE(switchToDashboard(QStringLiteral("Health days")));
     idle(1500ms);
     charts::ChartCanvas *canvas = nullptr;
@@ -3633,16 +3613,8 @@ void openExploreSectionOfSidebar(const QString &child)
 // Imports the recorded ride once more, moved to a day of its own, through the palette.
 bool importRideOnDayForExplorer(QDate day)
 {
-    const QString ride =
-        recordedFitMovedTo(recordedRide, day, homeFolder() + QStringLiteral("/explorer-third.fit"));
-    if (ride.isEmpty())
-        return false;
-    const NoticeRecorder notices;
-    if (!runPaletteCommand(QStringLiteral("Import training file (.tcx, .fit)"),
-                           QStringLiteral("Import training"))
-        || !testing::waitForFileDialog() || !testing::typeIntoFileDialog(ride))
-        return false;
-    const bool imported = notices.waitFor(QStringLiteral("Session imported successfully"));
+    const bool imported = importNewSession(recordedFitMovedTo(
+        recordedRide, day, homeFolder() + QStringLiteral("/explorer-third.fit")));
     dismissOverlays();
     return imported;
 }
@@ -3656,8 +3628,9 @@ TEST_F(Journey, TheSessionsPageTicksThreeStoredSessionsOntoTheWorkbench)
                 QStringLiteral("SELECT COUNT(*) AS n FROM training_sessions")));
         return std::get<std::int64_t>(rows.front().value(QStringLiteral("n")));
     };
-    for (int day = 3; storedCount() < 3; ++day) {
-        ASSERT_TRUE(importRideOnDayForExplorer(QDate::currentDate().addDays(-day)));
+    while (storedCount() < 3) {
+        ASSERT_TRUE(
+            importRideOnDayForExplorer(dayWithNoStoredSession(QDate::currentDate().addDays(-3))));
     }
     const auto database = runtime::ServiceRegistry::instance().find<database::TavroloDatabase>();
     const database::ResultRows span = tavrolo::testing::awaitTask(database->customSelect(
@@ -3721,9 +3694,9 @@ TEST_F(Journey, TheSessionsPageTicksThreeStoredSessionsOntoTheWorkbench)
     shoot(QStringLiteral("31-session-explorer-workbench"));
 
     // Another page and back: the page, its workbench and its list settings stay.
-    click(sidebarEntry(QStringLiteral("Home")));
+    openSidebarPage(QStringLiteral("Home"));
     idle(300ms);
-    click(sidebarEntry(QStringLiteral("Sessions")));
+    openSidebarPage(QStringLiteral("Sessions"));
     ASSERT_EQ(qobject_cast<explorer::SessionExplorerPage *>(
                   waitForWidget(QStringLiteral("session-explorer-page"))),
               page);
@@ -3814,9 +3787,11 @@ TEST_F(Journey, RefreshingGarminStoresTheBackendsRideAndShowsItOnTheDashboard)
     TAVROLO_REQUIRE_FIXTURE(recordedRide);
     auto &registry = runtime::ServiceRegistry::instance();
     ASSERT_TRUE(registry.tryFind<integrations::ProviderSyncFunction>(QStringLiteral("garmin")));
-    const QString ride = recordedFitMovedTo(recordedRide,
-                                            QDate::currentDate().addDays(-2),
-                                            homeFolder() + QStringLiteral("/garmin-ride.fit"));
+    ASSERT_TRUE(haveCyclingDashboard());
+    // Two days ago, or the nearest day before that holds no ride yet.
+    const QDate rideDate = dayWithNoStoredSession(QDate::currentDate().addDays(-2));
+    const QString ride = recordedFitMovedTo(
+        recordedRide, rideDate, homeFolder() + QStringLiteral("/garmin-ride.fit"));
     ASSERT_FALSE(ride.isEmpty());
     QFile rideFile(ride);
     ASSERT_TRUE(rideFile.open(QIODevice::ReadOnly));
@@ -3854,7 +3829,7 @@ TEST_F(Journey, RefreshingGarminStoresTheBackendsRideAndShowsItOnTheDashboard)
         registry.find<home::HomePageController>()->refreshEnabledIntegrationNames());
     const int sessionsBefore = storedSessionCountForGarminJourney();
 
-    click(sidebarEntry(QStringLiteral("Home")));
+    openSidebarPage(QStringLiteral("Home"));
     QStringList rows;
     ASSERT_TRUE(waitUntil([&] {
         rows = paletteRows(QStringLiteral("Refresh"));
@@ -3879,7 +3854,7 @@ TEST_F(Journey, RefreshingGarminStoresTheBackendsRideAndShowsItOnTheDashboard)
     ASSERT_TRUE(switchToDashboard(QStringLiteral("Cycling dashboard")));
     pressKey(Qt::Key_R, Qt::ControlModifier);
     // The synced ride is the table's row of its day.
-    const QString rideDay = QDate::currentDate().addDays(-2).toString(Qt::ISODate);
+    const QString rideDay = rideDate.toString(Qt::ISODate);
     ASSERT_TRUE(waitUntil([&] {
         QAbstractItemView *table = tileTable(QStringLiteral("Recent rides"));
         if (!table)
@@ -3920,9 +3895,7 @@ QStringList sleepExplorerWorkbenchIds(const explorer::SleepExplorerPageWithDrawe
 
 TEST_F(Journey, TheSleepExplorerComparesStoredNightsOnItsWorkbench)
 {
-    const auto database = runtime::ServiceRegistry::instance().find<database::TavroloDatabase>();
-    if (tavrolo::testing::awaitTask(sleep::getSleepSearchResults(database)).empty())
-        storeRecentNights();
+    storeRecentNights();
     QWidget *entry = exploreGroupEntry(QStringLiteral("Sleep"));
     ASSERT_NE(entry, nullptr) << sidebarEntries().join(u',').toStdString();
     click(entry);
@@ -3961,9 +3934,9 @@ TEST_F(Journey, TheSleepExplorerComparesStoredNightsOnItsWorkbench)
     const QSet<QString> opened = page->state().expandedMonths();
 
     // Another page and back: the same page with its nights and months.
-    click(sidebarEntry(QStringLiteral("Home")));
+    openSidebarPage(QStringLiteral("Home"));
     idle(300ms);
-    click(sidebarEntry(QStringLiteral("Sleep")));
+    openSidebarPage(QStringLiteral("Sleep"));
     ASSERT_EQ(waitForWidget(QStringLiteral("sleepExplorerPage")), page);
     EXPECT_EQ(sleepExplorerWorkbenchIds(page), (QStringList{newest, QStringLiteral("garmin-2")}));
     EXPECT_EQ(page->state().expandedMonths(), opened);
@@ -4059,7 +4032,7 @@ TEST_F(Journey, RefreshingPolarStoresTheProxysNightsAndShowsThemOnASleepDashboar
         registry.find<home::HomePageController>()->refreshEnabledIntegrationNames());
     const int nightsBefore = storedPolarNightCount();
 
-    click(sidebarEntry(QStringLiteral("Home")));
+    openSidebarPage(QStringLiteral("Home"));
     QStringList rows;
     ASSERT_TRUE(waitUntil([&] {
         rows = paletteRows(QStringLiteral("Refresh"));
@@ -4113,7 +4086,10 @@ TEST_F(Journey, RefreshingPolarStoresTheProxysNightsAndShowsThemOnASleepDashboar
               "Bearer e2e-token");
     dismissOverlays();
 
-    // A sleep dashboard over the Polar nights.
+    // A sleep dashboard over the Polar nights, in place of one of another source.
+    if (dashboardNames().contains(QStringLiteral("Sleep dashboard"))) {
+        ASSERT_TRUE(deleteDashboard(QStringLiteral("Sleep dashboard")));
+    }
     click(visibleWidget(QStringLiteral("create-dashboard")));
     QWidget *dialog = waitForWidget(QStringLiteral("add-dashboard-content"));
     ASSERT_NE(dialog, nullptr) << describeVisible();
@@ -4268,7 +4244,7 @@ TEST_F(Journey, TheOuraPageSyncsNightsThatStandInADashboardsSleepTable)
         dismissOverlays();
     });
 
-    click(sidebarEntry(QStringLiteral("Integrations")));
+    openSidebarPage(QStringLiteral("Integrations"));
     ASSERT_TRUE(waitUntil(
         [] {
             auto *button = qobject_cast<QAbstractButton *>(
@@ -4312,7 +4288,7 @@ TEST_F(Journey, TheOuraPageSyncsNightsThatStandInADashboardsSleepTable)
 
     const QString dashboard = writeSyncedNightsDashboard();
     ASSERT_FALSE(dashboard.isEmpty());
-    click(sidebarEntry(QStringLiteral("Home")));
+    openSidebarPage(QStringLiteral("Home"));
     ASSERT_TRUE(runPaletteCommand(QStringLiteral("Import dashboard")));
     ASSERT_NE(waitForWidget(QStringLiteral("import-dashboard-content")), nullptr);
     click(visibleWidget(QStringLiteral("import-select-file")));
@@ -4449,6 +4425,10 @@ TEST_F(Journey, TheIntervalsPageShowsTheStoredAthleteAndConnectsThroughItsDialog
                                              QString::fromLatin1(preset.defaultApiKey)));
     tavrolo::testing::awaitTask(
         store->write(QStringLiteral("intervals_icu_athlete_id"), QStringLiteral("i12345")));
+    // The key was written behind the integrations screen's back: it reads the statuses again, as
+    // a screen built by an earlier journey would not.
+    tavrolo::testing::awaitTask(
+        registry.find<integrations::IntegrationsPageController>()->loadIntegrationStatuses());
     const auto controller = registry.find<intervals::IntervalsIntegrationInfoController>();
     const auto intervalsCard = [] {
         return qobject_cast<const display_blocks::IntegrationConnectionStatusCard *>(
@@ -4585,7 +4565,7 @@ TEST_F(Journey, TheIntervalsPageShowsTheStoredAthleteAndConnectsThroughItsDialog
     // The synced rides in a home dashboard's table of training sessions.
     const QString dashboard = writeIntervalsRidesDashboard();
     ASSERT_FALSE(dashboard.isEmpty());
-    click(sidebarEntry(QStringLiteral("Home")));
+    openSidebarPage(QStringLiteral("Home"));
     ASSERT_TRUE(runPaletteCommand(QStringLiteral("Import dashboard")));
     ASSERT_NE(waitForWidget(QStringLiteral("import-dashboard-content")), nullptr);
     click(visibleWidget(QStringLiteral("import-select-file")));
@@ -4649,9 +4629,7 @@ QStringList sleepExplorerFilteredIntegrations(explorer::SleepExplorerPageWithDra
 
 TEST_F(Journey, TheSleepExplorerFiltersItsNightsAsTheUserTypes)
 {
-    const auto database = runtime::ServiceRegistry::instance().find<database::TavroloDatabase>();
-    if (tavrolo::testing::awaitTask(sleep::getSleepSearchResults(database)).empty())
-        storeRecentNights();
+    storeRecentNights();
     QWidget *entry = exploreGroupEntry(QStringLiteral("Sleep"));
     ASSERT_NE(entry, nullptr) << sidebarEntries().join(u',').toStdString();
     click(entry);
@@ -4721,6 +4699,7 @@ QString writeRidePointsDashboardForSessionMenu()
 TEST_F(Journey, ASessionsPointOnADashboardGraphOpensItsMenu)
 {
     TAVROLO_REQUIRE_FIXTURE(recordedRide);
+    ASSERT_TRUE(haveRideYesterday());
     const QString dashboard = writeRidePointsDashboardForSessionMenu();
     ASSERT_FALSE(dashboard.isEmpty());
     ASSERT_TRUE(runPaletteCommand(QStringLiteral("Import dashboard")));
@@ -4734,7 +4713,7 @@ TEST_F(Journey, ASessionsPointOnADashboardGraphOpensItsMenu)
     click(visibleWidget(QStringLiteral("import-json")));
     ASSERT_TRUE(waitUntil([] { return dashboardNames().contains(QStringLiteral("Ride points")); }))
         << dashboardNames().join(u',').toStdString();
-    click(sidebarEntry(QStringLiteral("Home")));
+    openSidebarPage(QStringLiteral("Home"));
     ASSERT_TRUE(switchToDashboard(QStringLiteral("Ride points")));
     idle(1500ms);
     charts::ChartCanvas *canvas = nullptr;
@@ -4833,9 +4812,15 @@ TEST_F(Journey, ThePlanningCalendarSchedulesAStoredTemplateFromItsPalette)
     ASSERT_NE(waitForWidget(QStringLiteral("template-assignment-dialog")), nullptr)
         << describeVisible();
     QWidget *row = nullptr;
+    // Other journeys' templates may stand in the list before it.
     ASSERT_TRUE(waitUntil([&row] {
-        for (QWidget *candidate : visibleWidgets(QStringLiteral("assignment-template-0"))) {
-            if (showsText(candidate, QStringLiteral("Threshold intervals")))
+        QWidget *dialog = visibleWidget(QStringLiteral("template-assignment-dialog"));
+        for (QWidget *candidate : dialog ? dialog->findChildren<QWidget *>() : QList<QWidget *>{}) {
+            if (candidate->isVisible()
+                && QRegularExpression(QStringLiteral("^assignment-template-\\d+$"))
+                       .match(candidate->objectName())
+                       .hasMatch()
+                && showsText(candidate, QStringLiteral("Threshold intervals")))
                 row = candidate;
         }
         return row != nullptr;
@@ -4890,7 +4875,7 @@ TEST_F(Journey, ThePlanningCalendarSchedulesAStoredTemplateFromItsPalette)
     tavrolo::testing::awaitTask(templates->deleteTemplate(QStringLiteral("e2e-planning-run")));
     tavrolo::testing::awaitTask(plans->deletePlan(storedPlan.id));
     dismissOverlays();
-    click(sidebarEntry(QStringLiteral("Home")));
+    openSidebarPage(QStringLiteral("Home"));
 }
 
 // A hand-made Garmin Connect export, chosen as its zip in the file dialog, is imported through
@@ -5080,10 +5065,9 @@ bool storeSteppedPlanForPreviewJourney(const QString &rideId, const common::Date
     const auto savePlan = registry.find<planning::SavePlannedTrainingSessionUseCase>();
     if (!awaitTask(savePlan->call({plan})).isSuccess())
         return false;
-    // The ride may already be linked to the earlier plan of the same template.
-    (void)awaitTask(
-        registry.find<planning::SessionLinkingService>()->createManualLink(plan.id, rideId));
-    return true;
+    return unlinkPlansOfRide(rideId)
+           && awaitTask(
+               registry.find<planning::SessionLinkingService>()->createManualLink(plan.id, rideId));
 }
 
 // The planning page shows what is stored: the template in the sidebar's list, a session
@@ -5116,7 +5100,7 @@ TEST_F(Journey, ThePlanningPageShowsAStoredPlanInItsMonthDayAndWeek)
         tavrolo::testing::awaitTask(templates->deleteTemplate(templateId));
     });
 
-    click(sidebarEntry(QStringLiteral("Planning")));
+    openSidebarPage(QStringLiteral("Planning"));
     ASSERT_NE(waitForWidget(QStringLiteral("planning-calendar")), nullptr) << describeVisible();
     if (QWidget *month = visibleWidget(QStringLiteral("planning-view-month")))
         click(month);
@@ -5181,11 +5165,13 @@ TEST_F(Journey, ThePlanningPageShowsAStoredPlanInItsMonthDayAndWeek)
 // registered graph factory.
 TEST_F(Journey, ARideOpenedFromATileDrawsItsPlannedTemplatesSteps)
 {
+    ASSERT_TRUE(haveRideYesterday());
+    ASSERT_TRUE(haveCyclingDashboard());
     const auto session = newestStoredSessionForTags();
-    ASSERT_TRUE(session) << "an earlier journey stores a ride";
+    ASSERT_TRUE(session);
     ASSERT_TRUE(storeSteppedPlanForPreviewJourney(session->first, session->second));
 
-    click(sidebarEntry(QStringLiteral("Home")));
+    openSidebarPage(QStringLiteral("Home"));
     ASSERT_TRUE(switchToDashboard(QStringLiteral("Cycling dashboard")));
     pressKey(Qt::Key_R, Qt::ControlModifier);
     QAbstractItemView *table = nullptr;
@@ -5306,7 +5292,7 @@ TEST_F(Journey, AStoredTemplateShowsOnItsWidgetAndASavedRouteExportsToGarmin)
         .structure = {interval, interval, interval},
         .createdDate = common::DateTime::now()}));
 
-    click(sidebarEntry(QStringLiteral("Home")));
+    openSidebarPage(QStringLiteral("Home"));
     const QString dashboard = writeTemplateWidgetDashboard(QStringLiteral("e2e-widget-template"));
     ASSERT_FALSE(dashboard.isEmpty());
     ASSERT_TRUE(runPaletteCommand(QStringLiteral("Import dashboard")));
@@ -5337,6 +5323,7 @@ TEST_F(Journey, AStoredTemplateShowsOnItsWidgetAndASavedRouteExportsToGarmin)
     idle(800ms);
     shoot(QStringLiteral("47-template-widget-on-a-dashboard"));
 
+    ASSERT_TRUE(haveEveningLoopRoute());
     ASSERT_TRUE(openMyRoutes());
     routes::RouteListTile *tile = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (tile = routeTile(QStringLiteral("Evening loop"))); }))
@@ -5393,7 +5380,7 @@ TEST_F(Journey, APlanningTemplateIsCreatedFromTheRailWithAPhaseAndATarget)
 {
     auto &registry = runtime::ServiceRegistry::instance();
     const NoticeRecorder notices;
-    click(sidebarEntry(QStringLiteral("Planning")));
+    openSidebarPage(QStringLiteral("Planning"));
     ASSERT_NE(waitForWidget(QStringLiteral("planning-calendar")), nullptr) << describeVisible();
     ASSERT_NE(visibleWidget(QStringLiteral("planning-load-card")), nullptr) << describeVisible();
     ASSERT_NE(visibleWidget(QStringLiteral("planning-desktop-header")), nullptr);
@@ -5491,7 +5478,7 @@ TEST_F(Journey, APlanningTemplateIsCreatedFromTheRailWithAPhaseAndATarget)
     EXPECT_EQ(preferences->getBool(QStringLiteral("planning_sidebar_collapsed")), false);
     tavrolo::testing::awaitTask(templates->deleteTemplate(saved->id));
     dismissOverlays();
-    click(sidebarEntry(QStringLiteral("Home")));
+    openSidebarPage(QStringLiteral("Home"));
 }
 
 // One ride of today, the athlete's wellness of yesterday and their sport settings, as the
@@ -5672,7 +5659,7 @@ TEST_F(Journey, TheIntervalsSyncStoresTheWellnessDayAndTheAthletesZones)
 
     const QString dashboard = writeIntervalsWellnessDashboard();
     ASSERT_FALSE(dashboard.isEmpty());
-    click(sidebarEntry(QStringLiteral("Home")));
+    openSidebarPage(QStringLiteral("Home"));
     ASSERT_TRUE(runPaletteCommand(QStringLiteral("Import dashboard")));
     ASSERT_NE(waitForWidget(QStringLiteral("import-dashboard-content")), nullptr);
     click(visibleWidget(QStringLiteral("import-select-file")));
@@ -5825,6 +5812,7 @@ TEST_F(Journey, PlannedWorkoutsPulledFromIntervalsShowOnTheirDaysInADashboardCal
                                             {days.third, QStringLiteral("Long endurance")}};
     EXPECT_EQ(titleByDay, expected);
 
+    ASSERT_TRUE(haveTaggedRidesDashboard());
     ASSERT_TRUE(switchToDashboard(QStringLiteral("Tagged rides")));
     pressKey(Qt::Key_R, Qt::ControlModifier);
     std::shared_ptr<query_widgets::BasicCalendarQueryController> calendar;
@@ -5892,7 +5880,7 @@ TEST_F(Journey, PlannedWorkoutsPulledFromIntervalsShowOnTheirDaysInADashboardCal
 // A premade dashboard with a calendar; it stays selected for the narrow window after it.
 TEST_F(Journey, TheSleepDashboardShowsItsCalendar)
 {
-    click(sidebarEntry(QStringLiteral("Home")));
+    openSidebarPage(QStringLiteral("Home"));
     // An earlier journey may have added the sleep dashboard already: its name is taken, so the
     // dialog says so and stays open, and the journey goes on with the stored one.
     const bool alreadyAdded = dashboardNames().contains(QStringLiteral("Sleep dashboard"));
@@ -5936,11 +5924,9 @@ TEST_F(Journey, TheSleepDashboardShowsItsCalendar)
 // through the sidebar the top bar's toggle opens over the page.
 TEST_F(Journey, ANarrowWindowReachesEveryPageThroughItsSidebar)
 {
+    ASSERT_TRUE(openSidebarPage(QStringLiteral("Home")));
     QWidget *window = RunningApp::instance().window();
-    const QSize least = window->minimumSize();
-    window->setMinimumSize(QSize(0, 0));
-    window->showNormal();
-    window->resize(500, 800);
+    std::optional<ResizedWindow> narrow(std::in_place, QSize(500, 800));
     idle(800ms);
     ASSERT_LT(window->width(), 600) << "the narrow layout";
     idle(800ms);
@@ -5983,10 +5969,9 @@ TEST_F(Journey, ANarrowWindowReachesEveryPageThroughItsSidebar)
     idle(800ms);
     shoot(QStringLiteral("12-narrow-my-routes"));
 
-    window->setMinimumSize(least);
-    window->showMaximized();
+    narrow.reset();
     idle(800ms);
-    click(sidebarEntry(QStringLiteral("Home")));
+    openSidebarPage(QStringLiteral("Home"));
 }
 
 } // namespace
