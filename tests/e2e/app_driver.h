@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QWidget>
 
 #include <chrono>
@@ -20,6 +21,18 @@ class MainWindow;
 
 namespace tavrolo::routes {
 class RouteListTile;
+}
+
+namespace tavrolo::authentication {
+class AuthNotifier;
+
+namespace testing {
+class FakeAuthRepository;
+}
+} // namespace tavrolo::authentication
+
+namespace tavrolo::http {
+class HttpClient;
 }
 
 class QAbstractItemView;
@@ -179,6 +192,32 @@ private:
     QSize m_size;
     QSize m_least;
     bool m_maximized;
+};
+
+/// While it lives, the application talks to the backend at `baseUrl` (a fake on 127.0.0.1) as a
+/// user signed in with the token "e2e-token": its HTTP client and, unless `Sign::ClientOnly`, its
+/// sign-in notifier are replaced (the notifier initialized; with `Sign::InAndSyncIntegrations`
+/// it syncs the record's integrations as a sign-in does). The application's own come back when
+/// it ends, also when a journey stopped half-way.
+class SignedInBackend final
+{
+public:
+    enum class Sign { ClientOnly, InWithNotifier, InAndSyncIntegrations };
+
+    explicit SignedInBackend(const QUrl &baseUrl, Sign sign = Sign::InWithNotifier);
+    ~SignedInBackend();
+    SignedInBackend(const SignedInBackend &) = delete;
+    SignedInBackend &operator=(const SignedInBackend &) = delete;
+
+    [[nodiscard]] authentication::testing::FakeAuthRepository &repository() const;
+    /// The notifier put in place; null with `Sign::ClientOnly`.
+    [[nodiscard]] const std::shared_ptr<authentication::AuthNotifier> &notifier() const;
+
+private:
+    std::shared_ptr<authentication::testing::FakeAuthRepository> m_repository;
+    std::shared_ptr<http::HttpClient> m_previousClient;
+    std::shared_ptr<authentication::AuthNotifier> m_previousNotifier;
+    std::shared_ptr<authentication::AuthNotifier> m_notifier;
 };
 
 /// Every toast the application shows while it lives, in order.
