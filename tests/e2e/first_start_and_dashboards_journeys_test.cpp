@@ -529,12 +529,7 @@ QString writeRidePointsDashboardForSessionMenu()
              {"series", {{{"key", "d"}, {"graphType", "bar"}, {"position", 0}, {"limits", {}}}}}}},
            {"timeRange", range},
            {"filters", nlohmann::ordered_json::array()}}}}};
-    const QString path = homeFolder() + QStringLiteral("/ride-points-dashboard.json");
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {};
-    file.write(QByteArray::fromStdString(dashboard.dump(2)));
-    return path;
+    return writeDashboardFile(QStringLiteral("ride-points-dashboard.json"), dashboard);
 }
 
 // A right click on a session's point of a dashboard graph opens that session's menu: its ride

@@ -191,12 +191,7 @@ QString writeSleepDashboard()
                   {"orderBy", "sleep.calendar_date"},
                   {"orderType", "descending"},
                   {"showTags", false}})}}};
-    const QString path = homeFolder() + QStringLiteral("/nights-dashboard.json");
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {};
-    file.write(QByteArray::fromStdString(dashboard.dump(2)));
-    return path;
+    return writeDashboardFile(QStringLiteral("nights-dashboard.json"), dashboard);
 }
 
 // The stored nights and "Nights", imported unless the switcher lists it.
@@ -435,12 +430,7 @@ QString writeBodyWeightDashboard()
              {"series", {{{"key", "m"}, {"graphType", "line"}, {"position", 0}, {"limits", {}}}}}}},
            {"timeRange", range},
            {"filters", nlohmann::ordered_json::array()}}}}};
-    const QString path = homeFolder() + QStringLiteral("/body-dashboard.json");
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {};
-    file.write(QByteArray::fromStdString(dashboard.dump(2)));
-    return path;
+    return writeDashboardFile(QStringLiteral("body-dashboard.json"), dashboard);
 }
 
 // Apple Health body measurements reach a dashboard graph through the registered
@@ -530,12 +520,7 @@ QString writeNightPagesDashboard()
         {"Mornings",
          {widget("e2e-recent-sleep", "Last night", 0, "recentSleep"),
           widget("e2e-readiness", "Readiness today", 4, "readiness")}}};
-    const QString path = homeFolder() + QStringLiteral("/mornings-dashboard.json");
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {};
-    file.write(QByteArray::fromStdString(dashboard.dump(2)));
-    return path;
+    return writeDashboardFile(QStringLiteral("mornings-dashboard.json"), dashboard);
 }
 
 // Right-clicks the days of the chart from the newest back until one's menu offers the entry.

@@ -320,12 +320,7 @@ QString writeSyncedStepsDashboard()
         {"timeRange", range},
         {"filters", nlohmann::ordered_json::array()}};
     const nlohmann::ordered_json dashboard{{"Synced activity", {widget}}};
-    const QString path = homeFolder() + QStringLiteral("/synced-activity-dashboard.json");
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {};
-    file.write(QByteArray::fromStdString(dashboard.dump(2)));
-    return path;
+    return writeDashboardFile(QStringLiteral("synced-activity-dashboard.json"), dashboard);
 }
 
 // One Oura activity summary of a day, as the backend's Oura proxy passes it on.
@@ -746,12 +741,7 @@ QString writeSyncedNightsDashboard()
         {"timeRange", range},
         {"filters", nlohmann::ordered_json::array()}};
     const nlohmann::ordered_json dashboard{{"Synced nights", {widget}}};
-    const QString path = homeFolder() + QStringLiteral("/synced-nights-dashboard.json");
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {};
-    file.write(QByteArray::fromStdString(dashboard.dump(2)));
-    return path;
+    return writeDashboardFile(QStringLiteral("synced-nights-dashboard.json"), dashboard);
 }
 
 // A user whose record lists Oura opens its page from the integrations screen, starts a manual

@@ -114,12 +114,7 @@ QString writeIntervalsRidesDashboard()
         {"timeRange", range},
         {"filters", nlohmann::ordered_json::array()}};
     const nlohmann::ordered_json dashboard{{"Intervals rides", {widget}}};
-    const QString path = homeFolder() + QStringLiteral("/intervals-rides-dashboard.json");
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {};
-    file.write(QByteArray::fromStdString(dashboard.dump(2)));
-    return path;
+    return writeDashboardFile(QStringLiteral("intervals-rides-dashboard.json"), dashboard);
 }
 
 // The number of stored sessions that came from the Intervals stand-in.
@@ -406,12 +401,7 @@ QString writeIntervalsWellnessDashboard()
         {"timeRange", range},
         {"filters", nlohmann::ordered_json::array()}};
     const nlohmann::ordered_json dashboard{{"Intervals wellness", {widget}}};
-    const QString path = homeFolder() + QStringLiteral("/intervals-wellness-dashboard.json");
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {};
-    file.write(QByteArray::fromStdString(dashboard.dump(2)));
-    return path;
+    return writeDashboardFile(QStringLiteral("intervals-wellness-dashboard.json"), dashboard);
 }
 
 // The registered Intervals sync against the stand-in stores the day's wellness rows and the

@@ -40,6 +40,16 @@
 
 namespace tavrolo::e2e {
 
+QString writeDashboardFile(const QString &fileName, const nlohmann::ordered_json &dashboard)
+{
+    const QString path = homeFolder() + u'/' + fileName;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(QByteArray::fromStdString(dashboard.dump(2)));
+    return path;
+}
+
 QWidget *findSegmentedControl(QWidget *root)
 {
     const auto controls = root->findChildren<kit::SegmentedControlBase *>();
@@ -228,12 +238,7 @@ QString writeHealthDashboard()
                  0,
                  "wellness.readiness_score",
                  {{"view", "statCard"}, {"calculationType", "average"}})}}};
-    const QString path = homeFolder() + QStringLiteral("/health-dashboard.json");
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {};
-    file.write(QByteArray::fromStdString(dashboard.dump(2)));
-    return path;
+    return writeDashboardFile(QStringLiteral("health-dashboard.json"), dashboard);
 }
 
 bool haveHealthDaysDashboard()
@@ -379,12 +384,7 @@ QString writeTaggedRidesDashboard()
                  8,
                  query,
                  {{"view", "basicCalendar"}, {"showCompletedSessions", true}})}}};
-    const QString path = homeFolder() + QStringLiteral("/tagged-rides-dashboard.json");
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {};
-    file.write(QByteArray::fromStdString(dashboard.dump(2)));
-    return path;
+    return writeDashboardFile(QStringLiteral("tagged-rides-dashboard.json"), dashboard);
 }
 
 std::optional<std::pair<QString, common::DateTime>> haveNewestRideTaggedRaceDay()

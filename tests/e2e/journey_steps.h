@@ -9,12 +9,17 @@
 #include <QDate>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <utility>
 #include <vector>
 
 namespace tavrolo::e2e {
+
+/// Writes the dashboards, in an export's form (each name with its widgets), to the file named so
+/// in the home folder; its path, or empty when it could not be written.
+QString writeDashboardFile(const QString &fileName, const nlohmann::ordered_json &dashboard);
 
 QWidget *findSegmentedControl(QWidget *root);
 

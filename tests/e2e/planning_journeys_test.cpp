@@ -556,12 +556,7 @@ QString writeTemplateWidgetDashboard(const QString &templateId)
                                          {"comparison", "="},
                                          {"values", {templateId.toStdString()}}}})}};
     const nlohmann::ordered_json dashboard{{"Key sessions", {widget}}};
-    const QString path = homeFolder() + QStringLiteral("/key-sessions-dashboard.json");
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {};
-    file.write(QByteArray::fromStdString(dashboard.dump(2)));
-    return path;
+    return writeDashboardFile(QStringLiteral("key-sessions-dashboard.json"), dashboard);
 }
 
 // A stored template shows on a dashboard's template widget; a saved route goes to a fake
