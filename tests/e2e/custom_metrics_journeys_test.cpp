@@ -163,17 +163,12 @@ TEST_F(Journey, ADashboardGraphOfACalculationMetricShowsItsDailyValues)
     shoot(QStringLiteral("15-custom-metric-chart"));
 
     // What the chart reads: the metric's value on each day of the last week.
-    metric_query::MetricQueryParameters parameters;
-    parameters.metrics = {QStringLiteral("custom.five_a_day")};
     const auto today = common::DateTime::now().startOfDay();
-    parameters.range = {today.addCalendarDays(-6), today.addCalendarDays(1)};
-    std::optional<metric_query::Rows> rows;
-    auto query = [&rows](metric_query::MetricQueryParameters asked) -> QCoro::Task<void> {
-        rows = co_await metric_query_engine::tavroloMetricQuery(
-            std::move(asked), runtime::ServiceRegistry::instance());
-    };
-    auto running = query(parameters);
-    ASSERT_TRUE(waitUntil([&rows] { return rows.has_value(); }));
+    const auto rows = metricRows(QStringLiteral("custom.five_a_day"),
+                                 today.addCalendarDays(-6),
+                                 today.addCalendarDays(1),
+                                 MetricCache::Used);
+    ASSERT_TRUE(rows.has_value());
     ASSERT_EQ(rows->size(), 7U);
     for (const auto &day : *rows)
         EXPECT_EQ(day.value(u"custom.five_a_day").toDouble(), 5);

@@ -291,24 +291,11 @@ TEST_F(Journey, StoredActivityDaysShowOnADashboardsChartAndReadinessValue)
 
     // What the two widgets read through the registered sources.
     const auto today = common::DateTime::now().startOfDay();
-    std::optional<metric_query::Rows> steps;
-    std::optional<metric_query::Rows> readiness;
-    auto query = [](QString metric,
-                    common::DateTime start,
-                    common::DateTime end,
-                    std::optional<metric_query::Rows> *rows) -> QCoro::Task<void> {
-        metric_query::MetricQueryParameters parameters;
-        parameters.metrics = {metric};
-        parameters.range = {start, end};
-        parameters.bypassCache = true;
-        *rows = co_await metric_query_engine::tavroloMetricQuery(
-            std::move(parameters), runtime::ServiceRegistry::instance());
-    };
-    auto stepsRun =
-        query(QStringLiteral("activity.steps"), today.addCalendarDays(-6), today, &steps);
-    auto readinessRun = query(
-        QStringLiteral("wellness.readiness_score"), today.addCalendarDays(-3), today, &readiness);
-    ASSERT_TRUE(waitUntil([&] { return steps && readiness; }));
+    const auto steps =
+        metricRows(QStringLiteral("activity.steps"), today.addCalendarDays(-6), today);
+    const auto readiness =
+        metricRows(QStringLiteral("wellness.readiness_score"), today.addCalendarDays(-3), today);
+    ASSERT_TRUE(steps && readiness);
     ASSERT_FALSE(steps->empty());
     EXPECT_EQ(steps->front().value(u"activity.steps").toDouble(), 9000);
     ASSERT_EQ(readiness->size(), 3U);
@@ -451,19 +438,9 @@ TEST_F(Journey, AppleHealthWeightsShowOnADashboardGraph)
 
     // What the graph reads: a row per day, today's the later of its two weights.
     const auto today = common::DateTime::now().startOfDay();
-    std::optional<metric_query::Rows> weights;
-    auto query = [](common::DateTime start,
-                    common::DateTime end,
-                    std::optional<metric_query::Rows> *rows) -> QCoro::Task<void> {
-        metric_query::MetricQueryParameters parameters;
-        parameters.metrics = {QStringLiteral("body.body_mass")};
-        parameters.range = {start, end};
-        parameters.bypassCache = true;
-        *rows = co_await metric_query_engine::tavroloMetricQuery(
-            std::move(parameters), runtime::ServiceRegistry::instance());
-    };
-    auto run = query(today.addCalendarDays(-6), today, &weights);
-    ASSERT_TRUE(waitUntil([&] { return weights.has_value(); }));
+    const auto weights =
+        metricRows(QStringLiteral("body.body_mass"), today.addCalendarDays(-6), today);
+    ASSERT_TRUE(weights.has_value());
     ASSERT_EQ(weights->size(), 7U);
     QStringList values;
     for (const auto &row : *weights)

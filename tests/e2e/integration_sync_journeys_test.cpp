@@ -389,21 +389,10 @@ TEST_F(Journey, SyncedOuraActivityDaysShowOnADashboardsStepsChart)
     EXPECT_EQ(backend.requests().front().header("Authorization"), "Bearer e2e-token");
 
     // What the chart reads through the registered activity source.
-    std::optional<metric_query::Rows> steps;
-    auto query = [](common::DateTime start,
-                    common::DateTime end,
-                    std::optional<metric_query::Rows> *rows) -> QCoro::Task<void> {
-        metric_query::MetricQueryParameters parameters;
-        parameters.metrics = {QStringLiteral("activity.steps")};
-        parameters.range = {start, end};
-        parameters.bypassCache = true;
-        *rows = co_await metric_query_engine::tavroloMetricQuery(
-            std::move(parameters), runtime::ServiceRegistry::instance());
-    };
-    auto stepsRun = query(common::DateTime::local(first.year(), first.month(), first.day()),
-                          common::DateTime::local(last.year(), last.month(), last.day()),
-                          &steps);
-    ASSERT_TRUE(waitUntil([&] { return steps.has_value(); }));
+    const auto steps = metricRows(QStringLiteral("activity.steps"),
+                                  common::DateTime::local(first.year(), first.month(), first.day()),
+                                  common::DateTime::local(last.year(), last.month(), last.day()));
+    ASSERT_TRUE(steps.has_value());
     QList<double> values;
     for (const auto &row : *steps)
         values << row.value(u"activity.steps").toDouble();
@@ -773,6 +762,11 @@ TEST_F(Journey, TheOuraPageSyncsNightsThatStandInADashboardsSleepTable)
                                            {QStringLiteral("score"), 94}}});
     std::optional<SignedInBackend> signedIn(
         std::in_place, backend.baseUrl(), SignedInBackend::Sign::InWithNotifier);
+    // A screen an earlier journey built read the record and the statuses of another user: it
+    // reads them again, as at its start.
+    const auto screen = registry.find<integrations::IntegrationsPageController>();
+    tavrolo::testing::awaitTask(screen->refreshConnectedIntegrations());
+    tavrolo::testing::awaitTask(screen->loadIntegrationStatuses());
     const auto restore = qScopeGuard([&] {
         registry.find<integrations::IntegrationsPageController>()->setSelectedIntegration(
             std::nullopt);

@@ -40,6 +40,21 @@
 
 namespace tavrolo::e2e {
 
+std::optional<metric_query::Rows>
+metricRows(const QString &metric, common::DateTime start, common::DateTime end, MetricCache cache)
+{
+    metric_query::MetricQueryParameters parameters;
+    parameters.metrics = {metric};
+    parameters.range = {start, end};
+    parameters.bypassCache = cache == MetricCache::Bypassed;
+    try {
+        return tavrolo::testing::awaitTask(metric_query_engine::tavroloMetricQuery(
+            std::move(parameters), runtime::ServiceRegistry::instance()));
+    } catch (const tavrolo::testing::TaskTimeout &) {
+        return std::nullopt;
+    }
+}
+
 QString writeDashboardFile(const QString &fileName, const nlohmann::ordered_json &dashboard)
 {
     const QString path = homeFolder() + u'/' + fileName;

@@ -1,7 +1,9 @@
 #pragma once
 
 // What the journeys of several tasks share: their fixture and the data they set up.
+#include "common/date_time.h"
 #include "common_components/query_widgets/calendar/basic_calendar_query_controller.h"
+#include "core/metric_query_engine/tavrolo_metric_query.h"
 #include "features/routes/ui/route_list_tile.h"
 #include "tavrolo_ui_library/charts/chart_canvas.h"
 #include "tests/e2e/app_driver.h"
@@ -16,6 +18,16 @@
 #include <vector>
 
 namespace tavrolo::e2e {
+
+/// Whether a metric read asks the stores again or may take the query cache's rows.
+enum class MetricCache { Bypassed, Used };
+
+/// What the application's metric query answers for the metric from `start` to `end`, as a
+/// dashboard reads it; none when it did not answer within half a minute.
+std::optional<metric_query::Rows> metricRows(const QString &metric,
+                                             common::DateTime start,
+                                             common::DateTime end,
+                                             MetricCache cache = MetricCache::Bypassed);
 
 /// Writes the dashboards, in an export's form (each name with its widgets), to the file named so
 /// in the home folder; its path, or empty when it could not be written.

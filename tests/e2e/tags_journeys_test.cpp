@@ -189,12 +189,19 @@ TEST_F(Journey, TheSessionExplorerControllerListsStoredSessionsWithTheirTags)
     EXPECT_TRUE(labels.contains(QStringLiteral("Race day"))) << labels.join(u',').toStdString();
 
     const auto provider = registry.find<metric_query_engine::QueryableMetricsProvider>();
-    ASSERT_TRUE(waitUntil([&] { return provider->isLoaded(); }));
+    // The catalogue reads the stores again after the tags were stored: its training metrics
+    // are read once it lists them again.
     QStringList expected;
-    for (const auto &metric : provider->availableMetrics()) {
-        if (metric.variable.startsWith(QLatin1String("training.")))
-            expected << metric.variable;
-    }
+    ASSERT_TRUE(waitUntil([&] {
+        expected.clear();
+        if (!provider->isLoaded())
+            return false;
+        for (const auto &metric : provider->availableMetrics()) {
+            if (metric.variable.startsWith(QLatin1String("training.")))
+                expected << metric.variable;
+        }
+        return !expected.isEmpty();
+    }));
     QStringList offered;
     for (const auto &metric : state.getAvailableTrainingMetrics())
         offered << metric.variable;
