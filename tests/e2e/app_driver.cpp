@@ -1,5 +1,6 @@
 #include "tests/e2e/app_driver.h"
 
+#include "config/app_directory.h"
 #include "features/routes/ui/route_list_tile.h"
 #include "navigation/sidebar_item_widget.h"
 #include "navigation/window_manager_controller.h"
@@ -13,6 +14,7 @@
 #include "support/wait_for.h"
 #include "tavrolo_ui_library/kit/choice/segmented_control_base.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
+#include "tests/e2e/e2e_environment.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -79,6 +81,16 @@ void RunningApp::shutDown()
 RunningApp &RunningApp::restart()
 {
     shutDown();
+    return instance();
+}
+
+RunningApp &RunningApp::firstStart()
+{
+    shutDown();
+    useFreshHomeFolder();
+    // The start reads the application folder from the stored settings over the folder it knew:
+    // a new home starts from the default one.
+    config::setTavroloAppDirectoryOverride({});
     return instance();
 }
 
@@ -598,6 +610,30 @@ QString shoot(const QString &name)
     QDir(testing::screenshotDir()).mkpath(QStringLiteral("e2e"));
     const QImage image = RunningApp::instance().window()->grab().toImage();
     return testing::saveScreenshot(image, QStringLiteral("e2e/") + name + QStringLiteral(".png"));
+}
+
+ResizedWindow::ResizedWindow(QSize size)
+    : m_size(RunningApp::instance().window()->size())
+    , m_least(RunningApp::instance().window()->minimumSize())
+    , m_maximized(RunningApp::instance().window()->isMaximized())
+{
+    QWidget *window = RunningApp::instance().window();
+    window->setMinimumSize(QSize(0, 0));
+    if (m_maximized)
+        window->showNormal();
+    window->resize(size);
+}
+
+ResizedWindow::~ResizedWindow()
+{
+    QWidget *window = RunningApp::instance().window();
+    window->setMinimumSize(m_least);
+    if (m_maximized)
+        window->showMaximized();
+    // The offscreen platform keeps the last size asked for: asked for again.
+    window->resize(m_size);
+    idle(300ms);
+    expandFoldedSidebar();
 }
 
 class NoticeRecorder::Filter final : public QObject

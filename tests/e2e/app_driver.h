@@ -1,14 +1,19 @@
 #pragma once
 
+#include <QDate>
+#include <QDateTime>
 #include <QImage>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QWidget>
 
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace tavrolo::shell {
 class MainWindow;
@@ -17,6 +22,21 @@ class MainWindow;
 namespace tavrolo::routes {
 class RouteListTile;
 }
+
+namespace tavrolo::authentication {
+class AuthNotifier;
+
+namespace testing {
+class FakeAuthRepository;
+}
+} // namespace tavrolo::authentication
+
+namespace tavrolo::http {
+class HttpClient;
+}
+
+class QAbstractItemView;
+class QLabel;
 
 namespace tavrolo::e2e {
 
@@ -33,6 +53,9 @@ public:
     /// A user's restart: shutDown, then a new start over the same home folder, waiting for its
     /// first screen.
     static RunningApp &restart();
+    /// A new user's first start: shutDown, then a start over a new empty home folder, waiting
+    /// for its first screen.
+    static RunningApp &firstStart();
 
     [[nodiscard]] QWidget *window() const;
 
@@ -163,6 +186,48 @@ void scrollToTop(QWidget *widget);
 /// the path.
 QString shoot(const QString &name);
 
+/// While it lives, the main window stands at `size`, below its least size if need be; then as it
+/// was (maximized again when it was), its sidebar unfolded, whatever the journey met meanwhile.
+class ResizedWindow final
+{
+public:
+    explicit ResizedWindow(QSize size);
+    ~ResizedWindow();
+    ResizedWindow(const ResizedWindow &) = delete;
+    ResizedWindow &operator=(const ResizedWindow &) = delete;
+
+private:
+    QSize m_size;
+    QSize m_least;
+    bool m_maximized;
+};
+
+/// While it lives, the application talks to the backend at `baseUrl` (a fake on 127.0.0.1) as a
+/// user signed in with the token "e2e-token": its HTTP client and, unless `Sign::ClientOnly`, its
+/// sign-in notifier are replaced (the notifier initialized; with `Sign::InAndSyncIntegrations`
+/// it syncs the record's integrations as a sign-in does). The application's own come back when
+/// it ends, also when a journey stopped half-way.
+class SignedInBackend final
+{
+public:
+    enum class Sign { ClientOnly, InWithNotifier, InAndSyncIntegrations };
+
+    explicit SignedInBackend(const QUrl &baseUrl, Sign sign = Sign::InWithNotifier);
+    ~SignedInBackend();
+    SignedInBackend(const SignedInBackend &) = delete;
+    SignedInBackend &operator=(const SignedInBackend &) = delete;
+
+    [[nodiscard]] authentication::testing::FakeAuthRepository &repository() const;
+    /// The notifier put in place; null with `Sign::ClientOnly`.
+    [[nodiscard]] const std::shared_ptr<authentication::AuthNotifier> &notifier() const;
+
+private:
+    std::shared_ptr<authentication::testing::FakeAuthRepository> m_repository;
+    std::shared_ptr<http::HttpClient> m_previousClient;
+    std::shared_ptr<authentication::AuthNotifier> m_previousNotifier;
+    std::shared_ptr<authentication::AuthNotifier> m_notifier;
+};
+
 /// Every toast the application shows while it lives, in order.
 class NoticeRecorder final
 {
@@ -183,5 +248,89 @@ private:
     class Filter;
     std::unique_ptr<Filter> m_filter;
 };
+
+// Dashboards, as the top bar and its dialogs offer them.
+
+/// Opens the top bar's dashboard switcher (from the home page, which shows it) and waits for its
+/// list; false when it did not open.
+bool openDashboardSwitcher();
+
+/// The names the dashboard switcher lists, the switcher closed again.
+[[nodiscard]] QStringList dashboardNames();
+
+/// Shows the dashboard named so through the switcher; false when it is not listed.
+bool switchToDashboard(const QString &name);
+
+/// Makes a grid dashboard of that name with the bar's create button.
+bool createDashboard(const QString &name);
+
+/// The pre-made dashboard titled so, of the training source named so, added with the bar's
+/// create button; false when the dialog did not offer it or stayed open.
+bool addPremadeDashboard(const QString &title, const QString &source);
+
+/// The create dialog's row of the pre-made dashboard titled so, or null.
+[[nodiscard]] QWidget *premadeRow(const QString &title);
+
+/// "Cycling dashboard", the pre-made one of "Garmin Connect", added unless the switcher lists it.
+bool haveCyclingDashboard();
+
+/// "Lanes", a dashboard of lanes, made unless the switcher lists it.
+bool haveLanesDashboard();
+
+/// Deletes the dashboard named so with the palette's "Delete dashboard" and its confirmation;
+/// false when the switcher still lists it.
+bool deleteDashboard(const QString &name);
+
+/// Imports the dashboard file through the palette's "Import dashboard" and its file dialog;
+/// false when the switcher does not list `name` afterwards.
+bool importDashboardFile(const QString &path, const QString &name);
+
+/// The visible table of the shown dashboard's card titled so, or null.
+[[nodiscard]] QAbstractItemView *tileTable(const QString &title);
+
+/// Presses the open metric sheet's "Choose a metric" tile until its metric popover shows (a press
+/// while the sheet still slides in misses it); the popover, or null.
+QWidget *openMetricPopoverFromTheSheet();
+
+/// Types `search` into the open metric popover, takes its first hit with the keyboard (Down,
+/// Return) and presses the sheet's "Done" when it shows one; false when no popover is open.
+bool pickFirstFoundMetric(const QString &search);
+
+// Recorded rides and what is saved from them.
+
+/// A ride of a Garmin Edge 810 with GPS, heart rate and power, recorded on 16 August 2013.
+inline const QString recordedRide =
+    QStringLiteral("python-fitparse/Edge810-Vector-2013-08-16-15-35-10.fit");
+
+/// The nearest day on or before `latest` on which no stored training session starts: a ride
+/// moved to it is new to the store however often the journeys ran.
+[[nodiscard]] QDate dayWithNoStoredSession(QDate latest);
+
+/// Imports the file through the palette and waits for the notice that starts with
+/// "Session imported successfully"; false when another notice or none came.
+bool importNewSession(const QString &path);
+
+/// The recorded ride moved to yesterday is stored: imported through the palette unless a
+/// session of yesterday is stored already.
+bool haveRideYesterday();
+
+/// The stored training session that starts on the local day: its id and start.
+[[nodiscard]] std::optional<std::pair<QString, QDateTime>> storedSessionOn(QDate day);
+
+/// Opens the stored ride that starts on the day from the palette's search for its id and waits
+/// for its page with its laps; the ride's detail window, or null.
+QWidget *openStoredRide(QDate day);
+
+/// The recorded ride of yesterday, stored first when it is not, opened by openStoredRide.
+QWidget *openYesterdaysRide();
+
+/// The detail window (its frame) that holds the widget, or null.
+[[nodiscard]] QWidget *detailWindowOf(QWidget *inside);
+
+/// "Evening loop" saved to My Routes from the ride's page unless My Routes lists it.
+bool haveEveningLoopRoute();
+
+/// The visible label that reads `text` below `root`, or null.
+[[nodiscard]] QLabel *labelReading(QWidget *root, const QString &text);
 
 } // namespace tavrolo::e2e

@@ -22,6 +22,13 @@ QString &homeSlot()
     return home;
 }
 
+// Every home folder made while the process ran: a first start moves to a new one.
+QStringList &madeHomes()
+{
+    static QStringList homes;
+    return homes;
+}
+
 QStringList &hosts()
 {
     static QStringList requested;
@@ -29,10 +36,12 @@ QStringList &hosts()
 }
 
 // TAVROLO_E2E_KEEP_HOME keeps the folder for a look at the stores and the log after a run.
-void removeHome()
+void removeHomes()
 {
-    if (!homeSlot().isEmpty() && !qEnvironmentVariableIsSet("TAVROLO_E2E_KEEP_HOME"))
-        QDir(homeSlot()).removeRecursively();
+    if (qEnvironmentVariableIsSet("TAVROLO_E2E_KEEP_HOME"))
+        return;
+    for (const QString &home : madeHomes())
+        QDir(home).removeRecursively();
 }
 } // namespace
 
@@ -41,7 +50,9 @@ void useFreshHomeFolder(HomeOnboarding onboarding)
     QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/tavrolo-e2e-XXXXXX"));
     folder.setAutoRemove(false);
     homeSlot() = folder.path();
-    std::atexit(&removeHome);
+    if (madeHomes().isEmpty())
+        std::atexit(&removeHomes);
+    madeHomes() << folder.path();
     const QByteArray home = QFile::encodeName(folder.path());
     qputenv("HOME", home);
     qputenv("XDG_CONFIG_HOME", home + "/.config");

@@ -16,6 +16,8 @@ enum class HomeOnboarding { completed, notYet };
 /// Points HOME and the XDG folders at a new empty folder, as a first start on a new account.
 /// Its preferences hold "onboarding_completed" unless `notYet`, so the application opens on
 /// the home rather than the first-run wizard. The folder is removed when the process ends.
+/// Called again, it moves to another new folder (the earlier ones stay until the end, as the
+/// offscreen screen's file lives in the first).
 void useFreshHomeFolder(HomeOnboarding onboarding = HomeOnboarding::completed);
 
 /// Unless another platform is chosen, the offscreen platform with one desktop screen of

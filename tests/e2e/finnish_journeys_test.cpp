@@ -1,15 +1,22 @@
 // A Finnish user's journeys: the screens that have Finnish words speak them, the rest stays
 // English, and no screen shows an internal name.
+#include "features/training/charts/chip_legend.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
+#include "navigation/window_manager_controller.h"
+#include "runtime/service_registry.h"
 #include "support/file_dialogs.h"
 #include "support/fixtures.h"
 #include "tests/e2e/app_driver.h"
+#include "tests/e2e/journey_steps.h"
 #include "tests/e2e/shown_texts.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace tavrolo::e2e {
 namespace {
@@ -267,6 +274,56 @@ TEST_F(FinnishJourney, TheSessionsPageSpeaksFinnishAroundItsFieldColumns)
     EXPECT_EQ(joined(presentAmong(shown, {"Time range", "Filter", "Columns", "Refresh data"})), "");
     EXPECT_EQ(joined(rawNamesAmong(shown)), "");
     shoot(QStringLiteral("63-sessions-in-finnish"));
+}
+
+// A Finnish user: the screens read the installed language when they are built.
+class FinnishForTheJourney
+{
+public:
+    FinnishForTheJourney() { l10n::L10n::setActive(l10n::AppLocalizations::finnish()); }
+
+    ~FinnishForTheJourney() { l10n::L10n::setActive(m_before); }
+
+private:
+    std::optional<l10n::AppLocalizations> m_before = l10n::L10n::active();
+};
+
+TEST_F(Journey, InFinnishTheSessionPageSpeaksFinnish)
+{
+    TAVROLO_REQUIRE_FIXTURE(recordedRide);
+    ASSERT_TRUE(haveRideYesterday());
+    const FinnishForTheJourney finnish;
+    QWidget *window = openYesterdaysRide();
+    ASSERT_NE(window, nullptr) << describeVisible();
+    const QStringList texts = shownTexts(window);
+    for (const char *text :
+         {"Lisää sarake", "Kesto", "Matka (km)", "Syke ka (bpm)", "Nopeus max (km/h)"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text;
+    EXPECT_FALSE(texts.contains(QStringLiteral("Add column")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("KIERROKSET")));
+    EXPECT_FALSE(texts.contains(QStringLiteral("LAPS")));
+    const auto windows =
+        runtime::ServiceRegistry::instance().find<navigation::TavroloWindowManagerController>();
+    ASSERT_FALSE(windows->windows()().empty());
+    EXPECT_EQ(windows->windows()().back().title, QStringLiteral("Treenisessio"));
+    scrollTo(visibleWidget(QStringLiteral("laps_table")));
+    shoot(QStringLiteral("09-session-laps-in-finnish"));
+
+    // The power curve's legend names its curves in Finnish; the unit after them stays "W".
+    QWidget *curve = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        curve = visibleChild(window, QStringLiteral("session-power-chart"));
+        return curve && curve->findChild<training_charts::ChipLegend *>();
+    })) << describeVisible(window);
+    QStringList legend;
+    for (const auto &chip : curve->findChild<training_charts::ChipLegend *>()->chips())
+        legend << chip.label;
+    for (const char *label : {"Harjoitus", "Kaikkien aikojen", "Viim. 90 pv"})
+        EXPECT_TRUE(legend.contains(QString::fromUtf8(label)))
+            << label << " in " << legend.join(u',').toStdString();
+    EXPECT_EQ(legend.value(legend.size() - 1), QStringLiteral("W"));
+    scrollTo(curve);
+    shoot(QStringLiteral("09-session-power-curve-in-finnish"));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // no session message, from the command palette as a user does.
 #include "data/database/tavrolo_database.h"
 #include "data/database/training_sessions_table.h"
+#include "features/home/home_page_controller.h"
 #include "features/training/fit_parser/fit_parser.h"
 #include "runtime/service_registry.h"
 #include "support/await_task.h"
@@ -10,16 +11,26 @@
 #include "tavrolo_fit_tool/fit/fit_file_header.h"
 #include "tavrolo_fit_tool/fit/utils/crc.h"
 #include "tests/e2e/app_driver.h"
+#include "tests/e2e/e2e_environment.h"
+#include "tests/e2e/journey_steps.h"
+#include "tests/e2e/recorded_files.h"
+#include "tests/features/integrations/export_archive/zip_builder.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QDate>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace tavrolo::e2e {
 namespace {
@@ -149,6 +160,112 @@ TEST_F(ImportRecordedFilesJourney, ADamagedFileWithoutAnActivityIsRefusedAndNoth
     idle(500ms);
     EXPECT_FALSE(notices.notices().contains(QStringLiteral("Session imported successfully")));
     EXPECT_EQ(storedSessionIds(), before);
+}
+
+TEST_F(Journey, ImportARecordedFileFromThePaletteAndViewTheSession)
+{
+    TAVROLO_REQUIRE_FIXTURE(recordedRide);
+    // The ride on the day it was recorded, or the nearest day before it that holds no ride yet.
+    const QString ride = recordedFitMovedTo(recordedRide,
+                                            dayWithNoStoredSession(QDate(2013, 8, 16)),
+                                            homeFolder() + QStringLiteral("/recorded.fit"));
+    ASSERT_FALSE(ride.isEmpty());
+    const NoticeRecorder notices;
+    ASSERT_TRUE(runPaletteCommand(QStringLiteral("Import training file (.tcx, .fit)"),
+                                  QStringLiteral("Import training")));
+    ASSERT_TRUE(testing::typeIntoFileDialog(ride))
+        << "the file dialog did not open or refused the file";
+    EXPECT_TRUE(notices.waitFor(QStringLiteral("Importing your session")))
+        << notices.notices().join(u'\n').toStdString();
+    ASSERT_TRUE(notices.waitFor(QStringLiteral("Session imported successfully")))
+        << notices.notices().join(u'\n').toStdString();
+    shoot(QStringLiteral("02-import-notice"));
+
+    QWidget *viewSession = waitForWidget(QStringLiteral("toast-action"));
+    ASSERT_NE(viewSession, nullptr);
+    EXPECT_EQ(qobject_cast<QAbstractButton *>(viewSession)->text(), QStringLiteral("View Session"));
+    click(viewSession);
+    ASSERT_NE(waitForWidget(QStringLiteral("session_title")), nullptr);
+    // The sections and the chart rows are filled from the stored session.
+    EXPECT_NE(waitForWidget(QStringLiteral("multiValueGraph")), nullptr);
+    EXPECT_NE(waitForWidget(QStringLiteral("laps_table")), nullptr);
+    // The header's map, built once the page has been drawn.
+    EXPECT_NE(waitForWidget(QStringLiteral("trainingSessionMap")), nullptr);
+    idle(1500ms);
+    shoot(QStringLiteral("02-session-page"));
+
+    // The ride's figures as the import gives them: the pace of its 31.7 km/h, the pedal
+    // balance of its power meter as a share of 100 % (the file flags the right pedal's).
+    QWidget *window = RunningApp::instance().window();
+    QLabel *statistics = labelReading(window, QStringLiteral("STATISTICS"));
+    ASSERT_NE(statistics, nullptr);
+    scrollToTop(statistics);
+    const QStringList shown = visibleTexts(statistics->parentWidget());
+    EXPECT_TRUE(shown.contains(QStringLiteral("1:54"))) << shown.join(u',').toStdString();
+    shoot(QStringLiteral("02-session-statistics"));
+    QLabel *biomechanics = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        return (biomechanics = labelReading(window, QStringLiteral("BIOMECHANICS")));
+    })) << describeVisible();
+    scrollToTop(biomechanics);
+    const QStringList tiles = visibleTexts(biomechanics->parentWidget());
+    ASSERT_TRUE(tiles.contains(QStringLiteral("L/R Balance"))) << tiles.join(u',').toStdString();
+    for (const QString &text : tiles) {
+        if (text.endsWith(u'%')) {
+            EXPECT_LE(text.chopped(1).toDouble(), 100.0) << text.toStdString();
+        }
+    }
+    shoot(QStringLiteral("02-session-biomechanics"));
+}
+
+TEST_F(Journey, AnImportedSessionShowsInADashboardTileAndOpensFromItAndFromSearch)
+{
+    TAVROLO_REQUIRE_FIXTURE(recordedRide);
+    // The dashboard's tiles show the last four weeks: the recorded ride is moved to yesterday,
+    // as if it had just been recorded (or to the nearest day before that holds no ride yet).
+    ASSERT_TRUE(haveCyclingDashboard());
+    const QString ride =
+        recordedFitMovedTo(recordedRide,
+                           dayWithNoStoredSession(QDate::currentDate().addDays(-1)),
+                           homeFolder() + QStringLiteral("/just-recorded.fit"));
+    ASSERT_FALSE(ride.isEmpty());
+    const NoticeRecorder notices;
+    ASSERT_TRUE(runPaletteCommand(QStringLiteral("Import training file (.tcx, .fit)"),
+                                  QStringLiteral("Import training")));
+    auto *dialog = testing::waitForFileDialog();
+    ASSERT_NE(dialog, nullptr) << describeVisible();
+    ASSERT_TRUE(testing::typeIntoFileDialog(ride)) << describeVisible(dialog);
+    ASSERT_TRUE(notices.waitFor(QStringLiteral("Session imported successfully")))
+        << notices.notices().join(u'\n').toStdString();
+    dismissOverlays();
+    ASSERT_TRUE(switchToDashboard(QStringLiteral("Cycling dashboard")));
+    // The tiles show what they read when they loaded: the top bar's refresh reads again.
+    click(visibleWidget(QStringLiteral("refresh-dashboards")));
+
+    QAbstractItemView *table = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        table = tileTable(QStringLiteral("Recent rides"));
+        return table && table->model()->rowCount() > 0;
+    })) << shoot(QStringLiteral("03-failed")).toStdString();
+    shoot(QStringLiteral("03-dashboard-shows-the-run"));
+    const QModelIndex first = table->model()->index(0, 0);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(first).center());
+    ASSERT_NE(waitForWidget(QStringLiteral("session_title")), nullptr) << describeVisible();
+    idle(1000ms);
+    shoot(QStringLiteral("03-session-from-the-tile"));
+    closeDetailWindows();
+
+    QStringList rows;
+    // The hit is named by its sport in words.
+    ASSERT_TRUE(waitUntil([&] {
+        rows = paletteRows(QStringLiteral("cycling"));
+        return rows.contains(QStringLiteral("Cycling"));
+    })) << rows.join(u',').toStdString();
+    ASSERT_TRUE(runPaletteCommand(QStringLiteral("Cycling"), QStringLiteral("cycling")));
+    ASSERT_NE(waitForWidget(QStringLiteral("session_title")), nullptr) << describeVisible();
+    idle(1000ms);
+    shoot(QStringLiteral("03-session-from-search"));
+    closeDetailWindows();
 }
 
 } // namespace

@@ -1,29 +1,39 @@
 // A user imports recorded sessions and reads their figures: a multisport race, a ride with
 // power and a ride with long stops, the last one trimmed and saved as a route.
 #include "common_components/query_widgets/bar_list/tavrolo_bar_row_list.h"
+#include "features/custom_metrics/custom_metric_manual_input_values.h"
+#include "features/integrations/export_archive/garmin_file.h"
+#include "features/integrations/integration_services.h"
+#include "features/planning/data/session_links/session_linking_service.h"
 #include "features/routes/ui/my_routes_rules.h"
 #include "features/routes/ui/route_list_tile.h"
 #include "features/training/charts/zone_graph.h"
 #include "features/training/details_view/quick_trim_controller.h"
 #include "features/training/details_view/quick_trim_view.h"
+#include "navigation/window_manager_controller.h"
 #include "runtime/service_registry.h"
 #include "support/file_dialogs.h"
 #include "support/fixtures.h"
 #include "tavrolo_ui_library/kit/range/range_slider.h"
 #include "tests/e2e/app_driver.h"
+#include "tests/e2e/journey_steps.h"
 #include "tests/e2e/recorded_files.h"
 #include "tests/e2e/shown_texts.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QDate>
 #include <QFileInfo>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace tavrolo::e2e {
 namespace {
@@ -314,6 +324,168 @@ TEST_F(SessionFiguresJourney, ARouteSavedFromTheRideReadsTheRidesDistanceAndClim
     idle(800ms);
     shootBothThemes(QStringLiteral("route-from-the-ride"));
     click(sidebarEntry(QStringLiteral("Home")));
+}
+
+TEST_F(Journey, ASessionOpensInTheTrimView)
+{
+    ASSERT_NE(openYesterdaysRide(), nullptr) << describeVisible();
+    QWidget *trim = waitForWidget(QStringLiteral("Trim session"));
+    ASSERT_NE(trim, nullptr) << describeVisible();
+    click(trim);
+    ASSERT_NE(waitForWidget(QStringLiteral("quick_trim_view")), nullptr)
+        << shoot(QStringLiteral("06-failed")).toStdString();
+    idle(1500ms);
+    shoot(QStringLiteral("06-trim-view"));
+}
+
+TEST_F(Journey, TheRaceFormOpensWholeInItsDialog)
+{
+    ASSERT_TRUE(runPaletteCommand(QStringLiteral("Race results")))
+        << paletteRows().join(u',').toStdString();
+    QWidget *add = waitForWidget(QStringLiteral("raceAddButton"));
+    ASSERT_NE(add, nullptr) << describeVisible();
+    shoot(QStringLiteral("09-race-results"));
+    click(add);
+    ASSERT_NE(waitForWidget(QStringLiteral("raceManualEntryForm")), nullptr);
+    idle(500ms);
+    shoot(QStringLiteral("09-race-form"));
+}
+
+// The session page's charts at the size the detail window gives them.
+TEST_F(Journey, TheSessionChartsKeepTheirLabelsApart)
+{
+    ASSERT_NE(openYesterdaysRide(), nullptr) << describeVisible();
+    ASSERT_NE(waitForWidget(QStringLiteral("session_title")), nullptr) << describeVisible();
+    idle(1500ms);
+
+    const struct
+    {
+        const char *name;
+        const char *shot;
+    } sections[] = {
+        {"laps_table", "11-laps-table"},
+        {"hr_accumulation", "11-hr-zone-accumulation"},
+        {"efficiencyTrendChart", "11-efficiency-trend"},
+        {"dr_seiler_view", "11-decoupling"},
+    };
+
+    for (const auto &section : sections) {
+        QWidget *widget = waitForWidget(QString::fromLatin1(section.name), 5s);
+        EXPECT_NE(widget, nullptr) << section.name;
+        if (!widget)
+            continue;
+        scrollIntoView(widget);
+        shoot(QString::fromLatin1(section.shot));
+    }
+
+    // A second window beside the first: both share the layer's width.
+    ASSERT_TRUE(runPaletteCommand(QStringLiteral("Cycling"), QStringLiteral("cycling")));
+    ASSERT_TRUE(
+        waitUntil([] { return visibleWidgets(QStringLiteral("session_title")).size() == 2; }));
+    idle(1500ms);
+    shoot(QStringLiteral("11-two-windows"));
+}
+
+// "First half: 39m 10s → Second half: 39m 09s" as the two halves in seconds.
+std::pair<int, int> splitHalves(const QString &text)
+{
+    static const QRegularExpression half(QStringLiteral("(\\d+)m (\\d+)s"));
+    std::vector<int> seconds;
+    for (auto it = half.globalMatch(text); it.hasNext();) {
+        const auto match = it.next();
+        seconds.push_back(match.captured(1).toInt() * 60 + match.captured(2).toInt());
+    }
+    return seconds.size() == 2 ? std::pair(seconds[0], seconds[1]) : std::pair(-1, -1);
+}
+
+// The recorded ride read back from the stores: the statistics agree with the ride's 31.7 km/h
+// as the imported ride's did, the laps carry their heart rate, the zone time and the two halves
+// of the split add up to the ride's 1:18:20.
+TEST_F(Journey, TheStoredRideShowsFiguresThatAgreeWithTheRide)
+{
+    ASSERT_NE(openYesterdaysRide(), nullptr) << describeVisible();
+    ASSERT_NE(waitForWidget(QStringLiteral("session_title")), nullptr) << describeVisible();
+    QWidget *window = RunningApp::instance().window();
+    // The split and the zone time come from the sample store after the page is built.
+    QLabel *split = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (auto *label : window->findChildren<QLabel *>()) {
+            if (label->isVisible() && label->text().startsWith(QStringLiteral("First half: ")))
+                split = label;
+        }
+        return split && visibleWidget(QStringLiteral("hr_accumulation"));
+    })) << shoot(QStringLiteral("08-failed")).toStdString();
+    idle(1000ms);
+
+    QLabel *statistics = labelReading(window, QStringLiteral("STATISTICS"));
+    ASSERT_NE(statistics, nullptr);
+    scrollToTop(statistics);
+    const QStringList shown = visibleTexts(statistics->parentWidget());
+    // Pace of 31.7 km/h, as the import showed it; the slowest moving pace above it (a stop's
+    // 347:13 left out).
+    EXPECT_TRUE(shown.contains(QStringLiteral("1:54"))) << shown.join(u',').toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("22:35"))) << shown.join(u',').toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("347:13"))) << shown.join(u',').toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("2:27"))) << shown.join(u',').toStdString();
+    shoot(QStringLiteral("08-stored-ride-statistics"));
+
+    QLabel *laps = labelReading(window, QStringLiteral("LAPS"));
+    ASSERT_NE(laps, nullptr);
+    scrollToTop(laps);
+    auto *table = qobject_cast<QAbstractItemView *>(visibleWidget(QStringLiteral("laps_table")));
+    ASSERT_NE(table, nullptr);
+    QStringList headers;
+    for (int column = 0; column < table->model()->columnCount(); ++column)
+        headers << table->model()->headerData(column, Qt::Horizontal).toString();
+    const auto averageHr = headers.indexOf(QStringLiteral("Avg HR (bpm)"));
+    ASSERT_GE(averageHr, 0) << headers.join(u',').toStdString();
+    for (int row = 0; row < table->model()->rowCount(); ++row) {
+        EXPECT_NE(table->model()->index(row, averageHr).data().toString(), QStringLiteral("0"));
+    }
+    shoot(QStringLiteral("08-stored-ride-laps"));
+
+    const auto [first, second] = splitHalves(split->text());
+    EXPECT_GT(first, 0) << split->text().toStdString();
+    EXPECT_LE(first + second, 4700 + 5) << split->text().toStdString();
+    scrollToTop(visibleWidget(QStringLiteral("hr_accumulation")));
+    shoot(QStringLiteral("08-stored-ride-zone-time"));
+    closeDetailWindows();
+}
+
+TEST_F(Journey, TheSessionPageNamesItsSportDeviceAndSourceAndTheWindowItsPlaces)
+{
+    TAVROLO_REQUIRE_FIXTURE(recordedRide);
+    ASSERT_TRUE(haveRideYesterday());
+    QWidget *window = openYesterdaysRide();
+    ASSERT_NE(window, nullptr) << describeVisible();
+    const QStringList texts = shownTexts(window);
+    EXPECT_TRUE(texts.contains(QStringLiteral("Device: Garmin Edge 810")))
+        << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Integration: Garmin Connect")));
+    EXPECT_TRUE(showsText(window, QStringLiteral("Cycling")));
+    const QStringList raw = rawNamesAmong(texts);
+    EXPECT_TRUE(raw.isEmpty()) << raw.join(u'\n').toStdString();
+    // Opened by its id from the palette, the window is named before the session is read.
+    const auto windows =
+        runtime::ServiceRegistry::instance().find<navigation::TavroloWindowManagerController>();
+    ASSERT_FALSE(windows->windows()().empty());
+    EXPECT_EQ(windows->windows()().back().title, QStringLiteral("Training session"));
+    shoot(QStringLiteral("08-session-page"));
+
+    scrollTo(visibleWidget(QStringLiteral("laps_table")));
+    shoot(QStringLiteral("08-session-laps"));
+
+    click(window->findChild<QWidget *>(QStringLiteral("window_snap_menu_button")));
+    ASSERT_TRUE(waitUntil([] { return !visibleMenuEntries().isEmpty(); }, 3s));
+    EXPECT_EQ(visibleMenuEntries(),
+              (QStringList{QStringLiteral("Full screen"),
+                           QStringLiteral("Left half"),
+                           QStringLiteral("Right half"),
+                           QStringLiteral("Top left"),
+                           QStringLiteral("Top right"),
+                           QStringLiteral("Bottom left"),
+                           QStringLiteral("Bottom right")}));
+    shoot(QStringLiteral("08-snap-menu"));
 }
 
 } // namespace

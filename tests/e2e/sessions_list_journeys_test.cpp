@@ -2,12 +2,26 @@
 // sessions change under it.
 
 #include "app_driver.h"
+#include "core/metric_query_engine/queryable_metrics_provider.h"
+#include "data/database/apple_health_sleeps_table.h"
+#include "data/database/garmin_sleeps_table.h"
+#include "data/database/intervals_sensing_entities_table.h"
+#include "data/database/intervals_sleeps_table.h"
+#include "data/database/oura_activity_summary_table.h"
+#include "data/database/oura_sleeps_table.h"
 #include "data/database/tavrolo_database.h"
 #include "e2e_environment.h"
+#include "features/custom_metrics/custom_metric_manual_input_values.h"
+#include "features/custom_metrics/custom_metrics_notifier.h"
 #include "features/explorer/training/session_explorer_page.h"
 #include "features/explorer/training/session_explorer_state.h"
 #include "features/explorer/training/session_explorer_workbench_widget.h"
 #include "features/explorer/training/session_ids.h"
+#include "features/integrations/export_archive/garmin_file.h"
+#include "features/integrations/integration_services.h"
+#include "features/planning/data/session_links/session_linking_service.h"
+#include "features/planning/state/planning_state.h"
+#include "features/settings/athlete_settings_notifier.h"
 #include "features/training/data/save_session.h"
 #include "features/training/model/training_session.h"
 #include "recorded_files.h"
@@ -16,15 +30,23 @@
 #include "support/file_dialogs.h"
 #include "support/fixtures.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
+#include "tests/e2e/app_driver.h"
+#include "tests/e2e/e2e_environment.h"
+#include "tests/e2e/journey_steps.h"
+#include "tests/e2e/recorded_files.h"
 
 #include <QAbstractButton>
+#include <QDate>
 #include <QLabel>
 #include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace tavrolo::e2e {
 // Named: the journeys' files share one compilation.
@@ -273,6 +295,173 @@ TEST_F(SessionsListJourney, AnImportWhileTheListShowsKeepsEveryRowWithItsSession
         << visibleTexts(title->window()).join(u',').toStdString();
     idle(500ms);
     shoot(QStringLiteral("sessions-list-view-session"));
+}
+
+// Opens the "Explore" section of the desktop sidebar, expanding a collapsed sidebar first: an
+// earlier journey may leave it in its narrow form, where sections do not open.
+void openExploreSectionOfSidebar(const QString &child)
+{
+    if (sidebarEntry(child))
+        return;
+    expandFoldedSidebar();
+    if (!sidebarEntry(child))
+        click(sidebarEntry(QStringLiteral("Explore")));
+}
+
+// The sessions page lists every stored session of its time range; three rows tapped in the
+// table come onto the workbench with their map and graph.
+// Imports the recorded ride once more, moved to a day of its own, through the palette.
+bool importRideOnDayForExplorer(QDate day)
+{
+    const bool imported = importNewSession(recordedFitMovedTo(
+        recordedRide, day, homeFolder() + QStringLiteral("/explorer-third.fit")));
+    dismissOverlays();
+    return imported;
+}
+
+TEST_F(Journey, TheSessionsPageTicksThreeStoredSessionsOntoTheWorkbench)
+{
+    TAVROLO_REQUIRE_FIXTURE(recordedRide);
+    const auto storedCount = [] {
+        const auto rows = tavrolo::testing::awaitTask(
+            runtime::ServiceRegistry::instance().find<database::TavroloDatabase>()->customSelect(
+                QStringLiteral("SELECT COUNT(*) AS n FROM training_sessions")));
+        return std::get<std::int64_t>(rows.front().value(QStringLiteral("n")));
+    };
+    while (storedCount() < 3) {
+        ASSERT_TRUE(
+            importRideOnDayForExplorer(dayWithNoStoredSession(QDate::currentDate().addDays(-3))));
+    }
+    const auto database = runtime::ServiceRegistry::instance().find<database::TavroloDatabase>();
+    const database::ResultRows span = tavrolo::testing::awaitTask(database->customSelect(
+        QStringLiteral("SELECT COUNT(*) AS n, MIN(start_time) AS first, MAX(start_time) AS last "
+                       "FROM training_sessions")));
+    ASSERT_FALSE(span.empty());
+    const auto count = std::get<std::int64_t>(span.front().value(QStringLiteral("n")));
+    ASSERT_GE(count, 3) << "earlier journeys store the rides";
+    const auto first = common::DateTime::fromSecondsSinceEpoch(
+        std::get<std::int64_t>(span.front().value(QStringLiteral("first"))));
+    const auto last = common::DateTime::fromSecondsSinceEpoch(
+        std::get<std::int64_t>(span.front().value(QStringLiteral("last"))));
+
+    openExploreSectionOfSidebar(QStringLiteral("Sessions"));
+    QWidget *entry = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (entry = sidebarEntry(QStringLiteral("Sessions"))); }, 3s))
+        << sidebarEntries().join(u',').toStdString();
+    click(entry);
+    auto *page = qobject_cast<explorer::SessionExplorerPage *>(
+        waitForWidget(QStringLiteral("session-explorer-page")));
+    ASSERT_NE(page, nullptr) << describeVisible();
+    auto &state = page->controller();
+    // The stored rides lie years back: widen the list to all of them.
+    state.setTimeRange({.start = first.subtract(std::chrono::hours(24)),
+                        .end = last.add(std::chrono::hours(24)),
+                        .type = std::nullopt});
+    ASSERT_TRUE(waitUntil([&] {
+        return !state.isLoading() && static_cast<std::int64_t>(state.sessions().size()) == count;
+    })) << state.sessions().size();
+    auto *countLabel =
+        qobject_cast<QLabel *>(visibleWidget(QStringLiteral("explorer-result-count")));
+    ASSERT_NE(countLabel, nullptr);
+    EXPECT_EQ(countLabel->text(), QString::number(count) + QStringLiteral(" results"));
+
+    // A tick rebuilds the table with its new inputs: look the view up for every tap.
+    QTableView *table = nullptr;
+    const auto shownTable = [&] {
+        table = page->findChild<QTableView *>(QStringLiteral("tavroloDataTableView"));
+        return table && table->isVisible() && table->model() && table->model()->rowCount() >= 3;
+    };
+    // The picked columns show beside the date and the tags.
+    ASSERT_TRUE(waitUntil(shownTable)) << describeVisible();
+    QStringList headers;
+    for (int column = 0; column < table->model()->columnCount(); ++column)
+        headers << table->model()->headerData(column, Qt::Horizontal).toString();
+    EXPECT_TRUE(headers.join(u'|').contains(QStringLiteral("distance"), Qt::CaseInsensitive))
+        << headers.join(u'|').toStdString();
+    for (int row = 0; row < 3; ++row) {
+        // Found and tapped with no events run between: the rebuild deletes the old view.
+        ASSERT_TRUE(waitUntil(shownTable)) << describeVisible();
+        const QRect cell = table->visualRect(table->model()->index(row, 1));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+        idle(300ms);
+    }
+    EXPECT_EQ(page->workbench()->selectedSessionIds().size(), 3);
+    ASSERT_TRUE(waitUntil([&] { return state.workbenchSessions().size() == 3; }))
+        << shoot(QStringLiteral("31-failed")).toStdString();
+    ASSERT_NE(waitForWidget(QStringLiteral("explorer-workbench-map")), nullptr);
+    ASSERT_NE(waitForWidget(QStringLiteral("explorer-workbench-graph")), nullptr);
+    idle(800ms);
+    shoot(QStringLiteral("31-session-explorer-workbench"));
+
+    // Another page and back: the page, its workbench and its list settings stay.
+    openSidebarPage(QStringLiteral("Home"));
+    idle(300ms);
+    openSidebarPage(QStringLiteral("Sessions"));
+    ASSERT_EQ(qobject_cast<explorer::SessionExplorerPage *>(
+                  waitForWidget(QStringLiteral("session-explorer-page"))),
+              page);
+    EXPECT_EQ(state.workbenchSessions().size(), 3U);
+    EXPECT_EQ(static_cast<std::int64_t>(state.sessions().size()), count);
+
+    // The column graph of a session column opens under its title.
+    page->workbench()->showColumnGraph(QStringLiteral("distance"));
+    EXPECT_NE(waitForWidget(QStringLiteral("explorer-column-graph"), 5s), nullptr)
+        << describeVisible();
+    idle(300ms);
+    shoot(QStringLiteral("31-session-explorer-column-graph"));
+    closeDetailWindows();
+    dismissOverlays();
+
+    // A row's menu acts on the explorer: its session is on the workbench already.
+    ASSERT_TRUE(waitUntil(shownTable));
+    QTest::mouseClick(table->viewport(),
+                      Qt::RightButton,
+                      {},
+                      table->visualRect(table->model()->index(0, 1)).center());
+    ASSERT_TRUE(waitUntil([] { return visibleMenuEntry(QStringLiteral("Add to workbench")); }, 5s))
+        << visibleMenuEntries().join(u',').toStdString();
+    const QStringList entries = visibleMenuEntries();
+    for (const auto *label : {"Open details",
+                              "Clip session",
+                              "Find similar sessions",
+                              "Add tag",
+                              "Add multiple",
+                              "Delete"})
+        EXPECT_TRUE(entries.contains(QString::fromLatin1(label)))
+            << label << ": " << entries.join(u',').toStdString();
+    EXPECT_FALSE(entries.contains(QStringLiteral("Save as route")));
+    shoot(QStringLiteral("31-session-explorer-row-menu"));
+    click(visibleMenuEntry(QStringLiteral("Add to workbench")));
+    idle(300ms);
+    EXPECT_EQ(state.workbenchSessions().size(), 3U);
+    dismissOverlays();
+
+    // The explorer's filter menu opens both saved-filter dialogs.
+    QWidget *filterInput = page->findChild<QWidget *>(QStringLiteral("explorer-filter-input"));
+    ASSERT_NE(filterInput, nullptr);
+    QWidget *filterMenu = filterInput->findChild<QWidget *>(QStringLiteral("filterMenuButton"));
+    ASSERT_NE(filterMenu, nullptr) << describeVisible(filterInput);
+    for (const auto *entryLabel : {"Save as named filter", "Show saved filters"}) {
+        scrollIntoView(filterMenu);
+        click(filterMenu);
+        ASSERT_TRUE(
+            waitUntil([&] { return visibleMenuEntry(QString::fromLatin1(entryLabel)); }, 5s))
+            << visibleMenuEntries().join(u',').toStdString();
+        click(visibleMenuEntry(QString::fromLatin1(entryLabel)));
+        const bool saving = QString::fromLatin1(entryLabel).startsWith(u"Save");
+        ASSERT_NE(waitForWidget(saving ? QStringLiteral("saved-filter-save-view")
+                                       : QStringLiteral("saved-filter-list-dialog"),
+                                5s),
+                  nullptr)
+            << describeVisible();
+        idle(300ms);
+        shoot(saving ? QStringLiteral("31-save-filter-dialog")
+                     : QStringLiteral("31-saved-filter-list"));
+        dismissOverlays();
+        idle(200ms);
+    }
+    click(visibleWidget(QStringLiteral("explorer-clear-workbench")));
+    EXPECT_TRUE(waitUntil([&] { return state.workbenchSessions().empty(); }));
 }
 
 } // namespace sessions_list

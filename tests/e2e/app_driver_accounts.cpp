@@ -1,0 +1,60 @@
+// The driver's account step: the application signed in against a fake backend on loopback.
+#include "authentication/auth_notifier.h"
+#include "authentication/backend_client.h"
+#include "features/integrations/sync_entry.h"
+#include "http/http_client.h"
+#include "http/request_log_provider.h"
+#include "runtime/service_registry.h"
+#include "support/await_task.h"
+#include "tests/authentication/fake_auth_repository.h"
+#include "tests/e2e/app_driver.h"
+
+namespace tavrolo::e2e {
+
+SignedInBackend::SignedInBackend(const QUrl &baseUrl, Sign sign)
+    : m_repository(std::make_shared<authentication::testing::FakeAuthRepository>())
+{
+    auto &registry = runtime::ServiceRegistry::instance();
+    m_repository->session = authentication::testing::sessionWithToken(QStringLiteral("e2e-token"));
+    m_previousClient = registry.find<http::HttpClient>();
+    registry.remove<http::HttpClient>();
+    registry.put<http::HttpClient>(authentication::createTavroloBackendClient(
+        registry.find<http::RequestLogProvider>(), m_repository, baseUrl, nullptr));
+    if (sign == Sign::ClientOnly)
+        return;
+    authentication::AuthNotifierOptions options;
+    options.backendClient = [] {
+        return runtime::ServiceRegistry::instance().tryFind<http::HttpClient>();
+    };
+    if (sign == Sign::InAndSyncIntegrations)
+        options.syncIntegrations = *registry.find<authentication::IntegrationsSync>(
+            QString::fromLatin1(integrations::SyncFunction::tag));
+    m_previousNotifier = registry.find<authentication::AuthNotifier>();
+    m_notifier = std::make_shared<authentication::AuthNotifier>(m_repository, options);
+    registry.remove<authentication::AuthNotifier>();
+    registry.put(m_notifier);
+    testing::awaitTask(m_notifier->initialize());
+}
+
+SignedInBackend::~SignedInBackend()
+{
+    auto &registry = runtime::ServiceRegistry::instance();
+    if (m_previousNotifier) {
+        registry.remove<authentication::AuthNotifier>();
+        registry.put(m_previousNotifier);
+    }
+    registry.remove<http::HttpClient>();
+    registry.put(m_previousClient);
+}
+
+authentication::testing::FakeAuthRepository &SignedInBackend::repository() const
+{
+    return *m_repository;
+}
+
+const std::shared_ptr<authentication::AuthNotifier> &SignedInBackend::notifier() const
+{
+    return m_notifier;
+}
+
+} // namespace tavrolo::e2e

@@ -1,0 +1,210 @@
+// The driver's dashboard steps: the top bar's switcher and create dialog, the palette's import.
+#include "features/home/home_page_controller.h"
+#include "runtime/service_registry.h"
+#include "support/file_dialogs.h"
+#include "tavrolo_ui_library/kit/choice/segmented_control_base.h"
+#include "tests/e2e/app_driver.h"
+
+#include <QAbstractItemView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTest>
+
+namespace tavrolo::e2e {
+
+namespace {
+QWidget *segmentedControlIn(QWidget *root)
+{
+    const auto controls = root->findChildren<kit::SegmentedControlBase *>();
+    return controls.isEmpty() ? nullptr : controls.constFirst();
+}
+
+bool createDialogClosed()
+{
+    return waitUntil(
+        [] { return visibleWidget(QStringLiteral("add-dashboard-content")) == nullptr; });
+}
+} // namespace
+
+QWidget *premadeRow(const QString &title)
+{
+    for (QWidget *row : visibleWidgets(QStringLiteral("premade-row"))) {
+        if (showsText(row, title))
+            return row;
+    }
+    return nullptr;
+}
+
+bool openDashboardSwitcher()
+{
+    QWidget *switcher = visibleWidget(QStringLiteral("dashboard-title-switcher"));
+    if (!switcher && openSidebarPage(QStringLiteral("Home")))
+        switcher = waitForWidget(QStringLiteral("dashboard-title-switcher"), 5s);
+    if (!switcher)
+        return false;
+    click(switcher);
+    return waitUntil([] { return !visibleMenuEntries().isEmpty(); }, 3s);
+}
+
+QStringList dashboardNames()
+{
+    QStringList names;
+    if (!openDashboardSwitcher())
+        return names;
+    names = visibleMenuEntries();
+    dismissOverlays();
+    return names;
+}
+
+bool switchToDashboard(const QString &name)
+{
+    if (!openDashboardSwitcher())
+        return false;
+    QWidget *entry = visibleMenuEntry(name);
+    if (!entry) {
+        dismissOverlays();
+        return false;
+    }
+    click(entry);
+    return waitUntil([&] {
+        return runtime::ServiceRegistry::instance()
+                   .find<home::HomePageController>()
+                   ->selectedDashboardName()
+               == name;
+    });
+}
+
+bool createDashboard(const QString &name)
+{
+    click(visibleWidget(QStringLiteral("create-dashboard")));
+    if (!waitForWidget(QStringLiteral("add-dashboard-content")))
+        return false;
+    typeInto(waitForWidget(QStringLiteral("add-dashboard-name")), name);
+    click(visibleWidget(QStringLiteral("add-dashboard-add")));
+    return createDialogClosed();
+}
+
+bool addPremadeDashboard(const QString &title, const QString &source)
+{
+    click(visibleWidget(QStringLiteral("create-dashboard")));
+    QWidget *dialog = waitForWidget(QStringLiteral("add-dashboard-content"));
+    if (!dialog || !clickSegment(segmentedControlIn(dialog), QStringLiteral("Pre-made"))
+        || !chooseFromDropdown(visibleWidget(QStringLiteral("premade-training-source")), source))
+        return false;
+    QWidget *row = premadeRow(title);
+    if (!row)
+        return false;
+    click(row);
+    click(visibleWidget(QStringLiteral("add-dashboard-add")));
+    return createDialogClosed();
+}
+
+bool haveCyclingDashboard()
+{
+    const QString name = QStringLiteral("Cycling dashboard");
+    if (dashboardNames().contains(name))
+        return true;
+    openSidebarPage(QStringLiteral("Home"));
+    return addPremadeDashboard(name, QStringLiteral("Garmin Connect"))
+           && waitUntil([&] { return dashboardNames().contains(name); });
+}
+
+bool haveLanesDashboard()
+{
+    const QString name = QStringLiteral("Lanes");
+    if (dashboardNames().contains(name))
+        return true;
+    openSidebarPage(QStringLiteral("Home"));
+    click(visibleWidget(QStringLiteral("create-dashboard")));
+    if (!waitForWidget(QStringLiteral("add-dashboard-content")))
+        return false;
+    typeInto(waitForWidget(QStringLiteral("add-dashboard-name")), name);
+    click(visibleWidget(QStringLiteral("add-dashboard-layout-lane")));
+    click(visibleWidget(QStringLiteral("add-dashboard-add")));
+    return waitForWidget(QStringLiteral("homeLaneDashboard")) != nullptr;
+}
+
+bool deleteDashboard(const QString &name)
+{
+    if (!switchToDashboard(name) || !runPaletteCommand(QStringLiteral("Delete dashboard")))
+        return false;
+    QWidget *confirm = nullptr;
+    if (!waitUntil([&] { return (confirm = visibleButton(QStringLiteral("Delete"))); }))
+        return false;
+    click(confirm);
+    return waitUntil([&] { return !dashboardNames().contains(name); });
+}
+
+bool importDashboardFile(const QString &path, const QString &name)
+{
+    if (path.isEmpty() || !runPaletteCommand(QStringLiteral("Import dashboard"))
+        || !waitForWidget(QStringLiteral("import-dashboard-content")))
+        return false;
+    click(visibleWidget(QStringLiteral("import-select-file")));
+    if (!testing::typeIntoFileDialog(path))
+        return false;
+    if (!waitUntil([] {
+            auto *editor =
+                qobject_cast<QPlainTextEdit *>(visibleWidget(QStringLiteral("import-json-editor")));
+            return editor && !editor->toPlainText().isEmpty();
+        }))
+        return false;
+    click(visibleWidget(QStringLiteral("import-json")));
+    return waitUntil([&] { return dashboardNames().contains(name); });
+}
+
+QAbstractItemView *tileTable(const QString &title)
+{
+    for (QWidget *card : visibleWidgets(QStringLiteral("homeDashboardCard"))) {
+        if (!showsText(card, title))
+            continue;
+        for (auto *view : card->findChildren<QAbstractItemView *>()) {
+            if (view->isVisible())
+                return view;
+        }
+    }
+    return nullptr;
+}
+
+QWidget *openMetricPopoverFromTheSheet()
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        QWidget *tile = waitForWidget(QStringLiteral("metricTile"));
+        if (!tile)
+            return nullptr;
+        click(tile);
+        if (QWidget *popover = waitForWidget(QStringLiteral("metricPopover"), 3s))
+            return popover;
+    }
+    return nullptr;
+}
+
+bool pickFirstFoundMetric(const QString &search)
+{
+    // A catalogue that changes meanwhile builds the popover again: the keys go to the field
+    // that is shown, typed again into a new one.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        QWidget *popover = waitForWidget(QStringLiteral("metricPopover"), 3s);
+        if (!popover)
+            return false;
+        const QPointer<QLineEdit> field = popover->findChild<QLineEdit *>();
+        if (!field)
+            return false;
+        typeInto(field, search);
+        idle(300ms);
+        if (!field)
+            continue;
+        QTest::keyClick(field, Qt::Key_Down);
+        if (!field)
+            continue;
+        QTest::keyClick(field, Qt::Key_Return);
+        idle(300ms);
+        if (QWidget *done = visibleButton(QStringLiteral("Done")))
+            click(done);
+        return true;
+    }
+    return false;
+}
+
+} // namespace tavrolo::e2e

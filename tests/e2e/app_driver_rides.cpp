@@ -1,0 +1,161 @@
+// The driver's ride steps: recorded rides imported through the palette, opened from its search
+// and saved as routes.
+#include "common/date_time.h"
+#include "core/metric_query_engine/queryable_metrics_provider.h"
+#include "data/database/tavrolo_database.h"
+#include "runtime/service_registry.h"
+#include "support/await_task.h"
+#include "support/fixtures.h"
+#include "tests/e2e/app_driver.h"
+#include "tests/e2e/e2e_environment.h"
+#include "tests/e2e/recorded_files.h"
+
+#include <QLabel>
+#include <QSet>
+
+#include <algorithm>
+
+namespace tavrolo::e2e {
+
+namespace {
+// The local days on which a stored training session starts.
+QSet<QDate> daysWithStoredSessions()
+{
+    const auto database = runtime::ServiceRegistry::instance().find<database::TavroloDatabase>();
+    const database::ResultRows rows = testing::awaitTask(
+        database->customSelect(QStringLiteral("SELECT start_time FROM training_sessions")));
+    QSet<QDate> days;
+    for (const auto &row : rows) {
+        const auto &start = row.value(QStringLiteral("start_time"));
+        if (std::holds_alternative<std::int64_t>(start))
+            days.insert(common::DateTime::fromSecondsSinceEpoch(std::get<std::int64_t>(start))
+                            .toLocal()
+                            .date());
+    }
+    return days;
+}
+
+bool startsWithAny(const QStringList &notices, const QStringList &openings)
+{
+    return std::ranges::any_of(notices, [&](const QString &notice) {
+        return std::ranges::any_of(
+            openings, [&](const QString &opening) { return notice.startsWith(opening); });
+    });
+}
+} // namespace
+
+QDate dayWithNoStoredSession(QDate latest)
+{
+    const QSet<QDate> taken = daysWithStoredSessions();
+    QDate day = latest;
+    while (taken.contains(day))
+        day = day.addDays(-1);
+    return day;
+}
+
+bool importNewSession(const QString &path)
+{
+    const NoticeRecorder notices;
+    if (path.isEmpty() || !importFileFromThePalette(path))
+        return false;
+    const QString imported = QStringLiteral("Session imported successfully");
+    const bool told = waitUntil(
+        [&] {
+            return startsWithAny(notices.notices(),
+                                 {imported, QStringLiteral("This session is already imported")})
+                   || !notices.errorNotices().isEmpty();
+        },
+        30s);
+    return told && startsWithAny(notices.notices(), {imported});
+}
+
+bool haveRideYesterday()
+{
+    const QDate yesterday = QDate::currentDate().addDays(-1);
+    if (daysWithStoredSessions().contains(yesterday))
+        return true;
+    const bool stored = importNewSession(recordedFitMovedTo(
+        recordedRide, yesterday, homeFolder() + QStringLiteral("/yesterday.fit")));
+    dismissOverlays();
+    return stored;
+}
+
+QWidget *detailWindowOf(QWidget *inside)
+{
+    for (QWidget *widget = inside; widget; widget = widget->parentWidget()) {
+        if (widget->objectName().startsWith(u"window_window_"))
+            return widget;
+    }
+    return nullptr;
+}
+
+std::optional<std::pair<QString, QDateTime>> storedSessionOn(QDate day)
+{
+    const auto database = runtime::ServiceRegistry::instance().find<database::TavroloDatabase>();
+    const database::ResultRows rows = testing::awaitTask(
+        database->customSelect(QStringLiteral("SELECT id, start_time FROM training_sessions")));
+    for (const auto &row : rows) {
+        const auto &id = row.value(QStringLiteral("id"));
+        const auto &start = row.value(QStringLiteral("start_time"));
+        if (!std::holds_alternative<QString>(id) || !std::holds_alternative<std::int64_t>(start))
+            continue;
+        const QDateTime at = QDateTime::fromSecsSinceEpoch(std::get<std::int64_t>(start));
+        if (at.date() == day)
+            return std::pair{std::get<QString>(id), at};
+    }
+    return std::nullopt;
+}
+
+QWidget *openStoredRide(QDate day)
+{
+    const auto ride = storedSessionOn(day);
+    if (!ride || !runPaletteCommand(QStringLiteral("Cycling"), ride->first))
+        return nullptr;
+    if (!waitForWidget(QStringLiteral("session_title"))
+        || !waitForWidget(QStringLiteral("laps_table")))
+        return nullptr;
+    // The page builds itself again once the athlete settings are in.
+    idle(1500ms);
+    return detailWindowOf(visibleWidget(QStringLiteral("session_title")));
+}
+
+QWidget *openYesterdaysRide()
+{
+    return haveRideYesterday() ? openStoredRide(QDate::currentDate().addDays(-1)) : nullptr;
+}
+
+bool haveEveningLoopRoute()
+{
+    const QString name = QStringLiteral("Evening loop");
+    if (!openMyRoutes())
+        return false;
+    if (waitUntil([&] { return routeTile(name) != nullptr; }, 2s))
+        return true;
+    if (!openYesterdaysRide())
+        return false;
+    QWidget *save = waitForWidget(QStringLiteral("Save as My Route"));
+    if (!save)
+        return false;
+    click(save);
+    QWidget *field = waitForWidget(QStringLiteral("route-name-field"));
+    if (!field)
+        return false;
+    typeInto(field, name);
+    const NoticeRecorder notices;
+    click(visibleWidget(QStringLiteral("route-save-confirm")));
+    const bool saved =
+        notices.waitFor(QStringLiteral("Route saved: \"Evening loop\" saved to My Routes"));
+    closeDetailWindows();
+    return saved && openMyRoutes() && waitUntil([&] { return routeTile(name) != nullptr; });
+}
+
+QLabel *labelReading(QWidget *root, const QString &text)
+{
+    for (auto *label : root->findChildren<QLabel *>()) {
+        if (label->isVisible() && label->text() == text)
+            return label;
+    }
+    return nullptr;
+}
+
+} // namespace tavrolo::e2e

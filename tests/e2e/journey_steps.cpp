@@ -1,0 +1,447 @@
+#include "tests/e2e/journey_steps.h"
+
+#include "common_components/query_widgets/calendar/basic_calendar_query_controller.h"
+#include "common_components/widget_controllers/abstract_tavrolo_widget_controller.h"
+#include "data/database/apple_health_sleeps_table.h"
+#include "data/database/garmin_sleeps_table.h"
+#include "data/database/intervals_sensing_entities_table.h"
+#include "data/database/intervals_sleeps_table.h"
+#include "data/database/oura_activity_summary_table.h"
+#include "data/database/oura_sleeps_table.h"
+#include "data/database/tavrolo_database.h"
+#include "features/custom_metrics/custom_metric_manual_input_values.h"
+#include "features/explorer/training/session_explorer_state.h"
+#include "features/integrations/export_archive/garmin_file.h"
+#include "features/integrations/integration_services.h"
+#include "features/planning/data/session_links/session_link_repository.h"
+#include "features/planning/data/session_links/session_linking_service.h"
+#include "features/routes/ui/route_list_tile.h"
+#include "features/tags/session_tag_writes.h"
+#include "features/tags/usecases/tag_use_cases.h"
+#include "runtime/service_registry.h"
+#include "support/await_task.h"
+#include "support/file_dialogs.h"
+#include "tavrolo_ui_library/charts/chart_canvas.h"
+#include "tavrolo_ui_library/kit/choice/segmented_control_base.h"
+#include "tests/e2e/app_driver.h"
+#include "tests/e2e/e2e_environment.h"
+
+#include <QDate>
+#include <QFile>
+#include <QLabel>
+#include <QScrollArea>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace tavrolo::e2e {
+
+std::optional<metric_query::Rows>
+metricRows(const QString &metric, common::DateTime start, common::DateTime end, MetricCache cache)
+{
+    metric_query::MetricQueryParameters parameters;
+    parameters.metrics = {metric};
+    parameters.range = {start, end};
+    parameters.bypassCache = cache == MetricCache::Bypassed;
+    try {
+        return tavrolo::testing::awaitTask(metric_query_engine::tavroloMetricQuery(
+            std::move(parameters), runtime::ServiceRegistry::instance()));
+    } catch (const tavrolo::testing::TaskTimeout &) {
+        return std::nullopt;
+    }
+}
+
+QString writeDashboardFile(const QString &fileName, const nlohmann::ordered_json &dashboard)
+{
+    const QString path = homeFolder() + u'/' + fileName;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(QByteArray::fromStdString(dashboard.dump(2)));
+    return path;
+}
+
+QWidget *findSegmentedControl(QWidget *root)
+{
+    const auto controls = root->findChildren<kit::SegmentedControlBase *>();
+    return controls.isEmpty() ? nullptr : controls.constFirst();
+}
+
+QStringList routeNames()
+{
+    QStringList names;
+    for (auto *tile : RunningApp::instance().window()->findChildren<routes::RouteListTile *>()) {
+        if (tile->isVisible())
+            names << tile->route().name;
+    }
+    return names;
+}
+
+void openRoute(routes::RouteListTile *tile)
+{
+    const QRectF open = routes::routeTileLayout(tile->width(), tile->height()).trailing;
+    QTest::mouseClick(tile, Qt::LeftButton, {}, open.center().toPoint());
+    idle(100ms);
+}
+
+QWidget *widgetEditorTypeDropdown()
+{
+    for (QWidget *widget : RunningApp::instance().window()->findChildren<QWidget *>()) {
+        if (widget->isVisible()
+            && widget->objectName().startsWith(QLatin1String("widget_type_dropdown_")))
+            return widget;
+    }
+    return nullptr;
+}
+
+void scrollIntoView(QWidget *widget)
+{
+    for (QWidget *parent = widget->parentWidget(); parent; parent = parent->parentWidget()) {
+        if (auto *area = qobject_cast<QScrollArea *>(parent)) {
+            area->ensureWidgetVisible(widget, 0, 40);
+            break;
+        }
+    }
+    idle(600ms);
+}
+
+QWidget *visibleChild(QWidget *root, const QString &objectName)
+{
+    for (QWidget *child : root->findChildren<QWidget *>(objectName)) {
+        if (child->isVisible())
+            return child;
+    }
+    return nullptr;
+}
+
+void scrollTo(QWidget *widget)
+{
+    for (QWidget *parent = widget ? widget->parentWidget() : nullptr; parent;
+         parent = parent->parentWidget()) {
+        if (auto *area = qobject_cast<QScrollArea *>(parent)) {
+            area->ensureWidgetVisible(widget, 0, 40);
+            idle(300ms);
+            return;
+        }
+    }
+}
+
+void expandSidebar()
+{
+    if (QWidget *expand = visibleWidget(QStringLiteral("desktop_nav_expand_button")))
+        click(expand);
+    waitUntil(
+        [] { return visibleWidget(QStringLiteral("desktop_nav_collapse_button")) != nullptr; }, 3s);
+    idle(300ms);
+}
+
+QString shownCalendarTitle()
+{
+    QWidget *title = visibleWidget(QStringLiteral("calendarTitle"));
+    auto *label = qobject_cast<QLabel *>(title);
+    return label ? label->text() : QString();
+}
+
+bool moveCalendarToShow(std::initializer_list<QDate> days)
+{
+    const QDate today = QDate::currentDate();
+    const QDate monday = today.addDays(1 - today.dayOfWeek());
+    if (std::ranges::none_of(days, [&](const QDate &day) { return day < monday; }))
+        return true;
+    const QDate previousMonth = today.addMonths(-1);
+    const bool allInPreviousMonth = std::ranges::all_of(days, [&](const QDate &day) {
+        return day.year() == previousMonth.year() && day.month() == previousMonth.month();
+    });
+    std::vector<QString> steps{QStringLiteral("Previous month")};
+    if (!allInPreviousMonth)
+        steps.push_back(QStringLiteral("Next month"));
+    // The calendar is hidden behind a spinner while it loads.
+    for (const QString &step : steps) {
+        QWidget *button = nullptr;
+        if (!waitUntil([&] { return (button = visibleWidget(step)) != nullptr; }, 10s))
+            return false;
+        const QString before = shownCalendarTitle();
+        click(button);
+        if (!waitUntil(
+                [&] {
+                    const QString shown = shownCalendarTitle();
+                    return !shown.isEmpty() && shown != before;
+                },
+                10s))
+            return false;
+    }
+    idle(500ms);
+    return true;
+}
+
+void storeRecentActivity()
+{
+    const auto database = runtime::ServiceRegistry::instance().find<database::TavroloDatabase>();
+    for (int daysAgo = 0; daysAgo < 14; ++daysAgo) {
+        const QDate day = QDate::currentDate().addDays(-daysAgo);
+        database::OuraActivity oura;
+        oura.id = QStringLiteral("oura-activity-") + QString::number(daysAgo);
+        oura.day = common::DateTime::local(day.year(), day.month(), day.day());
+        oura.metSampleTimeStamp = oura.day;
+        oura.steps = 6000 + 500 * daysAgo;
+        oura.totalCalories = 2400;
+        (void)tavrolo::testing::awaitTask(
+            database->insert(oura, database::InsertMode::InsertOrReplace));
+    }
+    // A good night three days ago for the readiness of that day.
+    const QDate night = QDate::currentDate().addDays(-3);
+    database::OuraSleep sleep;
+    sleep.id = QStringLiteral("oura-readiness-3");
+    sleep.day = night.toString(Qt::ISODate);
+    sleep.type = QStringLiteral("long_sleep");
+    sleep.bedtimeEnd = common::DateTime::local(night.year(), night.month(), night.day(), 7, 0);
+    sleep.bedtimeStart = sleep.bedtimeEnd.subtract(std::chrono::hours(8));
+    sleep.averageHeartRate = 50;
+    sleep.averageHrv = 60;
+    sleep.totalSleepDuration = 27000;
+    sleep.sleepScore = 88;
+    (void)tavrolo::testing::awaitTask(
+        database->insert(sleep, database::InsertMode::InsertOrReplace));
+}
+
+QString writeHealthDashboard()
+{
+    const nlohmann::ordered_json range{
+        {"start", nullptr}, {"end", nullptr}, {"type", "pastRolling28Days"}};
+    const auto widget = [&range](const char *id,
+                                 const char *title,
+                                 int y,
+                                 const char *metric,
+                                 nlohmann::ordered_json presentation) {
+        return nlohmann::ordered_json{
+            {"version", 2},
+            {"id", id},
+            {"title", title},
+            {"kind", "visualization"},
+            {"layout",
+             {{"x", 0}, {"y", y}, {"z", 0}, {"width", 8}, {"height", 5}, {"hideHeader", false}}},
+            {"data",
+             {{"type", "metricsQuery"},
+              {"metrics",
+               {{{"key", "m"},
+                 {"metric", metric},
+                 {"name", title},
+                 {"calculationType", "average"},
+                 {"filters", nlohmann::ordered_json::array()}}}},
+              {"filters", nlohmann::ordered_json::array()},
+              {"timeRange", range}}},
+            {"presentation", presentation},
+            {"timeRange", range},
+            {"filters", nlohmann::ordered_json::array()}};
+    };
+    const nlohmann::ordered_json dashboard{
+        {"Health days",
+         {widget("e2e-steps-chart",
+                 "Daily steps",
+                 5,
+                 "activity.steps",
+                 {{"view", "chart"},
+                  {"xAxisType", "day"},
+                  {"series",
+                   {{{"key", "m"}, {"graphType", "bar"}, {"position", 0}, {"limits", {}}}}}}),
+          widget("e2e-readiness-value",
+                 "Readiness",
+                 0,
+                 "wellness.readiness_score",
+                 {{"view", "statCard"}, {"calculationType", "average"}})}}};
+    return writeDashboardFile(QStringLiteral("health-dashboard.json"), dashboard);
+}
+
+bool haveHealthDaysDashboard()
+{
+    storeRecentActivity();
+    const QString name = QStringLiteral("Health days");
+    return dashboardNames().contains(name) || importDashboardFile(writeHealthDashboard(), name);
+}
+
+bool finishes(QCoro::Task<void> task)
+{
+    // Shared: a write that outlives a timed-out wait still has somewhere to report.
+    const auto state = std::make_shared<std::pair<bool, bool>>(false, false);
+    auto run = [](QCoro::Task<void> write,
+                  std::shared_ptr<std::pair<bool, bool>> ended) -> QCoro::Task<void> {
+        try {
+            co_await std::move(write);
+        } catch (...) {
+            ended->second = true;
+        }
+        ended->first = true;
+    };
+    auto running = run(std::move(task), state);
+    return waitUntil([&state] { return state->first; }) && !state->second;
+}
+
+std::optional<std::pair<QString, common::DateTime>> newestStoredSessionForTags()
+{
+    const auto database = runtime::ServiceRegistry::instance().find<database::TavroloDatabase>();
+    const database::ResultRows rows = tavrolo::testing::awaitTask(database->customSelect(
+        QStringLiteral("SELECT id, start_time FROM training_sessions ORDER BY start_time DESC "
+                       "LIMIT 1")));
+    if (rows.empty())
+        return std::nullopt;
+    const auto &id = rows.front().value(QStringLiteral("id"));
+    const auto &start = rows.front().value(QStringLiteral("start_time"));
+    if (!std::holds_alternative<QString>(id) || !std::holds_alternative<std::int64_t>(start))
+        return std::nullopt;
+    return std::pair{std::get<QString>(id),
+                     common::DateTime::fromSecondsSinceEpoch(std::get<std::int64_t>(start))};
+}
+
+bool unlinkPlansOfRide(const QString &rideId)
+{
+    const auto links =
+        runtime::ServiceRegistry::instance().find<planning::AbstractSessionLinkRepository>();
+    for (const auto &link :
+         tavrolo::testing::awaitTask(links->getLinksForTrainingSession(rideId))) {
+        if (!tavrolo::testing::awaitTask(links->deleteSessionLink(link.id)))
+            return false;
+    }
+    return true;
+}
+
+bool storeTagsForJourney(const QString &sessionId, const common::DateTime &start)
+{
+    auto &registry = runtime::ServiceRegistry::instance();
+    const auto saveTag = registry.find<tags::SaveAbstractTagUseCase>();
+    const auto assign = registry.find<tags::AssignTagToSessionUseCase>();
+    using tavrolo::testing::awaitTask;
+    const common::DateTime day = start.toLocal().startOfDay();
+    const bool saved = awaitTask(saveTag->call({QStringLiteral("e2e-race-tag"),
+                                                QStringLiteral("race"),
+                                                QStringLiteral("Race day"),
+                                                QStringLiteral("tavrolo"),
+                                                QStringLiteral("#FFE53935")}))
+                           .isSuccess()
+                       && awaitTask(saveTag->call({QStringLiteral("e2e-camp-tag"),
+                                                   QStringLiteral("altitude_camp"),
+                                                   QStringLiteral("Altitude camp"),
+                                                   QStringLiteral("tavrolo"),
+                                                   QStringLiteral("#FF1E88E5")}))
+                              .isSuccess();
+    const database::Tag onSession{QStringLiteral("e2e-race-on-ride"),
+                                  QStringLiteral("e2e-race-tag"),
+                                  start,
+                                  start,
+                                  day,
+                                  day,
+                                  sessionId,
+                                  std::nullopt,
+                                  QStringLiteral("tavrolo")};
+    const database::Tag onDays{QStringLiteral("e2e-camp-days"),
+                               QStringLiteral("e2e-camp-tag"),
+                               day.addCalendarDays(-4),
+                               day.addCalendarDays(1),
+                               day.addCalendarDays(-4),
+                               day.addCalendarDays(1),
+                               std::nullopt,
+                               QStringLiteral("Thin air"),
+                               QStringLiteral("tavrolo")};
+    return saved && awaitTask(assign->call({onSession})).isSuccess()
+           && awaitTask(assign->call({onDays})).isSuccess();
+}
+
+QString writeTaggedRidesDashboard()
+{
+    const nlohmann::ordered_json range{
+        {"start", nullptr}, {"end", nullptr}, {"type", "pastRolling28Days"}};
+    const auto widget = [&range](const char *id,
+                                 const char *title,
+                                 int y,
+                                 int height,
+                                 nlohmann::ordered_json data,
+                                 nlohmann::ordered_json presentation) {
+        data["timeRange"] = range;
+        return nlohmann::ordered_json{{"version", 2},
+                                      {"id", id},
+                                      {"title", title},
+                                      {"kind", "visualization"},
+                                      {"layout",
+                                       {{"x", 0},
+                                        {"y", y},
+                                        {"z", 0},
+                                        {"width", 8},
+                                        {"height", height},
+                                        {"hideHeader", false}}},
+                                      {"data", data},
+                                      {"presentation", presentation},
+                                      {"timeRange", range},
+                                      {"filters", nlohmann::ordered_json::array()}};
+    };
+    const nlohmann::ordered_json query{{"type", "metricsQuery"},
+                                       {"dataset", "training"},
+                                       {"metrics", nlohmann::ordered_json::array()},
+                                       {"filters", nlohmann::ordered_json::array()}};
+    const nlohmann::ordered_json dashboard{
+        {"Tagged rides",
+         {widget("e2e-tagged-table",
+                 "Rides with tags",
+                 0,
+                 4,
+                 query,
+                 {{"view", "table"},
+                  {"columns", {"training.start_time", "training.type", "training.distance"}},
+                  {"maxItems", 10},
+                  {"orderBy", "training.start_time"},
+                  {"orderType", "descending"},
+                  {"showTags", true}}),
+          widget("e2e-tagged-calendar",
+                 "Ride calendar",
+                 4,
+                 8,
+                 query,
+                 {{"view", "basicCalendar"}, {"showCompletedSessions", true}})}}};
+    return writeDashboardFile(QStringLiteral("tagged-rides-dashboard.json"), dashboard);
+}
+
+std::optional<std::pair<QString, common::DateTime>> haveNewestRideTaggedRaceDay()
+{
+    if (!haveRideYesterday())
+        return std::nullopt;
+    const auto session = newestStoredSessionForTags();
+    if (!session || !storeTagsForJourney(session->first, session->second))
+        return std::nullopt;
+    return session;
+}
+
+bool haveTaggedRidesDashboard()
+{
+    const QString name = QStringLiteral("Tagged rides");
+    return dashboardNames().contains(name)
+           || importDashboardFile(writeTaggedRidesDashboard(), name);
+}
+
+std::shared_ptr<query_widgets::BasicCalendarQueryController>
+taggedCalendarController(const QString &title)
+{
+    auto &registry = runtime::ServiceRegistry::instance();
+    using Controller = widget_controllers::AbstractTavroloWidgetController;
+    for (const auto &key : registry.keys()) {
+        if (key.type != std::type_index(typeid(Controller)))
+            continue;
+        auto calendar = std::dynamic_pointer_cast<query_widgets::BasicCalendarQueryController>(
+            registry.find<Controller>(key.tag));
+        if (calendar && calendar->spec().title() == title)
+            return calendar;
+    }
+    return nullptr;
+}
+
+charts::ChartCanvas *dayChartCanvasForManualInput()
+{
+    for (auto *canvas : RunningApp::instance().window()->findChildren<charts::ChartCanvas *>()) {
+        if (canvas->isVisible() && canvas->width() > 100 && canvas->height() > 60)
+            return canvas;
+    }
+    return nullptr;
+}
+
+} // namespace tavrolo::e2e

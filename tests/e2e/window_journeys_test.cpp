@@ -1,0 +1,174 @@
+// The window itself: the sign-in form, a second instance handing over its link, the light theme and
+// a narrow window.
+#include "features/home/home_page_controller.h"
+#include "platform/deep_link_channel.h"
+#include "platform/preferences_store.h"
+#include "runtime/service_registry.h"
+#include "support/build_paths.h"
+#include "tests/e2e/app_driver.h"
+#include "tests/e2e/journey_steps.h"
+#include "tests/e2e/shown_texts.h"
+
+#include <QAbstractButton>
+#include <QProcess>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace tavrolo::e2e {
+namespace {
+
+TEST_F(Journey, TheSignInFormShowsItsFieldsAlike)
+{
+    QWidget *signIn = waitForWidget(QStringLiteral("desktop_nav_sign_in_button"));
+    ASSERT_NE(signIn, nullptr);
+    click(signIn);
+    idle(800ms);
+    shoot(QStringLiteral("10-sign-in"));
+}
+
+// The application's own program, started again with a link as the browser starts it, hands the
+// link to the running application and ends.
+TEST_F(Journey, ASecondInstanceStartedWithALinkHandsItToTheRunningApplication)
+{
+    const auto channel = runtime::ServiceRegistry::instance().find<platform::DeepLinkChannel>();
+    QStringList received;
+    const QMetaObject::Connection intake =
+        QObject::connect(channel.get(),
+                         &platform::DeepLinkChannel::onForwardedDeepLink,
+                         channel.get(),
+                         [&received](const QString &link) { received << link; });
+
+    // A home of its own: should it start a window after all, it touches nothing of this one.
+    QTemporaryDir otherHome;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), otherHome.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), otherHome.filePath(QStringLiteral("c")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), otherHome.filePath(QStringLiteral("d")));
+    QProcess second;
+    second.setProcessEnvironment(environment);
+    const QString link = QStringLiteral("tavrolo://oauth/callback/garmin?code=c&state=s");
+    second.start(QString::fromUtf8(testing::build_paths::applicationProgram), {link});
+    const bool ended = waitUntil([&second] { return second.state() == QProcess::NotRunning; }, 20s);
+    if (!ended) {
+        second.kill();
+        second.waitForFinished();
+    }
+    QObject::disconnect(intake);
+    ASSERT_TRUE(ended) << "the second instance started a window of its own";
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(received, QStringList{link});
+}
+
+// Light, every screen of the journeys is shot again and every label must stand out.
+TEST_F(Journey, InTheLightThemeEveryTextStandsOut)
+{
+    ASSERT_TRUE(haveRideYesterday());
+    ASSERT_TRUE(haveCyclingDashboard());
+    expandSidebar();
+    ASSERT_TRUE(setDarkTheme(false));
+    idle(500ms);
+    QStringList faint;
+    // The screen's texts on top: under a dialog's barrier the page is not meant to be read.
+    const auto check = [&faint](const QString &screen, QWidget *top = nullptr) {
+        for (const QString &label : lowContrastTexts(top ? top : RunningApp::instance().window()))
+            faint << screen + QStringLiteral(": ") + label;
+        shoot(QStringLiteral("12-light-") + screen);
+    };
+    check(QStringLiteral("calendar"));
+    ASSERT_TRUE(switchToDashboard(QStringLiteral("Cycling dashboard")));
+    idle(1000ms);
+    check(QStringLiteral("dashboard"));
+
+    click(visibleWidget(QStringLiteral("create-dashboard")));
+    QWidget *dialog = waitForWidget(QStringLiteral("add-dashboard-content"));
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(clickSegment(findSegmentedControl(dialog), QStringLiteral("Pre-made")));
+    check(QStringLiteral("add-dashboard"), dialog);
+    dismissOverlays();
+
+    ASSERT_TRUE(runPaletteCommand(QStringLiteral("Add widget")));
+    QWidget *editor = waitForWidget(QStringLiteral("addEditWidgetDialog"));
+    ASSERT_NE(editor, nullptr);
+    idle(500ms);
+    check(QStringLiteral("widget-editor"), editor);
+    dismissOverlays();
+
+    QWidget *window = openYesterdaysRide();
+    ASSERT_NE(window, nullptr);
+    check(QStringLiteral("session-page"), window);
+    scrollTo(visibleWidget(QStringLiteral("laps_table")));
+    check(QStringLiteral("session-laps"), window);
+    closeDetailWindows();
+
+    ASSERT_TRUE(openMyRoutes());
+    idle(1000ms);
+    check(QStringLiteral("my-routes"));
+    openSidebarPage(QStringLiteral("Home"));
+
+    EXPECT_TRUE(faint.isEmpty()) << faint.join(u'\n').toStdString();
+    ASSERT_TRUE(setDarkTheme(true));
+}
+
+// A window narrower than the desktop layout: the narrow layout's tabs, and every other page
+// through the sidebar the top bar's toggle opens over the page.
+TEST_F(Journey, ANarrowWindowReachesEveryPageThroughItsSidebar)
+{
+    ASSERT_TRUE(openSidebarPage(QStringLiteral("Home")));
+    QWidget *window = RunningApp::instance().window();
+    std::optional<ResizedWindow> narrow(std::in_place, QSize(500, 800));
+    idle(800ms);
+    ASSERT_LT(window->width(), 600) << "the narrow layout";
+    idle(800ms);
+    shoot(QStringLiteral("12-narrow-home"));
+
+    // Scrolled anywhere, from its top to its end, the home keeps no control of a card under the
+    // add button.
+    QWidget *add = waitForWidget(QStringLiteral("mobileAddButton"));
+    ASSERT_NE(add, nullptr) << describeVisible();
+    const QRect addRect(add->mapTo(window, QPoint(0, 0)), add->size());
+    for (const double share : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+        for (auto *area : window->findChildren<QAbstractScrollArea *>()) {
+            QScrollBar *bar = area->verticalScrollBar();
+            if (area->isVisible() && bar->maximum() > 0)
+                bar->setValue(static_cast<int>(bar->maximum() * share));
+        }
+        idle(500ms);
+        if (share == 0.5)
+            shoot(QStringLiteral("12-narrow-home-middle"));
+        if (share == 1.0)
+            shoot(QStringLiteral("12-narrow-home-end"));
+        for (auto *button : window->findChildren<QAbstractButton *>()) {
+            if (button == add || !button->isVisible() || button->window() != window)
+                continue;
+            // Only what the page shows of it: a button scrolled out of view is not under it.
+            const QRect shown = button->visibleRegion().boundingRect().translated(
+                button->mapTo(window, QPoint(0, 0)));
+            EXPECT_FALSE(shown.intersects(addRect))
+                << button->objectName().toStdString() << " " << button->text().toStdString()
+                << " lies under the add button scrolled to " << share;
+        }
+    }
+
+    QWidget *toggle = waitForWidget(QStringLiteral("sidebarToggle"));
+    ASSERT_NE(toggle, nullptr) << describeVisible();
+    click(toggle);
+    idle(600ms);
+    shoot(QStringLiteral("12-narrow-sidebar"));
+    EXPECT_TRUE(openMyRoutes()) << sidebarEntries().join(u',').toStdString();
+    idle(800ms);
+    shoot(QStringLiteral("12-narrow-my-routes"));
+
+    narrow.reset();
+    idle(800ms);
+    openSidebarPage(QStringLiteral("Home"));
+}
+
+} // namespace
+} // namespace tavrolo::e2e
