@@ -3,6 +3,7 @@
 #include "data/database/oura_activity_summary_table.h"
 #include "data/database/tavrolo_database.h"
 #include "data/database/training_sessions_table.h"
+#include "data/duckdb/duckdb_service.h"
 #include "features/explorer/sleep/sleep_explorer_side_list.h"
 #include "features/explorer/sleep/sleep_explorer_state.h"
 #include "features/explorer/sleep/sleep_explorer_texts.h"

@@ -16,6 +16,7 @@
 #include "features/integrations/export_archive/garmin_file.h"
 #include "features/integrations/integration_services.h"
 #include "features/integrations/integrations_page_controller.h"
+#include "features/integrations/intervals/intervals_base_sync.h"
 #include "features/integrations/intervals/intervals_config.h"
 #include "features/integrations/intervals/intervals_integration_info_controller.h"
 #include "features/integrations/sync_entry.h"

@@ -71,6 +71,11 @@ QuerableMetricsDropdown2::~QuerableMetricsDropdown2()
         kit::OverlayHost::finish(m_popover);
 }
 
+MetricPopover *QuerableMetricsDropdown2::popover() const
+{
+    return m_popover;
+}
+
 bool QuerableMetricsDropdown2::isNarrow() const
 {
     return kit::WindowMetrics::of(const_cast<QuerableMetricsDropdown2 *>(this))->isMobileSize();

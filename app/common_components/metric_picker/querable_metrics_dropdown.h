@@ -25,7 +25,7 @@ public:
 
     [[nodiscard]] MetricDropdownController *controller() const { return m_controller; }
 
-    [[nodiscard]] MetricPopover *popover() const { return m_popover; }
+    [[nodiscard]] MetricPopover *popover() const;
 
     /// Opens the sheet on a narrow window, else toggles the popover.
     void open();
