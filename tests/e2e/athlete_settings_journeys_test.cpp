@@ -10,8 +10,9 @@
 #include "features/settings/ui/athlete_settings_view.h"
 #include "features/settings/zone_table.h"
 #include "features/training/charts/zone_graph.h"
+#include "features/training/details_view/training_session_details.h"
+#include "navigation/session_openers.h"
 #include "navigation/tavrolo_navigator.h"
-#include "recorded_files.h"
 #include "runtime/service_registry.h"
 #include "support/await_task.h"
 #include "support/fixtures.h"
@@ -21,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -35,17 +35,25 @@ namespace {
 const QString rideWithHeartRate =
     QStringLiteral("python-fitparse/2019-02-17-062644-ELEMNT-297E-195-0.fit");
 
-// The newest ride's page, from the palette's search by its sport, as a user finds it.
-QWidget *openNewestRide()
+// The stored session's page, as its row in the sessions list opens it: read from the store, with
+// the zone seconds its reading counts.
+QWidget *openStoredSession(const QString &sessionId)
 {
     closeDetailWindows();
-    if (!runPaletteCommand(QStringLiteral("Cycling"), QStringLiteral("cycling")))
-        return nullptr;
+    navigation::openTrainingSessionDetailsById(sessionId);
     QWidget *title = waitForWidget(QStringLiteral("session_title"));
     if (!title || !waitForWidget(QStringLiteral("laps_table")))
         return nullptr;
     idle(1500ms);
     return title->window();
+}
+
+// The id of the session the page shows.
+QString shownSessionId(QWidget *page)
+{
+    const auto *details =
+        page ? page->findChild<training_details_view::TrainingSessionDetails *>() : nullptr;
+    return details ? details->controller().session().id() : QString();
 }
 
 // The heart-rate zone bars of the page, one "zone: time share" each; empty until built.
@@ -197,14 +205,10 @@ TEST_F(AthleteSettingsJourney, SavedZonesCountTheSecondsOfASessionPageOpenAndOpe
     auto &registry = runtime::ServiceRegistry::instance();
     const settings::AthleteSettings before = found();
     const std::int64_t maximum = before.maxHeartRate == 150 ? 160 : 150;
-    // Recorded as of a day after every ride of the other journeys: the newest ride, opened
-    // from the palette as stored, with the zone seconds its reading counts.
-    QTemporaryDir folder;
-    const QString moved = recordedFitMovedTo(
-        rideWithHeartRate, QDate(2100, 1, 4), folder.filePath(QStringLiteral("ride.fit")));
-    ASSERT_FALSE(moved.isEmpty());
-    ASSERT_NE(openImportedSession(moved), nullptr) << describeVisible();
-    const QPointer<QWidget> open = openNewestRide();
+    const QString sessionId =
+        shownSessionId(openImportedSession(testing::fixturePath(rideWithHeartRate)));
+    ASSERT_FALSE(sessionId.isEmpty()) << describeVisible();
+    const QPointer<QWidget> open = openStoredSession(sessionId);
     ASSERT_NE(open, nullptr) << describeVisible();
     ASSERT_TRUE(waitUntil([&] { return !heartRateZoneRows(open).isEmpty(); }))
         << visibleTexts(open).join(u'|').toStdString();
@@ -231,7 +235,7 @@ TEST_F(AthleteSettingsJourney, SavedZonesCountTheSecondsOfASessionPageOpenAndOpe
     EXPECT_TRUE(waitUntil([&] { return heartRateZoneRows(open) != oldRows; }))
         << oldRows.join(u'|').toStdString();
     const QStringList reread = heartRateZoneRows(open);
-    const QPointer<QWidget> opened = openNewestRide();
+    const QPointer<QWidget> opened = openStoredSession(sessionId);
     ASSERT_NE(opened, nullptr) << describeVisible();
     ASSERT_TRUE(waitUntil([&] { return !heartRateZoneRows(opened).isEmpty(); }));
     EXPECT_EQ(heartRateZoneRows(opened), reread) << "as a page opened after the save counts them";

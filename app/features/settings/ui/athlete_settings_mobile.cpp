@@ -216,6 +216,10 @@ AthleteSettingsMobile::AthleteSettingsMobile(runtime::ServiceRegistry &registry,
             this,
             &AthleteSettingsMobile::rebuild,
             Qt::QueuedConnection);
+    // The rows take the colours of the theme in effect.
+    if (const auto theme = kit::ThemeService::registered())
+        connect(
+            theme.get(), &kit::ThemeService::themeChanged, this, &AthleteSettingsMobile::rebuild);
 }
 
 void AthleteSettingsMobile::rebuild()

@@ -88,9 +88,10 @@ AthleteSettingsView::AthleteSettingsView(runtime::ServiceRegistry &registry, QWi
     setObjectName(QStringLiteral("athlete-settings-view"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(new display_blocks::TavroloAdaptiveCard(buildContent(), {.padding = 16}));
-    fillFields();
-    rebuildZoneLists();
+    buildCard();
+    if (const auto theme = kit::ThemeService::registered())
+        connect(
+            theme.get(), &kit::ThemeService::themeChanged, this, &AthleteSettingsView::buildCard);
     connect(m_controller.get(),
             &settings::AthleteSettingsController::formFilled,
             this,
@@ -102,6 +103,19 @@ AthleteSettingsView::AthleteSettingsView(runtime::ServiceRegistry &registry, QWi
     connect(&m_controller->speedUnit, &runtime::RxNotifier::changed, this, [this] {
         m_speedUnit->setValue(m_controller->speedUnit());
     });
+}
+
+void AthleteSettingsView::buildCard()
+{
+    // Built anew in the theme in effect; what is typed lives in the controller and comes back.
+    delete m_card;
+    m_fields.clear();
+    m_speedUnit = nullptr;
+    setProperty("filled", false);
+    m_card = new display_blocks::TavroloAdaptiveCard(buildContent(), {.padding = 16});
+    layout()->addWidget(m_card);
+    fillFields();
+    rebuildZoneLists();
 }
 
 void AthleteSettingsView::showEvent(QShowEvent *event)

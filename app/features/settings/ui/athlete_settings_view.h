@@ -44,6 +44,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void buildCard();
     QWidget *buildContent();
     kit::TavroloDenseTextField *addField(settings::AthleteTextField field,
                                          const QString &objectName,
@@ -57,6 +58,7 @@ private:
 
     runtime::ServiceRegistry &m_registry;
     std::shared_ptr<settings::AthleteSettingsController> m_controller;
+    QWidget *m_card = nullptr;
     std::vector<std::pair<settings::AthleteTextField, QPointer<kit::TavroloDenseTextField>>>
         m_fields;
     QVBoxLayout *m_zoneLists[3] = {};

@@ -11,6 +11,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -90,6 +91,22 @@ QString zonePickedText(ZoneInputType type, int value)
     return QString::number(value) + QStringLiteral(":00");
 }
 
+namespace {
+// The widest bound text of a kind, in digits of the widest face.
+QString widestBound(ZoneInputType type)
+{
+    switch (type) {
+    case ZoneInputType::decimal:
+        return QStringLiteral("000.0");
+    case ZoneInputType::pace:
+        return QStringLiteral("00:00");
+    case ZoneInputType::integer:
+        break;
+    }
+    return QStringLiteral("000");
+}
+} // namespace
+
 ZoneInputRow::ZoneInputRow(Options options, QWidget *parent)
     : QWidget(parent)
     , m_options(std::move(options))
@@ -115,6 +132,9 @@ ZoneInputRow::ZoneInputRow(Options options, QWidget *parent)
                        }}},
         this);
     name->setObjectName(key + QStringLiteral("-name"));
+    // A long name shows from its start in a narrow field.
+    if (auto *editor = qobject_cast<QLineEdit *>(name->editor()))
+        editor->setCursorPosition(0);
     line->addWidget(name, 1);
 
     const auto valueStyle =
@@ -135,6 +155,11 @@ ZoneInputRow::ZoneInputRow(Options options, QWidget *parent)
     m_upper->setFont(bold);
     m_upper->setCursor(Qt::PointingHandCursor);
     line->addWidget(m_upper);
+    // Every row's bounds as wide as the widest its kind holds: the name fields line up.
+    const int boundWidth = m_lower->fontMetrics().horizontalAdvance(widestBound(m_options.type));
+    m_lower->setMinimumWidth(boundWidth);
+    m_lower->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_upper->setMinimumWidth(boundWidth);
 
     m_remove = new kit::TavroloIconButton(kit::icons::trash,
                                           kit::IconButtonFrame::Borderless,

@@ -39,6 +39,7 @@ SessionHrAccumulation::SessionHrAccumulation(settings::AthleteSettings athleteSe
                                              QWidget *parent)
     : QWidget(parent)
     , m_sessionId(std::move(sessionId))
+    , m_heartRateZones(athleteSettings.heartRateZones)
     , m_notifier(std::move(athleteSettings), std::move(loadSamples))
 {
     setObjectName(QStringLiteral("hr_accumulation"));

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <vector>
+
 namespace tavrolo::runtime {
 class ServiceRegistry;
 }
@@ -39,6 +41,12 @@ public:
 
     [[nodiscard]] const QString &sessionId() const { return m_sessionId; }
 
+    /// The zones it accumulates the time in.
+    [[nodiscard]] const std::vector<settings::HeartRateZone> &heartRateZones() const
+    {
+        return m_heartRateZones;
+    }
+
     /// Loading or a chart; false once it has turned out to have nothing to show.
     [[nodiscard]] bool hasContent() const { return m_content != nullptr; }
 
@@ -46,6 +54,7 @@ private:
     void render();
 
     QString m_sessionId;
+    std::vector<settings::HeartRateZone> m_heartRateZones;
     training_charts::CumulativeHRZoneNotifier m_notifier;
     QWidget *m_content = nullptr;
 };

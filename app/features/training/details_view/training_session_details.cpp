@@ -64,6 +64,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace tavrolo::training_details_view {
 
@@ -98,6 +99,7 @@ constexpr std::array settingsParts{PagePart::metrics,
                                    PagePart::statistics,
                                    PagePart::efficiency,
                                    PagePart::zones,
+                                   PagePart::hrAccumulation,
                                    PagePart::powerCurve,
                                    PagePart::effort,
                                    PagePart::biomechanics,
@@ -504,9 +506,13 @@ void TrainingSessionDetails::applyAthleteSettings()
 {
     // The figures follow the maximum heart rate and threshold power; they land in their parts.
     requestFigures(m_lease.controller()->session(), figureSettings());
-    rebuildParts(settingsParts);
     // The zone seconds are counted in the zones at reading: the stored session is read again,
-    // so that the new bounds do not show the seconds of the old ones.
+    // and the zones wait for it, so that the new bounds never show the seconds of the old ones.
+    std::vector<PagePart> besideZones;
+    std::ranges::copy_if(settingsParts, std::back_inserter(besideZones), [](PagePart part) {
+        return part != PagePart::zones;
+    });
+    rebuildParts(besideZones);
     const auto &controller = *m_lease.controller();
     runtime::fireAndForget(
         rereadForSettings(QPointer(this), controller.sessionReader(), controller.session().id()),
@@ -522,12 +528,16 @@ QCoro::Task<void> TrainingSessionDetails::rereadForSettings(
     try {
         stored = co_await reader(id);
     } catch (...) {
-        // A session that is not stored keeps the seconds it came with.
+        // A session that is not stored keeps the seconds it came with, in the new bounds.
         logging::getLogger().warning(QStringLiteral("Could not read the session again"),
                                      runtime::errorMessage());
     }
-    if (!page || !stored || page->m_lease.controller()->session().id() != id)
+    if (!page || page->m_lease.controller()->session().id() != id)
         co_return;
+    if (!stored) {
+        page->rebuildParts(std::array{PagePart::zones});
+        co_return;
+    }
     page->m_rereadingForSettings = true;
     page->m_lease.controller()->setSession(std::move(*stored));
     page->m_rereadingForSettings = false;

@@ -162,14 +162,17 @@ void TrainingSessionDetails::addHrAccumulation(QVBoxLayout *column)
         delete m_accumulation;
         return;
     }
-    if (!m_accumulation || m_accumulation->sessionId() != session.id()) {
+    const auto holder = m_registry.tryFind<settings::AthleteSettingsNotifier>();
+    const settings::AthleteSettings athlete =
+        holder ? holder->settings() : settings::AthleteSettings{};
+    // Kept while it shows this session in the zones in force; new zones accumulate anew.
+    if (!m_accumulation || m_accumulation->sessionId() != session.id()
+        || m_accumulation->heartRateZones() != athlete.heartRateZones) {
         delete m_accumulation;
-        const auto holder = m_registry.tryFind<settings::AthleteSettingsNotifier>();
-        m_accumulation =
-            new SessionHrAccumulation(holder ? holder->settings() : settings::AthleteSettings{},
-                                      sessionSamplesLoader(m_registry, session),
-                                      session.id(),
-                                      column->parentWidget());
+        m_accumulation = new SessionHrAccumulation(athlete,
+                                                   sessionSamplesLoader(m_registry, session),
+                                                   session.id(),
+                                                   column->parentWidget());
     }
     column->addWidget(m_accumulation);
     // Hidden by itself while it has nothing to show.

@@ -18,6 +18,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QSet>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -294,6 +295,63 @@ TEST_F(AthleteSettingsMobileTest, ThePageAndAZoneSheetInLightAndDark)
     EXPECT_FALSE(tavrolo::testing::saveSideBySide(
                      sheet.first, sheet.second, QStringLiteral("athlete_settings_zone_sheet.png"))
                      .isEmpty());
+}
+
+TEST_F(AthleteSettingsMobileTest, OnASmallPhoneThePageAndItsSheetsFitInFinnishToo)
+{
+    notifier = std::make_shared<settings::AthleteSettingsNotifier>(
+        settings::AthleteSettings::defaultSettings(), &registry);
+    registry.put(notifier);
+    tavrolo::testing::awaitTask(notifier->initialize());
+
+    struct Shot
+    {
+        const char *file;
+        const char *sheet;
+        bool finnish;
+    };
+
+    const Shot shots[] = {
+        {"athlete_settings_mobile_small.png", "", false},
+        {"athlete_settings_mobile_small_fi.png", "", true},
+        {"athlete_settings_small_heart_rate_sheet.png", "heart_rate", false},
+        {"athlete_settings_small_power_sheet.png", "power", true},
+        {"athlete_settings_small_pace_sheet.png", "pace", false},
+    };
+    for (const Shot &shot : shots) {
+        SCOPED_TRACE(shot.file);
+        if (shot.finnish)
+            l10n::L10n::setActive(l10n::AppLocalizations::finnish());
+        const auto images = tavrolo::testing::shootWindowInBothThemes(
+            *m_theme,
+            QSize(320, 640),
+            [this](QWidget &at) {
+                auto *mobile = new AthleteSettingsMobile(registry, &at);
+                mobile->resize(at.size());
+                mobile->show();
+            },
+            [&shot](QWidget &at) {
+                if (!*shot.sheet)
+                    return;
+                at.findChild<AthleteSettingsMobile *>()->navigateToZoneSettings(
+                    QString::fromLatin1(shot.sheet));
+                runFor(300);
+                // The name fields line up, whatever the width of the bounds beside them.
+                QSet<int> widths;
+                for (int row = 0;; ++row) {
+                    auto *name =
+                        at.findChild<QWidget *>(QStringLiteral("zone-input-row-%1-name").arg(row));
+                    if (!name)
+                        break;
+                    widths.insert(name->width());
+                }
+                EXPECT_EQ(widths.size(), 1) << widths.size();
+            });
+        l10n::L10n::setActive(std::nullopt);
+        EXPECT_FALSE(tavrolo::testing::saveSideBySide(
+                         images.first, images.second, QString::fromLatin1(shot.file))
+                         .isEmpty());
+    }
 }
 
 } // namespace

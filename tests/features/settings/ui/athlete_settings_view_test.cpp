@@ -10,6 +10,7 @@
 #include "tavrolo_ui_library/kit/choice/tavrolo_segmented_control.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -41,6 +42,8 @@ protected:
         runFor(50);
         return *view;
     }
+
+    AthleteSettingsView &card() const { return *view; }
 
     template<typename T = QWidget>
     T *child(const char *name) const
@@ -134,6 +137,31 @@ TEST_F(AthleteSettingsViewTest, PutOnScreenAnewTheStoredValuesReplaceUnsavedEdit
     view->show();
     runFor(50);
     EXPECT_EQ(child<kit::TavroloDenseTextField>("athlete-settings-ftp")->text(), "250");
+}
+
+TEST_F(AthleteSettingsViewTest, ATurnToDarkRestylesTheOpenCardAndKeepsWhatIsTyped)
+{
+    shown();
+    type("athlete-settings-ftp", QStringLiteral("301"));
+    const auto titleColour = [this] {
+        return child<QLabel>("athlete-settings-heart-rate-title")
+            ->palette()
+            .color(QPalette::WindowText);
+    };
+    const QColor light = titleColour();
+
+    m_theme->setDarkMode(true);
+    runFor(30);
+
+    EXPECT_EQ(titleColour(), kit::ThemeService::current().app.scheme.onSurface);
+    EXPECT_NE(titleColour(), light);
+    EXPECT_EQ(child<kit::TavroloDenseTextField>("athlete-settings-ftp")->text(), "301");
+    EXPECT_EQ(view->findChildren<QWidget *>(QStringLiteral("athlete-settings-ftp")).size(), 1);
+    EXPECT_EQ(child<kit::TavroloDenseTextField>("athlete-settings-heart-rate-zone-1-lower")->text(),
+              card().controller().zones(ZoneKind::heartRate).rows()[1].lower);
+    type("athlete-settings-ftp", QStringLiteral("302"));
+    EXPECT_EQ(card().controller().text(settings::AthleteTextField::ftp), "302")
+        << "the new fields reach the controller";
 }
 
 TEST_F(AthleteSettingsViewTest, TheCardInLightAndDark)

@@ -3,6 +3,7 @@
 #include "data/duckdb/duckdb_service.h"
 #include "details_view_fakes.h"
 #include "features/settings/athlete_settings_notifier.h"
+#include "features/settings/zone_table.h"
 #include "features/training/charts/elevation_profile_graph.h"
 #include "features/training/charts/elevation_profile_model.h"
 #include "features/training/details_view/session_analysis_sections.h"
@@ -870,6 +871,39 @@ TEST(SessionDetailsSectionsTest, NewAthleteSettingsKeepThePartsThatDoNotShowThem
     ASSERT_NE(distance(), nullptr);
     EXPECT_NE(distance()->value(), kilometresValue);
     EXPECT_EQ(page.findChildren<QWidget *>(QStringLiteral("laps_table")).size(), 1);
+}
+
+TEST(SessionDetailsSectionsTest, NewZonesAccumulateTheHeartRateTimeAnew)
+{
+    runtime::ServiceRegistry registry;
+    registry.put<training::AbstractAthleteSettingsRepository>(
+        std::make_shared<testing::FakeAthleteSettingsStore>());
+    const auto athlete = std::make_shared<settings::AthleteSettingsNotifier>(
+        settings::AthleteSettings::defaultSettings(), &registry);
+    tavrolo::testing::awaitTask(athlete->initialize());
+    registry.put<settings::AthleteSettingsNotifier>(athlete);
+    LapOptions options;
+    options.hrSamples = constantSeries<std::int64_t>(60, 1.0, 140);
+    TrainingSessionFields ride =
+        sessionOf(QStringLiteral("Cycling"), 60, {{lapOf(60, options)}}).fields();
+    ride.id = QStringLiteral("accumulated-anew");
+    TrainingSessionDetails page{TrainingSession(ride), registry};
+    page.resize(1000, 3000);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitFor([&page] {
+        return !page.controller().isLoading() && page.findChild<SessionHrAccumulation *>();
+    }));
+    EXPECT_EQ(page.findChild<SessionHrAccumulation *>()->heartRateZones(),
+              athlete->settings().heartRateZones);
+
+    settings::AthleteSettings lower = athlete->settings();
+    lower.heartRateZones = settings::automaticHeartRateZones(150);
+    ASSERT_TRUE(tavrolo::testing::awaitTask(athlete->updateSettings(lower)));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const auto *accumulation = page.findChild<SessionHrAccumulation *>();
+        return accumulation && accumulation->heartRateZones() == lower.heartRateZones;
+    })) << "the accumulation counts in the zones in force";
+    EXPECT_EQ(page.findChildren<SessionHrAccumulation *>().size(), 1);
 }
 
 TEST(SessionDetailsSectionsTest, TheMapHeaderNeedsPositions)

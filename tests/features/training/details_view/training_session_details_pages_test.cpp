@@ -17,6 +17,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QTest>
+#include <qcoro/qcorotimer.h>
 
 #include <gtest/gtest.h>
 
@@ -208,6 +209,14 @@ TEST_F(DetailsPagesTest, ZoneGraphsForTheStoredZoneTimes)
     EXPECT_EQ(ride.findChildren<training_charts::ZoneGraph *>().size(), 1);
 }
 
+// A stored session, read after a while as from a disk.
+QCoro::Task<std::optional<training::TrainingSession>>
+readLater(std::optional<training::TrainingSession> session)
+{
+    co_await QCoro::sleepFor(std::chrono::milliseconds(150));
+    co_return session;
+}
+
 // The zone seconds are counted in the zones when the session is read: new zones read the shown
 // session again, so that the open page does not show the old seconds under the new bounds.
 TEST_F(DetailsPagesTest, NewZonesShowTheSecondsOfTheSessionReadAgain)
@@ -230,13 +239,11 @@ TEST_F(DetailsPagesTest, NewZonesShowTheSecondsOfTheSessionReadAgain)
     training::TrainingSessionFields counted = fields;
     counted.hrDurationInZones = {{zoneNames[2], std::chrono::seconds(600)}};
     int reads = 0;
-    page.controller().setSessionReader(
-        [&reads, counted](QString id) -> QCoro::Task<std::optional<training::TrainingSession>> {
-            ++reads;
-            if (id != counted.id)
-                co_return std::nullopt;
-            co_return training::TrainingSession(counted);
-        });
+    page.controller().setSessionReader([&reads, counted](QString id) {
+        ++reads;
+        return readLater(id == counted.id ? std::optional(training::TrainingSession(counted))
+                                          : std::nullopt);
+    });
     page.resize(1000, 3000);
     page.show();
     ASSERT_TRUE(QTest::qWaitFor([&page] { return !page.controller().isLoading(); }));
@@ -260,6 +267,8 @@ TEST_F(DetailsPagesTest, NewZonesShowTheSecondsOfTheSessionReadAgain)
     for (std::size_t i = 0; i < lower.heartRateZones.size(); ++i)
         lower.heartRateZones[i].name = zoneNames[static_cast<qsizetype>(i)];
     ASSERT_TRUE(tavrolo::testing::awaitTask(athlete->updateSettings(lower)));
+    tavrolo::testing::settleEvents();
+    EXPECT_EQ(fullZone(), before) << "the zones wait for the seconds read again";
     ASSERT_TRUE(QTest::qWaitFor([&] { return reads > 0 && fullZone() != before; }))
         << fullZone().toStdString();
     tavrolo::testing::settleEvents();
