@@ -25,6 +25,7 @@
 
 #include <QLabel>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -499,7 +500,86 @@ TEST(HomeTopBar, TheNarrowLayoutFitsUnderTheWidthWhereItStarts)
         tavrolo::testing::settleEvents();
     ASSERT_TRUE(shell.isMobileLayout());
     EXPECT_LT(shell.minimumSizeHint().width(), desktopLayoutMinWidth);
-    EXPECT_LE(shell.topBar()->minimumSizeHint().width(), 500);
+    // The one header holds the account and the edit button beside the window's own buttons.
+    EXPECT_LE(shell.topBar()->minimumSizeHint().width(), 580);
+}
+
+// A narrow window of any width has one header, the window's bar, holding the account and the
+// home actions beside its own buttons; nothing in it overlaps or lies outside it, the dashboard
+// tabs stand under it and the page under both. In the sidebar it opens, the sign-in button
+// keeps clear of the version line.
+TEST(HomeTopBar, TheNarrowLayoutHasOneHeaderWhoseControlsNeitherOverlapNorSpill)
+{
+    testing::ShellServices services{{QStringLiteral("Cycling dashboard"), QStringLiteral("Lanes")}};
+    home::installHomePageViews(runtime::ServiceRegistry::instance());
+    navigation::testing::recordEntryPoint(navigation::entry_points::addWidgetEditor);
+    navigation::testing::recordEntryPoint(navigation::entry_points::addDashboardDialog);
+    const auto settle = [] {
+        for (int i = 0; i < 6; ++i)
+            tavrolo::testing::settleEvents();
+    };
+    for (const int asked : {360, 420, 500, 560, 599}) {
+        SCOPED_TRACE(asked);
+        QWidget window;
+        auto *column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto *shell = new BaseNavigation(&window);
+        column->addWidget(shell);
+        window.resize(asked, 800);
+        window.show();
+        settle();
+        ASSERT_TRUE(shell->isMobileLayout()) << window.width();
+        const auto rectOf = [&window](const QWidget *widget) {
+            return QRect(widget->mapTo(&window, QPoint(0, 0)), widget->size());
+        };
+
+        DesktopWindowTopBar *bar = shell->topBar();
+        ASSERT_TRUE(bar->isVisible());
+        EXPECT_EQ(rectOf(bar).top(), 0) << "the bar is the header, nothing above it";
+        auto *titleRow =
+            shell->appBar()->findChild<QWidget *>(QStringLiteral("mobileAppBarTitleRow"));
+        ASSERT_NE(titleRow, nullptr);
+        EXPECT_FALSE(titleRow->isVisible()) << "no second title row";
+        auto *row = bar->findChild<QWidget *>(QStringLiteral("topBarRow"));
+        ASSERT_NE(row, nullptr);
+        for (QWidget *part : {shell->appBar()->accountButton(), shell->appBar()->editButton()}) {
+            ASSERT_NE(part, nullptr);
+            EXPECT_TRUE(part->isVisible()) << part->objectName().toStdString();
+            EXPECT_TRUE(row->isAncestorOf(part)) << part->objectName().toStdString();
+        }
+        std::vector<QWidget *> controls;
+        for (QWidget *child : row->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (child->isVisible() && child->width() > 0)
+                controls.push_back(child);
+        }
+        ASSERT_GE(controls.size(), 10u);
+        for (std::size_t a = 0; a < controls.size(); ++a) {
+            EXPECT_TRUE(rectOf(row).contains(rectOf(controls[a])))
+                << controls[a]->objectName().toStdString() << " spills out of the bar";
+            for (std::size_t b = a + 1; b < controls.size(); ++b)
+                EXPECT_FALSE(rectOf(controls[a]).intersects(rectOf(controls[b])))
+                    << controls[a]->objectName().toStdString() << " overlaps "
+                    << controls[b]->objectName().toStdString();
+        }
+        ASSERT_NE(shell->appBar()->dashboardStrip(), nullptr);
+        EXPECT_GE(rectOf(shell->appBar()->dashboardStrip()).top(), rectOf(bar).bottom());
+        EXPECT_GE(rectOf(shell->pageStack()).top(),
+                  rectOf(shell->appBar()->dashboardStrip()).bottom());
+
+        ASSERT_NE(bar->sidebarToggle(), nullptr);
+        QTest::mouseClick(bar->sidebarToggle(), Qt::LeftButton);
+        settle();
+        tavrolo::testing::runFor(400);
+        auto *signIn = shell->findChild<QWidget *>(QStringLiteral("desktop_nav_sign_in_button"));
+        auto *version = shell->findChild<QWidget *>(QStringLiteral("desktop_nav_version"));
+        ASSERT_NE(signIn, nullptr);
+        ASSERT_NE(version, nullptr);
+        ASSERT_TRUE(signIn->isVisible() && version->isVisible());
+        EXPECT_FALSE(rectOf(signIn).intersects(rectOf(version)))
+            << "sign in " << rectOf(signIn).y() << "+" << signIn->height() << ", version at "
+            << rectOf(version).y();
+        EXPECT_LE(rectOf(signIn).bottom(), rectOf(version).top());
+    }
 }
 
 TEST(AddSheetRows, ARowIsListedOnlyWithItsActionAndTheChatOnlyWithAi)
