@@ -116,34 +116,8 @@ void DesktopWindowTopBar::buildBar(QWidget *bar)
     m_leading->setSpacing(0);
     row->addLayout(m_leading);
     rebuildLeading();
-    m_besideTitle = new QHBoxLayout;
-    m_besideTitle->setContentsMargins(4, 0, 0, 0);
-    row->addLayout(m_besideTitle);
     row->addWidget(new WindowDragArea(bar), 1);
-    m_beforePalette = new QHBoxLayout;
-    row->addLayout(m_beforePalette);
     addTrailing(row, bar);
-}
-
-void DesktopWindowTopBar::setNarrowParts(QWidget *besideTitle, QWidget *beforePalette)
-{
-    m_narrowBesideTitle = besideTitle;
-    m_narrowBeforePalette = beforePalette;
-    if (besideTitle)
-        m_besideTitle->addWidget(besideTitle);
-    if (beforePalette)
-        m_beforePalette->addWidget(beforePalette);
-    syncNarrowParts();
-}
-
-void DesktopWindowTopBar::syncNarrowParts()
-{
-    // The shell's narrow layout has no sidebar in view: this row is its one header.
-    const bool narrow = m_options.inNavigationShell && !m_options.sidebarVisible;
-    for (QWidget *part : {m_narrowBesideTitle.data(), m_narrowBeforePalette.data()}) {
-        if (part)
-            part->setVisible(narrow);
-    }
 }
 
 void DesktopWindowTopBar::addTrailing(QHBoxLayout *row, QWidget *bar)
@@ -246,7 +220,6 @@ void DesktopWindowTopBar::setSidebarState(bool expanded, bool visible)
     m_options.sidebarExpanded = expanded;
     m_options.sidebarVisible = visible;
     rebuildLeading();
-    syncNarrowParts();
 }
 
 void DesktopWindowTopBar::setPageTitle(const QString &title)

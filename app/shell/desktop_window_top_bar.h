@@ -49,10 +49,6 @@ public:
     void setPageTitle(const QString &title);
     /// Shown in place of the title while set; the bar takes it. Null removes it.
     void setTopActions(QWidget *actions);
-    /// The narrow layout's own parts, shown in this row while the sidebar is not: one beside
-    /// the title (the home tab's actions), one before the palette (the account). The bar
-    /// takes them.
-    void setNarrowParts(QWidget *besideTitle, QWidget *beforePalette);
 
     [[nodiscard]] QWidget *sidebarToggle() const { return m_toggle; }
 
@@ -76,15 +72,10 @@ private:
     void rebuildLeading();
     void rebuildThemeToggle();
     void addTrailing(QHBoxLayout *row, QWidget *bar);
-    void syncNarrowParts();
 
     DesktopWindowTopBarOptions m_options;
     QHBoxLayout *m_leading = nullptr;
     QHBoxLayout *m_themeSlot = nullptr;
-    QHBoxLayout *m_besideTitle = nullptr;
-    QHBoxLayout *m_beforePalette = nullptr;
-    QPointer<QWidget> m_narrowBesideTitle;
-    QPointer<QWidget> m_narrowBeforePalette;
     QPointer<QWidget> m_toggle;
     QPointer<QLabel> m_brand;
     QPointer<QLabel> m_title;

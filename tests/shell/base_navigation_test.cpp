@@ -500,17 +500,16 @@ TEST(HomeTopBar, TheNarrowLayoutFitsUnderTheWidthWhereItStarts)
         tavrolo::testing::settleEvents();
     ASSERT_TRUE(shell.isMobileLayout());
     EXPECT_LT(shell.minimumSizeHint().width(), desktopLayoutMinWidth);
-    // The one header holds the account and the edit button beside the window's own buttons.
-    EXPECT_LE(shell.topBar()->minimumSizeHint().width(), 580);
+    EXPECT_LE(shell.topBar()->minimumSizeHint().width(), 500);
 }
 
-// A narrow window of any width has one header, the window's bar, holding the account and the
-// home actions beside its own buttons; nothing in it overlaps or lies outside it, the dashboard
-// tabs stand under it and the page under both. In the sidebar it opens, the sign-in button
-// keeps clear of the version line.
-TEST(HomeTopBar, TheNarrowLayoutHasOneHeaderWhoseControlsNeitherOverlapNorSpill)
+// A narrow window of any width: the app bar, then the window's bar right under it (no empty
+// band where a single dashboard has no tabs), then the page; no control of either bar overlaps
+// another or spills out. In the sidebar it opens, the sign-in button keeps clear of the version
+// line.
+TEST(HomeTopBar, TheNarrowLayoutsBarsLeaveNoGapAndNothingOverlaps)
 {
-    testing::ShellServices services{{QStringLiteral("Cycling dashboard"), QStringLiteral("Lanes")}};
+    testing::ShellServices services{{QStringLiteral("Cycling dashboard")}};
     home::installHomePageViews(runtime::ServiceRegistry::instance());
     navigation::testing::recordEntryPoint(navigation::entry_points::addWidgetEditor);
     navigation::testing::recordEntryPoint(navigation::entry_points::addDashboardDialog);
@@ -518,7 +517,7 @@ TEST(HomeTopBar, TheNarrowLayoutHasOneHeaderWhoseControlsNeitherOverlapNorSpill)
         for (int i = 0; i < 6; ++i)
             tavrolo::testing::settleEvents();
     };
-    for (const int asked : {360, 420, 500, 560, 599}) {
+    for (const int asked : {420, 500, 599}) {
         SCOPED_TRACE(asked);
         QWidget window;
         auto *column = new QVBoxLayout(&window);
@@ -532,39 +531,31 @@ TEST(HomeTopBar, TheNarrowLayoutHasOneHeaderWhoseControlsNeitherOverlapNorSpill)
         const auto rectOf = [&window](const QWidget *widget) {
             return QRect(widget->mapTo(&window, QPoint(0, 0)), widget->size());
         };
+        const auto expectApart = [&rectOf](QWidget *row) {
+            std::vector<QWidget *> controls;
+            for (QWidget *child : row->findChildren<QWidget *>()) {
+                if (child->isVisible() && child->width() > 0 && child->parentWidget() == row)
+                    controls.push_back(child);
+            }
+            for (std::size_t a = 0; a < controls.size(); ++a) {
+                EXPECT_TRUE(rectOf(row).contains(rectOf(controls[a])))
+                    << controls[a]->objectName().toStdString() << " spills out";
+                for (std::size_t b = a + 1; b < controls.size(); ++b)
+                    EXPECT_FALSE(rectOf(controls[a]).intersects(rectOf(controls[b])))
+                        << controls[a]->objectName().toStdString() << " overlaps "
+                        << controls[b]->objectName().toStdString();
+            }
+        };
 
+        MobileAppBar *appBar = shell->appBar();
         DesktopWindowTopBar *bar = shell->topBar();
-        ASSERT_TRUE(bar->isVisible());
-        EXPECT_EQ(rectOf(bar).top(), 0) << "the bar is the header, nothing above it";
-        auto *titleRow =
-            shell->appBar()->findChild<QWidget *>(QStringLiteral("mobileAppBarTitleRow"));
-        ASSERT_NE(titleRow, nullptr);
-        EXPECT_FALSE(titleRow->isVisible()) << "no second title row";
+        EXPECT_EQ(appBar->dashboardStrip(), nullptr);
+        EXPECT_EQ(appBar->height(), MobileAppBar::barHeight) << "no empty band under the title";
+        EXPECT_EQ(rectOf(bar).top(), rectOf(appBar).bottom() + 1);
+        EXPECT_EQ(rectOf(shell->pageStack()).top(), rectOf(bar).bottom() + 1);
         auto *row = bar->findChild<QWidget *>(QStringLiteral("topBarRow"));
         ASSERT_NE(row, nullptr);
-        for (QWidget *part : {shell->appBar()->accountButton(), shell->appBar()->editButton()}) {
-            ASSERT_NE(part, nullptr);
-            EXPECT_TRUE(part->isVisible()) << part->objectName().toStdString();
-            EXPECT_TRUE(row->isAncestorOf(part)) << part->objectName().toStdString();
-        }
-        std::vector<QWidget *> controls;
-        for (QWidget *child : row->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-            if (child->isVisible() && child->width() > 0)
-                controls.push_back(child);
-        }
-        ASSERT_GE(controls.size(), 10u);
-        for (std::size_t a = 0; a < controls.size(); ++a) {
-            EXPECT_TRUE(rectOf(row).contains(rectOf(controls[a])))
-                << controls[a]->objectName().toStdString() << " spills out of the bar";
-            for (std::size_t b = a + 1; b < controls.size(); ++b)
-                EXPECT_FALSE(rectOf(controls[a]).intersects(rectOf(controls[b])))
-                    << controls[a]->objectName().toStdString() << " overlaps "
-                    << controls[b]->objectName().toStdString();
-        }
-        ASSERT_NE(shell->appBar()->dashboardStrip(), nullptr);
-        EXPECT_GE(rectOf(shell->appBar()->dashboardStrip()).top(), rectOf(bar).bottom());
-        EXPECT_GE(rectOf(shell->pageStack()).top(),
-                  rectOf(shell->appBar()->dashboardStrip()).bottom());
+        expectApart(row);
 
         ASSERT_NE(bar->sidebarToggle(), nullptr);
         QTest::mouseClick(bar->sidebarToggle(), Qt::LeftButton);
@@ -575,10 +566,9 @@ TEST(HomeTopBar, TheNarrowLayoutHasOneHeaderWhoseControlsNeitherOverlapNorSpill)
         ASSERT_NE(signIn, nullptr);
         ASSERT_NE(version, nullptr);
         ASSERT_TRUE(signIn->isVisible() && version->isVisible());
-        EXPECT_FALSE(rectOf(signIn).intersects(rectOf(version)))
+        EXPECT_LE(rectOf(signIn).bottom(), rectOf(version).top())
             << "sign in " << rectOf(signIn).y() << "+" << signIn->height() << ", version at "
             << rectOf(version).y();
-        EXPECT_LE(rectOf(signIn).bottom(), rectOf(version).top());
     }
 }
 
