@@ -11,9 +11,12 @@
 #include "tavrolo_ui_library/kit/theme_accessors.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
+#include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tavrolo::navigation {
 
@@ -192,8 +195,27 @@ void SidebarAuthFooter::setValue(double v)
     applyValue();
 }
 
+void SidebarAuthFooter::fitHeight()
+{
+    const double desktopButton =
+        kit::TavroloButtonMetrics::forFormFactor(kit::FormFactor::Desktop).height;
+    const int least = static_cast<int>(sidebar::authFooterHeight(desktopButton));
+    const int needed = m_expanded ? m_expanded->sizeHint().height() : 0;
+    if (const int height = std::max(least, needed); height != this->height())
+        setFixedHeight(height);
+}
+
+bool SidebarAuthFooter::event(QEvent *event)
+{
+    // The expanded form's button took another form factor's height.
+    if (event->type() == QEvent::LayoutRequest)
+        fitHeight();
+    return QWidget::event(event);
+}
+
 void SidebarAuthFooter::applyValue()
 {
+    fitHeight();
     const sidebar::SidebarFrame frame = sidebar::frameAt(m_value);
     static_cast<CollapsedAccount *>(m_collapsed)
         ->setLook(m_user.has_value(), frame.collapsedAuthOpacity);

@@ -40,11 +40,14 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     void followUser();
     void rebuildExpanded();
     void applyValue();
+    /// As high as its expanded form needs: a narrow window's buttons are taller.
+    void fitHeight();
 
     QPointer<authentication::AuthNotifier> m_notifier;
     std::function<void()> m_signIn;

@@ -163,8 +163,9 @@ void MobileAppBar::rebuildActions()
 
 void MobileAppBar::rebuildBottom()
 {
-    m_bottom->setVisible(m_tab == 0);
     const bool wantsStrip = m_tab == 0 && m_home && m_home->dashboardNames().size() >= 2;
+    // With one dashboard there are no tabs, and no empty band where they would be.
+    m_bottom->setVisible(wantsStrip);
     if (wantsStrip == static_cast<bool>(m_strip))
         return;
     delete m_strip.data();

@@ -65,6 +65,17 @@ protected:
     }
 };
 
+// The page of the Explore group, whether an earlier journey left the group open or closed.
+::testing::AssertionResult openExplorePage(const QString &label)
+{
+    QWidget *entry = exploreGroupEntry(label);
+    if (!entry)
+        return ::testing::AssertionFailure() << "no " << label.toStdString() << " among "
+                                             << sidebarEntries().join(u',').toStdString();
+    click(entry);
+    return ::testing::AssertionSuccess();
+}
+
 // Each page was first made in the other theme: what it shows must have followed the switch,
 // the empty state's own texts drawn where they stand (white on white would leave their box
 // of one colour, which the general check takes for a covered label).
@@ -102,12 +113,12 @@ TEST_F(FirstSteps, TheEmptyHomeSessionsAndSleepPagesNameTheWayIn)
         expectEveryTextStandsOut(theme + QStringLiteral(" home"), homeTexts);
         shoot(QStringLiteral("first-steps-home-") + theme);
 
-        ASSERT_TRUE(openSidebarPage(QStringLiteral("Sessions"), QStringLiteral("Explore")));
+        ASSERT_TRUE(openExplorePage(QStringLiteral("Sessions")));
         EXPECT_TRUE(showsAll({QStringLiteral("0 results"), sessionsWayIn}));
         expectEveryTextStandsOut(theme + QStringLiteral(" Sessions page"), {sessionsWayIn});
         shoot(QStringLiteral("first-steps-sessions-") + theme);
 
-        ASSERT_TRUE(openSidebarPage(QStringLiteral("Sleep"), QStringLiteral("Explore")));
+        ASSERT_TRUE(openExplorePage(QStringLiteral("Sleep")));
         const QStringList sleepTexts{
             QStringLiteral("No sleep data"), sleepWayIn, QStringLiteral("No sleep data selected")};
         EXPECT_TRUE(showsAll(sleepTexts));

@@ -25,6 +25,7 @@
 
 #include <QLabel>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -500,6 +501,75 @@ TEST(HomeTopBar, TheNarrowLayoutFitsUnderTheWidthWhereItStarts)
     ASSERT_TRUE(shell.isMobileLayout());
     EXPECT_LT(shell.minimumSizeHint().width(), desktopLayoutMinWidth);
     EXPECT_LE(shell.topBar()->minimumSizeHint().width(), 500);
+}
+
+// A narrow window of any width: the app bar, then the window's bar right under it (no empty
+// band where a single dashboard has no tabs), then the page; no control of either bar overlaps
+// another or spills out. In the sidebar it opens, the sign-in button keeps clear of the version
+// line.
+TEST(HomeTopBar, TheNarrowLayoutsBarsLeaveNoGapAndNothingOverlaps)
+{
+    testing::ShellServices services{{QStringLiteral("Cycling dashboard")}};
+    home::installHomePageViews(runtime::ServiceRegistry::instance());
+    navigation::testing::recordEntryPoint(navigation::entry_points::addWidgetEditor);
+    navigation::testing::recordEntryPoint(navigation::entry_points::addDashboardDialog);
+    const auto settle = [] {
+        for (int i = 0; i < 6; ++i)
+            tavrolo::testing::settleEvents();
+    };
+    for (const int asked : {420, 500, 599}) {
+        SCOPED_TRACE(asked);
+        QWidget window;
+        auto *column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto *shell = new BaseNavigation(&window);
+        column->addWidget(shell);
+        window.resize(asked, 800);
+        window.show();
+        settle();
+        ASSERT_TRUE(shell->isMobileLayout()) << window.width();
+        const auto rectOf = [&window](const QWidget *widget) {
+            return QRect(widget->mapTo(&window, QPoint(0, 0)), widget->size());
+        };
+        const auto expectApart = [&rectOf](QWidget *row) {
+            std::vector<QWidget *> controls;
+            for (QWidget *child : row->findChildren<QWidget *>()) {
+                if (child->isVisible() && child->width() > 0 && child->parentWidget() == row)
+                    controls.push_back(child);
+            }
+            for (std::size_t a = 0; a < controls.size(); ++a) {
+                EXPECT_TRUE(rectOf(row).contains(rectOf(controls[a])))
+                    << controls[a]->objectName().toStdString() << " spills out";
+                for (std::size_t b = a + 1; b < controls.size(); ++b)
+                    EXPECT_FALSE(rectOf(controls[a]).intersects(rectOf(controls[b])))
+                        << controls[a]->objectName().toStdString() << " overlaps "
+                        << controls[b]->objectName().toStdString();
+            }
+        };
+
+        MobileAppBar *appBar = shell->appBar();
+        DesktopWindowTopBar *bar = shell->topBar();
+        EXPECT_EQ(appBar->dashboardStrip(), nullptr);
+        EXPECT_EQ(appBar->height(), MobileAppBar::barHeight) << "no empty band under the title";
+        EXPECT_EQ(rectOf(bar).top(), rectOf(appBar).bottom() + 1);
+        EXPECT_EQ(rectOf(shell->pageStack()).top(), rectOf(bar).bottom() + 1);
+        auto *row = bar->findChild<QWidget *>(QStringLiteral("topBarRow"));
+        ASSERT_NE(row, nullptr);
+        expectApart(row);
+
+        ASSERT_NE(bar->sidebarToggle(), nullptr);
+        QTest::mouseClick(bar->sidebarToggle(), Qt::LeftButton);
+        settle();
+        tavrolo::testing::runFor(400);
+        auto *signIn = shell->findChild<QWidget *>(QStringLiteral("desktop_nav_sign_in_button"));
+        auto *version = shell->findChild<QWidget *>(QStringLiteral("desktop_nav_version"));
+        ASSERT_NE(signIn, nullptr);
+        ASSERT_NE(version, nullptr);
+        ASSERT_TRUE(signIn->isVisible() && version->isVisible());
+        EXPECT_LE(rectOf(signIn).bottom(), rectOf(version).top())
+            << "sign in " << rectOf(signIn).y() << "+" << signIn->height() << ", version at "
+            << rectOf(version).y();
+    }
 }
 
 TEST(AddSheetRows, ARowIsListedOnlyWithItsActionAndTheChatOnlyWithAi)

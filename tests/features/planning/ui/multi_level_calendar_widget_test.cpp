@@ -2,6 +2,7 @@
 
 #include "planning_screens_fixture.h"
 #include "support/await_task.h"
+#include "support/screenshots.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
 #include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
 
@@ -273,6 +274,9 @@ TEST_F(MultiLevelCalendarWidgetTest, TheHeaderShowsTheWholeTitleAndEveryControlA
             shown.push_back(control);
         }
         EXPECT_GE(shown.size(), 9u) << "two view buttons and six actions";
+        if (width == 450 || width == 900)
+            tavrolo::testing::saveScreenshot(m_widget->grab(QRect(0, 0, width, 120)).toImage(),
+                                             QStringLiteral("planning_header_%1.png").arg(width));
         for (std::size_t a = 0; a < shown.size(); ++a) {
             for (std::size_t b = a + 1; b < shown.size(); ++b)
                 EXPECT_FALSE(rectOf(shown[a]).intersects(rectOf(shown[b])))
