@@ -4,7 +4,9 @@
 // search are the application's roads, in the stores and over the services of its own
 // start-up.
 #include "bench/support/app_composition.h"
+#include "bench/support/blocking_wait.h"
 #include "bench/support/qt_benchmark_main.h"
+#include "bench/support/shared_fixture.h"
 #include "config/app_directory.h"
 #include "core/metric_query/metric_query_cache.h"
 #include "core/metric_query_engine/tavrolo_metric_query.h"
@@ -36,24 +38,6 @@ constexpr std::int64_t spacingSeconds = 63'000;
 DateTime firstStart()
 {
     return DateTime::local(2015, 1, 1, 8);
-}
-
-template<typename T>
-QCoro::Task<void> finish(QCoro::Task<T> task, std::optional<T> &result, QEventLoop &loop)
-{
-    result.emplace(co_await std::move(task));
-    loop.quit();
-}
-
-template<typename T>
-T wait(QCoro::Task<T> task)
-{
-    QEventLoop loop;
-    std::optional<T> result;
-    auto runner = finish(std::move(task), result, loop);
-    if (!result)
-        loop.exec();
-    return std::move(*result);
 }
 
 const QStringList variables{QStringLiteral("training.distance"),
@@ -108,7 +92,8 @@ metric_query::Rows query(MetricQueryParameters parameters, runtime::ServiceRegis
 {
     // Passed on as a named value: GCC loses a temporary aggregate handed straight to a
     // coroutine.
-    return wait(metric_query_engine::tavroloMetricQuery(std::move(parameters), registry));
+    return bench::blockingWait(
+        metric_query_engine::tavroloMetricQuery(std::move(parameters), registry));
 }
 
 // The engine's own work: the rows come from memory, no cache.
@@ -168,8 +153,8 @@ struct Store
                                         QStringLiteral("speed_avg"),
                                         QStringLiteral("calories_total"),
                                         QStringLiteral("polar_cardio_load")};
-        const auto columns =
-            wait(database.customSelect(QStringLiteral("PRAGMA table_info(training_sessions)")));
+        const auto columns = bench::blockingWait(
+            database.customSelect(QStringLiteral("PRAGMA table_info(training_sessions)")));
         QStringList names;
         QStringList values;
         for (const auto &column : columns) {
@@ -185,8 +170,8 @@ struct Store
             names << name;
             values << QStringLiteral("10 + i % 7");
         }
-        wait(database.customStatement(QStringLiteral("PRAGMA foreign_keys = OFF")));
-        wait(database.customStatement(
+        bench::blockingWait(database.customStatement(QStringLiteral("PRAGMA foreign_keys = OFF")));
+        bench::blockingWait(database.customStatement(
             QStringLiteral(
                 "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ")
                 + QString::number(sessionCount - 1)
@@ -214,18 +199,9 @@ struct Store
     std::unique_ptr<bench::AppComposition> app;
 };
 
-/// Made on first use, closed in main while the application object still runs.
-std::unique_ptr<Store> &storeSlot()
-{
-    static std::unique_ptr<Store> slot;
-    return slot;
-}
-
 Store &store()
 {
-    if (!storeSlot())
-        storeSlot() = std::make_unique<Store>();
-    return *storeSlot();
+    return bench::sharedFixture<Store>();
 }
 
 // The queries above over the stored sessions, through the training source and the cache that
@@ -258,7 +234,8 @@ void searchTenYears(benchmark::State &state)
     database::TavroloDatabase &database = store().app->database();
     std::size_t count = 0;
     for (auto _ : state) {
-        const auto results = wait(search::performGenericSearch(database, QStringLiteral("run")));
+        const auto results =
+            bench::blockingWait(search::performGenericSearch(database, QStringLiteral("run")));
         count = results.size();
         benchmark::DoNotOptimize(results);
     }
@@ -274,5 +251,6 @@ BENCHMARK(searchTenYears)
 
 int main(int argc, char **argv)
 {
-    return tavrolo::bench::runBenchmarksInApplication(argc, argv, [] { storeSlot().reset(); });
+    return tavrolo::bench::runBenchmarksInApplication(
+        argc, argv, [] { tavrolo::bench::dropSharedFixture<Store>(); });
 }

@@ -47,25 +47,6 @@ using common::DateTime;
 constexpr int generatedSessions = 1'000;
 constexpr int samplesPerSession = 3'600;
 
-template<typename T>
-QCoro::Task<void> finish(QCoro::Task<T> task, std::optional<T> &result, QEventLoop &loop)
-{
-    result.emplace(co_await std::move(task));
-    loop.quit();
-}
-
-template<typename T>
-T wait(QCoro::Task<T> task)
-{
-    QEventLoop loop;
-    std::optional<T> result;
-    auto runner = finish(std::move(task), result, loop);
-    if (!result) {
-        loop.exec();
-    }
-    return std::move(*result);
-}
-
 std::vector<QString> &filePaths()
 {
     static std::vector<QString> paths;
@@ -229,7 +210,7 @@ void BM_SaveFiles(benchmark::State &state)
                 continue;
             }
             const auto saveStart = std::chrono::steady_clock::now();
-            if (!succeeded(wait(useCase.call({*session})))) {
+            if (!succeeded(bench::blockingWait(useCase.call({*session})))) {
                 state.SkipWithError("a save failed");
                 return;
             }
@@ -246,7 +227,7 @@ void BM_SaveFiles(benchmark::State &state)
         if (!parsed || !parsed->hasHrSamples())
             continue;
         ++withHeartRate;
-        const auto stored = wait(
+        const auto stored = bench::blockingWait(
             training::getTrainingSessionById({storage.database, storage.registry}, parsed->id()));
         if (stored && zoneSecondsOf(*stored) > 0)
             ++withZoneSeconds;
@@ -284,7 +265,7 @@ bool saveInImports(training::SaveTrainingSessionUseCase &useCase,
     for (std::size_t first = 0; first < sessions.size(); first += importSize) {
         const std::size_t end = std::min(sessions.size(), first + importSize);
         if (importSize == 1) {
-            if (!succeeded(wait(useCase.call({std::move(sessions[first])})))) {
+            if (!succeeded(bench::blockingWait(useCase.call({std::move(sessions[first])})))) {
                 return false;
             }
             continue;
@@ -293,7 +274,7 @@ bool saveInImports(training::SaveTrainingSessionUseCase &useCase,
         for (std::size_t i = first; i < end; ++i) {
             batch.push_back({std::move(sessions[i])});
         }
-        for (const auto &outcome : wait(useCase.callBatch(std::move(batch)))) {
+        for (const auto &outcome : bench::blockingWait(useCase.callBatch(std::move(batch)))) {
             if (!succeeded(outcome)) {
                 return false;
             }
@@ -498,7 +479,7 @@ void BM_BulkLoadGeneratedHistory(benchmark::State &state)
         state.PauseTiming();
         RunFolder folder;
         auto store = std::make_shared<samplestore::DuckDBService>();
-        wait(initializeStore(store));
+        bench::blockingWait(initializeStore(store));
         bench::blockingWait(
             store->executeWithConnection([source](samplestore::Connection &connection) {
                 QString quoted = source;
@@ -516,7 +497,7 @@ void BM_BulkLoadGeneratedHistory(benchmark::State &state)
             connection.execute("INSERT INTO training_samples SELECT * FROM staged.samples");
             connection.execute("DETACH staged");
         }));
-        wait(closeStore(store));
+        bench::blockingWait(closeStore(store));
         state.PauseTiming();
         bytes = static_cast<double>(QFileInfo(config::sampleStoreFilePath()).size());
         state.ResumeTiming();
@@ -543,7 +524,7 @@ void BM_WriteGeneratedSamples(benchmark::State &state)
         state.PauseTiming();
         RunFolder folder;
         auto store = std::make_shared<samplestore::DuckDBService>();
-        wait(initializeStore(store));
+        bench::blockingWait(initializeStore(store));
         state.ResumeTiming();
         for (std::size_t first = 0; first < sessions.size(); first += importSize) {
             const std::size_t end = std::min(sessions.size(), first + importSize);
@@ -552,7 +533,7 @@ void BM_WriteGeneratedSamples(benchmark::State &state)
             bench::blockingWait(
                 samplestore::saveTrainingSessionsSamplesToDuckDB(store, std::move(batch)));
         }
-        wait(closeStore(store));
+        bench::blockingWait(closeStore(store));
         state.PauseTiming();
         bytes = static_cast<double>(QFileInfo(config::sampleStoreFilePath()).size());
         state.ResumeTiming();

@@ -3,7 +3,9 @@
 // start-up and read through the services it registers (the athlete's settings from their
 // repository, the sample store, which holds no samples of these sessions).
 #include "bench/support/app_composition.h"
+#include "bench/support/blocking_wait.h"
 #include "bench/support/qt_benchmark_main.h"
+#include "bench/support/shared_fixture.h"
 #include "config/app_directory.h"
 #include "data/database/devices_table.h"
 #include "data/database/session.h"
@@ -33,25 +35,6 @@ constexpr int sessionCount = 5'000;
 // Ten years of sessions: one every 17.5 hours.
 constexpr std::int64_t spacingSeconds = 63'000;
 const DateTime firstStart = DateTime::utc(2015, 1, 1, 8);
-
-template<typename T>
-QCoro::Task<void> finish(QCoro::Task<T> task, std::optional<T> &result, QEventLoop &loop)
-{
-    result.emplace(co_await std::move(task));
-    loop.quit();
-}
-
-template<typename T>
-T wait(QCoro::Task<T> task)
-{
-    QEventLoop loop;
-    std::optional<T> result;
-    auto runner = finish(std::move(task), result, loop);
-    if (!result) {
-        loop.exec();
-    }
-    return std::move(*result);
-}
 
 /// One sub-session with two laps per session.
 struct InsertSessions
@@ -107,9 +90,9 @@ struct Store
         // The reserved row that "device_id" -1 refers to.
         database::DeviceEntity none;
         none.id = -1;
-        wait(database().insert(none));
+        bench::blockingWait(database().insert(none));
         const InsertSessions body;
-        wait(database().transaction(body));
+        bench::blockingWait(database().transaction(body));
     }
 
     ~Store()
@@ -130,18 +113,9 @@ struct Store
     std::unique_ptr<bench::AppComposition> app;
 };
 
-/// Made on first use, closed in main while the application object still runs.
-std::unique_ptr<Store> &storeSlot()
-{
-    static std::unique_ptr<Store> slot;
-    return slot;
-}
-
 Store &store()
 {
-    if (!storeSlot())
-        storeSlot() = std::make_unique<Store>();
-    return *storeSlot();
+    return bench::sharedFixture<Store>();
 }
 
 void sessionsOfRange(benchmark::State &state)
@@ -153,8 +127,8 @@ void sessionsOfRange(benchmark::State &state)
         firstStart.add(std::chrono::seconds(999 * spacingSeconds)).startOfDay().addCalendarDays(-1);
     std::size_t count = 0;
     for (auto _ : state) {
-        const auto sessions =
-            wait(training::getTrainingSessionsForRange({s.database(), s.registry()}, start, end));
+        const auto sessions = bench::blockingWait(
+            training::getTrainingSessionsForRange({s.database(), s.registry()}, start, end));
         count = sessions.size();
         benchmark::DoNotOptimize(sessions);
     }
@@ -182,7 +156,7 @@ void rangeMapsOfTenYears(benchmark::State &state)
                          QStringLiteral("training.cardio_load")};
     std::size_t count = 0;
     for (auto _ : state) {
-        const auto maps = wait(training::getTrainingSessionsForRangeMap(
+        const auto maps = bench::blockingWait(training::getTrainingSessionsForRangeMap(
             s.database(), s.registry(), start, end, options));
         count = maps.size();
         benchmark::DoNotOptimize(maps);
@@ -199,5 +173,6 @@ BENCHMARK(rangeMapsOfTenYears)
 
 int main(int argc, char **argv)
 {
-    return tavrolo::bench::runBenchmarksInApplication(argc, argv, [] { storeSlot().reset(); });
+    return tavrolo::bench::runBenchmarksInApplication(
+        argc, argv, [] { tavrolo::bench::dropSharedFixture<Store>(); });
 }

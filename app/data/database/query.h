@@ -153,6 +153,17 @@ OrderTerm orderBy(F Row::*member, SortOrder order = SortOrder::Ascending)
             + (order == SortOrder::Ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC"))};
 }
 
+/// The rows whose `member` lies from `first` to `last`, both included, ordered by it.
+template<TableRow Row, typename F>
+Query within(F Row::*member,
+             const typename OptionalTraits<F>::Value &first,
+             const typename OptionalTraits<F>::Value &last,
+             SortOrder order = SortOrder::Ascending)
+{
+    return {.where = allOf({greaterOrEqual(member, first), lessOrEqual(member, last)}),
+            .orderBy = {orderBy(member, order)}};
+}
+
 /// The select list `"t"."c" AS "prefix.c", ...` for reading a table's columns under a prefix
 /// (joins); mapRow(row, prefix) reads them back.
 template<TableDefinition D>

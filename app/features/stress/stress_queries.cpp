@@ -25,11 +25,8 @@ template<typename TableType, typename Entity>
 QCoro::Task<std::vector<Entity>>
 rowsInRange(std::shared_ptr<database::TavroloDatabase> db, DateTime start, DateTime end)
 {
-    database::Query query{
-        .where = database::allOf({database::greaterOrEqual(&Entity::date, start),
-                                  database::lessOrEqual(&Entity::date, end)}),
-        .orderBy = {database::orderBy(&Entity::date, database::SortOrder::Descending)}};
-    co_return co_await db->select(TableType{}, std::move(query));
+    co_return co_await db->select(
+        TableType{}, database::within(&Entity::date, start, end, database::SortOrder::Descending));
 }
 
 template<typename T>

@@ -401,12 +401,8 @@ QCoro::Task<std::vector<Row>> queryAppleHealthActivities(AppleHealthStores store
     if (asksForHeartRate(variables))
         heartRate = co_await heartRateByDay(stores.sampleStore, start, rangeEnd(end));
     using S = database::AppleHealthActivity;
-    database::Query query{.where =
-                              database::allOf({database::greaterOrEqual(&S::date, start),
-                                               database::lessOrEqual(&S::date, rangeEnd(end))}),
-                          .orderBy = {database::orderBy(&S::date, database::SortOrder::Ascending)}};
-    const std::vector<S> days =
-        co_await stores.database->select(database::AppleHealthActivitiesTable{}, std::move(query));
+    const std::vector<S> days = co_await stores.database->select(
+        database::AppleHealthActivitiesTable{}, database::within(&S::date, start, rangeEnd(end)));
     std::vector<Row> rows;
     for (const S &day : days) {
         if (!day.sourceName || day.sourceName->isEmpty())
@@ -427,12 +423,9 @@ QCoro::Task<std::vector<Row>>
 queryAppleHealthBody(AppleHealthStores stores, DateTime start, DateTime end, QStringList variables)
 {
     using S = database::AppleHealthBodyMetric;
-    database::Query query{
-        .where = database::allOf({database::greaterOrEqual(&S::timestamp, start),
-                                  database::lessOrEqual(&S::timestamp, rangeEnd(end))}),
-        .orderBy = {database::orderBy(&S::timestamp, database::SortOrder::Ascending)}};
     const std::vector<S> measurements =
-        co_await stores.database->select(database::AppleHealthBodyMetricsTable{}, std::move(query));
+        co_await stores.database->select(database::AppleHealthBodyMetricsTable{},
+                                         database::within(&S::timestamp, start, rangeEnd(end)));
 
     struct Group
     {

@@ -29,30 +29,17 @@ QWidget *garminOverviewSection()
              u"Vanhempaa historiaa varten voit tuoda Garmin Connect -viennin alta. Tarkat "
              u"mittarisirut näkyvät edelleen kohdassa Mittarityypit.")});
 }
-
-ConnectionInfo::TextBuilder garminPicked(const char16_t *english, const char16_t *finnish)
-{
-    return [english, finnish](const std::optional<l10n::AppLocalizations> &) {
-        return std::optional<QString>(L10n::pick(english, finnish));
-    };
-}
 } // namespace
 
 IntegrationInfoConfig garminIntegrationInfoConfig()
 {
-    ConnectionInfo connection;
-    connection.helpTextBuilder = garminPicked(
+    ConnectionInfo connection = browserConnectionInfo(
         u"Connect opens Garmin Connect in your browser. After you approve access, Tavrolo "
         u"returns here automatically.",
         u"Yhdistäminen avaa Garmin Connectin selaimessa. Kun hyväksyt käyttöoikeuden, Tavrolo "
-        u"palaa tänne automaattisesti.");
-    connection.webHelpTextBuilder = garminPicked(
-        u"If Tavrolo cannot return automatically, continue in the browser to finish connecting.",
-        u"Jos Tavrolo ei palaa automaattisesti, viimeistele yhdistäminen jatkamalla selaimessa.");
-    connection.connectButtonLabelBuilder = garminPicked(u"Connect Garmin", u"Yhdistä Garmin");
-    connection.webFallbackButtonLabelBuilder =
-        garminPicked(u"Continue in browser", u"Jatka selaimessa");
-    connection.webFallbackVisibility = FallbackButtonVisibility::afterTrouble;
+        u"palaa tänne automaattisesti.",
+        u"Connect Garmin",
+        u"Yhdistä Garmin");
     const QString instructions =
         QStringLiteral("https://www.garmin.com/account/datamanagement/exportdata/");
     return {.title = QStringLiteral("Garmin Connect"),

@@ -50,6 +50,14 @@ struct ConnectionInfo
         const std::optional<l10n::AppLocalizations> &localizations) const;
 };
 
+/// The connection section of a provider connected in the browser: its help text and Connect
+/// label, each in English and Finnish picked by the language when shown, with the browser
+/// fallback's shared texts, the fallback offered after trouble.
+[[nodiscard]] ConnectionInfo browserConnectionInfo(const char16_t *helpEnglish,
+                                                   const char16_t *helpFinnish,
+                                                   const char16_t *connectEnglish,
+                                                   const char16_t *connectFinnish);
+
 /// The history-import section of a page whose provider offers an export.
 struct HistoricalImportConfig
 {

@@ -31,30 +31,17 @@ QWidget *polarOverviewSection()
              u"vanhemman datan täydentämiseen ja pidä yhteys päällä tulevia päivityksiä "
              u"varten.")});
 }
-
-ConnectionInfo::TextBuilder polarPicked(const char16_t *english, const char16_t *finnish)
-{
-    return [english, finnish](const std::optional<l10n::AppLocalizations> &) {
-        return std::optional<QString>(L10n::pick(english, finnish));
-    };
-}
 } // namespace
 
 IntegrationInfoConfig polarIntegrationInfoConfig()
 {
-    ConnectionInfo connection;
-    connection.helpTextBuilder = polarPicked(
+    ConnectionInfo connection = browserConnectionInfo(
         u"Connect opens Polar Flow in your browser. After you approve access, Tavrolo returns "
         u"here automatically.",
         u"Yhdistäminen avaa Polar Flow’n selaimessa. Kun hyväksyt käyttöoikeuden, Tavrolo palaa "
-        u"tänne automaattisesti.");
-    connection.webHelpTextBuilder = polarPicked(
-        u"If Tavrolo cannot return automatically, continue in the browser to finish connecting.",
-        u"Jos Tavrolo ei palaa automaattisesti, viimeistele yhdistäminen jatkamalla selaimessa.");
-    connection.connectButtonLabelBuilder = polarPicked(u"Connect Polar", u"Yhdistä Polar");
-    connection.webFallbackButtonLabelBuilder =
-        polarPicked(u"Continue in browser", u"Jatka selaimessa");
-    connection.webFallbackVisibility = FallbackButtonVisibility::afterTrouble;
+        u"tänne automaattisesti.",
+        u"Connect Polar",
+        u"Yhdistä Polar");
     const QString help = QStringLiteral(
         "https://support.polar.com/en/how-to-download-all-your-data-from-polar-flow");
     return {.title = QStringLiteral("Polar"),
