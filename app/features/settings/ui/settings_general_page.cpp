@@ -10,6 +10,7 @@
 #include "features/settings/locale_provider.h"
 #include "features/settings/settings_notifier.h"
 #include "features/settings/ui/athlete_settings_view.h"
+#include "features/settings/ui/internal/after_first_frame.h"
 #include "features/settings/ui/internal/window_follower.h"
 #include "features/settings/ui/settings_account.h"
 #include "features/settings/ui/settings_general_rules.h"
@@ -136,8 +137,13 @@ void SettingsPage::buildDesktop()
     blocks->addWidget(dateFormatCard());
     blocks->addWidget(preferencesCard());
     blocks->addWidget(feedbackCard());
-    if (m_registry.isRegistered<settings::AthleteSettingsController>())
-        blocks->addWidget(new AthleteSettingsView(m_registry));
+    // The athlete form is the page's costliest block: it follows the first frame.
+    if (m_registry.isRegistered<settings::AthleteSettingsController>()) {
+        auto *athlete = new internal::AfterFirstFrame(
+            [this] { return new AthleteSettingsView(m_registry); }, 480);
+        athlete->setObjectName(QStringLiteral("settingsAthleteSlot"));
+        blocks->addWidget(athlete);
+    }
     auto *licenses = new kit::TavroloOutlinedButton(L10n::pick(u"Licenses", u"Lisenssit"), [] {
         navigation::TavroloNavigator::to(new licenses::LicensesPage(), QStringLiteral("Licenses"));
     });
