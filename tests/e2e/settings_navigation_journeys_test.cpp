@@ -16,6 +16,7 @@
 #include "shown_texts.h"
 #include "support/await_task.h"
 #include "support/fake_http_server.h"
+#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tests/authentication/fake_auth_repository.h"
 
 #include <QLabel>
@@ -173,6 +174,24 @@ TEST_F(SettingsNavigationJourney, TheSidebarFooterOpensEveryRailPageOverStoredDa
     })) << describeVisible();
     EXPECT_EQ(visibleWidget(QStringLiteral("athlete-settings-heart-rate-zone-3-name")), nullptr);
     shoot(QStringLiteral("settings-general"));
+
+    // The licences open over the settings, not beneath them.
+    QWidget *licenses = visibleWidget(QStringLiteral("settingsLicensesButton"));
+    ASSERT_NE(licenses, nullptr) << describeVisible();
+    scrollToTop(licenses);
+    click(licenses);
+    QWidget *page = waitForWidget(QStringLiteral("licensesPage"), 10s);
+    ASSERT_NE(page, nullptr) << describeVisible();
+    idle(300ms);
+    // What the user sees at the page's middle is the page, not the settings over it.
+    QWidget *window = RunningApp::instance().window();
+    QWidget *seen = window->childAt(page->mapTo(window, page->rect().center()));
+    EXPECT_TRUE(seen == page || page->isAncestorOf(seen))
+        << (seen ? seen->objectName().toStdString() : std::string("nothing"));
+    shoot(QStringLiteral("settings-licenses"));
+    kit::OverlayHost::finish(page);
+    ASSERT_TRUE(waitUntil([] { return visibleWidget(QStringLiteral("licensesPage")) == nullptr; }));
+    EXPECT_NE(visibleWidget(QStringLiteral("settings_dialog")), nullptr) << "back on the settings";
 
     click(visibleWidget(QStringLiteral("settings_rail_Custom Metrics")));
     EXPECT_TRUE(waitUntil([dialog] {

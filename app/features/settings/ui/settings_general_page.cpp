@@ -20,7 +20,6 @@
 #include "features/user_themes/tavrolo_theme_notifier.h"
 #include "features/user_themes/tavrolo_theme_provider.h"
 #include "l10n/l10n.h"
-#include "navigation/tavrolo_navigator.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_dropdown_button.h"
@@ -41,6 +40,8 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tavrolo::settings_ui {
 
@@ -144,8 +145,13 @@ void SettingsPage::buildDesktop()
         athlete->setObjectName(QStringLiteral("settingsAthleteSlot"));
         blocks->addWidget(athlete);
     }
-    auto *licenses = new kit::TavroloOutlinedButton(L10n::pick(u"Licenses", u"Lisenssit"), [] {
-        navigation::TavroloNavigator::to(new licenses::LicensesPage(), QStringLiteral("Licenses"));
+    // In a dialog over the settings: a detail window would open beneath them.
+    auto *licenses = new kit::TavroloOutlinedButton(L10n::pick(u"Licenses", u"Lisenssit"), [this] {
+        auto *page = new licenses::LicensesPage();
+        page->setObjectName(QStringLiteral("licensesPage"));
+        page->setMinimumSize(640, std::max(400, window()->height() * 7 / 10));
+        runtime::fireAndForget(kit::TavroloDialog::show<bool>(this, page, {.maxWidth = 800.0}),
+                               QStringLiteral("licences"));
     });
     licenses->setObjectName(QStringLiteral("settingsLicensesButton"));
     blocks->addWidget(licenses, 0, Qt::AlignLeft);

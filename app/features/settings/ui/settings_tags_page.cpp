@@ -2,6 +2,7 @@
 
 #include "common/date_time.h"
 #include "common_components/display_blocks/adaptive_card.h"
+#include "features/settings/ui/internal/side_card_entrance.h"
 #include "features/settings/ui/internal/window_follower.h"
 #include "features/settings/ui/settings_pages.h"
 #include "features/settings/ui/settings_tag_form.h"
@@ -232,6 +233,7 @@ void SettingsTagsPage::syncSideCard()
     card->setMaximumWidth(500);
     m_sideCard = card;
     m_row->insertWidget(m_row->count() - 1, card, 1, Qt::AlignTop);
+    internal::playSideCardEntrance(card);
 }
 
 QCoro::Task<void> SettingsTagsPage::openFormSheet(QPointer<SettingsTagsPage> page,
