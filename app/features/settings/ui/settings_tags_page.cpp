@@ -75,6 +75,11 @@ std::vector<QWidget *> SettingsTagsPage::navigationActions(QWidget *page)
                                                         },
                                                     .tooltip = QStringLiteral("Add tag")});
     add->setObjectName(QStringLiteral("settingsTagsAddAction"));
+    // Without the assign dialog its action is not offered.
+    if (!runtime::ServiceRegistry::instance().isRegistered<tags::AssignTagDialog>()) {
+        delete assign;
+        return {add};
+    }
     return {assign, add};
 }
 
@@ -156,6 +161,7 @@ void SettingsTagsPage::rebuild()
                                                    .leading = kit::icons::tag},
                                                   listColumn);
         assign->setObjectName(QStringLiteral("settingsTagsAssign"));
+        assign->setVisible(m_registry.isRegistered<tags::AssignTagDialog>());
         header->addWidget(assign);
         header->addStretch(1);
         auto *add = new kit::TavroloTextButton(QStringLiteral("Add Tag"),

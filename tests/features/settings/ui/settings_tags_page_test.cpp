@@ -105,6 +105,9 @@ TEST_F(SettingsTagsPageTest, RunIsStoredWithItsIdIntegrationAndBlueAndARenameKee
 {
     SettingsTagsPage *page = shownAt(1600);
     ASSERT_TRUE(page->isWide());
+    EXPECT_NE(named(QStringLiteral("settingsTagsAdd")), nullptr);
+    // No assign dialog is registered here: its button is not offered.
+    EXPECT_EQ(named(QStringLiteral("settingsTagsAssign")), nullptr);
     page->addTag();
     runFor(20);
     saveInSideCard(page, QStringLiteral("Run"));
