@@ -16,6 +16,7 @@
 #include "shown_texts.h"
 #include "support/await_task.h"
 #include "support/fake_http_server.h"
+#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tests/authentication/fake_auth_repository.h"
 
 #include <QLabel>
@@ -161,7 +162,10 @@ TEST_F(SettingsNavigationJourney, TheSidebarFooterOpensEveryRailPageOverStoredDa
     ASSERT_NE(name, nullptr) << describeVisible();
     // An empty display name: the e-mail stands in for it.
     EXPECT_EQ(qobject_cast<QLabel *>(name)->text(), QStringLiteral("ilona@example.fi"));
-    EXPECT_EQ(visibleWidgets(QStringLiteral("userInfoIntegrationChip")).size(), 1U);
+    // "garmin" twice in the record: one chip.
+    EXPECT_TRUE(waitUntil([] {
+        return visibleWidgets(QStringLiteral("userInfoIntegrationChip")).size() == 1;
+    })) << visibleWidgets(QStringLiteral("userInfoIntegrationChip")).size();
     QWidget *maximum = waitForWidget(QStringLiteral("athlete-settings-max-heart-rate"));
     ASSERT_NE(maximum, nullptr) << describeVisible();
     EXPECT_TRUE(waitUntil(
@@ -173,6 +177,24 @@ TEST_F(SettingsNavigationJourney, TheSidebarFooterOpensEveryRailPageOverStoredDa
     })) << describeVisible();
     EXPECT_EQ(visibleWidget(QStringLiteral("athlete-settings-heart-rate-zone-3-name")), nullptr);
     shoot(QStringLiteral("settings-general"));
+
+    // The licences open over the settings, not beneath them.
+    QWidget *licenses = visibleWidget(QStringLiteral("settingsLicensesButton"));
+    ASSERT_NE(licenses, nullptr) << describeVisible();
+    scrollToTop(licenses);
+    click(licenses);
+    QWidget *page = waitForWidget(QStringLiteral("licensesPage"), 10s);
+    ASSERT_NE(page, nullptr) << describeVisible();
+    idle(300ms);
+    // What the user sees at the page's middle is the page, not the settings over it.
+    QWidget *window = RunningApp::instance().window();
+    QWidget *seen = window->childAt(page->mapTo(window, page->rect().center()));
+    EXPECT_TRUE(seen == page || page->isAncestorOf(seen))
+        << (seen ? seen->objectName().toStdString() : std::string("nothing"));
+    shoot(QStringLiteral("settings-licenses"));
+    kit::OverlayHost::finish(page);
+    ASSERT_TRUE(waitUntil([] { return visibleWidget(QStringLiteral("licensesPage")) == nullptr; }));
+    EXPECT_NE(visibleWidget(QStringLiteral("settings_dialog")), nullptr) << "back on the settings";
 
     click(visibleWidget(QStringLiteral("settings_rail_Custom Metrics")));
     EXPECT_TRUE(waitUntil([dialog] {
@@ -212,6 +234,11 @@ TEST_F(SettingsNavigationJourney, TheNarrowLayoutsTabShowsTheIndexAndItsAthleteR
     window->setMinimumSize(QSize(0, 0));
     const auto restore = qScopeGuard([&] {
         dismissOverlays();
+        // Home again, as a user leaves the Settings tab: the journeys after this one start there.
+        if (auto *bar =
+                qobject_cast<shell::MobileTabBar *>(visibleWidget(QStringLiteral("mobileTabBar"))))
+            bar->tap(0);
+        idle(300ms);
         window->resize(before);
         window->setMinimumSize(least);
         idle(300ms);
@@ -235,12 +262,50 @@ TEST_F(SettingsNavigationJourney, TheNarrowLayoutsTabShowsTheIndexAndItsAthleteR
     ASSERT_NE(index, nullptr) << describeVisible();
     for (const char *absent : {"settings-index-ai", "settings-index-custom-scripts"})
         EXPECT_EQ(visibleWidget(QString::fromLatin1(absent)), nullptr) << absent;
+
+    // Each row this build offers opens its page, and the back button returns to the index.
+    struct Row
+    {
+        const char *row;
+        const char *page;
+    };
+
+    for (const Row &row : {Row{"settings-index-general", "generalSettingsMobile"},
+                           Row{"settings-index-custom-metrics", "settingsCustomMetricsPage"},
+                           Row{"settings-index-tags", "settingsTagsPage"},
+                           Row{"settings-index-licenses", "licensesPage"}}) {
+        SCOPED_TRACE(row.row);
+        QWidget *tile = visibleWidget(QString::fromLatin1(row.row));
+        ASSERT_NE(tile, nullptr) << describeVisible();
+        scrollToTop(tile);
+        click(tile);
+        ASSERT_TRUE(waitUntil([&row] {
+            QWidget *shown = visibleWidget(QString::fromLatin1(row.page));
+            return shown && shown->isVisible();
+        })) << describeVisible();
+        QWidget *back = nullptr;
+        for (QWidget *candidate : visibleWidgets(QStringLiteral("pageBackButton")))
+            back = candidate;
+        ASSERT_NE(back, nullptr);
+        click(back);
+        ASSERT_TRUE(
+            waitUntil([&row] { return visibleWidget(QString::fromLatin1(row.page)) == nullptr; }));
+    }
+
     QWidget *athlete = visibleWidget(QStringLiteral("settings-index-athlete"));
     ASSERT_NE(athlete, nullptr);
     click(athlete);
     EXPECT_NE(waitForWidget(QStringLiteral("athlete-settings-mobile"), 10s), nullptr)
         << describeVisible();
     shoot(QStringLiteral("settings-narrow-athlete"));
+    // Back to the index, and the index itself left, as a user leaves the settings.
+    for (int step = 0; step < 2; ++step) {
+        const QList<QWidget *> backs = visibleWidgets(QStringLiteral("pageBackButton"));
+        if (backs.isEmpty())
+            break;
+        click(backs.back());
+        idle(300ms);
+    }
 }
 
 TEST_F(SettingsNavigationJourney, ARestartAfterABackupRestoreEndsWithTheSettingsOpen)

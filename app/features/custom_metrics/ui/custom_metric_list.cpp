@@ -58,26 +58,21 @@ CustomMetricList::CustomMetricList(CustomMetricListOptions options, QWidget *par
             made->setObjectName(QString::fromLatin1(name));
             buttons->addWidget(made);
         };
-        if (metric.type == CustomMetricType::ManualInput) {
+        // A host without the value views offers no buttons for them.
+        if (metric.type == CustomMetricType::ManualInput && m_options.onShowValues)
             button(
                 internal::listIcon,
                 QStringLiteral("View manual input values"),
                 "customMetricShowValues",
-                [this, metric] {
-                    if (m_options.onShowValues)
-                        m_options.onShowValues(metric);
-                },
+                [this, metric] { m_options.onShowValues(metric); },
                 false);
+        if (metric.type == CustomMetricType::ManualInput && m_options.onAddValue)
             button(
                 kit::icons::plus,
                 QStringLiteral("Add manual input value"),
                 "customMetricAddValue",
-                [this, metric] {
-                    if (m_options.onAddValue)
-                        m_options.onAddValue(metric);
-                },
+                [this, metric] { m_options.onAddValue(metric); },
                 false);
-        }
         button(
             kit::icons::trash,
             QStringLiteral("Delete"),

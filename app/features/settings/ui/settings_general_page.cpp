@@ -10,6 +10,7 @@
 #include "features/settings/locale_provider.h"
 #include "features/settings/settings_notifier.h"
 #include "features/settings/ui/athlete_settings_view.h"
+#include "features/settings/ui/internal/after_first_frame.h"
 #include "features/settings/ui/internal/window_follower.h"
 #include "features/settings/ui/settings_account.h"
 #include "features/settings/ui/settings_general_rules.h"
@@ -19,7 +20,6 @@
 #include "features/user_themes/tavrolo_theme_notifier.h"
 #include "features/user_themes/tavrolo_theme_provider.h"
 #include "l10n/l10n.h"
-#include "navigation/tavrolo_navigator.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_dropdown_button.h"
@@ -40,6 +40,8 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tavrolo::settings_ui {
 
@@ -136,10 +138,20 @@ void SettingsPage::buildDesktop()
     blocks->addWidget(dateFormatCard());
     blocks->addWidget(preferencesCard());
     blocks->addWidget(feedbackCard());
-    if (m_registry.isRegistered<settings::AthleteSettingsController>())
-        blocks->addWidget(new AthleteSettingsView(m_registry));
-    auto *licenses = new kit::TavroloOutlinedButton(L10n::pick(u"Licenses", u"Lisenssit"), [] {
-        navigation::TavroloNavigator::to(new licenses::LicensesPage(), QStringLiteral("Licenses"));
+    // The athlete form is the page's costliest block: it follows the first frame.
+    if (m_registry.isRegistered<settings::AthleteSettingsController>()) {
+        auto *athlete = new internal::AfterFirstFrame(
+            [this] { return new AthleteSettingsView(m_registry); }, 480);
+        athlete->setObjectName(QStringLiteral("settingsAthleteSlot"));
+        blocks->addWidget(athlete);
+    }
+    // In a dialog over the settings: a detail window would open beneath them.
+    auto *licenses = new kit::TavroloOutlinedButton(L10n::pick(u"Licenses", u"Lisenssit"), [this] {
+        auto *page = new licenses::LicensesPage();
+        page->setObjectName(QStringLiteral("licensesPage"));
+        page->setMinimumSize(640, std::max(400, window()->height() * 7 / 10));
+        runtime::fireAndForget(kit::TavroloDialog::show<bool>(this, page, {.maxWidth = 800.0}),
+                               QStringLiteral("licences"));
     });
     licenses->setObjectName(QStringLiteral("settingsLicensesButton"));
     blocks->addWidget(licenses, 0, Qt::AlignLeft);

@@ -228,6 +228,7 @@ void SettingsCustomMetricsPage::syncList()
         add->setObjectName(QStringLiteral("settingsMetricsAdd"));
         m_listHolder->addWidget(add, 0, Qt::AlignLeft);
     }
+    // The manual value views are not offered on this page: their buttons are left out.
     const auto controller = m_controller;
     auto *list = new custom_metrics_ui::CustomMetricList(
         {.metrics = metrics,
@@ -235,10 +236,7 @@ void SettingsCustomMetricsPage::syncList()
          .onDelete =
              [](const CustomMetric &metric) {
                  runtime::fireAndForget(deleteMetric(metric), QStringLiteral("delete metric"));
-             },
-         // The manual value views are not offered on this page.
-         .onAddValue = [](const CustomMetric &) {},
-         .onShowValues = [](const CustomMetric &) {}});
+             }});
     list->setObjectName(QStringLiteral("settingsMetricList"));
     m_listHolder->addWidget(list);
 }

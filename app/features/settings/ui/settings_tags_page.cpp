@@ -2,6 +2,7 @@
 
 #include "common/date_time.h"
 #include "common_components/display_blocks/adaptive_card.h"
+#include "features/settings/ui/internal/side_card_entrance.h"
 #include "features/settings/ui/internal/window_follower.h"
 #include "features/settings/ui/settings_pages.h"
 #include "features/settings/ui/settings_tag_form.h"
@@ -74,6 +75,11 @@ std::vector<QWidget *> SettingsTagsPage::navigationActions(QWidget *page)
                                                         },
                                                     .tooltip = QStringLiteral("Add tag")});
     add->setObjectName(QStringLiteral("settingsTagsAddAction"));
+    // Without the assign dialog its action is not offered.
+    if (!runtime::ServiceRegistry::instance().isRegistered<tags::AssignTagDialog>()) {
+        delete assign;
+        return {add};
+    }
     return {assign, add};
 }
 
@@ -155,6 +161,7 @@ void SettingsTagsPage::rebuild()
                                                    .leading = kit::icons::tag},
                                                   listColumn);
         assign->setObjectName(QStringLiteral("settingsTagsAssign"));
+        assign->setVisible(m_registry.isRegistered<tags::AssignTagDialog>());
         header->addWidget(assign);
         header->addStretch(1);
         auto *add = new kit::TavroloTextButton(QStringLiteral("Add Tag"),
@@ -232,6 +239,7 @@ void SettingsTagsPage::syncSideCard()
     card->setMaximumWidth(500);
     m_sideCard = card;
     m_row->insertWidget(m_row->count() - 1, card, 1, Qt::AlignTop);
+    internal::playSideCardEntrance(card);
 }
 
 QCoro::Task<void> SettingsTagsPage::openFormSheet(QPointer<SettingsTagsPage> page,

@@ -177,7 +177,13 @@ TEST_F(CustomMetricEditorTest, TheListDescribesEachMetricAndOffersValuesOnlyForM
     EXPECT_EQ(customMetricSubtitle(metrics[0]), QStringLiteral("\"1 + 2\""));
     EXPECT_EQ(customMetricSubtitle(metrics[1]), QStringLiteral("Manual input (number)"));
     EXPECT_EQ(customMetricSubtitle(metrics[2]), QStringLiteral("From script"));
-    auto *list = show(new CustomMetricList({.metrics = metrics}));
+    const MetricAction none = [](const CustomMetric &) {};
+    auto *list =
+        show(new CustomMetricList({.metrics = metrics, .onAddValue = none, .onShowValues = none}));
+    // A host without the value views is offered no buttons for them.
+    auto *bare = show(new CustomMetricList({.metrics = metrics}));
+    EXPECT_EQ(bare->findChild<QWidget *>(QStringLiteral("customMetricShowValues")), nullptr);
+    EXPECT_EQ(bare->findChild<QWidget *>(QStringLiteral("customMetricAddValue")), nullptr);
     for (const CustomMetric &metric : metrics) {
         auto *row = list->findChild<QWidget *>(QStringLiteral("customMetricRow-") + metric.name);
         ASSERT_NE(row, nullptr);

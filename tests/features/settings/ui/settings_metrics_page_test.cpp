@@ -5,7 +5,9 @@
 #include "../../custom_metrics/ui/custom_metric_ui_fixture.h"
 #include "features/custom_metrics/ui/add_or_update_custom_metric_view.h"
 #include "features/settings/ui/settings_metrics_page_controller.h"
+#include "support/screenshots.h"
 #include "support/wait_for.h"
+#include "support/window_shots.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
 
 #include <QLabel>
@@ -99,9 +101,13 @@ TEST_F(SettingsMetricsPageTest, AScriptMetricShowsOnlyItsNoteAndManualInputDrops
            .name = QStringLiteral("custom.load"),
            .expression = QStringLiteral("1 + 2"),
            .filters = {{.metric = QStringLiteral("training.distance"), .values = {10}}}});
+    store({.id = QStringLiteral("m"),
+           .name = QStringLiteral("custom.mood"),
+           .type = CustomMetricType::ManualInput,
+           .valueType = QStringLiteral("text")});
     SettingsCustomMetricsPage *page = shownAt(1600);
     const auto metrics = controller()->metrics();
-    ASSERT_EQ(metrics.size(), 2U);
+    ASSERT_EQ(metrics.size(), 3U);
     const auto byName = [&metrics](const char *name) {
         return *std::ranges::find(metrics, QString::fromLatin1(name), &CustomMetric::name);
     };
@@ -112,6 +118,9 @@ TEST_F(SettingsMetricsPageTest, AScriptMetricShowsOnlyItsNoteAndManualInputDrops
     EXPECT_TRUE(page->editor()->findChild<QWidget *>("customMetricScriptWarning")->isVisible());
     EXPECT_EQ(page->editor()->findChild<QWidget *>("customMetricEditorSave"), nullptr);
     EXPECT_FALSE(page->editor()->findChild<QWidget *>("customMetricTypeChoice")->isVisible());
+
+    // The manual value buttons are not offered: nothing on this page answers them.
+    EXPECT_EQ(page->findChild<QWidget *>("customMetricShowValues"), nullptr);
 
     controller()->startEditing(byName("custom.load"));
     runFor(20);
@@ -146,6 +155,30 @@ TEST_F(SettingsMetricsPageTest, AnEmptyListOpensTheSheetBelow1500AndThePanelFrom
     EXPECT_NE(wide->editor(), nullptr);
     EXPECT_NE(wide->findChild<QWidget *>("settingsMetricEditorPanel"), nullptr);
     EXPECT_EQ(overlayChild("settingsMetricSheetForm"), nullptr);
+}
+
+TEST_F(SettingsMetricsPageTest, TheWidePageWithItsEditorInLightAndDark)
+{
+    store({.id = QStringLiteral("e"),
+           .name = QStringLiteral("custom.load"),
+           .expression = QStringLiteral("training.distance / 1000")});
+    store({.id = QStringLiteral("m"),
+           .name = QStringLiteral("custom.mood"),
+           .type = CustomMetricType::ManualInput,
+           .valueType = QStringLiteral("text")});
+    (void)shownAt(1600);
+    ASSERT_TRUE(tavrolo::testing::waitFor([] { return controller()->metrics().size() == 2; }));
+    controller()->startEditing(controller()->metrics().front());
+    const auto shots =
+        tavrolo::testing::shootWindowInBothThemes(*m_theme, QSize(1600, 900), [](QWidget &at) {
+            auto *page = new SettingsCustomMetricsPage(runtime::ServiceRegistry::instance(), &at);
+            page->resize(at.size());
+            page->show();
+        });
+    controller()->cancelEditing();
+    EXPECT_FALSE(tavrolo::testing::saveSideBySide(
+                     shots.first, shots.second, QStringLiteral("settings_custom_metrics_page.png"))
+                     .isEmpty());
 }
 
 } // namespace

@@ -11,7 +11,9 @@
 #include "features/settings/ui/settings_base_page.h"
 #include "features/settings/ui/settings_general_page.h"
 #include "features/settings/ui/settings_general_rules.h"
+#include "features/settings/ui/settings_metrics_page_controller.h"
 #include "features/settings/ui/settings_mobile_index.h"
+#include "features/settings/ui/settings_tags_page_controller.h"
 #include "features/settings/ui/settings_toggle_row.h"
 #include "features/user_themes/tavrolo_theme_notifier.h"
 #include "l10n/l10n.h"
@@ -162,6 +164,8 @@ protected:
         for (const auto &remove : m_removals)
             remove();
         registry().remove<navigation::MainNavigationController>();
+        registry().remove<SettingsTagsPageController>();
+        registry().remove<SettingsMetricsPageController>();
         registry().remove<settings::AthleteSettingsController>();
         registry().remove<settings::AbstractAthleteSettingsRepository>();
         registry().remove<user_themes::TavroloThemeNotifier>();

@@ -5,7 +5,9 @@
 #include "../../tags/ui/tag_screens_fixture.h"
 #include "features/settings/ui/settings_tag_form.h"
 #include "features/settings/ui/settings_tags_page_controller.h"
+#include "support/screenshots.h"
 #include "support/wait_for.h"
+#include "support/window_shots.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -103,6 +105,9 @@ TEST_F(SettingsTagsPageTest, RunIsStoredWithItsIdIntegrationAndBlueAndARenameKee
 {
     SettingsTagsPage *page = shownAt(1600);
     ASSERT_TRUE(page->isWide());
+    EXPECT_NE(named(QStringLiteral("settingsTagsAdd")), nullptr);
+    // No assign dialog is registered here: its button is not offered.
+    EXPECT_EQ(named(QStringLiteral("settingsTagsAssign")), nullptr);
     page->addTag();
     runFor(20);
     saveInSideCard(page, QStringLiteral("Run"));
@@ -175,6 +180,25 @@ TEST_F(SettingsTagsPageTest, Below1500EditingOpensTheSheetAndFrom1500TheSideCard
     ASSERT_NE(wide->sideForm(), nullptr);
     EXPECT_EQ(named(QStringLiteral("settingsTagSheetForm")), nullptr);
     EXPECT_EQ(wide->sideForm()->color(), 0xFF2196F3U);
+}
+
+TEST_F(SettingsTagsPageTest, TheWidePageWithItsSideCardInLightAndDark)
+{
+    store(catalogueTag("custom_Run", "Run", "tavrolo", "0xff2196f3"));
+    store(catalogueTag("oura_Sauna", "Sauna", "oura", "0xffe91e63"));
+    const auto shots = tavrolo::testing::shootWindowInBothThemes(
+        *m_theme,
+        QSize(1600, 900),
+        [](QWidget &at) {
+            auto *page = new SettingsTagsPage(runtime::ServiceRegistry::instance(), &at);
+            page->resize(at.size());
+            page->show();
+        },
+        [this](QWidget &at) { at.findChild<SettingsTagsPage *>()->selectTag(catalogue().back()); });
+    runtime::ServiceRegistry::instance().find<SettingsTagsPageController>()->cancelEditing();
+    EXPECT_FALSE(tavrolo::testing::saveSideBySide(
+                     shots.first, shots.second, QStringLiteral("settings_tags_page.png"))
+                     .isEmpty());
 }
 
 } // namespace
