@@ -43,13 +43,13 @@ enum class AgentEventType {
 struct AgentEvent
 {
     AgentEventType type = AgentEventType::done;
-    std::optional<QString> message;
-    std::optional<QString> delta;
-    std::optional<QString> toolCallId;
-    std::optional<QString> tool;
-    std::optional<nlohmann::ordered_json> arguments;
-    std::optional<nlohmann::ordered_json> data;
-    std::optional<ConfirmationRequestData> confirmation;
+    std::optional<QString> message = std::nullopt;
+    std::optional<QString> delta = std::nullopt;
+    std::optional<QString> toolCallId = std::nullopt;
+    std::optional<QString> tool = std::nullopt;
+    std::optional<nlohmann::ordered_json> arguments = std::nullopt;
+    std::optional<nlohmann::ordered_json> data = std::nullopt;
+    std::optional<ConfirmationRequestData> confirmation = std::nullopt;
 };
 
 } // namespace tavrolo::agent_core

@@ -8,7 +8,7 @@ using namespace tavrolo::agent_core;
 
 namespace {
 
-QString nested(int depth)
+QString nestedObjects(int depth)
 {
     QString text;
     for (int i = 0; i < depth - 1; ++i)
@@ -23,11 +23,11 @@ QString nested(int depth)
 
 TEST(ModelJson, ArgumentsDeeperThanTheCapAreNotJson)
 {
-    EXPECT_TRUE(decodeModelJson(nested(64)).has_value());
-    EXPECT_FALSE(decodeModelJson(nested(65)).has_value());
-    const LLMToolCall deep{QStringLiteral("c"), QStringLiteral("x"), nested(65)};
+    EXPECT_TRUE(decodeModelJson(nestedObjects(64)).has_value());
+    EXPECT_FALSE(decodeModelJson(nestedObjects(65)).has_value());
+    const LLMToolCall deep{QStringLiteral("c"), QStringLiteral("x"), nestedObjects(65)};
     EXPECT_TRUE(deep.parsedArguments().empty());
-    const LLMToolCall fine{QStringLiteral("c"), QStringLiteral("x"), nested(64)};
+    const LLMToolCall fine{QStringLiteral("c"), QStringLiteral("x"), nestedObjects(64)};
     EXPECT_TRUE(fine.parsedArguments().contains("a"));
 }
 
