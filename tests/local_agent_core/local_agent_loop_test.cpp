@@ -1,5 +1,6 @@
 #include "local_agent_core/local_agent_loop.h"
 
+#include "local_agent_core/agent_log.h"
 #include "runtime/clock.h"
 #include "support/fake_tool_host.h"
 #include "support/scripted_llm_provider.h"
@@ -345,4 +346,73 @@ TEST(LocalAgentTurn, ListenerThatStopsReadingEndsTheProviderStream)
     fixture.run(QStringLiteral("Hello"), transcript);
     EXPECT_EQ(transcript->events.size(), 2u);
     EXPECT_EQ(fixture.provider->openStreams(), 0);
+}
+
+TEST(LocalAgentTurn, GraphRequestWithoutAWidgetIsAskedOnceMore)
+{
+    LoopFixture fixture({ScriptedLlmProvider::text({QStringLiteral("Your sleep was fine")}),
+                         ScriptedLlmProvider::text({QStringLiteral("Still no chart")})});
+    const auto transcript = fixture.run(QStringLiteral("Chart my sleep"));
+    EXPECT_EQ(transcript->types(),
+              (std::vector<Type>{Type::assistantMessageStart,
+                                 Type::assistantTextDelta,
+                                 Type::assistantMessageDone,
+                                 Type::done}));
+    EXPECT_EQ(transcript->events[1].delta, QStringLiteral("Still no chart"));
+    ASSERT_EQ(fixture.provider->requests().size(), 2u);
+    const auto &retry = fixture.provider->requests()[1].messages;
+    EXPECT_EQ(retry[retry.size() - 2].content, QStringLiteral("Your sleep was fine"));
+    EXPECT_TRUE(retry.back().content->startsWith(
+        QStringLiteral("Your previous answer did not include a visualization.")));
+
+    LoopFixture withWidget({ScriptedLlmProvider::text({QStringLiteral("@@widget[w1] {\"a\":1}")})});
+    withWidget.run(QStringLiteral("Chart my sleep"));
+    EXPECT_EQ(withWidget.provider->requests().size(), 1u);
+}
+
+TEST(LocalAgentTurn, SecondBatchWithoutASuccessMakesTheModelExplainInWords)
+{
+    const auto call = ScriptedLlmProvider::toolCall(
+        QStringLiteral("c"), QStringLiteral("metric_query"), QStringLiteral("{}"));
+    LoopFixture fixture({call, call, ScriptedLlmProvider::text({QStringLiteral("It failed")})},
+                        {QStringLiteral("metric_query")});
+    const auto transcript = fixture.run(
+        QStringLiteral("distance"),
+        fixture.answeringWith(ordered_json{{"status", "error"}, {"error", "db locked"}}));
+    const auto &requests = fixture.provider->requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_TRUE(requests[0].tools.has_value());
+    EXPECT_TRUE(requests[1].tools.has_value());
+    EXPECT_FALSE(requests[2].tools.has_value());
+    EXPECT_EQ(requests[1].messages.back().content, QStringLiteral(R"({"error":"db locked"})"));
+    EXPECT_EQ(transcript->types().back(), Type::done);
+}
+
+TEST(LocalAgentTurn, LogLinesReachTheHook)
+{
+    struct Line
+    {
+        LocalAgentLogLevel level;
+        QString message;
+        std::optional<QString> error;
+    };
+
+    std::vector<Line> lines;
+    setLocalAgentLogHook([&lines](LocalAgentLogLevel level,
+                                  const QString &message,
+                                  const std::optional<QString> &error,
+                                  const std::optional<QString> &) {
+        lines.push_back({level, message, error});
+    });
+    LoopFixture fixture({});
+    fixture.provider->failAtCall(QStringLiteral("Agent provider not ready"));
+    fixture.run(QStringLiteral("Hello"));
+    setLocalAgentLogHook({});
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front().level, LocalAgentLogLevel::debug);
+    EXPECT_TRUE(lines.front().message.startsWith(
+        QStringLiteral("[LocalAgent] Tool selection: msg=\"Hello\"")));
+    EXPECT_EQ(lines.back().level, LocalAgentLogLevel::error);
+    EXPECT_EQ(lines.back().message, QStringLiteral("LocalAgentLoop error"));
+    EXPECT_EQ(lines.back().error, QStringLiteral("Agent provider not ready"));
 }
