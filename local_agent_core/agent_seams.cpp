@@ -109,6 +109,22 @@ public:
     QString canonical(const QString &name) const override { return name; }
 };
 
+// No rules, so nothing is ever pending and every answer is refused.
+class NoConfirmationRules final : public ConfirmationGate
+{
+public:
+    std::optional<ConfirmationRequestData>
+    requestFor(const QString &, const QString &, const QString &) override
+    {
+        return std::nullopt;
+    }
+
+    ConfirmationResolution resolve(const ConfirmationResponsePayload &, const QString &) override
+    {
+        return {};
+    }
+};
+
 template<typename Default, typename Seam, typename... Args>
 void fill(std::shared_ptr<Seam> &seam, Args &&...args)
 {
@@ -129,6 +145,7 @@ void LocalAgentSeams::fillDefaults(std::shared_ptr<LocalAgentToolHost> host)
     fill<NoInterpreters>(interpreters);
     fill<WholeResults>(shaper);
     fill<NamesUnchanged>(names);
+    fill<NoConfirmationRules>(confirmations);
 }
 
 } // namespace tavrolo::agent_core

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "local_agent_core/agent_event.h"
 #include "local_agent_core/llm_messages.h"
 
 #include <QString>
@@ -111,6 +112,35 @@ public:
     [[nodiscard]] virtual QString canonical(const QString &name) const = 0;
 };
 
+/// The user's answer to a confirmation request.
+struct ConfirmationResponsePayload
+{
+    QString confirmationId;
+    QString optionId;
+};
+
+enum class ConfirmationOutcome { approved, cancelled, invalid };
+
+struct ConfirmationResolution
+{
+    ConfirmationOutcome outcome = ConfirmationOutcome::invalid;
+    std::optional<QString> message;
+};
+
+/// The confirmation rules: which calls the user must approve first, and what an answer means.
+class ConfirmationGate
+{
+public:
+    virtual ~ConfirmationGate() = default;
+    /// A request for the user when a rule guards this tool for this message; none otherwise.
+    [[nodiscard]] virtual std::optional<ConfirmationRequestData>
+    requestFor(const QString &canonicalToolName,
+               const QString &userMessage,
+               const QString &conversationId) = 0;
+    [[nodiscard]] virtual ConfirmationResolution
+    resolve(const ConfirmationResponsePayload &response, const QString &conversationId) = 0;
+};
+
 /// The seams a loop is made with; each absent one is the pass-through default.
 struct LocalAgentSeams
 {
@@ -123,6 +153,7 @@ struct LocalAgentSeams
     std::shared_ptr<ToolResultInterpreters> interpreters;
     std::shared_ptr<ToolResultShaper> shaper;
     std::shared_ptr<ToolNames> names;
+    std::shared_ptr<ConfirmationGate> confirmations;
 
     /// Fills every absent seam with its default; the advertiser's offers every registered tool.
     void fillDefaults(std::shared_ptr<LocalAgentToolHost> host);

@@ -165,15 +165,92 @@ void prepareFreshTurn(const LoopState &loop, TurnContext &turn, const TurnReques
     turn.messages.push_back(LLMMessage{LLMRole::user, request.userMessage, {}, {}, {}});
 }
 
+std::optional<ConfirmationRequestData> confirmationFor(const LoopState &loop,
+                                                       const TurnContext &turn,
+                                                       const std::vector<LLMToolCall> &calls,
+                                                       const QString &conversationId)
+{
+    for (const LLMToolCall &call : calls) {
+        if (auto request = loop.seams.confirmations->requestFor(
+                loop.seams.names->canonical(call.name), turn.userMessage, conversationId))
+            return request;
+    }
+    return std::nullopt;
+}
+
+AgentEvent invalidConfirmationEvent(const QString &message)
+{
+    return errorEvent(message, ordered_json{{"errorCode", "invalidConfirmationResponse"}});
+}
+
+// The start of a turn that answers a confirmation: a refusal or a cancel ends it here; an
+// approval runs the stashed calls and, unless they answered directly, lets the step loop go on.
+QCoro::AsyncGenerator<AgentEvent> answerConfirmation(std::shared_ptr<LoopState> loop,
+                                                     std::shared_ptr<TurnContext> turn,
+                                                     TurnRequest request)
+{
+    const ConfirmationResponsePayload response = *request.confirmationResponse;
+    const ConfirmationResolution resolution =
+        loop->seams.confirmations->resolve(response, request.conversationId);
+    if (resolution.outcome == ConfirmationOutcome::invalid) {
+        auto refused = invalidConfirmationEvent(
+            resolution.message.value_or(QStringLiteral("Invalid confirmation response.")));
+        co_yield refused;
+        co_return;
+    }
+    auto stash = loop->stashedConfirmations.extract(response.confirmationId);
+    if (resolution.outcome == ConfirmationOutcome::cancelled) {
+        for (auto event :
+             {plain(AgentEventType::assistantMessageStart),
+              AgentEvent{
+                  .type = AgentEventType::assistantTextDelta,
+       .delta = QStringLiteral(
+           "Okay, I won't make that change. Let me know if you'd like to adjust the request.")},
+              plain(AgentEventType::assistantMessageDone),
+              plain(AgentEventType::done)})
+            co_yield event;
+        co_return;
+    }
+    if (stash.empty()) {
+        auto stale = invalidConfirmationEvent(
+            QStringLiteral("This confirmation request is no longer valid. Please ask again."));
+        co_yield stale;
+        co_return;
+    }
+    internal::StashedConfirmation &stashed = stash.mapped();
+    turn->userMessage = stashed.userMessage;
+    turn->messages = std::move(stashed.messages);
+    turn->advertised = std::move(stashed.advertised);
+    for (const LLMToolDefinition &tool : turn->advertised)
+        turn->schemas[tool.name] = tool.parameters;
+    auto start = plain(AgentEventType::assistantMessageStart);
+    co_yield start;
+    auto batch = executeToolBatch(loop, turn, std::move(stashed.calls));
+    for (auto it = co_await batch.begin(); it != batch.end(); co_await ++it)
+        co_yield std::move(*it);
+    if (turn->answeredDirectly) {
+        for (auto event :
+             {plain(AgentEventType::assistantMessageDone), plain(AgentEventType::done)})
+            co_yield event;
+        co_return;
+    }
+    turn->resumeAfterConfirmation = true;
+}
+
 // The step loop of a turn, without the boundary that turns failures into the error event.
 QCoro::AsyncGenerator<AgentEvent>
 turnSteps(std::shared_ptr<LoopState> loop, std::shared_ptr<TurnContext> turn, TurnRequest request)
 {
-    prepareFreshTurn(*loop, *turn, request);
-    {
-        // Named: GCC 12 destroys a temporary of a co_yield before the reader sees it.
-        auto yielded = plain(AgentEventType::assistantMessageStart);
-        co_yield yielded;
+    if (request.confirmationResponse) {
+        auto answered = answerConfirmation(loop, turn, request);
+        for (auto it = co_await answered.begin(); it != answered.end(); co_await ++it)
+            co_yield std::move(*it);
+        if (!turn->resumeAfterConfirmation)
+            co_return;
+    } else {
+        prepareFreshTurn(*loop, *turn, request);
+        auto start = plain(AgentEventType::assistantMessageStart);
+        co_yield start;
     }
     static const QRegularExpression widgetPattern(QStringLiteral(R"(@@widget\[[^\]]+\]\s*\{)"));
     const bool graphRequest = loop->classifier.isGraphRequest(turn->userMessage);
@@ -315,6 +392,15 @@ turnSteps(std::shared_ptr<LoopState> loop, std::shared_ptr<TurnContext> turn, Tu
                        calls,
                        {},
                        {}});
+        if (auto confirmation = confirmationFor(*loop, *turn, calls, request.conversationId)) {
+            loop->stashedConfirmations[confirmation->confirmationId] =
+                internal::StashedConfirmation{
+                    turn->userMessage, turn->messages, calls, turn->advertised};
+            auto asked = AgentEvent{.type = AgentEventType::confirmationRequest,
+                                    .confirmation = std::move(confirmation)};
+            co_yield asked;
+            break;
+        }
         auto batch = executeToolBatch(loop, turn, calls);
         for (auto it = co_await batch.begin(); it != batch.end(); co_await ++it)
             co_yield std::move(*it);

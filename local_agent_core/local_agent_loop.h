@@ -33,6 +33,8 @@ struct LocalAgentLoopOptions
 struct TurnRequest
 {
     std::optional<QStringList> integrations;
+    // An answer to a confirmation request instead of an ordinary message.
+    std::optional<ConfirmationResponsePayload> confirmationResponse;
     std::vector<LLMMessage> history;
     QString userMessage;
     QString responseId;

@@ -35,6 +35,8 @@ struct TurnContext
     bool stopped = false;
     // Set when a tool batch answered the user itself.
     bool answeredDirectly = false;
+    // Set when an approved confirmation's calls ran and the step loop continues the turn.
+    bool resumeAfterConfirmation = false;
 
     void recordToolBatch(bool anyFailed, bool anySucceeded)
     {
@@ -50,6 +52,15 @@ struct TurnContext
     }
 };
 
+/// A turn stopped for the user's approval, kept under the confirmation id until the answer.
+struct StashedConfirmation
+{
+    QString userMessage;
+    std::vector<LLMMessage> messages;
+    std::vector<LLMToolCall> calls;
+    std::vector<LLMToolDefinition> advertised;
+};
+
 /// What a loop owns for its lifetime. Held by shared pointer by every turn, so a turn that
 /// outlives its loop object still finds it.
 struct LoopState
@@ -62,6 +73,7 @@ struct LoopState
     bool workaroundsOn = true;
     LocalQueryClassifier classifier;
     std::map<QString, std::shared_ptr<ToolResultShot>> pendingToolResults;
+    std::map<QString, StashedConfirmation> stashedConfirmations;
     std::weak_ptr<TurnContext> currentTurn;
 };
 

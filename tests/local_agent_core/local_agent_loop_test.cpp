@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using namespace tavrolo::agent_core;
 using nlohmann::ordered_json;
 using tavrolo::runtime::ManualClock;
@@ -415,4 +417,107 @@ TEST(LocalAgentTurn, LogLinesReachTheHook)
     EXPECT_EQ(lines.back().level, LocalAgentLogLevel::error);
     EXPECT_EQ(lines.back().message, QStringLiteral("LocalAgentLoop error"));
     EXPECT_EQ(lines.back().error, QStringLiteral("Agent provider not ready"));
+}
+
+namespace {
+
+/// One rule: "delete_tag" needs approval. Each request is pending until answered once.
+class DeleteNeedsApproval final : public ConfirmationGate
+{
+public:
+    std::optional<ConfirmationRequestData>
+    requestFor(const QString &tool, const QString &, const QString &) override
+    {
+        if (tool != QStringLiteral("delete_tag"))
+            return std::nullopt;
+        const QString id = QStringLiteral("confirm-%1").arg(++m_made);
+        m_pending.insert(id);
+        return ConfirmationRequestData{id,
+                                       QStringLiteral("Delete tag?"),
+                                       QStringLiteral("This removes it."),
+                                       {{QStringLiteral("approve"), QStringLiteral("Delete"), true},
+                                        {QStringLiteral("cancel"), QStringLiteral("Keep"), false}}};
+    }
+
+    ConfirmationResolution resolve(const ConfirmationResponsePayload &response,
+                                   const QString &) override
+    {
+        if (!m_pending.erase(response.confirmationId))
+            return {ConfirmationOutcome::invalid,
+                    QStringLiteral("This confirmation was already answered.")};
+        return {response.optionId == QStringLiteral("approve") ? ConfirmationOutcome::approved
+                                                               : ConfirmationOutcome::cancelled,
+                std::nullopt};
+    }
+
+private:
+    int m_made = 0;
+    std::set<QString> m_pending;
+};
+
+} // namespace
+
+TEST(LocalAgentTurn, GuardedCallWaitsForTheUsersAnswer)
+{
+    LocalAgentSeams seams;
+    seams.confirmations = std::make_shared<DeleteNeedsApproval>();
+    const auto deleteCall = ScriptedLlmProvider::toolCall(
+        QStringLiteral("d"), QStringLiteral("delete_tag"), QStringLiteral(R"({"tag":"old"})"));
+    LoopFixture fixture(
+        {deleteCall, ScriptedLlmProvider::text({QStringLiteral("Deleted")}), deleteCall},
+        {QStringLiteral("delete_tag")},
+        false,
+        seams);
+    const auto asked =
+        fixture.run(QStringLiteral("delete the old tag"), fixture.answeringWith(success));
+    EXPECT_EQ(asked->types(),
+              (std::vector<Type>{Type::assistantMessageStart,
+                                 Type::confirmationRequest,
+                                 Type::assistantMessageDone,
+                                 Type::done}));
+    ASSERT_TRUE(asked->events[1].confirmation.has_value());
+    const QString id = asked->events[1].confirmation->confirmationId;
+    EXPECT_EQ(asked->events[1].confirmation->options.size(), 2u);
+
+    const auto answer = [&fixture](const QString &confirmationId, const char *option) {
+        TurnRequest request;
+        request.confirmationResponse =
+            ConfirmationResponsePayload{confirmationId, QString::fromUtf8(option)};
+        return runTurn(fixture.loop->startTurn(std::move(request)), fixture.answeringWith(success));
+    };
+    const auto approved = answer(id, "approve");
+    EXPECT_EQ(approved->types(),
+              (std::vector<Type>{Type::assistantMessageStart,
+                                 Type::toolInstruction,
+                                 Type::assistantTextDelta,
+                                 Type::assistantMessageDone,
+                                 Type::done}));
+    EXPECT_EQ(approved->events[1].tool, QStringLiteral("delete_tag"));
+    ASSERT_EQ(fixture.provider->requests().size(), 2u);
+    EXPECT_EQ(fixture.provider->requests()[1].messages.back().role, LLMRole::tool);
+
+    const auto again = answer(id, "approve");
+    EXPECT_EQ(again->types(), (std::vector<Type>{Type::error}));
+    EXPECT_EQ(again->events[0].message, QStringLiteral("This confirmation was already answered."));
+    EXPECT_EQ(again->events[0].data, (ordered_json{{"errorCode", "invalidConfirmationResponse"}}));
+
+    const auto second = fixture.run(QStringLiteral("delete it"), fixture.answeringWith(success));
+    const auto cancelled = answer(second->events[1].confirmation->confirmationId, "cancel");
+    ASSERT_EQ(cancelled->ofType(Type::assistantTextDelta).size(), 1u);
+    EXPECT_EQ(
+        cancelled->ofType(Type::assistantTextDelta)[0].delta,
+        QStringLiteral(
+            "Okay, I won't make that change. Let me know if you'd like to adjust the request."));
+    EXPECT_TRUE(cancelled->ofType(Type::toolInstruction).empty());
+}
+
+TEST(LocalAgentTurn, AnswerForAnotherLoopsConfirmationIsNoLongerValid)
+{
+    LoopFixture fixture({});
+    TurnRequest request;
+    request.confirmationResponse =
+        ConfirmationResponsePayload{QStringLiteral("gone"), QStringLiteral("approve")};
+    const auto transcript = runTurn(fixture.loop->startTurn(std::move(request)));
+    EXPECT_EQ(transcript->types(), (std::vector<Type>{Type::error}));
+    EXPECT_EQ(transcript->events[0].message, QStringLiteral("Invalid confirmation response."));
 }
