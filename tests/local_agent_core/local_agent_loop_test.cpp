@@ -521,3 +521,19 @@ TEST(LocalAgentTurn, AnswerForAnotherLoopsConfirmationIsNoLongerValid)
     EXPECT_EQ(transcript->types(), (std::vector<Type>{Type::error}));
     EXPECT_EQ(transcript->events[0].message, QStringLiteral("Invalid confirmation response."));
 }
+
+TEST(LocalAgentTurn, ListenerLeavingDuringAToolCallLeavesNoWaitBehind)
+{
+    LoopFixture fixture({ScriptedLlmProvider::toolCall(QStringLiteral("a"),
+                                                       QStringLiteral("metric_query"),
+                                                       QStringLiteral("{}"))},
+                        {QStringLiteral("metric_query")});
+    auto transcript = std::make_shared<TurnTranscript>();
+    transcript->stopAfter = 2;
+    fixture.run(QStringLiteral("go"), transcript);
+    ASSERT_EQ(transcript->events.back().type, Type::toolInstruction);
+    // A result for a turn nobody reads any more must not be run.
+    EXPECT_FALSE(fixture.loop->isAwaiting(QStringLiteral("a")));
+    fixture.loop->completeToolResult(QStringLiteral("a"), success);
+    EXPECT_EQ(fixture.clock->pendingTimers(), 0);
+}
