@@ -16,10 +16,12 @@ module app/data/duckdb     3
 module app/data/storage    3
 module app/core            4
 module app/features        4
+module local_agent_core    4
 module tavrolo_ui_library  5
 kit-only 5 uses app/core/engine
 allow app/data/storage -> app/data/database
 deny app/core -> app/features
+deny local_agent_core -> app/features app/data app/core
 """
 
 MODULES = {
@@ -31,6 +33,7 @@ MODULES = {
     "app/features/model": "model",
     "app/features/data": "training_data",
     "tavrolo_ui_library/kit": "kit",
+    "local_agent_core": "agent_core",
 }
 
 
@@ -76,6 +79,8 @@ class CheckLayersTest(unittest.TestCase):
              "app/features/data/a.cpp:3: includes app/features/model/internal/b.h"),
             ("a denied arrow", {"app/core/engine": ["features/data/a.h"]},
              "app/core/engine/a.cpp:3: app/core/engine may not use app/features/data"),
+            ("the agent core using a feature", {"local_agent_core": ["features/model/a.h"]},
+             "local_agent_core/a.cpp:3: local_agent_core may not use app/features/model"),
             ("the kit using a store", {"tavrolo_ui_library/kit": ["data/database/a.h"]},
              "tavrolo_ui_library/kit/a.cpp:3: tavrolo_ui_library/kit (layer 5) uses app/data/database"),
         ]

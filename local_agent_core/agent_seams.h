@@ -1,0 +1,162 @@
+#pragma once
+
+#include "local_agent_core/agent_event.h"
+#include "local_agent_core/llm_messages.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tavrolo::agent_core {
+
+class LocalAgentToolHost;
+
+// The parts of a turn that grow with the agent (tool routing, prompts, trimming, small-model
+// aids, validation, result compaction). Each has a pass-through default here, so the loop runs
+// whole before they exist and they replace the defaults without touching the loop.
+
+/// Which tools the model sees in a turn, and the input schema of every tool it may call.
+class ToolAdvertiser
+{
+public:
+    virtual ~ToolAdvertiser() = default;
+    [[nodiscard]] virtual std::vector<LLMToolDefinition>
+    advertisedTools(const QString &userMessage, const std::vector<LLMMessage> &history) = 0;
+};
+
+/// The system prompt of a turn.
+class PromptSource
+{
+public:
+    virtual ~PromptSource() = default;
+    [[nodiscard]] virtual QString systemPrompt(const QString &userMessage,
+                                               const std::vector<LLMToolDefinition> &tools) = 0;
+};
+
+/// Cuts the history to a token budget.
+class HistoryTrimmer
+{
+public:
+    virtual ~HistoryTrimmer() = default;
+    [[nodiscard]] virtual std::vector<LLMMessage> trim(std::vector<LLMMessage> history,
+                                                       int budget) = 0;
+};
+
+/// Tool calls that a model wrote as text instead of structured calls.
+class TextToolCallRecovery
+{
+public:
+    virtual ~TextToolCallRecovery() = default;
+    [[nodiscard]] virtual std::vector<LLMToolCall> tryParse(const QString &text,
+                                                            const QStringList &toolNames) = 0;
+    [[nodiscard]] virtual QString stripToolCallMarkup(const QString &text) = 0;
+};
+
+/// Rewrites of calls small models get wrong in known ways; none when nothing matches.
+class ToolCallPatterns
+{
+public:
+    virtual ~ToolCallPatterns() = default;
+    [[nodiscard]] virtual std::optional<std::vector<LLMToolCall>>
+    normalize(const QString &userMessage, const LLMToolCall &call) = 0;
+};
+
+/// Checks a call against its tool's input schema (none when the tool has none).
+class ToolCallValidator
+{
+public:
+    virtual ~ToolCallValidator() = default;
+    /// The error text, or none when the call is valid.
+    [[nodiscard]] virtual std::optional<QString>
+    validate(const LLMToolCall &call, const std::optional<nlohmann::ordered_json> &schema) = 0;
+    /// The line of the repair message that tells the model how to correct the call.
+    [[nodiscard]] virtual QString
+    correctionLine(const LLMToolCall &call,
+                   const QString &error,
+                   const std::optional<nlohmann::ordered_json> &schema) = 0;
+};
+
+/// Puts a tool result into words for the user without another model step; none when it cannot.
+class ToolResultInterpreters
+{
+public:
+    virtual ~ToolResultInterpreters() = default;
+    [[nodiscard]] virtual std::optional<QString>
+    interpret(const QString &userMessage,
+              const LLMToolCall &call,
+              const nlohmann::ordered_json &result,
+              const std::vector<LLMMessage> &messages) = 0;
+};
+
+/// Shrinks a tool result before the model reads it.
+class ToolResultShaper
+{
+public:
+    virtual ~ToolResultShaper() = default;
+    [[nodiscard]] virtual nlohmann::ordered_json shapeSuccess(const LLMToolCall &call,
+                                                              nlohmann::ordered_json value) = 0;
+    [[nodiscard]] virtual nlohmann::ordered_json
+    shapeFailure(const LLMToolCall &call, const nlohmann::ordered_json &result) = 0;
+};
+
+/// The current name of a tool, for names the model may use from older versions.
+class ToolNames
+{
+public:
+    virtual ~ToolNames() = default;
+    [[nodiscard]] virtual QString canonical(const QString &name) const = 0;
+};
+
+/// The user's answer to a confirmation request.
+struct ConfirmationResponsePayload
+{
+    QString confirmationId;
+    QString optionId;
+};
+
+enum class ConfirmationOutcome { approved, cancelled, invalid };
+
+struct ConfirmationResolution
+{
+    ConfirmationOutcome outcome = ConfirmationOutcome::invalid;
+    std::optional<QString> message;
+};
+
+/// The confirmation rules: which calls the user must approve first, and what an answer means.
+class ConfirmationGate
+{
+public:
+    virtual ~ConfirmationGate() = default;
+    /// A request for the user when a rule guards this tool for this message; none otherwise.
+    [[nodiscard]] virtual std::optional<ConfirmationRequestData>
+    requestFor(const QString &canonicalToolName,
+               const QString &userMessage,
+               const QString &conversationId) = 0;
+    [[nodiscard]] virtual ConfirmationResolution
+    resolve(const ConfirmationResponsePayload &response, const QString &conversationId) = 0;
+};
+
+/// The seams a loop is made with; each absent one is the pass-through default.
+struct LocalAgentSeams
+{
+    std::shared_ptr<ToolAdvertiser> advertiser;
+    std::shared_ptr<PromptSource> prompt;
+    std::shared_ptr<HistoryTrimmer> trimmer;
+    std::shared_ptr<TextToolCallRecovery> textRecovery;
+    std::shared_ptr<ToolCallPatterns> patterns;
+    std::shared_ptr<ToolCallValidator> validator;
+    std::shared_ptr<ToolResultInterpreters> interpreters;
+    std::shared_ptr<ToolResultShaper> shaper;
+    std::shared_ptr<ToolNames> names;
+    std::shared_ptr<ConfirmationGate> confirmations;
+
+    /// Fills every absent seam with its default; the advertiser's offers every registered tool.
+    void fillDefaults(std::shared_ptr<LocalAgentToolHost> host);
+};
+
+} // namespace tavrolo::agent_core

@@ -1,0 +1,42 @@
+#include "local_agent_core/model_json.h"
+
+#include "common/capped_json_parse.h"
+
+namespace tavrolo::agent_core {
+
+std::optional<nlohmann::ordered_json> decodeModelJson(const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    auto parsed = common::parseCappedJson(std::string_view(utf8.constData(), utf8.size()));
+    if (!parsed)
+        return std::nullopt;
+    return std::move(parsed).value();
+}
+
+nlohmann::ordered_json decodeModelObject(const QString &text)
+{
+    auto value = decodeModelJson(text);
+    if (value && value->is_object())
+        return std::move(*value);
+    return nlohmann::ordered_json::object();
+}
+
+nlohmann::json canonicalJson(const nlohmann::ordered_json &value)
+{
+    // nlohmann::json keeps object keys sorted; copying element by element sorts every level.
+    if (value.is_object()) {
+        nlohmann::json out = nlohmann::json::object();
+        for (const auto &[key, item] : value.items())
+            out[key] = canonicalJson(item);
+        return out;
+    }
+    if (value.is_array()) {
+        nlohmann::json out = nlohmann::json::array();
+        for (const auto &item : value)
+            out.push_back(canonicalJson(item));
+        return out;
+    }
+    return nlohmann::json::parse(value.dump());
+}
+
+} // namespace tavrolo::agent_core

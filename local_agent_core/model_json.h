@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+
+namespace tavrolo::agent_core {
+
+/// The one reader of JSON a model wrote (tool arguments): over the capped parse, so text nested
+/// deeper than 64 levels or larger than 1 MiB counts as not JSON, and everything that later
+/// recurses over the value (dedupe, compaction, validation) stays within those bounds.
+[[nodiscard]] std::optional<nlohmann::ordered_json> decodeModelJson(const QString &text);
+
+/// The decoded value when it is an object, else an empty object.
+[[nodiscard]] nlohmann::ordered_json decodeModelObject(const QString &text);
+
+/// The value with every object's keys sorted, recursively: two values that differ only in key
+/// order have the same canonical form.
+[[nodiscard]] nlohmann::json canonicalJson(const nlohmann::ordered_json &value);
+
+} // namespace tavrolo::agent_core
