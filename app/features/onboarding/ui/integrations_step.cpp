@@ -1,3 +1,4 @@
+#include "config/tavrolo_config.h"
 #include "features/integrations/integration_descriptions.h"
 #include "features/integrations/integration_services.h"
 #include "features/onboarding/onboarding_controller.h"
@@ -42,11 +43,15 @@ QWidget *accountNote(OnboardingController *controller, QWidget *parent)
         tokens.app.scheme.onSurface,
         false,
         content));
-    auto *signIn = new kit::TavroloButton(L10n::pick(u"Sign in", u"Kirjaudu sisään"),
-                                          {.onPressed = [controller] { controller->goToSignIn(); }},
-                                          content);
-    signIn->setObjectName(QStringLiteral("onboardingAccountSignIn"));
-    column->addWidget(signIn, 0, Qt::AlignRight);
+    // A build without a sign-in server could only answer that sign-in is not available.
+    if (config::isSignInServerConfigured()) {
+        auto *signIn =
+            new kit::TavroloButton(L10n::pick(u"Sign in", u"Kirjaudu sisään"),
+                                   {.onPressed = [controller] { controller->goToSignIn(); }},
+                                   content);
+        signIn->setObjectName(QStringLiteral("onboardingAccountSignIn"));
+        column->addWidget(signIn, 0, Qt::AlignRight);
+    }
     QWidget *box = kit::makeTavroloInfoBox(content, parent);
     box->setObjectName(QStringLiteral("onboardingAccountNote"));
     return box;

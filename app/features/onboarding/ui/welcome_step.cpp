@@ -1,3 +1,4 @@
+#include "config/tavrolo_config.h"
 #include "features/onboarding/onboarding_controller.h"
 #include "features/onboarding/ui/onboarding_steps.h"
 #include "features/onboarding/ui/step_navigation_buttons.h"
@@ -91,13 +92,16 @@ void WelcomeStep::sync()
         finishing ? std::optional(L10n::pick(u"Saving…", u"Tallennetaan…"))
                   : std::optional(L10n::pick(u"Skip for now", u"Ohita nyt")),
         content));
-    auto *signIn = new kit::TavroloTextButton(
-        L10n::pick(u"Already have an account?", u"Onko sinulla jo tili?"),
-        {.onPressed =
-             finishing ? std::function<void()>{} : [c = m_controller] { c->goToSignIn(); }},
-        content);
-    signIn->setObjectName(QStringLiteral("onboardingHaveAccount"));
-    column->addWidget(signIn, 0, Qt::AlignHCenter);
+    // A build without a sign-in server could only answer that sign-in is not available.
+    if (config::isSignInServerConfigured()) {
+        auto *signIn = new kit::TavroloTextButton(
+            L10n::pick(u"Already have an account?", u"Onko sinulla jo tili?"),
+            {.onPressed =
+                 finishing ? std::function<void()>{} : [c = m_controller] { c->goToSignIn(); }},
+            content);
+        signIn->setObjectName(QStringLiteral("onboardingHaveAccount"));
+        column->addWidget(signIn, 0, Qt::AlignHCenter);
+    }
     column->addStretch();
     m_body->set(content);
 }

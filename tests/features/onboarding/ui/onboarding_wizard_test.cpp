@@ -11,6 +11,7 @@
 #include "platform/in_memory_secure_store.h"
 #include "runtime/clock.h"
 #include "support/fake_url_launcher.h"
+#include "support/loopback_sign_in.h"
 #include "support/screenshots.h"
 #include "support/themed_test.h"
 #include "support/wait_for.h"
@@ -174,6 +175,17 @@ TEST_F(OnboardingWizardTest, SignInFromWelcomeShowsOneOfTwoAndBackReturnsToWelco
     clickCentre(visible(QStringLiteral("onboardingBack")));
     EXPECT_NE(visible(QStringLiteral("onboarding-step-0")), nullptr);
     EXPECT_EQ(visible(QStringLiteral("onboardingHeader")), nullptr);
+}
+
+TEST_F(OnboardingWizardTest, WithoutASignInServerNeitherStepOffersSignIn)
+{
+    const tavrolo::testing::WithoutSignInServer noServer;
+    show();
+    EXPECT_EQ(visible(QStringLiteral("onboardingHaveAccount")), nullptr);
+    ASSERT_NE(visible(QStringLiteral("onboardingGetStarted")), nullptr);
+    clickCentre(visible(QStringLiteral("onboardingGetStarted")));
+    ASSERT_NE(visible(QStringLiteral("onboardingAccountNote")), nullptr);
+    EXPECT_EQ(visible(QStringLiteral("onboardingAccountSignIn")), nullptr);
 }
 
 TEST_F(OnboardingWizardTest, TheBackButtonIsDisabledWhileFinishing)
