@@ -4,6 +4,7 @@
 #include "common/navigation_context.h"
 #include "common/ui_util.h"
 #include "common_components/display_blocks/adaptive_card.h"
+#include "config/tavrolo_config.h"
 #include "features/feedback/ui/feedback_form.h"
 #include "features/licenses/ui/licenses_page.h"
 #include "features/settings/athlete_settings_controller.h"
@@ -197,11 +198,15 @@ QWidget *SettingsPage::accountBlock(const std::optional<authentication::TavroloU
                              content);
     text->setAlignment(Qt::AlignCenter);
     layout->addWidget(text);
-    auto *signIn = new kit::TavroloButton(L10n::pick(u"Sign in", u"Kirjaudu sisään"),
-                                          {.onPressed = [this] { sign_in::showLoginView(this); }},
-                                          content);
-    signIn->setObjectName(QStringLiteral("settingsSignInButton"));
-    layout->addWidget(signIn, 0, Qt::AlignCenter);
+    // A build without a sign-in server could only answer that sign-in is not available.
+    if (config::isSignInServerConfigured()) {
+        auto *signIn =
+            new kit::TavroloButton(L10n::pick(u"Sign in", u"Kirjaudu sisään"),
+                                   {.onPressed = [this] { sign_in::showLoginView(this); }},
+                                   content);
+        signIn->setObjectName(QStringLiteral("settingsSignInButton"));
+        layout->addWidget(signIn, 0, Qt::AlignCenter);
+    }
     return card(content, "settingsNoUserCard");
 }
 

@@ -22,6 +22,7 @@
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
 #include "support/event_turns.h"
+#include "support/loopback_sign_in.h"
 #include "support/recording_navigator.h"
 #include "support/screenshots.h"
 #include "support/temp_app_folder.h"
@@ -376,6 +377,21 @@ TEST_F(SettingsScreensTest, TheGeneralPageFollowsTheThemeAndTheLanguageChoice)
     phone.show();
     runFor(20);
     EXPECT_TRUE(labelTexts(&phone).contains("yyyy-MM-dd"));
+}
+
+TEST_F(SettingsScreensTest, SignedOutTheGeneralPageOffersSignInOnlyWhereASignInServerIsThere)
+{
+    const auto signInButton = [this] {
+        SettingsPage page(registry());
+        page.resize(900, 2400);
+        page.show();
+        runFor(20);
+        EXPECT_TRUE(labelTexts(&page).contains("No user info found"));
+        return page.findChild<QWidget *>("settingsSignInButton") != nullptr;
+    };
+    EXPECT_TRUE(signInButton());
+    const tavrolo::testing::WithoutSignInServer noServer;
+    EXPECT_FALSE(signInButton());
 }
 
 TEST_F(SettingsScreensTest, TheToggleRowAsksForTheOppositeOfWhatItShows)
