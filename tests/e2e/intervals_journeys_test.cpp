@@ -592,6 +592,23 @@ std::vector<planning::PlannedTrainingSession> plannedSyncJourneySessions()
     return found;
 }
 
+// Deletes the planned sessions of the journey's events and the templates made from its two
+// workouts, as an earlier run pulled them: the sync then fetches the second workout again.
+void deletePlannedSyncJourneyPlans()
+{
+    auto &registry = runtime::ServiceRegistry::instance();
+    const auto sessions = registry.find<planning::AbstractPlannedTrainingSessionRepository>();
+    for (const auto &session : plannedSyncJourneySessions())
+        tavrolo::testing::awaitTask(sessions->deletePlannedSession(session.id));
+    const auto templates = registry.find<planning::AbstractTrainingSessionTemplateRepository>();
+    for (const char *workout : {"9001", "9002"}) {
+        const auto made = tavrolo::testing::awaitTask(
+            templates->getTemplateByIntegrationId(QString::fromLatin1(workout)));
+        if (made)
+            tavrolo::testing::awaitTask(templates->deleteTemplate(made->id));
+    }
+}
+
 // With the planning switch on, the registered Intervals sync pulls the library's workouts and
 // the calendar's planned workouts from the stand-in; the pulled sessions show on their days in
 // a dashboard's basic calendar under their workouts' names.
@@ -600,6 +617,8 @@ TEST_F(Journey, PlannedWorkoutsPulledFromIntervalsShowOnTheirDaysInADashboardCal
     auto &registry = runtime::ServiceRegistry::instance();
     ASSERT_TRUE(registry.tryFind<intervals::IntervalsPlannedSessionSyncPhase>());
     const auto database = registry.find<database::TavroloDatabase>();
+    deletePlannedSyncJourneyPlans();
+    ASSERT_TRUE(plannedSyncJourneySessions().empty());
     planning::PlanningSettings switchedOn;
     switchedOn.intervalsPlannedSessionSyncEnabled = true;
     tavrolo::testing::awaitTask(planning::savePlanningSettings(database, {}, switchedOn));
