@@ -14,6 +14,7 @@
 #include "features/metrics_page/saved_views_repository.h"
 #include "features/planning/data/session_links/session_linking_service.h"
 #include "runtime/service_registry.h"
+#include "support/await_task.h"
 #include "support/file_dialogs.h"
 #include "tavrolo_ui_library/charts/chart_canvas.h"
 #include "tavrolo_ui_library/kit/choice/dropdown_button_base.h"
@@ -46,6 +47,28 @@ bool offersMetric(const graph::GraphDataSelector &row, const QString &variable)
     const auto choices = row.metricChoices();
     return std::ranges::any_of(
         choices, [&variable](const auto &choice) { return choice.variable == variable; });
+}
+
+// Deletes the metric named so and every value stored for it, as an earlier run of a journey
+// left them; false when a delete did not finish.
+bool removeMetricWithItsValues(const QString &metric)
+{
+    auto &registry = runtime::ServiceRegistry::instance();
+    const auto notifier = registry.find<custom_metrics::CustomMetricsNotifier>();
+    if (!finishes(notifier->refreshCustomMetrics()))
+        return false;
+    for (const auto &stored : notifier->customMetrics()) {
+        if (stored.name == metric && !finishes(notifier->deleteCustomMetric(stored)))
+            return false;
+    }
+    const auto database = registry.find<database::TavroloDatabase>();
+    const auto values = tavrolo::testing::awaitTask(
+        custom_metrics::getCustomMetricManualInputValues(database, QStringList{metric}));
+    for (const auto &value : values) {
+        if (!finishes(custom_metrics::deleteCustomMetricManualInputValue(database, value.id)))
+            return false;
+    }
+    return true;
 }
 
 // A custom metric added while a graph editor is open is offered by its series row at once,
@@ -181,6 +204,8 @@ TEST_F(Journey, AManualMetricMadeFromThePaletteTakesAValueFromAChartsDayMenu)
     ASSERT_TRUE(haveHealthDaysDashboard());
     auto &registry = runtime::ServiceRegistry::instance();
     const auto notifier = registry.find<custom_metrics::CustomMetricsNotifier>();
+    const QString metric = QStringLiteral("custom.restingmood");
+    ASSERT_TRUE(removeMetricWithItsValues(metric));
     ASSERT_TRUE(runPaletteCommand(QStringLiteral("Custom metrics")));
     QWidget *dialog = waitForWidget(QStringLiteral("customMetricsDialog"));
     ASSERT_NE(dialog, nullptr) << describeVisible();
@@ -194,7 +219,6 @@ TEST_F(Journey, AManualMetricMadeFromThePaletteTakesAValueFromAChartsDayMenu)
     idle(300ms);
     shoot(QStringLiteral("18-custom-metric-editor"));
     click(visibleWidget(QStringLiteral("customMetricEditorSave")));
-    const QString metric = QStringLiteral("custom.restingmood");
     const auto holds = [&notifier, &metric] {
         return std::ranges::any_of(notifier->customMetrics(),
                                    [&metric](const auto &m) { return m.name == metric; });

@@ -1,5 +1,6 @@
 // A Finnish user's journeys: the screens that have Finnish words speak them, the rest stays
 // English, and no screen shows an internal name.
+#include "features/settings/locale_provider.h"
 #include "features/training/charts/chip_legend.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
@@ -24,33 +25,57 @@ namespace {
 const QString rideInFinnish =
     QStringLiteral("python-fitparse/Edge810-Vector-2013-08-16-15-35-10.fit");
 
-// The language a Finnish system gives the application, installed while the journey runs.
+// A Finnish user: the application is started with "fi" chosen as its language, so that every
+// page is built in Finnish (a built page keeps the words it was built with), and started again
+// with the language it had once the journeys are done.
 class FinnishJourney : public ::testing::Test
 {
 protected:
+    static void SetUpTestSuite()
+    {
+        (void)RunningApp::instance();
+        const auto locale = runtime::ServiceRegistry::instance().find<settings::LocaleProvider>();
+        chosenBefore() = locale->locale();
+        locale->setLocaleCode(QStringLiteral("fi"));
+        RunningApp::restart();
+    }
+
+    static void TearDownTestSuite()
+    {
+        (void)RunningApp::instance();
+        runtime::ServiceRegistry::instance().find<settings::LocaleProvider>()->setLocaleCode(
+            chosenBefore());
+        RunningApp::restart();
+    }
+
     void SetUp() override
     {
         (void)RunningApp::instance();
-        // From the home page: a page an earlier journey left open was built in English and
-        // would be read with the journey's screens.
+        ASSERT_EQ(l10n::L10n::active()
+                      .value_or(l10n::AppLocalizations::english())
+                      .localeName()
+                      .toStdString(),
+                  "fi");
+        // From the home page, as the application starts.
         closeDetailWindows();
         if (QWidget *home = sidebarEntry(QStringLiteral("Home")))
             click(home);
-        l10n::L10n::setActive(l10n::AppLocalizations::finnish());
     }
 
     void TearDown() override
     {
         dismissOverlays();
         closeDetailWindows();
-        // The journeys after this one start from the home page, as the application does.
         if (QWidget *home = sidebarEntry(QStringLiteral("Home")))
             click(home);
-        l10n::L10n::setActive(m_before);
     }
 
 private:
-    std::optional<l10n::AppLocalizations> m_before = l10n::L10n::active();
+    static std::optional<QString> &chosenBefore()
+    {
+        static std::optional<QString> chosen;
+        return chosen;
+    }
 };
 
 // The listed texts missing from `shown`, for the failure message.

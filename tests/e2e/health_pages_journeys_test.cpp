@@ -643,6 +643,10 @@ QStringList sleepExplorerWorkbenchIds(const explorer::SleepExplorerPageWithDrawe
 
 TEST_F(Journey, TheSleepExplorerComparesStoredNightsOnItsWorkbench)
 {
+    // The page is built once and kept with the nights put on its workbench: after an earlier
+    // journey's visit the application starts again, so that the page is built anew.
+    if (RunningApp::instance().window()->findChild<explorer::SleepExplorerPageWithDrawer *>())
+        RunningApp::restart();
     storeRecentNights();
     QWidget *entry = exploreGroupEntry(QStringLiteral("Sleep"));
     ASSERT_NE(entry, nullptr) << sidebarEntries().join(u',').toStdString();

@@ -118,13 +118,25 @@ QString writeIntervalsRidesDashboard()
     return writeDashboardFile(QStringLiteral("intervals-rides-dashboard.json"), dashboard);
 }
 
-// The number of stored sessions that came from the Intervals stand-in.
+// The number of stored sessions of the twelve rides the Intervals stand-in lists (the wellness
+// journey's ride is not among them).
 int storedIntervalsJourneySessions()
 {
     const auto database = runtime::ServiceRegistry::instance().find<database::TavroloDatabase>();
     const auto rows = tavrolo::testing::awaitTask(database->customSelect(QStringLiteral(
-        "SELECT COUNT(*) AS n FROM training_sessions WHERE id LIKE 'intervals_e2e%'")));
+        "SELECT COUNT(*) AS n FROM training_sessions WHERE id GLOB 'intervals_e2e[0-9]*'")));
     return static_cast<int>(std::get<std::int64_t>(rows.front().value(QStringLiteral("n"))));
+}
+
+// Deletes the stored sessions of the twelve rides, as a journey syncing them left them.
+void deleteIntervalsJourneySessions()
+{
+    auto &registry = runtime::ServiceRegistry::instance();
+    const auto database = registry.find<database::TavroloDatabase>();
+    for (int day = 1; day <= 12; ++day) {
+        tavrolo::testing::awaitTask(training::deleteTrainingSession(
+            *database, registry, QStringLiteral("intervals_e2e%1").arg(day)));
+    }
 }
 
 // The Intervals page over a stored pair: the card reads "Manage", the page names the stored
@@ -146,8 +158,17 @@ TEST_F(Journey, TheIntervalsPageShowsTheStoredAthleteAndConnectsThroughItsDialog
         streams.delay = 300ms;
         preset.setResponse(QStringLiteral("/activity/e2e%1/streams").arg(day), streams);
     }
+    // An earlier journey's site may still be registered, and its rides stored: this journey's
+    // server replaces the one, and the sync stores the others anew.
+    registry.remove<intervals::IntervalsConfig>();
     registry.put(std::make_shared<intervals::IntervalsConfig>(
         intervals::IntervalsConfig::forSite(preset.siteUrl()).value()));
+    deleteIntervalsJourneySessions();
+    ASSERT_EQ(storedIntervalsJourneySessions(), 0);
+    // The wellness journey's ride of this morning overlaps the first of the twelve, and the
+    // rides table shows one of two overlapping rides.
+    tavrolo::testing::awaitTask(training::deleteTrainingSession(
+        *registry.find<database::TavroloDatabase>(), registry, QStringLiteral("intervals_e2ew1")));
     const auto loading = registry.find<integrations::SyncLoadingController>();
     const auto store = registry.find<platform::SecureStore>();
     tavrolo::testing::awaitTask(store->write(QStringLiteral("intervals_icu_api_key"),
@@ -323,11 +344,7 @@ TEST_F(Journey, TheIntervalsPageShowsTheStoredAthleteAndConnectsThroughItsDialog
     tavrolo::testing::awaitTask(controller->disconnect());
     registry.find<integrations::IntegrationsPageController>()->setSelectedIntegration(std::nullopt);
     registry.remove<intervals::IntervalsConfig>();
-    const auto database = registry.find<database::TavroloDatabase>();
-    for (int day = 1; day <= 12; ++day) {
-        tavrolo::testing::awaitTask(training::deleteTrainingSession(
-            *database, registry, QStringLiteral("intervals_e2e%1").arg(day)));
-    }
+    deleteIntervalsJourneySessions();
     EXPECT_EQ(storedIntervalsJourneySessions(), 0);
     dismissOverlays();
 }
@@ -575,6 +592,23 @@ std::vector<planning::PlannedTrainingSession> plannedSyncJourneySessions()
     return found;
 }
 
+// Deletes the planned sessions of the journey's events and the templates made from its two
+// workouts, as an earlier run pulled them: the sync then fetches the second workout again.
+void deletePlannedSyncJourneyPlans()
+{
+    auto &registry = runtime::ServiceRegistry::instance();
+    const auto sessions = registry.find<planning::AbstractPlannedTrainingSessionRepository>();
+    for (const auto &session : plannedSyncJourneySessions())
+        tavrolo::testing::awaitTask(sessions->deletePlannedSession(session.id));
+    const auto templates = registry.find<planning::AbstractTrainingSessionTemplateRepository>();
+    for (const char *workout : {"9001", "9002"}) {
+        const auto made = tavrolo::testing::awaitTask(
+            templates->getTemplateByIntegrationId(QString::fromLatin1(workout)));
+        if (made)
+            tavrolo::testing::awaitTask(templates->deleteTemplate(made->id));
+    }
+}
+
 // With the planning switch on, the registered Intervals sync pulls the library's workouts and
 // the calendar's planned workouts from the stand-in; the pulled sessions show on their days in
 // a dashboard's basic calendar under their workouts' names.
@@ -583,6 +617,8 @@ TEST_F(Journey, PlannedWorkoutsPulledFromIntervalsShowOnTheirDaysInADashboardCal
     auto &registry = runtime::ServiceRegistry::instance();
     ASSERT_TRUE(registry.tryFind<intervals::IntervalsPlannedSessionSyncPhase>());
     const auto database = registry.find<database::TavroloDatabase>();
+    deletePlannedSyncJourneyPlans();
+    ASSERT_TRUE(plannedSyncJourneySessions().empty());
     planning::PlanningSettings switchedOn;
     switchedOn.intervalsPlannedSessionSyncEnabled = true;
     tavrolo::testing::awaitTask(planning::savePlanningSettings(database, {}, switchedOn));

@@ -14,7 +14,9 @@
 #include "features/planning/state/planning_state.h"
 #include "features/settings/athlete_settings_notifier.h"
 #include "features/tags/data/tag_repository.h"
+#include "features/tags/usecases/tag_use_cases.h"
 #include "runtime/service_registry.h"
+#include "support/await_task.h"
 #include "support/file_dialogs.h"
 #include "support/fixtures.h"
 #include "tests/e2e/app_driver.h"
@@ -235,6 +237,11 @@ TEST_F(Journey, ATagMadeInTheTagManagerIsAssignedFromATableRow)
 {
     ASSERT_TRUE(haveNewestRideTaggedRaceDay());
     ASSERT_TRUE(haveTaggedRidesDashboard());
+    // The tag is new to the manager: an earlier run's one goes with its assignments first.
+    const QString tagId = QStringLiteral("custom_Tempo block");
+    const auto removed = tavrolo::testing::awaitTask(
+        runtime::ServiceRegistry::instance().find<tags::DeleteAbstractTagUseCase>()->call({tagId}));
+    ASSERT_TRUE(removed.isSuccess());
     ASSERT_TRUE(runPaletteCommand(QStringLiteral("Manage tags")));
     ASSERT_NE(waitForWidget(QStringLiteral("tagListDialog")), nullptr) << describeVisible();
     ASSERT_TRUE(waitUntil([] { return visibleWidget(QStringLiteral("tagList")); }));
@@ -247,7 +254,6 @@ TEST_F(Journey, ATagMadeInTheTagManagerIsAssignedFromATableRow)
     idle(300ms);
     shoot(QStringLiteral("19-tag-form"));
     click(visibleWidget(QStringLiteral("addTagSave")));
-    const QString tagId = QStringLiteral("custom_Tempo block");
     ASSERT_TRUE(waitUntil([&tagId] {
         return visibleWidget(QStringLiteral("tagListEntry-") + tagId) != nullptr;
     })) << shoot(QStringLiteral("19-failed")).toStdString();
