@@ -29,36 +29,42 @@ bool contains(const std::vector<TavroloWidgetSpecV2> &widgets, const QString &id
 
 // Tiles that the stored layouts put on the same cells (the premade dashboards do, and a tile
 // pushed left to fit fewer columns can meet its neighbour) stand apart: a tile that meets one
-// placed before it goes to the first free place at or below its row, nearest its own column.
-GridPlacement clearOfPlaced(GridPlacement place, const std::vector<GridItem> &placed, int columns)
+// placed before it takes the free place of its own row nearest its own column, else it goes
+// straight down. Only in its own row does it move sideways, so that tiles below do not drift
+// into the other column's space; a tile pushed left onto a neighbour goes down with its right
+// edge lined up under that neighbour's, rather than one column off it.
+GridPlacement clearOfPlaced(GridPlacement place,
+                            bool pushedLeft,
+                            const std::vector<GridItem> &placed,
+                            int columns)
 {
-    const auto isFree = [&](const GridPlacement &candidate) {
-        return std::none_of(placed.begin(), placed.end(), [&](const GridItem &item) {
+    const auto firstMet = [&](const GridPlacement &candidate) {
+        return std::find_if(placed.begin(), placed.end(), [&](const GridItem &item) {
             return candidate.overlaps(item.place);
         });
     };
-    if (isFree(place))
+    const auto met = firstMet(place);
+    if (met == placed.end())
         return place;
-    int bottom = place.y;
-    for (const GridItem &item : placed)
-        bottom = std::max(bottom, item.place.y + item.place.height);
     const int lastColumn = std::max(0, columns - place.width);
-    const auto freeAt = [&](int column, int row) -> std::optional<GridPlacement> {
-        const GridPlacement candidate{column, row, place.width, place.height};
-        if (column < 0 || column > lastColumn || !isFree(candidate))
+    const auto freeAt = [&](int column) -> std::optional<GridPlacement> {
+        const GridPlacement candidate{column, place.y, place.width, place.height};
+        if (column < 0 || column > lastColumn || firstMet(candidate) != placed.end())
             return std::nullopt;
         return candidate;
     };
-    for (int row = place.y; row < bottom; ++row) {
-        for (int distance = 0; distance <= lastColumn; ++distance) {
-            if (const auto left = freeAt(place.x - distance, row))
-                return *left;
-            if (const auto right = freeAt(place.x + distance, row); right && distance > 0)
-                return *right;
-        }
+    for (int distance = 1; distance <= lastColumn; ++distance) {
+        if (const auto left = freeAt(place.x - distance))
+            return *left;
+        if (const auto right = freeAt(place.x + distance))
+            return *right;
     }
-    // Below every placed tile nothing is in the way.
-    return {place.x, bottom, place.width, place.height};
+    if (pushedLeft)
+        place.x = std::clamp(met->place.x + met->place.width - place.width, 0, lastColumn);
+    // Each step clears the tile met, so the rows only grow until nothing is in the way.
+    for (auto blocking = firstMet(place); blocking != placed.end(); blocking = firstMet(place))
+        place.y = blocking->place.y + blocking->place.height;
+    return place;
 }
 
 int slotsOf(double pixels, double step)
@@ -208,8 +214,8 @@ bool GridEngine::syncItems(const std::vector<TavroloWidgetSpecV2> &widgets, int 
                      std::clamp(layout.width, 1, std::max(1, columns)),
                      layout.height};
         }
-        m_items.push_back(
-            {widget.id(), clearOfPlaced(validatePosition(place, columns), m_items, columns)});
+        const GridPlacement valid = validatePosition(place, columns);
+        m_items.push_back({widget.id(), clearOfPlaced(valid, valid.x < place.x, m_items, columns)});
     }
     m_builtColumns = columns;
     m_builtWidgets = widgets;

@@ -101,7 +101,8 @@ public:
 
     /// Builds the items again unless columns and widgets equal those of the last build;
     /// true when it built. A tile that would share a cell with one built before it goes to the
-    /// first free place at or below its row, nearest its own column.
+    /// free place of its own row nearest its own column, else straight down (its right edge
+    /// under that of the neighbour it was pushed onto when it was pushed left to fit the columns).
     bool syncItems(const std::vector<widget_spec::TavroloWidgetSpecV2> &widgets, int columns);
 
     [[nodiscard]] const std::vector<GridItem> &items() const { return m_items; }

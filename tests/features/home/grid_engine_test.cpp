@@ -82,6 +82,14 @@ TEST(GridEngine, ItemsAreKeptInsideTheColumns)
     EXPECT_EQ(engine.items(), expected);
 }
 
+std::vector<GridPlacement> placesOf(const GridEngine &engine)
+{
+    std::vector<GridPlacement> places;
+    for (const GridItem &item : engine.items())
+        places.push_back(item.place);
+    return places;
+}
+
 bool anyTwoShareACell(const std::vector<GridItem> &items)
 {
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -119,10 +127,57 @@ TEST(GridEngine, TilesThatMeetStandApartNearTheirOwnPlace)
         SCOPED_TRACE(c.name);
         GridEngine engine;
         engine.syncItems(c.widgets, 10);
-        std::vector<GridPlacement> places;
-        for (const GridItem &item : engine.items())
-            places.push_back(item.place);
-        EXPECT_EQ(places, c.places);
+        EXPECT_EQ(placesOf(engine), c.places);
+    }
+}
+
+// The cycling dashboard is laid out for twelve columns; a 1280 px window with the sidebar open
+// leaves the grid about 1010 px, nine columns. Its right column must stay one aligned stack and
+// its left column's tiles must stay where they are, not drift under one another.
+TEST(GridEngine, ThePremadeCyclingDashboardStaysInAlignedColumnsAtEveryDesktopWidth)
+{
+    const auto premades = dashboard::getPremadeDashboards(
+        l10n::AppLocalizations::english(), QStringLiteral("garmin"), QStringLiteral("oura"));
+    const auto cycling = std::find_if(premades.begin(), premades.end(), [](const auto &premade) {
+        return premade.templateId == QStringLiteral("premade_cycling");
+    });
+    ASSERT_NE(cycling, premades.end());
+    // Map, recent rides, weekly distance, efficiency, month goal, month total, year total, week
+    // goal, HR zones, power distribution.
+    const std::vector<GridPlacement> asDesigned{{0, 0, 4, 4},
+                                                {0, 4, 4, 3},
+                                                {4, 0, 4, 3},
+                                                {8, 0, 4, 3},
+                                                {4, 3, 4, 2},
+                                                {4, 5, 2, 2},
+                                                {6, 5, 2, 2},
+                                                {8, 3, 4, 2},
+                                                {0, 7, 4, 4},
+                                                {4, 7, 4, 4}};
+    const std::vector<GridPlacement> stacked{{0, 0, 4, 4},
+                                             {0, 4, 4, 3},
+                                             {4, 0, 4, 3},
+                                             {4, 3, 4, 3},
+                                             {4, 6, 4, 2},
+                                             {4, 8, 2, 2},
+                                             {6, 8, 2, 2},
+                                             {4, 10, 4, 2},
+                                             {0, 7, 4, 4},
+                                             {4, 12, 4, 4}};
+
+    const struct
+    {
+        double width;
+        int columns;
+        const std::vector<GridPlacement> &places;
+    } cases[] = {{1010, 9, stacked}, {900, 8, stacked}, {1320, 12, asDesigned}};
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.width);
+        ASSERT_EQ(GridEngine::calculateGridColumns(c.width), c.columns);
+        GridEngine engine;
+        engine.syncItems(cycling->widgets, c.columns);
+        EXPECT_EQ(placesOf(engine), c.places);
     }
 }
 

@@ -2,12 +2,15 @@
 #include "common_components/query_widgets/data_table/data_table_with_data_query_controller.h"
 #include "common_components/query_widgets/progress/progress_bar_controller.h"
 #include "common_components/widget_controllers/widget_controller_registry.h"
+#include "features/dashboard/premade_dashboards.h"
 #include "features/home/dashboard_widget/tavrolo_widget_widget.h"
 #include "home_page_fixture.h"
+#include "l10n/app_localizations.h"
 #include "support/screenshots.h"
 #include "support/window_shots.h"
 
 #include <QFileInfo>
+#include <QLabel>
 #include <QVBoxLayout>
 
 namespace tavrolo::home::testing {
@@ -138,21 +141,31 @@ protected:
     void shoot(DashboardLayoutType type, const QString &name, QSize size, bool editing = false)
     {
         const auto widgets = dashboardWidgets(type);
+        answerQueries(widgets);
+        shootWith(widgets, type, name, size, editing, realTiles());
+    }
+
+    void shootWith(const std::vector<TavroloWidgetSpecV2> &widgets,
+                   DashboardLayoutType type,
+                   const QString &name,
+                   QSize size,
+                   bool editing,
+                   const HomePageHooks &tiles)
+    {
         repository->rows = {dashboardWith(type, widgets)};
         auto &home = start();
         home.enabledIntegrationNames.set({});
         home.enabledIntegrationNamesLoaded.set(true);
         if (editing)
             tavrolo::testing::awaitTask(home.toggleDashboardEditing());
-        answerQueries(widgets);
         const auto [light, dark] = tavrolo::testing::shootWindowInBothThemes(
             *theme,
             size,
-            [this](QWidget &window) {
+            [this, &tiles](QWidget &window) {
                 auto *column = new QVBoxLayout(&window);
                 column->setContentsMargins(0, 0, 0, 0);
-                column->addWidget(new HomePage(
-                    registry.find<HomePageController>(), realTiles(), registry, &window));
+                column->addWidget(
+                    new HomePage(registry.find<HomePageController>(), tiles, registry, &window));
             },
             // The rows and the gauge ease in.
             [](QWidget &) {});
@@ -163,6 +176,28 @@ protected:
 TEST_F(HomePageScreenshotTest, GridDashboard)
 {
     shoot(DashboardLayoutType::Grid, QStringLiteral("home-grid.png"), {1280, 800});
+}
+
+// The page beside the open sidebar of a 1280 px window: the cycling dashboard, laid out for
+// twelve columns, on nine.
+TEST_F(HomePageScreenshotTest, PremadeCyclingDashboardBesideTheSidebar)
+{
+    const auto premades = dashboard::getPremadeDashboards(
+        l10n::AppLocalizations::english(), QStringLiteral("garmin"), QStringLiteral("oura"));
+    // Framed titles show where each tile lands.
+    HomePageHooks framed = hooks();
+    framed.tileBuilder = [](QWidget *parent, const TavroloWidgetSpecV2 &widget) {
+        auto *tile = new QLabel(widget.title(), parent);
+        tile->setFrameShape(QFrame::Box);
+        tile->setAlignment(Qt::AlignCenter);
+        return tile;
+    };
+    shootWith(premades.at(1).widgets,
+              DashboardLayoutType::Grid,
+              QStringLiteral("home-premade-cycling.png"),
+              {1030, 1000},
+              false,
+              framed);
 }
 
 TEST_F(HomePageScreenshotTest, LaneDashboard)
