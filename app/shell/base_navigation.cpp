@@ -214,7 +214,6 @@ void BaseNavigation::buildLayout()
                                   showPillContextMenu(context, name, rect);
                               }},
                          this);
-    column->addWidget(m_appBar);
     m_topBar =
         new DesktopWindowTopBar({.onOpenCommandPalette = [this] { openCommandPalette(this); },
                                  .onToggleSidebar = [this] { toggleSidebar(); },
@@ -222,7 +221,12 @@ void BaseNavigation::buildLayout()
                                  .sidebarVisible = true,
                                  .inNavigationShell = true},
                                 this);
+    // One header in the narrow layout: the window's bar carries the app bar's account and
+    // home actions beside its own title and buttons; the dashboard tabs follow under it.
+    m_topBar->setNarrowParts(m_appBar->actionsPart(), m_appBar->accountPart());
+    m_appBar->setTitleRowShown(false);
     column->addWidget(m_topBar);
+    column->addWidget(m_appBar);
     m_workspace = new QWidget(this);
     m_workspace->setObjectName(QStringLiteral("shellWorkspace"));
     auto *workspaceLayout = new QVBoxLayout(m_workspace);

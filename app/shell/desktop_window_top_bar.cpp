@@ -1,13 +1,17 @@
 #include "shell/desktop_window_top_bar.h"
 
 #include "features/integrations/integration_services.h"
+#include "l10n/l10n.h"
 #include "navigation/window_manager_controller.h"
 #include "navigation/window_tab_bar_widget.h"
 #include "runtime/service_registry.h"
+#include "runtime/tasks.h"
 #include "shell/sync_status_indicator.h"
 #include "shell/theme_controller.h"
 #include "shell/welcome_dialog.h"
 #include "shell/window_chrome.h"
+#include "tavrolo_ui_library/kit/menu/anchored_menu.h"
+#include "tavrolo_ui_library/kit/menu/tavrolo_menu_item.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
@@ -25,6 +29,12 @@ constexpr kit::Icon commandPaletteIcon{0xE09A};
 constexpr kit::Icon helpIcon{0xE0F9};
 constexpr kit::Icon lightModeIcon{0xE178};
 constexpr kit::Icon darkModeIcon{0xE11E};
+constexpr kit::Icon moreIcon{0xE0B6};
+constexpr int desktopEdgeWidth = 16;
+// The narrow header packs its buttons closer to hold the account and the dashboard's edit
+// actions down to the narrowest window.
+constexpr int narrowEdgeWidth = 0;
+constexpr int narrowButtonWidth = 36;
 
 QColor barOpacity(QColor color, double opacity)
 {
@@ -61,6 +71,12 @@ protected:
                          barOpacity(kit::ThemeService::current().app.scheme.outline, 0.16));
     }
 };
+
+/// The shell's narrow layout has no sidebar in view: this row is its one header.
+bool holdsNarrowHeader(const DesktopWindowTopBarOptions &options)
+{
+    return options.inNavigationShell && !options.sidebarVisible;
+}
 
 QLabel *barText(const QString &text, const QString &name, double size, QWidget *parent)
 {
@@ -109,31 +125,135 @@ void DesktopWindowTopBar::buildBar(QWidget *bar)
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    auto *edge = new WindowDragArea(bar);
-    edge->setFixedSize(16, barHeight);
-    row->addWidget(edge);
+    m_edge = new WindowDragArea(bar);
+    m_edge->setFixedSize(desktopEdgeWidth, barHeight);
+    row->addWidget(m_edge);
     m_leading = new QHBoxLayout;
     m_leading->setSpacing(0);
     row->addLayout(m_leading);
     rebuildLeading();
+    m_besideTitle = new QHBoxLayout;
+    m_besideTitle->setContentsMargins(0, 0, 0, 0);
+    row->addLayout(m_besideTitle);
     row->addWidget(new WindowDragArea(bar), 1);
+    m_beforePalette = new QHBoxLayout;
+    row->addLayout(m_beforePalette);
     addTrailing(row, bar);
+}
+
+void DesktopWindowTopBar::setNarrowParts(QWidget *besideTitle, QWidget *beforePalette)
+{
+    m_narrowBesideTitle = besideTitle;
+    m_narrowBeforePalette = beforePalette;
+    if (besideTitle)
+        m_besideTitle->addWidget(besideTitle);
+    if (beforePalette)
+        m_beforePalette->addWidget(beforePalette);
+    syncNarrowParts();
+}
+
+void DesktopWindowTopBar::syncNarrowParts()
+{
+    if (!m_moreButton)
+        return; // still being built
+    const bool narrow = holdsNarrowHeader(m_options);
+    for (QWidget *part : {m_narrowBesideTitle.data(), m_narrowBeforePalette.data()}) {
+        if (part)
+            part->setVisible(narrow);
+    }
+    const TopBarActionPlacement placement = placeTopBarActions(narrow);
+    for (const TopBarAction action : placement.inRow) {
+        if (QWidget *button = actionButton(action))
+            button->setVisible(true);
+    }
+    for (const TopBarAction action : placement.inMoreMenu) {
+        if (QWidget *button = actionButton(action))
+            button->setVisible(false);
+    }
+    m_actionsDivider->setVisible(!placement.inRow.empty());
+    m_edge->setFixedWidth(narrow ? narrowEdgeWidth : desktopEdgeWidth);
+    m_moreButton->setVisible(!placement.inMoreMenu.empty());
+    m_moreButton->setFixedWidth(narrowButtonWidth);
+}
+
+QWidget *DesktopWindowTopBar::actionButton(TopBarAction action) const
+{
+    switch (action) {
+    case TopBarAction::commandPalette:
+        return m_paletteButton;
+    case TopBarAction::themeToggle:
+        return m_themeToggle;
+    case TopBarAction::help:
+        return m_helpButton;
+    }
+    return nullptr;
+}
+
+void DesktopWindowTopBar::openPalette()
+{
+    if (m_options.onOpenCommandPalette)
+        m_options.onOpenCommandPalette();
+}
+
+void DesktopWindowTopBar::openMoreMenu()
+{
+    const QPointer self(this);
+    std::vector<kit::TavroloMenuItem> items;
+    for (const TopBarAction action : placeTopBarActions(holdsNarrowHeader(m_options)).inMoreMenu) {
+        switch (action) {
+        case TopBarAction::commandPalette:
+            items.push_back({.icon = commandPaletteIcon,
+                             .label = QStringLiteral("Command Palette"),
+                             .action = [self] {
+                                 if (self)
+                                     self->openPalette();
+                             }});
+            break;
+        case TopBarAction::themeToggle:
+            // Only while a theme controller offers the switch, as the row's button.
+            if (const auto theme =
+                    runtime::ServiceRegistry::instance().tryFind<ThemeController>()) {
+                const bool dark = theme->isDarkMode()();
+                std::weak_ptr<ThemeController> weak = theme;
+                items.push_back({.icon = dark ? lightModeIcon : darkModeIcon,
+                                 .label = dark ? QStringLiteral("Switch to light mode")
+                                               : QStringLiteral("Switch to dark mode"),
+                                 .action = [weak] {
+                                     if (const auto controller = weak.lock())
+                                         controller->toggleTheme();
+                                 }});
+            }
+            break;
+        case TopBarAction::help:
+            items.push_back({.icon = helpIcon,
+                             .label = QStringLiteral("Help & Getting Started"),
+                             .action = [self] {
+                                 if (self)
+                                     showWelcomeDialog(self, false);
+                             }});
+            break;
+        }
+    }
+    runtime::fireAndForget(
+        kit::showAnchoredMenuAt(m_moreButton,
+                                std::move(items),
+                                {.offset = QPointF(0, 4), .constraints = {.minWidth = 200}}),
+        QStringLiteral("Top bar more menu"));
 }
 
 void DesktopWindowTopBar::addTrailing(QHBoxLayout *row, QWidget *bar)
 {
-    row->addWidget(barButton(commandPaletteIcon,
-                             QStringLiteral("commandPaletteButton"),
-                             QStringLiteral("Command Palette (Ctrl+Shift+P)"),
-                             [this] {
-                                 if (m_options.onOpenCommandPalette)
-                                     m_options.onOpenCommandPalette();
-                             }));
+    m_paletteButton = barButton(commandPaletteIcon,
+                                QStringLiteral("commandPaletteButton"),
+                                QStringLiteral("Command Palette (Ctrl+Shift+P)"),
+                                [this] { openPalette(); });
+    row->addWidget(m_paletteButton);
     // No cloud-sync coordinator exists on this platform, so its indicator never takes space.
     m_syncStatus = new DesktopWindowTopBarSyncStatus(
         runtime::ServiceRegistry::instance().tryFind<integrations::SyncLoadingController>(), bar);
     row->addWidget(m_syncStatus, 0, Qt::AlignVCenter);
-    row->addWidget(new HairlineDivider(bar));
+    m_actionsDivider = new HairlineDivider(bar);
+    row->addWidget(m_actionsDivider);
     m_themeSlot = new QHBoxLayout;
     row->addLayout(m_themeSlot);
     rebuildThemeToggle();
@@ -143,14 +263,21 @@ void DesktopWindowTopBar::addTrailing(QHBoxLayout *row, QWidget *bar)
                 this,
                 &DesktopWindowTopBar::rebuildThemeToggle);
     }
-    row->addWidget(barButton(
-        helpIcon, QStringLiteral("helpButton"), QStringLiteral("Help & Getting Started"), [this] {
-            showWelcomeDialog(this, false);
-        }));
+    m_helpButton = barButton(helpIcon,
+                             QStringLiteral("helpButton"),
+                             QStringLiteral("Help & Getting Started"),
+                             [this] { showWelcomeDialog(this, false); });
+    row->addWidget(m_helpButton);
+    m_moreButton = barButton(moreIcon,
+                             QStringLiteral("topBarMoreButton"),
+                             l10n::L10n::pick(u"More", u"Lisää"),
+                             [this] { openMoreMenu(); });
+    row->addWidget(m_moreButton);
     row->addWidget(new HairlineDivider(bar));
     for (const auto kind :
          {WindowButtonKind::minimize, WindowButtonKind::maximize, WindowButtonKind::close})
         row->addWidget(new WindowButton(kind, bar));
+    syncNarrowParts();
 }
 
 void DesktopWindowTopBar::rebuildLeading()
@@ -174,8 +301,10 @@ void DesktopWindowTopBar::rebuildLeading()
                              expanded ? QStringLiteral("Collapse sidebar")
                                       : QStringLiteral("Expand sidebar"),
                              m_options.onToggleSidebar);
+        if (holdsNarrowHeader(m_options))
+            m_toggle->setFixedWidth(narrowButtonWidth);
         m_leading->addWidget(m_toggle);
-        m_leading->addSpacing(6);
+        m_leading->addSpacing(holdsNarrowHeader(m_options) ? 2 : 6);
     }
     if (!m_options.inNavigationShell) {
         m_brand = barText(QStringLiteral("tavrolo"), QStringLiteral("topBarBrand"), 0, bar);
@@ -211,6 +340,7 @@ void DesktopWindowTopBar::rebuildThemeToggle()
                                       controller->toggleTheme();
                               });
     m_themeSlot->addWidget(m_themeToggle);
+    syncNarrowParts();
 }
 
 void DesktopWindowTopBar::setSidebarState(bool expanded, bool visible)
@@ -220,6 +350,7 @@ void DesktopWindowTopBar::setSidebarState(bool expanded, bool visible)
     m_options.sidebarExpanded = expanded;
     m_options.sidebarVisible = visible;
     rebuildLeading();
+    syncNarrowParts();
 }
 
 void DesktopWindowTopBar::setPageTitle(const QString &title)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/shell_layout_rules.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -49,6 +51,10 @@ public:
     void setPageTitle(const QString &title);
     /// Shown in place of the title while set; the bar takes it. Null removes it.
     void setTopActions(QWidget *actions);
+    /// The narrow layout's own parts, shown in this row while the sidebar is not: one beside
+    /// the title (the home tab's actions), one before the palette (the account). The bar
+    /// takes them.
+    void setNarrowParts(QWidget *besideTitle, QWidget *beforePalette);
 
     [[nodiscard]] QWidget *sidebarToggle() const { return m_toggle; }
 
@@ -59,6 +65,9 @@ public:
     [[nodiscard]] QWidget *topActions() const { return m_topActions; }
 
     [[nodiscard]] kit::TavroloIconButton *themeToggle() const { return m_themeToggle; }
+
+    /// The narrow layout's menu of the palette, theme and help actions.
+    [[nodiscard]] QWidget *moreButton() const { return m_moreButton; }
 
     [[nodiscard]] DesktopWindowTopBarSyncStatus *syncStatus() const { return m_syncStatus; }
 
@@ -72,15 +81,29 @@ private:
     void rebuildLeading();
     void rebuildThemeToggle();
     void addTrailing(QHBoxLayout *row, QWidget *bar);
+    void syncNarrowParts();
+    void openPalette();
+    void openMoreMenu();
+    /// The palette, theme and help actions, by where the bar shows them.
+    [[nodiscard]] QWidget *actionButton(TopBarAction action) const;
 
     DesktopWindowTopBarOptions m_options;
     QHBoxLayout *m_leading = nullptr;
     QHBoxLayout *m_themeSlot = nullptr;
+    QHBoxLayout *m_besideTitle = nullptr;
+    QHBoxLayout *m_beforePalette = nullptr;
+    QPointer<QWidget> m_narrowBesideTitle;
+    QPointer<QWidget> m_narrowBeforePalette;
     QPointer<QWidget> m_toggle;
     QPointer<QLabel> m_brand;
     QPointer<QLabel> m_title;
     QPointer<QWidget> m_topActions;
     kit::TavroloIconButton *m_themeToggle = nullptr;
+    QWidget *m_paletteButton = nullptr;
+    QWidget *m_helpButton = nullptr;
+    QWidget *m_actionsDivider = nullptr;
+    QWidget *m_moreButton = nullptr;
+    QWidget *m_edge = nullptr;
     DesktopWindowTopBarSyncStatus *m_syncStatus = nullptr;
     QWidget *m_tabBar = nullptr;
 };

@@ -45,21 +45,28 @@ MobileAppBar::MobileAppBar(MobileAppBarActions actions, QWidget *parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto *bar = new QWidget(this);
-    bar->setFixedHeight(barHeight);
-    auto *row = new QHBoxLayout(bar);
+    m_titleRow = new QWidget(this);
+    m_titleRow->setObjectName(QStringLiteral("mobileAppBarTitleRow"));
+    m_titleRow->setFixedHeight(barHeight);
+    auto *row = new QHBoxLayout(m_titleRow);
     row->setContentsMargins(4, 0, 4, 0);
-    m_leading = new QHBoxLayout;
-    m_trailing = new QHBoxLayout;
-    m_title = new QLabel(bar);
+    m_accountPart = new QWidget(m_titleRow);
+    m_accountPart->setObjectName(QStringLiteral("mobileAppBarAccount"));
+    m_leading = new QHBoxLayout(m_accountPart);
+    m_leading->setContentsMargins(0, 0, 0, 0);
+    m_actionsPart = new QWidget(m_titleRow);
+    m_actionsPart->setObjectName(QStringLiteral("mobileAppBarActions"));
+    m_trailing = new QHBoxLayout(m_actionsPart);
+    m_trailing->setContentsMargins(0, 0, 0, 0);
+    m_title = new QLabel(m_titleRow);
     m_title->setObjectName(QStringLiteral("mobileAppBarTitle"));
     m_title->setTextFormat(Qt::PlainText);
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    row->addLayout(m_leading);
+    row->addWidget(m_accountPart);
     row->addWidget(m_title, 1);
-    row->addLayout(m_trailing);
-    column->addWidget(bar);
+    row->addWidget(m_actionsPart);
+    column->addWidget(m_titleRow);
     m_bottom = new QWidget(this);
     m_bottom->setFixedHeight(stripHeight);
     new QVBoxLayout(m_bottom);
@@ -159,6 +166,11 @@ void MobileAppBar::rebuildActions()
     edit->setObjectName(QStringLiteral("mobileEditDashboardButton"));
     m_edit = edit;
     m_trailing->addWidget(edit);
+}
+
+void MobileAppBar::setTitleRowShown(bool shown)
+{
+    m_titleRow->setVisible(shown);
 }
 
 void MobileAppBar::rebuildBottom()

@@ -51,6 +51,15 @@ public:
 
     [[nodiscard]] QWidget *editButton() const { return m_edit; }
 
+    /// The account button's holder and the home tab's actions' holder, for a bar that shows
+    /// them in its own row; they stay filled by this bar.
+    [[nodiscard]] QWidget *accountPart() const { return m_accountPart; }
+
+    [[nodiscard]] QWidget *actionsPart() const { return m_actionsPart; }
+
+    /// Without its title row the bar is only the dashboard tabs, and only while they show.
+    void setTitleRowShown(bool shown);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
@@ -62,6 +71,9 @@ private:
     MobileAppBarActions m_actions;
     std::shared_ptr<authentication::AuthNotifier> m_auth;
     std::shared_ptr<home::HomePageController> m_home;
+    QWidget *m_titleRow = nullptr;
+    QWidget *m_accountPart = nullptr;
+    QWidget *m_actionsPart = nullptr;
     QHBoxLayout *m_leading = nullptr;
     QHBoxLayout *m_trailing = nullptr;
     QWidget *m_bottom = nullptr;

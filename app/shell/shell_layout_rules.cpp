@@ -10,6 +10,15 @@ bool isMobileLayoutWidth(double width)
     return width < desktopLayoutMinWidth;
 }
 
+TopBarActionPlacement placeTopBarActions(bool narrowLayout)
+{
+    std::vector<TopBarAction> all{
+        TopBarAction::commandPalette, TopBarAction::themeToggle, TopBarAction::help};
+    if (narrowLayout)
+        return {.inRow = {}, .inMoreMenu = std::move(all)};
+    return {.inRow = std::move(all), .inMoreMenu = {}};
+}
+
 QString topBarPageTitle(int pageIndex)
 {
     using navigation::Page;

@@ -500,16 +500,55 @@ TEST(HomeTopBar, TheNarrowLayoutFitsUnderTheWidthWhereItStarts)
         tavrolo::testing::settleEvents();
     ASSERT_TRUE(shell.isMobileLayout());
     EXPECT_LT(shell.minimumSizeHint().width(), desktopLayoutMinWidth);
-    EXPECT_LE(shell.topBar()->minimumSizeHint().width(), 500);
+    // The one header holds the account and the edit button beside the window's own buttons,
+    // down to the narrowest window the narrow journeys use, in edit mode too.
+    EXPECT_LE(shell.topBar()->minimumSizeHint().width(), 420);
+    tavrolo::testing::awaitTask(services.commands.home->toggleDashboardEditing());
+    for (int i = 0; i < 6; ++i)
+        tavrolo::testing::settleEvents();
+    ASSERT_TRUE(services.commands.home->isEditing());
+    EXPECT_LE(shell.topBar()->minimumSizeHint().width(), 420);
 }
 
-// A narrow window of any width: the app bar, then the window's bar right under it (no empty
-// band where a single dashboard has no tabs), then the page; no control of either bar overlaps
-// another or spills out. In the sidebar it opens, the sign-in button keeps clear of the version
-// line.
-TEST(HomeTopBar, TheNarrowLayoutsBarsLeaveNoGapAndNothingOverlaps)
+// The palette, theme and help actions leave the narrow header's row for its "More" menu, all of
+// them; the desktop bar keeps them in its row.
+TEST(HomeTopBar, TheNarrowHeaderFoldsTheBarsOwnActionsIntoItsMoreMenu)
 {
+    const std::vector<TopBarAction> all{
+        TopBarAction::commandPalette, TopBarAction::themeToggle, TopBarAction::help};
+    EXPECT_EQ(placeTopBarActions(true), (TopBarActionPlacement{.inRow = {}, .inMoreMenu = all}));
+    EXPECT_EQ(placeTopBarActions(false), (TopBarActionPlacement{.inRow = all, .inMoreMenu = {}}));
+
     testing::ShellServices services{{QStringLiteral("Cycling dashboard")}};
+    BaseNavigation shell;
+    shell.resize(420, 800);
+    shell.show();
+    for (int i = 0; i < 6; ++i)
+        tavrolo::testing::settleEvents();
+    const auto shown = [&shell](const char *name) {
+        auto *control = shell.topBar()->findChild<QWidget *>(QString::fromLatin1(name));
+        return control && control->isVisible();
+    };
+    ASSERT_TRUE(shell.isMobileLayout());
+    EXPECT_TRUE(shown("topBarMoreButton"));
+    for (const char *name : {"commandPaletteButton", "themeToggle", "helpButton"})
+        EXPECT_FALSE(shown(name)) << name;
+    shell.resize(900, 800);
+    for (int i = 0; i < 6; ++i)
+        tavrolo::testing::settleEvents();
+    ASSERT_FALSE(shell.isMobileLayout());
+    EXPECT_FALSE(shown("topBarMoreButton"));
+    for (const char *name : {"commandPaletteButton", "themeToggle", "helpButton"})
+        EXPECT_TRUE(shown(name)) << name;
+}
+
+// A narrow window of any width has one header, the window's bar, holding the account and the
+// home actions beside its own buttons; nothing in it overlaps or lies outside it, the dashboard
+// tabs stand under it and the page under both. In the sidebar it opens, the sign-in button
+// keeps clear of the version line.
+TEST(HomeTopBar, TheNarrowLayoutHasOneHeaderWhoseControlsNeitherOverlapNorSpill)
+{
+    testing::ShellServices services{{QStringLiteral("Cycling dashboard"), QStringLiteral("Lanes")}};
     home::installHomePageViews(runtime::ServiceRegistry::instance());
     navigation::testing::recordEntryPoint(navigation::entry_points::addWidgetEditor);
     navigation::testing::recordEntryPoint(navigation::entry_points::addDashboardDialog);
@@ -517,7 +556,7 @@ TEST(HomeTopBar, TheNarrowLayoutsBarsLeaveNoGapAndNothingOverlaps)
         for (int i = 0; i < 6; ++i)
             tavrolo::testing::settleEvents();
     };
-    for (const int asked : {420, 500, 599}) {
+    for (const int asked : {360, 420, 460, 500, 560, 599}) {
         SCOPED_TRACE(asked);
         QWidget window;
         auto *column = new QVBoxLayout(&window);
@@ -528,34 +567,49 @@ TEST(HomeTopBar, TheNarrowLayoutsBarsLeaveNoGapAndNothingOverlaps)
         window.show();
         settle();
         ASSERT_TRUE(shell->isMobileLayout()) << window.width();
+        if (asked >= 420) {
+            EXPECT_EQ(window.width(), asked) << "the header needs no more than the window";
+        }
         const auto rectOf = [&window](const QWidget *widget) {
             return QRect(widget->mapTo(&window, QPoint(0, 0)), widget->size());
         };
-        const auto expectApart = [&rectOf](QWidget *row) {
-            std::vector<QWidget *> controls;
-            for (QWidget *child : row->findChildren<QWidget *>()) {
-                if (child->isVisible() && child->width() > 0 && child->parentWidget() == row)
-                    controls.push_back(child);
-            }
-            for (std::size_t a = 0; a < controls.size(); ++a) {
-                EXPECT_TRUE(rectOf(row).contains(rectOf(controls[a])))
-                    << controls[a]->objectName().toStdString() << " spills out";
-                for (std::size_t b = a + 1; b < controls.size(); ++b)
-                    EXPECT_FALSE(rectOf(controls[a]).intersects(rectOf(controls[b])))
-                        << controls[a]->objectName().toStdString() << " overlaps "
-                        << controls[b]->objectName().toStdString();
-            }
-        };
 
-        MobileAppBar *appBar = shell->appBar();
         DesktopWindowTopBar *bar = shell->topBar();
-        EXPECT_EQ(appBar->dashboardStrip(), nullptr);
-        EXPECT_EQ(appBar->height(), MobileAppBar::barHeight) << "no empty band under the title";
-        EXPECT_EQ(rectOf(bar).top(), rectOf(appBar).bottom() + 1);
-        EXPECT_EQ(rectOf(shell->pageStack()).top(), rectOf(bar).bottom() + 1);
+        ASSERT_TRUE(bar->isVisible());
+        EXPECT_EQ(rectOf(bar).top(), 0) << "the bar is the header, nothing above it";
+        auto *titleRow =
+            shell->appBar()->findChild<QWidget *>(QStringLiteral("mobileAppBarTitleRow"));
+        ASSERT_NE(titleRow, nullptr);
+        EXPECT_FALSE(titleRow->isVisible()) << "no second title row";
         auto *row = bar->findChild<QWidget *>(QStringLiteral("topBarRow"));
         ASSERT_NE(row, nullptr);
-        expectApart(row);
+        for (QWidget *part : {shell->appBar()->accountButton(), shell->appBar()->editButton()}) {
+            ASSERT_NE(part, nullptr);
+            EXPECT_TRUE(part->isVisible()) << part->objectName().toStdString();
+            EXPECT_TRUE(row->isAncestorOf(part)) << part->objectName().toStdString();
+        }
+        std::vector<QWidget *> controls;
+        for (QWidget *child : row->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (child->isVisible() && child->width() > 0)
+                controls.push_back(child);
+        }
+        ASSERT_GE(controls.size(), 9u);
+        ASSERT_NE(bar->topActions(), nullptr);
+        EXPECT_TRUE(bar->topActions()->isVisible()) << "the dashboard switcher stays in the row";
+        ASSERT_NE(bar->moreButton(), nullptr);
+        EXPECT_TRUE(bar->moreButton()->isVisible());
+        for (std::size_t a = 0; a < controls.size(); ++a) {
+            EXPECT_TRUE(rectOf(row).contains(rectOf(controls[a])))
+                << controls[a]->objectName().toStdString() << " spills out of the bar";
+            for (std::size_t b = a + 1; b < controls.size(); ++b)
+                EXPECT_FALSE(rectOf(controls[a]).intersects(rectOf(controls[b])))
+                    << controls[a]->objectName().toStdString() << " overlaps "
+                    << controls[b]->objectName().toStdString();
+        }
+        ASSERT_NE(shell->appBar()->dashboardStrip(), nullptr);
+        EXPECT_GE(rectOf(shell->appBar()->dashboardStrip()).top(), rectOf(bar).bottom());
+        EXPECT_GE(rectOf(shell->pageStack()).top(),
+                  rectOf(shell->appBar()->dashboardStrip()).bottom());
 
         ASSERT_NE(bar->sidebarToggle(), nullptr);
         QTest::mouseClick(bar->sidebarToggle(), Qt::LeftButton);
@@ -566,9 +620,10 @@ TEST(HomeTopBar, TheNarrowLayoutsBarsLeaveNoGapAndNothingOverlaps)
         ASSERT_NE(signIn, nullptr);
         ASSERT_NE(version, nullptr);
         ASSERT_TRUE(signIn->isVisible() && version->isVisible());
-        EXPECT_LE(rectOf(signIn).bottom(), rectOf(version).top())
+        EXPECT_FALSE(rectOf(signIn).intersects(rectOf(version)))
             << "sign in " << rectOf(signIn).y() << "+" << signIn->height() << ", version at "
             << rectOf(version).y();
+        EXPECT_LE(rectOf(signIn).bottom(), rectOf(version).top());
     }
 }
 

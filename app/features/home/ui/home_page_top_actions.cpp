@@ -39,7 +39,9 @@ constexpr kit::Icon tagsIcon{0xE35C};
 // The red swatch's shade 400.
 const QColor deleteRed(0xEF, 0x53, 0x50);
 constexpr int compactSwitcherWidth = 240;
-constexpr int compactSwitcherLeastWidth = 120;
+// The narrow window's one header shares its row with the account, edit and window buttons: the
+// name elides before they leave the view.
+constexpr int compactSwitcherLeastWidth = 48;
 // What the wide row keeps in view however narrow the bar: the switcher's least width.
 constexpr int leastShownWidth = 120;
 
