@@ -5,6 +5,10 @@
 #include "data/duckdb/sample_store_error.h"
 #include "sync_fixture.h"
 
+#include <QSemaphore>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
 namespace tavrolo::activity_sync {
 namespace {
 
@@ -225,8 +229,17 @@ TEST_F(ContinuousHrSyncTest, PolarEntriesAreReadOffTheWindowsThread)
         {"sample_time": "08:00:05", "heart_rate": 60},
         {"sample_time": "08:00:10", "heart_rate": 65}]})")};
 
+    // Every worker is held until the call has returned, so a read done inline is seen as one.
+    QThreadPool *pool = QThreadPool::globalInstance();
+    QSemaphore held;
+    std::vector<QFuture<void>> holders;
+    for (int i = 0; i < pool->maxThreadCount(); ++i)
+        holders.push_back(QtConcurrent::run(pool, [&held] { held.acquire(); }));
     auto storing = storePolarHeartRate(save, setAverages, std::move(entries));
     EXPECT_FALSE(savedAny) << "the entries were read on the calling thread";
+    held.release(pool->maxThreadCount());
+    for (QFuture<void> &holder : holders)
+        holder.waitForFinished();
     awaitTask(std::move(storing));
     ASSERT_EQ(saved.size(), 1U);
     EXPECT_EQ(saved[0].date(), DateTime::local(2024, 3, 5));
