@@ -1,11 +1,13 @@
 #include "tests/e2e/app_driver.h"
 
+#include "common/system_time_zone.h"
 #include "config/app_directory.h"
 #include "features/routes/ui/route_list_tile.h"
 #include "navigation/sidebar_item_widget.h"
 #include "navigation/window_manager_controller.h"
 #include "runtime/service_registry.h"
 #include "shell/app_entry.h"
+#include "shell/guarded_application.h"
 #include "shell/main_window.h"
 #include "shell/tavrolo_app.h"
 #include "shell/theme_controller.h"
@@ -28,6 +30,8 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+
+#include <gmock/gmock.h>
 
 #include <algorithm>
 
@@ -701,6 +705,18 @@ bool NoticeRecorder::waitForStoredSession(std::chrono::milliseconds timeout) con
             });
         },
         timeout);
+}
+
+int runJourneys(int &argc, char **argv)
+{
+    common::pinSystemTimeZone();
+    shell::GuardedApplication app(argc, argv);
+    shell::prepareApplication();
+    ::testing::InitGoogleMock(&argc, argv);
+    const LoopbackOnlyNetwork network;
+    const int code = RUN_ALL_TESTS();
+    RunningApp::shutDown();
+    return code;
 }
 
 } // namespace tavrolo::e2e

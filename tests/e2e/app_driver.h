@@ -333,4 +333,9 @@ bool haveEveningLoopRoute();
 /// The visible label that reads `text` below `root`, or null.
 [[nodiscard]] QLabel *labelReading(QWidget *root, const QString &text);
 
+/// Runs the program's journeys over the application as main builds it, once the program has made
+/// its home folder: the time zone pinned, every outside request refused, the application shut
+/// down after the last journey. The program's exit code.
+int runJourneys(int &argc, char **argv);
+
 } // namespace tavrolo::e2e

@@ -1,14 +1,9 @@
 // The end-to-end program: the application as main builds it, in a home folder of its own, on
 // the offscreen platform, with every outside request answered by a refusing proxy on loopback.
-#include "common/system_time_zone.h"
 #include "config/tavrolo_config.h"
-#include "shell/app_entry.h"
-#include "shell/guarded_application.h"
 #include "support/loopback_sign_in.h"
 #include "tests/e2e/app_driver.h"
 #include "tests/e2e/e2e_environment.h"
-
-#include <gmock/gmock.h>
 
 int main(int argc, char **argv)
 {
@@ -16,15 +11,8 @@ int main(int argc, char **argv)
     // logs all live below it.
     tavrolo::e2e::useFreshHomeFolder();
     tavrolo::e2e::useOffscreenDesktopScreen();
-    tavrolo::common::pinSystemTimeZone();
     // As a deployed build: a sign-in server is named (on loopback, where nothing answers).
     tavrolo::config::setHostedAuthUrlOverride(
         QString::fromLatin1(tavrolo::testing::loopbackSignInServer));
-    tavrolo::shell::GuardedApplication app(argc, argv);
-    tavrolo::shell::prepareApplication();
-    ::testing::InitGoogleMock(&argc, argv);
-    const tavrolo::e2e::LoopbackOnlyNetwork network;
-    const int code = RUN_ALL_TESTS();
-    tavrolo::e2e::RunningApp::shutDown();
-    return code;
+    return tavrolo::e2e::runJourneys(argc, argv);
 }

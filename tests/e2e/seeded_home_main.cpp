@@ -1,14 +1,9 @@
 // The end-to-end program over a home folder an earlier run left behind: a settings document that
 // keeps the data in a folder of its own and holds an OpenRouteService key, and the Finnish
 // language chosen on an English system. The application is built as main builds it.
-#include "common/system_time_zone.h"
-#include "shell/app_entry.h"
-#include "shell/guarded_application.h"
 #include "tests/e2e/app_driver.h"
 #include "tests/e2e/e2e_environment.h"
 #include "tests/e2e/seeded_home.h"
-
-#include <gmock/gmock.h>
 
 int main(int argc, char **argv)
 {
@@ -17,12 +12,5 @@ int main(int argc, char **argv)
     qputenv("LANG", "en_US.UTF-8");
     qputenv("LC_ALL", "en_US.UTF-8");
     tavrolo::e2e::seedHomeFolder();
-    tavrolo::common::pinSystemTimeZone();
-    tavrolo::shell::GuardedApplication app(argc, argv);
-    tavrolo::shell::prepareApplication();
-    ::testing::InitGoogleMock(&argc, argv);
-    const tavrolo::e2e::LoopbackOnlyNetwork network;
-    const int code = RUN_ALL_TESTS();
-    tavrolo::e2e::RunningApp::shutDown();
-    return code;
+    return tavrolo::e2e::runJourneys(argc, argv);
 }
