@@ -5,6 +5,7 @@
 #include "features/custom_metrics/custom_metric_use_cases.h"
 #include "features/custom_metrics/ui/add_or_update_custom_metric_view.h"
 #include "features/custom_metrics/ui/custom_metric_list.h"
+#include "features/settings/ui/internal/side_card_content.h"
 #include "features/settings/ui/internal/window_follower.h"
 #include "features/settings/ui/settings_metrics_page_controller.h"
 #include "features/settings/ui/settings_pages.h"
@@ -261,17 +262,10 @@ void SettingsCustomMetricsPage::syncEditor()
     if (!key)
         return;
     const auto controller = m_controller;
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    auto *close = new kit::TavroloIconButton(
-        kit::icons::close,
-        kit::IconButtonFrame::Borderless,
-        {.onPressed = [controller] { controller->cancelEditing(); }, .iconSize = 16},
-        content);
-    close->setObjectName(QStringLiteral("settingsMetricEditorClose"));
-    column->addWidget(close, 0, Qt::AlignRight);
+    QVBoxLayout *column = nullptr;
+    QWidget *content = internal::sideCardContent(column,
+                                                 QStringLiteral("settingsMetricEditorClose"),
+                                                 [controller] { controller->cancelEditing(); });
     const QWidget *shownIn = window();
     const bool phone = shownIn && shownIn != this && common::isMobileSize(shownIn->width());
     m_editor = new AddOrUpdateCustomMetricView(

@@ -2,6 +2,7 @@
 
 #include "common/date_time.h"
 #include "common_components/display_blocks/adaptive_card.h"
+#include "features/settings/ui/internal/side_card_content.h"
 #include "features/settings/ui/internal/side_card_entrance.h"
 #include "features/settings/ui/internal/window_follower.h"
 #include "features/settings/ui/settings_pages.h"
@@ -215,17 +216,10 @@ void SettingsTagsPage::syncSideCard()
     if (key.isEmpty())
         return;
     const auto controller = m_controller;
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    auto *close = new kit::TavroloIconButton(
-        kit::icons::close,
-        kit::IconButtonFrame::Borderless,
-        {.onPressed = [controller] { controller->cancelEditing(); }, .iconSize = 16},
-        content);
-    close->setObjectName(QStringLiteral("settingsTagSideCardClose"));
-    column->addWidget(close, 0, Qt::AlignRight);
+    QVBoxLayout *column = nullptr;
+    QWidget *content = internal::sideCardContent(column,
+                                                 QStringLiteral("settingsTagSideCardClose"),
+                                                 [controller] { controller->cancelEditing(); });
     m_sideForm = new AddOrUpdateTagView(
         {.tag = selected,
          .onSaved = [controller](const database::AbstractTag &) { controller->cancelEditing(); },
