@@ -67,6 +67,7 @@ const RegistrationRow dependencyRows[] = {
     {"tag name suggestions", &internal::registerTagNameSuggestions},
     {"metric value suggestions", &internal::registerMetricValueSuggestions},
     {"queryable metrics", &internal::registerQueryableMetrics},
+    {"agent configuration", &internal::registerAgentConfig},
     {"home page", &internal::registerHomePage},
     {"metrics page", &internal::registerMetricsPage},
     {"request log screen", &internal::registerHttpLogs},

@@ -65,6 +65,7 @@
 #include "http/http_logs_controller.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
+#include "local_agent_core/agent_config_service.h"
 #include "logging/log_manager.h"
 #include "navigation/command_entry_points.h"
 #include "navigation/lazy_page_stack.h"
@@ -84,6 +85,7 @@
 #include "support/await_task.h"
 #include "support/event_turns.h"
 #include "support/fake_http_server.h"
+#include "support/wait_for.h"
 #include "tavrolo_ui_library/kit/notice/snackbar_rules.h"
 #include "tavrolo_ui_library/kit/notice/toaster.h"
 
@@ -172,6 +174,7 @@ std::vector<RegistrationRow> registrationTable()
         {65, keyOf<training::SaveTrainingSessionUseCase>()},
         {66, keyOf<custom_metrics::CustomMetricEvaluator>()},
         {77, keyOf<metric_query_engine::MetricValueSuggestionsProvider>()},
+        {84, keyOf<agent_core::AgentConfigService>()},
         {91, keyOf<http::HttpLogsController>()},
         {95, keyOf<integrations::IntegrationsPageController>()},
         {99, keyOf<integrations::SyncLoadingController>()},
@@ -984,6 +987,122 @@ TEST_F(AppInitializerTest, GarminWorkoutCallsGoThroughTheRegisteredBackendClient
     const auto requests = backend.requestsTo(path);
     ASSERT_EQ(requests.size(), 1U);
     EXPECT_EQ(requests[0].header("Authorization"), "Bearer token-7");
+}
+
+// The agent configuration's row: the cached document (else the baked-in one) at once, then one
+// GET through the backend client 3 s later on the shared clock.
+class AgentConfigStartupTest : public AppInitializerTest
+{
+protected:
+    AgentConfigStartupTest()
+    {
+        runtime::Clock::setShared(clock);
+        auto &registry = ServiceRegistry::instance();
+        registry.remove<http::HttpClient>();
+        registry.put<http::HttpClient>(authentication::createTavroloBackendClient(
+                                           requestLog, authRepository, backend.baseUrl(), nullptr),
+                                       {},
+                                       true);
+    }
+
+    ~AgentConfigStartupTest() override { runtime::Clock::setShared(nullptr); }
+
+    [[nodiscard]] QString cachePath() const
+    {
+        return folder.filePath(QStringLiteral("agent_config_cache.json"));
+    }
+
+    [[nodiscard]] QByteArray cacheBytes() const
+    {
+        QFile file(cachePath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    static QByteArray documentOf(const char *version)
+    {
+        nlohmann::ordered_json document = agent_core::AgentConfig::defaults().toJson();
+        document["version"] = version;
+        return QByteArray::fromStdString(document.dump());
+    }
+
+    [[nodiscard]] QString currentVersion() const
+    {
+        return ServiceRegistry::instance().find<agent_core::AgentConfigService>()->config().version;
+    }
+
+    [[nodiscard]] std::vector<tavrolo::testing::RecordedRequest> configRequests() const
+    {
+        return backend.requestsTo(QStringLiteral("/api/agent-config"));
+    }
+
+    std::shared_ptr<runtime::ManualClock> clock = std::make_shared<runtime::ManualClock>();
+    tavrolo::testing::FakeHttpServer backend;
+};
+
+TEST_F(AgentConfigStartupTest, WithoutACacheTheBakedInDocumentHoldsUntilTheBackendsArrives)
+{
+    backend.setHandler([](const tavrolo::testing::RecordedRequest &) {
+        return tavrolo::testing::ScriptedResponse::json(200, documentOf("remote-1"));
+    });
+    (void)run();
+    EXPECT_EQ(currentVersion(), QStringLiteral("baked-in-defaults"));
+
+    clock->advance(std::chrono::milliseconds(2999));
+    EXPECT_FALSE(backend.waitForRequests(1, std::chrono::milliseconds(300)));
+
+    clock->advance(std::chrono::milliseconds(1));
+    ASSERT_TRUE(backend.waitForRequests(1));
+    ASSERT_TRUE(tavrolo::testing::waitFor(
+        [this] { return currentVersion() == QStringLiteral("remote-1"); }));
+    const auto requests = configRequests();
+    ASSERT_EQ(requests.size(), 1U);
+    EXPECT_EQ(requests[0].method, "GET");
+    EXPECT_EQ(requests[0].header("Accept"), "application/json");
+    EXPECT_FALSE(requests[0].hasHeader("If-None-Match"));
+    EXPECT_EQ(
+        agent_core::AgentConfig::fromJson(nlohmann::ordered_json::parse(cacheBytes().toStdString()))
+            .version,
+        QStringLiteral("remote-1"));
+}
+
+TEST_F(AgentConfigStartupTest, AFailedRefreshKeepsTheCachedDocument)
+{
+    {
+        QFile file(cachePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(documentOf("cached-4"));
+    }
+    const QByteArray cached = cacheBytes();
+    backend.setHandler([](const tavrolo::testing::RecordedRequest &) {
+        return tavrolo::testing::ScriptedResponse::json(503, R"({"error": "busy"})");
+    });
+    (void)run();
+    EXPECT_EQ(currentVersion(), QStringLiteral("cached-4"));
+
+    clock->advance(std::chrono::seconds(3));
+    ASSERT_TRUE(backend.waitForRequests(1));
+    const QString failed = QStringLiteral("[AgentConfig] Background refresh failed: ");
+    ASSERT_TRUE(tavrolo::testing::waitFor([&] {
+        return std::ranges::any_of(log.messages(LogLevel::Debug),
+                                   [&](const QString &line) { return line.startsWith(failed); });
+    }));
+    EXPECT_EQ(currentVersion(), QStringLiteral("cached-4"));
+    EXPECT_EQ(cacheBytes(), cached);
+}
+
+TEST_F(AgentConfigStartupTest, ASoftRestartCancelsARefreshNotYetDue)
+{
+    (void)run();
+    // A restart closes the registry; the entry then registers the backend client again.
+    ServiceRegistry::instance().deleteAll();
+    ServiceRegistry::instance().put<http::HttpClient>(
+        authentication::createTavroloBackendClient(
+            requestLog, authRepository, backend.baseUrl(), nullptr),
+        {},
+        true);
+    clock->advance(std::chrono::seconds(10));
+    EXPECT_FALSE(backend.waitForRequests(1, std::chrono::milliseconds(300)));
+    EXPECT_TRUE(configRequests().empty());
 }
 
 } // namespace

@@ -63,6 +63,8 @@
 #include "features/wellness/readiness_service.h"
 #include "http/http_client.h"
 #include "http/http_logs_controller.h"
+#include "local_agent_core/agent_config_service.h"
+#include "local_agent_core/local_tool_registry.h"
 #include "navigation/window_manager_controller.h"
 #include "notifications/notification_controller.h"
 #include "platform/preferences_store.h"
@@ -71,7 +73,10 @@
 #include "runtime/worker_pool.h"
 #include "shell/dependencies.h"
 #include "shell/entry_point_table.h"
+#include "shell/internal/agent_config_access.h"
 #include "shell/sub_window_content.h"
+
+#include <QDir>
 
 namespace tavrolo::shell::internal {
 
@@ -540,6 +545,34 @@ void registerQueryableMetrics(RegistrationScope &scope)
                 metrics, *database, registry.tryFind<samplestore::AbstractDuckDbService>().get());
         return metrics;
     });
+}
+
+// The agent's configuration: the cached document, else the baked-in one, now; the backend's
+// a few seconds later. The tool catalogue is registered with it, since every new document
+// drops the catalogue's cache.
+void registerAgentConfig(RegistrationScope &scope)
+{
+    auto &registry = scope.registry;
+    auto catalogue = registry.tryFind<agent_core::LocalToolRegistry>();
+    if (!catalogue) {
+        catalogue = std::make_shared<agent_core::LocalToolRegistry>();
+        registry.put(catalogue);
+    }
+    auto service = std::make_shared<agent_core::AgentConfigService>(catalogue);
+    service->initialize(
+        // Resolved at each use: the folder follows the settings' storage location.
+        [&registry] {
+            const QString folder = settings::getTavroloAppDirectory(*preferences(registry));
+            return folder.isEmpty()
+                       ? QString()
+                       : QDir(folder).filePath(QStringLiteral("agent_config_cache.json"));
+        },
+        backendAgentConfigAccessor(registry),
+        &logAgentConfigLine);
+    if (!service->loadFromCache())
+        service->loadBundledDefaults();
+    registry.put(service);
+    registry.put(std::make_shared<ScheduledAgentConfigRefresh>(runtime::Clock::shared(), service));
 }
 
 // Created, and its start-up run, when the home page first asks for it; its views and the

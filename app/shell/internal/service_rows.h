@@ -75,6 +75,7 @@ void registerSessionMetricSteps(RegistrationScope &scope);
 void registerTagNameSuggestions(RegistrationScope &scope);
 void registerMetricValueSuggestions(RegistrationScope &scope);
 void registerQueryableMetrics(RegistrationScope &scope);
+void registerAgentConfig(RegistrationScope &scope);
 void registerHomePage(RegistrationScope &scope);
 void registerHttpLogs(RegistrationScope &scope);
 void registerWindowManager(RegistrationScope &scope);
