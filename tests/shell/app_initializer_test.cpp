@@ -1090,6 +1090,20 @@ TEST_F(AgentConfigStartupTest, AFailedRefreshKeepsTheCachedDocument)
     EXPECT_EQ(cacheBytes(), cached);
 }
 
+TEST_F(AgentConfigStartupTest, AnUnreadableCacheFileStartsWithTheBakedInDocument)
+{
+    {
+        QFile file(cachePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"({"version": "half-written", "promptModules": {)");
+    }
+    (void)run();
+    EXPECT_EQ(currentVersion(), QStringLiteral("baked-in-defaults"));
+    EXPECT_TRUE(std::ranges::any_of(log.messages(LogLevel::Debug), [](const QString &line) {
+        return line.startsWith(QStringLiteral("[AgentConfig] Failed to load from cache - "));
+    }));
+}
+
 TEST_F(AgentConfigStartupTest, ASoftRestartCancelsARefreshNotYetDue)
 {
     (void)run();
