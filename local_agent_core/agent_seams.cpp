@@ -104,11 +104,14 @@ void fill(std::shared_ptr<Seam> &seam, Args &&...args)
 
 void LocalAgentSeams::fillDefaults(std::shared_ptr<LocalAgentToolHost> host,
                                    bool workaroundsOn,
-                                   bool simplifyToolSchemas)
+                                   bool simplifyToolSchemas,
+                                   std::shared_ptr<runtime::Clock> clock)
 {
     fill<LocalToolAdvertiser>(
         advertiser, std::move(host), nullptr, workaroundsOn, simplifyToolSchemas);
-    fill<LocalPromptBuilder>(prompt);
+    LocalPromptBuilder::Options promptOptions;
+    promptOptions.clock = std::move(clock);
+    fill<LocalPromptBuilder>(prompt, std::move(promptOptions));
     fill<ContextTrimmer>(trimmer);
     fill<NoTextRecovery>(textRecovery);
     fill<NoPatterns>(patterns);

@@ -3,6 +3,7 @@
 #include "local_agent_core/agent_event.h"
 #include "local_agent_core/llm_messages.h"
 #include "local_agent_core/prompt/prompt_metadata.h"
+#include "runtime/clock.h"
 
 #include <QString>
 #include <QStringList>
@@ -169,10 +170,12 @@ struct LocalAgentSeams
     std::shared_ptr<ConfirmationGate> confirmations;
 
     /// Fills every absent seam with its default; the advertiser offers the built-in catalogue's
-    /// tools that the host runs.
+    /// tools that the host runs, and the prompt's date is read from the clock (the process clock
+    /// when absent).
     void fillDefaults(std::shared_ptr<LocalAgentToolHost> host,
                       bool workaroundsOn = true,
-                      bool simplifyToolSchemas = true);
+                      bool simplifyToolSchemas = true,
+                      std::shared_ptr<runtime::Clock> clock = {});
 };
 
 } // namespace tavrolo::agent_core

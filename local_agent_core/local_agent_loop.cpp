@@ -494,8 +494,10 @@ LocalAgentLoop::LocalAgentLoop(std::shared_ptr<LLMProvider> provider,
     m_state->host = toolHost;
     m_state->clock = options.clock ? std::move(options.clock) : runtime::Clock::shared();
     m_state->seams = std::move(options.seams);
-    m_state->seams.fillDefaults(
-        std::move(toolHost), options.enableSmallModelWorkarounds, options.simplifyToolSchemas);
+    m_state->seams.fillDefaults(std::move(toolHost),
+                                options.enableSmallModelWorkarounds,
+                                options.simplifyToolSchemas,
+                                m_state->clock);
     m_state->contextSize = options.contextSize;
     m_state->workaroundsOn = options.enableSmallModelWorkarounds;
 }

@@ -1,0 +1,86 @@
+#include "local_agent_core/agent_log.h"
+#include "local_agent_core/local_agent_loop.h"
+#include "runtime/clock.h"
+#include "support/fake_tool_host.h"
+#include "support/scripted_llm_provider.h"
+#include "turn_reader.h"
+
+#include <gtest/gtest.h>
+
+using namespace tavrolo::agent_core;
+using tavrolo::runtime::ManualClock;
+using tavrolo::testing::FakeToolHost;
+using tavrolo::testing::runTurn;
+using tavrolo::testing::ScriptedLlmProvider;
+
+namespace {
+
+LLMMessage spoken(LLMRole role, const QString &tag, int characters)
+{
+    return LLMMessage{role, tag + QString(characters, QLatin1Char('.')), {}, {}, {}};
+}
+
+} // namespace
+
+// The loop's own advertiser, prompt builder and trimmer: what the model receives for one turn.
+TEST(LocalAgentTurnPrompt, RoutedToolsDatedPromptAndTrimmedHistory)
+{
+    QStringList lines;
+    setLocalAgentLogHook([&lines](LocalAgentLogLevel,
+                                  const QString &message,
+                                  const std::optional<QString> &,
+                                  const std::optional<QString> &) { lines.append(message); });
+    auto provider = std::make_shared<ScriptedLlmProvider>(
+        std::vector<ScriptedLlmProvider::Reply>{ScriptedLlmProvider::text({QStringLiteral("ok")})});
+    LocalAgentLoopOptions options;
+    options.clock =
+        std::make_shared<ManualClock>(QDateTime(QDate(2025, 3, 3), QTime(10, 0), Qt::LocalTime));
+    options.contextSize = 6000;
+    LocalAgentLoop loop(provider,
+                        std::make_shared<FakeToolHost>(QStringList{QStringLiteral("metric_query"),
+                                                                   QStringLiteral("list_metrics"),
+                                                                   QStringLiteral("list_tags")}),
+                        std::move(options));
+
+    TurnRequest request;
+    request.userMessage = QStringLiteral("thanks, and the same for last year?");
+    request.responseId = QStringLiteral("r");
+    request.integrations = QStringList{QStringLiteral("oura")};
+    // The old exchange is far over what the prompt leaves of 6000 tokens; the last one fits.
+    request.history = {spoken(LLMRole::user, QStringLiteral("old"), 20000),
+                       spoken(LLMRole::assistant, QStringLiteral("long answer"), 20000),
+                       spoken(LLMRole::user, QStringLiteral("chart my sleep this year"), 0),
+                       spoken(LLMRole::assistant, QStringLiteral("@@widget[s] {}"), 0)};
+    runTurn(loop.startTurn(std::move(request)),
+            std::make_shared<tavrolo::testing::TurnTranscript>());
+    setLocalAgentLogHook({});
+
+    ASSERT_EQ(provider->requests().size(), 1u);
+    const auto &sent = provider->requests()[0];
+    ASSERT_TRUE(sent.tools.has_value());
+    QStringList tools;
+    for (const LLMToolDefinition &tool : *sent.tools)
+        tools.append(tool.name);
+    EXPECT_EQ(tools, (QStringList{QStringLiteral("metric_query"), QStringLiteral("list_metrics")}));
+
+    ASSERT_EQ(sent.messages.size(), 4u);
+    const QString system = sent.messages[0].content.value_or(QString());
+    EXPECT_EQ(sent.messages[0].role, LLMRole::system);
+    EXPECT_TRUE(system.contains(QStringLiteral("## Current date\nToday is Monday, 2025-03-03.")));
+    EXPECT_TRUE(system.endsWith(QStringLiteral("\n\n## Active data sources\noura")));
+    EXPECT_TRUE(system.contains(QStringLiteral("- metric_query (dateRange)\n- list_metrics\n\n")));
+    // The earlier chart request reaches the intent rules through the recent context.
+    EXPECT_TRUE(system.contains(QStringLiteral("## Request-specific rules\n- VISUALIZATION:")));
+    EXPECT_EQ(sent.messages[1].content, QStringLiteral("chart my sleep this year"));
+    EXPECT_EQ(sent.messages[3].content, QStringLiteral("thanks, and the same for last year?"));
+
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines[0],
+              QStringLiteral("[LocalAgent] Tool selection: msg=\"thanks, and the same for last "
+                             "year?\" mcpTools=3 bm25Selected=2 intent=true → advertised=2 "
+                             "[metric_query, list_metrics]"));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral(
+        "[LocalAgent] System prompt metadata: modules=[core_behavior, tool_calling,")));
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("intentRules=[visualization]")));
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral(", tokenBudget=6000")));
+}
