@@ -18,39 +18,52 @@ namespace tavrolo::agent_core {
 namespace {
 
 constexpr std::array toolIntentWords{
-    "activity", "average",  "best",     "calories",  "calendar",  "chart",    "compare",
-    "cycling",  "dashboard", "data",    "distance",  "duration",  "fitness",  "graph",
-    "heart",    "hr",       "hrv",      "load",      "longest",   "metric",   "oura",
-    "pace",     "planned",  "plot",     "polar",     "recovery",  "run",      "running",
-    "schedule", "session",  "sleep",    "steps",     "stress",    "template", "training",
-    "trend",    "visualize", "visualise", "widget",  "workout",   "workouts", "today",
-    "week",     "month",    "year"};
+    "activity",  "average",  "best",     "calories", "calendar",  "chart",     "compare", "cycling",
+    "dashboard", "data",     "distance", "duration", "fitness",   "graph",     "heart",   "hr",
+    "hrv",       "load",     "longest",  "metric",   "oura",      "pace",      "planned", "plot",
+    "polar",     "recovery", "run",      "running",  "schedule",  "session",   "sleep",   "steps",
+    "stress",    "template", "training", "trend",    "visualize", "visualise", "widget",  "workout",
+    "workouts",  "today",    "week",     "month",    "year"};
 
-QStringList routedNames(const QString &text, const QString &lower, const std::vector<MCPTool> &tools)
+QStringList
+routedNames(const QString &text, const QString &lower, const std::vector<MCPTool> &tools)
 {
-    if (containsAnyOf(lower, {"graph", "chart", "plot", "visualize", "visualise", "widget", "dashboard"})) {
+    if (containsAnyOf(
+            lower, {"graph", "chart", "plot", "visualize", "visualise", "widget", "dashboard"})) {
         QStringList names;
         if (lower.contains(QLatin1String("dashboard")))
             names.append(QStringLiteral("create_or_update_dashboard_widget"));
         return names << QStringLiteral("metric_query") << QStringLiteral("list_metrics");
     }
     if (containsAnyOf(lower,
-                    {"template", "workout plan", "training plan", "create a workout",
-                     "create workout", "build a workout", "create 3", "create three"}))
+                      {"template",
+                       "workout plan",
+                       "training plan",
+                       "create a workout",
+                       "create workout",
+                       "build a workout",
+                       "create 3",
+                       "create three"}))
         return {QStringLiteral("create_training_template"),
                 QStringLiteral("list_training_templates"),
                 QStringLiteral("schedule_training_session")};
     if (LocalQueryClassifier().isRunCodeRequest(text))
-        return {QStringLiteral("run_code"), QStringLiteral("metric_query"),
+        return {QStringLiteral("run_code"),
+                QStringLiteral("metric_query"),
                 QStringLiteral("list_metrics")};
     if (containsAnyOf(lower,
-                    {"available metric", "which metric", "what metric", "metric key", "fields",
-                     "variables"}))
+                      {"available metric",
+                       "which metric",
+                       "what metric",
+                       "metric key",
+                       "fields",
+                       "variables"}))
         return {QStringLiteral("list_metrics"), QStringLiteral("metric_query")};
     if (containsAnyOf(lower, {"planned", "upcoming", "scheduled", "schedule", "calendar"})) {
         QStringList names;
-        if (containsAnyOf(lower,
-                        {"calendar item", "calendar items", "create", "plan", "workout", "training"}))
+        if (containsAnyOf(
+                lower,
+                {"calendar item", "calendar items", "create", "plan", "workout", "training"}))
             names << QStringLiteral("create_training_template")
                   << QStringLiteral("list_training_templates");
         return names << QStringLiteral("get_planned_sessions")
@@ -77,7 +90,8 @@ QString blankless(const std::optional<QString> &content)
 
 } // namespace
 
-QStringList toolSelectionMessages(const QString &userMessage, const std::vector<LLMMessage> &history)
+QStringList toolSelectionMessages(const QString &userMessage,
+                                  const std::vector<LLMMessage> &history)
 {
     QStringList texts;
     for (const LLMMessage &message : history) {
@@ -119,9 +133,8 @@ std::vector<MCPTool> prioritizeOnDeviceTools(const QString &text, const std::vec
     std::vector<MCPTool> routed;
     QSet<QString> taken;
     for (const QString &name : routedNames(text, lower, tools)) {
-        const auto found = std::find_if(tools.begin(), tools.end(), [&name](const MCPTool &tool) {
-            return tool.name == name;
-        });
+        const auto found = std::find_if(
+            tools.begin(), tools.end(), [&name](const MCPTool &tool) { return tool.name == name; });
         if (found != tools.end() && !taken.contains(name)) {
             taken.insert(name);
             routed.push_back(*found);
@@ -134,9 +147,10 @@ std::vector<MCPTool> prioritizeOnDeviceTools(const QString &text, const std::vec
 
 bool hasToolIntent(const QString &lowerText)
 {
-    return std::any_of(toolIntentWords.begin(), toolIntentWords.end(), [&lowerText](const char *word) {
-        return lowerText.contains(QLatin1String(word));
-    });
+    return std::any_of(
+        toolIntentWords.begin(), toolIntentWords.end(), [&lowerText](const char *word) {
+            return lowerText.contains(QLatin1String(word));
+        });
 }
 
 QString messageWithRecentContext(const QString &userMessage, const std::vector<LLMMessage> &history)
@@ -199,8 +213,8 @@ ToolSelection LocalToolAdvertiser::selectTools(const QString &userMessage,
                                                const std::vector<LLMMessage> &history)
 {
     const std::vector<MCPTool> &tools = loadedTools();
-    const std::vector<MCPTool> selected = selectToolsForMessages(
-        toolSelectionMessages(userMessage, history), tools, m_workaroundsOn);
+    const std::vector<MCPTool> selected =
+        selectToolsForMessages(toolSelectionMessages(userMessage, history), tools, m_workaroundsOn);
     ToolSelection selection;
     selection.advertised = ToolSchemaConverter::toOnDeviceTools(selected, m_simplifyToolSchemas);
     for (const MCPTool &tool : tools)
