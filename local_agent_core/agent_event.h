@@ -15,6 +15,7 @@ struct ConfirmationOption
     QString id;
     QString label;
     bool destructive = false;
+    std::optional<QString> description = std::nullopt;
 };
 
 /// What the chat shows when a guarded tool call waits for the user's answer.
@@ -24,6 +25,8 @@ struct ConfirmationRequestData
     QString title;
     QString message;
     std::vector<ConfirmationOption> options;
+    // What the approval is for, e.g. "create_training_templates"; never shown to the user.
+    QString purpose = {};
 };
 
 enum class AgentEventType {

@@ -138,7 +138,15 @@ enum class ConfirmationOutcome { approved, cancelled, invalid };
 struct ConfirmationResolution
 {
     ConfirmationOutcome outcome = ConfirmationOutcome::invalid;
+    // With an invalid answer.
     std::optional<QString> message;
+    // With an approved or cancelled answer.
+    std::optional<QString> purpose = std::nullopt;
+    std::optional<QString> selectedOptionId = std::nullopt;
+
+    [[nodiscard]] bool isInvalid() const { return outcome == ConfirmationOutcome::invalid; }
+
+    [[nodiscard]] bool isCancelled() const { return outcome == ConfirmationOutcome::cancelled; }
 };
 
 /// The confirmation rules: which calls the user must approve first, and what an answer means.

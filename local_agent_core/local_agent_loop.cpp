@@ -260,9 +260,11 @@ QCoro::AsyncGenerator<AgentEvent> answerConfirmation(std::shared_ptr<LoopState> 
         turn->schemas[tool.name] = tool.parameters;
     auto start = plain(AgentEventType::assistantMessageStart);
     co_yield start;
+    turn->runningApprovedCalls = true;
     auto batch = executeToolBatch(loop, turn, std::move(stashed.calls));
     for (auto it = co_await batch.begin(); it != batch.end(); co_await ++it)
         co_yield std::move(*it);
+    turn->runningApprovedCalls = false;
     if (turn->answeredDirectly) {
         for (auto event :
              {plain(AgentEventType::assistantMessageDone), plain(AgentEventType::done)})

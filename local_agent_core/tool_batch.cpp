@@ -122,12 +122,15 @@ QCoro::AsyncGenerator<AgentEvent> executeToolBatch(std::shared_ptr<internal::Loo
                           + QStringLiteral(" (id=") + call.id + QStringLiteral(")"));
             {
                 // Named: GCC 12 destroys a temporary of a co_yield before the reader sees it.
-                auto yielded = AgentEvent{.type = AgentEventType::toolInstruction,
-                                          .message = QStringLiteral("Executing ") + call.name
-                                                     + QStringLiteral("..."),
-                                          .toolCallId = call.id,
-                                          .tool = call.name,
-                                          .arguments = call.parsedArguments()};
+                auto yielded = AgentEvent{
+                    .type = AgentEventType::toolInstruction,
+                    .message = QStringLiteral("Executing ") + call.name + QStringLiteral("..."),
+                    .toolCallId = call.id,
+                    .tool = call.name,
+                    .arguments = call.parsedArguments(),
+                    .data = turn->runningApprovedCalls
+                                ? std::optional<ordered_json>(ordered_json{{"confirmed", true}})
+                                : std::nullopt};
                 co_yield yielded;
             }
             result = co_await runtime::OneShot<ordered_json>::wait(shot);

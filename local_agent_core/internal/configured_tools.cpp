@@ -1,20 +1,29 @@
 #include "local_agent_core/internal/configured_tools.h"
 
+#include "local_agent_core/agent_config_service.h"
+
 namespace tavrolo::agent_core::internal {
 
 std::vector<LLMToolDefinition> configuredToolSchemas()
 {
-    return {};
+    std::vector<LLMToolDefinition> schemas;
+    if (const auto config = currentAgentConfig()) {
+        for (const ToolSchemaDefinition &schema : config->tools.schemas)
+            schemas.push_back(schema.toDefinition());
+    }
+    return schemas;
 }
 
 ToolAliasMap configuredToolAliases()
 {
-    return {};
+    const auto config = currentAgentConfig();
+    return config ? config->tools.aliases : ToolAliasMap();
 }
 
 QStringList configuredHiddenTools()
 {
-    return {};
+    const auto config = currentAgentConfig();
+    return config ? config->tools.hiddenTools : QStringList();
 }
 
 } // namespace tavrolo::agent_core::internal

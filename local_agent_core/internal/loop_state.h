@@ -37,6 +37,9 @@ struct TurnContext
     bool answeredDirectly = false;
     // Set when an approved confirmation's calls ran and the step loop continues the turn.
     bool resumeAfterConfirmation = false;
+    // Set while the calls the user approved run: their instructions say so, so the chat does
+    // not ask a second time.
+    bool runningApprovedCalls = false;
 
     void recordToolBatch(bool anyFailed, bool anySucceeded)
     {

@@ -497,6 +497,8 @@ TEST(LocalAgentTurn, GuardedCallWaitsForTheUsersAnswer)
                                  Type::assistantMessageDone,
                                  Type::done}));
     EXPECT_EQ(approved->events[1].tool, QStringLiteral("delete_tag"));
+    // The chat runs an approved call without asking again.
+    EXPECT_EQ(approved->events[1].data, (ordered_json{{"confirmed", true}}));
     ASSERT_EQ(fixture.provider->requests().size(), 2u);
     EXPECT_EQ(fixture.provider->requests()[1].messages.back().role, LLMRole::tool);
 

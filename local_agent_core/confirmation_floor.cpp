@@ -1,0 +1,65 @@
+#include "local_agent_core/confirmation_floor.h"
+
+namespace tavrolo::agent_core {
+
+namespace {
+
+ConfirmationRule floorRule(const char *intentType,
+                           const char *toolName,
+                           const char *purpose,
+                           const char *prompt,
+                           const char *confirmLabel)
+{
+    ConfirmationRule rule;
+    rule.intentType = QString::fromUtf8(intentType);
+    rule.toolName = QString::fromUtf8(toolName);
+    rule.purpose = QString::fromUtf8(purpose);
+    rule.prompt = QString::fromUtf8(prompt);
+    rule.confirmLabel = QString::fromUtf8(confirmLabel);
+    rule.cancelLabel = QStringLiteral("Not now");
+    return rule;
+}
+
+} // namespace
+
+ConfirmationRule bakedCreateTemplatesRule()
+{
+    ConfirmationRule rule = floorRule("training_management",
+                                      "create_training_template",
+                                      "create_training_templates",
+                                      "I can create those running templates. Confirm when you are "
+                                      "ready, or cancel to adjust your request first.",
+                                      "Create templates");
+    rule.confirmOptionId = QStringLiteral("create_training_templates.confirm");
+    rule.confirmDescription =
+        QStringLiteral("Proceed with creating the suggested running templates.");
+    rule.cancelOptionId = QStringLiteral("create_training_templates.cancel");
+    return rule;
+}
+
+const std::vector<ConfirmationRule> &confirmationFloorRules()
+{
+    static const std::vector<ConfirmationRule> rules{
+        bakedCreateTemplatesRule(),
+        floorRule("training_management",
+                  "delete_training_template",
+                  "delete_training_templates",
+                  "I can delete those training templates. Confirm when you are ready, or cancel "
+                  "to keep them.",
+                  "Delete templates"),
+        floorRule("schedule_management",
+                  "delete_planned_session",
+                  "delete_planned_sessions",
+                  "I can delete those planned sessions. Confirm when you are ready, or cancel to "
+                  "keep them.",
+                  "Delete sessions"),
+    };
+    return rules;
+}
+
+QString dashboardWidgetToolName()
+{
+    return QStringLiteral("create_or_update_dashboard_widget");
+}
+
+} // namespace tavrolo::agent_core

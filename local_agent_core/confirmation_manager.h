@@ -1,0 +1,65 @@
+#pragma once
+
+#include "local_agent_core/agent_seams.h"
+#include "local_agent_core/agent_tool_config.h"
+
+#include <QSet>
+#include <QString>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace tavrolo::agent_core {
+
+/// The one gate of tool calls that need the user's approval: a compiled-in floor (creating
+/// templates, deleting templates or planned sessions, and the dashboard widget tool) plus the
+/// configuration's rules, which can only add to it. A configured rule for a floor tool is tried
+/// first and brings its own texts; when its pattern does not match, the floor rule applies.
+/// A call is guarded under its own name and under its canonical name by the current and by the
+/// built-in aliases, so that a configured alias cannot launder a guarded name.
+class LocalConfirmationManager final : public ConfirmationGate
+{
+public:
+    /// Remote input patterns longer than this count as invalid, and their rule applies.
+    static constexpr int maxInputPatternLength = 512;
+
+    explicit LocalConfirmationManager(std::vector<ConfirmationRule> rules = {});
+
+    /// The first rule that applies to a call of the tool for this message, else the floor's;
+    /// none for unguarded tools and for the dashboard widget tool, which the side panel approves.
+    [[nodiscard]] std::optional<ConfirmationRule>
+    matchForToolCall(const QString &toolName, const QString &userMessage) const;
+    /// Remembers a pending request for the rule in the conversation and gives what the chat shows.
+    [[nodiscard]] ConfirmationRequestData createConfirmation(const ConfirmationRule &rule,
+                                                             const QString &sessionId);
+    /// Whether sandboxed code must be refused this call; it cannot ask the user itself.
+    [[nodiscard]] bool guardsSandboxedCall(const QString &toolName,
+                                           const QString &userMessage) const;
+
+    std::optional<ConfirmationRequestData> requestFor(const QString &canonicalToolName,
+                                                      const QString &userMessage,
+                                                      const QString &conversationId) override;
+    /// An invalid answer leaves the request as it was.
+    ConfirmationResolution resolve(const ConfirmationResponsePayload &response,
+                                   const QString &conversationId) override;
+
+private:
+    struct PendingConfirmation
+    {
+        QString sessionId;
+        QString purpose;
+        std::vector<ConfirmationOption> options;
+        QString cancelOptionId;
+        bool answered = false;
+    };
+
+    [[nodiscard]] QString nextConfirmationId();
+
+    std::vector<ConfirmationRule> m_rules;
+    std::map<QString, PendingConfirmation> m_pending;
+    std::int64_t m_lastIdMicros = 0;
+};
+
+} // namespace tavrolo::agent_core
