@@ -7,6 +7,8 @@
 
 namespace tavrolo::agent_core {
 
+struct AgentConfig;
+
 /// What the prompt builder reads of the agent configuration. An empty text or map means the
 /// configuration leaves that module to the built-in text.
 struct PromptConfig
@@ -24,5 +26,9 @@ struct PromptConfig
     /// Tool name to client module name ("widgets", "training", "schedule", …).
     std::map<QString, QString> toolModuleMap;
 };
+
+/// The modules of an agent configuration the prompt reads; a name listed twice keeps its first
+/// text.
+[[nodiscard]] PromptConfig promptConfigFrom(const AgentConfig &config);
 
 } // namespace tavrolo::agent_core

@@ -1,5 +1,6 @@
 #include "local_agent_core/prompt/prompt_builder.h"
 
+#include "local_agent_core/agent_config.h"
 #include "local_agent_core/prompt/prompt_texts.h"
 #include "runtime/clock.h"
 
@@ -378,4 +379,33 @@ TEST(PromptBuilder, DebugLine)
               "metricReference=[a.b], integrations=[oura], sportTypes=[run], "
               "intentRules=[analysis], widgetAttachment=true, chars=10, estTokens=3, "
               "tokenBudget=4096, trimmed=[metric_reference]");
+}
+
+TEST(PromptBuilder, AgentConfigurationAsTheBuilderReadsIt)
+{
+    Build build;
+    PromptRequest request;
+    request.tools = toolsNamed({"metric_query", "todo_write"});
+    request.requestText = QStringLiteral("compute my sleep trend");
+    const QString builtIn = build(request).prompt;
+    // The baked-in document carries the builder's own texts.
+    build.options.config = promptConfigFrom(AgentConfig::defaults());
+    EXPECT_EQ(build(request).prompt, builtIn);
+
+    AgentConfig config = AgentConfig::defaults();
+    config.promptModules.core = CorePromptModules{QString(), QStringLiteral("FULL CORE")};
+    config.promptModules.intentRules = {
+        {QStringLiteral("analysis"), QStringLiteral("- A: first")},
+        {QStringLiteral("analysis"), QStringLiteral("- A: second")}};
+    config.promptModules.planning = QStringLiteral("## Planning\nconfigured");
+    config.tools.moduleMap = {{QStringLiteral("todo_write"), QStringLiteral("analysis")},
+                              {QStringLiteral("metric_query"), QStringLiteral("widgets")}};
+    build.options.config = promptConfigFrom(config);
+    const auto result = build(request);
+    EXPECT_TRUE(result.prompt.startsWith(builtInPromptText(PromptText::core)));
+    EXPECT_FALSE(result.prompt.contains("FULL CORE"));
+    EXPECT_EQ(result.metadata.intentRules, strings({"visualization", "analysis"}));
+    EXPECT_TRUE(result.prompt.contains("## Request-specific rules\n"
+                                       + *builtInIntentRule("visualization") + "\n- A: first\n\n"
+                                       + "## Planning\nconfigured\n\n## Current date"));
 }
