@@ -1,5 +1,6 @@
 #include "local_agent_core/agent_log.h"
 #include "local_agent_core/local_agent_loop.h"
+#include "local_agent_core/local_tool_registry.h"
 #include "runtime/clock.h"
 #include "support/fake_tool_host.h"
 #include "support/scripted_llm_provider.h"
@@ -83,4 +84,26 @@ TEST(LocalAgentTurnPrompt, RoutedToolsDatedPromptAndTrimmedHistory)
         "[LocalAgent] System prompt metadata: modules=[core_behavior, tool_calling,")));
     EXPECT_TRUE(lines[1].contains(QStringLiteral("intentRules=[visualization]")));
     EXPECT_TRUE(lines[1].endsWith(QStringLiteral(", tokenBudget=6000")));
+}
+
+TEST(LocalAgentTurnPrompt, GreetingGetsNoToolsAndItsAnswerStreamsLive)
+{
+    QStringList everyTool;
+    for (const MCPTool &tool : LocalToolRegistry().getAllTools())
+        everyTool.append(tool.name);
+    auto provider = std::make_shared<ScriptedLlmProvider>(std::vector<ScriptedLlmProvider::Reply>{
+        ScriptedLlmProvider::text({QStringLiteral("Hi"), QStringLiteral(" there")})});
+    LocalAgentLoopOptions options;
+    options.clock = std::make_shared<ManualClock>();
+    LocalAgentLoop loop(provider, std::make_shared<FakeToolHost>(everyTool), std::move(options));
+    TurnRequest request;
+    request.userMessage = QStringLiteral("hello");
+    const auto transcript = runTurn(loop.startTurn(std::move(request)),
+                                    std::make_shared<tavrolo::testing::TurnTranscript>());
+    ASSERT_EQ(provider->requests().size(), 1u);
+    EXPECT_FALSE(provider->requests()[0].tools.has_value());
+    const auto deltas = transcript->ofType(AgentEventType::assistantTextDelta);
+    ASSERT_EQ(deltas.size(), 2u);
+    EXPECT_EQ(deltas[0].delta, QStringLiteral("Hi"));
+    EXPECT_EQ(deltas[1].delta, QStringLiteral(" there"));
 }
