@@ -121,12 +121,13 @@ TEST(LocalAgentTurn, TextAnswerDespiteToolsComesWholeAndEmptyReplyOnlyFrames)
 
 TEST(LocalAgentTurn, ModelThatAlwaysCallsAToolStopsAfterThirtySteps)
 {
-    LoopFixture fixture(
-        {ScriptedLlmProvider::toolCall(QStringLiteral("c"),
-                                       QStringLiteral("metric_query"),
-                                       QStringLiteral(R"({"metrics":["training.distance"]})"))},
-        {QStringLiteral("metric_query")},
-        true);
+    LoopFixture fixture({ScriptedLlmProvider::toolCall(
+                            QStringLiteral("c"),
+                            QStringLiteral("metric_query"),
+                            QStringLiteral(R"({"metrics":["training.distance"],)"
+                                           R"("dateRange":{"type":"pastRolling7Days"}})"))},
+                        {QStringLiteral("metric_query")},
+                        true);
     const auto transcript = fixture.run(QStringLiteral("distance"), fixture.answeringWith(success));
     EXPECT_EQ(fixture.provider->requests().size(), 30u);
     EXPECT_EQ(transcript->ofType(Type::toolInstruction).size(), 30u);
