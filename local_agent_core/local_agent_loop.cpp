@@ -256,8 +256,8 @@ QCoro::AsyncGenerator<AgentEvent> answerConfirmation(std::shared_ptr<LoopState> 
     turn->userMessage = stashed.userMessage;
     turn->messages = std::move(stashed.messages);
     turn->advertised = std::move(stashed.advertised);
-    for (const LLMToolDefinition &tool : turn->advertised)
-        turn->schemas[tool.name] = tool.parameters;
+    // The loaded tools are the loop's for its lifetime, so the stopped turn's map is theirs.
+    turn->schemas = std::move(stashed.schemas);
     auto start = plain(AgentEventType::assistantMessageStart);
     co_yield start;
     turn->runningApprovedCalls = true;
@@ -432,7 +432,7 @@ turnSteps(std::shared_ptr<LoopState> loop, std::shared_ptr<TurnContext> turn, Tu
         if (auto confirmation = confirmationFor(*loop, *turn, calls, request.conversationId)) {
             loop->stashedConfirmations[confirmation->confirmationId] =
                 internal::StashedConfirmation{
-                    turn->userMessage, turn->messages, calls, turn->advertised};
+                    turn->userMessage, turn->messages, calls, turn->advertised, turn->schemas};
             auto asked = AgentEvent{.type = AgentEventType::confirmationRequest,
                                     .confirmation = std::move(confirmation)};
             co_yield asked;

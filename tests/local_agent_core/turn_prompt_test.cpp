@@ -107,3 +107,87 @@ TEST(LocalAgentTurnPrompt, GreetingGetsNoToolsAndItsAnswerStreamsLive)
     EXPECT_EQ(deltas[0].delta, QStringLiteral("Hi"));
     EXPECT_EQ(deltas[1].delta, QStringLiteral(" there"));
 }
+
+namespace {
+
+class TemplatesNeedApproval final : public ConfirmationGate
+{
+public:
+    std::optional<ConfirmationRequestData>
+    requestFor(const QString &tool, const QString &, const QString &) override
+    {
+        if (tool != QStringLiteral("create_training_template"))
+            return std::nullopt;
+        return ConfirmationRequestData{QStringLiteral("ask-1"),
+                                       QStringLiteral("Create?"),
+                                       QString(),
+                                       {{QStringLiteral("yes"), QStringLiteral("Create"), true}}};
+    }
+
+    ConfirmationResolution resolve(const ConfirmationResponsePayload &, const QString &) override
+    {
+        return {ConfirmationOutcome::approved, std::nullopt};
+    }
+};
+
+// Every schema a call was validated against, by tool name.
+class SchemaRecorder final : public ToolCallValidator
+{
+public:
+    std::optional<QString> validate(const LLMToolCall &call,
+                                    const std::optional<nlohmann::ordered_json> &schema) override
+    {
+        seen.emplace_back(call.name, schema);
+        return std::nullopt;
+    }
+
+    QString correctionLine(const LLMToolCall &,
+                           const QString &error,
+                           const std::optional<nlohmann::ordered_json> &) override
+    {
+        return error;
+    }
+
+    std::vector<std::pair<QString, std::optional<nlohmann::ordered_json>>> seen;
+};
+
+} // namespace
+
+// A turn resumed by the user's approval validates its later calls as the turn it continues did:
+// against the input schemas of every loaded tool, not only the advertised tools' short forms.
+TEST(LocalAgentTurnPrompt, ApprovedTurnValidatesAgainstTheLoadedSchemas)
+{
+    auto recorder = std::make_shared<SchemaRecorder>();
+    LocalAgentLoopOptions options;
+    options.clock = std::make_shared<ManualClock>();
+    options.seams.confirmations = std::make_shared<TemplatesNeedApproval>();
+    options.seams.validator = recorder;
+    auto provider = std::make_shared<ScriptedLlmProvider>(std::vector<ScriptedLlmProvider::Reply>{
+        ScriptedLlmProvider::toolCall(
+            QStringLiteral("t"), QStringLiteral("create_training_template"), QStringLiteral("{}")),
+        ScriptedLlmProvider::toolCall(
+            QStringLiteral("q"), QStringLiteral("metric_query"), QStringLiteral("{}")),
+        ScriptedLlmProvider::text({QStringLiteral("Done")})});
+    LocalAgentLoop loop(
+        provider,
+        std::make_shared<FakeToolHost>(QStringList{QStringLiteral("create_training_template"),
+                                                   QStringLiteral("metric_query")}),
+        std::move(options));
+    auto answering = std::make_shared<tavrolo::testing::TurnTranscript>();
+    answering->onEvent = [&loop](const AgentEvent &event) {
+        if (event.type == AgentEventType::toolInstruction)
+            loop.completeToolResult(*event.toolCallId, {{"status", "success"}});
+    };
+    TurnRequest request;
+    request.userMessage = QStringLiteral("Create a workout template");
+    runTurn(loop.startTurn(std::move(request)), answering);
+    TurnRequest approval;
+    approval.confirmationResponse =
+        ConfirmationResponsePayload{QStringLiteral("ask-1"), QStringLiteral("yes")};
+    runTurn(loop.startTurn(std::move(approval)), answering);
+
+    ASSERT_EQ(recorder->seen.size(), 2u);
+    EXPECT_EQ(recorder->seen[1].first, QStringLiteral("metric_query"));
+    ASSERT_TRUE(recorder->seen[1].second.has_value());
+    EXPECT_EQ((*recorder->seen[1].second)["properties"]["metrics"]["type"], "array");
+}
