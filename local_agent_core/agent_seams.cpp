@@ -1,5 +1,8 @@
 #include "local_agent_core/agent_seams.h"
 
+#include "local_agent_core/advertisement/tool_advertisement.h"
+#include "local_agent_core/context/context_trimmer.h"
+#include "local_agent_core/prompt/prompt_builder.h"
 #include "local_agent_core/tool_host.h"
 
 namespace tavrolo::agent_core {
@@ -7,41 +10,6 @@ namespace tavrolo::agent_core {
 using nlohmann::ordered_json;
 
 namespace {
-
-class AllRegisteredTools final : public ToolAdvertiser
-{
-public:
-    explicit AllRegisteredTools(std::shared_ptr<LocalAgentToolHost> host)
-        : m_host(std::move(host))
-    {}
-
-    std::vector<LLMToolDefinition> advertisedTools(const QString &,
-                                                   const std::vector<LLMMessage> &) override
-    {
-        std::vector<LLMToolDefinition> tools;
-        for (const QString &name : m_host->registeredToolNames())
-            tools.push_back(LLMToolDefinition{name, QString(), ordered_json{{"type", "object"}}});
-        return tools;
-    }
-
-private:
-    std::shared_ptr<LocalAgentToolHost> m_host;
-};
-
-class EmptyPrompt final : public PromptSource
-{
-public:
-    QString systemPrompt(const QString &, const std::vector<LLMToolDefinition> &) override
-    {
-        return {};
-    }
-};
-
-class KeepHistory final : public HistoryTrimmer
-{
-public:
-    std::vector<LLMMessage> trim(std::vector<LLMMessage> history, int) override { return history; }
-};
 
 class NoTextRecovery final : public TextToolCallRecovery
 {
@@ -134,11 +102,17 @@ void fill(std::shared_ptr<Seam> &seam, Args &&...args)
 
 } // namespace
 
-void LocalAgentSeams::fillDefaults(std::shared_ptr<LocalAgentToolHost> host)
+void LocalAgentSeams::fillDefaults(std::shared_ptr<LocalAgentToolHost> host,
+                                   bool workaroundsOn,
+                                   bool simplifyToolSchemas,
+                                   std::shared_ptr<runtime::Clock> clock)
 {
-    fill<AllRegisteredTools>(advertiser, std::move(host));
-    fill<EmptyPrompt>(prompt);
-    fill<KeepHistory>(trimmer);
+    fill<LocalToolAdvertiser>(
+        advertiser, std::move(host), nullptr, workaroundsOn, simplifyToolSchemas);
+    LocalPromptBuilder::Options promptOptions;
+    promptOptions.clock = std::move(clock);
+    fill<LocalPromptBuilder>(prompt, std::move(promptOptions));
+    fill<ContextTrimmer>(trimmer);
     fill<NoTextRecovery>(textRecovery);
     fill<NoPatterns>(patterns);
     fill<EveryCallValid>(validator);

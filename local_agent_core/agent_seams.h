@@ -2,12 +2,15 @@
 
 #include "local_agent_core/agent_event.h"
 #include "local_agent_core/llm_messages.h"
+#include "local_agent_core/prompt/prompt_metadata.h"
+#include "runtime/clock.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <nlohmann/json.hpp>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -17,16 +20,28 @@ namespace tavrolo::agent_core {
 class LocalAgentToolHost;
 
 // The parts of a turn that grow with the agent (tool routing, prompts, trimming, small-model
-// aids, validation, result compaction). Each has a pass-through default here, so the loop runs
-// whole before they exist and they replace the defaults without touching the loop.
+// aids, validation, result compaction). Each absent one gets a default: the built-in advertiser,
+// prompt builder and trimmer, and pass-throughs for the rest.
 
-/// Which tools the model sees in a turn, and the input schema of every tool it may call.
+/// The tools of a turn: those the model sees, and the input schema of every tool it may call.
+struct ToolSelection
+{
+    std::vector<LLMToolDefinition> advertised;
+    /// Every loaded model-facing tool, advertised or not.
+    std::map<QString, nlohmann::ordered_json> schemas;
+    std::size_t loadedCount = 0;
+    std::size_t selectedCount = 0;
+    /// Whether the request read with its recent context holds a tool-intent word.
+    bool toolIntent = false;
+};
+
+/// Which tools the model sees in a turn.
 class ToolAdvertiser
 {
 public:
     virtual ~ToolAdvertiser() = default;
-    [[nodiscard]] virtual std::vector<LLMToolDefinition>
-    advertisedTools(const QString &userMessage, const std::vector<LLMMessage> &history) = 0;
+    [[nodiscard]] virtual ToolSelection selectTools(const QString &userMessage,
+                                                    const std::vector<LLMMessage> &history) = 0;
 };
 
 /// The system prompt of a turn.
@@ -34,8 +49,7 @@ class PromptSource
 {
 public:
     virtual ~PromptSource() = default;
-    [[nodiscard]] virtual QString systemPrompt(const QString &userMessage,
-                                               const std::vector<LLMToolDefinition> &tools) = 0;
+    [[nodiscard]] virtual LocalPromptBuildResult buildPrompt(const PromptRequest &request) = 0;
 };
 
 /// Cuts the history to a token budget.
@@ -163,8 +177,13 @@ struct LocalAgentSeams
     std::shared_ptr<ToolNames> names;
     std::shared_ptr<ConfirmationGate> confirmations;
 
-    /// Fills every absent seam with its default; the advertiser's offers every registered tool.
-    void fillDefaults(std::shared_ptr<LocalAgentToolHost> host);
+    /// Fills every absent seam with its default; the advertiser offers the built-in catalogue's
+    /// tools that the host runs, and the prompt's date is read from the clock (the process clock
+    /// when absent).
+    void fillDefaults(std::shared_ptr<LocalAgentToolHost> host,
+                      bool workaroundsOn = true,
+                      bool simplifyToolSchemas = true,
+                      std::shared_ptr<runtime::Clock> clock = {});
 };
 
 } // namespace tavrolo::agent_core

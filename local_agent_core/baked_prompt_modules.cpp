@@ -1,32 +1,25 @@
 #include "local_agent_core/baked_prompt_modules.h"
 
+#include "local_agent_core/prompt/prompt_texts.h"
+
 namespace tavrolo::agent_core {
 
-namespace {
-
-// The texts of the three baked-in modules the prompt builder reads (identity and behaviour;
-// tool calling with the metric reference and date ranges; query rules). Markdown with "##"
-// headings, since the prompt is trimmed at those. Empty until written: the prompt builder then
-// uses its own texts of the same role.
-constexpr const char *corePromptModuleText = "";
-constexpr const char *toolCallingPromptModuleText = "";
-constexpr const char *queryRulesPromptModuleText = "";
-
-} // namespace
+// The baked-in document carries the builder's own texts of the same role, so a build without a
+// fetched configuration prompts as one with the baked-in document.
 
 QString bakedCorePromptModule()
 {
-    return QString::fromUtf8(corePromptModuleText);
+    return builtInPromptText(PromptText::core);
 }
 
 QString bakedToolCallingPromptModule()
 {
-    return QString::fromUtf8(toolCallingPromptModuleText);
+    return builtInPromptText(PromptText::toolCalling);
 }
 
 QString bakedQueryRulesPromptModule()
 {
-    return QString::fromUtf8(queryRulesPromptModuleText);
+    return builtInPromptText(PromptText::queryRules);
 }
 
 } // namespace tavrolo::agent_core

@@ -4,8 +4,8 @@
 
 namespace tavrolo::agent_core {
 
-// The prompt texts of the baked-in agent configuration. An empty text makes its reader use
-// its own built-in text.
+// The prompt texts of the baked-in agent configuration: the core (its minimal and full text),
+// tool-calling and query-rules modules.
 
 [[nodiscard]] QString bakedCorePromptModule();
 

@@ -1,5 +1,6 @@
 #include "local_agent_core/local_agent_loop.h"
 
+#include "local_agent_core/advertisement/tool_advertisement.h"
 #include "local_agent_core/agent_errors.h"
 #include "local_agent_core/agent_log.h"
 #include "local_agent_core/internal/loop_state.h"
@@ -137,29 +138,63 @@ normalizeCalls(const LoopState &loop, const TurnContext &turn, const std::vector
     return deduplicateToolCalls(calls, *loop.seams.names);
 }
 
-void prepareFreshTurn(const LoopState &loop, TurnContext &turn, const TurnRequest &request)
+QString requiredParameters(const nlohmann::ordered_json &parameters)
 {
-    turn.advertised = loop.seams.advertiser->advertisedTools(request.userMessage, request.history);
     QStringList names;
-    for (const LLMToolDefinition &tool : turn.advertised) {
-        names.append(tool.name);
-        turn.schemas[tool.name] = tool.parameters;
+    const auto required = parameters.find("required");
+    if (required != parameters.end() && required->is_array()) {
+        for (const auto &name : *required) {
+            if (name.is_string())
+                names.append(QString::fromStdString(name.get<std::string>()));
+        }
     }
+    return names.join(QStringLiteral(", "));
+}
+
+void logToolSelection(const TurnRequest &request, const ToolSelection &selection)
+{
+    QStringList names;
+    for (const LLMToolDefinition &tool : selection.advertised)
+        names.append(tool.name);
     QString shown = request.userMessage.left(120);
     if (request.userMessage.size() > 120)
         shown += QStringLiteral("…");
     getLogger().d(
         QStringLiteral("[LocalAgent] Tool selection: msg=\"") + shown
-        + QStringLiteral("\" → advertised=") + QString::number(turn.advertised.size())
-        + (turn.advertised.empty()
+        + QStringLiteral("\" mcpTools=") + QString::number(selection.loadedCount)
+        + QStringLiteral(" bm25Selected=") + QString::number(selection.selectedCount)
+        + QStringLiteral(" intent=")
+        + (selection.toolIntent ? QStringLiteral("true") : QStringLiteral("false"))
+        + QStringLiteral(" → advertised=") + QString::number(selection.advertised.size())
+        + (selection.advertised.empty()
                ? QStringLiteral(" (no tool intent → free-form reply)")
                : QStringLiteral(" [") + names.join(QStringLiteral(", ")) + QStringLiteral("]")));
-    const QString prompt = loop.seams.prompt->systemPrompt(request.userMessage, turn.advertised);
-    // About four characters a token, as the prompt's own estimate.
-    const int budget = loop.contextSize - static_cast<int>((prompt.size() + 3) / 4) - 500;
+}
+
+void prepareFreshTurn(const LoopState &loop, TurnContext &turn, const TurnRequest &request)
+{
+    ToolSelection selection =
+        loop.seams.advertiser->selectTools(request.userMessage, request.history);
+    logToolSelection(request, selection);
+    turn.advertised = std::move(selection.advertised);
+    turn.schemas = std::move(selection.schemas);
+    PromptRequest prompt{request.integrations,
+                         messageHasWidgetAttachment(request.userMessage),
+                         loop.contextSize,
+                         request.sportTypes,
+                         {},
+                         messageWithRecentContext(request.userMessage, request.history)};
+    for (const LLMToolDefinition &tool : turn.advertised) {
+        turn.schemas.try_emplace(tool.name, tool.parameters);
+        prompt.tools.push_back(PromptToolInfo{tool.name, requiredParameters(tool.parameters)});
+    }
+    LocalPromptBuildResult built = loop.seams.prompt->buildPrompt(prompt);
+    getLogger().d(QStringLiteral("[LocalAgent] System prompt metadata: ")
+                  + built.metadata.toDebugString());
+    const int budget = loop.contextSize - built.metadata.estTokens - 500;
     std::vector<LLMMessage> history =
         budget > 0 ? loop.seams.trimmer->trim(request.history, budget) : request.history;
-    turn.messages.push_back(LLMMessage{LLMRole::system, prompt, {}, {}, {}});
+    turn.messages.push_back(LLMMessage{LLMRole::system, std::move(built.prompt), {}, {}, {}});
     for (LLMMessage &message : history)
         turn.messages.push_back(std::move(message));
     turn.messages.push_back(LLMMessage{LLMRole::user, request.userMessage, {}, {}, {}});
@@ -221,8 +256,8 @@ QCoro::AsyncGenerator<AgentEvent> answerConfirmation(std::shared_ptr<LoopState> 
     turn->userMessage = stashed.userMessage;
     turn->messages = std::move(stashed.messages);
     turn->advertised = std::move(stashed.advertised);
-    for (const LLMToolDefinition &tool : turn->advertised)
-        turn->schemas[tool.name] = tool.parameters;
+    // The loaded tools are the loop's for its lifetime, so the stopped turn's map is theirs.
+    turn->schemas = std::move(stashed.schemas);
     auto start = plain(AgentEventType::assistantMessageStart);
     co_yield start;
     turn->runningApprovedCalls = true;
@@ -397,7 +432,7 @@ turnSteps(std::shared_ptr<LoopState> loop, std::shared_ptr<TurnContext> turn, Tu
         if (auto confirmation = confirmationFor(*loop, *turn, calls, request.conversationId)) {
             loop->stashedConfirmations[confirmation->confirmationId] =
                 internal::StashedConfirmation{
-                    turn->userMessage, turn->messages, calls, turn->advertised};
+                    turn->userMessage, turn->messages, calls, turn->advertised, turn->schemas};
             auto asked = AgentEvent{.type = AgentEventType::confirmationRequest,
                                     .confirmation = std::move(confirmation)};
             co_yield asked;
@@ -461,7 +496,10 @@ LocalAgentLoop::LocalAgentLoop(std::shared_ptr<LLMProvider> provider,
     m_state->host = toolHost;
     m_state->clock = options.clock ? std::move(options.clock) : runtime::Clock::shared();
     m_state->seams = std::move(options.seams);
-    m_state->seams.fillDefaults(std::move(toolHost));
+    m_state->seams.fillDefaults(std::move(toolHost),
+                                options.enableSmallModelWorkarounds,
+                                options.simplifyToolSchemas,
+                                m_state->clock);
     m_state->contextSize = options.contextSize;
     m_state->workaroundsOn = options.enableSmallModelWorkarounds;
 }

@@ -1,5 +1,7 @@
 #include "local_agent_core/query_classifier.h"
 
+#include <algorithm>
+
 namespace tavrolo::agent_core {
 
 bool LocalQueryClassifier::isGraphRequest(const QString &text) const
@@ -19,6 +21,13 @@ bool LocalQueryClassifier::isRunCodeRequest(const QString &text) const
     return (has("calculate") && (has("average") || has("total")))
            || (has("daily steps") && has("10k")) || has("compute") || has("correlation")
            || has("aggregate");
+}
+
+bool containsAnyOf(const QString &lowerText, std::initializer_list<const char *> words)
+{
+    return std::any_of(words.begin(), words.end(), [&lowerText](const char *word) {
+        return lowerText.contains(QLatin1String(word));
+    });
 }
 
 } // namespace tavrolo::agent_core

@@ -62,6 +62,8 @@ struct StashedConfirmation
     std::vector<LLMMessage> messages;
     std::vector<LLMToolCall> calls;
     std::vector<LLMToolDefinition> advertised;
+    // The input schema of every loaded tool, as the stopped turn validated against.
+    std::map<QString, nlohmann::ordered_json> schemas;
 };
 
 /// What a loop owns for its lifetime. Held by shared pointer by every turn, so a turn that

@@ -109,7 +109,7 @@ TEST(LocalAgentTurn, TextAnswerDespiteToolsComesWholeAndEmptyReplyOnlyFrames)
 {
     LoopFixture withTools({ScriptedLlmProvider::text({QStringLiteral("A"), QStringLiteral("B")})},
                           {QStringLiteral("metric_query")});
-    const auto whole = withTools.run(QStringLiteral("How am I doing?"));
+    const auto whole = withTools.run(QStringLiteral("How did I sleep?"));
     ASSERT_EQ(whole->ofType(Type::assistantTextDelta).size(), 1u);
     EXPECT_EQ(whole->ofType(Type::assistantTextDelta)[0].delta, QStringLiteral("AB"));
 
@@ -121,12 +121,13 @@ TEST(LocalAgentTurn, TextAnswerDespiteToolsComesWholeAndEmptyReplyOnlyFrames)
 
 TEST(LocalAgentTurn, ModelThatAlwaysCallsAToolStopsAfterThirtySteps)
 {
-    LoopFixture fixture(
-        {ScriptedLlmProvider::toolCall(QStringLiteral("c"),
-                                       QStringLiteral("metric_query"),
-                                       QStringLiteral(R"({"metrics":["training.distance"]})"))},
-        {QStringLiteral("metric_query")},
-        true);
+    LoopFixture fixture({ScriptedLlmProvider::toolCall(
+                            QStringLiteral("c"),
+                            QStringLiteral("metric_query"),
+                            QStringLiteral(R"({"metrics":["training.distance"],)"
+                                           R"("dateRange":{"type":"pastRolling7Days"}})"))},
+                        {QStringLiteral("metric_query")},
+                        true);
     const auto transcript = fixture.run(QStringLiteral("distance"), fixture.answeringWith(success));
     EXPECT_EQ(fixture.provider->requests().size(), 30u);
     EXPECT_EQ(transcript->ofType(Type::toolInstruction).size(), 30u);
@@ -194,7 +195,11 @@ TEST(LocalAgentTurn, InvalidCallsAreRepairedTwiceThenTheTurnGivesUp)
         EXPECT_EQ(validations[i].data->at("max_retries"), 2);
     }
     EXPECT_EQ(validations[0].data->at("arguments"), (ordered_json{{"raw", "[1]"}}));
-    EXPECT_EQ(validations[0].data->at("schema_description"), "{}");
+    // Described from the catalogue's schema of the tool, not the simplified one the model saw.
+    EXPECT_TRUE(validations[0]
+                    .data->at("schema_description")
+                    .get<std::string>()
+                    .starts_with("{required: dateRange, properties: metrics,"));
     EXPECT_EQ(transcript->types().back(), Type::error);
     EXPECT_EQ(transcript->events.back().message,
               QStringLiteral("Something went wrong. Please try rephrasing your request."));
