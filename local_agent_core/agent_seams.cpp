@@ -1,5 +1,6 @@
 #include "local_agent_core/agent_seams.h"
 
+#include "local_agent_core/text_tool_call_parser.h"
 #include "local_agent_core/tool_host.h"
 #include "local_agent_core/validation/tool_validator.h"
 
@@ -42,14 +43,6 @@ class KeepHistory final : public HistoryTrimmer
 {
 public:
     std::vector<LLMMessage> trim(std::vector<LLMMessage> history, int) override { return history; }
-};
-
-class NoTextRecovery final : public TextToolCallRecovery
-{
-public:
-    std::vector<LLMToolCall> tryParse(const QString &, const QStringList &) override { return {}; }
-
-    QString stripToolCallMarkup(const QString &text) override { return text; }
 };
 
 class NoPatterns final : public ToolCallPatterns
@@ -123,7 +116,7 @@ void LocalAgentSeams::fillDefaults(std::shared_ptr<LocalAgentToolHost> host)
     fill<AllRegisteredTools>(advertiser, host);
     fill<EmptyPrompt>(prompt);
     fill<KeepHistory>(trimmer);
-    fill<NoTextRecovery>(textRecovery);
+    fill<TextToolCallParserSeam>(textRecovery);
     fill<NoPatterns>(patterns);
     fill<ToolValidatorSeam>(validator, host);
     fill<NoInterpreters>(interpreters);

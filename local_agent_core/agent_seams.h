@@ -55,6 +55,9 @@ public:
     [[nodiscard]] virtual std::vector<LLMToolCall> tryParse(const QString &text,
                                                             const QStringList &toolNames) = 0;
     [[nodiscard]] virtual QString stripToolCallMarkup(const QString &text) = 0;
+
+    /// Whether a text that gave no call still looks like an attempt at one (worth a warning).
+    [[nodiscard]] virtual bool containsToolLikeMarkup(const QString &) { return false; }
 };
 
 /// Rewrites of calls small models get wrong in known ways; none when nothing matches.
