@@ -2,6 +2,7 @@
 
 #include "local_agent_core/text_tool_call_parser.h"
 #include "local_agent_core/tool_host.h"
+#include "local_agent_core/tool_result_compaction.h"
 #include "local_agent_core/validation/tool_validator.h"
 
 namespace tavrolo::agent_core {
@@ -66,20 +67,6 @@ public:
     }
 };
 
-class WholeResults final : public ToolResultShaper
-{
-public:
-    ordered_json shapeSuccess(const LLMToolCall &, ordered_json value) override { return value; }
-
-    ordered_json shapeFailure(const LLMToolCall &, const ordered_json &result) override
-    {
-        const auto error = result.find("error");
-        if (error != result.end() && error->is_string())
-            return ordered_json{{"error", *error}};
-        return ordered_json{{"error", "Tool execution failed"}};
-    }
-};
-
 class NamesUnchanged final : public ToolNames
 {
 public:
@@ -120,7 +107,7 @@ void LocalAgentSeams::fillDefaults(std::shared_ptr<LocalAgentToolHost> host)
     fill<NoPatterns>(patterns);
     fill<ToolValidatorSeam>(validator, host);
     fill<NoInterpreters>(interpreters);
-    fill<WholeResults>(shaper);
+    fill<CompactingResultShaper>(shaper);
     fill<NamesUnchanged>(names);
     fill<NoConfirmationRules>(confirmations);
 }

@@ -21,6 +21,14 @@ nlohmann::ordered_json decodeModelObject(const QString &text)
     return nlohmann::ordered_json::object();
 }
 
+const nlohmann::ordered_json *findMember(const nlohmann::ordered_json &object, const char *key)
+{
+    if (!object.is_object())
+        return nullptr;
+    const auto found = object.find(key);
+    return found == object.end() ? nullptr : &*found;
+}
+
 nlohmann::json canonicalJson(const nlohmann::ordered_json &value)
 {
     // nlohmann::json keeps object keys sorted; copying element by element sorts every level.

@@ -16,6 +16,10 @@ namespace tavrolo::agent_core {
 /// The decoded value when it is an object, else an empty object.
 [[nodiscard]] nlohmann::ordered_json decodeModelObject(const QString &text);
 
+/// The member under `key` of an object, or null when the value is no object or lacks the key.
+[[nodiscard]] const nlohmann::ordered_json *findMember(const nlohmann::ordered_json &object,
+                                                       const char *key);
+
 /// The value with every object's keys sorted, recursively: two values that differ only in key
 /// order have the same canonical form.
 [[nodiscard]] nlohmann::json canonicalJson(const nlohmann::ordered_json &value);

@@ -20,14 +20,6 @@ QString textOf(const ordered_json &value)
     return QString::fromStdString(value.dump());
 }
 
-const ordered_json *member(const ordered_json &object, const char *key)
-{
-    if (!object.is_object())
-        return nullptr;
-    const auto found = object.find(key);
-    return found == object.end() ? nullptr : &*found;
-}
-
 void checkMetricKey(const QString &key, SemanticValidationResult &out)
 {
     if (key.startsWith(QStringLiteral("custom.")))
@@ -74,10 +66,10 @@ bool isYearString(const QString &text)
 
 void checkFilter(const ordered_json &filter, SemanticValidationResult &out)
 {
-    const ordered_json *metric = member(filter, "metric");
+    const ordered_json *metric = findMember(filter, "metric");
     if (metric && metric->is_string())
         checkMetricKey(textOf(*metric), out);
-    const ordered_json *values = member(filter, "values");
+    const ordered_json *values = findMember(filter, "values");
     if (!values || !values->is_array())
         return;
     for (const ordered_json &value : *values) {
@@ -104,7 +96,7 @@ void checkFilters(const ordered_json *filters, SemanticValidationResult &out)
 
 void checkDateRange(const ordered_json &object, SemanticValidationResult &out)
 {
-    const ordered_json *range = member(object, "dateRange");
+    const ordered_json *range = findMember(object, "dateRange");
     if (!range || range->is_null() || tryCoerceTavroloDateRangeArg(*range))
         return;
     out.errors.append(describeInvalidTavroloDateRange(*range));
@@ -115,22 +107,23 @@ void checkDateRange(const ordered_json &object, SemanticValidationResult &out)
 
 void checkMetricsQueryData(const ordered_json &data, SemanticValidationResult &out)
 {
-    if (const ordered_json *metrics = member(data, "metrics"); metrics && metrics->is_array()) {
+    if (const ordered_json *metrics = findMember(data, "metrics"); metrics && metrics->is_array()) {
         for (const ordered_json &item : *metrics) {
             if (!item.is_object())
                 continue;
-            if (const ordered_json *metric = member(item, "metric"); metric && metric->is_string())
+            if (const ordered_json *metric = findMember(item, "metric");
+                metric && metric->is_string())
                 checkMetricKey(textOf(*metric), out);
-            checkFilters(member(item, "filters"), out);
+            checkFilters(findMember(item, "filters"), out);
         }
     }
-    checkFilters(member(data, "filters"), out);
+    checkFilters(findMember(data, "filters"), out);
     checkDateRange(data, out);
 }
 
 void checkWidgetData(const ordered_json &data, SemanticValidationResult &out)
 {
-    const ordered_json *type = member(data, "type");
+    const ordered_json *type = findMember(data, "type");
     const QString typeText = type ? textOf(*type) : QString();
     if (typeText.isEmpty()) {
         out.errors.append(QStringLiteral("Widget is missing required field \"data.type\"."));
@@ -166,13 +159,13 @@ QString SemanticValidationResult::formatForModel() const
 SemanticValidationResult checkMetricQueryArguments(const ordered_json &args)
 {
     SemanticValidationResult out;
-    if (const ordered_json *metrics = member(args, "metrics"); metrics && metrics->is_array()) {
+    if (const ordered_json *metrics = findMember(args, "metrics"); metrics && metrics->is_array()) {
         for (const ordered_json &metric : *metrics) {
             if (metric.is_string())
                 checkMetricKey(textOf(metric), out);
         }
     }
-    checkFilters(member(args, "filters"), out);
+    checkFilters(findMember(args, "filters"), out);
     checkDateRange(args, out);
     return out;
 }
@@ -180,7 +173,7 @@ SemanticValidationResult checkMetricQueryArguments(const ordered_json &args)
 SemanticValidationResult checkWidgetArguments(const ordered_json &args)
 {
     SemanticValidationResult out;
-    const ordered_json *written = member(args, "tavrolo_widget");
+    const ordered_json *written = findMember(args, "tavrolo_widget");
     std::optional<ordered_json> widget;
     if (written && written->is_object())
         widget = *written;
@@ -192,10 +185,10 @@ SemanticValidationResult checkWidgetArguments(const ordered_json &args)
             QStringLiteral("Provide tavrolo_widget as a JSON object with presentation and data."));
         return out;
     }
-    const ordered_json *presentation = member(*widget, "presentation");
+    const ordered_json *presentation = findMember(*widget, "presentation");
     if (presentation && presentation->is_object()) {
-        const ordered_json *view = member(*presentation, "view");
-        const ordered_json *viewMode = member(*presentation, "viewMode");
+        const ordered_json *view = findMember(*presentation, "view");
+        const ordered_json *viewMode = findMember(*presentation, "viewMode");
         if (view && *view == "clockGraph" && (!viewMode || textOf(*viewMode).isEmpty())) {
             out.errors.append(
                 QStringLiteral("clockGraph presentation is missing presentation.viewMode."));
@@ -204,7 +197,7 @@ SemanticValidationResult checkWidgetArguments(const ordered_json &args)
                                                   "sleepStartAndEnd."));
         }
     }
-    if (const ordered_json *data = member(*widget, "data"); data && data->is_object())
+    if (const ordered_json *data = findMember(*widget, "data"); data && data->is_object())
         checkWidgetData(*data, out);
     return out;
 }
@@ -212,12 +205,12 @@ SemanticValidationResult checkWidgetArguments(const ordered_json &args)
 SemanticValidationResult checkRunCodeArguments(const ordered_json &args)
 {
     SemanticValidationResult out;
-    const ordered_json *code = member(args, "code");
+    const ordered_json *code = findMember(args, "code");
     if (!code || !code->is_string() || textOf(*code).trimmed().isEmpty()) {
         out.errors.append(QStringLiteral("run_code requires non-empty \"code\"."));
         return out;
     }
-    const ordered_json *mode = member(args, "mode");
+    const ordered_json *mode = findMember(args, "mode");
     if (mode && !mode->is_null() && !mode->is_string())
         out.errors.append(QStringLiteral("run_code \"mode\" must be a string when provided."));
     return out;

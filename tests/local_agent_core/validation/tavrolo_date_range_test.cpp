@@ -1,20 +1,13 @@
 #include "local_agent_core/validation/tavrolo_date_range.h"
 
+#include "../json_text.h"
 #include "tavrolo_ui_library/widget_spec/tavrolo_time_range.h"
 
 #include <gtest/gtest.h>
 
 using namespace tavrolo::agent_core;
 using nlohmann::ordered_json;
-
-namespace {
-
-ordered_json json(const char *text)
-{
-    return ordered_json::parse(text);
-}
-
-} // namespace
+using tavrolo::testing::jsonOf;
 
 TEST(TavroloDateRange, WrittenNamesMapOntoTheirType)
 {
@@ -96,13 +89,13 @@ TEST(TavroloDateRange, ArgumentsCoerceToARangeObjectOrNothing)
 
     for (const auto &c : cases) {
         SCOPED_TRACE(c.argument);
-        const auto coerced = tryCoerceTavroloDateRangeArg(json(c.argument));
+        const auto coerced = tryCoerceTavroloDateRangeArg(jsonOf(c.argument));
         if (c.coerced == nullptr) {
             EXPECT_FALSE(coerced.has_value());
             continue;
         }
         ASSERT_TRUE(coerced.has_value());
-        EXPECT_EQ(coerced->dump(), json(c.coerced).dump());
+        EXPECT_EQ(coerced->dump(), jsonOf(c.coerced).dump());
     }
 }
 
@@ -116,10 +109,10 @@ TEST(TavroloDateRange, TheErrorQuotesATextNamesAnyOtherTypeAndListsEveryType)
         "pastRolling6Months, previousYearPastRolling6Months, currentCalendarYear, "
         "currentCalendarYearToDate, previousCalendarYear, pastRolling365Days, allTime, "
         "customDynamicFromCurrentDate, custom.");
-    EXPECT_EQ(describeInvalidTavroloDateRange(json(R"("fortnight")")),
+    EXPECT_EQ(describeInvalidTavroloDateRange(jsonOf(R"("fortnight")")),
               QStringLiteral("Invalid dateRange (\"fortnight\"") + tail);
-    EXPECT_EQ(describeInvalidTavroloDateRange(json("7")),
+    EXPECT_EQ(describeInvalidTavroloDateRange(jsonOf("7")),
               QStringLiteral("Invalid dateRange (number") + tail);
-    EXPECT_EQ(describeInvalidTavroloDateRange(json(R"({"type":"fortnight"})")),
+    EXPECT_EQ(describeInvalidTavroloDateRange(jsonOf(R"({"type":"fortnight"})")),
               QStringLiteral("Invalid dateRange (object") + tail);
 }
