@@ -1,5 +1,7 @@
 #include "local_agent_core/agent_seams.h"
 
+#include "local_agent_core/small_model/tool_call_patterns.h"
+#include "local_agent_core/small_model/tool_result_interpreters.h"
 #include "local_agent_core/text_tool_call_parser.h"
 #include "local_agent_core/tool_host.h"
 #include "local_agent_core/tool_result_compaction.h"
@@ -46,27 +48,6 @@ public:
     std::vector<LLMMessage> trim(std::vector<LLMMessage> history, int) override { return history; }
 };
 
-class NoPatterns final : public ToolCallPatterns
-{
-public:
-    std::optional<std::vector<LLMToolCall>> normalize(const QString &, const LLMToolCall &) override
-    {
-        return std::nullopt;
-    }
-};
-
-class NoInterpreters final : public ToolResultInterpreters
-{
-public:
-    std::optional<QString> interpret(const QString &,
-                                     const LLMToolCall &,
-                                     const ordered_json &,
-                                     const std::vector<LLMMessage> &) override
-    {
-        return std::nullopt;
-    }
-};
-
 class NamesUnchanged final : public ToolNames
 {
 public:
@@ -104,11 +85,12 @@ void LocalAgentSeams::fillDefaults(std::shared_ptr<LocalAgentToolHost> host)
     fill<EmptyPrompt>(prompt);
     fill<KeepHistory>(trimmer);
     fill<TextToolCallParserSeam>(textRecovery);
-    fill<NoPatterns>(patterns);
-    fill<ToolValidatorSeam>(validator, host);
-    fill<NoInterpreters>(interpreters);
-    fill<CompactingResultShaper>(shaper);
     fill<NamesUnchanged>(names);
+    // The loop asks these two only with the small-model workarounds on.
+    fill<ToolCallPatternRegistry>(patterns, names);
+    fill<ToolResultInterpreterRegistry>(interpreters, names);
+    fill<ToolValidatorSeam>(validator, host);
+    fill<CompactingResultShaper>(shaper);
     fill<NoConfirmationRules>(confirmations);
 }
 

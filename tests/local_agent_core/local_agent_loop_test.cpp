@@ -1,6 +1,7 @@
 #include "local_agent_core/local_agent_loop.h"
 
 #include "local_agent_core/agent_log.h"
+#include "loop_fixture.h"
 #include "runtime/clock.h"
 #include "support/fake_tool_host.h"
 #include "support/scripted_llm_provider.h"
@@ -14,53 +15,13 @@ using namespace tavrolo::agent_core;
 using nlohmann::ordered_json;
 using tavrolo::runtime::ManualClock;
 using tavrolo::testing::FakeToolHost;
+using tavrolo::testing::LoopFixture;
 using tavrolo::testing::runTurn;
 using tavrolo::testing::ScriptedLlmProvider;
 using tavrolo::testing::TurnTranscript;
 using Type = AgentEventType;
 
 namespace {
-
-struct LoopFixture
-{
-    std::shared_ptr<ScriptedLlmProvider> provider;
-    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
-    std::unique_ptr<LocalAgentLoop> loop;
-
-    LoopFixture(std::vector<ScriptedLlmProvider::Reply> replies,
-                QStringList tools = {},
-                bool repeatLast = false,
-                LocalAgentSeams seams = {})
-        : provider(std::make_shared<ScriptedLlmProvider>(std::move(replies), repeatLast))
-    {
-        LocalAgentLoopOptions options;
-        options.clock = clock;
-        options.seams = std::move(seams);
-        loop = std::make_unique<LocalAgentLoop>(
-            provider, std::make_shared<FakeToolHost>(std::move(tools)), std::move(options));
-    }
-
-    /// Answers every announced call with `result`.
-    std::shared_ptr<TurnTranscript> answeringWith(ordered_json result)
-    {
-        auto transcript = std::make_shared<TurnTranscript>();
-        transcript->onEvent = [this, result](const AgentEvent &event) {
-            if (event.type == Type::toolInstruction)
-                loop->completeToolResult(*event.toolCallId, result);
-        };
-        return transcript;
-    }
-
-    std::shared_ptr<TurnTranscript>
-    run(const QString &message,
-        std::shared_ptr<TurnTranscript> transcript = std::make_shared<TurnTranscript>())
-    {
-        TurnRequest request;
-        request.userMessage = message;
-        request.responseId = QStringLiteral("resp-1");
-        return runTurn(loop->startTurn(std::move(request)), std::move(transcript));
-    }
-};
 
 const ordered_json success{{"status", "success"}, {"result", {{"rows", 3}}}};
 
