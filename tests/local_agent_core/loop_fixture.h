@@ -20,10 +20,12 @@ struct LoopFixture
     LoopFixture(std::vector<ScriptedLlmProvider::Reply> replies,
                 QStringList tools = {},
                 bool repeatLast = false,
-                agent_core::LocalAgentSeams seams = {})
+                agent_core::LocalAgentSeams seams = {},
+                bool smallModelWorkarounds = true)
         : provider(std::make_shared<ScriptedLlmProvider>(std::move(replies), repeatLast))
     {
         agent_core::LocalAgentLoopOptions options;
+        options.enableSmallModelWorkarounds = smallModelWorkarounds;
         options.clock = clock;
         options.seams = std::move(seams);
         loop = std::make_unique<agent_core::LocalAgentLoop>(

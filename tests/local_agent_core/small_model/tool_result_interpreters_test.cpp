@@ -87,19 +87,21 @@ TEST(ToolResultInterpreters, RunningYearsAreComparedInATable)
             interpret(comparisonMessage, preparedCall("m1_previous_year", tool), lastYear, history),
             table + QStringLiteral("\nDistance change: +20.5 km."));
     }
-    EXPECT_EQ(interpret(comparisonMessage,
-                        preparedCall("m1_previous_year", "metric_query"),
-                        R"({"result":{"metadata":{"total_distance":"n/a"}}})",
-                        history)
-                  ->endsWith(
-                      QStringLiteral("| Last year | null | n/a km | null min | null min/km |\n\n")),
-              true);
+    EXPECT_EQ(
+        interpret(comparisonMessage,
+                  preparedCall("m1_previous_year", "metric_query"),
+                  R"({"result":{"metadata":{"total_distance":"n/a"}}})",
+                  history)
+            .value_or(QString())
+            .endsWith(QStringLiteral("| Last year | null | n/a km | null min | null min/km |\n\n")),
+        true);
     const std::vector<LLMMessage> shorter{
         toolMessage("metric_query", R"({"metadata":{"total_distance":390}})")};
     EXPECT_TRUE(
         interpret(
             comparisonMessage, preparedCall("m1_previous_year", "metric_query"), lastYear, shorter)
-            ->endsWith(QStringLiteral("\nDistance change: -10.0 km.")));
+            .value_or(QString())
+            .endsWith(QStringLiteral("\nDistance change: -10.0 km.")));
 
     const struct
     {
