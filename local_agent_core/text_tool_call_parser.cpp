@@ -36,7 +36,6 @@ struct Patterns
         compiled(QStringLiteral(R"(\Acall:([A-Za-z_][A-Za-z0-9_.-]*)\s*(\{.*\})\z)"));
     QRegularExpression unquotedObjectKey =
         compiled(QStringLiteral(R"(([,{]\s*)([A-Za-z_][A-Za-z0-9_]*)\s*:)"));
-    QRegularExpression jsonFence = compiled(QStringLiteral(R"(\A```(?i:json)?(.*?)```\z)"));
     QRegularExpression unclosedOpening =
         compiled(QStringLiteral(R"(<(?:\|)?tool_(?:call|response)[^>]*>)"));
     QRegularExpression strayTag = compiled(QStringLiteral(
@@ -109,8 +108,10 @@ void parseMap(const ordered_json &object, const PayloadRules &rules, CallList &o
         const QString toolName = QString::fromStdString(name->get<std::string>());
         if (!rules.allowed.contains(toolName))
             return;
-        const auto arguments = object.find("arguments");
-        if (auto args = coerceArguments(arguments != object.end() ? &*arguments : nullptr))
+        const ordered_json *arguments = findMember(object, "arguments");
+        if (arguments && arguments->is_object())
+            out.add(toolName, *arguments); // the common shape, read without a copy
+        else if (auto args = coerceArguments(arguments))
             out.add(toolName, *args);
         return;
     }
@@ -191,15 +192,35 @@ ordered_json qwenArguments(const QString &block)
 
 void parseMarkedBlocks(const QString &text,
                        const QRegularExpression &block,
+                       QLatin1String closing,
                        const PayloadRules &rules,
                        CallList &out)
 {
+    // A plain search for the block's closing tag first: most replies hold none, and it is far
+    // cheaper than the pattern over a long reply.
+    if (!text.contains(closing))
+        return;
     auto matches = block.globalMatch(text);
     while (matches.hasNext()) {
         const QString payload = matches.next().captured(1).trimmed();
         if (!payload.isEmpty())
             parsePayload(payload, rules, out);
     }
+}
+
+// The content of a text that is one fenced block (three backticks, an optional "json" in any
+// case, the content, three backticks), trimmed; any other text as it is. Read by hand: a
+// pattern anchored at both ends would still try every position of a long reply.
+QString unfenced(const QString &text)
+{
+    const QLatin1String fence("```");
+    if (text.size() < 6 || !text.startsWith(fence) || !text.endsWith(fence))
+        return text;
+    const bool tagged =
+        text.size() >= 10
+        && QStringView(text).mid(3, 4).compare(QLatin1String("json"), Qt::CaseInsensitive) == 0;
+    const qsizetype start = tagged ? 7 : 3;
+    return text.mid(start, text.size() - start - 3).trimmed();
 }
 
 } // namespace
@@ -209,7 +230,8 @@ std::vector<LLMToolCall> TextToolCallParser::tryParse(const QString &text,
                                                       bool allowBareJson)
 {
     CallList calls;
-    auto qwen = patterns().qwenFunctionBlock.globalMatch(text);
+    auto qwen = patterns().qwenFunctionBlock.globalMatch(
+        text.contains(QLatin1String("</function>")) ? text : QString());
     while (qwen.hasNext()) {
         const QRegularExpressionMatch match = qwen.next();
         if (allowedNames.contains(match.captured(1)))
@@ -220,15 +242,14 @@ std::vector<LLMToolCall> TextToolCallParser::tryParse(const QString &text,
 
     const PayloadRules marked{allowedNames};
     const PayloadRules gemma{allowedNames, false, true};
-    parseMarkedBlocks(text, patterns().hermesBlock, marked, calls);
-    parseMarkedBlocks(text, patterns().gemmaBlock, gemma, calls);
-    parseMarkedBlocks(text, patterns().lfm2Block, marked, calls);
+    parseMarkedBlocks(text, patterns().hermesBlock, QLatin1String("</tool_call>"), marked, calls);
+    parseMarkedBlocks(text, patterns().gemmaBlock, QLatin1String("tool_call|>"), gemma, calls);
+    parseMarkedBlocks(
+        text, patterns().lfm2Block, QLatin1String("|tool_call_start|>"), marked, calls);
     if (!calls.empty() || !allowBareJson)
         return calls.take();
 
-    QString bare = text.trimmed();
-    if (const QRegularExpressionMatch fence = patterns().jsonFence.match(bare); fence.hasMatch())
-        bare = fence.captured(1).trimmed();
+    const QString bare = unfenced(text.trimmed());
     const bool objectText = bare.startsWith(QLatin1Char('{')) && bare.endsWith(QLatin1Char('}'));
     const bool listText = bare.startsWith(QLatin1Char('[')) && bare.endsWith(QLatin1Char(']'));
     if (!objectText && !listText)
@@ -239,6 +260,9 @@ std::vector<LLMToolCall> TextToolCallParser::tryParse(const QString &text,
 
 QString TextToolCallParser::stripToolCallMarkup(const QString &text)
 {
+    // Every block and tag holds "tool_": without it there is nothing to strip.
+    if (!text.contains(QLatin1String("tool_")))
+        return text.trimmed();
     QString out = text;
     out.remove(patterns().hermesBlock);
     out.remove(patterns().gemmaBlock);
