@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/result.h"
+
 #include <QString>
 
 #include <nlohmann/json.hpp>
@@ -7,6 +9,10 @@
 #include <optional>
 
 namespace tavrolo::agent_core {
+
+/// The one reader of JSON a model wrote, with the reason when it refuses: the decoder's syntax
+/// message or the caps' refusal (see decodeModelJson).
+[[nodiscard]] common::Result<nlohmann::ordered_json, QString> readModelJson(const QString &text);
 
 /// The one reader of JSON a model wrote (tool arguments): over the capped parse, so text nested
 /// deeper than 64 levels or larger than 1 MiB counts as not JSON, and everything that later

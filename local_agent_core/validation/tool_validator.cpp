@@ -1,6 +1,6 @@
 #include "local_agent_core/validation/tool_validator.h"
 
-#include "common/capped_json_parse.h"
+#include "local_agent_core/model_json.h"
 #include "local_agent_core/tool_host.h"
 #include "local_agent_core/validation/semantic_checks.h"
 
@@ -24,10 +24,9 @@ QStringList textsOf(const ordered_json &list)
 // Decoded through the capped reader, so nesting past its depth is refused like a syntax error.
 std::variant<ordered_json, QString> decodeArgumentObject(const QString &arguments)
 {
-    const QByteArray utf8 = arguments.toUtf8();
-    auto parsed = common::parseCappedJson(std::string_view(utf8.constData(), utf8.size()));
+    auto parsed = readModelJson(arguments);
     if (!parsed)
-        return QString::fromStdString(parsed.error());
+        return parsed.error();
     ordered_json value = std::move(parsed).value();
     if (!value.is_object())
         return QStringLiteral("expected a JSON object, got %1")
