@@ -70,12 +70,6 @@ public:
     }
 };
 
-// Four characters a token, rounded up: the estimate every prompt of the agent uses.
-int estimatedTokensOf(const QString &text)
-{
-    return int((text.size() + 3) / 4);
-}
-
 template<typename Default, typename Seam, typename... Args>
 void fill(std::shared_ptr<Seam> &seam, Args &&...args)
 {
@@ -84,29 +78,6 @@ void fill(std::shared_ptr<Seam> &seam, Args &&...args)
 }
 
 } // namespace
-
-ToolSelection ToolAdvertiser::selectTools(const QString &userMessage,
-                                          const std::vector<LLMMessage> &history)
-{
-    ToolSelection selection;
-    selection.advertised = advertisedTools(userMessage, history);
-    selection.loaded = selection.advertised;
-    selection.selectedCount = int(selection.advertised.size());
-    selection.toolIntent = !selection.advertised.empty();
-    return selection;
-}
-
-SystemPrompt PromptSource::buildSystemPrompt(const SystemPromptRequest &request)
-{
-    SystemPrompt prompt;
-    prompt.text = systemPrompt(request.userMessage, request.tools);
-    prompt.estimatedTokens = estimatedTokensOf(prompt.text);
-    prompt.metadataDebugText = QStringLiteral("chars=%1, estTokens=%2, tokenBudget=%3")
-                                   .arg(prompt.text.size())
-                                   .arg(prompt.estimatedTokens)
-                                   .arg(request.contextSize);
-    return prompt;
-}
 
 void LocalAgentSeams::fillDefaults(std::shared_ptr<LocalAgentToolHost> host)
 {

@@ -17,22 +17,8 @@ namespace tavrolo::agent_core {
 class LocalAgentToolHost;
 
 // The parts of a turn that grow with the agent (tool routing, prompts, trimming, small-model
-// aids, validation, result compaction). Each has a default (a pass-through until its part is
-// built), so the loop runs whole before they exist and they replace the defaults without
-// touching the loop.
-
-/// The tools of one turn and what chose them, for the turn's log line and its validation.
-struct ToolSelection
-{
-    std::vector<LLMToolDefinition> advertised;
-    /// Every model-facing tool with its input schema, advertised or not: a call of a tool the
-    /// turn did not offer is still checked against its own schema.
-    std::vector<LLMToolDefinition> loaded;
-    /// How many tools the routing picked before they were converted for the model.
-    int selectedCount = 0;
-    /// Whether the recent messages read as asking for a tool at all.
-    bool toolIntent = false;
-};
+// aids, validation, result compaction). Each has a pass-through default here, so the loop runs
+// whole before they exist and they replace the defaults without touching the loop.
 
 /// Which tools the model sees in a turn, and the input schema of every tool it may call.
 class ToolAdvertiser
@@ -41,31 +27,6 @@ public:
     virtual ~ToolAdvertiser() = default;
     [[nodiscard]] virtual std::vector<LLMToolDefinition>
     advertisedTools(const QString &userMessage, const std::vector<LLMMessage> &history) = 0;
-
-    /// The advertised tools with what chose them; by default every advertised tool is also the
-    /// whole loaded list and the routing's pick.
-    [[nodiscard]] virtual ToolSelection selectTools(const QString &userMessage,
-                                                    const std::vector<LLMMessage> &history);
-};
-
-/// What the system prompt of a turn is built from.
-struct SystemPromptRequest
-{
-    const QString &userMessage;
-    const std::vector<LLMMessage> &history;
-    const std::vector<LLMToolDefinition> &tools;
-    const std::optional<QStringList> &integrations;
-    const std::optional<QStringList> &sportTypes;
-    int contextSize = 0;
-};
-
-/// A built system prompt: its text, its token estimate (which sizes the history the turn keeps)
-/// and the one-line description the turn logs.
-struct SystemPrompt
-{
-    QString text;
-    int estimatedTokens = 0;
-    QString metadataDebugText;
 };
 
 /// The system prompt of a turn.
@@ -75,9 +36,6 @@ public:
     virtual ~PromptSource() = default;
     [[nodiscard]] virtual QString systemPrompt(const QString &userMessage,
                                                const std::vector<LLMToolDefinition> &tools) = 0;
-
-    /// By default systemPrompt's text, estimated at four characters a token.
-    [[nodiscard]] virtual SystemPrompt buildSystemPrompt(const SystemPromptRequest &request);
 };
 
 /// Cuts the history to a token budget.
@@ -186,7 +144,7 @@ public:
     resolve(const ConfirmationResponsePayload &response, const QString &conversationId) = 0;
 };
 
-/// The seams a loop is made with; each absent one is its default.
+/// The seams a loop is made with; each absent one is the pass-through default.
 struct LocalAgentSeams
 {
     std::shared_ptr<ToolAdvertiser> advertiser;

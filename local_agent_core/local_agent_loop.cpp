@@ -11,7 +11,6 @@
 
 #include <QRegularExpression>
 
-#include <algorithm>
 #include <set>
 
 namespace tavrolo::agent_core {
@@ -97,13 +96,6 @@ AgentEvent repairFailureEvent()
     return errorEvent(repairFailureText, ordered_json{{"source", "local_agent_loop_tool_repair"}});
 }
 
-bool isAdvertised(const TurnContext &turn, const QString &name)
-{
-    return std::any_of(turn.advertised.begin(),
-                       turn.advertised.end(),
-                       [&name](const LLMToolDefinition &tool) { return tool.name == name; });
-}
-
 struct InvalidCall
 {
     LLMToolCall call;
@@ -125,57 +117,29 @@ normalizeCalls(const LoopState &loop, const TurnContext &turn, const std::vector
     return deduplicateToolCalls(calls, *loop.seams.names);
 }
 
-QString toolSelectionLine(const QString &userMessage, const ToolSelection &selection)
+void prepareFreshTurn(const LoopState &loop, TurnContext &turn, const TurnRequest &request)
 {
-    QString shown = userMessage.left(120);
-    if (userMessage.size() > 120)
-        shown += QStringLiteral("…");
+    turn.advertised = loop.seams.advertiser->advertisedTools(request.userMessage, request.history);
     QStringList names;
-    for (const LLMToolDefinition &tool : selection.advertised)
+    for (const LLMToolDefinition &tool : turn.advertised) {
         names.append(tool.name);
-    return QStringLiteral("[LocalAgent] Tool selection: msg=\"") + shown
-           + QStringLiteral("\" mcpTools=%1 bm25Selected=%2 intent=%3 → advertised=%4")
-                 .arg(selection.loaded.size())
-                 .arg(selection.selectedCount)
-                 .arg(selection.toolIntent ? QStringLiteral("true") : QStringLiteral("false"))
-                 .arg(selection.advertised.size())
-           + (names.isEmpty()
-                  ? QStringLiteral(" (no tool intent → free-form reply)")
-                  : QStringLiteral(" [") + names.join(QStringLiteral(", ")) + QStringLiteral("]"));
-}
-
-// The schema of every loaded tool, so a call of a tool this turn did not advertise is still
-// checked against its own schema; the advertised tools fill in any the loaded list lacks.
-void fillSchemas(const LoopState &loop, TurnContext &turn)
-{
-    turn.schemas = loop.loadedSchemas;
-    for (const LLMToolDefinition &tool : turn.advertised)
-        turn.schemas.try_emplace(tool.name, tool.parameters);
-}
-
-void prepareFreshTurn(LoopState &loop, TurnContext &turn, const TurnRequest &request)
-{
-    ToolSelection selection =
-        loop.seams.advertiser->selectTools(request.userMessage, request.history);
-    getLogger().d(toolSelectionLine(request.userMessage, selection));
-    turn.advertised = std::move(selection.advertised);
-    for (const LLMToolDefinition &tool : selection.loaded)
-        loop.loadedSchemas.insert_or_assign(tool.name, tool.parameters);
-    fillSchemas(loop, turn);
-
-    const SystemPrompt prompt =
-        loop.seams.prompt->buildSystemPrompt(SystemPromptRequest{request.userMessage,
-                                                                 request.history,
-                                                                 turn.advertised,
-                                                                 request.integrations,
-                                                                 request.sportTypes,
-                                                                 loop.contextSize});
-    getLogger().d(QStringLiteral("[LocalAgent] System prompt metadata: ")
-                  + prompt.metadataDebugText);
-    const int budget = loop.contextSize - prompt.estimatedTokens - 500;
+        turn.schemas[tool.name] = tool.parameters;
+    }
+    QString shown = request.userMessage.left(120);
+    if (request.userMessage.size() > 120)
+        shown += QStringLiteral("…");
+    getLogger().d(
+        QStringLiteral("[LocalAgent] Tool selection: msg=\"") + shown
+        + QStringLiteral("\" → advertised=") + QString::number(turn.advertised.size())
+        + (turn.advertised.empty()
+               ? QStringLiteral(" (no tool intent → free-form reply)")
+               : QStringLiteral(" [") + names.join(QStringLiteral(", ")) + QStringLiteral("]")));
+    const QString prompt = loop.seams.prompt->systemPrompt(request.userMessage, turn.advertised);
+    // About four characters a token, as the prompt's own estimate.
+    const int budget = loop.contextSize - static_cast<int>((prompt.size() + 3) / 4) - 500;
     std::vector<LLMMessage> history =
         budget > 0 ? loop.seams.trimmer->trim(request.history, budget) : request.history;
-    turn.messages.push_back(LLMMessage{LLMRole::system, prompt.text, {}, {}, {}});
+    turn.messages.push_back(LLMMessage{LLMRole::system, prompt, {}, {}, {}});
     for (LLMMessage &message : history)
         turn.messages.push_back(std::move(message));
     turn.messages.push_back(LLMMessage{LLMRole::user, request.userMessage, {}, {}, {}});
@@ -237,7 +201,8 @@ QCoro::AsyncGenerator<AgentEvent> answerConfirmation(std::shared_ptr<LoopState> 
     turn->userMessage = stashed.userMessage;
     turn->messages = std::move(stashed.messages);
     turn->advertised = std::move(stashed.advertised);
-    fillSchemas(*loop, *turn);
+    for (const LLMToolDefinition &tool : turn->advertised)
+        turn->schemas[tool.name] = tool.parameters;
     auto start = plain(AgentEventType::assistantMessageStart);
     co_yield start;
     auto batch = executeToolBatch(loop, turn, std::move(stashed.calls));
@@ -330,7 +295,7 @@ turnSteps(std::shared_ptr<LoopState> loop, std::shared_ptr<TurnContext> turn, Tu
             const auto schema = turn->schemas.find(call.name);
             const std::optional<ordered_json> schemaOfCall =
                 schema != turn->schemas.end() ? std::optional(schema->second) : std::nullopt;
-            if (!isAdvertised(*turn, call.name)) {
+            if (!schemaOfCall) {
                 getLogger().d(QStringLiteral("[LocalAgent] Tool call ") + call.name
                               + QStringLiteral(" was not advertised this turn but is registered; "
                                                "validating permissively"));

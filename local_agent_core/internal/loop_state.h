@@ -74,8 +74,6 @@ struct LoopState
     LocalQueryClassifier classifier;
     std::map<QString, std::shared_ptr<ToolResultShot>> pendingToolResults;
     std::map<QString, StashedConfirmation> stashedConfirmations;
-    // The input schema of every model-facing tool the loop has loaded, kept for its lifetime.
-    std::map<QString, nlohmann::ordered_json> loadedSchemas;
     std::weak_ptr<TurnContext> currentTurn;
 };
 

@@ -14,7 +14,9 @@ using tavrolo::testing::TurnTranscript;
 using Type = AgentEventType;
 
 // The loop with the default aids in place: text recovery, validation, result shaping, the log
-// lines, and (with the small-model workarounds on) the patterns and interpreters.
+// lines, and (with the small-model workarounds on) the patterns and interpreters. The calls
+// carry what the tool catalogue's schemas require, and the messages the words its routing
+// offers them for.
 
 namespace {
 
@@ -70,80 +72,23 @@ QStringList announcedOf(const TurnTranscript &transcript)
     return calls;
 }
 
-/// Loads two tools but offers only list_tags this turn.
-class OffersListTagsOnly final : public ToolAdvertiser
-{
-public:
-    std::vector<LLMToolDefinition> advertisedTools(const QString &,
-                                                   const std::vector<LLMMessage> &) override
-    {
-        return {listTags()};
-    }
-
-    ToolSelection selectTools(const QString &, const std::vector<LLMMessage> &) override
-    {
-        const LLMToolDefinition metricQuery{
-            QStringLiteral("metric_query"),
-            QString(),
-            ordered_json{{"type", "object"}, {"required", {"metrics"}}}};
-        return ToolSelection{{listTags()}, {metricQuery, listTags()}, 2, true};
-    }
-
-private:
-    static LLMToolDefinition listTags()
-    {
-        return {QStringLiteral("list_tags"), QString(), ordered_json{{"type", "object"}}};
-    }
-};
-
-/// A prompt of a fixed estimate, with a trimmer that records the budget it was given.
-class EstimatedPrompt final : public PromptSource
-{
-public:
-    explicit EstimatedPrompt(int tokens)
-        : m_tokens(tokens)
-    {}
-
-    QString systemPrompt(const QString &, const std::vector<LLMToolDefinition> &) override
-    {
-        return QStringLiteral("You are a coach.");
-    }
-
-    SystemPrompt buildSystemPrompt(const SystemPromptRequest &) override
-    {
-        return {QStringLiteral("You are a coach."), m_tokens, QStringLiteral("modules=[core]")};
-    }
-
-private:
-    int m_tokens;
-};
-
-class RecordingTrimmer final : public HistoryTrimmer
-{
-public:
-    std::vector<LLMMessage> trim(std::vector<LLMMessage> history, int budget) override
-    {
-        budgets.push_back(budget);
-        return history;
-    }
-
-    std::vector<int> budgets;
-};
-
 } // namespace
 
 TEST(LocalAgentTurnAids, ToolCallsWrittenAsTextRunAndTheirMarkupStaysOutOfTheAnswer)
 {
     const CapturedLog log;
-    LoopFixture fixture({ScriptedLlmProvider::text({QStringLiteral(
-                             "Let me look. <tool_call>{\"name\": \"list_tags\"}</tool_call>")}),
-                         ScriptedLlmProvider::text({QStringLiteral("You have 2 tags.")})},
-                        {QStringLiteral("list_tags")});
+    LoopFixture fixture(
+        {ScriptedLlmProvider::text({QStringLiteral(
+             "Let me look. <tool_call>{\"name\": \"metric_query\", \"arguments\": {\"metrics\": "
+             "[\"sleep.duration\"], \"dateRange\": {\"type\": "
+             "\"pastRolling7Days\"}}}</tool_call>")}),
+         ScriptedLlmProvider::text({QStringLiteral("You slept 7 hours a night.")})},
+        {QStringLiteral("metric_query")});
     const auto transcript = fixture.run(
-        QStringLiteral("list my tags"),
-        fixture.answeringWith(ordered_json{{"status", "success"}, {"result", {"a", "b"}}}));
-    EXPECT_EQ(announcedOf(*transcript), QStringList{QStringLiteral("list_tags#call_text_0")});
-    EXPECT_EQ(deltasOf(*transcript), QStringLiteral("You have 2 tags."));
+        QStringLiteral("my sleep this week"),
+        fixture.answeringWith(ordered_json{{"status", "success"}, {"result", {{"rows", 7}}}}));
+    EXPECT_EQ(announcedOf(*transcript), QStringList{QStringLiteral("metric_query#call_text_0")});
+    EXPECT_EQ(deltasOf(*transcript), QStringLiteral("You slept 7 hours a night."));
     EXPECT_EQ(transcript->types().back(), Type::done);
     EXPECT_FALSE(log.lineStartingWith(QStringLiteral("[LocalAgent] Recovered 1 tool call(s) from "
                                                      "assistant text"))
@@ -153,8 +98,8 @@ TEST(LocalAgentTurnAids, ToolCallsWrittenAsTextRunAndTheirMarkupStaysOutOfTheAns
     const CapturedLog unreadable;
     LoopFixture stray({ScriptedLlmProvider::text(
                           {QStringLiteral("Done. <tool_call>{\"name\": \"delete_everything\"")})},
-                      {QStringLiteral("list_tags")});
-    const auto answered = stray.run(QStringLiteral("list my tags"));
+                      {QStringLiteral("metric_query")});
+    const auto answered = stray.run(QStringLiteral("my sleep this week"));
     EXPECT_TRUE(answered->ofType(Type::toolInstruction).empty());
     EXPECT_EQ(deltasOf(*answered), QStringLiteral("Done."));
     EXPECT_EQ(
@@ -172,8 +117,8 @@ TEST(LocalAgentTurnAids, TheValidatorsErrorGoesBackToTheModelForRepair)
                                        QStringLiteral("tavrolo_query"),
                                        QStringLiteral(R"({"metrics":["body.weight"]})")),
          ScriptedLlmProvider::text({QStringLiteral("Sorry.")})},
-        {QStringLiteral("tavrolo_query")});
-    const auto transcript = fixture.run(QStringLiteral("my weight"));
+        {QStringLiteral("metric_query"), QStringLiteral("tavrolo_query")});
+    const auto transcript = fixture.run(QStringLiteral("my weight this week"));
     const auto refused = transcript->ofType(Type::schemaValidation);
     ASSERT_EQ(refused.size(), 1u);
     const QString error = QStringLiteral(
@@ -181,12 +126,13 @@ TEST(LocalAgentTurnAids, TheValidatorsErrorGoesBackToTheModelForRepair)
         "(sleep, training, activity, etc.) or prefix custom metrics with \"custom.\".");
     EXPECT_EQ(refused.front().message, error);
     ASSERT_EQ(fixture.provider->requests().size(), 2u);
-    EXPECT_EQ(
-        fixture.provider->requests()[1].messages.back().content,
+    const QString repair =
+        fixture.provider->requests()[1].messages.back().content.value_or(QString());
+    EXPECT_TRUE(repair.startsWith(
         QStringLiteral("Your tool call(s) were invalid:\nInvalid arguments for tavrolo_query: ")
-            + error
-            + QStringLiteral(". Expected schema: {}. Please try again with correct "
-                             "arguments."));
+        + error + QStringLiteral(". Expected schema: ")))
+        << repair.toStdString();
+    EXPECT_TRUE(repair.endsWith(QStringLiteral(". Please try again with correct arguments.")));
 }
 
 TEST(LocalAgentTurnAids, ToolResultsReachTheModelCompactedAndTheLogSummarised)
@@ -195,9 +141,11 @@ TEST(LocalAgentTurnAids, ToolResultsReachTheModelCompactedAndTheLogSummarised)
     for (int i = 0; i < 26; ++i)
         rows.push_back({{"date", "2025-02-" + std::to_string(i + 1)}, {"distance", i}});
     const CapturedLog log;
-    LoopFixture fixture({ScriptedLlmProvider::toolCall(QStringLiteral("c1"),
-                                                       QStringLiteral("metric_query"),
-                                                       QStringLiteral(R"({"metrics":["a.b"]})")),
+    LoopFixture fixture({ScriptedLlmProvider::toolCall(
+                             QStringLiteral("c1"),
+                             QStringLiteral("metric_query"),
+                             QStringLiteral(R"({"metrics":["training.distance"],)"
+                                            R"("dateRange":{"type":"pastRolling7Days"}})")),
                          ScriptedLlmProvider::toolCall(QStringLiteral("c2"),
                                                        QStringLiteral("run_code"),
                                                        QStringLiteral(R"({"code":"x"})")),
@@ -214,7 +162,7 @@ TEST(LocalAgentTurnAids, ToolResultsReachTheModelCompactedAndTheLogSummarised)
             fixture.loop->completeToolResult(*event.toolCallId,
                                              {{"status", "error"}, {"error", "TypeError"}});
     };
-    fixture.run(QStringLiteral("distance"), transcript);
+    fixture.run(QStringLiteral("distance this week"), transcript);
     ASSERT_EQ(fixture.provider->requests().size(), 3u);
     const auto &messages = fixture.provider->requests()[2].messages;
     const ordered_json queried = ordered_json::parse(
@@ -230,74 +178,13 @@ TEST(LocalAgentTurnAids, ToolResultsReachTheModelCompactedAndTheLogSummarised)
                              "summary={\"status\":\"success\",\"result\":{\"length\":26}}"));
 }
 
-TEST(LocalAgentTurnAids, ALoadedToolTheTurnDidNotOfferIsValidatedAgainstItsOwnSchema)
-{
-    const CapturedLog log;
-    LocalAgentSeams seams;
-    seams.advertiser = std::make_shared<OffersListTagsOnly>();
-    LoopFixture fixture({ScriptedLlmProvider::toolCall(QStringLiteral("c1"),
-                                                       QStringLiteral("metric_query"),
-                                                       QStringLiteral("{}")),
-                         ScriptedLlmProvider::text({QStringLiteral("Sorry.")})},
-                        {QStringLiteral("metric_query"), QStringLiteral("list_tags")},
-                        false,
-                        seams);
-    const auto transcript = fixture.run(QStringLiteral("how far did I run"));
-    const auto refused = transcript->ofType(Type::schemaValidation);
-    ASSERT_EQ(refused.size(), 1u);
-    EXPECT_EQ(refused.front().message, QStringLiteral("Missing required field: metrics"));
-    EXPECT_EQ(refused.front().data.value_or(ordered_json())["schema_description"],
-              "{required: metrics}");
-    EXPECT_EQ(log.lineStartingWith(QStringLiteral("[LocalAgent] Tool selection:")),
-              QStringLiteral("[LocalAgent] Tool selection: msg=\"how far did I run\" mcpTools=2 "
-                             "bm25Selected=2 intent=true → advertised=1 [list_tags]"));
-    EXPECT_FALSE(log.lineStartingWith(QStringLiteral("[LocalAgent] Tool call metric_query was not "
-                                                     "advertised this turn but is registered; "
-                                                     "validating permissively"))
-                     .isEmpty());
-    EXPECT_TRUE(
-        log.lineStartingWith(QStringLiteral("[LocalAgent] Tool call list_tags was not")).isEmpty());
-}
-
-TEST(LocalAgentTurnAids, ThePromptsEstimateSizesTheHistoryAndItsMetadataIsLogged)
-{
-    const std::vector<LLMMessage> history{
-        LLMMessage{LLMRole::user, QStringLiteral("earlier"), {}, {}, {}},
-        LLMMessage{LLMRole::assistant, QStringLiteral("reply"), {}, {}, {}}};
-
-    const struct
-    {
-        int estimate;
-        std::vector<int> budgets; // none: the history stays untrimmed
-    } cases[] = {{1000, {16384 - 1000 - 500}}, {16384 - 500, {}}, {20000, {}}};
-
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.estimate);
-        const CapturedLog log;
-        auto trimmer = std::make_shared<RecordingTrimmer>();
-        LocalAgentSeams seams;
-        seams.prompt = std::make_shared<EstimatedPrompt>(c.estimate);
-        seams.trimmer = trimmer;
-        LoopFixture fixture({ScriptedLlmProvider::text({QStringLiteral("Hi.")})}, {}, false, seams);
-        TurnRequest request;
-        request.userMessage = QStringLiteral("Hello");
-        request.history = history;
-        tavrolo::testing::runTurn(fixture.loop->startTurn(std::move(request)));
-        EXPECT_EQ(trimmer->budgets, c.budgets);
-        EXPECT_EQ(fixture.provider->requests().front().messages.front().content,
-                  QStringLiteral("You are a coach."));
-        EXPECT_EQ(fixture.provider->requests().front().messages.size(), 4u);
-        EXPECT_EQ(log.lineStartingWith(QStringLiteral("[LocalAgent] System prompt metadata: ")),
-                  QStringLiteral("[LocalAgent] System prompt metadata: modules=[core]"));
-    }
-}
-
 TEST(LocalAgentTurnAids, RunningYearComparisonIsAnsweredFromThePreparedQueries)
 {
-    const auto modelCall =
-        ScriptedLlmProvider::toolCall(QStringLiteral("m1"),
-                                      QStringLiteral("metric_query"),
-                                      QStringLiteral(R"({"metrics":["training.distance"]})"));
+    const auto modelCall = ScriptedLlmProvider::toolCall(
+        QStringLiteral("m1"),
+        QStringLiteral("metric_query"),
+        QStringLiteral(R"({"metrics":["training.distance"],)"
+                       R"("dateRange":{"type":"currentCalendarYear"}})"));
     const QStringList tools{QStringLiteral("metric_query"), QStringLiteral("list_sport_types")};
     const auto answer = [](LoopFixture &fixture) {
         auto transcript = std::make_shared<TurnTranscript>();
