@@ -25,6 +25,9 @@ namespace {
 
 const ordered_json success{{"status", "success"}, {"result", {{"rows", 3}}}};
 
+// Metric queries name their range: the validator holds them to the tool schema's required fields.
+const QString weekQuery = QStringLiteral(R"({"dateRange":{"type":"pastRolling7Days"}})");
+
 class RefuseEveryCall final : public ToolCallValidator
 {
 public:
@@ -100,9 +103,8 @@ TEST(LocalAgentTurn, ModelThatAlwaysCallsAToolStopsAfterThirtySteps)
 
 TEST(LocalAgentTurn, ToolChoiceIsRequiredUntilAToolSucceeded)
 {
-    LoopFixture fixture({ScriptedLlmProvider::toolCall(QStringLiteral("c"),
-                                                       QStringLiteral("metric_query"),
-                                                       QStringLiteral("{}")),
+    LoopFixture fixture({ScriptedLlmProvider::toolCall(
+                             QStringLiteral("c"), QStringLiteral("metric_query"), weekQuery),
                          ScriptedLlmProvider::text({QStringLiteral("Done")})},
                         {QStringLiteral("metric_query")});
     const auto transcript = fixture.run(QStringLiteral("distance"), fixture.answeringWith(success));
@@ -212,7 +214,7 @@ TEST(LocalAgentTurn, RunCodeThatShowedItsChartsAnswersDirectly)
         LLMToolCallStartEvent{QStringLiteral("a"), QStringLiteral("run_code"), 0},
         LLMToolCallDeltaEvent{0, QStringLiteral(R"j({"code":"plot()"})j")},
         LLMToolCallStartEvent{QStringLiteral("b"), QStringLiteral("metric_query"), 1},
-        LLMToolCallDeltaEvent{1, QStringLiteral("{}")}};
+        LLMToolCallDeltaEvent{1, weekQuery}};
     LoopFixture fixture({twoCalls}, {QStringLiteral("run_code"), QStringLiteral("metric_query")});
     const ordered_json charts{
         {"status", "success"},
@@ -249,9 +251,8 @@ TEST(LocalAgentTurn, EmptyMetricQueryIsAnsweredOnlyWithTheWorkaroundsOn)
 
 TEST(LocalAgentTurn, ToolWaitTimesOutAfter120SecondsAndALateResultIsDropped)
 {
-    LoopFixture fixture({ScriptedLlmProvider::toolCall(QStringLiteral("a"),
-                                                       QStringLiteral("metric_query"),
-                                                       QStringLiteral("{}")),
+    LoopFixture fixture({ScriptedLlmProvider::toolCall(
+                             QStringLiteral("a"), QStringLiteral("metric_query"), weekQuery),
                          ScriptedLlmProvider::text({QStringLiteral("Sorry")})},
                         {QStringLiteral("metric_query")});
     auto transcript = std::make_shared<TurnTranscript>();
@@ -277,9 +278,11 @@ TEST(LocalAgentTurn, StopDuringAToolWaitEndsTheTurnWithoutAnotherRequest)
 {
     const ScriptedLlmProvider::Reply twoCalls{
         LLMToolCallStartEvent{QStringLiteral("a"), QStringLiteral("metric_query"), 0},
-        LLMToolCallDeltaEvent{0, QStringLiteral(R"({"n":1})")},
+        LLMToolCallDeltaEvent{0,
+                              QStringLiteral(R"({"n":1,"dateRange":{"type":"pastRolling7Days"}})")},
         LLMToolCallStartEvent{QStringLiteral("b"), QStringLiteral("metric_query"), 1},
-        LLMToolCallDeltaEvent{1, QStringLiteral(R"({"n":2})")}};
+        LLMToolCallDeltaEvent{
+            1, QStringLiteral(R"({"n":2,"dateRange":{"type":"pastRolling7Days"}})")}};
     LoopFixture fixture({twoCalls, ScriptedLlmProvider::text({QStringLiteral("more")})},
                         {QStringLiteral("metric_query")});
     auto transcript = std::make_shared<TurnTranscript>();
@@ -336,7 +339,7 @@ TEST(LocalAgentTurn, GraphRequestWithoutAWidgetIsAskedOnceMore)
 TEST(LocalAgentTurn, SecondBatchWithoutASuccessMakesTheModelExplainInWords)
 {
     const auto call = ScriptedLlmProvider::toolCall(
-        QStringLiteral("c"), QStringLiteral("metric_query"), QStringLiteral("{}"));
+        QStringLiteral("c"), QStringLiteral("metric_query"), weekQuery);
     LoopFixture fixture({call, call, ScriptedLlmProvider::text({QStringLiteral("It failed")})},
                         {QStringLiteral("metric_query")});
     const auto transcript = fixture.run(
@@ -485,9 +488,8 @@ TEST(LocalAgentTurn, AnswerForAnotherLoopsConfirmationIsNoLongerValid)
 
 TEST(LocalAgentTurn, ListenerLeavingDuringAToolCallLeavesNoWaitBehind)
 {
-    LoopFixture fixture({ScriptedLlmProvider::toolCall(QStringLiteral("a"),
-                                                       QStringLiteral("metric_query"),
-                                                       QStringLiteral("{}"))},
+    LoopFixture fixture({ScriptedLlmProvider::toolCall(
+                            QStringLiteral("a"), QStringLiteral("metric_query"), weekQuery)},
                         {QStringLiteral("metric_query")});
     auto transcript = std::make_shared<TurnTranscript>();
     transcript->stopAfter = 2;
