@@ -3,73 +3,18 @@
 #include "local_agent_core/advertisement/tool_advertisement.h"
 #include "local_agent_core/context/context_trimmer.h"
 #include "local_agent_core/prompt/prompt_builder.h"
+#include "local_agent_core/small_model/tool_call_patterns.h"
+#include "local_agent_core/small_model/tool_result_interpreters.h"
+#include "local_agent_core/text_tool_call_parser.h"
 #include "local_agent_core/tool_host.h"
+#include "local_agent_core/tool_result_compaction.h"
+#include "local_agent_core/validation/tool_validator.h"
 
 namespace tavrolo::agent_core {
 
 using nlohmann::ordered_json;
 
 namespace {
-
-class NoTextRecovery final : public TextToolCallRecovery
-{
-public:
-    std::vector<LLMToolCall> tryParse(const QString &, const QStringList &) override { return {}; }
-
-    QString stripToolCallMarkup(const QString &text) override { return text; }
-};
-
-class NoPatterns final : public ToolCallPatterns
-{
-public:
-    std::optional<std::vector<LLMToolCall>> normalize(const QString &, const LLMToolCall &) override
-    {
-        return std::nullopt;
-    }
-};
-
-class EveryCallValid final : public ToolCallValidator
-{
-public:
-    std::optional<QString> validate(const LLMToolCall &,
-                                    const std::optional<ordered_json> &) override
-    {
-        return std::nullopt;
-    }
-
-    QString correctionLine(const LLMToolCall &call,
-                           const QString &error,
-                           const std::optional<ordered_json> &) override
-    {
-        return call.name + QStringLiteral(": ") + error;
-    }
-};
-
-class NoInterpreters final : public ToolResultInterpreters
-{
-public:
-    std::optional<QString> interpret(const QString &,
-                                     const LLMToolCall &,
-                                     const ordered_json &,
-                                     const std::vector<LLMMessage> &) override
-    {
-        return std::nullopt;
-    }
-};
-
-class WholeResults final : public ToolResultShaper
-{
-public:
-    ordered_json shapeSuccess(const LLMToolCall &, ordered_json value) override { return value; }
-
-    ordered_json shapeFailure(const LLMToolCall &, const ordered_json &result) override
-    {
-        const auto error = result.find("error");
-        if (error != result.end() && error->is_string())
-            return ordered_json{{"error", *error}};
-        return ordered_json{{"error", "Tool execution failed"}};
-    }
-};
 
 class NamesUnchanged final : public ToolNames
 {
@@ -107,18 +52,18 @@ void LocalAgentSeams::fillDefaults(std::shared_ptr<LocalAgentToolHost> host,
                                    bool simplifyToolSchemas,
                                    std::shared_ptr<runtime::Clock> clock)
 {
-    fill<LocalToolAdvertiser>(
-        advertiser, std::move(host), nullptr, workaroundsOn, simplifyToolSchemas);
+    fill<LocalToolAdvertiser>(advertiser, host, nullptr, workaroundsOn, simplifyToolSchemas);
     LocalPromptBuilder::Options promptOptions;
     promptOptions.clock = std::move(clock);
     fill<LocalPromptBuilder>(prompt, std::move(promptOptions));
     fill<ContextTrimmer>(trimmer);
-    fill<NoTextRecovery>(textRecovery);
-    fill<NoPatterns>(patterns);
-    fill<EveryCallValid>(validator);
-    fill<NoInterpreters>(interpreters);
-    fill<WholeResults>(shaper);
+    fill<TextToolCallParserSeam>(textRecovery);
     fill<NamesUnchanged>(names);
+    // The loop asks these two only with the small-model workarounds on.
+    fill<ToolCallPatternRegistry>(patterns, names);
+    fill<ToolResultInterpreterRegistry>(interpreters, names);
+    fill<ToolValidatorSeam>(validator, host);
+    fill<CompactingResultShaper>(shaper);
     fill<NoConfirmationRules>(confirmations);
 }
 

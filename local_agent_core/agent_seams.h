@@ -20,8 +20,9 @@ namespace tavrolo::agent_core {
 class LocalAgentToolHost;
 
 // The parts of a turn that grow with the agent (tool routing, prompts, trimming, small-model
-// aids, validation, result compaction). Each absent one gets a default: the built-in advertiser,
-// prompt builder and trimmer, and pass-throughs for the rest.
+// aids, validation, result compaction). Each absent one gets the built-in one: advertiser, prompt
+// builder, trimmer, text-call parser, validator, result compaction and the small-model aids (asked
+// only with the workarounds on); tool names and confirmation rules pass through.
 
 /// The tools of a turn: those the model sees, and the input schema of every tool it may call.
 struct ToolSelection
@@ -69,6 +70,9 @@ public:
     [[nodiscard]] virtual std::vector<LLMToolCall> tryParse(const QString &text,
                                                             const QStringList &toolNames) = 0;
     [[nodiscard]] virtual QString stripToolCallMarkup(const QString &text) = 0;
+
+    /// Whether a text that gave no call still looks like an attempt at one (worth a warning).
+    [[nodiscard]] virtual bool containsToolLikeMarkup(const QString &) { return false; }
 };
 
 /// Rewrites of calls small models get wrong in known ways; none when nothing matches.
@@ -163,7 +167,7 @@ public:
     resolve(const ConfirmationResponsePayload &response, const QString &conversationId) = 0;
 };
 
-/// The seams a loop is made with; each absent one is the pass-through default.
+/// The seams a loop is made with; each absent one gets its default.
 struct LocalAgentSeams
 {
     std::shared_ptr<ToolAdvertiser> advertiser;

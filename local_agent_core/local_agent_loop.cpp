@@ -8,9 +8,11 @@
 #include "local_agent_core/stream_collection.h"
 #include "local_agent_core/tool_batch.h"
 #include "local_agent_core/tool_call_normalization.h"
+#include "local_agent_core/validation/tool_validator.h"
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <set>
 
 namespace tavrolo::agent_core {
@@ -64,27 +66,6 @@ AgentEvent errorEventFor(const std::exception_ptr &failure)
                       ordered_json{{"source", "local_agent_loop"}});
 }
 
-QString schemaDescription(const ordered_json &schema)
-{
-    QStringList parts;
-    if (schema.contains("required") && schema["required"].is_array()
-        && !schema["required"].empty()) {
-        QStringList names;
-        for (const auto &name : schema["required"])
-            names.append(
-                QString::fromStdString(name.is_string() ? name.get<std::string>() : name.dump()));
-        parts.append(QStringLiteral("required: ") + names.join(QStringLiteral(", ")));
-    }
-    if (schema.contains("properties") && schema["properties"].is_object()
-        && !schema["properties"].empty()) {
-        QStringList names;
-        for (const auto &[name, _] : schema["properties"].items())
-            names.append(QString::fromStdString(name));
-        parts.append(QStringLiteral("properties: ") + names.join(QStringLiteral(", ")));
-    }
-    return QStringLiteral("{") + parts.join(QStringLiteral(", ")) + QStringLiteral("}");
-}
-
 ordered_json argumentsForReport(const LLMToolCall &call)
 {
     const auto decoded = decodeModelJson(call.arguments);
@@ -105,7 +86,7 @@ AgentEvent schemaValidationEvent(const LLMToolCall &call,
                                            {"arguments", argumentsForReport(call)},
                                            {"error_message", error.toStdString()},
                                            {"schema_description",
-                                            schema ? schemaDescription(*schema).toStdString()
+                                            schema ? describeToolSchema(*schema).toStdString()
                                                    : std::string("unknown")},
                                            {"attempt_number", attemptNumber},
                                            {"max_retries", LocalAgentLoop::maxRepairAttempts},
@@ -352,7 +333,11 @@ turnSteps(std::shared_ptr<LoopState> loop, std::shared_ptr<TurnContext> turn, Tu
             const auto schema = turn->schemas.find(call.name);
             const std::optional<ordered_json> schemaOfCall =
                 schema != turn->schemas.end() ? std::optional(schema->second) : std::nullopt;
-            if (!schemaOfCall) {
+            const bool advertised =
+                std::any_of(turn->advertised.begin(),
+                            turn->advertised.end(),
+                            [&](const LLMToolDefinition &tool) { return tool.name == call.name; });
+            if (!advertised) {
                 getLogger().d(QStringLiteral("[LocalAgent] Tool call ") + call.name
                               + QStringLiteral(" was not advertised this turn but is registered; "
                                                "validating permissively"));

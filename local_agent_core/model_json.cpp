@@ -4,13 +4,21 @@
 
 namespace tavrolo::agent_core {
 
-std::optional<nlohmann::ordered_json> decodeModelJson(const QString &text)
+common::Result<nlohmann::ordered_json, QString> readModelJson(const QString &text)
 {
     const QByteArray utf8 = text.toUtf8();
     auto parsed = common::parseCappedJson(std::string_view(utf8.constData(), utf8.size()));
     if (!parsed)
-        return std::nullopt;
+        return common::Failure{QString::fromStdString(parsed.error())};
     return std::move(parsed).value();
+}
+
+std::optional<nlohmann::ordered_json> decodeModelJson(const QString &text)
+{
+    auto read = readModelJson(text);
+    if (!read)
+        return std::nullopt;
+    return std::move(read).value();
 }
 
 nlohmann::ordered_json decodeModelObject(const QString &text)
@@ -19,6 +27,14 @@ nlohmann::ordered_json decodeModelObject(const QString &text)
     if (value && value->is_object())
         return std::move(*value);
     return nlohmann::ordered_json::object();
+}
+
+const nlohmann::ordered_json *findMember(const nlohmann::ordered_json &object, const char *key)
+{
+    if (!object.is_object())
+        return nullptr;
+    const auto found = object.find(key);
+    return found == object.end() ? nullptr : &*found;
 }
 
 nlohmann::json canonicalJson(const nlohmann::ordered_json &value)

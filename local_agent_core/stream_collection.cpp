@@ -2,6 +2,7 @@
 
 #include "local_agent_core/agent_errors.h"
 #include "local_agent_core/agent_log.h"
+#include "local_agent_core/text_tool_call_parser.h"
 
 #include <QStringList>
 
@@ -45,6 +46,11 @@ std::vector<LLMToolCall> recoverFromText(TextToolCallRecovery &recovery,
         getLogger().d(QStringLiteral("[LocalAgent] Recovered %1 tool call(s) from assistant %2")
                           .arg(calls.size())
                           .arg(where));
+    } else if (recovery.containsToolLikeMarkup(text)) {
+        getLogger().w(QStringLiteral("[LocalAgent] Assistant ") + where
+                      + QStringLiteral(" looked like a tool call but could not be parsed. "
+                                       "modelOutput=")
+                      + modelOutputForDiagnostics(text));
     }
     return calls;
 }

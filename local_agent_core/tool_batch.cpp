@@ -1,6 +1,7 @@
 #include "local_agent_core/tool_batch.h"
 
 #include "local_agent_core/agent_log.h"
+#include "local_agent_core/tool_result_log_summary.h"
 
 #include <QStringList>
 
@@ -157,7 +158,8 @@ QCoro::AsyncGenerator<AgentEvent> executeToolBatch(std::shared_ptr<internal::Loo
         }
 
         getLogger().d(QStringLiteral("[LocalAgent] Tool result for ") + call.name
-                      + QStringLiteral(": status=") + status);
+                      + QStringLiteral(": status=") + status + QStringLiteral(", summary=")
+                      + summarizeToolResult(result));
         ordered_json shaped;
         if (status == QStringLiteral("success")) {
             const auto value = result.find("result");

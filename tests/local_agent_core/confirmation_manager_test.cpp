@@ -26,6 +26,14 @@ namespace {
 
 const QString conversation = QStringLiteral("conversation-1");
 
+/// Arguments that `tool`'s schema accepts, so the call reaches the gate.
+QString validArgumentsFor(const QString &tool)
+{
+    return tool == QLatin1String("create_training_template")
+               ? QStringLiteral(R"({"title": "Tempo run", "workoutType": "run", "structure": []})")
+               : QStringLiteral("{}");
+}
+
 /// A loop whose model calls `tool` once and then answers, gated by a manager with `rules`.
 struct GatedLoop
 {
@@ -36,11 +44,14 @@ struct GatedLoop
     GatedLoop(const QString &tool, std::vector<ConfirmationRule> rules)
         : manager(std::make_shared<LocalConfirmationManager>(std::move(rules)))
         , provider(std::make_shared<ScriptedLlmProvider>(std::vector<ScriptedLlmProvider::Reply>{
-              ScriptedLlmProvider::toolCall(QStringLiteral("call-1"), tool, QStringLiteral("{}")),
+              ScriptedLlmProvider::toolCall(
+                  QStringLiteral("call-1"), tool, validArgumentsFor(tool)),
               ScriptedLlmProvider::text({QStringLiteral("Done")})}))
     {
         LocalAgentLoopOptions options;
         options.clock = std::make_shared<tavrolo::runtime::ManualClock>();
+        // The product runs without the small-model aids; the gate is what is under test here.
+        options.enableSmallModelWorkarounds = false;
         options.seams.confirmations = manager;
         loop = std::make_unique<LocalAgentLoop>(
             provider, std::make_shared<FakeToolHost>(QStringList{tool}), std::move(options));

@@ -1,6 +1,7 @@
 #include "local_agent_core/local_agent_loop.h"
 
 #include "local_agent_core/agent_log.h"
+#include "loop_fixture.h"
 #include "runtime/clock.h"
 #include "support/fake_tool_host.h"
 #include "support/scripted_llm_provider.h"
@@ -14,6 +15,7 @@ using namespace tavrolo::agent_core;
 using nlohmann::ordered_json;
 using tavrolo::runtime::ManualClock;
 using tavrolo::testing::FakeToolHost;
+using tavrolo::testing::LoopFixture;
 using tavrolo::testing::runTurn;
 using tavrolo::testing::ScriptedLlmProvider;
 using tavrolo::testing::TurnTranscript;
@@ -21,48 +23,10 @@ using Type = AgentEventType;
 
 namespace {
 
-struct LoopFixture
-{
-    std::shared_ptr<ScriptedLlmProvider> provider;
-    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
-    std::unique_ptr<LocalAgentLoop> loop;
-
-    LoopFixture(std::vector<ScriptedLlmProvider::Reply> replies,
-                QStringList tools = {},
-                bool repeatLast = false,
-                LocalAgentSeams seams = {})
-        : provider(std::make_shared<ScriptedLlmProvider>(std::move(replies), repeatLast))
-    {
-        LocalAgentLoopOptions options;
-        options.clock = clock;
-        options.seams = std::move(seams);
-        loop = std::make_unique<LocalAgentLoop>(
-            provider, std::make_shared<FakeToolHost>(std::move(tools)), std::move(options));
-    }
-
-    /// Answers every announced call with `result`.
-    std::shared_ptr<TurnTranscript> answeringWith(ordered_json result)
-    {
-        auto transcript = std::make_shared<TurnTranscript>();
-        transcript->onEvent = [this, result](const AgentEvent &event) {
-            if (event.type == Type::toolInstruction)
-                loop->completeToolResult(*event.toolCallId, result);
-        };
-        return transcript;
-    }
-
-    std::shared_ptr<TurnTranscript>
-    run(const QString &message,
-        std::shared_ptr<TurnTranscript> transcript = std::make_shared<TurnTranscript>())
-    {
-        TurnRequest request;
-        request.userMessage = message;
-        request.responseId = QStringLiteral("resp-1");
-        return runTurn(loop->startTurn(std::move(request)), std::move(transcript));
-    }
-};
-
 const ordered_json success{{"status", "success"}, {"result", {{"rows", 3}}}};
+
+// Metric queries name their range: the validator holds them to the tool schema's required fields.
+const QString weekQuery = QStringLiteral(R"({"dateRange":{"type":"pastRolling7Days"}})");
 
 class RefuseEveryCall final : public ToolCallValidator
 {
@@ -140,9 +104,8 @@ TEST(LocalAgentTurn, ModelThatAlwaysCallsAToolStopsAfterThirtySteps)
 
 TEST(LocalAgentTurn, ToolChoiceIsRequiredUntilAToolSucceeded)
 {
-    LoopFixture fixture({ScriptedLlmProvider::toolCall(QStringLiteral("c"),
-                                                       QStringLiteral("metric_query"),
-                                                       QStringLiteral("{}")),
+    LoopFixture fixture({ScriptedLlmProvider::toolCall(
+                             QStringLiteral("c"), QStringLiteral("metric_query"), weekQuery),
                          ScriptedLlmProvider::text({QStringLiteral("Done")})},
                         {QStringLiteral("metric_query")});
     const auto transcript = fixture.run(QStringLiteral("distance"), fixture.answeringWith(success));
@@ -256,7 +219,7 @@ TEST(LocalAgentTurn, RunCodeThatShowedItsChartsAnswersDirectly)
         LLMToolCallStartEvent{QStringLiteral("a"), QStringLiteral("run_code"), 0},
         LLMToolCallDeltaEvent{0, QStringLiteral(R"j({"code":"plot()"})j")},
         LLMToolCallStartEvent{QStringLiteral("b"), QStringLiteral("metric_query"), 1},
-        LLMToolCallDeltaEvent{1, QStringLiteral("{}")}};
+        LLMToolCallDeltaEvent{1, weekQuery}};
     LoopFixture fixture({twoCalls}, {QStringLiteral("run_code"), QStringLiteral("metric_query")});
     const ordered_json charts{
         {"status", "success"},
@@ -293,9 +256,8 @@ TEST(LocalAgentTurn, EmptyMetricQueryIsAnsweredOnlyWithTheWorkaroundsOn)
 
 TEST(LocalAgentTurn, ToolWaitTimesOutAfter120SecondsAndALateResultIsDropped)
 {
-    LoopFixture fixture({ScriptedLlmProvider::toolCall(QStringLiteral("a"),
-                                                       QStringLiteral("metric_query"),
-                                                       QStringLiteral("{}")),
+    LoopFixture fixture({ScriptedLlmProvider::toolCall(
+                             QStringLiteral("a"), QStringLiteral("metric_query"), weekQuery),
                          ScriptedLlmProvider::text({QStringLiteral("Sorry")})},
                         {QStringLiteral("metric_query")});
     auto transcript = std::make_shared<TurnTranscript>();
@@ -321,9 +283,11 @@ TEST(LocalAgentTurn, StopDuringAToolWaitEndsTheTurnWithoutAnotherRequest)
 {
     const ScriptedLlmProvider::Reply twoCalls{
         LLMToolCallStartEvent{QStringLiteral("a"), QStringLiteral("metric_query"), 0},
-        LLMToolCallDeltaEvent{0, QStringLiteral(R"({"n":1})")},
+        LLMToolCallDeltaEvent{0,
+                              QStringLiteral(R"({"n":1,"dateRange":{"type":"pastRolling7Days"}})")},
         LLMToolCallStartEvent{QStringLiteral("b"), QStringLiteral("metric_query"), 1},
-        LLMToolCallDeltaEvent{1, QStringLiteral(R"({"n":2})")}};
+        LLMToolCallDeltaEvent{
+            1, QStringLiteral(R"({"n":2,"dateRange":{"type":"pastRolling7Days"}})")}};
     LoopFixture fixture({twoCalls, ScriptedLlmProvider::text({QStringLiteral("more")})},
                         {QStringLiteral("metric_query")});
     auto transcript = std::make_shared<TurnTranscript>();
@@ -380,7 +344,7 @@ TEST(LocalAgentTurn, GraphRequestWithoutAWidgetIsAskedOnceMore)
 TEST(LocalAgentTurn, SecondBatchWithoutASuccessMakesTheModelExplainInWords)
 {
     const auto call = ScriptedLlmProvider::toolCall(
-        QStringLiteral("c"), QStringLiteral("metric_query"), QStringLiteral("{}"));
+        QStringLiteral("c"), QStringLiteral("metric_query"), weekQuery);
     LoopFixture fixture({call, call, ScriptedLlmProvider::text({QStringLiteral("It failed")})},
                         {QStringLiteral("metric_query")});
     const auto transcript = fixture.run(
@@ -531,9 +495,8 @@ TEST(LocalAgentTurn, AnswerForAnotherLoopsConfirmationIsNoLongerValid)
 
 TEST(LocalAgentTurn, ListenerLeavingDuringAToolCallLeavesNoWaitBehind)
 {
-    LoopFixture fixture({ScriptedLlmProvider::toolCall(QStringLiteral("a"),
-                                                       QStringLiteral("metric_query"),
-                                                       QStringLiteral("{}"))},
+    LoopFixture fixture({ScriptedLlmProvider::toolCall(
+                            QStringLiteral("a"), QStringLiteral("metric_query"), weekQuery)},
                         {QStringLiteral("metric_query")});
     auto transcript = std::make_shared<TurnTranscript>();
     transcript->stopAfter = 2;
