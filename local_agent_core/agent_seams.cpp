@@ -1,6 +1,7 @@
 #include "local_agent_core/agent_seams.h"
 
 #include "local_agent_core/tool_host.h"
+#include "local_agent_core/validation/tool_validator.h"
 
 namespace tavrolo::agent_core {
 
@@ -57,23 +58,6 @@ public:
     std::optional<std::vector<LLMToolCall>> normalize(const QString &, const LLMToolCall &) override
     {
         return std::nullopt;
-    }
-};
-
-class EveryCallValid final : public ToolCallValidator
-{
-public:
-    std::optional<QString> validate(const LLMToolCall &,
-                                    const std::optional<ordered_json> &) override
-    {
-        return std::nullopt;
-    }
-
-    QString correctionLine(const LLMToolCall &call,
-                           const QString &error,
-                           const std::optional<ordered_json> &) override
-    {
-        return call.name + QStringLiteral(": ") + error;
     }
 };
 
@@ -136,12 +120,12 @@ void fill(std::shared_ptr<Seam> &seam, Args &&...args)
 
 void LocalAgentSeams::fillDefaults(std::shared_ptr<LocalAgentToolHost> host)
 {
-    fill<AllRegisteredTools>(advertiser, std::move(host));
+    fill<AllRegisteredTools>(advertiser, host);
     fill<EmptyPrompt>(prompt);
     fill<KeepHistory>(trimmer);
     fill<NoTextRecovery>(textRecovery);
     fill<NoPatterns>(patterns);
-    fill<EveryCallValid>(validator);
+    fill<ToolValidatorSeam>(validator, host);
     fill<NoInterpreters>(interpreters);
     fill<WholeResults>(shaper);
     fill<NamesUnchanged>(names);

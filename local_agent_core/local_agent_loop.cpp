@@ -7,6 +7,7 @@
 #include "local_agent_core/stream_collection.h"
 #include "local_agent_core/tool_batch.h"
 #include "local_agent_core/tool_call_normalization.h"
+#include "local_agent_core/validation/tool_validator.h"
 
 #include <QRegularExpression>
 
@@ -63,27 +64,6 @@ AgentEvent errorEventFor(const std::exception_ptr &failure)
                       ordered_json{{"source", "local_agent_loop"}});
 }
 
-QString schemaDescription(const ordered_json &schema)
-{
-    QStringList parts;
-    if (schema.contains("required") && schema["required"].is_array()
-        && !schema["required"].empty()) {
-        QStringList names;
-        for (const auto &name : schema["required"])
-            names.append(
-                QString::fromStdString(name.is_string() ? name.get<std::string>() : name.dump()));
-        parts.append(QStringLiteral("required: ") + names.join(QStringLiteral(", ")));
-    }
-    if (schema.contains("properties") && schema["properties"].is_object()
-        && !schema["properties"].empty()) {
-        QStringList names;
-        for (const auto &[name, _] : schema["properties"].items())
-            names.append(QString::fromStdString(name));
-        parts.append(QStringLiteral("properties: ") + names.join(QStringLiteral(", ")));
-    }
-    return QStringLiteral("{") + parts.join(QStringLiteral(", ")) + QStringLiteral("}");
-}
-
 ordered_json argumentsForReport(const LLMToolCall &call)
 {
     const auto decoded = decodeModelJson(call.arguments);
@@ -104,7 +84,7 @@ AgentEvent schemaValidationEvent(const LLMToolCall &call,
                                            {"arguments", argumentsForReport(call)},
                                            {"error_message", error.toStdString()},
                                            {"schema_description",
-                                            schema ? schemaDescription(*schema).toStdString()
+                                            schema ? describeToolSchema(*schema).toStdString()
                                                    : std::string("unknown")},
                                            {"attempt_number", attemptNumber},
                                            {"max_retries", LocalAgentLoop::maxRepairAttempts},
