@@ -1,11 +1,13 @@
 #include "features/agent/tools/metric_query_output.h"
 
+#include "common/local_calendar.h"
 #include "core/metric_query/value_json.h"
 
 #include <QHash>
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <vector>
 
 namespace tavrolo::agent_tools {
@@ -15,40 +17,55 @@ namespace {
 const std::array<QString, 3> identityKeys = {
     QStringLiteral("id"), QStringLiteral("source"), QStringLiteral("type")};
 
-/// Rows of one query share their keys, so each key is classified once.
-class DateTimeKeys final
+/// What one pass knows of the keys it met: rows of one query share their keys, so each is
+/// classified and converted once. The zone is asked once per week of date-times.
+class OutputPass final
 {
 public:
-    bool holds(const QString &key)
+    struct Key
     {
-        const auto known = m_known.constFind(key);
-        if (known != m_known.constEnd())
-            return *known;
-        const bool dateTime = isDateTimeField(key);
-        m_known.insert(key, dateTime);
-        return dateTime;
+        bool isDateTime;
+        std::string utf8;
+    };
+
+    const Key &key(const QString &key)
+    {
+        auto known = m_keys.find(key);
+        if (known == m_keys.end())
+            known = m_keys.insert(key, Key{isDateTimeField(key), key.toStdString()});
+        return *known;
+    }
+
+    ToolMap json(const metric_query::Value &value)
+    {
+        if (value.isDateTime())
+            return m_calendar.iso8601String(value.toDateTime()).toStdString();
+        return metric_query::jsonFromValue(value);
     }
 
 private:
-    QHash<QString, bool> m_known;
+    QHash<QString, Key> m_keys;
+    common::LocalCalendar m_calendar;
 };
 
 ToolMap trimmedRow(const metric_query::Row &row,
                    const QStringList &metrics,
-                   DateTimeKeys &dateTimeKeys,
-                   std::vector<const QString *> &placed)
+                   OutputPass &pass,
+                   std::vector<const metric_query::RowEntry *> &placed)
 {
     placed.clear();
     const auto isPlaced = [&placed](const QString &key) {
-        return std::ranges::any_of(placed, [&key](const QString *p) { return *p == key; });
+        return std::ranges::any_of(
+            placed, [&key](const metric_query::RowEntry *p) { return p->key == key; });
     };
     for (const metric_query::RowEntry &entry : row) {
-        if (dateTimeKeys.holds(entry.key) && !isPlaced(entry.key))
-            placed.push_back(&entry.key);
+        if (pass.key(entry.key).isDateTime && !isPlaced(entry.key))
+            placed.push_back(&entry);
     }
     const auto placeWhenPresent = [&](const QString &key) {
-        if (row.contains(key) && !isPlaced(key))
-            placed.push_back(&key);
+        const int index = row.indexOf(key);
+        if (index >= 0 && !isPlaced(key))
+            placed.push_back(&row.entries()[static_cast<std::size_t>(index)]);
     };
     for (const QString &metric : metrics)
         placeWhenPresent(metric);
@@ -59,8 +76,8 @@ ToolMap trimmedRow(const metric_query::Row &row,
     auto &members = trimmed.get_ref<ToolMap::object_t &>();
     members.reserve(placed.size());
     // Keys are distinct by construction: append without the map's own lookup.
-    for (const QString *key : placed)
-        members.emplace_back(key->toStdString(), metric_query::jsonFromValue(row.value(*key)));
+    for (const metric_query::RowEntry *entry : placed)
+        members.emplace_back(pass.key(entry->key).utf8, pass.json(entry->value));
     return trimmed;
 }
 
@@ -79,10 +96,10 @@ ToolMap filterOutputFields(const metric_query::Rows &rows, const QStringList &me
     ToolMap result = ToolMap::array();
     auto &list = result.get_ref<ToolMap::array_t &>();
     list.reserve(rows.size());
-    DateTimeKeys dateTimeKeys;
-    std::vector<const QString *> placed;
+    OutputPass pass;
+    std::vector<const metric_query::RowEntry *> placed;
     for (const metric_query::Row &row : rows)
-        list.push_back(trimmedRow(row, metrics, dateTimeKeys, placed));
+        list.push_back(trimmedRow(row, metrics, pass, placed));
     return result;
 }
 
