@@ -1,6 +1,5 @@
 #include "features/agent/llm/anthropic_stream_parser.h"
 
-#include "common/capped_json_parse.h"
 #include "local_agent_core/agent_errors.h"
 
 #include <QDebug>
@@ -97,24 +96,22 @@ void AnthropicStreamParser::finishAtEnd(std::vector<LLMStreamEvent> &events)
         finish(events);
 }
 
-void AnthropicStreamParser::handleLine(const QString &line, std::vector<LLMStreamEvent> &events)
+void AnthropicStreamParser::handleLine(QByteArrayView line, std::vector<LLMStreamEvent> &events)
 {
-    if (line.startsWith(QLatin1String("event: "))) {
-        m_event = line.mid(7).trimmed();
+    if (line.startsWith("event: ")) {
+        m_event = QString::fromUtf8(line.sliced(7)).trimmed();
         return;
     }
-    if (!line.startsWith(QLatin1String("data: ")))
+    if (!line.startsWith("data: "))
         return;
-    auto parsed = common::parseCappedJson(line.mid(6).toStdString());
-    if (parsed.isFailure() || !parsed.dataOrNull()->is_object()) {
+    auto payload = parseChunk(line.sliced(6));
+    if (payload.isFailure()) {
         // A console note only: the application log keeps no model output.
         qDebug().noquote() << QStringLiteral("[Anthropic SSE] failed to parse chunk: ")
-                                  + (parsed.isFailure()
-                                         ? QString::fromStdString(*parsed.errorOrNull())
-                                         : QStringLiteral("not a JSON object"));
+                                  + *payload.errorOrNull();
         return;
     }
-    handlePayload(*parsed.dataOrNull(), events);
+    handlePayload(*payload.dataOrNull(), events);
 }
 
 void AnthropicStreamParser::handlePayload(const ordered_json &payload,

@@ -16,7 +16,7 @@ public:
     void finishAtEnd(std::vector<agent_core::LLMStreamEvent> &events) override;
 
 protected:
-    void handleLine(const QString &line, std::vector<agent_core::LLMStreamEvent> &events) override;
+    void handleLine(QByteArrayView line, std::vector<agent_core::LLMStreamEvent> &events) override;
 
 private:
     void handlePayload(const nlohmann::ordered_json &payload,

@@ -1,6 +1,5 @@
 #include "features/agent/llm/openai_stream_parser.h"
 
-#include "common/capped_json_parse.h"
 #include "local_agent_core/agent_errors.h"
 #include "logging/log_manager.h"
 
@@ -76,31 +75,30 @@ void OpenAiStreamParser::finishAtEnd(std::vector<LLMStreamEvent> &events)
     finish(false, events);
 }
 
-void OpenAiStreamParser::handleLine(const QString &line, std::vector<LLMStreamEvent> &events)
+void OpenAiStreamParser::handleLine(QByteArrayView line, std::vector<LLMStreamEvent> &events)
 {
-    if (line.startsWith(u':'))
+    if (line.startsWith(':'))
         return;
-    if (line == QLatin1String("data: [DONE]")) {
+    if (line == "data: [DONE]") {
         logging::getLogger().debug(QStringLiteral("[OpenAI SSE] stream done: ") + counters());
         finish(true, events);
         return;
     }
-    if (!line.startsWith(QLatin1String("data: ")))
+    if (!line.startsWith("data: "))
         return;
-    const QString payload = line.mid(6);
-    auto parsed = common::parseCappedJson(payload.toStdString());
-    if (parsed.isFailure() || !parsed.dataOrNull()->is_object()) {
-        const QString why = parsed.isFailure() ? QString::fromStdString(*parsed.errorOrNull())
-                                               : QStringLiteral("not a JSON object");
-        logging::getLogger().warning(QStringLiteral("[OpenAI SSE] failed to parse chunk: ") + why
-                                     + QStringLiteral("; raw=") + cutForLog(payload, 200));
+    const QByteArrayView payload = line.sliced(6);
+    auto chunk = parseChunk(payload);
+    if (chunk.isFailure()) {
+        logging::getLogger().warning(QStringLiteral("[OpenAI SSE] failed to parse chunk: ")
+                                     + *chunk.errorOrNull() + QStringLiteral("; raw=")
+                                     + cutForLog(QString::fromUtf8(payload), 200));
         return;
     }
-    handleChunk(*parsed.dataOrNull(), payload, events);
+    handleChunk(*chunk.dataOrNull(), payload, events);
 }
 
 void OpenAiStreamParser::handleChunk(const ordered_json &chunk,
-                                     const QString &payload,
+                                     QByteArrayView payload,
                                      std::vector<LLMStreamEvent> &events)
 {
     if (const ordered_json *error = member(chunk, "error")) {
@@ -184,18 +182,19 @@ void OpenAiStreamParser::handleToolCalls(const ordered_json &calls,
     }
 }
 
-void OpenAiStreamParser::logEmptyDelta(const ordered_json &delta, const QString &payload)
+void OpenAiStreamParser::logEmptyDelta(const ordered_json &delta, QByteArrayView payload)
 {
     if (++m_emptyDeltas > loggedEmptyDeltas)
         return;
     QStringList keys;
     for (const auto &[key, _] : delta.items())
         keys.append(QString::fromStdString(key));
-    logging::getLogger().debug(
-        QStringLiteral("[OpenAI SSE] empty delta #%1: finishReason=%2, "
-                       "deltaKeys=[%3], raw=%4")
-            .arg(m_emptyDeltas)
-            .arg(m_lastFinishReason, keys.join(QStringLiteral(", ")), cutForLog(payload, 400)));
+    logging::getLogger().debug(QStringLiteral("[OpenAI SSE] empty delta #%1: finishReason=%2, "
+                                              "deltaKeys=[%3], raw=%4")
+                                   .arg(m_emptyDeltas)
+                                   .arg(m_lastFinishReason,
+                                        keys.join(QStringLiteral(", ")),
+                                        cutForLog(QString::fromUtf8(payload), 400)));
 }
 
 void OpenAiStreamParser::finish(bool withUsage, std::vector<LLMStreamEvent> &events)

@@ -16,15 +16,15 @@ public:
     void finishAtEnd(std::vector<agent_core::LLMStreamEvent> &events) override;
 
 protected:
-    void handleLine(const QString &line, std::vector<agent_core::LLMStreamEvent> &events) override;
+    void handleLine(QByteArrayView line, std::vector<agent_core::LLMStreamEvent> &events) override;
 
 private:
     void handleChunk(const nlohmann::ordered_json &chunk,
-                     const QString &payload,
+                     QByteArrayView payload,
                      std::vector<agent_core::LLMStreamEvent> &events);
     void handleToolCalls(const nlohmann::ordered_json &calls,
                          std::vector<agent_core::LLMStreamEvent> &events);
-    void logEmptyDelta(const nlohmann::ordered_json &delta, const QString &payload);
+    void logEmptyDelta(const nlohmann::ordered_json &delta, QByteArrayView payload);
     void finish(bool withUsage, std::vector<agent_core::LLMStreamEvent> &events);
     [[nodiscard]] QString counters() const;
 

@@ -4,17 +4,20 @@
 
 namespace tavrolo::agent_llm {
 
+namespace {
+constexpr qsizetype maxChunkBytes = qsizetype{1} << 20;
+} // namespace
+
 void StreamParser::feed(QByteArrayView piece, std::vector<agent_core::LLMStreamEvent> &events)
 {
     if (m_finished)
         return;
-    for (const QString &line : m_lines.feed(piece)) {
-        const QString trimmed = line.trimmed();
+    m_lines.feed(piece, [this, &events](QByteArrayView line) {
+        const QByteArrayView trimmed = line.trimmed();
         if (!trimmed.isEmpty())
             handleLine(trimmed, events);
-        if (m_finished)
-            return;
-    }
+        return !m_finished;
+    });
 }
 
 ToolCallBuffer *ToolCallBuffers::find(int index)
@@ -59,6 +62,21 @@ QString describeProviderError(const QString &model, const nlohmann::ordered_json
         text = QString::fromStdString(error.dump());
     return QStringLiteral("Model provider error (") + model + QStringLiteral("): ")
            + text.trimmed();
+}
+
+common::Result<nlohmann::ordered_json, QString> parseChunk(QByteArrayView payload)
+{
+    if (payload.size() > maxChunkBytes)
+        return common::Failure{QStringLiteral("the chunk is larger than a megabyte")};
+    // Nothing here reads the value recursively, so the parser's own iterative build needs no
+    // depth cap.
+    nlohmann::ordered_json chunk = nlohmann::ordered_json::parse(
+        payload.data(), payload.data() + payload.size(), nullptr, false);
+    if (chunk.is_discarded())
+        return common::Failure{QStringLiteral("not valid JSON")};
+    if (!chunk.is_object())
+        return common::Failure{QStringLiteral("not a JSON object")};
+    return common::Success{std::move(chunk)};
 }
 
 QString cutForLog(const QString &text, qsizetype limit)

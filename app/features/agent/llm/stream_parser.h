@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/result.h"
 #include "features/agent/llm/sse_line_reader.h"
 #include "local_agent_core/llm_provider.h"
 
@@ -30,7 +31,8 @@ public:
     virtual void finishAtEnd(std::vector<agent_core::LLMStreamEvent> &events) = 0;
 
 protected:
-    virtual void handleLine(const QString &line,
+    /// One trimmed line, valid UTF-8 and not empty.
+    virtual void handleLine(QByteArrayView line,
                             std::vector<agent_core::LLMStreamEvent> &events) = 0;
 
     void markFinished() { m_finished = true; }
@@ -71,6 +73,10 @@ private:
 /// into its stream (a text, or an object with "message", "detail", "error" or "type").
 [[nodiscard]] QString describeProviderError(const QString &model,
                                             const nlohmann::ordered_json &error);
+
+/// The JSON object of a "data: " line's payload, or why it is none; payloads beyond a
+/// megabyte are refused unread.
+[[nodiscard]] common::Result<nlohmann::ordered_json, QString> parseChunk(QByteArrayView payload);
 
 /// The text of a log line's payload: at most limit characters, then "...".
 [[nodiscard]] QString cutForLog(const QString &text, qsizetype limit);
