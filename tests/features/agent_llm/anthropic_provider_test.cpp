@@ -256,9 +256,8 @@ TEST(AnthropicProviderTest, CancelEndsTheStreamAtOnceAndAbortsItsRequest)
     LlmPreset preset(server);
     ScriptedResponse stalled;
     stalled.headers = {{"Content-Type", "text/event-stream"}};
-    stalled.bodyPieces = {AnthropicStreamBuilder().textBlock(0, "Hi").bytes(),
-                          AnthropicStreamBuilder().textBlock(1, "more").bytes()};
-    stalled.pieceInterval = std::chrono::milliseconds(50);
+    // Nothing follows the first piece: only an abort ends the request.
+    stalled.bodyPieces = {AnthropicStreamBuilder().textBlock(0, "Hi").bytes()};
     stalled.framing = BodyFraming::chunked;
     stalled.stallAfterPieces = true;
     preset.enqueue(stalled);
@@ -336,7 +335,7 @@ TEST(AnthropicProviderTest, CompleteReturnsToolCallsOnlyForAToolUseStop)
                  agent_core::AgentStateError);
 }
 
-TEST(AnthropicProviderTest, AKeyGoesOnlyOverHttpsOrToThisComputerAndDisposeLetsTheClientGo)
+TEST(AnthropicProviderTest, AKeyGoesOnlyOverHttpsOrToThisComputer)
 {
     AnthropicProvider keyed(anthropicConfig(QStringLiteral("http://192.0.2.1")));
     EXPECT_EQ(describe(awaitEvents(keyed.chatCompletion({message(LLMRole::user, "Hi")}, {}, {}))),
@@ -344,7 +343,10 @@ TEST(AnthropicProviderTest, AKeyGoesOnlyOverHttpsOrToThisComputerAndDisposeLetsT
     EXPECT_THROW(
         (void)tavrolo::testing::awaitTask(keyed.complete({message(LLMRole::user, "Hi")}, {}, {})),
         agent_core::AgentStateError);
+}
 
+TEST(AnthropicProviderTest, DisposeLetsTheClientGo)
+{
     auto client = std::make_shared<http::HttpClient>(http::HttpClientOptions{});
     AnthropicConfig relay = anthropicConfig(QString());
     relay.apiKey.clear();
