@@ -7,6 +7,7 @@
 #include "runtime/clock.h"
 #include "support/llm_preset.h"
 #include "support/log_capture.h"
+#include "support/wait_for.h"
 
 #include <gtest/gtest.h>
 
@@ -473,6 +474,37 @@ TEST(OpenAiProviderTest, ASilenceLongerThanTheReceiveTimeoutEndsTheStreamWithAnE
         watch(provider.chatCompletion(askOnce(), {}, std::nullopt), clock));
 
     EXPECT_EQ(describe(events), QStringList({"text partial", "error http receiveTimeout"}));
+}
+
+QCoro::Task<QString> firstEventOnly(QCoro::AsyncGenerator<agent_core::LLMStreamEvent> stream)
+{
+    auto it = co_await stream.begin();
+    co_return describe(*it);
+}
+
+TEST(OpenAiProviderTest, AReaderThatStopsReadingEndsTheRequest)
+{
+    FakeHttpServer server;
+    LlmPreset preset(server);
+    ScriptedResponse stalled;
+    stalled.headers = {{"Content-Type", "text/event-stream"}};
+    stalled.bodyPieces = {OpenAiStreamBuilder().text("first").bytes()};
+    stalled.framing = BodyFraming::chunked;
+    stalled.stallAfterPieces = true;
+    preset.enqueue(stalled);
+    auto clock = std::make_shared<runtime::ManualClock>();
+    http::HttpClientOptions options;
+    options.clock = clock;
+    OpenAICompatibleProvider provider(openAiConfig(preset.rootUrl()),
+                                      std::make_shared<http::HttpClient>(options));
+
+    EXPECT_EQ(tavrolo::testing::awaitTask(
+                  firstEventOnly(provider.chatCompletion(askOnce(), {}, std::nullopt))),
+              QStringLiteral("text first"));
+
+    // The silent server would hold the request open: dropping the stream aborts it, which
+    // leaves no time-out waiting on the clock.
+    EXPECT_TRUE(tavrolo::testing::waitFor([&clock] { return clock->pendingTimers() == 0; }));
 }
 
 TEST(OpenAiProviderTest, CompleteAddsTheStreamUpOrFailsWithItsError)

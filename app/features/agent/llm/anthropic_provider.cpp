@@ -247,6 +247,7 @@ AnthropicProvider::chatCompletion(std::vector<agent_core::LLMMessage> messages,
     request.path = QString::fromLatin1(messagesPath);
     request.body = anthropicRequestBody(m_config.model, messages, tools, options, true);
     request.cancelToken = active->token;
+    active->queue->cancelOnAbandon(active->token);
     if (options.responseId)
         request.headers.set("X-Tavrolo-Response-Id", options.responseId->toUtf8());
     runtime::fireAndForget(runStream(m_client, std::move(request), m_config.model, active, m_slot),

@@ -1,5 +1,7 @@
 #include "features/agent/llm/llm_event_queue.h"
 
+#include "http/http_cancel_token.h"
+
 #include <QCoreApplication>
 
 namespace tavrolo::agent_llm {
@@ -29,6 +31,9 @@ struct LlmEventQueue::Reader
         queue->m_abandoned = true;
         queue->m_waiter = {};
         queue->m_events.clear();
+        if (const auto token = std::exchange(queue->m_abandonToken, nullptr);
+            token && !queue->m_closed)
+            token->cancel();
     }
 };
 

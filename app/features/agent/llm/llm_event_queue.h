@@ -8,6 +8,10 @@
 #include <deque>
 #include <memory>
 
+namespace tavrolo::http {
+class HttpCancelToken;
+}
+
 namespace tavrolo::agent_llm {
 
 /// The events of one completion on their way from the request to its one reader: buffered
@@ -20,6 +24,13 @@ public:
     void close();
     /// Ends the stream at once: buffered events are dropped, the reader sees its end.
     void closeNow();
+
+    /// Cancelled when the reader drops its stream, so a request waiting on a silent server
+    /// stops at once.
+    void cancelOnAbandon(std::shared_ptr<http::HttpCancelToken> token)
+    {
+        m_abandonToken = std::move(token);
+    }
 
     /// Closed, or the reader dropped its stream: the request need not go on.
     [[nodiscard]] bool isDone() const { return m_closed || m_abandoned; }
@@ -39,6 +50,7 @@ private:
     bool m_abandoned = false;
     std::coroutine_handle<> m_waiter;
     std::weak_ptr<LlmEventQueue> m_self;
+    std::shared_ptr<http::HttpCancelToken> m_abandonToken;
 };
 
 } // namespace tavrolo::agent_llm

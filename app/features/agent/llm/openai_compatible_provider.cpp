@@ -191,6 +191,7 @@ QCoro::AsyncGenerator<LLMStreamEvent> OpenAICompatibleProvider::chatCompletion(
     request.path = url;
     request.body = openAiRequestBody(m_config.model, messages, tools, options);
     request.cancelToken = m_currentToken;
+    queue->cancelOnAbandon(m_currentToken);
     if (options.responseId)
         request.headers.set(responseIdHeader, options.responseId->toUtf8());
     runtime::fireAndForget(runRequest(m_client, std::move(request), m_config.model, queue),
