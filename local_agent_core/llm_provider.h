@@ -46,17 +46,24 @@ struct LLMToolCallDeltaEvent
 };
 
 struct LLMToolCallEndEvent
-{};
-
-struct LLMTokenUsage
 {
-    int promptTokens = 0;
-    int completionTokens = 0;
+    int index = 0;
+};
+
+/// The token counts a server reported; each may be missing.
+struct LLMUsage
+{
+    std::optional<int> promptTokens;
+    std::optional<int> completionTokens;
+    std::optional<int> totalTokens;
+
+    bool operator==(const LLMUsage &) const = default;
 };
 
 struct LLMDoneEvent
 {
-    LLMTokenUsage usage;
+    /// None when the server reported no usage.
+    std::optional<LLMUsage> usage;
 };
 
 struct LLMErrorEvent

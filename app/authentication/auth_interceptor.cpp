@@ -3,11 +3,10 @@
 #include "authentication/auth_repository.h"
 #include "http/http_client.h"
 #include "http/redaction.h"
+#include "http/secret_transport.h"
 #include "logging/log_manager.h"
 #include "runtime/one_shot.h"
 #include "runtime/tasks.h"
-
-#include <QHostAddress>
 
 #include <map>
 
@@ -48,13 +47,6 @@ bool isTextAt(const nlohmann::ordered_json &body, const char *key, const char *v
     return it != body.end() && it->is_string() && it->get<std::string>() == value;
 }
 
-bool isLoopback(const QUrl &url)
-{
-    if (url.host() == QLatin1String("localhost"))
-        return true;
-    const QHostAddress address(url.host());
-    return !address.isNull() && address.isLoopback();
-}
 } // namespace
 
 AuthInterceptor::AuthInterceptor(std::shared_ptr<AuthRepository> repository,
@@ -89,8 +81,7 @@ std::optional<QString> AuthInterceptor::currentToken() const
 bool AuthInterceptor::mayCarryToken(const QUrl &url) const
 {
     // The token goes only to the client's own origin, and only encrypted (loopback excepted).
-    return m_client->isBaseOrigin(url)
-           && (url.scheme() == QLatin1String("https") || isLoopback(url));
+    return m_client->isBaseOrigin(url) && http::maySendSecretTo(url);
 }
 
 QCoro::Task<void> AuthInterceptor::onRequest(http::HttpRequest &request)

@@ -2,6 +2,7 @@
 
 #include "http/http_cancel_token.h"
 #include "http/internal/json_decoding.h"
+#include "http/internal/pending_reply.h"
 #include "http/internal/reply_watcher.h"
 #include "http/internal/url_building.h"
 #include "http/request_timeouts.h"
@@ -56,14 +57,15 @@ QByteArray serializeBody(const HttpBody &body, HttpHeaders &headers)
     return {};
 }
 
-HttpError transportError(QNetworkReply *reply,
-                         const internal::ReplyWatcher &watcher,
-                         const HttpRequest &request)
+HttpResponse responseHead(QNetworkReply &reply, const HttpRequest &request)
 {
-    if (watcher.abortKind())
-        return HttpError{*watcher.abortKind(), watcher.abortMessage(), request, std::nullopt};
-    return HttpError{
-        internal::transportErrorKind(reply->error()), reply->errorString(), request, std::nullopt};
+    HttpResponse response;
+    response.statusCode = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    response.reasonPhrase = reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+    for (const auto &[name, value] : reply.rawHeaderPairs())
+        response.headers.add(name, value);
+    response.request = request;
+    return response;
 }
 } // namespace
 
@@ -139,56 +141,108 @@ QCoro::Task<HttpResult> HttpClient::del(QString path, QVariantMap extra)
     co_return co_await send(makeRequest("DELETE", std::move(path), {}, std::move(extra)));
 }
 
-QCoro::Task<HttpResult> HttpClient::send(HttpRequest request)
+QCoro::Task<std::optional<HttpError>> HttpClient::prepare(HttpRequest &request)
 {
-    std::optional<HttpError> failure;
     for (const auto &[name, value] : m_options.defaultHeaders.merged()) {
         if (!request.headers.contains(name))
             request.headers.set(name, value);
     }
     auto url = internal::buildRequestUrl(m_options.baseUrl, request);
-    if (url.isSuccess())
-        request.url = *url.dataOrNull();
-    else
-        failure = HttpError{HttpErrorKind::Other, *url.errorOrNull(), request, std::nullopt};
-
-    if (!failure && m_disposed)
-        failure = HttpError{HttpErrorKind::Cancelled,
+    if (!url.isSuccess())
+        co_return HttpError{HttpErrorKind::Other, *url.errorOrNull(), request, std::nullopt};
+    request.url = *url.dataOrNull();
+    if (m_disposed)
+        co_return HttpError{HttpErrorKind::Cancelled,
                             QStringLiteral("The client was closed"),
                             request,
                             std::nullopt};
-    if (!failure) {
-        try {
-            for (const auto &interceptor : m_interceptors)
-                co_await interceptor->onRequest(request);
-        } catch (const std::exception &e) {
-            failure =
-                HttpError{HttpErrorKind::Other, QString::fromUtf8(e.what()), request, std::nullopt};
-        }
+    try {
+        for (const auto &interceptor : m_interceptors)
+            co_await interceptor->onRequest(request);
+    } catch (const std::exception &e) {
+        co_return HttpError{
+            HttpErrorKind::Other, QString::fromUtf8(e.what()), request, std::nullopt};
     }
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<HttpError>> HttpClient::accept(HttpResponse &response)
+{
+    if (!isValidStatus(response.statusCode))
+        co_return HttpError{HttpErrorKind::BadResponse,
+                            QStringLiteral("The request returned an invalid status code of %1.")
+                                .arg(response.statusCode),
+                            response.request,
+                            response};
+    try {
+        for (const auto &interceptor : m_interceptors)
+            co_await interceptor->onResponse(response);
+    } catch (const std::exception &e) {
+        co_return HttpError{
+            HttpErrorKind::Other, QString::fromUtf8(e.what()), response.request, response};
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<HttpResult> HttpClient::send(HttpRequest request)
+{
+    std::optional<HttpError> failure = co_await prepare(request);
     if (!failure) {
         HttpResult transport = co_await perform(request);
         if (transport.isFailure()) {
             failure = *transport.errorOrNull();
-        } else if (HttpResponse response = *transport.dataOrNull();
-                   !isValidStatus(response.statusCode)) {
-            failure = HttpError{HttpErrorKind::BadResponse,
-                                QStringLiteral("The request returned an invalid status code of %1.")
-                                    .arg(response.statusCode),
-                                request,
-                                response};
         } else {
-            try {
-                for (const auto &interceptor : m_interceptors)
-                    co_await interceptor->onResponse(response);
+            HttpResponse response = *transport.dataOrNull();
+            failure = co_await accept(response);
+            if (!failure)
                 co_return common::Success{std::move(response)};
-            } catch (const std::exception &e) {
-                failure =
-                    HttpError{HttpErrorKind::Other, QString::fromUtf8(e.what()), request, response};
-            }
         }
     }
     co_return co_await passError(std::move(*failure));
+}
+
+QCoro::Task<HttpStreamedResult> HttpClient::sendStreamed(HttpRequest request)
+{
+    std::optional<HttpError> failure = co_await prepare(request);
+    if (!failure) {
+        const std::shared_ptr<internal::PendingReply> pending = start(request);
+        // The head is in once the status is known; a redirect's head is not the answer's.
+        const auto headArrived = [&pending]() {
+            const QVariant status =
+                pending->reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+            return status.isValid() && (status.toInt() < 300 || status.toInt() >= 400);
+        };
+        while (pending->reply && !pending->reply->isFinished() && !headArrived())
+            co_await internal::replyActivity(pending->reply);
+        const bool broken =
+            !pending->reply || pending->watcher->abortKind()
+            || !pending->reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+        if (broken) {
+            failure = pending->transportError();
+        } else {
+            HttpResponse head = responseHead(*pending->reply, request);
+            if (!isValidStatus(head.statusCode)) {
+                // The refused answer's body says why: read it whole, as send does.
+                while (pending->reply && !pending->reply->isFinished())
+                    co_await internal::replyActivity(pending->reply);
+                if (pending->reply) {
+                    head.rawBody = pending->reply->readAll();
+                    head.data = co_await decodeBody(
+                        head.rawBody, head.headers.value("Content-Type").value_or(QByteArray()));
+                }
+            }
+            failure = co_await accept(head);
+            if (!failure)
+                co_return common::Success{HttpStreamedResponse{
+                    std::move(head), std::make_shared<HttpBodyStream>(pending)}};
+        }
+    }
+    HttpResult outcome = co_await passError(std::move(*failure));
+    if (outcome.isFailure())
+        co_return common::Failure{*outcome.errorOrNull()};
+    HttpResponse whole = *outcome.dataOrNull();
+    auto body = HttpBodyStream::ofBytes(whole.rawBody);
+    co_return common::Success{HttpStreamedResponse{std::move(whole), std::move(body)}};
 }
 
 QCoro::Task<HttpResult> HttpClient::passError(HttpError error)
@@ -202,7 +256,7 @@ QCoro::Task<HttpResult> HttpClient::passError(HttpError error)
     co_return common::Failure{std::move(error)};
 }
 
-QCoro::Task<HttpResult> HttpClient::perform(HttpRequest request)
+std::shared_ptr<internal::PendingReply> HttpClient::start(const HttpRequest &request)
 {
     QNetworkRequest networkRequest(request.url);
     HttpHeaders headers = request.headers;
@@ -216,15 +270,14 @@ QCoro::Task<HttpResult> HttpClient::perform(HttpRequest request)
                                 QNetworkRequest::Manual);
 
     QNetworkReply *reply = m_manager->sendCustomRequest(networkRequest, request.method, body);
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> owner(
-        reply, [](QNetworkReply *r) { r->deleteLater(); });
-    const internal::ReplyWatcher watcher(
+    auto watcher = std::make_unique<internal::ReplyWatcher>(
         reply,
         m_options.clock,
-        {m_options.connectTimeout,
-         requestTimeout(request, extra::sendTimeoutMs, m_options.sendTimeout),
-         requestTimeout(request, extra::receiveTimeoutMs, m_options.receiveTimeout),
-         m_options.maxResponseBytes},
+        internal::ReplyLimits{
+            m_options.connectTimeout,
+            requestTimeout(request, extra::sendTimeoutMs, m_options.sendTimeout),
+            requestTimeout(request, extra::receiveTimeoutMs, m_options.receiveTimeout),
+            m_options.maxResponseBytes},
         !body.isEmpty());
     if (request.onReceiveProgress)
         QObject::connect(reply, &QNetworkReply::downloadProgress, reply, request.onReceiveProgress);
@@ -237,20 +290,21 @@ QCoro::Task<HttpResult> HttpClient::perform(HttpRequest request)
     }
     if (m_disposal->isCancelled())
         reply->abort();
-    if (!reply->isFinished())
-        co_await reply;
+    return std::make_shared<internal::PendingReply>(reply, std::move(watcher), request);
+}
 
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid() || watcher.abortKind())
-        co_return common::Failure{transportError(reply, watcher, request)};
+QCoro::Task<HttpResult> HttpClient::perform(HttpRequest request)
+{
+    const std::shared_ptr<internal::PendingReply> pending = start(request);
+    if (!pending->reply->isFinished())
+        co_await pending->reply.data();
 
-    HttpResponse response;
-    response.statusCode = status.toInt();
-    response.reasonPhrase = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-    for (const auto &[name, value] : reply->rawHeaderPairs())
-        response.headers.add(name, value);
-    response.rawBody = reply->readAll();
-    response.request = request;
+    if (!pending->reply || pending->watcher->abortKind()
+        || !pending->reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+        co_return common::Failure{pending->transportError()};
+
+    HttpResponse response = responseHead(*pending->reply, request);
+    response.rawBody = pending->reply->readAll();
     response.data = co_await decodeBody(
         response.rawBody, response.headers.value("Content-Type").value_or(QByteArray()));
     co_return common::Success{std::move(response)};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "http/http_body_stream.h"
 #include "http/http_interceptor.h"
 #include "http/http_types.h"
 
@@ -67,13 +68,24 @@ public:
     /// Runs the request through the interceptors and the network. Never throws.
     QCoro::Task<HttpResult> send(HttpRequest request);
 
+    /// As send, but an accepted answer returns once its head is in, and its body streams in
+    /// piece by piece. An answer whose status is refused is read whole and fails as in send.
+    /// Never throws.
+    QCoro::Task<HttpStreamedResult> sendStreamed(HttpRequest request);
+
     QCoro::Task<HttpResult> get(QString path, QVariantMap extra = {});
     QCoro::Task<HttpResult> post(QString path, HttpBody body = {}, QVariantMap extra = {});
     QCoro::Task<HttpResult> put(QString path, HttpBody body = {}, QVariantMap extra = {});
     QCoro::Task<HttpResult> del(QString path, QVariantMap extra = {});
 
 private:
+    /// Default headers, the URL, the closed client and the request interceptors; the failure
+    /// that stops the request, if any.
+    QCoro::Task<std::optional<HttpError>> prepare(HttpRequest &request);
+    [[nodiscard]] std::shared_ptr<internal::PendingReply> start(const HttpRequest &request);
     QCoro::Task<HttpResult> perform(HttpRequest request);
+    /// Runs the response interceptors, or ends in the error of a refused status.
+    QCoro::Task<std::optional<HttpError>> accept(HttpResponse &response);
     QCoro::Task<HttpResult> passError(HttpError error);
     QCoro::Task<nlohmann::ordered_json> decodeBody(QByteArray body, QByteArray contentType);
     [[nodiscard]] bool isValidStatus(int status) const;

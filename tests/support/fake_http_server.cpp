@@ -44,13 +44,19 @@ QByteArray reasonPhrase(int status)
     }
 }
 
-QByteArray serialize(const ScriptedResponse &response)
+QByteArray statusLine(const ScriptedResponse &response)
 {
     QByteArray out = response.rawStatusLine.isEmpty()
                          ? "HTTP/1.1 " + QByteArray::number(response.status) + ' '
                                + reasonPhrase(response.status)
                          : response.rawStatusLine;
     out += "\r\n";
+    return out;
+}
+
+QByteArray serialize(const ScriptedResponse &response)
+{
+    QByteArray out = statusLine(response);
     bool hasLength = false;
     for (const auto &[name, value] : response.headers) {
         hasLength = hasLength || name.compare("content-length", Qt::CaseInsensitive) == 0;
@@ -71,6 +77,63 @@ void writeInChunks(const QPointer<QTcpSocket> &socket, QByteArray data, int chun
     socket->flush();
     QTimer::singleShot(1, socket, [socket, rest = data.mid(chunkSize), chunkSize]() {
         writeInChunks(socket, rest, chunkSize);
+    });
+}
+
+/// The head of an answer whose body follows in pieces, with the framing's headers.
+QByteArray pieceHead(const ScriptedResponse &response)
+{
+    QByteArray out = statusLine(response);
+    for (const auto &[name, value] : response.headers)
+        out += name + ": " + value + "\r\n";
+    switch (response.framing) {
+    case BodyFraming::contentLength: {
+        qsizetype total = 0;
+        for (const QByteArray &piece : response.bodyPieces)
+            total += piece.size();
+        out += "Content-Length: " + QByteArray::number(total) + "\r\n";
+        break;
+    }
+    case BodyFraming::chunked:
+        out += "Transfer-Encoding: chunked\r\n";
+        break;
+    case BodyFraming::closeDelimited:
+        out += "Connection: close\r\n";
+        break;
+    }
+    out += "\r\n";
+    return out;
+}
+
+QByteArray framedPiece(BodyFraming framing, const QByteArray &piece)
+{
+    if (framing != BodyFraming::chunked)
+        return piece;
+    return QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n";
+}
+
+void writePieces(const QPointer<QTcpSocket> &socket,
+                 std::shared_ptr<const ScriptedResponse> response,
+                 std::size_t next,
+                 std::shared_ptr<int> sent)
+{
+    if (!socket)
+        return;
+    if (next == response->bodyPieces.size()) {
+        if (response->stallAfterPieces)
+            return;
+        if (response->framing == BodyFraming::chunked)
+            socket->write("0\r\n\r\n");
+        socket->flush();
+        if (response->framing == BodyFraming::closeDelimited)
+            socket->disconnectFromHost();
+        return;
+    }
+    socket->write(framedPiece(response->framing, response->bodyPieces[next]));
+    socket->flush();
+    ++*sent;
+    QTimer::singleShot(response->pieceInterval, socket, [socket, response, next, sent]() {
+        writePieces(socket, response, next + 1, sent);
     });
 }
 } // namespace
@@ -95,6 +158,14 @@ bool RecordedRequest::hasHeader(const QByteArray &name) const
     return std::any_of(headers.begin(), headers.end(), [&name](const auto &item) {
         return item.first.compare(name, Qt::CaseInsensitive) == 0;
     });
+}
+
+std::vector<QByteArray> ScriptedResponse::piecesOf(const QByteArray &bytes, int size)
+{
+    std::vector<QByteArray> pieces;
+    for (qsizetype at = 0; at < bytes.size(); at += size)
+        pieces.push_back(bytes.mid(at, size));
+    return pieces;
 }
 
 ScriptedResponse ScriptedResponse::json(int status, const QByteArray &body)
@@ -242,11 +313,17 @@ void FakeHttpServer::answer(Connection *connection, const RecordedRequest &reque
     if (response.hang)
         return;
     QPointer<QTcpSocket> socket(connection->socket);
-    auto send = [socket, response]() {
+    auto send = [socket, response, sent = m_bodyPiecesSent]() {
         if (!socket)
             return;
         if (response.dropConnection) {
             socket->abort();
+            return;
+        }
+        if (!response.bodyPieces.empty()) {
+            socket->write(pieceHead(response));
+            socket->flush();
+            writePieces(socket, std::make_shared<const ScriptedResponse>(response), 0, sent);
             return;
         }
         const QByteArray data = serialize(response);

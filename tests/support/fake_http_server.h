@@ -34,6 +34,16 @@ struct RecordedRequest
     [[nodiscard]] bool hasHeader(const QByteArray &name) const;
 };
 
+/// How a body sent in pieces tells where it ends.
+enum class BodyFraming {
+    /// A Content-Length header of the pieces' total.
+    contentLength,
+    /// Transfer-Encoding: chunked, one chunk per piece.
+    chunked,
+    /// Neither: the server closes the connection after the last piece.
+    closeDelimited,
+};
+
 /// What the server answers to one request.
 struct ScriptedResponse
 {
@@ -50,6 +60,16 @@ struct ScriptedResponse
     bool hang = false;
     /// Sends the answer in pieces of this many bytes, one per event-loop turn (0: at once).
     int chunkSize = 0;
+    /// When given, the head goes out at once and the body follows in these pieces (in place
+    /// of body), pieceInterval apart in real time, framed as framing says.
+    std::vector<QByteArray> bodyPieces;
+    std::chrono::milliseconds pieceInterval{0};
+    BodyFraming framing = BodyFraming::contentLength;
+    /// The body never ends after its pieces: the connection stays open and silent.
+    bool stallAfterPieces = false;
+
+    /// The bytes cut into pieces of size bytes (the last may be shorter).
+    static std::vector<QByteArray> piecesOf(const QByteArray &bytes, int size);
 
     static ScriptedResponse json(int status, const QByteArray &body);
     static ScriptedResponse text(int status, const QByteArray &body);
@@ -87,6 +107,9 @@ public:
     /// Closes every open connection (answers still pending are dropped).
     void closeConnections();
 
+    /// How many body pieces (ScriptedResponse::bodyPieces) have gone out so far.
+    [[nodiscard]] int bodyPiecesSent() const { return *m_bodyPiecesSent; }
+
 private:
     struct Connection;
 
@@ -100,6 +123,7 @@ private:
     std::deque<ScriptedResponse> m_queue;
     Handler m_handler;
     std::vector<RecordedRequest> m_requests;
+    std::shared_ptr<int> m_bodyPiecesSent = std::make_shared<int>(0);
 };
 
 } // namespace tavrolo::testing

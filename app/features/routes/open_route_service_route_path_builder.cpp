@@ -2,8 +2,7 @@
 
 #include "features/routes/route_geojson.h"
 #include "http/http_client.h"
-
-#include <QHostAddress>
+#include "http/secret_transport.h"
 
 #include <array>
 #include <chrono>
@@ -24,20 +23,6 @@ constexpr std::array<std::pair<const char *, const char *>, 8> profileOfSport{{
     {"bike", "cycling-regular"},
     {"biking", "cycling-regular"},
 }};
-
-bool isLoopbackHost(const QString &host)
-{
-    return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0
-           || QHostAddress(host).isLoopback();
-}
-
-/// The key may travel only over https, or to this machine.
-bool mayCarryKey(const QUrl &url)
-{
-    return url.isValid()
-           && (url.scheme() == QLatin1String("https")
-               || (url.scheme() == QLatin1String("http") && isLoopbackHost(url.host())));
-}
 
 http::HttpClientOptions clientOptions(const QString &baseUrl, std::shared_ptr<runtime::Clock> clock)
 {
@@ -116,7 +101,7 @@ OpenRouteServiceRoutePathBuilder::buildPath(QString sportType,
     if (!m_settings.enabled || apiKey.isEmpty() || !profile)
         return completedPath(
             manualPath(std::move(waypoints), QString::fromLatin1(routingNotConfiguredWarning)));
-    if (!mayCarryKey(m_client->options().baseUrl))
+    if (!http::maySendSecretTo(m_client->options().baseUrl))
         return completedPath(common::Failure{
             RoutePathBuildError{QStringLiteral("The OpenRouteService address must use https")}});
     nlohmann::ordered_json body = {{"coordinates", longitudeLatitudeList(waypoints)},

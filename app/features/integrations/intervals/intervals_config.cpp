@@ -1,8 +1,7 @@
 #include "features/integrations/intervals/intervals_config.h"
 
+#include "http/secret_transport.h"
 #include "runtime/service_registry.h"
-
-#include <QHostAddress>
 
 namespace tavrolo::intervals {
 
@@ -17,12 +16,8 @@ common::Result<IntervalsConfig, QString> IntervalsConfig::forSite(const QUrl &si
         || (!site.path().isEmpty() && site.path() != QLatin1String("/")) || site.hasQuery()
         || site.hasFragment())
         return common::Failure{QStringLiteral("The Intervals address must be a bare site")};
-    const QString scheme = site.scheme();
-    // The API key travels in every request: only TLS may carry it off this machine.
-    const bool loopback =
-        QHostAddress(site.host()).isLoopback()
-        || site.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0;
-    if (scheme != QLatin1String("https") && !(scheme == QLatin1String("http") && loopback))
+    // The API key travels in every request.
+    if (!http::maySendSecretTo(site))
         return common::Failure{
             QStringLiteral("The Intervals address must use https (http only on this machine)")};
     QUrl bare = site;

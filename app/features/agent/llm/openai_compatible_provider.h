@@ -1,0 +1,77 @@
+#pragma once
+
+#include "local_agent_core/llm_provider.h"
+
+#include <QString>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+namespace tavrolo::http {
+class HttpCancelToken;
+class HttpClient;
+} // namespace tavrolo::http
+
+namespace tavrolo::agent_llm {
+
+struct OpenAICompatibleConfig
+{
+    std::optional<QString> apiKey;
+    /// As configured: a server root, or a root followed by "/v1".
+    QString baseUrl;
+    QString model;
+    std::chrono::milliseconds timeout{std::chrono::seconds(120)};
+
+    /// The base URL trimmed, one trailing "/" dropped, and "/v1" added to a bare server root;
+    /// none when it is not a URL.
+    [[nodiscard]] std::optional<QString> normalizedBaseUrl() const;
+};
+
+/// Whether the model takes its limit as "max_completion_tokens" and no temperature.
+[[nodiscard]] bool isOpenAiReasoningModel(const QString &model);
+
+/// The streamed chat-completions request body.
+[[nodiscard]] nlohmann::ordered_json
+openAiRequestBody(const QString &model,
+                  const std::vector<agent_core::LLMMessage> &messages,
+                  const std::optional<std::vector<agent_core::LLMToolDefinition>> &tools,
+                  const agent_core::LLMCompletionOptions &options);
+
+/// Any server that offers the OpenAI chat-completions API (OpenAI, LM Studio, Ollama, ...).
+class OpenAICompatibleProvider final : public agent_core::LLMProvider
+{
+public:
+    /// Without a client, one is made for the normalised base URL, with the key as bearer token.
+    explicit OpenAICompatibleProvider(OpenAICompatibleConfig config,
+                                      std::shared_ptr<http::HttpClient> client = nullptr);
+    ~OpenAICompatibleProvider() override;
+
+    [[nodiscard]] const OpenAICompatibleConfig &config() const { return m_config; }
+
+    [[nodiscard]] QString providerId() const override;
+    QCoro::AsyncGenerator<agent_core::LLMStreamEvent>
+    chatCompletion(std::vector<agent_core::LLMMessage> messages,
+                   agent_core::LLMCompletionOptions options,
+                   std::optional<std::vector<agent_core::LLMToolDefinition>> tools) override;
+    QCoro::Task<agent_core::LLMMessage>
+    complete(std::vector<agent_core::LLMMessage> messages,
+             agent_core::LLMCompletionOptions options,
+             std::optional<std::vector<agent_core::LLMToolDefinition>> tools) override;
+    /// Cancels the latest request only.
+    void cancel() override;
+    /// Closes the client; the provider is unusable afterwards.
+    void dispose() override;
+
+private:
+    OpenAICompatibleConfig m_config;
+    std::optional<QString> m_normalizedBaseUrl;
+    std::shared_ptr<http::HttpClient> m_client;
+    std::shared_ptr<http::HttpCancelToken> m_currentToken;
+};
+
+/// The assistant message a provider's stream adds up to; throws the error the stream reported.
+QCoro::Task<agent_core::LLMMessage>
+collectAssistantMessage(QCoro::AsyncGenerator<agent_core::LLMStreamEvent> stream);
+
+} // namespace tavrolo::agent_llm

@@ -1,0 +1,19 @@
+#include "features/agent/llm/sse_line_reader.h"
+
+namespace tavrolo::agent_llm {
+
+MalformedStreamError::MalformedStreamError()
+    : std::runtime_error("The model's answer is not valid UTF-8")
+{}
+
+std::vector<QByteArray> SseLineReader::feed(QByteArrayView piece)
+{
+    std::vector<QByteArray> lines;
+    feed(piece, [&lines](QByteArrayView line) {
+        lines.emplace_back(line.toByteArray());
+        return true;
+    });
+    return lines;
+}
+
+} // namespace tavrolo::agent_llm
