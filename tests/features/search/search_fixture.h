@@ -6,6 +6,7 @@
 #include "features/planning/planning_repositories.h"
 #include "support/await_task.h"
 #include "support/temp_app_folder.h"
+#include "tests/features/planning/planning_repository_stubs.h"
 
 #include <gtest/gtest.h>
 
@@ -191,7 +192,7 @@ public:
     }
 };
 
-class FakeTemplates final : public planning::AbstractTrainingSessionTemplateRepository
+class FakeTemplates final : public planning::testing::TemplateRepositoryStub
 {
 public:
     std::vector<planning::TrainingSessionTemplate> templates;
@@ -204,26 +205,9 @@ public:
         std::vector<planning::TrainingSessionTemplate> copy = templates;
         co_return copy;
     }
-
-    std::shared_ptr<void> templatesStream(TemplatesListener, ErrorListener) override
-    {
-        return nullptr;
-    }
-
-    QCoro::Task<std::optional<planning::TrainingSessionTemplate>>
-    getTemplateByIntegrationId(QString) override
-    {
-        co_return std::nullopt;
-    }
-
-    QCoro::Task<void> saveTemplate(planning::TrainingSessionTemplate) override { co_return; }
-
-    QCoro::Task<void> updateTemplate(planning::TrainingSessionTemplate) override { co_return; }
-
-    QCoro::Task<void> deleteTemplate(QString) override { co_return; }
 };
 
-class FakePlannedSessions final : public planning::AbstractPlannedTrainingSessionRepository
+class FakePlannedSessions final : public planning::testing::PlannedSessionRepositoryStub
 {
 public:
     std::vector<planning::PlannedTrainingSession> sessions;
@@ -239,23 +223,6 @@ public:
     {
         co_return sessions;
     }
-
-    std::shared_ptr<void> plannedSessionsStream(SessionsListener, ErrorListener) override
-    {
-        return nullptr;
-    }
-
-    QCoro::Task<std::optional<planning::PlannedTrainingSession>>
-    getSessionByIntegrationId(QString) override
-    {
-        co_return std::nullopt;
-    }
-
-    QCoro::Task<void> savePlannedSession(planning::PlannedTrainingSession) override { co_return; }
-
-    QCoro::Task<void> updatePlannedSession(planning::PlannedTrainingSession) override { co_return; }
-
-    QCoro::Task<void> deletePlannedSession(QString) override { co_return; }
 };
 
 } // namespace tavrolo::global_search::testing
