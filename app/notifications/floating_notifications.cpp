@@ -3,6 +3,7 @@
 #include "notifications/internal/notification_card.h"
 #include "notifications/notification_controller.h"
 #include "notifications/notification_stack_layout.h"
+#include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/notice/toaster.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
@@ -91,9 +92,7 @@ void FloatingNotifications::rebuild()
         return;
     for (auto *card : m_stack->findChildren<NotificationCard *>(Qt::FindDirectChildrenOnly)) {
         // A card's own button may be what asked: it goes once the press has returned.
-        card->hide();
-        card->setParent(nullptr);
-        card->deleteLater();
+        kit::discardWidget(card);
     }
     const std::weak_ptr<NotificationController> controller = m_controller;
     for (const NotificationItem &item : m_controller->items()) {

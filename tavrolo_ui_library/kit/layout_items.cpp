@@ -9,13 +9,18 @@ void discardLayoutItems(QLayout *layout, int first)
 {
     while (layout->count() > first) {
         QLayoutItem *item = layout->takeAt(first);
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->setParent(nullptr);
-            widget->deleteLater();
-        }
+        discardWidget(item->widget());
         delete item;
     }
+}
+
+void discardWidget(QWidget *widget)
+{
+    if (!widget)
+        return;
+    widget->hide();
+    widget->setParent(nullptr);
+    widget->deleteLater();
 }
 
 } // namespace tavrolo::kit

@@ -1,6 +1,7 @@
 #pragma once
 
 class QLayout;
+class QWidget;
 
 namespace tavrolo::kit {
 
@@ -8,5 +9,9 @@ namespace tavrolo::kit {
 /// once and are deleted when the event loop is back, since one of them may be running the call
 /// (a pressed button that asked for a rebuild).
 void discardLayoutItems(QLayout *layout, int first = 0);
+
+/// Takes the widget (none: nothing) out of the widget tree at once and deletes it when the
+/// event loop is back, since it may be running the call.
+void discardWidget(QWidget *widget);
 
 } // namespace tavrolo::kit

@@ -53,6 +53,17 @@ protected:
         return found;
     }
 
+    /// A sent and a failed feedback's cards, in that order.
+    void showFeedbackOutcomes()
+    {
+        controller->show(QStringLiteral("Thanks. Your feedback was sent."),
+                         QStringLiteral("Feedback sent"),
+                         NotificationType::Success);
+        controller->show(QStringLiteral("Could not send feedback. Please try again later."),
+                         QStringLiteral("Feedback failed"),
+                         NotificationType::Error);
+    }
+
     std::shared_ptr<runtime::ManualClock> clock = std::make_shared<runtime::ManualClock>();
     std::shared_ptr<NotificationController> controller =
         std::make_shared<NotificationController>(clock);
@@ -61,12 +72,7 @@ protected:
 TEST_F(FloatingNotificationsTest, CardsStackInTheCornerAndClosingOneLeavesTheOther)
 {
     auto window = makeWindow({900, 600});
-    controller->show(QStringLiteral("Thanks. Your feedback was sent."),
-                     QStringLiteral("Feedback sent"),
-                     NotificationType::Success);
-    controller->show(QStringLiteral("Could not send feedback. Please try again later."),
-                     QStringLiteral("Feedback failed"),
-                     NotificationType::Error);
+    showFeedbackOutcomes();
     tavrolo::testing::settleEvents();
 
     auto shown = cards(*window);
@@ -138,28 +144,20 @@ TEST_F(FloatingNotificationsTest, TheStackLiesAboveDialogsAndBelowToasts)
 
 TEST_F(FloatingNotificationsTest, CardsInLightAndDark)
 {
-    QImage shots[2];
-    for (const bool dark : {false, true}) {
-        m_theme->setDarkMode(dark);
-        controller->dismissAll();
-        auto window = makeWindow({900, 520});
-        controller->show(QStringLiteral("Thanks. Your feedback was sent."),
-                         QStringLiteral("Feedback sent"),
-                         NotificationType::Success);
-        controller->show(QStringLiteral("Could not send feedback. Please try again later."),
-                         QStringLiteral("Feedback failed"),
-                         NotificationType::Error);
-        controller->show(
-            QStringLiteral("Tavrolo 2.0 is ready. It installs when the application restarts."),
-            QStringLiteral("Update Available"),
-            NotificationType::Update,
-            std::vector<NotificationAction>{{QStringLiteral("Update Now"), [] {}},
-                                            {QStringLiteral("Later"), [] {}}});
-        gallery::runFor(100);
-        shots[dark ? 1 : 0] = window->grab().toImage();
-    }
     const QString path =
-        gallery::saveSideBySide(shots[0], shots[1], QStringLiteral("floating_notifications.png"));
+        shootInBothThemes(QStringLiteral("floating_notifications.png"), [&](QImage &shot) {
+            controller->dismissAll();
+            auto window = makeWindow({900, 520});
+            showFeedbackOutcomes();
+            controller->show(
+                QStringLiteral("Tavrolo 2.0 is ready. It installs when the application restarts."),
+                QStringLiteral("Update Available"),
+                NotificationType::Update,
+                std::vector<NotificationAction>{{QStringLiteral("Update Now"), [] {}},
+                                                {QStringLiteral("Later"), [] {}}});
+            gallery::runFor(100);
+            shot = window->grab().toImage();
+        });
     EXPECT_TRUE(QFileInfo::exists(path));
 }
 

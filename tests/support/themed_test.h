@@ -1,13 +1,17 @@
 #pragma once
 
 #include "runtime/service_registry.h"
+#include "support/screenshots.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QTimer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace tavrolo::testing {
@@ -39,6 +43,28 @@ protected:
     {
         runtime::ServiceRegistry::instance().remove<kit::ThemeService>();
         qApp->setStyleSheet(QString());
+    }
+
+    /// Fills the page with the current theme's palette, for a shot.
+    static void paintInTheme(QWidget &page)
+    {
+        page.setAutoFillBackground(true);
+        page.setPalette(kit::ThemeService::registered()->palette());
+    }
+
+    /// The shot `shoot` takes in the light theme, then in the dark one, saved side by side
+    /// under `name`: the path, empty when it could not be written or a fatal failure in
+    /// `shoot` ended the shots.
+    QString shootInBothThemes(const QString &name, const std::function<void(QImage &)> &shoot)
+    {
+        QImage shots[2];
+        for (const bool dark : {false, true}) {
+            m_theme->setDarkMode(dark);
+            shoot(shots[dark ? 1 : 0]);
+            if (HasFatalFailure())
+                return {};
+        }
+        return saveSideBySide(shots[0], shots[1], name);
     }
 
     std::shared_ptr<kit::ThemeService> m_theme;

@@ -12,6 +12,7 @@
 #include "navigation/navigator.h"
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
+#include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 
@@ -91,12 +92,8 @@ void LoginView::showForm()
 {
     m_controller->setAuthNotifier(
         runtime::ServiceRegistry::instance().tryFind<authentication::AuthNotifier>());
-    if (m_form) {
-        // The old form's own button may be what asked.
-        m_form->hide();
-        m_form->setParent(nullptr);
-        m_form->deleteLater();
-    }
+    // The old form's own button may be what asked.
+    kit::discardWidget(m_form);
     const QPointer<LoginView> self(this);
     if (m_controller->registrationMode.value()) {
         auto *form = new internal::RegisterForm(

@@ -1,6 +1,9 @@
 #include "features/sleep/sleep_services.h"
 
+#include "data/database/tavrolo_database.h"
+#include "data/duckdb/duckdb_service.h"
 #include "runtime/clock.h"
+#include "runtime/service_registry.h"
 
 namespace tavrolo::sleep {
 
@@ -32,6 +35,13 @@ void SleepAveragesCache::clear()
 {
     m_averages.reset();
     m_computedAt.reset();
+}
+
+NightStores NightStores::fromRegistry(runtime::ServiceRegistry &registry)
+{
+    return {.database = registry.find<database::TavroloDatabase>(),
+            .sampleStore = registry.tryFind<samplestore::AbstractDuckDbService>(),
+            .sleepAverages = registry.tryFind<SleepAveragesCache>()};
 }
 
 } // namespace tavrolo::sleep

@@ -17,6 +17,7 @@ class AbstractDuckDbService;
 
 namespace tavrolo::runtime {
 class Clock;
+class ServiceRegistry;
 class WorkerPool;
 } // namespace tavrolo::runtime
 
@@ -52,6 +53,19 @@ struct SleepServices
     std::shared_ptr<runtime::WorkerPool> pool = {};
     /// None: every averages request computes them.
     std::shared_ptr<SleepAveragesCache> averages = {};
+};
+
+/// Where an integration's saves of nights write: the relational database, the sample store for
+/// the nights' series and the cached sleep averages that a stored night makes stale (none:
+/// nothing to drop).
+struct NightStores
+{
+    std::shared_ptr<database::TavroloDatabase> database;
+    std::shared_ptr<samplestore::AbstractDuckDbService> sampleStore = {};
+    std::shared_ptr<SleepAveragesCache> sleepAverages = {};
+
+    /// The registry's database (required), sample store and averages cache.
+    [[nodiscard]] static NightStores fromRegistry(runtime::ServiceRegistry &registry);
 };
 
 } // namespace tavrolo::sleep

@@ -1,6 +1,7 @@
 #include "tavrolo_ui_library/kit/notice/toaster.h"
 
 #include "runtime/clock.h"
+#include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
@@ -111,9 +112,7 @@ void Toaster::hideToast()
     if (!m_toast)
         return;
     // Its own action button may be what asked: it goes once the press has returned.
-    m_toast->hide();
-    m_toast->setParent(nullptr);
-    m_toast->deleteLater();
+    kit::discardWidget(m_toast);
     m_toast = nullptr;
     hide();
 }

@@ -212,33 +212,29 @@ using DisplayBlocksScreenshotTest = gallery::ThemedGalleryTest;
 TEST_F(DisplayBlocksScreenshotTest, TheDataBlocksInLightAndDark)
 {
     for (const int width : {520, 760}) {
-        QImage shots[2];
-        for (const bool dark : {false, true}) {
-            m_theme->setDarkMode(dark);
+        const QString name = QStringLiteral("display_blocks_data_%1.png").arg(width);
+        const QString path = shootInBothThemes(name, [&](QImage &shot) {
             std::unique_ptr<QWidget> page(makeDataBlocksPage(width));
             page->show();
             // Let the hovered tabs' fades reach their ends.
             QTest::qWait(400);
-            shots[dark ? 1 : 0] = page->grab().toImage();
-        }
-        const QString name = QStringLiteral("display_blocks_data_%1.png").arg(width);
-        EXPECT_TRUE(QFileInfo::exists(gallery::saveSideBySide(shots[0], shots[1], name)));
+            shot = page->grab().toImage();
+        });
+        EXPECT_TRUE(QFileInfo::exists(path));
     }
 }
 
 TEST_F(DisplayBlocksScreenshotTest, TheBlocksInLightAndDark)
 {
     for (const int width : {520, 760}) {
-        QImage shots[2];
-        for (const bool dark : {false, true}) {
-            m_theme->setDarkMode(dark);
+        const QString name = QStringLiteral("display_blocks_%1.png").arg(width);
+        const QString path = shootInBothThemes(name, [&](QImage &shot) {
             std::unique_ptr<QWidget> page(makeBlocksPage(width));
             page->show();
             tavrolo::testing::settleEvents();
-            shots[dark ? 1 : 0] = page->grab().toImage();
-        }
-        const QString name = QStringLiteral("display_blocks_%1.png").arg(width);
-        EXPECT_TRUE(QFileInfo::exists(gallery::saveSideBySide(shots[0], shots[1], name)));
+            shot = page->grab().toImage();
+        });
+        EXPECT_TRUE(QFileInfo::exists(path));
     }
 }
 

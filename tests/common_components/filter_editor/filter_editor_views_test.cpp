@@ -172,16 +172,14 @@ TEST_F(FilterEditorViewsTest, TheEditorInLightAndDark)
     values.values.insert(QStringLiteral("training.type"),
                          {"running", "cycling", "Long run", "swimming"});
     for (const bool visual : {false, true}) {
-        QImage shots[2];
-        for (const bool dark : {false, true}) {
-            m_theme->setDarkMode(dark);
-            std::unique_ptr<QWidget> page(makeEditorPage(values, visual));
-            gallery::runFor(500);
-            shots[dark ? 1 : 0] = page->grab().toImage();
-        }
         const QString name = QStringLiteral("filter_editor_%1.png")
                                  .arg(visual ? QStringLiteral("visual") : QStringLiteral("text"));
-        EXPECT_TRUE(QFileInfo::exists(gallery::saveSideBySide(shots[0], shots[1], name)));
+        const QString path = shootInBothThemes(name, [&](QImage &shot) {
+            std::unique_ptr<QWidget> page(makeEditorPage(values, visual));
+            gallery::runFor(500);
+            shot = page->grab().toImage();
+        });
+        EXPECT_TRUE(QFileInfo::exists(path));
     }
 }
 

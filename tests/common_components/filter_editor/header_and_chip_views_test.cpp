@@ -220,15 +220,13 @@ QWidget *makeChipsPage()
 
 TEST_F(HeaderAndChipViewsTest, HeaderAndChipsInLightAndDark)
 {
-    QImage shots[2];
-    for (const bool dark : {false, true}) {
-        m_theme->setDarkMode(dark);
-        std::unique_ptr<QWidget> page(makeChipsPage());
-        gallery::runFor(500);
-        shots[dark ? 1 : 0] = page->grab().toImage();
-    }
-    EXPECT_TRUE(QFileInfo::exists(gallery::saveSideBySide(
-        shots[0], shots[1], QStringLiteral("widget_header_and_chips.png"))));
+    const QString path =
+        shootInBothThemes(QStringLiteral("widget_header_and_chips.png"), [&](QImage &shot) {
+            std::unique_ptr<QWidget> page(makeChipsPage());
+            gallery::runFor(500);
+            shot = page->grab().toImage();
+        });
+    EXPECT_TRUE(QFileInfo::exists(path));
 }
 
 } // namespace

@@ -205,15 +205,13 @@ protected:
 
     void shootBoth(const QString &name, const std::function<std::unique_ptr<QWidget>()> &make)
     {
-        QImage shots[2];
-        for (const bool dark : {false, true}) {
-            m_theme->setDarkMode(dark);
+        const QString path = shootInBothThemes(name, [&](QImage &shot) {
             std::unique_ptr<QWidget> page = make();
             page->show();
             QTest::qWait(900);
-            shots[dark ? 1 : 0] = page->grab().toImage();
-        }
-        EXPECT_TRUE(QFileInfo::exists(gallery::saveSideBySide(shots[0], shots[1], name)));
+            shot = page->grab().toImage();
+        });
+        EXPECT_TRUE(QFileInfo::exists(path));
     }
 
     tavrolo::testing::ScopedNow m_now{DateTime::local(2025, 3, 31, 12)};

@@ -149,17 +149,15 @@ protected:
                    const std::function<std::unique_ptr<QWidget>()> &make,
                    const std::function<void(QWidget &)> &prepare = {})
     {
-        QImage shots[2];
-        for (const bool dark : {false, true}) {
-            m_theme->setDarkMode(dark);
+        const QString path = shootInBothThemes(name, [&](QImage &shot) {
             std::unique_ptr<QWidget> page = make();
             page->show();
             if (prepare)
                 prepare(*page);
             QTest::qWait(450);
-            shots[dark ? 1 : 0] = page->grab().toImage();
-        }
-        EXPECT_TRUE(QFileInfo::exists(gallery::saveSideBySide(shots[0], shots[1], name)));
+            shot = page->grab().toImage();
+        });
+        EXPECT_TRUE(QFileInfo::exists(path));
     }
 };
 

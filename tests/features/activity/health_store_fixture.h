@@ -3,6 +3,7 @@
 #include "data/database/tavrolo_database.h"
 #include "data/duckdb/duckdb_service.h"
 #include "support/await_task.h"
+#include "support/counting_sample_store.h"
 #include "support/log_capture.h"
 #include "support/temp_app_folder.h"
 
@@ -11,38 +12,6 @@
 #include <memory>
 
 namespace tavrolo::testing {
-
-/// A sample store that counts the jobs it runs, over a real one.
-class CountingDuckDb final : public samplestore::AbstractDuckDbService
-{
-public:
-    explicit CountingDuckDb(std::shared_ptr<samplestore::DuckDBService> store)
-        : m_store(std::move(store))
-    {}
-
-    QCoro::Task<QString> getDatabasePath() override { return m_store->getDatabasePath(); }
-
-    QCoro::Task<void> initialize() override { return m_store->initialize(); }
-
-    [[nodiscard]] bool isInitialized() const override { return m_store->isInitialized(); }
-
-    QCoro::Task<void> close() override { return m_store->close(); }
-
-    [[nodiscard]] int jobs() const { return m_jobs; }
-
-protected:
-    QCoro::Task<void> submit(Job job, JobKind kind) override
-    {
-        ++m_jobs;
-        if (kind == JobKind::Transaction)
-            return m_store->executeInTransaction(std::move(job));
-        return m_store->executeWithConnection(std::move(job));
-    }
-
-private:
-    std::shared_ptr<samplestore::DuckDBService> m_store;
-    int m_jobs = 0;
-};
 
 /// A temporary application folder with its relational database, the sample store when asked
 /// and a recording logger.
@@ -65,7 +34,7 @@ protected:
     {
         m_store = std::make_shared<samplestore::DuckDBService>();
         awaitTask(m_store->initialize());
-        m_counting = std::make_shared<CountingDuckDb>(m_store);
+        m_counting = std::make_shared<CountingSampleStore>(m_store);
     }
 
     TempAppFolder m_folder;
@@ -73,7 +42,7 @@ protected:
     std::shared_ptr<database::TavroloDatabase> m_database =
         std::make_shared<database::TavroloDatabase>();
     std::shared_ptr<samplestore::DuckDBService> m_store;
-    std::shared_ptr<CountingDuckDb> m_counting;
+    std::shared_ptr<CountingSampleStore> m_counting;
 };
 
 } // namespace tavrolo::testing

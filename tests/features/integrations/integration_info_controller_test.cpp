@@ -6,6 +6,7 @@
 #include "l10n/app_localizations.h"
 #include "support/event_turns.h"
 #include "support/log_capture.h"
+#include "tests/features/integrations/gated_connections.h"
 #include "tests/features/integrations/integration_fixture.h"
 
 #include <qcoro/qcorotimer.h>
@@ -152,29 +153,7 @@ TEST(AppleHealthIntegrationInfoControllerTest, BothActionsFailAtOnceOnThisPlatfo
     EXPECT_EQ(controller.integration().name, QStringLiteral("apple_health"));
 }
 
-/// Connection checks a test answers by hand, counting the checks.
-class GatedConnections final : public IntegrationConnections
-{
-public:
-    QCoro::Task<bool> isIntegrationActive(Integration integration) override
-    {
-        ++checks;
-        while (!open)
-            co_await QCoro::sleepFor(std::chrono::milliseconds(5));
-        co_return connected.contains(integration.name);
-    }
-
-    QCoro::Task<std::vector<Integration>> getActiveIntegrations() override { co_return {}; }
-
-    QCoro::Task<void> syncOAuthAndLocalIntegrations(std::vector<Integration>, SyncRange) override
-    {
-        co_return;
-    }
-
-    QStringList connected;
-    bool open = true;
-    int checks = 0;
-};
+using testing::GatedConnections;
 
 class IntegrationsPageControllerTest : public IntegrationInfoControllerTest
 {

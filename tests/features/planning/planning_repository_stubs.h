@@ -58,4 +58,24 @@ public:
     QCoro::Task<void> deletePlannedSession(QString) override { co_return; }
 };
 
+class TemplateRepositoryStub : public AbstractTrainingSessionTemplateRepository
+{
+public:
+    std::shared_ptr<void> templatesStream(TemplatesListener, ErrorListener) override
+    {
+        return nullptr;
+    }
+
+    QCoro::Task<std::optional<TrainingSessionTemplate>> getTemplateByIntegrationId(QString) override
+    {
+        co_return std::nullopt;
+    }
+
+    QCoro::Task<void> saveTemplate(TrainingSessionTemplate) override { co_return; }
+
+    QCoro::Task<void> updateTemplate(TrainingSessionTemplate) override { co_return; }
+
+    QCoro::Task<void> deleteTemplate(QString) override { co_return; }
+};
+
 } // namespace tavrolo::planning::testing

@@ -5,7 +5,9 @@
 #include "features/dashboard/dashboard_repository.h"
 #include "features/planning/planning_repositories.h"
 #include "support/await_task.h"
+#include "support/required_columns_insert.h"
 #include "support/temp_app_folder.h"
+#include "tests/features/planning/planning_repository_stubs.h"
 
 #include <gtest/gtest.h>
 
@@ -39,31 +41,7 @@ public:
             exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
             m_started = true;
         }
-        const auto columns =
-            awaitTask(database->customSelect(QStringLiteral("PRAGMA table_info(") + table + u')'));
-        for (const auto &column : columns) {
-            const auto name = std::get<QString>(column.value(QStringLiteral("name")));
-            const bool required =
-                std::get<std::int64_t>(column.value(QStringLiteral("notnull"))) != 0
-                && database::isNull(column.value(QStringLiteral("dflt_value")));
-            if (!required || values.contains(name))
-                continue;
-            const auto type = std::get<QString>(column.value(QStringLiteral("type")));
-            values[name] = type.contains(QStringLiteral("TEXT"), Qt::CaseInsensitive)
-                               ? SqlValue(QString())
-                               : SqlValue(std::int64_t{0});
-        }
-        QStringList names;
-        QStringList marks;
-        std::vector<SqlValue> args;
-        for (auto &[name, value] : values) {
-            names << name;
-            marks << QStringLiteral("?");
-            args.push_back(value);
-        }
-        exec(QStringLiteral("INSERT INTO ") + table + u'(' + names.join(u", ")
-                 + QStringLiteral(") VALUES (") + marks.join(u", ") + u')',
-             std::move(args));
+        tavrolo::testing::insertWithRequiredColumns(*database, table, std::move(values));
     }
 
     void session(const QString &id, const QString &type, std::optional<DateTime> start)
@@ -191,7 +169,7 @@ public:
     }
 };
 
-class FakeTemplates final : public planning::AbstractTrainingSessionTemplateRepository
+class FakeTemplates final : public planning::testing::TemplateRepositoryStub
 {
 public:
     std::vector<planning::TrainingSessionTemplate> templates;
@@ -204,26 +182,9 @@ public:
         std::vector<planning::TrainingSessionTemplate> copy = templates;
         co_return copy;
     }
-
-    std::shared_ptr<void> templatesStream(TemplatesListener, ErrorListener) override
-    {
-        return nullptr;
-    }
-
-    QCoro::Task<std::optional<planning::TrainingSessionTemplate>>
-    getTemplateByIntegrationId(QString) override
-    {
-        co_return std::nullopt;
-    }
-
-    QCoro::Task<void> saveTemplate(planning::TrainingSessionTemplate) override { co_return; }
-
-    QCoro::Task<void> updateTemplate(planning::TrainingSessionTemplate) override { co_return; }
-
-    QCoro::Task<void> deleteTemplate(QString) override { co_return; }
 };
 
-class FakePlannedSessions final : public planning::AbstractPlannedTrainingSessionRepository
+class FakePlannedSessions final : public planning::testing::PlannedSessionRepositoryStub
 {
 public:
     std::vector<planning::PlannedTrainingSession> sessions;
@@ -239,23 +200,6 @@ public:
     {
         co_return sessions;
     }
-
-    std::shared_ptr<void> plannedSessionsStream(SessionsListener, ErrorListener) override
-    {
-        return nullptr;
-    }
-
-    QCoro::Task<std::optional<planning::PlannedTrainingSession>>
-    getSessionByIntegrationId(QString) override
-    {
-        co_return std::nullopt;
-    }
-
-    QCoro::Task<void> savePlannedSession(planning::PlannedTrainingSession) override { co_return; }
-
-    QCoro::Task<void> updatePlannedSession(planning::PlannedTrainingSession) override { co_return; }
-
-    QCoro::Task<void> deletePlannedSession(QString) override { co_return; }
 };
 
 } // namespace tavrolo::global_search::testing

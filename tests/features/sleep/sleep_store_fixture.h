@@ -7,6 +7,7 @@
 #include "data/database/tavrolo_database.h"
 #include "data/duckdb/duckdb_connection.h"
 #include "data/duckdb/duckdb_service.h"
+#include "features/activity/health_store_fixture.h"
 #include "features/sleep/sleep_services.h"
 #include "support/await_task.h"
 #include "support/log_capture.h"
@@ -21,38 +22,6 @@ namespace tavrolo::sleep::testing {
 
 using common::DateTime;
 using tavrolo::testing::awaitTask;
-
-/// A sample store that counts the jobs it runs, over a real one.
-class CountingSampleStore final : public samplestore::AbstractDuckDbService
-{
-public:
-    explicit CountingSampleStore(std::shared_ptr<samplestore::DuckDBService> store)
-        : m_store(std::move(store))
-    {}
-
-    QCoro::Task<QString> getDatabasePath() override { return m_store->getDatabasePath(); }
-
-    QCoro::Task<void> initialize() override { return m_store->initialize(); }
-
-    [[nodiscard]] bool isInitialized() const override { return m_store->isInitialized(); }
-
-    QCoro::Task<void> close() override { return m_store->close(); }
-
-    [[nodiscard]] int jobs() const { return m_jobs; }
-
-protected:
-    QCoro::Task<void> submit(Job job, JobKind kind) override
-    {
-        ++m_jobs;
-        if (kind == JobKind::Transaction)
-            return m_store->executeInTransaction(std::move(job));
-        return m_store->executeWithConnection(std::move(job));
-    }
-
-private:
-    std::shared_ptr<samplestore::DuckDBService> m_store;
-    int m_jobs = 0;
-};
 
 inline database::OuraSleep ouraNight(const QString &id,
                                      const QString &day,
@@ -133,35 +102,14 @@ appleHealthNight(const QString &id, const QString &day, DateTime start, DateTime
     return row;
 }
 
-/// A temporary application folder with its relational database, the sample store when asked
-/// and a recording logger.
-class SleepStoreTest : public ::testing::Test
+/// The health store fixture with the sleep services over it and the cached sleep averages.
+class SleepStoreTest : public tavrolo::testing::HealthStoreTest
 {
 protected:
-    void TearDown() override
-    {
-        if (m_store)
-            awaitTask(m_store->close());
-    }
-
-    template<typename Row>
-    void store(const Row &row)
-    {
-        (void)awaitTask(m_database->insert(row));
-    }
-
     /// The services over the database, with the (counting) sample store once opened.
     [[nodiscard]] SleepServices services() const
     {
         return {.database = m_database, .sampleStore = m_counting, .averages = m_averages};
-    }
-
-    /// Opens the sample store of the folder.
-    void openSampleStore()
-    {
-        m_store = std::make_shared<samplestore::DuckDBService>();
-        awaitTask(m_store->initialize());
-        m_counting = std::make_shared<CountingSampleStore>(m_store);
     }
 
     /// The first column of the first row of a fixed query of the sample store.
@@ -172,12 +120,6 @@ protected:
         }));
     }
 
-    tavrolo::testing::TempAppFolder m_folder;
-    tavrolo::testing::LogCapture m_log;
-    std::shared_ptr<database::TavroloDatabase> m_database =
-        std::make_shared<database::TavroloDatabase>();
-    std::shared_ptr<samplestore::DuckDBService> m_store;
-    std::shared_ptr<CountingSampleStore> m_counting;
     std::shared_ptr<SleepAveragesCache> m_averages = std::make_shared<SleepAveragesCache>();
 };
 

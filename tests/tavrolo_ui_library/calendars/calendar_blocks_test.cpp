@@ -1,4 +1,5 @@
 #include "runtime/service_registry.h"
+#include "support/themed_test.h"
 #include "tavrolo_ui_library/calendars/calendar_chips.h"
 #include "tavrolo_ui_library/calendars/metric_display.h"
 #include "tavrolo_ui_library/calendars/planned_session_hover_card.h"
@@ -11,23 +12,7 @@
 namespace tavrolo::calendars {
 namespace {
 
-class CalendarBlocksTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        m_theme = std::make_shared<kit::ThemeService>(false);
-        runtime::ServiceRegistry::instance().put<kit::ThemeService>(m_theme);
-    }
-
-    void TearDown() override
-    {
-        runtime::ServiceRegistry::instance().remove<kit::ThemeService>();
-        qApp->setStyleSheet(QString());
-    }
-
-    std::shared_ptr<kit::ThemeService> m_theme;
-};
+using CalendarBlocksTest = tavrolo::testing::ThemedTest;
 
 TEST_F(CalendarBlocksTest, TagRowShowsFiveChipsAndTheRest)
 {

@@ -4,6 +4,7 @@
 #include "runtime/service_registry.h"
 #include "support/event_turns.h"
 #include "support/scoped_time.h"
+#include "support/themed_test.h"
 #include "tavrolo_ui_library/clock_graph/clock_graph_layout.h"
 #include "tavrolo_ui_library/clock_graph/internal/clock_legend_entry.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
@@ -91,23 +92,7 @@ TEST(ClockGraphLayoutTest, LegendEmphasisStates)
     EXPECT_FALSE(averageIndicatorFor(items, QStringLiteral("End")).has_value());
 }
 
-class ClockGraphWidgetTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        m_theme = std::make_shared<kit::ThemeService>(false);
-        runtime::ServiceRegistry::instance().put<kit::ThemeService>(m_theme);
-    }
-
-    void TearDown() override
-    {
-        runtime::ServiceRegistry::instance().remove<kit::ThemeService>();
-        qApp->setStyleSheet(QString());
-    }
-
-    std::shared_ptr<kit::ThemeService> m_theme;
-};
+using ClockGraphWidgetTest = tavrolo::testing::ThemedTest;
 
 std::vector<ClockGraphItem> sleepStarts()
 {

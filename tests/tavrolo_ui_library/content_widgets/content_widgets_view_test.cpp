@@ -25,21 +25,9 @@ using metric_query::Row;
 
 using tavrolo::testing::runFor;
 
-class ContentWidgetsViewTest : public ::testing::Test
+class ContentWidgetsViewTest : public tavrolo::testing::ThemedTest
 {
 protected:
-    void SetUp() override
-    {
-        m_theme = std::make_shared<kit::ThemeService>(false);
-        runtime::ServiceRegistry::instance().put<kit::ThemeService>(m_theme);
-    }
-
-    void TearDown() override
-    {
-        runtime::ServiceRegistry::instance().remove<kit::ThemeService>();
-        qApp->setStyleSheet(QString());
-    }
-
     /// A shown window of the width holding the widget.
     std::unique_ptr<QWidget> windowWith(QWidget *content, int width)
     {
@@ -51,8 +39,6 @@ protected:
         tavrolo::testing::settleEvents();
         return window;
     }
-
-    std::shared_ptr<kit::ThemeService> m_theme;
 };
 
 TavroloDataTableInputs tableInputs()

@@ -21,6 +21,7 @@
 #include "tavrolo_ui_library/kit/choice/tavrolo_dropdown_button.h"
 #include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
 #include "tavrolo_ui_library/kit/icons.h"
+#include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/menu/anchored_menu.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/overlay/placement.h"
@@ -86,9 +87,7 @@ QWidget *replaceIn(QVBoxLayout *body, QWidget *old, QWidget *next)
 {
     const int index = body->indexOf(old);
     body->removeWidget(old);
-    old->hide();
-    old->setParent(nullptr);
-    old->deleteLater();
+    kit::discardWidget(old);
     body->insertWidget(index, next);
     return next;
 }
@@ -414,9 +413,7 @@ void DataGraphWithControlButtons::setListContent(QWidget *content, bool animate)
 {
     if (m_listContent) {
         m_listHolder->layout()->removeWidget(m_listContent);
-        m_listContent->hide();
-        m_listContent->setParent(nullptr);
-        m_listContent->deleteLater();
+        kit::discardWidget(m_listContent);
     }
     m_listContent = content;
     m_listHolder->layout()->addWidget(content);

@@ -20,6 +20,7 @@
 #include "tavrolo_ui_library/kit/form/ios_settings_list_tile.h"
 #include "tavrolo_ui_library/kit/form/ios_settings_section.h"
 #include "tavrolo_ui_library/kit/icon_glyph.h"
+#include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/overlay/surface_card.h"
 #include "tavrolo_ui_library/kit/tavrolo_button.h"
@@ -336,11 +337,7 @@ void DataGraphWithControlButtonsMobile::syncList(bool animate)
     if (m_listContent && expanded == m_listShown)
         return;
     m_listShown = expanded;
-    if (m_listContent) {
-        m_listContent->hide();
-        m_listContent->setParent(nullptr);
-        m_listContent->deleteLater();
-    }
+    kit::discardWidget(m_listContent);
     QWidget *content = nullptr;
     if (expanded) {
         content = makeCardVariableList(m_actions, m_registry);

@@ -12,6 +12,7 @@
 #include "tavrolo_ui_library/charts/minute_strip_chart.h"
 #include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
 #include "tavrolo_ui_library/kit/icons.h"
+#include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/tavrolo_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
@@ -311,12 +312,7 @@ void ActivityDetailsView::resizeEvent(QResizeEvent *event)
 
 void ActivityDetailsView::rebuild()
 {
-    if (m_page) {
-        m_page->hide();
-        // Out of the tree at once; deleted once the event that got here has ended.
-        m_page->setParent(nullptr);
-        m_page->deleteLater();
-    }
+    kit::discardWidget(m_page);
     auto *scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("activity_details_scroll"));
     scroll->setWidgetResizable(true);

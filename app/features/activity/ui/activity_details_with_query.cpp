@@ -9,6 +9,7 @@
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/icons.h"
+#include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_icon_svg.h"
 #include "tavrolo_ui_library/kit/tavrolo_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
@@ -132,12 +133,7 @@ void ActivityDetailsWithQuery::reload()
 
 void ActivityDetailsWithQuery::show(QWidget *content)
 {
-    if (m_content) {
-        m_content->hide();
-        // Out of the tree at once; deleted once the event that got here has ended.
-        m_content->setParent(nullptr);
-        m_content->deleteLater();
-    }
+    kit::discardWidget(m_content);
     m_content = content;
     m_layout->addWidget(content);
 }

@@ -7,6 +7,7 @@
 #include "features/sleep/ui/sleep_multi_session_graph_view.h"
 #include "tavrolo_ui_library/content_widgets/recent_card_widgets.h"
 #include "tavrolo_ui_library/kit/kit_fonts.h"
+#include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_spinner.h"
 #include "tavrolo_ui_library/kit/overlay/surface_card.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
@@ -67,23 +68,6 @@ content_widgets::SleepCardData cardData(const SleepWorkbenchData &night)
             .hrvAverage = positive(night.hrvAverage),
             .breathingAverage = night.breathingAverage,
             .integration = night.integration};
-}
-
-// Later, not now: the button whose press rebuilt the view may still be in its handler.
-void retire(QWidget *widget)
-{
-    widget->hide();
-    widget->setParent(nullptr);
-    widget->deleteLater();
-}
-
-void clearLayout(QLayout *layout)
-{
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *widget = item->widget())
-            retire(widget);
-        delete item;
-    }
 }
 
 QWidget *emptyState(QWidget *parent)
@@ -164,7 +148,7 @@ SleepExplorerWorkbenchWidget::SleepExplorerWorkbenchWidget(SleepExplorerState &s
             QWidget *fresh = emptyState(m_chartArea);
             fresh->setVisible(m_emptyState->isVisibleTo(m_chartArea));
             chart->replaceWidget(m_emptyState, fresh);
-            retire(m_emptyState);
+            kit::discardWidget(m_emptyState);
             m_emptyState = fresh;
         });
     rebuild();
@@ -200,7 +184,7 @@ void SleepExplorerWorkbenchWidget::rebuild()
     const bool single = isSingleNightMode();
 
     auto *tools = static_cast<QHBoxLayout *>(m_toolbar->layout());
-    clearLayout(tools);
+    kit::discardLayoutItems(tools);
     tools->addStretch(1);
     QPointer<SleepExplorerWorkbenchWidget> self(this);
     if (!single && !nights.empty())
@@ -228,7 +212,7 @@ void SleepExplorerWorkbenchWidget::rebuild()
     tools->addWidget(clear);
 
     for (QWidget *old : m_chips->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        retire(old);
+        kit::discardWidget(old);
     for (const auto &night : nights) {
         const auto colour = m_state.getColorForSleep(night.id);
         QString id = night.id;
@@ -262,7 +246,7 @@ void SleepExplorerWorkbenchWidget::rebuild()
     m_chips->setVisible(!nights.empty());
     m_chips->relayout();
 
-    clearLayout(m_cardHolder->layout());
+    kit::discardLayoutItems(m_cardHolder->layout());
     if (single)
         m_cardHolder->layout()->addWidget(
             new content_widgets::SleepCardWidget(cardData(nights.front()), m_cardHolder));

@@ -13,6 +13,7 @@
 #include "runtime/service_registry.h"
 #include "tavrolo_ui_library/content_widgets/markdown_widget_display.h"
 #include "tavrolo_ui_library/dashboard_cards/tavrolo_error_state.h"
+#include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 #include "tavrolo_ui_library/maps/network_tile_provider.h"
 
@@ -79,12 +80,8 @@ private:
     void rebuild(int generation)
     {
         m_generation = generation;
-        if (m_card) {
-            // Out of the view at once; deleted later as the change may come from inside it.
-            m_card->hide();
-            m_card->setParent(nullptr);
-            m_card->deleteLater();
-        }
+        // Out of the view at once; deleted later as the change may come from inside it.
+        kit::discardWidget(m_card);
         m_card = m_build();
         if (m_card) {
             m_card->setProperty("generation", generation);

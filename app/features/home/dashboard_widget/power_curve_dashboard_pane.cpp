@@ -11,6 +11,7 @@
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_dropdown_button.h"
+#include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 #include "tavrolo_ui_library/kit/wrap_row.h"
 
@@ -250,12 +251,8 @@ QCoro::Task<void> PowerCurveDashboardPane::runLoad(std::uint64_t ticket, PowerPa
 
 void PowerCurveDashboardPane::rebuild()
 {
-    if (m_shown) {
-        // Deleted later: the change may come from one of its dropdowns.
-        m_shown->hide();
-        m_shown->setParent(nullptr);
-        m_shown->deleteLater();
-    }
+    // Deleted later: the change may come from one of its dropdowns.
+    kit::discardWidget(m_shown);
     auto *shown = new QWidget;
     auto *column = new QVBoxLayout(shown);
     column->setContentsMargins(0, 0, 0, 0);

@@ -6,6 +6,7 @@
 #include "logging/log_manager.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
+#include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_icon_svg.h"
 #include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
@@ -339,13 +340,8 @@ void ReadinessWidgetContent::resizeEvent(QResizeEvent *event)
 
 void ReadinessWidgetContent::rebuild()
 {
-    if (m_content) {
-        m_content->hide();
-        // Out of the tree at once; deleted once the event that got here has ended.
-        m_content->setParent(nullptr);
-        m_content->deleteLater();
-        m_content = nullptr;
-    }
+    kit::discardWidget(m_content);
+    m_content = nullptr;
     const kit::AppTheme &theme = kit::ThemeService::current().app;
     if (m_loading) {
         auto *box = new QWidget;

@@ -81,21 +81,7 @@ AddDashboardDialogContent::AddDashboardDialogContent(std::vector<QString> existi
          .sourceName = integrations::getIntegrationDisplayName,
          .listHeight = 200,
          .stacked = false},
-        {.trainingChanged =
-             [this](const QString &name) {
-                 m_form.premade.trainingSource = name;
-                 sync();
-             },
-         .recoveryChanged =
-             [this](const QString &name) {
-                 m_form.premade.recoverySource = name;
-                 sync();
-             },
-         .selected =
-             [this](int index) {
-                 m_form.choosePremade(index);
-                 sync();
-             }});
+        PremadeDashboardPicker::editing(m_form, [this] { sync(); }));
     tabs->addWidget(m_picker);
     column->addWidget(tabs);
     auto *actions = new QHBoxLayout;

@@ -64,21 +64,7 @@ ImportDashboardContent::ImportDashboardContent(bool narrow, QWidget *parent)
          .sourceName = integrations::getIntegrationDisplayName,
          .listHeight = narrow ? 150 : 200,
          .stacked = narrow},
-        {.trainingChanged =
-             [this](const QString &name) {
-                 m_form.premade.trainingSource = name;
-                 sync();
-             },
-         .recoveryChanged =
-             [this](const QString &name) {
-                 m_form.premade.recoverySource = name;
-                 sync();
-             },
-         .selected =
-             [this](int index) {
-                 m_form.choosePremade(index);
-                 sync();
-             }});
+        PremadeDashboardPicker::editing(m_form, [this] { sync(); }));
     premadeColumn->addWidget(m_picker);
     auto *importSelected =
         new kit::TavroloButton(QStringLiteral("Import Selected"),

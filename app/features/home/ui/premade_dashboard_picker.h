@@ -37,6 +37,29 @@ public:
         std::function<void(int)> selected;
     };
 
+    /// Callbacks that write the picks into the form's choice (`form.premade`, a chosen
+    /// dashboard through `form.choosePremade`), then call `changed`. The form outlives the
+    /// picker.
+    template<typename Form>
+    [[nodiscard]] static Callbacks editing(Form &form, const std::function<void()> &changed)
+    {
+        return {.trainingChanged =
+                    [&form, changed](const QString &name) {
+                        form.premade.trainingSource = name;
+                        changed();
+                    },
+                .recoveryChanged =
+                    [&form, changed](const QString &name) {
+                        form.premade.recoverySource = name;
+                        changed();
+                    },
+                .selected =
+                    [&form, changed](int index) {
+                        form.choosePremade(index);
+                        changed();
+                    }};
+    }
+
     PremadeDashboardPicker(PremadePickerLook look, Callbacks callbacks, QWidget *parent = nullptr);
 
     void sync(const PremadeChoice &choice, const std::optional<QString> &error);

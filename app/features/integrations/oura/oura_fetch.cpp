@@ -280,24 +280,15 @@ constexpr std::array<SensingKind, 4> kSensingKinds{{
 
 QString _mapStatusCodeToErrorCode(int status)
 {
+    // Oura's own outages read as the provider's; every other status as any proxy answer's.
     switch (status) {
-    case 400:
-        return QStringLiteral("badRequest");
-    case 401:
-        return QStringLiteral("integrationUnauthorized");
-    case 403:
-        return QStringLiteral("integrationForbidden");
-    case 404:
-        return QStringLiteral("resourceNotFound");
-    case 429:
-        return QStringLiteral("rateLimitExceeded");
     case 500:
     case 502:
     case 503:
     case 504:
         return QStringLiteral("providerApiError");
     default:
-        return QStringLiteral("proxyError");
+        return backend_error::proxyErrorCodeForStatus(status);
     }
 }
 

@@ -64,13 +64,6 @@ QCoro::Task<void> PolarBackend::pause(std::chrono::milliseconds delay) const
         throw PolarSyncCancelled();
 }
 
-PolarStores PolarStores::fromRegistry(runtime::ServiceRegistry &registry)
-{
-    return {.database = registry.find<database::TavroloDatabase>(),
-            .sampleStore = registry.tryFind<samplestore::AbstractDuckDbService>(),
-            .sleepAverages = registry.tryFind<sleep::SleepAveragesCache>()};
-}
-
 QString polarDayText(const common::DateTime &day)
 {
     return day.toLocal().date().toString(QStringLiteral("yyyy-MM-dd"));

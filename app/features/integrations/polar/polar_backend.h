@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/date_time.h"
+#include "features/sleep/sleep_services.h"
 #include "http/http_types.h"
 
 #include <QString>
@@ -29,10 +30,6 @@ class ServiceRegistry;
 
 namespace tavrolo::samplestore {
 class AbstractDuckDbService;
-}
-
-namespace tavrolo::sleep {
-class SleepAveragesCache;
 }
 
 namespace tavrolo::polar_integration {
@@ -71,18 +68,9 @@ struct PolarBackend
     void throwIfCancelled() const;
 };
 
-/// Where the Polar saves write: the relational database, the sample store for the nights'
-/// series (none: a night's series are checked but not kept, with a warning) and the cached
-/// sleep averages that a stored night makes stale (none: nothing to drop).
-struct PolarStores
-{
-    std::shared_ptr<database::TavroloDatabase> database;
-    std::shared_ptr<samplestore::AbstractDuckDbService> sampleStore = {};
-    std::shared_ptr<sleep::SleepAveragesCache> sleepAverages = {};
-
-    /// The registry's database (required), sample store and averages cache.
-    [[nodiscard]] static PolarStores fromRegistry(runtime::ServiceRegistry &registry);
-};
+/// Where the Polar saves write; without a sample store a night's series are checked but not
+/// kept, with a warning.
+using PolarStores = sleep::NightStores;
 
 /// The name the user's texts give the service.
 inline constexpr char16_t kPolarDisplayName[] = u"Polar";

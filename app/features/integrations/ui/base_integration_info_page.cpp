@@ -41,7 +41,6 @@ namespace {
 constexpr kit::Icon plugIcon{0xE1DB};     // Lucide "plug"
 constexpr kit::Icon waitingIcon{0xE0B7};  // Lucide "clock"
 constexpr kit::Icon externalIcon{0xE0B9}; // Lucide "external-link"
-constexpr kit::Icon syncIcon{0xE145};     // Lucide "refresh-cw"
 constexpr kit::Icon importIcon{0xE19E};   // Lucide "upload"
 constexpr int pagePadding = 16;
 
@@ -451,28 +450,14 @@ QWidget *BaseIntegrationInfoPage::buildConnectionSection(bool narrow)
     }
     // Only where this build can sync the provider: elsewhere the button would start nothing.
     if (connected && canSyncIntegration(m_config.integrationKey, *m_registry)) {
-        QWidget *sync = nullptr;
-        if (m_syncing) {
-            auto *button = new kit::TavroloButton(
-                l10n::L10n::pick(u"Syncing ", u"Synkronoidaan: ") + m_config.title,
-                {.padding = QMarginsF(36, 8, 16, 8), .enabled = false, .shrinkWrap = !narrow},
-                section);
-            auto *icon = new ManualSyncRotatingIcon(narrow ? 18 : 16, button);
-            icon->move(12, 0);
-            icon->setFixedHeight(button->sizeHint().height());
-            sync = button;
-        } else {
-            sync = new kit::TavroloButton(QStringLiteral("Manual Sync"),
-                                          {.onPressed =
-                                               [this] {
-                                                   runtime::fireAndForget(
-                                                       showManualSyncDialog(),
-                                                       QStringLiteral("Manual sync"));
-                                               },
-                                           .icon = syncIcon,
-                                           .shrinkWrap = !narrow},
-                                          section);
-        }
+        QWidget *sync = manualSyncButton(
+            m_config.title,
+            m_syncing,
+            narrow,
+            [this] {
+                runtime::fireAndForget(showManualSyncDialog(), QStringLiteral("Manual sync"));
+            },
+            section);
         sync->setObjectName(QStringLiteral("integration_manual_sync"));
         column->addSpacing(12);
         addButton(column, sync, narrow);

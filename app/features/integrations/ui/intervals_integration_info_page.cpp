@@ -21,7 +21,6 @@
 namespace tavrolo::integrations {
 
 namespace {
-constexpr kit::Icon intervalsSyncIcon{0xE145}; // Lucide "refresh-cw"
 constexpr kit::Icon intervalsPlugIcon{0xE1DB}; // Lucide "plug"
 
 QString intervalsName()
@@ -146,28 +145,14 @@ QWidget *IntervalsIntegrationInfoPage::buildConnectionSection(bool narrow)
         addIntervalsButton(column, connectButton, narrow);
     } else if (canSyncIntegration(m_intervals->integration().name, registry)) {
         // Only where this build syncs Intervals: elsewhere the button would start nothing.
-        QWidget *sync = nullptr;
-        if (isIntegrationSyncing(registry, m_intervals->integration().name)) {
-            auto *button = new kit::TavroloButton(
-                l10n::L10n::pick(u"Syncing ", u"Synkronoidaan: ") + name,
-                {.padding = QMarginsF(36, 8, 16, 8), .enabled = false, .shrinkWrap = !narrow},
-                section);
-            auto *icon = new ManualSyncRotatingIcon(narrow ? 18 : 16, button);
-            icon->move(12, 0);
-            icon->setFixedHeight(button->sizeHint().height());
-            sync = button;
-        } else {
-            sync = new kit::TavroloButton(QStringLiteral("Manual Sync"),
-                                          {.onPressed =
-                                               [this] {
-                                                   runtime::fireAndForget(
-                                                       showManualSyncDialog(),
-                                                       QStringLiteral("Manual sync"));
-                                               },
-                                           .icon = intervalsSyncIcon,
-                                           .shrinkWrap = !narrow},
-                                          section);
-        }
+        QWidget *sync = manualSyncButton(
+            name,
+            isIntegrationSyncing(registry, m_intervals->integration().name),
+            narrow,
+            [this] {
+                runtime::fireAndForget(showManualSyncDialog(), QStringLiteral("Manual sync"));
+            },
+            section);
         sync->setObjectName(QStringLiteral("manual-sync"));
         addIntervalsButton(column, sync, narrow);
     }

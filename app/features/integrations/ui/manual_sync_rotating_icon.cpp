@@ -1,6 +1,8 @@
 #include "features/integrations/ui/manual_sync_rotating_icon.h"
 
+#include "l10n/l10n.h"
 #include "tavrolo_ui_library/kit/icon_painter.h"
+#include "tavrolo_ui_library/kit/tavrolo_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QPainter>
@@ -9,7 +11,7 @@
 namespace tavrolo::integrations {
 
 namespace {
-constexpr kit::Icon turningSyncIcon{0xE145}; // Lucide "refresh-cw", as on the manual sync button
+constexpr kit::Icon turningSyncIcon{0xE145}; // Lucide "refresh-cw", the manual sync button's too
 }
 
 ManualSyncRotatingIcon::ManualSyncRotatingIcon(double iconSize, QWidget *parent)
@@ -69,6 +71,27 @@ void ManualSyncRotatingIcon::paintEvent(QPaintEvent *)
     const QColor color =
         tokens.brightness() == kit::Brightness::Dark ? QColor(Qt::black) : QColor(Qt::white);
     kit::paintIcon(painter, turningSyncIcon, box, m_iconSize, color);
+}
+
+QWidget *manualSyncButton(const QString &name,
+                          bool syncing,
+                          bool narrow,
+                          const std::function<void()> &open,
+                          QWidget *parent)
+{
+    if (!syncing)
+        return new kit::TavroloButton(
+            QStringLiteral("Manual Sync"),
+            {.onPressed = open, .icon = turningSyncIcon, .shrinkWrap = !narrow},
+            parent);
+    auto *button = new kit::TavroloButton(
+        l10n::L10n::pick(u"Syncing ", u"Synkronoidaan: ") + name,
+        {.padding = QMarginsF(36, 8, 16, 8), .enabled = false, .shrinkWrap = !narrow},
+        parent);
+    auto *icon = new ManualSyncRotatingIcon(narrow ? 18 : 16, button);
+    icon->move(12, 0);
+    icon->setFixedHeight(button->sizeHint().height());
+    return button;
 }
 
 } // namespace tavrolo::integrations

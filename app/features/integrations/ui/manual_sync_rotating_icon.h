@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QVariantAnimation;
 
 namespace tavrolo::integrations {
@@ -32,5 +34,13 @@ private:
     double m_turn = 0;
     QVariantAnimation *m_animation = nullptr;
 };
+
+/// The "Manual Sync" button that calls `open`, or while the provider named `name` syncs a
+/// disabled "Syncing <name>" one with the turning icon; shrunk to its text in wide windows.
+[[nodiscard]] QWidget *manualSyncButton(const QString &name,
+                                        bool syncing,
+                                        bool narrow,
+                                        const std::function<void()> &open,
+                                        QWidget *parent);
 
 } // namespace tavrolo::integrations

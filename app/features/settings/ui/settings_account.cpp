@@ -7,6 +7,7 @@
 #include "common_components/display_blocks/integration_blocks.h"
 #include "features/integrations/integration_services.h"
 #include "features/settings/settings_notifier.h"
+#include "features/settings/ui/internal/page_content.h"
 #include "l10n/l10n.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
@@ -245,13 +246,7 @@ void AccountSettingsMobile::showUser(const std::optional<authentication::Tavrolo
     children.push_back(space);
     auto *scroll = new kit::IosSettingsScrollView(children, this);
     scroll->content()->setMaximumWidth(500);
-    if (m_content) {
-        m_layout->replaceWidget(m_content, scroll);
-        m_content->deleteLater();
-    } else {
-        m_layout->addWidget(scroll);
-    }
-    m_content = scroll;
+    internal::showPageContent(m_layout, m_content, scroll);
 }
 
 QCoro::Task<void> AccountSettingsMobile::confirmAndDelete(QPointer<AccountSettingsMobile> page)

@@ -5,6 +5,7 @@
 #include "features/custom_metrics/custom_metric_use_cases.h"
 #include "features/custom_metrics/ui/add_or_update_custom_metric_view.h"
 #include "features/custom_metrics/ui/custom_metric_list.h"
+#include "features/settings/ui/internal/page_content.h"
 #include "features/settings/ui/internal/side_card_content.h"
 #include "features/settings/ui/internal/window_follower.h"
 #include "features/settings/ui/settings_metrics_page_controller.h"
@@ -168,13 +169,9 @@ void SettingsCustomMetricsPage::rebuild()
     m_editor = nullptr;
     m_editorPanel = nullptr;
     m_editorKey.reset();
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->viewport()->setAutoFillBackground(false);
-    auto *body = new QWidget(scroll);
-    auto *padded = new QVBoxLayout(body);
-    padded->setContentsMargins(16, 16, 16, 16);
+    QVBoxLayout *padded = nullptr;
+    QScrollArea *scroll = internal::paddedPageScroll(this, padded);
+    QWidget *body = scroll->widget();
     auto *listColumn = new QWidget(body);
     listColumn->setMaximumWidth(600);
     m_listHolder = new QVBoxLayout(listColumn);
@@ -193,14 +190,7 @@ void SettingsCustomMetricsPage::rebuild()
         padded->addLayout(column);
     }
     padded->addStretch(1);
-    scroll->setWidget(body);
-    if (m_content) {
-        m_layout->replaceWidget(m_content, scroll);
-        m_content->deleteLater();
-    } else {
-        m_layout->addWidget(scroll);
-    }
-    m_content = scroll;
+    internal::showPageContent(m_layout, m_content, scroll);
     syncList();
     syncEditor();
 }

@@ -2,6 +2,7 @@
 
 #include "common/date_time.h"
 #include "common_components/display_blocks/adaptive_card.h"
+#include "features/settings/ui/internal/page_content.h"
 #include "features/settings/ui/internal/side_card_content.h"
 #include "features/settings/ui/internal/side_card_entrance.h"
 #include "features/settings/ui/internal/window_follower.h"
@@ -133,14 +134,9 @@ void SettingsTagsPage::rebuild()
                                            }});
     list->setObjectName(QStringLiteral("settingsTagList"));
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->viewport()->setAutoFillBackground(false);
-    auto *body = new QWidget(scroll);
-    body->setAutoFillBackground(false);
-    auto *padded = new QVBoxLayout(body);
-    padded->setContentsMargins(16, 16, 16, 16);
+    QVBoxLayout *padded = nullptr;
+    QScrollArea *scroll = internal::paddedPageScroll(this, padded);
+    QWidget *body = scroll->widget();
     m_row = nullptr;
     m_sideCard = nullptr;
     m_sideForm = nullptr;
@@ -186,14 +182,7 @@ void SettingsTagsPage::rebuild()
         padded->addLayout(m_row);
     }
     padded->addStretch(1);
-    scroll->setWidget(body);
-    if (m_content) {
-        m_layout->replaceWidget(m_content, scroll);
-        m_content->deleteLater();
-    } else {
-        m_layout->addWidget(scroll);
-    }
-    m_content = scroll;
+    internal::showPageContent(m_layout, m_content, scroll);
     syncSideCard();
 }
 

@@ -11,6 +11,7 @@
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/content_widgets/recent_summary_card.h"
 #include "tavrolo_ui_library/kit/icons.h"
+#include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_spinner.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
@@ -135,12 +136,7 @@ void SleepCard::rebuild(const sleep::SleepFieldAverages &averages)
         if (self)
             self->open();
     });
-    if (m_card) {
-        m_card->hide();
-        // Out of the tree at once; deleted once the event that got here has ended.
-        m_card->setParent(nullptr);
-        m_card->deleteLater();
-    }
+    kit::discardWidget(m_card);
     m_card = new content_widgets::RecentSummaryCard(m_inputs);
     m_layout->addWidget(m_card);
 }
@@ -175,12 +171,7 @@ SleepCardWithFuture::SleepCardWithFuture(NightsLoader nights,
 
 void SleepCardWithFuture::show(QWidget *content)
 {
-    if (m_content) {
-        m_content->hide();
-        // Out of the tree at once; deleted once the event that got here has ended.
-        m_content->setParent(nullptr);
-        m_content->deleteLater();
-    }
+    kit::discardWidget(m_content);
     m_content = content;
     m_layout->addWidget(content);
 }

@@ -15,6 +15,7 @@
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/kit_fonts.h"
+#include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_icon_svg.h"
 #include "tavrolo_ui_library/kit/tavrolo_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
@@ -187,12 +188,7 @@ void SleepDetails::resizeEvent(QResizeEvent *event)
 
 void SleepDetails::rebuild()
 {
-    if (m_page) {
-        m_page->hide();
-        // Out of the tree at once; deleted once the event that got here has ended.
-        m_page->setParent(nullptr);
-        m_page->deleteLater();
-    }
+    kit::discardWidget(m_page);
     auto *scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("sleep_details_scroll"));
     scroll->setWidgetResizable(true);
@@ -380,12 +376,7 @@ SleepDetailsViewWithQuery::SleepDetailsViewWithQuery(QString id,
 
 void SleepDetailsViewWithQuery::show(QWidget *content)
 {
-    if (m_content) {
-        m_content->hide();
-        // Out of the tree at once; deleted once the event that got here has ended.
-        m_content->setParent(nullptr);
-        m_content->deleteLater();
-    }
+    kit::discardWidget(m_content);
     m_content = content;
     m_layout->addWidget(content);
 }

@@ -9,6 +9,7 @@
 #include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
 #include "tavrolo_ui_library/kit/icon_painter.h"
 #include "tavrolo_ui_library/kit/icons.h"
+#include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/overlay/surface_card.h"
 #include "tavrolo_ui_library/kit/overlay/surface_outcome.h"
@@ -367,9 +368,7 @@ void SleepMultiSessionGraph::rebuild()
     delete m_chipRow->layout();
     // The chip that toggled may be calling: it goes once its event is done.
     for (QWidget *child : m_chipRow->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        child->hide();
-        child->setParent(nullptr);
-        child->deleteLater();
+        kit::discardWidget(child);
     }
     auto *chips = new QHBoxLayout(m_chipRow);
     chips->setContentsMargins(0, 4, 0, 4);

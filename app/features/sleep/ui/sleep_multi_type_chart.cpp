@@ -5,6 +5,7 @@
 #include "features/sleep/ui/sleep_charts_controller.h"
 #include "l10n/l10n.h"
 #include "tavrolo_ui_library/charts/sleep_multi_type_graph_body.h"
+#include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/overlay/surface_card.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
@@ -154,11 +155,7 @@ void SleepMultiTypeChart::rebuild()
     while (QLayoutItem *item = m_column->takeAt(0))
         delete item;
     // A chip of the old row may be calling: it goes once its event is done.
-    if (m_top) {
-        m_top->hide();
-        m_top->setParent(nullptr);
-        m_top->deleteLater();
-    }
+    kit::discardWidget(m_top);
     m_top = nullptr;
     const bool finnish = L10n::isFinnish();
     const bool dark = kit::ThemeService::current().brightness() == kit::Brightness::Dark;

@@ -88,31 +88,29 @@ TEST(ActivityTexts, MinutesRoundHalfAwayFromZeroAndDistancesKeepTwoDecimals)
 
 TEST_F(ActivityPagesTest, TheDayShowsItsFiguresSummariesAndClasses)
 {
-    QImage shots[2];
-    for (const bool dark : {false, true}) {
-        m_theme->setDarkMode(dark);
-        ActivityDetailsView page(ouraDay(), m_registry);
-        page.resize(1280, 1400);
-        page.show();
-        settleEvents();
-        const QStringList texts = shownTexts(page);
-        for (const char *expected : {"Oura",
-                                     "ACTIVITY SCORE",
-                                     "82",
-                                     "5.23 km",
-                                     "9876 / 10000",
-                                     "5.23 / 0.00 km",
-                                     "2.0",
-                                     "2 min",
-                                     "1 min",
-                                     "ACTIVITY CLASSES"})
-            EXPECT_TRUE(texts.contains(QString::fromLatin1(expected))) << expected;
-        EXPECT_NE(page.findChild<QWidget *>(QStringLiteral("activity_classes_full_screen_button")),
-                  nullptr);
-        shots[dark ? 1 : 0] = page.grab().toImage();
-    }
-    const QString path = tavrolo::testing::saveSideBySide(
-        shots[0], shots[1], QStringLiteral("activity_details.png"));
+    const QString path =
+        shootInBothThemes(QStringLiteral("activity_details.png"), [&](QImage &shot) {
+            ActivityDetailsView page(ouraDay(), m_registry);
+            page.resize(1280, 1400);
+            page.show();
+            settleEvents();
+            const QStringList texts = shownTexts(page);
+            for (const char *expected : {"Oura",
+                                         "ACTIVITY SCORE",
+                                         "82",
+                                         "5.23 km",
+                                         "9876 / 10000",
+                                         "5.23 / 0.00 km",
+                                         "2.0",
+                                         "2 min",
+                                         "1 min",
+                                         "ACTIVITY CLASSES"})
+                EXPECT_TRUE(texts.contains(QString::fromLatin1(expected))) << expected;
+            EXPECT_NE(
+                page.findChild<QWidget *>(QStringLiteral("activity_classes_full_screen_button")),
+                nullptr);
+            shot = page.grab().toImage();
+        });
     EXPECT_GT(QFileInfo(path).size(), 0);
 
     // The full-screen button opens the classes in a dialog that its close button ends.

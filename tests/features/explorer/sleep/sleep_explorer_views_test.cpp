@@ -354,19 +354,15 @@ TEST_F(SleepExplorerViewsTest, OpenDetailsIsOfferedOnlyWithTheDetailsViewAndTitl
 
 TEST_F(SleepExplorerViewsTest, ScreenshotOfThreeNightsInLightAndDark)
 {
-    QImage shots[2];
-    for (const bool dark : {false, true}) {
-        m_theme->setDarkMode(dark);
+    const QString path = shootInBothThemes(QStringLiteral("sleep_explorer.png"), [&](QImage &shot) {
         auto page = openPage();
         page->state().expandAllMonths();
         tavrolo::testing::awaitTask(page->state().addToWorkbench(QStringLiteral("g1")));
         tavrolo::testing::awaitTask(page->state().addToWorkbench(QStringLiteral("p1")));
         page->resize(1280, 820);
         settleEvents();
-        shots[dark ? 1 : 0] = page->grab().toImage();
-    }
-    const QString path =
-        tavrolo::testing::saveSideBySide(shots[0], shots[1], QStringLiteral("sleep_explorer.png"));
+        shot = page->grab().toImage();
+    });
     ASSERT_FALSE(path.isEmpty());
     EXPECT_GT(QFileInfo(path).size(), 0);
 }

@@ -69,54 +69,51 @@ class PerformanceWidgetScreenshotTest : public gallery::ThemedGalleryTest
 TEST_F(PerformanceWidgetScreenshotTest, LoadPowerRankingsAndEditorInLightAndDark)
 {
     const PmcData load = trainingBlock();
-    QImage shots[2];
-    for (const bool dark : {false, true}) {
-        m_theme->setDarkMode(dark);
-        QWidget page;
-        page.setAutoFillBackground(true);
-        page.setPalette(kit::ThemeService::registered()->palette());
-        auto *grid = new QGridLayout(&page);
-        grid->setContentsMargins(12, 12, 12, 12);
-        grid->setSpacing(16);
-        auto *pmc = new PmcWidgetContent([load]() -> QCoro::Task<PmcLoadResult> {
-            co_return PmcLoadResult{load, std::nullopt};
+    const QString path =
+        shootInBothThemes(QStringLiteral("performance_widget.png"), [&](QImage &shot) {
+            QWidget page;
+            paintInTheme(page);
+            auto *grid = new QGridLayout(&page);
+            grid->setContentsMargins(12, 12, 12, 12);
+            grid->setSpacing(16);
+            auto *pmc = new PmcWidgetContent([load]() -> QCoro::Task<PmcLoadResult> {
+                co_return PmcLoadResult{load, std::nullopt};
+            });
+            pmc->setFixedSize(440, 360);
+            auto *compactPmc = new PmcWidgetContent([load]() -> QCoro::Task<PmcLoadResult> {
+                co_return PmcLoadResult{load, std::nullopt};
+            });
+            compactPmc->setFixedSize(300, 300);
+            const auto fixture = [](PowerPaneRequest) -> QCoro::Task<PowerCurveDashboardData> {
+                co_return powerFixture();
+            };
+            auto *curves =
+                new PowerCurveDashboardPane({.sport = QStringLiteral("cycling")}, fixture);
+            curves->setFixedSize(440, 300);
+            auto *rankings = new PowerCurveDashboardPane(
+                {.sport = QStringLiteral("cycling"), .useWattsPerKg = true, .showRankings = true},
+                fixture);
+            rankings->setFixedSize(300, 300);
+            const auto editorSpec = widget_spec::TavroloWidgetSpecV2{}.copyWith(
+                {.id = QStringLiteral("performance"),
+                 .presentation = widget_spec::PerformanceManagementPresentation{
+                     .mode = widget_spec::PerformanceWidgetMode::Power}});
+            auto *editor = new PerformanceWidgetEditor(editorSpec, {});
+            grid->addWidget(pmc, 0, 0);
+            grid->addWidget(compactPmc, 0, 1);
+            grid->addWidget(curves, 1, 0);
+            grid->addWidget(rankings, 1, 1);
+            grid->addWidget(editor, 2, 0, 1, 2);
+            page.resize(790, 1000);
+            page.show();
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                return pmc->shownLayout() && compactPmc->shownLayout() && curves->data()
+                       && rankings->data();
+            }));
+            tavrolo::testing::settleEvents(10);
+            shot = page.grab().toImage();
         });
-        pmc->setFixedSize(440, 360);
-        auto *compactPmc = new PmcWidgetContent([load]() -> QCoro::Task<PmcLoadResult> {
-            co_return PmcLoadResult{load, std::nullopt};
-        });
-        compactPmc->setFixedSize(300, 300);
-        const auto fixture = [](PowerPaneRequest) -> QCoro::Task<PowerCurveDashboardData> {
-            co_return powerFixture();
-        };
-        auto *curves = new PowerCurveDashboardPane({.sport = QStringLiteral("cycling")}, fixture);
-        curves->setFixedSize(440, 300);
-        auto *rankings = new PowerCurveDashboardPane(
-            {.sport = QStringLiteral("cycling"), .useWattsPerKg = true, .showRankings = true},
-            fixture);
-        rankings->setFixedSize(300, 300);
-        const auto editorSpec = widget_spec::TavroloWidgetSpecV2{}.copyWith(
-            {.id = QStringLiteral("performance"),
-             .presentation = widget_spec::PerformanceManagementPresentation{
-                 .mode = widget_spec::PerformanceWidgetMode::Power}});
-        auto *editor = new PerformanceWidgetEditor(editorSpec, {});
-        grid->addWidget(pmc, 0, 0);
-        grid->addWidget(compactPmc, 0, 1);
-        grid->addWidget(curves, 1, 0);
-        grid->addWidget(rankings, 1, 1);
-        grid->addWidget(editor, 2, 0, 1, 2);
-        page.resize(790, 1000);
-        page.show();
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            return pmc->shownLayout() && compactPmc->shownLayout() && curves->data()
-                   && rankings->data();
-        }));
-        tavrolo::testing::settleEvents(10);
-        shots[dark ? 1 : 0] = page.grab().toImage();
-    }
-    EXPECT_FALSE(
-        gallery::saveSideBySide(shots[0], shots[1], QStringLiteral("performance_widget.png"))
-            .isEmpty());
+    EXPECT_FALSE(path.isEmpty());
 }
 
 } // namespace

@@ -162,25 +162,22 @@ TEST_F(ReadinessWidgetTest, TheWidgetInLightAndDarkAtThreeSizes)
     const ReadinessWidgetContent::Loader load = []() -> QCoro::Task<wellness::ReadinessScore> {
         co_return score85();
     };
-    QImage shots[2];
-    for (const bool dark : {false, true}) {
-        m_theme->setDarkMode(dark);
-        const auto page = themedPage({760, 300});
-        auto *row = new QHBoxLayout(page.get());
-        row->setContentsMargins(16, 16, 16, 16);
-        row->setSpacing(16);
-        for (const QSize size : {QSize(200, 150), QSize(260, 260), QSize(240, 120)}) {
-            auto *view = new ReadinessWidgetContent(load);
-            view->setFixedSize(size);
-            row->addWidget(view, 0, Qt::AlignTop);
-        }
-        page->show();
-        settleEvents();
-        tavrolo::testing::runFor(50);
-        shots[dark ? 1 : 0] = page->grab().toImage();
-    }
-    const QString path = tavrolo::testing::saveSideBySide(
-        shots[0], shots[1], QStringLiteral("readiness_widget.png"));
+    const QString path =
+        shootInBothThemes(QStringLiteral("readiness_widget.png"), [&](QImage &shot) {
+            const auto page = themedPage({760, 300});
+            auto *row = new QHBoxLayout(page.get());
+            row->setContentsMargins(16, 16, 16, 16);
+            row->setSpacing(16);
+            for (const QSize size : {QSize(200, 150), QSize(260, 260), QSize(240, 120)}) {
+                auto *view = new ReadinessWidgetContent(load);
+                view->setFixedSize(size);
+                row->addWidget(view, 0, Qt::AlignTop);
+            }
+            page->show();
+            settleEvents();
+            tavrolo::testing::runFor(50);
+            shot = page->grab().toImage();
+        });
     EXPECT_GT(QFileInfo(path).size(), 0);
 }
 

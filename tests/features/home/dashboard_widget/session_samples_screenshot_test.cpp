@@ -58,31 +58,28 @@ class SessionSamplesScreenshotTest : public gallery::ThemedGalleryTest
 TEST_F(SessionSamplesScreenshotTest, ChipsAndStackedChartsInLightAndDark)
 {
     runtime::ServiceRegistry registry;
-    QImage shots[2];
-    for (const bool dark : {false, true}) {
-        m_theme->setDarkMode(dark);
-        QWidget page;
-        page.setAutoFillBackground(true);
-        page.setPalette(kit::ThemeService::registered()->palette());
-        auto *column = new QVBoxLayout(&page);
-        column->setContentsMargins(12, 12, 12, 12);
-        column->setSpacing(16);
-        auto *chips =
-            new TrainingSessionSamplesWidgetContent(samplesWidget(false), registry, &fixtureLoad);
-        chips->setFixedHeight(240);
-        auto *stacked =
-            new TrainingSessionSamplesWidgetContent(samplesWidget(true), registry, &fixtureLoad);
-        stacked->setFixedHeight(400);
-        column->addWidget(chips);
-        column->addWidget(stacked);
-        page.resize(620, 690);
-        page.show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return chips->isLoaded() && stacked->isLoaded(); }));
-        tavrolo::testing::settleEvents();
-        shots[dark ? 1 : 0] = page.grab().toImage();
-    }
-    EXPECT_FALSE(gallery::saveSideBySide(shots[0], shots[1], QStringLiteral("session_samples.png"))
-                     .isEmpty());
+    const QString path =
+        shootInBothThemes(QStringLiteral("session_samples.png"), [&](QImage &shot) {
+            QWidget page;
+            paintInTheme(page);
+            auto *column = new QVBoxLayout(&page);
+            column->setContentsMargins(12, 12, 12, 12);
+            column->setSpacing(16);
+            auto *chips = new TrainingSessionSamplesWidgetContent(
+                samplesWidget(false), registry, &fixtureLoad);
+            chips->setFixedHeight(240);
+            auto *stacked = new TrainingSessionSamplesWidgetContent(
+                samplesWidget(true), registry, &fixtureLoad);
+            stacked->setFixedHeight(400);
+            column->addWidget(chips);
+            column->addWidget(stacked);
+            page.resize(620, 690);
+            page.show();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return chips->isLoaded() && stacked->isLoaded(); }));
+            tavrolo::testing::settleEvents();
+            shot = page.grab().toImage();
+        });
+    EXPECT_FALSE(path.isEmpty());
 }
 
 TEST_F(SessionSamplesScreenshotTest, AChipClickSwitchesTheChartWithoutALoad)

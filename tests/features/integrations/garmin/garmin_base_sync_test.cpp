@@ -6,6 +6,7 @@
 #include "features/integrations/sync_entry.h"
 #include "garmin_sync_fixture.h"
 #include "http/http_cancel_token.h"
+#include "tests/features/integrations/restart_during_sync.h"
 
 #include <QTimer>
 
@@ -306,31 +307,20 @@ TEST_F(GarminBaseSyncTest, CancellingARunOnAStalledAnswerEndsItBeforeTheWaitComp
     const auto running = integrations::RunningSyncs::create();
     m_registry.put(running);
 
-    bool ended = false;
-    std::optional<SyncOutcome> outcome;
-    auto runTask = [&]() -> QCoro::Task<void> {
+    auto startSync = [&]() -> QCoro::Task<SyncOutcome> {
         const auto run = running->begin();
         auto sync = garminBaseSync(rangeOfDays(1), m_registry, fakeSteps(), run->token());
-        outcome = co_await std::move(sync);
-        ended = true;
+        co_return co_await std::move(sync);
     };
-    auto task = runTask();
-    ASSERT_TRUE(m_server.waitForRequests(1));
-    EXPECT_EQ(running->runningCount(), 1);
+    const integrations::testing::RestartDuringSync seen = integrations::testing::restartDuringSync(
+        running, startSync, [this] { return m_server.waitForRequests(1); });
+    ASSERT_TRUE(seen.reachedTheWait);
+    EXPECT_EQ(seen.runningWhileSyncing, 1);
 
-    bool endedWhenStopped = false;
-    auto stop = [&]() -> QCoro::Task<void> {
-        auto stopped = running->cancelAllAndWait();
-        co_await std::move(stopped);
-        endedWhenStopped = ended;
-    };
-    testing::awaitTask(stop());
-    testing::awaitTask(std::move(task));
-
-    EXPECT_TRUE(endedWhenStopped);
+    EXPECT_TRUE(seen.syncEndedFirst);
     EXPECT_EQ(running->runningCount(), 0);
-    ASSERT_TRUE(outcome);
-    EXPECT_TRUE(outcome->failed);
+    ASSERT_TRUE(seen.outcome);
+    EXPECT_TRUE(seen.outcome->failed);
     // A cancelled listing is a failed listing: the run goes on to its end and stops there.
     EXPECT_TRUE(m_fitFiles.empty());
     EXPECT_TRUE(m_dailies.empty());

@@ -14,6 +14,7 @@
 #include "runtime/service_registry.h"
 #include "runtime/worker_pool.h"
 #include "support/await_task.h"
+#include "support/file_io.h"
 #include "support/fixtures.h"
 #include "support/log_capture.h"
 #include "support/scoped_time.h"
@@ -37,14 +38,7 @@ namespace {
 
 using integrations::testing::writeZip;
 using tavrolo::testing::awaitTask;
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
+using tavrolo::testing::writeFile;
 
 QByteArray fixtureBytes(const QString &relative)
 {

@@ -15,6 +15,7 @@
 #include "support/intervals_preset.h"
 #include "support/log_capture.h"
 #include "support/temp_app_folder.h"
+#include "tests/features/integrations/restart_during_sync.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -149,18 +150,12 @@ protected:
                                               result,
                                               error,
                                               done);
-        const auto deadline = std::chrono::steady_clock::now() + 60s;
-        QTimer ticker;
-        ticker.start(5ms);
-        while (!done) {
-            if (std::chrono::steady_clock::now() > deadline)
-                throw tavrolo::testing::TaskTimeout();
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-            if (!done && m_clock->pendingTimers() > 0) {
+        tavrolo::testing::spinUntilCalling(done, [this] {
+            if (m_clock->pendingTimers() > 0) {
                 m_clock->advance(2s);
                 m_paused.push_back(m_server.requests().size());
             }
-        }
+        });
         if (error)
             std::rethrow_exception(error);
         return *result;
@@ -369,31 +364,20 @@ TEST_F(IntervalsSyncTest, ARestartCancelsARunningSyncAndWaitsForItsEnd)
     stalled.hang = true;
     m_preset.setResponse(kActivities, stalled);
 
-    bool ended = false;
-    std::optional<SyncOutcome> outcome;
-    auto runTask = [&]() -> QCoro::Task<void> {
-        auto syncing = intervalsBaseSync(
-            m_registry, {common::DateTime::utc(2024, 3, 1), common::DateTime::utc(2024, 4, 1)});
-        outcome = co_await std::move(syncing);
-        ended = true;
-    };
-    auto task = runTask();
-    ASSERT_TRUE(m_server.waitForRequests(1));
-    EXPECT_EQ(running->runningCount(), 1);
+    const integrations::testing::RestartDuringSync seen = integrations::testing::restartDuringSync(
+        running,
+        [this] {
+            return intervalsBaseSync(
+                m_registry, {common::DateTime::utc(2024, 3, 1), common::DateTime::utc(2024, 4, 1)});
+        },
+        [this] { return m_server.waitForRequests(1); });
+    ASSERT_TRUE(seen.reachedTheWait);
+    EXPECT_EQ(seen.runningWhileSyncing, 1);
 
-    bool endedWhenStopped = false;
-    auto stop = [&]() -> QCoro::Task<void> {
-        auto stopped = running->cancelAllAndWait();
-        co_await std::move(stopped);
-        endedWhenStopped = ended;
-    };
-    awaitTask(stop());
-    awaitTask(std::move(task));
-
-    EXPECT_TRUE(endedWhenStopped);
+    EXPECT_TRUE(seen.syncEndedFirst);
     EXPECT_EQ(running->runningCount(), 0);
-    ASSERT_TRUE(outcome);
-    EXPECT_TRUE(outcome->failed);
+    ASSERT_TRUE(seen.outcome);
+    EXPECT_TRUE(seen.outcome->failed);
     EXPECT_TRUE(storedSessionIds().empty());
 }
 

@@ -47,26 +47,13 @@ using tavrolo::testing::settleEvents;
 
 using testing::waitFor;
 
-/// The first visible widget of the name below the root, or null.
-QWidget *shown(QWidget *root, const QString &name)
-{
-    for (QWidget *widget : root->findChildren<QWidget *>(name)) {
-        if (widget->isVisibleTo(root->window()))
-            return widget;
-    }
-    return nullptr;
-}
-
-QString buttonText(QWidget *root, const QString &name)
-{
-    auto *button = qobject_cast<QAbstractButton *>(shown(root, name));
-    return button ? button->text() : QStringLiteral("<none>");
-}
+using testing::shownButtonText;
+using testing::shownOnPage;
 
 /// The help box's text, or "<none>".
 QString helpText(QWidget *root)
 {
-    QWidget *box = shown(root, QStringLiteral("integration_help_box"));
+    QWidget *box = shownOnPage(root, QStringLiteral("integration_help_box"));
     if (!box)
         return QStringLiteral("<none>");
     QStringList texts;
@@ -278,20 +265,20 @@ TEST_F(IntegrationPageTest, TheConnectionSectionFollowsTheFlowOfItsOwnService)
         coordinator->errorMessage().set(c.error);
         BaseIntegrationInfoPage *page = showPage(garminConfig(c.visibility));
 
-        EXPECT_EQ(buttonText(page, QStringLiteral("integration_connect")), c.connectLabel);
-        ASSERT_NE(shown(page, QStringLiteral("integration_connect")), nullptr);
-        EXPECT_EQ(shown(page, QStringLiteral("integration_connect"))->isEnabled(),
+        EXPECT_EQ(shownButtonText(page, QStringLiteral("integration_connect")), c.connectLabel);
+        ASSERT_NE(shownOnPage(page, QStringLiteral("integration_connect")), nullptr);
+        EXPECT_EQ(shownOnPage(page, QStringLiteral("integration_connect"))->isEnabled(),
                   c.connectEnabled);
-        EXPECT_EQ(buttonText(page, QStringLiteral("integration_connect_cancel")),
+        EXPECT_EQ(shownButtonText(page, QStringLiteral("integration_connect_cancel")),
                   c.waitButtons ? QStringLiteral("Cancel") : QStringLiteral("<none>"));
-        EXPECT_EQ(buttonText(page, QStringLiteral("integration_connect_retry")),
+        EXPECT_EQ(shownButtonText(page, QStringLiteral("integration_connect_retry")),
                   c.waitButtons ? QStringLiteral("Try again") : QStringLiteral("<none>"));
-        EXPECT_EQ(buttonText(page, QStringLiteral("integration_web_fallback")),
+        EXPECT_EQ(shownButtonText(page, QStringLiteral("integration_web_fallback")),
                   c.webFallback ? QStringLiteral("Use Web Flow Instead")
                                 : QStringLiteral("<none>"));
         EXPECT_EQ(helpText(page), c.help);
-        EXPECT_EQ(shown(page, QStringLiteral("integration_disconnect")), nullptr);
-        EXPECT_EQ(shown(page, QStringLiteral("integration_manual_sync")), nullptr);
+        EXPECT_EQ(shownOnPage(page, QStringLiteral("integration_disconnect")), nullptr);
+        EXPECT_EQ(shownOnPage(page, QStringLiteral("integration_manual_sync")), nullptr);
     }
 
     // The page follows the flow as it runs, without being made again.
@@ -303,11 +290,11 @@ TEST_F(IntegrationPageTest, TheConnectionSectionFollowsTheFlowOfItsOwnService)
     coordinator->activeService().set(QStringLiteral("garmin"));
     coordinator->isConnecting().set(true);
     settleEvents();
-    EXPECT_EQ(buttonText(page, QStringLiteral("integration_connect")),
+    EXPECT_EQ(shownButtonText(page, QStringLiteral("integration_connect")),
               QStringLiteral("Connecting..."));
     coordinator->isWaitingForCallback().set(true);
     settleEvents();
-    EXPECT_EQ(buttonText(page, QStringLiteral("integration_connect")),
+    EXPECT_EQ(shownButtonText(page, QStringLiteral("integration_connect")),
               QStringLiteral("Waiting for browser callback..."));
 }
 
@@ -327,8 +314,8 @@ TEST_F(IntegrationPageTest, WithoutASignInServerTheAccountConnectionsSayWhyInste
                                     "integration_web_fallback",
                                     "integration_connect_cancel",
                                     "integration_connect_retry"})
-            EXPECT_EQ(shown(page, QString::fromLatin1(control)), nullptr) << control;
-        QWidget *reason = shown(page, QStringLiteral("integration_connect_unavailable"));
+            EXPECT_EQ(shownOnPage(page, QString::fromLatin1(control)), nullptr) << control;
+        QWidget *reason = shownOnPage(page, QStringLiteral("integration_connect_unavailable"));
         ASSERT_NE(reason, nullptr);
         QStringList texts;
         for (const QLabel *label : reason->findChildren<QLabel *>())
@@ -338,7 +325,7 @@ TEST_F(IntegrationPageTest, WithoutASignInServerTheAccountConnectionsSayWhyInste
             + QStringLiteral(" needs a Tavrolo account, and this build of Tavrolo has no sign-in "
                              "server configured")))
             << texts.join(u' ').toStdString();
-        EXPECT_NE(shown(page, QStringLiteral("integration_metrics_section")), nullptr);
+        EXPECT_NE(shownOnPage(page, QStringLiteral("integration_metrics_section")), nullptr);
     }
 }
 
@@ -346,7 +333,7 @@ TEST_F(IntegrationPageTest, WithoutACoordinatorTheWebFlowStandsInAndTheHelpSaysW
 {
     BaseIntegrationInfoPage *page = showPage(garminConfig());
 
-    EXPECT_EQ(buttonText(page, QStringLiteral("integration_web_fallback")),
+    EXPECT_EQ(shownButtonText(page, QStringLiteral("integration_web_fallback")),
               QStringLiteral("Use Web Flow Instead"));
     EXPECT_EQ(helpText(page),
               QStringLiteral("Sign in with your Garmin account.\n\nNative connection is not "
@@ -358,11 +345,11 @@ TEST_F(IntegrationPageTest, ATimedOutNativeFlowSuggestsTheWebFlow)
 {
     registerCoordinator();
     BaseIntegrationInfoPage *page = showPage(garminConfig());
-    tavrolo::testing::clickCentre(shown(page, QStringLiteral("integration_connect")));
+    tavrolo::testing::clickCentre(shownOnPage(page, QStringLiteral("integration_connect")));
     ASSERT_TRUE(waitFor(
         [&] {
             // Between two builds of the section its new button shows a turn later.
-            QWidget *connect = shown(page, QStringLiteral("integration_connect"));
+            QWidget *connect = shownOnPage(page, QStringLiteral("integration_connect"));
             return connect && !connect->isEnabled();
         },
         std::chrono::seconds(10)));
@@ -392,54 +379,55 @@ TEST_F(IntegrationPageTest, AConnectedPageSyncsByHandAndDisconnectsOnlyOnAnAccep
     m_controller->isConnected.set(true);
     BaseIntegrationInfoPage *page = showPage(garminConfig());
 
-    EXPECT_EQ(buttonText(page, QStringLiteral("integration_connect")), QStringLiteral("<none>"));
-    EXPECT_EQ(buttonText(page, QStringLiteral("integration_web_fallback")),
+    EXPECT_EQ(shownButtonText(page, QStringLiteral("integration_connect")),
+              QStringLiteral("<none>"));
+    EXPECT_EQ(shownButtonText(page, QStringLiteral("integration_web_fallback")),
               QStringLiteral("<none>"));
     EXPECT_EQ(helpText(page), QStringLiteral("<none>"));
-    EXPECT_EQ(buttonText(page, QStringLiteral("integration_disconnect")),
+    EXPECT_EQ(shownButtonText(page, QStringLiteral("integration_disconnect")),
               QStringLiteral("Disconnect"));
-    EXPECT_EQ(buttonText(page, QStringLiteral("integration_manual_sync")),
+    EXPECT_EQ(shownButtonText(page, QStringLiteral("integration_manual_sync")),
               QStringLiteral("Manual Sync"));
 
     // While Garmin syncs elsewhere the button turns and cannot be pressed.
     const auto garmin = *catalogueEntry(QStringLiteral("garmin"));
     m_loading->startSync(garmin);
     settleEvents();
-    EXPECT_EQ(buttonText(page, QStringLiteral("integration_manual_sync")),
+    EXPECT_EQ(shownButtonText(page, QStringLiteral("integration_manual_sync")),
               QStringLiteral("Syncing Garmin Connect"));
-    EXPECT_FALSE(shown(page, QStringLiteral("integration_manual_sync"))->isEnabled());
+    EXPECT_FALSE(shownOnPage(page, QStringLiteral("integration_manual_sync"))->isEnabled());
     auto *icon = qobject_cast<ManualSyncRotatingIcon *>(
-        shown(page, QStringLiteral("manual_sync_rotating_icon")));
+        shownOnPage(page, QStringLiteral("manual_sync_rotating_icon")));
     ASSERT_NE(icon, nullptr);
     EXPECT_TRUE(icon->isTurning());
     m_loading->finishSync(garmin);
     settleEvents();
-    EXPECT_EQ(buttonText(page, QStringLiteral("integration_manual_sync")),
+    EXPECT_EQ(shownButtonText(page, QStringLiteral("integration_manual_sync")),
               QStringLiteral("Manual Sync"));
 
     // A refused DELETE leaves the page connected and shows nothing; an accepted one disconnects.
     m_disconnectStatus = 404;
-    tavrolo::testing::clickCentre(shown(page, QStringLiteral("integration_disconnect")));
+    tavrolo::testing::clickCentre(shownOnPage(page, QStringLiteral("integration_disconnect")));
     ASSERT_TRUE(waitFor([&] { return !m_requests.empty(); }, std::chrono::seconds(10)));
     settleEvents(10);
     EXPECT_EQ(m_requests.back().method, "DELETE");
     EXPECT_TRUE(m_controller->isConnected());
     EXPECT_TRUE(m_notices->shown.isEmpty());
     m_disconnectStatus = 204;
-    tavrolo::testing::clickCentre(shown(page, QStringLiteral("integration_disconnect")));
+    tavrolo::testing::clickCentre(shownOnPage(page, QStringLiteral("integration_disconnect")));
     ASSERT_TRUE(waitFor([&] { return !m_controller->isConnected(); }, std::chrono::seconds(10)));
     settleEvents();
-    EXPECT_EQ(buttonText(page, QStringLiteral("integration_connect")),
+    EXPECT_EQ(shownButtonText(page, QStringLiteral("integration_connect")),
               QStringLiteral("Connect with Garmin Connect Account"));
-    EXPECT_EQ(shown(page, QStringLiteral("integration_disconnect")), nullptr);
+    EXPECT_EQ(shownOnPage(page, QStringLiteral("integration_disconnect")), nullptr);
 }
 
 TEST_F(IntegrationPageTest, WithoutTheProvidersSyncTheConnectedPageOffersNoManualSync)
 {
     m_controller->isConnected.set(true);
     BaseIntegrationInfoPage *page = showPage(garminConfig());
-    EXPECT_EQ(shown(page, QStringLiteral("integration_manual_sync")), nullptr);
-    EXPECT_NE(shown(page, QStringLiteral("integration_disconnect")), nullptr);
+    EXPECT_EQ(shownOnPage(page, QStringLiteral("integration_manual_sync")), nullptr);
+    EXPECT_NE(shownOnPage(page, QStringLiteral("integration_disconnect")), nullptr);
 }
 
 TEST_F(IntegrationPageTest, ThePaneNotTheWindowDecidesTheNarrowForm)
@@ -456,15 +444,16 @@ TEST_F(IntegrationPageTest, ThePaneNotTheWindowDecidesTheNarrowForm)
         SCOPED_TRACE(c.pane);
         BaseIntegrationInfoPage *page = showPage(garminConfig(), c.pane, c.window);
         EXPECT_EQ(page->isNarrow(), !c.header);
-        EXPECT_EQ(shown(page, QStringLiteral("integration_page_header")) != nullptr, c.header);
-        QWidget *connect = shown(page, QStringLiteral("integration_connect"));
-        QWidget *section = shown(page, QStringLiteral("integration_connection_section"));
+        EXPECT_EQ(shownOnPage(page, QStringLiteral("integration_page_header")) != nullptr,
+                  c.header);
+        QWidget *connect = shownOnPage(page, QStringLiteral("integration_connect"));
+        QWidget *section = shownOnPage(page, QStringLiteral("integration_connection_section"));
         ASSERT_NE(connect, nullptr);
         // Narrow: the buttons take the section's width.
         EXPECT_EQ(connect->width() == section->width(), !c.header);
     }
     showPage(garminConfig(), 1000, 1280);
-    tavrolo::testing::clickCentre(shown(m_window, QStringLiteral("integration_page_close")));
+    tavrolo::testing::clickCentre(shownOnPage(m_window, QStringLiteral("integration_page_close")));
     EXPECT_EQ(m_closes, 1);
 }
 
@@ -478,7 +467,7 @@ TEST_F(IntegrationPageTest, TheWebFlowOpensInTheBrowserWithOrWithoutTheCoordinat
 
     // Without a coordinator the connect button itself opens the web connection page.
     BaseIntegrationInfoPage *page = showPage(garminConfig());
-    tavrolo::testing::clickCentre(shown(page, QStringLiteral("integration_connect")));
+    tavrolo::testing::clickCentre(shownOnPage(page, QStringLiteral("integration_connect")));
     ASSERT_TRUE(waitFor([&] { return !m_notices->shown.isEmpty(); }, std::chrono::seconds(5)));
     ASSERT_EQ(launcher->launched.size(), 1U);
     EXPECT_TRUE(launcher->launched[0].path().endsWith(QStringLiteral("/oauth-start/garmin")))
@@ -489,7 +478,7 @@ TEST_F(IntegrationPageTest, TheWebFlowOpensInTheBrowserWithOrWithoutTheCoordinat
     registerCoordinator();
     m_notices->shown.clear();
     page = showPage(garminConfig(FallbackButtonVisibility::always));
-    tavrolo::testing::clickCentre(shown(page, QStringLiteral("integration_web_fallback")));
+    tavrolo::testing::clickCentre(shownOnPage(page, QStringLiteral("integration_web_fallback")));
     ASSERT_TRUE(waitFor([&] { return !m_notices->shown.isEmpty(); }, std::chrono::seconds(5)));
     EXPECT_EQ(m_webFlows, QStringList{QStringLiteral("garmin")});
     EXPECT_EQ(m_notices->shown, QStringList{opened});
@@ -508,7 +497,7 @@ TEST_F(IntegrationPageTest, ABrowserThatDidNotStartIsToldWithTheAddressToOpen)
         + OAuthHelper::webConnectUrl(QStringLiteral("garmin")).toString();
 
     BaseIntegrationInfoPage *page = showPage(garminConfig());
-    tavrolo::testing::clickCentre(shown(page, QStringLiteral("integration_connect")));
+    tavrolo::testing::clickCentre(shownOnPage(page, QStringLiteral("integration_connect")));
     ASSERT_TRUE(waitFor([&] { return !m_notices->shown.isEmpty(); }, std::chrono::seconds(5)));
     EXPECT_EQ(m_notices->shown, QStringList{failed}) << "no coordinator: the web page";
 
@@ -516,14 +505,14 @@ TEST_F(IntegrationPageTest, ABrowserThatDidNotStartIsToldWithTheAddressToOpen)
     registerCoordinator();
     m_notices->shown.clear();
     page = showPage(garminConfig());
-    tavrolo::testing::clickCentre(shown(page, QStringLiteral("integration_connect")));
+    tavrolo::testing::clickCentre(shownOnPage(page, QStringLiteral("integration_connect")));
     ASSERT_TRUE(waitFor([&] { return !m_notices->shown.isEmpty(); }, std::chrono::seconds(5)));
     EXPECT_EQ(m_notices->shown, QStringList{failed}) << "the native flow";
     settleEvents();
-    EXPECT_EQ(buttonText(page, QStringLiteral("integration_connect")),
+    EXPECT_EQ(shownButtonText(page, QStringLiteral("integration_connect")),
               QStringLiteral("Connect with Garmin Connect Account"));
-    ASSERT_NE(shown(page, QStringLiteral("integration_connect")), nullptr);
-    EXPECT_TRUE(shown(page, QStringLiteral("integration_connect"))->isEnabled());
+    ASSERT_NE(shownOnPage(page, QStringLiteral("integration_connect")), nullptr);
+    EXPECT_TRUE(shownOnPage(page, QStringLiteral("integration_connect"))->isEnabled());
     EXPECT_TRUE(
         helpText(page).contains(OAuthHelper::webConnectUrl(QStringLiteral("garmin")).toString()));
 }
@@ -570,10 +559,10 @@ TEST_F(IntegrationPageTest, TheHistoryImportSectionLinksItsInstructionsAndFollow
     m_window->show();
     settleEvents(10);
 
-    QWidget *section = shown(page, QStringLiteral("integration_history_import"));
+    QWidget *section = shownOnPage(page, QStringLiteral("integration_history_import"));
     ASSERT_NE(section, nullptr);
-    auto *instructions =
-        qobject_cast<QLabel *>(shown(section, QStringLiteral("integration_history_instructions")));
+    auto *instructions = qobject_cast<QLabel *>(
+        shownOnPage(section, QStringLiteral("integration_history_instructions")));
     ASSERT_NE(instructions, nullptr);
     // The link text is escaped inside the sentence, never read as markup.
     EXPECT_TRUE(instructions->text().contains(QStringLiteral("Export &lt;guide&gt;")));
@@ -582,22 +571,22 @@ TEST_F(IntegrationPageTest, TheHistoryImportSectionLinksItsInstructionsAndFollow
     emit instructions->linkActivated(QStringLiteral("link"));
     EXPECT_EQ(launcher->launched,
               std::vector<QUrl>{QUrl(QStringLiteral("https://support.example.com/export"))});
-    EXPECT_EQ(buttonText(section, QStringLiteral("integration_history_import_button")),
+    EXPECT_EQ(shownButtonText(section, QStringLiteral("integration_history_import_button")),
               QStringLiteral("Import export file"));
 
     // The progress block shows only while an import runs, with its status and share.
-    EXPECT_EQ(shown(section, QStringLiteral("integration_history_progress")), nullptr);
+    EXPECT_EQ(shownOnPage(section, QStringLiteral("integration_history_progress")), nullptr);
     controller->import.isImporting.set(true);
     controller->import.importStatusText.set(QStringLiteral("Preparing import..."));
     controller->import.importProgress.set(0.25);
     settleEvents();
-    QWidget *progress = shown(section, QStringLiteral("integration_history_progress"));
+    QWidget *progress = shownOnPage(section, QStringLiteral("integration_history_progress"));
     ASSERT_NE(progress, nullptr);
     EXPECT_EQ(progress->findChild<QProgressBar *>()->value(), 250);
     EXPECT_EQ(progress->findChild<QLabel *>()->text(), QStringLiteral("Preparing import..."));
     controller->import.isImporting.set(false);
     settleEvents();
-    EXPECT_EQ(shown(section, QStringLiteral("integration_history_progress")), nullptr);
+    EXPECT_EQ(shownOnPage(section, QStringLiteral("integration_history_progress")), nullptr);
 }
 
 class ManualSyncDialogTest : public IntegrationPageTest
@@ -626,9 +615,9 @@ protected:
     /// Opens the dialog from the page's button; its body, or null.
     QWidget *openDialog(BaseIntegrationInfoPage *page)
     {
-        tavrolo::testing::clickCentre(shown(page, QStringLiteral("integration_manual_sync")));
+        tavrolo::testing::clickCentre(shownOnPage(page, QStringLiteral("integration_manual_sync")));
         settleEvents(10);
-        return shown(m_window, QStringLiteral("manual_sync_body"));
+        return shownOnPage(m_window, QStringLiteral("manual_sync_body"));
     }
 
     std::vector<SyncRange> m_synced;
@@ -652,7 +641,7 @@ TEST_F(ManualSyncDialogTest, TheDialogKeepsEveryChoiceAndOnlyStartSyncSyncs)
     auto *picker = body->findChild<kit::TavroloWidgetTimeRangePickerWithSettings *>();
     ASSERT_NE(picker, nullptr);
     // The wide dialog closes through its actions, not body buttons.
-    EXPECT_EQ(shown(body, QStringLiteral("manual_sync_start")), nullptr);
+    EXPECT_EQ(shownOnPage(body, QStringLiteral("manual_sync_start")), nullptr);
 
     // A choice lands in the controller at once.
     picker->picker()->applyQuickSelection(kit::TavroloTimeRangePicker::Selection::AllTime);
@@ -703,8 +692,8 @@ TEST_F(ManualSyncDialogTest, ANarrowPaneAsksWithTheBodysOwnButtons)
     QWidget *body = openDialog(page);
     ASSERT_NE(body, nullptr);
     EXPECT_NE(body->findChild<QWidget *>(QStringLiteral("manual_sync_section")), nullptr);
-    EXPECT_EQ(shown(m_window, QStringLiteral("dialog-confirm")), nullptr);
-    tavrolo::testing::clickCentre(shown(body, QStringLiteral("manual_sync_start")));
+    EXPECT_EQ(shownOnPage(m_window, QStringLiteral("dialog-confirm")), nullptr);
+    tavrolo::testing::clickCentre(shownOnPage(body, QStringLiteral("manual_sync_start")));
     ASSERT_TRUE(waitFor([&] { return !m_synced.empty(); }, std::chrono::seconds(10)));
 }
 

@@ -7,6 +7,7 @@
 #include "support/screenshots.h"
 #include "support/themed_test.h"
 #include "support/widget_clicks.h"
+#include "tests/features/integrations/gated_connections.h"
 #include "tests/features/integrations/ui/page_waits.h"
 
 #include <QAbstractButton>
@@ -25,29 +26,7 @@ using tavrolo::testing::settleEvents;
 
 using testing::waitFor;
 
-/// Connection checks answered by hand, counted.
-class GatedConnections final : public IntegrationConnections
-{
-public:
-    QCoro::Task<bool> isIntegrationActive(Integration integration) override
-    {
-        ++checks;
-        while (!open)
-            co_await QCoro::sleepFor(std::chrono::milliseconds(5));
-        co_return connected.contains(integration.name);
-    }
-
-    QCoro::Task<std::vector<Integration>> getActiveIntegrations() override { co_return {}; }
-
-    QCoro::Task<void> syncOAuthAndLocalIntegrations(std::vector<Integration>, SyncRange) override
-    {
-        co_return;
-    }
-
-    QStringList connected;
-    bool open = true;
-    int checks = 0;
-};
+using testing::GatedConnections;
 
 QStringList visibleButtonTexts(QWidget *root, const QString &prefix)
 {

@@ -40,20 +40,8 @@ using testing::waitFor;
 const QString kKeyEntry = QStringLiteral("intervals_icu_api_key");
 const QString kIdEntry = QStringLiteral("intervals_icu_athlete_id");
 
-QWidget *intervalsVisible(QWidget *root, const QString &name)
-{
-    for (QWidget *widget : root->findChildren<QWidget *>(name)) {
-        if (widget->isVisibleTo(root->window()))
-            return widget;
-    }
-    return nullptr;
-}
-
-QString intervalsButtonText(QWidget *root, const QString &name)
-{
-    auto *button = qobject_cast<QAbstractButton *>(intervalsVisible(root, name));
-    return button ? button->text() : QStringLiteral("<none>");
-}
+using testing::shownButtonText;
+using testing::shownOnPage;
 
 /// The Intervals page through the integration view, over a registered controller whose store is
 /// in memory and whose service is the Intervals preset.
@@ -108,21 +96,21 @@ protected:
     const display_blocks::IntegrationConnectionStatusCard *statusCard() const
     {
         return qobject_cast<display_blocks::IntegrationConnectionStatusCard *>(
-            intervalsVisible(m_window, QStringLiteral("integration_status_card")));
+            shownOnPage(m_window, QStringLiteral("integration_status_card")));
     }
 
     void openDialog()
     {
         tavrolo::testing::clickCentre(
-            intervalsVisible(m_window, QStringLiteral("intervals-open-credentials")));
-        ASSERT_TRUE(waitFor(
-            [&] { return intervalsVisible(m_window, QStringLiteral("intervals-athlete-id")); }));
+            shownOnPage(m_window, QStringLiteral("intervals-open-credentials")));
+        ASSERT_TRUE(
+            waitFor([&] { return shownOnPage(m_window, QStringLiteral("intervals-athlete-id")); }));
         settleEvents(5);
     }
 
     void type(const QString &field, const QString &text)
     {
-        auto *input = qobject_cast<kit::TavroloTextField *>(intervalsVisible(m_window, field));
+        auto *input = qobject_cast<kit::TavroloTextField *>(shownOnPage(m_window, field));
         ASSERT_NE(input, nullptr) << field.toStdString();
         input->setText(QString());
         QTest::keyClicks(input->editor(), text);
@@ -131,14 +119,13 @@ protected:
     QString errorLine() const
     {
         auto *label = qobject_cast<QLabel *>(
-            intervalsVisible(m_window, QStringLiteral("intervals-credentials-error")));
+            shownOnPage(m_window, QStringLiteral("intervals-credentials-error")));
         return label ? label->text() : QStringLiteral("<none>");
     }
 
     void pressConnect()
     {
-        tavrolo::testing::clickCentre(
-            intervalsVisible(m_window, QStringLiteral("intervals-connect")));
+        tavrolo::testing::clickCentre(shownOnPage(m_window, QStringLiteral("intervals-connect")));
     }
 
     tavrolo::testing::FakeHttpServer m_server;
@@ -164,13 +151,13 @@ TEST_F(IntervalsPageTest, WithOneEntryStoredThePageOffersToConnectAndItsSettings
 
     ASSERT_NE(statusCard(), nullptr);
     EXPECT_FALSE(statusCard()->look().showsAction);
-    EXPECT_EQ(intervalsButtonText(page, QStringLiteral("intervals-open-credentials")),
+    EXPECT_EQ(shownButtonText(page, QStringLiteral("intervals-open-credentials")),
               QStringLiteral("Connect Intervals.icu"));
-    EXPECT_EQ(intervalsVisible(page, QStringLiteral("intervals-disconnect")), nullptr);
-    EXPECT_EQ(intervalsVisible(page, QStringLiteral("manual-sync")), nullptr);
+    EXPECT_EQ(shownOnPage(page, QStringLiteral("intervals-disconnect")), nullptr);
+    EXPECT_EQ(shownOnPage(page, QStringLiteral("manual-sync")), nullptr);
 
     auto *link = qobject_cast<kit::LinkLabel *>(
-        intervalsVisible(page, QStringLiteral("intervals-settings-link")));
+        shownOnPage(page, QStringLiteral("intervals-settings-link")));
     ASSERT_NE(link, nullptr);
     EXPECT_EQ(link->text(), QStringLiteral("Go to Intervals.icu settings"));
     EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
@@ -184,7 +171,7 @@ TEST_F(IntervalsPageTest, WithOneEntryStoredThePageOffersToConnectAndItsSettings
 TEST_F(IntervalsPageTest, WithoutAKeychainThePageSaysTheConnectionLastsUntilTheApplicationCloses)
 {
     const auto note = [this] {
-        auto *box = intervalsVisible(m_window, QStringLiteral("intervals-secret-until-exit"));
+        auto *box = shownOnPage(m_window, QStringLiteral("intervals-secret-until-exit"));
         QStringList texts;
         for (const QLabel *label : box ? box->findChildren<QLabel *>() : QList<QLabel *>{})
             texts << label->text();
@@ -213,7 +200,7 @@ TEST_F(IntervalsPageTest, TheDialogRefusesEmptyAndRefusedPairsAndStoresATrimmedO
     showPage();
     openDialog();
     auto *key = qobject_cast<kit::TavroloTextField *>(
-        intervalsVisible(m_window, QStringLiteral("intervals-api-key")));
+        shownOnPage(m_window, QStringLiteral("intervals-api-key")));
     ASSERT_NE(key, nullptr);
     EXPECT_EQ(qobject_cast<QLineEdit *>(key->editor())->echoMode(), QLineEdit::Password);
 
@@ -232,14 +219,14 @@ TEST_F(IntervalsPageTest, TheDialogRefusesEmptyAndRefusedPairsAndStoresATrimmedO
     ASSERT_TRUE(waitFor([&] { return errorLine().startsWith(QStringLiteral("Failed")); }));
     EXPECT_EQ(errorLine(), QStringLiteral("Failed to connect to 127.0.0.1"));
     EXPECT_TRUE(m_store->values().isEmpty());
-    tavrolo::testing::clickCentre(intervalsVisible(m_window, QStringLiteral("intervals-cancel")));
-    ASSERT_TRUE(waitFor(
-        [&] { return !intervalsVisible(m_window, QStringLiteral("intervals-athlete-id")); }));
+    tavrolo::testing::clickCentre(shownOnPage(m_window, QStringLiteral("intervals-cancel")));
+    ASSERT_TRUE(
+        waitFor([&] { return !shownOnPage(m_window, QStringLiteral("intervals-athlete-id")); }));
     openDialog();
     EXPECT_EQ(errorLine(), QStringLiteral("Failed to connect to 127.0.0.1"));
     // Each opening starts with empty fields.
     EXPECT_TRUE(qobject_cast<kit::TavroloTextField *>(
-                    intervalsVisible(m_window, QStringLiteral("intervals-athlete-id")))
+                    shownOnPage(m_window, QStringLiteral("intervals-athlete-id")))
                     ->text()
                     .isEmpty());
 
@@ -251,12 +238,11 @@ TEST_F(IntervalsPageTest, TheDialogRefusesEmptyAndRefusedPairsAndStoresATrimmedO
     type(QStringLiteral("intervals-athlete-id"), QStringLiteral("  i12345 "));
     type(QStringLiteral("intervals-api-key"), QStringLiteral(" intervals-test-key\t"));
     pressConnect();
-    ASSERT_TRUE(waitFor([&] {
-        return intervalsVisible(m_window, QStringLiteral("intervals-validating")) != nullptr;
-    }));
-    EXPECT_EQ(intervalsVisible(m_window, QStringLiteral("intervals-connect")), nullptr);
     ASSERT_TRUE(waitFor(
-        [&] { return !intervalsVisible(m_window, QStringLiteral("intervals-athlete-id")); }));
+        [&] { return shownOnPage(m_window, QStringLiteral("intervals-validating")) != nullptr; }));
+    EXPECT_EQ(shownOnPage(m_window, QStringLiteral("intervals-connect")), nullptr);
+    ASSERT_TRUE(
+        waitFor([&] { return !shownOnPage(m_window, QStringLiteral("intervals-athlete-id")); }));
     EXPECT_EQ(m_store->values().value(kKeyEntry), QStringLiteral("intervals-test-key"));
     EXPECT_EQ(m_store->values().value(kIdEntry), QStringLiteral("i12345"));
     settleEvents(10);
@@ -273,19 +259,18 @@ TEST_F(IntervalsPageTest, ARunningIntervalsSyncDisablesTheManualSync)
         [](SyncRange) -> QCoro::Task<SyncOutcome> { co_return SyncOutcome::success(); });
     store(QStringLiteral("k"), QStringLiteral("i12345"));
     QWidget *page = showPage();
-    EXPECT_EQ(intervalsButtonText(page, QStringLiteral("manual-sync")),
-              QStringLiteral("Manual Sync"));
-    EXPECT_TRUE(intervalsVisible(page, QStringLiteral("manual-sync"))->isEnabled());
+    EXPECT_EQ(shownButtonText(page, QStringLiteral("manual-sync")), QStringLiteral("Manual Sync"));
+    EXPECT_TRUE(shownOnPage(page, QStringLiteral("manual-sync"))->isEnabled());
 
     const auto intervals = *catalogueEntry(QStringLiteral("intervals"));
     m_loading->startSync(intervals);
     settleEvents();
-    EXPECT_EQ(intervalsButtonText(page, QStringLiteral("manual-sync")),
+    EXPECT_EQ(shownButtonText(page, QStringLiteral("manual-sync")),
               QStringLiteral("Syncing Intervals.icu"));
-    EXPECT_FALSE(intervalsVisible(page, QStringLiteral("manual-sync"))->isEnabled());
+    EXPECT_FALSE(shownOnPage(page, QStringLiteral("manual-sync"))->isEnabled());
     m_loading->finishSync(intervals);
     settleEvents();
-    EXPECT_TRUE(intervalsVisible(page, QStringLiteral("manual-sync"))->isEnabled());
+    EXPECT_TRUE(shownOnPage(page, QStringLiteral("manual-sync"))->isEnabled());
 }
 
 TEST_F(IntervalsPageTest, DisconnectRemovesBothEntriesOnlyAfterItsConfirmation)
@@ -294,12 +279,12 @@ TEST_F(IntervalsPageTest, DisconnectRemovesBothEntriesOnlyAfterItsConfirmation)
     showPage();
     for (const char *answer : {"dialog-cancel", "dialog-destructive"}) {
         tavrolo::testing::clickCentre(
-            intervalsVisible(m_window, QStringLiteral("intervals-disconnect")));
+            shownOnPage(m_window, QStringLiteral("intervals-disconnect")));
         ASSERT_TRUE(waitFor([&] {
-            return intervalsVisible(m_window, QString::fromLatin1(answer)) != nullptr;
+            return shownOnPage(m_window, QString::fromLatin1(answer)) != nullptr;
         })) << answer;
         settleEvents(5);
-        tavrolo::testing::clickCentre(intervalsVisible(m_window, QString::fromLatin1(answer)));
+        tavrolo::testing::clickCentre(shownOnPage(m_window, QString::fromLatin1(answer)));
         settleEvents(10);
         if (QLatin1String(answer) == QLatin1String("dialog-cancel")) {
             EXPECT_EQ(m_store->values().size(), 2);
@@ -309,7 +294,7 @@ TEST_F(IntervalsPageTest, DisconnectRemovesBothEntriesOnlyAfterItsConfirmation)
     ASSERT_TRUE(waitFor([&] { return !m_controller->isConnected(); }));
     EXPECT_TRUE(m_store->values().isEmpty());
     settleEvents(5);
-    EXPECT_EQ(intervalsButtonText(m_window, QStringLiteral("intervals-open-credentials")),
+    EXPECT_EQ(shownButtonText(m_window, QStringLiteral("intervals-open-credentials")),
               QStringLiteral("Connect Intervals.icu"));
 }
 
@@ -340,10 +325,9 @@ TEST_F(IntervalsPageTest, ScreenshotsOfThePageAndItsDialogInLightAndDark)
         openDialog();
         tavrolo::testing::runFor(500);
         dialogs.push_back(m_window->grab().toImage());
-        tavrolo::testing::clickCentre(
-            intervalsVisible(m_window, QStringLiteral("intervals-cancel")));
+        tavrolo::testing::clickCentre(shownOnPage(m_window, QStringLiteral("intervals-cancel")));
         EXPECT_TRUE(waitFor(
-            [&] { return !intervalsVisible(m_window, QStringLiteral("intervals-athlete-id")); }));
+            [&] { return !shownOnPage(m_window, QStringLiteral("intervals-athlete-id")); }));
     }
     EXPECT_FALSE(tavrolo::testing::saveSideBySide(
                      dialogs[0], dialogs[1], QStringLiteral("intervals-credentials-dialog.png"))
@@ -354,9 +338,9 @@ TEST_F(IntervalsPageTest, ScreenshotsOfThePageAndItsDialogInLightAndDark)
 TEST_F(IntervalsPageTest, OnAPhoneSizeWindowTheFormOpensAsASheetThatLeadsWithItsDescription)
 {
     showPage(420);
-    ASSERT_NE(intervalsVisible(m_window, QStringLiteral("intervals-open-credentials")), nullptr);
+    ASSERT_NE(shownOnPage(m_window, QStringLiteral("intervals-open-credentials")), nullptr);
     openDialog();
-    QWidget *form = intervalsVisible(m_window, QStringLiteral("intervals-credentials-form"));
+    QWidget *form = shownOnPage(m_window, QStringLiteral("intervals-credentials-form"));
     ASSERT_NE(form, nullptr);
     QStringList texts;
     for (const QLabel *label : form->findChildren<QLabel *>())
@@ -371,9 +355,9 @@ TEST_F(IntervalsPageTest, OnAPhoneSizeWindowTheFormOpensAsASheetThatLeadsWithIts
     EXPECT_FALSE(tavrolo::testing::saveScreenshot(m_window->grab().toImage(),
                                                   QStringLiteral("intervals-credentials-sheet.png"))
                      .isEmpty());
-    tavrolo::testing::clickCentre(intervalsVisible(m_window, QStringLiteral("intervals-cancel")));
+    tavrolo::testing::clickCentre(shownOnPage(m_window, QStringLiteral("intervals-cancel")));
     EXPECT_TRUE(waitFor(
-        [&] { return !intervalsVisible(m_window, QStringLiteral("intervals-credentials-form")); }));
+        [&] { return !shownOnPage(m_window, QStringLiteral("intervals-credentials-form")); }));
 }
 
 } // namespace

@@ -662,9 +662,11 @@ TEST_F(OnboardingWizardTest, EachStepInLightAndDarkInEnglishAndFinnish)
         l10n::L10n::setActive(finnish ? l10n::AppLocalizations::finnish()
                                       : l10n::AppLocalizations::english());
         for (const int step : {0, -1, 1, 2}) {
-            QImage shots[2];
-            for (const bool dark : {false, true}) {
-                m_theme->setDarkMode(dark);
+            const QString name = QStringLiteral("onboarding-wizard-")
+                                 + (step < 0 ? QStringLiteral("sign-in")
+                                             : QStringLiteral("step-") + QString::number(step))
+                                 + (finnish ? u"-fi" : u"-en") + QStringLiteral(".png");
+            const QString path = shootInBothThemes(name, [&](QImage &shot) {
                 makeWorld();
                 show(1000, 760);
                 if (step < 0)
@@ -674,13 +676,9 @@ TEST_F(OnboardingWizardTest, EachStepInLightAndDarkInEnglishAndFinnish)
                 if (step == 2)
                     controller().setSelectedDashboardTemplate(QStringLiteral("premade_running"));
                 tavrolo::testing::runFor(300);
-                shots[dark ? 1 : 0] = screen->window()->grab().toImage();
-            }
-            const QString name = QStringLiteral("onboarding-wizard-")
-                                 + (step < 0 ? QStringLiteral("sign-in")
-                                             : QStringLiteral("step-") + QString::number(step))
-                                 + (finnish ? u"-fi" : u"-en") + QStringLiteral(".png");
-            EXPECT_FALSE(tavrolo::testing::saveSideBySide(shots[0], shots[1], name).isEmpty());
+                shot = screen->window()->grab().toImage();
+            });
+            EXPECT_FALSE(path.isEmpty());
         }
     }
     m_theme->setDarkMode(false);
@@ -688,29 +686,26 @@ TEST_F(OnboardingWizardTest, EachStepInLightAndDarkInEnglishAndFinnish)
 
 TEST_F(OnboardingWizardTest, BothIndicatorStylesInLightAndDark)
 {
-    QImage shots[2];
-    for (const bool dark : {false, true}) {
-        m_theme->setDarkMode(dark);
-        QWidget sheet;
-        sheet.setAutoFillBackground(true);
-        auto *column = new QVBoxLayout(&sheet);
-        for (const int step : {1, 2}) {
-            column->addWidget(new OnboardingProgressIndicator(
-                step, 3, OnboardingProgressIndicatorStyle::segmented, &sheet));
-            column->addWidget(new OnboardingProgressIndicator(
-                                  step, 3, OnboardingProgressIndicatorStyle::dots, &sheet),
-                              0,
-                              Qt::AlignHCenter);
-        }
-        sheet.resize(420, 200);
-        sheet.show();
-        settleEvents(5);
-        shots[dark ? 1 : 0] = sheet.grab().toImage();
-    }
+    const QString path =
+        shootInBothThemes(QStringLiteral("onboarding-progress.png"), [&](QImage &shot) {
+            QWidget sheet;
+            sheet.setAutoFillBackground(true);
+            auto *column = new QVBoxLayout(&sheet);
+            for (const int step : {1, 2}) {
+                column->addWidget(new OnboardingProgressIndicator(
+                    step, 3, OnboardingProgressIndicatorStyle::segmented, &sheet));
+                column->addWidget(new OnboardingProgressIndicator(
+                                      step, 3, OnboardingProgressIndicatorStyle::dots, &sheet),
+                                  0,
+                                  Qt::AlignHCenter);
+            }
+            sheet.resize(420, 200);
+            sheet.show();
+            settleEvents(5);
+            shot = sheet.grab().toImage();
+        });
     m_theme->setDarkMode(false);
-    EXPECT_FALSE(tavrolo::testing::saveSideBySide(
-                     shots[0], shots[1], QStringLiteral("onboarding-progress.png"))
-                     .isEmpty());
+    EXPECT_FALSE(path.isEmpty());
 }
 
 TEST(OnboardingProgressIndicatorTest, TheNumbersHoldWithinTheirRanges)

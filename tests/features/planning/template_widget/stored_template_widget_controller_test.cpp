@@ -9,6 +9,7 @@
 #include "support/log_capture.h"
 #include "support/temp_app_folder.h"
 #include "tavrolo_ui_library/widget_spec/tavrolo_widget_spec_v2.h"
+#include "tests/features/planning/planning_repository_stubs.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,7 @@ using widget_spec::TavroloFilter;
 using widget_spec::TavroloWidgetSpecV2;
 
 // Answers a fixed list, or fails when told to.
-class TemplateListStub final : public planning::AbstractTrainingSessionTemplateRepository
+class TemplateListStub final : public planning::testing::TemplateRepositoryStub
 {
 public:
     QCoro::Task<std::vector<TrainingSessionTemplate>> getTemplates() override
@@ -38,22 +39,6 @@ public:
         std::vector<TrainingSessionTemplate> listed = templates;
         co_return listed;
     }
-
-    std::shared_ptr<void> templatesStream(TemplatesListener, ErrorListener) override
-    {
-        return nullptr;
-    }
-
-    QCoro::Task<std::optional<TrainingSessionTemplate>> getTemplateByIntegrationId(QString) override
-    {
-        co_return std::nullopt;
-    }
-
-    QCoro::Task<void> saveTemplate(TrainingSessionTemplate) override { co_return; }
-
-    QCoro::Task<void> updateTemplate(TrainingSessionTemplate) override { co_return; }
-
-    QCoro::Task<void> deleteTemplate(QString) override { co_return; }
 
     std::vector<TrainingSessionTemplate> templates;
     bool fails = false;

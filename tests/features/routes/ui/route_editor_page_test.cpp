@@ -342,9 +342,7 @@ TEST_F(RouteEditorPageTest, TheRouteMapAndProfileInLightAndDark)
         points.push_back({point.latitude, point.longitude});
     const RouteSaveGeometry geometry = routeSaveGeometry(track->points);
     const int count = static_cast<int>(points.size());
-    QImage shots[2];
-    for (const bool dark : {false, true}) {
-        m_theme->setDarkMode(dark);
+    const QString path = shootInBothThemes(QStringLiteral("route_map.png"), [&](QImage &shot) {
         auto host = themedPage({620, 520});
         auto *layout = new QVBoxLayout(host.get());
         auto *map = new RouteMapWidget(
@@ -368,10 +366,9 @@ TEST_F(RouteEditorPageTest, TheRouteMapAndProfileInLightAndDark)
         ASSERT_TRUE(m_server.waitForRequests(4));
         runFor(400);
         EXPECT_FALSE(profile->isEmpty());
-        shots[dark ? 1 : 0] = host->grab().toImage();
-    }
-    EXPECT_FALSE(
-        gallery::saveSideBySide(shots[0], shots[1], QStringLiteral("route_map.png")).isEmpty());
+        shot = host->grab().toImage();
+    });
+    EXPECT_FALSE(path.isEmpty());
 }
 
 TEST_F(RouteEditorPageTest, AOnePointRouteMapOpensAtZoomFourteen)

@@ -151,56 +151,53 @@ TEST_F(SleepChartsScreenshotTest, TheChartsOfOneNightWithTheTableInLightAndDark)
 {
     const DateTime start = DateTime::local(2024, 3, 4, 23, 5);
     const sleep::Sleep night = sampleNight(start);
-    QImage shots[2];
-    for (const bool dark : {false, true}) {
-        m_theme->setDarkMode(dark);
-        runtime::ServiceRegistry registry;
-        const auto bus = std::make_shared<graph::ChartHoverBusService>();
-        registry.put<training_providers::ChartHoverBus>(bus);
-        const auto controller = std::make_shared<SleepChartsController>(registry);
-        const auto page = themedPage({900, 1420});
-        auto *column = new QVBoxLayout(page.get());
-        column->setContentsMargins(24, 24, 24, 24);
-        column->setSpacing(16);
-        auto *hypnogram = new SleepHypnogramChart(
-            night, sleepChartId(SleepChartKind::Hypnogram, night->id), controller, page.get());
-        hypnogram->setFixedHeight(220);
-        controller->watchPointer(hypnogram, hypnogram->chartId());
-        column->addWidget(hypnogram);
-        column->addWidget(new SleepMetricStatisticsTable(night, page.get()));
-        std::vector<SleepMultiTypeChart *> charts;
-        const std::pair<SleepChartKind, const char *> kinds[] = {
-            {SleepChartKind::HeartRate, "hr"},
-            {SleepChartKind::Hrv, "hrv"},
-            {SleepChartKind::Breathing, "breathing"}};
-        for (const auto &[kind, key] : kinds) {
-            auto *chart = new SleepMultiTypeChart(night,
-                                                  sleepChartId(kind, night->id),
-                                                  controller,
-                                                  {QString::fromLatin1(key)},
-                                                  page.get());
-            chart->setFixedHeight(300);
-            column->addWidget(chart);
-            charts.push_back(chart);
-        }
-        column->addStretch(1);
-        page->show();
-        tavrolo::testing::settleEvents();
-        ASSERT_EQ(bus->subscribers().size(), 4u);
-        // The pointer over the heart-rate chart at 02:05 shows that instant on all the others.
-        const double at =
-            static_cast<double>(start.add(std::chrono::minutes(180)).millisecondsSinceEpoch());
-        QEvent enter(QEvent::Enter);
-        QApplication::sendEvent(&charts[0]->pointerRegion(), &enter);
-        hoverBody(charts[0]->body(), at);
-        tavrolo::testing::settleEvents();
-        EXPECT_EQ(charts[0]->body().hoverController().hoveredX(), at);
-        EXPECT_EQ(charts[1]->body().hoverController().hoveredX(), at);
-        tavrolo::testing::runFor(250);
-        shots[dark ? 1 : 0] = page->grab().toImage();
-    }
     const QString path =
-        testing::saveSideBySide(shots[0], shots[1], QStringLiteral("sleep-night-charts.png"));
+        shootInBothThemes(QStringLiteral("sleep-night-charts.png"), [&](QImage &shot) {
+            runtime::ServiceRegistry registry;
+            const auto bus = std::make_shared<graph::ChartHoverBusService>();
+            registry.put<training_providers::ChartHoverBus>(bus);
+            const auto controller = std::make_shared<SleepChartsController>(registry);
+            const auto page = themedPage({900, 1420});
+            auto *column = new QVBoxLayout(page.get());
+            column->setContentsMargins(24, 24, 24, 24);
+            column->setSpacing(16);
+            auto *hypnogram = new SleepHypnogramChart(
+                night, sleepChartId(SleepChartKind::Hypnogram, night->id), controller, page.get());
+            hypnogram->setFixedHeight(220);
+            controller->watchPointer(hypnogram, hypnogram->chartId());
+            column->addWidget(hypnogram);
+            column->addWidget(new SleepMetricStatisticsTable(night, page.get()));
+            std::vector<SleepMultiTypeChart *> charts;
+            const std::pair<SleepChartKind, const char *> kinds[] = {
+                {SleepChartKind::HeartRate, "hr"},
+                {SleepChartKind::Hrv, "hrv"},
+                {SleepChartKind::Breathing, "breathing"}};
+            for (const auto &[kind, key] : kinds) {
+                auto *chart = new SleepMultiTypeChart(night,
+                                                      sleepChartId(kind, night->id),
+                                                      controller,
+                                                      {QString::fromLatin1(key)},
+                                                      page.get());
+                chart->setFixedHeight(300);
+                column->addWidget(chart);
+                charts.push_back(chart);
+            }
+            column->addStretch(1);
+            page->show();
+            tavrolo::testing::settleEvents();
+            ASSERT_EQ(bus->subscribers().size(), 4u);
+            // The pointer over the heart-rate chart at 02:05 shows that instant on all the others.
+            const double at =
+                static_cast<double>(start.add(std::chrono::minutes(180)).millisecondsSinceEpoch());
+            QEvent enter(QEvent::Enter);
+            QApplication::sendEvent(&charts[0]->pointerRegion(), &enter);
+            hoverBody(charts[0]->body(), at);
+            tavrolo::testing::settleEvents();
+            EXPECT_EQ(charts[0]->body().hoverController().hoveredX(), at);
+            EXPECT_EQ(charts[1]->body().hoverController().hoveredX(), at);
+            tavrolo::testing::runFor(250);
+            shot = page->grab().toImage();
+        });
     ASSERT_FALSE(path.isEmpty());
     EXPECT_GT(QFileInfo(path).size(), 0);
 }
@@ -211,39 +208,36 @@ TEST_F(SleepChartsScreenshotTest, TheMultiNightGraphOfThreeNightsInLightAndDark)
         nightRow(0, DateTime::local(2024, 3, 4, 23, 5), 450),
         nightRow(1, DateTime::local(2024, 3, 5, 22, 40), 470),
         nightRow(2, DateTime::local(2024, 3, 6, 23, 30), 400)};
-    QImage shots[2];
-    for (const bool dark : {false, true}) {
-        m_theme->setDarkMode(dark);
-        // The heart rate of the three nights above, their hypnograms as steps below.
-        sleep::SleepMultiSessionGraphProvider heartRate;
-        heartRate.initialize(nights);
-        sleep::SleepMultiSessionGraphProvider stages;
-        stages.initialize(nights);
-        stages.toggleVariable(QStringLiteral("hr"));
-        stages.toggleVariable(QStringLiteral("hypnogram"));
-        const auto page = themedPage({900, 1080});
-        auto *column = new QVBoxLayout(page.get());
-        column->setContentsMargins(24, 24, 24, 24);
-        column->setSpacing(32);
-        std::vector<SleepMultiSessionGraph *> graphs;
-        for (auto *provider : {&heartRate, &stages}) {
-            graphs.push_back(new SleepMultiSessionGraph(*provider, page.get()));
-            column->addWidget(graphs.back());
-        }
-        page->show();
-        tavrolo::testing::settleEvents();
-        for (SleepMultiSessionGraph *graph : graphs) {
-            ASSERT_NE(graph->body(), nullptr);
-            graph->body()->hoverController().showAtX(3 * 3600);
-        }
-        // The lower graph's popover open, its checkbox ticked.
-        graphs[1]->toggleVisualizations();
-        tavrolo::testing::runFor(400);
-        ASSERT_NE(graphs[1]->visualizationsPopover(), nullptr);
-        shots[dark ? 1 : 0] = page->grab().toImage();
-    }
     const QString path =
-        testing::saveSideBySide(shots[0], shots[1], QStringLiteral("sleep-multi-night-graph.png"));
+        shootInBothThemes(QStringLiteral("sleep-multi-night-graph.png"), [&](QImage &shot) {
+            // The heart rate of the three nights above, their hypnograms as steps below.
+            sleep::SleepMultiSessionGraphProvider heartRate;
+            heartRate.initialize(nights);
+            sleep::SleepMultiSessionGraphProvider stages;
+            stages.initialize(nights);
+            stages.toggleVariable(QStringLiteral("hr"));
+            stages.toggleVariable(QStringLiteral("hypnogram"));
+            const auto page = themedPage({900, 1080});
+            auto *column = new QVBoxLayout(page.get());
+            column->setContentsMargins(24, 24, 24, 24);
+            column->setSpacing(32);
+            std::vector<SleepMultiSessionGraph *> graphs;
+            for (auto *provider : {&heartRate, &stages}) {
+                graphs.push_back(new SleepMultiSessionGraph(*provider, page.get()));
+                column->addWidget(graphs.back());
+            }
+            page->show();
+            tavrolo::testing::settleEvents();
+            for (SleepMultiSessionGraph *graph : graphs) {
+                ASSERT_NE(graph->body(), nullptr);
+                graph->body()->hoverController().showAtX(3 * 3600);
+            }
+            // The lower graph's popover open, its checkbox ticked.
+            graphs[1]->toggleVisualizations();
+            tavrolo::testing::runFor(400);
+            ASSERT_NE(graphs[1]->visualizationsPopover(), nullptr);
+            shot = page->grab().toImage();
+        });
     ASSERT_FALSE(path.isEmpty());
     EXPECT_GT(QFileInfo(path).size(), 0);
 }

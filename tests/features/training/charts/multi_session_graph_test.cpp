@@ -72,9 +72,7 @@ protected:
                              const std::function<void(TrainingMultiSessionGraph &)> &prepare)
     {
         tavrolo::testing::settleEvents();
-        QImage shots[2];
-        for (const bool dark : {false, true}) {
-            m_theme->setDarkMode(dark);
+        const QString path = shootInBothThemes(QString::fromLatin1(name), [&](QImage &shot) {
             QWidget page;
             page.setAutoFillBackground(true);
             QPalette palette = page.palette();
@@ -87,10 +85,9 @@ protected:
             tavrolo::testing::settleEvents();
             prepare(*graph);
             QTest::qWait(200);
-            shots[dark ? 1 : 0] = page.grab().toImage();
-        }
-        EXPECT_FALSE(
-            gallery::saveSideBySide(shots[0], shots[1], QString::fromLatin1(name)).isEmpty());
+            shot = page.grab().toImage();
+        });
+        EXPECT_FALSE(path.isEmpty());
     }
 };
 

@@ -215,19 +215,16 @@ using SessionChartsScreenshotTest = gallery::ThemedGalleryTest;
 
 TEST_F(SessionChartsScreenshotTest, LoadPowerZoneAndEfficiencyChartsInLightAndDark)
 {
-    QImage shots[2];
-    for (const bool dark : {false, true}) {
-        m_theme->setDarkMode(dark);
-        ChartsPage charts;
-        charts.hover();
-        EXPECT_TRUE(charts.curve->chartArea()->trackball()->cardRect());
-        EXPECT_TRUE(charts.cumulative->chartArea()->trackball()->cardRect());
-        EXPECT_TRUE(charts.load->tooltipRect());
-        shots[dark ? 1 : 0] = charts.page->grab().toImage();
-    }
-    EXPECT_FALSE(
-        gallery::saveSideBySide(shots[0], shots[1], QStringLiteral("training_session_charts.png"))
-            .isEmpty());
+    const QString path =
+        shootInBothThemes(QStringLiteral("training_session_charts.png"), [&](QImage &shot) {
+            ChartsPage charts;
+            charts.hover();
+            EXPECT_TRUE(charts.curve->chartArea()->trackball()->cardRect());
+            EXPECT_TRUE(charts.cumulative->chartArea()->trackball()->cardRect());
+            EXPECT_TRUE(charts.load->tooltipRect());
+            shot = charts.page->grab().toImage();
+        });
+    EXPECT_FALSE(path.isEmpty());
 }
 
 TEST_F(SessionChartsScreenshotTest, EmptyInputsTakeNoSpaceOrShowTheirMessage)

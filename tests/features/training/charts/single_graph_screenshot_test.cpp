@@ -10,6 +10,7 @@
 #include "features/training/fit_parser/fit_parser.h"
 #include "features/training/notifiers/session_selection_notifier.h"
 #include "features/training/providers/training_charts_sync_service.h"
+#include "features/training/recorded_session.h"
 #include "runtime/service_registry.h"
 #include "session_chart_fixtures.h"
 #include "support/event_turns.h"
@@ -32,18 +33,7 @@ const QString recordedRide =
 
 std::optional<training::TrainingSession> readRide()
 {
-    QFile file(tavrolo::testing::fixturePath(recordedRide));
-    if (!file.open(QIODevice::ReadOnly)) {
-        return std::nullopt;
-    }
-    const QByteArray bytes = file.readAll();
-    const auto result = fit_parser::parseFit(
-        fit::ByteView(reinterpret_cast<const std::uint8_t *>(bytes.constData()),
-                      static_cast<std::size_t>(bytes.size())));
-    if (!result) {
-        return std::nullopt;
-    }
-    return *result;
+    return training::testing::readRecordedSession(recordedRide);
 }
 
 /// The ride with heart-rate zones, a power threshold, lap markers, a selection and a hover.
@@ -115,25 +105,22 @@ TEST_F(SingleGraphScreenshotTest, ARecordedRideInLightAndDark)
     TAVROLO_REQUIRE_FIXTURE(recordedRide);
     const auto ride = readRide();
     ASSERT_TRUE(ride);
-    QImage shots[2];
-    for (const bool dark : {false, true}) {
-        m_theme->setDarkMode(dark);
-        runtime::ServiceRegistry registry;
-        GraphSettingsNotifier settings(availableVariables(*ride));
-        settings.toggleMultipleGraphs(false);
-        settings.toggleHRZones(true);
-        settings.addThresholdLine({.id = QStringLiteral("1"),
-                                   .label = QStringLiteral("FTP 250 W"),
-                                   .value = 250,
-                                   .color = {0xFFF59E0BU},
-                                   .variable = QStringLiteral("power"),
-                                   .lineStyle = LineStyle::Dashed});
-        const auto page = ridePage(*ride, settings, registry);
-        tavrolo::testing::settleEvents();
-        shots[dark ? 1 : 0] = page->grab().toImage();
-    }
     const QString path =
-        gallery::saveSideBySide(shots[0], shots[1], QStringLiteral("training_single_graph.png"));
+        shootInBothThemes(QStringLiteral("training_single_graph.png"), [&](QImage &shot) {
+            runtime::ServiceRegistry registry;
+            GraphSettingsNotifier settings(availableVariables(*ride));
+            settings.toggleMultipleGraphs(false);
+            settings.toggleHRZones(true);
+            settings.addThresholdLine({.id = QStringLiteral("1"),
+                                       .label = QStringLiteral("FTP 250 W"),
+                                       .value = 250,
+                                       .color = {0xFFF59E0BU},
+                                       .variable = QStringLiteral("power"),
+                                       .lineStyle = LineStyle::Dashed});
+            const auto page = ridePage(*ride, settings, registry);
+            tavrolo::testing::settleEvents();
+            shot = page->grab().toImage();
+        });
     EXPECT_FALSE(path.isEmpty());
 }
 
@@ -204,15 +191,12 @@ TEST_F(SingleGraphScreenshotTest, StackedChartsWithASnapshotAndTheProfile)
     TAVROLO_REQUIRE_FIXTURE(recordedRide);
     const auto ride = readRide();
     ASSERT_TRUE(ride);
-    QImage shots[2];
-    for (const bool dark : {false, true}) {
-        m_theme->setDarkMode(dark);
-        StackedPage page(*ride);
-        shots[dark ? 1 : 0] = page.page->grab().toImage();
-    }
-    EXPECT_FALSE(gallery::saveSideBySide(
-                     shots[0], shots[1], QStringLiteral("training_multi_value_graph.png"))
-                     .isEmpty());
+    const QString path =
+        shootInBothThemes(QStringLiteral("training_multi_value_graph.png"), [&](QImage &shot) {
+            StackedPage page(*ride);
+            shot = page.page->grab().toImage();
+        });
+    EXPECT_FALSE(path.isEmpty());
 }
 
 TEST_F(SingleGraphScreenshotTest, TheSamplesGraphOfASelection)
@@ -223,27 +207,24 @@ TEST_F(SingleGraphScreenshotTest, TheSamplesGraphOfASelection)
     const auto rows = prepareChartData(*ride);
     const auto from = rows->begin() + static_cast<std::ptrdiff_t>(rows->size() / 3);
     const auto window = std::make_shared<const ChartRows>(from, from + 600);
-    QImage shots[2];
-    for (const bool dark : {false, true}) {
-        m_theme->setDarkMode(dark);
-        TrainingSessionSamplesGraph graph(
-            {.samples = window,
-             .title = QStringLiteral("Snapshot - 16:02:00 to 16:12:00"),
-             .startTime = window->front().timestamp,
-             .endTime = window->back().timestamp});
-        graph.setAutoFillBackground(true);
-        graph.setPalette(kit::ThemeService::registered()->palette());
-        graph.notifier().toggleVariable(QStringLiteral("distance"));
-        graph.notifier().toggleVariable(QStringLiteral("pace"));
-        graph.notifier().setVariableAxisSide(QStringLiteral("power"), YAxisSide::Right);
-        graph.resize(900, 640);
-        graph.show();
-        tavrolo::testing::settleEvents();
-        shots[dark ? 1 : 0] = graph.grab().toImage();
-    }
-    EXPECT_FALSE(
-        gallery::saveSideBySide(shots[0], shots[1], QStringLiteral("training_samples_graph.png"))
-            .isEmpty());
+    const QString path =
+        shootInBothThemes(QStringLiteral("training_samples_graph.png"), [&](QImage &shot) {
+            TrainingSessionSamplesGraph graph(
+                {.samples = window,
+                 .title = QStringLiteral("Snapshot - 16:02:00 to 16:12:00"),
+                 .startTime = window->front().timestamp,
+                 .endTime = window->back().timestamp});
+            graph.setAutoFillBackground(true);
+            graph.setPalette(kit::ThemeService::registered()->palette());
+            graph.notifier().toggleVariable(QStringLiteral("distance"));
+            graph.notifier().toggleVariable(QStringLiteral("pace"));
+            graph.notifier().setVariableAxisSide(QStringLiteral("power"), YAxisSide::Right);
+            graph.resize(900, 640);
+            graph.show();
+            tavrolo::testing::settleEvents();
+            shot = graph.grab().toImage();
+        });
+    EXPECT_FALSE(path.isEmpty());
 }
 
 } // namespace

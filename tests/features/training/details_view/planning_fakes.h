@@ -71,7 +71,7 @@ public:
     }
 };
 
-class FakeTemplates final : public AbstractTrainingSessionTemplateRepository
+class FakeTemplates final : public planning::testing::TemplateRepositoryStub
 {
 public:
     std::vector<TrainingSessionTemplate> templates;
@@ -83,22 +83,6 @@ public:
         auto copy = templates;
         co_return copy;
     }
-
-    std::shared_ptr<void> templatesStream(TemplatesListener, ErrorListener) override
-    {
-        return nullptr;
-    }
-
-    QCoro::Task<std::optional<TrainingSessionTemplate>> getTemplateByIntegrationId(QString) override
-    {
-        co_return std::nullopt;
-    }
-
-    QCoro::Task<void> saveTemplate(TrainingSessionTemplate) override { co_return; }
-
-    QCoro::Task<void> updateTemplate(TrainingSessionTemplate) override { co_return; }
-
-    QCoro::Task<void> deleteTemplate(QString) override { co_return; }
 };
 
 } // namespace tavrolo::training_details_view::testing

@@ -29,9 +29,7 @@ protected:
         const std::function<QWidget *()> &make,
         const std::function<void()> &settle = [] {})
     {
-        QImage shots[2];
-        for (const bool dark : {false, true}) {
-            m_theme->setDarkMode(dark);
+        const QString path = shootInBothThemes(name, [&](QImage &shot) {
             QWidget frame;
             frame.setAutoFillBackground(true);
             frame.setPalette(kit::ThemeService::registered()->palette());
@@ -43,9 +41,9 @@ protected:
             frame.show();
             settle();
             tavrolo::testing::settleEvents();
-            shots[dark ? 1 : 0] = frame.grab().toImage();
-        }
-        EXPECT_FALSE(gallery::saveSideBySide(shots[0], shots[1], name).isEmpty());
+            shot = frame.grab().toImage();
+        });
+        EXPECT_FALSE(path.isEmpty());
     }
 };
 

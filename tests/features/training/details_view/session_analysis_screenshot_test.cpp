@@ -84,33 +84,29 @@ TEST_F(SessionAnalysisScreenshotTest, PowerCurveClimbsAndRacePredictionsInLightA
 {
     const std::vector<climbs::DetectedClimb> climbs = climbs::detectSessionClimbs(hillyRide());
     ASSERT_EQ(climbs.size(), 2U);
-    QImage shots[2];
-    for (const bool dark : {false, true}) {
-        m_theme->setDarkMode(dark);
-        QWidget page;
-        page.setAutoFillBackground(true);
-        page.setPalette(kit::ThemeService::registered()->palette());
-        auto *column = new QVBoxLayout(&page);
-        column->setContentsMargins(16, 16, 16, 16);
-        column->setSpacing(16);
-        auto *power = new SessionPowerCurveSection(hillyRide(), &fixtureCurves);
-        column->addWidget(power);
-        column->addWidget(new SessionClimbsSection(climbs));
-        column->addWidget(new SessionRaceBlock(racedRun().id(),
-                                               racePredictionsForSession(racedRun()),
-                                               raceDetectionForSession(racedRun(), 190.0),
-                                               nullptr,
-                                               {[] {}, [] {}}));
-        column->addStretch();
-        page.resize(720, 940);
-        page.show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return power->isLoaded(); }));
-        tavrolo::testing::settleEvents(10);
-        shots[dark ? 1 : 0] = page.grab().toImage();
-    }
-    EXPECT_FALSE(
-        gallery::saveSideBySide(shots[0], shots[1], QStringLiteral("session_analysis_sections.png"))
-            .isEmpty());
+    const QString path =
+        shootInBothThemes(QStringLiteral("session_analysis_sections.png"), [&](QImage &shot) {
+            QWidget page;
+            paintInTheme(page);
+            auto *column = new QVBoxLayout(&page);
+            column->setContentsMargins(16, 16, 16, 16);
+            column->setSpacing(16);
+            auto *power = new SessionPowerCurveSection(hillyRide(), &fixtureCurves);
+            column->addWidget(power);
+            column->addWidget(new SessionClimbsSection(climbs));
+            column->addWidget(new SessionRaceBlock(racedRun().id(),
+                                                   racePredictionsForSession(racedRun()),
+                                                   raceDetectionForSession(racedRun(), 190.0),
+                                                   nullptr,
+                                                   {[] {}, [] {}}));
+            column->addStretch();
+            page.resize(720, 940);
+            page.show();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return power->isLoaded(); }));
+            tavrolo::testing::settleEvents(10);
+            shot = page.grab().toImage();
+        });
+    EXPECT_FALSE(path.isEmpty());
 }
 
 } // namespace

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace tavrolo::training_details_view {
 namespace {
 
@@ -59,34 +61,43 @@ protected:
         registry.put<planning::AbstractTrainingSessionTemplateRepository>(templates);
     }
 
+    /// The session's card above its header on a page of the height, shot once the linked plan
+    /// shows, after `check` has looked at the header.
+    QString shootCardAndHeader(const QString &name,
+                               int height,
+                               const std::function<void(SessionMetadataHeader &)> &check = {})
+    {
+        return shootInBothThemes(name, [&](QImage &shot) {
+            QWidget page;
+            paintInTheme(page);
+            auto *column = new QVBoxLayout(&page);
+            column->setContentsMargins(16, 16, 16, 16);
+            const training::TrainingSession session = sessionWithNotes();
+            column->addWidget(new TrainingSessionCard(session));
+            auto *header = new SessionMetadataHeader(session, registry);
+            column->addWidget(header);
+            column->addStretch(1);
+            page.resize(560, height);
+            page.show();
+            auto *block = header->findChild<LinkedPlannedSessionWidget *>();
+            ASSERT_NE(block, nullptr);
+            ASSERT_TRUE(QTest::qWaitFor([block] { return block->controller().hasContent(); }));
+            if (check) {
+                check(*header);
+                if (HasFatalFailure())
+                    return;
+            }
+            tavrolo::testing::settleEvents();
+            shot = page.grab().toImage();
+        });
+    }
+
     runtime::ServiceRegistry registry;
 };
 
 TEST_F(SessionCardsScreenshotTest, CardHeaderAndLinkedBlockInLightAndDark)
 {
-    QImage shots[2];
-    for (const bool dark : {false, true}) {
-        m_theme->setDarkMode(dark);
-        QWidget page;
-        page.setAutoFillBackground(true);
-        page.setPalette(kit::ThemeService::registered()->palette());
-        auto *column = new QVBoxLayout(&page);
-        column->setContentsMargins(16, 16, 16, 16);
-        const training::TrainingSession session = sessionWithNotes();
-        column->addWidget(new TrainingSessionCard(session));
-        auto *header = new SessionMetadataHeader(session, registry);
-        column->addWidget(header);
-        column->addStretch(1);
-        page.resize(560, 420);
-        page.show();
-        auto *block = header->findChild<LinkedPlannedSessionWidget *>();
-        ASSERT_NE(block, nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([block] { return block->controller().hasContent(); }));
-        tavrolo::testing::settleEvents();
-        shots[dark ? 1 : 0] = page.grab().toImage();
-    }
-    EXPECT_FALSE(
-        gallery::saveSideBySide(shots[0], shots[1], QStringLiteral("session_cards.png")).isEmpty());
+    EXPECT_FALSE(shootCardAndHeader(QStringLiteral("session_cards.png"), 420).isEmpty());
 }
 
 TEST_F(SessionCardsScreenshotTest, TheLineOfASessionWhoseSamplesAreMissingInLightAndDark)
@@ -94,31 +105,12 @@ TEST_F(SessionCardsScreenshotTest, TheLineOfASessionWhoseSamplesAreMissingInLigh
     registry.put<training::SessionsMissingSamples>(
         std::make_shared<training::SessionsMissingSamples>(
             std::vector<QString>{QStringLiteral("t1")}));
-    QImage shots[2];
-    for (const bool dark : {false, true}) {
-        m_theme->setDarkMode(dark);
-        QWidget page;
-        page.setAutoFillBackground(true);
-        page.setPalette(kit::ThemeService::registered()->palette());
-        auto *column = new QVBoxLayout(&page);
-        column->setContentsMargins(16, 16, 16, 16);
-        const training::TrainingSession session = sessionWithNotes();
-        column->addWidget(new TrainingSessionCard(session));
-        auto *header = new SessionMetadataHeader(session, registry);
-        column->addWidget(header);
-        column->addStretch(1);
-        page.resize(560, 460);
-        page.show();
-        auto *block = header->findChild<LinkedPlannedSessionWidget *>();
-        ASSERT_NE(block, nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([block] { return block->controller().hasContent(); }));
-        ASSERT_NE(header->findChild<QWidget *>(QStringLiteral("session-samples-missing")), nullptr);
-        tavrolo::testing::settleEvents();
-        shots[dark ? 1 : 0] = page.grab().toImage();
-    }
-    EXPECT_FALSE(
-        gallery::saveSideBySide(shots[0], shots[1], QStringLiteral("session_samples_missing.png"))
-            .isEmpty());
+    const QString path = shootCardAndHeader(
+        QStringLiteral("session_samples_missing.png"), 460, [](SessionMetadataHeader &header) {
+            ASSERT_NE(header.findChild<QWidget *>(QStringLiteral("session-samples-missing")),
+                      nullptr);
+        });
+    EXPECT_FALSE(path.isEmpty());
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "features/training/details_view/training_session_details.h"
 #include "features/training/fit_parser/fit_parser.h"
 #include "features/training/load/daily_effort_aggregator.h"
+#include "features/training/recorded_session.h"
 #include "features/training/sample_builders.h"
 #include "support/event_turns.h"
 #include "support/fixtures.h"
@@ -35,18 +36,7 @@ const QString recordedRun = QStringLiteral("python-fitparse/garmin-fenix-5-run.f
 
 std::optional<training::TrainingSession> readRun()
 {
-    QFile file(tavrolo::testing::fixturePath(recordedRun));
-    if (!file.open(QIODevice::ReadOnly)) {
-        return std::nullopt;
-    }
-    const QByteArray bytes = file.readAll();
-    auto result = fit_parser::parseFit(
-        fit::ByteView(reinterpret_cast<const std::uint8_t *>(bytes.constData()),
-                      static_cast<std::size_t>(bytes.size())));
-    if (!result) {
-        return std::nullopt;
-    }
-    return *result;
+    return training::testing::readRecordedSession(recordedRun);
 }
 
 // Paints the widget on the current theme's background and grabs it once it is ready.

@@ -7,6 +7,7 @@
 #include "features/training/map/session_map_marker_widgets.h"
 #include "features/training/map/training_session_map.h"
 #include "features/training/notifiers/session_selection_notifier.h"
+#include "features/training/recorded_session.h"
 #include "features/training/sample_builders.h"
 #include "runtime/service_registry.h"
 #include "support/await_task.h"
@@ -35,18 +36,7 @@ const QString recordedRide =
 
 std::optional<training::TrainingSession> readRide()
 {
-    QFile file(tavrolo::testing::fixturePath(recordedRide));
-    if (!file.open(QIODevice::ReadOnly)) {
-        return std::nullopt;
-    }
-    const QByteArray bytes = file.readAll();
-    auto result = fit_parser::parseFit(
-        fit::ByteView(reinterpret_cast<const std::uint8_t *>(bytes.constData()),
-                      static_cast<std::size_t>(bytes.size())));
-    if (!result) {
-        return std::nullopt;
-    }
-    return *result;
+    return training::testing::readRecordedSession(recordedRide);
 }
 
 /// Serves one street tile for every request.

@@ -93,7 +93,7 @@ public:
     }
 };
 
-class FakeTemplates final : public AbstractTrainingSessionTemplateRepository
+class FakeTemplates final : public planning::testing::TemplateRepositoryStub
 {
 public:
     int calls = 0;
@@ -103,22 +103,6 @@ public:
         ++calls;
         co_return std::vector<TrainingSessionTemplate>{{.id = QStringLiteral("template-1")}};
     }
-
-    std::shared_ptr<void> templatesStream(TemplatesListener, ErrorListener) override
-    {
-        return nullptr;
-    }
-
-    QCoro::Task<std::optional<TrainingSessionTemplate>> getTemplateByIntegrationId(QString) override
-    {
-        co_return std::nullopt;
-    }
-
-    QCoro::Task<void> saveTemplate(TrainingSessionTemplate) override { co_return; }
-
-    QCoro::Task<void> updateTemplate(TrainingSessionTemplate) override { co_return; }
-
-    QCoro::Task<void> deleteTemplate(QString) override { co_return; }
 };
 
 struct Registered

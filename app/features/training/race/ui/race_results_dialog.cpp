@@ -13,6 +13,7 @@
 #include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
 #include "tavrolo_ui_library/kit/fitted_scroll_area.h"
 #include "tavrolo_ui_library/kit/icons.h"
+#include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/tavrolo_text_button.h"
@@ -123,12 +124,8 @@ void RaceResultsDialog::showForm(bool show)
 
 void RaceResultsDialog::rebuild()
 {
-    if (m_content) {
-        // Later: the button that asked for the change sits in it.
-        m_content->hide();
-        m_content->setParent(nullptr);
-        m_content->deleteLater();
-    }
+    // Later: the button that asked for the change sits in it.
+    kit::discardWidget(m_content);
     m_history = nullptr;
     m_content = m_showAddForm ? buildAddForm() : buildList();
     m_column->addWidget(m_content);

@@ -1,0 +1,33 @@
+#include "features/settings/ui/internal/page_content.h"
+
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace tavrolo::settings_ui::internal {
+
+void showPageContent(QVBoxLayout *layout, QWidget *&shown, QWidget *next)
+{
+    if (shown) {
+        layout->replaceWidget(shown, next);
+        shown->deleteLater();
+    } else {
+        layout->addWidget(next);
+    }
+    shown = next;
+}
+
+QScrollArea *paddedPageScroll(QWidget *page, QVBoxLayout *&padded)
+{
+    auto *scroll = new QScrollArea(page);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto *body = new QWidget(scroll);
+    body->setAutoFillBackground(false);
+    padded = new QVBoxLayout(body);
+    padded->setContentsMargins(16, 16, 16, 16);
+    scroll->setWidget(body);
+    return scroll;
+}
+
+} // namespace tavrolo::settings_ui::internal
