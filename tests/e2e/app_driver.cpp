@@ -21,7 +21,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
+#include <QEnterEvent>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -111,7 +112,7 @@ RunningApp::RunningApp()
         60s);
     if (!started)
         qWarning("e2e: the application did not show its first screen within a minute");
-    idle(500ms);
+    idle(200ms);
 }
 
 QWidget *RunningApp::window() const
@@ -266,7 +267,7 @@ bool chooseFromDropdown(QWidget *dropdown, const QString &label)
         }
     }
     click(entry);
-    idle(300ms);
+    idle(150ms);
     return true;
 }
 
@@ -408,23 +409,19 @@ QStringList rowTitles(QListView *list)
     return rows;
 }
 
-// Search hits join the rows a while after the last key: the rows are read once they have
-// stayed the same for half a second.
-void waitForSettledRows(QListView *list)
+// The rows of a query come in one go once its search answers, a while after the last key (an
+// empty query shows every command at once): read once the list was filled again, or after five
+// seconds when the answer left the rows as they were.
+void typeAndWaitForRows(QLineEdit *search, QListView *list, const QString &query)
 {
-    QStringList seen = rowTitles(list);
-    QElapsedTimer unchanged;
-    unchanged.start();
-    QElapsedTimer total;
-    total.start();
-    while (unchanged.elapsed() < 500 && total.elapsed() < 5000) {
-        idle(50ms);
-        const QStringList now = rowTitles(list);
-        if (now != seen) {
-            seen = now;
-            unchanged.restart();
-        }
-    }
+    bool filled = false;
+    const QMetaObject::Connection refill = QObject::connect(
+        list->model(), &QAbstractItemModel::modelReset, [&filled] { filled = true; });
+    QTest::keyClicks(search, query);
+    if (!query.isEmpty())
+        waitUntil([&filled] { return filled; }, 5s);
+    QObject::disconnect(refill);
+    idle(50ms);
 }
 
 void typeQuery(const QString &query)
@@ -435,9 +432,10 @@ void typeQuery(const QString &query)
         return;
     search->setFocus();
     search->clear();
-    QTest::keyClicks(search, query);
     if (QListView *list = paletteList())
-        waitForSettledRows(list);
+        typeAndWaitForRows(search, list, query);
+    else
+        QTest::keyClicks(search, query);
 }
 } // namespace
 
@@ -495,25 +493,6 @@ bool importFileFromThePalette(const QString &path)
            && testing::waitForFileDialog() && testing::typeIntoFileDialog(path);
 }
 
-QWidget *openImportedSession(const QString &path)
-{
-    const NoticeRecorder notices;
-    if (!importFileFromThePalette(path))
-        return nullptr;
-    // A journey before may have stored the file already: its notice offers the page all the same.
-    if (!notices.waitForStoredSession())
-        return nullptr;
-    QWidget *view = waitForWidget(QStringLiteral("toast-action"));
-    if (!view)
-        return nullptr;
-    click(view);
-    QWidget *title = waitForWidget(QStringLiteral("session_title"));
-    if (!title || !waitForWidget(QStringLiteral("laps_table")))
-        return nullptr;
-    idle(1500ms);
-    return title->window();
-}
-
 bool runPaletteCommand(const QString &command, const QString &query)
 {
     // On a busy machine late search hits can still move the rows: the row under the pointer is
@@ -535,14 +514,14 @@ bool runPaletteCommand(const QString &command, const QString &query)
         }
         const QModelIndex index = list->model()->index(static_cast<int>(found), 0);
         list->scrollTo(index);
-        idle(100ms);
+        idle(50ms);
         const QPoint centre = list->visualRect(index).center();
         if (list->indexAt(centre).data().toString() != command)
             continue;
         // The palette may close and delete its list with the click.
         const QPointer<QListView> shown(list);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
-        idle(100ms);
+        idle(50ms);
         if (!shown || !shown->isVisible() || rowTitles(shown) != rows)
             return true;
         dismissOverlays();
@@ -565,16 +544,36 @@ void closeDetailWindows()
     QStringList ids;
     for (const auto &window : windows->windows()())
         ids << window.id;
+    // With none open there is nothing to let settle.
+    if (ids.isEmpty()) {
+        idle(0ms);
+        return;
+    }
     for (const QString &id : ids)
         windows->removeDetailViewWindowById(id);
-    idle(300ms);
+    idle(100ms);
 }
 
 void dismissOverlays()
 {
-    if (auto *host = kit::OverlayHost::of(RunningApp::instance().window()))
-        host->dismissAll();
-    idle(300ms);
+    auto *host = kit::OverlayHost::of(RunningApp::instance().window());
+    // With none open there is nothing to let settle.
+    if (!host || host->surfaceCount() == 0) {
+        idle(0ms);
+        return;
+    }
+    host->dismissAll();
+    idle(100ms);
+}
+
+void closeFileDialogs()
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *dialog = qobject_cast<QFileDialog *>(window); dialog && dialog->isVisible()) {
+            dialog->reject();
+            idle(100ms);
+        }
+    }
 }
 
 bool setDarkTheme(bool dark)
@@ -595,9 +594,100 @@ void scrollToTop(QWidget *widget)
             continue;
         const int y = widget->mapTo(scroll->widget(), QPoint(0, 0)).y();
         scroll->verticalScrollBar()->setValue(std::max(0, y - 16));
-        idle(300ms);
+        idle(100ms);
         return;
     }
+}
+
+void scrollTo(QWidget *widget)
+{
+    for (QWidget *parent = widget ? widget->parentWidget() : nullptr; parent;
+         parent = parent->parentWidget()) {
+        if (auto *area = qobject_cast<QScrollArea *>(parent)) {
+            area->ensureWidgetVisible(widget, 0, 40);
+            idle(300ms);
+            return;
+        }
+    }
+}
+
+void scrollIntoView(QWidget *widget)
+{
+    scrollTo(widget);
+    idle(300ms);
+}
+
+QWidget *visibleChild(QWidget *root, const QString &objectName)
+{
+    for (QWidget *child : root->findChildren<QWidget *>(objectName)) {
+        if (child->isVisible())
+            return child;
+    }
+    return nullptr;
+}
+
+QWidget *childWithToolTip(QWidget *root, const QString &toolTip)
+{
+    for (QWidget *child : root->findChildren<QWidget *>()) {
+        if (child->toolTip() == toolTip)
+            return child;
+    }
+    return nullptr;
+}
+
+QWidget *findSegmentedControl(QWidget *root)
+{
+    const auto controls = root->findChildren<kit::SegmentedControlBase *>();
+    return controls.isEmpty() ? nullptr : controls.constFirst();
+}
+
+QWidget *widgetEditorTypeDropdown()
+{
+    for (QWidget *widget : RunningApp::instance().window()->findChildren<QWidget *>()) {
+        if (widget->isVisible()
+            && widget->objectName().startsWith(QLatin1String("widget_type_dropdown_")))
+            return widget;
+    }
+    return nullptr;
+}
+
+QString shownCalendarTitle()
+{
+    QWidget *title = visibleWidget(QStringLiteral("calendarTitle"));
+    auto *label = qobject_cast<QLabel *>(title);
+    return label ? label->text() : QString();
+}
+
+bool moveCalendarToShow(std::initializer_list<QDate> days)
+{
+    const QDate today = QDate::currentDate();
+    const QDate monday = today.addDays(1 - today.dayOfWeek());
+    if (std::ranges::none_of(days, [&](const QDate &day) { return day < monday; }))
+        return true;
+    const QDate previousMonth = today.addMonths(-1);
+    const bool allInPreviousMonth = std::ranges::all_of(days, [&](const QDate &day) {
+        return day.year() == previousMonth.year() && day.month() == previousMonth.month();
+    });
+    std::vector<QString> steps{QStringLiteral("Previous month")};
+    if (!allInPreviousMonth)
+        steps.push_back(QStringLiteral("Next month"));
+    // The calendar is hidden behind a spinner while it loads.
+    for (const QString &step : steps) {
+        QWidget *button = nullptr;
+        if (!waitUntil([&] { return (button = visibleWidget(step)) != nullptr; }, 10s))
+            return false;
+        const QString before = shownCalendarTitle();
+        click(button);
+        if (!waitUntil(
+                [&] {
+                    const QString shown = shownCalendarTitle();
+                    return !shown.isEmpty() && shown != before;
+                },
+                10s))
+            return false;
+    }
+    idle(500ms);
+    return true;
 }
 
 routes::RouteListTile *routeTile(const QString &name)
@@ -607,6 +697,27 @@ routes::RouteListTile *routeTile(const QString &name)
             return tile;
     }
     return nullptr;
+}
+
+QWidget *pointAtSyncIndicator()
+{
+    if (QWidget *card = visibleWidget(QStringLiteral("syncProgressCard")))
+        return card;
+    if (QWidget *indicator = visibleWidget(QStringLiteral("topBarSyncStatus"))) {
+        const QPointF inside = QRectF(indicator->rect()).center();
+        QEnterEvent enter(
+            inside, indicator->mapTo(indicator->window(), inside), indicator->mapToGlobal(inside));
+        QApplication::sendEvent(indicator, &enter);
+    }
+    return nullptr;
+}
+
+void leaveSyncIndicator()
+{
+    if (QWidget *indicator = visibleWidget(QStringLiteral("topBarSyncStatus"))) {
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(indicator, &leave);
+    }
 }
 
 QString shoot(const QString &name)

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -33,6 +34,14 @@ class FakeAuthRepository;
 
 namespace tavrolo::http {
 class HttpClient;
+}
+
+namespace tavrolo::graph {
+class GraphDataSelector;
+}
+
+namespace tavrolo::calendars {
+class BasicMonthGrid;
 }
 
 class QAbstractItemView;
@@ -173,14 +182,52 @@ void closeDetailWindows();
 /// Closes every overlay of the main window (dialogs, menus, the palette).
 void dismissOverlays();
 
+/// Cancels the file dialogs that are open now.
+void closeFileDialogs();
+
 /// Switches the theme with the top bar's toggle, as a user does; false when it did not turn.
 bool setDarkTheme(bool dark);
 
 /// Scrolls the page holding `widget` so that it stands near the top of its scroll area.
 void scrollToTop(QWidget *widget);
 
+/// Scrolls the scroll area that holds the widget until it is in view.
+void scrollTo(QWidget *widget);
+
+/// scrollTo, then a moment for what the scroll brings in to lay itself out.
+void scrollIntoView(QWidget *widget);
+
+/// The first visible widget named `objectName` below `root`, or null.
+[[nodiscard]] QWidget *visibleChild(QWidget *root, const QString &objectName);
+
+/// The first widget below `root` whose tooltip is `toolTip` (icon buttons name themselves so),
+/// or null.
+[[nodiscard]] QWidget *childWithToolTip(QWidget *root, const QString &toolTip);
+
+/// The first segmented control below `root`, or null.
+[[nodiscard]] QWidget *findSegmentedControl(QWidget *root);
+
+/// The widget editor's type dropdown, or null when no editor shows.
+[[nodiscard]] QWidget *widgetEditorTypeDropdown();
+
+/// The title of the shown basic calendar's month, week or day.
+[[nodiscard]] QString shownCalendarTitle();
+
+/// A basic calendar opens on the sessions of the current week, Monday to Sunday, and fetches the
+/// rest of its month once the user moves to it. When one of `days` lies before this week, the
+/// shown calendar is moved as a user would: to the previous month and back, so that it holds its
+/// month from the first day, or only to the previous month when every day lies there.
+bool moveCalendarToShow(std::initializer_list<QDate> days);
+
 /// The visible tile of the saved route named so in My Routes, or null.
 [[nodiscard]] routes::RouteListTile *routeTile(const QString &name);
+
+/// The top bar's sync card, which pointing at its sync indicator opens; null until it shows. The
+/// bar may build its indicator again as a sync moves on: call it at every turn of a wait.
+QWidget *pointAtSyncIndicator();
+
+/// Takes the pointer off the top bar's sync indicator, which closes its card.
+void leaveSyncIndicator();
 
 /// Grabs the main window into "e2e/<name>.png" under the build's screenshot folder; returns
 /// the path.
@@ -288,6 +335,42 @@ bool importDashboardFile(const QString &path, const QString &name);
 /// The visible table of the shown dashboard's card titled so, or null.
 [[nodiscard]] QAbstractItemView *tileTable(const QString &title);
 
+/// The rows of the shown dashboard's table titled so, each row's cells joined by "|"; empty
+/// when no such table shows.
+[[nodiscard]] QStringList tileTableRows(const QString &title);
+
+/// Waits until the rows of the shown dashboard's table titled so (as tileTableRows reads them)
+/// are as `holds` wants them; `rows` keeps what was read last, for the message of a failure.
+bool waitForTileTableRows(const QString &title,
+                          const std::function<bool(const QStringList &)> &holds,
+                          QStringList &rows);
+
+/// Lets the shown dashboard's cards read their data after a refresh and says whether each has
+/// some: none shows "No data to display.".
+bool dashboardCardsShowData();
+
+/// Imports the dashboard file from the home page, shows the dashboard named `name` and refreshes
+/// it with Ctrl+R; false when the switcher does not list it after the import.
+bool showImportedDashboard(const QString &path, const QString &name);
+
+/// Shows the dashboard named so from the home page, opens the palette's "Add widget" on it and
+/// picks the widget type `type` in the editor; the editor's dialog, or null.
+QWidget *openWidgetEditorOfType(const QString &dashboard, const QString &type);
+
+/// Presses the graph editor's "Add metric" and waits for the series row it adds, scrolled into
+/// view; the row, or null.
+graph::GraphDataSelector *addGraphSeriesRow(QWidget *editor);
+
+/// The visible month grid of a dashboard calendar that holds `day`, or null.
+[[nodiscard]] calendars::BasicMonthGrid *monthGridShowing(QDate day);
+
+/// Clicks the grid's cell of `day` and waits for the day's popup; what the popup shows, or none
+/// when the grid does not hold the day or no popup opened.
+std::optional<QStringList> openDayPopup(calendars::BasicMonthGrid *grid, QDate day);
+
+/// Clicks the grid's cell of `day` again; false when its popup stayed open.
+bool closeDayPopup(calendars::BasicMonthGrid *grid, QDate day);
+
 /// Presses the open metric sheet's "Choose a metric" tile until its metric popover shows (a press
 /// while the sheet still slides in misses it); the popover, or null.
 QWidget *openMetricPopoverFromTheSheet();
@@ -320,6 +403,13 @@ bool haveRideYesterday();
 /// Opens the stored ride that starts on the day from the palette's search for its id and waits
 /// for its page with its laps; the ride's detail window, or null.
 QWidget *openStoredRide(QDate day);
+
+/// Whether the athlete settings a session page reads are in: a page opened now builds itself once.
+[[nodiscard]] bool athleteSettingsLoaded();
+
+/// Lets a session page that shows its laps settle. It builds itself again once the athlete
+/// settings are in: a while when they were not in as it opened (`settingsWereIn` false).
+void letSessionPageSettle(bool settingsWereIn);
 
 /// The recorded ride of yesterday, stored first when it is not, opened by openStoredRide.
 QWidget *openYesterdaysRide();

@@ -1,9 +1,12 @@
 // The driver's dashboard steps: the top bar's switcher and create dialog, the palette's import.
+#include "common_components/graph/graph_metric_list/graph_data_selector.h"
 #include "features/home/home_page_controller.h"
 #include "runtime/service_registry.h"
 #include "support/file_dialogs.h"
+#include "tavrolo_ui_library/calendars/basic_month_grid.h"
 #include "tavrolo_ui_library/kit/choice/segmented_control_base.h"
 #include "tests/e2e/app_driver.h"
+#include "tests/e2e/shown_texts.h"
 
 #include <QAbstractItemView>
 #include <QLineEdit>
@@ -11,15 +14,11 @@
 #include <QPointer>
 #include <QTest>
 
+#include <algorithm>
+
 namespace tavrolo::e2e {
 
 namespace {
-QWidget *segmentedControlIn(QWidget *root)
-{
-    const auto controls = root->findChildren<kit::SegmentedControlBase *>();
-    return controls.isEmpty() ? nullptr : controls.constFirst();
-}
-
 bool createDialogClosed()
 {
     return waitUntil(
@@ -89,7 +88,7 @@ bool addPremadeDashboard(const QString &title, const QString &source)
 {
     click(visibleWidget(QStringLiteral("create-dashboard")));
     QWidget *dialog = waitForWidget(QStringLiteral("add-dashboard-content"));
-    if (!dialog || !clickSegment(segmentedControlIn(dialog), QStringLiteral("Pre-made"))
+    if (!dialog || !clickSegment(findSegmentedControl(dialog), QStringLiteral("Pre-made"))
         || !chooseFromDropdown(visibleWidget(QStringLiteral("premade-training-source")), source))
         return false;
     QWidget *row = premadeRow(title);
@@ -165,6 +164,108 @@ QAbstractItemView *tileTable(const QString &title)
         }
     }
     return nullptr;
+}
+
+QStringList tileTableRows(const QString &title)
+{
+    QStringList rows;
+    QAbstractItemView *table = tileTable(title);
+    if (!table)
+        return rows;
+    for (int row = 0; row < table->model()->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < table->model()->columnCount(); ++column)
+            cells << table->model()->index(row, column).data().toString();
+        rows << cells.join(u'|');
+    }
+    return rows;
+}
+
+bool waitForTileTableRows(const QString &title,
+                          const std::function<bool(const QStringList &)> &holds,
+                          QStringList &rows)
+{
+    return waitUntil([&] { return holds(rows = tileTableRows(title)); });
+}
+
+bool dashboardCardsShowData()
+{
+    idle(2500ms);
+    return !showsText(RunningApp::instance().window(), QStringLiteral("No data to display."));
+}
+
+bool showImportedDashboard(const QString &path, const QString &name)
+{
+    openSidebarPage(QStringLiteral("Home"));
+    if (!importDashboardFile(path, name) || !switchToDashboard(name))
+        return false;
+    pressKey(Qt::Key_R, Qt::ControlModifier);
+    return true;
+}
+
+QWidget *openWidgetEditorOfType(const QString &dashboard, const QString &type)
+{
+    openSidebarPage(QStringLiteral("Home"));
+    if (!switchToDashboard(dashboard) || !runPaletteCommand(QStringLiteral("Add widget")))
+        return nullptr;
+    QWidget *editor = waitForWidget(QStringLiteral("addEditWidgetDialog"));
+    if (!editor || !chooseFromDropdown(widgetEditorTypeDropdown(), type))
+        return nullptr;
+    return editor;
+}
+
+graph::GraphDataSelector *addGraphSeriesRow(QWidget *editor)
+{
+    // The editor's metrics column starts empty: its plus button adds the first series row.
+    QWidget *addMetric = nullptr;
+    if (!waitUntil(
+            [&] { return (addMetric = childWithToolTip(editor, QStringLiteral("Add metric"))); }))
+        return nullptr;
+    scrollIntoView(addMetric);
+    click(addMetric);
+    graph::GraphDataSelector *row = nullptr;
+    if (!waitUntil([&] { return (row = editor->findChild<graph::GraphDataSelector *>()); }))
+        return nullptr;
+    scrollIntoView(row);
+    return row;
+}
+
+calendars::BasicMonthGrid *monthGridShowing(QDate day)
+{
+    for (auto *grid :
+         RunningApp::instance().window()->findChildren<calendars::BasicMonthGrid *>()) {
+        if (grid->isVisible()
+            && std::ranges::find(grid->grid().days, day) != grid->grid().days.end())
+            return grid;
+    }
+    return nullptr;
+}
+
+namespace {
+bool clickDayCell(calendars::BasicMonthGrid *grid, QDate day)
+{
+    const auto &days = grid->grid().days;
+    const auto at = std::ranges::find(days, day);
+    if (at == days.end())
+        return false;
+    const QRectF cell =
+        grid->grid().cellRects(grid->size()).at(static_cast<std::size_t>(at - days.begin()));
+    QTest::mouseClick(grid, Qt::LeftButton, {}, cell.center().toPoint());
+    return true;
+}
+} // namespace
+
+std::optional<QStringList> openDayPopup(calendars::BasicMonthGrid *grid, QDate day)
+{
+    if (!clickDayCell(grid, day) || !waitUntil([grid] { return grid->isPopupOpen(); }, 3s))
+        return std::nullopt;
+    idle(300ms);
+    return shownTexts(grid->popup());
+}
+
+bool closeDayPopup(calendars::BasicMonthGrid *grid, QDate day)
+{
+    return clickDayCell(grid, day) && waitUntil([grid] { return !grid->isPopupOpen(); }, 3s);
 }
 
 QWidget *openMetricPopoverFromTheSheet()

@@ -3,6 +3,7 @@
 #include "common/date_time.h"
 #include "core/metric_query_engine/queryable_metrics_provider.h"
 #include "data/database/tavrolo_database.h"
+#include "features/settings/athlete_settings_notifier.h"
 #include "runtime/service_registry.h"
 #include "support/await_task.h"
 #include "support/fixtures.h"
@@ -109,14 +110,46 @@ std::optional<std::pair<QString, QDateTime>> storedSessionOn(QDate day)
 QWidget *openStoredRide(QDate day)
 {
     const auto ride = storedSessionOn(day);
+    const bool settingsIn = athleteSettingsLoaded();
     if (!ride || !runPaletteCommand(QStringLiteral("Cycling"), ride->first))
         return nullptr;
     if (!waitForWidget(QStringLiteral("session_title"))
         || !waitForWidget(QStringLiteral("laps_table")))
         return nullptr;
-    // The page builds itself again once the athlete settings are in.
-    idle(1500ms);
+    letSessionPageSettle(settingsIn);
     return detailWindowOf(visibleWidget(QStringLiteral("session_title")));
+}
+
+QWidget *openImportedSession(const QString &path)
+{
+    const NoticeRecorder notices;
+    if (!importFileFromThePalette(path))
+        return nullptr;
+    // A journey before may have stored the file already: its notice offers the page all the same.
+    if (!notices.waitForStoredSession())
+        return nullptr;
+    QWidget *view = waitForWidget(QStringLiteral("toast-action"));
+    if (!view)
+        return nullptr;
+    const bool settingsIn = athleteSettingsLoaded();
+    click(view);
+    QWidget *title = waitForWidget(QStringLiteral("session_title"));
+    if (!title || !waitForWidget(QStringLiteral("laps_table")))
+        return nullptr;
+    letSessionPageSettle(settingsIn);
+    return title->window();
+}
+
+bool athleteSettingsLoaded()
+{
+    const auto athlete =
+        runtime::ServiceRegistry::instance().tryFind<settings::AthleteSettingsNotifier>();
+    return athlete && athlete->isLoaded() && !athlete->isLoading();
+}
+
+void letSessionPageSettle(bool settingsWereIn)
+{
+    idle(settingsWereIn ? 300ms : 1500ms);
 }
 
 QWidget *openYesterdaysRide()

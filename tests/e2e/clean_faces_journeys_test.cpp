@@ -15,6 +15,7 @@
 #include "tavrolo_ui_library/kit/color_contrast.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 #include "tests/e2e/app_driver.h"
+#include "tests/e2e/journey_steps.h"
 #include "tests/e2e/shown_texts.h"
 
 #include <QImage>
@@ -35,18 +36,8 @@ const QString rideWithPower =
 // Text a user reads: the 4.5:1 of ordinary text.
 constexpr double readable = 4.5;
 
-class CleanFacesJourney : public ::testing::Test
-{
-protected:
-    void SetUp() override { (void)RunningApp::instance(); }
-
-    void TearDown() override
-    {
-        dismissOverlays();
-        closeDetailWindows();
-        setDarkTheme(true);
-    }
-};
+class CleanFacesJourney : public ThemedJourney
+{};
 
 // A template with a description, planned today, so that the planning page shows its card and
 // the load card a planned load.

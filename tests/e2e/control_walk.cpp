@@ -8,6 +8,7 @@
 #include "runtime/service_registry.h"
 #include "support/await_task.h"
 #include "tests/e2e/app_driver.h"
+#include "tests/e2e/journey_steps.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -21,17 +22,6 @@ namespace tavrolo::e2e::every_control {
 std::shared_ptr<home::HomePageController> homeController()
 {
     return runtime::ServiceRegistry::instance().find<home::HomePageController>();
-}
-
-std::int64_t storedCount(const QString &table)
-{
-    const auto database = runtime::ServiceRegistry::instance().find<database::TavroloDatabase>();
-    const database::ResultRows rows = testing::awaitTask(
-        database->customSelect(QStringLiteral("SELECT COUNT(*) AS n FROM ") + table));
-    if (rows.empty())
-        return 0;
-    const auto &count = rows.front().value(QStringLiteral("n"));
-    return std::holds_alternative<std::int64_t>(count) ? std::get<std::int64_t>(count) : 0;
 }
 
 namespace {
@@ -94,16 +84,6 @@ bool openMenuOf(const QString &objectName)
         return false;
     click(control);
     return waitUntil([] { return !visibleMenuEntries().isEmpty(); }, 5s);
-}
-
-// The sidebar at its full width, where its entries show their labels.
-void unfoldSidebar()
-{
-    if (QWidget *expand = visibleWidget(QStringLiteral("desktop_nav_expand_button"))) {
-        click(expand);
-        waitUntil([] { return visibleWidget(QStringLiteral("desktop_nav_collapse_button")); }, 3s);
-        idle(300ms);
-    }
 }
 
 Effect widgetShows(const QString &what, const QString &objectName)
@@ -182,7 +162,8 @@ Effect detailWindowOpens()
 
 Effect storedMore(const QString &what, const QString &table)
 {
-    return {what, [table, before = storedCount(table)] { return storedCount(table) > before; }};
+    return {what,
+            [table, before = storedRowCount(table)] { return storedRowCount(table) > before; }};
 }
 
 std::function<bool()> pressWidget(const QString &objectName)

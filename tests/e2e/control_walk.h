@@ -39,9 +39,6 @@ struct ControlRow
 
 [[nodiscard]] std::shared_ptr<home::HomePageController> homeController();
 
-/// The rows of a stored table, or of a table with its WHERE clause.
-[[nodiscard]] std::int64_t storedCount(const QString &table);
-
 /// The newest stored copy of the recorded ride within the last weeks, or empty.
 [[nodiscard]] QString recentRideId();
 
@@ -53,9 +50,6 @@ bool openPlanning(const QString &view);
 
 /// Opens a menu with a click on the control named so and waits for its entries.
 bool openMenuOf(const QString &objectName);
-
-/// The sidebar at its full width, where its entries show their labels.
-void unfoldSidebar();
 
 [[nodiscard]] Effect widgetShows(const QString &what, const QString &objectName);
 [[nodiscard]] Effect closes(const QString &dialogPart);

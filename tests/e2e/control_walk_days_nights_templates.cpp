@@ -20,6 +20,7 @@
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tavrolo_ui_library/widget_spec/tavrolo_widget_spec_v2.h"
 #include "tests/e2e/app_driver.h"
+#include "tests/e2e/dashboard_widgets.h"
 
 #include <QTest>
 
@@ -120,30 +121,12 @@ bool spareTemplateStored()
 widget_spec::TavroloWidgetSpecV2
 distanceChart(const char *id, const char *title, int y, const char *xAxisType)
 {
-    const nlohmann::ordered_json range{
-        {"start", nullptr}, {"end", nullptr}, {"type", "pastRolling28Days"}};
-    return *widget_spec::TavroloWidgetSpecV2::fromMap(nlohmann::ordered_json{
-        {"id", id},
-        {"title", title},
-        {"kind", "visualization"},
-        {"layout",
-         {{"x", 0}, {"y", y}, {"z", 0}, {"width", 8}, {"height", 5}, {"hideHeader", false}}},
-        {"data",
-         {{"type", "metricsQuery"},
-          {"metrics",
-           {{{"key", "d"},
-             {"metric", "training.distance"},
-             {"name", "Distance"},
-             {"calculationType", "sum"},
-             {"filters", nlohmann::ordered_json::array()}}}},
-          {"filters", nlohmann::ordered_json::array()},
-          {"timeRange", range}}},
-        {"presentation",
-         {{"view", "chart"},
-          {"xAxisType", xAxisType},
-          {"series", {{{"key", "d"}, {"graphType", "bar"}, {"position", 0}, {"limits", {}}}}}}},
-        {"timeRange", range},
-        {"filters", nlohmann::ordered_json::array()}});
+    return *widget_spec::TavroloWidgetSpecV2::fromMap(
+        visualizationWidget(id,
+                            title,
+                            {.y = y},
+                            oneMetricQuery("d", "training.distance", "Distance", "sum"),
+                            seriesChart("d", "bar", xAxisType)));
 }
 
 void storeChartsDashboard()

@@ -33,15 +33,6 @@
 namespace tavrolo::e2e {
 namespace {
 
-QWidget *childWithToolTip(QWidget *root, const QString &toolTip)
-{
-    for (QWidget *child : root->findChildren<QWidget *>()) {
-        if (child->toolTip() == toolTip)
-            return child;
-    }
-    return nullptr;
-}
-
 bool offersMetric(const graph::GraphDataSelector &row, const QString &variable)
 {
     const auto choices = row.metricChoices();
@@ -76,32 +67,11 @@ bool removeMetricWithItsValues(const QString &metric)
 TEST_F(Journey, ACustomMetricIsOfferedByAGraphSeriesRowUntilItIsDeleted)
 {
     ASSERT_TRUE(haveCyclingDashboard());
-    openSidebarPage(QStringLiteral("Home"));
-    ASSERT_TRUE(switchToDashboard(QStringLiteral("Cycling dashboard")));
-    ASSERT_TRUE(runPaletteCommand(QStringLiteral("Add widget")));
-    QWidget *dialog = waitForWidget(QStringLiteral("addEditWidgetDialog"));
+    QWidget *dialog =
+        openWidgetEditorOfType(QStringLiteral("Cycling dashboard"), QStringLiteral("Graph"));
     ASSERT_NE(dialog, nullptr) << describeVisible();
-    QWidget *type = nullptr;
-    for (QWidget *child : dialog->findChildren<QWidget *>()) {
-        if (child->isVisible() && child->objectName().startsWith(u"widget_type_dropdown_"))
-            type = child;
-    }
-    ASSERT_TRUE(chooseFromDropdown(type, QStringLiteral("Graph")))
-        << visibleMenuEntries().join(u',').toStdString();
-    // The editor's metrics column starts empty: its plus button adds the first series row.
-    QWidget *addMetric = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        addMetric = childWithToolTip(dialog, QStringLiteral("Add metric"));
-        return addMetric != nullptr;
-    })) << shoot(QStringLiteral("14-failed")).toStdString();
-    scrollIntoView(addMetric);
-    click(addMetric);
-    graph::GraphDataSelector *row = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        row = dialog->findChild<graph::GraphDataSelector *>();
-        return row != nullptr;
-    })) << shoot(QStringLiteral("14-failed")).toStdString();
-    scrollIntoView(row);
+    graph::GraphDataSelector *row = addGraphSeriesRow(dialog);
+    ASSERT_NE(row, nullptr) << shoot(QStringLiteral("14-failed")).toStdString();
     const QString variable = QStringLiteral("custom.morning_mood");
     EXPECT_FALSE(offersMetric(*row, variable));
 
@@ -148,30 +118,10 @@ TEST_F(Journey, ADashboardGraphOfACalculationMetricShowsItsDailyValues)
                                                     .expression = QStringLiteral("2 + 3")})));
 
     ASSERT_TRUE(haveLanesDashboard());
-    openSidebarPage(QStringLiteral("Home"));
-    ASSERT_TRUE(switchToDashboard(QStringLiteral("Lanes")));
-    ASSERT_TRUE(runPaletteCommand(QStringLiteral("Add widget")));
-    QWidget *dialog = waitForWidget(QStringLiteral("addEditWidgetDialog"));
+    QWidget *dialog = openWidgetEditorOfType(QStringLiteral("Lanes"), QStringLiteral("Graph"));
     ASSERT_NE(dialog, nullptr) << describeVisible();
-    QWidget *type = nullptr;
-    for (QWidget *child : dialog->findChildren<QWidget *>()) {
-        if (child->isVisible() && child->objectName().startsWith(u"widget_type_dropdown_"))
-            type = child;
-    }
-    ASSERT_TRUE(chooseFromDropdown(type, QStringLiteral("Graph")));
-    QWidget *addMetric = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        addMetric = childWithToolTip(dialog, QStringLiteral("Add metric"));
-        return addMetric != nullptr;
-    }));
-    scrollIntoView(addMetric);
-    click(addMetric);
-    graph::GraphDataSelector *row = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        row = dialog->findChild<graph::GraphDataSelector *>();
-        return row != nullptr;
-    }));
-    scrollIntoView(row);
+    graph::GraphDataSelector *row = addGraphSeriesRow(dialog);
+    ASSERT_NE(row, nullptr);
     click(childWithToolTip(row, QStringLiteral("Edit metric")));
     ASSERT_NE(openMetricPopoverFromTheSheet(), nullptr)
         << shoot(QStringLiteral("15-failed")).toStdString();
@@ -227,13 +177,8 @@ TEST_F(Journey, AManualMetricMadeFromThePaletteTakesAValueFromAChartsDayMenu)
     ASSERT_TRUE(waitUntil([] { return !visibleWidget(QStringLiteral("customMetricsDialog")); }));
 
     // A day of the steps chart on the "Health days" dashboard.
-    openSidebarPage(QStringLiteral("Home"));
-    ASSERT_TRUE(switchToDashboard(QStringLiteral("Health days")));
-    idle(1500ms);
-    charts::ChartCanvas *canvas = nullptr;
-    ASSERT_TRUE(waitUntil([&canvas] { return (canvas = dayChartCanvasForManualInput()); }))
-        << describeVisible();
-    scrollToTop(canvas);
+    charts::ChartCanvas *canvas = showDashboardChart(QStringLiteral("Health days"));
+    ASSERT_NE(canvas, nullptr) << describeVisible();
     const QRectF plot = canvas->frame().plot;
     // A right click on a day of the plot opens that day's menu.
     QTest::mouseMove(canvas, plot.center().toPoint());
@@ -308,11 +253,8 @@ TEST_F(Journey, TheMetricsPageGraphsAStoredMetricAndSavesItAsAView)
     ASSERT_TRUE(finishes(notifier->addCustomMetric({.id = QStringLiteral("e2e-steady"),
                                                     .name = QStringLiteral("custom.e2e_steady"),
                                                     .expression = QStringLiteral("4 + 3")})));
-    if (!sidebarEntry(QStringLiteral("Metrics")))
-        click(sidebarEntry(QStringLiteral("Explore")));
-    QWidget *entry = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (entry = sidebarEntry(QStringLiteral("Metrics"))); }, 3s))
-        << sidebarEntries().join(u',').toStdString();
+    QWidget *entry = exploreGroupEntry(QStringLiteral("Metrics"));
+    ASSERT_NE(entry, nullptr) << sidebarEntries().join(u',').toStdString();
     click(entry);
     auto *page =
         qobject_cast<metrics_page::MetricsPage *>(waitForWidget(QStringLiteral("metrics-page")));

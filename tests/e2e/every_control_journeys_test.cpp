@@ -140,12 +140,12 @@ bool openRidePage()
     const QString id = recentRideId();
     if (id.isEmpty())
         return false;
+    const bool settingsIn = athleteSettingsLoaded();
     navigation::openTrainingSessionDetailsById(id);
     if (!waitForWidget(QStringLiteral("session_title"))
         || !waitForWidget(QStringLiteral("laps_table")))
         return false;
-    // The page builds itself again once the athlete settings are in.
-    idle(1500ms);
+    letSessionPageSettle(settingsIn);
     return visibleWidget(QStringLiteral("session_title")) != nullptr;
 }
 
@@ -241,13 +241,8 @@ bool openCardMenu()
 // The sessions page's table, its first row's menu opened with a right click.
 bool openSessionRowMenu()
 {
-    unfoldSidebar();
-    QWidget *entry = sidebarEntry(QStringLiteral("Sessions"));
-    if (!entry) {
-        if (QWidget *explore = sidebarEntry(QStringLiteral("Explore")))
-            click(explore);
-        entry = sidebarEntry(QStringLiteral("Sessions"));
-    }
+    // The Explore group opens a moment after its click.
+    QWidget *entry = exploreGroupEntry(QStringLiteral("Sessions"));
     if (!entry)
         return false;
     click(entry);
@@ -576,10 +571,7 @@ QStringList namedVisibleWidgets()
 // Back to a calm screen: no file dialog, overlay or detail window, the dashboard not in edit.
 void calmDown()
 {
-    while (QFileDialog *dialog = testing::waitForFileDialog(100ms)) {
-        dialog->reject();
-        idle(100ms);
-    }
+    closeFileDialogs();
     dismissOverlays();
     closeDetailWindows();
     if (QWidget *back = visibleWidget(QStringLiteral("templateEditorBack"))) {
@@ -591,7 +583,7 @@ void calmDown()
             click(save);
         waitUntil([] { return !homeController()->isEditing(); }, 5s);
     }
-    idle(200ms);
+    idle(50ms);
 }
 
 // What went wrong with the row, or empty when its control acted as it says.
@@ -733,10 +725,7 @@ VisibleState visibleState(const NoticeRecorder &notices)
 // before the control.
 void restore(const VisibleState &before)
 {
-    while (QFileDialog *dialog = testing::waitForFileDialog(100ms)) {
-        dialog->reject();
-        idle(100ms);
-    }
+    closeFileDialogs();
     dismissOverlays();
     closeDetailWindows();
     auto &registry = runtime::ServiceRegistry::instance();
@@ -753,7 +742,7 @@ void restore(const VisibleState &before)
         click(entry);
     if (home->selectedDashboardName() != before.dashboard)
         switchToDashboard(before.dashboard);
-    idle(300ms);
+    idle(150ms);
 }
 
 // The error notices the last control showed.
@@ -846,9 +835,9 @@ TEST_F(EveryControl, EveryPaletteRowSidebarEntryAndBarButtonActs)
             ASSERT_TRUE(openMyRoutes());
         }
         // An entry of a group is reached through its group, opened first.
-        if (!sidebarEntry(entry))
-            click(sidebarEntry(QStringLiteral("Explore")));
-        ASSERT_NE(sidebarEntry(entry), nullptr) << entry.toStdString();
+        if (!sidebarEntry(entry)) {
+            ASSERT_NE(exploreGroupEntry(entry), nullptr) << entry.toStdString();
+        }
         if (!acts([&entry] { click(sidebarEntry(entry)); }))
             idle << QStringLiteral("sidebar: ") + entry + errorsShown();
     }

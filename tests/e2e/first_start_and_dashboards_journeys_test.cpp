@@ -406,7 +406,7 @@ QWidget *typeDropdown(QWidget *editor)
 TEST_F(Journey, TheWidgetEditorOffersMetricsAndChoicesInWords)
 {
     ASSERT_TRUE(haveRideYesterday());
-    expandSidebar();
+    expandFoldedSidebar();
     openSidebarPage(QStringLiteral("Home"));
     ASSERT_TRUE(createDashboard(QStringLiteral("Calendars")));
     ASSERT_TRUE(runPaletteCommand(QStringLiteral("Add widget")));
@@ -485,17 +485,12 @@ TEST_F(Journey, TheWidgetEditorOffersMetricsAndChoicesInWords)
     shoot(QStringLiteral("11-calendar"));
 
     // The ride of yesterday, opened from its cell.
-    const auto &days = grid->grid().days;
-    const auto yesterday = std::find(days.begin(), days.end(), QDate::currentDate().addDays(-1));
-    if (yesterday != days.end()) {
-        const auto cells = grid->grid().cellRects(grid->size());
-        const QRectF cell = cells.at(static_cast<std::size_t>(yesterday - days.begin()));
-        QTest::mouseClick(grid, Qt::LeftButton, {}, cell.center().toPoint());
-        ASSERT_TRUE(waitUntil([&] { return grid->isPopupOpen(); }, 3s));
-        idle(300ms);
-        const QStringList popup = shownTexts(grid->popup());
-        EXPECT_TRUE(popup.contains(QStringLiteral("41.3 km"))) << popup.join(u'|').toStdString();
-        EXPECT_TRUE(rawNamesAmong(popup).isEmpty());
+    const QDate yesterday = QDate::currentDate().addDays(-1);
+    if (std::ranges::find(grid->grid().days, yesterday) != grid->grid().days.end()) {
+        const auto popup = openDayPopup(grid, yesterday);
+        ASSERT_TRUE(popup);
+        EXPECT_TRUE(popup->contains(QStringLiteral("41.3 km"))) << popup->join(u'|').toStdString();
+        EXPECT_TRUE(rawNamesAmong(*popup).isEmpty());
         shoot(QStringLiteral("11-calendar-day"));
     }
 }
@@ -503,32 +498,13 @@ TEST_F(Journey, TheWidgetEditorOffersMetricsAndChoicesInWords)
 // A dashboard of the stored rides' distances, one point per session on a record axis.
 QString writeRidePointsDashboardForSessionMenu()
 {
-    const nlohmann::ordered_json range{
-        {"start", nullptr}, {"end", nullptr}, {"type", "pastRolling28Days"}};
     const nlohmann::ordered_json dashboard{
         {"Ride points",
-         {{{"version", 2},
-           {"id", "e2e-ride-points"},
-           {"title", "Ride distances"},
-           {"kind", "visualization"},
-           {"layout",
-            {{"x", 0}, {"y", 0}, {"z", 0}, {"width", 8}, {"height", 5}, {"hideHeader", false}}},
-           {"data",
-            {{"type", "metricsQuery"},
-             {"metrics",
-              {{{"key", "d"},
-                {"metric", "training.distance"},
-                {"name", "Distance"},
-                {"calculationType", "sum"},
-                {"filters", nlohmann::ordered_json::array()}}}},
-             {"filters", nlohmann::ordered_json::array()},
-             {"timeRange", range}}},
-           {"presentation",
-            {{"view", "chart"},
-             {"xAxisType", "record"},
-             {"series", {{{"key", "d"}, {"graphType", "bar"}, {"position", 0}, {"limits", {}}}}}}},
-           {"timeRange", range},
-           {"filters", nlohmann::ordered_json::array()}}}}};
+         {visualizationWidget("e2e-ride-points",
+                              "Ride distances",
+                              {},
+                              oneMetricQuery("d", "training.distance", "Distance", "sum"),
+                              seriesChart("d", "bar", "record"))}}};
     return writeDashboardFile(QStringLiteral("ride-points-dashboard.json"), dashboard);
 }
 
@@ -542,13 +518,8 @@ TEST_F(Journey, ASessionsPointOnADashboardGraphOpensItsMenu)
     ASSERT_FALSE(dashboard.isEmpty());
     ASSERT_TRUE(importDashboardFile(dashboard, QStringLiteral("Ride points")))
         << dashboardNames().join(u',').toStdString();
-    openSidebarPage(QStringLiteral("Home"));
-    ASSERT_TRUE(switchToDashboard(QStringLiteral("Ride points")));
-    idle(1500ms);
-    charts::ChartCanvas *canvas = nullptr;
-    ASSERT_TRUE(waitUntil([&canvas] { return (canvas = dayChartCanvasForManualInput()); }))
-        << describeVisible();
-    scrollToTop(canvas);
+    charts::ChartCanvas *canvas = showDashboardChart(QStringLiteral("Ride points"));
+    ASSERT_NE(canvas, nullptr) << describeVisible();
     const QRectF plot = canvas->frame().plot;
     const QPoint point = plot.center().toPoint();
     QTest::mouseMove(canvas, point);

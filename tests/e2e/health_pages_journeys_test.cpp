@@ -145,52 +145,24 @@ void storeRecentNights()
 // A dashboard of the nights: their clock in the Sleep Phases mode and their table.
 QString writeSleepDashboard()
 {
-    const auto widget = [](const char *id,
-                           const char *title,
-                           int y,
-                           nlohmann::ordered_json data,
-                           nlohmann::ordered_json presentation) {
-        const nlohmann::ordered_json range{
-            {"start", nullptr}, {"end", nullptr}, {"type", "pastRolling28Days"}};
-        data["timeRange"] = range;
-        return nlohmann::ordered_json{
-            {"version", 2},
-            {"id", id},
-            {"title", title},
-            {"kind", "visualization"},
-            {"layout",
-             {{"x", 0}, {"y", y}, {"z", 0}, {"width", 8}, {"height", 5}, {"hideHeader", false}}},
-            {"data", data},
-            {"presentation", presentation},
-            {"timeRange", range},
-            {"filters", nlohmann::ordered_json::array()}};
-    };
-    // An export's form: each dashboard's name with its widgets.
     const nlohmann::ordered_json dashboard{
         {"Nights",
-         {widget("e2e-sleep-clock",
-                 "Sleep phases",
-                 0,
-                 {{"type", "metricsQuery"},
-                  {"metrics", nlohmann::ordered_json::array()},
-                  {"filters", nlohmann::ordered_json::array()}},
-                 {{"view", "clockGraph"},
-                  {"clockFormat", "hour24"},
-                  {"viewMode", "sleepPhases"},
-                  {"showAverages", true}}),
-          widget("e2e-sleep-table",
-                 "Nights table",
-                 5,
-                 {{"type", "metricsQuery"},
-                  {"dataset", "sleep"},
-                  {"metrics", nlohmann::ordered_json::array()},
-                  {"filters", nlohmann::ordered_json::array()}},
-                 {{"view", "table"},
-                  {"columns", {"sleep.calendar_date", "sleep.provider_label", "sleep.duration"}},
-                  {"maxItems", 10},
-                  {"orderBy", "sleep.calendar_date"},
-                  {"orderType", "descending"},
-                  {"showTags", false}})}}};
+         {visualizationWidget("e2e-sleep-clock",
+                              "Sleep phases",
+                              {},
+                              metricsQuery(),
+                              {{"view", "clockGraph"},
+                               {"clockFormat", "hour24"},
+                               {"viewMode", "sleepPhases"},
+                               {"showAverages", true}}),
+          visualizationWidget(
+              "e2e-sleep-table",
+              "Nights table",
+              {.y = 5},
+              metricsQuery("sleep"),
+              tableOf({"sleep.calendar_date", "sleep.provider_label", "sleep.duration"},
+                      10,
+                      "sleep.calendar_date"))}}};
     return writeDashboardFile(QStringLiteral("nights-dashboard.json"), dashboard);
 }
 
@@ -230,10 +202,8 @@ TEST_F(Journey, StoredNightsShowOnADashboardsClockAndTable)
     storeRecentNights();
     const QString dashboard = writeSleepDashboard();
     ASSERT_FALSE(dashboard.isEmpty());
-    ASSERT_TRUE(importDashboardFile(dashboard, QStringLiteral("Nights")))
+    ASSERT_TRUE(showImportedDashboard(dashboard, QStringLiteral("Nights")))
         << dashboardNames().join(u',').toStdString();
-    ASSERT_TRUE(switchToDashboard(QStringLiteral("Nights")));
-    pressKey(Qt::Key_R, Qt::ControlModifier);
 
     QAbstractItemView *table = nullptr;
     ASSERT_TRUE(waitUntil([&] {
@@ -280,13 +250,9 @@ TEST_F(Journey, StoredActivityDaysShowOnADashboardsChartAndReadinessValue)
     storeRecentActivity();
     const QString dashboard = writeHealthDashboard();
     ASSERT_FALSE(dashboard.isEmpty());
-    ASSERT_TRUE(importDashboardFile(dashboard, QStringLiteral("Health days")))
+    ASSERT_TRUE(showImportedDashboard(dashboard, QStringLiteral("Health days")))
         << dashboardNames().join(u',').toStdString();
-    ASSERT_TRUE(switchToDashboard(QStringLiteral("Health days")));
-    pressKey(Qt::Key_R, Qt::ControlModifier);
-    idle(2500ms);
-    EXPECT_FALSE(showsText(RunningApp::instance().window(), QStringLiteral("No data to display.")))
-        << shoot(QStringLiteral("16-failed")).toStdString();
+    EXPECT_TRUE(dashboardCardsShowData()) << shoot(QStringLiteral("16-failed")).toStdString();
     shoot(QStringLiteral("16-health-dashboard"));
 
     // What the two widgets read through the registered sources.
@@ -391,32 +357,13 @@ void storeAppleHealthWeights()
 
 QString writeBodyWeightDashboard()
 {
-    const nlohmann::ordered_json range{
-        {"start", nullptr}, {"end", nullptr}, {"type", "pastRolling28Days"}};
     const nlohmann::ordered_json dashboard{
         {"Body",
-         {{{"version", 2},
-           {"id", "e2e-weight-chart"},
-           {"title", "Body mass"},
-           {"kind", "visualization"},
-           {"layout",
-            {{"x", 0}, {"y", 0}, {"z", 0}, {"width", 8}, {"height", 5}, {"hideHeader", false}}},
-           {"data",
-            {{"type", "metricsQuery"},
-             {"metrics",
-              {{{"key", "m"},
-                {"metric", "body.body_mass"},
-                {"name", "Body mass"},
-                {"calculationType", "average"},
-                {"filters", nlohmann::ordered_json::array()}}}},
-             {"filters", nlohmann::ordered_json::array()},
-             {"timeRange", range}}},
-           {"presentation",
-            {{"view", "chart"},
-             {"xAxisType", "day"},
-             {"series", {{{"key", "m"}, {"graphType", "line"}, {"position", 0}, {"limits", {}}}}}}},
-           {"timeRange", range},
-           {"filters", nlohmann::ordered_json::array()}}}}};
+         {visualizationWidget("e2e-weight-chart",
+                              "Body mass",
+                              {},
+                              oneMetricQuery("m", "body.body_mass", "Body mass", "average"),
+                              seriesChart("m", "line", "day"))}}};
     return writeDashboardFile(QStringLiteral("body-dashboard.json"), dashboard);
 }
 
@@ -427,12 +374,9 @@ TEST_F(Journey, AppleHealthWeightsShowOnADashboardGraph)
     storeAppleHealthWeights();
     const QString dashboard = writeBodyWeightDashboard();
     ASSERT_FALSE(dashboard.isEmpty());
-    ASSERT_TRUE(importDashboardFile(dashboard, QStringLiteral("Body")))
+    ASSERT_TRUE(showImportedDashboard(dashboard, QStringLiteral("Body")))
         << dashboardNames().join(u',').toStdString();
-    ASSERT_TRUE(switchToDashboard(QStringLiteral("Body")));
-    pressKey(Qt::Key_R, Qt::ControlModifier);
-    idle(2500ms);
-    EXPECT_FALSE(showsText(RunningApp::instance().window(), QStringLiteral("No data to display.")))
+    EXPECT_TRUE(dashboardCardsShowData())
         << shoot(QStringLiteral("apple-health-weight-failed")).toStdString();
     shoot(QStringLiteral("apple-health-weight-graph"));
 
@@ -474,24 +418,9 @@ void storeLastNightForTheNightPages()
 // A dashboard of last night's card and today's readiness.
 QString writeNightPagesDashboard()
 {
-    const nlohmann::ordered_json range{
-        {"start", nullptr}, {"end", nullptr}, {"type", "pastRolling28Days"}};
-    const auto widget = [&range](const char *id, const char *title, int x, const char *view) {
-        return nlohmann::ordered_json{
-            {"version", 2},
-            {"id", id},
-            {"title", title},
-            {"kind", "visualization"},
-            {"layout",
-             {{"x", x}, {"y", 0}, {"z", 0}, {"width", 4}, {"height", 4}, {"hideHeader", false}}},
-            {"data",
-             {{"type", "metricsQuery"},
-              {"metrics", nlohmann::ordered_json::array()},
-              {"filters", nlohmann::ordered_json::array()},
-              {"timeRange", range}}},
-            {"presentation", {{"view", view}}},
-            {"timeRange", range},
-            {"filters", nlohmann::ordered_json::array()}};
+    const auto widget = [](const char *id, const char *title, int x, const char *view) {
+        return visualizationWidget(
+            id, title, {.x = x, .width = 4, .height = 4}, metricsQuery(), {{"view", view}});
     };
     const nlohmann::ordered_json dashboard{
         {"Mornings",
@@ -525,13 +454,8 @@ TEST_F(Journey, StoredNightsAndDaysOpenTheirPagesFromEveryWayIn)
 {
     ASSERT_TRUE(haveHealthDaysDashboard());
     ASSERT_TRUE(haveNightsDashboard());
-    openSidebarPage(QStringLiteral("Home"));
-    ASSERT_TRUE(switchToDashboard(QStringLiteral("Health days")));
-    idle(1500ms);
-    charts::ChartCanvas *canvas = nullptr;
-    ASSERT_TRUE(waitUntil([&canvas] { return (canvas = dayChartCanvasForManualInput()); }))
-        << describeVisible();
-    scrollToTop(canvas);
+    charts::ChartCanvas *canvas = showDashboardChart(QStringLiteral("Health days"));
+    ASSERT_NE(canvas, nullptr) << describeVisible();
     QWidget *entry = dayMenuEntryOfTheNightPages(canvas, QStringLiteral("Open Oura sleep"));
     ASSERT_NE(entry, nullptr) << shoot(QStringLiteral("22-failed")).toStdString();
     EXPECT_NE(visibleMenuEntry(QStringLiteral("Open oura activity")), nullptr)
@@ -591,10 +515,8 @@ TEST_F(Journey, StoredNightsAndDaysOpenTheirPagesFromEveryWayIn)
     storeLastNightForTheNightPages();
     const QString dashboard = writeNightPagesDashboard();
     ASSERT_FALSE(dashboard.isEmpty());
-    ASSERT_TRUE(importDashboardFile(dashboard, QStringLiteral("Mornings")))
+    ASSERT_TRUE(showImportedDashboard(dashboard, QStringLiteral("Mornings")))
         << dashboardNames().join(u',').toStdString();
-    ASSERT_TRUE(switchToDashboard(QStringLiteral("Mornings")));
-    pressKey(Qt::Key_R, Qt::ControlModifier);
     // The card paints its texts: what it shows is read from what it was given.
     sleep_ui::SleepCard *card = nullptr;
     ASSERT_TRUE(waitUntil([&card] {

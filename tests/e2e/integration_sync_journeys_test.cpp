@@ -130,19 +130,15 @@ TEST_F(Journey, ASignedInUserWithPolarSeesItsSyncAndItsRefresh)
     ASSERT_NE(indicator, nullptr) << describeVisible();
     EXPECT_EQ(visibleWidget(QStringLiteral("noIntegrationsBanner")), nullptr);
     // Pointing at the indicator shows what the sync is doing.
-    const QPointF inside = QRectF(indicator->rect()).center();
-    QEnterEvent enter(
-        inside, indicator->mapTo(indicator->window(), inside), indicator->mapToGlobal(inside));
-    QApplication::sendEvent(indicator, &enter);
-    QWidget *card = waitForWidget(QStringLiteral("syncProgressCard"), 5s);
-    ASSERT_NE(card, nullptr) << describeVisible();
+    QWidget *card = nullptr;
+    ASSERT_TRUE(waitUntil([&card] { return (card = pointAtSyncIndicator()) != nullptr; }, 5s))
+        << describeVisible();
     EXPECT_TRUE(waitUntil(
         [card] { return showsText(card, QStringLiteral("Syncing training records (3/10)")); }, 5s))
         << shownTexts(card).join(u'|').toStdString();
     idle(500ms);
     shoot(QStringLiteral("13-polar-sync-running"));
-    QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(indicator, &leave);
+    leaveSyncIndicator();
 
     const QStringList rows = paletteRows(QStringLiteral("Refresh"));
     EXPECT_TRUE(rows.contains(QStringLiteral("Refresh Polar integration")))
@@ -294,31 +290,12 @@ TEST_F(Journey, TheIntegrationsScreenOpensGarminsPageAndItsManualSync)
 
 QString writeSyncedStepsDashboard()
 {
-    const nlohmann::ordered_json range{
-        {"start", nullptr}, {"end", nullptr}, {"type", "pastRolling28Days"}};
-    const nlohmann::ordered_json widget{
-        {"version", 2},
-        {"id", "e2e-synced-steps-chart"},
-        {"title", "Synced steps"},
-        {"kind", "visualization"},
-        {"layout",
-         {{"x", 0}, {"y", 0}, {"z", 0}, {"width", 8}, {"height", 5}, {"hideHeader", false}}},
-        {"data",
-         {{"type", "metricsQuery"},
-          {"metrics",
-           {{{"key", "m"},
-             {"metric", "activity.steps"},
-             {"name", "Synced steps"},
-             {"calculationType", "average"},
-             {"filters", nlohmann::ordered_json::array()}}}},
-          {"filters", nlohmann::ordered_json::array()},
-          {"timeRange", range}}},
-        {"presentation",
-         {{"view", "chart"},
-          {"xAxisType", "day"},
-          {"series", {{{"key", "m"}, {"graphType", "bar"}, {"position", 0}, {"limits", {}}}}}}},
-        {"timeRange", range},
-        {"filters", nlohmann::ordered_json::array()}};
+    const nlohmann::ordered_json widget =
+        visualizationWidget("e2e-synced-steps-chart",
+                            "Synced steps",
+                            {},
+                            oneMetricQuery("m", "activity.steps", "Synced steps", "average"),
+                            seriesChart("m", "bar", "day"));
     const nlohmann::ordered_json dashboard{{"Synced activity", {widget}}};
     return writeDashboardFile(QStringLiteral("synced-activity-dashboard.json"), dashboard);
 }
@@ -400,29 +377,12 @@ TEST_F(Journey, SyncedOuraActivityDaysShowOnADashboardsStepsChart)
 
     const QString dashboard = writeSyncedStepsDashboard();
     ASSERT_FALSE(dashboard.isEmpty());
-    ASSERT_TRUE(importDashboardFile(dashboard, QStringLiteral("Synced activity")))
+    ASSERT_TRUE(showImportedDashboard(dashboard, QStringLiteral("Synced activity")))
         << dashboardNames().join(u',').toStdString();
-    ASSERT_TRUE(switchToDashboard(QStringLiteral("Synced activity")));
-    pressKey(Qt::Key_R, Qt::ControlModifier);
-    idle(2500ms);
+    const bool showsData = dashboardCardsShowData();
     EXPECT_TRUE(showsText(RunningApp::instance().window(), QStringLiteral("Synced steps")));
-    EXPECT_FALSE(showsText(RunningApp::instance().window(), QStringLiteral("No data to display.")))
-        << shoot(QStringLiteral("26-synced-steps-failed")).toStdString();
+    EXPECT_TRUE(showsData) << shoot(QStringLiteral("26-synced-steps-failed")).toStdString();
     shoot(QStringLiteral("26-synced-oura-steps"));
-}
-
-// The stored sessions' count.
-int storedSessionCountForGarminJourney()
-{
-    const auto database = runtime::ServiceRegistry::instance().find<database::TavroloDatabase>();
-    const database::ResultRows rows = tavrolo::testing::awaitTask(
-        database->customSelect(QStringLiteral("SELECT COUNT(*) AS n FROM training_sessions")));
-    if (rows.empty())
-        return 0;
-    const auto &count = rows.front().value(QStringLiteral("n"));
-    return std::holds_alternative<std::int64_t>(count)
-               ? static_cast<int>(std::get<std::int64_t>(count))
-               : 0;
 }
 
 // A signed-in user whose record lists Garmin refreshes it from the palette: the application's
@@ -461,7 +421,7 @@ TEST_F(Journey, RefreshingGarminStoresTheBackendsRideAndShowsItOnTheDashboard)
         std::in_place, backend.baseUrl(), SignedInBackend::Sign::InWithNotifier);
     tavrolo::testing::awaitTask(
         registry.find<home::HomePageController>()->refreshEnabledIntegrationNames());
-    const int sessionsBefore = storedSessionCountForGarminJourney();
+    const std::int64_t sessionsBefore = storedRowCount(QStringLiteral("training_sessions"));
 
     openSidebarPage(QStringLiteral("Home"));
     QStringList rows;
@@ -479,7 +439,7 @@ TEST_F(Journey, RefreshingGarminStoresTheBackendsRideAndShowsItOnTheDashboard)
 
     ASSERT_TRUE(waitUntil([&] { return !loading->isSyncing(); }, 30s));
     EXPECT_EQ(garmin.deleted(), std::vector<QString>{fileName});
-    EXPECT_EQ(storedSessionCountForGarminJourney(), sessionsBefore + 1);
+    EXPECT_EQ(storedRowCount(QStringLiteral("training_sessions")), sessionsBefore + 1);
     EXPECT_EQ(
         backend.requestsTo(QStringLiteral("/api/garmin/data")).front().header("Authorization"),
         "Bearer e2e-token");
@@ -536,20 +496,6 @@ QByteArray polarJourneyNight(int daysAgo, int score)
     return QJsonDocument(night).toJson(QJsonDocument::Compact);
 }
 
-// The stored Polar nights' count.
-int storedPolarNightCount()
-{
-    const auto database = runtime::ServiceRegistry::instance().find<database::TavroloDatabase>();
-    const database::ResultRows rows = tavrolo::testing::awaitTask(
-        database->customSelect(QStringLiteral("SELECT COUNT(*) AS n FROM polar_sleeps")));
-    if (rows.empty())
-        return 0;
-    const auto &count = rows.front().value(QStringLiteral("n"));
-    return std::holds_alternative<std::int64_t>(count)
-               ? static_cast<int>(std::get<std::int64_t>(count))
-               : 0;
-}
-
 // A signed-in user whose record lists Polar refreshes it from the palette: the application's
 // Polar sync asks the backend's Polar proxy on a server on 127.0.0.1, the top bar's sync card
 // shows the part it is on, and the synced nights stand in a sleep dashboard's table.
@@ -579,7 +525,7 @@ TEST_F(Journey, RefreshingPolarStoresTheProxysNightsAndShowsThemOnASleepDashboar
         std::in_place, backend.baseUrl(), SignedInBackend::Sign::InWithNotifier);
     tavrolo::testing::awaitTask(
         registry.find<home::HomePageController>()->refreshEnabledIntegrationNames());
-    const int nightsBefore = storedPolarNightCount();
+    const std::int64_t nightsBefore = storedRowCount(QStringLiteral("polar_sleeps"));
 
     openSidebarPage(QStringLiteral("Home"));
     QStringList rows;
@@ -603,18 +549,9 @@ TEST_F(Journey, RefreshingPolarStoresTheProxysNightsAndShowsThemOnASleepDashboar
     QStringList shown;
     EXPECT_TRUE(waitUntil(
         [&] {
-            QWidget *card = visibleWidget(QStringLiteral("syncProgressCard"));
-            if (!card) {
-                QWidget *indicator = visibleWidget(QStringLiteral("topBarSyncStatus"));
-                if (!indicator)
-                    return false;
-                const QPointF inside = QRectF(indicator->rect()).center();
-                QEnterEvent enter(inside,
-                                  indicator->mapTo(indicator->window(), inside),
-                                  indicator->mapToGlobal(inside));
-                QApplication::sendEvent(indicator, &enter);
+            QWidget *card = pointAtSyncIndicator();
+            if (!card)
                 return false;
-            }
             shown = shownTexts(card);
             return showsText(card, partLine);
         },
@@ -622,13 +559,10 @@ TEST_F(Journey, RefreshingPolarStoresTheProxysNightsAndShowsThemOnASleepDashboar
         << shown.join(u'|').toStdString();
     idle(300ms);
     shoot(QStringLiteral("32-polar-sync-running"));
-    if (QWidget *indicator = visibleWidget(QStringLiteral("topBarSyncStatus"))) {
-        QEvent leave(QEvent::Leave);
-        QApplication::sendEvent(indicator, &leave);
-    }
+    leaveSyncIndicator();
 
     ASSERT_TRUE(waitUntil([&] { return !loading->isSyncing(); }, 30s));
-    EXPECT_EQ(storedPolarNightCount(), nightsBefore + 3);
+    EXPECT_EQ(storedRowCount(QStringLiteral("polar_sleeps")), nightsBefore + 3);
     EXPECT_EQ(backend.requestsTo(QStringLiteral("/api/polar/proxy/v3/users/sleep"))
                   .front()
                   .header("Authorization"),
@@ -705,30 +639,14 @@ QJsonObject ouraProxyNight(const QDate &day, const QString &id)
 // A dashboard whose table lists the nights with their provider and sleep score.
 QString writeSyncedNightsDashboard()
 {
-    const nlohmann::ordered_json range{
-        {"start", nullptr}, {"end", nullptr}, {"type", "pastRolling28Days"}};
-    const nlohmann::ordered_json widget{
-        {"version", 2},
-        {"id", "e2e-synced-nights-table"},
-        {"title", "Synced nights"},
-        {"kind", "visualization"},
-        {"layout",
-         {{"x", 0}, {"y", 0}, {"z", 0}, {"width", 8}, {"height", 6}, {"hideHeader", false}}},
-        {"data",
-         {{"type", "metricsQuery"},
-          {"dataset", "sleep"},
-          {"metrics", nlohmann::ordered_json::array()},
-          {"filters", nlohmann::ordered_json::array()},
-          {"timeRange", range}}},
-        {"presentation",
-         {{"view", "table"},
-          {"columns", {"sleep.calendar_date", "sleep.provider_label", "sleep.sleep_score"}},
-          {"maxItems", 10},
-          {"orderBy", "sleep.calendar_date"},
-          {"orderType", "descending"},
-          {"showTags", false}}},
-        {"timeRange", range},
-        {"filters", nlohmann::ordered_json::array()}};
+    const nlohmann::ordered_json widget = visualizationWidget(
+        "e2e-synced-nights-table",
+        "Synced nights",
+        {.height = 6},
+        metricsQuery("sleep"),
+        tableOf({"sleep.calendar_date", "sleep.provider_label", "sleep.sleep_score"},
+                10,
+                "sleep.calendar_date"));
     const nlohmann::ordered_json dashboard{{"Synced nights", {widget}}};
     return writeDashboardFile(QStringLiteral("synced-nights-dashboard.json"), dashboard);
 }
@@ -818,27 +736,17 @@ TEST_F(Journey, TheOuraPageSyncsNightsThatStandInADashboardsSleepTable)
 
     const QString dashboard = writeSyncedNightsDashboard();
     ASSERT_FALSE(dashboard.isEmpty());
-    openSidebarPage(QStringLiteral("Home"));
-    ASSERT_TRUE(importDashboardFile(dashboard, QStringLiteral("Synced nights")))
+    ASSERT_TRUE(showImportedDashboard(dashboard, QStringLiteral("Synced nights")))
         << dashboardNames().join(u',').toStdString();
-    ASSERT_TRUE(switchToDashboard(QStringLiteral("Synced nights")));
-    pressKey(Qt::Key_R, Qt::ControlModifier);
     QStringList rows;
-    ASSERT_TRUE(waitUntil([&] {
-        QAbstractItemView *table = tileTable(QStringLiteral("Synced nights"));
-        if (!table)
-            return false;
-        rows.clear();
-        for (int row = 0; row < table->model()->rowCount(); ++row) {
-            QStringList cells;
-            for (int column = 0; column < table->model()->columnCount(); ++column)
-                cells << table->model()->index(row, column).data().toString();
-            rows << cells.join(u'|');
-        }
-        return rows.filter(QStringLiteral("|Oura|93")).size() == 1
-               && rows.filter(QStringLiteral("|Oura|94")).size() == 1;
-    })) << rows.join(u',').toStdString()
-        << shoot(QStringLiteral("43-failed")).toStdString();
+    ASSERT_TRUE(waitForTileTableRows(
+        QStringLiteral("Synced nights"),
+        [](const QStringList &shown) {
+            return shown.filter(QStringLiteral("|Oura|93")).size() == 1
+                   && shown.filter(QStringLiteral("|Oura|94")).size() == 1;
+        },
+        rows))
+        << rows.join(u',').toStdString() << shoot(QStringLiteral("43-failed")).toStdString();
     idle(1000ms);
     shoot(QStringLiteral("43-synced-oura-nights-dashboard"));
 }

@@ -90,30 +90,14 @@ QByteArray intervalsJourneyActivities()
 // A training dashboard whose table lists the synced Intervals rides.
 QString writeIntervalsRidesDashboard()
 {
-    const nlohmann::ordered_json range{
-        {"start", nullptr}, {"end", nullptr}, {"type", "pastRolling28Days"}};
-    const nlohmann::ordered_json widget{
-        {"version", 2},
-        {"id", "e2e-intervals-rides-table"},
-        {"title", "Intervals rides"},
-        {"kind", "visualization"},
-        {"layout",
-         {{"x", 0}, {"y", 0}, {"z", 0}, {"width", 8}, {"height", 8}, {"hideHeader", false}}},
-        {"data",
-         {{"type", "metricsQuery"},
-          {"dataset", "training"},
-          {"metrics", nlohmann::ordered_json::array()},
-          {"filters", nlohmann::ordered_json::array()},
-          {"timeRange", range}}},
-        {"presentation",
-         {{"view", "table"},
-          {"columns", {"training.start_time", "training.type", "training.distance"}},
-          {"maxItems", 40},
-          {"orderBy", "training.start_time"},
-          {"orderType", "descending"},
-          {"showTags", false}}},
-        {"timeRange", range},
-        {"filters", nlohmann::ordered_json::array()}};
+    const nlohmann::ordered_json widget =
+        visualizationWidget("e2e-intervals-rides-table",
+                            "Intervals rides",
+                            {.height = 8},
+                            metricsQuery("training"),
+                            tableOf({"training.start_time", "training.type", "training.distance"},
+                                    40,
+                                    "training.start_time"));
     const nlohmann::ordered_json dashboard{{"Intervals rides", {widget}}};
     return writeDashboardFile(QStringLiteral("intervals-rides-dashboard.json"), dashboard);
 }
@@ -139,6 +123,21 @@ void deleteIntervalsJourneySessions()
     }
 }
 
+// The Intervals stand-in's site in place of any an earlier journey registered, with its API key
+// and the athlete "i12345" stored as a connection stores them.
+void useIntervalsSite(const tavrolo::testing::IntervalsPreset &preset)
+{
+    auto &registry = runtime::ServiceRegistry::instance();
+    registry.remove<intervals::IntervalsConfig>();
+    registry.put(std::make_shared<intervals::IntervalsConfig>(
+        intervals::IntervalsConfig::forSite(preset.siteUrl()).value()));
+    const auto store = registry.find<platform::SecureStore>();
+    tavrolo::testing::awaitTask(store->write(QStringLiteral("intervals_icu_api_key"),
+                                             QString::fromLatin1(preset.defaultApiKey)));
+    tavrolo::testing::awaitTask(
+        store->write(QStringLiteral("intervals_icu_athlete_id"), QStringLiteral("i12345")));
+}
+
 // The Intervals page over a stored pair: the card reads "Manage", the page names the stored
 // athlete, the palette and the page's manual sync run the Intervals sync against the stand-in
 // (its progress in the top bar's card, its outcome in a snackbar); after a disconnect the page
@@ -160,9 +159,7 @@ TEST_F(Journey, TheIntervalsPageShowsTheStoredAthleteAndConnectsThroughItsDialog
     }
     // An earlier journey's site may still be registered, and its rides stored: this journey's
     // server replaces the one, and the sync stores the others anew.
-    registry.remove<intervals::IntervalsConfig>();
-    registry.put(std::make_shared<intervals::IntervalsConfig>(
-        intervals::IntervalsConfig::forSite(preset.siteUrl()).value()));
+    useIntervalsSite(preset);
     deleteIntervalsJourneySessions();
     ASSERT_EQ(storedIntervalsJourneySessions(), 0);
     // The wellness journey's ride of this morning overlaps the first of the twelve, and the
@@ -171,10 +168,6 @@ TEST_F(Journey, TheIntervalsPageShowsTheStoredAthleteAndConnectsThroughItsDialog
         *registry.find<database::TavroloDatabase>(), registry, QStringLiteral("intervals_e2ew1")));
     const auto loading = registry.find<integrations::SyncLoadingController>();
     const auto store = registry.find<platform::SecureStore>();
-    tavrolo::testing::awaitTask(store->write(QStringLiteral("intervals_icu_api_key"),
-                                             QString::fromLatin1(preset.defaultApiKey)));
-    tavrolo::testing::awaitTask(
-        store->write(QStringLiteral("intervals_icu_athlete_id"), QStringLiteral("i12345")));
     // The key was written behind the integrations screen's back: it reads the statuses again, as
     // a screen built by an earlier journey would not.
     tavrolo::testing::awaitTask(
@@ -183,6 +176,15 @@ TEST_F(Journey, TheIntervalsPageShowsTheStoredAthleteAndConnectsThroughItsDialog
     const auto intervalsCard = [] {
         return qobject_cast<const display_blocks::IntegrationConnectionStatusCard *>(
             visibleWidget(QStringLiteral("integration_status_card")));
+    };
+    const auto cardNamesTheAthlete = [&intervalsCard](std::chrono::milliseconds timeout) {
+        return waitUntil(
+            [&intervalsCard] {
+                return intervalsCard()
+                       && intervalsCard()->look().description
+                              == std::optional(QStringLiteral("Athlete ID: i12345"));
+            },
+            timeout);
     };
 
     const QStringList rows = paletteRows(QStringLiteral("Refresh Intervals"));
@@ -210,13 +212,7 @@ TEST_F(Journey, TheIntervalsPageShowsTheStoredAthleteAndConnectsThroughItsDialog
     click(visibleWidget(QStringLiteral("integration_card_button_intervals")));
     ASSERT_NE(waitForWidget(QStringLiteral("intervals-integration-page"), 10s), nullptr)
         << describeVisible();
-    EXPECT_TRUE(waitUntil(
-        [&] {
-            return intervalsCard()
-                   && intervalsCard()->look().description
-                          == std::optional(QStringLiteral("Athlete ID: i12345"));
-        },
-        10s));
+    EXPECT_TRUE(cardNamesTheAthlete(10s));
     QWidget *manualSync = waitForWidget(QStringLiteral("manual-sync"), 5s);
     ASSERT_NE(manualSync, nullptr);
     idle(400ms);
@@ -231,18 +227,9 @@ TEST_F(Journey, TheIntervalsPageShowsTheStoredAthleteAndConnectsThroughItsDialog
     QStringList shown;
     EXPECT_TRUE(waitUntil(
         [&] {
-            QWidget *card = visibleWidget(QStringLiteral("syncProgressCard"));
-            if (!card) {
-                QWidget *indicator = visibleWidget(QStringLiteral("topBarSyncStatus"));
-                if (!indicator)
-                    return false;
-                const QPointF inside = QRectF(indicator->rect()).center();
-                QEnterEvent enter(inside,
-                                  indicator->mapTo(indicator->window(), inside),
-                                  indicator->mapToGlobal(inside));
-                QApplication::sendEvent(indicator, &enter);
+            QWidget *card = pointAtSyncIndicator();
+            if (!card)
                 return false;
-            }
             const QString text = shownTexts(card).join(u'|');
             if (!shown.contains(text))
                 shown << text;
@@ -253,10 +240,7 @@ TEST_F(Journey, TheIntervalsPageShowsTheStoredAthleteAndConnectsThroughItsDialog
         << shown.join(u'|').toStdString();
     idle(200ms);
     shoot(QStringLiteral("32-intervals-sync-running"));
-    if (QWidget *indicator = visibleWidget(QStringLiteral("topBarSyncStatus"))) {
-        QEvent leave(QEvent::Leave);
-        QApplication::sendEvent(indicator, &leave);
-    }
+    leaveSyncIndicator();
     EXPECT_TRUE(waitUntil(
         [&] { return static_cast<int>(notices.notices().count(completed)) > shownBefore; }, 30s))
         << notices.notices().join(u'|').toStdString();
@@ -297,13 +281,7 @@ TEST_F(Journey, TheIntervalsPageShowsTheStoredAthleteAndConnectsThroughItsDialog
         },
         10s))
         << describeVisible();
-    EXPECT_TRUE(waitUntil(
-        [&] {
-            return intervalsCard()
-                   && intervalsCard()->look().description
-                          == std::optional(QStringLiteral("Athlete ID: i12345"));
-        },
-        5s));
+    EXPECT_TRUE(cardNamesTheAthlete(5s));
     EXPECT_EQ(tavrolo::testing::awaitTask(store->read(QStringLiteral("intervals_icu_athlete_id")))
                   .value(),
               std::optional(QStringLiteral("i12345")));
@@ -315,27 +293,17 @@ TEST_F(Journey, TheIntervalsPageShowsTheStoredAthleteAndConnectsThroughItsDialog
     // The synced rides in a home dashboard's table of training sessions.
     const QString dashboard = writeIntervalsRidesDashboard();
     ASSERT_FALSE(dashboard.isEmpty());
-    openSidebarPage(QStringLiteral("Home"));
-    ASSERT_TRUE(importDashboardFile(dashboard, QStringLiteral("Intervals rides")))
+    ASSERT_TRUE(showImportedDashboard(dashboard, QStringLiteral("Intervals rides")))
         << dashboardNames().join(u',').toStdString();
-    ASSERT_TRUE(switchToDashboard(QStringLiteral("Intervals rides")));
-    pressKey(Qt::Key_R, Qt::ControlModifier);
     QStringList tableRows;
-    ASSERT_TRUE(waitUntil([&] {
-        QAbstractItemView *table = tileTable(QStringLiteral("Intervals rides"));
-        if (!table)
-            return false;
-        tableRows.clear();
-        for (int row = 0; row < table->model()->rowCount(); ++row) {
-            QStringList cells;
-            for (int column = 0; column < table->model()->columnCount(); ++column)
-                cells << table->model()->index(row, column).data().toString();
-            tableRows << cells.join(u'|');
-        }
-        return tableRows.filter(QStringLiteral("|Cycling|30.0 km")).size() == 1
-               && tableRows.filter(QStringLiteral("|Cycling|41.0 km")).size() == 1;
-    })) << tableRows.join(u',').toStdString()
-        << shoot(QStringLiteral("35-failed")).toStdString();
+    ASSERT_TRUE(waitForTileTableRows(
+        QStringLiteral("Intervals rides"),
+        [](const QStringList &shown) {
+            return shown.filter(QStringLiteral("|Cycling|30.0 km")).size() == 1
+                   && shown.filter(QStringLiteral("|Cycling|41.0 km")).size() == 1;
+        },
+        tableRows))
+        << tableRows.join(u',').toStdString() << shoot(QStringLiteral("35-failed")).toStdString();
     idle(1000ms);
     shoot(QStringLiteral("35-intervals-rides-dashboard"));
 
@@ -394,30 +362,12 @@ IntervalsWellnessJourneyData intervalsWellnessJourneyData()
 // A dashboard whose table lists the synced body measurements.
 QString writeIntervalsWellnessDashboard()
 {
-    const nlohmann::ordered_json range{
-        {"start", nullptr}, {"end", nullptr}, {"type", "pastRolling28Days"}};
-    const nlohmann::ordered_json widget{
-        {"version", 2},
-        {"id", "e2e-intervals-wellness-table"},
-        {"title", "Intervals wellness"},
-        {"kind", "visualization"},
-        {"layout",
-         {{"x", 0}, {"y", 0}, {"z", 0}, {"width", 8}, {"height", 6}, {"hideHeader", false}}},
-        {"data",
-         {{"type", "metricsQuery"},
-          {"dataset", "sensing"},
-          {"metrics", nlohmann::ordered_json::array()},
-          {"filters", nlohmann::ordered_json::array()},
-          {"timeRange", range}}},
-        {"presentation",
-         {{"view", "table"},
-          {"columns", {"sensing.measurement_hr_average", "sensing.hrv"}},
-          {"maxItems", 10},
-          {"orderBy", "sensing.date"},
-          {"orderType", "descending"},
-          {"showTags", false}}},
-        {"timeRange", range},
-        {"filters", nlohmann::ordered_json::array()}};
+    const nlohmann::ordered_json widget = visualizationWidget(
+        "e2e-intervals-wellness-table",
+        "Intervals wellness",
+        {.height = 6},
+        metricsQuery("sensing"),
+        tableOf({"sensing.measurement_hr_average", "sensing.hrv"}, 10, "sensing.date"));
     const nlohmann::ordered_json dashboard{{"Intervals wellness", {widget}}};
     return writeDashboardFile(QStringLiteral("intervals-wellness-dashboard.json"), dashboard);
 }
@@ -438,14 +388,7 @@ TEST_F(Journey, TheIntervalsSyncStoresTheWellnessDayAndTheAthletesZones)
     preset.setResponse(QStringLiteral("/activity/e2ew1/streams"),
                        tavrolo::testing::ScriptedResponse::json(
                            200, R"([{"type": "heartrate", "data": [118, 130, 150, 170, 150]}])"));
-    registry.remove<intervals::IntervalsConfig>();
-    registry.put(std::make_shared<intervals::IntervalsConfig>(
-        intervals::IntervalsConfig::forSite(preset.siteUrl()).value()));
-    const auto store = registry.find<platform::SecureStore>();
-    tavrolo::testing::awaitTask(store->write(QStringLiteral("intervals_icu_api_key"),
-                                             QString::fromLatin1(preset.defaultApiKey)));
-    tavrolo::testing::awaitTask(
-        store->write(QStringLiteral("intervals_icu_athlete_id"), QStringLiteral("i12345")));
+    useIntervalsSite(preset);
     const auto athlete = registry.find<settings::AthleteSettingsNotifier>();
     ASSERT_NE(athlete, nullptr);
     // The journeys after this one meet the athlete's zones as they were.
@@ -522,26 +465,14 @@ TEST_F(Journey, TheIntervalsSyncStoresTheWellnessDayAndTheAthletesZones)
 
     const QString dashboard = writeIntervalsWellnessDashboard();
     ASSERT_FALSE(dashboard.isEmpty());
-    openSidebarPage(QStringLiteral("Home"));
-    ASSERT_TRUE(importDashboardFile(dashboard, QStringLiteral("Intervals wellness")))
+    ASSERT_TRUE(showImportedDashboard(dashboard, QStringLiteral("Intervals wellness")))
         << dashboardNames().join(u',').toStdString();
-    ASSERT_TRUE(switchToDashboard(QStringLiteral("Intervals wellness")));
-    pressKey(Qt::Key_R, Qt::ControlModifier);
     QStringList rows;
-    ASSERT_TRUE(waitUntil([&] {
-        QAbstractItemView *table = tileTable(QStringLiteral("Intervals wellness"));
-        if (!table)
-            return false;
-        rows.clear();
-        for (int row = 0; row < table->model()->rowCount(); ++row) {
-            QStringList cells;
-            for (int column = 0; column < table->model()->columnCount(); ++column)
-                cells << table->model()->index(row, column).data().toString();
-            rows << cells.join(u'|');
-        }
-        return rows.filter(QStringLiteral("|47|68")).size() == 1;
-    })) << rows.join(u',').toStdString()
-        << shoot(QStringLiteral("48-failed")).toStdString();
+    ASSERT_TRUE(waitForTileTableRows(
+        QStringLiteral("Intervals wellness"),
+        [](const QStringList &shown) { return shown.filter(QStringLiteral("|47|68")).size() == 1; },
+        rows))
+        << rows.join(u',').toStdString() << shoot(QStringLiteral("48-failed")).toStdString();
     idle(1000ms);
     shoot(QStringLiteral("48-intervals-wellness-dashboard"));
 }
@@ -647,14 +578,7 @@ TEST_F(Journey, PlannedWorkoutsPulledFromIntervalsShowOnTheirDaysInADashboardCal
     const PlannedSyncJourneyDays days = plannedSyncJourneyDays();
     preset.setList(QStringLiteral("/athlete/i12345/events"), plannedSyncJourneyEvents(days));
     // An earlier journey's site may still be registered; this journey's server replaces it.
-    registry.remove<intervals::IntervalsConfig>();
-    registry.put(std::make_shared<intervals::IntervalsConfig>(
-        intervals::IntervalsConfig::forSite(preset.siteUrl()).value()));
-    const auto store = registry.find<platform::SecureStore>();
-    tavrolo::testing::awaitTask(store->write(QStringLiteral("intervals_icu_api_key"),
-                                             QString::fromLatin1(preset.defaultApiKey)));
-    tavrolo::testing::awaitTask(
-        store->write(QStringLiteral("intervals_icu_athlete_id"), QStringLiteral("i12345")));
+    useIntervalsSite(preset);
 
     ASSERT_TRUE(runPaletteCommand(QStringLiteral("Refresh Intervals integration")));
     EXPECT_TRUE(notices.waitFor(
@@ -721,27 +645,13 @@ TEST_F(Journey, PlannedWorkoutsPulledFromIntervalsShowOnTheirDaysInADashboardCal
     shoot(QStringLiteral("48-intervals-plans-on-dashboard-calendar"));
 
     // The day's popup names the pulled workout, where the shown month holds the day.
-    calendars::BasicMonthGrid *grid = nullptr;
-    for (auto *shown :
-         RunningApp::instance().window()->findChildren<calendars::BasicMonthGrid *>()) {
-        if (shown->isVisible()
-            && std::ranges::find(shown->grid().days, days.first) != shown->grid().days.end())
-            grid = shown;
-    }
-    if (grid) {
-        const auto &gridDays = grid->grid().days;
-        const auto cells = grid->grid().cellRects(grid->size());
-        const QRectF cell = cells.at(
-            static_cast<std::size_t>(std::ranges::find(gridDays, days.first) - gridDays.begin()));
-        QTest::mouseClick(grid, Qt::LeftButton, {}, cell.center().toPoint());
-        ASSERT_TRUE(waitUntil([&] { return grid->isPopupOpen(); }, 3s));
-        idle(300ms);
-        const QStringList popup = shownTexts(grid->popup());
-        EXPECT_TRUE(popup.contains(QStringLiteral("Sweet spot 3x12")))
-            << popup.join(u'|').toStdString();
+    if (calendars::BasicMonthGrid *grid = monthGridShowing(days.first)) {
+        const auto popup = openDayPopup(grid, days.first);
+        ASSERT_TRUE(popup);
+        EXPECT_TRUE(popup->contains(QStringLiteral("Sweet spot 3x12")))
+            << popup->join(u'|').toStdString();
         shoot(QStringLiteral("48-intervals-plan-in-calendar-day"));
-        QTest::mouseClick(grid, Qt::LeftButton, {}, cell.center().toPoint());
-        ASSERT_TRUE(waitUntil([&] { return !grid->isPopupOpen(); }, 3s));
+        ASSERT_TRUE(closeDayPopup(grid, days.first));
     }
 
     // The journeys after this one sync without the planned step.

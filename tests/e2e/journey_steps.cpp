@@ -55,6 +55,17 @@ metricRows(const QString &metric, common::DateTime start, common::DateTime end, 
     }
 }
 
+std::int64_t storedRowCount(const QString &table)
+{
+    const auto database = runtime::ServiceRegistry::instance().find<database::TavroloDatabase>();
+    const database::ResultRows rows = testing::awaitTask(
+        database->customSelect(QStringLiteral("SELECT COUNT(*) AS n FROM ") + table));
+    if (rows.empty())
+        return 0;
+    const auto &count = rows.front().value(QStringLiteral("n"));
+    return std::holds_alternative<std::int64_t>(count) ? std::get<std::int64_t>(count) : 0;
+}
+
 QString writeDashboardFile(const QString &fileName, const nlohmann::ordered_json &dashboard)
 {
     const QString path = homeFolder() + u'/' + fileName;
@@ -63,12 +74,6 @@ QString writeDashboardFile(const QString &fileName, const nlohmann::ordered_json
         return {};
     file.write(QByteArray::fromStdString(dashboard.dump(2)));
     return path;
-}
-
-QWidget *findSegmentedControl(QWidget *root)
-{
-    const auto controls = root->findChildren<kit::SegmentedControlBase *>();
-    return controls.isEmpty() ? nullptr : controls.constFirst();
 }
 
 QStringList routeNames()
@@ -86,96 +91,6 @@ void openRoute(routes::RouteListTile *tile)
     const QRectF open = routes::routeTileLayout(tile->width(), tile->height()).trailing;
     QTest::mouseClick(tile, Qt::LeftButton, {}, open.center().toPoint());
     idle(100ms);
-}
-
-QWidget *widgetEditorTypeDropdown()
-{
-    for (QWidget *widget : RunningApp::instance().window()->findChildren<QWidget *>()) {
-        if (widget->isVisible()
-            && widget->objectName().startsWith(QLatin1String("widget_type_dropdown_")))
-            return widget;
-    }
-    return nullptr;
-}
-
-void scrollIntoView(QWidget *widget)
-{
-    for (QWidget *parent = widget->parentWidget(); parent; parent = parent->parentWidget()) {
-        if (auto *area = qobject_cast<QScrollArea *>(parent)) {
-            area->ensureWidgetVisible(widget, 0, 40);
-            break;
-        }
-    }
-    idle(600ms);
-}
-
-QWidget *visibleChild(QWidget *root, const QString &objectName)
-{
-    for (QWidget *child : root->findChildren<QWidget *>(objectName)) {
-        if (child->isVisible())
-            return child;
-    }
-    return nullptr;
-}
-
-void scrollTo(QWidget *widget)
-{
-    for (QWidget *parent = widget ? widget->parentWidget() : nullptr; parent;
-         parent = parent->parentWidget()) {
-        if (auto *area = qobject_cast<QScrollArea *>(parent)) {
-            area->ensureWidgetVisible(widget, 0, 40);
-            idle(300ms);
-            return;
-        }
-    }
-}
-
-void expandSidebar()
-{
-    if (QWidget *expand = visibleWidget(QStringLiteral("desktop_nav_expand_button")))
-        click(expand);
-    waitUntil(
-        [] { return visibleWidget(QStringLiteral("desktop_nav_collapse_button")) != nullptr; }, 3s);
-    idle(300ms);
-}
-
-QString shownCalendarTitle()
-{
-    QWidget *title = visibleWidget(QStringLiteral("calendarTitle"));
-    auto *label = qobject_cast<QLabel *>(title);
-    return label ? label->text() : QString();
-}
-
-bool moveCalendarToShow(std::initializer_list<QDate> days)
-{
-    const QDate today = QDate::currentDate();
-    const QDate monday = today.addDays(1 - today.dayOfWeek());
-    if (std::ranges::none_of(days, [&](const QDate &day) { return day < monday; }))
-        return true;
-    const QDate previousMonth = today.addMonths(-1);
-    const bool allInPreviousMonth = std::ranges::all_of(days, [&](const QDate &day) {
-        return day.year() == previousMonth.year() && day.month() == previousMonth.month();
-    });
-    std::vector<QString> steps{QStringLiteral("Previous month")};
-    if (!allInPreviousMonth)
-        steps.push_back(QStringLiteral("Next month"));
-    // The calendar is hidden behind a spinner while it loads.
-    for (const QString &step : steps) {
-        QWidget *button = nullptr;
-        if (!waitUntil([&] { return (button = visibleWidget(step)) != nullptr; }, 10s))
-            return false;
-        const QString before = shownCalendarTitle();
-        click(button);
-        if (!waitUntil(
-                [&] {
-                    const QString shown = shownCalendarTitle();
-                    return !shown.isEmpty() && shown != before;
-                },
-                10s))
-            return false;
-    }
-    idle(500ms);
-    return true;
 }
 
 void storeRecentActivity()
@@ -210,33 +125,16 @@ void storeRecentActivity()
 
 QString writeHealthDashboard()
 {
-    const nlohmann::ordered_json range{
-        {"start", nullptr}, {"end", nullptr}, {"type", "pastRolling28Days"}};
-    const auto widget = [&range](const char *id,
-                                 const char *title,
-                                 int y,
-                                 const char *metric,
-                                 nlohmann::ordered_json presentation) {
-        return nlohmann::ordered_json{
-            {"version", 2},
-            {"id", id},
-            {"title", title},
-            {"kind", "visualization"},
-            {"layout",
-             {{"x", 0}, {"y", y}, {"z", 0}, {"width", 8}, {"height", 5}, {"hideHeader", false}}},
-            {"data",
-             {{"type", "metricsQuery"},
-              {"metrics",
-               {{{"key", "m"},
-                 {"metric", metric},
-                 {"name", title},
-                 {"calculationType", "average"},
-                 {"filters", nlohmann::ordered_json::array()}}}},
-              {"filters", nlohmann::ordered_json::array()},
-              {"timeRange", range}}},
-            {"presentation", presentation},
-            {"timeRange", range},
-            {"filters", nlohmann::ordered_json::array()}};
+    const auto widget = [](const char *id,
+                           const char *title,
+                           int y,
+                           const char *metric,
+                           nlohmann::ordered_json presentation) {
+        return visualizationWidget(id,
+                                   title,
+                                   {.y = y},
+                                   oneMetricQuery("m", metric, title, "average"),
+                                   std::move(presentation));
     };
     const nlohmann::ordered_json dashboard{
         {"Health days",
@@ -244,10 +142,7 @@ QString writeHealthDashboard()
                  "Daily steps",
                  5,
                  "activity.steps",
-                 {{"view", "chart"},
-                  {"xAxisType", "day"},
-                  {"series",
-                   {{{"key", "m"}, {"graphType", "bar"}, {"position", 0}, {"limits", {}}}}}}),
+                 seriesChart("m", "bar", "day")),
           widget("e2e-readiness-value",
                  "Readiness",
                  0,
@@ -351,54 +246,21 @@ bool storeTagsForJourney(const QString &sessionId, const common::DateTime &start
 
 QString writeTaggedRidesDashboard()
 {
-    const nlohmann::ordered_json range{
-        {"start", nullptr}, {"end", nullptr}, {"type", "pastRolling28Days"}};
-    const auto widget = [&range](const char *id,
-                                 const char *title,
-                                 int y,
-                                 int height,
-                                 nlohmann::ordered_json data,
-                                 nlohmann::ordered_json presentation) {
-        data["timeRange"] = range;
-        return nlohmann::ordered_json{{"version", 2},
-                                      {"id", id},
-                                      {"title", title},
-                                      {"kind", "visualization"},
-                                      {"layout",
-                                       {{"x", 0},
-                                        {"y", y},
-                                        {"z", 0},
-                                        {"width", 8},
-                                        {"height", height},
-                                        {"hideHeader", false}}},
-                                      {"data", data},
-                                      {"presentation", presentation},
-                                      {"timeRange", range},
-                                      {"filters", nlohmann::ordered_json::array()}};
-    };
-    const nlohmann::ordered_json query{{"type", "metricsQuery"},
-                                       {"dataset", "training"},
-                                       {"metrics", nlohmann::ordered_json::array()},
-                                       {"filters", nlohmann::ordered_json::array()}};
     const nlohmann::ordered_json dashboard{
         {"Tagged rides",
-         {widget("e2e-tagged-table",
-                 "Rides with tags",
-                 0,
-                 4,
-                 query,
-                 {{"view", "table"},
-                  {"columns", {"training.start_time", "training.type", "training.distance"}},
-                  {"maxItems", 10},
-                  {"orderBy", "training.start_time"},
-                  {"orderType", "descending"},
-                  {"showTags", true}}),
-          widget("e2e-tagged-calendar",
-                 "Ride calendar",
-                 4,
-                 8,
-                 query,
-                 {{"view", "basicCalendar"}, {"showCompletedSessions", true}})}}};
+         {visualizationWidget("e2e-tagged-table",
+                              "Rides with tags",
+                              {.height = 4},
+                              metricsQuery("training"),
+                              tableOf({"training.start_time", "training.type", "training.distance"},
+                                      10,
+                                      "training.start_time",
+                                      true)),
+          visualizationWidget("e2e-tagged-calendar",
+                              "Ride calendar",
+                              {.y = 4, .height = 8},
+                              metricsQuery("training"),
+                              {{"view", "basicCalendar"}, {"showCompletedSessions", true}})}}};
     return writeDashboardFile(QStringLiteral("tagged-rides-dashboard.json"), dashboard);
 }
 
@@ -435,6 +297,23 @@ taggedCalendarController(const QString &title)
     return nullptr;
 }
 
+std::shared_ptr<query_widgets::BasicCalendarQueryController> calendarOnceDayHolds(
+    const QString &title,
+    QDate day,
+    const std::function<bool(const calendars::SessionsByDay::mapped_type &)> &holds)
+{
+    std::shared_ptr<query_widgets::BasicCalendarQueryController> calendar;
+    const bool held = waitUntil([&] {
+        calendar = taggedCalendarController(title);
+        if (!calendar)
+            return false;
+        const auto &byDay = calendar->sessionsByDate();
+        const auto found = byDay.find(day);
+        return found != byDay.end() && holds(found->second);
+    });
+    return held ? calendar : nullptr;
+}
+
 charts::ChartCanvas *dayChartCanvasForManualInput()
 {
     for (auto *canvas : RunningApp::instance().window()->findChildren<charts::ChartCanvas *>()) {
@@ -442,6 +321,19 @@ charts::ChartCanvas *dayChartCanvasForManualInput()
             return canvas;
     }
     return nullptr;
+}
+
+charts::ChartCanvas *showDashboardChart(const QString &dashboard)
+{
+    openSidebarPage(QStringLiteral("Home"));
+    if (!switchToDashboard(dashboard))
+        return nullptr;
+    idle(1500ms);
+    charts::ChartCanvas *canvas = nullptr;
+    if (!waitUntil([&canvas] { return (canvas = dayChartCanvasForManualInput()) != nullptr; }))
+        return nullptr;
+    scrollToTop(canvas);
+    return canvas;
 }
 
 } // namespace tavrolo::e2e

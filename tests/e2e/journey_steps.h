@@ -7,6 +7,7 @@
 #include "features/routes/ui/route_list_tile.h"
 #include "tavrolo_ui_library/charts/chart_canvas.h"
 #include "tests/e2e/app_driver.h"
+#include "tests/e2e/dashboard_widgets.h"
 
 #include <QDate>
 
@@ -14,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -33,7 +35,8 @@ std::optional<metric_query::Rows> metricRows(const QString &metric,
 /// in the home folder; its path, or empty when it could not be written.
 QString writeDashboardFile(const QString &fileName, const nlohmann::ordered_json &dashboard);
 
-QWidget *findSegmentedControl(QWidget *root);
+/// The rows of a stored table, or of a table with its WHERE clause.
+[[nodiscard]] std::int64_t storedRowCount(const QString &table);
 
 class Journey : public ::testing::Test
 {
@@ -47,32 +50,21 @@ protected:
     }
 };
 
+// A journey that switches the theme: the next one meets the dark theme again.
+class ThemedJourney : public Journey
+{
+protected:
+    void TearDown() override
+    {
+        Journey::TearDown();
+        setDarkTheme(true);
+    }
+};
+
 QStringList routeNames();
 
 // A click on the row's trailing "Open".
 void openRoute(routes::RouteListTile *tile);
-
-QWidget *widgetEditorTypeDropdown();
-
-// Scrolls the page that holds the widget until it is in view.
-void scrollIntoView(QWidget *widget);
-
-// The first visible widget named `objectName` below `root`, or null.
-QWidget *visibleChild(QWidget *root, const QString &objectName);
-
-void scrollTo(QWidget *widget);
-
-// The sidebar with its labels, opened out when an earlier journey collapsed it.
-void expandSidebar();
-
-// The title of the shown basic calendar's month, week or day.
-QString shownCalendarTitle();
-
-// A basic calendar opens on the sessions of the current week, Monday to Sunday, and fetches the
-// rest of its month once the user moves to it. When one of `days` lies before this week, the
-// shown calendar is moved as a user would: to the previous month and back, so that it holds its
-// month from the first day, or only to the previous month when every day lies there.
-bool moveCalendarToShow(std::initializer_list<QDate> days);
 
 // A fortnight of Oura activity days with their steps.
 void storeRecentActivity();
@@ -109,8 +101,19 @@ bool haveTaggedRidesDashboard();
 std::shared_ptr<query_widgets::BasicCalendarQueryController>
 taggedCalendarController(const QString &title);
 
+// The basic calendar's controller of the widget of that title once its sessions of `day` are
+// as `holds` wants them; null when they were not in time.
+std::shared_ptr<query_widgets::BasicCalendarQueryController> calendarOnceDayHolds(
+    const QString &title,
+    QDate day,
+    const std::function<bool(const calendars::SessionsByDay::mapped_type &)> &holds);
+
 // The plot of the dashboard chart of the custom metric that shows days, or null.
 charts::ChartCanvas *dayChartCanvasForManualInput();
+
+// Shows the dashboard named so from the home page and waits for the plot of its chart, scrolled
+// to the top of the page; the plot, or null.
+charts::ChartCanvas *showDashboardChart(const QString &dashboard);
 
 inline const QByteArray garminScreenRecord =
     R"({"user":{"id":"u-e2e","email":"aino@example.fi","displayName":"Aino",)"

@@ -112,45 +112,26 @@ TEST_F(Journey, AStoredPlanShowsOnItsLinkedRidesPageAndOnACalendar)
     ASSERT_TRUE(switchToDashboard(QStringLiteral("Tagged rides")));
     pressKey(Qt::Key_R, Qt::ControlModifier);
     const QDate rideDay = session->second.toLocal().date();
-    std::shared_ptr<query_widgets::BasicCalendarQueryController> calendar;
     ASSERT_TRUE(moveCalendarToShow({rideDay})) << describeVisible();
-    ASSERT_TRUE(waitUntil([&] {
-        calendar = taggedCalendarController(QStringLiteral("Ride calendar"));
-        if (!calendar)
-            return false;
-        const auto &byDay = calendar->sessionsByDate();
-        const auto found = byDay.find(rideDay);
-        if (found == byDay.end())
-            return false;
-        return std::any_of(found->second.begin(), found->second.end(), [](const auto &entry) {
-            return entry.isPlanned && entry.title == QStringLiteral("Threshold intervals");
+    const auto calendar =
+        calendarOnceDayHolds(QStringLiteral("Ride calendar"), rideDay, [](const auto &sessions) {
+            return std::ranges::any_of(sessions, [](const auto &entry) {
+                return entry.isPlanned && entry.title == QStringLiteral("Threshold intervals");
+            });
         });
-    })) << shoot(QStringLiteral("20-failed")).toStdString();
+    ASSERT_NE(calendar, nullptr) << shoot(QStringLiteral("20-failed")).toStdString();
     idle(1500ms);
     shoot(QStringLiteral("20-plan-on-dashboard-calendar"));
 
     // The day's popup names the plan by its template's title.
-    calendars::BasicMonthGrid *grid = nullptr;
-    for (auto *shown :
-         RunningApp::instance().window()->findChildren<calendars::BasicMonthGrid *>()) {
-        if (shown->isVisible()
-            && std::ranges::find(shown->grid().days, rideDay) != shown->grid().days.end())
-            grid = shown;
-    }
+    calendars::BasicMonthGrid *grid = monthGridShowing(rideDay);
     ASSERT_NE(grid, nullptr) << describeVisible();
-    const auto &days = grid->grid().days;
-    const auto cells = grid->grid().cellRects(grid->size());
-    const QRectF cell =
-        cells.at(static_cast<std::size_t>(std::ranges::find(days, rideDay) - days.begin()));
-    QTest::mouseClick(grid, Qt::LeftButton, {}, cell.center().toPoint());
-    ASSERT_TRUE(waitUntil([&] { return grid->isPopupOpen(); }, 3s));
-    idle(300ms);
-    const QStringList popup = shownTexts(grid->popup());
-    EXPECT_TRUE(popup.contains(QStringLiteral("Threshold intervals")))
-        << popup.join(u'|').toStdString();
+    const auto popup = openDayPopup(grid, rideDay);
+    ASSERT_TRUE(popup);
+    EXPECT_TRUE(popup->contains(QStringLiteral("Threshold intervals")))
+        << popup->join(u'|').toStdString();
     shoot(QStringLiteral("20-plan-in-calendar-day"));
-    QTest::mouseClick(grid, Qt::LeftButton, {}, cell.center().toPoint());
-    ASSERT_TRUE(waitUntil([&] { return !grid->isPopupOpen(); }, 3s));
+    ASSERT_TRUE(closeDayPopup(grid, rideDay));
 }
 
 // With the Garmin workout API switched on, a planned session saved through the planning state

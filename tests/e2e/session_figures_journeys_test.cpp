@@ -47,18 +47,8 @@ const QString rideWithPower =
 const QString rideWithStops =
     QStringLiteral("python-fitparse/2019-02-17-062644-ELEMNT-297E-195-0.fit");
 
-class SessionFiguresJourney : public ::testing::Test
-{
-protected:
-    void SetUp() override { (void)RunningApp::instance(); }
-
-    void TearDown() override
-    {
-        dismissOverlays();
-        closeDetailWindows();
-        setDarkTheme(true);
-    }
-};
+class SessionFiguresJourney : public ThemedJourney
+{};
 
 // Imports the file (a recorded one, or one at an absolute path) from the palette and opens its
 // page from the notice; the page, or null.

@@ -227,6 +227,14 @@ TEST_F(SessionsListJourney, AnImportWhileTheListShowsKeepsEveryRowWithItsSession
     storeThreeSessions();
     auto *page = openSessionsPage();
     ASSERT_NE(page, nullptr) << describeVisible();
+    // An earlier pass leaves its tick on the page (a click toggles it): the workbench is
+    // emptied first with its own button.
+    if (QWidget *clear = visibleWidget(QStringLiteral("explorer-clear-workbench")))
+        click(clear);
+    ASSERT_TRUE(waitUntil([&] {
+        return page->workbench()->selectedSessionIds().isEmpty()
+               && page->controller().workbenchSessions().empty();
+    })) << describeVisible();
     const std::map<QString, StoredSession> before = storedInJourneyYears();
     QTableView *table = tableWithRows(page, static_cast<int>(before.size()));
     ASSERT_NE(table, nullptr) << describeVisible();
@@ -246,15 +254,19 @@ TEST_F(SessionsListJourney, AnImportWhileTheListShowsKeepsEveryRowWithItsSession
                       table->visualRect(table->model()->index(tickedRow, 1)).center());
     ASSERT_TRUE(waitUntil([&] {
         const auto &bench = page->controller().workbenchSessions();
-        return bench.size() == 1 && bench.front().id == ticked;
+        return page->workbench()->selectedSessionIds() == QStringList{ticked} && bench.size() == 1
+               && bench.front().id == ticked;
     })) << shoot(QStringLiteral("sessions-list-tick-failed")).toStdString();
     table = tableWithRows(page, static_cast<int>(before.size()));
     ASSERT_NE(table, nullptr);
     expectRowsMatchTheStore(page, table, before);
 
-    // A fourth session, recorded in 1994, imported from the palette while the list shows.
-    const QString ride = recordedFitMovedTo(
-        recordedRide, QDate(1994, 3, 1), homeFolder() + QStringLiteral("/sessions-list-1994.fit"));
+    // A fourth session, recorded in 1994, imported from the palette while the list shows: on a
+    // day no earlier pass stored a session on, so that it is new to the store.
+    const QString ride =
+        recordedFitMovedTo(recordedRide,
+                           dayWithNoStoredSession(QDate(1994, 12, 31)),
+                           homeFolder() + QStringLiteral("/sessions-list-1994.fit"));
     ASSERT_FALSE(ride.isEmpty());
     const NoticeRecorder notices;
     ASSERT_TRUE(runPaletteCommand(QStringLiteral("Import training file (.tcx, .fit)"),
@@ -267,10 +279,11 @@ TEST_F(SessionsListJourney, AnImportWhileTheListShowsKeepsEveryRowWithItsSession
     ASSERT_EQ(after.size(), before.size() + 1);
     QString imported;
     for (const auto &[id, session] : after) {
-        if (session.year == 1994)
+        if (!before.contains(id))
             imported = id;
     }
     ASSERT_FALSE(imported.isEmpty());
+    EXPECT_EQ(after.at(imported).year, 1994);
     table = tableWithRows(page, static_cast<int>(after.size()));
     ASSERT_NE(table, nullptr) << "the list did not reload after the import: "
                               << page->controller().sessions().size();
@@ -295,17 +308,6 @@ TEST_F(SessionsListJourney, AnImportWhileTheListShowsKeepsEveryRowWithItsSession
         << visibleTexts(title->window()).join(u',').toStdString();
     idle(500ms);
     shoot(QStringLiteral("sessions-list-view-session"));
-}
-
-// Opens the "Explore" section of the desktop sidebar, expanding a collapsed sidebar first: an
-// earlier journey may leave it in its narrow form, where sections do not open.
-void openExploreSectionOfSidebar(const QString &child)
-{
-    if (sidebarEntry(child))
-        return;
-    expandFoldedSidebar();
-    if (!sidebarEntry(child))
-        click(sidebarEntry(QStringLiteral("Explore")));
 }
 
 // The sessions page lists every stored session of its time range; three rows tapped in the
@@ -344,10 +346,8 @@ TEST_F(Journey, TheSessionsPageTicksThreeStoredSessionsOntoTheWorkbench)
     const auto last = common::DateTime::fromSecondsSinceEpoch(
         std::get<std::int64_t>(span.front().value(QStringLiteral("last"))));
 
-    openExploreSectionOfSidebar(QStringLiteral("Sessions"));
-    QWidget *entry = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (entry = sidebarEntry(QStringLiteral("Sessions"))); }, 3s))
-        << sidebarEntries().join(u',').toStdString();
+    QWidget *entry = exploreGroupEntry(QStringLiteral("Sessions"));
+    ASSERT_NE(entry, nullptr) << sidebarEntries().join(u',').toStdString();
     click(entry);
     auto *page = qobject_cast<explorer::SessionExplorerPage *>(
         waitForWidget(QStringLiteral("session-explorer-page")));

@@ -113,10 +113,8 @@ TEST_F(Journey, StoredTagsShowOnTheSessionPageATableACalendarAndInTheSearch)
 
     const QString dashboard = writeTaggedRidesDashboard();
     ASSERT_FALSE(dashboard.isEmpty());
-    ASSERT_TRUE(importDashboardFile(dashboard, QStringLiteral("Tagged rides")))
+    ASSERT_TRUE(showImportedDashboard(dashboard, QStringLiteral("Tagged rides")))
         << dashboardNames().join(u',').toStdString();
-    ASSERT_TRUE(switchToDashboard(QStringLiteral("Tagged rides")));
-    pressKey(Qt::Key_R, Qt::ControlModifier);
 
     QAbstractItemView *table = nullptr;
     ASSERT_TRUE(waitUntil([&] {
@@ -130,18 +128,13 @@ TEST_F(Journey, StoredTagsShowOnTheSessionPageATableACalendarAndInTheSearch)
     EXPECT_TRUE(headers.contains(QStringLiteral("Tags"), Qt::CaseInsensitive))
         << headers.join(u',').toStdString();
 
-    std::shared_ptr<query_widgets::BasicCalendarQueryController> calendar;
     const QDate rideDay = session->second.toLocal().date();
     ASSERT_TRUE(moveCalendarToShow({rideDay})) << describeVisible();
-    ASSERT_TRUE(waitUntil([&] {
-        calendar = taggedCalendarController(QStringLiteral("Ride calendar"));
-        if (!calendar)
-            return false;
-        const auto &byDay = calendar->sessionsByDate();
-        const auto found = byDay.find(rideDay);
-        return found != byDay.end() && !found->second.empty()
-               && !found->second.front().richTags.empty();
-    })) << shoot(QStringLiteral("17-failed")).toStdString();
+    const auto calendar =
+        calendarOnceDayHolds(QStringLiteral("Ride calendar"), rideDay, [](const auto &sessions) {
+            return !sessions.empty() && !sessions.front().richTags.empty();
+        });
+    ASSERT_NE(calendar, nullptr) << shoot(QStringLiteral("17-failed")).toStdString();
     EXPECT_EQ(calendar->sessionsByDate().at(rideDay).front().richTags.front().name,
               QStringLiteral("Race day"));
     idle(1500ms);

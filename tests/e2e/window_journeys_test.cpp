@@ -71,7 +71,7 @@ TEST_F(Journey, InTheLightThemeEveryTextStandsOut)
 {
     ASSERT_TRUE(haveRideYesterday());
     ASSERT_TRUE(haveCyclingDashboard());
-    expandSidebar();
+    expandFoldedSidebar();
     ASSERT_TRUE(setDarkTheme(false));
     idle(500ms);
     QStringList faint;
