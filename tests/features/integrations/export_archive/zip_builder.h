@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/file_io.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -14,6 +16,12 @@
 #include <vector>
 
 namespace tavrolo::testing {
+
+/// A placeholder file where only its presence matters.
+inline void writeFile(const QString &path)
+{
+    writeFile(path, "x");
+}
 
 /// One entry of a crafted archive: a name taken as it is, its bytes, and a Unix mode (a link
 /// or a device) when mode is not zero.
@@ -177,15 +185,6 @@ inline void damageMarker(const QString &path)
     bytes[at] = 'N';
     file.seek(0);
     file.write(bytes);
-}
-
-inline void writeFile(const QString &path, const QByteArray &data = "x")
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error("cannot write file");
-    file.write(data);
 }
 
 } // namespace tavrolo::testing
