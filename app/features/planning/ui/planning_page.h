@@ -28,7 +28,6 @@ namespace tavrolo::planning {
 class CalendarState;
 class MultiLevelCalendarWidget;
 class PlanningPageHoverState;
-struct PlannedTrainingSession;
 class PlanningState;
 } // namespace tavrolo::planning
 
@@ -73,10 +72,6 @@ public:
 
     /// Opens the planning settings and, after a save, reloads the state's settings.
     QCoro::Task<void> showPlanningSettingsDialog();
-
-    /// Moves the planned session to the time and reports it as the week view does.
-    QCoro::Task<bool> handleSessionMove(planning::PlannedTrainingSession session,
-                                        QDateTime newDateTime);
 
     /// The template's menu: "Edit" opens the editor, "Delete" asks before deleting.
     [[nodiscard]] std::vector<kit::TavroloMenuItem>

@@ -526,12 +526,21 @@ QCoro::Task<void> movePlannedSessionToSlot(QPointer<QWidget> owner,
 {
     if (!planning)
         co_return;
-    const QString title =
-        planning_ui::movedTemplateTitle(planning->templates(), session.templateId);
-    session.scheduledDate = slot;
-    session.modifiedDate = common::DateTime::now();
-    auto updating = planning->updatePlannedSession(std::move(session));
-    const bool updated = co_await std::move(updating);
+    QString reported;
+    // The session as stored when it lands: one deleted meanwhile is not written back.
+    auto looking = planning->readStoredPlannedSession(session.id);
+    std::optional<PlannedTrainingSession> stored = co_await std::move(looking);
+    bool updated = false;
+    if (stored && planning) {
+        const QString title =
+            planning_ui::movedTemplateTitle(planning->templates(), stored->templateId);
+        stored->scheduledDate = slot;
+        stored->modifiedDate = common::DateTime::now();
+        auto updating = planning->updatePlannedSession(std::move(*stored));
+        updated = co_await std::move(updating);
+        if (updated)
+            reported = planning_ui::sessionMovedMessage(title, slot.toQDateTime());
+    }
     if (updated && calendar) {
         auto reloading = calendar->reloadCurrentView();
         co_await std::move(reloading);
@@ -539,8 +548,7 @@ QCoro::Task<void> movePlannedSessionToSlot(QPointer<QWidget> owner,
     if (!owner)
         co_return;
     if (updated)
-        kit::showTavroloSuccessSnackbar(
-            owner, planning_ui::sessionMovedMessage(title, slot.toQDateTime()));
+        kit::showTavroloSuccessSnackbar(owner, reported);
     else
         kit::showTavroloErrorSnackbar(owner, QStringLiteral("Failed to move session"));
 }

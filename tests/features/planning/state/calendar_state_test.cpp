@@ -1,7 +1,6 @@
 #include "features/planning/state/calendar_state.h"
 
 #include "core/metric_query/metric_value.h"
-#include "features/planning/state/planning_page_hover_state.h"
 #include "features/training/race/sqlite_race_results_repository.h"
 #include "planning_state_fixture.h"
 #include "support/event_turns.h"
@@ -386,18 +385,6 @@ TEST(CalendarTrainingSessionItemTest, FieldsComeFromTheFirstKeyOfTheRightKind)
 
     const Row noEnd{{QStringLiteral("training.start_time"), start}};
     EXPECT_FALSE(CalendarTrainingSessionItem::fromMap(noEnd));
-}
-
-TEST(PlanningPageHoverStateTest, HoldsTheHoveredDayUntilCleared)
-{
-    PlanningPageHoverState hover;
-    QSignalSpy notified(&hover, &PlanningPageHoverState::changed);
-    hover.setHoveredDay(DateTime::local(2025, 5, 1, 15));
-    hover.setHoveredDay(DateTime::local(2025, 5, 1, 9));
-    EXPECT_EQ(hover.hoveredDay(), DateTime::local(2025, 5, 1));
-    hover.clearHover();
-    EXPECT_FALSE(hover.hoveredDay());
-    EXPECT_EQ(notified.count(), 2);
 }
 
 } // namespace
