@@ -5,6 +5,7 @@
 #include "common_components/display_blocks/tag_input_field.h"
 #include "features/planning/state/planning_state.h"
 #include "features/planning/template_widget/template_data_conversion.h"
+#include "features/planning/ui/in_window_drag.h"
 #include "features/planning/ui/planning_drag_data.h"
 #include "features/planning/ui/template_sidebar_rules.h"
 #include "logging/log_manager.h"
@@ -15,7 +16,6 @@
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QApplication>
-#include <QDrag>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -391,22 +391,26 @@ QPixmap TemplateListItem::dragPixmap()
 
 void TemplateListItem::startDrag(QPoint grabbedAt)
 {
-    const QPointer<TemplateListItem> self(this);
-    auto *drag = new QDrag(this);
-    drag->setMimeData(dragData());
+    auto *handle = findChild<QWidget *>(QStringLiteral("template-drag-handle"));
+    if (!handle)
+        return;
     const QPixmap picture = dragPixmap();
-    drag->setPixmap(picture);
     // The picture keeps the point at which the handle was grabbed.
-    const QWidget *handle = findChild<QWidget *>(QStringLiteral("template-drag-handle"));
-    const QPoint inItem = handle ? handle->mapTo(this, grabbedAt) : grabbedAt;
+    const QPoint inItem = handle->mapTo(this, grabbedAt);
     const double scale = width() > 0 ? double(dragPixmapWidth) / width() : 1.0;
-    drag->setHotSpot(QPoint(qRound(inItem.x() * scale), qRound(inItem.y() * scale)));
     auto *fade = new QGraphicsOpacityEffect(this);
     fade->setOpacity(0.4);
     setGraphicsEffect(fade);
-    drag->exec(Qt::CopyAction);
-    if (self)
-        self->setGraphicsEffect(nullptr);
+    const QPointer<TemplateListItem> self(this);
+    beginInWindowDrag(handle,
+                      QPointF(handle->mapToGlobal(grabbedAt)),
+                      std::unique_ptr<QMimeData>(dragData()),
+                      Qt::CopyAction,
+                      {.picture = picture, .hotSpot = QPointF(inItem) * scale},
+                      [self] {
+                          if (self)
+                              self->setGraphicsEffect(nullptr);
+                      });
 }
 
 } // namespace tavrolo::planning

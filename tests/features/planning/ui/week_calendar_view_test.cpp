@@ -16,6 +16,7 @@
 #include "support/recording_navigator.h"
 #include "support/screenshots.h"
 #include "support/window_shots.h"
+#include "tavrolo_ui_library/kit/overlay/overlay_drag_controller.h"
 
 #include <QDropEvent>
 #include <QEnterEvent>
@@ -431,6 +432,29 @@ TEST_F(WeekCalendarViewTest, ADroppedPlannedSessionMovesToTheSlotStartAndIsRepor
     EXPECT_EQ(blockIn(slotName(wednesday, 7)), nullptr);
     EXPECT_EQ(storedSession(QStringLiteral("p-1")).scheduledDate,
               DateTime::local(2026, 3, wednesday + 1, 14, 0));
+}
+
+// The held mouse carries the block over the grid in the window: no system drag and its loop.
+TEST_F(WeekCalendarViewTest, ABlockDraggedWithTheMouseMovesToTheSlotItIsReleasedOver)
+{
+    storeSession(testing::plannedOn(
+        QStringLiteral("p-1"), m_easy.id, DateTime::local(2026, 3, wednesday, 7, 40)));
+    showWeek();
+    HoverableSessionWidget *block = awaitBlockIn(slotName(wednesday, 7));
+    ASSERT_NE(block, nullptr);
+    QWidget *target = find(slotName(wednesday + 1, 10));
+    ASSERT_NE(target, nullptr);
+
+    tavrolo::testing::dragWithHeldMouse(block, target);
+    ASSERT_TRUE(testing::waitFor([&] {
+        return storedSession(QStringLiteral("p-1")).scheduledDate
+               == DateTime::local(2026, 3, wednesday + 1, 10, 0);
+    }));
+    EXPECT_TRUE(testing::waitFor([&] { return blockIn(slotName(wednesday + 1, 10)) != nullptr; }));
+    EXPECT_EQ(toastText(), QStringLiteral("Moved \"Easy run\" to 10:00"));
+    // The drag is over: no picture is left following the pointer.
+    EXPECT_FALSE(kit::OverlayDragController::of(m_window.get())->isDragging());
+    EXPECT_EQ(m_window->findChild<QWidget *>(QStringLiteral("dragPicture")), nullptr);
 }
 
 TEST_F(WeekCalendarViewTest, AMoveReportsNothingOnceItsOwnerIsGone)
