@@ -12,6 +12,7 @@
 #include "features/planning/ui/internal/planning_dialog_parts.h"
 #include "features/planning/ui/load_projection_card.h"
 #include "features/planning/ui/multi_level_calendar_widget.h"
+#include "features/planning/ui/planning_mobile_layout.h"
 #include "features/planning/ui/template_sidebar.h"
 #include "features/settings/athlete_settings_notifier.h"
 #include "logging/log_manager.h"
@@ -40,22 +41,8 @@ namespace tavrolo::planning_ui {
 
 namespace {
 
+using planning::internal::iconButton;
 using planning::internal::pick;
-
-kit::TavroloIconButton *iconButton(kit::Icon icon,
-                                   const QString &tooltip,
-                                   const QString &name,
-                                   std::function<void()> onPressed,
-                                   QWidget *parent)
-{
-    auto *button = new kit::TavroloIconButton(
-        icon,
-        kit::IconButtonFrame::Borderless,
-        {.onPressed = std::move(onPressed), .tooltip = tooltip, .iconSize = 18},
-        parent);
-    button->setObjectName(name);
-    return button;
-}
 
 } // namespace
 
@@ -291,7 +278,51 @@ void PlanningPage::followPlanningState()
         m_stack->setCurrentWidget(m_editor);
         return;
     }
-    m_stack->setCurrentWidget(m_planning->isLoading() ? m_loading : m_content);
+    m_stack->setCurrentWidget(m_planning->isLoading() ? m_loading : contentForWidth());
+}
+
+void PlanningPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    followPlanningState();
+}
+
+QWidget *PlanningPage::contentForWidth()
+{
+    if (!common::isMobileSize(window()->width()))
+        return m_content;
+    if (!m_mobile) {
+        const QPointer<PlanningPage> self(this);
+        m_mobile = new planning::PlanningMobileLayout(
+            *m_planning,
+            *m_calendar,
+            {.onCreateTemplate =
+                 [self] {
+                     if (self)
+                         self->navigateToTemplateEditor(std::nullopt);
+                 },
+             .onRefreshTemplates =
+                 [self] {
+                     if (self)
+                         runtime::fireAndForget(self->m_planning->refresh(),
+                                                QStringLiteral("planning refresh"));
+                 },
+             .onEditTemplate =
+                 [self](const planning::TrainingSessionTemplate &shown) {
+                     if (self)
+                         self->navigateToTemplateEditor(shown);
+                 },
+             .onTemplateMenu =
+                 [self](QWidget *anchor, const planning::TrainingSessionTemplate &shown) {
+                     if (self)
+                         self->showTemplateContextMenu(anchor, shown);
+                 },
+             .settingsServices = m_settingsServices,
+             .database = m_registry.tryFind<database::TavroloDatabase>()},
+            this);
+        m_stack->addWidget(m_mobile);
+    }
+    return m_mobile;
 }
 
 void PlanningPage::navigateToTemplateEditor(std::optional<planning::TrainingSessionTemplate> edited)

@@ -330,6 +330,31 @@ TEST_F(TemplateSidebarTest, AddingATagOnlyLinksNamesTheTemplateLacks)
     EXPECT_TRUE(storedTemplates().front().modifiedDate.has_value());
 }
 
+// Two tags typed in quick succession: the second must not store the template without the first.
+TEST_F(TemplateSidebarTest, TwoQuickTagsBothStay)
+{
+    storeTemplate(workoutTemplate(QStringLiteral("tempo"), QStringLiteral("Tempo run")));
+    PlanningState &planning = startState();
+    openSidebar(planning);
+    ASSERT_EQ(m_sidebar->items().size(), 1U);
+    TemplateListItem *item = m_sidebar->items().front();
+    auto first = item->addTag(QStringLiteral("Hills"));
+    auto second = item->addTag(QStringLiteral("Threshold"));
+    tavrolo::testing::awaitTask(std::move(second));
+    tavrolo::testing::awaitTask(std::move(first));
+    ASSERT_TRUE(waitFor([this] { return storedTemplates().front().tagIds.size() == 2; }))
+        << storedTemplates().front().tagIds.size();
+    tavrolo::testing::settleEvents();
+    EXPECT_EQ(storedTemplates().front().tagIds.size(), 2U);
+    EXPECT_EQ(
+        tavrolo::testing::awaitTask(getTemplateTagsWithColors(m_database, QStringLiteral("tempo")))
+            .size(),
+        2U);
+    EXPECT_TRUE(waitFor([this] {
+        return !m_sidebar->items().empty() && m_sidebar->items().front()->tags().size() == 2;
+    }));
+}
+
 TEST_F(TemplateSidebarTest, AnItemDragsItsTemplateAndOpensItsMenuAtTheActionsButton)
 {
     TrainingSessionTemplate garmin =

@@ -569,8 +569,7 @@ protected:
     void openDay(int windowWidth)
     {
         CalendarState &calendar = startCalendar(DateTime::local(2026, 3, wednesday));
-        // The dialog reads the day once: let the load that follows the planning state's own
-        // catch up with what is stored.
+        // Let the load that follows the planning state's own catch up with what is stored.
         const auto stored = storedSessions().size();
         (void)testing::waitFor([&] {
             return calendar.getPlannedSessionsForDate(DateTime::local(2026, 3, wednesday)).size()
@@ -636,6 +635,18 @@ TEST_F(DayDetailDialogTest, ADropInTheDialogMovesTheSessionAndNamesTheNewHour)
     EXPECT_EQ(toastText(), QStringLiteral("Moved \"Easy run\" to 14:00"));
     EXPECT_EQ(storedSession(QStringLiteral("p-1")).scheduledDate,
               DateTime::local(2026, 3, wednesday, 14, 0));
+    // The open dialog reads its day again: the session stands in its 14:00 row, not at 07:00.
+    QWidget *body = find(QStringLiteral("planning-day-detail"));
+    ASSERT_NE(body, nullptr);
+    const auto blockIn = [body](const QString &slot) -> HoverableSessionWidget * {
+        for (QWidget *cell : body->findChildren<QWidget *>(slot)) {
+            if (cell->isVisible())
+                return cell->findChild<HoverableSessionWidget *>();
+        }
+        return nullptr;
+    };
+    EXPECT_TRUE(testing::waitFor([&] { return blockIn(slotName(wednesday, 14)) != nullptr; }));
+    EXPECT_EQ(blockIn(slotName(wednesday, 7)), nullptr);
 }
 
 TEST_F(DayDetailDialogTest, APhoneWindowShowsASheetTitledDayDetailsWithoutTheDate)
