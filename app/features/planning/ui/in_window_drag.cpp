@@ -29,6 +29,7 @@ QWidget *dropTargetAt(QWidget *window, QPointF global)
     if (!window)
         return nullptr;
     QWidget *at = window->childAt(window->mapFromGlobal(global.toPoint()));
+
     while (at && !at->acceptDrops()) {
         if (at->isWindow())
             return nullptr;

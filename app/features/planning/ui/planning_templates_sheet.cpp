@@ -51,7 +51,8 @@ PlanningTemplatesSheet::PlanningTemplatesSheet(PlanningState &planning,
 {
     setObjectName(QStringLiteral("planning-templates-sheet"));
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
+    // The sheet's side padding, as the other sheets' bodies have it.
+    column->setContentsMargins(16, 0, 12, 0);
     column->setSpacing(8);
     m_toolbar = new QWidget(this);
     auto *row = new QHBoxLayout(m_toolbar);

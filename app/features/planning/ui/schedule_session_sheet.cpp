@@ -18,7 +18,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QUuid>
@@ -168,7 +167,7 @@ void ScheduleSessionSheet::refresh()
                              && row->property("templateId").toString() == m_selected->id);
     }
     m_dateText->setText(datetime::DateFormatHelper::formatDate(m_selectedDateTime));
-    m_timeText->setText(QLocale().toString(m_selectedTime, QLocale::ShortFormat));
+    m_timeText->setText(m_selectedTime.toString(QStringLiteral("HH:mm")));
 }
 
 QCoro::Task<void> ScheduleSessionSheet::pickDate()

@@ -338,6 +338,27 @@ TEST_F(CalendarStateTest, ADateInAnotherWeekLoadsItsSessionsAndOneInTheSameWeekD
     EXPECT_EQ(m_counting->rangeReads, before);
 }
 
+// A plan stored while the month shows is in the week when the user switches to it.
+TEST_F(CalendarStateTest, AModeShownAgainAfterAPlanningChangeReadsItsDaysAgain)
+{
+    PlanningState &planning = startState();
+    CalendarState &calendar = startCalendar(&planning);
+    const DateTime monday = DateTime::local(2025, 3, 3);
+    calendar.setCurrentDate(monday);
+    calendar.setViewMode(CalendarViewMode::week);
+    ASSERT_TRUE(waitFor([&] { return !calendar.isLoading(CalendarViewMode::week); }));
+    calendar.setViewMode(CalendarViewMode::month);
+    ASSERT_TRUE(waitFor([&] { return !calendar.isLoading(CalendarViewMode::month); }));
+    ASSERT_TRUE(calendar.getPlannedSessionsForDate(monday).empty());
+
+    storeSession({.id = QStringLiteral("new"),
+                  .templateId = QStringLiteral("easy"),
+                  .scheduledDate = monday.add(std::chrono::hours(7))});
+    ASSERT_TRUE(waitFor([&] { return calendar.getPlannedSessionsForDate(monday).size() == 1; }));
+    calendar.setViewMode(CalendarViewMode::week);
+    EXPECT_TRUE(waitFor([&] { return calendar.getPlannedSessionsForDate(monday).size() == 1; }));
+}
+
 TEST_F(CalendarStateTest, ABurstOfPlanningChangesReloadsOnce)
 {
     PlanningState &planning = startState();

@@ -10,8 +10,12 @@
 #include "features/planning/ui/template_list_column.h"
 #include "features/planning/ui/template_list_item.h"
 #include "planning_page_fixture.h"
+#include "runtime/tasks.h"
+#include "support/screenshots.h"
+#include "support/window_shots.h"
 #include "tests/features/planning/planning_repository_stubs.h"
 
+#include <QFileInfo>
 #include <QLabel>
 
 namespace tavrolo::planning_ui {
@@ -340,6 +344,61 @@ TEST_F(PlanningSettingsSheetTest, AfterAFailedLoadNothingIsSaved)
     tavrolo::testing::awaitTask(sheet.saveSettings());
     EXPECT_EQ(m_saves, 0);
     EXPECT_EQ(m_afterSaves, 0);
+}
+
+// ---- Screenshots
+
+TEST_F(PlanningSettingsSheetTest, ScreenshotsOfTheThreeSheetsInBothThemes)
+{
+    auto bike = planning::testing::workoutTemplate(QStringLiteral("t-bike"),
+                                                   QStringLiteral("Sweet spot intervals"));
+    bike.workoutType = planning::WorkoutType::bike;
+    bike.garminWorkoutId = QStringLiteral("981");
+    storeTemplate(bike);
+    storeTemplate(
+        planning::testing::workoutTemplate(QStringLiteral("t-run"), QStringLiteral("Easy run")));
+    planning::PlanningSettings stored;
+    stored.garminExportEnabled = true;
+    stored.intervalsPlannedSessionSyncEnabled = true;
+    tavrolo::testing::awaitTask(
+        planning::PlanningSettingsRepository(m_database, QString()).savePlanningSettings(stored));
+    planning::CalendarState &calendar = startCalendar(common::DateTime::local(2026, 3, 4, 7, 30));
+    const QPointer<planning::PlanningState> planning = m_state.get();
+    const QPointer<planning::CalendarState> calendarRef = &calendar;
+    const planning::PlanningSettingsDialogServices settings = services(m_appFolder.path());
+    const std::shared_ptr<database::TavroloDatabase> database = m_database;
+
+    struct Sheet
+    {
+        const char *file;
+        std::function<void(QWidget &)> open;
+    };
+
+    const std::vector<Sheet> sheets{
+        {"planning_schedule_sheet.png",
+         [planning, calendarRef](QWidget &window) {
+             runtime::fireAndForget(
+                 planning::showScheduleSessionSheet(&window, planning, calendarRef),
+                 QStringLiteral("schedule sheet"));
+         }},
+        {"planning_templates_sheet.png",
+         [planning, database](QWidget &window) {
+             runtime::fireAndForget(
+                 planning::showPlanningTemplatesSheet(&window, planning, {.database = database}),
+                 QStringLiteral("templates sheet"));
+         }},
+        {"planning_settings_sheet.png", [settings, planning](QWidget &window) {
+             runtime::fireAndForget(
+                 planning::showPlanningSettingsSheet(&window, settings, planning),
+                 QStringLiteral("settings sheet"));
+         }}};
+    for (const Sheet &sheet : sheets) {
+        const auto [light, dark] =
+            tavrolo::testing::shootWindowInBothThemes(*m_theme, {500, 860}, sheet.open);
+        EXPECT_TRUE(QFileInfo::exists(
+            tavrolo::testing::saveSideBySide(light, dark, QString::fromLatin1(sheet.file))))
+            << sheet.file;
+    }
 }
 
 } // namespace
