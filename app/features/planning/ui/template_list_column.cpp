@@ -181,8 +181,9 @@ void TemplateListColumn::makeItemsWhileNearTheEnd()
 {
     if (m_items.size() >= m_listed.size())
         return;
+    // Half a view ahead of the end: enough to scroll on without a gap, little made unseen.
     const QScrollBar *bar = verticalScrollBar();
-    if (bar->maximum() - bar->value() <= viewport()->height())
+    if (bar->maximum() - bar->value() <= viewport()->height() / 2)
         makeMoreItems();
 }
 

@@ -46,7 +46,7 @@ class TemplateListColumn final : public QScrollArea
 
 public:
     /// Items made at first and at each scroll near the end.
-    static constexpr int batchSize = 12;
+    static constexpr int batchSize = 8;
 
     TemplateListColumn(PlanningState &planning,
                        TemplateListColumnOptions options,
