@@ -42,6 +42,18 @@ SpeedDialFab::SpeedDialFab(std::vector<SpeedDialItem> items,
     m_animation->setDuration(common::shouldReduceMotion() ? 0 : 200);
     m_animation->setEasingCurve(QEasingCurve::OutCubic);
     connect(m_animation, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(m_animation, &QAbstractAnimation::finished, this, [this] { syncMask(); });
+    syncMask();
+}
+
+void SpeedDialFab::syncMask()
+{
+    // Collapsed, only the main button takes the pointer: what lies under the rest of the box
+    // stays usable.
+    if (!m_expanded && m_animation->state() != QAbstractAnimation::Running)
+        setMask(QRegion(mainButtonRect().toAlignedRect(), QRegion::Ellipse));
+    else
+        clearMask();
 }
 
 SpeedDialFab::~SpeedDialFab()
@@ -64,6 +76,7 @@ void SpeedDialFab::toggle()
                                          : QAbstractAnimation::Backward);
     if (m_animation->state() != QAbstractAnimation::Running)
         m_animation->start();
+    syncMask();
     update();
 }
 

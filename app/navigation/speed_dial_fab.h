@@ -56,6 +56,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    void syncMask();
+
     std::vector<SpeedDialItem> m_items;
     std::shared_ptr<runtime::Clock> m_clock;
     QVariantAnimation *m_animation;

@@ -14,6 +14,7 @@
 #include "support/file_dialogs.h"
 #include "support/screenshots.h"
 #include "support/wait_for.h"
+#include "support/widget_clicks.h"
 #include "tavrolo_ui_library/kit/choice/segmented_control_base.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tests/e2e/e2e_environment.h"
@@ -189,6 +190,14 @@ void click(QWidget *widget)
     if (!widget)
         return;
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+    idle(50ms);
+}
+
+void dragOnto(QWidget *grabbed, QWidget *target)
+{
+    if (!grabbed || !target)
+        return;
+    testing::dragWithHeldMouse(grabbed, target);
     idle(50ms);
 }
 

@@ -102,6 +102,9 @@ QWidget *waitForWidget(const QString &objectName, std::chrono::milliseconds time
 /// A user's click in the middle of the widget, then a few turns of the event loop.
 void click(QWidget *widget);
 
+/// Presses `grabbed` with the mouse, carries it over `target` with the button held and lets go.
+void dragOnto(QWidget *grabbed, QWidget *target);
+
 /// A user's click in the middle of the widget with no turn of the event loop after it: what it
 /// started is still under way, as when a second press follows the first at once.
 void clickAtOnce(QWidget *widget);

@@ -17,4 +17,21 @@ inline void clickCentre(QWidget *widget)
     settleEvents();
 }
 
+/// Presses the middle of `pressed` with the left button, moves the held mouse in steps onto the
+/// middle of `over` and releases it there. The moves and the release go to the pressed widget,
+/// as the window sends them to the widget that took the press.
+inline void dragWithHeldMouse(QWidget *pressed, QWidget *over)
+{
+    ASSERT_NE(pressed, nullptr);
+    ASSERT_NE(over, nullptr);
+    const QPoint start = pressed->rect().center();
+    const QPoint end = pressed->mapFromGlobal(over->mapToGlobal(over->rect().center()));
+    QTest::mousePress(pressed, Qt::LeftButton, {}, start);
+    constexpr int steps = 6;
+    for (int step = 1; step <= steps; ++step)
+        QTest::mouseMove(pressed, start + (end - start) * step / steps);
+    QTest::mouseRelease(pressed, Qt::LeftButton, {}, end);
+    settleEvents();
+}
+
 } // namespace tavrolo::testing

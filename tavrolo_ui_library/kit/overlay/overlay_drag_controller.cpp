@@ -50,15 +50,18 @@ void OverlayDragController::begin(QWidget *source,
     // Escape reaches the focused widget, wherever it is: watched for the drag's length only.
     QCoreApplication::instance()->installEventFilter(this);
     if (options.showPicture) {
+        const QPixmap shown = options.picture.isNull() ? source->grab() : options.picture;
+        if (options.hotSpot)
+            m_grabOffset = *options.hotSpot;
         auto *picture = new QLabel(m_host);
         picture->setObjectName(QStringLiteral("dragPicture"));
         picture->setAttribute(Qt::WA_TransparentForMouseEvents);
-        picture->setPixmap(source->grab());
-        picture->resize(source->size());
+        picture->setPixmap(shown);
+        picture->resize(shown.deviceIndependentSize().toSize());
         auto *fade = new QGraphicsOpacityEffect(picture);
         fade->setOpacity(options.pictureOpacity);
         picture->setGraphicsEffect(fade);
-        picture->move(sourceTopLeft.toPoint());
+        picture->move((toHost(pressGlobal) - m_grabOffset).toPoint());
         picture->show();
         picture->raise();
         m_picture = picture;

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QObject>
+#include <QPixmap>
 #include <QPointF>
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QWidget;
@@ -26,6 +28,11 @@ struct DragOptions
     /// A picture of the source follows the pointer above everything in the window.
     bool showPicture = true;
     double pictureOpacity = 0.85;
+    /// Shown in place of the source's own picture (a larger card dragged by its small handle).
+    QPixmap picture{};
+    /// The point of the picture held under the pointer; by default the press point within the
+    /// source.
+    std::optional<QPointF> hotSpot{};
 };
 
 /// The window's one in-window drag, kept by its overlay host. It follows the mouse that pressed

@@ -63,6 +63,34 @@ TEST_F(TemplateTagFunctionsTest, ANameOfTheCatalogueLinksThatTagAndCreatesNone)
     EXPECT_TRUE(awaitTask(getTemplateTagsWithColors(m_database, QStringLiteral("t2"))).empty());
 }
 
+// The template lists read the tags of every listed template at once, however many they are.
+TEST_F(TemplateTagFunctionsTest, TheTagsOfManyTemplatesComeGroupedByTemplateInOneRead)
+{
+    addTag("lr", "endurance", "long run");
+    addTag("hill", "hills", nullptr);
+    EXPECT_EQ(addLongRun("t1"), QStringLiteral("lr"));
+    EXPECT_EQ(addLongRun("t2"), QStringLiteral("lr"));
+    (void)awaitTask(createAndAddTemplateTag(
+        m_database, QStringLiteral("t2"), QStringLiteral("hills"), QStringLiteral("#000000")));
+    // Past one statement's list of ids: the last template is in a later part.
+    std::vector<QString> ids;
+    for (int i = 0; i < 1000; ++i)
+        ids.push_back(QStringLiteral("none-%1").arg(i));
+    ids.push_back(QStringLiteral("t1"));
+    ids.push_back(QStringLiteral("t2"));
+
+    const TemplateTagsById byTemplate = awaitTask(getTemplateTagsWithColors(m_database, ids));
+    ASSERT_EQ(byTemplate.size(), 2U);
+    ASSERT_EQ(byTemplate.at(QStringLiteral("t1")).size(), 1U);
+    EXPECT_EQ(byTemplate.at(QStringLiteral("t1"))[0].tag.customName, QStringLiteral("long run"));
+    std::vector<QString> second;
+    for (const auto &joined : byTemplate.at(QStringLiteral("t2")))
+        second.push_back(joined.tag.id);
+    std::sort(second.begin(), second.end());
+    EXPECT_EQ(second, (std::vector<QString>{QStringLiteral("hill"), QStringLiteral("lr")}));
+    EXPECT_TRUE(awaitTask(getTemplateTagsWithColors(m_database, std::vector<QString>{})).empty());
+}
+
 TEST_F(TemplateTagFunctionsTest, ANewNameCreatesATemplateTagNamedByTheTime)
 {
     const tavrolo::testing::ScopedNow now(

@@ -77,5 +77,28 @@ TEST(OverlayDragController, EscapeCancelsWithoutADrop)
     EXPECT_FALSE(recorded.dropped);
 }
 
+// A small handle drags a larger card: the given picture is held at its hot spot.
+TEST(OverlayDragController, AGivenPictureIsHeldAtItsHotSpot)
+{
+    OverlayTestWindow window;
+    auto *handle = new QWidget(window.window());
+    handle->setGeometry(100, 50, 20, 20);
+    handle->show();
+    QPixmap card(200, 60);
+    card.fill(Qt::red);
+    Recorded recorded;
+    auto *drag = OverlayDragController::of(handle);
+    drag->begin(handle,
+                handle->mapToGlobal(QPointF(5, 5)),
+                recorded.handlers(),
+                {.picture = card, .hotSpot = QPointF(30, 20)});
+    ASSERT_NE(drag->picture(), nullptr);
+    EXPECT_EQ(drag->picture()->geometry(), QRect(75, 35, 200, 60));
+    sendMouse(handle, QEvent::MouseMove, {15, 5}, Qt::LeftButton);
+    EXPECT_EQ(drag->picture()->pos(), QPoint(85, 35));
+    sendMouse(handle, QEvent::MouseButtonRelease, {15, 5}, Qt::NoButton);
+    EXPECT_EQ(recorded.dropped, QPointF(115, 55));
+}
+
 } // namespace
 } // namespace tavrolo::kit

@@ -19,6 +19,68 @@ namespace {
 using database::AbstractTag;
 using database::TemplateTag;
 
+// Ids per IN list: well below the bound parameters a statement takes.
+constexpr std::size_t idsPerRead = 400;
+
+// The links of many templates, a bounded list of ids per statement.
+std::vector<TemplateTag> templateTagLinks(database::Session &session,
+                                          const std::vector<QString> &templateIds)
+{
+    std::vector<TemplateTag> links;
+    for (std::size_t from = 0; from < templateIds.size(); from += idsPerRead) {
+        const auto to =
+            templateIds.begin()
+            + static_cast<std::ptrdiff_t>(std::min(templateIds.size(), from + idsPerRead));
+        const std::vector<QString> part(templateIds.begin() + static_cast<std::ptrdiff_t>(from),
+                                        to);
+        for (TemplateTag &link : session.selectRows<database::TemplateTags>(
+                 database::Query{.where = database::isIn(&TemplateTag::templateId, part)}))
+            links.push_back(std::move(link));
+    }
+    return links;
+}
+
+std::vector<TemplateTagWithAbstractTag> joinWithCatalogue(database::Session &session,
+                                                          const std::vector<TemplateTag> &links)
+{
+    std::vector<QString> tagIds;
+    tagIds.reserve(links.size());
+    for (const TemplateTag &link : links)
+        tagIds.push_back(link.abstractTagId);
+    std::sort(tagIds.begin(), tagIds.end());
+    tagIds.erase(std::unique(tagIds.begin(), tagIds.end()), tagIds.end());
+    std::unordered_map<QString, AbstractTag> tags;
+    for (std::size_t from = 0; from < tagIds.size(); from += idsPerRead) {
+        const std::vector<QString> part(
+            tagIds.begin() + static_cast<std::ptrdiff_t>(from),
+            tagIds.begin()
+                + static_cast<std::ptrdiff_t>(std::min(tagIds.size(), from + idsPerRead)));
+        for (AbstractTag &tag : session.selectRows<database::AbstractTags>(
+                 database::Query{.where = database::isIn(&AbstractTag::id, part)}))
+            tags.emplace(tag.id, std::move(tag));
+    }
+    std::vector<TemplateTagWithAbstractTag> joined;
+    for (const TemplateTag &link : links) {
+        if (const auto found = tags.find(link.abstractTagId); found != tags.end())
+            joined.push_back({link, found->second});
+    }
+    return joined;
+}
+
+struct TagsOfTemplates
+{
+    std::vector<QString> templateIds;
+
+    TemplateTagsById operator()(database::Session &session) const
+    {
+        TemplateTagsById byTemplate;
+        for (TemplateTagWithAbstractTag &joined :
+             joinWithCatalogue(session, templateTagLinks(session, templateIds)))
+            byTemplate[joined.link.templateId].push_back(std::move(joined));
+        return byTemplate;
+    }
+};
+
 struct TemplateTagsWithCatalogue
 {
     QString templateId;
@@ -27,22 +89,7 @@ struct TemplateTagsWithCatalogue
     {
         const std::vector<TemplateTag> links = session.selectRows<database::TemplateTags>(
             database::Query{.where = database::equals(&TemplateTag::templateId, templateId)});
-        std::vector<QString> tagIds;
-        tagIds.reserve(links.size());
-        for (const TemplateTag &link : links)
-            tagIds.push_back(link.abstractTagId);
-        std::unordered_map<QString, AbstractTag> tags;
-        if (!tagIds.empty()) {
-            for (AbstractTag &tag : session.selectRows<database::AbstractTags>(
-                     database::Query{.where = database::isIn(&AbstractTag::id, tagIds)}))
-                tags.emplace(tag.id, std::move(tag));
-        }
-        std::vector<TemplateTagWithAbstractTag> joined;
-        for (const TemplateTag &link : links) {
-            if (const auto found = tags.find(link.abstractTagId); found != tags.end())
-                joined.push_back({link, found->second});
-        }
-        return joined;
+        return joinWithCatalogue(session, links);
     }
 };
 
@@ -127,6 +174,17 @@ QCoro::Task<std::vector<TemplateTagWithAbstractTag>>
 getTemplateTagsWithColors(std::shared_ptr<database::TavroloDatabase> database, QString templateId)
 {
     const TemplateTagsWithCatalogue body{std::move(templateId)};
+    auto task = database->read(body);
+    co_return co_await std::move(task);
+}
+
+QCoro::Task<TemplateTagsById>
+getTemplateTagsWithColors(std::shared_ptr<database::TavroloDatabase> database,
+                          std::vector<QString> templateIds)
+{
+    if (templateIds.empty())
+        co_return TemplateTagsById{};
+    const TagsOfTemplates body{std::move(templateIds)};
     auto task = database->read(body);
     co_return co_await std::move(task);
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <qcoro/qcorotask.h>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -26,6 +27,14 @@ struct TemplateTagWithAbstractTag
 /// The template's tag links with their catalogue tags, in no set order.
 [[nodiscard]] QCoro::Task<std::vector<TemplateTagWithAbstractTag>>
 getTemplateTagsWithColors(std::shared_ptr<database::TavroloDatabase> database, QString templateId);
+
+/// Template id to its tag links with their catalogue tags; a template without tags is absent.
+using TemplateTagsById = std::map<QString, std::vector<TemplateTagWithAbstractTag>>;
+
+/// The tags of all those templates in one read, however many they are.
+[[nodiscard]] QCoro::Task<TemplateTagsById>
+getTemplateTagsWithColors(std::shared_ptr<database::TavroloDatabase> database,
+                          std::vector<QString> templateIds);
 
 /// In one transaction: finds the catalogue tag whose type code or custom name is `name` (case
 /// folded; of several, the first by id), or creates "template_<ms>_<name lower-cased, blanks as

@@ -749,8 +749,15 @@ void CalendarState::updatePlanningState(PlanningState *planningState)
         return;
     const std::weak_ptr<State> weak = m_state;
     m_state->planningConnection = connect(planningState, &PlanningState::changed, this, [weak] {
-        if (const auto state = weak.lock())
-            scheduleReload(state);
+        const auto state = weak.lock();
+        if (!state)
+            return;
+        // The other modes' days were read before this change: read again when shown.
+        for (std::size_t mode = 0; mode < state->modes.size(); ++mode) {
+            if (mode != indexOf(state->viewMode) && !state->modes[mode].loading)
+                state->modes[mode].range.reset();
+        }
+        scheduleReload(state);
     });
 }
 

@@ -248,6 +248,27 @@ QCoro::Task<bool> removeSessionLinkIn(StatePtr s, QString linkId)
     co_return false;
 }
 
+// The first element with that id of what `read` gives, or none when the read fails; `store`,
+// which `read` runs on, is held until it is done.
+template<typename Item>
+QCoro::Task<std::optional<Item>> readStoredById([[maybe_unused]] std::shared_ptr<const void> store,
+                                                QCoro::Task<std::vector<Item>> read,
+                                                QString id,
+                                                QString what)
+{
+    try {
+        const std::vector<Item> stored = co_await std::move(read);
+        for (const Item &candidate : stored) {
+            if (candidate.id == id)
+                co_return candidate;
+        }
+    } catch (...) {
+        log().error(u"Failed to read the stored " + what + u": "
+                    + runtime::errorMessage(std::current_exception()));
+    }
+    co_return std::nullopt;
+}
+
 } // namespace state_steps
 
 using namespace state_steps;
@@ -398,6 +419,31 @@ QCoro::Task<bool> PlanningState::updateTemplate(TrainingSessionTemplate workoutT
 QCoro::Task<bool> PlanningState::deleteTemplate(QString templateId)
 {
     return deleteTemplateIn(m_state, std::move(templateId));
+}
+
+QCoro::Task<std::optional<PlannedTrainingSession>>
+PlanningState::readStoredPlannedSession(QString id)
+{
+    const auto repository = m_state->services.plannedSessionRepository;
+    if (!repository)
+        co_return m_state->findSession(id);
+    auto reading = readStoredById<PlannedTrainingSession>(repository,
+                                                          repository->getPlannedSessions(),
+                                                          std::move(id),
+                                                          QStringLiteral("planned session"));
+    co_return co_await std::move(reading);
+}
+
+QCoro::Task<std::optional<TrainingSessionTemplate>> PlanningState::readStoredTemplate(QString id)
+{
+    const auto repository = m_state->services.templateRepository;
+    if (!repository) {
+        const TrainingSessionTemplate *held = m_state->findTemplate(id);
+        co_return held ? std::optional(*held) : std::nullopt;
+    }
+    auto reading = readStoredById<TrainingSessionTemplate>(
+        repository, repository->getTemplates(), std::move(id), QStringLiteral("template"));
+    co_return co_await std::move(reading);
 }
 
 QCoro::Task<int> PlanningState::importTrainingBlockToPlanning(TrainingBlock block)

@@ -107,6 +107,11 @@ public:
     QCoro::Task<bool> updateTemplate(TrainingSessionTemplate workoutTemplate);
     QCoro::Task<bool> deleteTemplate(QString templateId);
 
+    /// The planned session or template with that id as the store holds it now (not this
+    /// state's copy, which follows the store a turn later); none when it is gone.
+    QCoro::Task<std::optional<PlannedTrainingSession>> readStoredPlannedSession(QString id);
+    QCoro::Task<std::optional<TrainingSessionTemplate>> readStoredTemplate(QString id);
+
     /// The number of planned sessions stored.
     QCoro::Task<int> importTrainingBlockToPlanning(TrainingBlock block);
     /// What an import would create, counting templates deleted since.

@@ -23,7 +23,7 @@ constexpr int dayDetailHeight = 600;
 constexpr int dayDetailFramePadding = 48;
 
 /// The day's hours beside its time labels, scrolling in a 600 px high body. It reads the day's
-/// sessions once: a move reloads the calendar behind it but not this copy.
+/// sessions again whenever the calendar notifies, so a move shows in its new slot.
 class DayDetailBody final : public QWidget
 {
 public:
@@ -31,6 +31,9 @@ public:
                   PlanningState *planning,
                   CalendarState *calendar,
                   bool asDialog)
+        : m_date(day.startOfDay())
+        , m_planning(planning)
+        , m_calendar(calendar)
     {
         setObjectName(QStringLiteral("planning-day-detail"));
         if (asDialog)
@@ -46,30 +49,53 @@ public:
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         auto *grid = new QWidget;
         grid->setFixedHeight(static_cast<int>(std::lround(dayDetailSlotInfo.totalHeight())));
-        auto *row = new QHBoxLayout(grid);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(0);
-        row->addWidget(new WeekTimeLabelsColumn(dayDetailSlotInfo, weekTimeColumnWidth, grid));
-        const common::DateTime date = day.startOfDay();
-        std::vector<CalendarPlannedSessionItem> planned;
-        std::vector<CalendarTrainingSessionItem> completed;
-        if (calendar) {
-            planned = calendar->getPlannedSessionsForDate(date);
-            completed = calendar->getTrainingSessionsForDate(date);
-        }
-        // Hover reports are the calendar page's business, not this dialog's.
-        row->addWidget(new WeekDayColumn({.date = date,
-                                          .slotInfo = dayDetailSlotInfo,
-                                          .planningState = planning,
-                                          .calendarState = calendar,
-                                          .planned = std::move(planned),
-                                          .completed = std::move(completed),
-                                          .callbacks = weekSlotActions(this, planning, calendar)},
-                                         grid),
-                       1);
+        m_row = new QHBoxLayout(grid);
+        m_row->setContentsMargins(0, 0, 0, 0);
+        m_row->setSpacing(0);
+        m_row->addWidget(new WeekTimeLabelsColumn(dayDetailSlotInfo, weekTimeColumnWidth, grid));
+        showDay();
         scroll->setWidget(grid);
         layout->addWidget(scroll);
+        if (calendar)
+            connect(calendar, &CalendarState::changed, this, [this] { showDay(); });
     }
+
+private:
+    void showDay()
+    {
+        std::vector<CalendarPlannedSessionItem> planned;
+        std::vector<CalendarTrainingSessionItem> completed;
+        if (m_calendar) {
+            planned = m_calendar->getPlannedSessionsForDate(m_date);
+            completed = m_calendar->getTrainingSessionsForDate(m_date);
+        }
+        QWidget *grid = m_row->parentWidget();
+        // Hover reports are the calendar page's business, not this dialog's.
+        auto *column =
+            new WeekDayColumn({.date = m_date,
+                               .slotInfo = dayDetailSlotInfo,
+                               .planningState = m_planning,
+                               .calendarState = m_calendar,
+                               .planned = std::move(planned),
+                               .completed = std::move(completed),
+                               .callbacks = weekSlotActions(this, m_planning, m_calendar)},
+                              grid);
+        // Later: the old column may be the one whose drop made the calendar notify.
+        if (m_column) {
+            m_row->removeWidget(m_column);
+            m_column->hide();
+            m_column->deleteLater();
+        }
+        m_row->addWidget(column, 1);
+        column->show();
+        m_column = column;
+    }
+
+    common::DateTime m_date;
+    QPointer<PlanningState> m_planning;
+    QPointer<CalendarState> m_calendar;
+    QHBoxLayout *m_row = nullptr;
+    QPointer<QWidget> m_column;
 };
 
 } // namespace

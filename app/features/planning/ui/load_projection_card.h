@@ -62,6 +62,8 @@ public:
 
     [[nodiscard]] bool isExpanded() const { return m_expanded; }
 
+    [[nodiscard]] bool isCompact() const { return m_options.compact; }
+
     void toggleExpanded();
 
     [[nodiscard]] bool isLoading() const { return m_pending > 0; }

@@ -303,10 +303,7 @@ void MonthDayCell::reportHover(bool entering)
     PlanningPageHoverState *hover = PlanningPageHoverState::above(this);
     if (!hover)
         return;
-    if (entering)
-        hover->setHoveredDay(monthLocalDay(m_date));
-    else
-        hover->clearHover();
+    hover->onCalendarDayHover(entering ? std::optional(monthLocalDay(m_date)) : std::nullopt);
 }
 
 void MonthDayCell::setHovered(bool hovered)

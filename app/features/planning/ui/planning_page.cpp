@@ -12,7 +12,7 @@
 #include "features/planning/ui/internal/planning_dialog_parts.h"
 #include "features/planning/ui/load_projection_card.h"
 #include "features/planning/ui/multi_level_calendar_widget.h"
-#include "features/planning/ui/template_editor_rules.h"
+#include "features/planning/ui/planning_mobile_layout.h"
 #include "features/planning/ui/template_sidebar.h"
 #include "features/settings/athlete_settings_notifier.h"
 #include "logging/log_manager.h"
@@ -24,7 +24,6 @@
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_spinner.h"
 #include "tavrolo_ui_library/kit/menu/context_menu.h"
-#include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
 #include "tavrolo_ui_library/kit/overlay/placement.h"
 #include "tavrolo_ui_library/kit/tavrolo_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
@@ -42,22 +41,8 @@ namespace tavrolo::planning_ui {
 
 namespace {
 
+using planning::internal::iconButton;
 using planning::internal::pick;
-
-kit::TavroloIconButton *iconButton(kit::Icon icon,
-                                   const QString &tooltip,
-                                   const QString &name,
-                                   std::function<void()> onPressed,
-                                   QWidget *parent)
-{
-    auto *button = new kit::TavroloIconButton(
-        icon,
-        kit::IconButtonFrame::Borderless,
-        {.onPressed = std::move(onPressed), .tooltip = tooltip, .iconSize = 18},
-        parent);
-    button->setObjectName(name);
-    return button;
-}
 
 } // namespace
 
@@ -74,7 +59,7 @@ PlanningPage::PlanningPage(runtime::ServiceRegistry &registry,
     , m_calendar(new planning::CalendarState(
           planning::CalendarStateServices::fromRegistry(registry), m_planning, this))
     // A direct child of the page, where the calendar views below it look for it.
-    , m_hover(new planning::PlanningPageHoverState(this))
+    , m_hover(new planning::PlanningPageHoverState(this, &registry))
 {
     setObjectName(QStringLiteral("planning-page"));
     // The calendar follows every change of the plans and templates, also those a sync or
@@ -150,6 +135,7 @@ PlanningPage::PlanningPage(runtime::ServiceRegistry &registry,
 PlanningPage::~PlanningPage()
 {
     m_hover->clearHover();
+    m_hover->dispose();
     m_calendar->dispose();
     m_planning->dispose();
 }
@@ -292,7 +278,51 @@ void PlanningPage::followPlanningState()
         m_stack->setCurrentWidget(m_editor);
         return;
     }
-    m_stack->setCurrentWidget(m_planning->isLoading() ? m_loading : m_content);
+    m_stack->setCurrentWidget(m_planning->isLoading() ? m_loading : contentForWidth());
+}
+
+void PlanningPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    followPlanningState();
+}
+
+QWidget *PlanningPage::contentForWidth()
+{
+    if (!common::isMobileSize(window()->width()))
+        return m_content;
+    if (!m_mobile) {
+        const QPointer<PlanningPage> self(this);
+        m_mobile = new planning::PlanningMobileLayout(
+            *m_planning,
+            *m_calendar,
+            {.onCreateTemplate =
+                 [self] {
+                     if (self)
+                         self->navigateToTemplateEditor(std::nullopt);
+                 },
+             .onRefreshTemplates =
+                 [self] {
+                     if (self)
+                         runtime::fireAndForget(self->m_planning->refresh(),
+                                                QStringLiteral("planning refresh"));
+                 },
+             .onEditTemplate =
+                 [self](const planning::TrainingSessionTemplate &shown) {
+                     if (self)
+                         self->navigateToTemplateEditor(shown);
+                 },
+             .onTemplateMenu =
+                 [self](QWidget *anchor, const planning::TrainingSessionTemplate &shown) {
+                     if (self)
+                         self->showTemplateContextMenu(anchor, shown);
+                 },
+             .settingsServices = m_settingsServices,
+             .database = m_registry.tryFind<database::TavroloDatabase>()},
+            this);
+        m_stack->addWidget(m_mobile);
+    }
+    return m_mobile;
 }
 
 void PlanningPage::navigateToTemplateEditor(std::optional<planning::TrainingSessionTemplate> edited)
@@ -385,32 +415,6 @@ QCoro::Task<void> PlanningPage::showPlanningSettingsDialog()
         co_return;
     auto reloading = planning->reloadSettings();
     co_await std::move(reloading);
-}
-
-QCoro::Task<bool> PlanningPage::handleSessionMove(planning::PlannedTrainingSession session,
-                                                  QDateTime newDateTime)
-{
-    const QPointer<PlanningPage> self(this);
-    const QPointer<planning::PlanningState> planning = m_planning;
-    const QPointer<planning::CalendarState> calendar = m_calendar;
-    const QString title = movedTemplateTitle(m_planning->templates(), session.templateId);
-    session.scheduledDate = common::DateTime::fromQDateTime(newDateTime);
-    session.modifiedDate = common::DateTime::now();
-    auto updating = m_planning->updatePlannedSession(std::move(session));
-    const bool moved = co_await std::move(updating);
-    if (moved && calendar) {
-        auto reloading = calendar->reloadCurrentView();
-        co_await std::move(reloading);
-    }
-    if (self) {
-        if (moved)
-            kit::showTavroloSnackbar(
-                self, sessionMovedMessage(title, newDateTime), kit::SnackbarType::Success);
-        else
-            kit::showTavroloSnackbar(
-                self, QStringLiteral("Failed to move session"), kit::SnackbarType::Error);
-    }
-    co_return moved;
 }
 
 } // namespace tavrolo::planning_ui

@@ -27,8 +27,8 @@ class ServiceRegistry;
 namespace tavrolo::planning {
 class CalendarState;
 class MultiLevelCalendarWidget;
+class PlanningMobileLayout;
 class PlanningPageHoverState;
-struct PlannedTrainingSession;
 class PlanningState;
 } // namespace tavrolo::planning
 
@@ -71,12 +71,11 @@ public:
     /// The in-place editor while it shows; null otherwise.
     [[nodiscard]] ComplexTemplateEditor *inPlaceEditor() const { return m_editor; }
 
+    /// The narrow layout, made the first time the window is narrower than 850 px.
+    [[nodiscard]] planning::PlanningMobileLayout *mobileLayout() const { return m_mobile; }
+
     /// Opens the planning settings and, after a save, reloads the state's settings.
     QCoro::Task<void> showPlanningSettingsDialog();
-
-    /// Moves the planned session to the time and reports it as the week view does.
-    QCoro::Task<bool> handleSessionMove(planning::PlannedTrainingSession session,
-                                        QDateTime newDateTime);
 
     /// The template's menu: "Edit" opens the editor, "Delete" asks before deleting.
     [[nodiscard]] std::vector<kit::TavroloMenuItem>
@@ -85,8 +84,12 @@ public:
     /// Opens that menu left-aligned with the anchor.
     void showTemplateContextMenu(QWidget *anchor, const planning::TrainingSessionTemplate &shown);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     QWidget *buildSidebarSlot();
+    QWidget *contentForWidth();
     QWidget *buildRail();
     void followPlanningState();
     void showSidebarForm();
@@ -101,6 +104,7 @@ private:
     QStackedLayout *m_stack = nullptr;
     QWidget *m_loading = nullptr;
     QWidget *m_content = nullptr;
+    planning::PlanningMobileLayout *m_mobile = nullptr;
     QWidget *m_sidebar = nullptr;
     QWidget *m_sidebarSlot = nullptr;
     QWidget *m_rail = nullptr;

@@ -4,6 +4,7 @@
 #include "features/planning/data/planning_settings_repository.h"
 #include "features/planning/state/fit_export_folder.h"
 #include "features/planning/ui/internal/planning_dialog_parts.h"
+#include "features/planning/ui/internal/planning_settings_parts.h"
 #include "features/settings/athlete_settings_notifier.h"
 #include "logging/log_manager.h"
 #include "runtime/service_registry.h"
@@ -33,26 +34,6 @@ QString settingsTitle()
     return QStringLiteral("Planning Settings");
 }
 
-/// A bordered card: a heading with its switch, a line below, and room for details.
-QFrame *switchCard(const QString &heading,
-                   const QString &description,
-                   kit::TavroloSwitch *toggle,
-                   QWidget *parent)
-{
-    auto *card = new QFrame(parent);
-    card->setFrameShape(QFrame::StyledPanel);
-    auto *column = new QVBoxLayout(card);
-    column->setContentsMargins(12, 10, 12, 10);
-    column->setSpacing(4);
-    auto *row = new QHBoxLayout;
-    row->addWidget(textLabel(heading, 14, true, card), 1);
-    toggle->setParent(card);
-    row->addWidget(toggle);
-    column->addLayout(row);
-    column->addWidget(textLabel(description, 12, false, card));
-    return card;
-}
-
 } // namespace
 
 PlanningSettingsDialogServices
@@ -65,6 +46,7 @@ PlanningSettingsDialogServices::fromRegistry(runtime::ServiceRegistry &registry,
     services.save = [repository](PlanningSettings settings) {
         return repository->savePlanningSettings(std::move(settings));
     };
+    services.load = [repository] { return repository->loadPlanningSettings(); };
     // The folder the export writes below, not the one the settings document names.
     services.applicationFolder = &fitExportApplicationFolder;
     services.loadMetricChoices = registry.tryFind<settings::AthleteLoadMetricChoices>();
@@ -92,29 +74,13 @@ PlanningSettingsDialog::PlanningSettingsDialog(PlanningSettings settings,
         m_garminExportEnabled, [this](bool on) { setGarminExportEnabled(on); }, this);
     m_garminSwitch->setObjectName(QStringLiteral("planning-settings-fit-export"));
     m_garminSwitch->setAccessibleName(QStringLiteral("Export FIT files for manual upload"));
-    QFrame *fitCard =
-        switchCard(QStringLiteral("Export FIT files for manual upload"),
-                   QStringLiteral("Planned sessions saved from now on are written as FIT workout "
-                                  "files that you copy to your watch yourself."),
-                   m_garminSwitch,
-                   this);
-    m_exportDetails = new QWidget(fitCard);
-    auto *details = new QVBoxLayout(m_exportDetails);
-    details->setContentsMargins(0, 6, 0, 0);
-    details->setSpacing(2);
-    m_exportFolder = textLabel(m_exportPath.isEmpty() ? QStringLiteral("Export path not available")
-                                                      : m_exportPath,
-                               12,
-                               true,
-                               m_exportDetails);
-    m_exportFolder->setObjectName(QStringLiteral("planning-settings-export-path"));
-    m_exportFolder->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    details->addWidget(m_exportFolder);
-    details->addWidget(textLabel(QStringLiteral("Copy the files to the watch's "
-                                                "GARMIN/NewFiles folder over USB."),
-                                 12,
-                                 false,
-                                 m_exportDetails));
+    QFrame *fitCard = internal::switchCard(
+        QStringLiteral("Export FIT files for manual upload"),
+        QStringLiteral("Planned sessions saved from now on are written as FIT workout "
+                       "files that you copy to your watch yourself."),
+        m_garminSwitch,
+        this);
+    m_exportDetails = internal::fitExportDetailsBox(m_exportPath, fitCard);
     fitCard->layout()->addWidget(m_exportDetails);
     column->addWidget(fitCard);
 
@@ -124,11 +90,12 @@ PlanningSettingsDialog::PlanningSettingsDialog(PlanningSettings settings,
         this);
     m_intervalsSwitch->setObjectName(QStringLiteral("planning-settings-intervals-sync"));
     m_intervalsSwitch->setAccessibleName(QStringLiteral("Sync planned sessions with Intervals"));
-    column->addWidget(switchCard(QStringLiteral("Sync planned sessions with Intervals"),
-                                 QStringLiteral("Each Intervals sync also exchanges templates and "
-                                                "planned sessions with your Intervals calendar."),
-                                 m_intervalsSwitch,
-                                 this));
+    column->addWidget(
+        internal::switchCard(QStringLiteral("Sync planned sessions with Intervals"),
+                             QStringLiteral("Each Intervals sync also exchanges templates and "
+                                            "planned sessions with your Intervals calendar."),
+                             m_intervalsSwitch,
+                             this));
 
     m_cancel = new kit::TavroloOutlinedButton(
         QStringLiteral("Cancel"), [this] { kit::OverlayHost::finish(this); }, this);

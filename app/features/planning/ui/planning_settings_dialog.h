@@ -36,6 +36,8 @@ struct PlanningSettingsDialogServices
 {
     /// Stores the planning switches; may throw.
     std::function<QCoro::Task<void>(PlanningSettings)> save;
+    /// Reads the stored switches (the defaults without a stored row); may throw.
+    std::function<QCoro::Task<PlanningSettings>()> load{};
     /// The application folder the FIT files go below; may throw, empty when unknown.
     std::function<QString()> applicationFolder;
     std::shared_ptr<settings::AthleteLoadMetricChoices> loadMetricChoices;
@@ -91,7 +93,6 @@ private:
     kit::TavroloSwitch *m_garminSwitch = nullptr;
     kit::TavroloSwitch *m_intervalsSwitch = nullptr;
     QWidget *m_exportDetails = nullptr;
-    QLabel *m_exportFolder = nullptr;
     kit::TavroloOutlinedButton *m_cancel = nullptr;
     kit::TavroloButton *m_save = nullptr;
     kit::TavroloSpinner *m_spinner = nullptr;

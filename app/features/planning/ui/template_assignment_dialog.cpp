@@ -4,6 +4,7 @@
 #include "common_components/display_blocks/sport_type_icon.h"
 #include "features/planning/state/planning_state.h"
 #include "features/planning/ui/internal/planning_dialog_parts.h"
+#include "features/planning/ui/internal/template_pick_row.h"
 #include "features/planning/ui/planning_dialog_rules.h"
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
@@ -44,74 +45,6 @@ QString descriptionOf(const common::DateTime &day)
            + datetime::DateFormatHelper::formatDate(day);
 }
 
-/// The type icon, the title and the type's caption; highlighted while selected.
-class TemplateRow final : public QWidget
-{
-public:
-    TemplateRow(const TrainingSessionTemplate &shown,
-                bool selected,
-                bool captionInTypeColour,
-                std::function<void()> onPressed,
-                QWidget *parent)
-        : QWidget(parent)
-        , m_selected(selected)
-        , m_onPressed(std::move(onPressed))
-    {
-        setAccessibleName(shown.title);
-        if (m_onPressed)
-            setCursor(Qt::PointingHandCursor);
-        auto *row = new QHBoxLayout(this);
-        row->setContentsMargins(10, 6, 10, 6);
-        row->setSpacing(10);
-        row->addWidget(new display_blocks::SportTypeIcon(shown.workoutType, 20, this));
-        auto *text = new QVBoxLayout;
-        text->setSpacing(0);
-        text->addWidget(textLabel(shown.title, 14, false, this));
-        QLabel *caption = textLabel(workoutTypeCaption(shown.workoutType), 11, false, this);
-        if (captionInTypeColour) {
-            QPalette palette = caption->palette();
-            palette.setColor(QPalette::WindowText,
-                             display_blocks::SportTypeIcon::getDefaultColor(shown.workoutType));
-            caption->setPalette(palette);
-        }
-        text->addWidget(caption);
-        row->addLayout(text, 1);
-    }
-
-    [[nodiscard]] bool isSelected() const { return m_selected; }
-
-    void setSelected(bool selected)
-    {
-        m_selected = selected;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        if (!m_selected)
-            return;
-        const kit::ThemeTokens &tokens = kit::ThemeService::current();
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QColor fill = tokens.app.scheme.primary;
-        fill.setAlphaF(0.12);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(fill);
-        painter.drawRoundedRect(QRectF(rect()), 6, 6);
-    }
-
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->pos()) && m_onPressed)
-            m_onPressed();
-    }
-
-private:
-    bool m_selected;
-    std::function<void()> m_onPressed;
-};
-
 /// A box with a value that cannot be changed here.
 QWidget *valueBox(const QString &text, QWidget *parent)
 {
@@ -150,7 +83,8 @@ TemplateAssignmentDialog::TemplateAssignmentDialog(Setup setup, QWidget *parent)
         card->setFrameShape(QFrame::StyledPanel);
         auto *cardLayout = new QVBoxLayout(card);
         cardLayout->setContentsMargins(4, 4, 4, 4);
-        cardLayout->addWidget(new TemplateRow(*m_setup.preselectedTemplate, false, true, {}, card));
+        cardLayout->addWidget(
+            new internal::TemplatePickRow(*m_setup.preselectedTemplate, false, true, {}, card));
         column->addWidget(card);
     } else {
         column->addWidget(textLabel(pick(u"Select template", u"Valitse malli"), 14, true, this));
@@ -168,7 +102,7 @@ TemplateAssignmentDialog::TemplateAssignmentDialog(Setup setup, QWidget *parent)
         int index = 0;
         if (m_setup.planningState) {
             for (const TrainingSessionTemplate &shown : m_setup.planningState->templates()) {
-                auto *row = new TemplateRow(
+                auto *row = new internal::TemplatePickRow(
                     shown,
                     false,
                     false,
@@ -247,7 +181,7 @@ void TemplateAssignmentDialog::refresh()
 {
     if (m_rows) {
         for (int i = 0; i < m_rows->count(); ++i) {
-            auto *row = dynamic_cast<TemplateRow *>(m_rows->itemAt(i)->widget());
+            auto *row = dynamic_cast<internal::TemplatePickRow *>(m_rows->itemAt(i)->widget());
             if (row)
                 row->setSelected(m_selected
                                  && row->property("templateId").toString() == m_selected->id);

@@ -5,6 +5,7 @@
 #include "common_components/display_blocks/tag_input_field.h"
 #include "features/planning/state/planning_state.h"
 #include "features/planning/template_widget/template_data_conversion.h"
+#include "features/planning/ui/in_window_drag.h"
 #include "features/planning/ui/planning_drag_data.h"
 #include "features/planning/ui/template_sidebar_rules.h"
 #include "logging/log_manager.h"
@@ -15,7 +16,6 @@
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QApplication>
-#include <QDrag>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,6 +25,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tavrolo::planning {
 
@@ -252,6 +254,10 @@ QWidget *TemplateListItem::buildActionBar()
     row->setContentsMargins(8, 2, 4, 6);
     row->setSpacing(6);
     const QPointer<TemplateListItem> self(this);
+    if (m_options.onEdit) {
+        buildNarrowActions(row, bar);
+        return bar;
+    }
     row->addWidget(new DragHandle(
                        [self](QPoint grabbedAt) {
                            if (self)
@@ -289,6 +295,13 @@ QWidget *TemplateListItem::buildActionBar()
     });
     tagRoom->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(tagRoom, 1, Qt::AlignVCenter);
+    row->addWidget(buildActionsButton(bar), 0, Qt::AlignVCenter);
+    return bar;
+}
+
+QWidget *TemplateListItem::buildActionsButton(QWidget *bar)
+{
+    const QPointer<TemplateListItem> self(this);
     // The button is the menu's anchor; it exists only once its press action is bound.
     auto anchor = std::make_shared<QPointer<QWidget>>();
     auto *actions =
@@ -304,8 +317,46 @@ QWidget *TemplateListItem::buildActionBar()
                                    bar);
     *anchor = actions;
     actions->setObjectName(QStringLiteral("template-actions"));
-    row->addWidget(actions, 0, Qt::AlignVCenter);
-    return bar;
+    return actions;
+}
+
+void TemplateListItem::buildNarrowActions(QHBoxLayout *row, QWidget *bar)
+{
+    m_badge = new GarminBadge(bar);
+    syncBadge();
+    row->addWidget(m_badge, 0, Qt::AlignVCenter);
+    row->addStretch(1);
+    const QColor danger = kit::ThemeService::current().app.scheme.error;
+    const auto button = [bar](kit::Icon icon,
+                              const QString &tooltip,
+                              const QString &name,
+                              std::function<void()> onPressed,
+                              std::optional<QColor> colour) {
+        auto *made = new kit::TavroloIconButton(icon,
+                                                kit::IconButtonFrame::Borderless,
+                                                {.onPressed = std::move(onPressed),
+                                                 .tooltip = tooltip,
+                                                 .iconSize = 18,
+                                                 .color = colour},
+                                                bar);
+        made->setObjectName(name);
+        return made;
+    };
+    row->addWidget(button(kit::icons::pencil,
+                          QStringLiteral("Edit"),
+                          QStringLiteral("template-edit"),
+                          m_options.onEdit,
+                          std::nullopt),
+                   0,
+                   Qt::AlignVCenter);
+    row->addWidget(button(kit::Icon{0xE18D},
+                          QStringLiteral("Delete"),
+                          QStringLiteral("template-delete"),
+                          m_options.onDelete,
+                          danger),
+                   0,
+                   Qt::AlignVCenter);
+    row->addWidget(buildActionsButton(bar), 0, Qt::AlignVCenter);
 }
 
 void TemplateListItem::syncBadge()
@@ -316,6 +367,8 @@ void TemplateListItem::syncBadge()
 
 void TemplateListItem::loadTags()
 {
+    if (!m_options.readsOwnTags)
+        return;
     runtime::fireAndForget(readTags(m_template.id, ++m_tagGeneration),
                            QStringLiteral("template tags"));
 }
@@ -348,31 +401,59 @@ QCoro::Task<void> TemplateListItem::addTag(QString name)
     name = name.trimmed();
     if (name.isEmpty())
         co_return;
+    m_pendingTags.push_back(name);
+    // A run already under way takes this name too.
+    if (m_addingTags)
+        co_return;
+    m_addingTags = true;
     const QPointer<TemplateListItem> self(this);
     const std::shared_ptr<database::TavroloDatabase> database = m_options.database;
     const QPointer<PlanningState> planning = m_options.planning;
-    TrainingSessionTemplate updated = m_template;
-    if (!database || !planning)
-        co_return;
-    try {
-        auto reading = getTemplateTagsWithColors(database, updated.id);
-        const std::vector<TemplateTagWithAbstractTag> current = co_await std::move(reading);
-        if (hasTagNamed(current, name))
-            co_return;
-        auto creating = createAndAddTemplateTag(database, updated.id, name, getDefaultTagColor());
-        const QString tagId = co_await std::move(creating);
-        updated.tagIds.push_back(tagId);
-        updated.modifiedDate = common::DateTime::now();
-        if (planning) {
-            auto updating = planning->updateTemplate(std::move(updated));
-            co_await std::move(updating);
+    const QString templateId = m_template.id;
+    while (self && !self->m_pendingTags.empty()) {
+        const QString next = self->m_pendingTags.front();
+        self->m_pendingTags.pop_front();
+        if (!database || !planning)
+            continue;
+        try {
+            // The stored template: the shown copy lacks a tag added a moment ago.
+            auto looking = planning->readStoredTemplate(templateId);
+            std::optional<TrainingSessionTemplate> updated = co_await std::move(looking);
+            if (!updated || !planning)
+                continue;
+            auto reading = getTemplateTagsWithColors(database, templateId);
+            const std::vector<TemplateTagWithAbstractTag> current = co_await std::move(reading);
+            if (hasTagNamed(current, next))
+                continue;
+            auto creating =
+                createAndAddTemplateTag(database, templateId, next, getDefaultTagColor());
+            const QString tagId = co_await std::move(creating);
+            if (std::find(updated->tagIds.begin(), updated->tagIds.end(), tagId)
+                == updated->tagIds.end())
+                updated->tagIds.push_back(tagId);
+            updated->modifiedDate = common::DateTime::now();
+            if (planning) {
+                auto updating = planning->updateTemplate(std::move(*updated));
+                co_await std::move(updating);
+            }
+        } catch (...) {
+            const auto description = runtime::describeError(std::current_exception());
+            logging::getLogger().error(u"Failed to add template tag: " + description.message);
         }
-    } catch (...) {
-        const auto description = runtime::describeError(std::current_exception());
-        logging::getLogger().error(u"Failed to add template tag: " + description.message);
     }
-    if (self)
-        self->loadTags();
+    if (!self)
+        co_return;
+    self->m_addingTags = false;
+    self->loadTags();
+}
+
+void TemplateListItem::setTags(std::vector<TemplateTagWithAbstractTag> tags)
+{
+    // A read of its own still under way would put older tags back.
+    ++m_tagGeneration;
+    m_tags = std::move(tags);
+    rebuildPreview();
+    emit tagsLoaded();
 }
 
 QMimeData *TemplateListItem::dragData() const
@@ -391,22 +472,26 @@ QPixmap TemplateListItem::dragPixmap()
 
 void TemplateListItem::startDrag(QPoint grabbedAt)
 {
-    const QPointer<TemplateListItem> self(this);
-    auto *drag = new QDrag(this);
-    drag->setMimeData(dragData());
+    auto *handle = findChild<QWidget *>(QStringLiteral("template-drag-handle"));
+    if (!handle)
+        return;
     const QPixmap picture = dragPixmap();
-    drag->setPixmap(picture);
     // The picture keeps the point at which the handle was grabbed.
-    const QWidget *handle = findChild<QWidget *>(QStringLiteral("template-drag-handle"));
-    const QPoint inItem = handle ? handle->mapTo(this, grabbedAt) : grabbedAt;
+    const QPoint inItem = handle->mapTo(this, grabbedAt);
     const double scale = width() > 0 ? double(dragPixmapWidth) / width() : 1.0;
-    drag->setHotSpot(QPoint(qRound(inItem.x() * scale), qRound(inItem.y() * scale)));
     auto *fade = new QGraphicsOpacityEffect(this);
     fade->setOpacity(0.4);
     setGraphicsEffect(fade);
-    drag->exec(Qt::CopyAction);
-    if (self)
-        self->setGraphicsEffect(nullptr);
+    const QPointer<TemplateListItem> self(this);
+    beginInWindowDrag(handle,
+                      QPointF(handle->mapToGlobal(grabbedAt)),
+                      std::unique_ptr<QMimeData>(dragData()),
+                      Qt::CopyAction,
+                      {.picture = picture, .hotSpot = QPointF(inItem) * scale},
+                      [self] {
+                          if (self)
+                              self->setGraphicsEffect(nullptr);
+                      });
 }
 
 } // namespace tavrolo::planning

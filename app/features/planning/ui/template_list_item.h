@@ -8,11 +8,13 @@
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
 
 class QMimeData;
+class QHBoxLayout;
 class QVBoxLayout;
 
 namespace tavrolo::database {
@@ -29,10 +31,17 @@ struct TemplateListItemOptions
     QPointer<PlanningState> planning{};
     /// Given the Actions button, where the template menu opens.
     std::function<void(QWidget *anchor)> onActions{};
+    /// The narrow page's form: "Edit" and "Delete" buttons in place of the drag handle and the
+    /// tag field, shown when `onEdit` is given.
+    std::function<void()> onEdit{};
+    std::function<void()> onDelete{};
+    /// False: the list reads the tags of all its items at once and hands them in (setTags).
+    bool readsOwnTags = true;
 };
 
 /// One template of the sidebar: its preview card above a strip with the drag handle, the
-/// "Garmin" badge, the tag field and the Actions button.
+/// "Garmin" badge, the tag field and the Actions button (or, in the narrow form, the badge and
+/// the Edit, Delete and Actions buttons).
 class TemplateListItem final : public QWidget
 {
     Q_OBJECT
@@ -51,8 +60,13 @@ public:
     /// Takes the newer form of the template; the tags are read again when they may differ.
     void setTemplate(TrainingSessionTemplate next);
 
+    /// The tags read for it by its list.
+    void setTags(std::vector<TemplateTagWithAbstractTag> tags);
+
     /// Links a tag of that name unless the template has one named so, ignoring case, then
-    /// stores the template with it and reads the tags again.
+    /// stores the template with it and reads the tags again. Names given in quick succession
+    /// are applied one after the other, each to the template as stored then, so none is lost;
+    /// the call that started the run returns once every queued name is applied.
     QCoro::Task<void> addTag(QString name);
 
     /// The payload of a drag of this template onto the calendar.
@@ -73,6 +87,8 @@ private:
     void rebuildPreview();
     void syncBadge();
     QWidget *buildActionBar();
+    QWidget *buildActionsButton(QWidget *bar);
+    void buildNarrowActions(QHBoxLayout *row, QWidget *bar);
 
     TrainingSessionTemplate m_template;
     TemplateListItemOptions m_options;
@@ -83,6 +99,8 @@ private:
     QWidget *m_badge = nullptr;
     quint64 m_tagGeneration = 0;
     bool m_tagFieldOpen = false;
+    std::deque<QString> m_pendingTags;
+    bool m_addingTags = false;
 };
 
 } // namespace tavrolo::planning

@@ -4,6 +4,7 @@
 #include "features/planning/planned_training_session.h"
 #include "features/planning/state/planning_state.h"
 #include "features/planning/ui/internal/planning_dialog_parts.h"
+#include "features/planning/ui/template_list_column.h"
 #include "features/planning/ui/template_list_item.h"
 #include "features/planning/ui/template_sidebar_rules.h"
 #include "logging/log_manager.h"
@@ -27,7 +28,6 @@ namespace tavrolo::planning {
 namespace {
 
 constexpr kit::Icon refreshIcon{0xE145}; // refresh-cw
-constexpr kit::Icon noMatchIcon{0xE4AD}; // search-x
 
 kit::TavroloIconButton *headerButton(kit::Icon icon,
                                      const QString &tooltip,
@@ -103,19 +103,17 @@ TemplateSidebar::TemplateSidebar(PlanningState &planning,
     m_exportSlot->setContentsMargins(0, 0, 0, 0);
     column->addLayout(m_exportSlot);
 
-    auto *listContent = new QWidget;
-    listContent->setObjectName(QStringLiteral("planning-template-list"));
-    m_list = new QVBoxLayout(listContent);
-    m_list->setContentsMargins(0, 0, 4, 12);
-    m_list->setSpacing(8);
-    m_list->addStretch(1);
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("planning-template-scroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(listContent);
-    column->addWidget(scroll, 1);
+    m_list =
+        new TemplateListColumn(planning,
+                               {.database = m_options.database,
+                                .onCreate = calling(m_options.onCreate),
+                                .onTemplateMenu =
+                                    [this](QWidget *anchor, const TrainingSessionTemplate &shown) {
+                                        if (m_options.onTemplateMenu)
+                                            m_options.onTemplateMenu(anchor, shown);
+                                    }},
+                               this);
+    column->addWidget(m_list, 1);
 
     connect(&planning, &PlanningState::changed, this, [this] { sync(); });
     sync();
@@ -157,17 +155,12 @@ void TemplateSidebar::setSearchText(const QString &text)
     if (query == m_query)
         return;
     m_query = query;
-    syncList();
+    m_list->setQuery(query);
 }
 
 std::vector<TemplateListItem *> TemplateSidebar::items() const
 {
-    std::vector<TemplateListItem *> shown;
-    for (const QPointer<TemplateListItem> &item : m_items) {
-        if (item)
-            shown.push_back(item);
-    }
-    return shown;
+    return m_list->items();
 }
 
 void TemplateSidebar::sync()
@@ -176,7 +169,6 @@ void TemplateSidebar::sync()
         return;
     syncRefreshButton();
     syncExportPath();
-    syncList();
 }
 
 void TemplateSidebar::syncRefreshButton()
@@ -230,97 +222,6 @@ void TemplateSidebar::syncExportPath()
                                                  this);
     path->setObjectName(QStringLiteral("planning-fit-export-path"));
     m_exportSlot->addWidget(path);
-}
-
-void TemplateSidebar::syncList()
-{
-    const std::vector<TrainingSessionTemplate> shown =
-        filterTemplates(m_planning->templates(), m_query);
-    if (shown.empty()) {
-        showEmptyState();
-        return;
-    }
-    if (m_empty) {
-        m_list->removeWidget(m_empty);
-        m_empty->hide();
-        m_empty->deleteLater();
-        m_empty = nullptr;
-        m_emptyForSearch.reset();
-    }
-    const std::vector<TemplateListItem *> current = items();
-    const bool sameTemplates =
-        current.size() == shown.size()
-        && std::equal(
-            shown.begin(), shown.end(), current.begin(), [](const auto &next, const auto *item) {
-                return item->shownTemplate().id == next.id;
-            });
-    if (sameTemplates) {
-        // The items keep their state (open tag field, expanded preview) unless the template
-        // changed.
-        for (std::size_t i = 0; i < shown.size(); ++i) {
-            if (current[i]->shownTemplate().toJson() != shown[i].toJson())
-                current[i]->setTemplate(shown[i]);
-        }
-        return;
-    }
-    for (TemplateListItem *item : current) {
-        m_list->removeWidget(item);
-        item->hide();
-        item->deleteLater();
-    }
-    m_items.clear();
-    const QPointer<TemplateSidebar> self(this);
-    for (const TrainingSessionTemplate &next : shown) {
-        auto *item = new TemplateListItem(next,
-                                          {.database = m_options.database,
-                                           .planning = m_planning,
-                                           .onActions = [self, id = next.id](QWidget *anchor) {
-                                               if (!self || !self->m_options.onTemplateMenu)
-                                                   return;
-                                               for (TemplateListItem *candidate : self->items()) {
-                                                   if (candidate->shownTemplate().id == id)
-                                                       self->m_options.onTemplateMenu(
-                                                           anchor, candidate->shownTemplate());
-                                               }
-                                           }});
-        m_list->insertWidget(m_list->count() - 1, item);
-        m_items.emplace_back(item);
-    }
-}
-
-void TemplateSidebar::showEmptyState()
-{
-    for (TemplateListItem *item : items()) {
-        m_list->removeWidget(item);
-        item->hide();
-        item->deleteLater();
-    }
-    m_items.clear();
-    const bool searching = !m_query.isEmpty();
-    if (m_empty && m_emptyForSearch == searching)
-        return;
-    if (m_empty) {
-        m_list->removeWidget(m_empty);
-        m_empty->hide();
-        m_empty->deleteLater();
-    }
-    const SidebarEmptyText text = sidebarEmptyText(m_query);
-    kit::EmptyStateOptions options{.compact = true, .title = text.title, .message = text.message};
-    if (text.offersCreate) {
-        auto *bike = new kit::TavroloIconSvg(kit::TavroloSvgVariant::Bike);
-        bike->setFixedSize(48, 48);
-        options.iconView = bike;
-        auto *create = new kit::TavroloOutlinedButton(QStringLiteral("Create template"),
-                                                      calling(m_options.onCreate));
-        create->setObjectName(QStringLiteral("planning-empty-create-template"));
-        options.action = create;
-    } else {
-        options.icon = noMatchIcon;
-    }
-    m_empty = kit::makeTavroloEmptyState(std::move(options));
-    m_empty->setObjectName(QStringLiteral("planning-empty-state"));
-    m_emptyForSearch = searching;
-    m_list->insertWidget(0, m_empty);
 }
 
 QCoro::Task<void> confirmTemplateDeletion(QWidget *context,

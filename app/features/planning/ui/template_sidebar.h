@@ -24,6 +24,7 @@ class TavroloDenseTextField;
 namespace tavrolo::planning {
 
 class PlanningState;
+class TemplateListColumn;
 class TemplateListItem;
 
 struct TemplateSidebarOptions
@@ -56,16 +57,16 @@ public:
 
     void setSearchText(const QString &text);
 
-    /// The list's items, top to bottom; empty while the empty state shows.
+    /// The list's made items, top to bottom; empty while the empty state shows.
     [[nodiscard]] std::vector<TemplateListItem *> items() const;
+
+    [[nodiscard]] TemplateListColumn &list() const { return *m_list; }
 
 private:
     QWidget *buildHeader();
     void sync();
     void syncRefreshButton();
     void syncExportPath();
-    void syncList();
-    void showEmptyState();
 
     QPointer<PlanningState> m_planning;
     TemplateSidebarOptions m_options;
@@ -76,10 +77,7 @@ private:
     kit::TavroloDenseTextField *m_search = nullptr;
     QVBoxLayout *m_exportSlot = nullptr;
     std::optional<QString> m_exportShown; ///< the shown folder; empty while loading
-    QVBoxLayout *m_list = nullptr;
-    std::vector<QPointer<TemplateListItem>> m_items;
-    QPointer<QWidget> m_empty;
-    std::optional<bool> m_emptyForSearch; ///< whether the shown empty state is the search's
+    TemplateListColumn *m_list = nullptr;
 };
 
 /// Asks before deleting the template and reports the outcome.

@@ -192,10 +192,7 @@ private:
             PlanningPageHoverState *hover = PlanningPageHoverState::above(self);
             if (!hover)
                 return;
-            if (entering)
-                hover->setHoveredDay(date.startOfDay());
-            else
-                hover->clearHover();
+            hover->onCalendarDayHover(entering ? std::optional(date.startOfDay()) : std::nullopt);
         };
         for (const WeekHeaderDay &day : days) {
             row->addWidget(

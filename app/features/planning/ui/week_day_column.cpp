@@ -3,6 +3,7 @@
 #include "common_components/query_widgets/calendar/training_session_calendar_widget.h"
 #include "features/planning/state/planning_state.h"
 #include "features/planning/ui/hoverable_session_widget.h"
+#include "features/planning/ui/in_window_drag.h"
 #include "features/planning/ui/planning_drag_data.h"
 #include "features/planning/ui/template_assignment_dialog.h"
 #include "features/planning/ui/template_editor_rules.h"
@@ -13,9 +14,9 @@
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QApplication>
-#include <QDrag>
 #include <QDragEnterEvent>
 #include <QFontMetricsF>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -217,23 +218,30 @@ private:
             paintWeekSessionCard(
                 painter, QRectF(QPointF(), cardSize), m_title, m_status, m_fontSize);
         }
-        auto *drag = new QDrag(this);
-        drag->setMimeData(plannedSessionDragData(m_payload));
-        drag->setPixmap(card);
-        drag->setHotSpot(QPoint(std::clamp(grabbed.x(), 0, cardSize.width() - 1),
-                                std::clamp(grabbed.y(), 0, cardSize.height() - 1)));
+        const QPointF hotSpot(std::clamp(grabbed.x(), 0, cardSize.width() - 1),
+                              std::clamp(grabbed.y(), 0, cardSize.height() - 1));
         m_dragging = true;
-        m_block->hide();
+        // The block keeps the press (and with it the moves) while it is not seen: the slot
+        // paints the faded card in its place.
+        auto *invisible = new QGraphicsOpacityEffect(m_block);
+        invisible->setOpacity(0.0);
+        m_block->setGraphicsEffect(invisible);
         update();
-        // The drop may rebuild the calendar while the drag's loop runs.
+        // The drop may rebuild the calendar, this source with it.
         const QPointer<WeekSessionDragSource> self(this);
-        drag->exec(Qt::MoveAction);
-        if (!self)
-            return;
-        m_dragging = false;
-        if (m_block)
-            m_block->show();
-        update();
+        beginInWindowDrag(m_block,
+                          QPointF(m_block->mapToGlobal(grabbed)),
+                          std::unique_ptr<QMimeData>(plannedSessionDragData(m_payload)),
+                          Qt::MoveAction,
+                          {.picture = card, .hotSpot = hotSpot},
+                          [self] {
+                              if (!self)
+                                  return;
+                              self->m_dragging = false;
+                              if (self->m_block)
+                                  self->m_block->setGraphicsEffect(nullptr);
+                              self->update();
+                          });
     }
 
     DraggedPlannedSession m_payload;
@@ -526,12 +534,21 @@ QCoro::Task<void> movePlannedSessionToSlot(QPointer<QWidget> owner,
 {
     if (!planning)
         co_return;
-    const QString title =
-        planning_ui::movedTemplateTitle(planning->templates(), session.templateId);
-    session.scheduledDate = slot;
-    session.modifiedDate = common::DateTime::now();
-    auto updating = planning->updatePlannedSession(std::move(session));
-    const bool updated = co_await std::move(updating);
+    QString reported;
+    // The session as stored when it lands: one deleted meanwhile is not written back.
+    auto looking = planning->readStoredPlannedSession(session.id);
+    std::optional<PlannedTrainingSession> stored = co_await std::move(looking);
+    bool updated = false;
+    if (stored && planning) {
+        const QString title =
+            planning_ui::movedTemplateTitle(planning->templates(), stored->templateId);
+        stored->scheduledDate = slot;
+        stored->modifiedDate = common::DateTime::now();
+        auto updating = planning->updatePlannedSession(std::move(*stored));
+        updated = co_await std::move(updating);
+        if (updated)
+            reported = planning_ui::sessionMovedMessage(title, slot.toQDateTime());
+    }
     if (updated && calendar) {
         auto reloading = calendar->reloadCurrentView();
         co_await std::move(reloading);
@@ -539,8 +556,7 @@ QCoro::Task<void> movePlannedSessionToSlot(QPointer<QWidget> owner,
     if (!owner)
         co_return;
     if (updated)
-        kit::showTavroloSuccessSnackbar(
-            owner, planning_ui::sessionMovedMessage(title, slot.toQDateTime()));
+        kit::showTavroloSuccessSnackbar(owner, reported);
     else
         kit::showTavroloErrorSnackbar(owner, QStringLiteral("Failed to move session"));
 }

@@ -74,8 +74,9 @@ private:
     TimeSlotInfo m_info;
 };
 
-/// Moves a dropped planned session to the slot's start and reloads the calendar; reports
-/// 'Moved "T" to HH:MM' or "Failed to move session" on `owner` while it still exists.
+/// Moves the stored planned session with the dropped one's id to the slot's start and reloads
+/// the calendar; reports 'Moved "T" to HH:MM' or "Failed to move session" (also when it is no
+/// longer stored, and then writes nothing) on `owner` while it still exists.
 QCoro::Task<void> movePlannedSessionToSlot(QPointer<QWidget> owner,
                                            QPointer<PlanningState> planning,
                                            QPointer<CalendarState> calendar,

@@ -1,7 +1,6 @@
 #include "features/planning/state/calendar_state.h"
 
 #include "core/metric_query/metric_value.h"
-#include "features/planning/state/planning_page_hover_state.h"
 #include "features/training/race/sqlite_race_results_repository.h"
 #include "planning_state_fixture.h"
 #include "support/event_turns.h"
@@ -339,6 +338,27 @@ TEST_F(CalendarStateTest, ADateInAnotherWeekLoadsItsSessionsAndOneInTheSameWeekD
     EXPECT_EQ(m_counting->rangeReads, before);
 }
 
+// A plan stored while the month shows is in the week when the user switches to it.
+TEST_F(CalendarStateTest, AModeShownAgainAfterAPlanningChangeReadsItsDaysAgain)
+{
+    PlanningState &planning = startState();
+    CalendarState &calendar = startCalendar(&planning);
+    const DateTime monday = DateTime::local(2025, 3, 3);
+    calendar.setCurrentDate(monday);
+    calendar.setViewMode(CalendarViewMode::week);
+    ASSERT_TRUE(waitFor([&] { return !calendar.isLoading(CalendarViewMode::week); }));
+    calendar.setViewMode(CalendarViewMode::month);
+    ASSERT_TRUE(waitFor([&] { return !calendar.isLoading(CalendarViewMode::month); }));
+    ASSERT_TRUE(calendar.getPlannedSessionsForDate(monday).empty());
+
+    storeSession({.id = QStringLiteral("new"),
+                  .templateId = QStringLiteral("easy"),
+                  .scheduledDate = monday.add(std::chrono::hours(7))});
+    ASSERT_TRUE(waitFor([&] { return calendar.getPlannedSessionsForDate(monday).size() == 1; }));
+    calendar.setViewMode(CalendarViewMode::week);
+    EXPECT_TRUE(waitFor([&] { return calendar.getPlannedSessionsForDate(monday).size() == 1; }));
+}
+
 TEST_F(CalendarStateTest, ABurstOfPlanningChangesReloadsOnce)
 {
     PlanningState &planning = startState();
@@ -386,18 +406,6 @@ TEST(CalendarTrainingSessionItemTest, FieldsComeFromTheFirstKeyOfTheRightKind)
 
     const Row noEnd{{QStringLiteral("training.start_time"), start}};
     EXPECT_FALSE(CalendarTrainingSessionItem::fromMap(noEnd));
-}
-
-TEST(PlanningPageHoverStateTest, HoldsTheHoveredDayUntilCleared)
-{
-    PlanningPageHoverState hover;
-    QSignalSpy notified(&hover, &PlanningPageHoverState::changed);
-    hover.setHoveredDay(DateTime::local(2025, 5, 1, 15));
-    hover.setHoveredDay(DateTime::local(2025, 5, 1, 9));
-    EXPECT_EQ(hover.hoveredDay(), DateTime::local(2025, 5, 1));
-    hover.clearHover();
-    EXPECT_FALSE(hover.hoveredDay());
-    EXPECT_EQ(notified.count(), 2);
 }
 
 } // namespace

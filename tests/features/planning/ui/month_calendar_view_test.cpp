@@ -7,6 +7,7 @@
 #include "features/planning/ui/planning_drag_data.h"
 #include "features/planning/ui/template_assignment_dialog.h"
 #include "planning_screens_fixture.h"
+#include "runtime/clock.h"
 #include "support/screenshots.h"
 #include "support/window_shots.h"
 #include "tavrolo_ui_library/calendars/session_card_rules.h"
@@ -567,17 +568,20 @@ TEST_F(MonthCalendarViewTest, OnlyMonthCellsAcceptAndOnlyTemplates)
 TEST_F(MonthCalendarViewTest, HoveringADayReportsItToThePagesHoverState)
 {
     MonthCalendarView &view = showMonth();
-    auto *hover = new PlanningPageHoverState(m_window.get());
+    const auto clock = std::make_shared<runtime::ManualClock>();
+    auto *hover = new PlanningPageHoverState(m_window.get(), nullptr, clock);
     MonthDayCell *day = cell(QStringLiteral("2026-03-05"));
     QEnterEvent enter(
         QPointF(5, 5), day->mapToGlobal(QPointF(5, 5)), day->mapToGlobal(QPointF(5, 5)));
     QApplication::sendEvent(day, &enter);
     ASSERT_TRUE(hover->hoveredDay().has_value());
     EXPECT_EQ(*hover->hoveredDay(), DateTime::local(2026, 3, 5));
+    clock->advance(std::chrono::milliseconds(20));
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(day, &leave);
     EXPECT_FALSE(hover->hoveredDay().has_value());
     // Blanks report nothing.
+    clock->advance(std::chrono::milliseconds(20));
     QApplication::sendEvent(view.cellAt(0, 0), &enter);
     EXPECT_FALSE(hover->hoveredDay().has_value());
 }

@@ -8,6 +8,7 @@
 #include "features/planning/ui/planning_calendar_views.h"
 #include "navigation/page_with_actions.h"
 #include "navigation/root_navigator.h"
+#include "planning_page_fixture.h"
 #include "planning_screens_fixture.h"
 #include "platform/preferences_store.h"
 #include "runtime/service_registry.h"
@@ -24,66 +25,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <thread>
+
 namespace tavrolo::planning_ui {
 namespace {
 
 using planning::testing::PlanningScreensFixture;
 using planning::testing::waitFor;
 
-/// The planning page over the registry's planning services and an in-memory preferences
-/// store, as the application builds it.
-class PlanningPageTest : public PlanningScreensFixture
-{
-protected:
-    PlanningPageTest()
-    {
-        planning::registerPlanningServices(m_registry, m_database, m_appFolder.path());
-        m_registry.put<platform::PreferencesStore>(m_preferences);
-    }
-
-    ~PlanningPageTest() override { m_navigator.reset(); }
-
-    /// The page as the root of a navigator window of that width.
-    PlanningPage &openPage(int width, bool waitForLoad = true)
-    {
-        auto *page = new PlanningPage(m_registry, m_appFolder.path());
-        m_page = page;
-        m_navigator = std::make_unique<navigation::RootNavigator>(page, true);
-        m_navigator->resize(width, 800);
-        m_navigator->show();
-        if (waitForLoad) {
-            EXPECT_TRUE(waitFor([page] { return !page->planningState().isLoading(); }));
-        }
-        return *page;
-    }
-
-    [[nodiscard]] bool shown(const char *name) const
-    {
-        auto *widget = m_page->findChild<QWidget *>(QString::fromLatin1(name));
-        return widget && widget->isVisible();
-    }
-
-    void pressShown(const QString &name)
-    {
-        for (QWidget *found : m_navigator->findChildren<QWidget *>(name)) {
-            if (found->isVisible()) {
-                tavrolo::testing::clickCentre(found);
-                return;
-            }
-        }
-        ADD_FAILURE() << "nothing shown named " << name.toStdString();
-    }
-
-    [[nodiscard]] int sidebarWidth() const
-    {
-        return m_page->findChild<QWidget *>(QStringLiteral("planning-sidebar"))->width();
-    }
-
-    std::shared_ptr<platform::InMemoryPreferencesStore> m_preferences =
-        std::make_shared<platform::InMemoryPreferencesStore>();
-    std::unique_ptr<navigation::RootNavigator> m_navigator;
-    QPointer<PlanningPage> m_page;
-};
+class PlanningPageTest : public PlanningPageFixture
+{};
 
 TEST_F(PlanningPageTest, TheStoredSidebarFormTakesOverOnceRead)
 {
@@ -177,44 +129,6 @@ TEST_F(PlanningPageTest, TheEditorIsPushedBelow850AndOpensInPlaceFrom850)
     EXPECT_TRUE(shown("planning-content"));
 }
 
-TEST_F(PlanningPageTest, AMovedSessionIsStoredAndReportedWithItsTemplate)
-{
-    storeTemplate(planning::testing::workoutTemplate(QStringLiteral("t-1"), QStringLiteral("T")));
-    const common::DateTime day = common::DateTime::local(2026, 3, 4, 18, 0);
-    storeSession(planning::testing::plannedOn(QStringLiteral("p-1"), QStringLiteral("t-1"), day));
-    storeSession(planning::testing::plannedOn(QStringLiteral("p-2"), QStringLiteral("gone"), day));
-    PlanningPage &page = openPage(1280);
-    // The templates' load clears the loading flag; the planned sessions may come a turn later.
-    ASSERT_TRUE(waitFor([&page] { return page.planningState().plannedSessions().size() == 2; }));
-    const QDateTime morning(QDate(2026, 3, 5), QTime(7, 5));
-
-    struct Case
-    {
-        const char *session;
-        const char *report;
-    };
-
-    for (const Case &c :
-         {Case{"p-1", "Moved \"T\" to 07:05"}, Case{"p-2", "Moved \"Unknown\" to 07:05"}}) {
-        std::optional<planning::PlannedTrainingSession> moving;
-        for (const auto &session : page.planningState().plannedSessions()) {
-            if (session.id == QString::fromLatin1(c.session))
-                moving = session;
-        }
-        ASSERT_TRUE(moving.has_value());
-        EXPECT_TRUE(tavrolo::testing::awaitTask(page.handleSessionMove(*moving, morning)));
-        const auto *toast = m_navigator->findChild<QLabel *>(QStringLiteral("toast-message"));
-        ASSERT_NE(toast, nullptr);
-        EXPECT_EQ(toast->text(), QString::fromUtf8(c.report));
-        bool stored = false;
-        for (const auto &session : storedSessions()) {
-            if (session.id == QString::fromLatin1(c.session))
-                stored = session.scheduledDate.toQDateTime() == morning;
-        }
-        EXPECT_TRUE(stored) << c.session;
-    }
-}
-
 // A plan stored while the page is open (by a sync, another window) reaches its calendar.
 TEST_F(PlanningPageTest, APlanStoredWhileThePageIsOpenReachesItsCalendar)
 {
@@ -291,9 +205,27 @@ TEST_F(PlanningPageTest, HoveringACalendarDayReachesThePagesHoverState)
     QApplication::sendEvent(day, &enter);
     ASSERT_TRUE(page.hoverState().hoveredDay().has_value());
     EXPECT_EQ(page.hoverState().hoveredDay()->toLocal().date(), today);
+    // Past the hover state's 16 ms between accepted reports.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(day, &leave);
     EXPECT_FALSE(page.hoverState().hoveredDay().has_value());
+}
+
+// The newest page's hover state is the registered one; closing an older page keeps it.
+TEST_F(PlanningPageTest, TheNewestPagesHoverStateStaysRegisteredWhenAnOlderPageCloses)
+{
+    auto first = std::make_unique<PlanningPage>(m_registry, m_appFolder.path());
+    EXPECT_EQ(m_registry.tryFind<planning::PlanningPageHoverState>().get(), &first->hoverState());
+    auto second = std::make_unique<PlanningPage>(m_registry, m_appFolder.path());
+    EXPECT_EQ(m_registry.tryFind<planning::PlanningPageHoverState>().get(), &second->hoverState());
+    first.reset();
+    EXPECT_EQ(m_registry.tryFind<planning::PlanningPageHoverState>().get(), &second->hoverState());
+    planning::PlanningPageHoverState &hover = second->hoverState();
+    hover.dispose();
+    EXPECT_EQ(hover.calendarState(), nullptr);
+    EXPECT_FALSE(m_registry.isRegistered<planning::PlanningPageHoverState>());
+    second.reset();
 }
 
 TEST_F(PlanningPageTest, ThePageInLightAndDark)

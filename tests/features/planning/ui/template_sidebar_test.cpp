@@ -6,6 +6,7 @@
 #include "features/planning/data/template_tag_functions.h"
 #include "features/planning/ui/planning_drag_data.h"
 #include "features/planning/ui/planning_page.h"
+#include "features/planning/ui/template_list_column.h"
 #include "features/planning/ui/template_list_item.h"
 #include "features/planning/ui/template_sidebar_rules.h"
 #include "navigation/root_navigator.h"
@@ -18,6 +19,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMimeData>
+#include <QScrollBar>
 
 namespace tavrolo::planning {
 namespace {
@@ -328,6 +330,61 @@ TEST_F(TemplateSidebarTest, AddingATagOnlyLinksNamesTheTemplateLacks)
     EXPECT_EQ(tagIds.size(), tagIdsBefore.size() + 1);
     EXPECT_NE(std::find(tagIds.begin(), tagIds.end(), existing), tagIds.end());
     EXPECT_TRUE(storedTemplates().front().modifiedDate.has_value());
+}
+
+// A long library is made as it scrolls into view, and its tags come in one query.
+TEST_F(TemplateSidebarTest, ALongListIsMadeAsItScrollsAndItsTagsComeInOneQuery)
+{
+    for (int i = 0; i < 40; ++i) {
+        const QString id = QStringLiteral("t%1").arg(i, 2, 10, QLatin1Char('0'));
+        storeTemplate(workoutTemplate(id, QStringLiteral("Workout %1").arg(i)));
+        (void)tavrolo::testing::awaitTask(createAndAddTemplateTag(
+            m_database, id, QStringLiteral("Hills"), QStringLiteral("0xFF3B82F6")));
+    }
+    PlanningState &planning = startState();
+    TemplateSidebar &sidebar = openSidebar(planning);
+    TemplateListColumn &list = sidebar.list();
+    EXPECT_EQ(list.listedCount(), 40);
+    const auto madeAtFirst = sidebar.items().size();
+    EXPECT_GE(madeAtFirst, static_cast<std::size_t>(TemplateListColumn::batchSize));
+    EXPECT_LT(madeAtFirst, 40U);
+    ASSERT_TRUE(waitFor([&] { return sidebar.items().front()->tags().size() == 1; }));
+    EXPECT_EQ(list.tagReads(), 1);
+
+    // Scrolled to the end again and again, the whole list is made, each item with its tag.
+    ASSERT_TRUE(waitFor([&] {
+        list.verticalScrollBar()->setValue(list.verticalScrollBar()->maximum());
+        tavrolo::testing::settleEvents();
+        return sidebar.items().size() == 40;
+    }));
+    EXPECT_EQ(sidebar.items().back()->shownTemplate().id, QStringLiteral("t39"));
+    EXPECT_EQ(sidebar.items().back()->tags().size(), 1U);
+    EXPECT_EQ(list.tagReads(), 1);
+}
+
+// Two tags typed in quick succession: the second must not store the template without the first.
+TEST_F(TemplateSidebarTest, TwoQuickTagsBothStay)
+{
+    storeTemplate(workoutTemplate(QStringLiteral("tempo"), QStringLiteral("Tempo run")));
+    PlanningState &planning = startState();
+    openSidebar(planning);
+    ASSERT_EQ(m_sidebar->items().size(), 1U);
+    TemplateListItem *item = m_sidebar->items().front();
+    auto first = item->addTag(QStringLiteral("Hills"));
+    auto second = item->addTag(QStringLiteral("Threshold"));
+    tavrolo::testing::awaitTask(std::move(second));
+    tavrolo::testing::awaitTask(std::move(first));
+    ASSERT_TRUE(waitFor([this] { return storedTemplates().front().tagIds.size() == 2; }))
+        << storedTemplates().front().tagIds.size();
+    tavrolo::testing::settleEvents();
+    EXPECT_EQ(storedTemplates().front().tagIds.size(), 2U);
+    EXPECT_EQ(
+        tavrolo::testing::awaitTask(getTemplateTagsWithColors(m_database, QStringLiteral("tempo")))
+            .size(),
+        2U);
+    EXPECT_TRUE(waitFor([this] {
+        return !m_sidebar->items().empty() && m_sidebar->items().front()->tags().size() == 2;
+    }));
 }
 
 TEST_F(TemplateSidebarTest, AnItemDragsItsTemplateAndOpensItsMenuAtTheActionsButton)

@@ -10,11 +10,13 @@
 #include "features/planning/ui/week_day_column.h"
 #include "navigation/session_openers.h"
 #include "planning_screens_fixture.h"
+#include "runtime/clock.h"
 #include "runtime/tasks.h"
 #include "support/await_task.h"
 #include "support/recording_navigator.h"
 #include "support/screenshots.h"
 #include "support/window_shots.h"
+#include "tavrolo_ui_library/kit/overlay/overlay_drag_controller.h"
 
 #include <QDropEvent>
 #include <QEnterEvent>
@@ -432,6 +434,29 @@ TEST_F(WeekCalendarViewTest, ADroppedPlannedSessionMovesToTheSlotStartAndIsRepor
               DateTime::local(2026, 3, wednesday + 1, 14, 0));
 }
 
+// The held mouse carries the block over the grid in the window: no system drag and its loop.
+TEST_F(WeekCalendarViewTest, ABlockDraggedWithTheMouseMovesToTheSlotItIsReleasedOver)
+{
+    storeSession(testing::plannedOn(
+        QStringLiteral("p-1"), m_easy.id, DateTime::local(2026, 3, wednesday, 7, 40)));
+    showWeek();
+    HoverableSessionWidget *block = awaitBlockIn(slotName(wednesday, 7));
+    ASSERT_NE(block, nullptr);
+    QWidget *target = find(slotName(wednesday + 1, 10));
+    ASSERT_NE(target, nullptr);
+
+    tavrolo::testing::dragWithHeldMouse(block, target);
+    ASSERT_TRUE(testing::waitFor([&] {
+        return storedSession(QStringLiteral("p-1")).scheduledDate
+               == DateTime::local(2026, 3, wednesday + 1, 10, 0);
+    }));
+    EXPECT_TRUE(testing::waitFor([&] { return blockIn(slotName(wednesday + 1, 10)) != nullptr; }));
+    EXPECT_EQ(toastText(), QStringLiteral("Moved \"Easy run\" to 10:00"));
+    // The drag is over: no picture is left following the pointer.
+    EXPECT_FALSE(kit::OverlayDragController::of(m_window.get())->isDragging());
+    EXPECT_EQ(m_window->findChild<QWidget *>(QStringLiteral("dragPicture")), nullptr);
+}
+
 TEST_F(WeekCalendarViewTest, AMoveReportsNothingOnceItsOwnerIsGone)
 {
     storeSession(testing::plannedOn(
@@ -449,6 +474,53 @@ TEST_F(WeekCalendarViewTest, AMoveReportsNothingOnceItsOwnerIsGone)
     EXPECT_EQ(storedSession(QStringLiteral("p-1")).scheduledDate,
               DateTime::local(2026, 3, wednesday, 14, 0));
     EXPECT_TRUE(toastText().isEmpty());
+}
+
+// The report names the session's template, "Unknown" once that is gone; a plan deleted
+// elsewhere before it lands is not written back.
+TEST_F(WeekCalendarViewTest, AMoveNamesItsTemplateAndAPlanDeletedMeanwhileStaysDeleted)
+{
+    const DateTime evening = DateTime::local(2026, 3, wednesday, 18, 0);
+    storeSession(testing::plannedOn(QStringLiteral("p-1"), m_easy.id, evening));
+    storeSession(testing::plannedOn(QStringLiteral("p-2"), QStringLiteral("gone"), evening));
+    storeSession(testing::plannedOn(QStringLiteral("p-3"), m_easy.id, evening));
+    showWeek();
+    ASSERT_TRUE(testing::waitFor([&] { return m_state->plannedSessions().size() == 3; }));
+    tavrolo::testing::awaitTask(m_sessions->deletePlannedSession(QStringLiteral("p-3")));
+    const DateTime morning = DateTime::local(2026, 3, wednesday + 1, 7, 0);
+
+    struct Case
+    {
+        const char *session;
+        const char *templateId;
+        const char *report;
+    };
+
+    for (const Case &c : {Case{"p-1", "t-easy", "Moved \"Easy run\" to 07:00"},
+                          Case{"p-2", "gone", "Moved \"Unknown\" to 07:00"},
+                          Case{"p-3", "t-easy", "Failed to move session"}}) {
+        // What the drop carries: the calendar's copy, not the stored row.
+        PlannedTrainingSession dropped;
+        dropped.id = QString::fromLatin1(c.session);
+        dropped.templateId = QString::fromLatin1(c.templateId);
+        dropped.scheduledDate = evening;
+        tavrolo::testing::awaitTask(movePlannedSessionToSlot(
+            m_window.get(), m_state.get(), m_calendar.get(), dropped, morning));
+        const auto reported = [this, &c] {
+            for (const QLabel *toast :
+                 m_window->findChildren<QLabel *>(QStringLiteral("toast-message"))) {
+                if (toast->text() == QString::fromUtf8(c.report))
+                    return true;
+            }
+            return false;
+        };
+        EXPECT_TRUE(testing::waitFor(reported)) << c.session;
+    }
+    EXPECT_EQ(storedSession(QStringLiteral("p-1")).scheduledDate, morning);
+    EXPECT_EQ(storedSession(QStringLiteral("p-2")).scheduledDate, morning);
+    settleEvents();
+    for (const auto &session : storedSessions())
+        EXPECT_NE(session.id, QStringLiteral("p-3"));
 }
 
 TEST_F(WeekCalendarViewTest, AnEmptySlotClickOrADroppedTemplateOpensSchedulingAtThatTime)
@@ -475,13 +547,15 @@ TEST_F(WeekCalendarViewTest, AnEmptySlotClickOrADroppedTemplateOpensSchedulingAt
 TEST_F(WeekCalendarViewTest, HoveringASlotReportsItsDayToThePagesHoverState)
 {
     showWeek();
-    auto *hover = new PlanningPageHoverState(m_window.get());
+    const auto clock = std::make_shared<runtime::ManualClock>();
+    auto *hover = new PlanningPageHoverState(m_window.get(), nullptr, clock);
     QWidget *cell = find(slotName(wednesday, 12));
     ASSERT_NE(cell, nullptr);
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
     QApplication::sendEvent(cell, &enter);
     ASSERT_TRUE(hover->hoveredDay().has_value());
     EXPECT_EQ(*hover->hoveredDay(), DateTime::local(2026, 3, wednesday));
+    clock->advance(std::chrono::milliseconds(20));
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(cell, &leave);
     EXPECT_FALSE(hover->hoveredDay().has_value());
@@ -495,8 +569,7 @@ protected:
     void openDay(int windowWidth)
     {
         CalendarState &calendar = startCalendar(DateTime::local(2026, 3, wednesday));
-        // The dialog reads the day once: let the load that follows the planning state's own
-        // catch up with what is stored.
+        // Let the load that follows the planning state's own catch up with what is stored.
         const auto stored = storedSessions().size();
         (void)testing::waitFor([&] {
             return calendar.getPlannedSessionsForDate(DateTime::local(2026, 3, wednesday)).size()
@@ -562,6 +635,18 @@ TEST_F(DayDetailDialogTest, ADropInTheDialogMovesTheSessionAndNamesTheNewHour)
     EXPECT_EQ(toastText(), QStringLiteral("Moved \"Easy run\" to 14:00"));
     EXPECT_EQ(storedSession(QStringLiteral("p-1")).scheduledDate,
               DateTime::local(2026, 3, wednesday, 14, 0));
+    // The open dialog reads its day again: the session stands in its 14:00 row, not at 07:00.
+    QWidget *body = find(QStringLiteral("planning-day-detail"));
+    ASSERT_NE(body, nullptr);
+    const auto blockIn = [body](const QString &slot) -> HoverableSessionWidget * {
+        for (QWidget *cell : body->findChildren<QWidget *>(slot)) {
+            if (cell->isVisible())
+                return cell->findChild<HoverableSessionWidget *>();
+        }
+        return nullptr;
+    };
+    EXPECT_TRUE(testing::waitFor([&] { return blockIn(slotName(wednesday, 14)) != nullptr; }));
+    EXPECT_EQ(blockIn(slotName(wednesday, 7)), nullptr);
 }
 
 TEST_F(DayDetailDialogTest, APhoneWindowShowsASheetTitledDayDetailsWithoutTheDate)

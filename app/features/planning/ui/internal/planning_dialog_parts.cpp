@@ -2,6 +2,7 @@
 
 #include "l10n/l10n.h"
 #include "tavrolo_ui_library/kit/kit_fonts.h"
+#include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QHBoxLayout>
@@ -20,6 +21,22 @@ constexpr int tabletColumnWidth = 640;
 QString pick(QStringView english, QStringView finnish)
 {
     return l10n::L10n::pick(english, finnish);
+}
+
+kit::TavroloIconButton *iconButton(kit::Icon icon,
+                                   const QString &tooltip,
+                                   const QString &name,
+                                   std::function<void()> onPressed,
+                                   QWidget *parent,
+                                   double iconSize)
+{
+    auto *button = new kit::TavroloIconButton(
+        icon,
+        kit::IconButtonFrame::Borderless,
+        {.onPressed = std::move(onPressed), .tooltip = tooltip, .iconSize = iconSize},
+        parent);
+    button->setObjectName(name);
+    return button;
 }
 
 QLabel *textLabel(const QString &text, int pixelSize, bool bold, QWidget *parent)

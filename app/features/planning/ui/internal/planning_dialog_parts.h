@@ -11,6 +11,10 @@ class QColor;
 class QLabel;
 class QStringView;
 
+namespace tavrolo::kit {
+class TavroloIconButton;
+}
+
 // Small pieces the planning dialogs share.
 namespace tavrolo::planning::internal {
 
@@ -18,6 +22,14 @@ namespace tavrolo::planning::internal {
 [[nodiscard]] QString pick(QStringView english, QStringView finnish);
 
 [[nodiscard]] QLabel *textLabel(const QString &text, int pixelSize, bool bold, QWidget *parent);
+
+/// A borderless icon button named `name`, with the tooltip.
+[[nodiscard]] kit::TavroloIconButton *iconButton(kit::Icon icon,
+                                                 const QString &tooltip,
+                                                 const QString &name,
+                                                 std::function<void()> onPressed,
+                                                 QWidget *parent,
+                                                 double iconSize = 18);
 
 /// A glyph of the icon font in the colour.
 [[nodiscard]] QLabel *iconLabel(kit::Icon icon, int size, const QColor &color, QWidget *parent);

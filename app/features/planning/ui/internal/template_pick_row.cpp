@@ -1,0 +1,72 @@
+#include "features/planning/ui/internal/template_pick_row.h"
+
+#include "common_components/display_blocks/sport_type_icon.h"
+#include "features/planning/ui/internal/planning_dialog_parts.h"
+#include "features/planning/ui/planning_dialog_rules.h"
+#include "tavrolo_ui_library/kit/theme_service.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace tavrolo::planning::internal {
+
+TemplatePickRow::TemplatePickRow(const TrainingSessionTemplate &shown,
+                                 bool selected,
+                                 bool captionInTypeColour,
+                                 std::function<void()> onPressed,
+                                 QWidget *parent)
+    : QWidget(parent)
+    , m_selected(selected)
+    , m_onPressed(std::move(onPressed))
+{
+    setAccessibleName(shown.title);
+    if (m_onPressed)
+        setCursor(Qt::PointingHandCursor);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(10, 6, 10, 6);
+    row->setSpacing(10);
+    row->addWidget(new display_blocks::SportTypeIcon(shown.workoutType, 20, this));
+    auto *text = new QVBoxLayout;
+    text->setSpacing(0);
+    text->addWidget(textLabel(shown.title, 14, false, this));
+    QLabel *caption = textLabel(workoutTypeCaption(shown.workoutType), 11, false, this);
+    if (captionInTypeColour) {
+        QPalette palette = caption->palette();
+        palette.setColor(QPalette::WindowText,
+                         display_blocks::SportTypeIcon::getDefaultColor(shown.workoutType));
+        caption->setPalette(palette);
+    }
+    text->addWidget(caption);
+    row->addLayout(text, 1);
+}
+
+void TemplatePickRow::setSelected(bool selected)
+{
+    m_selected = selected;
+    update();
+}
+
+void TemplatePickRow::paintEvent(QPaintEvent *)
+{
+    if (!m_selected)
+        return;
+    const kit::ThemeTokens &tokens = kit::ThemeService::current();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor fill = tokens.app.scheme.primary;
+    fill.setAlphaF(0.12);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(QRectF(rect()), 6, 6);
+}
+
+void TemplatePickRow::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->pos()) && m_onPressed)
+        m_onPressed();
+}
+
+} // namespace tavrolo::planning::internal
