@@ -135,6 +135,18 @@ int columnTitled(QTableView *table, const QString &title)
     return -1;
 }
 
+/// Empties the page's workbench with its own button: an earlier journey or pass may leave its
+/// ticks on the page, and a click toggles a tick. True once nothing is ticked.
+bool emptyWorkbench(explorer::SessionExplorerPage *page)
+{
+    if (QWidget *clear = visibleWidget(QStringLiteral("explorer-clear-workbench")))
+        click(clear);
+    return waitUntil([page] {
+        return page->workbench()->selectedSessionIds().isEmpty()
+               && page->controller().workbenchSessions().empty();
+    });
+}
+
 class SessionsListJourney : public ::testing::Test
 {
 protected:
@@ -227,14 +239,7 @@ TEST_F(SessionsListJourney, AnImportWhileTheListShowsKeepsEveryRowWithItsSession
     storeThreeSessions();
     auto *page = openSessionsPage();
     ASSERT_NE(page, nullptr) << describeVisible();
-    // An earlier pass leaves its tick on the page (a click toggles it): the workbench is
-    // emptied first with its own button.
-    if (QWidget *clear = visibleWidget(QStringLiteral("explorer-clear-workbench")))
-        click(clear);
-    ASSERT_TRUE(waitUntil([&] {
-        return page->workbench()->selectedSessionIds().isEmpty()
-               && page->controller().workbenchSessions().empty();
-    })) << describeVisible();
+    ASSERT_TRUE(emptyWorkbench(page)) << describeVisible();
     const std::map<QString, StoredSession> before = storedInJourneyYears();
     QTableView *table = tableWithRows(page, static_cast<int>(before.size()));
     ASSERT_NE(table, nullptr) << describeVisible();
@@ -352,6 +357,7 @@ TEST_F(Journey, TheSessionsPageTicksThreeStoredSessionsOntoTheWorkbench)
     auto *page = qobject_cast<explorer::SessionExplorerPage *>(
         waitForWidget(QStringLiteral("session-explorer-page")));
     ASSERT_NE(page, nullptr) << describeVisible();
+    ASSERT_TRUE(emptyWorkbench(page)) << describeVisible();
     auto &state = page->controller();
     // The stored rides lie years back: widen the list to all of them.
     state.setTimeRange({.start = first.subtract(std::chrono::hours(24)),
