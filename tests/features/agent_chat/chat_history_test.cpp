@@ -137,7 +137,12 @@ TEST_F(ChatHistoryTest, AMissingOrBrokenIndexIsRebuiltFromTheFiles)
         writeBytes(chats + u'/' + conversation.id() + QStringLiteral(".json"),
                    history_files::encodePretty(conversation.toJson()));
     writeBytes(chats + QStringLiteral("/broken.json"), "{not json");
-    writeBytes(chats + QStringLiteral("/deep.json"), QByteArray(200, '[') + QByteArray(200, ']'));
+    // A conversation that is valid but for metadata nested 200 levels deep.
+    Json deep = conversationSaying(QStringLiteral("Deep"), QStringLiteral("x")).toJson();
+    deep["id"] = "deep";
+    std::string nested = std::string(200, '[') + std::string(200, ']');
+    deep["messages"][0]["metadata"] = Json{{"nested", Json::parse(nested)}};
+    writeBytes(chats + QStringLiteral("/deep.json"), history_files::encodePretty(deep));
     Json escaping = b.toJson();
     escaping["id"] = "../x";
     writeBytes(chats + QStringLiteral("/escaping.json"), history_files::encodePretty(escaping));
@@ -312,13 +317,16 @@ TEST_F(ChatHistoryTest, TheProviderKeepsItsListInStepWithTheStore)
     ASSERT_TRUE(awaitTask(store->saveConversation(conversationSaying("Tempo plans", "ok", 5))));
     ChatHistoryProvider provider(store);
     QSignalSpy changed(&provider, &ChatHistoryProvider::changed);
+    // A large save in flight keeps the store busy, so the load below waits for its turn.
+    auto busy = store->saveConversation(conversationSaying("Large", QString(1 << 20, u'x'), 10));
     auto loading = provider.initialize();
-    EXPECT_TRUE(provider.isLoading());
+    const bool waited = provider.isLoading();
     awaitTask(provider.initialize()); // a second load while one runs does nothing
     awaitTask(std::move(loading));
+    EXPECT_TRUE(awaitTask(std::move(busy)));
     EXPECT_FALSE(provider.isLoading());
-    EXPECT_EQ(changed.count(), 2);
-    ASSERT_EQ(provider.conversations().size(), 1U);
+    EXPECT_EQ(changed.count(), waited ? 2 : 4);
+    ASSERT_EQ(provider.conversations().size(), 2U);
 
     const AgentConversation easy =
         conversationSaying(QStringLiteral("Recovery"), QStringLiteral("Easy RUN"));
@@ -326,11 +334,11 @@ TEST_F(ChatHistoryTest, TheProviderKeepsItsListInStepWithTheStore)
     EXPECT_EQ(provider.conversations()[0].id, easy.id());
     EXPECT_EQ(provider.searchConversations(QStringLiteral("TEMPO")).size(), 1U);
     EXPECT_EQ(provider.searchConversations(QStringLiteral("run")).size(), 1U);
-    EXPECT_EQ(provider.searchConversations(QString()).size(), 2U);
+    EXPECT_EQ(provider.searchConversations(QString()).size(), 3U);
     EXPECT_EQ(provider.searchConversations(QStringLiteral(" run ")).size(), 0U);
 
     ASSERT_TRUE(awaitTask(provider.deleteConversation(easy.id())));
-    EXPECT_EQ(provider.conversations().size(), 1U);
+    EXPECT_EQ(provider.conversations().size(), 2U);
     EXPECT_FALSE(awaitTask(provider.loadConversation(easy.id())));
 
     provider.dispose();
