@@ -15,6 +15,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 using namespace tavrolo;
@@ -52,7 +55,9 @@ public:
             file.open(QIODevice::WriteOnly);
             file.write(files::encodePretty(conversation.toJson()));
         }
-        (void)files::rebuildIndex(m_folder);
+        const auto rebuilt = files::rebuildIndex(m_folder);
+        if (!rebuilt)
+            qFatal("%s", qPrintable(rebuilt.error()));
     }
 
     [[nodiscard]] const QString &folder() const { return m_folder; }
@@ -68,11 +73,19 @@ StoredChats &storedChats()
     return chats;
 }
 
+files::IndexListing listingOf(bool checkStaleness)
+{
+    auto listing = files::allSummaries(storedChats().folder(), checkStaleness);
+    if (!listing)
+        qFatal("%s", qPrintable(listing.error()));
+    return std::move(listing).value();
+}
+
 void indexRead(benchmark::State &state)
 {
     std::size_t listed = 0;
     for (auto _ : state)
-        listed = files::allSummaries(storedChats().folder(), false).value().size();
+        listed = listingOf(false).summaries.size();
     state.counters["conversations"] = static_cast<double>(listed);
 }
 
@@ -81,15 +94,19 @@ void indexReadWithStalenessCheck(benchmark::State &state)
 {
     std::size_t listed = 0;
     for (auto _ : state)
-        listed = files::allSummaries(storedChats().folder(), true).value().size();
+        listed = listingOf(true).summaries.size();
     state.counters["conversations"] = static_cast<double>(listed);
 }
 
 void rebuild(benchmark::State &state)
 {
     std::size_t listed = 0;
-    for (auto _ : state)
-        listed = files::rebuildIndex(storedChats().folder()).value().size();
+    for (auto _ : state) {
+        auto rebuilt = files::rebuildIndex(storedChats().folder());
+        if (!rebuilt)
+            qFatal("%s", qPrintable(rebuilt.error()));
+        listed = rebuilt.value().size();
+    }
     state.counters["conversations"] = static_cast<double>(listed);
 }
 
@@ -106,27 +123,31 @@ void megabyteSaveOnTheGuiThread(benchmark::State &state)
                                       .cloudSync = {}});
     bench::blockingWait(repository.getAllMetadata()); // the folder is made once, up front
     const AgentConversation large = conversationOf(0, 100, 10'000);
-    double blockedMs = 0;
+    std::vector<double> blockedMs;
     for (auto _ : state) {
         QElapsedTimer gui;
         gui.start();
         auto save = repository.saveConversation(large);
-        blockedMs = std::max(blockedMs, static_cast<double>(gui.nsecsElapsed()) / 1e6);
+        blockedMs.push_back(static_cast<double>(gui.nsecsElapsed()) / 1e6);
         const auto saved = bench::blockingWait(std::move(save));
-        benchmark::DoNotOptimize(saved.isSuccess());
+        if (!saved)
+            qFatal("%s", qPrintable(saved.error()));
     }
-    state.counters["gui_blocked_ms"] = blockedMs;
+    std::ranges::sort(blockedMs);
+    state.counters["gui_blocked_median_ms"] = blockedMs[blockedMs.size() / 2];
+    state.counters["gui_blocked_max_ms"] = blockedMs.back();
     pool->shutdown();
 }
 
 BENCHMARK(indexRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(indexReadWithStalenessCheck)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(rebuild)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(megabyteSaveOnTheGuiThread)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(megabyteSaveOnTheGuiThread)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(30);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    return tavrolo::bench::runBenchmarksInApplication(argc, argv);
+    // The 1,000 files are written before any timing starts.
+    return tavrolo::bench::runBenchmarksInApplication(argc, argv, {}, [] { (void)storedChats(); });
 }

@@ -97,8 +97,13 @@ QCoro::Task<common::Result<Summaries, QString>> allStep(std::shared_ptr<State> s
                        || now - *state->lastStalenessCheck >= ChatHistoryRepository::stalenessPause;
     if (check)
         state->lastStalenessCheck = now;
-    co_return co_await runtime::runOnPool(
+    auto listing = co_await runtime::runOnPool(
         state->dependencies.pool, &files::allSummaries, folder.value(), check);
+    if (!listing)
+        co_return Failure{listing.error()};
+    if (listing.value().rebuilt)
+        state->scheduleUpload();
+    co_return std::move(listing).value().summaries;
 }
 
 QCoro::Task<common::Result<void, QString>> deleteStep(std::shared_ptr<State> state, QString id)

@@ -124,6 +124,7 @@ TEST_F(ChatHistoryTest, AnEmptyFolderListsNothingAndWritesNoIndex)
     EXPECT_TRUE(all(*store).empty());
     EXPECT_TRUE(QDir(chats).exists());
     EXPECT_FALSE(QFileInfo::exists(indexPath()));
+    EXPECT_EQ(syncClock->pendingTimers(), 0) << "nothing written, nothing to upload";
 }
 
 // Conversation files without an index, or with one that cannot be read, give a new index from
@@ -162,6 +163,7 @@ TEST_F(ChatHistoryTest, AMissingOrBrokenIndexIsRebuiltFromTheFiles)
         EXPECT_EQ(summaries[0].id, b.id());
         EXPECT_EQ(summaries[1].id, a.id());
         EXPECT_EQ(Json::parse(readBytes(indexPath()).toStdString()).size(), 2U);
+        EXPECT_EQ(syncClock->pendingTimers(), 1) << "the rebuilt index is uploaded";
     }
     auto store = repository();
     EXPECT_FALSE(awaitTask(store->loadConversation(QStringLiteral("deep"))))

@@ -245,12 +245,17 @@ loadConversation(const QString &chatsFolder, const QString &id)
     return std::optional<AgentConversation>(std::move(conversation).value());
 }
 
-common::Result<Summaries, QString> allSummaries(const QString &chatsFolder, bool checkStaleness)
+common::Result<IndexListing, QString> allSummaries(const QString &chatsFolder, bool checkStaleness)
 {
-    auto summaries = loadIndex(chatsFolder);
-    if (!summaries || !checkStaleness || !isStale(chatsFolder, summaries.value()))
-        return summaries;
-    return rebuildIndex(chatsFolder);
+    const bool indexExists = QFileInfo::exists(indexPath(chatsFolder));
+    auto stored = indexExists ? readIndex(chatsFolder) : Summaries{};
+    const bool mustRebuild = !stored || (checkStaleness && isStale(chatsFolder, stored.value()));
+    if (!mustRebuild)
+        return IndexListing{std::move(stored).value(), false};
+    auto rebuilt = rebuildIndex(chatsFolder);
+    if (!rebuilt)
+        return Failure{rebuilt.error()};
+    return IndexListing{std::move(rebuilt).value(), true};
 }
 
 common::Result<Summaries, QString> deleteConversation(const QString &chatsFolder, const QString &id)

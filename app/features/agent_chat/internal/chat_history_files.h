@@ -40,10 +40,18 @@ saveConversation(const QString &chatsFolder, const AgentConversation &conversati
 /// None when there is no such file (or the id is refused).
 [[nodiscard]] common::Result<std::optional<AgentConversation>, QString>
 loadConversation(const QString &chatsFolder, const QString &id);
+
+/// The summaries of the index, and whether it was rebuilt (and so written) to give them.
+struct IndexListing
+{
+    Summaries summaries;
+    bool rebuilt = false;
+};
+
 /// The index, rebuilt when unreadable or, when `checkStaleness`, when it no longer matches
 /// the folder.
-[[nodiscard]] common::Result<Summaries, QString> allSummaries(const QString &chatsFolder,
-                                                              bool checkStaleness);
+[[nodiscard]] common::Result<IndexListing, QString> allSummaries(const QString &chatsFolder,
+                                                                 bool checkStaleness);
 /// Removes the file and every index entry of the id.
 [[nodiscard]] common::Result<Summaries, QString> deleteConversation(const QString &chatsFolder,
                                                                     const QString &id);
