@@ -1,5 +1,7 @@
 #include "features/agent_chat/chat_message.h"
 
+#include "features/agent_chat/message_display_blocks.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -311,6 +313,39 @@ TEST(ChatMessageTest, IdsMadeTogetherDifferInTheirSequence)
     ASSERT_EQ(parts.size(), 4);
     EXPECT_EQ(parts[0], QStringLiteral("assistant"));
     EXPECT_LT(parts[3].toInt(), 9999);
+}
+
+// A message view shows tool results, then thinking, then text, each group in time order.
+TEST(ChatMessageTest, DisplayBlocksSortByKindThenTime)
+{
+    const DateTime early = DateTime::local(2025, 3, 5, 7);
+    const DateTime late = early.add(1min);
+    const auto result = [](const DateTime &at, int index) {
+        return ToolResultBlock{{"t",
+                                true,
+                                nullptr,
+                                std::nullopt,
+                                at,
+                                std::nullopt,
+                                std::nullopt,
+                                std::nullopt,
+                                std::nullopt},
+                               index};
+    };
+    std::vector<MessageContentBlock> blocks{
+        TextContentBlock{"text", early},
+        ThinkingStepBlock{{ThinkingType::reasoning, "late", std::nullopt, late, std::nullopt}},
+        result(late, 1),
+        ThinkingStepBlock{{ThinkingType::reasoning, "early", std::nullopt, early, std::nullopt}},
+        result(early, 0),
+    };
+    sortForDisplay(blocks);
+    std::vector<std::pair<int, DateTime>> order;
+    for (const MessageContentBlock &block : blocks)
+        order.emplace_back(displayRank(block), displayTime(block));
+    EXPECT_EQ(order,
+              (std::vector<std::pair<int, DateTime>>{
+                  {1, early}, {1, late}, {2, early}, {2, late}, {10, early}}));
 }
 
 } // namespace
