@@ -21,7 +21,8 @@ int SourcePositions::lineOf(int offset) const
 
 int SourcePositions::columnOf(int offset) const
 {
-    return offset - m_lineStarts[static_cast<std::size_t>(lineOf(offset) - 1)] + 1;
+    const auto line = std::upper_bound(m_lineStarts.begin(), m_lineStarts.end(), offset) - 1;
+    return offset - *line + 1;
 }
 
 } // namespace tavrolo::interpreter

@@ -198,8 +198,9 @@ struct Lexer
 
     int operatorLength(int i) const
     {
+        const char16_t first = at(i);
         for (const std::string_view op : operators) {
-            if (startsWith(i, op))
+            if (static_cast<char16_t>(op[0]) == first && startsWith(i, op))
                 return static_cast<int>(op.size());
         }
         return 0;

@@ -41,6 +41,8 @@ QStringView Parser::textOf(const Token &token) const
 bool Parser::is(std::string_view text, int ahead) const
 {
     const Token &token = peek(ahead);
+    if (token.length != static_cast<int>(text.size()))
+        return false;
     if (token.kind != TokenKind::Operator && token.kind != TokenKind::Keyword
         && token.kind != TokenKind::Identifier)
         return false;

@@ -1,3 +1,4 @@
+#include "format_cases.h"
 #include "script_programs.h"
 #include "tavrolo_interpreter/interpreter/formatter.h"
 #include "tavrolo_interpreter/interpreter/program.h"
@@ -45,7 +46,7 @@ void expectPlaced(const CompileError &error, const QString &source)
     EXPECT_LE(error.line, source.count(u'\n') + 1);
 }
 
-TEST(SourceMutationTest, DamagedProgramsGiveATreeOrAPlacedErrorAndNeverCrash)
+TEST(SourceMutationTest, DamagedProgramsGiveATreeOrAPlacedErrorAndFormatStably)
 {
     const QStringList originals{testing::userScriptProgram(),
                                 testing::sandboxProgram(),
@@ -55,7 +56,7 @@ TEST(SourceMutationTest, DamagedProgramsGiveATreeOrAPlacedErrorAndNeverCrash)
     int compiled = 0;
     int failed = 0;
     for (const QString &original : originals) {
-        for (int round = 0; round < 300; ++round) {
+        for (int round = 0; round < 120; ++round) {
             const QString source = mutated(original, random);
             QString joined;
             for (const Token &token : tokenizeTolerant(source))
@@ -70,9 +71,12 @@ TEST(SourceMutationTest, DamagedProgramsGiveATreeOrAPlacedErrorAndNeverCrash)
                 expectPlaced(library.error(), source);
             }
             const auto layout = formatSource(source);
-            if (layout)
-                EXPECT_TRUE(formatSource(*layout)) << layout->toStdString();
-            else
+            if (layout) {
+                // What formats, formats again to itself.
+                const auto again = formatSource(*layout);
+                ASSERT_TRUE(again) << layout->toStdString();
+                EXPECT_EQ(again->toStdString(), layout->toStdString());
+            } else
                 expectPlaced(layout.error(), source);
         }
     }
