@@ -241,7 +241,8 @@ Node *Parser::parsePostfix(Node *operand)
 Node *Parser::parseSelector(Node *target, int &chain)
 {
     if (is(".") || is("?.")) {
-        Node *access = make(NodeKind::MemberAccess, peek());
+        // At the member's name, where a failure in it is reported.
+        Node *access = make(NodeKind::MemberAccess, peek(1));
         if (is("?."))
             access->flags |= NullAware;
         ++m_pos;
@@ -251,7 +252,14 @@ Node *Parser::parseSelector(Node *target, int &chain)
         return access;
     }
     if (is("(") || (is("<") && skipTypeArguments(0) > 0 && is("(", skipTypeArguments(0)))) {
+        const bool named =
+            target->kind == NodeKind::Identifier || target->kind == NodeKind::MemberAccess;
         Node *call = make(NodeKind::Call, peek());
+        if (named) {
+            call->offset = target->offset;
+            call->line = target->line;
+            call->column = target->column;
+        }
         call->children.push_back(target);
         if (is("<")) {
             call->type = make(NodeKind::NamedType, peek());

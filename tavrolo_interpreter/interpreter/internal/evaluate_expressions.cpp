@@ -1,0 +1,419 @@
+// Expressions with Dart's value semantics: wrapping ints, `/` giving doubles, Euclidean `%`.
+
+#include "tavrolo_interpreter/interpreter/internal/evaluator.h"
+
+#include <cmath>
+#include <limits>
+
+namespace tavrolo::interpreter::internal {
+namespace {
+
+using Kind = Value::Kind;
+
+std::int64_t wrapping(std::uint64_t value)
+{
+    return static_cast<std::int64_t>(value);
+}
+
+bool isInt(const Value &value)
+{
+    return value.kind == Kind::Int;
+}
+
+// The classes each core class stands in for in an `on` clause.
+bool isSubclass(const QString &actual, const QString &expected)
+{
+    if (actual == expected)
+        return true;
+    if (expected == u"Exception")
+        return actual == u"FormatException" || actual == u"IntegerDivisionByZeroException"
+               || actual == u"TimeoutException";
+    if (expected == u"Error")
+        return actual == u"StateError" || actual == u"ArgumentError" || actual == u"RangeError"
+               || actual == u"UnsupportedError" || actual == u"TypeError"
+               || actual == u"NoSuchMethodError" || actual == u"AssertionError";
+    if (expected == u"ArgumentError")
+        return actual == u"RangeError";
+    return false;
+}
+
+// Core classes whose call builds an object with a message.
+constexpr const char16_t *constructedClasses[] = {u"Exception",
+                                                  u"FormatException",
+                                                  u"StateError",
+                                                  u"ArgumentError",
+                                                  u"RangeError",
+                                                  u"UnsupportedError",
+                                                  u"UnimplementedError",
+                                                  u"TimeoutException",
+                                                  u"IntegerDivisionByZeroException"};
+
+} // namespace
+
+bool Evaluator::matches(const Value &value, const Node *type) const
+{
+    const QString &name = type->name;
+    if (name == u"dynamic" || (name == u"Object" && !value.isNull()))
+        return true;
+    if (value.isNull())
+        return name == u"Null" || type->has(Nullable);
+    if (name == u"num")
+        return value.isNumber();
+    return isSubclass(value.typeName(), name);
+}
+
+Value Evaluator::initialValue(const Node *type,
+                              const Node *declarator,
+                              const std::shared_ptr<Scope> &scope)
+{
+    if (declarator->children.empty())
+        return Value::null();
+    const Node *initializer = declarator->children[0];
+    Value value = evaluate(initializer, scope);
+    if (!type || type->kind != NodeKind::NamedType || type->name != u"double"
+        || value.kind != Kind::Int)
+        return value;
+    // An int literal in a double context is a double; any other int there is a type error.
+    if (initializer->kind == NodeKind::IntLiteral)
+        return Value::ofDouble(static_cast<double>(value.intValue));
+    place(initializer);
+    throwError("TypeError", QStringLiteral("type 'int' is not a subtype of type 'double'"));
+}
+
+bool Evaluator::condition(const Node *expression, const std::shared_ptr<Scope> &scope)
+{
+    const Value value = evaluate(expression, scope);
+    if (value.kind != Kind::Bool)
+        throwError("TypeError",
+                   QStringLiteral("type '") + value.typeName()
+                       + QStringLiteral("' is not a subtype of type 'bool'"));
+    return value.boolValue;
+}
+
+Value Evaluator::applyOperator(const QString &op,
+                               const Value &left,
+                               const Value &right,
+                               const Node *at)
+{
+    place(at);
+    if (op == u"==")
+        return Value::ofBool(dartEquals(left, right));
+    if (op == u"!=")
+        return Value::ofBool(!dartEquals(left, right));
+    if (left.isNull())
+        throwError("NoSuchMethodError",
+                   QStringLiteral("The method '") + op + QStringLiteral("' was called on null."));
+    if (left.kind == Kind::String && op == u"+" && right.kind == Kind::String)
+        return Value::ofString(left.stringValue + right.stringValue);
+    if (left.kind == Kind::String && op == u"*" && isInt(right))
+        return Value::ofString(
+            left.stringValue.repeated(qsizetype(std::max<std::int64_t>(0, right.intValue))));
+    if (!left.isNumber() || !right.isNumber())
+        throwError("TypeError",
+                   QStringLiteral("type '") + right.typeName()
+                       + QStringLiteral("' is not a subtype of type '")
+                       + (left.isNumber() ? QStringLiteral("num") : left.typeName()) + u'\'');
+    const bool ints = isInt(left) && isInt(right);
+    const std::int64_t a = left.intValue;
+    const std::int64_t b = right.intValue;
+    const double x = left.asDouble();
+    const double y = right.asDouble();
+    if (op == u"+")
+        return ints ? Value::ofInt(wrapping(std::uint64_t(a) + std::uint64_t(b)))
+                    : Value::ofDouble(x + y);
+    if (op == u"-")
+        return ints ? Value::ofInt(wrapping(std::uint64_t(a) - std::uint64_t(b)))
+                    : Value::ofDouble(x - y);
+    if (op == u"*")
+        return ints ? Value::ofInt(wrapping(std::uint64_t(a) * std::uint64_t(b)))
+                    : Value::ofDouble(x * y);
+    if (op == u"/")
+        return Value::ofDouble(x / y);
+    if (op == u"~/") {
+        if (ints) {
+            if (b == 0)
+                throwError("IntegerDivisionByZeroException", QString());
+            if (a == std::numeric_limits<std::int64_t>::min() && b == -1)
+                return Value::ofInt(a);
+            return Value::ofInt(a / b);
+        }
+        const double quotient = std::trunc(x / y);
+        if (!std::isfinite(quotient))
+            throwError("UnsupportedError", QStringLiteral("Infinity or NaN toInt"));
+        if (quotient >= 9223372036854775808.0 || quotient < -9223372036854775808.0)
+            return Value::ofInt(quotient > 0 ? std::numeric_limits<std::int64_t>::max()
+                                             : std::numeric_limits<std::int64_t>::min());
+        return Value::ofInt(static_cast<std::int64_t>(quotient));
+    }
+    if (op == u"%") {
+        if (ints) {
+            if (b == 0)
+                throwError("IntegerDivisionByZeroException", QString());
+            if (b == -1)
+                return Value::ofInt(0);
+            std::int64_t r = a % b;
+            if (r < 0)
+                r = b < 0 ? wrapping(std::uint64_t(r) - std::uint64_t(b))
+                          : wrapping(std::uint64_t(r) + std::uint64_t(b));
+            return Value::ofInt(r);
+        }
+        double r = std::fmod(x, y);
+        if (r < 0)
+            r += std::fabs(y);
+        return Value::ofDouble(r);
+    }
+    if (op == u"<")
+        return Value::ofBool(ints ? a < b : x < y);
+    if (op == u">")
+        return Value::ofBool(ints ? a > b : x > y);
+    if (op == u"<=")
+        return Value::ofBool(ints ? a <= b : x <= y);
+    if (op == u">=")
+        return Value::ofBool(ints ? a >= b : x >= y);
+    if (!ints)
+        throwError("NoSuchMethodError",
+                   QStringLiteral("Class 'double' has no instance method '") + op + u'\'');
+    if (op == u"&")
+        return Value::ofInt(a & b);
+    if (op == u"|")
+        return Value::ofInt(a | b);
+    if (op == u"^")
+        return Value::ofInt(a ^ b);
+    if (op == u"<<" || op == u">>" || op == u">>>") {
+        if (b < 0)
+            throwError("ArgumentError",
+                       QStringLiteral("Invalid argument(s): ") + QString::number(b));
+        if (op == u"<<")
+            return Value::ofInt(b >= 64 ? 0 : wrapping(std::uint64_t(a) << b));
+        if (op == u">>")
+            return Value::ofInt(b >= 64 ? (a < 0 ? -1 : 0) : a >> b);
+        return Value::ofInt(b >= 64 ? 0 : wrapping(std::uint64_t(a) >> b));
+    }
+    throwError("UnsupportedError", QStringLiteral("Operator ") + op);
+}
+
+Value Evaluator::evaluateBinary(const Node *expression, const std::shared_ptr<Scope> &scope)
+{
+    const QString &op = expression->text;
+    if (op == u"&&")
+        return Value::ofBool(condition(expression->children[0], scope)
+                             && condition(expression->children[1], scope));
+    if (op == u"||")
+        return Value::ofBool(condition(expression->children[0], scope)
+                             || condition(expression->children[1], scope));
+    Value left = evaluate(expression->children[0], scope);
+    if (op == u"??")
+        return left.isNull() ? evaluate(expression->children[1], scope) : left;
+    const Value right = evaluate(expression->children[1], scope);
+    return applyOperator(op, left, right, expression);
+}
+
+Value Evaluator::globalValue(Library &library, const QString &name, const Node *at)
+{
+    if (auto found = library.globals.find(name); found != library.globals.end())
+        return found.value();
+    if (const Node *function = library.functions.value(name))
+        return functionValue(library, function);
+    const Node *declarator = library.variables.value(name);
+    if (!declarator)
+        throwError("UnsupportedError",
+                   QStringLiteral("\"") + name + QStringLiteral("\" is not available here"));
+    // A top-level variable is initialised at its first read.
+    if (library.initialising.value(name))
+        throwError("StateError",
+                   QStringLiteral("Reading static variable '") + name
+                       + QStringLiteral("' during its initialization"));
+    library.initialising.insert(name, true);
+    Value value = initialValue(library.variableTypes.value(name), declarator, nullptr);
+    library.initialising.remove(name);
+    Q_UNUSED(at)
+    library.globals.insert(name, value);
+    return value;
+}
+
+Value Evaluator::readName(const Node *identifier, const std::shared_ptr<Scope> &scope)
+{
+    if (scope) {
+        if (Value *local = scope->find(identifier->name))
+            return *local;
+    }
+    return globalValue(*m_current, identifier->name, identifier);
+}
+
+void Evaluator::writeName(const Node *identifier, const std::shared_ptr<Scope> &scope, Value value)
+{
+    if (scope) {
+        if (Value *local = scope->find(identifier->name)) {
+            *local = std::move(value);
+            return;
+        }
+    }
+    if (!m_current->variables.contains(identifier->name))
+        throwError("UnsupportedError",
+                   QStringLiteral("\"") + identifier->name
+                       + QStringLiteral("\" cannot be assigned"));
+    m_current->globals.insert(identifier->name, std::move(value));
+}
+
+Value Evaluator::evaluateAssignment(const Node *expression, const std::shared_ptr<Scope> &scope)
+{
+    const Node *target = expression->children[0];
+    if (target->kind != NodeKind::Identifier)
+        throwError("UnsupportedError", QStringLiteral("Assignment to a member"));
+    const QString &op = expression->text;
+    Value value;
+    if (op == u"=") {
+        value = evaluate(expression->children[1], scope);
+    } else if (op == u"?\?=") {
+        value = readName(target, scope);
+        if (!value.isNull())
+            return value;
+        value = evaluate(expression->children[1], scope);
+    } else {
+        const Value current = readName(target, scope);
+        const Value right = evaluate(expression->children[1], scope);
+        value = applyOperator(op.chopped(1), current, right, expression);
+    }
+    writeName(target, scope, value);
+    return value;
+}
+
+Value Evaluator::evaluateIncrement(const Node *expression, const std::shared_ptr<Scope> &scope)
+{
+    const Node *target = expression->children[0];
+    if (target->kind != NodeKind::Identifier)
+        throwError("UnsupportedError", QStringLiteral("Increment of a member"));
+    const Value before = readName(target, scope);
+    const Value after =
+        applyOperator(expression->text == u"++" ? QStringLiteral("+") : QStringLiteral("-"),
+                      before,
+                      Value::ofInt(1),
+                      expression);
+    writeName(target, scope, after);
+    return expression->kind == NodeKind::Postfix ? before : after;
+}
+
+Value Evaluator::evaluateLibraryCall(const QString &name,
+                                     const std::vector<Value> &arguments,
+                                     const Node *at)
+{
+    place(at);
+    for (const char16_t *className : constructedClasses) {
+        if (name == className)
+            return Value::ofObject(name, arguments.empty() ? QString() : arguments[0].text());
+    }
+    throwError("UnsupportedError",
+               QStringLiteral("\"") + name + QStringLiteral("\" is not available here"));
+}
+
+Value Evaluator::evaluateCall(const Node *call, const std::shared_ptr<Scope> &scope)
+{
+    std::vector<Value> positional;
+    std::vector<std::pair<QString, Value>> named;
+    for (std::size_t i = 1; i < call->children.size(); ++i) {
+        const Node *argument = call->children[i];
+        if (argument->kind == NodeKind::NamedArgument)
+            named.emplace_back(argument->name, evaluate(argument->children[0], scope));
+        else
+            positional.push_back(evaluate(argument, scope));
+    }
+    const Node *callee = call->children[0];
+    if (callee->kind == NodeKind::Identifier && callee->binding == Binding::Library)
+        return evaluateLibraryCall(callee->name, positional, call);
+    const Value function = evaluate(callee, scope);
+    place(call);
+    if (function.kind != Kind::Function) {
+        if (function.isNull())
+            throwError("NoSuchMethodError",
+                       QStringLiteral("The method 'call' was called on null."));
+        throwError("NoSuchMethodError",
+                   QStringLiteral("Class '") + function.typeName()
+                       + QStringLiteral("' has no instance method 'call'."));
+    }
+    return invoke(*function.function, positional, named, call);
+}
+
+Value Evaluator::evaluate(const Node *expression, const std::shared_ptr<Scope> &scope)
+{
+    switch (expression->kind) {
+    case NodeKind::NullLiteral:
+        return Value::null();
+    case NodeKind::BoolLiteral:
+        return Value::ofBool(expression->has(TrueValue));
+    case NodeKind::IntLiteral:
+        return Value::ofInt(expression->intValue);
+    case NodeKind::DoubleLiteral:
+        return Value::ofDouble(expression->doubleValue);
+    case NodeKind::StringLiteral:
+        return Value::ofString(expression->text);
+    case NodeKind::StringPart:
+        return Value::ofString(expression->text);
+    case NodeKind::StringInterpolation: {
+        QString text;
+        for (const Node *part : expression->children)
+            text += evaluate(part, scope).text();
+        return Value::ofString(text);
+    }
+    case NodeKind::Identifier:
+        if (expression->binding == Binding::Library)
+            throwError("UnsupportedError",
+                       QStringLiteral("\"") + expression->name
+                           + QStringLiteral("\" is not available here"));
+        return readName(expression, scope);
+    case NodeKind::Binary:
+        return evaluateBinary(expression, scope);
+    case NodeKind::Prefix: {
+        if (expression->text == u"++" || expression->text == u"--")
+            return evaluateIncrement(expression, scope);
+        if (expression->text == u"!")
+            return Value::ofBool(!condition(expression->children[0], scope));
+        const Value operand = evaluate(expression->children[0], scope);
+        if (expression->text == u"-" && operand.kind == Kind::Double)
+            return Value::ofDouble(-operand.doubleValue);
+        if (operand.kind != Kind::Int)
+            throwError("NoSuchMethodError",
+                       QStringLiteral("The method '") + expression->text
+                           + QStringLiteral("' was called on ") + operand.typeName() + u'.');
+        if (expression->text == u"-")
+            return Value::ofInt(wrapping(0 - std::uint64_t(operand.intValue)));
+        return Value::ofInt(~operand.intValue);
+    }
+    case NodeKind::Postfix:
+        return evaluateIncrement(expression, scope);
+    case NodeKind::Assignment:
+        return evaluateAssignment(expression, scope);
+    case NodeKind::Conditional:
+        return condition(expression->children[0], scope) ? evaluate(expression->children[1], scope)
+                                                         : evaluate(expression->children[2], scope);
+    case NodeKind::NullAssert: {
+        Value value = evaluate(expression->children[0], scope);
+        if (value.isNull()) {
+            place(expression);
+            throwError("TypeError", QStringLiteral("Null check operator used on a null value"));
+        }
+        return value;
+    }
+    case NodeKind::Is: {
+        const bool result = matches(evaluate(expression->children[0], scope), expression->type);
+        return Value::ofBool(expression->has(Negated) ? !result : result);
+    }
+    case NodeKind::Await:
+        return evaluate(expression->children[0], scope);
+    case NodeKind::Throw: {
+        Value value = evaluate(expression->children[0], scope);
+        place(expression);
+        if (value.isNull())
+            throwError("TypeError", QStringLiteral("Throw of null."));
+        throwValue(std::move(value));
+    }
+    case NodeKind::Call:
+        return evaluateCall(expression, scope);
+    case NodeKind::Closure:
+        return closureOver(expression->children[0], scope);
+    default:
+        place(expression);
+        throwError("UnsupportedError", QStringLiteral("This expression is not available yet"));
+    }
+}
+
+} // namespace tavrolo::interpreter::internal
