@@ -68,7 +68,7 @@ Value Value::ofObject(QString className, QString message)
 {
     Value v;
     v.kind = Kind::Object;
-    v.object =
+    v.heap =
         std::make_shared<const ObjectValue>(ObjectValue{std::move(className), std::move(message)});
     return v;
 }
@@ -87,9 +87,9 @@ QString Value::text() const
     case Kind::String:
         return stringValue;
     case Kind::Function:
-        return QStringLiteral("Closure: ") + function->name;
+        return QStringLiteral("Closure: ") + function()->name;
     case Kind::Object:
-        return objectText(*object);
+        return objectText(*object());
     }
     return {};
 }
@@ -110,7 +110,7 @@ QString Value::typeName() const
     case Kind::Function:
         return QStringLiteral("Function");
     case Kind::Object:
-        return object->className;
+        return object()->className;
     }
     return {};
 }
@@ -132,9 +132,9 @@ bool dartEquals(const Value &a, const Value &b)
     case Value::Kind::String:
         return a.stringValue == b.stringValue;
     case Value::Kind::Function:
-        return a.function == b.function;
+        return a.heap == b.heap;
     case Value::Kind::Object:
-        return a.object == b.object;
+        return a.heap == b.heap;
     default:
         return false;
     }

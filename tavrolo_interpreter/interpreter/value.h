@@ -37,8 +37,18 @@ struct Value
     std::int64_t intValue = 0;
     double doubleValue = 0;
     QString stringValue;
-    std::shared_ptr<const FunctionValue> function;
-    std::shared_ptr<const ObjectValue> object;
+    // The FunctionValue or ObjectValue of those kinds: one pointer keeps values small to copy.
+    std::shared_ptr<const void> heap;
+
+    [[nodiscard]] const FunctionValue *function() const
+    {
+        return kind == Kind::Function ? static_cast<const FunctionValue *>(heap.get()) : nullptr;
+    }
+
+    [[nodiscard]] const ObjectValue *object() const
+    {
+        return kind == Kind::Object ? static_cast<const ObjectValue *>(heap.get()) : nullptr;
+    }
 
     static Value null() { return {}; }
 

@@ -15,9 +15,14 @@ std::int64_t wrapping(std::uint64_t value)
     return static_cast<std::int64_t>(value);
 }
 
-bool isInt(const Value &value)
+// The operator a node applies: its own, or that of its compound assignment or increment.
+QString operatorText(const Node *at)
 {
-    return value.kind == Kind::Int;
+    if (at->kind == NodeKind::Assignment)
+        return at->text.chopped(1);
+    if (at->kind == NodeKind::Prefix || at->kind == NodeKind::Postfix)
+        return at->text.left(1);
+    return at->text;
 }
 
 // The classes each core class stands in for in an `on` clause.
@@ -70,8 +75,8 @@ Value Evaluator::initialValue(const Node *type,
         return Value::null();
     const Node *initializer = declarator->children[0];
     Value value = evaluate(initializer, scope);
-    if (!type || type->kind != NodeKind::NamedType || type->name != u"double"
-        || value.kind != Kind::Int)
+    if (value.kind != Kind::Int || !type || type->kind != NodeKind::NamedType
+        || type->name != u"double")
         return value;
     // An int literal in a double context is a double; any other int there is a type error.
     if (initializer->kind == NodeKind::IntLiteral)
@@ -90,46 +95,103 @@ bool Evaluator::condition(const Node *expression, const std::shared_ptr<Scope> &
     return value.boolValue;
 }
 
-Value Evaluator::applyOperator(const QString &op,
-                               const Value &left,
-                               const Value &right,
-                               const Node *at)
+// A switch on the characters: this runs for every operator a program applies.
+BinaryOp binaryOpOf(QStringView text)
 {
-    place(at);
-    if (op == u"==")
+    const char16_t first = text.isEmpty() ? 0 : text[0].unicode();
+    const char16_t second = text.size() > 1 ? text[1].unicode() : 0;
+    if (text.size() == 1) {
+        switch (first) {
+        case '+':
+            return BinaryOp::Add;
+        case '-':
+            return BinaryOp::Subtract;
+        case '*':
+            return BinaryOp::Multiply;
+        case '/':
+            return BinaryOp::Divide;
+        case '%':
+            return BinaryOp::Modulo;
+        case '<':
+            return BinaryOp::Less;
+        case '>':
+            return BinaryOp::Greater;
+        case '&':
+            return BinaryOp::And;
+        case '|':
+            return BinaryOp::Or;
+        case '^':
+            return BinaryOp::Xor;
+        default:
+            return BinaryOp::Unknown;
+        }
+    }
+    if (text.size() == 3)
+        return text == u">>>" ? BinaryOp::ShiftRightUnsigned : BinaryOp::Unknown;
+    if (text.size() != 2)
+        return BinaryOp::Unknown;
+    if (second == '=') {
+        switch (first) {
+        case '<':
+            return BinaryOp::LessOrEqual;
+        case '>':
+            return BinaryOp::GreaterOrEqual;
+        case '=':
+            return BinaryOp::Equal;
+        case '!':
+            return BinaryOp::NotEqual;
+        default:
+            return BinaryOp::Unknown;
+        }
+    }
+    if (first == '~' && second == '/')
+        return BinaryOp::Truncate;
+    if (first == second) {
+        switch (first) {
+        case '<':
+            return BinaryOp::ShiftLeft;
+        case '>':
+            return BinaryOp::ShiftRight;
+        case '&':
+            return BinaryOp::LogicalAnd;
+        case '|':
+            return BinaryOp::LogicalOr;
+        case '?':
+            return BinaryOp::IfNull;
+        default:
+            return BinaryOp::Unknown;
+        }
+    }
+    return BinaryOp::Unknown;
+}
+
+Value Evaluator::applyOperator(BinaryOp op, const Value &left, const Value &right, const Node *at)
+{
+    if (op == BinaryOp::Equal)
         return Value::ofBool(dartEquals(left, right));
-    if (op == u"!=")
+    if (op == BinaryOp::NotEqual)
         return Value::ofBool(!dartEquals(left, right));
-    if (left.isNull())
-        throwError("NoSuchMethodError",
-                   QStringLiteral("The method '") + op + QStringLiteral("' was called on null."));
-    if (left.kind == Kind::String && op == u"+" && right.kind == Kind::String)
-        return Value::ofString(left.stringValue + right.stringValue);
-    if (left.kind == Kind::String && op == u"*" && isInt(right))
-        return Value::ofString(
-            left.stringValue.repeated(qsizetype(std::max<std::int64_t>(0, right.intValue))));
-    if (!left.isNumber() || !right.isNumber())
-        throwError("TypeError",
-                   QStringLiteral("type '") + right.typeName()
-                       + QStringLiteral("' is not a subtype of type '")
-                       + (left.isNumber() ? QStringLiteral("num") : left.typeName()) + u'\'');
-    const bool ints = isInt(left) && isInt(right);
+    const bool ints = left.kind == Kind::Int && right.kind == Kind::Int;
     const std::int64_t a = left.intValue;
     const std::int64_t b = right.intValue;
+    if (!ints && !(left.isNumber() && right.isNumber()))
+        return applyToOther(op, left, right, at);
     const double x = left.asDouble();
     const double y = right.asDouble();
-    if (op == u"+")
+    switch (op) {
+    case BinaryOp::Add:
         return ints ? Value::ofInt(wrapping(std::uint64_t(a) + std::uint64_t(b)))
                     : Value::ofDouble(x + y);
-    if (op == u"-")
+    case BinaryOp::Subtract:
         return ints ? Value::ofInt(wrapping(std::uint64_t(a) - std::uint64_t(b)))
                     : Value::ofDouble(x - y);
-    if (op == u"*")
+    case BinaryOp::Multiply:
         return ints ? Value::ofInt(wrapping(std::uint64_t(a) * std::uint64_t(b)))
                     : Value::ofDouble(x * y);
-    if (op == u"/")
+    case BinaryOp::Divide:
         return Value::ofDouble(x / y);
-    if (op == u"~/") {
+    case BinaryOp::Truncate: {
+        place(at);
         if (ints) {
             if (b == 0)
                 throwError("IntegerDivisionByZeroException", QString());
@@ -145,8 +207,9 @@ Value Evaluator::applyOperator(const QString &op,
                                              : std::numeric_limits<std::int64_t>::min());
         return Value::ofInt(static_cast<std::int64_t>(quotient));
     }
-    if (op == u"%") {
+    case BinaryOp::Modulo: {
         if (ints) {
+            place(at);
             if (b == 0)
                 throwError("IntegerDivisionByZeroException", QString());
             if (b == -1)
@@ -162,47 +225,73 @@ Value Evaluator::applyOperator(const QString &op,
             r += std::fabs(y);
         return Value::ofDouble(r);
     }
-    if (op == u"<")
+    case BinaryOp::Less:
         return Value::ofBool(ints ? a < b : x < y);
-    if (op == u">")
+    case BinaryOp::Greater:
         return Value::ofBool(ints ? a > b : x > y);
-    if (op == u"<=")
+    case BinaryOp::LessOrEqual:
         return Value::ofBool(ints ? a <= b : x <= y);
-    if (op == u">=")
+    case BinaryOp::GreaterOrEqual:
         return Value::ofBool(ints ? a >= b : x >= y);
+    default:
+        break;
+    }
+    place(at);
     if (!ints)
         throwError("NoSuchMethodError",
-                   QStringLiteral("Class 'double' has no instance method '") + op + u'\'');
-    if (op == u"&")
+                   QStringLiteral("Class 'double' has no instance method '") + at->text + u'\'');
+    switch (op) {
+    case BinaryOp::And:
         return Value::ofInt(a & b);
-    if (op == u"|")
+    case BinaryOp::Or:
         return Value::ofInt(a | b);
-    if (op == u"^")
+    case BinaryOp::Xor:
         return Value::ofInt(a ^ b);
-    if (op == u"<<" || op == u">>" || op == u">>>") {
+    case BinaryOp::ShiftLeft:
+    case BinaryOp::ShiftRight:
+    case BinaryOp::ShiftRightUnsigned:
         if (b < 0)
-            throwError("ArgumentError",
-                       QStringLiteral("Invalid argument(s): ") + QString::number(b));
-        if (op == u"<<")
+            throwError("ArgumentError", QString::number(b));
+        if (op == BinaryOp::ShiftLeft)
             return Value::ofInt(b >= 64 ? 0 : wrapping(std::uint64_t(a) << b));
-        if (op == u">>")
+        if (op == BinaryOp::ShiftRight)
             return Value::ofInt(b >= 64 ? (a < 0 ? -1 : 0) : a >> b);
         return Value::ofInt(b >= 64 ? 0 : wrapping(std::uint64_t(a) >> b));
+    default:
+        throwError("UnsupportedError", QStringLiteral("Operator ") + at->text);
     }
-    throwError("UnsupportedError", QStringLiteral("Operator ") + op);
+}
+
+// Operators on what is not two numbers: texts, and the errors of everything else.
+Value Evaluator::applyToOther(BinaryOp op, const Value &left, const Value &right, const Node *at)
+{
+    place(at);
+    if (left.isNull())
+        throwError("NoSuchMethodError",
+                   QStringLiteral("The method '") + operatorText(at)
+                       + QStringLiteral("' was called on null."));
+    if (left.kind == Kind::String && op == BinaryOp::Add && right.kind == Kind::String)
+        return Value::ofString(left.stringValue + right.stringValue);
+    if (left.kind == Kind::String && op == BinaryOp::Multiply && right.kind == Kind::Int)
+        return Value::ofString(
+            left.stringValue.repeated(qsizetype(std::max<std::int64_t>(0, right.intValue))));
+    throwError("TypeError",
+               QStringLiteral("type '") + right.typeName()
+                   + QStringLiteral("' is not a subtype of type '")
+                   + (left.isNumber() ? QStringLiteral("num") : left.typeName()) + u'\'');
 }
 
 Value Evaluator::evaluateBinary(const Node *expression, const std::shared_ptr<Scope> &scope)
 {
-    const QString &op = expression->text;
-    if (op == u"&&")
+    const BinaryOp op = binaryOpOf(expression->text);
+    if (op == BinaryOp::LogicalAnd)
         return Value::ofBool(condition(expression->children[0], scope)
                              && condition(expression->children[1], scope));
-    if (op == u"||")
+    if (op == BinaryOp::LogicalOr)
         return Value::ofBool(condition(expression->children[0], scope)
                              || condition(expression->children[1], scope));
     Value left = evaluate(expression->children[0], scope);
-    if (op == u"??")
+    if (op == BinaryOp::IfNull)
         return left.isNull() ? evaluate(expression->children[1], scope) : left;
     const Value right = evaluate(expression->children[1], scope);
     return applyOperator(op, left, right, expression);
@@ -262,9 +351,9 @@ Value Evaluator::evaluateAssignment(const Node *expression, const std::shared_pt
         throwError("UnsupportedError", QStringLiteral("Assignment to a member"));
     const QString &op = expression->text;
     Value value;
-    if (op == u"=") {
+    if (op.size() == 1) {
         value = evaluate(expression->children[1], scope);
-    } else if (op == u"?\?=") {
+    } else if (op.size() == 3 && op[0] == u'?') {
         value = readName(target, scope);
         if (!value.isNull())
             return value;
@@ -272,7 +361,7 @@ Value Evaluator::evaluateAssignment(const Node *expression, const std::shared_pt
     } else {
         const Value current = readName(target, scope);
         const Value right = evaluate(expression->children[1], scope);
-        value = applyOperator(op.chopped(1), current, right, expression);
+        value = applyOperator(binaryOpOf(QStringView(op).chopped(1)), current, right, expression);
     }
     writeName(target, scope, value);
     return value;
@@ -285,7 +374,7 @@ Value Evaluator::evaluateIncrement(const Node *expression, const std::shared_ptr
         throwError("UnsupportedError", QStringLiteral("Increment of a member"));
     const Value before = readName(target, scope);
     const Value after =
-        applyOperator(expression->text == u"++" ? QStringLiteral("+") : QStringLiteral("-"),
+        applyOperator(expression->text[0] == u'+' ? BinaryOp::Add : BinaryOp::Subtract,
                       before,
                       Value::ofInt(1),
                       expression);
@@ -330,7 +419,7 @@ Value Evaluator::evaluateCall(const Node *call, const std::shared_ptr<Scope> &sc
                    QStringLiteral("Class '") + function.typeName()
                        + QStringLiteral("' has no instance method 'call'."));
     }
-    return invoke(*function.function, positional, named, call);
+    return invoke(*function.function(), positional, named, call);
 }
 
 Value Evaluator::evaluate(const Node *expression, const std::shared_ptr<Scope> &scope)
@@ -363,18 +452,18 @@ Value Evaluator::evaluate(const Node *expression, const std::shared_ptr<Scope> &
     case NodeKind::Binary:
         return evaluateBinary(expression, scope);
     case NodeKind::Prefix: {
-        if (expression->text == u"++" || expression->text == u"--")
+        if (expression->text.size() == 2)
             return evaluateIncrement(expression, scope);
-        if (expression->text == u"!")
+        if (expression->text == u'!')
             return Value::ofBool(!condition(expression->children[0], scope));
         const Value operand = evaluate(expression->children[0], scope);
-        if (expression->text == u"-" && operand.kind == Kind::Double)
+        if (expression->text == u'-' && operand.kind == Kind::Double)
             return Value::ofDouble(-operand.doubleValue);
         if (operand.kind != Kind::Int)
             throwError("NoSuchMethodError",
                        QStringLiteral("The method '") + expression->text
                            + QStringLiteral("' was called on ") + operand.typeName() + u'.');
-        if (expression->text == u"-")
+        if (expression->text == u'-')
             return Value::ofInt(wrapping(0 - std::uint64_t(operand.intValue)));
         return Value::ofInt(~operand.intValue);
     }

@@ -2,6 +2,8 @@
 
 #include "tavrolo_interpreter/interpreter/internal/evaluator.h"
 
+#include <algorithm>
+
 namespace tavrolo::interpreter {
 
 Value *Scope::find(const QString &name)
@@ -66,7 +68,7 @@ Value Evaluator::closureOver(const Node *function, const std::shared_ptr<Scope> 
     m_captured.push_back(scope);
     Value value;
     value.kind = Value::Kind::Function;
-    value.function = std::make_shared<const FunctionValue>(
+    value.heap = std::make_shared<const FunctionValue>(
         FunctionValue{function, scope, function->name, m_current->tree->libraryUri()});
     return value;
 }
@@ -82,7 +84,7 @@ Value Evaluator::callTopLevel(const QString &uri,
         if (!function)
             break;
         m_current = &library;
-        return invoke(*functionValue(library, function).function, arguments, {}, nullptr);
+        return invoke(*functionValue(library, function).function(), arguments, {}, nullptr);
     }
     throw RunEnded{
         {QStringLiteral("No top-level function \"") + name + QStringLiteral("\" in ") + uri,
@@ -94,7 +96,7 @@ Value Evaluator::functionValue(const Library &library, const Node *function)
 {
     Value value;
     value.kind = Value::Kind::Function;
-    value.function = std::make_shared<const FunctionValue>(
+    value.heap = std::make_shared<const FunctionValue>(
         FunctionValue{function, nullptr, function->name, library.tree->libraryUri()});
     return value;
 }
@@ -207,7 +209,13 @@ void Evaluator::declareVariables(const Node *variables, const std::shared_ptr<Sc
 
 Evaluator::Flow Evaluator::executeBlock(const Node *block, const std::shared_ptr<Scope> &scope)
 {
-    auto inner = childOf(scope);
+    // A block that declares nothing runs in the scope around it.
+    const bool declares =
+        std::any_of(block->children.begin(), block->children.end(), [](const Node *statement) {
+            return statement->kind == NodeKind::VariableStatement
+                   || statement->kind == NodeKind::LocalFunction;
+        });
+    const std::shared_ptr<Scope> inner = declares ? childOf(scope) : scope;
     for (const Node *statement : block->children) {
         const Flow flow = execute(statement, inner);
         if (flow != Flow::Normal)
@@ -362,9 +370,9 @@ Evaluator::Flow Evaluator::execute(const Node *statement, const std::shared_ptr<
         return Flow::Normal;
     case NodeKind::If:
         if (condition(statement->children[0], scope))
-            return execute(statement->children[1], childOf(scope));
+            return execute(statement->children[1], scope);
         if (const Node *otherwise = statement->child(2))
-            return execute(otherwise, childOf(scope));
+            return execute(otherwise, scope);
         return Flow::Normal;
     case NodeKind::While:
     case NodeKind::DoWhile:

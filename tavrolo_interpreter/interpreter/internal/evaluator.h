@@ -35,6 +35,33 @@ struct RunEnded
     RuntimeError error;
 };
 
+enum class BinaryOp : std::uint8_t {
+    Unknown,
+    Add,
+    Subtract,
+    Multiply,
+    Divide,
+    Truncate,
+    Modulo,
+    Less,
+    Greater,
+    LessOrEqual,
+    GreaterOrEqual,
+    Equal,
+    NotEqual,
+    And,
+    Or,
+    Xor,
+    ShiftLeft,
+    ShiftRight,
+    ShiftRightUnsigned,
+    LogicalAnd,
+    LogicalOr,
+    IfNull,
+};
+
+[[nodiscard]] BinaryOp binaryOpOf(QStringView text);
+
 /// The tree-walking evaluator of one run.
 class Evaluator final
 {
@@ -87,7 +114,8 @@ private:
     evaluateLibraryCall(const QString &name, const std::vector<Value> &arguments, const Node *at);
     Value readName(const Node *identifier, const std::shared_ptr<Scope> &scope);
     void writeName(const Node *identifier, const std::shared_ptr<Scope> &scope, Value value);
-    Value applyOperator(const QString &op, const Value &left, const Value &right, const Node *at);
+    Value applyOperator(BinaryOp op, const Value &left, const Value &right, const Node *at);
+    Value applyToOther(BinaryOp op, const Value &left, const Value &right, const Node *at);
     bool condition(const Node *expression, const std::shared_ptr<Scope> &scope);
     Value
     initialValue(const Node *type, const Node *declarator, const std::shared_ptr<Scope> &scope);
