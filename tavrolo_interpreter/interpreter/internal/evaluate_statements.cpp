@@ -10,7 +10,8 @@ Value *Scope::find(const QString &name)
 {
     for (Scope *scope = this; scope; scope = scope->parent.get()) {
         for (auto it = scope->variables.rbegin(); it != scope->variables.rend(); ++it) {
-            if (it->first == name)
+            // Names from one tree share their characters; the comparison is for the others.
+            if (it->first.constData() == name.constData() || it->first == name)
                 return &it->second;
         }
     }
@@ -415,10 +416,10 @@ Evaluator::Flow Evaluator::execute(const Node *statement, const std::shared_ptr<
     case NodeKind::Empty:
         return Flow::Normal;
     default:
-        throw RunEnded{
-            {QStringLiteral("Unknown statement type: ") + QString::number(int(statement->kind)),
-             stackTrace(),
-             false}};
+        throwError("UnsupportedError",
+                   statement->kind == NodeKind::ForIn
+                       ? QStringLiteral("for-in loops are not available yet")
+                       : QStringLiteral("this statement is not available yet"));
     }
 }
 

@@ -89,7 +89,8 @@ QString Parser::expectName(const char *expected)
 {
     if (!isName())
         failUnexpected(expected);
-    return textOf(m_tokens[m_pos++]).toString();
+    const QString name = textOf(m_tokens[m_pos++]).toString();
+    return *m_names.insert(name);
 }
 
 void Parser::failUnexpected(const char *expected) const

@@ -5,6 +5,8 @@
 #include "tavrolo_interpreter/interpreter/syntax_tree.h"
 #include "tavrolo_interpreter/interpreter/token.h"
 
+#include <QSet>
+
 #include <string_view>
 
 namespace tavrolo::interpreter::internal {
@@ -124,6 +126,8 @@ private:
     std::size_t m_pos = 0;
     int m_depth = 0;
     QString m_declaration;
+    // One text per distinct name, so that equal names share their characters.
+    QSet<QString> m_names;
 };
 
 /// Counts one level of nesting for as long as it lives.
