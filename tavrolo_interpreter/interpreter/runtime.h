@@ -17,6 +17,8 @@ struct RunLimits
     /// Set from any thread to stop the run: no statement runs and nothing is called after it.
     std::shared_ptr<std::atomic<bool>> abort;
     int maxCallDepth = 512;
+    /// One string's cap, in bytes of its UTF-16 text.
+    qsizetype maxStringBytes = qsizetype(16) * 1024 * 1024;
 };
 
 /// How a run ended when it did not return a value.

@@ -85,6 +85,20 @@ Value Evaluator::initialValue(const Node *type,
     throwError("TypeError", QStringLiteral("type 'int' is not a subtype of type 'double'"));
 }
 
+QString Evaluator::typeText(const Node *type) const
+{
+    if (type->kind != NodeKind::NamedType)
+        return QStringLiteral("Function");
+    QString text = type->name;
+    if (!type->children.empty()) {
+        QStringList arguments;
+        for (const Node *argument : type->children)
+            arguments << typeText(argument);
+        text += u'<' + arguments.join(QStringLiteral(", ")) + u'>';
+    }
+    return type->has(Nullable) ? text + u'?' : text;
+}
+
 bool Evaluator::condition(const Node *expression, const std::shared_ptr<Scope> &scope)
 {
     const Value value = evaluate(expression, scope);
@@ -270,11 +284,18 @@ Value Evaluator::applyToOther(BinaryOp op, const Value &left, const Value &right
         throwError("NoSuchMethodError",
                    QStringLiteral("The method '") + operatorText(at)
                        + QStringLiteral("' was called on null."));
-    if (left.kind == Kind::String && op == BinaryOp::Add && right.kind == Kind::String)
-        return Value::ofString(left.stringValue + right.stringValue);
-    if (left.kind == Kind::String && op == BinaryOp::Multiply && right.kind == Kind::Int)
-        return Value::ofString(
-            left.stringValue.repeated(qsizetype(std::max<std::int64_t>(0, right.intValue))));
+    if (left.kind == Kind::String && op == BinaryOp::Add && right.kind == Kind::String) {
+        if ((left.stringValue.size() + right.stringValue.size()) * 2 > m_limits.maxStringBytes)
+            failStringCap();
+        return cappedString(left.stringValue + right.stringValue);
+    }
+    if (left.kind == Kind::String && op == BinaryOp::Multiply && right.kind == Kind::Int) {
+        const std::int64_t times = std::max<std::int64_t>(0, right.intValue);
+        // Checked before the text is made, so that no huge repeat is ever allocated.
+        if (times > 0 && left.stringValue.size() > m_limits.maxStringBytes / 2 / times)
+            failStringCap();
+        return cappedString(left.stringValue.repeated(qsizetype(times)));
+    }
     throwError("TypeError",
                QStringLiteral("type '") + right.typeName()
                    + QStringLiteral("' is not a subtype of type '")
@@ -439,9 +460,12 @@ Value Evaluator::evaluate(const Node *expression, const std::shared_ptr<Scope> &
         return Value::ofString(expression->text);
     case NodeKind::StringInterpolation: {
         QString text;
-        for (const Node *part : expression->children)
+        for (const Node *part : expression->children) {
             text += evaluate(part, scope).text();
-        return Value::ofString(text);
+            if (text.size() * 2 > m_limits.maxStringBytes)
+                return cappedString(std::move(text));
+        }
+        return Value::ofString(std::move(text));
     }
     case NodeKind::Identifier:
         if (expression->binding == Binding::Library)
@@ -485,6 +509,16 @@ Value Evaluator::evaluate(const Node *expression, const std::shared_ptr<Scope> &
     case NodeKind::Is: {
         const bool result = matches(evaluate(expression->children[0], scope), expression->type);
         return Value::ofBool(expression->has(Negated) ? !result : result);
+    }
+    case NodeKind::As: {
+        Value value = evaluate(expression->children[0], scope);
+        if (matches(value, expression->type))
+            return value;
+        place(expression);
+        throwError("TypeError",
+                   QStringLiteral("type '") + value.typeName()
+                       + QStringLiteral("' is not a subtype of type '") + typeText(expression->type)
+                       + QStringLiteral("' in type cast"));
     }
     case NodeKind::Await:
         return evaluate(expression->children[0], scope);

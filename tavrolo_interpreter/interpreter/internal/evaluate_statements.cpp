@@ -108,6 +108,22 @@ void Evaluator::checkAbort() const
         throw RunEnded{{QStringLiteral("aborted"), stackTrace(), true}};
 }
 
+Value Evaluator::cappedString(QString text) const
+{
+    if (text.size() * qsizetype(sizeof(char16_t)) > m_limits.maxStringBytes)
+        failStringCap();
+    return Value::ofString(std::move(text));
+}
+
+void Evaluator::failStringCap() const
+{
+    throw RunEnded{{QStringLiteral("Out of memory: a string is capped at ")
+                        + QString::number(m_limits.maxStringBytes / (1024 * 1024))
+                        + QStringLiteral(" MiB"),
+                    stackTrace(),
+                    false}};
+}
+
 void Evaluator::place(const Node *node)
 {
     if (!m_frames.empty()) {

@@ -131,6 +131,9 @@ private:
 
     // errors and limits
     void checkAbort() const;
+    Value cappedString(QString text) const;
+    [[noreturn]] void failStringCap() const;
+    QString typeText(const Node *type) const;
     void place(const Node *node);
     [[noreturn]] void throwValue(Value value) const;
     [[noreturn]] void throwError(const char *className, const QString &message) const;

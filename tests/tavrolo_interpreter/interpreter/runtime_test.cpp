@@ -183,6 +183,36 @@ TEST(RuntimeTest, AnUncaughtErrorEndsTheRunWithItsTextAndStackInnermostFirst)
               u"#0      main (package:sandbox/main.dart:3:11)");
 }
 
+TEST(RuntimeTest, AFailedCastReadsAsInDartAtTheCastsPlace)
+{
+    const auto result = run(QStringLiteral("main() {\n  var value;\n  var x = value as num;\n}\n"));
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().message, u"type 'Null' is not a subtype of type 'num' in type cast");
+    EXPECT_EQ(result.error().stackTrace.value(0).toStdString(),
+              "#0      main (package:sandbox/main.dart:3:17)");
+    EXPECT_EQ(resultText(QStringLiteral("'a' as int?")),
+              u"error: type 'String' is not a subtype of type 'int?' in type cast");
+    EXPECT_EQ(resultText(QStringLiteral("null as int?")), u"Null null");
+    EXPECT_EQ(resultText(QStringLiteral("2 as num")), u"int 2");
+}
+
+TEST(RuntimeTest, AStringOverItsCapEndsTheRun)
+{
+    const char *programs[] = {
+        "main() { var s = 'x' * (10 * 1024 * 1024); }",
+        "main() { var s = 'xxxxxxxx'; while (true) { s = s + s; } }",
+        "main() { var s = 'xxxxxxxx'; while (true) { s = '$s$s'; } }",
+        "main() { var s = 'ab' * 9223372036854775807; }",
+    };
+    for (const char *program : programs) {
+        SCOPED_TRACE(program);
+        const auto result = run(QString::fromUtf8(program));
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.error().message, u"Out of memory: a string is capped at 16 MiB");
+    }
+    EXPECT_TRUE(run(QStringLiteral("main() => 'x' * (8 * 1024 * 1024);")));
+}
+
 TEST(RuntimeTest, EndlessRecursionEndsWithStackOverflow)
 {
     const auto result = run(QStringLiteral("f() => f();\nmain() => f();\n"));
