@@ -4,6 +4,7 @@
 
 #include <QThread>
 
+#include <new>
 #include <optional>
 
 namespace tavrolo::interpreter {
@@ -42,6 +43,9 @@ Runtime::call(const QString &uri, const QString &name, const std::vector<Value> 
             result = common::Failure{RuntimeError{thrown.value.text(), thrown.stackTrace, false}};
         } catch (const internal::RunEnded &ended) {
             result = common::Failure{ended.error};
+        } catch (const std::bad_alloc &) {
+            // A run that outgrows the process's memory ends; the process goes on.
+            result = common::Failure{RuntimeError{QStringLiteral("Out of memory"), {}, false}};
         }
     }));
     thread->setStackSize(programStackBytes);
