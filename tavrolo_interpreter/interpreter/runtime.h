@@ -19,6 +19,8 @@ struct RunLimits
     int maxCallDepth = 512;
     /// One string's cap, in bytes of its UTF-16 text.
     qsizetype maxStringBytes = qsizetype(16) * 1024 * 1024;
+    /// One list's or map's cap, in elements.
+    std::size_t maxCollectionElements = 1000000;
 };
 
 /// How a run ended when it did not return a value.

@@ -2,6 +2,11 @@
 
 #include "common/number_format.h"
 
+#include <QHash>
+#include <QStringList>
+
+#include <functional>
+
 namespace tavrolo::interpreter {
 namespace {
 
@@ -68,8 +73,7 @@ Value Value::ofObject(QString className, QString message)
 {
     Value v;
     v.kind = Kind::Object;
-    v.heap =
-        std::make_shared<const ObjectValue>(ObjectValue{std::move(className), std::move(message)});
+    v.heap = std::make_shared<ObjectValue>(ObjectValue{std::move(className), std::move(message)});
     return v;
 }
 
@@ -90,6 +94,18 @@ QString Value::text() const
         return QStringLiteral("Closure: ") + function()->name;
     case Kind::Object:
         return objectText(*object());
+    case Kind::List: {
+        QStringList items;
+        for (const Value &item : list()->items)
+            items << item.text();
+        return u'[' + items.join(QStringLiteral(", ")) + u']';
+    }
+    case Kind::Map: {
+        QStringList entries;
+        for (const auto &[key, value] : map()->entries)
+            entries << key.text() + QStringLiteral(": ") + value.text();
+        return u'{' + entries.join(QStringLiteral(", ")) + u'}';
+    }
     }
     return {};
 }
@@ -111,8 +127,103 @@ QString Value::typeName() const
         return QStringLiteral("Function");
     case Kind::Object:
         return object()->className;
+    case Kind::List:
+    case Kind::Map:
+        return runtimeType().text();
     }
     return {};
+}
+
+RuntimeType Value::runtimeType() const
+{
+    RuntimeType type;
+    if (kind == Kind::List) {
+        type.name = QStringLiteral("List");
+        type.arguments = {list()->element};
+    } else if (kind == Kind::Map) {
+        type.name = QStringLiteral("Map");
+        type.arguments = {map()->key, map()->value};
+    } else {
+        type.name = typeName();
+    }
+    return type;
+}
+
+QString RuntimeType::text() const
+{
+    QString result = name;
+    if (!arguments.empty()) {
+        QStringList parts;
+        for (const RuntimeType &argument : arguments)
+            parts << argument.text();
+        result += u'<' + parts.join(QStringLiteral(", ")) + u'>';
+    }
+    return nullable && name != u"dynamic" && name != u"Null" ? result + u'?' : result;
+}
+
+bool isSubtype(const RuntimeType &a, const RuntimeType &b)
+{
+    if (b.name == u"dynamic" || (b.name == u"Object" && b.nullable))
+        return true;
+    if (a.name == u"Null")
+        return b.nullable || b.name == u"Null";
+    if (a.nullable && !b.nullable && a.name != u"dynamic")
+        return false;
+    if (b.name == u"Object")
+        return a.name != u"dynamic";
+    if (b.name == u"num")
+        return a.name == u"int" || a.name == u"double" || a.name == u"num";
+    if (a.name != b.name)
+        return false;
+    if (a.arguments.size() != b.arguments.size())
+        return b.arguments.empty();
+    for (std::size_t i = 0; i < a.arguments.size(); ++i) {
+        if (!isSubtype(a.arguments[i], b.arguments[i]))
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+// Equal values in Dart's sense hash alike: an int and the double of the same value too.
+std::size_t hashOf(const Value &value)
+{
+    switch (value.kind) {
+    case Value::Kind::Int:
+    case Value::Kind::Double:
+        return std::hash<double>{}(value.asDouble());
+    case Value::Kind::String:
+        return qHash(value.stringValue);
+    case Value::Kind::Bool:
+        return value.boolValue ? 1 : 2;
+    case Value::Kind::Null:
+        return 0;
+    default:
+        return std::hash<const void *>{}(value.heap.get());
+    }
+}
+
+} // namespace
+
+std::pair<Value, Value> *MapValue::find(const Value &key)
+{
+    const auto [begin, end] = positions.equal_range(hashOf(key));
+    for (auto it = begin; it != end; ++it) {
+        if (dartEquals(entries[it->second].first, key))
+            return &entries[it->second];
+    }
+    return nullptr;
+}
+
+void MapValue::set(const Value &key, Value value)
+{
+    if (auto *entry = find(key)) {
+        entry->second = std::move(value);
+        return;
+    }
+    positions.emplace(hashOf(key), entries.size());
+    entries.emplace_back(key, std::move(value));
 }
 
 bool dartEquals(const Value &a, const Value &b)
@@ -134,6 +245,8 @@ bool dartEquals(const Value &a, const Value &b)
     case Value::Kind::Function:
         return a.heap == b.heap;
     case Value::Kind::Object:
+    case Value::Kind::List:
+    case Value::Kind::Map:
         return a.heap == b.heap;
     default:
         return false;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 namespace tavrolo::interpreter {
 
@@ -26,11 +28,47 @@ struct ObjectValue
     QString message;
 };
 
+/// A type as the runtime keeps it on collections: a name, its arguments and `?`.
+struct RuntimeType
+{
+    QString name = QStringLiteral("dynamic");
+    std::vector<RuntimeType> arguments;
+    bool nullable = false;
+
+    [[nodiscard]] QString text() const;
+};
+
+/// Whether a value of type `a` is a value of type `b` (covariant collections, as in Dart).
+[[nodiscard]] bool isSubtype(const RuntimeType &a, const RuntimeType &b);
+
+struct Value;
+
+struct ListValue
+{
+    RuntimeType element;
+    std::vector<Value> items;
+};
+
+struct MapValue
+{
+    RuntimeType key;
+    RuntimeType value;
+    // In insertion order.
+    std::vector<std::pair<Value, Value>> entries;
+    // Entry positions by the hash of their key.
+    std::unordered_multimap<std::size_t, std::size_t> positions;
+
+    /// The entry of a key equal to `key` in Dart's sense, or null.
+    [[nodiscard]] std::pair<Value, Value> *find(const Value &key);
+    /// Sets the value of `key`, adding it last when it is new.
+    void set(const Value &key, Value value);
+};
+
 /// A program's value: Dart's null, bool, int (64 bits, wrapping), double, String (UTF-16 code
 /// units), functions and objects.
 struct Value
 {
-    enum class Kind : std::uint8_t { Null, Bool, Int, Double, String, Function, Object };
+    enum class Kind : std::uint8_t { Null, Bool, Int, Double, String, Function, Object, List, Map };
 
     Kind kind = Kind::Null;
     bool boolValue = false;
@@ -38,11 +76,21 @@ struct Value
     double doubleValue = 0;
     QString stringValue;
     // The FunctionValue or ObjectValue of those kinds: one pointer keeps values small to copy.
-    std::shared_ptr<const void> heap;
+    std::shared_ptr<void> heap;
 
     [[nodiscard]] const FunctionValue *function() const
     {
         return kind == Kind::Function ? static_cast<const FunctionValue *>(heap.get()) : nullptr;
+    }
+
+    [[nodiscard]] ListValue *list() const
+    {
+        return kind == Kind::List ? static_cast<ListValue *>(heap.get()) : nullptr;
+    }
+
+    [[nodiscard]] MapValue *map() const
+    {
+        return kind == Kind::Map ? static_cast<MapValue *>(heap.get()) : nullptr;
     }
 
     [[nodiscard]] const ObjectValue *object() const
@@ -71,6 +119,8 @@ struct Value
     [[nodiscard]] QString text() const;
     /// The name of its runtime type: "Null", "bool", "int", "double", "String", ...
     [[nodiscard]] QString typeName() const;
+    /// Its runtime type with a collection's type arguments.
+    [[nodiscard]] RuntimeType runtimeType() const;
 };
 
 /// Dart's `==` for these values: numbers by value (`1 == 1.0`), texts by content.

@@ -57,6 +57,8 @@ constexpr const char16_t *constructedClasses[] = {u"Exception",
 
 bool Evaluator::matches(const Value &value, const Node *type) const
 {
+    if (value.kind == Kind::List || value.kind == Kind::Map)
+        return isSubtype(value.runtimeType(), runtimeTypeOf(type));
     const QString &name = type->name;
     if (name == u"dynamic" || (name == u"Object" && !value.isNull()))
         return true;
@@ -74,7 +76,11 @@ Value Evaluator::initialValue(const Node *type,
     if (declarator->children.empty())
         return Value::null();
     const Node *initializer = declarator->children[0];
-    Value value = evaluate(initializer, scope);
+    // A collection literal takes its type arguments from the type it initialises.
+    const bool literal = initializer->kind == NodeKind::ListLiteral
+                         || initializer->kind == NodeKind::SetOrMapLiteral;
+    Value value =
+        literal ? evaluateCollection(initializer, scope, type) : evaluate(initializer, scope);
     if (value.kind != Kind::Int || !type || type->kind != NodeKind::NamedType
         || type->name != u"double")
         return value;
@@ -368,6 +374,8 @@ void Evaluator::writeName(const Node *identifier, const std::shared_ptr<Scope> &
 Value Evaluator::evaluateAssignment(const Node *expression, const std::shared_ptr<Scope> &scope)
 {
     const Node *target = expression->children[0];
+    if (target->kind == NodeKind::Index)
+        return assignIndex(expression, scope);
     if (target->kind != NodeKind::Identifier)
         throwError("UnsupportedError", QStringLiteral("Assignment to a member"));
     const QString &op = expression->text;
@@ -510,6 +518,11 @@ Value Evaluator::evaluate(const Node *expression, const std::shared_ptr<Scope> &
         const bool result = matches(evaluate(expression->children[0], scope), expression->type);
         return Value::ofBool(expression->has(Negated) ? !result : result);
     }
+    case NodeKind::ListLiteral:
+    case NodeKind::SetOrMapLiteral:
+        return evaluateCollection(expression, scope, nullptr);
+    case NodeKind::Index:
+        return evaluateIndex(expression, scope);
     case NodeKind::As: {
         Value value = evaluate(expression->children[0], scope);
         if (matches(value, expression->type))

@@ -69,7 +69,7 @@ Value Evaluator::closureOver(const Node *function, const std::shared_ptr<Scope> 
     m_captured.push_back(scope);
     Value value;
     value.kind = Value::Kind::Function;
-    value.heap = std::make_shared<const FunctionValue>(
+    value.heap = std::make_shared<FunctionValue>(
         FunctionValue{function, scope, function->name, m_current->tree->libraryUri()});
     return value;
 }
@@ -97,7 +97,7 @@ Value Evaluator::functionValue(const Library &library, const Node *function)
 {
     Value value;
     value.kind = Value::Kind::Function;
-    value.heap = std::make_shared<const FunctionValue>(
+    value.heap = std::make_shared<FunctionValue>(
         FunctionValue{function, nullptr, function->name, library.tree->libraryUri()});
     return value;
 }
@@ -395,11 +395,15 @@ Evaluator::Flow Evaluator::execute(const Node *statement, const std::shared_ptr<
     case NodeKind::DoWhile:
     case NodeKind::For:
         return executeLoop(statement, scope, {});
+    case NodeKind::ForIn:
+        return executeForIn(statement, scope, {});
     case NodeKind::Labeled: {
         const Node *inner = statement->children[0];
         const bool loop = inner->kind == NodeKind::While || inner->kind == NodeKind::DoWhile
                           || inner->kind == NodeKind::For;
-        Flow flow = loop ? executeLoop(inner, scope, statement->name) : execute(inner, scope);
+        Flow flow = inner->kind == NodeKind::ForIn ? executeForIn(inner, scope, statement->name)
+                    : loop                         ? executeLoop(inner, scope, statement->name)
+                                                   : execute(inner, scope);
         if (flow == Flow::Break && m_jumpLabel == statement->name) {
             m_jumpLabel.clear();
             flow = Flow::Normal;
@@ -432,10 +436,7 @@ Evaluator::Flow Evaluator::execute(const Node *statement, const std::shared_ptr<
     case NodeKind::Empty:
         return Flow::Normal;
     default:
-        throwError("UnsupportedError",
-                   statement->kind == NodeKind::ForIn
-                       ? QStringLiteral("for-in loops are not available yet")
-                       : QStringLiteral("this statement is not available yet"));
+        throwError("UnsupportedError", QStringLiteral("this statement is not available yet"));
     }
 }
 

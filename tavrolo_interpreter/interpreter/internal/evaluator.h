@@ -106,6 +106,15 @@ private:
 
     // expressions
     Value evaluate(const Node *expression, const std::shared_ptr<Scope> &scope);
+    Value evaluateCollection(const Node *literal,
+                             const std::shared_ptr<Scope> &scope,
+                             const Node *declaredType);
+    void addElement(const Node *element, const std::shared_ptr<Scope> &scope, Value &collection);
+    Value evaluateIndex(const Node *expression, const std::shared_ptr<Scope> &scope);
+    Value assignIndex(const Node *assignment, const std::shared_ptr<Scope> &scope);
+    Flow executeForIn(const Node *loop, const std::shared_ptr<Scope> &scope, const QString &label);
+    void checkCollectionSize(std::size_t size) const;
+    static RuntimeType runtimeTypeOf(const Node *type);
     Value evaluateBinary(const Node *expression, const std::shared_ptr<Scope> &scope);
     Value evaluateAssignment(const Node *expression, const std::shared_ptr<Scope> &scope);
     Value evaluateIncrement(const Node *expression, const std::shared_ptr<Scope> &scope);

@@ -125,6 +125,78 @@ TEST(RuntimeTest, AnIntLiteralInADoubleVariableIsADoubleAndAnyOtherIntIsATypeErr
               "#0      main (package:sandbox/main.dart:3:14)");
 }
 
+TEST(RuntimeTest, CollectionsCarryTheirTypeArguments)
+{
+    const struct
+    {
+        const char *expression;
+        const char *result;
+    } cases[] = {
+        {"{'a': 1} is Map<String, dynamic>", "bool true"},
+        {"{'a': 1} is Map<String, int>", "bool true"},
+        {"{'a': 1} is Map<String, String>", "bool false"},
+        {"{} is Map<String, dynamic>", "bool false"},
+        {"<String, dynamic>{} is Map<String, dynamic>", "bool true"},
+        {"[1, 2.5] is List<num>", "bool true"},
+        {"[1, 2.5] is List<int>", "bool false"},
+        {"[1, null] is List<int?>", "bool true"},
+        {"[1, null] is List<int>", "bool false"},
+        {"[1, 'a'] is List<Object>", "bool true"},
+        {"<int>[] is List<num>", "bool true"},
+        {"[[1]] is List<List<int>>", "bool true"},
+        {"[1, ...[2, 3], if (1 > 0) 4 else 5, for (var i = 5; i < 7; i++) i]",
+         "List<int> [1, 2, 3, 4, 5, 6]"},
+        {"{'a': 1, 'a': 2, ...{'b': 3}}", "Map<String, int> {a: 2, b: 3}"},
+        {"{'metric': 1}['missing']", "Null null"},
+        {"[1, 2][2]",
+         "error: RangeError: (index): Index out of range: index should be less than 2: 2"},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.expression);
+        EXPECT_EQ(resultText(QString::fromUtf8(c.expression)).toStdString(), std::string(c.result));
+    }
+    const auto declared = run(QStringLiteral(R"(main() {
+  var loose = {};
+  Map<String, dynamic> typed = {};
+  List<double> values = [];
+  final list = [3, 1];
+  list[0] = 5;
+  list[1] += 1;
+  typed['k'] = loose;
+  var total = 0;
+  for (final v in list) {
+    total += v;
+  }
+  return '${loose is Map<String, dynamic>} ${typed is Map<String, dynamic>} '
+      '${values is List<double>} $total ${typed['k']}';
+}
+)"));
+    ASSERT_TRUE(declared) << declared.error().message.toStdString();
+    EXPECT_EQ(declared->text().toStdString(), "false true true 7 {}");
+}
+
+TEST(RuntimeTest, AMissingKeyCastToNumFailsAtTheCast)
+{
+    const auto result = run(QStringLiteral("main() {\n  final row = {'other': 1};\n"
+                                           "  final value = row['metric'] as num;\n}\n"));
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().message, u"type 'Null' is not a subtype of type 'num' in type cast");
+    EXPECT_EQ(result.error().stackTrace.value(0).toStdString(),
+              "#0      main (package:sandbox/main.dart:3:31)");
+}
+
+TEST(RuntimeTest, ACollectionOverItsCapEndsTheRun)
+{
+    const auto result = run(QStringLiteral("main() => [for (var i = 0; i < 2000000; i++) i];"));
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().message, u"Out of memory: a collection is capped at 1000000 elements");
+    const auto map = run(QStringLiteral(
+        "main() { var m = <int, int>{}; for (var i = 0; i < 2000000; i++) { m[i] = i; } }"));
+    ASSERT_FALSE(map);
+    EXPECT_EQ(map.error().message, u"Out of memory: a collection is capped at 1000000 elements");
+}
+
 TEST(RuntimeTest, ThrownValuesAreCaughtByTypeAndFinallyAlwaysRuns)
 {
     const auto result = run(QStringLiteral(R"(main() {
