@@ -1,0 +1,98 @@
+// The scripting interpreter's front end over a user script's whole program: the logger prelude,
+// the 17 data-tool wrappers, a script of about a hundred lines and its entry function.
+
+#include "tavrolo_interpreter/interpreter/program.h"
+#include "tavrolo_interpreter/interpreter/runtime.h"
+#include "tests/tavrolo_interpreter/interpreter/script_programs.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using namespace tavrolo::interpreter;
+
+// Every round under an address of its own, so that no tree comes from the cache.
+void BM_ParseAndResolveScriptProgram(benchmark::State &state)
+{
+    const QString source = testing::userScriptProgram();
+    int round = 0;
+    for (auto _ : state) {
+        const QString uri = QStringLiteral("package:bench/main%1.dart").arg(++round);
+        auto library = compileLibrary(uri, source);
+        benchmark::DoNotOptimize(library);
+        if (!library)
+            state.SkipWithError("the program does not compile");
+    }
+}
+
+BENCHMARK(BM_ParseAndResolveScriptProgram)->Unit(benchmark::kMillisecond);
+
+void BM_CachedScriptProgram(benchmark::State &state)
+{
+    const QString source = testing::userScriptProgram();
+    const QString uri = QStringLiteral("package:custom_script/main.dart");
+    if (!compileLibrary(uri, source))
+        state.SkipWithError("the program does not compile");
+    for (auto _ : state) {
+        auto library = compileLibrary(uri, source);
+        benchmark::DoNotOptimize(library);
+    }
+}
+
+BENCHMARK(BM_CachedScriptProgram)->Unit(benchmark::kMicrosecond);
+
+Program programOf(const QString &source)
+{
+    auto program = compileProgram({{"bench", {{"main.dart", source}}}});
+    return program ? *program : Program();
+}
+
+// Ten million turns of a loop with an int counter and a double sum.
+void BM_CountingLoop(benchmark::State &state)
+{
+    const Program program = programOf(
+        QStringLiteral("main() {\n  double sum = 0.0;\n  for (var i = 0; i < 10000000; i++) {\n"
+                       "    sum += i * 0.5;\n  }\n  return sum;\n}\n"));
+    for (auto _ : state) {
+        Runtime runtime(program, {});
+        auto result =
+            runtime.call(QStringLiteral("package:bench/main.dart"), QStringLiteral("main"), {});
+        if (!result)
+            state.SkipWithError("the loop failed");
+        benchmark::DoNotOptimize(result);
+    }
+}
+
+BENCHMARK(BM_CountingLoop)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// From setting the abort flag of an endless loop of calls to the end of its run.
+void BM_AbortToEnd(benchmark::State &state)
+{
+    const Program program = programOf(QStringLiteral(
+        "spin(int i) => i + 1;\nmain() { var i = 0; while (true) { i = spin(i); } }\n"));
+    for (auto _ : state) {
+        RunLimits limits;
+        limits.abort = std::make_shared<std::atomic<bool>>(false);
+        Runtime runtime(program, limits);
+        std::thread run([&runtime] {
+            auto result =
+                runtime.call(QStringLiteral("package:bench/main.dart"), QStringLiteral("main"), {});
+            benchmark::DoNotOptimize(result);
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const auto start = std::chrono::steady_clock::now();
+        limits.abort->store(true);
+        run.join();
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+}
+
+BENCHMARK(BM_AbortToEnd)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace
+
+BENCHMARK_MAIN();

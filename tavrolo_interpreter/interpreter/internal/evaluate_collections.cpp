@@ -1,0 +1,320 @@
+// Lists and maps: literals with their type arguments, elements, indexing and for-in.
+
+#include "tavrolo_interpreter/interpreter/internal/evaluator.h"
+
+namespace tavrolo::interpreter::internal {
+namespace {
+
+using Kind = Value::Kind;
+
+RuntimeType named(const char16_t *name)
+{
+    RuntimeType type;
+    type.name = QString::fromUtf16(name);
+    return type;
+}
+
+// The type Dart infers for elements of these types: the shared one, num for ints and doubles,
+// Object otherwise, nullable when null is among them.
+RuntimeType upperBound(const std::vector<RuntimeType> &types)
+{
+    if (types.empty())
+        return named(u"dynamic");
+    bool nullable = false;
+    const RuntimeType *first = nullptr;
+    bool same = true;
+    bool numbers = true;
+    for (const RuntimeType &type : types) {
+        if (type.name == u"Null") {
+            nullable = true;
+            continue;
+        }
+        if (!first)
+            first = &type;
+        else if (type.text() != first->text())
+            same = false;
+        numbers = numbers && (type.name == u"int" || type.name == u"double" || type.name == u"num");
+    }
+    if (!first)
+        return named(u"Null");
+    RuntimeType result = same ? *first : numbers ? named(u"num") : named(u"Object");
+    result.nullable = result.nullable || nullable;
+    return result;
+}
+
+} // namespace
+
+RuntimeType Evaluator::runtimeTypeOf(const Node *type)
+{
+    RuntimeType result;
+    if (!type)
+        return result;
+    if (type->kind != NodeKind::NamedType) {
+        result.name = QStringLiteral("Function");
+        result.nullable = type->has(Nullable);
+        return result;
+    }
+    result.name = type->name;
+    result.nullable = type->has(Nullable);
+    for (const Node *argument : type->children)
+        result.arguments.push_back(runtimeTypeOf(argument));
+    return result;
+}
+
+void Evaluator::checkCollectionSize(std::size_t size) const
+{
+    if (size <= m_limits.maxCollectionElements)
+        return;
+    throw RunEnded{{QStringLiteral("Out of memory: a collection is capped at ")
+                        + QString::number(m_limits.maxCollectionElements)
+                        + QStringLiteral(" elements"),
+                    stackTrace(),
+                    false}};
+}
+
+void Evaluator::addElement(const Node *element,
+                           const std::shared_ptr<Scope> &scope,
+                           Value &collection)
+{
+    ListValue *list = collection.list();
+    MapValue *map = collection.map();
+    switch (element->kind) {
+    case NodeKind::Spread: {
+        const Value spread = evaluate(element->children[0], scope);
+        if (spread.isNull() && element->has(NullAware))
+            return;
+        if (list && spread.list()) {
+            const auto &items = spread.list()->items;
+            checkCollectionSize(list->items.size() + items.size());
+            list->items.insert(list->items.end(), items.begin(), items.end());
+        } else if (map && spread.map()) {
+            for (const auto &[key, value] : spread.map()->entries) {
+                if (!map->find(key))
+                    checkCollectionSize(map->entries.size() + 1);
+                map->set(key, value);
+            }
+        } else {
+            place(element);
+            throwError("TypeError",
+                       QStringLiteral("type '") + spread.typeName()
+                           + QStringLiteral("' is not a subtype of type 'Iterable'"));
+        }
+        return;
+    }
+    case NodeKind::CollectionIf:
+        if (condition(element->children[0], scope))
+            addElement(element->children[1], scope, collection);
+        else if (const Node *otherwise = element->child(2))
+            addElement(otherwise, scope, collection);
+        return;
+    case NodeKind::CollectionFor: {
+        auto inner = std::make_shared<Scope>();
+        inner->parent = scope;
+        if (element->has(ForInLoop)) {
+            const Value iterable = evaluate(element->children[1], inner);
+            if (!iterable.list())
+                throwError("TypeError",
+                           QStringLiteral("type '") + iterable.typeName()
+                               + QStringLiteral("' is not a subtype of type 'Iterable'"));
+            const Node *variable = element->children[0];
+            const QString name = variable->kind == NodeKind::Identifier
+                                     ? variable->name
+                                     : variable->children[0]->name;
+            const auto items = iterable.list()->items;
+            for (const Value &item : items) {
+                checkAbort();
+                auto turn = std::make_shared<Scope>();
+                turn->parent = inner;
+                turn->define(name, item);
+                addElement(element->body, turn, collection);
+            }
+            return;
+        }
+        if (const Node *initializer = element->child(0)) {
+            if (initializer->kind == NodeKind::VariableStatement)
+                declareVariables(initializer, inner);
+            else
+                evaluate(initializer, inner);
+        }
+        while (!element->child(1) || condition(element->child(1), inner)) {
+            checkAbort();
+            addElement(element->body, inner, collection);
+            for (std::size_t i = 2; i < element->children.size(); ++i)
+                evaluate(element->children[i], inner);
+        }
+        return;
+    }
+    case NodeKind::MapEntry: {
+        if (!map)
+            throwError("UnsupportedError", QStringLiteral("a map entry in a list"));
+        const Value key = evaluate(element->children[0], scope);
+        Value value = evaluate(element->children[1], scope);
+        if (!map->find(key))
+            checkCollectionSize(map->entries.size() + 1);
+        map->set(key, std::move(value));
+        return;
+    }
+    default:
+        if (!list)
+            throwError("UnsupportedError", QStringLiteral("sets are not available yet"));
+        checkCollectionSize(list->items.size() + 1);
+        list->items.push_back(evaluate(element, scope));
+    }
+}
+
+Value Evaluator::evaluateCollection(const Node *literal,
+                                    const std::shared_ptr<Scope> &scope,
+                                    const Node *declaredType)
+{
+    place(literal);
+    const Node *explicitTypes = literal->type;
+    const bool declaredMap = declaredType && declaredType->kind == NodeKind::NamedType
+                             && declaredType->name == u"Map" && declaredType->children.size() == 2;
+    const bool declaredList = declaredType && declaredType->kind == NodeKind::NamedType
+                              && declaredType->name == u"List"
+                              && declaredType->children.size() == 1;
+    Value collection;
+    if (literal->kind == NodeKind::ListLiteral) {
+        collection.kind = Kind::List;
+        collection.heap = std::make_shared<ListValue>();
+    } else {
+        const bool typedAsSet = explicitTypes && explicitTypes->children.size() == 1;
+        const bool holdsEntries =
+            !literal->children.empty() && literal->children[0]->kind == NodeKind::MapEntry;
+        if (typedAsSet || (!literal->children.empty() && !holdsEntries && !declaredMap))
+            throwError("UnsupportedError", QStringLiteral("sets are not available yet"));
+        collection.kind = Kind::Map;
+        collection.heap = std::make_shared<MapValue>();
+    }
+    for (const Node *element : literal->children)
+        addElement(element, scope, collection);
+    // Type arguments: written, else from the declared type, else inferred from the elements.
+    if (ListValue *list = collection.list()) {
+        if (explicitTypes && explicitTypes->children.size() == 1) {
+            list->element = runtimeTypeOf(explicitTypes->children[0]);
+        } else if (declaredList) {
+            list->element = runtimeTypeOf(declaredType->children[0]);
+        } else {
+            std::vector<RuntimeType> types;
+            for (const Value &item : list->items)
+                types.push_back(item.runtimeType());
+            list->element = upperBound(types);
+        }
+        return collection;
+    }
+    MapValue *map = collection.map();
+    if (explicitTypes && explicitTypes->children.size() == 2) {
+        map->key = runtimeTypeOf(explicitTypes->children[0]);
+        map->value = runtimeTypeOf(explicitTypes->children[1]);
+    } else if (declaredMap) {
+        map->key = runtimeTypeOf(declaredType->children[0]);
+        map->value = runtimeTypeOf(declaredType->children[1]);
+    } else {
+        std::vector<RuntimeType> keys;
+        std::vector<RuntimeType> values;
+        for (const auto &[key, value] : map->entries) {
+            keys.push_back(key.runtimeType());
+            values.push_back(value.runtimeType());
+        }
+        map->key = upperBound(keys);
+        map->value = upperBound(values);
+    }
+    return collection;
+}
+
+Value Evaluator::evaluateIndex(const Node *expression, const std::shared_ptr<Scope> &scope)
+{
+    const Value target = evaluate(expression->children[0], scope);
+    if (target.isNull() && expression->has(NullAware))
+        return Value::null();
+    const Value index = evaluate(expression->children[1], scope);
+    place(expression);
+    if (const ListValue *list = target.list()) {
+        if (index.kind != Kind::Int)
+            throwError("TypeError",
+                       QStringLiteral("type '") + index.typeName()
+                           + QStringLiteral("' is not a subtype of type 'int'"));
+        const auto size = static_cast<std::int64_t>(list->items.size());
+        if (index.intValue < 0 || index.intValue >= size)
+            throwError("RangeError",
+                       QStringLiteral("(index): Index out of range: index should be "
+                                      "less than ")
+                           + QString::number(size) + QStringLiteral(": ")
+                           + QString::number(index.intValue));
+        return list->items[std::size_t(index.intValue)];
+    }
+    if (MapValue *map = target.map()) {
+        const auto *entry = map->find(index);
+        return entry ? entry->second : Value::null();
+    }
+    if (target.isNull())
+        throwError("NoSuchMethodError", QStringLiteral("The method '[]' was called on null."));
+    throwError("NoSuchMethodError",
+               QStringLiteral("Class '") + target.typeName()
+                   + QStringLiteral("' has no instance method '[]'."));
+}
+
+Value Evaluator::assignIndex(const Node *assignment, const std::shared_ptr<Scope> &scope)
+{
+    const Node *target = assignment->children[0];
+    const Value collection = evaluate(target->children[0], scope);
+    const Value index = evaluate(target->children[1], scope);
+    Value value = evaluate(assignment->children[1], scope);
+    if (assignment->text.size() > 1) {
+        const Value current = evaluateIndex(target, scope);
+        if (assignment->text.startsWith(u"??")) {
+            if (!current.isNull())
+                return current;
+        } else {
+            value = applyOperator(
+                binaryOpOf(QStringView(assignment->text).chopped(1)), current, value, assignment);
+        }
+    }
+    place(assignment);
+    if (ListValue *list = collection.list()) {
+        const auto size = static_cast<std::int64_t>(list->items.size());
+        if (index.kind != Kind::Int || index.intValue < 0 || index.intValue >= size)
+            throwError("RangeError",
+                       QStringLiteral("(index): Index out of range: index should be "
+                                      "less than ")
+                           + QString::number(size) + QStringLiteral(": ") + index.text());
+        list->items[std::size_t(index.intValue)] = value;
+        return value;
+    }
+    if (MapValue *map = collection.map()) {
+        if (!map->find(index))
+            checkCollectionSize(map->entries.size() + 1);
+        map->set(index, value);
+        return value;
+    }
+    throwError("NoSuchMethodError",
+               QStringLiteral("The method '[]=' was called on ")
+                   + (collection.isNull() ? QStringLiteral("null") : collection.typeName()) + u'.');
+}
+
+Evaluator::Flow
+Evaluator::executeForIn(const Node *loop, const std::shared_ptr<Scope> &scope, const QString &label)
+{
+    const Value iterable = evaluate(loop->children[1], scope);
+    const ListValue *list = iterable.list();
+    if (!list)
+        throwError("TypeError",
+                   QStringLiteral("type '") + iterable.typeName()
+                       + QStringLiteral("' is not a subtype of type 'Iterable'"));
+    const Node *variable = loop->children[0];
+    for (std::size_t i = 0; i < list->items.size(); ++i) {
+        checkAbort();
+        auto turn = std::make_shared<Scope>();
+        turn->parent = scope;
+        if (variable->kind == NodeKind::Identifier)
+            writeName(variable, scope, list->items[i]);
+        else
+            turn->define(variable->children[0]->name, list->items[i]);
+        Flow flow = execute(loop->body, turn);
+        if (!loopContinues(flow, label))
+            return flow;
+    }
+    return Flow::Normal;
+}
+
+} // namespace tavrolo::interpreter::internal

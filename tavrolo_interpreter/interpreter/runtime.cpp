@@ -1,0 +1,57 @@
+#include "tavrolo_interpreter/interpreter/runtime.h"
+
+#include "tavrolo_interpreter/interpreter/internal/evaluator.h"
+
+#include <QThread>
+
+#include <new>
+#include <optional>
+
+namespace tavrolo::interpreter {
+namespace {
+
+// A tree-walking call costs a few kilobytes of stack, several times that under the sanitizers;
+// the program thread reserves room for the whole call depth (address space, not memory).
+constexpr uint programStackBytes = 256u * 1024u * 1024u;
+
+} // namespace
+
+struct Runtime::Private
+{
+    Program program;
+    RunLimits limits;
+    std::unique_ptr<internal::Evaluator> evaluator;
+};
+
+Runtime::Runtime(Program program, RunLimits limits)
+    : d(std::make_unique<Private>(Private{std::move(program), std::move(limits), nullptr}))
+{
+    d->evaluator = std::make_unique<internal::Evaluator>(d->program, d->limits);
+}
+
+Runtime::~Runtime() = default;
+
+common::Result<Value, RuntimeError>
+Runtime::call(const QString &uri, const QString &name, const std::vector<Value> &arguments)
+{
+    std::optional<common::Result<Value, RuntimeError>> result;
+    internal::Evaluator &evaluator = *d->evaluator;
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        try {
+            result = evaluator.callTopLevel(uri, name, arguments);
+        } catch (const internal::ThrownValue &thrown) {
+            result = common::Failure{RuntimeError{thrown.value.text(), thrown.stackTrace, false}};
+        } catch (const internal::RunEnded &ended) {
+            result = common::Failure{ended.error};
+        } catch (const std::bad_alloc &) {
+            // A run that outgrows the process's memory ends; the process goes on.
+            result = common::Failure{RuntimeError{QStringLiteral("Out of memory"), {}, false}};
+        }
+    }));
+    thread->setStackSize(programStackBytes);
+    thread->start();
+    thread->wait();
+    return std::move(*result);
+}
+
+} // namespace tavrolo::interpreter

@@ -1,0 +1,256 @@
+#include "tavrolo_interpreter/interpreter/value.h"
+
+#include "common/number_format.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include <functional>
+
+namespace tavrolo::interpreter {
+namespace {
+
+struct ErrorText
+{
+    const char16_t *className;
+    const char16_t *prefix;
+};
+
+// The core errors' texts; any other class reads "<class>: <message>".
+constexpr ErrorText errorTexts[] = {{u"TypeError", u""},
+                                    {u"StateError", u"Bad state: "},
+                                    {u"ArgumentError", u"Invalid argument(s): "},
+                                    {u"UnsupportedError", u"Unsupported operation: "},
+                                    {u"UnimplementedError", u"UnimplementedError: "},
+                                    {u"AssertionError", u"Assertion failed: "}};
+
+QString objectText(const ObjectValue &object)
+{
+    for (const ErrorText &error : errorTexts) {
+        if (object.className == error.className)
+            return QString::fromUtf16(error.prefix) + object.message;
+    }
+    if (object.message.isNull())
+        return object.className;
+    return object.className + QStringLiteral(": ") + object.message;
+}
+
+} // namespace
+
+Value Value::ofBool(bool value)
+{
+    Value v;
+    v.kind = Kind::Bool;
+    v.boolValue = value;
+    return v;
+}
+
+Value Value::ofInt(std::int64_t value)
+{
+    Value v;
+    v.kind = Kind::Int;
+    v.intValue = value;
+    return v;
+}
+
+Value Value::ofDouble(double value)
+{
+    Value v;
+    v.kind = Kind::Double;
+    v.doubleValue = value;
+    return v;
+}
+
+Value Value::ofString(QString value)
+{
+    Value v;
+    v.kind = Kind::String;
+    v.stringValue = std::move(value);
+    return v;
+}
+
+Value Value::ofObject(QString className, QString message)
+{
+    Value v;
+    v.kind = Kind::Object;
+    v.heap = std::make_shared<ObjectValue>(ObjectValue{std::move(className), std::move(message)});
+    return v;
+}
+
+QString Value::text() const
+{
+    switch (kind) {
+    case Kind::Null:
+        return QStringLiteral("null");
+    case Kind::Bool:
+        return boolValue ? QStringLiteral("true") : QStringLiteral("false");
+    case Kind::Int:
+        return QString::number(intValue);
+    case Kind::Double:
+        return common::formatDoubleShortest(doubleValue);
+    case Kind::String:
+        return stringValue;
+    case Kind::Function:
+        return QStringLiteral("Closure: ") + function()->name;
+    case Kind::Object:
+        return objectText(*object());
+    case Kind::List: {
+        QStringList items;
+        for (const Value &item : list()->items)
+            items << item.text();
+        return u'[' + items.join(QStringLiteral(", ")) + u']';
+    }
+    case Kind::Map: {
+        QStringList entries;
+        for (const auto &[key, value] : map()->entries)
+            entries << key.text() + QStringLiteral(": ") + value.text();
+        return u'{' + entries.join(QStringLiteral(", ")) + u'}';
+    }
+    }
+    return {};
+}
+
+QString Value::typeName() const
+{
+    switch (kind) {
+    case Kind::Null:
+        return QStringLiteral("Null");
+    case Kind::Bool:
+        return QStringLiteral("bool");
+    case Kind::Int:
+        return QStringLiteral("int");
+    case Kind::Double:
+        return QStringLiteral("double");
+    case Kind::String:
+        return QStringLiteral("String");
+    case Kind::Function:
+        return QStringLiteral("Function");
+    case Kind::Object:
+        return object()->className;
+    case Kind::List:
+    case Kind::Map:
+        return runtimeType().text();
+    }
+    return {};
+}
+
+RuntimeType Value::runtimeType() const
+{
+    RuntimeType type;
+    if (kind == Kind::List) {
+        type.name = QStringLiteral("List");
+        type.arguments = {list()->element};
+    } else if (kind == Kind::Map) {
+        type.name = QStringLiteral("Map");
+        type.arguments = {map()->key, map()->value};
+    } else {
+        type.name = typeName();
+    }
+    return type;
+}
+
+QString RuntimeType::text() const
+{
+    QString result = name;
+    if (!arguments.empty()) {
+        QStringList parts;
+        for (const RuntimeType &argument : arguments)
+            parts << argument.text();
+        result += u'<' + parts.join(QStringLiteral(", ")) + u'>';
+    }
+    return nullable && name != u"dynamic" && name != u"Null" ? result + u'?' : result;
+}
+
+bool isSubtype(const RuntimeType &a, const RuntimeType &b)
+{
+    if (b.name == u"dynamic" || (b.name == u"Object" && b.nullable))
+        return true;
+    if (a.name == u"Null")
+        return b.nullable || b.name == u"Null";
+    if (a.nullable && !b.nullable && a.name != u"dynamic")
+        return false;
+    if (b.name == u"Object")
+        return a.name != u"dynamic";
+    if (b.name == u"num")
+        return a.name == u"int" || a.name == u"double" || a.name == u"num";
+    if (a.name != b.name)
+        return false;
+    if (a.arguments.size() != b.arguments.size())
+        return b.arguments.empty();
+    for (std::size_t i = 0; i < a.arguments.size(); ++i) {
+        if (!isSubtype(a.arguments[i], b.arguments[i]))
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+// Equal values in Dart's sense hash alike: an int and the double of the same value too.
+std::size_t hashOf(const Value &value)
+{
+    switch (value.kind) {
+    case Value::Kind::Int:
+    case Value::Kind::Double:
+        return std::hash<double>{}(value.asDouble());
+    case Value::Kind::String:
+        return qHash(value.stringValue);
+    case Value::Kind::Bool:
+        return value.boolValue ? 1 : 2;
+    case Value::Kind::Null:
+        return 0;
+    default:
+        return std::hash<const void *>{}(value.heap.get());
+    }
+}
+
+} // namespace
+
+std::pair<Value, Value> *MapValue::find(const Value &key)
+{
+    const auto [begin, end] = positions.equal_range(hashOf(key));
+    for (auto it = begin; it != end; ++it) {
+        if (dartEquals(entries[it->second].first, key))
+            return &entries[it->second];
+    }
+    return nullptr;
+}
+
+void MapValue::set(const Value &key, Value value)
+{
+    if (auto *entry = find(key)) {
+        entry->second = std::move(value);
+        return;
+    }
+    positions.emplace(hashOf(key), entries.size());
+    entries.emplace_back(key, std::move(value));
+}
+
+bool dartEquals(const Value &a, const Value &b)
+{
+    if (a.isNumber() && b.isNumber()) {
+        if (a.kind == Value::Kind::Int && b.kind == Value::Kind::Int)
+            return a.intValue == b.intValue;
+        return a.asDouble() == b.asDouble();
+    }
+    if (a.kind != b.kind)
+        return false;
+    switch (a.kind) {
+    case Value::Kind::Null:
+        return true;
+    case Value::Kind::Bool:
+        return a.boolValue == b.boolValue;
+    case Value::Kind::String:
+        return a.stringValue == b.stringValue;
+    case Value::Kind::Function:
+        return a.heap == b.heap;
+    case Value::Kind::Object:
+    case Value::Kind::List:
+    case Value::Kind::Map:
+        return a.heap == b.heap;
+    default:
+        return false;
+    }
+}
+
+} // namespace tavrolo::interpreter

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace tavrolo::interpreter {
+
+struct Node;
+struct Scope;
+
+/// A function value: a declaration and, for a closure, the scope it captured.
+struct FunctionValue
+{
+    const Node *function = nullptr;
+    std::shared_ptr<Scope> scope;
+    QString name;
+    QString libraryUri;
+};
+
+/// An instance of a class known to the runtime itself (the core library's exceptions).
+struct ObjectValue
+{
+    QString className;
+    QString message;
+};
+
+/// A type as the runtime keeps it on collections: a name, its arguments and `?`.
+struct RuntimeType
+{
+    QString name = QStringLiteral("dynamic");
+    std::vector<RuntimeType> arguments;
+    bool nullable = false;
+
+    [[nodiscard]] QString text() const;
+};
+
+/// Whether a value of type `a` is a value of type `b` (covariant collections, as in Dart).
+[[nodiscard]] bool isSubtype(const RuntimeType &a, const RuntimeType &b);
+
+struct Value;
+
+struct ListValue
+{
+    RuntimeType element;
+    std::vector<Value> items;
+};
+
+struct MapValue
+{
+    RuntimeType key;
+    RuntimeType value;
+    // In insertion order.
+    std::vector<std::pair<Value, Value>> entries;
+    // Entry positions by the hash of their key.
+    std::unordered_multimap<std::size_t, std::size_t> positions;
+
+    /// The entry of a key equal to `key` in Dart's sense, or null.
+    [[nodiscard]] std::pair<Value, Value> *find(const Value &key);
+    /// Sets the value of `key`, adding it last when it is new.
+    void set(const Value &key, Value value);
+};
+
+/// A program's value: Dart's null, bool, int (64 bits, wrapping), double, String (UTF-16 code
+/// units), functions and objects.
+struct Value
+{
+    enum class Kind : std::uint8_t { Null, Bool, Int, Double, String, Function, Object, List, Map };
+
+    Kind kind = Kind::Null;
+    bool boolValue = false;
+    std::int64_t intValue = 0;
+    double doubleValue = 0;
+    QString stringValue;
+    // The FunctionValue or ObjectValue of those kinds: one pointer keeps values small to copy.
+    std::shared_ptr<void> heap;
+
+    [[nodiscard]] const FunctionValue *function() const
+    {
+        return kind == Kind::Function ? static_cast<const FunctionValue *>(heap.get()) : nullptr;
+    }
+
+    [[nodiscard]] ListValue *list() const
+    {
+        return kind == Kind::List ? static_cast<ListValue *>(heap.get()) : nullptr;
+    }
+
+    [[nodiscard]] MapValue *map() const
+    {
+        return kind == Kind::Map ? static_cast<MapValue *>(heap.get()) : nullptr;
+    }
+
+    [[nodiscard]] const ObjectValue *object() const
+    {
+        return kind == Kind::Object ? static_cast<const ObjectValue *>(heap.get()) : nullptr;
+    }
+
+    static Value null() { return {}; }
+
+    static Value ofBool(bool value);
+    static Value ofInt(std::int64_t value);
+    static Value ofDouble(double value);
+    static Value ofString(QString value);
+    static Value ofObject(QString className, QString message);
+
+    [[nodiscard]] bool isNull() const { return kind == Kind::Null; }
+
+    [[nodiscard]] bool isNumber() const { return kind == Kind::Int || kind == Kind::Double; }
+
+    [[nodiscard]] double asDouble() const
+    {
+        return kind == Kind::Int ? static_cast<double>(intValue) : doubleValue;
+    }
+
+    /// Dart's `toString()`: "null", "true", "1", "1.0", the text, "Exception: message".
+    [[nodiscard]] QString text() const;
+    /// The name of its runtime type: "Null", "bool", "int", "double", "String", ...
+    [[nodiscard]] QString typeName() const;
+    /// Its runtime type with a collection's type arguments.
+    [[nodiscard]] RuntimeType runtimeType() const;
+};
+
+/// Dart's `==` for these values: numbers by value (`1 == 1.0`), texts by content.
+[[nodiscard]] bool dartEquals(const Value &a, const Value &b);
+
+} // namespace tavrolo::interpreter

@@ -1,0 +1,323 @@
+#include "tavrolo_interpreter/interpreter/runtime.h"
+
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace tavrolo::interpreter {
+namespace {
+
+const QString mainUri = QStringLiteral("package:sandbox/main.dart");
+
+common::Result<Value, RuntimeError> run(const QString &source, RunLimits limits = {})
+{
+    auto program = compileProgram({{"sandbox", {{"main.dart", source}}}});
+    EXPECT_TRUE(program) << (program ? QString() : program.error().text()).toStdString();
+    if (!program)
+        return common::Failure{RuntimeError{program.error().text(), {}, false}};
+    Runtime runtime(*program, std::move(limits));
+    return runtime.call(mainUri, QStringLiteral("main"), {});
+}
+
+QString resultText(const QString &expression)
+{
+    const auto result =
+        run(QStringLiteral("main() {\n  return ") + expression + QStringLiteral(";\n}\n"));
+    if (!result)
+        return QStringLiteral("error: ") + result.error().message;
+    return result->typeName() + u' ' + result->text();
+}
+
+TEST(RuntimeTest, NumbersFollowDart)
+{
+    const struct
+    {
+        const char *expression;
+        const char *result;
+    } cases[] = {
+        {"1 / 2", "double 0.5"},
+        {"7 ~/ 2", "int 3"},
+        {"-7 ~/ 2", "int -3"},
+        {"-7 % 3", "int 2"},
+        {"7 % -3", "int 1"},
+        {"-7.5 % 2", "double 0.5"},
+        {"9223372036854775807 + 1", "int -9223372036854775808"},
+        {"-9223372036854775808 - 1", "int 9223372036854775807"},
+        {"-9223372036854775808 ~/ -1", "int -9223372036854775808"},
+        {"-(-9223372036854775808)", "int -9223372036854775808"},
+        {"4611686018427387904 * 4", "int 0"},
+        {"1 == 1.0", "bool true"},
+        {"1 + 0.5", "double 1.5"},
+        {"2.0 * 3", "double 6.0"},
+        {"1 / 0", "double Infinity"},
+        {"7.9 ~/ 2", "int 3"},
+        {"1 << 64", "int 0"},
+        {"-8 >> 1", "int -4"},
+        {"-1 >>> 60", "int 15"},
+        {"5 & 3 | 8 ^ 1", "int 9"},
+        {"'ab' * 3 + 'c'", "String abababc"},
+        {"null ?? 3", "int 3"},
+        {"3 > 2 && !(1 >= 2) || false", "bool true"},
+        {"'${1 + 1} and ${2.5}'", "String 2 and 2.5"},
+        {"5 ~/ 0", "error: IntegerDivisionByZeroException"},
+        {"5 % 0", "error: IntegerDivisionByZeroException"},
+        {"1.0 ~/ 0", "error: Unsupported operation: Infinity or NaN toInt"},
+        {"null + 1", "error: NoSuchMethodError: The method '+' was called on null."},
+        {"1 + 'a'", "error: type 'String' is not a subtype of type 'num'"},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.expression);
+        EXPECT_EQ(resultText(QString::fromUtf8(c.expression)).toStdString(), std::string(c.result));
+    }
+}
+
+TEST(RuntimeTest, StatementsFunctionsAndClosuresRun)
+{
+    const auto result = run(QStringLiteral(R"(int counter = 10;
+double d = 1;
+int fib(int n) => n < 2 ? n : fib(n - 1) + fib(n - 2);
+main() {
+  var total = 0;
+  outer:
+  for (var i = 0; i < 10; i++) {
+    if (i == 7) break outer;
+    if (i % 2 == 0) continue;
+    total += i;
+  }
+  var k = 3;
+  while (k > 0) k--;
+  do { k++; } while (k < 2);
+  var add = (int a, [int b = 5]) => a + b;
+  int twice(int v) { return v * 2; }
+  final bump = () { counter++; return counter; };
+  bump();
+  var label = '';
+  switch (total) {
+    case 1:
+    case 9:
+      label = 'nine';
+      break;
+    default:
+      label = 'other';
+  }
+  String? missing;
+  missing ??= 'set';
+  return '$total ${fib(10)} ${add(1)} ${twice(k)} $counter $label $missing $d ${d is double}';
+}
+)"));
+    ASSERT_TRUE(result) << result.error().message.toStdString();
+    EXPECT_EQ(result->text().toStdString(), "9 55 6 4 11 nine set 1.0 true");
+}
+
+TEST(RuntimeTest, AnIntLiteralInADoubleVariableIsADoubleAndAnyOtherIntIsATypeError)
+{
+    const auto literal = run(QStringLiteral("main() {\n  double d = 1;\n  return d;\n}\n"));
+    ASSERT_TRUE(literal) << literal.error().message.toStdString();
+    EXPECT_EQ(literal->kind, Value::Kind::Double);
+    const auto computed = run(QStringLiteral("main() {\n  var i = 1;\n  double d = i;\n}\n"));
+    ASSERT_FALSE(computed);
+    EXPECT_EQ(computed.error().message, u"type 'int' is not a subtype of type 'double'");
+    EXPECT_EQ(computed.error().stackTrace.value(0).toStdString(),
+              "#0      main (package:sandbox/main.dart:3:14)");
+}
+
+TEST(RuntimeTest, CollectionsCarryTheirTypeArguments)
+{
+    const struct
+    {
+        const char *expression;
+        const char *result;
+    } cases[] = {
+        {"{'a': 1} is Map<String, dynamic>", "bool true"},
+        {"{'a': 1} is Map<String, int>", "bool true"},
+        {"{'a': 1} is Map<String, String>", "bool false"},
+        {"{} is Map<String, dynamic>", "bool false"},
+        {"<String, dynamic>{} is Map<String, dynamic>", "bool true"},
+        {"[1, 2.5] is List<num>", "bool true"},
+        {"[1, 2.5] is List<int>", "bool false"},
+        {"[1, null] is List<int?>", "bool true"},
+        {"[1, null] is List<int>", "bool false"},
+        {"[1, 'a'] is List<Object>", "bool true"},
+        {"<int>[] is List<num>", "bool true"},
+        {"[[1]] is List<List<int>>", "bool true"},
+        {"[1, ...[2, 3], if (1 > 0) 4 else 5, for (var i = 5; i < 7; i++) i]",
+         "List<int> [1, 2, 3, 4, 5, 6]"},
+        {"{'a': 1, 'a': 2, ...{'b': 3}}", "Map<String, int> {a: 2, b: 3}"},
+        {"{'metric': 1}['missing']", "Null null"},
+        {"[1, 2][2]",
+         "error: RangeError: (index): Index out of range: index should be less than 2: 2"},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.expression);
+        EXPECT_EQ(resultText(QString::fromUtf8(c.expression)).toStdString(), std::string(c.result));
+    }
+    const auto declared = run(QStringLiteral(R"(main() {
+  var loose = {};
+  Map<String, dynamic> typed = {};
+  List<double> values = [];
+  final list = [3, 1];
+  list[0] = 5;
+  list[1] += 1;
+  typed['k'] = loose;
+  var total = 0;
+  for (final v in list) {
+    total += v;
+  }
+  return '${loose is Map<String, dynamic>} ${typed is Map<String, dynamic>} '
+      '${values is List<double>} $total ${typed['k']}';
+}
+)"));
+    ASSERT_TRUE(declared) << declared.error().message.toStdString();
+    EXPECT_EQ(declared->text().toStdString(), "false true true 7 {}");
+}
+
+TEST(RuntimeTest, AMissingKeyCastToNumFailsAtTheCast)
+{
+    const auto result = run(QStringLiteral("main() {\n  final row = {'other': 1};\n"
+                                           "  final value = row['metric'] as num;\n}\n"));
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().message, u"type 'Null' is not a subtype of type 'num' in type cast");
+    EXPECT_EQ(result.error().stackTrace.value(0).toStdString(),
+              "#0      main (package:sandbox/main.dart:3:31)");
+}
+
+TEST(RuntimeTest, ACollectionOverItsCapEndsTheRun)
+{
+    const auto result = run(QStringLiteral("main() => [for (var i = 0; i < 2000000; i++) i];"));
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().message, u"Out of memory: a collection is capped at 1000000 elements");
+    const auto map = run(QStringLiteral(
+        "main() { var m = <int, int>{}; for (var i = 0; i < 2000000; i++) { m[i] = i; } }"));
+    ASSERT_FALSE(map);
+    EXPECT_EQ(map.error().message, u"Out of memory: a collection is capped at 1000000 elements");
+}
+
+TEST(RuntimeTest, ThrownValuesAreCaughtByTypeAndFinallyAlwaysRuns)
+{
+    const auto result = run(QStringLiteral(R"(main() {
+  var log = '';
+  try {
+    5 ~/ 0;
+  } on IntegerDivisionByZeroException catch (e) {
+    log += 'caught $e;';
+  } finally {
+    log += 'finally;';
+  }
+  try {
+    throw 42;
+  } on String {
+    log += 'wrong;';
+  } on int catch (e, s) {
+    log += 'int $e;';
+  }
+  try {
+    try {
+      throw StateError('inner');
+    } catch (e) {
+      log += 'first $e;';
+      rethrow;
+    }
+  } on Error catch (e) {
+    log += 'again $e;';
+  }
+  return log;
+}
+)"));
+    ASSERT_TRUE(result) << result.error().message.toStdString();
+    EXPECT_EQ(result->text().toStdString(),
+              "caught IntegerDivisionByZeroException;finally;int 42;first Bad "
+              "state: inner;again Bad state: inner;");
+}
+
+TEST(RuntimeTest, AnUncaughtErrorEndsTheRunWithItsTextAndStackInnermostFirst)
+{
+    const auto result = run(QStringLiteral("void check(int v) {\n"
+                                           "  if (v > 1)\n"
+                                           "    throw Exception('too big: $v');\n"
+                                           "}\n"
+                                           "main() {\n"
+                                           "  check(2);\n"
+                                           "}\n"));
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().message, u"Exception: too big: 2");
+    EXPECT_EQ(result.error().stackTrace.join(u'|').toStdString(),
+              "#0      check (package:sandbox/main.dart:3:5)|"
+              "#1      main (package:sandbox/main.dart:6:3)");
+    const auto nullCheck = run(QStringLiteral("main() {\n  int? v;\n  return v!;\n}\n"));
+    ASSERT_FALSE(nullCheck);
+    EXPECT_EQ(nullCheck.error().message, u"Null check operator used on a null value");
+    EXPECT_EQ(nullCheck.error().stackTrace.value(0),
+              u"#0      main (package:sandbox/main.dart:3:11)");
+}
+
+TEST(RuntimeTest, AFailedCastReadsAsInDartAtTheCastsPlace)
+{
+    const auto result = run(QStringLiteral("main() {\n  var value;\n  var x = value as num;\n}\n"));
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().message, u"type 'Null' is not a subtype of type 'num' in type cast");
+    EXPECT_EQ(result.error().stackTrace.value(0).toStdString(),
+              "#0      main (package:sandbox/main.dart:3:17)");
+    EXPECT_EQ(resultText(QStringLiteral("'a' as int?")),
+              u"error: type 'String' is not a subtype of type 'int?' in type cast");
+    EXPECT_EQ(resultText(QStringLiteral("null as int?")), u"Null null");
+    EXPECT_EQ(resultText(QStringLiteral("2 as num")), u"int 2");
+}
+
+TEST(RuntimeTest, AStringOverItsCapEndsTheRun)
+{
+    const char *programs[] = {
+        "main() { var s = 'x' * (10 * 1024 * 1024); }",
+        "main() { var s = 'xxxxxxxx'; while (true) { s = s + s; } }",
+        "main() { var s = 'xxxxxxxx'; while (true) { s = '$s$s'; } }",
+        "main() { var s = 'ab' * 9223372036854775807; }",
+    };
+    for (const char *program : programs) {
+        SCOPED_TRACE(program);
+        const auto result = run(QString::fromUtf8(program));
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.error().message, u"Out of memory: a string is capped at 16 MiB");
+    }
+    EXPECT_TRUE(run(QStringLiteral("main() => 'x' * (8 * 1024 * 1024);")));
+}
+
+TEST(RuntimeTest, EndlessRecursionEndsWithStackOverflow)
+{
+    const auto result = run(QStringLiteral("f() => f();\nmain() => f();\n"));
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().message, u"Stack Overflow");
+    const auto deep = run(QStringLiteral("int down(int n) => n == 0 ? 0 : 1 + down(n - 1);\n"
+                                         "main() => down(500);\n"));
+    ASSERT_TRUE(deep) << deep.error().message.toStdString();
+    EXPECT_EQ(deep->intValue, 500);
+}
+
+TEST(RuntimeTest, TheAbortFlagEndsEndlessLoopsAndCalls)
+{
+    const char *programs[] = {
+        "main() { while (true) {} }",
+        "main() { for (;;) { var x = 1; } }",
+        "spin() => 1;\nmain() { var i = 0; while (true) { i = spin(); } }",
+    };
+    for (const char *program : programs) {
+        SCOPED_TRACE(program);
+        RunLimits limits;
+        limits.abort = std::make_shared<std::atomic<bool>>(false);
+        std::thread stopper([flag = limits.abort] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            flag->store(true);
+        });
+        const auto result = run(QString::fromUtf8(program), limits);
+        stopper.join();
+        ASSERT_FALSE(result);
+        EXPECT_TRUE(result.error().aborted);
+        EXPECT_EQ(result.error().message, u"aborted");
+    }
+}
+
+} // namespace
+} // namespace tavrolo::interpreter
