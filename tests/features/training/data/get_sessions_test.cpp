@@ -5,9 +5,8 @@
 #include "features/training/data/queries/session_scripts.h"
 #include "runtime/worker_pool.h"
 #include "stored_sessions_fixture.h"
+#include "support/busy_workers.h"
 #include "support/log_capture.h"
-
-#include <QSemaphore>
 
 namespace tavrolo::training {
 namespace {
@@ -68,26 +67,12 @@ TEST_F(GetSessionsTest, WithAWorkerPoolTheSessionIsMappedOnItAsInline)
     const auto pool = std::make_shared<runtime::WorkerPool>();
     m_registry.put<runtime::WorkerPool>(pool);
     // Every worker held: a read that maps on the pool cannot end before they are let go.
-    QSemaphore letGo;
-    const auto hold = [&letGo] {
-        letGo.acquire();
-        return 0;
-    };
-    std::vector<QCoro::Task<int>> holders;
-    for (int i = 0; i < runtime::WorkerPool::workerCount; ++i)
-        holders.push_back(pool->run(hold));
-    std::optional<std::optional<TrainingSession>> pooledRead;
-    std::exception_ptr error;
-    bool done = false;
-    auto reading = tavrolo::testing::detail::capture(
-        getTrainingSessionById(context(), QStringLiteral("s1")), pooledRead, error, done);
-    EXPECT_THROW(tavrolo::testing::detail::spinUntil(done, std::chrono::milliseconds(500)),
-                 tavrolo::testing::TaskTimeout);
-    letGo.release(runtime::WorkerPool::workerCount);
-    tavrolo::testing::detail::spinUntil(done, std::chrono::seconds(30));
-    for (auto &holder : holders)
-        awaitTask(std::move(holder));
-    ASSERT_FALSE(error);
+    tavrolo::testing::BusyWorkers busy(*pool);
+    const auto run = tavrolo::testing::runOnBusyWorkers(
+        busy, getTrainingSessionById(context(), QStringLiteral("s1")));
+    EXPECT_FALSE(run.endedWhileBusy);
+    ASSERT_FALSE(run.error);
+    const std::optional<std::optional<TrainingSession>> &pooledRead = run.result;
     ASSERT_TRUE(pooledRead && pooledRead->has_value());
     EXPECT_EQ(**pooledRead, *inlineRead);
     EXPECT_TRUE((*pooledRead)->hasHrSamples());
@@ -105,26 +90,11 @@ TEST_F(GetSessionsTest, WithAWorkerPoolTheSamplesAreConvertedOnItAsInline)
 
     const auto pool = std::make_shared<runtime::WorkerPool>();
     m_registry.put<runtime::WorkerPool>(pool);
-    QSemaphore letGo;
-    const auto hold = [&letGo] {
-        letGo.acquire();
-        return 0;
-    };
-    std::vector<QCoro::Task<int>> holders;
-    for (int i = 0; i < runtime::WorkerPool::workerCount; ++i)
-        holders.push_back(pool->run(hold));
-    std::optional<SamplesBySession> pooledSamples;
-    std::exception_ptr error;
-    bool done = false;
-    auto reading = tavrolo::testing::detail::capture(
-        getTrainingSamples(m_registry, ids), pooledSamples, error, done);
-    EXPECT_THROW(tavrolo::testing::detail::spinUntil(done, std::chrono::milliseconds(500)),
-                 tavrolo::testing::TaskTimeout);
-    letGo.release(runtime::WorkerPool::workerCount);
-    tavrolo::testing::detail::spinUntil(done, std::chrono::seconds(30));
-    for (auto &holder : holders)
-        awaitTask(std::move(holder));
-    ASSERT_FALSE(error);
+    tavrolo::testing::BusyWorkers busy(*pool);
+    const auto run = tavrolo::testing::runOnBusyWorkers(busy, getTrainingSamples(m_registry, ids));
+    EXPECT_FALSE(run.endedWhileBusy);
+    ASSERT_FALSE(run.error);
+    const std::optional<SamplesBySession> &pooledSamples = run.result;
     ASSERT_TRUE(pooledSamples.has_value());
     ASSERT_EQ(pooledSamples->keys(), inlineSamples.keys());
     const TrainingSamplesData &pooled = pooledSamples->value(QStringLiteral("s1"));

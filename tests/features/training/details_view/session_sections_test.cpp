@@ -21,6 +21,7 @@
 #include "features/training/sample_builders.h"
 #include "runtime/worker_pool.h"
 #include "support/await_task.h"
+#include "support/busy_workers.h"
 #include "support/event_turns.h"
 #include "tavrolo_ui_library/charts/chart_canvas.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_icon_svg.h"
@@ -44,7 +45,6 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
-#include <future>
 #include <stdexcept>
 
 namespace tavrolo::training_details_view {
@@ -691,42 +691,7 @@ TEST(SessionDetailsSectionsTest, ThePartsAreBuiltFromTheTopOverTurns)
     EXPECT_EQ(shownTopToBottom(page, names), names);
 }
 
-// Holds every worker of the pool until released, at the latest when it goes.
-class BusyWorkers
-{
-public:
-    explicit BusyWorkers(runtime::WorkerPool &pool)
-    {
-        for (int i = 0; i < runtime::WorkerPool::workerCount; ++i) {
-            m_work.push_back(pool.run([released = m_released] {
-                released.wait();
-                return 0;
-            }));
-        }
-    }
-
-    ~BusyWorkers() { release(); }
-
-    BusyWorkers(const BusyWorkers &) = delete;
-    BusyWorkers &operator=(const BusyWorkers &) = delete;
-
-    void release()
-    {
-        if (m_work.empty()) {
-            return;
-        }
-        m_release.set_value();
-        for (auto &work : m_work) {
-            tavrolo::testing::awaitTask(std::move(work));
-        }
-        m_work.clear();
-    }
-
-private:
-    std::promise<void> m_release;
-    std::shared_future<void> m_released = m_release.get_future().share();
-    std::vector<QCoro::Task<int>> m_work;
-};
+using tavrolo::testing::BusyWorkers;
 
 // The chart's rows and series are worked out on the worker pool: while it is busy the page
 // builds its other parts, and the chart waits for its data among the parts still being built.

@@ -10,6 +10,7 @@
 #include "features/training/session_routes/training_session_with_tags.h"
 #include "runtime/worker_pool.h"
 #include "support/await_task.h"
+#include "support/busy_workers.h"
 #include "support/wait_for.h"
 #include "tavrolo_ui_library/kit/form/form_row.h"
 #include "tavrolo_ui_library/maps/generated_tile_provider.h"
@@ -18,7 +19,6 @@
 #include "tavrolo_ui_library/widget_spec/table_presentation.h"
 
 #include <QPointer>
-#include <QSemaphore>
 #include <QTest>
 #include <qcoro/qcorotimer.h>
 
@@ -121,14 +121,7 @@ TEST(MultiSessionMapControllerTest, TheTracksBecomeSessionsOnTheWorkerPool)
     auto &registry = runtime::ServiceRegistry::instance();
     const auto pool = std::make_shared<runtime::WorkerPool>();
     registry.put<runtime::WorkerPool>(pool);
-    QSemaphore letGo;
-    std::vector<QCoro::Task<int>> holders;
-    const auto hold = [&letGo] {
-        letGo.acquire();
-        return 0;
-    };
-    for (int i = 0; i < runtime::WorkerPool::workerCount; ++i)
-        holders.push_back(pool->run(hold));
+    tavrolo::testing::BusyWorkers busy(*pool);
 
     MultiSessionMapWithQueryController controller(mapCard(), DelayedQuery{});
     bool done = false;
@@ -141,14 +134,12 @@ TEST(MultiSessionMapControllerTest, TheTracksBecomeSessionsOnTheWorkerPool)
     EXPECT_TRUE(controller.isLoading());
     EXPECT_FALSE(controller.sessions());
 
-    letGo.release(runtime::WorkerPool::workerCount);
+    busy.release();
     ASSERT_TRUE(QTest::qWaitFor([&done] { return done; }, 5000));
     ASSERT_TRUE(controller.sessions());
     ASSERT_EQ(controller.sessions()->size(), 1U);
     EXPECT_EQ(controller.sessions()->front(), sessionForMap(trackRow(QStringLiteral("call-0"))));
     EXPECT_FALSE(controller.isLoading());
-    for (auto &holder : holders)
-        awaitTask(std::move(holder));
     registry.remove<runtime::WorkerPool>();
 }
 

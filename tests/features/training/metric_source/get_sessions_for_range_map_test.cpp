@@ -5,9 +5,8 @@
 #include "features/training/data/session_column_mapping.h"
 #include "features/training/zones/zone_calculator.h"
 #include "runtime/worker_pool.h"
+#include "support/busy_workers.h"
 #include "tests/features/training/data/stored_sessions_fixture.h"
-
-#include <QSemaphore>
 
 namespace tavrolo::training {
 namespace {
@@ -70,30 +69,13 @@ TEST_F(RangeMapTest, WithAWorkerPoolTheRowsAreMappedOnItAsInline)
 
     const auto pool = std::make_shared<runtime::WorkerPool>();
     m_registry.put<runtime::WorkerPool>(pool);
-    QSemaphore letGo;
-    const auto hold = [&letGo] {
-        letGo.acquire();
-        return 0;
-    };
-    std::vector<QCoro::Task<int>> holders;
-    for (int i = 0; i < runtime::WorkerPool::workerCount; ++i)
-        holders.push_back(pool->run(hold));
+    tavrolo::testing::BusyWorkers busy(*pool);
     const common::DateTime day = common::DateTime::local(2024, 3, 5);
-    std::optional<std::vector<Row>> pooledRows;
-    std::exception_ptr error;
-    bool done = false;
-    auto reading = tavrolo::testing::detail::capture(
-        getTrainingSessionsForRangeMap(m_database, m_registry, day, day, options),
-        pooledRows,
-        error,
-        done);
-    EXPECT_THROW(tavrolo::testing::detail::spinUntil(done, std::chrono::milliseconds(500)),
-                 tavrolo::testing::TaskTimeout);
-    letGo.release(runtime::WorkerPool::workerCount);
-    tavrolo::testing::detail::spinUntil(done, std::chrono::seconds(30));
-    for (auto &holder : holders)
-        awaitTask(std::move(holder));
-    ASSERT_FALSE(error);
+    const auto run = tavrolo::testing::runOnBusyWorkers(
+        busy, getTrainingSessionsForRangeMap(m_database, m_registry, day, day, options));
+    EXPECT_FALSE(run.endedWhileBusy);
+    ASSERT_FALSE(run.error);
+    const std::optional<std::vector<Row>> &pooledRows = run.result;
     ASSERT_TRUE(pooledRows.has_value());
     EXPECT_EQ(*pooledRows, inlineRows);
 }
