@@ -33,16 +33,7 @@ public:
             repository->rows.push_back(row);
         }
         auto &registry = runtime::ServiceRegistry::instance();
-        const auto policy = std::make_shared<const usecases::StorageSyncPolicy>(nullptr, nullptr);
-        registry.put<dashboard::AbstractDashboardRepository>(repository);
-        registry.put(
-            std::make_shared<dashboard::SyncDashboardsUseCase>(repository, repository, policy));
-        registry.put(
-            std::make_shared<dashboard::SaveDashboardUseCase>(repository, repository, policy));
-        registry.put(
-            std::make_shared<dashboard::UpdateDashboardUseCase>(repository, repository, policy));
-        registry.put(
-            std::make_shared<dashboard::DeleteDashboardUseCase>(repository, repository, policy));
+        home::testing::putDashboardUseCases(registry, repository);
         home = std::make_shared<home::HomePageController>(registry, clock);
         registry.put(home);
         navigation = std::make_shared<MainNavigationController>(clock);

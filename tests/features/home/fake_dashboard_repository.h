@@ -1,7 +1,9 @@
 #pragma once
 
 #include "features/dashboard/dashboard_repository.h"
+#include "features/dashboard/dashboard_use_cases.h"
 #include "runtime/clock.h"
+#include "runtime/service_registry.h"
 
 #include <QMap>
 
@@ -74,5 +76,21 @@ public:
         co_return std::nullopt;
     }
 };
+
+/// The repository in the registry with the dashboard use cases over it, as start-up registers
+/// them, without a remote store.
+inline void putDashboardUseCases(runtime::ServiceRegistry &registry,
+                                 const std::shared_ptr<FakeDashboardRepository> &repository)
+{
+    const auto policy = std::make_shared<const usecases::StorageSyncPolicy>(nullptr, nullptr);
+    registry.put<dashboard::AbstractDashboardRepository>(repository);
+    registry.put(
+        std::make_shared<dashboard::SyncDashboardsUseCase>(repository, repository, policy));
+    registry.put(std::make_shared<dashboard::SaveDashboardUseCase>(repository, repository, policy));
+    registry.put(
+        std::make_shared<dashboard::UpdateDashboardUseCase>(repository, repository, policy));
+    registry.put(
+        std::make_shared<dashboard::DeleteDashboardUseCase>(repository, repository, policy));
+}
 
 } // namespace tavrolo::home::testing

@@ -51,16 +51,7 @@ protected:
     HomePageControllerTest()
     {
         runtime::Clock::setShared(clock);
-        const auto policy = std::make_shared<const usecases::StorageSyncPolicy>(nullptr, nullptr);
-        registry.put<dashboard::AbstractDashboardRepository>(repository);
-        registry.put(
-            std::make_shared<dashboard::SyncDashboardsUseCase>(repository, repository, policy));
-        registry.put(
-            std::make_shared<dashboard::SaveDashboardUseCase>(repository, repository, policy));
-        registry.put(
-            std::make_shared<dashboard::UpdateDashboardUseCase>(repository, repository, policy));
-        registry.put(
-            std::make_shared<dashboard::DeleteDashboardUseCase>(repository, repository, policy));
+        putDashboardUseCases(registry, repository);
         registry.put<common::NavigationContext>(context);
         registry.lazyPut<HomePageController>(
             [this] { return std::make_shared<HomePageController>(registry, clock); });

@@ -5,6 +5,7 @@
 #include "features/dashboard/dashboard_repository.h"
 #include "features/planning/planning_repositories.h"
 #include "support/await_task.h"
+#include "support/required_columns_insert.h"
 #include "support/temp_app_folder.h"
 #include "tests/features/planning/planning_repository_stubs.h"
 
@@ -40,31 +41,7 @@ public:
             exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
             m_started = true;
         }
-        const auto columns =
-            awaitTask(database->customSelect(QStringLiteral("PRAGMA table_info(") + table + u')'));
-        for (const auto &column : columns) {
-            const auto name = std::get<QString>(column.value(QStringLiteral("name")));
-            const bool required =
-                std::get<std::int64_t>(column.value(QStringLiteral("notnull"))) != 0
-                && database::isNull(column.value(QStringLiteral("dflt_value")));
-            if (!required || values.contains(name))
-                continue;
-            const auto type = std::get<QString>(column.value(QStringLiteral("type")));
-            values[name] = type.contains(QStringLiteral("TEXT"), Qt::CaseInsensitive)
-                               ? SqlValue(QString())
-                               : SqlValue(std::int64_t{0});
-        }
-        QStringList names;
-        QStringList marks;
-        std::vector<SqlValue> args;
-        for (auto &[name, value] : values) {
-            names << name;
-            marks << QStringLiteral("?");
-            args.push_back(value);
-        }
-        exec(QStringLiteral("INSERT INTO ") + table + u'(' + names.join(u", ")
-                 + QStringLiteral(") VALUES (") + marks.join(u", ") + u')',
-             std::move(args));
+        tavrolo::testing::insertWithRequiredColumns(*database, table, std::move(values));
     }
 
     void session(const QString &id, const QString &type, std::optional<DateTime> start)

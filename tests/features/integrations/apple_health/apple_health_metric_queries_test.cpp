@@ -7,6 +7,7 @@
 #include "logging/log_level.h"
 #include "support/await_task.h"
 #include "support/log_capture.h"
+#include "support/required_columns_insert.h"
 #include "support/temp_app_folder.h"
 
 #include <gtest/gtest.h>
@@ -33,29 +34,7 @@ protected:
     // The row's required columns the test leaves out are 0 or ''.
     void insert(const QString &table, std::map<QString, SqlValue> values)
     {
-        const auto columns = awaitTask(
-            m_database->customSelect(QStringLiteral("PRAGMA table_info(") + table + u')'));
-        for (const auto &column : columns) {
-            const auto name = std::get<QString>(column.value(QStringLiteral("name")));
-            if (values.contains(name)
-                || std::get<std::int64_t>(column.value(QStringLiteral("notnull"))) == 0
-                || !database::isNull(column.value(QStringLiteral("dflt_value"))))
-                continue;
-            const bool text = std::get<QString>(column.value(QStringLiteral("type")))
-                                  .contains(QStringLiteral("TEXT"), Qt::CaseInsensitive);
-            values[name] = text ? SqlValue(QString()) : SqlValue(std::int64_t{0});
-        }
-        QStringList names;
-        QStringList marks;
-        std::vector<SqlValue> args;
-        for (auto &[name, value] : values) {
-            names << name;
-            marks << QStringLiteral("?");
-            args.push_back(value);
-        }
-        exec(QStringLiteral("INSERT INTO ") + table + u'(' + names.join(u", ")
-                 + QStringLiteral(") VALUES (") + marks.join(u", ") + u')',
-             std::move(args));
+        tavrolo::testing::insertWithRequiredColumns(*m_database, table, std::move(values));
     }
 
     void night(const QString &id, const DateTime &start, const DateTime &end)
