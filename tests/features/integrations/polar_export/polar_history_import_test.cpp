@@ -13,6 +13,7 @@
 #include "runtime/service_registry.h"
 #include "runtime/worker_pool.h"
 #include "support/await_task.h"
+#include "support/file_io.h"
 #include "support/log_capture.h"
 #include "support/scoped_time.h"
 #include "support/temp_app_folder.h"
@@ -34,14 +35,7 @@ namespace {
 
 using integrations::testing::writeZip;
 using tavrolo::testing::awaitTask;
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
+using tavrolo::testing::writeFile;
 
 QByteArray session(const char *day)
 {
