@@ -11,6 +11,15 @@
 
 namespace tavrolo::training::testing {
 
+/// The session of FIT bytes; none when they hold none.
+inline std::optional<TrainingSession> parseFitBytes(const QByteArray &bytes)
+{
+    auto result = fit_parser::parseFit(
+        fit::ByteView(reinterpret_cast<const std::uint8_t *>(bytes.constData()),
+                      static_cast<std::size_t>(bytes.size())));
+    return result ? *result : std::nullopt;
+}
+
 /// The recorded FIT file (a path below the recorded files, as fixturePath takes it) as a
 /// session; none when it cannot be read or holds none.
 inline std::optional<TrainingSession> readRecordedSession(const QString &relative)
@@ -18,13 +27,7 @@ inline std::optional<TrainingSession> readRecordedSession(const QString &relativ
     QFile file(tavrolo::testing::fixturePath(relative));
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    auto result = fit_parser::parseFit(
-        fit::ByteView(reinterpret_cast<const std::uint8_t *>(bytes.constData()),
-                      static_cast<std::size_t>(bytes.size())));
-    if (!result)
-        return std::nullopt;
-    return *result;
+    return parseFitBytes(file.readAll());
 }
 
 } // namespace tavrolo::training::testing

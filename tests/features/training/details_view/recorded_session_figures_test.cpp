@@ -19,6 +19,7 @@
 #include "features/training/details_view/session_laps_table.h"
 #include "features/training/fit_parser/fit_parser.h"
 #include "features/training/model/training_session.h"
+#include "features/training/recorded_file.h"
 #include "features/training/tcx/tcx_parser.h"
 #include "features/training/usecases/training_session_metric_steps.h"
 #include "runtime/clock.h"
@@ -59,20 +60,7 @@ public:
     }
 };
 
-std::optional<TrainingSession> parseRecorded(const QString &path)
-{
-    const QByteArray data = tavrolo::testing::readFileBytes(path);
-    if (data.isEmpty()) {
-        return std::nullopt;
-    }
-    if (path.endsWith(QStringLiteral(".tcx"))) {
-        auto result = tcx::parseTcx(data);
-        return result ? *result : std::nullopt;
-    }
-    const auto *bytes = reinterpret_cast<const std::uint8_t *>(data.constData());
-    auto result = fit_parser::parseFit(fit::ByteView(bytes, static_cast<std::size_t>(data.size())));
-    return result ? *result : std::nullopt;
-}
+using training::testing::parseRecordedFile;
 
 /// One recorded file: the session as parsed, and as read back after the save.
 struct Recorded
@@ -110,7 +98,7 @@ protected:
         }
         paths.sort();
         for (const QString &path : paths) {
-            const auto parsed = parseRecorded(path);
+            const auto parsed = parseRecordedFile(path);
             if (!parsed) {
                 continue;
             }

@@ -9,6 +9,7 @@
 #include "features/training/data/session_samples_store.h"
 #include "features/training/fit_parser/fit_parser.h"
 #include "features/training/model/training_session.h"
+#include "features/training/recorded_file.h"
 #include "features/training/tcx/tcx_parser.h"
 #include "features/training/usecases/training_session_metric_steps.h"
 #include "runtime/service_registry.h"
@@ -31,21 +32,7 @@ namespace {
 
 using tavrolo::testing::awaitTask;
 
-/// The session of a recorded activity file; none when the file holds no activity.
-std::optional<TrainingSession> parseRecorded(const QString &path)
-{
-    const QByteArray data = tavrolo::testing::readFileBytes(path);
-    if (data.isEmpty()) {
-        return std::nullopt;
-    }
-    if (path.endsWith(QStringLiteral(".tcx"))) {
-        auto result = tcx::parseTcx(data);
-        return result ? *result : std::nullopt;
-    }
-    const auto *bytes = reinterpret_cast<const std::uint8_t *>(data.constData());
-    auto result = fit_parser::parseFit(fit::ByteView(bytes, static_cast<std::size_t>(data.size())));
-    return result ? *result : std::nullopt;
-}
+using training::testing::parseRecordedFile;
 
 bool succeeded(const common::Result<void, SaveTrainingSessionFailure> &result)
 {
@@ -105,7 +92,7 @@ TEST_F(SaveRecordedFilesTest, EveryRecordedActivitySavesAndBothStoresAgree)
     while (it.hasNext()) {
         const QString path = it.next();
         SCOPED_TRACE(path.toStdString());
-        const auto session = parseRecorded(path);
+        const auto session = parseRecordedFile(path);
         if (!session) {
             continue;
         }
@@ -131,7 +118,7 @@ TEST_F(SaveRecordedFilesTest, MultisportFileStoresTheSpanFromFirstStartToLastEnd
 {
     const QString name = QStringLiteral("python-fitparse/activity-large-fenxi2-multisport.fit");
     TAVROLO_REQUIRE_FIXTURE(name);
-    const auto session = parseRecorded(tavrolo::testing::fixturePath(name));
+    const auto session = parseRecordedFile(tavrolo::testing::fixturePath(name));
     ASSERT_TRUE(session.has_value());
     SaveTrainingSessionUseCase useCase(m_database, m_registry);
     ASSERT_TRUE(succeeded(awaitTask(useCase.call({*session, false, true}))));
