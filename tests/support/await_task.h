@@ -7,6 +7,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -59,6 +60,26 @@ inline void spinUntil(const bool &done, std::chrono::milliseconds timeout)
     }
 }
 } // namespace detail
+
+/// Sleeps in the event loop until `done`, calling `between` after each wake while it is not
+/// (a test moves its manual clock on there); a 5 ms ticker wakes the loop, which would otherwise
+/// sleep until the task posts an event. Throws TaskTimeout after `timeout`.
+inline void spinUntilCalling(const bool &done,
+                             const std::function<void()> &between,
+                             std::chrono::milliseconds timeout = std::chrono::seconds(60))
+{
+    QTimer ticker;
+    ticker.start(std::chrono::milliseconds(5));
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!done) {
+        if (elapsed.elapsed() > timeout.count())
+            throw TaskTimeout();
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        if (!done)
+            between();
+    }
+}
 
 /// Runs the event loop until the task finishes (tests only); rethrows what the task threw.
 template<typename T>

@@ -150,18 +150,12 @@ protected:
                                               result,
                                               error,
                                               done);
-        const auto deadline = std::chrono::steady_clock::now() + 60s;
-        QTimer ticker;
-        ticker.start(5ms);
-        while (!done) {
-            if (std::chrono::steady_clock::now() > deadline)
-                throw tavrolo::testing::TaskTimeout();
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-            if (!done && m_clock->pendingTimers() > 0) {
+        tavrolo::testing::spinUntilCalling(done, [this] {
+            if (m_clock->pendingTimers() > 0) {
                 m_clock->advance(2s);
                 m_paused.push_back(m_server.requests().size());
             }
-        }
+        });
         if (error)
             std::rethrow_exception(error);
         return *result;

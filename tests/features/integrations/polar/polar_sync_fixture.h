@@ -70,20 +70,13 @@ protected:
 private:
     void spin(const bool &done)
     {
-        const auto deadline = std::chrono::steady_clock::now() + 60s;
-        // Wakes the loop, which otherwise sleeps until the task posts an event.
-        QTimer ticker;
-        ticker.start(5ms);
-        while (!done) {
-            if (std::chrono::steady_clock::now() > deadline)
-                throw tavrolo::testing::TaskTimeout();
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        tavrolo::testing::spinUntilCalling(done, [this] {
             // Only the steps' pauses run on this clock, each 200 ms.
-            if (!done && m_clock->pendingTimers() > 0) {
+            if (m_clock->pendingTimers() > 0) {
                 m_clock->advance(200ms);
                 m_paused += 200ms;
             }
-        }
+        });
     }
 };
 
