@@ -179,19 +179,8 @@ QString formatWeekLabel(const DateTime &date)
 
 QString formatMonthLabel(const DateTime &date)
 {
-    static constexpr std::array<const char16_t *, 12> names{u"Jan",
-                                                            u"Feb",
-                                                            u"Mar",
-                                                            u"Apr",
-                                                            u"May",
-                                                            u"Jun",
-                                                            u"Jul",
-                                                            u"Aug",
-                                                            u"Sep",
-                                                            u"Oct",
-                                                            u"Nov",
-                                                            u"Dec"};
-    return QString::fromUtf16(names.at(static_cast<std::size_t>(date.month() - 1)));
+    static const common::DateFormat shortMonth(u"MMM", l10n::Language::English);
+    return shortMonth.format(date);
 }
 
 QString getDateOnlyFormat(const QString &pattern)

@@ -1,5 +1,6 @@
 #include "tavrolo_ui_library/kit/time_range/range_calendar.h"
 
+#include "common/date_format.h"
 #include "common/date_time.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_dropdown_button.h"
 #include "tavrolo_ui_library/kit/internal/color_ops.h"
@@ -21,24 +22,13 @@ namespace tavrolo::kit {
 using internal::withOpacity;
 
 namespace {
-constexpr std::array<const char16_t *, 12> monthNames{u"January",
-                                                      u"February",
-                                                      u"March",
-                                                      u"April",
-                                                      u"May",
-                                                      u"June",
-                                                      u"July",
-                                                      u"August",
-                                                      u"September",
-                                                      u"October",
-                                                      u"November",
-                                                      u"December"};
 constexpr std::array<const char16_t *, 7> weekdayNames{
     u"Mo", u"Tu", u"We", u"Th", u"Fr", u"Sa", u"Su"};
 
 QString monthName(int month)
 {
-    return QString::fromUtf16(monthNames[static_cast<std::size_t>(month - 1)]);
+    static const common::DateFormat fullMonth(u"MMMM", l10n::Language::English);
+    return fullMonth.format(common::DateTime::local(2000, month, 1));
 }
 
 QDate today()
