@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace tavrolo::metric_query_engine {
@@ -52,6 +53,33 @@ public:
     virtual ~MetricDomainSource() = default;
     /// The rows of the range; a failure fails the whole query.
     virtual QCoro::Task<std::vector<FetchedItem>> fetch(DomainFetchRequest request) = 0;
+};
+
+/// A source whose rows one read over the services it holds gives: `read` is handed a copy of
+/// them and the request.
+template<typename Services,
+         QCoro::Task<std::vector<Row>> (*read)(Services services, DomainFetchRequest request)>
+class ServicesDomainSource : public MetricDomainSource
+{
+public:
+    explicit ServicesDomainSource(Services services)
+        : m_services(std::move(services))
+    {}
+
+    QCoro::Task<std::vector<FetchedItem>> fetch(DomainFetchRequest request) override
+    {
+        // Copied before the first suspension: the source may be gone when the query resumes.
+        Services services = m_services;
+        std::vector<Row> rows = co_await read(std::move(services), std::move(request));
+        std::vector<FetchedItem> items;
+        items.reserve(rows.size());
+        for (Row &row : rows)
+            items.emplace_back(std::move(row));
+        co_return items;
+    }
+
+private:
+    Services m_services;
 };
 
 /// One day's readiness as the "wellness" rows carry it: the score, the four factor scores and

@@ -5,20 +5,18 @@
 
 namespace tavrolo::sleep {
 
+/// The rows of the range's nights with the fields the variables name, of the filtered
+/// integrations (all without).
+QCoro::Task<std::vector<metric_query::Row>>
+fetchSleepRows(SleepServices services, metric_query_engine::DomainFetchRequest request);
+
 /// The nights of the relational database as metric rows: the metric query engine's source of
 /// the "sleep" domain, registered under that tag at start-up.
-class SleepDomainSource final : public metric_query_engine::MetricDomainSource
+class SleepDomainSource final
+    : public metric_query_engine::ServicesDomainSource<SleepServices, &fetchSleepRows>
 {
 public:
-    explicit SleepDomainSource(SleepServices services);
-
-    /// The rows of the range's nights with the fields the variables name, of the filtered
-    /// integrations (all without).
-    QCoro::Task<std::vector<metric_query::FetchedItem>>
-    fetch(metric_query_engine::DomainFetchRequest request) override;
-
-private:
-    SleepServices m_services;
+    using ServicesDomainSource::ServicesDomainSource;
 };
 
 } // namespace tavrolo::sleep

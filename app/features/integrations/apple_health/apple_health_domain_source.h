@@ -5,18 +5,16 @@
 
 namespace tavrolo::apple_health {
 
-/// The metric query engine's source under the tag "apple_health": the rows of
-/// queryAppleHealthData for the request's range and variables, whatever domain asked.
-class AppleHealthDomainSource final : public metric_query_engine::MetricDomainSource
+/// The rows of queryAppleHealthData for the request's range and variables.
+QCoro::Task<std::vector<metric_query::Row>>
+fetchAppleHealthRows(AppleHealthStores stores, metric_query_engine::DomainFetchRequest request);
+
+/// The metric query engine's source under the tag "apple_health", whatever domain asked.
+class AppleHealthDomainSource final
+    : public metric_query_engine::ServicesDomainSource<AppleHealthStores, &fetchAppleHealthRows>
 {
 public:
-    explicit AppleHealthDomainSource(AppleHealthStores stores);
-
-    QCoro::Task<std::vector<metric_query::FetchedItem>>
-    fetch(metric_query_engine::DomainFetchRequest request) override;
-
-private:
-    AppleHealthStores m_stores;
+    using ServicesDomainSource::ServicesDomainSource;
 };
 
 } // namespace tavrolo::apple_health
