@@ -18,6 +18,11 @@ bool NameValidation::isUrlSafeName(QStringView name)
     return !name.isEmpty() && std::all_of(name.begin(), name.end(), isUrlSafeCharacter);
 }
 
+bool NameValidation::isFileId(QStringView id)
+{
+    return id.size() <= maxFileIdLength && isUrlSafeName(id);
+}
+
 std::optional<QString> NameValidation::getUrlSafeNameValidationError(QStringView name,
                                                                      QStringView label)
 {

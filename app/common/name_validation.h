@@ -18,6 +18,11 @@ public:
 
     /// One or more ASCII letters, digits, underscores or hyphens.
     [[nodiscard]] static bool isUrlSafeName(QStringView name);
+    /// The longest id that may become a file name.
+    static constexpr qsizetype maxFileIdLength = 128;
+    /// An id that may become a file name of its own: a URL-safe name of at most 128 characters,
+    /// so it can neither leave its folder nor exceed a file system's name length.
+    [[nodiscard]] static bool isFileId(QStringView id);
     /// None for a URL-safe name; else label + " must contain only alphanumeric characters,
     /// hyphens, and underscores".
     [[nodiscard]] static std::optional<QString> getUrlSafeNameValidationError(QStringView name,

@@ -68,6 +68,7 @@ const RegistrationRow dependencyRows[] = {
     {"metric value suggestions", &internal::registerMetricValueSuggestions},
     {"queryable metrics", &internal::registerQueryableMetrics},
     {"agent configuration", &internal::registerAgentConfig},
+    {"chat history", &internal::registerChatHistory},
     {"home page", &internal::registerHomePage},
     {"metrics page", &internal::registerMetricsPage},
     {"request log screen", &internal::registerHttpLogs},

@@ -59,6 +59,21 @@ TEST(NameValidationTest, AcceptsOnlyAsciiLettersDigitsUnderscoresAndHyphens)
                              "and underscores"));
 }
 
+// File ids are URL-safe names short enough for a file name of their own.
+TEST(NameValidationTest, FileIdsAreShortUrlSafeNames)
+{
+    const std::vector<std::pair<QString, bool>> cases{
+        {QStringLiteral("1735689600000"), true},
+        {QString(128, u'a'), true},
+        {QString(129, u'a'), false},
+        {QString(), false},
+        {QStringLiteral("../x"), false},
+        {QStringLiteral("a.json"), false},
+    };
+    for (const auto &[id, valid] : cases)
+        EXPECT_EQ(NameValidation::isFileId(id), valid) << id.size();
+}
+
 TEST(SleepDurationTest, FormatsWholeSecondsAsPaddedHoursMinutesSeconds)
 {
     struct Case

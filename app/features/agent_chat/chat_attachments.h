@@ -1,68 +1,136 @@
 #pragma once
 
 #include "common/date_time.h"
+#include "features/agent_chat/chat_json.h"
 
 #include <QString>
-#include <QStringList>
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace tavrolo::agent_chat {
 
-// What the chat's attachment chips and picker read of four attachment kinds: the fields their
-// one-line previews are made of.
+// Items of the user's own data attached to a chat message. Each record names the item and
+// carries a few facts about it; its JSON is stored with the conversation, its context form is
+// what the agent is told. Reading a record from JSON raises ChatDataError on a missing required
+// key or a value of the wrong kind; the stored "id" and "metadata" are not read.
+
+/// A tag of an attached item, as the item's store gives it.
+using TagMap = Json;
 
 struct TrainingSessionAttachment
 {
     std::optional<QString> sportType;
     common::DateTime startTime;
-    /// The session's id, also the attachment's.
+    /// The session's id, also the attachment's; stored as "trainingSessionId".
     QString sessionId{};
     std::optional<common::DateTime> endTime{};
-    double distanceMeters = 0.0;
+    /// Stored as "distance".
+    std::optional<double> distanceMeters{};
     /// Whole minutes, cut.
-    std::int64_t durationMinutes = 0;
-    QString integration{};
-    std::optional<QStringList> tags{};
+    std::optional<std::int64_t> durationMinutes{};
+    /// The source integration's name.
+    std::optional<QString> integration{};
+    std::optional<std::vector<TagMap>> tags{};
 
     bool operator==(const TrainingSessionAttachment &) const = default;
+
+    [[nodiscard]] QString id() const { return sessionId; }
+
+    [[nodiscard]] Json toJson() const;
+    [[nodiscard]] static TrainingSessionAttachment fromJson(const Json &map);
+    [[nodiscard]] Json toContextJson() const;
+    /// "Training: ", the sport (or "Session"), " • " and the start date.
+    [[nodiscard]] QString getDisplayName() const;
 };
 
 struct SleepDataAttachment
 {
     common::DateTime sleepStart;
-    /// The attachment's id and the night's id, the same text.
+    /// The attachment's id: the night's id, the same text as sleepSessionId.
     QString id{};
     QString sleepSessionId{};
-    std::optional<common::DateTime> sleepEnd{};
+    common::DateTime sleepEnd{};
     /// Whole minutes, cut.
-    std::int64_t totalSleepMinutes = 0;
+    std::optional<std::int64_t> totalSleepMinutes{};
     std::optional<std::int64_t> sleepScore{};
     std::optional<QString> sleepQuality{};
-    QString integration{};
-    std::optional<QStringList> tags{};
+    std::optional<QString> integration{};
+    std::optional<std::vector<TagMap>> tags{};
 
     bool operator==(const SleepDataAttachment &) const = default;
+
+    [[nodiscard]] Json toJson() const;
+    [[nodiscard]] static SleepDataAttachment fromJson(const Json &map);
+    [[nodiscard]] Json toContextJson() const;
+    /// "Sleep: " and the date of the sleep's start.
+    [[nodiscard]] QString getDisplayName() const;
 };
 
 struct DailyActivityAttachment
 {
     common::DateTime date;
-    QString integration{};
-    std::int64_t steps = 0;
-    std::int64_t caloriesBurned = 0;
-    std::int64_t activeMinutes = 0;
-    std::optional<QStringList> tags{};
+    std::optional<QString> integration{};
+    std::optional<std::int64_t> steps{};
+    std::optional<std::int64_t> caloriesBurned{};
+    std::optional<std::int64_t> activeMinutes{};
+    std::optional<std::vector<TagMap>> tags{};
 
     bool operator==(const DailyActivityAttachment &) const = default;
+
+    /// "daily_activity_" and the date as yyyy-MM-dd: always made from the date.
+    [[nodiscard]] QString id() const;
+    [[nodiscard]] Json toJson() const;
+    [[nodiscard]] static DailyActivityAttachment fromJson(const Json &map);
+    [[nodiscard]] Json toContextJson() const;
+    /// "Activity: " and the date.
+    [[nodiscard]] QString getDisplayName() const;
+};
+
+struct TrainingSessionTemplateAttachment
+{
+    QString templateId;
+    QString templateName;
+    std::optional<QString> workoutType{};
+    std::optional<std::int64_t> phaseCount{};
+    std::optional<QString> description{};
+
+    bool operator==(const TrainingSessionTemplateAttachment &) const = default;
+
+    [[nodiscard]] QString id() const { return templateId; }
+
+    [[nodiscard]] Json toJson() const;
+    [[nodiscard]] static TrainingSessionTemplateAttachment fromJson(const Json &map);
+    [[nodiscard]] Json toContextJson() const;
+    /// "Template: " and the template's name.
+    [[nodiscard]] QString getDisplayName() const;
 };
 
 struct PlannedTrainingSessionAttachment
 {
     QString sessionName;
     common::DateTime scheduledDate;
+    /// The planned session's id, also the attachment's.
+    QString plannedSessionId{};
+    std::optional<QString> templateId{};
+    std::optional<QString> status{};
+    std::optional<std::int64_t> estimatedDurationMinutes{};
+    std::optional<QString> workoutType{};
+
+    bool operator==(const PlannedTrainingSessionAttachment &) const = default;
+
+    [[nodiscard]] QString id() const { return plannedSessionId; }
+
+    [[nodiscard]] Json toJson() const;
+    [[nodiscard]] static PlannedTrainingSessionAttachment fromJson(const Json &map);
+    [[nodiscard]] Json toContextJson() const;
+    /// The session's name, " • " and its scheduled date.
+    [[nodiscard]] QString getDisplayName() const;
 };
+
+/// The date part of a date-time as yyyy-MM-dd, without its time: the labels' date form.
+[[nodiscard]] QString attachmentDateLabel(const common::DateTime &dateTime);
 
 /// The one-line preview of an attachment (English only), its date in the active theme's date
 /// pattern: "Run on 2025-03-05", "Training on ..." without a sport.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/agent_chat/chat_json.h"
 #include "tavrolo_ui_library/widget_spec/tavrolo_widget_spec_v2.h"
 
 #include <QString>
@@ -15,6 +16,7 @@ struct WidgetAttachment
     QString widgetId;
     QString widgetName;
     std::optional<QString> widgetType;
+    /// The widget's specification in its JSON form.
     std::optional<widget_spec::Json> widgetConfig;
 
     bool operator==(const WidgetAttachment &other) const
@@ -25,6 +27,15 @@ struct WidgetAttachment
 
     [[nodiscard]] static WidgetAttachment
     fromWidget(const widget_spec::TavroloWidgetSpecV2 &widget);
+
+    [[nodiscard]] QString id() const { return widgetId; }
+
+    [[nodiscard]] Json toJson() const;
+    /// Raises ChatDataError on a missing id or name or a value of the wrong kind.
+    [[nodiscard]] static WidgetAttachment fromJson(const Json &map);
+    [[nodiscard]] Json toContextJson() const;
+    /// "Widget: " and the widget's name.
+    [[nodiscard]] QString getDisplayName() const;
 };
 
 /// Appends widget's attachment unless one with its id is already there; true when appended.

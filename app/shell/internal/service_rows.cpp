@@ -11,6 +11,8 @@
 #include "features/activity/activity_domain_source.h"
 #include "features/activity/daily_activity_summaries.h"
 #include "features/activity/ui/activity_pages.h"
+#include "features/agent_chat/chat_history_provider.h"
+#include "features/agent_chat/chat_history_repository.h"
 #include "features/custom_metrics/custom_metric_evaluator.h"
 #include "features/custom_metrics/custom_metric_query_provider.h"
 #include "features/custom_metrics/custom_metric_use_cases.h"
@@ -69,6 +71,7 @@
 #include "notifications/notification_controller.h"
 #include "platform/preferences_store.h"
 #include "platform/secure_store.h"
+#include "runtime/clock.h"
 #include "runtime/service_registry.h"
 #include "runtime/worker_pool.h"
 #include "shell/dependencies.h"
@@ -77,6 +80,7 @@
 #include "shell/sub_window_content.h"
 
 #include <QDir>
+#include <QStandardPaths>
 
 namespace tavrolo::shell::internal {
 
@@ -550,6 +554,23 @@ void registerQueryableMetrics(RegistrationScope &scope)
 // The agent's configuration: the cached document, else the baked-in one, now; the backend's
 // a few seconds later. The tool catalogue is registered with it, since every new document
 // drops the catalogue's cache.
+// A registry service, not a process static: after a storage move a soft restart builds it
+// again over the new folder. The folder is resolved at the first operation.
+void registerChatHistory(RegistrationScope &scope)
+{
+    auto &registry = scope.registry;
+    agent_chat::ChatHistoryDependencies dependencies{
+        .applicationFolder =
+            [&registry] { return settings::getTavroloSettingsDirectory(*preferences(registry)); },
+        .documentsFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+        .clock = runtime::Clock::shared(),
+        .pool = registry.tryFind<runtime::WorkerPool>(),
+        .cloudSync = [&registry] { return registry.tryFind<storage::ICloudConfigSyncService>(); }};
+    auto repository = std::make_shared<agent_chat::ChatHistoryRepository>(std::move(dependencies));
+    registry.put(repository);
+    registry.put(std::make_shared<agent_chat::ChatHistoryProvider>(repository));
+}
+
 void registerAgentConfig(RegistrationScope &scope)
 {
     auto &registry = scope.registry;

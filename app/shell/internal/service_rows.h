@@ -46,6 +46,8 @@ void registerDashboardServices(RegistrationScope &scope);
 void registerWorkoutTemplates(RegistrationScope &scope);
 void registerTemplateWidgetControllers(RegistrationScope &scope);
 void registerTagServices(RegistrationScope &scope);
+/// The stored chat history: its repository and the list state over it.
+void registerChatHistory(RegistrationScope &scope);
 void registerSavedFilterServices(RegistrationScope &scope);
 void registerCustomMetricServices(RegistrationScope &scope);
 void registerLocalOnlyCustomMetricRepository(RegistrationScope &scope);

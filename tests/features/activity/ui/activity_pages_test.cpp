@@ -84,6 +84,9 @@ TEST(ActivityTexts, MinutesRoundHalfAwayFromZeroAndDistancesKeepTwoDecimals)
     ASSERT_EQ(options.dailyActivityAttachments.size(), 1u);
     EXPECT_EQ(options.dailyActivityAttachments[0].steps, 9876);
     EXPECT_EQ(options.dailyActivityAttachments[0].caloriesBurned, 2450);
+    const auto &attached = options.dailyActivityAttachments[0];
+    EXPECT_EQ(agent_chat::DailyActivityAttachment::fromJson(attached.toJson()).toJson(),
+              attached.toJson());
 }
 
 TEST_F(ActivityPagesTest, TheDayShowsItsFiguresSummariesAndClasses)

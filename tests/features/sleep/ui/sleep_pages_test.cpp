@@ -174,6 +174,8 @@ TEST(SleepPageTexts, TheAnalysisAttachesTheNightWithItsWholeMinutesOfSleep)
     EXPECT_EQ(attached.integration, QStringLiteral("oura"));
     EXPECT_FALSE(attached.sleepQuality.has_value());
     EXPECT_FALSE(attached.tags.has_value());
+    EXPECT_EQ(agent_chat::SleepDataAttachment::fromJson(attached.toJson()).toJson(),
+              attached.toJson());
 }
 
 TEST_F(SleepPagesTest, AFullNightShowsItsHeaderFactsStagesStatisticsAndThreeCharts)

@@ -101,8 +101,12 @@ TEST_F(PageViewsTest, TheAiPanelAsksAboutTheSessionWithItsWholeMinutes)
     EXPECT_EQ(attached.sessionId, QStringLiteral("s1"));
     EXPECT_EQ(attached.sportType, QStringLiteral("Running"));
     EXPECT_EQ(attached.integration, QStringLiteral("polar"));
-    EXPECT_DOUBLE_EQ(attached.distanceMeters, 6000.0);
+    ASSERT_TRUE(attached.distanceMeters);
+    EXPECT_DOUBLE_EQ(*attached.distanceMeters, 6000.0);
     EXPECT_FALSE(attached.tags);
+    // What the panel attaches is stored with the conversation and read back unchanged.
+    EXPECT_EQ(agent_chat::TrainingSessionAttachment::fromJson(attached.toJson()).toJson(),
+              attached.toJson());
 
     SessionAiAnalysisPanel none(session, {}, m_registry);
     EXPECT_TRUE(none.findChildren<QWidget *>().isEmpty()) << "no factory: no panel";
