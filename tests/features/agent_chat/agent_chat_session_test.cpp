@@ -105,6 +105,23 @@ TEST_F(ChatSessionTest, ClearingASessionWritesItsPendingSave)
     EXPECT_FALSE(holder->hasPendingSave());
 }
 
+TEST_F(ChatSessionTest, EndingTheSessionsWritesEveryPendingSave)
+{
+    QString id;
+    {
+        AgentChatSessions sessions(clock);
+        auto holder = sessions.getOrCreate(QStringLiteral("ai_side_panel_chat"))->notifier;
+        holder->setHistoryProvider(history);
+        holder->createConversation(QStringLiteral("Panel"));
+        id = holder->state().currentConversation->id();
+        holder->addMessage(AgentMessage::user(QStringLiteral("last words")));
+    }
+    settle();
+    const auto written = stored(id);
+    ASSERT_TRUE(written.has_value()) << "the change made just before quitting was lost";
+    EXPECT_EQ(written->messages().size(), 1U);
+}
+
 TEST_F(ChatSessionTest, AFailedAutomaticSaveIsLoggedAsAWarning)
 {
     tavrolo::testing::LogCapture log;
