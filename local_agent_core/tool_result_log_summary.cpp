@@ -43,7 +43,9 @@ std::string logText(const QString &text)
     return truncateForToolLog(text).toStdString();
 }
 
-ordered_json summaryOf(const ordered_json &value, int depth)
+} // namespace
+
+ordered_json summarizeForToolLog(const ordered_json &value, int depth)
 {
     if (value.is_null())
         return value;
@@ -62,7 +64,7 @@ ordered_json summaryOf(const ordered_json &value, int depth)
         if (value.size() <= maxListItems) {
             ordered_json items = ordered_json::array();
             for (const ordered_json &item : value)
-                items.push_back(summaryOf(item, depth + 1));
+                items.push_back(summarizeForToolLog(item, depth + 1));
             out["items"] = std::move(items);
         }
         return out;
@@ -84,7 +86,7 @@ ordered_json summaryOf(const ordered_json &value, int depth)
         for (const auto &[key, item] : value.items()) {
             if (shown == maxMapEntries)
                 break;
-            out[key] = summaryOf(item, depth + 1);
+            out[key] = summarizeForToolLog(item, depth + 1);
             ++shown;
         }
         if (value.size() > maxMapEntries)
@@ -94,14 +96,15 @@ ordered_json summaryOf(const ordered_json &value, int depth)
     return logText(textForm(value));
 }
 
-} // namespace
-
 QString truncateForToolLog(const QString &text)
 {
     const QString simplified = text.simplified();
     if (simplified.size() <= maxLogChars)
         return simplified;
-    return simplified.left(maxLogChars) + QStringLiteral("…");
+    // Half a surrogate pair at the cut would leave a broken character in the log.
+    const qsizetype cut =
+        simplified.at(maxLogChars - 1).isHighSurrogate() ? maxLogChars - 1 : maxLogChars;
+    return simplified.left(cut) + QStringLiteral("…");
 }
 
 QString summarizeToolResult(const ordered_json &result)
@@ -116,10 +119,10 @@ QString summarizeToolResult(const ordered_json &result)
                             "result",
                             "arguments"}) {
         if (const auto found = result.find(key); result.is_object() && found != result.end())
-            summary[key] = summaryOf(*found, 0);
+            summary[key] = summarizeForToolLog(*found, 0);
     }
     if (summary.empty())
-        return textForm(summaryOf(result, 0));
+        return textForm(summarizeForToolLog(result, 0));
     try {
         return fromUtf8(summary.dump());
     } catch (const ordered_json::exception &) {

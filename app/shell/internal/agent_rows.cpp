@@ -1,10 +1,15 @@
 #include "shell/internal/agent_rows.h"
 
+#include "data/database/read_only_query.h"
 #include "features/agent/mcp.h"
 #include "features/agent/tool_execution_progress.h"
+#include "features/agent/tools/get_readiness_tool.h"
+#include "features/agent/tools/get_training_session_tool.h"
 #include "features/agent/tools/list_metrics_tool.h"
 #include "features/agent/tools/list_sport_types_tool.h"
 #include "features/agent/tools/metric_query_tool.h"
+#include "features/agent/tools/sqlite_query_tool.h"
+#include "features/agent/tools/tag_tools.h"
 #include "runtime/service_registry.h"
 
 #include <memory>
@@ -15,12 +20,13 @@ namespace {
 
 using agent::ToolMap;
 
-/// One tool the assistant may call: its name and the function that runs it over the
-/// process's services.
+/// One tool the assistant may call: its name, the function that runs it over the process's
+/// services, and the older name it still answers to, if any.
 struct ToolRow
 {
     const char *name;
     QCoro::Task<ToolMap> (*run)(runtime::ServiceRegistry &, ToolMap);
+    const char *alias = nullptr;
 };
 
 // Every tool of this application under its canonical name, in the order the registry lists
@@ -29,6 +35,13 @@ const ToolRow toolRows[] = {
     {"metric_query", &agent_tools::metricQueryTool},
     {"list_metrics", &agent_tools::listMetricsTool},
     {"list_sport_types", &agent_tools::listSportTypesTool},
+    {"sqlite_query", &agent_tools::sqliteQueryTool},
+    {"get_training_session", &agent_tools::getTrainingSessionTool, "get_training_session_by_id"},
+    {"get_readiness", &agent_tools::getReadinessTool},
+    {"list_tags", &agent_tools::listTagsTool, "get_users_tags"},
+    {"create_tag", &agent_tools::createTagTool},
+    {"assign_tag", &agent_tools::assignTagTool},
+    {"remove_tag", &agent_tools::removeTagTool, "untag"},
 };
 
 } // namespace
@@ -40,10 +53,16 @@ void registerAgentTools(runtime::ServiceRegistry &registry)
         const auto run = row.run;
         // The process's registry lives as long as the process; the tools look their services
         // up in it at each call.
-        mcp->registerTool(QString::fromUtf8(row.name), [&registry, run](ToolMap arguments) {
+        const agent::ToolHandler handler = [&registry, run](ToolMap arguments) {
             return run(registry, std::move(arguments));
-        });
+        };
+        mcp->registerTool(QString::fromUtf8(row.name), handler);
+        if (row.alias)
+            mcp->registerTool(QString::fromUtf8(row.alias), handler);
     }
+    // The query tool's own read-only handle on the database file; it opens on first use.
+    registry.put<database::ReadOnlyQueryConnection>(
+        std::make_shared<database::ReadOnlyQueryConnection>());
     registry.put<agent::MCP>(mcp);
     registry.put<agent::AgentToolRegistry>(mcp);
     registry.put<agent::AgentToolExecutor>(mcp);

@@ -11,6 +11,7 @@
 #include "features/activity/activity_domain_source.h"
 #include "features/activity/daily_activity_summaries.h"
 #include "features/activity/ui/activity_pages.h"
+#include "features/agent_chat/agent_chat_sessions.h"
 #include "features/agent_chat/chat_history_provider.h"
 #include "features/agent_chat/chat_history_repository.h"
 #include "features/custom_metrics/custom_metric_evaluator.h"
@@ -569,6 +570,12 @@ void registerChatHistory(RegistrationScope &scope)
     auto repository = std::make_shared<agent_chat::ChatHistoryRepository>(std::move(dependencies));
     registry.put(repository);
     registry.put(std::make_shared<agent_chat::ChatHistoryProvider>(repository));
+}
+
+void registerAgentChatSessions(RegistrationScope &scope)
+{
+    scope.registry.put<agent_chat::AgentChatSessionStore>(
+        std::make_shared<agent_chat::AgentChatSessions>());
 }
 
 void registerAgentConfig(RegistrationScope &scope)

@@ -48,6 +48,8 @@ void registerTemplateWidgetControllers(RegistrationScope &scope);
 void registerTagServices(RegistrationScope &scope);
 /// The stored chat history: its repository and the list state over it.
 void registerChatHistory(RegistrationScope &scope);
+/// The chat sessions by key, which every embedded chat opens its conversation in.
+void registerAgentChatSessions(RegistrationScope &scope);
 void registerSavedFilterServices(RegistrationScope &scope);
 void registerCustomMetricServices(RegistrationScope &scope);
 void registerLocalOnlyCustomMetricRepository(RegistrationScope &scope);

@@ -31,12 +31,24 @@ public:
 class RecordingSessionStore final : public agent_chat::AgentChatSessionStore
 {
 public:
-    std::shared_ptr<agent_chat::AgentChatSessionState> getOrCreate(const QString &) override
+    std::shared_ptr<agent_chat::AgentChatSession> getOrCreate(const QString &) override
     {
-        return std::make_shared<agent_chat::AgentChatSessionState>();
+        return std::make_shared<agent_chat::AgentChatSession>();
+    }
+
+    std::shared_ptr<agent_chat::AgentChatStateNotifier> primaryNotifier() const override
+    {
+        return nullptr;
     }
 
     void clear(const QString &key) override { cleared.push_back(key); }
+
+    bool shouldAutoSendInitialMessage(const QString &, const QString &) const override
+    {
+        return true;
+    }
+
+    void recordAutoSentMessage(const QString &, const QString &) override {}
 
     std::vector<QString> cleared;
 };

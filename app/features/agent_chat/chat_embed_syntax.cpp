@@ -1,0 +1,55 @@
+#include "features/agent_chat/chat_embed_syntax.h"
+
+#include "logging/log_manager.h"
+
+#include <stdexcept>
+
+namespace tavrolo::agent_chat {
+
+namespace {
+
+Json defaultLayout()
+{
+    return Json{{"x", 0}, {"y", 0}, {"z", 0}, {"width", 2}, {"height", 2}};
+}
+
+Json errorWidget()
+{
+    return Json{{"version", 2},
+                {"kind", "visualization"},
+                {"title", "Error Widget"},
+                {"data", Json{{"type", "staticContent"}}},
+                {"view", Json{{"type", "note"}}},
+                {"layout", defaultLayout()}};
+}
+
+QString embedLine(const QString &widgetId, const Json &specification)
+{
+    return QStringLiteral("@@widget[%1] %2")
+        .arg(widgetId, QString::fromStdString(specification.dump()));
+}
+
+} // namespace
+
+QString generateMarkdownSyntax(const QString &widgetId, const Json &specification)
+{
+    try {
+        if (!specification.is_object())
+            throw std::invalid_argument("the widget specification is not a map");
+        Json embedded = specification;
+        for (const char *key : {"id", "x", "y"})
+            embedded.erase(key);
+        embedded["version"] = 2;
+        if (!embedded.contains("title") || embedded["title"].is_null())
+            embedded["title"] = "Embedded Widget";
+        if (!embedded.contains("layout") || embedded["layout"].is_null())
+            embedded["layout"] = defaultLayout();
+        return embedLine(widgetId, embedded);
+    } catch (const std::exception &failure) {
+        logging::getLogger().error(QStringLiteral("Error generating markdown syntax: ")
+                                   + QString::fromUtf8(failure.what()));
+        return embedLine(widgetId, errorWidget());
+    }
+}
+
+} // namespace tavrolo::agent_chat

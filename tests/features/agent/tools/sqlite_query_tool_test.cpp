@@ -1,0 +1,223 @@
+#include "features/agent/tools/sqlite_query_tool.h"
+
+#include "data/database/read_only_query.h"
+#include "data/database/tavrolo_database.h"
+#include "features/agent/tools/sql_column_check.h"
+#include "runtime/service_registry.h"
+#include "support/await_task.h"
+#include "support/bare_rows.h"
+#include "support/log_capture.h"
+#include "support/temp_app_folder.h"
+#include "tests/features/agent/tools/tool_json.h"
+
+#include <gtest/gtest.h>
+
+namespace tavrolo::agent_tools {
+namespace {
+
+using Json = ToolMap;
+using tavrolo::testing::awaitTask;
+using testing::json;
+
+/// A temporary database with two tags and the query tool's handle (limits injectable).
+class SqliteQueryToolTest : public ::testing::Test
+{
+protected:
+    SqliteQueryToolTest()
+    {
+        registry.put<database::TavroloDatabase>(database);
+        for (const char *id : {"t1", "t2"})
+            tavrolo::testing::storeBareRow(
+                *database,
+                QStringLiteral("abstract_tags"),
+                {{QStringLiteral("id"), QString::fromUtf8(id)},
+                 {QStringLiteral("tag_type_code"), QString::fromUtf8(id)}});
+    }
+
+    void useLimits(database::ReadOnlyQueryLimits limits)
+    {
+        registry.put<database::ReadOnlyQueryConnection>(
+            std::make_shared<database::ReadOnlyQueryConnection>(QString(), limits));
+    }
+
+    Json query(const Json &arguments)
+    {
+        if (!registry.isRegistered<database::ReadOnlyQueryConnection>())
+            useLimits({});
+        return awaitTask(sqliteQueryTool(registry, arguments));
+    }
+
+    std::int64_t tagCount()
+    {
+        const auto rows = awaitTask(
+            database->customSelect(QStringLiteral("SELECT COUNT(*) AS n FROM abstract_tags")));
+        return std::get<std::int64_t>(rows.front().value(QStringLiteral("n")));
+    }
+
+    tavrolo::testing::TempAppFolder folder;
+    runtime::ServiceRegistry registry;
+    std::shared_ptr<database::TavroloDatabase> database =
+        std::make_shared<database::TavroloDatabase>();
+};
+
+void expectFailureCarriesMetadata(const Json &result, const Json &arguments)
+{
+    ASSERT_TRUE(result.contains("metadata")) << result.dump();
+    const Json &metadata = result["metadata"];
+    EXPECT_EQ(metadata["query"], arguments.value("sql", Json("")));
+    EXPECT_EQ(metadata["parameters"], arguments.value("parameters", Json::array()));
+    const std::string executedAt = metadata["executedAt"].get<std::string>();
+    EXPECT_FALSE(executedAt.empty());
+    EXPECT_FALSE(executedAt.ends_with("Z")) << executedAt;
+}
+
+TEST_F(SqliteQueryToolTest, StatementsThatWriteOrAreNotOneReadAreRefusedAndChangeNothing)
+{
+    const char *const refused[] = {
+        "WITH doomed AS (SELECT id FROM abstract_tags) DELETE FROM abstract_tags",
+        "PRAGMA journal_mode=DELETE",
+        "PRAGMA user_version = 7",
+        "SELECT 1; DELETE FROM abstract_tags",
+        "SELECT 1; SELECT 2",
+        "ATTACH DATABASE 'other.sqlite' AS other",
+        "   ",
+        "DELETE FROM abstract_tags",
+        "select * from abstract_tags; attach database ':memory:' as m",
+    };
+    for (const char *sql : refused) {
+        const Json arguments = {{"sql", sql}, {"parameters", Json::array()}};
+        const Json result = query(arguments);
+        EXPECT_EQ(result["success"], Json(false)) << sql;
+        EXPECT_NE(
+            result.value("error", "").find("Only SELECT, WITH, and PRAGMA queries are allowed"),
+            std::string::npos)
+            << sql << " -> " << result.dump();
+        expectFailureCarriesMetadata(result, arguments);
+    }
+    EXPECT_EQ(tagCount(), 2);
+    const auto version = awaitTask(database->customSelect(QStringLiteral("PRAGMA user_version")));
+    EXPECT_EQ(std::get<std::int64_t>(version.front().values().front()),
+              database::TavroloDatabase::schemaVersion);
+}
+
+TEST_F(SqliteQueryToolTest, ReadsRunWithTheirValuesBoundInOrder)
+{
+    const Json rows = query({{"sql",
+                              "\n  select id, tag_type_code from abstract_tags\n"
+                              "  where id = ? or tag_type_code = ? order by id"},
+                             {"parameters", {"t2", "nothing"}}});
+    ASSERT_EQ(rows["success"], Json(true)) << rows.dump();
+    EXPECT_EQ(rows["data"], json(R"([{"id": "t2", "tag_type_code": "t2"}])"));
+
+    const Json columns = query({{"sql", "PRAGMA table_info(abstract_tags)"}});
+    ASSERT_EQ(columns["success"], Json(true)) << columns.dump();
+    EXPECT_FALSE(columns["data"].empty());
+
+    const Json cells =
+        query({{"sql", "SELECT x'010203' AS bytes, 1.5 AS real, NULL AS empty_cell, ? AS flag"},
+               {"parameters", {true}}});
+    ASSERT_EQ(cells["success"], Json(true)) << cells.dump();
+    EXPECT_EQ(cells["data"],
+              json(R"([{"bytes": "<blob 3 bytes>", "real": 1.5, "empty_cell": null, "flag": 1}])"));
+}
+
+TEST_F(SqliteQueryToolTest, AnEndlessQueryStopsAtTheTimeLimitAndAHugeOneAtTheRowCap)
+{
+    useLimits({.timeLimit = std::chrono::milliseconds(200), .rowLimit = 50'000});
+    const Json endless = query({{"sql",
+                                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+                                 "SELECT COUNT(*) FROM n"}});
+    EXPECT_EQ(endless["success"], Json(false));
+    EXPECT_NE(endless.value("error", "").find("ran longer than 200 ms"), std::string::npos)
+        << endless.dump();
+
+    const Json huge = query({{"sql",
+                              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                              "WHERE i < 60000) SELECT i FROM n"}});
+    EXPECT_EQ(huge["success"], Json(false));
+    EXPECT_NE(huge.value("error", "").find("more than 50000 rows"), std::string::npos)
+        << huge.dump().substr(0, 300);
+
+    // The handle is still usable afterwards.
+    EXPECT_EQ(query(Json{{"sql", "SELECT 1 AS one"}})["data"], json(R"([{"one": 1}])"));
+}
+
+TEST_F(SqliteQueryToolTest, WrongArgumentsAndDatabaseErrorsFailWithTheirText)
+{
+    struct Case
+    {
+        const char *arguments;
+        const char *errorPart;
+    };
+
+    const Case cases[] = {
+        {R"({})", "\"sql\" must be a text"},
+        {R"({"sql": 5})", "\"sql\" must be a text"},
+        {R"({"sql": ""})", "SQL query cannot be empty"},
+        {R"({"sql": "SELECT 1", "parameters": "x"})", "\"parameters\" must be a list"},
+        {R"({"sql": "SELECT 1", "skipValidation": "yes"})", "must be a boolean"},
+        {R"({"sql": "SELECT nope FROM nowhere", "parameters": [1]})", "no such table"},
+    };
+    for (const Case &c : cases) {
+        const Json arguments = json(c.arguments);
+        const Json result = query(arguments);
+        EXPECT_EQ(result["success"], Json(false)) << c.arguments;
+        EXPECT_NE(result.value("error", "").find(c.errorPart), std::string::npos)
+            << c.arguments << " -> " << result.dump();
+        ASSERT_TRUE(result.contains("metadata"));
+        EXPECT_EQ(result["metadata"]["query"], arguments.value("sql", Json("")));
+    }
+}
+
+TEST_F(SqliteQueryToolTest, AnUnknownColumnOnlyWarnsAndSkippingValidationChecksNothing)
+{
+    tavrolo::testing::LogCapture log;
+    const Json result =
+        query(json(R"({"sql": "SELECT id, colour_name FROM abstract_tags ORDER BY id"})"));
+    // The database's own answer: the column does not exist there either.
+    EXPECT_EQ(result["success"], Json(false));
+    QStringList warnings = log.messages(logging::LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1) << warnings.join(u'|').toStdString();
+    EXPECT_TRUE(warnings.front().startsWith(QStringLiteral("Invalid column references found:\n")));
+    EXPECT_TRUE(warnings.front().contains(QStringLiteral("Column not found: colour_name")));
+    EXPECT_FALSE(warnings.front().contains(QStringLiteral("Column not found: id")));
+
+    const Json skipped = query(
+        json(R"({"sql": "SELECT id, 1 AS label FROM abstract_tags", "skipValidation": true})"));
+    EXPECT_EQ(skipped["success"], Json(true));
+    EXPECT_EQ(log.messages(logging::LogLevel::Warning).size(), 1);
+}
+
+TEST(DatabaseSchemaTest, ColumnReferencesAreCheckedThroughTablesAliasesAndClauses)
+{
+    const DatabaseSchema &schema = DatabaseSchema::shared();
+    EXPECT_TRUE(schema.hasColumn(QStringLiteral("abstract_tags"), QStringLiteral("color")));
+    EXPECT_FALSE(schema.hasColumn(QStringLiteral("abstract_tags"), QStringLiteral("colour")));
+
+    struct Case
+    {
+        const char *sql;
+        QStringList problems;
+    };
+
+    const Case cases[] = {
+        {"SELECT * FROM abstract_tags", {}},
+        {"SELECT a.color, COUNT(*), 'x', 42 FROM abstract_tags a", {}},
+        {"SELECT a.colour FROM abstract_tags AS a", {QStringLiteral("Column not found: a.colour")}},
+        {"SELECT t.id FROM tags t JOIN abstract_tags at ON at.id = t.abstract_tag_id "
+         "WHERE at.shade = 'red'",
+         {QStringLiteral("Column not found: at.shade =")}},
+        {"SELECT id AS tag FROM abstract_tags", {QStringLiteral("Column not found: id as tag")}},
+        {"SELECT id FROM abstract_tags WHERE hue > 3", {QStringLiteral("Column not found: hue >")}},
+        {"SELECT id FROM abstract_tags ORDER BY hue DESC",
+         {QStringLiteral("Column not found: hue")}},
+        {"SELECT id FROM abstract_tags ORDER BY color LIMIT 3", {}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(schema.validateColumnReferences(QString::fromUtf8(c.sql)), c.problems) << c.sql;
+    EXPECT_TRUE(
+        DatabaseSchema().validateColumnReferences(QStringLiteral("SELECT x FROM y")).isEmpty());
+}
+
+} // namespace
+} // namespace tavrolo::agent_tools
