@@ -43,7 +43,10 @@ TEST_F(Journey, TheAssistantsDataToolsAnswerUnderTheirNamesAndOlderOnes)
                              "create_tag",
                              "assign_tag",
                              "remove_tag",
-                             "untag"})
+                             "untag",
+                             "get_planned_sessions",
+                             "list_scheduled_sessions",
+                             "delete_planned_session"})
         EXPECT_TRUE(agent::findAgentTool(registry, QString::fromUtf8(name)).has_value()) << name;
 
     const auto repository = registry.find<tags::AbstractTagRepository>();
