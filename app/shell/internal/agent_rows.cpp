@@ -43,6 +43,7 @@ const ToolRow toolRows[] = {
     {"create_tag", &agent_tools::createTagTool},
     {"assign_tag", &agent_tools::assignTagTool},
     {"remove_tag", &agent_tools::removeTagTool, "untag"},
+    {"update_planned_session", &agent_tools::updatePlannedSessionTool},
     {"delete_planned_session", &agent_tools::deletePlannedSessionTool},
     {"get_planned_sessions", &agent_tools::getPlannedSessionsTool},
     {"list_scheduled_sessions", &agent_tools::listScheduledSessionsTool},

@@ -29,6 +29,11 @@ QCoro::Task<ToolMap> listScheduledSessionsTool(runtime::ServiceRegistry &registr
 QCoro::Task<ToolMap> deletePlannedSessionTool(runtime::ServiceRegistry &registry,
                                               ToolMap arguments);
 
+/// Changes "scheduledDate", "status", "templateId" and "notes" of the planned session
+/// "sessionId" (a missing or null key keeps the stored value). Never throws.
+QCoro::Task<ToolMap> updatePlannedSessionTool(runtime::ServiceRegistry &registry,
+                                              ToolMap arguments);
+
 /// The read tools' two bounds, parsed; refuses a text that is no ISO 8601 date and a start
 /// after the end.
 struct PlannedRangeArguments

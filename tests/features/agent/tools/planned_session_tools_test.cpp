@@ -1,6 +1,7 @@
 #include "features/agent/tools/planned_session_tools.h"
 
 #include "data/database/tavrolo_database.h"
+#include "features/planning/data/planning_registration.h"
 #include "features/planning/data/sqlite_planned_training_session_repository.h"
 #include "features/planning/data/sqlite_training_session_template_repository.h"
 #include "features/tags/data/tag_repository.h"
@@ -173,6 +174,89 @@ TEST_F(PlannedSessionToolsTest, DeletesEachIdOnItsOwnAndSaysWhatWasDeleted)
               Json("Invalid argument(s): Provide either sessionId or sessionIds, not both"));
     EXPECT_EQ(both["deletedCount"], Json(0));
     EXPECT_EQ(awaitTask(planned->getPlannedSessions()).size(), 2U);
+}
+
+/// The planning services as the application registers them, with one planned session.
+class UpdatePlannedSessionToolTest : public ::testing::Test
+{
+protected:
+    UpdatePlannedSessionToolTest()
+    {
+        registry.put<database::TavroloDatabase>(database);
+        tags::registerTagServices(registry, database);
+        planning::registerPlanningServices(registry, database, folder.path());
+        planning::TrainingSessionTemplate easy;
+        easy.id = QStringLiteral("tpl");
+        easy.title = QStringLiteral("Easy");
+        awaitTask(
+            registry.find<planning::AbstractTrainingSessionTemplateRepository>()->saveTemplate(
+                easy));
+        planning::PlannedTrainingSession session;
+        session.id = QStringLiteral("p1");
+        session.templateId = QStringLiteral("tpl");
+        session.scheduledDate = DateTime::local(2025, 3, 30, 7);
+        session.createdDate = DateTime::local(2025, 3, 1);
+        session.notes = QStringLiteral("keep me");
+        awaitTask(sessions()->savePlannedSession(session));
+    }
+
+    std::shared_ptr<planning::AbstractPlannedTrainingSessionRepository> sessions()
+    {
+        return registry.find<planning::AbstractPlannedTrainingSessionRepository>();
+    }
+
+    planning::PlannedTrainingSession stored()
+    {
+        return awaitTask(sessions()->getPlannedSessions()).front();
+    }
+
+    Json update(const char *arguments)
+    {
+        return awaitTask(updatePlannedSessionTool(registry, json(arguments)));
+    }
+
+    tavrolo::testing::TempAppFolder folder;
+    runtime::ServiceRegistry registry;
+    std::shared_ptr<database::TavroloDatabase> database =
+        std::make_shared<database::TavroloDatabase>();
+};
+
+TEST_F(UpdatePlannedSessionToolTest, NullKeepsAValueAndAnEmptyTextStoresIt)
+{
+    const Json moved = update(
+        R"({"sessionId": " p1 ", "status": "Completed", "notes": null,
+            "scheduledDate": "2025-03-31T07:00:00Z"})");
+    ASSERT_EQ(moved["success"], Json(true)) << moved.dump();
+    EXPECT_EQ(moved["sessionId"], Json(" p1 "));
+    EXPECT_EQ(moved["status"], Json("completed"));
+    EXPECT_EQ(moved["scheduledDate"], Json("2025-03-31T07:00:00.000Z"));
+    EXPECT_EQ(stored().notes, std::optional<QString>(QStringLiteral("keep me")));
+    EXPECT_EQ(stored().status, PlannedSessionStatus::completed);
+    EXPECT_TRUE(stored().modifiedDate.has_value());
+
+    EXPECT_EQ(update(R"({"sessionId": "p1", "notes": ""})")["success"], Json(true));
+    EXPECT_EQ(stored().notes, std::optional<QString>(QString()));
+
+    struct Case
+    {
+        const char *arguments;
+        const char *error;
+    };
+
+    const Case refusals[] = {
+        {R"({"sessionId": "  "})", "sessionId is required"},
+        {R"({"sessionId": "p9"})", "Planned session not found: p9"},
+        {R"({"sessionId": "p1", "scheduledDate": "31.03.2025"})",
+         "Invalid scheduledDate format: 31.03.2025. Use ISO8601 format."},
+        {R"({"sessionId": "p1", "status": "done"})",
+         "Invalid status: done. Valid statuses: scheduled, completed, skipped, rescheduled"},
+    };
+    for (const Case &c : refusals) {
+        const Json refused = update(c.arguments);
+        EXPECT_EQ(refused["success"], Json(false)) << c.arguments;
+        EXPECT_EQ(refused["error"], Json(c.error)) << c.arguments;
+    }
+    EXPECT_EQ(stored().status, PlannedSessionStatus::completed);
 }
 
 } // namespace
