@@ -46,6 +46,7 @@ TEST_F(Journey, TheAssistantsDataToolsAnswerUnderTheirNamesAndOlderOnes)
                              "untag",
                              "get_planned_sessions",
                              "list_scheduled_sessions",
+                             "schedule_training_session",
                              "update_planned_session",
                              "delete_planned_session"})
         EXPECT_TRUE(agent::findAgentTool(registry, QString::fromUtf8(name)).has_value()) << name;

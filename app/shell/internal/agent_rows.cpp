@@ -43,6 +43,7 @@ const ToolRow toolRows[] = {
     {"create_tag", &agent_tools::createTagTool},
     {"assign_tag", &agent_tools::assignTagTool},
     {"remove_tag", &agent_tools::removeTagTool, "untag"},
+    {"schedule_training_session", &agent_tools::scheduleTrainingSessionTool},
     {"update_planned_session", &agent_tools::updatePlannedSessionTool},
     {"delete_planned_session", &agent_tools::deletePlannedSessionTool},
     {"get_planned_sessions", &agent_tools::getPlannedSessionsTool},

@@ -29,6 +29,11 @@ QCoro::Task<ToolMap> listScheduledSessionsTool(runtime::ServiceRegistry &registr
 QCoro::Task<ToolMap> deletePlannedSessionTool(runtime::ServiceRegistry &registry,
                                               ToolMap arguments);
 
+/// Schedules the template "templateId" on "scheduledDate" or each of "scheduledDates" (one of
+/// the two; every date is checked before anything is stored). Never throws.
+QCoro::Task<ToolMap> scheduleTrainingSessionTool(runtime::ServiceRegistry &registry,
+                                                 ToolMap arguments);
+
 /// Changes "scheduledDate", "status", "templateId" and "notes" of the planned session
 /// "sessionId" (a missing or null key keeps the stored value). Never throws.
 QCoro::Task<ToolMap> updatePlannedSessionTool(runtime::ServiceRegistry &registry,

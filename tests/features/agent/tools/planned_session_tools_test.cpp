@@ -259,5 +259,49 @@ TEST_F(UpdatePlannedSessionToolTest, NullKeepsAValueAndAnEmptyTextStoresIt)
     EXPECT_EQ(stored().status, PlannedSessionStatus::completed);
 }
 
+TEST_F(UpdatePlannedSessionToolTest, SchedulesOneOrSeveralDatesAndNothingWhenOneIsNoDate)
+{
+    const Json one = awaitTask(scheduleTrainingSessionTool(
+        registry, json(R"({"templateId": "tpl", "scheduledDate": "2026-03-30T07:00:00Z",
+                 "status": "COMPLETED", "notes": " easy "})")));
+    ASSERT_EQ(one["success"], Json(true)) << one.dump();
+    EXPECT_EQ(one["scheduledDate"], Json("2026-03-30T07:00:00.000Z"));
+    EXPECT_EQ(one["status"], Json("completed"));
+    EXPECT_EQ(one["notes"], Json(" easy "));
+    EXPECT_EQ(one["failedCount"], Json(0));
+    EXPECT_FALSE(one.contains("sessionsCreated"));
+
+    const Json two = awaitTask(scheduleTrainingSessionTool(
+        registry,
+        json(R"({"templateId": "tpl", "scheduledDates": ["2026-04-01", "2026-04-02"]})")));
+    EXPECT_EQ(two["sessionsCreated"], Json(2)) << two.dump();
+    EXPECT_EQ(awaitTask(sessions()->getPlannedSessions()).size(), 4U);
+
+    struct Case
+    {
+        const char *arguments;
+        const char *error;
+    };
+
+    const Case refusals[] = {
+        {R"({"templateId": "tpl", "scheduledDates": ["2026-04-01", "soon"]})",
+         "Invalid argument(s): Invalid date format in scheduledDates: soon. Use ISO8601 format "
+         "(e.g., \"2025-01-15T09:00:00Z\")"},
+        {R"({"templateId": " ", "scheduledDate": "2026-04-01"})",
+         "Invalid argument(s): templateId is required and cannot be empty"},
+        {R"({"templateId": "nope", "scheduledDate": "2026-04-01"})",
+         "Invalid argument(s): Template with ID \"nope\" not found. Available templates: { id: "
+         "\"tpl\", name: \"Easy\" }"},
+        {R"({"templateId": "tpl", "scheduledDate": "2026-04-01", "scheduledDates": ["2026-04-02"]})",
+         "Invalid argument(s): Provide either scheduledDate or scheduledDates, not both"},
+    };
+    for (const Case &c : refusals) {
+        const Json refused = awaitTask(scheduleTrainingSessionTool(registry, json(c.arguments)));
+        EXPECT_EQ(refused["success"], Json(false)) << c.arguments;
+        EXPECT_EQ(refused["error"], Json(c.error)) << c.arguments;
+    }
+    EXPECT_EQ(awaitTask(sessions()->getPlannedSessions()).size(), 4U);
+}
+
 } // namespace
 } // namespace tavrolo::agent_tools
