@@ -43,7 +43,12 @@ TEST_F(Journey, TheAssistantsDataToolsAnswerUnderTheirNamesAndOlderOnes)
                              "create_tag",
                              "assign_tag",
                              "remove_tag",
-                             "untag"})
+                             "untag",
+                             "get_planned_sessions",
+                             "list_scheduled_sessions",
+                             "schedule_training_session",
+                             "update_planned_session",
+                             "delete_planned_session"})
         EXPECT_TRUE(agent::findAgentTool(registry, QString::fromUtf8(name)).has_value()) << name;
 
     const auto repository = registry.find<tags::AbstractTagRepository>();

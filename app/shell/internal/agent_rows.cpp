@@ -8,6 +8,7 @@
 #include "features/agent/tools/list_metrics_tool.h"
 #include "features/agent/tools/list_sport_types_tool.h"
 #include "features/agent/tools/metric_query_tool.h"
+#include "features/agent/tools/planned_session_tools.h"
 #include "features/agent/tools/sqlite_query_tool.h"
 #include "features/agent/tools/tag_tools.h"
 #include "runtime/service_registry.h"
@@ -42,6 +43,11 @@ const ToolRow toolRows[] = {
     {"create_tag", &agent_tools::createTagTool},
     {"assign_tag", &agent_tools::assignTagTool},
     {"remove_tag", &agent_tools::removeTagTool, "untag"},
+    {"schedule_training_session", &agent_tools::scheduleTrainingSessionTool},
+    {"update_planned_session", &agent_tools::updatePlannedSessionTool},
+    {"delete_planned_session", &agent_tools::deletePlannedSessionTool},
+    {"get_planned_sessions", &agent_tools::getPlannedSessionsTool},
+    {"list_scheduled_sessions", &agent_tools::listScheduledSessionsTool},
 };
 
 } // namespace

@@ -1,0 +1,140 @@
+#include "common/json_text.h"
+#include "features/agent/tools/planned_session_tools.h"
+#include "features/agent/tools/tool_argument_error.h"
+#include "features/planning/planning_enums.h"
+#include "features/planning/planning_repositories.h"
+#include "logging/log_manager.h"
+#include "runtime/service_registry.h"
+#include "runtime/tasks.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace tavrolo::agent_tools {
+
+namespace {
+
+QString textOr(const ToolMap &arguments, const char *key, const QString &fallback)
+{
+    const auto found = arguments.find(key);
+    if (found == arguments.end() || found->is_null())
+        return fallback;
+    if (!found->is_string())
+        throw std::invalid_argument(std::string(key) + " must be a text");
+    return QString::fromStdString(found->get<std::string>());
+}
+
+QString statusNameOf(const planning::PlannedTrainingSession &session)
+{
+    return planning::plannedSessionStatusNames.nameOf(session.status);
+}
+
+QStringList statusNames()
+{
+    QStringList names;
+    for (const auto &entry : planning::plannedSessionStatusNames.values)
+        names << QString::fromLatin1(entry.name.data(), qsizetype(entry.name.size()));
+    return names;
+}
+
+} // namespace
+
+QCoro::Task<ToolMap> listScheduledSessionsTool(runtime::ServiceRegistry &registry,
+                                               ToolMap arguments)
+{
+    logging::getLogger().debug(QStringLiteral("Listing scheduled sessions with args: ")
+                               + common::jsonValueText(arguments));
+    QString error;
+    try {
+        const PlannedRangeArguments range = readPlannedRange(arguments);
+        const QString sortBy = textOr(arguments, "sortBy", QStringLiteral("scheduledDate"));
+        const QString sortOrder = textOr(arguments, "sortOrder", QStringLiteral("asc"));
+        const QString statusFilter = textOr(arguments, "statusFilter", QString());
+        const bool filtered =
+            arguments.contains("statusFilter") && !arguments["statusFilter"].is_null();
+        if (sortBy != QStringLiteral("scheduledDate") && sortBy != QStringLiteral("createdDate")
+            && sortBy != QStringLiteral("status"))
+            throw InvalidToolArgument(QStringLiteral(
+                "Invalid sortBy value. Valid options: scheduledDate, createdDate, status"));
+        if (sortOrder != QStringLiteral("asc") && sortOrder != QStringLiteral("desc"))
+            throw InvalidToolArgument(
+                QStringLiteral("Invalid sortOrder value. Valid options: asc, desc"));
+        if (filtered && !statusNames().contains(statusFilter.toLower()))
+            throw InvalidToolArgument(QStringLiteral("Invalid statusFilter. Valid options: ")
+                                      + statusNames().join(QStringLiteral(", ")));
+        const auto repository = registry.find<planning::AbstractPlannedTrainingSessionRepository>();
+        std::vector<planning::PlannedTrainingSession> sessions;
+        if (range.start && range.end) {
+            sessions =
+                co_await repository->getPlannedSessionsForDateRange(*range.start, *range.end);
+            logging::getLogger().info(
+                QStringLiteral("Found %1 sessions in date range").arg(sessions.size()));
+        } else {
+            sessions = co_await repository->getPlannedSessions();
+            logging::getLogger().info(
+                QStringLiteral("Found %1 total sessions").arg(sessions.size()));
+        }
+        if (filtered) {
+            std::erase_if(sessions, [&](const planning::PlannedTrainingSession &session) {
+                return statusNameOf(session).compare(statusFilter, Qt::CaseInsensitive) != 0;
+            });
+            logging::getLogger().info(QStringLiteral("Filtered to %1 sessions with status: %2")
+                                          .arg(sessions.size())
+                                          .arg(statusFilter));
+        }
+        const bool descending = sortOrder == QStringLiteral("desc");
+        std::ranges::stable_sort(sessions, [&](const auto &left, const auto &right) {
+            const auto before = [&](const auto &a, const auto &b) {
+                if (sortBy == QStringLiteral("status"))
+                    return statusNameOf(a) < statusNameOf(b);
+                if (sortBy == QStringLiteral("createdDate"))
+                    return a.createdDate.isBefore(b.createdDate);
+                return a.scheduledDate.isBefore(b.scheduledDate);
+            };
+            return descending ? before(right, left) : before(left, right);
+        });
+        ToolMap listed = ToolMap::array();
+        ToolMap statusCounts = ToolMap::object();
+        for (const planning::PlannedTrainingSession &session : sessions) {
+            const std::string status = statusNameOf(session).toStdString();
+            statusCounts[status] = statusCounts.value(status, 0) + 1;
+            listed.push_back(
+                {{"id", session.id.toStdString()},
+                 {"templateId", session.templateId.toStdString()},
+                 {"scheduledDate", session.scheduledDate.toIso8601String().toStdString()},
+                 {"status", status},
+                 {"notes",
+                  session.notes ? ToolMap(session.notes->toStdString()) : ToolMap(nullptr)},
+                 {"createdDate", session.createdDate.toIso8601String().toStdString()},
+                 {"modifiedDate", isoOrNull(session.modifiedDate)}});
+        }
+        const auto count = listed.size();
+        ToolMap result{{"success", true},
+                       {"sessions", std::move(listed)},
+                       {"count", count},
+                       {"dateRange",
+                        {{"startDate", isoOrNull(range.start)}, {"endDate", isoOrNull(range.end)}}},
+                       {"statusCounts", std::move(statusCounts)},
+                       {"sortBy", sortBy.toStdString()},
+                       {"sortOrder", sortOrder.toStdString()},
+                       {"message",
+                        QStringLiteral("Successfully retrieved %1 scheduled sessions")
+                            .arg(count)
+                            .toStdString()}};
+        if (filtered)
+            result["statusFilter"] = arguments["statusFilter"];
+        co_return result;
+    } catch (...) {
+        error = runtime::errorMessage();
+        logging::getLogger().error(QStringLiteral("Error listing scheduled sessions"), error);
+    }
+    co_return ToolMap{
+        {"success", false},
+        {"error", error.toStdString()},
+        {"message",
+         QString(QStringLiteral("Failed to list scheduled sessions: ") + error).toStdString()},
+        {"sessions", ToolMap::array()},
+        {"count", 0}};
+}
+
+} // namespace tavrolo::agent_tools

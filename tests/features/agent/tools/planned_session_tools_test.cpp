@@ -1,0 +1,307 @@
+#include "features/agent/tools/planned_session_tools.h"
+
+#include "data/database/tavrolo_database.h"
+#include "features/planning/data/planning_registration.h"
+#include "features/planning/data/sqlite_planned_training_session_repository.h"
+#include "features/planning/data/sqlite_training_session_template_repository.h"
+#include "features/tags/data/tag_repository.h"
+#include "features/tags/tag_services.h"
+#include "runtime/service_registry.h"
+#include "support/await_task.h"
+#include "support/temp_app_folder.h"
+#include "tests/features/agent/tools/tool_json.h"
+
+#include <gtest/gtest.h>
+
+namespace tavrolo::agent_tools {
+namespace {
+
+using common::DateTime;
+using Json = ToolMap;
+using planning::PlannedSessionStatus;
+using tavrolo::testing::awaitTask;
+using testing::json;
+
+/// A temporary database with the planning stores, one tagged template and planned sessions
+/// on three days of March 2025.
+class PlannedSessionToolsTest : public ::testing::Test
+{
+protected:
+    PlannedSessionToolsTest()
+    {
+        registry.put<database::TavroloDatabase>(database);
+        tags::registerTagServices(registry, database);
+        registry.put<planning::AbstractPlannedTrainingSessionRepository>(planned);
+        registry.put<planning::AbstractTrainingSessionTemplateRepository>(templates);
+        awaitTask(registry.find<tags::AbstractTagRepository>()->insertAbstractTag(
+            {.id = QStringLiteral("t1"),
+             .tagTypeCode = QStringLiteral("tempo"),
+             .customName = std::nullopt,
+             .integration = QStringLiteral("manual"),
+             .color = QStringLiteral("#808080")}));
+        planning::TrainingSessionTemplate tempo;
+        tempo.id = QStringLiteral("tpl");
+        tempo.title = QStringLiteral("Tempo");
+        tempo.tagIds = {QStringLiteral("t1")};
+        awaitTask(templates->saveTemplate(tempo));
+        store("p1", DateTime::local(2025, 3, 30, 7), PlannedSessionStatus::completed);
+        store("p2", DateTime::local(2025, 3, 30, 18), PlannedSessionStatus::skipped);
+        store("p3", DateTime::local(2025, 3, 31, 7), PlannedSessionStatus::scheduled);
+        store("p4", DateTime::local(2025, 4, 2, 7), PlannedSessionStatus::rescheduled, "nothing");
+    }
+
+    void
+    store(const char *id, DateTime at, PlannedSessionStatus status, const char *templateId = "tpl")
+    {
+        planning::PlannedTrainingSession session;
+        session.id = QString::fromUtf8(id);
+        session.templateId = QString::fromUtf8(templateId);
+        session.scheduledDate = at;
+        session.status = status;
+        session.createdDate = DateTime::local(2025, 3, 1);
+        awaitTask(planned->savePlannedSession(session));
+    }
+
+    static std::vector<std::string> idsOf(const Json &result)
+    {
+        std::vector<std::string> ids;
+        for (const Json &session : result["sessions"])
+            ids.push_back(session["id"].get<std::string>());
+        return ids;
+    }
+
+    tavrolo::testing::TempAppFolder folder;
+    runtime::ServiceRegistry registry;
+    std::shared_ptr<database::TavroloDatabase> database =
+        std::make_shared<database::TavroloDatabase>();
+    std::shared_ptr<planning::SqlitePlannedTrainingSessionRepository> planned =
+        std::make_shared<planning::SqlitePlannedTrainingSessionRepository>(database, folder.path());
+    std::shared_ptr<planning::SqliteTrainingSessionTemplateRepository> templates =
+        std::make_shared<planning::SqliteTrainingSessionTemplateRepository>(database,
+                                                                            folder.path());
+};
+
+TEST_F(PlannedSessionToolsTest, OneDateAloneGivesThatCalendarDayWithTheTemplatesNameAndTags)
+{
+    const Json day =
+        awaitTask(getPlannedSessionsTool(registry, json(R"({"startDate": "2025-03-30"})")));
+    ASSERT_EQ(day["success"], Json(true)) << day.dump();
+    EXPECT_EQ(idsOf(day), (std::vector<std::string>{"p1", "p2"}));
+    EXPECT_EQ(day["count"], Json(2));
+    EXPECT_EQ(day["dateRange"]["startDate"], day["dateRange"]["endDate"]);
+    EXPECT_EQ(day["sessions"][0]["name"], Json("Tempo"));
+    EXPECT_EQ(day["sessions"][0]["tags"], json(R"(["tempo"])"));
+    EXPECT_EQ(day["sessions"][0]["tagIds"], json(R"(["t1"])"));
+    EXPECT_EQ(day["sessions"][0]["status"], Json("completed"));
+
+    const Json all = awaitTask(getPlannedSessionsTool(registry, Json::object()));
+    EXPECT_EQ(all["count"], Json(4));
+    EXPECT_EQ(all["sessions"][3]["name"], Json("Unknown Template"));
+    EXPECT_EQ(all["dateRange"], json(R"({"startDate": null, "endDate": null})"));
+
+    struct Case
+    {
+        const char *arguments;
+        const char *error;
+    };
+
+    const Case refusals[] = {
+        {R"({"startDate": "30.03.2025"})",
+         "Invalid argument(s): Invalid startDate format. Use ISO8601 format (e.g., "
+         "\"2025-01-15T00:00:00Z\")"},
+        {R"({"startDate": "2025-03-31", "endDate": "2025-03-30"})",
+         "Invalid argument(s): startDate cannot be after endDate"},
+    };
+    for (const Case &c : refusals) {
+        const Json refused = awaitTask(getPlannedSessionsTool(registry, json(c.arguments)));
+        EXPECT_EQ(refused["error"], Json(c.error)) << c.arguments;
+        EXPECT_EQ(refused["sessions"], Json::array());
+        EXPECT_EQ(refused["count"], Json(0));
+    }
+}
+
+TEST_F(PlannedSessionToolsTest, ListsSortedAndFilteredByStatus)
+{
+    const Json byStatus = awaitTask(
+        listScheduledSessionsTool(registry, json(R"({"sortBy": "status", "sortOrder": "desc"})")));
+    ASSERT_EQ(byStatus["success"], Json(true)) << byStatus.dump();
+    EXPECT_EQ(idsOf(byStatus), (std::vector<std::string>{"p2", "p3", "p4", "p1"}));
+    EXPECT_EQ(byStatus["statusCounts"],
+              json(R"({"skipped": 1, "scheduled": 1, "rescheduled": 1, "completed": 1})"));
+    EXPECT_FALSE(byStatus.contains("statusFilter"));
+
+    const Json completed = awaitTask(listScheduledSessionsTool(
+        registry, json(R"({"statusFilter": "COMPLETED", "startDate": "2025-03-31"})")));
+    EXPECT_EQ(idsOf(completed), (std::vector<std::string>{"p1"}));
+    EXPECT_EQ(completed["statusFilter"], Json("COMPLETED"));
+    EXPECT_EQ(completed["message"], Json("Successfully retrieved 1 scheduled sessions"));
+    // A single date does not filter but is echoed.
+    EXPECT_FALSE(completed["dateRange"]["startDate"].is_null());
+
+    const Json ranged = awaitTask(listScheduledSessionsTool(
+        registry, json(R"({"startDate": "2025-03-31", "endDate": "2025-04-30"})")));
+    EXPECT_EQ(idsOf(ranged), (std::vector<std::string>{"p3", "p4"}));
+
+    const Json refused =
+        awaitTask(listScheduledSessionsTool(registry, json(R"({"sortBy": "date"})")));
+    EXPECT_EQ(refused["success"], Json(false));
+    EXPECT_EQ(refused["message"],
+              Json("Failed to list scheduled sessions: Invalid argument(s): Invalid sortBy value. "
+                   "Valid options: scheduledDate, createdDate, status"));
+}
+
+TEST_F(PlannedSessionToolsTest, DeletesEachIdOnItsOwnAndSaysWhatWasDeleted)
+{
+    const Json one =
+        awaitTask(deletePlannedSessionTool(registry, json(R"({"sessionId": " p1 "})")));
+    EXPECT_EQ(one["success"], Json(true)) << one.dump();
+    EXPECT_EQ(one["message"],
+              Json("Planned training session for 2025-03-30 07:00:00 deleted successfully"));
+    EXPECT_EQ(one["deleted"][0]["sessionId"], Json("p1"));
+
+    const Json mixed = awaitTask(
+        deletePlannedSessionTool(registry, json(R"({"sessionIds": ["p2", "p1", 5, "  "]})")));
+    EXPECT_EQ(mixed["success"], Json(false));
+    EXPECT_EQ(mixed["deletedCount"], Json(1));
+    EXPECT_EQ(mixed["failed"],
+              json(R"([{"sessionId": "p1", "error": "Exception: Session not found"}])"));
+    EXPECT_EQ(mixed["message"], Json("Deleted 1 session(s), 1 failed"));
+    EXPECT_EQ(awaitTask(planned->getPlannedSessions()).size(), 2U);
+
+    const Json both = awaitTask(
+        deletePlannedSessionTool(registry, json(R"({"sessionId": "p3", "sessionIds": ["p4"]})")));
+    EXPECT_EQ(both["error"],
+              Json("Invalid argument(s): Provide either sessionId or sessionIds, not both"));
+    EXPECT_EQ(both["deletedCount"], Json(0));
+    EXPECT_EQ(awaitTask(planned->getPlannedSessions()).size(), 2U);
+}
+
+/// The planning services as the application registers them, with one planned session.
+class UpdatePlannedSessionToolTest : public ::testing::Test
+{
+protected:
+    UpdatePlannedSessionToolTest()
+    {
+        registry.put<database::TavroloDatabase>(database);
+        tags::registerTagServices(registry, database);
+        planning::registerPlanningServices(registry, database, folder.path());
+        planning::TrainingSessionTemplate easy;
+        easy.id = QStringLiteral("tpl");
+        easy.title = QStringLiteral("Easy");
+        awaitTask(
+            registry.find<planning::AbstractTrainingSessionTemplateRepository>()->saveTemplate(
+                easy));
+        planning::PlannedTrainingSession session;
+        session.id = QStringLiteral("p1");
+        session.templateId = QStringLiteral("tpl");
+        session.scheduledDate = DateTime::local(2025, 3, 30, 7);
+        session.createdDate = DateTime::local(2025, 3, 1);
+        session.notes = QStringLiteral("keep me");
+        awaitTask(sessions()->savePlannedSession(session));
+    }
+
+    std::shared_ptr<planning::AbstractPlannedTrainingSessionRepository> sessions()
+    {
+        return registry.find<planning::AbstractPlannedTrainingSessionRepository>();
+    }
+
+    planning::PlannedTrainingSession stored()
+    {
+        return awaitTask(sessions()->getPlannedSessions()).front();
+    }
+
+    Json update(const char *arguments)
+    {
+        return awaitTask(updatePlannedSessionTool(registry, json(arguments)));
+    }
+
+    tavrolo::testing::TempAppFolder folder;
+    runtime::ServiceRegistry registry;
+    std::shared_ptr<database::TavroloDatabase> database =
+        std::make_shared<database::TavroloDatabase>();
+};
+
+TEST_F(UpdatePlannedSessionToolTest, NullKeepsAValueAndAnEmptyTextStoresIt)
+{
+    const Json moved = update(
+        R"({"sessionId": " p1 ", "status": "Completed", "notes": null,
+            "scheduledDate": "2025-03-31T07:00:00Z"})");
+    ASSERT_EQ(moved["success"], Json(true)) << moved.dump();
+    EXPECT_EQ(moved["sessionId"], Json(" p1 "));
+    EXPECT_EQ(moved["status"], Json("completed"));
+    EXPECT_EQ(moved["scheduledDate"], Json("2025-03-31T07:00:00.000Z"));
+    EXPECT_EQ(stored().notes, std::optional<QString>(QStringLiteral("keep me")));
+    EXPECT_EQ(stored().status, PlannedSessionStatus::completed);
+    EXPECT_TRUE(stored().modifiedDate.has_value());
+
+    EXPECT_EQ(update(R"({"sessionId": "p1", "notes": ""})")["success"], Json(true));
+    EXPECT_EQ(stored().notes, std::optional<QString>(QString()));
+
+    struct Case
+    {
+        const char *arguments;
+        const char *error;
+    };
+
+    const Case refusals[] = {
+        {R"({"sessionId": "  "})", "sessionId is required"},
+        {R"({"sessionId": "p9"})", "Planned session not found: p9"},
+        {R"({"sessionId": "p1", "scheduledDate": "31.03.2025"})",
+         "Invalid scheduledDate format: 31.03.2025. Use ISO8601 format."},
+        {R"({"sessionId": "p1", "status": "done"})",
+         "Invalid status: done. Valid statuses: scheduled, completed, skipped, rescheduled"},
+    };
+    for (const Case &c : refusals) {
+        const Json refused = update(c.arguments);
+        EXPECT_EQ(refused["success"], Json(false)) << c.arguments;
+        EXPECT_EQ(refused["error"], Json(c.error)) << c.arguments;
+    }
+    EXPECT_EQ(stored().status, PlannedSessionStatus::completed);
+}
+
+TEST_F(UpdatePlannedSessionToolTest, SchedulesOneOrSeveralDatesAndNothingWhenOneIsNoDate)
+{
+    const Json one = awaitTask(scheduleTrainingSessionTool(
+        registry, json(R"({"templateId": "tpl", "scheduledDate": "2026-03-30T07:00:00Z",
+                 "status": "COMPLETED", "notes": " easy "})")));
+    ASSERT_EQ(one["success"], Json(true)) << one.dump();
+    EXPECT_EQ(one["scheduledDate"], Json("2026-03-30T07:00:00.000Z"));
+    EXPECT_EQ(one["status"], Json("completed"));
+    EXPECT_EQ(one["notes"], Json(" easy "));
+    EXPECT_EQ(one["failedCount"], Json(0));
+    EXPECT_FALSE(one.contains("sessionsCreated"));
+
+    const Json two = awaitTask(scheduleTrainingSessionTool(
+        registry,
+        json(R"({"templateId": "tpl", "scheduledDates": ["2026-04-01", "2026-04-02"]})")));
+    EXPECT_EQ(two["sessionsCreated"], Json(2)) << two.dump();
+    EXPECT_EQ(awaitTask(sessions()->getPlannedSessions()).size(), 4U);
+
+    struct Case
+    {
+        const char *arguments;
+        const char *error;
+    };
+
+    const Case refusals[] = {
+        {R"({"templateId": "tpl", "scheduledDates": ["2026-04-01", "soon"]})",
+         "Invalid argument(s): Invalid date format in scheduledDates: soon. Use ISO8601 format "
+         "(e.g., \"2025-01-15T09:00:00Z\")"},
+        {R"({"templateId": " ", "scheduledDate": "2026-04-01"})",
+         "Invalid argument(s): templateId is required and cannot be empty"},
+        {R"({"templateId": "nope", "scheduledDate": "2026-04-01"})",
+         "Invalid argument(s): Template with ID \"nope\" not found. Available templates: { id: "
+         "\"tpl\", name: \"Easy\" }"},
+        {R"({"templateId": "tpl", "scheduledDate": "2026-04-01", "scheduledDates": ["2026-04-02"]})",
+         "Invalid argument(s): Provide either scheduledDate or scheduledDates, not both"},
+    };
+    for (const Case &c : refusals) {
+        const Json refused = awaitTask(scheduleTrainingSessionTool(registry, json(c.arguments)));
+        EXPECT_EQ(refused["success"], Json(false)) << c.arguments;
+        EXPECT_EQ(refused["error"], Json(c.error)) << c.arguments;
+    }
+    EXPECT_EQ(awaitTask(sessions()->getPlannedSessions()).size(), 4U);
+}
+
+} // namespace
+} // namespace tavrolo::agent_tools
