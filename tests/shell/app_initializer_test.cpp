@@ -8,6 +8,7 @@
 #include "core/metric_query/tag_enrichment.h"
 #include "core/metric_query_engine/metric_domain_source.h"
 #include "core/metric_query_engine/metric_value_suggestions_provider.h"
+#include "data/database/read_only_query.h"
 #include "data/database/tavrolo_database.h"
 #include "data/duckdb/sample_store_lookup.h"
 #include "data/icloud_backup/restore_journal.h"
@@ -338,13 +339,14 @@ TEST_F(AppInitializerTest, RegistersTheStoresThePoolAndEveryServiceInOrder)
                       QStringLiteral("activity"))),
               nullptr);
     // The notifiers the start-up loads after the dependencies come last.
-    EXPECT_EQ(std::vector<Key>(keys.end() - 12, keys.end()),
+    EXPECT_EQ(std::vector<Key>(keys.end() - 13, keys.end()),
               (std::vector<Key>{keyOf<settings::SettingsNotifier>(),
                                 keyOf<user_themes::TavroloThemeNotifier>(),
                                 keyOf<custom_metrics::CustomMetricsNotifier>(),
                                 keyOf<tags::TagsNotifier>(),
                                 keyOf<settings::AthleteSettingsNotifier>(),
                                 keyOf<authentication::AuthNotifier>(),
+                                keyOf<database::ReadOnlyQueryConnection>(),
                                 keyOf<agent::MCP>(),
                                 keyOf<agent::AgentToolRegistry>(),
                                 keyOf<agent::AgentToolExecutor>(),
@@ -353,10 +355,26 @@ TEST_F(AppInitializerTest, RegistersTheStoresThePoolAndEveryServiceInOrder)
                                 keyOf<onboarding::OnboardingCompletionStore>()}));
     // One registry of the assistant's tools, under its type and both interfaces.
     const auto mcp = ServiceRegistry::instance().find<agent::MCP>();
+    // Each tool under its name, an older name right after it.
     EXPECT_EQ(mcp->registeredTools(),
               (QStringList{QStringLiteral("metric_query"),
                            QStringLiteral("list_metrics"),
-                           QStringLiteral("list_sport_types")}));
+                           QStringLiteral("list_sport_types"),
+                           QStringLiteral("sqlite_query"),
+                           QStringLiteral("get_training_session"),
+                           QStringLiteral("get_training_session_by_id"),
+                           QStringLiteral("get_readiness"),
+                           QStringLiteral("list_tags"),
+                           QStringLiteral("get_users_tags"),
+                           QStringLiteral("create_tag"),
+                           QStringLiteral("assign_tag"),
+                           QStringLiteral("remove_tag"),
+                           QStringLiteral("untag"),
+                           QStringLiteral("schedule_training_session"),
+                           QStringLiteral("update_planned_session"),
+                           QStringLiteral("delete_planned_session"),
+                           QStringLiteral("get_planned_sessions"),
+                           QStringLiteral("list_scheduled_sessions")}));
     EXPECT_EQ(std::dynamic_pointer_cast<agent::MCP>(
                   ServiceRegistry::instance().find<agent::AgentToolRegistry>()),
               mcp);
