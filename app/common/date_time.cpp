@@ -1,5 +1,6 @@
 #include "common/date_time.h"
 
+#include "common/internal/iso_text.h"
 #include "runtime/clock.h"
 
 #include <QRegularExpression>
@@ -258,19 +259,15 @@ DateTime DateTime::addCalendarDays(int days) const
 QString DateTime::toIso8601String() const
 {
     const Fields f = fields();
-    QString text = QStringLiteral("%1-%2-%3T%4:%5:%6.%7")
-                       .arg(f.year, 4, 10, QLatin1Char('0'))
-                       .arg(f.month, 2, 10, QLatin1Char('0'))
-                       .arg(f.day, 2, 10, QLatin1Char('0'))
-                       .arg(f.hour, 2, 10, QLatin1Char('0'))
-                       .arg(f.minute, 2, 10, QLatin1Char('0'))
-                       .arg(f.second, 2, 10, QLatin1Char('0'))
-                       .arg(millisecond(), 3, 10, QLatin1Char('0'));
-    if (microsecond() != 0)
-        text += QStringLiteral("%1").arg(microsecond(), 3, 10, QLatin1Char('0'));
-    if (m_isUtc)
-        text += QLatin1Char('Z');
-    return text;
+    return internal::iso8601Text({.year = f.year,
+                                  .month = f.month,
+                                  .day = f.day,
+                                  .hour = f.hour,
+                                  .minute = f.minute,
+                                  .second = f.second,
+                                  .millisecond = millisecond(),
+                                  .microsecond = microsecond(),
+                                  .isUtc = m_isUtc});
 }
 
 QString DateTime::toString() const

@@ -1,5 +1,7 @@
 #include "common/local_calendar.h"
 
+#include "common/internal/iso_text.h"
+
 #include <QDate>
 
 #include <limits>
@@ -132,6 +134,20 @@ CalendarFields LocalCalendar::fields(const DateTime &dateTime)
     fields.second = static_cast<int>(secondOfDay % 60);
     fields.weekday = date.dayOfWeek();
     return fields;
+}
+
+QString LocalCalendar::iso8601String(const DateTime &dateTime)
+{
+    const CalendarFields f = fields(dateTime);
+    return internal::iso8601Text({.year = f.year,
+                                  .month = f.month,
+                                  .day = f.day,
+                                  .hour = f.hour,
+                                  .minute = f.minute,
+                                  .second = f.second,
+                                  .millisecond = dateTime.millisecond(),
+                                  .microsecond = dateTime.microsecond(),
+                                  .isUtc = dateTime.isUtc()});
 }
 
 DateTime LocalCalendar::localFromWall(

@@ -31,6 +31,8 @@ class LocalCalendar final
 {
 public:
     [[nodiscard]] CalendarFields fields(const DateTime &dateTime);
+    /// The same text as dateTime.toIso8601String().
+    [[nodiscard]] QString iso8601String(const DateTime &dateTime);
     /// The calendar day of a date-time as the value holds it, as days since 1970-01-01.
     [[nodiscard]] std::int64_t dayNumber(const DateTime &dateTime);
     /// The local date-time showing the given wall-clock fields (overflowing fields roll over).

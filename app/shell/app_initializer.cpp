@@ -33,6 +33,7 @@
 #include "runtime/worker_pool.h"
 #include "shell/app_runtime_disposables.h"
 #include "shell/dependencies.h"
+#include "shell/internal/agent_rows.h"
 #include "shell/internal/error_text.h"
 #include "shell/internal/service_rows.h"
 #include "tavrolo_ui_library/kit/time_range/tavrolo_widget_time_range_picker_with_settings.h"
@@ -253,6 +254,8 @@ QCoro::Task<AppInitializationData> AppInitializer::initializeNormally()
     if (data.authNotifier)
         data.settingsNotifier->setAuthNotifier(data.authNotifier);
 
+    initializeMCP();
+
     data.localeProvider = createLocaleProvider();
 
     co_await storeOnboardingCompletion(
@@ -266,6 +269,12 @@ QCoro::Task<AppInitializationData> AppInitializer::initializeNormally()
         logStoreFailures();
     registerInitDataDisposers(data);
     co_return data;
+}
+
+// Its failure is the start-up's: the tools are part of the application as a whole.
+void AppInitializer::initializeMCP()
+{
+    internal::registerAgentTools(registry());
 }
 
 void AppInitializer::logStoreFailures() const

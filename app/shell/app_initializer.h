@@ -130,6 +130,8 @@ private:
     void logStoreFailures() const;
     void startWorkerPool();
     QCoro::Task<std::shared_ptr<authentication::AuthNotifier>> initializeAuthentication();
+    /// The assistant's tool registry with its tools and the tool progress channel.
+    void initializeMCP();
     /// The stored user colour themes, registered.
     QCoro::Task<std::shared_ptr<user_themes::TavroloThemeNotifier>> loadThemeNotifier();
     [[nodiscard]] AppInitializationData defaultData();

@@ -68,5 +68,26 @@ TEST(LocalCalendarTest, CachedOffsetsMatchTheZoneAcrossDaylightSavingChanges)
     }
 }
 
+// The calendar's text is the date-time's own, across a daylight-saving change and for UTC
+// values, fractions and years of other widths.
+TEST(LocalCalendarTest, IsoTextsAreTheDateTimesOwn)
+{
+    const tavrolo::testing::ScopedTimeZone zone("Europe/Helsinki");
+    const std::pair<DateTime, const char *> cases[] = {
+        {DateTime::utc(2024, 3, 31, 0, 59, 59, 999), "2024-03-31T00:59:59.999Z"},
+        {DateTime::utc(2024, 3, 31, 0, 59, 59).toLocal(), "2024-03-31T02:59:59.000"},
+        {DateTime::utc(2024, 3, 31, 1, 0, 0).toLocal(), "2024-03-31T04:00:00.000"},
+        {DateTime::local(2025, 1, 6, 8, 5, 9, 12, 34), "2025-01-06T08:05:09.012034"},
+        {DateTime::utc(999, 12, 31, 23, 59, 59), "0999-12-31T23:59:59.000Z"},
+        {DateTime::utc(10000, 1, 1), "10000-01-01T00:00:00.000Z"},
+    };
+    LocalCalendar calendar;
+    for (const auto &[dateTime, text] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(dateTime.toIso8601String().toStdString(), text);
+        EXPECT_EQ(calendar.iso8601String(dateTime).toStdString(), text);
+    }
+}
+
 } // namespace
 } // namespace tavrolo::common

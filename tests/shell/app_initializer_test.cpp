@@ -13,6 +13,8 @@
 #include "data/icloud_backup/restore_journal.h"
 #include "data/search/generic_search.h"
 #include "features/activity/activity_domain_source.h"
+#include "features/agent/mcp.h"
+#include "features/agent/tool_execution_progress.h"
 #include "features/custom_metrics/custom_metric_evaluator.h"
 #include "features/custom_metrics/custom_metric_use_cases.h"
 #include "features/custom_metrics/custom_metrics_notifier.h"
@@ -336,15 +338,31 @@ TEST_F(AppInitializerTest, RegistersTheStoresThePoolAndEveryServiceInOrder)
                       QStringLiteral("activity"))),
               nullptr);
     // The notifiers the start-up loads after the dependencies come last.
-    EXPECT_EQ(std::vector<Key>(keys.end() - 8, keys.end()),
+    EXPECT_EQ(std::vector<Key>(keys.end() - 12, keys.end()),
               (std::vector<Key>{keyOf<settings::SettingsNotifier>(),
                                 keyOf<user_themes::TavroloThemeNotifier>(),
                                 keyOf<custom_metrics::CustomMetricsNotifier>(),
                                 keyOf<tags::TagsNotifier>(),
                                 keyOf<settings::AthleteSettingsNotifier>(),
                                 keyOf<authentication::AuthNotifier>(),
+                                keyOf<agent::MCP>(),
+                                keyOf<agent::AgentToolRegistry>(),
+                                keyOf<agent::AgentToolExecutor>(),
+                                keyOf<agent::ToolExecutionProgressController>(),
                                 keyOf<settings::LocaleProvider>(),
                                 keyOf<onboarding::OnboardingCompletionStore>()}));
+    // One registry of the assistant's tools, under its type and both interfaces.
+    const auto mcp = ServiceRegistry::instance().find<agent::MCP>();
+    EXPECT_EQ(mcp->registeredTools(),
+              (QStringList{QStringLiteral("metric_query"),
+                           QStringLiteral("list_metrics"),
+                           QStringLiteral("list_sport_types")}));
+    EXPECT_EQ(std::dynamic_pointer_cast<agent::MCP>(
+                  ServiceRegistry::instance().find<agent::AgentToolRegistry>()),
+              mcp);
+    EXPECT_EQ(std::dynamic_pointer_cast<agent::MCP>(
+                  ServiceRegistry::instance().find<agent::AgentToolExecutor>()),
+              mcp);
     // Route planning reads its settings through the settings store.
     EXPECT_NE(std::ranges::find(keys, keyOf<routes::OpenRouteServiceSettingsSource>()), keys.end());
     EXPECT_NE(

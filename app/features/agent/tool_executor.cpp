@@ -1,5 +1,7 @@
 #include "features/agent/tool_executor.h"
 
+#include "common/json_text.h"
+
 #include <nlohmann/json.hpp>
 
 namespace tavrolo::agent {
@@ -14,17 +16,23 @@ ToolMap toolCallArguments(const ToolMap &call)
     return call;
 }
 
+std::optional<QString> reportedToolFailure(const ToolMap &map)
+{
+    if (!map.is_object())
+        return std::nullopt;
+    const auto success = map.find("success");
+    if (success == map.end() || !success->is_boolean() || success->get<bool>())
+        return std::nullopt;
+    const auto error = map.find("error");
+    if (error == map.end() || error->is_null())
+        return QStringLiteral("Tool execution failed");
+    return common::jsonValueText(*error);
+}
+
 AgentToolResult toolResultFromMap(const ToolMap &map)
 {
-    const bool failed = map.is_object() && map.contains("success") && map["success"].is_boolean()
-                        && !map["success"].get<bool>();
-    if (failed) {
-        const auto error = map.find("error");
-        const QString text = error != map.end() && error->is_string()
-                                 ? QString::fromStdString(error->get<std::string>())
-                                 : QStringLiteral("Tool execution failed");
-        return {.success = false, .error = text, .data = {}};
-    }
+    if (std::optional<QString> failure = reportedToolFailure(map))
+        return {.success = false, .error = std::move(*failure), .data = {}};
     if (map.is_object() && map.contains("data"))
         return {.success = true, .error = {}, .data = map["data"]};
     return {.success = true, .error = {}, .data = map};

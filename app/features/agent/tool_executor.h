@@ -5,6 +5,8 @@
 #include <QString>
 #include <qcoro/qcorotask.h>
 
+#include <optional>
+
 namespace tavrolo::agent {
 
 using agent_chat::ToolHandler;
@@ -34,9 +36,12 @@ struct AgentToolResult
 /// The arguments a handler gets: the call's "arguments" map when it has one, else the call.
 [[nodiscard]] ToolMap toolCallArguments(const ToolMap &call);
 
-/// A handler's map as the assistant sees it: "success" false fails with its "error" text
-/// ("Tool execution failed" when it has none); anything else succeeds with its "data" entry
-/// when present, else the whole map.
+/// The failure a handler's map reports: when its "success" is the boolean false, its "error"
+/// entry in text form ("Tool execution failed" when that is missing or null); none otherwise.
+[[nodiscard]] std::optional<QString> reportedToolFailure(const ToolMap &map);
+
+/// A handler's map as the assistant sees it: a reported failure fails with its text; anything
+/// else succeeds with its "data" entry when present, else the whole map.
 [[nodiscard]] AgentToolResult toolResultFromMap(const ToolMap &map);
 
 /// Runs tool calls: the override of the call's name when the overrides hold one, else the

@@ -1,7 +1,5 @@
 #include "tavrolo_ui_library/widget_spec/internal/json_values.h"
 
-#include "common/number_format.h"
-
 #include <QHashFunctions>
 #include <QStringList>
 
@@ -25,38 +23,6 @@ bool sameNumber(const Json &a, const Json &b)
 }
 
 } // namespace
-
-QString jsonValueText(const Json &value)
-{
-    switch (value.type()) {
-    case Json::value_t::string:
-        return QString::fromStdString(value.get_ref<const std::string &>());
-    case Json::value_t::number_integer:
-        return QString::number(value.get<std::int64_t>());
-    case Json::value_t::number_unsigned:
-        return QString::number(value.get<std::uint64_t>());
-    case Json::value_t::number_float:
-        // Reals read the way the rest of the product prints them: plain between 1e-6 and 1e21.
-        return common::formatDoubleShortest(value.get<double>(),
-                                            common::ExponentForm::OutsidePlainRange);
-    case Json::value_t::boolean:
-        return value.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
-    case Json::value_t::array: {
-        QStringList parts;
-        for (const Json &element : value)
-            parts << jsonValueText(element);
-        return QLatin1Char('[') + parts.join(QStringLiteral(", ")) + QLatin1Char(']');
-    }
-    case Json::value_t::object: {
-        QStringList parts;
-        for (const auto &[key, element] : value.items())
-            parts << QString::fromStdString(key) + QStringLiteral(": ") + jsonValueText(element);
-        return QLatin1Char('{') + parts.join(QStringLiteral(", ")) + QLatin1Char('}');
-    }
-    default:
-        return QStringLiteral("null");
-    }
-}
 
 QString jsonTypeName(const Json &value)
 {

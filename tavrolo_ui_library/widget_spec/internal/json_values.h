@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/json_text.h"
 #include "tavrolo_ui_library/widget_spec/json_equality.h"
 #include "tavrolo_ui_library/widget_spec/model_read_error.h"
 
@@ -21,10 +22,8 @@ namespace tavrolo::widget_spec::internal {
     return text.toStdString();
 }
 
-/// The text form a value takes when written as a string: texts unchanged, integers in
-/// decimal, reals with at least one decimal ("80.0"), booleans "true"/"false", null "null",
-/// lists and maps as "[a, b]" and "{k: v}".
-[[nodiscard]] QString jsonValueText(const Json &value);
+/// The text form a value takes when written as a string ("80.0", "{k: v}").
+using common::jsonValueText;
 
 using widget_spec::hashCombine;
 using widget_spec::jsonEquals;

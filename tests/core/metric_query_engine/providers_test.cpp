@@ -7,6 +7,7 @@
 #include "data/duckdb/duckdb_service.h"
 #include "runtime/clock.h"
 #include "support/await_task.h"
+#include "support/bare_rows.h"
 #include "support/temp_app_folder.h"
 
 #include <QTest>
@@ -128,33 +129,10 @@ TEST(MetricValueSuggestions, ExtractValueLooksUnderTheVariableItsLastPartOrADott
 class DatabaseTest : public ::testing::Test
 {
 protected:
-    // A bare row: the given columns, every other required column filled with 0.
     void storeRow(const QString &table,
                   const std::vector<std::pair<QString, database::SqlValue>> &given)
     {
-        const auto columns = awaitTask(
-            m_database->customSelect(QStringLiteral("PRAGMA table_info(") + table + u')'));
-        QStringList names;
-        QStringList values;
-        std::vector<database::SqlValue> bound;
-        for (const auto &[name, value] : given) {
-            names << name;
-            values << QStringLiteral("?");
-            bound.push_back(value);
-        }
-        for (const auto &column : columns) {
-            const auto name = std::get<QString>(column.value(QStringLiteral("name")));
-            if (!names.contains(name)
-                && std::get<std::int64_t>(column.value(QStringLiteral("notnull"))) != 0) {
-                names << name;
-                values << QStringLiteral("0");
-            }
-        }
-        awaitTask(m_database->customStatement(QStringLiteral("PRAGMA foreign_keys = OFF")));
-        awaitTask(m_database->customStatement(QStringLiteral("INSERT INTO ") + table + u" ("
-                                                  + names.join(u", ") + u") VALUES ("
-                                                  + values.join(u", ") + u")",
-                                              std::move(bound)));
+        tavrolo::testing::storeBareRow(*m_database, table, given);
     }
 
     void storeSession(const QString &id, const QString &integration)

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace tavrolo::runtime {
+class ServiceRegistry;
+}
+
+namespace tavrolo::shell::internal {
+
+/// The assistant's tools: the one registry with every tool of the tool table under its name,
+/// registered under its own type, as the AgentToolRegistry and as the AgentToolExecutor, and
+/// the tool progress channel.
+void registerAgentTools(runtime::ServiceRegistry &registry);
+
+} // namespace tavrolo::shell::internal
