@@ -336,7 +336,10 @@ QCoro::Task<http::HttpServerResponse> createTemplate(ApiContextPtr context, ApiR
 {
     const TrainingSessionTemplate made = readTemplate(objectBody(request));
     auto save = context->registry->find<planning::SaveTrainingSessionTemplateUseCase>();
-    const auto saved = co_await save->call(planning::SaveTrainingSessionTemplateParams{made});
+    // A named argument: g++ 12 destroys aggregate temporaries of a co_await twice.
+    planning::SaveTrainingSessionTemplateParams params{made};
+    auto saving = save->call(std::move(params));
+    const auto saved = co_await std::move(saving);
     auto &log = logging::getLogger();
     if (!saved) {
         log.error(QStringLiteral("Failed to create training template via HTTP API: ")
@@ -374,7 +377,9 @@ QCoro::Task<http::HttpServerResponse> scheduleSessions(ApiContextPtr context, Ap
         if (read.notes)
             session.notes = read.notes->trimmed();
         session.createdDate = common::DateTime::now();
-        const auto saved = co_await save->call(planning::SavePlannedTrainingSessionParams{session});
+        planning::SavePlannedTrainingSessionParams params{session};
+        auto saving = save->call(std::move(params));
+        const auto saved = co_await std::move(saving);
         if (!saved) {
             logging::getLogger().error(QStringLiteral("Failed to save planned session: ")
                                        + saved.error().message);
