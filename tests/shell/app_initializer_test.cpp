@@ -390,6 +390,7 @@ TEST_F(AppInitializerTest, RegistersTheStoresThePoolAndEveryServiceInOrder)
                            QStringLiteral("Worker pool running with 4 workers"),
                            QStringLiteral("Dependencies initialized"),
                            QStringLiteral("Authentication initialized successfully"),
+                           QStringLiteral("HTTP API server is disabled in settings"),
                            QStringLiteral("App initialization completed successfully")}));
     // The disposal of the settings, theme, custom-metric, tag, athlete-settings and
     // authentication notifiers and of the locale provider waits for the soft restart.
