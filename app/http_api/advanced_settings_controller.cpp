@@ -29,12 +29,8 @@ AdvancedSettingsController::~AdvancedSettingsController()
 void AdvancedSettingsController::start()
 {
     if (m_notifier) {
-        const auto &model = m_notifier->settings();
-        const auto &routing = model.openRouteService();
-        m_routingEnabled.set(routing.enabled);
-        m_routingApiKeyText.set(routing.apiKey);
-        m_routingBaseUrlText.set(routing.baseUrl);
-        const auto &server = model.httpServer();
+        showRouting();
+        const auto &server = m_notifier->settings().httpServer();
         m_serverEnabled.set(server.enabled);
         showPort(server.port);
         if (!server.username || !server.password) {
@@ -62,12 +58,8 @@ void AdvancedSettingsController::start()
 
 void AdvancedSettingsController::synchronise()
 {
-    const auto &model = m_notifier->settings();
-    const auto &routing = model.openRouteService();
-    m_routingEnabled.set(routing.enabled);
-    m_routingApiKeyText.set(routing.apiKey);
-    m_routingBaseUrlText.set(routing.baseUrl);
-    const auto &server = model.httpServer();
+    showRouting();
+    const auto &server = m_notifier->settings().httpServer();
     m_serverEnabled.set(server.enabled || m_serverRunning.value());
     showPort(server.port);
     if (server.username && server.password) {
@@ -77,6 +69,14 @@ void AdvancedSettingsController::synchronise()
     } else {
         m_useAuthentication.set(false);
     }
+}
+
+void AdvancedSettingsController::showRouting()
+{
+    const auto &routing = m_notifier->settings().openRouteService();
+    m_routingEnabled.set(routing.enabled);
+    m_routingApiKeyText.set(routing.apiKey);
+    m_routingBaseUrlText.set(routing.baseUrl);
 }
 
 void AdvancedSettingsController::showPort(int port)

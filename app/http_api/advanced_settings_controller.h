@@ -64,6 +64,7 @@ public:
 private:
     void start();
     void synchronise();
+    void showRouting();
     void showPort(int port);
 
     std::shared_ptr<settings::SettingsNotifier> m_notifier;
