@@ -25,6 +25,7 @@
 #include "features/user_themes/tavrolo_theme_notifier.h"
 #include "features/user_themes/tavrolo_theme_provider.h"
 #include "http/http_client.h"
+#include "http_api/http_api_server.h"
 #include "logging/log_manager.h"
 #include "platform/preferences_store.h"
 #include "runtime/service_registry.h"
@@ -254,6 +255,7 @@ QCoro::Task<AppInitializationData> AppInitializer::initializeNormally()
     if (data.authNotifier)
         data.settingsNotifier->setAuthNotifier(data.authNotifier);
 
+    startHttpApi(data.settingsNotifier->settings().httpServer());
     initializeMCP();
 
     data.localeProvider = createLocaleProvider();
@@ -269,6 +271,20 @@ QCoro::Task<AppInitializationData> AppInitializer::initializeNormally()
         logStoreFailures();
     registerInitDataDisposers(data);
     co_return data;
+}
+
+// The API is an extra: a port in use or half a login leaves the application running without it.
+// A secondary window shares the main window's files and port, so only the main window serves.
+void AppInitializer::startHttpApi(const settings::HttpServerSettings &settings)
+{
+    if (m_windowId)
+        return;
+    try {
+        http_api::startHttpApiServerFromSettings(settings);
+    } catch (...) {
+        logging::getLogger().error(QStringLiteral("HTTP API server could not be started"),
+                                   currentErrorText());
+    }
 }
 
 // Its failure is the start-up's: the tools are part of the application as a whole.

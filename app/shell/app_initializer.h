@@ -45,6 +45,7 @@ class AthleteSettingsNotifier;
 class LocaleProvider;
 class SettingsModel;
 class SettingsNotifier;
+struct HttpServerSettings;
 } // namespace tavrolo::settings
 
 namespace tavrolo::user_themes {
@@ -131,6 +132,7 @@ private:
     void startWorkerPool();
     QCoro::Task<std::shared_ptr<authentication::AuthNotifier>> initializeAuthentication();
     /// The assistant's tool registry with its tools and the tool progress channel.
+    void startHttpApi(const settings::HttpServerSettings &settings);
     void initializeMCP();
     /// The stored user colour themes, registered.
     QCoro::Task<std::shared_ptr<user_themes::TavroloThemeNotifier>> loadThemeNotifier();

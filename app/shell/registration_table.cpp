@@ -73,6 +73,7 @@ const RegistrationRow dependencyRows[] = {
     {"home page", &internal::registerHomePage},
     {"metrics page", &internal::registerMetricsPage},
     {"request log screen", &internal::registerHttpLogs},
+    {"advanced settings", &internal::registerAdvancedSettings},
     {"integrations screen", &internal::registerIntegrationsPageController},
     {"sync progress", &internal::registerSyncLoadingController},
     {"integration codes", &internal::registerIntegrationTypeConverter},

@@ -1,9 +1,26 @@
 #include "shell/window_navigation_context.h"
 
+#include "http_api/http_api_server.h"
 #include "shell/app_restart_coordinator.h"
 #include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
 
 namespace tavrolo::shell {
+
+namespace {
+
+QCoro::Task<void> stopLocalApi()
+{
+    http_api::stopHttpApiServer();
+    co_return;
+}
+
+// The restart stops the local API before the stores it reads close.
+HttpApiServerControl localApiControl()
+{
+    return {&http_api::isHttpApiServerRunning, &stopLocalApi};
+}
+
+} // namespace
 
 WindowNavigationContext::WindowNavigationContext(QWidget *root)
     : m_root(root)
@@ -44,7 +61,7 @@ QCoro::Task<void> WindowNavigationContext::softRestart(AppRestartReturnTo return
 {
     if (!m_root)
         co_return;
-    AppRestartCoordinator coordinator;
+    AppRestartCoordinator coordinator(localApiControl());
     co_await coordinator.softRestart(m_root.data(), returnTo);
 }
 

@@ -66,6 +66,7 @@
 #include "features/user_themes/tavrolo_theme_notifier.h"
 #include "features/user_themes/tavrolo_theme_provider.h"
 #include "http/http_logs_controller.h"
+#include "http_api/http_api_server.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
 #include "local_agent_core/agent_config_service.h"
@@ -95,6 +96,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QTcpServer>
 
 #include <algorithm>
 #include <iterator>
@@ -408,6 +410,7 @@ TEST_F(AppInitializerTest, RegistersTheStoresThePoolAndEveryServiceInOrder)
                            QStringLiteral("Worker pool running with 4 workers"),
                            QStringLiteral("Dependencies initialized"),
                            QStringLiteral("Authentication initialized successfully"),
+                           QStringLiteral("HTTP API server is disabled in settings"),
                            QStringLiteral("App initialization completed successfully")}));
     // The disposal of the settings, theme, custom-metric, tag, athlete-settings and
     // authentication notifiers and of the locale provider waits for the soft restart.
@@ -783,6 +786,29 @@ TEST_F(AppInitializerTest, ADetailWindowKeepsItsContentOnAFirstRun)
     ASSERT_TRUE(waitUntilStarted(&app));
     EXPECT_EQ(app.findChild<QWidget *>(QStringLiteral("firstRunWizard")), nullptr);
     EXPECT_NE(app.findChild<QWidget *>(QStringLiteral("windowContent")), nullptr);
+}
+
+// The local API is an extra: a port another program holds is logged and the start-up goes on.
+TEST_F(AppInitializerTest, ALocalApiPortInUseIsLoggedAndTheStartUpGoesOn)
+{
+    QTcpServer holder;
+    ASSERT_TRUE(holder.listen(QHostAddress::LocalHost, 0));
+    settings::HttpServerSettings api;
+    api.enabled = true;
+    api.port = holder.serverPort();
+    preferences->setValue(
+        settings::settingsPreferenceKey(),
+        settings::SettingsModel::defaults().copyWith({.httpServer = api}).toJson());
+
+    const AppInitializationData data = run();
+
+    EXPECT_FALSE(data.usesDefaults);
+    EXPECT_FALSE(http_api::isHttpApiServerRunning());
+    EXPECT_TRUE(log.messages(LogLevel::Error)
+                    .contains(QStringLiteral("Failed to start HTTP API server on port %1")
+                                  .arg(holder.serverPort())));
+    EXPECT_TRUE(log.messages(LogLevel::Info)
+                    .contains(QStringLiteral("App initialization completed successfully")));
 }
 
 TEST_F(AppInitializerTest, UnreadableSettingsStartWithTheDefaultsAndSaySo)

@@ -43,6 +43,7 @@
 #include "features/settings/athlete_settings_controller.h"
 #include "features/settings/athlete_settings_repository.h"
 #include "features/settings/athlete_settings_use_cases.h"
+#include "features/settings/settings_notifier.h"
 #include "features/settings/settings_repository.h"
 #include "features/settings/tavrolo_directories.h"
 #include "features/sleep/sleep_domain_source.h"
@@ -66,6 +67,7 @@
 #include "features/wellness/readiness_service.h"
 #include "http/http_client.h"
 #include "http/http_logs_controller.h"
+#include "http_api/advanced_settings_controller.h"
 #include "local_agent_core/agent_config_service.h"
 #include "local_agent_core/local_tool_registry.h"
 #include "navigation/window_manager_controller.h"
@@ -622,6 +624,16 @@ void registerHttpLogs(RegistrationScope &scope)
 {
     scope.registry.lazyPut<http::HttpLogsController>(
         [] { return std::make_shared<http::HttpLogsController>(); });
+}
+
+// Looked up by no page yet; it mirrors the stored settings and the running API server.
+void registerAdvancedSettings(RegistrationScope &scope)
+{
+    runtime::ServiceRegistry *registry = &scope.registry;
+    scope.registry.lazyPut<http_api::AdvancedSettingsController>([registry] {
+        return std::make_shared<http_api::AdvancedSettingsController>(
+            registry->tryFind<settings::SettingsNotifier>());
+    });
 }
 
 // The in-app detail windows of the main window.

@@ -82,6 +82,7 @@ void registerQueryableMetrics(RegistrationScope &scope);
 void registerAgentConfig(RegistrationScope &scope);
 void registerHomePage(RegistrationScope &scope);
 void registerHttpLogs(RegistrationScope &scope);
+void registerAdvancedSettings(RegistrationScope &scope);
 void registerWindowManager(RegistrationScope &scope);
 void registerCustomMetricDialogs(RegistrationScope &scope);
 void registerTagScreens(RegistrationScope &scope);

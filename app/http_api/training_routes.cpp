@@ -1,0 +1,498 @@
+#include "http_api/training_routes.h"
+
+#include "common/uuid.h"
+#include "features/planning/data/planning_use_cases.h"
+#include "features/planning/planning_enums.h"
+#include "features/planning/planning_repositories.h"
+#include "http_api/api_error.h"
+#include "logging/log_manager.h"
+#include "runtime/service_registry.h"
+#include "runtime/tasks.h"
+
+#include <array>
+#include <stdexcept>
+
+namespace tavrolo::http_api {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+using planning::PlannedSessionStatus;
+using planning::PlannedTrainingSession;
+using planning::TrainingSessionTemplate;
+
+constexpr std::array<PlannedSessionStatus, 4> allStatuses{PlannedSessionStatus::scheduled,
+                                                          PlannedSessionStatus::completed,
+                                                          PlannedSessionStatus::skipped,
+                                                          PlannedSessionStatus::rescheduled};
+constexpr std::array<const char *, 4> displayUnits{"meter", "mile", "kilometer", "yard"};
+constexpr std::array<const char *, 7> plannedNumbers{"totalTimePlanned",
+                                                     "distancePlanned",
+                                                     "tssPlanned",
+                                                     "ifPlanned",
+                                                     "caloriesPlanned",
+                                                     "energyPlanned",
+                                                     "elevationGainPlanned"};
+
+[[noreturn]] void refuseRequest(const QString &message)
+{
+    throw ApiException(ApiError::badRequest(message));
+}
+
+std::string utf8(const QString &text)
+{
+    return text.toStdString();
+}
+
+Json orNull(const std::optional<double> &value)
+{
+    return value ? Json(*value) : Json(nullptr);
+}
+
+Json orNull(const std::optional<QString> &value)
+{
+    return value ? Json(utf8(*value)) : Json(nullptr);
+}
+
+// A value of another JSON type than asked is the route's 500, not a refusal.
+QString textOf(const Json &value, const char *key)
+{
+    if (!value.is_string())
+        throw std::invalid_argument(std::string("\"") + key + "\" must be a text");
+    return QString::fromStdString(value.get<std::string>());
+}
+
+std::optional<QString> optionalText(const Json &body, const char *key)
+{
+    const auto found = body.find(key);
+    if (found == body.end() || found->is_null())
+        return std::nullopt;
+    return textOf(*found, key);
+}
+
+// The object body, or the route's refusal; the JSON layer parsed it already.
+const Json &objectBody(const ApiRequest &request)
+{
+    if (request.http.body.isEmpty())
+        refuseRequest(QStringLiteral("Request body is required"));
+    if (!request.json || !request.json->is_object())
+        refuseRequest(QStringLiteral("Invalid JSON format in request body"));
+    return *request.json;
+}
+
+int stepNesting(const Json &step, int depth)
+{
+    int deepest = depth;
+    if (!step.is_object())
+        return deepest;
+    const auto steps = step.find("steps");
+    if (steps == step.end() || !steps->is_array())
+        return deepest;
+    for (const Json &child : *steps) {
+        deepest = std::max(deepest, stepNesting(child, depth + 1));
+        if (deepest > maxStepNesting)
+            break;
+    }
+    return deepest;
+}
+
+template<typename Names>
+QString joinedNames(const Names &names)
+{
+    QStringList list;
+    for (const auto &name : names)
+        list << QString::fromLatin1(name);
+    return list.join(QStringLiteral(", "));
+}
+
+QString workoutTypeList()
+{
+    QStringList names;
+    for (const planning::WorkoutType type : planning::allWorkoutTypes)
+        names << planning::workoutTypeName(type);
+    return names.join(QStringLiteral(", "));
+}
+
+QString statusName(PlannedSessionStatus status)
+{
+    return planning::plannedSessionStatusNames.nameOf(status);
+}
+
+Json templateObject(const TrainingSessionTemplate &stored)
+{
+    Json tags = Json::array();
+    for (const QString &tag : stored.tagIds)
+        tags.push_back(utf8(tag));
+    return Json{{"id", utf8(stored.id)},
+                {"title", utf8(stored.title)},
+                {"description", orNull(stored.description)},
+                {"workoutType", utf8(planning::workoutTypeName(stored.workoutType))},
+                {"totalTimePlanned", orNull(stored.totalTimePlanned)},
+                {"distancePlanned", orNull(stored.distancePlanned)},
+                {"structureSteps", stored.structure.size()},
+                {"tagIds", std::move(tags)},
+                {"createdDate", utf8(stored.createdDate.toIso8601String())}};
+}
+
+Json sessionObject(const PlannedTrainingSession &session)
+{
+    return Json{{"id", utf8(session.id)},
+                {"templateId", utf8(session.templateId)},
+                {"scheduledDate", utf8(session.scheduledDate.toIso8601String())},
+                {"status", utf8(statusName(session.status))},
+                {"notes", orNull(session.notes)},
+                {"createdDate", utf8(session.createdDate.toIso8601String())}};
+}
+
+http::HttpServerResponse ok(const Json &body)
+{
+    return jsonResponse(200, QByteArray::fromStdString(body.dump()));
+}
+
+// The route's 500 for anything that is not a refusal, logged with the error.
+[[noreturn]] void
+failRoute(const std::exception_ptr &error, const char *logText, const char *message)
+{
+    logging::getLogger().error(QString::fromLatin1(logText), runtime::errorMessage(error));
+    throw ApiException(
+        ApiError::internalServerError(QString::fromLatin1(message), runtime::errorMessage(error)));
+}
+
+TrainingSessionTemplate readTemplate(const Json &body)
+{
+    const QString title = optionalText(body, "title").value_or(QString()).trimmed();
+    if (title.isEmpty())
+        refuseRequest(QStringLiteral("Field \"title\" is required and cannot be empty"));
+    const QString typeText = optionalText(body, "workoutType").value_or(QString());
+    if (typeText.trimmed().isEmpty())
+        refuseRequest(QStringLiteral("Field \"workoutType\" is required"));
+    std::optional<planning::WorkoutType> type;
+    for (const planning::WorkoutType candidate : planning::allWorkoutTypes) {
+        if (planning::workoutTypeName(candidate).toLower() == typeText.toLower())
+            type = candidate;
+    }
+    if (!type)
+        refuseRequest(QStringLiteral("Invalid workoutType: %1. Valid types: %2")
+                          .arg(typeText, workoutTypeList()));
+    const auto structure = body.find("structure");
+    if (structure == body.end() || structure->is_null()
+        || (structure->is_array() && structure->empty()))
+        refuseRequest(QStringLiteral("Field \"structure\" is required and cannot be empty"));
+    if (!structure->is_array())
+        throw std::invalid_argument("\"structure\" must be an array");
+
+    TrainingSessionTemplate made;
+    for (const Json &element : *structure) {
+        if (!element.is_object())
+            refuseRequest(QStringLiteral("Invalid structure format: a step must be a JSON object"));
+        if (stepNesting(element, 1) > maxStepNesting)
+            refuseRequest(
+                QStringLiteral("Invalid structure format: steps nest deeper than %1 levels")
+                    .arg(maxStepNesting));
+        auto step = planning::WorkoutStep::fromMap(element);
+        if (!step)
+            refuseRequest(QStringLiteral("Invalid structure format: ") + step.error());
+        made.structure.push_back(std::move(step).value());
+    }
+
+    made.description = optionalText(body, "description");
+    if (made.description)
+        made.description = made.description->trimmed();
+    std::array<std::optional<double> *, 7> targets{&made.totalTimePlanned,
+                                                   &made.distancePlanned,
+                                                   &made.tssPlanned,
+                                                   &made.ifPlanned,
+                                                   &made.caloriesPlanned,
+                                                   &made.energyPlanned,
+                                                   &made.elevationGainPlanned};
+    for (std::size_t i = 0; i < plannedNumbers.size(); ++i) {
+        const auto found = body.find(plannedNumbers[i]);
+        if (found == body.end() || found->is_null())
+            continue;
+        if (!found->is_number())
+            throw std::invalid_argument(std::string("\"") + plannedNumbers[i]
+                                        + "\" must be a number");
+        *targets[i] = found->get<double>();
+    }
+    const QString unit =
+        optionalText(body, "structureDisplayUnit").value_or(QStringLiteral("meter"));
+    if (std::ranges::none_of(displayUnits,
+                             [&unit](const char *known) { return unit == QLatin1String(known); }))
+        refuseRequest(QStringLiteral("Invalid structureDisplayUnit: %1. Valid units: %2")
+                          .arg(unit, joinedNames(displayUnits)));
+    if (const auto tags = body.find("tagIds"); tags != body.end() && !tags->is_null()) {
+        if (!tags->is_array())
+            throw std::invalid_argument("\"tagIds\" must be an array");
+        for (const Json &tag : *tags)
+            made.tagIds.push_back(textOf(tag, "tagIds"));
+    }
+    made.id = common::generateUuidV4();
+    made.title = title;
+    made.workoutType = *type;
+    made.structureDisplayUnit = unit;
+    made.createdDate = common::DateTime::now();
+    return made;
+}
+
+struct ScheduleRequest
+{
+    QString templateId;
+    std::vector<common::DateTime> dates;
+    PlannedSessionStatus status = PlannedSessionStatus::scheduled;
+    std::optional<QString> notes;
+    bool validateTemplate = true;
+};
+
+ScheduleRequest readSchedule(const Json &body)
+{
+    ScheduleRequest read;
+    read.templateId = optionalText(body, "templateId").value_or(QString());
+    if (read.templateId.trimmed().isEmpty())
+        refuseRequest(QStringLiteral("Field \"templateId\" is required and cannot be empty"));
+    const std::optional<QString> single = optionalText(body, "scheduledDate");
+    const auto many = body.find("scheduledDates");
+    const bool hasMany =
+        many != body.end() && !many->is_null() && !(many->is_array() && many->empty());
+    if (hasMany && !many->is_array())
+        throw std::invalid_argument("\"scheduledDates\" must be an array");
+    if (!single && !hasMany)
+        refuseRequest(
+            QStringLiteral("Either \"scheduledDate\" or \"scheduledDates\" must be provided"));
+    if (single && hasMany)
+        refuseRequest(
+            QStringLiteral("Provide either \"scheduledDate\" or \"scheduledDates\", not both"));
+    if (hasMany && many->size() > maxScheduledDates)
+        refuseRequest(
+            QStringLiteral("At most %1 dates can be scheduled at once").arg(maxScheduledDates));
+    const QString example = QStringLiteral("Use ISO8601 format (e.g., \"2025-01-15T09:00:00Z\")");
+    if (single) {
+        const auto parsed = common::DateTime::tryParse(*single);
+        if (!parsed)
+            refuseRequest(QStringLiteral("Invalid scheduledDate format. ") + example);
+        read.dates.push_back(*parsed);
+    } else {
+        for (const Json &element : *many) {
+            const QString text = QString::fromStdString(
+                element.is_string() ? element.get<std::string>() : element.dump());
+            const auto parsed = common::DateTime::tryParse(text);
+            if (!parsed)
+                refuseRequest(
+                    QStringLiteral("Invalid date format in scheduledDates: %1. ").arg(text)
+                    + example);
+            read.dates.push_back(*parsed);
+        }
+    }
+    if (const std::optional<QString> status = optionalText(body, "status")) {
+        const auto named = std::ranges::find_if(allStatuses, [&status](PlannedSessionStatus s) {
+            return statusName(s) == status->toLower();
+        });
+        if (named == allStatuses.end()) {
+            QStringList names;
+            for (const PlannedSessionStatus s : allStatuses)
+                names << statusName(s);
+            refuseRequest(QStringLiteral("Invalid status: %1. Valid statuses: %2")
+                              .arg(*status, names.join(QStringLiteral(", "))));
+        }
+        read.status = *named;
+    }
+    read.notes = optionalText(body, "notes");
+    if (const auto validate = body.find("validateTemplate");
+        validate != body.end() && !validate->is_null()) {
+        if (!validate->is_boolean())
+            throw std::invalid_argument("\"validateTemplate\" must be a boolean");
+        read.validateTemplate = validate->get<bool>();
+    }
+    return read;
+}
+
+QCoro::Task<void> checkTemplateExists(runtime::ServiceRegistry &registry, QString templateId)
+{
+    auto repository = registry.find<planning::AbstractTrainingSessionTemplateRepository>();
+    const std::vector<TrainingSessionTemplate> templates = co_await repository->getTemplates();
+    QStringList available;
+    for (const TrainingSessionTemplate &stored : templates) {
+        if (stored.id == templateId)
+            co_return;
+        available << QStringLiteral("%1 (%2)").arg(stored.id, stored.title);
+    }
+    throw ApiException(ApiError::notFound(
+        QStringLiteral("Template with ID \"%1\" not found").arg(templateId),
+        QStringLiteral("Available templates: ") + available.join(QStringLiteral(", "))));
+}
+
+QString localMessageTime(const common::DateTime &dateTime)
+{
+    const common::DateTime local = dateTime.toLocal();
+    return QStringLiteral("%1-%2-%3 %4:%5:%6")
+        .arg(local.year(), 4, 10, QLatin1Char('0'))
+        .arg(local.month(), 2, 10, QLatin1Char('0'))
+        .arg(local.day(), 2, 10, QLatin1Char('0'))
+        .arg(local.hour(), 2, 10, QLatin1Char('0'))
+        .arg(local.minute(), 2, 10, QLatin1Char('0'))
+        .arg(local.second(), 2, 10, QLatin1Char('0'));
+}
+
+QCoro::Task<http::HttpServerResponse> createTemplate(ApiContextPtr context, ApiRequest request)
+{
+    const TrainingSessionTemplate made = readTemplate(objectBody(request));
+    auto save = context->registry->find<planning::SaveTrainingSessionTemplateUseCase>();
+    // A named argument: g++ 12 destroys aggregate temporaries of a co_await twice.
+    planning::SaveTrainingSessionTemplateParams params{made};
+    auto saving = save->call(std::move(params));
+    const auto saved = co_await std::move(saving);
+    auto &log = logging::getLogger();
+    if (!saved) {
+        log.error(QStringLiteral("Failed to create training template via HTTP API: ")
+                  + saved.error().message);
+        throw ApiException(ApiError::internalServerError(
+            QStringLiteral("Failed to save training template: ") + saved.error().message));
+    }
+    log.info(QStringLiteral("Successfully created training template via HTTP API: ") + made.id);
+    co_return ok(Json{
+        {"success", true},
+        {"templateId", utf8(made.id)},
+        {"title", utf8(made.title)},
+        {"workoutType", utf8(planning::workoutTypeName(made.workoutType))},
+        {"structureSteps", made.structure.size()},
+        {"createdAt", utf8(made.createdDate.toIso8601String())},
+        {"message",
+         utf8(QStringLiteral("Training template \"%1\" created successfully").arg(made.title))}});
+}
+
+QCoro::Task<http::HttpServerResponse> scheduleSessions(ApiContextPtr context, ApiRequest request)
+{
+    const ScheduleRequest read = readSchedule(objectBody(request));
+    if (read.validateTemplate)
+        co_await checkTemplateExists(*context->registry, read.templateId);
+    auto save = context->registry->find<planning::SavePlannedTrainingSessionUseCase>();
+    auto &log = logging::getLogger();
+    Json results = Json::array();
+    std::optional<common::DateTime> lastDate;
+    for (const common::DateTime &date : read.dates) {
+        PlannedTrainingSession session;
+        session.id = common::generateUuidV4();
+        session.templateId = read.templateId.trimmed();
+        session.scheduledDate = date;
+        session.status = read.status;
+        if (read.notes)
+            session.notes = read.notes->trimmed();
+        session.createdDate = common::DateTime::now();
+        planning::SavePlannedTrainingSessionParams params{session};
+        auto saving = save->call(std::move(params));
+        const auto saved = co_await std::move(saving);
+        if (!saved) {
+            logging::getLogger().error(QStringLiteral("Failed to save planned session: ")
+                                       + saved.error().message);
+            continue;
+        }
+        logging::getLogger().info(
+            QStringLiteral("Successfully scheduled training session via HTTP API: %1 for %2")
+                .arg(session.id, date.toIso8601String()));
+        lastDate = date;
+        results.push_back(Json{{"sessionId", utf8(session.id)},
+                               {"templateId", utf8(read.templateId)},
+                               {"scheduledDate", utf8(date.toIso8601String())},
+                               {"status", utf8(statusName(read.status))},
+                               {"notes", orNull(read.notes)}});
+    }
+    (void)log;
+    // Nothing stored is no success: the client would believe its plan is in.
+    if (results.empty())
+        throw ApiException(
+            ApiError::internalServerError(QStringLiteral("Failed to schedule training session"),
+                                          QStringLiteral("No planned session could be saved")));
+    if (results.size() == 1) {
+        Json answer = Json::object();
+        answer["success"] = true;
+        for (auto &[key, value] : results.front().items())
+            answer[key] = value;
+        answer["message"] = utf8(QStringLiteral("Training session scheduled successfully for ")
+                                 + localMessageTime(*lastDate));
+        co_return ok(answer);
+    }
+    const std::size_t count = results.size();
+    co_return ok(
+        Json{{"success", true},
+             {"sessionsCreated", count},
+             {"sessions", std::move(results)},
+             {"templateId", utf8(read.templateId)},
+             {"message",
+              utf8(QStringLiteral("Successfully scheduled %1 training sessions").arg(count))}});
+}
+
+} // namespace
+
+QCoro::Task<http::HttpServerResponse>
+handleListTemplates(ApiContextPtr context, ApiRequest, QString)
+{
+    std::exception_ptr failure;
+    try {
+        auto repository =
+            context->registry->find<planning::AbstractTrainingSessionTemplateRepository>();
+        const auto templates = co_await repository->getTemplates();
+        Json list = Json::array();
+        for (const TrainingSessionTemplate &stored : templates)
+            list.push_back(templateObject(stored));
+        const std::size_t count = templates.size();
+        co_return ok(Json{{"success", true}, {"templates", std::move(list)}, {"count", count}});
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    failRoute(failure,
+              "Error listing training templates via HTTP API",
+              "Failed to list training templates");
+}
+
+QCoro::Task<http::HttpServerResponse> handleListSessions(ApiContextPtr context, ApiRequest, QString)
+{
+    std::exception_ptr failure;
+    try {
+        auto repository =
+            context->registry->find<planning::AbstractPlannedTrainingSessionRepository>();
+        const auto sessions = co_await repository->getPlannedSessions();
+        Json list = Json::array();
+        for (const PlannedTrainingSession &session : sessions)
+            list.push_back(sessionObject(session));
+        const std::size_t count = sessions.size();
+        co_return ok(Json{{"success", true}, {"sessions", std::move(list)}, {"count", count}});
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    failRoute(failure,
+              "Error listing planned training sessions via HTTP API",
+              "Failed to list planned training sessions");
+}
+
+QCoro::Task<http::HttpServerResponse>
+handleCreateTemplate(ApiContextPtr context, ApiRequest request, QString)
+{
+    std::exception_ptr failure;
+    try {
+        co_return co_await createTemplate(std::move(context), std::move(request));
+    } catch (const ApiException &) {
+        throw;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    failRoute(failure,
+              "Error creating training template via HTTP API",
+              "Failed to create training template");
+}
+
+QCoro::Task<http::HttpServerResponse>
+handleScheduleSession(ApiContextPtr context, ApiRequest request, QString)
+{
+    std::exception_ptr failure;
+    try {
+        co_return co_await scheduleSessions(std::move(context), std::move(request));
+    } catch (const ApiException &) {
+        throw;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    failRoute(failure,
+              "Error scheduling training session via HTTP API",
+              "Failed to schedule training session");
+}
+
+} // namespace tavrolo::http_api

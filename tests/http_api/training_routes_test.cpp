@@ -1,0 +1,231 @@
+#include "http_api/training_routes.h"
+
+#include "api_test_fixture.h"
+#include "features/planning/planning_repositories.h"
+
+#include <gtest/gtest.h>
+
+namespace tavrolo::http_api {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+const Json oneStep = Json::array({Json{{"name", "Warm up"},
+                                       {"intensityClass", "warmUp"},
+                                       {"length", {{"unit", "second"}, {"value", 600}}}}});
+
+class TrainingRoutesTest : public testing::ApiServerTest
+{
+protected:
+    void SetUp() override { serve(); }
+
+    std::string createTemplate(const Json &body)
+    {
+        const auto answer = postJson("/api/v1/training/templates", body);
+        EXPECT_EQ(answer.status, 200) << answer.body.toStdString();
+        return json(answer).value("templateId", std::string());
+    }
+
+    std::vector<planning::TrainingSessionTemplate> storedTemplates()
+    {
+        return tavrolo::testing::awaitTask(
+            m_registry.find<planning::AbstractTrainingSessionTemplateRepository>()->getTemplates());
+    }
+};
+
+TEST_F(TrainingRoutesTest, CreatedTemplateIsStoredTrimmedAndListed)
+{
+    const std::string id = createTemplate(
+        {{"title", " Tempo "}, {"workoutType", "RUN"}, {"structure", oneStep}, {"tssPlanned", 55}});
+    const auto stored = storedTemplates();
+    ASSERT_EQ(stored.size(), 1U);
+    EXPECT_EQ(stored.front().id.toStdString(), id);
+    EXPECT_EQ(stored.front().title, QStringLiteral("Tempo"));
+    EXPECT_EQ(stored.front().workoutType, planning::WorkoutType::run);
+    EXPECT_EQ(stored.front().structureDisplayUnit, QStringLiteral("meter"));
+    EXPECT_EQ(stored.front().tssPlanned, 55.0);
+
+    const auto list = json(request("GET", "/api/v1/training/templates"));
+    EXPECT_EQ(list["count"], 1);
+    const auto &item = list["templates"][0];
+    EXPECT_EQ(item["title"], "Tempo");
+    EXPECT_EQ(item["workoutType"], "run");
+    EXPECT_EQ(item["structureSteps"], 1);
+    EXPECT_TRUE(item["description"].is_null());
+}
+
+TEST_F(TrainingRoutesTest, TemplateRefusals)
+{
+    Json deep = {{"length", {{"unit", "second"}, {"value", 1}}}};
+    for (int i = 0; i < 16; ++i)
+        deep = {{"type", "repetition"},
+                {"length", {{"unit", "repetition"}, {"value", 2}}},
+                {"steps", {deep}}};
+
+    struct Case
+    {
+        Json body;
+        int status;
+        std::string message;
+    };
+
+    const std::vector<Case> cases{
+        {Json::array(), 400, "Invalid JSON format in request body"},
+        {{{"workoutType", "run"}, {"structure", oneStep}},
+         400,
+         "Field \"title\" is required and cannot be empty"},
+        {{{"title", "  "}, {"workoutType", "run"}, {"structure", oneStep}},
+         400,
+         "Field \"title\" is required and cannot be empty"},
+        {{{"title", "T"}, {"structure", oneStep}}, 400, "Field \"workoutType\" is required"},
+        {{{"title", "T"}, {"workoutType", "yoga"}, {"structure", oneStep}},
+         400,
+         "Invalid workoutType: yoga. Valid types: swim, bike, run, xTrain, mtb, strength, xcSki, "
+         "rowing, walk, other"},
+        {{{"title", "T"}, {"workoutType", "run"}, {"structure", Json::array()}},
+         400,
+         "Field \"structure\" is required and cannot be empty"},
+        {{{"title", "T"}, {"workoutType", "run"}, {"structure", {{{"name", "no length"}}}}},
+         400,
+         ""},
+        {{{"title", "T"}, {"workoutType", "run"}, {"structure", {deep}}},
+         400,
+         "Invalid structure format: steps nest deeper than 16 levels"},
+        {{{"title", "T"},
+          {"workoutType", "run"},
+          {"structure", oneStep},
+          {"structureDisplayUnit", "km"}},
+         400,
+         "Invalid structureDisplayUnit: km. Valid units: meter, mile, kilometer, yard"},
+        {{{"title", 5}, {"workoutType", "run"}, {"structure", oneStep}},
+         500,
+         "Failed to create training template"},
+    };
+    for (const Case &c : cases) {
+        const auto answer = postJson("/api/v1/training/templates", c.body);
+        EXPECT_EQ(answer.status, c.status) << c.body.dump();
+        if (!c.message.empty())
+            EXPECT_EQ(message(answer), c.message) << c.body.dump();
+        else
+            EXPECT_TRUE(
+                QString::fromStdString(message(answer)).startsWith(u"Invalid structure format: "));
+    }
+    EXPECT_TRUE(storedTemplates().empty());
+}
+
+TEST_F(TrainingRoutesTest, SchedulingOneOrSeveralDates)
+{
+    const std::string templateId =
+        createTemplate({{"title", "Tempo"}, {"workoutType", "run"}, {"structure", oneStep}});
+
+    const auto single = json(postJson("/api/v1/training/sessions/schedule",
+                                      {{"templateId", templateId},
+                                       {"scheduledDate", "2025-01-15T09:00:00Z"},
+                                       {"status", "Skipped"},
+                                       {"notes", " easy "}}));
+    EXPECT_EQ(single["scheduledDate"], "2025-01-15T09:00:00.000Z");
+    EXPECT_EQ(single["status"], "skipped");
+    EXPECT_EQ(single["notes"], " easy ");
+    const common::DateTime local = common::DateTime::utc(2025, 1, 15, 9, 0, 0).toLocal();
+    EXPECT_EQ(single["message"],
+              QStringLiteral("Training session scheduled successfully for %1")
+                  .arg(local.toString().left(19))
+                  .toStdString());
+
+    const auto three = json(postJson(
+        "/api/v1/training/sessions/schedule",
+        {{"templateId", templateId},
+         {"scheduledDates", {"2025-02-01T07:00:00", "2025-02-02T07:00:00", "2025-02-03"}}}));
+    EXPECT_EQ(three["sessionsCreated"], 3);
+    EXPECT_EQ(three["sessions"].size(), 3U);
+    EXPECT_EQ(three["message"], "Successfully scheduled 3 training sessions");
+
+    const auto listed = json(request("GET", "/api/v1/training/sessions"));
+    EXPECT_EQ(listed["count"], 4);
+    const auto stored = tavrolo::testing::awaitTask(
+        m_registry.find<planning::AbstractPlannedTrainingSessionRepository>()
+            ->getPlannedSessions());
+    ASSERT_EQ(stored.size(), 4U);
+    EXPECT_EQ(stored.front().notes, QStringLiteral("easy"));
+}
+
+TEST_F(TrainingRoutesTest, SchedulingRefusals)
+{
+    const std::string templateId =
+        createTemplate({{"title", "Tempo"}, {"workoutType", "run"}, {"structure", oneStep}});
+    Json tooMany = Json::array();
+    for (int i = 0; i < 367; ++i)
+        tooMany.push_back("2025-01-01");
+
+    struct Case
+    {
+        Json body;
+        int status;
+        std::string message;
+    };
+
+    const std::vector<Case> cases{
+        {{{"scheduledDate", "2025-01-01"}},
+         400,
+         "Field \"templateId\" is required and cannot be empty"},
+        {{{"templateId", templateId}},
+         400,
+         "Either \"scheduledDate\" or \"scheduledDates\" must be provided"},
+        {{{"templateId", templateId},
+          {"scheduledDate", "2025-01-01"},
+          {"scheduledDates", {"2025-01-02"}}},
+         400,
+         "Provide either \"scheduledDate\" or \"scheduledDates\", not both"},
+        {{{"templateId", templateId}, {"scheduledDate", "soon"}},
+         400,
+         "Invalid scheduledDate format. Use ISO8601 format (e.g., \"2025-01-15T09:00:00Z\")"},
+        {{{"templateId", templateId}, {"scheduledDates", {"2025-01-01", "later"}}},
+         400,
+         "Invalid date format in scheduledDates: later. Use ISO8601 format (e.g., "
+         "\"2025-01-15T09:00:00Z\")"},
+        {{{"templateId", templateId}, {"scheduledDate", "2025-01-01"}, {"status", "done"}},
+         400,
+         "Invalid status: done. Valid statuses: scheduled, completed, skipped, rescheduled"},
+        {{{"templateId", " " + templateId + " "}, {"scheduledDate", "2025-01-01"}},
+         404,
+         "Template with ID \" " + templateId + " \" not found"},
+        {{{"templateId", templateId}, {"scheduledDates", tooMany}},
+         400,
+         "At most 366 dates can be scheduled at once"},
+        {{{"templateId", 7}, {"scheduledDate", "2025-01-01"}},
+         500,
+         "Failed to schedule training session"},
+    };
+    for (const Case &c : cases) {
+        const auto answer = postJson("/api/v1/training/sessions/schedule", c.body);
+        EXPECT_EQ(answer.status, c.status) << c.body.dump().substr(0, 200);
+        EXPECT_EQ(message(answer), c.message) << c.body.dump().substr(0, 200);
+    }
+    const auto missing = json(postJson("/api/v1/training/sessions/schedule",
+                                       {{"templateId", "nope"}, {"scheduledDate", "2025-01-01"}}));
+    EXPECT_EQ(missing["details"], "Available templates: " + templateId + " (Tempo)");
+
+    // Without validation an unknown template is scheduled.
+    const auto unchecked = postJson(
+        "/api/v1/training/sessions/schedule",
+        {{"templateId", "nope"}, {"scheduledDate", "2025-01-01"}, {"validateTemplate", false}});
+    EXPECT_EQ(unchecked.status, 200);
+}
+
+// Nothing stored is no success: with the database gone every save fails and the answer says so.
+TEST_F(TrainingRoutesTest, ScheduleWhoseEverySaveFailedIsAnError)
+{
+    m_database->close();
+    const auto answer = postJson("/api/v1/training/sessions/schedule",
+                                 {{"templateId", "t"},
+                                  {"scheduledDates", {"2025-01-01", "2025-01-02"}},
+                                  {"validateTemplate", false}});
+    EXPECT_EQ(answer.status, 500);
+    EXPECT_EQ(message(answer), "Failed to schedule training session");
+    EXPECT_EQ(
+        m_log.messages(logging::LogLevel::Error).filter(u"Failed to save planned session: ").size(),
+        2);
+}
+
+} // namespace
+} // namespace tavrolo::http_api
