@@ -94,6 +94,10 @@ QString Value::text() const
         return QStringLiteral("Closure: ") + function()->name;
     case Kind::Object:
         return objectText(*object());
+    case Kind::Instance:
+        if (!instance()->enumName.isEmpty())
+            return instance()->className + u'.' + instance()->enumName;
+        return QStringLiteral("Instance of '") + instance()->className + u'\'';
     case Kind::List: {
         QStringList items;
         for (const Value &item : list()->items)
@@ -127,6 +131,8 @@ QString Value::typeName() const
         return QStringLiteral("Function");
     case Kind::Object:
         return object()->className;
+    case Kind::Instance:
+        return instance()->className;
     case Kind::List:
     case Kind::Map:
         return runtimeType().text();
@@ -226,6 +232,15 @@ void MapValue::set(const Value &key, Value value)
     entries.emplace_back(key, std::move(value));
 }
 
+Value *InstanceValue::field(const QString &name)
+{
+    for (auto &[fieldName, value] : fields) {
+        if (fieldName.constData() == name.constData() || fieldName == name)
+            return &value;
+    }
+    return nullptr;
+}
+
 bool dartEquals(const Value &a, const Value &b)
 {
     if (a.isNumber() && b.isNumber()) {
@@ -245,6 +260,7 @@ bool dartEquals(const Value &a, const Value &b)
     case Value::Kind::Function:
         return a.heap == b.heap;
     case Value::Kind::Object:
+    case Value::Kind::Instance:
     case Value::Kind::List:
     case Value::Kind::Map:
         return a.heap == b.heap;

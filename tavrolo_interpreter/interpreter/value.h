@@ -11,6 +11,11 @@ namespace tavrolo::interpreter {
 
 struct Node;
 struct Scope;
+struct Value;
+
+namespace internal {
+struct ClassInfo;
+}
 
 /// A function value: a declaration and, for a closure, the scope it captured.
 struct FunctionValue
@@ -19,6 +24,8 @@ struct FunctionValue
     std::shared_ptr<Scope> scope;
     QString name;
     QString libraryUri;
+    /// The class a method, constructor or a closure made in one belongs to.
+    const internal::ClassInfo *owner = nullptr;
 };
 
 /// An instance of a class known to the runtime itself (the core library's exceptions).
@@ -40,8 +47,6 @@ struct RuntimeType
 
 /// Whether a value of type `a` is a value of type `b` (covariant collections, as in Dart).
 [[nodiscard]] bool isSubtype(const RuntimeType &a, const RuntimeType &b);
-
-struct Value;
 
 struct ListValue
 {
@@ -68,7 +73,18 @@ struct MapValue
 /// units), functions and objects.
 struct Value
 {
-    enum class Kind : std::uint8_t { Null, Bool, Int, Double, String, Function, Object, List, Map };
+    enum class Kind : std::uint8_t {
+        Null,
+        Bool,
+        Int,
+        Double,
+        String,
+        Function,
+        Object,
+        List,
+        Map,
+        Instance
+    };
 
     Kind kind = Kind::Null;
     bool boolValue = false;
@@ -92,6 +108,8 @@ struct Value
     {
         return kind == Kind::Map ? static_cast<MapValue *>(heap.get()) : nullptr;
     }
+
+    [[nodiscard]] struct InstanceValue *instance() const;
 
     [[nodiscard]] const ObjectValue *object() const
     {
@@ -122,6 +140,23 @@ struct Value
     /// Its runtime type with a collection's type arguments.
     [[nodiscard]] RuntimeType runtimeType() const;
 };
+
+/// An instance of a program's class or enum: its fields by name.
+struct InstanceValue
+{
+    const internal::ClassInfo *type = nullptr;
+    QString className;
+    std::vector<std::pair<QString, Value>> fields;
+    /// An enum value's name, empty for a class instance.
+    QString enumName;
+
+    [[nodiscard]] Value *field(const QString &name);
+};
+
+inline InstanceValue *Value::instance() const
+{
+    return kind == Kind::Instance ? static_cast<InstanceValue *>(heap.get()) : nullptr;
+}
 
 /// Dart's `==` for these values: numbers by value (`1 == 1.0`), texts by content.
 [[nodiscard]] bool dartEquals(const Value &a, const Value &b);

@@ -52,10 +52,15 @@ Evaluator::Evaluator(const Program &program, const RunLimits &limits)
         }
         m_libraries.push_back(std::move(library));
     }
+    declareClasses();
 }
 
 Evaluator::~Evaluator()
 {
+    for (const std::weak_ptr<InstanceValue> &instance : m_instances) {
+        if (const auto alive = instance.lock())
+            alive->fields.clear();
+    }
     for (const std::weak_ptr<Scope> &captured : m_captured) {
         if (const auto scope = captured.lock()) {
             scope->variables.clear();
@@ -70,7 +75,11 @@ Value Evaluator::closureOver(const Node *function, const std::shared_ptr<Scope> 
     Value value;
     value.kind = Value::Kind::Function;
     value.heap = std::make_shared<FunctionValue>(
-        FunctionValue{function, scope, function->name, m_current->tree->libraryUri()});
+        FunctionValue{function,
+                      scope,
+                      function->name,
+                      m_current->tree->libraryUri(),
+                      m_frames.empty() ? nullptr : m_frames.back().owner});
     return value;
 }
 
@@ -85,7 +94,14 @@ Value Evaluator::callTopLevel(const QString &uri,
         if (!function)
             break;
         m_current = &library;
-        return invoke(*functionValue(library, function).function(), arguments, {}, nullptr);
+        try {
+            return invoke(*functionValue(library, function).function(), arguments, {}, nullptr);
+        } catch (const ThrownValue &thrown) {
+            // An uncaught instance reads as its own toString() gives it.
+            if (!thrown.value.instance())
+                throw;
+            throw RunEnded{{textOf(thrown.value), thrown.stackTrace, false}};
+        }
     }
     throw RunEnded{
         {QStringLiteral("No top-level function \"") + name + QStringLiteral("\" in ") + uri,
@@ -159,6 +175,15 @@ Value Evaluator::invoke(const FunctionValue &function,
                         const std::vector<std::pair<QString, Value>> &named,
                         const Node *at)
 {
+    return invokeWith(function, positional, named, at, {});
+}
+
+Value Evaluator::invokeWith(const FunctionValue &function,
+                            const std::vector<Value> &positional,
+                            const std::vector<std::pair<QString, Value>> &named,
+                            const Node *at,
+                            const std::function<void(const std::shared_ptr<Scope> &)> &beforeBody)
+{
     checkAbort();
     if (static_cast<int>(m_frames.size()) >= m_limits.maxCallDepth)
         throw RunEnded{{QStringLiteral("Stack Overflow"), stackTrace(), false}};
@@ -203,7 +228,24 @@ Value Evaluator::invoke(const FunctionValue &function,
         {function.name.isEmpty() ? QStringLiteral("<anonymous closure>") : function.name,
          function.libraryUri,
          declaration->line,
-         declaration->column});
+         declaration->column,
+         function.owner});
+
+    // A throw out of the call leaves the caller's frame and library current again.
+    struct FrameGuard
+    {
+        Evaluator &evaluator;
+        Library *caller;
+
+        ~FrameGuard()
+        {
+            evaluator.m_frames.pop_back();
+            evaluator.m_current = caller;
+        }
+    } guard{*this, caller};
+
+    if (beforeBody)
+        beforeBody(scope);
     Value result;
     const Node *body = declaration->body;
     if (body && body->kind == NodeKind::ExpressionBody) {
@@ -212,8 +254,6 @@ Value Evaluator::invoke(const FunctionValue &function,
         if (executeBlock(body, scope) == Flow::Return)
             result = std::move(m_returned);
     }
-    m_frames.pop_back();
-    m_current = caller;
     return result;
 }
 
