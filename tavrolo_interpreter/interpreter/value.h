@@ -52,12 +52,16 @@ struct ListValue
 {
     RuntimeType element;
     std::vector<Value> items;
+    /// Its element type was inferred from a literal's elements, so a declared type it is passed
+    /// to or returned as still types it, as Dart's inference from that context would.
+    bool inferred = false;
 };
 
 struct MapValue
 {
     RuntimeType key;
     RuntimeType value;
+    bool inferred = false;
     // In insertion order.
     std::vector<std::pair<Value, Value>> entries;
     // Entry positions by the hash of their key.

@@ -54,9 +54,11 @@ void Evaluator::declareClasses()
                      : member->has(Setter) ? type.setters
                                            : type.methods)
                         .insert(member->name, member);
-                else if (member->kind == NodeKind::Field && !member->has(Static))
+                else if (member->kind == NodeKind::Field && !member->has(Static)) {
                     type.fields.push_back(member);
-                else if (member->kind == NodeKind::Field)
+                    for (const Node *declarator : member->children)
+                        type.fieldTypes.insert(declarator->name, member->type);
+                } else if (member->kind == NodeKind::Field)
                     for (const Node *declarator : member->children) {
                         type.staticDeclarators.insert(declarator->name, declarator);
                         type.staticTypes.insert(declarator->name, member->type);
@@ -208,10 +210,11 @@ void Evaluator::runConstructor(const ClassInfo &type,
                         continue;
                     const Value *value = parameters->find(parameter->name);
                     if (parameter->has(FieldFormal)) {
+                        Value checked = fieldValue(type, parameter->name, *value, nullptr);
                         if (Value *field = instance.field(parameter->name))
-                            *field = *value;
+                            *field = std::move(checked);
                         else
-                            instance.fields.emplace_back(parameter->name, *value);
+                            instance.fields.emplace_back(parameter->name, std::move(checked));
                     } else if (parameter->has(SuperFormal)) {
                         if (parameter->has(NamedParameter))
                             superNamed.emplace_back(parameter->name, *value);
@@ -247,7 +250,10 @@ void Evaluator::runConstructor(const ClassInfo &type,
                                            initializer);
                         continue;
                     }
-                    Value value = evaluate(initializer->children[0], parameters);
+                    Value value = fieldValue(type,
+                                             initializer->name,
+                                             evaluate(initializer->children[0], parameters),
+                                             initializer->children[0]);
                     if (Value *field = instance.field(initializer->name))
                         *field = std::move(value);
                     else
@@ -308,7 +314,7 @@ void Evaluator::setProperty(const Value &target, const QString &name, Value valu
             return;
         }
         if (Value *field = instance->field(name)) {
-            *field = std::move(value);
+            *field = fieldValue(*instance->type, name, std::move(value), nullptr);
             return;
         }
     }

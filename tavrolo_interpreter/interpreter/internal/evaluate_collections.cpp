@@ -199,6 +199,7 @@ Value Evaluator::evaluateCollection(const Node *literal,
             for (const Value &item : list->items)
                 types.push_back(item.runtimeType());
             list->element = upperBound(types);
+            list->inferred = true;
         }
         return collection;
     }
@@ -218,6 +219,7 @@ Value Evaluator::evaluateCollection(const Node *literal,
         }
         map->key = upperBound(keys);
         map->value = upperBound(values);
+        map->inferred = true;
     }
     return collection;
 }

@@ -211,7 +211,10 @@ Value Evaluator::invokeWith(const FunctionValue &function,
                        QStringLiteral("Closure call with mismatched arguments: function '")
                            + function.name + u'\'');
         if (!given && !parameter->children.empty())
-            value = evaluate(parameter->children[0], scope);
+            value = implicitCast(
+                parameter->type, evaluate(parameter->children[0], scope), parameter->children[0]);
+        else if (given)
+            value = implicitCast(parameter->type, std::move(value), nullptr);
         scope->define(parameter->name, std::move(value));
     }
     if (next < positional.size())
@@ -248,12 +251,20 @@ Value Evaluator::invokeWith(const FunctionValue &function,
         beforeBody(scope);
     Value result;
     const Node *body = declaration->body;
+    const Node *returned = nullptr;
     if (body && body->kind == NodeKind::ExpressionBody) {
-        result = evaluate(body->children[0], scope);
+        returned = body->children[0];
+        result = evaluate(returned, scope);
     } else if (body) {
-        if (executeBlock(body, scope) == Flow::Return)
+        if (executeBlock(body, scope) == Flow::Return) {
             result = std::move(m_returned);
+            returned = m_returnedExpression;
+        }
     }
+    // Futures are not checked here: an async body's declared type is that of its future.
+    if (declaration->kind == NodeKind::Function && !declaration->has(Async) && declaration->type
+        && declaration->type->name != u"void")
+        result = implicitCast(declaration->type, std::move(result), returned);
     return result;
 }
 
@@ -457,6 +468,8 @@ Evaluator::Flow Evaluator::execute(const Node *statement, const std::shared_ptr<
     case NodeKind::Return:
         m_returned =
             statement->children.empty() ? Value::null() : evaluate(statement->children[0], scope);
+        // Set after the value, which may run returns of its own.
+        m_returnedExpression = statement->child(0);
         return Flow::Return;
     case NodeKind::Break:
     case NodeKind::Continue:

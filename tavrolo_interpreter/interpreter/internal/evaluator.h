@@ -37,6 +37,7 @@ struct ClassInfo
     QHash<QString, const Node *> getters;
     QHash<QString, const Node *> setters;
     QHash<QString, const Node *> constructors;
+    QHash<QString, const Node *> fieldTypes;
     // Instance fields in declaration order: a Field node each.
     std::vector<const Node *> fields;
     QHash<QString, const Node *> staticDeclarators;
@@ -214,6 +215,14 @@ private:
     QString textOf(const Value &value);
     [[nodiscard]] bool isInstanceOf(const Value &value, const QString &className) const;
 
+    // declared types
+    /// Dart's implicit cast of `value` to a declared `type`; an int literal `expression` in a
+    /// double context is a double.
+    Value implicitCast(const Node *type, Value value, const Node *expression);
+    [[nodiscard]] bool isCheckedType(const Node *type) const;
+    Value
+    fieldValue(const ClassInfo &type, const QString &name, Value value, const Node *expression);
+
     // errors and limits
     void checkAbort() const;
     Value cappedString(QString text) const;
@@ -230,6 +239,8 @@ private:
     RunLimits m_limits;
     std::vector<Frame> m_frames;
     Value m_returned;
+    // The expression of the last `return`, for the int literal in a double context.
+    const Node *m_returnedExpression = nullptr;
     QString m_jumpLabel;
     // The value a catch clause is handling, for `rethrow`.
     std::vector<ThrownValue> m_handling;
