@@ -77,6 +77,40 @@ Value Value::ofObject(QString className, QString message)
     return v;
 }
 
+Value Value::ofFuture(std::shared_ptr<FutureValue> future)
+{
+    Value v;
+    v.kind = Kind::Future;
+    v.heap = std::move(future);
+    return v;
+}
+
+void FutureValue::complete(Value value)
+{
+    {
+        const std::lock_guard lock(mutex);
+        if (done)
+            return;
+        result = std::move(value);
+        done = true;
+    }
+    completed.notify_all();
+}
+
+void FutureValue::fail(Value error, QStringList trace)
+{
+    {
+        const std::lock_guard lock(mutex);
+        if (done)
+            return;
+        result = std::move(error);
+        stackTrace = std::move(trace);
+        failed = true;
+        done = true;
+    }
+    completed.notify_all();
+}
+
 QString Value::text() const
 {
     switch (kind) {
@@ -98,6 +132,8 @@ QString Value::text() const
         if (!instance()->enumName.isEmpty())
             return instance()->className + u'.' + instance()->enumName;
         return QStringLiteral("Instance of '") + instance()->className + u'\'';
+    case Kind::Future:
+        return QStringLiteral("Instance of '") + typeName() + u'\'';
     case Kind::List: {
         QStringList items;
         for (const Value &item : list()->items)
@@ -135,6 +171,7 @@ QString Value::typeName() const
         return instance()->className;
     case Kind::List:
     case Kind::Map:
+    case Kind::Future:
         return runtimeType().text();
     }
     return {};
@@ -149,6 +186,9 @@ RuntimeType Value::runtimeType() const
     } else if (kind == Kind::Map) {
         type.name = QStringLiteral("Map");
         type.arguments = {map()->key, map()->value};
+    } else if (kind == Kind::Future) {
+        type.name = QStringLiteral("Future");
+        type.arguments = {future()->type};
     } else {
         type.name = typeName();
     }
@@ -261,6 +301,7 @@ bool dartEquals(const Value &a, const Value &b)
         return a.heap == b.heap;
     case Value::Kind::Object:
     case Value::Kind::Instance:
+    case Value::Kind::Future:
     case Value::Kind::List:
     case Value::Kind::Map:
         return a.heap == b.heap;

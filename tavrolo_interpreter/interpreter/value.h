@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -48,6 +51,8 @@ struct RuntimeType
 /// Whether a value of type `a` is a value of type `b` (covariant collections, as in Dart).
 [[nodiscard]] bool isSubtype(const RuntimeType &a, const RuntimeType &b);
 
+struct FutureValue;
+
 struct ListValue
 {
     RuntimeType element;
@@ -87,7 +92,8 @@ struct Value
         Object,
         List,
         Map,
-        Instance
+        Instance,
+        Future
     };
 
     Kind kind = Kind::Null;
@@ -114,6 +120,7 @@ struct Value
     }
 
     [[nodiscard]] struct InstanceValue *instance() const;
+    [[nodiscard]] struct FutureValue *future() const;
 
     [[nodiscard]] const ObjectValue *object() const
     {
@@ -127,6 +134,7 @@ struct Value
     static Value ofDouble(double value);
     static Value ofString(QString value);
     static Value ofObject(QString className, QString message);
+    static Value ofFuture(std::shared_ptr<FutureValue> future);
 
     [[nodiscard]] bool isNull() const { return kind == Kind::Null; }
 
@@ -160,6 +168,27 @@ struct InstanceValue
 inline InstanceValue *Value::instance() const
 {
     return kind == Kind::Instance ? static_cast<InstanceValue *>(heap.get()) : nullptr;
+}
+
+/// A future: completed by the program's async functions, or by the host from any thread.
+struct FutureValue
+{
+    RuntimeType type;
+
+    void complete(Value value);
+    void fail(Value error, QStringList stackTrace);
+
+    std::mutex mutex;
+    std::condition_variable completed;
+    bool done = false;
+    bool failed = false;
+    Value result;
+    QStringList stackTrace;
+};
+
+inline FutureValue *Value::future() const
+{
+    return kind == Kind::Future ? static_cast<FutureValue *>(heap.get()) : nullptr;
 }
 
 /// Dart's `==` for these values: numbers by value (`1 == 1.0`), texts by content.

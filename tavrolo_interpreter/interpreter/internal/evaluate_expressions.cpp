@@ -57,7 +57,7 @@ constexpr const char16_t *constructedClasses[] = {u"Exception",
 
 bool Evaluator::matches(const Value &value, const Node *type) const
 {
-    if (value.kind == Kind::List || value.kind == Kind::Map)
+    if (value.kind == Kind::List || value.kind == Kind::Map || value.kind == Kind::Future)
         return isSubtype(value.runtimeType(), runtimeTypeOf(type));
     const QString &name = type->name;
     if (name == u"dynamic" || (name == u"Object" && !value.isNull()))
@@ -581,8 +581,11 @@ Value Evaluator::evaluate(const Node *expression, const std::shared_ptr<Scope> &
                        + QStringLiteral("' is not a subtype of type '") + typeText(expression->type)
                        + QStringLiteral("' in type cast"));
     }
-    case NodeKind::Await:
-        return evaluate(expression->children[0], scope);
+    case NodeKind::Await: {
+        const Value value = evaluate(expression->children[0], scope);
+        place(expression);
+        return awaitFuture(value);
+    }
     case NodeKind::Throw: {
         Value value = evaluate(expression->children[0], scope);
         place(expression);

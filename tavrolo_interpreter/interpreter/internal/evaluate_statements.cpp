@@ -3,6 +3,7 @@
 #include "tavrolo_interpreter/interpreter/internal/evaluator.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace tavrolo::interpreter {
 
@@ -249,6 +250,15 @@ Value Evaluator::invokeWith(const FunctionValue &function,
 
     if (beforeBody)
         beforeBody(scope);
+    if (declaration->has(Async))
+        return runAsync(declaration, scope);
+    return runBody(declaration, declaration->type, scope);
+}
+
+Value Evaluator::runBody(const Node *declaration,
+                         const Node *resultType,
+                         const std::shared_ptr<Scope> &scope)
+{
     Value result;
     const Node *body = declaration->body;
     const Node *returned = nullptr;
@@ -261,10 +271,54 @@ Value Evaluator::invokeWith(const FunctionValue &function,
             returned = m_returnedExpression;
         }
     }
-    // Futures are not checked here: an async body's declared type is that of its future.
-    if (declaration->kind == NodeKind::Function && !declaration->has(Async) && declaration->type
-        && declaration->type->name != u"void")
-        result = implicitCast(declaration->type, std::move(result), returned);
+    if (declaration->has(Async) && result.future())
+        result = awaitFuture(result);
+    if (declaration->kind == NodeKind::Function && resultType && resultType->name != u"void")
+        result = implicitCast(resultType, std::move(result), returned);
+    return result;
+}
+
+// An async body runs to its end here, so its future is complete when the call returns.
+Value Evaluator::runAsync(const Node *declaration, const std::shared_ptr<Scope> &scope)
+{
+    const Node *declared = declaration->type;
+    const bool future = declared && declared->kind == NodeKind::NamedType
+                        && (declared->name == u"Future" || declared->name == u"FutureOr")
+                        && declared->children.size() == 1;
+    const Node *resultType = future ? declared->children[0] : nullptr;
+    auto completer = std::make_shared<FutureValue>();
+    if (resultType)
+        completer->type = runtimeTypeOf(resultType);
+    try {
+        // Without a declared Future<T> its type is Future<dynamic>, as in Dart.
+        completer->complete(runBody(declaration, resultType, scope));
+    } catch (const ThrownValue &thrown) {
+        completer->fail(thrown.value, thrown.stackTrace);
+    }
+    return Value::ofFuture(std::move(completer));
+}
+
+Value Evaluator::awaitFuture(const Value &value)
+{
+    FutureValue *future = value.future();
+    if (!future)
+        return value;
+    std::unique_lock lock(future->mutex);
+    // The abort flag is not a wakeable object: the wait looks at it every millisecond.
+    while (!future->done) {
+        lock.unlock();
+        checkAbort();
+        lock.lock();
+        future->completed.wait_for(
+            lock, std::chrono::milliseconds(1), [&] { return future->done; });
+    }
+    Value result = future->result;
+    const bool failed = future->failed;
+    QStringList trace = future->stackTrace;
+    lock.unlock();
+    checkAbort();
+    if (failed)
+        throw ThrownValue{std::move(result), std::move(trace)};
     return result;
 }
 

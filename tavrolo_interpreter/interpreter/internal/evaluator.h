@@ -173,6 +173,11 @@ private:
                      const std::vector<std::pair<QString, Value>> &named,
                      const Node *at,
                      const std::function<void(const std::shared_ptr<Scope> &)> &beforeBody);
+    Value
+    runBody(const Node *declaration, const Node *resultType, const std::shared_ptr<Scope> &scope);
+    Value runAsync(const Node *declaration, const std::shared_ptr<Scope> &scope);
+    /// Blocks the program's thread until the future completes or the abort flag is set.
+    Value awaitFuture(const Value &value);
     Value globalValue(Library &library, const QString &name, const Node *at);
     Value functionValue(const Library &library, const Node *function);
     Value closureOver(const Node *function, const std::shared_ptr<Scope> &scope);
