@@ -140,6 +140,12 @@ QString Value::text() const
             items << item.text();
         return u'[' + items.join(QStringLiteral(", ")) + u']';
     }
+    case Kind::Set: {
+        QStringList items;
+        for (const auto &entry : set()->entries)
+            items << entry.first.text();
+        return u'{' + items.join(QStringLiteral(", ")) + u'}';
+    }
     case Kind::Map: {
         QStringList entries;
         for (const auto &[key, value] : map()->entries)
@@ -172,6 +178,7 @@ QString Value::typeName() const
     case Kind::List:
     case Kind::Map:
     case Kind::Future:
+    case Kind::Set:
         return runtimeType().text();
     }
     return {};
@@ -186,6 +193,9 @@ RuntimeType Value::runtimeType() const
     } else if (kind == Kind::Map) {
         type.name = QStringLiteral("Map");
         type.arguments = {map()->key, map()->value};
+    } else if (kind == Kind::Set) {
+        type.name = QStringLiteral("Set");
+        type.arguments = {set()->key};
     } else if (kind == Kind::Future) {
         type.name = QStringLiteral("Future");
         type.arguments = {future()->type};
@@ -302,6 +312,7 @@ bool dartEquals(const Value &a, const Value &b)
     case Value::Kind::Object:
     case Value::Kind::Instance:
     case Value::Kind::Future:
+    case Value::Kind::Set:
     case Value::Kind::List:
     case Value::Kind::Map:
         return a.heap == b.heap;

@@ -93,7 +93,8 @@ struct Value
         List,
         Map,
         Instance,
-        Future
+        Future,
+        Set
     };
 
     Kind kind = Kind::Null;
@@ -121,6 +122,12 @@ struct Value
 
     [[nodiscard]] struct InstanceValue *instance() const;
     [[nodiscard]] struct FutureValue *future() const;
+
+    /// A set keeps its elements as the keys of a map, in insertion order.
+    [[nodiscard]] MapValue *set() const
+    {
+        return kind == Kind::Set ? static_cast<MapValue *>(heap.get()) : nullptr;
+    }
 
     [[nodiscard]] const ObjectValue *object() const
     {

@@ -57,7 +57,8 @@ constexpr const char16_t *constructedClasses[] = {u"Exception",
 
 bool Evaluator::matches(const Value &value, const Node *type) const
 {
-    if (value.kind == Kind::List || value.kind == Kind::Map || value.kind == Kind::Future)
+    if (value.kind == Kind::List || value.kind == Kind::Map || value.kind == Kind::Future
+        || value.kind == Kind::Set)
         return isSubtype(value.runtimeType(), runtimeTypeOf(type));
     const QString &name = type->name;
     if (name == u"dynamic" || (name == u"Object" && !value.isNull()))

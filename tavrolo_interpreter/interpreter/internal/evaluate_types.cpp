@@ -9,7 +9,7 @@ using Kind = Value::Kind;
 
 // The core types a value can be told apart by; type parameters and library classes pass.
 constexpr const char16_t *checkedCoreTypes[] = {
-    u"int", u"double", u"num", u"String", u"bool", u"List", u"Map", u"Null", u"Future"};
+    u"int", u"double", u"num", u"String", u"bool", u"List", u"Map", u"Null", u"Future", u"Set"};
 
 } // namespace
 
