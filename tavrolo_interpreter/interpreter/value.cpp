@@ -77,6 +77,40 @@ Value Value::ofObject(QString className, QString message)
     return v;
 }
 
+Value Value::ofFuture(std::shared_ptr<FutureValue> future)
+{
+    Value v;
+    v.kind = Kind::Future;
+    v.heap = std::move(future);
+    return v;
+}
+
+void FutureValue::complete(Value value)
+{
+    {
+        const std::lock_guard lock(mutex);
+        if (done)
+            return;
+        result = std::move(value);
+        done = true;
+    }
+    completed.notify_all();
+}
+
+void FutureValue::fail(Value error, QStringList trace)
+{
+    {
+        const std::lock_guard lock(mutex);
+        if (done)
+            return;
+        result = std::move(error);
+        stackTrace = std::move(trace);
+        failed = true;
+        done = true;
+    }
+    completed.notify_all();
+}
+
 QString Value::text() const
 {
     switch (kind) {
@@ -94,11 +128,23 @@ QString Value::text() const
         return QStringLiteral("Closure: ") + function()->name;
     case Kind::Object:
         return objectText(*object());
+    case Kind::Instance:
+        if (!instance()->enumName.isEmpty())
+            return instance()->className + u'.' + instance()->enumName;
+        return QStringLiteral("Instance of '") + instance()->className + u'\'';
+    case Kind::Future:
+        return QStringLiteral("Instance of '") + typeName() + u'\'';
     case Kind::List: {
         QStringList items;
         for (const Value &item : list()->items)
             items << item.text();
         return u'[' + items.join(QStringLiteral(", ")) + u']';
+    }
+    case Kind::Set: {
+        QStringList items;
+        for (const auto &entry : set()->entries)
+            items << entry.first.text();
+        return u'{' + items.join(QStringLiteral(", ")) + u'}';
     }
     case Kind::Map: {
         QStringList entries;
@@ -127,8 +173,12 @@ QString Value::typeName() const
         return QStringLiteral("Function");
     case Kind::Object:
         return object()->className;
+    case Kind::Instance:
+        return instance()->className;
     case Kind::List:
     case Kind::Map:
+    case Kind::Future:
+    case Kind::Set:
         return runtimeType().text();
     }
     return {};
@@ -143,6 +193,12 @@ RuntimeType Value::runtimeType() const
     } else if (kind == Kind::Map) {
         type.name = QStringLiteral("Map");
         type.arguments = {map()->key, map()->value};
+    } else if (kind == Kind::Set) {
+        type.name = QStringLiteral("Set");
+        type.arguments = {set()->key};
+    } else if (kind == Kind::Future) {
+        type.name = QStringLiteral("Future");
+        type.arguments = {future()->type};
     } else {
         type.name = typeName();
     }
@@ -226,6 +282,15 @@ void MapValue::set(const Value &key, Value value)
     entries.emplace_back(key, std::move(value));
 }
 
+Value *InstanceValue::field(const QString &name)
+{
+    for (auto &[fieldName, value] : fields) {
+        if (fieldName.constData() == name.constData() || fieldName == name)
+            return &value;
+    }
+    return nullptr;
+}
+
 bool dartEquals(const Value &a, const Value &b)
 {
     if (a.isNumber() && b.isNumber()) {
@@ -245,6 +310,9 @@ bool dartEquals(const Value &a, const Value &b)
     case Value::Kind::Function:
         return a.heap == b.heap;
     case Value::Kind::Object:
+    case Value::Kind::Instance:
+    case Value::Kind::Future:
+    case Value::Kind::Set:
     case Value::Kind::List:
     case Value::Kind::Map:
         return a.heap == b.heap;

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -11,6 +14,11 @@ namespace tavrolo::interpreter {
 
 struct Node;
 struct Scope;
+struct Value;
+
+namespace internal {
+struct ClassInfo;
+}
 
 /// A function value: a declaration and, for a closure, the scope it captured.
 struct FunctionValue
@@ -19,6 +27,8 @@ struct FunctionValue
     std::shared_ptr<Scope> scope;
     QString name;
     QString libraryUri;
+    /// The class a method, constructor or a closure made in one belongs to.
+    const internal::ClassInfo *owner = nullptr;
 };
 
 /// An instance of a class known to the runtime itself (the core library's exceptions).
@@ -41,18 +51,22 @@ struct RuntimeType
 /// Whether a value of type `a` is a value of type `b` (covariant collections, as in Dart).
 [[nodiscard]] bool isSubtype(const RuntimeType &a, const RuntimeType &b);
 
-struct Value;
+struct FutureValue;
 
 struct ListValue
 {
     RuntimeType element;
     std::vector<Value> items;
+    /// Its element type was inferred from a literal's elements, so a declared type it is passed
+    /// to or returned as still types it, as Dart's inference from that context would.
+    bool inferred = false;
 };
 
 struct MapValue
 {
     RuntimeType key;
     RuntimeType value;
+    bool inferred = false;
     // In insertion order.
     std::vector<std::pair<Value, Value>> entries;
     // Entry positions by the hash of their key.
@@ -68,7 +82,20 @@ struct MapValue
 /// units), functions and objects.
 struct Value
 {
-    enum class Kind : std::uint8_t { Null, Bool, Int, Double, String, Function, Object, List, Map };
+    enum class Kind : std::uint8_t {
+        Null,
+        Bool,
+        Int,
+        Double,
+        String,
+        Function,
+        Object,
+        List,
+        Map,
+        Instance,
+        Future,
+        Set
+    };
 
     Kind kind = Kind::Null;
     bool boolValue = false;
@@ -93,6 +120,15 @@ struct Value
         return kind == Kind::Map ? static_cast<MapValue *>(heap.get()) : nullptr;
     }
 
+    [[nodiscard]] struct InstanceValue *instance() const;
+    [[nodiscard]] struct FutureValue *future() const;
+
+    /// A set keeps its elements as the keys of a map, in insertion order.
+    [[nodiscard]] MapValue *set() const
+    {
+        return kind == Kind::Set ? static_cast<MapValue *>(heap.get()) : nullptr;
+    }
+
     [[nodiscard]] const ObjectValue *object() const
     {
         return kind == Kind::Object ? static_cast<const ObjectValue *>(heap.get()) : nullptr;
@@ -105,6 +141,7 @@ struct Value
     static Value ofDouble(double value);
     static Value ofString(QString value);
     static Value ofObject(QString className, QString message);
+    static Value ofFuture(std::shared_ptr<FutureValue> future);
 
     [[nodiscard]] bool isNull() const { return kind == Kind::Null; }
 
@@ -122,6 +159,44 @@ struct Value
     /// Its runtime type with a collection's type arguments.
     [[nodiscard]] RuntimeType runtimeType() const;
 };
+
+/// An instance of a program's class or enum: its fields by name.
+struct InstanceValue
+{
+    const internal::ClassInfo *type = nullptr;
+    QString className;
+    std::vector<std::pair<QString, Value>> fields;
+    /// An enum value's name, empty for a class instance.
+    QString enumName;
+
+    [[nodiscard]] Value *field(const QString &name);
+};
+
+inline InstanceValue *Value::instance() const
+{
+    return kind == Kind::Instance ? static_cast<InstanceValue *>(heap.get()) : nullptr;
+}
+
+/// A future: completed by the program's async functions, or by the host from any thread.
+struct FutureValue
+{
+    RuntimeType type;
+
+    void complete(Value value);
+    void fail(Value error, QStringList stackTrace);
+
+    std::mutex mutex;
+    std::condition_variable completed;
+    bool done = false;
+    bool failed = false;
+    Value result;
+    QStringList stackTrace;
+};
+
+inline FutureValue *Value::future() const
+{
+    return kind == Kind::Future ? static_cast<FutureValue *>(heap.get()) : nullptr;
+}
 
 /// Dart's `==` for these values: numbers by value (`1 == 1.0`), texts by content.
 [[nodiscard]] bool dartEquals(const Value &a, const Value &b);

@@ -42,6 +42,22 @@ RuntimeType upperBound(const std::vector<RuntimeType> &types)
     return result;
 }
 
+// A set's elements as a list, so that for-in and spreads walk them in insertion order.
+Value iterableOf(const Value &value)
+{
+    const MapValue *set = value.set();
+    if (!set)
+        return value;
+    auto list = std::make_shared<ListValue>();
+    list->element = set->key;
+    for (const auto &entry : set->entries)
+        list->items.push_back(entry.first);
+    Value result;
+    result.kind = Kind::List;
+    result.heap = std::move(list);
+    return result;
+}
+
 } // namespace
 
 RuntimeType Evaluator::runtimeTypeOf(const Node *type)
@@ -78,12 +94,19 @@ void Evaluator::addElement(const Node *element,
 {
     ListValue *list = collection.list();
     MapValue *map = collection.map();
+    MapValue *set = collection.set();
     switch (element->kind) {
     case NodeKind::Spread: {
-        const Value spread = evaluate(element->children[0], scope);
+        const Value spread = iterableOf(evaluate(element->children[0], scope));
         if (spread.isNull() && element->has(NullAware))
             return;
-        if (list && spread.list()) {
+        if (set && spread.list()) {
+            for (const Value &item : spread.list()->items) {
+                if (!set->find(item))
+                    checkCollectionSize(set->entries.size() + 1);
+                set->set(item, Value::null());
+            }
+        } else if (list && spread.list()) {
             const auto &items = spread.list()->items;
             checkCollectionSize(list->items.size() + items.size());
             list->items.insert(list->items.end(), items.begin(), items.end());
@@ -111,7 +134,7 @@ void Evaluator::addElement(const Node *element,
         auto inner = std::make_shared<Scope>();
         inner->parent = scope;
         if (element->has(ForInLoop)) {
-            const Value iterable = evaluate(element->children[1], inner);
+            const Value iterable = iterableOf(evaluate(element->children[1], inner));
             if (!iterable.list())
                 throwError("TypeError",
                            QStringLiteral("type '") + iterable.typeName()
@@ -155,8 +178,15 @@ void Evaluator::addElement(const Node *element,
         return;
     }
     default:
+        if (set) {
+            Value item = evaluate(element, scope);
+            if (!set->find(item))
+                checkCollectionSize(set->entries.size() + 1);
+            set->set(item, Value::null());
+            return;
+        }
         if (!list)
-            throwError("UnsupportedError", QStringLiteral("sets are not available yet"));
+            throwError("UnsupportedError", QStringLiteral("a lone element in a map"));
         checkCollectionSize(list->items.size() + 1);
         list->items.push_back(evaluate(element, scope));
     }
@@ -181,9 +211,12 @@ Value Evaluator::evaluateCollection(const Node *literal,
         const bool typedAsSet = explicitTypes && explicitTypes->children.size() == 1;
         const bool holdsEntries =
             !literal->children.empty() && literal->children[0]->kind == NodeKind::MapEntry;
-        if (typedAsSet || (!literal->children.empty() && !holdsEntries && !declaredMap))
-            throwError("UnsupportedError", QStringLiteral("sets are not available yet"));
-        collection.kind = Kind::Map;
+        const bool declaredSet = declaredType && declaredType->kind == NodeKind::NamedType
+                                 && declaredType->name == u"Set";
+        const bool isSet = typedAsSet
+                           || (!literal->children.empty() && !holdsEntries && !declaredMap)
+                           || (literal->children.empty() && declaredSet);
+        collection.kind = isSet ? Kind::Set : Kind::Map;
         collection.heap = std::make_shared<MapValue>();
     }
     for (const Node *element : literal->children)
@@ -199,6 +232,22 @@ Value Evaluator::evaluateCollection(const Node *literal,
             for (const Value &item : list->items)
                 types.push_back(item.runtimeType());
             list->element = upperBound(types);
+            list->inferred = true;
+        }
+        return collection;
+    }
+    if (MapValue *set = collection.set()) {
+        if (explicitTypes && explicitTypes->children.size() == 1) {
+            set->key = runtimeTypeOf(explicitTypes->children[0]);
+        } else if (declaredType && declaredType->kind == NodeKind::NamedType
+                   && declaredType->name == u"Set" && declaredType->children.size() == 1) {
+            set->key = runtimeTypeOf(declaredType->children[0]);
+        } else {
+            std::vector<RuntimeType> types;
+            for (const auto &entry : set->entries)
+                types.push_back(entry.first.runtimeType());
+            set->key = upperBound(types);
+            set->inferred = true;
         }
         return collection;
     }
@@ -218,6 +267,7 @@ Value Evaluator::evaluateCollection(const Node *literal,
         }
         map->key = upperBound(keys);
         map->value = upperBound(values);
+        map->inferred = true;
     }
     return collection;
 }
@@ -295,7 +345,7 @@ Value Evaluator::assignIndex(const Node *assignment, const std::shared_ptr<Scope
 Evaluator::Flow
 Evaluator::executeForIn(const Node *loop, const std::shared_ptr<Scope> &scope, const QString &label)
 {
-    const Value iterable = evaluate(loop->children[1], scope);
+    const Value iterable = iterableOf(evaluate(loop->children[1], scope));
     const ListValue *list = iterable.list();
     if (!list)
         throwError("TypeError",

@@ -57,7 +57,8 @@ constexpr const char16_t *constructedClasses[] = {u"Exception",
 
 bool Evaluator::matches(const Value &value, const Node *type) const
 {
-    if (value.kind == Kind::List || value.kind == Kind::Map)
+    if (value.kind == Kind::List || value.kind == Kind::Map || value.kind == Kind::Future
+        || value.kind == Kind::Set)
         return isSubtype(value.runtimeType(), runtimeTypeOf(type));
     const QString &name = type->name;
     if (name == u"dynamic" || (name == u"Object" && !value.isNull()))
@@ -66,6 +67,8 @@ bool Evaluator::matches(const Value &value, const Node *type) const
         return name == u"Null" || type->has(Nullable);
     if (name == u"num")
         return value.isNumber();
+    if (value.kind == Kind::Instance)
+        return isInstanceOf(value, name);
     return isSubclass(value.typeName(), name);
 }
 
@@ -353,6 +356,8 @@ Value Evaluator::readName(const Node *identifier, const std::shared_ptr<Scope> &
         if (Value *local = scope->find(identifier->name))
             return *local;
     }
+    if (identifier->binding == Binding::ClassMember)
+        return readMember(identifier, scope);
     return globalValue(*m_current, identifier->name, identifier);
 }
 
@@ -364,6 +369,8 @@ void Evaluator::writeName(const Node *identifier, const std::shared_ptr<Scope> &
             return;
         }
     }
+    if (identifier->binding == Binding::ClassMember && writeMember(identifier, scope, value))
+        return;
     if (!m_current->variables.contains(identifier->name))
         throwError("UnsupportedError",
                    QStringLiteral("\"") + identifier->name
@@ -376,6 +383,8 @@ Value Evaluator::evaluateAssignment(const Node *expression, const std::shared_pt
     const Node *target = expression->children[0];
     if (target->kind == NodeKind::Index)
         return assignIndex(expression, scope);
+    if (target->kind == NodeKind::MemberAccess)
+        return assignMember(expression, scope);
     if (target->kind != NodeKind::Identifier)
         throwError("UnsupportedError", QStringLiteral("Assignment to a member"));
     const QString &op = expression->text;
@@ -399,6 +408,8 @@ Value Evaluator::evaluateAssignment(const Node *expression, const std::shared_pt
 Value Evaluator::evaluateIncrement(const Node *expression, const std::shared_ptr<Scope> &scope)
 {
     const Node *target = expression->children[0];
+    if (target->kind == NodeKind::MemberAccess)
+        return assignMember(expression, scope);
     if (target->kind != NodeKind::Identifier)
         throwError("UnsupportedError", QStringLiteral("Increment of a member"));
     const Value before = readName(target, scope);
@@ -424,20 +435,58 @@ Value Evaluator::evaluateLibraryCall(const QString &name,
                QStringLiteral("\"") + name + QStringLiteral("\" is not available here"));
 }
 
-Value Evaluator::evaluateCall(const Node *call, const std::shared_ptr<Scope> &scope)
+void Evaluator::addArguments(const Node *node,
+                             std::size_t first,
+                             const std::shared_ptr<Scope> &scope,
+                             std::vector<Value> &positional,
+                             std::vector<std::pair<QString, Value>> &named)
 {
-    std::vector<Value> positional;
-    std::vector<std::pair<QString, Value>> named;
-    for (std::size_t i = 1; i < call->children.size(); ++i) {
-        const Node *argument = call->children[i];
+    for (std::size_t i = first; i < node->children.size(); ++i) {
+        const Node *argument = node->children[i];
         if (argument->kind == NodeKind::NamedArgument)
             named.emplace_back(argument->name, evaluate(argument->children[0], scope));
         else
             positional.push_back(evaluate(argument, scope));
     }
+}
+
+Value Evaluator::evaluateCall(const Node *call, const std::shared_ptr<Scope> &scope)
+{
+    std::vector<Value> positional;
+    std::vector<std::pair<QString, Value>> named;
+    addArguments(call, 1, scope, positional, named);
     const Node *callee = call->children[0];
     if (callee->kind == NodeKind::Identifier && callee->binding == Binding::Library)
         return evaluateLibraryCall(callee->name, positional, call);
+    if (const ClassInfo *type = classReferredBy(callee, scope))
+        return construct(*type, QString(), positional, named, call);
+    if (callee->kind == NodeKind::MemberAccess) {
+        const Node *target = callee->children[0];
+        if (const ClassInfo *type = classReferredBy(target, scope)) {
+            if (type->constructors.contains(callee->name))
+                return construct(*type, callee->name, positional, named, call);
+            const Value function = staticMember(*type, callee->name, callee);
+            place(call);
+            if (!function.function())
+                throwError("NoSuchMethodError",
+                           QStringLiteral("Class '") + function.typeName()
+                               + QStringLiteral("' has no instance method 'call'."));
+            return invoke(*function.function(), positional, named, call);
+        }
+        if (target->kind == NodeKind::Super) {
+            const Value method = superMember(callee, scope);
+            place(call);
+            if (!method.function())
+                throwError("NoSuchMethodError",
+                           QStringLiteral("The superclass has no method '") + callee->name
+                               + QStringLiteral("'."));
+            return invoke(*method.function(), positional, named, call);
+        }
+        const Value receiver = evaluate(target, scope);
+        if (receiver.isNull() && callee->has(NullAware))
+            return receiver;
+        return callMethod(receiver, callee->name, positional, named, call);
+    }
     const Value function = evaluate(callee, scope);
     place(call);
     if (function.kind != Kind::Function) {
@@ -469,7 +518,7 @@ Value Evaluator::evaluate(const Node *expression, const std::shared_ptr<Scope> &
     case NodeKind::StringInterpolation: {
         QString text;
         for (const Node *part : expression->children) {
-            text += evaluate(part, scope).text();
+            text += textOf(evaluate(part, scope));
             if (text.size() * 2 > m_limits.maxStringBytes)
                 return cappedString(std::move(text));
         }
@@ -533,8 +582,11 @@ Value Evaluator::evaluate(const Node *expression, const std::shared_ptr<Scope> &
                        + QStringLiteral("' is not a subtype of type '") + typeText(expression->type)
                        + QStringLiteral("' in type cast"));
     }
-    case NodeKind::Await:
-        return evaluate(expression->children[0], scope);
+    case NodeKind::Await: {
+        const Value value = evaluate(expression->children[0], scope);
+        place(expression);
+        return awaitFuture(value);
+    }
     case NodeKind::Throw: {
         Value value = evaluate(expression->children[0], scope);
         place(expression);
@@ -546,6 +598,25 @@ Value Evaluator::evaluate(const Node *expression, const std::shared_ptr<Scope> &
         return evaluateCall(expression, scope);
     case NodeKind::Closure:
         return closureOver(expression->children[0], scope);
+    case NodeKind::This:
+        if (Value *self = scope ? scope->find(QStringLiteral("this")) : nullptr)
+            return *self;
+        return Value::null();
+    case NodeKind::MemberAccess:
+        return evaluateMemberAccess(expression, scope);
+    case NodeKind::InstanceCreation: {
+        const ClassInfo *type = classNamed(expression->children[0]->name);
+        std::vector<Value> positional;
+        std::vector<std::pair<QString, Value>> named;
+        addArguments(expression, 1, scope, positional, named);
+        if (!type)
+            return evaluateLibraryCall(expression->children[0]->name, positional, expression);
+        return construct(*type, expression->text, positional, named, expression);
+    }
+    case NodeKind::Cascade:
+        return evaluateCascade(expression, scope);
+    case NodeKind::CascadeTarget:
+        return m_cascades.empty() ? Value::null() : m_cascades.back();
     default:
         place(expression);
         throwError("UnsupportedError", QStringLiteral("This expression is not available yet"));

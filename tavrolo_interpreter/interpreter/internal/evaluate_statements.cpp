@@ -3,6 +3,7 @@
 #include "tavrolo_interpreter/interpreter/internal/evaluator.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace tavrolo::interpreter {
 
@@ -52,10 +53,15 @@ Evaluator::Evaluator(const Program &program, const RunLimits &limits)
         }
         m_libraries.push_back(std::move(library));
     }
+    declareClasses();
 }
 
 Evaluator::~Evaluator()
 {
+    for (const std::weak_ptr<InstanceValue> &instance : m_instances) {
+        if (const auto alive = instance.lock())
+            alive->fields.clear();
+    }
     for (const std::weak_ptr<Scope> &captured : m_captured) {
         if (const auto scope = captured.lock()) {
             scope->variables.clear();
@@ -70,7 +76,11 @@ Value Evaluator::closureOver(const Node *function, const std::shared_ptr<Scope> 
     Value value;
     value.kind = Value::Kind::Function;
     value.heap = std::make_shared<FunctionValue>(
-        FunctionValue{function, scope, function->name, m_current->tree->libraryUri()});
+        FunctionValue{function,
+                      scope,
+                      function->name,
+                      m_current->tree->libraryUri(),
+                      m_frames.empty() ? nullptr : m_frames.back().owner});
     return value;
 }
 
@@ -85,7 +95,14 @@ Value Evaluator::callTopLevel(const QString &uri,
         if (!function)
             break;
         m_current = &library;
-        return invoke(*functionValue(library, function).function(), arguments, {}, nullptr);
+        try {
+            return invoke(*functionValue(library, function).function(), arguments, {}, nullptr);
+        } catch (const ThrownValue &thrown) {
+            // An uncaught instance reads as its own toString() gives it.
+            if (!thrown.value.instance())
+                throw;
+            throw RunEnded{{textOf(thrown.value), thrown.stackTrace, false}};
+        }
     }
     throw RunEnded{
         {QStringLiteral("No top-level function \"") + name + QStringLiteral("\" in ") + uri,
@@ -159,6 +176,15 @@ Value Evaluator::invoke(const FunctionValue &function,
                         const std::vector<std::pair<QString, Value>> &named,
                         const Node *at)
 {
+    return invokeWith(function, positional, named, at, {});
+}
+
+Value Evaluator::invokeWith(const FunctionValue &function,
+                            const std::vector<Value> &positional,
+                            const std::vector<std::pair<QString, Value>> &named,
+                            const Node *at,
+                            const std::function<void(const std::shared_ptr<Scope> &)> &beforeBody)
+{
     checkAbort();
     if (static_cast<int>(m_frames.size()) >= m_limits.maxCallDepth)
         throw RunEnded{{QStringLiteral("Stack Overflow"), stackTrace(), false}};
@@ -186,7 +212,10 @@ Value Evaluator::invoke(const FunctionValue &function,
                        QStringLiteral("Closure call with mismatched arguments: function '")
                            + function.name + u'\'');
         if (!given && !parameter->children.empty())
-            value = evaluate(parameter->children[0], scope);
+            value = implicitCast(
+                parameter->type, evaluate(parameter->children[0], scope), parameter->children[0]);
+        else if (given)
+            value = implicitCast(parameter->type, std::move(value), nullptr);
         scope->define(parameter->name, std::move(value));
     }
     if (next < positional.size())
@@ -203,17 +232,93 @@ Value Evaluator::invoke(const FunctionValue &function,
         {function.name.isEmpty() ? QStringLiteral("<anonymous closure>") : function.name,
          function.libraryUri,
          declaration->line,
-         declaration->column});
+         declaration->column,
+         function.owner});
+
+    // A throw out of the call leaves the caller's frame and library current again.
+    struct FrameGuard
+    {
+        Evaluator &evaluator;
+        Library *caller;
+
+        ~FrameGuard()
+        {
+            evaluator.m_frames.pop_back();
+            evaluator.m_current = caller;
+        }
+    } guard{*this, caller};
+
+    if (beforeBody)
+        beforeBody(scope);
+    if (declaration->has(Async))
+        return runAsync(declaration, scope);
+    return runBody(declaration, declaration->type, scope);
+}
+
+Value Evaluator::runBody(const Node *declaration,
+                         const Node *resultType,
+                         const std::shared_ptr<Scope> &scope)
+{
     Value result;
     const Node *body = declaration->body;
+    const Node *returned = nullptr;
     if (body && body->kind == NodeKind::ExpressionBody) {
-        result = evaluate(body->children[0], scope);
+        returned = body->children[0];
+        result = evaluate(returned, scope);
     } else if (body) {
-        if (executeBlock(body, scope) == Flow::Return)
+        if (executeBlock(body, scope) == Flow::Return) {
             result = std::move(m_returned);
+            returned = m_returnedExpression;
+        }
     }
-    m_frames.pop_back();
-    m_current = caller;
+    if (declaration->has(Async) && result.future())
+        result = awaitFuture(result);
+    if (declaration->kind == NodeKind::Function && resultType && resultType->name != u"void")
+        result = implicitCast(resultType, std::move(result), returned);
+    return result;
+}
+
+// An async body runs to its end here, so its future is complete when the call returns.
+Value Evaluator::runAsync(const Node *declaration, const std::shared_ptr<Scope> &scope)
+{
+    const Node *declared = declaration->type;
+    const bool future = declared && declared->kind == NodeKind::NamedType
+                        && (declared->name == u"Future" || declared->name == u"FutureOr")
+                        && declared->children.size() == 1;
+    const Node *resultType = future ? declared->children[0] : nullptr;
+    auto completer = std::make_shared<FutureValue>();
+    if (resultType)
+        completer->type = runtimeTypeOf(resultType);
+    try {
+        // Without a declared Future<T> its type is Future<dynamic>, as in Dart.
+        completer->complete(runBody(declaration, resultType, scope));
+    } catch (const ThrownValue &thrown) {
+        completer->fail(thrown.value, thrown.stackTrace);
+    }
+    return Value::ofFuture(std::move(completer));
+}
+
+Value Evaluator::awaitFuture(const Value &value)
+{
+    FutureValue *future = value.future();
+    if (!future)
+        return value;
+    std::unique_lock lock(future->mutex);
+    // The abort flag is not a wakeable object: the wait looks at it every millisecond.
+    while (!future->done) {
+        lock.unlock();
+        checkAbort();
+        lock.lock();
+        future->completed.wait_for(
+            lock, std::chrono::milliseconds(1), [&] { return future->done; });
+    }
+    Value result = future->result;
+    const bool failed = future->failed;
+    QStringList trace = future->stackTrace;
+    lock.unlock();
+    checkAbort();
+    if (failed)
+        throw ThrownValue{std::move(result), std::move(trace)};
     return result;
 }
 
@@ -417,6 +522,8 @@ Evaluator::Flow Evaluator::execute(const Node *statement, const std::shared_ptr<
     case NodeKind::Return:
         m_returned =
             statement->children.empty() ? Value::null() : evaluate(statement->children[0], scope);
+        // Set after the value, which may run returns of its own.
+        m_returnedExpression = statement->child(0);
         return Flow::Return;
     case NodeKind::Break:
     case NodeKind::Continue:

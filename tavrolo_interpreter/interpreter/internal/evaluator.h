@@ -6,6 +6,9 @@
 
 #include <QHash>
 
+#include <deque>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace tavrolo::interpreter {
@@ -21,6 +24,28 @@ struct Scope
 };
 
 namespace internal {
+
+/// A class or enum of the program, with its members by name.
+struct ClassInfo
+{
+    const Node *node = nullptr;
+    QString name;
+    QString libraryUri;
+    const ClassInfo *superclass = nullptr;
+    bool isEnum = false;
+    QHash<QString, const Node *> methods;
+    QHash<QString, const Node *> getters;
+    QHash<QString, const Node *> setters;
+    QHash<QString, const Node *> constructors;
+    QHash<QString, const Node *> fieldTypes;
+    // Instance fields in declaration order: a Field node each.
+    std::vector<const Node *> fields;
+    QHash<QString, const Node *> staticDeclarators;
+    QHash<QString, const Node *> staticTypes;
+    // Static fields are initialised at their first read, like top-level variables.
+    mutable QHash<QString, Value> staticValues;
+    std::vector<Value> enumValues;
+};
 
 /// A value thrown by the program, with the stack where it was thrown.
 struct ThrownValue
@@ -83,6 +108,7 @@ private:
         QString libraryUri;
         int line = 0;
         int column = 0;
+        const ClassInfo *owner = nullptr;
     };
 
     struct Library
@@ -93,6 +119,7 @@ private:
         QHash<QString, const Node *> variableTypes;
         QHash<QString, Value> globals;
         QHash<QString, bool> initialising;
+        QHash<QString, ClassInfo *> classes;
     };
 
     // statements
@@ -118,6 +145,12 @@ private:
     Value evaluateBinary(const Node *expression, const std::shared_ptr<Scope> &scope);
     Value evaluateAssignment(const Node *expression, const std::shared_ptr<Scope> &scope);
     Value evaluateIncrement(const Node *expression, const std::shared_ptr<Scope> &scope);
+    /// Appends the arguments among `node`'s children from `first` on.
+    void addArguments(const Node *node,
+                      std::size_t first,
+                      const std::shared_ptr<Scope> &scope,
+                      std::vector<Value> &positional,
+                      std::vector<std::pair<QString, Value>> &named);
     Value evaluateCall(const Node *call, const std::shared_ptr<Scope> &scope);
     Value
     evaluateLibraryCall(const QString &name, const std::vector<Value> &arguments, const Node *at);
@@ -134,9 +167,66 @@ private:
                  const std::vector<Value> &positional,
                  const std::vector<std::pair<QString, Value>> &named,
                  const Node *at);
+    // Binds the parameters, then runs `beforeBody` (a constructor's initialisers) and the body.
+    Value invokeWith(const FunctionValue &function,
+                     const std::vector<Value> &positional,
+                     const std::vector<std::pair<QString, Value>> &named,
+                     const Node *at,
+                     const std::function<void(const std::shared_ptr<Scope> &)> &beforeBody);
+    Value
+    runBody(const Node *declaration, const Node *resultType, const std::shared_ptr<Scope> &scope);
+    Value runAsync(const Node *declaration, const std::shared_ptr<Scope> &scope);
+    /// Blocks the program's thread until the future completes or the abort flag is set.
+    Value awaitFuture(const Value &value);
     Value globalValue(Library &library, const QString &name, const Node *at);
     Value functionValue(const Library &library, const Node *function);
     Value closureOver(const Node *function, const std::shared_ptr<Scope> &scope);
+
+    // classes and instances
+    void declareClasses();
+    [[nodiscard]] const ClassInfo *classNamed(const QString &name) const;
+    [[nodiscard]] const ClassInfo *classReferredBy(const Node *expression,
+                                                   const std::shared_ptr<Scope> &scope) const;
+    Value construct(const ClassInfo &type,
+                    const QString &constructor,
+                    const std::vector<Value> &positional,
+                    const std::vector<std::pair<QString, Value>> &named,
+                    const Node *at);
+    void runConstructor(const ClassInfo &type,
+                        const Node *constructor,
+                        const Value &self,
+                        const std::vector<Value> &positional,
+                        const std::vector<std::pair<QString, Value>> &named,
+                        const Node *at);
+    std::optional<Value> property(const Value &target, const QString &name);
+    Value getProperty(const Value &target, const QString &name, const Node *at);
+    void setProperty(const Value &target, const QString &name, Value value, const Node *at);
+    Value callMethod(const Value &target,
+                     const QString &name,
+                     const std::vector<Value> &positional,
+                     const std::vector<std::pair<QString, Value>> &named,
+                     const Node *at);
+    Value staticMember(const ClassInfo &type, const QString &name, const Node *at);
+    bool setStatic(const ClassInfo &type, const QString &name, const Value &value);
+    Value methodValue(const Value &self, const ClassInfo &owner, const Node *method);
+    /// `super.name`: the superclass's member, on this instance.
+    Value superMember(const Node *access, const std::shared_ptr<Scope> &scope);
+    Value evaluateMemberAccess(const Node *access, const std::shared_ptr<Scope> &scope);
+    Value assignMember(const Node *assignment, const std::shared_ptr<Scope> &scope);
+    Value readMember(const Node *identifier, const std::shared_ptr<Scope> &scope);
+    bool writeMember(const Node *identifier, const std::shared_ptr<Scope> &scope, Value &value);
+    Value evaluateCascade(const Node *cascade, const std::shared_ptr<Scope> &scope);
+    /// Its text as `toString()` gives it, the program's own `toString` for its instances.
+    QString textOf(const Value &value);
+    [[nodiscard]] bool isInstanceOf(const Value &value, const QString &className) const;
+
+    // declared types
+    /// Dart's implicit cast of `value` to a declared `type`; an int literal `expression` in a
+    /// double context is a double.
+    Value implicitCast(const Node *type, Value value, const Node *expression);
+    [[nodiscard]] bool isCheckedType(const Node *type) const;
+    Value
+    fieldValue(const ClassInfo &type, const QString &name, Value value, const Node *expression);
 
     // errors and limits
     void checkAbort() const;
@@ -154,12 +244,19 @@ private:
     RunLimits m_limits;
     std::vector<Frame> m_frames;
     Value m_returned;
+    // The expression of the last `return`, for the int literal in a double context.
+    const Node *m_returnedExpression = nullptr;
     QString m_jumpLabel;
     // The value a catch clause is handling, for `rethrow`.
     std::vector<ThrownValue> m_handling;
     // Scopes closures captured: a closure kept in the scope it captured is a cycle, broken when
     // the run ends.
     std::vector<std::weak_ptr<Scope>> m_captured;
+    std::deque<ClassInfo> m_classes;
+    // Instances may hold each other in a cycle, broken when the run ends.
+    std::vector<std::weak_ptr<InstanceValue>> m_instances;
+    std::size_t m_pruneInstancesAt = 1024;
+    std::vector<Value> m_cascades;
 };
 
 } // namespace internal

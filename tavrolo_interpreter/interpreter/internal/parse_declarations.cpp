@@ -177,6 +177,9 @@ bool Parser::functionNameAt(int i, bool inClass) const
 
 bool Parser::startsVariableDeclaration() const
 {
+    // `await f;` is an expression statement, never a variable `f` of a type "await".
+    if (is("await"))
+        return false;
     const int i = skipType(0);
     return i > 0 && isName(i) && (is("=", i + 1) || is(";", i + 1) || is(",", i + 1));
 }

@@ -148,6 +148,12 @@ TEST(RuntimeTest, CollectionsCarryTheirTypeArguments)
          "List<int> [1, 2, 3, 4, 5, 6]"},
         {"{'a': 1, 'a': 2, ...{'b': 3}}", "Map<String, int> {a: 2, b: 3}"},
         {"{'metric': 1}['missing']", "Null null"},
+        {"{1, 2, 1, 3}", "Set<int> {1, 2, 3}"},
+        {"{1, 2.0, 1.0}", "Set<num> {1, 2.0}"},
+        {"<String>{} is Set<String>", "bool true"},
+        {"{'a', ...['b', 'a'], if (true) 'c', for (var x in {'d'}) x}", "Set<String> {a, b, c, d}"},
+        {"[...{3, 1}]", "List<int> [3, 1]"},
+        {"{1} == {1}", "bool false"},
         {"[1, 2][2]",
          "error: RangeError: (index): Index out of range: index should be less than 2: 2"},
     };
