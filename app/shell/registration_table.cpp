@@ -69,6 +69,7 @@ const RegistrationRow dependencyRows[] = {
     {"queryable metrics", &internal::registerQueryableMetrics},
     {"agent configuration", &internal::registerAgentConfig},
     {"chat history", &internal::registerChatHistory},
+    {"agent skills", &internal::registerAgentSkills},
     {"home page", &internal::registerHomePage},
     {"metrics page", &internal::registerMetricsPage},
     {"request log screen", &internal::registerHttpLogs},

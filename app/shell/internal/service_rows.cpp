@@ -11,6 +11,7 @@
 #include "features/activity/activity_domain_source.h"
 #include "features/activity/daily_activity_summaries.h"
 #include "features/activity/ui/activity_pages.h"
+#include "features/agent/store/skill_store.h"
 #include "features/agent_chat/chat_history_provider.h"
 #include "features/agent_chat/chat_history_repository.h"
 #include "features/custom_metrics/custom_metric_evaluator.h"
@@ -569,6 +570,15 @@ void registerChatHistory(RegistrationScope &scope)
     auto repository = std::make_shared<agent_chat::ChatHistoryRepository>(std::move(dependencies));
     registry.put(repository);
     registry.put(std::make_shared<agent_chat::ChatHistoryProvider>(repository));
+}
+
+void registerAgentSkills(RegistrationScope &scope)
+{
+    auto &registry = scope.registry;
+    registry.put(std::make_shared<agent::SkillStore>(agent::SkillStore::Dependencies{
+        .applicationFolder =
+            [&registry] { return settings::getTavroloSettingsDirectory(*preferences(registry)); },
+        .documentsFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)}));
 }
 
 void registerAgentConfig(RegistrationScope &scope)

@@ -48,6 +48,8 @@ void registerTemplateWidgetControllers(RegistrationScope &scope);
 void registerTagServices(RegistrationScope &scope);
 /// The stored chat history: its repository and the list state over it.
 void registerChatHistory(RegistrationScope &scope);
+/// The agent's skills store; loaded by its first user.
+void registerAgentSkills(RegistrationScope &scope);
 void registerSavedFilterServices(RegistrationScope &scope);
 void registerCustomMetricServices(RegistrationScope &scope);
 void registerLocalOnlyCustomMetricRepository(RegistrationScope &scope);
