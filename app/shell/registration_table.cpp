@@ -70,6 +70,7 @@ const RegistrationRow dependencyRows[] = {
     {"agent configuration", &internal::registerAgentConfig},
     {"chat history", &internal::registerChatHistory},
     {"agent chat sessions", &internal::registerAgentChatSessions},
+    {"agent skills", &internal::registerAgentSkills},
     {"home page", &internal::registerHomePage},
     {"metrics page", &internal::registerMetricsPage},
     {"request log screen", &internal::registerHttpLogs},

@@ -271,6 +271,24 @@ LocalAgentSettings LocalAgentSettings::copyWith(const Changes &changes) const
         copy.savedApiProviders = *changes.savedApiProviders;
     if (changes.skillEnabledOverrides)
         copy.skillEnabledOverrides = *changes.skillEnabledOverrides;
+    if (changes.enabled)
+        copy.enabled = *changes.enabled;
+    if (changes.provider)
+        copy.provider = *changes.provider;
+    if (changes.model)
+        copy.model = *changes.model;
+    if (changes.contextSize)
+        copy.contextSize = *changes.contextSize;
+    if (changes.lastApiProvider)
+        copy.lastApiProvider = *changes.lastApiProvider;
+    if (changes.modelPath)
+        copy.modelPath = *changes.modelPath;
+    if (changes.modelPathBookmark)
+        copy.modelPathBookmark = *changes.modelPathBookmark;
+    if (changes.useBundledModel)
+        copy.useBundledModel = *changes.useBundledModel;
+    if (changes.bundledModelId)
+        copy.bundledModelId = *changes.bundledModelId;
     return copy;
 }
 

@@ -100,6 +100,17 @@ struct LocalAgentSettings
         std::optional<QString> customInstructions{};
         std::optional<std::vector<SavedApiProviderConfig>> savedApiProviders{};
         std::optional<std::map<QString, bool>> skillEnabledOverrides{};
+        std::optional<bool> enabled{};
+        std::optional<LocalAgentProviderType> provider{};
+        std::optional<QString> model{};
+        std::optional<std::int64_t> contextSize{};
+        /// A given none clears the configuration last applied.
+        std::optional<std::optional<ApiProviderConfig>> lastApiProvider{};
+        std::optional<QString> modelPath{};
+        /// A given none clears the bookmark.
+        std::optional<std::optional<QString>> modelPathBookmark{};
+        std::optional<bool> useBundledModel{};
+        std::optional<QString> bundledModelId{};
     };
 
     /// The map form's reading rules: the provider, lists and maps read leniently; a wrongly

@@ -11,6 +11,7 @@
 #include "features/activity/activity_domain_source.h"
 #include "features/activity/daily_activity_summaries.h"
 #include "features/activity/ui/activity_pages.h"
+#include "features/agent/store/skill_store.h"
 #include "features/agent_chat/agent_chat_sessions.h"
 #include "features/agent_chat/chat_history_provider.h"
 #include "features/agent_chat/chat_history_repository.h"
@@ -578,6 +579,15 @@ void registerAgentChatSessions(RegistrationScope &scope)
 {
     scope.registry.put<agent_chat::AgentChatSessionStore>(
         std::make_shared<agent_chat::AgentChatSessions>());
+}
+
+void registerAgentSkills(RegistrationScope &scope)
+{
+    auto &registry = scope.registry;
+    registry.put(std::make_shared<agent::SkillStore>(agent::SkillStore::Dependencies{
+        .applicationFolder =
+            [&registry] { return settings::getTavroloSettingsDirectory(*preferences(registry)); },
+        .documentsFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)}));
 }
 
 void registerAgentConfig(RegistrationScope &scope)

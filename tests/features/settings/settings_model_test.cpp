@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 namespace tavrolo::settings {
 namespace {
 
@@ -437,6 +440,82 @@ TEST(LocalAgentSettingsTest, TheKeyIsNeverWrittenAndTakesNoPartInEquality)
     EXPECT_EQ(overridden, read);
     EXPECT_EQ(overridden.hash(), read.hash());
     EXPECT_NE(read.copyWith({.customInstructions = QStringLiteral("x")}), read);
+}
+
+// Every field a save writes: a copy given one of them changes that field and nothing else.
+TEST(LocalAgentSettingsTest, ACopyWithOneFieldGivenChangesOnlyThatField)
+{
+    using Changes = LocalAgentSettings::Changes;
+    LocalAgentSettings base;
+    base.enabled = true;
+    base.provider = LocalAgentProviderType::anthropic;
+    base.baseUrl = QStringLiteral("https://api.example.com");
+    base.apiKey = QStringLiteral("sk-1");
+    base.model = QStringLiteral("claude-x");
+    base.contextSize = 32768;
+    base.modelPath = QStringLiteral("/models/a.gguf");
+    base.modelPathBookmark = QStringLiteral("bookmark");
+    base.useBundledModel = false;
+    base.bundledModelId = QStringLiteral("catalogue-model");
+    base.lastApiProvider = ApiProviderConfig{};
+    base.lastApiProvider->baseUrl = QStringLiteral("http://127.0.0.1:1234");
+    base.customInstructions = QStringLiteral("be brief");
+
+    ApiProviderConfig other;
+    other.baseUrl = QStringLiteral("https://other");
+    other.wireFormat = LocalAgentProviderType::anthropic;
+    other.contextSize = 4096;
+
+    struct Case
+    {
+        const char *field;
+        Changes changes;
+        std::function<void(LocalAgentSettings &)> expect;
+    };
+
+    const std::vector<Case> cases{
+        {"enabled", {.enabled = false}, [](auto &s) { s.enabled = false; }},
+        {"provider",
+         {.provider = LocalAgentProviderType::openAICompatible},
+         [](auto &s) { s.provider = LocalAgentProviderType::openAICompatible; }},
+        {"model",
+         {.model = QStringLiteral("gpt")},
+         [](auto &s) { s.model = QStringLiteral("gpt"); }},
+        {"contextSize", {.contextSize = 8192}, [](auto &s) { s.contextSize = 8192; }},
+        {"lastApiProvider",
+         {.lastApiProvider = std::optional<ApiProviderConfig>{other}},
+         [&other](auto &s) { s.lastApiProvider = other; }},
+        {"lastApiProvider cleared",
+         {.lastApiProvider = std::optional<ApiProviderConfig>{}},
+         [](auto &s) { s.lastApiProvider.reset(); }},
+        {"modelPath",
+         {.modelPath = QStringLiteral("/b.gguf")},
+         [](auto &s) { s.modelPath = QStringLiteral("/b.gguf"); }},
+        {"modelPathBookmark",
+         {.modelPathBookmark = std::optional<QString>{QStringLiteral("new")}},
+         [](auto &s) { s.modelPathBookmark = QStringLiteral("new"); }},
+        {"modelPathBookmark cleared",
+         {.modelPathBookmark = std::optional<QString>{}},
+         [](auto &s) { s.modelPathBookmark.reset(); }},
+        {"useBundledModel", {.useBundledModel = true}, [](auto &s) { s.useBundledModel = true; }},
+        {"bundledModelId",
+         {.bundledModelId = QStringLiteral("other-model")},
+         [](auto &s) { s.bundledModelId = QStringLiteral("other-model"); }},
+        {"apiKey", {.apiKey = QString()}, [](auto &s) { s.apiKey.clear(); }},
+        {"nothing", {}, [](auto &) {}},
+    };
+    for (const Case &entry : cases) {
+        SCOPED_TRACE(entry.field);
+        LocalAgentSettings expected = base;
+        entry.expect(expected);
+        const LocalAgentSettings copy = base.copyWith(entry.changes);
+        EXPECT_EQ(copy.toMap(), expected.toMap());
+        EXPECT_EQ(copy.apiKey, expected.apiKey);
+    }
+
+    const LocalAgentSettings cleared = LocalAgentSettings::fromMap(
+        base.copyWith({.modelPathBookmark = std::optional<QString>{}}).toMap());
+    EXPECT_FALSE(cleared.modelPathBookmark);
 }
 
 TEST(LocalAgentSettingsTest, TheTextFormMarksTheKeyAndCountsTheSavedConfigurations)
