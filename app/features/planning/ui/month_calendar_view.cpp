@@ -413,20 +413,14 @@ void MonthDayCell::dropEvent(QDropEvent *event)
         event->ignore();
 }
 
-void MonthDayCell::paintEvent(QPaintEvent *)
+void MonthDayCell::paintBackground(QPainter &painter, const QRectF &box) const
 {
-    const kit::ThemeTokens &tokens = kit::ThemeService::current();
-    const kit::AppColorScheme &scheme = tokens.app.scheme;
+    const kit::AppColorScheme &scheme = kit::ThemeService::current().app.scheme;
     const QColor primary = scheme.primary;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
-
     if (!m_inShownMonth) {
         painter.fillRect(box, monthAlpha(scheme.onSurface, 0.05));
         return;
     }
-
     const MonthDayKind kind = dayKind();
     QColor fill = Qt::transparent;
     if (m_dragOver)
@@ -446,7 +440,48 @@ void MonthDayCell::paintEvent(QPaintEvent *)
         painter.setBrush(monthAlpha(scheme.onSurface, 0.05));
         painter.drawRoundedRect(box, 4, 4);
     }
+}
 
+const QPixmap &MonthDayCell::background()
+{
+    const kit::AppColorScheme &scheme = kit::ThemeService::current().app.scheme;
+    const qreal ratio = devicePixelRatioF();
+    // Everything the look depends on; the day only through its kind, which changes at midnight.
+    const BackgroundLook look{
+        .size = size(),
+        .pixelRatio = ratio,
+        .inShownMonth = m_inShownMonth,
+        .kind = dayKind(),
+        .dragOver = m_dragOver,
+        .hovered = m_hovered,
+        .colours = {scheme.primary.rgba(), scheme.onSurface.rgba(), scheme.outlineVariant.rgba()}};
+    if (look == m_backgroundLook && !m_background.isNull())
+        return m_background;
+    m_backgroundLook = look;
+    m_background = QPixmap(size() * ratio);
+    m_background.setDevicePixelRatio(ratio);
+    m_background.fill(Qt::transparent);
+    QPainter painter(&m_background);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintBackground(painter, QRectF(rect()).adjusted(1, 1, -1, -1));
+    return m_background;
+}
+
+void MonthDayCell::paintEvent(QPaintEvent *)
+{
+    if (width() <= 0 || height() <= 0)
+        return;
+    const kit::ThemeTokens &tokens = kit::ThemeService::current();
+    const kit::AppColorScheme &scheme = tokens.app.scheme;
+    const QColor primary = scheme.primary;
+    const QPixmap &frame = background();
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, frame);
+    if (!m_inShownMonth)
+        return;
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    const MonthDayKind kind = dayKind();
     const MonthCellLayout layout = monthCellLayout(QRectF(rect()));
     QFont font = tokens.app.text.labelMedium.font();
     font.setPixelSize(12);

@@ -4,14 +4,17 @@
 #include "tavrolo_ui_library/kit/menu/tavrolo_menu_item.h"
 
 #include <QDate>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
+#include <array>
 #include <optional>
 #include <vector>
 
 class QGridLayout;
 class QMimeData;
+class QPainter;
 class QTimer;
 
 namespace tavrolo::planning {
@@ -69,6 +72,8 @@ private:
     [[nodiscard]] std::vector<QRectF> stripRects() const;
     void reportHover(bool entering);
     void setHovered(bool hovered);
+    void paintBackground(QPainter &painter, const QRectF &box) const;
+    [[nodiscard]] const QPixmap &background();
 
     QPointer<PlanningState> m_planning;
     QPointer<CalendarState> m_calendar;
@@ -82,6 +87,24 @@ private:
     QTimer *m_stripTip = nullptr;
     std::optional<int> m_tipStrip;
     QPoint m_tipAt;
+
+    /// The cell's frame and tint, drawn once per look: repainting a month then copies 42 small
+    /// images instead of filling 42 rounded rectangles (large fills go through Qt's thread pool).
+    struct BackgroundLook
+    {
+        QSize size;
+        qreal pixelRatio = 0;
+        bool inShownMonth = false;
+        MonthDayKind kind = MonthDayKind::past;
+        bool dragOver = false;
+        bool hovered = false;
+        std::array<QRgb, 3> colours{};
+
+        bool operator==(const BackgroundLook &) const = default;
+    };
+
+    QPixmap m_background;
+    BackgroundLook m_backgroundLook;
 };
 
 /// Six weeks of the calendar state's current month, optionally with a week-number column.

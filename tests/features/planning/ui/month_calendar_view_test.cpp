@@ -609,6 +609,43 @@ TEST_F(MonthCalendarViewTest, DragsOverCellsAreAcceptedOnlyForTemplatesOnDaysOfT
     EXPECT_TRUE(day->acceptDrops());
 }
 
+// A cell keeps its frame between repaints: hover, a drag over it and the theme must still show.
+TEST_F(MonthCalendarViewTest, ACellsFrameFollowsHoverDragsAndTheTheme)
+{
+    const TrainingSessionTemplate run =
+        testing::workoutTemplate(QStringLiteral("t-run"), QStringLiteral("Easy run"));
+    storeTemplate(run);
+    showMonth();
+    MonthDayCell *day = cell(QStringLiteral("2026-03-17"));
+    ASSERT_NE(day, nullptr);
+    // Below the day number and any strip: only the frame's tint shows there.
+    const auto tint = [day] {
+        return day->grab().toImage().pixel(day->width() / 2, day->height() - 10);
+    };
+    const QRgb plain = tint();
+
+    QEnterEvent enter(
+        QPointF(5, 5), day->mapToGlobal(QPointF(5, 5)), day->mapToGlobal(QPointF(5, 5)));
+    QApplication::sendEvent(day, &enter);
+    EXPECT_NE(tint(), plain) << "hovered";
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(day, &leave);
+    EXPECT_EQ(tint(), plain) << "left";
+
+    const std::unique_ptr<QMimeData> payload(templateDragData(run));
+    QDragEnterEvent dragEnter(QPoint(10, 10), Qt::CopyAction, payload.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(day, &dragEnter);
+    EXPECT_NE(tint(), plain) << "dragged over";
+    QDragLeaveEvent dragLeave;
+    QApplication::sendEvent(day, &dragLeave);
+    EXPECT_EQ(tint(), plain) << "drag left";
+
+    m_theme->setDarkMode(true);
+    EXPECT_NE(tint(), plain) << "dark";
+    m_theme->setDarkMode(false);
+    EXPECT_EQ(tint(), plain) << "light again";
+}
+
 TEST_F(MonthCalendarViewTest, ARightClickOpensTheDayMenu)
 {
     showMonth();

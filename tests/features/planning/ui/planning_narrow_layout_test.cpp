@@ -13,6 +13,7 @@
 #include "runtime/tasks.h"
 #include "support/screenshots.h"
 #include "support/window_shots.h"
+#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tests/features/planning/planning_repository_stubs.h"
 
 #include <QFileInfo>
@@ -176,6 +177,47 @@ TEST_F(PlanningNarrowLayoutTest,
         }));
         m_navigator.reset();
     }
+}
+
+// The confirm lives in the sheet's header at every width: a resize of the open sheet, a second
+// sheet at another width and a second page after a wider one all keep it.
+TEST_F(PlanningNarrowLayoutTest, TheScheduleSheetKeepsItsConfirmAcrossResizesAndReopenings)
+{
+    storeTemplate(m_run);
+    const auto confirmShown = [this] {
+        return waitFor([this] {
+            return shownInWindow(QStringLiteral("planning-schedule-confirm")) != nullptr;
+        });
+    };
+    const auto resizeTo = [this](int width) {
+        m_navigator->resize(width, 800);
+        tavrolo::testing::runFor(50);
+    };
+    planning::PlanningMobileLayout *layout = &openNarrow(700);
+    layout->showScheduleSessionSheet();
+    ASSERT_TRUE(confirmShown()) << "at 700";
+    for (const int width : {500, 360, 700}) {
+        resizeTo(width);
+        EXPECT_TRUE(confirmShown()) << "open sheet resized to " << width;
+    }
+
+    QWidget *sheet = shownInWindow(QStringLiteral("planning-schedule-sheet"));
+    ASSERT_NE(sheet, nullptr);
+    kit::OverlayHost::finish(sheet);
+    ASSERT_TRUE(
+        waitFor([this] { return !shownInWindow(QStringLiteral("planning-schedule-sheet")); }));
+    resizeTo(500);
+    layout->showScheduleSessionSheet();
+    EXPECT_TRUE(confirmShown()) << "second sheet at 500";
+
+    m_navigator.reset();
+    layout = &openNarrow(500);
+    layout->showScheduleSessionSheet();
+    ASSERT_TRUE(confirmShown()) << "second page at 500";
+    // The second page's confirm is its own: it stores through the shown sheet.
+    tavrolo::testing::clickCentre(shownInWindow(QStringLiteral("planning-schedule-template-0")));
+    tavrolo::testing::clickCentre(shownInWindow(QStringLiteral("planning-schedule-confirm")));
+    EXPECT_TRUE(waitFor([this] { return storedSessions().size() == 1; }));
 }
 
 TEST_F(PlanningNarrowLayoutTest, AFailedScheduleClosesTheSheetReportsItAndReloadsNothing)
