@@ -169,7 +169,11 @@ QCoro::Task<void> showPlanningTemplatesSheet(QWidget *context,
     auto shown = kit::TavroloDialog::showPageSheet<bool>(
         context,
         build,
-        {.title = QStringLiteral("Templates"), .initialHeightRatio = 0.9, .maxHeightRatio = 0.95});
+        // The list draws no frame of its own, so the sheet keeps its framed header at every width.
+        {.title = QStringLiteral("Templates"),
+         .initialHeightRatio = 0.9,
+         .maxHeightRatio = 0.95,
+         .headerAtEveryWidth = true});
     co_await std::move(shown);
 }
 

@@ -259,6 +259,11 @@ TEST_F(PlanningNarrowLayoutTest, TheTemplatesSheetSearchesByTypeAndDeletesAfterA
             waitFor([this] { return shownInWindow(QStringLiteral("planning-templates-sheet")); }));
         EXPECT_EQ(shownInWindow(QStringLiteral("planning-templates-sheet-search")), nullptr);
         EXPECT_NE(shownInWindow(QStringLiteral("planning-empty-create-template")), nullptr);
+        // Between phone and desktop widths the sheet still comes in its frame, under its title.
+        const auto *title =
+            qobject_cast<QLabel *>(shownInWindow(QStringLiteral("sheet-page-title")));
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->text(), QStringLiteral("Templates"));
         m_navigator.reset();
     }
     storeTemplate(m_bike);
