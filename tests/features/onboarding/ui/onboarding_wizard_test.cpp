@@ -191,16 +191,25 @@ TEST_F(OnboardingWizardTest, WithoutASignInServerNeitherStepOffersSignIn)
 TEST_F(OnboardingWizardTest, TheBackButtonIsDisabledWhileFinishing)
 {
     makeWorld();
-    world->athleteStore->writeDelay = std::chrono::milliseconds(200);
+    // Long enough that the finish is still saving while the header is looked at, also on a
+    // loaded machine; the finish is awaited below, so the delay costs only itself.
+    world->athleteStore->writeDelay = std::chrono::milliseconds(2000);
     show();
     goToStep(2);
+    ASSERT_NE(visible(QStringLiteral("onboardingBack")), nullptr);
     ASSERT_TRUE(visible(QStringLiteral("onboardingBack"))->isEnabled());
     auto finish = controller().finishOnboarding(l10n::AppLocalizations::english());
-    settleEvents();
-    EXPECT_FALSE(visible(QStringLiteral("onboardingBack"))->isEnabled());
+    // The header is rebuilt, and a new button shows on a later turn of the event loop.
+    const auto backShown = [this](bool enabled) {
+        return tavrolo::testing::waitFor([this, enabled] {
+            QWidget *back = visible(QStringLiteral("onboardingBack"));
+            return back && back->isEnabled() == enabled;
+        });
+    };
+    EXPECT_TRUE(backShown(false));
+    EXPECT_TRUE(controller().isFinishing());
     EXPECT_TRUE(tavrolo::testing::awaitTask(std::move(finish)));
-    settleEvents();
-    EXPECT_TRUE(visible(QStringLiteral("onboardingBack"))->isEnabled());
+    EXPECT_TRUE(backShown(true));
 }
 
 TEST_F(OnboardingWizardTest, ASuccessfulFinishClosesThePushedPageAndAFailedOneDoesNot)
