@@ -36,6 +36,7 @@ protected:
 
     void useLimits(database::ReadOnlyQueryLimits limits)
     {
+        registry.remove<database::ReadOnlyQueryConnection>();
         registry.put<database::ReadOnlyQueryConnection>(
             std::make_shared<database::ReadOnlyQueryConnection>(QString(), limits));
     }
@@ -131,6 +132,8 @@ TEST_F(SqliteQueryToolTest, AnEndlessQueryStopsAtTheTimeLimitAndAHugeOneAtTheRow
     EXPECT_NE(endless.value("error", "").find("ran longer than 200 ms"), std::string::npos)
         << endless.dump();
 
+    // The row cap is what stops this one, however slow the machine: the time limit is lifted.
+    useLimits({.timeLimit = std::chrono::seconds(60), .rowLimit = 50'000});
     const Json huge = query({{"sql",
                               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
                               "WHERE i < 60000) SELECT i FROM n"}});

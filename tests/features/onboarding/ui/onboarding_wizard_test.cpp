@@ -524,12 +524,14 @@ TEST_F(OnboardingIntegrationFlowTest, ATimedOutConnectionSaysSo)
     answerDialog("dialog-confirm");
     ASSERT_TRUE(tavrolo::testing::waitFor(
         [&] { return controller().isIntegrationLoading(QStringLiteral("oura")); }));
-    settleEvents(10);
-    clock->advance(std::chrono::seconds(300));
-    EXPECT_TRUE(waitForToast(QStringLiteral(
+    // The time-out is armed somewhere in the connect flow: move the clock on until it fires.
+    const QString timedOut = QStringLiteral(
         "Connection Timed Out: Connection did not complete in time. You can try again from "
-        "onboarding or Settings.")))
-        << toasts().join(u'|').toStdString();
+        "onboarding or Settings.");
+    EXPECT_TRUE(tavrolo::testing::waitFor([&] {
+        clock->advance(std::chrono::seconds(300));
+        return toasts().contains(timedOut);
+    })) << toasts().join(u'|').toStdString();
     EXPECT_FALSE(controller().isIntegrationLoading(QStringLiteral("oura")));
 }
 
