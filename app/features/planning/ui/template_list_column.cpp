@@ -190,7 +190,9 @@ void TemplateListColumn::makeItemsWhileNearTheEnd()
 void TemplateListColumn::readTags()
 {
     std::vector<std::pair<QString, std::size_t>> key = tagKeyOf(m_listed);
-    if (m_tags && key == m_tagsReadFor)
+    // Also while the read of these very templates is still under way: a second refill of the
+    // same list must not start a second query.
+    if (m_tagGeneration > 0 && key == m_tagsReadFor)
         return;
     m_tagsReadFor = std::move(key);
     if (!m_options.database)
