@@ -67,7 +67,7 @@ struct AssistantTextContentBlock
 struct AssistantWidgetContentBlock
 {
     QString widgetId;
-    /// The widget's specification in its JSON form.
+    /// The widget's definition in its JSON form.
     std::optional<Json> widgetConfig;
 
     bool operator==(const AssistantWidgetContentBlock &) const = default;

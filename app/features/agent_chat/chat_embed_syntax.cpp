@@ -23,20 +23,20 @@ Json errorWidget()
                 {"layout", defaultLayout()}};
 }
 
-QString embedLine(const QString &widgetId, const Json &specification)
+QString embedLine(const QString &widgetId, const Json &definition)
 {
     return QStringLiteral("@@widget[%1] %2")
-        .arg(widgetId, QString::fromStdString(specification.dump()));
+        .arg(widgetId, QString::fromStdString(definition.dump()));
 }
 
 } // namespace
 
-QString generateMarkdownSyntax(const QString &widgetId, const Json &specification)
+QString generateMarkdownSyntax(const QString &widgetId, const Json &definition)
 {
     try {
-        if (!specification.is_object())
-            throw std::invalid_argument("the widget specification is not a map");
-        Json embedded = specification;
+        if (!definition.is_object())
+            throw std::invalid_argument("the widget definition is not a map");
+        Json embedded = definition;
         for (const char *key : {"id", "x", "y"})
             embedded.erase(key);
         embedded["version"] = 2;

@@ -16,7 +16,7 @@ struct WidgetAttachment
     QString widgetId;
     QString widgetName;
     std::optional<QString> widgetType;
-    /// The widget's specification in its JSON form.
+    /// The widget's definition in its JSON form.
     std::optional<widget_spec::Json> widgetConfig;
 
     bool operator==(const WidgetAttachment &other) const

@@ -1,5 +1,7 @@
 #include "features/agent/llm/stream_parser.h"
 
+#include "common/capped_json_parse.h"
+
 #include <algorithm>
 
 namespace tavrolo::agent_llm {
@@ -68,12 +70,14 @@ common::Result<nlohmann::ordered_json, QString> parseChunk(QByteArrayView payloa
 {
     if (payload.size() > maxChunkBytes)
         return common::Failure{QStringLiteral("the chunk is larger than a megabyte")};
-    // Nothing here reads the value recursively, so the parser's own iterative build needs no
-    // depth cap.
-    nlohmann::ordered_json chunk = nlohmann::ordered_json::parse(
-        payload.data(), payload.data() + payload.size(), nullptr, false);
-    if (chunk.is_discarded())
+    // A server's chunk is outside input: its error and usage values are written out again, so
+    // the one capped reader bounds its depth as well as its size.
+    auto read = common::parseCappedJson(
+        std::string_view(payload.data(), static_cast<std::size_t>(payload.size())),
+        {.maxBytes = static_cast<std::size_t>(maxChunkBytes)});
+    if (!read)
         return common::Failure{QStringLiteral("not valid JSON")};
+    nlohmann::ordered_json chunk = std::move(read).value();
     if (!chunk.is_object())
         return common::Failure{QStringLiteral("not a JSON object")};
     return common::Success{std::move(chunk)};
