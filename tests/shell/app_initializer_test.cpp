@@ -372,8 +372,12 @@ TEST_F(AppInitializerTest, RegistersTheStoresThePoolAndEveryServiceInOrder)
                            QStringLiteral("assign_tag"),
                            QStringLiteral("remove_tag"),
                            QStringLiteral("untag"),
+                           QStringLiteral("create_training_template"),
+                           QStringLiteral("list_training_templates"),
                            QStringLiteral("schedule_training_session"),
+                           QStringLiteral("update_training_template"),
                            QStringLiteral("update_planned_session"),
+                           QStringLiteral("delete_training_template"),
                            QStringLiteral("delete_planned_session"),
                            QStringLiteral("get_planned_sessions"),
                            QStringLiteral("list_scheduled_sessions")}));

@@ -11,6 +11,7 @@
 #include "features/agent/tools/planned_session_tools.h"
 #include "features/agent/tools/sqlite_query_tool.h"
 #include "features/agent/tools/tag_tools.h"
+#include "features/agent/tools/training_template_tools.h"
 #include "runtime/service_registry.h"
 
 #include <memory>
@@ -43,8 +44,12 @@ const ToolRow toolRows[] = {
     {"create_tag", &agent_tools::createTagTool},
     {"assign_tag", &agent_tools::assignTagTool},
     {"remove_tag", &agent_tools::removeTagTool, "untag"},
+    {"create_training_template", &agent_tools::createTrainingTemplateTool},
+    {"list_training_templates", &agent_tools::listTrainingTemplatesTool},
     {"schedule_training_session", &agent_tools::scheduleTrainingSessionTool},
+    {"update_training_template", &agent_tools::updateTrainingTemplateTool},
     {"update_planned_session", &agent_tools::updatePlannedSessionTool},
+    {"delete_training_template", &agent_tools::deleteTrainingTemplateTool},
     {"delete_planned_session", &agent_tools::deletePlannedSessionTool},
     {"get_planned_sessions", &agent_tools::getPlannedSessionsTool},
     {"list_scheduled_sessions", &agent_tools::listScheduledSessionsTool},

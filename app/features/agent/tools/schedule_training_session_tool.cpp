@@ -1,6 +1,7 @@
 #include "common/json_text.h"
 #include "features/agent/tools/planned_session_tools.h"
 #include "features/agent/tools/tool_argument_error.h"
+#include "features/agent/tools/tool_arguments.h"
 #include "features/planning/data/planning_use_cases.h"
 #include "features/planning/planning_enums.h"
 #include "features/planning/planning_repositories.h"
@@ -18,18 +19,9 @@ namespace {
 
 const char *const isoExample = ". Use ISO8601 format (e.g., \"2025-01-15T09:00:00Z\")";
 
-std::optional<QString> scheduleText(const ToolMap &arguments, const char *key)
-{
-    const auto found = arguments.find(key);
-    if (found == arguments.end() || found->is_null())
-        return std::nullopt;
-    return found->is_string() ? QString::fromStdString(found->get<std::string>())
-                              : common::jsonValueText(*found);
-}
-
 std::vector<common::DateTime> scheduledDatesOf(const ToolMap &arguments)
 {
-    const std::optional<QString> single = scheduleText(arguments, "scheduledDate");
+    const std::optional<QString> single = textOfKind(arguments, "scheduledDate");
     const auto many = arguments.find("scheduledDates");
     if (many != arguments.end() && !many->is_null() && !many->is_array())
         throw std::invalid_argument("scheduledDates must be a list");
@@ -106,7 +98,7 @@ QCoro::Task<ToolMap> scheduleTrainingSessionTool(runtime::ServiceRegistry &regis
     try {
         if (!arguments.is_object())
             throw std::invalid_argument("the arguments must be a map");
-        const QString templateId = scheduleText(arguments, "templateId").value_or(QString());
+        const QString templateId = textOfKind(arguments, "templateId").value_or(QString());
         if (templateId.trimmed().isEmpty())
             throw InvalidToolArgument(QStringLiteral("templateId is required and cannot be empty"));
         const std::vector<common::DateTime> dates = scheduledDatesOf(arguments);
@@ -116,9 +108,9 @@ QCoro::Task<ToolMap> scheduleTrainingSessionTool(runtime::ServiceRegistry &regis
                 logging::getLogger().warning(QStringLiteral("Scheduling session for past date: ")
                                              + date.toIso8601String());
         }
-        const planning::PlannedSessionStatus status = scheduleStatusOf(
-            scheduleText(arguments, "status").value_or(QStringLiteral("scheduled")));
-        const std::optional<QString> notes = scheduleText(arguments, "notes");
+        const planning::PlannedSessionStatus status =
+            scheduleStatusOf(textOfKind(arguments, "status").value_or(QStringLiteral("scheduled")));
+        const std::optional<QString> notes = textOfKind(arguments, "notes");
         const auto validate = arguments.find("validateTemplate");
         if (validate != arguments.end() && !validate->is_null() && !validate->is_boolean())
             throw std::invalid_argument("validateTemplate must be a boolean");

@@ -1,5 +1,7 @@
 #include "common/json_text.h"
 #include "features/agent/tools/planned_session_tools.h"
+#include "features/agent/tools/tag_tool_frame.h"
+#include "features/agent/tools/tool_arguments.h"
 #include "features/planning/data/planning_use_cases.h"
 #include "features/planning/planning_enums.h"
 #include "features/planning/planning_repositories.h"
@@ -18,16 +20,6 @@ ToolMap updateRefused(const QString &error, const QString &message)
 {
     return ToolMap{
         {"success", false}, {"error", error.toStdString()}, {"message", message.toStdString()}};
-}
-
-/// A present, non-null value as text: a string as it is, anything else as JSON.
-std::optional<QString> givenText(const ToolMap &arguments, const char *key)
-{
-    const auto found = arguments.find(key);
-    if (found == arguments.end() || found->is_null())
-        return std::nullopt;
-    return found->is_string() ? QString::fromStdString(found->get<std::string>())
-                              : common::jsonValueText(*found);
 }
 
 std::optional<planning::PlannedSessionStatus> statusNamed(const QString &name)
@@ -49,7 +41,7 @@ QCoro::Task<ToolMap> updatePlannedSessionTool(runtime::ServiceRegistry &registry
     try {
         if (!arguments.is_object())
             throw std::invalid_argument("the arguments must be a map");
-        const std::optional<QString> sessionId = givenText(arguments, "sessionId");
+        const std::optional<QString> sessionId = textOfKind(arguments, "sessionId");
         if (!sessionId || sessionId->trimmed().isEmpty())
             co_return updateRefused(
                 QStringLiteral("sessionId is required"),
@@ -65,7 +57,7 @@ QCoro::Task<ToolMap> updatePlannedSessionTool(runtime::ServiceRegistry &registry
                                     QStringLiteral("No planned session found with ID: ")
                                         + *sessionId);
         planning::PlannedTrainingSession session = *found;
-        if (const auto date = givenText(arguments, "scheduledDate")) {
+        if (const auto date = textOfKind(arguments, "scheduledDate")) {
             const auto parsed = common::DateTime::tryParse(date->trimmed());
             if (!parsed)
                 co_return updateRefused(
@@ -75,7 +67,7 @@ QCoro::Task<ToolMap> updatePlannedSessionTool(runtime::ServiceRegistry &registry
                         "Invalid date format. Use ISO8601 (e.g., \"2025-01-15T00:00:00Z\")."));
             session.scheduledDate = *parsed;
         }
-        if (const auto status = givenText(arguments, "status")) {
+        if (const auto status = textOfKind(arguments, "status")) {
             const auto named = statusNamed(*status);
             if (!named) {
                 QStringList names;
@@ -88,10 +80,10 @@ QCoro::Task<ToolMap> updatePlannedSessionTool(runtime::ServiceRegistry &registry
             }
             session.status = *named;
         }
-        if (const auto templateId = givenText(arguments, "templateId"))
+        if (const auto templateId = textArgument(arguments, "templateId"))
             session.templateId = templateId->trimmed();
         // Null keeps the notes; an empty text stores an empty text.
-        if (const auto notes = givenText(arguments, "notes"))
+        if (const auto notes = textArgument(arguments, "notes"))
             session.notes = *notes;
         session.modifiedDate = common::DateTime::now();
         planning::UpdatePlannedTrainingSessionParams params{session};

@@ -303,5 +303,44 @@ TEST_F(UpdatePlannedSessionToolTest, SchedulesOneOrSeveralDatesAndNothingWhenOne
     EXPECT_EQ(awaitTask(sessions()->getPlannedSessions()).size(), 4U);
 }
 
+// Values of the wrong kind are errors of the call, not texts to read: nothing is stored or
+// changed, and the answer is the tool's general failure.
+TEST_F(UpdatePlannedSessionToolTest, ValuesOfTheWrongKindChangeNothing)
+{
+    const char *const schedules[] = {
+        R"({"templateId": 5, "validateTemplate": false, "scheduledDate": "2026-04-01"})",
+        R"({"templateId": "tpl", "scheduledDate": 20260401})",
+        R"({"templateId": "tpl", "scheduledDate": "2026-04-01", "notes": 5})",
+        R"({"templateId": "tpl", "scheduledDate": "2026-04-01", "status": true})",
+    };
+    for (const char *arguments : schedules) {
+        SCOPED_TRACE(arguments);
+        const Json refused = awaitTask(scheduleTrainingSessionTool(registry, json(arguments)));
+        EXPECT_EQ(refused["success"], Json(false));
+        const std::string error = refused.value("error", std::string());
+        EXPECT_FALSE(error.starts_with("Invalid argument(s): ")) << error;
+        EXPECT_EQ(refused["message"], Json("Failed to schedule training session: " + error));
+    }
+    EXPECT_EQ(awaitTask(sessions()->getPlannedSessions()).size(), 1U);
+
+    const char *const updates[] = {
+        R"({"sessionId": "p1", "scheduledDate": 20250401})",
+        R"({"sessionId": "p1", "status": 1})",
+    };
+    for (const char *arguments : updates) {
+        SCOPED_TRACE(arguments);
+        const Json refused = update(arguments);
+        EXPECT_EQ(refused["success"], Json(false));
+        EXPECT_EQ(
+            refused["message"],
+            Json("Failed to update planned session: " + refused.value("error", std::string())));
+    }
+    EXPECT_EQ(stored().scheduledDate, DateTime::local(2025, 3, 30, 7));
+    EXPECT_EQ(stored().status, PlannedSessionStatus::scheduled);
+    // Notes and the template id are taken in their text form, whatever their kind.
+    EXPECT_EQ(update(R"({"sessionId": "p1", "notes": 5})")["success"], Json(true));
+    EXPECT_EQ(stored().notes, std::optional<QString>(QStringLiteral("5")));
+}
+
 } // namespace
 } // namespace tavrolo::agent_tools

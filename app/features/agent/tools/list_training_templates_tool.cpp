@@ -1,0 +1,74 @@
+#include "features/agent/tools/training_template_tools.h"
+#include "features/planning/planning_repositories.h"
+#include "logging/log_manager.h"
+#include "runtime/service_registry.h"
+#include "runtime/tasks.h"
+
+#include <algorithm>
+
+namespace tavrolo::agent_tools {
+
+namespace {
+
+template<typename T, typename Write>
+ToolMap valueOrNull(const std::optional<T> &value, Write write)
+{
+    return value ? ToolMap(write(*value)) : ToolMap(nullptr);
+}
+
+ToolMap listedTemplate(const planning::TrainingSessionTemplate &stored)
+{
+    const auto plain = [](const auto &value) { return value; };
+    const auto text = [](const QString &value) { return value.toStdString(); };
+    const auto iso = [](const common::DateTime &value) {
+        return value.toIso8601String().toStdString();
+    };
+    ToolMap tagIds = ToolMap::array();
+    for (const QString &tagId : stored.tagIds)
+        tagIds.push_back(tagId.toStdString());
+    return ToolMap{{"id", stored.id.toStdString()},
+                   {"title", stored.title.toStdString()},
+                   {"description", valueOrNull(stored.description, text)},
+                   {"type", planning::workoutTypeName(stored.workoutType).toStdString()},
+                   {"time", valueOrNull(stored.totalTimePlanned, plain)},
+                   {"distance", valueOrNull(stored.distancePlanned, plain)},
+                   {"createdDate", iso(stored.createdDate)},
+                   {"modifiedDate", valueOrNull(stored.modifiedDate, iso)},
+                   {"structureSteps", stored.structure.size()},
+                   {"tagIds", std::move(tagIds)}};
+}
+
+} // namespace
+
+QCoro::Task<ToolMap> listTrainingTemplatesTool(runtime::ServiceRegistry &registry,
+                                               ToolMap /*arguments*/)
+{
+    logging::getLogger().debug(QStringLiteral("Listing training templates"));
+    QString error;
+    try {
+        const auto repository =
+            registry.find<planning::AbstractTrainingSessionTemplateRepository>();
+        std::vector<planning::TrainingSessionTemplate> stored = co_await repository->getTemplates();
+        logging::getLogger().info(QStringLiteral("Found %1 training templates").arg(stored.size()));
+        std::ranges::stable_sort(stored, [](const auto &left, const auto &right) {
+            return left.createdDate.isAfter(right.createdDate);
+        });
+        ToolMap templates = ToolMap::array();
+        for (const planning::TrainingSessionTemplate &each : stored)
+            templates.push_back(listedTemplate(each));
+        const std::size_t count = templates.size();
+        co_return ToolMap{{"success", true}, {"templates", std::move(templates)}, {"count", count}};
+    } catch (...) {
+        error = runtime::errorMessage();
+        logging::getLogger().error(QStringLiteral("Error listing training templates"), error);
+    }
+    co_return ToolMap{
+        {"success", false},
+        {"error", error.toStdString()},
+        {"message",
+         QString(QStringLiteral("Failed to list training templates: ") + error).toStdString()},
+        {"templates", ToolMap::array()},
+        {"count", 0}};
+}
+
+} // namespace tavrolo::agent_tools

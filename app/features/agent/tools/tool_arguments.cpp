@@ -1,0 +1,54 @@
+#include "features/agent/tools/tool_arguments.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace tavrolo::agent_tools {
+
+namespace {
+
+std::invalid_argument wrongKind(const char *key, const char *kind)
+{
+    return std::invalid_argument(std::string(key) + " must be " + kind);
+}
+
+} // namespace
+
+std::optional<QString> textOfKind(const ToolMap &arguments, const char *key)
+{
+    const auto found = arguments.find(key);
+    if (found == arguments.end() || found->is_null())
+        return std::nullopt;
+    if (!found->is_string())
+        throw wrongKind(key, "a text");
+    return QString::fromStdString(found->get<std::string>());
+}
+
+std::optional<double> numberOfKind(const ToolMap &arguments, const char *key)
+{
+    const auto found = arguments.find(key);
+    if (found == arguments.end() || found->is_null())
+        return std::nullopt;
+    if (!found->is_number())
+        throw wrongKind(key, "a number");
+    return found->get<double>();
+}
+
+std::optional<std::vector<QString>> textListOfKind(const ToolMap &arguments, const char *key)
+{
+    const auto found = arguments.find(key);
+    if (found == arguments.end() || found->is_null())
+        return std::nullopt;
+    if (!found->is_array())
+        throw wrongKind(key, "a list of texts");
+    std::vector<QString> texts;
+    texts.reserve(found->size());
+    for (const ToolMap &element : *found) {
+        if (!element.is_string())
+            throw wrongKind(key, "a list of texts");
+        texts.push_back(QString::fromStdString(element.get<std::string>()));
+    }
+    return texts;
+}
+
+} // namespace tavrolo::agent_tools

@@ -1,0 +1,198 @@
+// The assistant's planning tools in the application as main composes it: a template built in
+// the editor's assistant mode replaces the open editor's working copy without being stored,
+// and a session the assistant schedules shows on the open month view.
+#include "features/agent/agent_tool_registry.h"
+#include "features/agent/tool_executor.h"
+#include "features/planning/planning_repositories.h"
+#include "features/planning/ui/complex_template_editor.h"
+#include "features/planning/ui/month_calendar_view.h"
+#include "features/planning/ui/template_list_item.h"
+#include "runtime/service_registry.h"
+#include "support/await_task.h"
+#include "tests/e2e/app_driver.h"
+#include "tests/e2e/journey_steps.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QLineEdit>
+#include <QScopeGuard>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace tavrolo::e2e {
+namespace {
+
+agent::AgentToolResult callPlanningTool(const char *name, agent::ToolMap arguments)
+{
+    const auto executor = runtime::ServiceRegistry::instance().tryFind<agent::AgentToolExecutor>();
+    if (!executor)
+        return {.success = false, .error = QStringLiteral("no tool executor"), .data = {}};
+    return tavrolo::testing::awaitTask(executor->execute({.id = QStringLiteral("planning-call"),
+                                                          .name = QString::fromUtf8(name),
+                                                          .call = std::move(arguments)},
+                                                         {}));
+}
+
+bool listsTemplateTitled(const QString &title)
+{
+    const agent::AgentToolResult listed =
+        callPlanningTool("list_training_templates", agent::ToolMap::object());
+    return listed.success
+           && std::ranges::any_of(listed.data["templates"], [&title](const agent::ToolMap &shown) {
+                  return shown["title"] == agent::ToolMap(title.toStdString());
+              });
+}
+
+planning::TemplateListItem *sidebarItemOf(const QString &templateId)
+{
+    for (QWidget *shown : visibleWidgets(QStringLiteral("template-list-item"))) {
+        auto *item = qobject_cast<planning::TemplateListItem *>(shown);
+        if (item && item->shownTemplate().id == templateId)
+            return item;
+    }
+    return nullptr;
+}
+
+bool openPlanningMonth()
+{
+    if (!openSidebarPage(QStringLiteral("Planning"))
+        || !waitForWidget(QStringLiteral("planning-calendar")))
+        return false;
+    if (QWidget *month = visibleWidget(QStringLiteral("planning-view-month")))
+        click(month);
+    // The template list shows in the unfolded sidebar only.
+    if (QWidget *expand = visibleWidget(QStringLiteral("planning-rail-expand")))
+        click(expand);
+    return waitForWidget(QStringLiteral("planning-sidebar-slot")) != nullptr;
+}
+
+TEST_F(Journey, AnEditorModeTemplateReplacesTheOpenEditorsWorkingCopyAndIsNotStored)
+{
+    auto &registry = runtime::ServiceRegistry::instance();
+    const auto templates = registry.find<planning::AbstractTrainingSessionTemplateRepository>();
+    const QString templateId = QStringLiteral("e2e-editor-mode-base");
+    tavrolo::testing::awaitTask(templates->saveTemplate(
+        planning::TrainingSessionTemplate{.id = templateId,
+                                          .title = QStringLiteral("Base endurance"),
+                                          .workoutType = planning::WorkoutType::run,
+                                          .createdDate = common::DateTime::now()}));
+    // The journeys after this one meet neither the editor nor the template.
+    const auto cleanUp = qScopeGuard([&] {
+        dismissOverlays();
+        if (QWidget *back = visibleWidget(QStringLiteral("templateEditorBack")))
+            click(back);
+        waitUntil([] { return visibleWidget(QStringLiteral("complexTemplateEditor")) == nullptr; });
+        tavrolo::testing::awaitTask(templates->deleteTemplate(templateId));
+    });
+
+    ASSERT_TRUE(openPlanningMonth()) << describeVisible();
+    planning::TemplateListItem *item = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (item = sidebarItemOf(templateId)) != nullptr; }))
+        << describeVisible();
+    QWidget *actions = item->findChild<QWidget *>(QStringLiteral("template-actions"));
+    ASSERT_NE(actions, nullptr) << describeVisible(item);
+    click(actions);
+    ASSERT_TRUE(waitUntil([] { return visibleMenuEntry(QStringLiteral("Edit")) != nullptr; }, 5s))
+        << visibleMenuEntries().join(u'|').toStdString();
+    click(visibleMenuEntry(QStringLiteral("Edit")));
+    auto *editor = qobject_cast<planning_ui::ComplexTemplateEditor *>(
+        waitForWidget(QStringLiteral("complexTemplateEditor")));
+    ASSERT_NE(editor, nullptr) << describeVisible();
+    auto *name = qobject_cast<QLineEdit *>(visibleWidget(QStringLiteral("templateNameField")));
+    ASSERT_NE(name, nullptr);
+    ASSERT_EQ(name->text(), QStringLiteral("Base endurance"));
+
+    const agent::AgentToolResult previewed = callPlanningTool(
+        "create_training_template",
+        agent::ToolMap::parse(R"({"title": "Assistant threshold", "workoutType": "Cycling",
+            "editor_mode": true,
+            "structure": [{"name": "Warm up", "intensityClass": "warmUp",
+                           "length": {"unit": "minutes", "value": 10}},
+                          "Threshold"]})"));
+    ASSERT_TRUE(previewed.success) << previewed.error.toStdString();
+    EXPECT_EQ(previewed.data["action"], agent::ToolMap("previewed"));
+
+    ASSERT_TRUE(waitUntil([&] {
+        return name->text() == QStringLiteral("Assistant threshold")
+               && editor->draft().workoutType == planning::WorkoutType::bike
+               && editor->phases().size() == 2;
+    })) << name->text().toStdString();
+    EXPECT_EQ(editor->phases()[0]->name, QStringLiteral("Warm up"));
+    EXPECT_EQ(editor->phases()[0]->length.value, 600);
+    EXPECT_EQ(editor->phases()[1]->name, QStringLiteral("Threshold"));
+    auto *type =
+        qobject_cast<QComboBox *>(visibleWidget(QStringLiteral("templateWorkoutTypeField")));
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type->currentData().toInt(), static_cast<int>(planning::WorkoutType::bike));
+    EXPECT_TRUE(waitUntil([] { return visibleWidgets(QStringLiteral("phaseCard")).size() == 2; }))
+        << describeVisible(editor);
+    shoot(QStringLiteral("60-assistant-template-in-editor"));
+
+    EXPECT_FALSE(listsTemplateTitled(QStringLiteral("Assistant threshold")));
+    EXPECT_TRUE(listsTemplateTitled(QStringLiteral("Base endurance")));
+}
+
+TEST_F(Journey, ASessionTheAssistantSchedulesShowsOnTheOpenMonthView)
+{
+    auto &registry = runtime::ServiceRegistry::instance();
+    for (const char *tool : {"create_training_template",
+                             "list_training_templates",
+                             "update_training_template",
+                             "delete_training_template",
+                             "schedule_training_session",
+                             "update_planned_session",
+                             "delete_planned_session",
+                             "get_planned_sessions",
+                             "list_scheduled_sessions"})
+        EXPECT_TRUE(agent::findAgentTool(registry, QString::fromUtf8(tool)).has_value()) << tool;
+
+    ASSERT_TRUE(openPlanningMonth()) << describeVisible();
+    const agent::AgentToolResult created =
+        callPlanningTool("create_training_template",
+                         agent::ToolMap::parse(R"({"title": "Assistant tempo", "workoutType": "run",
+            "structure": [{"name": "Tempo", "length": {"unit": "min", "value": 20}}]})"));
+    ASSERT_TRUE(created.success) << created.error.toStdString();
+    const agent::ToolMap templateId = created.data["templateId"];
+    std::optional<agent::ToolMap> sessionId;
+    // The journeys after this one meet neither the plan nor the template.
+    const auto cleanUp = qScopeGuard([&] {
+        if (sessionId)
+            callPlanningTool("delete_planned_session", {{"sessionId", *sessionId}});
+        callPlanningTool("delete_training_template", {{"templateId", templateId}});
+    });
+
+    const QDate today = QDate::currentDate();
+    const agent::AgentToolResult scheduled = callPlanningTool(
+        "schedule_training_session",
+        {{"templateId", templateId},
+         {"scheduledDate",
+          (today.toString(Qt::ISODate) + QStringLiteral("T07:00:00")).toStdString()}});
+    ASSERT_TRUE(scheduled.success) << scheduled.error.toStdString();
+    sessionId = scheduled.data["sessionId"];
+
+    const QString dayName = QStringLiteral("planning-month-day-") + today.toString(Qt::ISODate);
+    planning::MonthDayCell *cell = nullptr;
+    EXPECT_TRUE(waitUntil([&] {
+        cell = qobject_cast<planning::MonthDayCell *>(visibleWidget(dayName));
+        return cell && std::ranges::any_of(cell->strips(), [](const auto &strip) {
+                   return strip.planned && strip.label == QStringLiteral("Assistant tempo");
+               });
+    })) << describeVisible();
+    shoot(QStringLiteral("61-assistant-session-on-month"));
+
+    const agent::AgentToolResult deleted =
+        callPlanningTool("delete_planned_session", {{"sessionId", *sessionId}});
+    ASSERT_TRUE(deleted.success) << deleted.error.toStdString();
+    sessionId.reset();
+    EXPECT_TRUE(waitUntil([&] {
+        cell = qobject_cast<planning::MonthDayCell *>(visibleWidget(dayName));
+        return cell && std::ranges::none_of(cell->strips(), [](const auto &strip) {
+                   return strip.label == QStringLiteral("Assistant tempo");
+               });
+    })) << describeVisible();
+}
+
+} // namespace
+} // namespace tavrolo::e2e
