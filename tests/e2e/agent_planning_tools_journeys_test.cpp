@@ -168,7 +168,7 @@ TEST_F(Journey, ASessionTheAssistantSchedulesShowsOnTheOpenMonthView)
         "schedule_training_session",
         {{"templateId", templateId},
          {"scheduledDate",
-          (today.toString(Qt::ISODate) + QStringLiteral("T07:00:00")).toStdString()}});
+          QString(today.toString(Qt::ISODate) + QStringLiteral("T07:00:00")).toStdString()}});
     ASSERT_TRUE(scheduled.success) << scheduled.error.toStdString();
     sessionId = scheduled.data["sessionId"];
 
