@@ -37,7 +37,8 @@ const char *const validTypes =
     "Valid types: swim, bike, run, xTrain, mtb, strength, xcSki, rowing, walk, other";
 
 /// The planning services as the application registers them, over a temporary database with
-/// one stored template "tpl" (Easy, run, one step, a description) and one abstract tag.
+/// one stored template (Easy, run, one step, a description; its id in `easyId`) and the
+/// abstract tag "t1".
 class TrainingTemplateToolsTest : public ::testing::Test
 {
 protected:

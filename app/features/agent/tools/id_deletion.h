@@ -1,0 +1,57 @@
+#pragma once
+
+#include "features/agent_chat/embedded_agent_chat.h"
+
+#include <QString>
+#include <QStringList>
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+
+// The frame of the tools that delete stored items by one id or a list of ids: the ids read
+// from the arguments, each deleted on its own, and the answer with what was and was not.
+namespace tavrolo::agent_tools {
+
+using agent_chat::ToolMap;
+
+/// The words of one such tool.
+struct IdDeletionTexts
+{
+    /// "templateId": the single id's key; also the key of each entry of "failed".
+    const char *idKey;
+    /// "templateIds".
+    const char *idsKey;
+    /// "template", as in "Deleted 1 template(s), 1 failed".
+    const char *noun;
+    /// "training templates", as in "Successfully deleted 2 training templates".
+    const char *pluralName;
+    /// "Failed to delete training template: ", the warning before the id.
+    const char *failureLog;
+};
+
+/// The ids of a call: the trimmed single id (also when blank), or the list's texts trimmed
+/// without the blank ones. Throws InvalidToolArgument when neither or both are given or the
+/// list holds no id, and std::invalid_argument for values of the wrong kind.
+[[nodiscard]] QStringList readIdsToDelete(const ToolMap &arguments, const IdDeletionTexts &texts);
+
+/// What deleting one id gave: its entry of "deleted" and the answer's message when it is the
+/// only one.
+struct DeletedId
+{
+    ToolMap entry;
+    QString singleMessage;
+};
+
+/// Deletes one id; throws when it cannot.
+using DeleteOneId = std::function<QCoro::Task<DeletedId>(QString id)>;
+
+/// Deletes the ids one after another, in order; one that fails is logged and listed in
+/// "failed" and the others still go on. The answer: "success" (no id failed), the counts, the
+/// lists and the message.
+QCoro::Task<ToolMap> deleteEachId(QStringList ids, IdDeletionTexts texts, DeleteOneId deleteOne);
+
+/// A tool's general failure: "error", "message" (the prefix and the error), zero counts and
+/// empty lists.
+[[nodiscard]] ToolMap failedDeletion(const QString &error, const QString &messagePrefix);
+
+} // namespace tavrolo::agent_tools
