@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace tavrolo::agent_tools {
 namespace {
 
@@ -268,6 +270,13 @@ TEST_F(UpdatePlannedSessionToolTest, SchedulesOneOrSeveralDatesAndNothingWhenOne
     EXPECT_EQ(one["scheduledDate"], Json("2026-03-30T07:00:00.000Z"));
     EXPECT_EQ(one["status"], Json("completed"));
     EXPECT_EQ(one["notes"], Json(" easy "));
+    const auto storedNow = awaitTask(sessions()->getPlannedSessions());
+    const auto made = std::ranges::find(storedNow,
+                                        QString::fromStdString(one["sessionId"].get<std::string>()),
+                                        &planning::PlannedTrainingSession::id);
+    ASSERT_NE(made, storedNow.end());
+    EXPECT_EQ(made->status, PlannedSessionStatus::completed);
+    EXPECT_EQ(made->notes, std::optional<QString>(QStringLiteral("easy")));
     EXPECT_EQ(one["failedCount"], Json(0));
     EXPECT_FALSE(one.contains("sessionsCreated"));
 
