@@ -10,7 +10,12 @@ TemplateEditorUpdateController::~TemplateEditorUpdateController() = default;
 
 void TemplateEditorUpdateController::publish(const TrainingSessionTemplate &workoutTemplate)
 {
-    emit templatePublished(workoutTemplate);
+    // Delivered on a later turn of the event loop: the assistant's tool answers first, and an
+    // editor closed in between hears nothing.
+    QMetaObject::invokeMethod(
+        this,
+        [this, workoutTemplate] { emit templatePublished(workoutTemplate); },
+        Qt::QueuedConnection);
 }
 
 } // namespace tavrolo::planning

@@ -16,7 +16,8 @@ public:
     explicit TemplateEditorUpdateController(QObject *parent = nullptr);
     ~TemplateEditorUpdateController() override;
 
-    /// Every editor listening now receives it, in the order published.
+    /// Every editor listening on the next turn of the event loop receives it, in the order
+    /// published.
     void publish(const TrainingSessionTemplate &workoutTemplate);
 
 signals:

@@ -9,6 +9,7 @@
 #include "features/tags/tag_services.h"
 #include "runtime/service_registry.h"
 #include "support/await_task.h"
+#include "support/event_turns.h"
 #include "support/temp_app_folder.h"
 #include "tests/features/agent/tools/tool_json.h"
 
@@ -382,6 +383,9 @@ TEST_F(TrainingTemplateToolsTest, EditorModePublishesTheTemplateAndStoresNothing
         "editor_mode": true, "structure": ["Warm up", "step"]})"));
     EXPECT_EQ(previewed, json(R"({"success": true, "editor_mode": true,
         "template_title": "Preview", "action": "previewed"})"));
+    // The editors take it over after the tool has answered.
+    EXPECT_TRUE(published.empty());
+    tavrolo::testing::settleEvents();
     ASSERT_EQ(published.size(), 1U);
     EXPECT_EQ(published[0].title, QStringLiteral("Preview"));
     EXPECT_EQ(published[0].workoutType, WorkoutType::bike);
