@@ -30,6 +30,8 @@ const TimeUnit timeUnits[] = {
     {"hours", 3600, "hours"},
 };
 
+constexpr double maxStepSeconds = 1e12;
+
 const TimeUnit *timeUnitOf(const ToolMap &length)
 {
     const auto unit = length.find("unit");
@@ -59,7 +61,11 @@ void convertLength(ToolMap &step, bool logEach)
                                         + " must be a number");
         amount = value->get<double>();
     }
-    const auto seconds = static_cast<std::int64_t>(std::llround(amount * unit->seconds));
+    const double exact = amount * unit->seconds;
+    // Whole seconds of any real workout fit; beyond that the rounding has no defined result.
+    if (!std::isfinite(exact) || std::abs(exact) > maxStepSeconds)
+        throw std::invalid_argument(std::string("length.value in ") + unit->word + " is too large");
+    const auto seconds = static_cast<std::int64_t>(std::llround(exact));
     *length = ToolMap{{"unit", "second"}, {"value", seconds}};
     if (logEach)
         logging::getLogger().debug(

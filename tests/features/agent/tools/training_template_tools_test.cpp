@@ -356,6 +356,8 @@ TEST_F(TrainingTemplateToolsTest, CreateRefusesMissingAndWrongValues)
         R"({"title": "T", "workoutType": "run", "structure": ["a"], "distancePlanned": "3"})",
         R"({"title": "T", "workoutType": "run",
             "structure": [{"name": "a", "length": {"unit": "minute", "value": "ten"}}]})",
+        R"({"title": "T", "workoutType": "run",
+            "structure": [{"name": "a", "length": {"unit": "hours", "value": 1e300}}]})",
     };
     for (const char *arguments : wrongKinds) {
         SCOPED_TRACE(arguments);
