@@ -6,6 +6,7 @@
 #include "data/duckdb/duckdb_service.h"
 #include "runtime/service_registry.h"
 #include "shell/dependencies.h"
+#include "shell/internal/custom_script_rows.h"
 #include "shell/internal/integration_rows.h"
 #include "shell/internal/service_rows.h"
 #include "shell/internal/window_rows.h"
@@ -41,6 +42,8 @@ const RegistrationRow dependencyRows[] = {
     {"custom metrics", &internal::registerCustomMetricServices},
     {"custom metrics for the metric queries", &internal::registerLocalOnlyCustomMetricRepository},
     {"custom metric values", &internal::registerCustomMetricProvider},
+    {"user scripts", &internal::registerCustomScriptServices},
+    {"user scripts for the metric queries", &internal::registerLocalOnlyCustomScriptRepository},
     {"workout templates", &internal::registerWorkoutTemplates},
     {"template widget controllers", &internal::registerTemplateWidgetControllers},
     {"athlete settings", &internal::registerAthleteSettingsRepository},
