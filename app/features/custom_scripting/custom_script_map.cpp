@@ -157,8 +157,8 @@ Json customScriptToMap(const CustomTavroloScript &script)
 common::Result<CustomTavroloScript, QString> customScriptFromMap(const Json &map)
 {
     if (!map.is_object()) {
-        return common::Failure<QString>{
-            QStringLiteral("An entry must be a map, not ") + common::jsonValueText(map)};
+        return common::Failure<QString>{QStringLiteral("An entry must be a map, not ")
+                                        + common::jsonValueText(map)};
     }
     try {
         CustomTavroloScript script{.id = {}, .name = requiredName(map)};

@@ -70,7 +70,9 @@ public:
 
 protected:
     QCoro::Task<void> writeLocal(const SaveCustomScriptParams &params) override;
+
     QString logTag() const override { return QStringLiteral("SaveCustomScriptUseCase"); }
+
     SaveCustomScriptFailure mapFailure(const std::exception_ptr &error) const override;
 };
 
@@ -84,15 +86,20 @@ public:
 
 protected:
     QCoro::Task<void> writeLocal(const DeleteCustomScriptParams &params) override;
+
     std::optional<QString> iCloudConfigDeleteDomain(const DeleteCustomScriptParams &) const override
     {
         return QStringLiteral("customScripts");
     }
-    std::optional<QString> iCloudConfigDeleteId(const DeleteCustomScriptParams &params) const override
+
+    std::optional<QString>
+    iCloudConfigDeleteId(const DeleteCustomScriptParams &params) const override
     {
         return params.id;
     }
+
     QString logTag() const override { return QStringLiteral("DeleteCustomScriptUseCase"); }
+
     DeleteCustomScriptFailure mapFailure(const std::exception_ptr &error) const override;
 };
 
@@ -108,7 +115,9 @@ public:
 
 protected:
     QCoro::Task<void> writeLocal(const UpdateCustomScriptParams &params) override;
+
     QString logTag() const override { return QStringLiteral("UpdateCustomScriptUseCase"); }
+
     UpdateCustomScriptFailure mapFailure(const std::exception_ptr &error) const override;
 };
 
@@ -124,12 +133,16 @@ public:
 
 protected:
     QCoro::Task<std::vector<training::CustomTavroloScript>> loadLocal() override;
+
     QString entityLabel() const override { return QStringLiteral("scripts"); }
+
     QString logTag() const override { return QStringLiteral("SyncCustomScriptsUseCase"); }
+
     SyncCustomScriptsResult buildResult(bool fromCloud, int count) const override
     {
         return {fromCloud, count};
     }
+
     SyncCustomScriptsFailure mapFailure(const std::exception_ptr &error) const override;
 };
 

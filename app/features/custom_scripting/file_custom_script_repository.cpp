@@ -133,8 +133,7 @@ QCoro::Task<void> repairNames(StatePtr state, Scripts scripts)
         co_await std::move(task);
         log().debug(QStringLiteral("Migrated %1 scripts with invalid characters").arg(count));
     } catch (...) {
-        log().error(QStringLiteral("Migration failed for custom scripts"),
-                    runtime::errorMessage());
+        log().error(QStringLiteral("Migration failed for custom scripts"), runtime::errorMessage());
     }
 }
 
@@ -199,7 +198,8 @@ QCoro::Task<void> createMetricsOf(StatePtr state, CustomTavroloScript script)
 {
     bool created = false;
     for (const auto &variable : script.resultQuerableVariables) {
-        const QString bare = custom_metrics::CustomMetricNameUtils::withoutPrefix(variable.variable);
+        const QString bare =
+            custom_metrics::CustomMetricNameUtils::withoutPrefix(variable.variable);
         const QString name = QStringLiteral("custom.") + bare;
         CustomMetric metric{.id = common::generateUuidV4(),
                             .name = name,
@@ -293,11 +293,13 @@ QCoro::Task<Scripts> FileCustomScriptRepository::getScripts()
     return listScripts(m_state);
 }
 
-std::shared_ptr<void> FileCustomScriptRepository::watchScripts(
-    std::function<void(Scripts)> onScripts, std::function<void(QString)> /*onError*/)
+std::shared_ptr<void>
+FileCustomScriptRepository::watchScripts(std::function<void(Scripts)> onScripts,
+                                         std::function<void(QString)> /*onError*/)
 {
     const int id = m_state->nextWatcher++;
     m_state->watchers.emplace(id, std::move(onScripts));
+
     // The watcher ends with the handle, also when the store is gone first.
     struct Subscription
     {
@@ -305,10 +307,12 @@ std::shared_ptr<void> FileCustomScriptRepository::watchScripts(
             : state(std::move(of))
             , id(watcher)
         {}
+
         Subscription(const Subscription &) = delete;
         Subscription &operator=(const Subscription &) = delete;
         std::weak_ptr<State> state;
         int id;
+
         ~Subscription()
         {
             if (const auto alive = state.lock()) {
@@ -316,6 +320,7 @@ std::shared_ptr<void> FileCustomScriptRepository::watchScripts(
             }
         }
     };
+
     return std::make_shared<Subscription>(m_state, id);
 }
 

@@ -31,11 +31,12 @@ public:
     /// `afterMetricsChanged` runs after the store created or removed custom metrics (the
     /// application refreshes its custom metric list with it); it may be empty. The file calls
     /// go to the local file system unless `fileOperations` is given.
-    FileCustomScriptRepository(std::shared_ptr<runtime::WorkerPool> workerPool,
-                               std::shared_ptr<custom_metrics::AbstractCustomMetricRepository> metrics,
-                               const QString &settingsFolder,
-                               std::function<void()> afterMetricsChanged = {},
-                               std::shared_ptr<storage::FileOperations> fileOperations = {});
+    FileCustomScriptRepository(
+        std::shared_ptr<runtime::WorkerPool> workerPool,
+        std::shared_ptr<custom_metrics::AbstractCustomMetricRepository> metrics,
+        const QString &settingsFolder,
+        std::function<void()> afterMetricsChanged = {},
+        std::shared_ptr<storage::FileOperations> fileOperations = {});
     ~FileCustomScriptRepository() override;
 
     /// The scripts in file order; unreadable entries are left out with a warning. The first

@@ -11,7 +11,6 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
-
 #include <nlohmann/json.hpp>
 
 namespace tavrolo::custom_scripting::testing {

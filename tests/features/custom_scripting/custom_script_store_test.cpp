@@ -1,5 +1,4 @@
 #include "custom_script_fixture.h"
-
 #include "features/custom_scripting/custom_script_map.h"
 #include "support/task_failure.h"
 
@@ -41,8 +40,7 @@ TEST_F(CustomScriptStoreTest, ASecondSaveOfANameReplacesItInPlaceWithNewMetrics)
 
     save("intervals", {"hr_tss"}, "second");
     const auto scripts = awaitTask(m_store->getScripts());
-    EXPECT_EQ(namesOf(scripts),
-              (QStringList{"warmup", "intervals", "cooldown"}));
+    EXPECT_EQ(namesOf(scripts), (QStringList{"warmup", "intervals", "cooldown"}));
     EXPECT_EQ(scripts[1].id, firstId);
     EXPECT_EQ(scripts[1].source, "second");
     ASSERT_EQ(metrics().size(), 1u);
@@ -61,7 +59,8 @@ TEST_F(CustomScriptStoreTest, ABadNameIsRefusedAndTheFileIsLeftAsItWas)
     const std::pair<const char *, const char *> cases[] = {
         {"   ", "Script name cannot be empty"},
         {" x", "Script name must contain only alphanumeric characters, hyphens, and underscores"},
-        {"my.run", "Script name must contain only alphanumeric characters, hyphens, and underscores"},
+        {"my.run",
+         "Script name must contain only alphanumeric characters, hyphens, and underscores"},
         // A name the run could never call as a function.
         {"my-run", "Script name must be a valid function name"},
         {"2x", "Script name must be a valid function name"},
@@ -70,7 +69,8 @@ TEST_F(CustomScriptStoreTest, ABadNameIsRefusedAndTheFileIsLeftAsItWas)
     for (const auto &[name, message] : cases) {
         const QString error = failureOf(m_store->saveScript(
             QString::fromUtf8(name), {}, training::ScriptType::Session, {}, {}));
-        EXPECT_TRUE(error.startsWith(QString::fromUtf8(message))) << name << ": " << error.toStdString();
+        EXPECT_TRUE(error.startsWith(QString::fromUtf8(message)))
+            << name << ": " << error.toStdString();
         EXPECT_EQ(fileContents(), before) << name;
     }
 }
@@ -165,8 +165,13 @@ TEST_F(CustomScriptStoreTest, TheMapFormKeepsItsKeyOrderAndReadsBack)
         keys.push_back(key);
     }
     EXPECT_EQ(keys,
-              (std::vector<std::string>{"id", "name", "script", "scriptType", "usedMetrics",
-                                        "resultQuerableVariables", "executionTimeoutSeconds"}));
+              (std::vector<std::string>{"id",
+                                        "name",
+                                        "script",
+                                        "scriptType",
+                                        "usedMetrics",
+                                        "resultQuerableVariables",
+                                        "executionTimeoutSeconds"}));
     const auto read = customScriptFromMap(entry);
     ASSERT_TRUE(read);
     EXPECT_EQ(customScriptToMap(read.value()), entry);

@@ -1,7 +1,7 @@
-#include "custom_script_fixture.h"
+#include "features/custom_scripting/custom_script_use_cases.h"
 
 #include "core/metric_query/metric_query_cache.h"
-#include "features/custom_scripting/custom_script_use_cases.h"
+#include "custom_script_fixture.h"
 #include "runtime/clock.h"
 #include "runtime/service_registry.h"
 
@@ -42,8 +42,7 @@ TEST_F(CustomScriptUseCasesTest, AWriteRaisesTheQueryCacheRevisionOnlyWhenItSucc
     const auto afterSave = m_cache->revision();
     const auto refused = awaitTask(m_save.call({.name = QStringLiteral("   ")}));
     ASSERT_FALSE(refused);
-    EXPECT_EQ(refused.error().message,
-              "Failed to save script: Script name cannot be empty");
+    EXPECT_EQ(refused.error().message, "Failed to save script: Script name cannot be empty");
     EXPECT_EQ(m_cache->revision(), afterSave);
 
     m_files->failNext(ScriptedFileOperations::Call::Write,
