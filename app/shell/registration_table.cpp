@@ -6,6 +6,8 @@
 #include "data/duckdb/duckdb_service.h"
 #include "runtime/service_registry.h"
 #include "shell/dependencies.h"
+#include "shell/internal/config_sync_rows.h"
+#include "shell/internal/custom_script_rows.h"
 #include "shell/internal/integration_rows.h"
 #include "shell/internal/service_rows.h"
 #include "shell/internal/window_rows.h"
@@ -34,6 +36,7 @@ const RegistrationRow dependencyRows[] = {
     {"chart hover bus", &internal::registerChartHoverBus},
     {"secure store", &internal::registerSecureStore},
     {"settings repository", nullptr, &internal::registerSettingsRepository},
+    {"configuration sync between storage locations", &internal::registerConfigurationSync},
     {"route planning's settings", &internal::registerRoutingSettings},
     {"dashboards", &internal::registerDashboardServices},
     {"tags", &internal::registerTagServices},
@@ -41,6 +44,8 @@ const RegistrationRow dependencyRows[] = {
     {"custom metrics", &internal::registerCustomMetricServices},
     {"custom metrics for the metric queries", &internal::registerLocalOnlyCustomMetricRepository},
     {"custom metric values", &internal::registerCustomMetricProvider},
+    {"user scripts", &internal::registerCustomScriptServices},
+    {"user scripts for the metric queries", &internal::registerLocalOnlyCustomScriptRepository},
     {"workout templates", &internal::registerWorkoutTemplates},
     {"template widget controllers", &internal::registerTemplateWidgetControllers},
     {"athlete settings", &internal::registerAthleteSettingsRepository},

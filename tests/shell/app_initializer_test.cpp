@@ -13,6 +13,7 @@
 #include "data/duckdb/sample_store_lookup.h"
 #include "data/icloud_backup/restore_journal.h"
 #include "data/search/generic_search.h"
+#include "data/storage/icloud_config_sync_service.h"
 #include "features/activity/activity_domain_source.h"
 #include "features/agent/mcp.h"
 #include "features/agent/tool_execution_progress.h"
@@ -499,6 +500,7 @@ TEST_F(AppInitializerTest, DependenciesFailWithoutADatabaseAndKeepEarlierRegistr
                                 keyOf<http::HttpClient>(),
                                 keyOf<training_providers::ChartHoverBus>(),
                                 keyOf<settings::AbstractSettingsRepository>(),
+                                keyOf<storage::ICloudConfigSyncService>(),
                                 keyOf<routes::OpenRouteServiceSettingsSource>()}));
 }
 

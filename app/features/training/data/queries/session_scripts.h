@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/date_time.h"
 #include "core/metric_query/tavrolo_querable_metric.h"
 
 #include <QString>
@@ -8,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -17,17 +19,26 @@ namespace tavrolo::training {
 
 enum class ScriptType { Session, Date };
 
-/// A stored user script, as the session reader sees it.
+/// A stored user script. Its map form and its store are the custom scripting module's; two
+/// records are not compared by value.
 struct CustomTavroloScript
 {
+    /// The time limit of a run when a script names none.
+    static constexpr std::chrono::seconds defaultExecutionTimeout{5};
+
     QString id;
     QString name;
     ScriptType type = ScriptType::Session;
-    QString source;
+    QString source{};
     /// The metric variables the script reads ("sleep.sleepScore", "custom.mood").
     QStringList usedMetrics{};
     /// The values the script produces, each named by its variable.
     std::vector<metric_query::TavroloQuerableMetric> resultQuerableVariables{};
+    /// The time limit of one run.
+    std::chrono::seconds executionTimeout = defaultExecutionTimeout;
+    std::optional<QString> fileVersion{};
+    std::optional<common::DateTime> updatedAt{};
+    std::optional<common::DateTime> createdAt{};
 };
 
 /// The outcome of one script run: the value it returned (of any kind) and its errors.
@@ -46,6 +57,19 @@ public:
     virtual ~AbstractCustomScriptRepository() = default;
 
     virtual QCoro::Task<std::vector<CustomTavroloScript>> getScripts() = 0;
+
+    /// Stores a script by its name (a new one appended, one of the same name replaced in
+    /// place) with custom metrics for its result variables. Fails on a bad name or a failed
+    /// write; a store that cannot write fails always.
+    virtual QCoro::Task<void>
+    saveScript(QString name,
+               QString source,
+               ScriptType type,
+               QStringList usedMetrics,
+               std::vector<metric_query::TavroloQuerableMetric> resultQuerableVariables);
+
+    /// Removes every script of the id and their custom metrics.
+    virtual QCoro::Task<void> deleteScript(QString id);
 
     /// Every later change of the stored scripts: `onScripts` gets the whole new list, `onError`
     /// a failure of the store, until the returned handle is dropped. A store that never changes

@@ -1,0 +1,95 @@
+#include "features/custom_scripting/custom_script_use_cases.h"
+
+#include "core/metric_query/metric_query_cache.h"
+#include "logging/log_manager.h"
+#include "runtime/service_registry.h"
+#include "runtime/tasks.h"
+
+namespace tavrolo::custom_scripting {
+
+namespace {
+
+QString errorText(const std::exception_ptr &error)
+{
+    return runtime::describeError(error).message;
+}
+
+void dropCachedQueries()
+{
+    metric_query::invalidateMetricQueryCache(runtime::ServiceRegistry::instance());
+}
+
+} // namespace
+
+// The store and the texts are copied before each suspension: the use case may be gone when a
+// write completes.
+
+QCoro::Task<void> SaveCustomScriptUseCase::writeLocal(const SaveCustomScriptParams &params)
+{
+    const auto store = localRepository();
+    const QString tag = logTag();
+    const QString name = params.name;
+    auto task = store->saveScript(params.name,
+                                  params.source,
+                                  params.type,
+                                  params.usedMetrics,
+                                  params.resultQuerableVariables);
+    co_await std::move(task);
+    dropCachedQueries();
+    logging::getLogger().debug(tag + QStringLiteral(": Saved script to local: ") + name);
+}
+
+SaveCustomScriptFailure SaveCustomScriptUseCase::mapFailure(const std::exception_ptr &error) const
+{
+    return {QStringLiteral("Failed to save script: ") + errorText(error)};
+}
+
+QCoro::Task<void> DeleteCustomScriptUseCase::writeLocal(const DeleteCustomScriptParams &params)
+{
+    const auto store = localRepository();
+    const QString tag = logTag();
+    const QString id = params.id;
+    auto task = store->deleteScript(id);
+    co_await std::move(task);
+    dropCachedQueries();
+    logging::getLogger().debug(tag + QStringLiteral(": Deleted script from local: ") + id);
+}
+
+DeleteCustomScriptFailure
+DeleteCustomScriptUseCase::mapFailure(const std::exception_ptr &error) const
+{
+    return {QStringLiteral("Failed to delete script: ") + errorText(error)};
+}
+
+QCoro::Task<void> UpdateCustomScriptUseCase::writeLocal(const UpdateCustomScriptParams &params)
+{
+    const auto store = localRepository();
+    const training::CustomTavroloScript script = params.script;
+    auto task = store->saveScript(script.name,
+                                  script.source,
+                                  script.type,
+                                  script.usedMetrics,
+                                  script.resultQuerableVariables);
+    co_await std::move(task);
+    dropCachedQueries();
+}
+
+UpdateCustomScriptFailure
+UpdateCustomScriptUseCase::mapFailure(const std::exception_ptr &error) const
+{
+    return {QStringLiteral("Failed to update script: ") + errorText(error)};
+}
+
+QCoro::Task<std::vector<training::CustomTavroloScript>> SyncCustomScriptsUseCase::loadLocal()
+{
+    const auto store = localRepository();
+    auto task = store->getScripts();
+    co_return co_await std::move(task);
+}
+
+SyncCustomScriptsFailure SyncCustomScriptsUseCase::mapFailure(const std::exception_ptr &error) const
+{
+    return {QStringLiteral("Sync failed: ") + errorText(error)};
+}
+
+} // namespace tavrolo::custom_scripting
