@@ -50,7 +50,7 @@ std::optional<QString> dashboardNameOf(const ToolMap &arguments)
 }
 
 /// The definition read and its chart ranges aligned; the refusal's text otherwise.
-common::Result<TavroloWidgetSpecV2, QString> readSpecification(const Json &map)
+common::Result<TavroloWidgetSpecV2, QString> readDefinition(const Json &map)
 {
     auto read = dashboard::readWidgetPayload(map);
     if (!read) {
@@ -99,9 +99,18 @@ std::optional<std::size_t> indexOfWidget(const Dashboard &stored, const QString 
 
 QString traceOf(const TavroloWidgetSpecV2 &spec)
 {
-    return spec.id() + QStringLiteral(" view=")
-           + QString::fromLatin1(widget_spec::enumName(spec.view()).data())
+    const std::string_view view = widget_spec::enumName(spec.view());
+    return spec.id() + QStringLiteral(" view=") + QString::fromLatin1(view.data(), std::ssize(view))
            + QStringLiteral(" map=") + QString::fromStdString(spec.toMap().dump());
+}
+
+/// A dashboard the home page does not show is written to the store alone.
+QCoro::Task<void> storeWithWidgets(runtime::ServiceRegistry &registry,
+                                   Dashboard stored,
+                                   std::vector<TavroloWidgetSpecV2> widgets)
+{
+    const auto repository = registry.find<dashboard::AbstractDashboardRepository>();
+    co_await repository->saveSingleDashboard(stored.copyWith(std::nullopt, std::move(widgets)));
 }
 
 /// Where the widget goes and what it replaces there.
@@ -121,29 +130,29 @@ bool isShownDashboard(const home::HomePageController &home, const QString &name)
 QCoro::Task<void>
 updateWidget(runtime::ServiceRegistry &registry, WriteTarget target, TavroloWidgetSpecV2 spec)
 {
-    auto &log = logging::getLogger();
+    // The logger is looked up at each line: it may be replaced while this waits.
     const auto home = registry.find<home::HomePageController>();
     if (isShownDashboard(*home, target.name)) {
-        log.debug(QStringLiteral("MCP Tool: modifying widget ") + traceOf(spec));
+        logging::getLogger().debug(QStringLiteral("MCP Tool: modifying widget ") + traceOf(spec));
         co_await home->modifyWidget(spec);
         if (const auto controller =
                 registry.tryFind<widget_controllers::AbstractTavroloWidgetController>(spec.id())) {
-            log.debug(QStringLiteral("MCP Tool: updating the controller of widget ") + spec.id());
+            logging::getLogger().debug(
+                QStringLiteral("MCP Tool: updating the controller of widget ") + spec.id());
             co_await controller->updateWidget(spec);
         } else {
-            log.warning(QStringLiteral("MCP Tool: No controller registered for widget ")
-                        + spec.id());
+            logging::getLogger().warning(
+                QStringLiteral("MCP Tool: No controller registered for widget ") + spec.id());
         }
-        log.debug(QStringLiteral("MCP Tool: saving dashboard ") + target.name);
+        logging::getLogger().debug(QStringLiteral("MCP Tool: saving dashboard ") + target.name);
         co_await home->saveDashboard();
     } else {
         auto widgets = target.stored.widgets;
         widgets[*target.index] = spec;
-        co_await registry.find<dashboard::AbstractDashboardRepository>()->saveSingleDashboard(
-            target.stored.copyWith(std::nullopt, std::move(widgets)));
+        co_await storeWithWidgets(registry, target.stored, std::move(widgets));
     }
-    log.info(QStringLiteral("Updated widget ") + spec.id() + QStringLiteral(" on dashboard ")
-             + target.name);
+    logging::getLogger().info(QStringLiteral("Updated widget ") + spec.id()
+                              + QStringLiteral(" on dashboard ") + target.name);
 }
 
 QCoro::Task<TavroloWidgetSpecV2>
@@ -167,15 +176,14 @@ createWidget(runtime::ServiceRegistry &registry, WriteTarget target, TavroloWidg
     } else {
         auto widgets = target.stored.widgets;
         widgets.push_back(spec);
-        co_await registry.find<dashboard::AbstractDashboardRepository>()->saveSingleDashboard(
-            target.stored.copyWith(std::nullopt, std::move(widgets)));
+        co_await storeWithWidgets(registry, target.stored, std::move(widgets));
     }
     logging::getLogger().info(QStringLiteral("Created widget ") + spec.id()
                               + QStringLiteral(" on dashboard ") + target.name);
     co_return spec;
 }
 
-/// Steps 11 to 13: the widget replaced or added, and the answer.
+/// The widget replaced or added where the target says, and the answer the model reads.
 QCoro::Task<ToolMap>
 writeWidget(runtime::ServiceRegistry &registry, WriteTarget target, TavroloWidgetSpecV2 spec)
 {
@@ -266,7 +274,7 @@ QCoro::Task<ToolMap> createOrUpdate(runtime::ServiceRegistry &registry, ToolMap 
         co_return refused;
     }
     const std::optional<QString> dashboardName = dashboardNameOf(normalized);
-    auto spec = readSpecification(*parsed.widgetJson);
+    auto spec = readDefinition(*parsed.widgetJson);
     if (!spec) {
         logging::getLogger().error(QStringLiteral("Error parsing TavroloWidget from JSON"),
                                    spec.error());
