@@ -10,6 +10,7 @@
 #include "shell/internal/custom_script_rows.h"
 #include "shell/internal/integration_rows.h"
 #include "shell/internal/service_rows.h"
+#include "shell/internal/widget_generation_rows.h"
 #include "shell/internal/window_rows.h"
 
 namespace tavrolo::shell {
@@ -72,6 +73,8 @@ const RegistrationRow dependencyRows[] = {
     {"tag name suggestions", &internal::registerTagNameSuggestions},
     {"metric value suggestions", &internal::registerMetricValueSuggestions},
     {"queryable metrics", &internal::registerQueryableMetrics},
+    {"generated widget validation", &internal::registerGeneratedWidgetValidation},
+    {"prompt catalogue", nullptr, &internal::registerPromptCatalog},
     {"agent configuration", &internal::registerAgentConfig},
     {"chat history", &internal::registerChatHistory},
     {"agent chat sessions", &internal::registerAgentChatSessions},

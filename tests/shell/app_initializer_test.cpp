@@ -15,10 +15,13 @@
 #include "data/search/generic_search.h"
 #include "data/storage/icloud_config_sync_service.h"
 #include "features/activity/activity_domain_source.h"
+#include "features/agent/generated_widget_validation.h"
 #include "features/agent/mcp.h"
+#include "features/agent/prompt_catalog.h"
 #include "features/agent/store/skill_store.h"
 #include "features/agent/tool_execution_progress.h"
 #include "features/agent/tool_override_scope.h"
+#include "features/agent/widget_render_controller.h"
 #include "features/custom_metrics/custom_metric_evaluator.h"
 #include "features/custom_metrics/custom_metric_use_cases.h"
 #include "features/custom_metrics/custom_metrics_notifier.h"
@@ -182,6 +185,9 @@ std::vector<RegistrationRow> registrationTable()
         {65, keyOf<training::SaveTrainingSessionUseCase>()},
         {66, keyOf<custom_metrics::CustomMetricEvaluator>()},
         {77, keyOf<metric_query_engine::MetricValueSuggestionsProvider>()},
+        // The validator of generated widgets comes just before the prompt catalogue.
+        {83, keyOf<agent::GeneratedWidgetValidator>()},
+        {83, keyOf<agent::PromptCatalog>()},
         {84, keyOf<agent_core::AgentConfigService>()},
         {91, keyOf<http::HttpLogsController>()},
         {95, keyOf<integrations::IntegrationsPageController>()},
@@ -358,7 +364,7 @@ TEST_F(AppInitializerTest, RegistersTheStoresThePoolAndEveryServiceInOrder)
                       QStringLiteral("activity"))),
               nullptr);
     // The notifiers the start-up loads after the dependencies come last.
-    EXPECT_EQ(std::vector<Key>(keys.end() - 13, keys.end()),
+    EXPECT_EQ(std::vector<Key>(keys.end() - 14, keys.end()),
               (std::vector<Key>{keyOf<settings::SettingsNotifier>(),
                                 keyOf<user_themes::TavroloThemeNotifier>(),
                                 keyOf<custom_metrics::CustomMetricsNotifier>(),
@@ -370,6 +376,7 @@ TEST_F(AppInitializerTest, RegistersTheStoresThePoolAndEveryServiceInOrder)
                                 keyOf<agent::AgentToolRegistry>(),
                                 keyOf<agent::AgentToolExecutor>(),
                                 keyOf<agent::ToolExecutionProgressController>(),
+                                keyOf<agent::WidgetRenderController>(),
                                 keyOf<settings::LocaleProvider>(),
                                 keyOf<onboarding::OnboardingCompletionStore>()}));
     // One registry of the assistant's tools, under its type and both interfaces.
@@ -397,13 +404,19 @@ TEST_F(AppInitializerTest, RegistersTheStoresThePoolAndEveryServiceInOrder)
                            QStringLiteral("delete_training_template"),
                            QStringLiteral("delete_planned_session"),
                            QStringLiteral("get_planned_sessions"),
-                           QStringLiteral("list_scheduled_sessions")}));
+                           QStringLiteral("list_scheduled_sessions"),
+                           QStringLiteral("create_or_update_dashboard_widget")}));
     EXPECT_EQ(std::dynamic_pointer_cast<agent::MCP>(
                   ServiceRegistry::instance().find<agent::AgentToolRegistry>()),
               mcp);
     EXPECT_EQ(std::dynamic_pointer_cast<agent::MCP>(
                   ServiceRegistry::instance().find<agent::AgentToolExecutor>()),
               mcp);
+    // Generated widgets are checked by the real rules, and the widget prompts are in.
+    EXPECT_NE(std::dynamic_pointer_cast<agent::GeneratedWidgetV2Validator>(
+                  ServiceRegistry::instance().find<agent::GeneratedWidgetValidator>()),
+              nullptr);
+    EXPECT_TRUE(ServiceRegistry::instance().find<agent::PromptCatalog>()->isLoaded());
     // Route planning reads its settings through the settings store.
     EXPECT_NE(std::ranges::find(keys, keyOf<routes::OpenRouteServiceSettingsSource>()), keys.end());
     EXPECT_NE(
@@ -417,8 +430,16 @@ TEST_F(AppInitializerTest, RegistersTheStoresThePoolAndEveryServiceInOrder)
     QStringList startupLines = log.messages(LogLevel::Info);
     startupLines.removeIf([](const QString &line) {
         return line.startsWith(QStringLiteral("Created database"))
-               || line.startsWith(QStringLiteral("Time taken to load settings: "));
+               || line.startsWith(QStringLiteral("Time taken to load settings: "))
+               || line.startsWith(QStringLiteral("PromptCatalog: loaded "));
     });
+    // The widget prompts' lengths change with their wording; the catalogue is the whole one.
+    EXPECT_EQ(log.messages(LogLevel::Info)
+                  .filter(QRegularExpression(QStringLiteral(
+                      "^PromptCatalog: loaded generate=\\d+ chars, copy=\\d+ chars, metrics=315 "
+                      "canonical keys \\(generated\\)$")))
+                  .size(),
+              1);
     EXPECT_EQ(
         log.messages(LogLevel::Info)
             .filter(QRegularExpression(QStringLiteral("^Time taken to load settings: \\d+ms$")))

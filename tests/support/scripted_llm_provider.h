@@ -10,7 +10,8 @@
 
 namespace tavrolo::testing {
 
-/// A language model played from a script, in process: each completion streams the next reply
+/// A language model played from a script, in process: each completion streams (or, through
+/// complete, returns whole) the next reply
 /// (the last one again once the script runs out, when asked to repeat it). Records every request
 /// and counts the streams still open, so a test sees that a listener which stopped reading
 /// ended the subscription.
@@ -77,12 +78,34 @@ public:
         return play(std::move(reply), m_openStreams);
     }
 
+    /// The next scripted reply as one assistant message: its text pieces joined, its tool calls
+    /// by index in the order they started. A reply that ends in an error event throws it.
     QCoro::Task<agent_core::LLMMessage>
-    complete(std::vector<agent_core::LLMMessage>,
-             agent_core::LLMCompletionOptions,
-             std::optional<std::vector<agent_core::LLMToolDefinition>>) override
+    complete(std::vector<agent_core::LLMMessage> messages,
+             agent_core::LLMCompletionOptions options,
+             std::optional<std::vector<agent_core::LLMToolDefinition>> tools) override
     {
-        co_return agent_core::LLMMessage{agent_core::LLMRole::assistant, QString(), {}, {}, {}};
+        auto stream = chatCompletion(std::move(messages), options, std::move(tools));
+        QString text;
+        std::vector<agent_core::LLMToolCall> calls;
+        std::exception_ptr failure;
+        for (auto it = co_await stream.begin(); it != stream.end(); co_await ++it) {
+            const agent_core::LLMStreamEvent &event = *it;
+            if (const auto *delta = std::get_if<agent_core::LLMTextDeltaEvent>(&event))
+                text += delta->text;
+            else if (const auto *start = std::get_if<agent_core::LLMToolCallStartEvent>(&event))
+                callAt(calls, start->index) = {start->id, start->name, QString()};
+            else if (const auto *piece = std::get_if<agent_core::LLMToolCallDeltaEvent>(&event))
+                callAt(calls, piece->index).arguments += piece->argumentsDelta;
+            else if (const auto *error = std::get_if<agent_core::LLMErrorEvent>(&event))
+                failure = error->error;
+        }
+        if (failure)
+            std::rethrow_exception(failure);
+        agent_core::LLMMessage reply{agent_core::LLMRole::assistant, text, {}, {}, {}};
+        if (!calls.empty())
+            reply.toolCalls = std::move(calls);
+        co_return reply;
     }
 
     void cancel() override { ++m_cancels; }
@@ -90,6 +113,14 @@ public:
     void dispose() override {}
 
 private:
+    /// The call that stream index `index` builds; the scripts number their calls 0, 1, ...
+    static agent_core::LLMToolCall &callAt(std::vector<agent_core::LLMToolCall> &calls, int index)
+    {
+        if (index >= static_cast<int>(calls.size()))
+            calls.resize(static_cast<std::size_t>(index) + 1);
+        return calls[static_cast<std::size_t>(index)];
+    }
+
     struct OpenStream
     {
         std::shared_ptr<int> count;

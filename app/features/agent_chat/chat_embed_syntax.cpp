@@ -13,14 +13,14 @@ Json defaultLayout()
     return Json{{"x", 0}, {"y", 0}, {"z", 0}, {"width", 2}, {"height", 2}};
 }
 
+// A definition of the version-2 shape, so the chat's embed reader accepts the stand-in.
 Json errorWidget()
 {
     return Json{{"version", 2},
-                {"kind", "visualization"},
                 {"title", "Error Widget"},
+                {"kind", "visualization"},
                 {"data", Json{{"type", "staticContent"}}},
-                {"view", Json{{"type", "note"}}},
-                {"layout", defaultLayout()}};
+                {"presentation", Json{{"view", "note"}}}};
 }
 
 QString embedLine(const QString &widgetId, const Json &definition)

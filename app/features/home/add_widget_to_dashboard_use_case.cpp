@@ -1,8 +1,8 @@
 #include "features/home/add_widget_to_dashboard_use_case.h"
 
+#include "features/agent/generated_widget_repairs.h"
 #include "features/dashboard/dashboard_repository.h"
 #include "features/dashboard/widget_payload.h"
-#include "features/home/generated_widget_time_ranges.h"
 #include "features/home/widget_placement.h"
 
 namespace tavrolo::home {
@@ -38,7 +38,8 @@ readPayload(const nlohmann::ordered_json &payload)
             error.key.isEmpty() ? error.message : error.key + QStringLiteral(": ") + error.message;
         return Failure{{AddWidgetFailure::Kind::Format, message}};
     }
-    return normalizeGeneratedWidgetTimeRanges(*read, QStringLiteral("add_widget_to_dashboard"));
+    return agent::normalizeGeneratedWidgetTimeRanges(*read,
+                                                     QStringLiteral("add_widget_to_dashboard"));
 }
 
 } // namespace

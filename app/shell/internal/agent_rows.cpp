@@ -3,6 +3,7 @@
 #include "data/database/read_only_query.h"
 #include "features/agent/mcp.h"
 #include "features/agent/tool_execution_progress.h"
+#include "features/agent/tools/dashboard_widget_tool.h"
 #include "features/agent/tools/get_readiness_tool.h"
 #include "features/agent/tools/get_training_session_tool.h"
 #include "features/agent/tools/list_metrics_tool.h"
@@ -12,6 +13,7 @@
 #include "features/agent/tools/sqlite_query_tool.h"
 #include "features/agent/tools/tag_tools.h"
 #include "features/agent/tools/training_template_tools.h"
+#include "features/agent/widget_render_controller.h"
 #include "runtime/service_registry.h"
 
 #include <memory>
@@ -53,6 +55,7 @@ const ToolRow toolRows[] = {
     {"delete_planned_session", &agent_tools::deletePlannedSessionTool},
     {"get_planned_sessions", &agent_tools::getPlannedSessionsTool},
     {"list_scheduled_sessions", &agent_tools::listScheduledSessionsTool},
+    {"create_or_update_dashboard_widget", &agent_tools::createOrUpdateDashbaordWidgetTool},
 };
 
 } // namespace
@@ -79,6 +82,7 @@ void registerAgentTools(runtime::ServiceRegistry &registry)
     registry.put<agent::AgentToolExecutor>(mcp);
     registry.put<agent::ToolExecutionProgressController>(
         std::make_shared<agent::ToolExecutionProgressController>());
+    registry.put<agent::WidgetRenderController>(std::make_shared<agent::WidgetRenderController>());
 }
 
 } // namespace tavrolo::shell::internal

@@ -180,7 +180,10 @@ TEST(CopyTextTest, TheEmbedLineFillsTitleAndLayoutAndDropsPosition)
     tavrolo::testing::LogCapture log;
     const QString broken =
         generateMarkdownSyntax(QStringLiteral("w4"), Json{{"title", std::string("\xff")}});
-    EXPECT_EQ(parsed(broken.mid(13))["title"], "Error Widget");
+    EXPECT_EQ(broken,
+              QStringLiteral(R"(@@widget[w4] {"version":2,"title":"Error Widget",)"
+                             R"("kind":"visualization","data":{"type":"staticContent"},)"
+                             R"("presentation":{"view":"note"}})"));
     EXPECT_FALSE(log.messages(logging::LogLevel::Error).isEmpty());
 }
 

@@ -129,6 +129,38 @@ TEST_F(ChatAttachmentsTest, ContextFormsCarryTheKeysTheAgentReads)
                      R"("startTime":"2025-03-05T07:30:00.000"})"));
 }
 
+// Every kind with only what it requires writes exactly its always-present keys, in order, with
+// the entity's id under "id"; a widget's definition map goes whole under "widgetConfig".
+TEST_F(ChatAttachmentsTest, ContextFormsLeaveOutWhatIsNotThere)
+{
+    const DateTime start = DateTime::local(2025, 3, 5, 7, 30);
+    const Json config = parsed(R"({"version":2,"presentation":{"view":"chart","series":[]}})");
+    const std::pair<AgentAttachment, const char *> cases[] = {
+        {DailyActivityAttachment{start},
+         R"({"type":"daily_activity","date":"2025-03-05T07:30:00.000"})"},
+        {SleepDataAttachment{
+             .sleepStart = start, .id = "a1", .sleepSessionId = "n2", .sleepEnd = start},
+         R"({"type":"sleep_data","id":"n2","sleepStart":"2025-03-05T07:30:00.000",)"
+         R"("sleepEnd":"2025-03-05T07:30:00.000"})"},
+        {WidgetAttachment{"w1", "Load", std::nullopt, std::nullopt},
+         R"({"type":"widget","id":"w1","widgetName":"Load"})"},
+        {WidgetAttachment{"w1", "Load", "chart", config},
+         R"({"type":"widget","id":"w1","widgetName":"Load","widgetType":"chart",)"
+         R"("widgetConfig":{"version":2,"presentation":{"view":"chart","series":[]}}})"},
+        {TrainingSessionTemplateAttachment{"tpl2", "Easy"},
+         R"({"type":"training_session_template","id":"tpl2","templateName":"Easy"})"},
+        {PlannedTrainingSessionAttachment{"Long run", start, "p2"},
+         R"({"type":"planned_training_session","id":"p2","sessionName":"Long run",)"
+         R"("scheduledDate":"2025-03-05T07:30:00.000"})"},
+    };
+    for (const auto &[attachment, context] : cases) {
+        SCOPED_TRACE(context);
+        const Json written = attachment.toContextJson();
+        EXPECT_EQ(written, parsed(context));
+        EXPECT_EQ(written.dump(), parsed(context).dump()) << "keys in their order";
+    }
+}
+
 TEST_F(ChatAttachmentsTest, ABadAttachmentFailsToRead)
 {
     const std::vector<std::pair<const char *, QString>> cases{

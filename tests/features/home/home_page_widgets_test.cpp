@@ -248,6 +248,27 @@ TEST_F(HomePageWidgetsTest, AWidgetGivenAsJsonIsCheckedUnwrappedAndPlacedBelowAl
     EXPECT_EQ(home.currentDashboardWidgets().size(), 2U) << "the shown dashboard is untouched";
 }
 
+TEST_F(HomePageWidgetsTest, AChartGivenAsJsonTakesItsQuerysOwnRange)
+{
+    repository->rows = {dashboardOf("Shown", DashboardLayoutType::Grid, {widgetAt("a", 0, 0)})};
+    auto &home = start();
+    const widget_spec::TavroloTimeRange year{
+        .type = widget_spec::TavroloTimeRangeQuickSelection::CurrentCalendarYear};
+    widget_spec::MetricsQueryData query;
+    query.timeRange = year;
+    const TavroloWidgetSpecV2 chart =
+        widgetAt("chart", 0, 0)
+            .copyWith({.data = query,
+                       .presentation = widget_spec::ChartPresentation{},
+                       .timeRange = widget_spec::TavroloTimeRange{
+                           .type = widget_spec::TavroloTimeRangeQuickSelection::PastRolling7Days}});
+    const auto added = awaitTask(home.addWidgetToDashboardFromJson(chart.toMap(), "Shown"));
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->timeRange(), year);
+    ASSERT_EQ(storedWidgets("Shown").size(), 2U);
+    EXPECT_EQ(storedWidgets("Shown").back().timeRange(), year);
+}
+
 class FakeWidgetEditor final : public WidgetEditorOpener
 {
 public:

@@ -2,8 +2,7 @@
 
 #include "common/uuid.h"
 #include "common_components/widget_controllers/abstract_tavrolo_widget_controller.h"
-#include "features/home/generated_widget_time_ranges.h"
-#include "features/home/widget_add/mandatory_date_column.h"
+#include "features/agent/generated_widget_repairs.h"
 #include "features/home/widget_add/preview_tag.h"
 #include "features/home/widget_add/widget_editor_extensions.h"
 #include "features/home/widget_add/widget_editor_rules.h"
@@ -176,7 +175,7 @@ void AddEditWidgetController::handleSave()
         return;
     const QString previousId = currentWidget().id();
     TavroloWidgetSpecV2 saved =
-        ensureMandatoryDateColumn(widgetForCaller().copyWith({.title = title()}));
+        agent::ensureMandatoryDateColumn(widgetForCaller().copyWith({.title = title()}));
     currentWidget.set(saved);
     logChartSave(saved);
     m_controllers.removeWidgetController(previousId);
@@ -201,7 +200,7 @@ std::optional<QString> AddEditWidgetController::importWidgetMap(const nlohmann::
         logging::getLogger().error(QStringLiteral("Failed to import widget JSON: ") + message);
         return message;
     }
-    TavroloWidgetSpecV2 imported = home::normalizeGeneratedWidgetTimeRanges(
+    TavroloWidgetSpecV2 imported = agent::normalizeGeneratedWidgetTimeRanges(
         *read, QStringLiteral("add_widget_dialog_json_import"));
     imported =
         imported.copyWith({.id = currentWidget().id()})
@@ -211,7 +210,7 @@ std::optional<QString> AddEditWidgetController::importWidgetMap(const nlohmann::
                 if (imported.view() == WidgetView::Note || imported.view() == WidgetView::Markdown)
                     layout.hideHeader = true;
             });
-    transitionToWidget(ensureMandatoryDateColumn(imported));
+    transitionToWidget(agent::ensureMandatoryDateColumn(imported));
     triggerHighlight();
     return std::nullopt;
 }

@@ -1,7 +1,7 @@
 #include "features/home/widget_add/ai_widget_merge.h"
 
+#include "features/agent/generated_widget_repairs.h"
 #include "features/agent/widget_generation.h"
-#include "features/home/generated_widget_time_ranges.h"
 #include "logging/log_manager.h"
 
 namespace tavrolo::home_widget_add {
@@ -116,7 +116,7 @@ AiWidgetMerge mergeWidgetFromAiJson(const Json &patch,
         return {.failure = read.error().toString(), .widget = current};
     if (read->data().as<widget_spec::MetricsQueryData>())
         logTimeRanges(QStringLiteral("Parsed"), read->toMap());
-    return {.widget = home::normalizeGeneratedWidgetTimeRanges(
+    return {.widget = agent::normalizeGeneratedWidgetTimeRanges(
                 *read, QStringLiteral("add_widget_dialog_ai_merge"))};
 }
 

@@ -293,6 +293,37 @@ TEST_F(WidgetAddTest, TheHighlightEndsThreeSecondsAfterTheFirstOfTwoChanges)
     EXPECT_FALSE(editing.showHighlight());
 }
 
+// A generated chart whose query names its own range imports with that range as the widget's; a
+// table over sleep gets its date column first.
+TEST_F(WidgetAddTest, AnImportedWidgetIsRepairedLikeAGeneratedOne)
+{
+    auto &editing = open({.initialWidget = stored("abc", WidgetView::StatCard)});
+    const widget_spec::TavroloTimeRange year{
+        .type = widget_spec::TavroloTimeRangeQuickSelection::CurrentCalendarYear};
+    widget_spec::MetricsQueryData query;
+    query.timeRange = year;
+    const TavroloWidgetSpecV2 chart =
+        stored("chart", WidgetView::Chart)
+            .copyWith({.data = query,
+                       .presentation = widget_spec::ChartPresentation{},
+                       .timeRange = widget_spec::TavroloTimeRange{
+                           .type = widget_spec::TavroloTimeRangeQuickSelection::PastRolling7Days}});
+    EXPECT_EQ(editing.importWidgetMap(chart.toMap()), std::nullopt);
+    EXPECT_EQ(editing.currentWidget().timeRange(), year);
+
+    widget_spec::MetricsQueryData nights;
+    nights.dataset = QStringLiteral("sleep");
+    widget_spec::TablePresentation table;
+    table.columns = {QStringLiteral("sleep.hr_min")};
+    EXPECT_EQ(editing.importWidgetMap(stored("t", WidgetView::Table)
+                                          .copyWith({.data = nights, .presentation = table})
+                                          .toMap()),
+              std::nullopt);
+    EXPECT_EQ(editing.currentWidget().presentation().as<widget_spec::TablePresentation>()->columns,
+              (std::vector<QString>{QStringLiteral("sleep.calendar_date"),
+                                    QStringLiteral("sleep.hr_min")}));
+}
+
 TEST_F(WidgetAddTest, AnImportedWidgetTakesTheEditorsIdAndLane)
 {
     auto &editing = open({.initialWidget = stored("abc", WidgetView::StatCard), .laneIndex = 1});

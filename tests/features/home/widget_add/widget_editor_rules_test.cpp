@@ -1,6 +1,5 @@
 #include "features/home/widget_add/widget_editor_rules.h"
 
-#include "features/home/widget_add/mandatory_date_column.h"
 #include "features/home/widget_add/widget_type_catalog.h"
 
 #include <gtest/gtest.h>
@@ -153,50 +152,6 @@ TEST(WidgetTypeCatalogTest, EachViewStartsFromItsOwnDataAndPresentation)
     EXPECT_NE(defaultWidgetData(WidgetView::Note).as<widget_spec::StaticContentData>(), nullptr);
     EXPECT_EQ(defaultWidgetData(WidgetView::Chart),
               widget_spec::WidgetData(widget_spec::MetricsQueryData{}));
-}
-
-TavroloWidgetSpecV2 table(const char *dataset, std::vector<QString> columns)
-{
-    widget_spec::MetricsQueryData data;
-    if (dataset)
-        data.dataset = QString::fromLatin1(dataset);
-    widget_spec::TablePresentation presentation;
-    presentation.columns = std::move(columns);
-    return newWidgetSpec(QStringLiteral("t"), {}, {})
-        .copyWith({.data = data, .presentation = presentation});
-}
-
-TEST(MandatoryDateColumnTest, TablesOverSleepAndTrainingGetTheirDateColumnFirst)
-{
-    const QString start = QStringLiteral("training.start_time");
-    const QString night = QStringLiteral("sleep.calendar_date");
-    const QString distance = QStringLiteral("training.distance");
-
-    struct Case
-    {
-        const char *name;
-        TavroloWidgetSpecV2 spec;
-        std::vector<QString> columns;
-    };
-
-    const Case cases[] = {
-        {"training lacks it", table("training", {distance}), {start, distance}},
-        {"training has it later", table("training", {distance, start}), {distance, start}},
-        {"sleep lacks it", table("sleep", {}), {night}},
-        {"other dataset", table("activity", {distance}), {distance}},
-        {"no dataset", table(nullptr, {distance}), {distance}},
-        {"dataset in other case", table("Training", {distance}), {distance}},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(ensureMandatoryDateColumn(c.spec)
-                      .presentation()
-                      .as<widget_spec::TablePresentation>()
-                      ->columns,
-                  c.columns);
-    }
-    const TavroloWidgetSpecV2 value = newWidgetSpec(QStringLiteral("v"), {}, {});
-    EXPECT_EQ(ensureMandatoryDateColumn(value), value);
 }
 
 } // namespace

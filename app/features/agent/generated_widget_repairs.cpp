@@ -1,8 +1,10 @@
-#include "features/home/widget_add/mandatory_date_column.h"
+#include "features/agent/generated_widget_repairs.h"
+
+#include "logging/log_manager.h"
 
 #include <algorithm>
 
-namespace tavrolo::home_widget_add {
+namespace tavrolo::agent {
 
 namespace {
 
@@ -16,6 +18,24 @@ std::optional<QString> dateColumnOf(const std::optional<QString> &dataset)
 }
 
 } // namespace
+
+widget_spec::TavroloWidgetSpecV2
+normalizeGeneratedWidgetTimeRanges(const widget_spec::TavroloWidgetSpecV2 &widget,
+                                   const QString &source)
+{
+    if (widget.view() != widget_spec::WidgetView::Chart)
+        return widget;
+    const auto *query = widget.data().as<widget_spec::MetricsQueryData>();
+    if (!query || !query->timeRange || *query->timeRange == widget.timeRange())
+        return widget;
+    logging::getLogger().warning(
+        source
+        + QStringLiteral(": Found conflicting chart time ranges; aligning widget.timeRange to "
+                         "data.timeRange. widget.timeRange=")
+        + widget.timeRange().toString() + QStringLiteral(", data.timeRange=")
+        + query->timeRange->toString());
+    return widget.copyWith({.timeRange = *query->timeRange});
+}
 
 widget_spec::TavroloWidgetSpecV2
 ensureMandatoryDateColumn(const widget_spec::TavroloWidgetSpecV2 &spec)
@@ -32,4 +52,4 @@ ensureMandatoryDateColumn(const widget_spec::TavroloWidgetSpecV2 &spec)
     })});
 }
 
-} // namespace tavrolo::home_widget_add
+} // namespace tavrolo::agent
