@@ -10,6 +10,8 @@
 namespace tavrolo::interpreter {
 namespace {
 
+thread_local InstanceBehaviour *currentBehaviour = nullptr;
+
 struct ErrorText
 {
     const char16_t *className;
@@ -240,10 +242,15 @@ QString Value::text() const
         return QStringLiteral("Closure: ") + function()->name;
     case Kind::Object:
         return objectText(*object());
-    case Kind::Instance:
+    case Kind::Instance: {
         if (!instance()->enumName.isEmpty())
             return instance()->className + u'.' + instance()->enumName;
+        if (currentBehaviour) {
+            if (QString own = currentBehaviour->text(*this); !own.isNull())
+                return own;
+        }
         return QStringLiteral("Instance of '") + instance()->className + u'\'';
+    }
     case Kind::Future:
         return QStringLiteral("Instance of '") + typeName() + u'\'';
     case Kind::List: {
@@ -354,9 +361,21 @@ bool isSubtype(const RuntimeType &a, const RuntimeType &b)
 
 namespace {
 
-// Equal values in Dart's sense hash alike: an int and the double of the same value too.
-std::size_t hashOf(const Value &value)
+// The program's behaviour for a key whose class declares `==`, else null.
+InstanceBehaviour *userEquality(const Value &key)
 {
+    if (key.kind != Value::Kind::Instance || !currentBehaviour
+        || !currentBehaviour->declaresEquality(key))
+        return nullptr;
+    return currentBehaviour;
+}
+
+// Equal values in Dart's sense hash alike: an int and the double of the same value too. Instances
+// equal by their class's own `==` share one hash, which keeps them together without hashCode.
+std::size_t hashOf(const Value &value, const InstanceBehaviour *userEquals)
+{
+    if (userEquals)
+        return 0x9e3779b97f4a7c15u;
     switch (value.kind) {
     case Value::Kind::Int:
     case Value::Kind::Double:
@@ -374,12 +393,35 @@ std::size_t hashOf(const Value &value)
 
 } // namespace
 
+InstanceBehaviourScope::InstanceBehaviourScope(InstanceBehaviour *behaviour)
+    : m_previous(currentBehaviour)
+{
+    currentBehaviour = behaviour;
+}
+
+InstanceBehaviourScope::~InstanceBehaviourScope()
+{
+    currentBehaviour = m_previous;
+}
+
 std::pair<Value, Value> *MapValue::find(const Value &key)
 {
-    const auto [begin, end] = positions.equal_range(hashOf(key));
-    for (auto it = begin; it != end; ++it) {
-        if (dartEquals(entries[it->second].first, key))
-            return &entries[it->second];
+    InstanceBehaviour *userEquals = userEquality(key);
+    const auto [begin, end] = positions.equal_range(hashOf(key, userEquals));
+    if (!userEquals) {
+        for (auto it = begin; it != end; ++it) {
+            if (dartEquals(entries[it->second].first, key))
+                return &entries[it->second];
+        }
+        return nullptr;
+    }
+    // The program's `==` may change this map: the candidates are taken before it runs.
+    std::vector<std::size_t> candidates;
+    for (auto it = begin; it != end; ++it)
+        candidates.push_back(it->second);
+    for (const std::size_t candidate : candidates) {
+        if (candidate < entries.size() && userEquals->equal(key, entries[candidate].first))
+            return &entries[candidate];
     }
     return nullptr;
 }
@@ -390,7 +432,7 @@ void MapValue::set(const Value &key, Value value)
         entry->second = std::move(value);
         return;
     }
-    positions.emplace(hashOf(key), entries.size());
+    positions.emplace(hashOf(key, userEquality(key)), entries.size());
     entries.emplace_back(key, std::move(value));
 }
 

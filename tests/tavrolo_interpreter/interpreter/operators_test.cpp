@@ -53,6 +53,10 @@ TEST(OperatorsTest, AClassesOperatorsApplyAsDartCallsThem)
          "main() { switch (V(0, 1)) { case const V(0, 1): return 'unit'; default: return 'other'; "
          "} }",
          "String unit"},
+        {"map keys and set elements equal by ==, shown by toString",
+         "main() { final m = {V(1, 2): 'a'}; m[V(1, 2)] = 'b';\n"
+         "  return '$m ${m[V(1, 2)]} ${{V(1, 2), V(1, 2), V(2, 1)}} ${[V(0, 0)]}'; }",
+         "String {(1, 2): b} b {(1, 2), (2, 1)} [(0, 0)]"},
         {"an operator the class does not declare",
          "main() => V(1, 1) / 2;",
          "error: NoSuchMethodError: Class 'V' has no instance method '/'."},
