@@ -372,7 +372,7 @@ InstanceBehaviour *userEquality(const Value &key)
 
 // Equal values in Dart's sense hash alike: an int and the double of the same value too. Instances
 // equal by their class's own `==` share one hash, which keeps them together without hashCode.
-std::size_t hashOf(const Value &value, const InstanceBehaviour *userEquals)
+std::size_t hashWith(const Value &value, const InstanceBehaviour *userEquals)
 {
     if (userEquals)
         return 0x9e3779b97f4a7c15u;
@@ -391,6 +391,11 @@ std::size_t hashOf(const Value &value, const InstanceBehaviour *userEquals)
     }
 }
 
+std::size_t hashOf(const Value &value)
+{
+    return hashWith(value, userEquality(value));
+}
+
 } // namespace
 
 InstanceBehaviourScope::InstanceBehaviourScope(InstanceBehaviour *behaviour)
@@ -407,7 +412,7 @@ InstanceBehaviourScope::~InstanceBehaviourScope()
 std::pair<Value, Value> *MapValue::find(const Value &key)
 {
     InstanceBehaviour *userEquals = userEquality(key);
-    const auto [begin, end] = positions.equal_range(hashOf(key, userEquals));
+    const auto [begin, end] = positions.equal_range(hashWith(key, userEquals));
     if (!userEquals) {
         for (auto it = begin; it != end; ++it) {
             if (dartEquals(entries[it->second].first, key))
@@ -432,7 +437,7 @@ void MapValue::set(const Value &key, Value value)
         entry->second = std::move(value);
         return;
     }
-    positions.emplace(hashOf(key, userEquality(key)), entries.size());
+    positions.emplace(hashOf(key), entries.size());
     entries.emplace_back(key, std::move(value));
 }
 
