@@ -452,6 +452,9 @@ Value *InstanceValue::field(const QString &name)
 
 bool dartEquals(const Value &a, const Value &b)
 {
+    // An instance of a class with its own `==` is compared by it; null never reaches it.
+    if (InstanceBehaviour *userEquals = userEquality(a); userEquals && !b.isNull())
+        return userEquals->equal(a, b);
     if (a.isNumber() && b.isNumber()) {
         if (a.kind == Value::Kind::Int && b.kind == Value::Kind::Int)
             return a.intValue == b.intValue;

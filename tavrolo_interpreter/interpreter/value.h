@@ -259,7 +259,8 @@ inline FutureValue *Value::future() const
     return kind == Kind::Future ? static_cast<FutureValue *>(heap.get()) : nullptr;
 }
 
-/// Dart's `==` for these values: numbers by value (`1 == 1.0`), texts by content.
+/// Dart's `==` for these values: numbers by value (`1 == 1.0`), texts by content, instances by
+/// their class's own `==` on the thread that runs the program.
 [[nodiscard]] bool dartEquals(const Value &a, const Value &b);
 
 /// What the program's own classes define for their instances (`operator ==`, `toString`), for the
