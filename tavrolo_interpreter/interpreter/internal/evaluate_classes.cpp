@@ -615,7 +615,11 @@ QString Evaluator::textOf(const Value &value)
         if (QString own = text(value); !own.isNull())
             return own;
     }
-    return value.text();
+    try {
+        return value.text();
+    } catch (const TextTooLong &) {
+        failStringCap();
+    }
 }
 
 } // namespace tavrolo::interpreter::internal
