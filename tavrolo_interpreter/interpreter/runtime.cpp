@@ -49,7 +49,6 @@ Runtime::call(const QString &uri, const QString &name, const std::vector<Value> 
     std::unique_ptr<QThread> thread(QThread::create([&] {
         // Maps, sets and texts made by the run use its classes' `==` and `toString`.
         const InstanceBehaviourScope behaviour(&evaluator);
-        const TextLengthScope textLength(d->limits.maxStringBytes / qsizetype(sizeof(char16_t)));
         try {
             result = evaluator.callTopLevel(uri, name, arguments);
         } catch (const internal::ThrownValue &thrown) {
@@ -57,16 +56,11 @@ Runtime::call(const QString &uri, const QString &name, const std::vector<Value> 
                 common::Failure{RuntimeError{uncaughtText(thrown.value), thrown.stackTrace, false}};
         } catch (const internal::RunEnded &ended) {
             result = common::Failure{ended.error};
-        } catch (const TextTooLong &) {
-            result = common::Failure{evaluator.stringCapError()};
         } catch (const std::bad_alloc &) {
             // A run that outgrows the process's memory ends; the process goes on.
             result = common::Failure{RuntimeError{QStringLiteral("Out of memory"), {}, false}};
         } catch (const std::exception &error) {
             result = common::Failure{RuntimeError{QString::fromLocal8Bit(error.what()), {}, false}};
-        } catch (...) {
-            // Anything else a host function threw: the process goes on.
-            result = common::Failure{RuntimeError{QStringLiteral("The run failed"), {}, false}};
         }
     }));
     thread->setStackSize(programStackBytes);

@@ -5,75 +5,12 @@
 #include <QHash>
 #include <QStringList>
 
-#include <algorithm>
 #include <functional>
 
 namespace tavrolo::interpreter {
 namespace {
 
 thread_local InstanceBehaviour *currentBehaviour = nullptr;
-thread_local qsizetype maxTextLength = -1;
-
-// Collections nested deeper than this read "..." in a text, which keeps its making off the end
-// of the stack.
-constexpr std::size_t maxTextDepth = 10000;
-
-// The collections whose text is being made around the current one, and how long it has grown.
-struct TextWalk
-{
-    std::vector<const void *> open;
-    qsizetype length = 0;
-};
-
-thread_local TextWalk *textWalk = nullptr;
-
-// One collection's part of a text walk: the first one owns the walk.
-class OpenCollection final
-{
-public:
-    explicit OpenCollection(const void *collection)
-        : m_owner(!textWalk)
-    {
-        if (m_owner)
-            textWalk = &m_walk;
-        const auto &open = textWalk->open;
-        m_cut = open.size() >= maxTextDepth
-                || std::find(open.begin(), open.end(), collection) != open.end();
-        if (!m_cut)
-            textWalk->open.push_back(collection);
-    }
-
-    ~OpenCollection()
-    {
-        if (!m_cut)
-            textWalk->open.pop_back();
-        if (m_owner)
-            textWalk = nullptr;
-    }
-
-    OpenCollection(const OpenCollection &) = delete;
-    OpenCollection &operator=(const OpenCollection &) = delete;
-
-    /// Inside itself, or too deep to go on.
-    [[nodiscard]] bool cut() const { return m_cut; }
-
-    /// The text of an element; only texts of what is not a collection count, once each.
-    [[nodiscard]] static QString add(const Value &element, QString text)
-    {
-        if (element.kind == Value::Kind::List || element.kind == Value::Kind::Set
-            || element.kind == Value::Kind::Map)
-            return text;
-        textWalk->length += text.size();
-        if (maxTextLength >= 0 && textWalk->length > maxTextLength)
-            throw TextTooLong{};
-        return text;
-    }
-
-private:
-    TextWalk m_walk;
-    bool m_owner;
-    bool m_cut = false;
-};
 
 struct ErrorText
 {
@@ -318,30 +255,20 @@ QString Value::text() const
         return QStringLiteral("Instance of '") + typeName() + u'\'';
     case Kind::List: {
         QStringList items;
-        const OpenCollection open(heap.get());
-        if (open.cut())
-            return QStringLiteral("[...]");
         for (const Value &item : list()->items)
-            items << OpenCollection::add(item, item.text());
+            items << item.text();
         return u'[' + items.join(QStringLiteral(", ")) + u']';
     }
     case Kind::Set: {
         QStringList items;
-        const OpenCollection open(heap.get());
-        if (open.cut())
-            return QStringLiteral("{...}");
         for (const auto &entry : set()->entries)
-            items << OpenCollection::add(entry.first, entry.first.text());
+            items << entry.first.text();
         return u'{' + items.join(QStringLiteral(", ")) + u'}';
     }
     case Kind::Map: {
         QStringList entries;
-        const OpenCollection open(heap.get());
-        if (open.cut())
-            return QStringLiteral("{...}");
         for (const auto &[key, value] : map()->entries)
-            entries << OpenCollection::add(key, key.text()) + QStringLiteral(": ")
-                           + OpenCollection::add(value, value.text());
+            entries << key.text() + QStringLiteral(": ") + value.text();
         return u'{' + entries.join(QStringLiteral(", ")) + u'}';
     }
     }
@@ -470,17 +397,6 @@ std::size_t hashOf(const Value &value)
 }
 
 } // namespace
-
-TextLengthScope::TextLengthScope(qsizetype maxLength)
-    : m_previous(maxTextLength)
-{
-    maxTextLength = maxLength;
-}
-
-TextLengthScope::~TextLengthScope()
-{
-    maxTextLength = m_previous;
-}
 
 InstanceBehaviourScope::InstanceBehaviourScope(InstanceBehaviour *behaviour)
     : m_previous(currentBehaviour)

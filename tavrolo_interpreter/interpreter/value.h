@@ -210,8 +210,7 @@ struct Value
         return kind == Kind::Int ? static_cast<double>(intValue) : doubleValue;
     }
 
-    /// Dart's `toString()`: "null", "true", "1", "1.0", the text, "Exception: message"; a
-    /// collection inside itself reads "[...]" or "{...}".
+    /// Dart's `toString()`: "null", "true", "1", "1.0", the text, "Exception: message".
     [[nodiscard]] QString text() const;
     /// The name of its runtime type: "Null", "bool", "int", "double", "String", ...
     [[nodiscard]] QString typeName() const;
@@ -288,23 +287,6 @@ public:
 private:
     InstanceBehaviour *m_previous;
 };
-
-/// Caps the text of values made on the current thread while it lives: a longer one throws
-/// `TextTooLong` instead of being built.
-class TextLengthScope final
-{
-public:
-    explicit TextLengthScope(qsizetype maxLength);
-    ~TextLengthScope();
-    TextLengthScope(const TextLengthScope &) = delete;
-    TextLengthScope &operator=(const TextLengthScope &) = delete;
-
-private:
-    qsizetype m_previous;
-};
-
-struct TextTooLong
-{};
 
 /// Thrown by a host function: `value` is thrown in the program, where a `catch` may handle it.
 struct HostThrow

@@ -615,11 +615,7 @@ QString Evaluator::textOf(const Value &value)
         if (QString own = text(value); !own.isNull())
             return own;
     }
-    try {
-        return value.text();
-    } catch (const TextTooLong &) {
-        failStringCap();
-    }
+    return value.text();
 }
 
 } // namespace tavrolo::interpreter::internal

@@ -156,17 +156,13 @@ Value Evaluator::cappedString(QString text) const
     return value;
 }
 
-RuntimeError Evaluator::stringCapError() const
-{
-    return {QStringLiteral("Out of memory: a string is capped at ")
-                + QString::number(m_limits.maxStringBytes / (1024 * 1024)) + QStringLiteral(" MiB"),
-            stackTrace(),
-            false};
-}
-
 void Evaluator::failStringCap() const
 {
-    throw RunEnded{stringCapError()};
+    throw RunEnded{{QStringLiteral("Out of memory: a string is capped at ")
+                        + QString::number(m_limits.maxStringBytes / (1024 * 1024))
+                        + QStringLiteral(" MiB"),
+                    stackTrace(),
+                    false}};
 }
 
 void Evaluator::place(const Node *node)

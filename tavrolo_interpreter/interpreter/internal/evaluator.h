@@ -104,9 +104,6 @@ public:
     Value
     callTopLevel(const QString &uri, const QString &name, const std::vector<Value> &arguments);
 
-    /// "Out of memory: a string is capped at ..." with the current stack.
-    [[nodiscard]] RuntimeError stringCapError() const;
-
     [[nodiscard]] bool declaresEquality(const Value &instance) const override;
     [[nodiscard]] bool equal(const Value &instance, const Value &other) override;
     [[nodiscard]] QString text(const Value &instance) override;

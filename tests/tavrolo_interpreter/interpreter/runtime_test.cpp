@@ -292,21 +292,6 @@ TEST(RuntimeTest, AStringOverItsCapEndsTheRun)
     EXPECT_TRUE(run(QStringLiteral("main() => 'x' * (8 * 1024 * 1024);")));
 }
 
-TEST(RuntimeTest, ACollectionsTextStopsAtItselfAndAtTheStringCap)
-{
-    EXPECT_EQ(resultText(QStringLiteral("() { final m = {}; m['self'] = m; final l = [0, m]; "
-                                        "l[0] = l; return '$m $l'; }()")),
-              u"String {self: {...}} [[...], {self: {...}}]");
-    // A hundred thousand references to one string of 16 MiB: its text is never made.
-    const auto shared = run(
-        QStringLiteral("main() {\n  final s = 'x' * (8 * 1024 * 1024);\n"
-                       "  final l = [for (var i = 0; i < 100000; i++) s];\n  return '$l';\n}\n"));
-    ASSERT_FALSE(shared);
-    EXPECT_EQ(shared.error().message, u"Out of memory: a string is capped at 16 MiB");
-    EXPECT_EQ(shared.error().stackTrace.value(0).toStdString(),
-              "#0      main (package:sandbox/main.dart:4:3)");
-}
-
 TEST(RuntimeTest, EndlessRecursionEndsWithStackOverflow)
 {
     const auto result = run(QStringLiteral("f() => f();\nmain() => f();\n"));
