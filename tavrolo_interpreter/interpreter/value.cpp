@@ -361,6 +361,9 @@ bool isSubtype(const RuntimeType &a, const RuntimeType &b)
 
 namespace {
 
+// Dart's `==` of the values the runtime itself knows; instances by identity.
+bool builtInEquals(const Value &a, const Value &b);
+
 // The program's behaviour for a key whose class declares `==`, else null.
 InstanceBehaviour *userEquality(const Value &key)
 {
@@ -414,8 +417,9 @@ std::pair<Value, Value> *MapValue::find(const Value &key)
     InstanceBehaviour *userEquals = userEquality(key);
     const auto [begin, end] = positions.equal_range(hashWith(key, userEquals));
     if (!userEquals) {
+        // `key ==` an entry's key: no program code runs while the positions are walked.
         for (auto it = begin; it != end; ++it) {
-            if (dartEquals(entries[it->second].first, key))
+            if (builtInEquals(key, entries[it->second].first))
                 return &entries[it->second];
         }
         return nullptr;
@@ -424,8 +428,12 @@ std::pair<Value, Value> *MapValue::find(const Value &key)
     std::vector<std::size_t> candidates;
     for (auto it = begin; it != end; ++it)
         candidates.push_back(it->second);
+    const Value wanted = key;
     for (const std::size_t candidate : candidates) {
-        if (candidate < entries.size() && userEquals->equal(key, entries[candidate].first))
+        if (candidate >= entries.size())
+            continue;
+        const Value existing = entries[candidate].first;
+        if (userEquals->equal(wanted, existing) && candidate < entries.size())
             return &entries[candidate];
     }
     return nullptr;
@@ -455,6 +463,13 @@ bool dartEquals(const Value &a, const Value &b)
     // An instance of a class with its own `==` is compared by it; null never reaches it.
     if (InstanceBehaviour *userEquals = userEquality(a); userEquals && !b.isNull())
         return userEquals->equal(a, b);
+    return builtInEquals(a, b);
+}
+
+namespace {
+
+bool builtInEquals(const Value &a, const Value &b)
+{
     if (a.isNumber() && b.isNumber()) {
         if (a.kind == Value::Kind::Int && b.kind == Value::Kind::Int)
             return a.intValue == b.intValue;
@@ -482,5 +497,7 @@ bool dartEquals(const Value &a, const Value &b)
         return false;
     }
 }
+
+} // namespace
 
 } // namespace tavrolo::interpreter
