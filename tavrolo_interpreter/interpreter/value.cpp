@@ -10,6 +10,8 @@
 namespace tavrolo::interpreter {
 namespace {
 
+thread_local InstanceBehaviour *currentBehaviour = nullptr;
+
 struct ErrorText
 {
     const char16_t *className;
@@ -85,6 +87,118 @@ Value Value::ofFuture(std::shared_ptr<FutureValue> future)
     return v;
 }
 
+Value Value::ofList(std::vector<Value> items, RuntimeType element)
+{
+    auto list = std::make_shared<ListValue>();
+    list->element = std::move(element);
+    list->items = std::move(items);
+    Value v;
+    v.kind = Kind::List;
+    v.heap = std::move(list);
+    return v;
+}
+
+Value Value::ofMap(const std::vector<std::pair<Value, Value>> &entries,
+                   RuntimeType key,
+                   RuntimeType value)
+{
+    auto map = std::make_shared<MapValue>();
+    map->key = std::move(key);
+    map->value = std::move(value);
+    for (const auto &[entryKey, entryValue] : entries)
+        map->set(entryKey, entryValue);
+    Value v;
+    v.kind = Kind::Map;
+    v.heap = std::move(map);
+    return v;
+}
+
+Value Value::ofHostFunction(QString name, HostCallable call)
+{
+    auto function = std::make_shared<FunctionValue>();
+    function->name = std::move(name);
+    function->host = std::make_shared<const HostCallable>(std::move(call));
+    Value v;
+    v.kind = Kind::Function;
+    v.heap = std::move(function);
+    return v;
+}
+
+void releaseShared(std::shared_ptr<void> held) noexcept
+{
+    // Parts given up while one is being destroyed wait here instead of being destroyed inside it.
+    thread_local std::vector<std::shared_ptr<void>> *waiting = nullptr;
+    if (!held)
+        return;
+    if (waiting) {
+        try {
+            waiting->push_back(std::move(held));
+        } catch (...) { // NOLINT(bugprone-empty-catch): without room it is destroyed in place
+        }
+        return;
+    }
+    std::vector<std::shared_ptr<void>> queue;
+    waiting = &queue;
+    held.reset();
+    while (!queue.empty()) {
+        std::shared_ptr<void> next = std::move(queue.back());
+        queue.pop_back();
+        next.reset();
+    }
+    waiting = nullptr;
+}
+
+FunctionValue::~FunctionValue()
+{
+    releaseShared(std::move(scope));
+}
+
+ListValue::~ListValue()
+{
+    for (Value &item : items)
+        releaseShared(std::move(item.heap));
+}
+
+MapValue::~MapValue()
+{
+    for (auto &[key, value] : entries) {
+        releaseShared(std::move(key.heap));
+        releaseShared(std::move(value.heap));
+    }
+}
+
+InstanceValue::~InstanceValue()
+{
+    for (auto &field : fields)
+        releaseShared(std::move(field.second.heap));
+}
+
+MemoryCharge::~MemoryCharge()
+{
+    if (m_meter)
+        m_meter->live.fetch_sub(m_bytes, std::memory_order_relaxed);
+}
+
+bool MemoryCharge::resize(const std::shared_ptr<MemoryMeter> &meter, std::int64_t bytes)
+{
+    if (m_meter != meter) {
+        if (m_meter)
+            m_meter->live.fetch_sub(m_bytes, std::memory_order_relaxed);
+        m_meter = meter;
+        m_bytes = 0;
+    }
+    const std::int64_t delta = bytes - m_bytes;
+    if (delta == 0 || !meter)
+        return true;
+    const std::int64_t live = meter->live.fetch_add(delta, std::memory_order_relaxed) + delta;
+    if (delta > 0 && live > meter->limit) {
+        meter->live.fetch_sub(delta, std::memory_order_relaxed);
+        return false;
+    }
+    m_bytes = bytes;
+    return true;
+}
+
 void FutureValue::complete(Value value)
 {
     {
@@ -128,10 +242,15 @@ QString Value::text() const
         return QStringLiteral("Closure: ") + function()->name;
     case Kind::Object:
         return objectText(*object());
-    case Kind::Instance:
+    case Kind::Instance: {
         if (!instance()->enumName.isEmpty())
             return instance()->className + u'.' + instance()->enumName;
+        if (currentBehaviour) {
+            if (QString own = currentBehaviour->text(*this); !own.isNull())
+                return own;
+        }
         return QStringLiteral("Instance of '") + instance()->className + u'\'';
+    }
     case Kind::Future:
         return QStringLiteral("Instance of '") + typeName() + u'\'';
     case Kind::List: {
@@ -242,9 +361,24 @@ bool isSubtype(const RuntimeType &a, const RuntimeType &b)
 
 namespace {
 
-// Equal values in Dart's sense hash alike: an int and the double of the same value too.
-std::size_t hashOf(const Value &value)
+// Dart's `==` of the values the runtime itself knows; instances by identity.
+bool builtInEquals(const Value &a, const Value &b);
+
+// The program's behaviour for a key whose class declares `==`, else null.
+InstanceBehaviour *userEquality(const Value &key)
 {
+    if (key.kind != Value::Kind::Instance || !currentBehaviour
+        || !currentBehaviour->declaresEquality(key))
+        return nullptr;
+    return currentBehaviour;
+}
+
+// Equal values in Dart's sense hash alike: an int and the double of the same value too. Instances
+// equal by their class's own `==` share one hash, which keeps them together without hashCode.
+std::size_t hashWith(const Value &value, const InstanceBehaviour *userEquals)
+{
+    if (userEquals)
+        return 0x9e3779b97f4a7c15u;
     switch (value.kind) {
     case Value::Kind::Int:
     case Value::Kind::Double:
@@ -260,14 +394,47 @@ std::size_t hashOf(const Value &value)
     }
 }
 
+std::size_t hashOf(const Value &value)
+{
+    return hashWith(value, userEquality(value));
+}
+
 } // namespace
+
+InstanceBehaviourScope::InstanceBehaviourScope(InstanceBehaviour *behaviour)
+    : m_previous(currentBehaviour)
+{
+    currentBehaviour = behaviour;
+}
+
+InstanceBehaviourScope::~InstanceBehaviourScope()
+{
+    currentBehaviour = m_previous;
+}
 
 std::pair<Value, Value> *MapValue::find(const Value &key)
 {
-    const auto [begin, end] = positions.equal_range(hashOf(key));
-    for (auto it = begin; it != end; ++it) {
-        if (dartEquals(entries[it->second].first, key))
-            return &entries[it->second];
+    InstanceBehaviour *userEquals = userEquality(key);
+    const auto [begin, end] = positions.equal_range(hashWith(key, userEquals));
+    if (!userEquals) {
+        // `key ==` an entry's key: no program code runs while the positions are walked.
+        for (auto it = begin; it != end; ++it) {
+            if (builtInEquals(key, entries[it->second].first))
+                return &entries[it->second];
+        }
+        return nullptr;
+    }
+    // The program's `==` may change this map: the candidates are taken before it runs.
+    std::vector<std::size_t> candidates;
+    for (auto it = begin; it != end; ++it)
+        candidates.push_back(it->second);
+    const Value wanted = key;
+    for (const std::size_t candidate : candidates) {
+        if (candidate >= entries.size())
+            continue;
+        const Value existing = entries[candidate].first;
+        if (userEquals->equal(wanted, existing) && candidate < entries.size())
+            return &entries[candidate];
     }
     return nullptr;
 }
@@ -292,6 +459,16 @@ Value *InstanceValue::field(const QString &name)
 }
 
 bool dartEquals(const Value &a, const Value &b)
+{
+    // An instance of a class with its own `==` is compared by it; null never reaches it.
+    if (InstanceBehaviour *userEquals = userEquality(a); userEquals && !b.isNull())
+        return userEquals->equal(a, b);
+    return builtInEquals(a, b);
+}
+
+namespace {
+
+bool builtInEquals(const Value &a, const Value &b)
 {
     if (a.isNumber() && b.isNumber()) {
         if (a.kind == Value::Kind::Int && b.kind == Value::Kind::Int)
@@ -320,5 +497,7 @@ bool dartEquals(const Value &a, const Value &b)
         return false;
     }
 }
+
+} // namespace
 
 } // namespace tavrolo::interpreter
