@@ -22,7 +22,9 @@ constexpr ErrorText errorTexts[] = {{u"TypeError", u""},
                                     {u"ArgumentError", u"Invalid argument(s): "},
                                     {u"UnsupportedError", u"Unsupported operation: "},
                                     {u"UnimplementedError", u"UnimplementedError: "},
-                                    {u"AssertionError", u"Assertion failed: "}};
+                                    {u"AssertionError", u"Assertion failed: "},
+                                    {u"JsonUnsupportedObjectError", u""},
+                                    {u"JsonCyclicError", u""}};
 
 QString objectText(const ObjectValue &object)
 {
@@ -32,6 +34,9 @@ QString objectText(const ObjectValue &object)
     }
     if (object.message.isNull())
         return object.className;
+    // "RangeError (index): Index out of range: ..." names the argument before the colon.
+    if (object.message.startsWith(u'('))
+        return object.className + u' ' + object.message;
     return object.className + QStringLiteral(": ") + object.message;
 }
 
@@ -85,6 +90,14 @@ Value Value::ofFuture(std::shared_ptr<FutureValue> future)
     return v;
 }
 
+Value Value::ofNative(std::shared_ptr<const NativeValue> native)
+{
+    Value v;
+    v.kind = Kind::Native;
+    v.heap = std::const_pointer_cast<NativeValue>(std::move(native));
+    return v;
+}
+
 void FutureValue::complete(Value value)
 {
     {
@@ -121,7 +134,7 @@ QString Value::text() const
     case Kind::Int:
         return QString::number(intValue);
     case Kind::Double:
-        return common::formatDoubleShortest(doubleValue);
+        return common::formatDoubleShortest(doubleValue, common::ExponentForm::OutsidePlainRange);
     case Kind::String:
         return stringValue;
     case Kind::Function:
@@ -134,6 +147,8 @@ QString Value::text() const
         return QStringLiteral("Instance of '") + instance()->className + u'\'';
     case Kind::Future:
         return QStringLiteral("Instance of '") + typeName() + u'\'';
+    case Kind::Native:
+        return native()->text();
     case Kind::List: {
         QStringList items;
         for (const Value &item : list()->items)
@@ -175,6 +190,8 @@ QString Value::typeName() const
         return object()->className;
     case Kind::Instance:
         return instance()->className;
+    case Kind::Native:
+        return native()->typeName();
     case Kind::List:
     case Kind::Map:
     case Kind::Future:
@@ -255,6 +272,8 @@ std::size_t hashOf(const Value &value)
         return value.boolValue ? 1 : 2;
     case Value::Kind::Null:
         return 0;
+    case Value::Kind::Native:
+        return value.native()->hash();
     default:
         return std::hash<const void *>{}(value.heap.get());
     }
@@ -280,6 +299,11 @@ void MapValue::set(const Value &key, Value value)
     }
     positions.emplace(hashOf(key), entries.size());
     entries.emplace_back(key, std::move(value));
+}
+
+std::size_t dartHash(const Value &value)
+{
+    return hashOf(value);
 }
 
 Value *InstanceValue::field(const QString &name)
@@ -316,6 +340,8 @@ bool dartEquals(const Value &a, const Value &b)
     case Value::Kind::List:
     case Value::Kind::Map:
         return a.heap == b.heap;
+    case Value::Kind::Native:
+        return a.native()->equals(*b.native());
     default:
         return false;
     }

@@ -53,6 +53,19 @@ struct RuntimeType
 
 struct FutureValue;
 
+/// A value of a core library class kept in native form (a date, a duration, a pattern).
+struct NativeValue
+{
+    virtual ~NativeValue() = default;
+    [[nodiscard]] virtual QString typeName() const = 0;
+    [[nodiscard]] virtual QString text() const = 0;
+
+    /// Dart's `==`; by identity unless the class defines it.
+    [[nodiscard]] virtual bool equals(const NativeValue &other) const { return this == &other; }
+
+    [[nodiscard]] virtual std::size_t hash() const { return std::hash<const void *>{}(this); }
+};
+
 struct ListValue
 {
     RuntimeType element;
@@ -94,7 +107,8 @@ struct Value
         Map,
         Instance,
         Future,
-        Set
+        Set,
+        Native
     };
 
     Kind kind = Kind::Null;
@@ -134,6 +148,18 @@ struct Value
         return kind == Kind::Object ? static_cast<const ObjectValue *>(heap.get()) : nullptr;
     }
 
+    [[nodiscard]] const NativeValue *native() const
+    {
+        return kind == Kind::Native ? static_cast<const NativeValue *>(heap.get()) : nullptr;
+    }
+
+    /// The native value of class `T`, or null.
+    template<typename T>
+    [[nodiscard]] const T *nativeAs() const
+    {
+        return dynamic_cast<const T *>(native());
+    }
+
     static Value null() { return {}; }
 
     static Value ofBool(bool value);
@@ -142,6 +168,7 @@ struct Value
     static Value ofString(QString value);
     static Value ofObject(QString className, QString message);
     static Value ofFuture(std::shared_ptr<FutureValue> future);
+    static Value ofNative(std::shared_ptr<const NativeValue> native);
 
     [[nodiscard]] bool isNull() const { return kind == Kind::Null; }
 
@@ -200,5 +227,7 @@ inline FutureValue *Value::future() const
 
 /// Dart's `==` for these values: numbers by value (`1 == 1.0`), texts by content.
 [[nodiscard]] bool dartEquals(const Value &a, const Value &b);
+/// A hash that agrees with `dartEquals`.
+[[nodiscard]] std::size_t dartHash(const Value &value);
 
 } // namespace tavrolo::interpreter

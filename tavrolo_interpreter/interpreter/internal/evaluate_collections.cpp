@@ -297,6 +297,8 @@ Value Evaluator::evaluateIndex(const Node *expression, const std::shared_ptr<Sco
         const auto *entry = map->find(index);
         return entry ? entry->second : Value::null();
     }
+    if (std::optional<Value> value = applyLibraryOperator(expression, target, index))
+        return *value;
     if (target.isNull())
         throwError("NoSuchMethodError", QStringLiteral("The method '[]' was called on null."));
     throwError("NoSuchMethodError",
