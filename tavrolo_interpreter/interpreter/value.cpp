@@ -246,6 +246,10 @@ bool isSubtype(const RuntimeType &a, const RuntimeType &b)
         return a.name != u"dynamic";
     if (b.name == u"num")
         return a.name == u"int" || a.name == u"double" || a.name == u"num";
+    // Lists and sets are iterables of their element type.
+    if (b.name == u"Iterable" && (a.name == u"List" || a.name == u"Set"))
+        return b.arguments.empty() || a.arguments.empty()
+               || isSubtype(a.arguments[0], b.arguments[0]);
     if (a.name != b.name)
         return false;
     if (a.arguments.size() != b.arguments.size())

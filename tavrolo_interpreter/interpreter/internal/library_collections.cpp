@@ -818,6 +818,33 @@ Value setFrom(LibraryContext &context, const Arguments &arguments)
     return set;
 }
 
+// `cast<T>()`: a copy typed T, whose elements are checked now rather than at each read.
+Value cast(LibraryContext &context, const Value &self, const Arguments &arguments)
+{
+    const Node *type = arguments.typeArgument();
+    if (!type)
+        return self;
+    std::vector<Value> items = elementsOf(context, self);
+    for (const Value &item : items) {
+        if (!context.isOfType(item, type))
+            failType(context,
+                     item,
+                     context.runtimeTypeOf(type).text() + QStringLiteral("' in type cast"));
+    }
+    if (self.set()) {
+        Value set = makeSet(context.runtimeTypeOf(type));
+        for (const Value &item : items)
+            set.set()->set(item, Value::null());
+        return set;
+    }
+    return listOf(std::move(items), context.runtimeTypeOf(type));
+}
+
+Value newSet(LibraryContext &context, const Arguments &arguments)
+{
+    return makeSet(typeArgumentOf(context, arguments));
+}
+
 } // namespace
 } // namespace collections
 
@@ -850,6 +877,7 @@ LibraryRows iterableRows()
                     {u"Iterable", u"removeWhere", removeWhere},
                     {u"Iterable", u"retainWhere", retainWhere},
                     {u"Iterable", u"clear", clear},
+                    {u"Iterable", u"cast", cast},
                     {u"List", u"add", add},
                     {u"List", u"addAll", addAll},
                     {u"List", u"insert", insert},
@@ -887,6 +915,7 @@ LibraryRows iterableRows()
                       {u"List.of", listFrom},
                       {u"List.unmodifiable", listFrom},
                       {u"List.empty", listEmpty},
+                      {u"Set", newSet},
                       {u"Set.from", setFrom},
                       {u"Set.of", setFrom}},
         .constants = {},

@@ -317,6 +317,13 @@ Value mapFromIterables(LibraryContext &context, const Arguments &arguments)
     return result;
 }
 
+Value newMap(LibraryContext &context, const Arguments &arguments)
+{
+    Value result = makeMap();
+    typesFrom(context, arguments, result, nullptr);
+    return result;
+}
+
 Value newMapEntry(LibraryContext &context, const Arguments &arguments)
 {
     return makeEntry(context, arguments[0], arguments[1]);
@@ -349,7 +356,8 @@ LibraryRows mapRows()
                     {u"Map", u"entries", entries},
                     {u"MapEntry", u"key", entryKey},
                     {u"MapEntry", u"value", entryValue}},
-        .functions = {{u"Map.from", mapFrom},
+        .functions = {{u"Map", newMap},
+                      {u"Map.from", mapFrom},
                       {u"Map.of", mapFrom},
                       {u"Map.fromEntries", mapFromEntries},
                       {u"Map.fromIterables", mapFromIterables},

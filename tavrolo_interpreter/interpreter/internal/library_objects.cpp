@@ -58,6 +58,11 @@ int signOf(double difference)
     return difference < 0 ? -1 : difference > 0 ? 1 : 0;
 }
 
+Value compare(LibraryContext &context, const Arguments &arguments)
+{
+    return Value::ofInt(compareValues(context, arguments[0], arguments[1]));
+}
+
 } // namespace
 } // namespace objects
 
@@ -99,7 +104,7 @@ LibraryRows objectRows()
         .getters = {{u"Object", u"hashCode", hashCode},
                     {u"Object", u"runtimeType", runtimeType},
                     {u"Error", u"message", errorMessage}},
-        .functions = {{u"identical", identical}},
+        .functions = {{u"identical", identical}, {u"Comparable.compare", compare}},
         .constants = {},
     };
 }

@@ -325,6 +325,93 @@ Value fromCharCode(LibraryContext &context, const Arguments &arguments)
     return Value::ofString(QString::fromUcs4(&character, 1));
 }
 
+/// A `StringBuffer`: its text grows in place, within the run's string cap.
+struct StringBufferValue final : NativeValue
+{
+    mutable QString content;
+
+    [[nodiscard]] QString typeName() const override { return QStringLiteral("StringBuffer"); }
+
+    [[nodiscard]] QString text() const override { return content; }
+};
+
+QString &contentOf(const Value &self)
+{
+    return self.nativeAs<StringBufferValue>()->content;
+}
+
+void append(LibraryContext &context, const Value &self, const QString &text)
+{
+    QString &content = contentOf(self);
+    if ((content.size() + text.size()) * 2 > context.limits().maxStringBytes)
+        context.string(content + text);
+    content += text;
+}
+
+Value newStringBuffer(LibraryContext &context, const Arguments &arguments)
+{
+    auto buffer = std::make_shared<StringBufferValue>();
+    if (arguments.size() > 0)
+        buffer->content = context.textOf(arguments[0]);
+    return Value::ofNative(std::move(buffer));
+}
+
+Value write(LibraryContext &context, const Value &self, const Arguments &arguments)
+{
+    append(context, self, context.textOf(arguments[0]));
+    return Value::null();
+}
+
+Value writeln(LibraryContext &context, const Value &self, const Arguments &arguments)
+{
+    append(
+        context, self, (arguments.size() > 0 ? context.textOf(arguments[0]) : QString()) + u'\n');
+    return Value::null();
+}
+
+Value writeAll(LibraryContext &context, const Value &self, const Arguments &arguments)
+{
+    const QString separator =
+        arguments.size() > 1 ? textArgument(context, arguments[1]) : QString();
+    bool first = true;
+    for (const Value &item : elementsOf(context, arguments[0])) {
+        append(context, self, (first ? QString() : separator) + context.textOf(item));
+        first = false;
+    }
+    return Value::null();
+}
+
+Value writeCharCode(LibraryContext &context, const Value &self, const Arguments &arguments)
+{
+    const std::int64_t unit = intArgument(context, arguments[0], "charCode");
+    if (unit < 0 || unit > 0x10FFFF)
+        context.fail("RangeError", QStringLiteral("Invalid value: ") + QString::number(unit));
+    const char32_t character = char32_t(unit);
+    append(context, self, QString::fromUcs4(&character, 1));
+    return Value::null();
+}
+
+Value bufferClear(LibraryContext &, const Value &self, const Arguments &)
+{
+    contentOf(self).clear();
+    return Value::null();
+}
+
+Value bufferLength(LibraryContext &, const Value &self, const Arguments &)
+{
+    return Value::ofInt(contentOf(self).size());
+}
+
+Value bufferIsEmpty(LibraryContext &, const Value &self, const Arguments &)
+{
+    return Value::ofBool(contentOf(self).isEmpty());
+}
+
+Value bufferIsNotEmpty(LibraryContext &, const Value &self, const Arguments &)
+{
+    return Value::ofBool(!contentOf(self).isEmpty());
+}
+
 } // namespace
 } // namespace strings
 
@@ -353,13 +440,22 @@ LibraryRows stringRows()
                     {u"String", u"codeUnitAt", codeUnitAt},
                     {u"String", u"compareTo", compareTo},
                     {u"String", u"allMatches", allMatches},
-                    {u"String", u"[]", characterAt}},
+                    {u"String", u"[]", characterAt},
+                    {u"StringBuffer", u"write", write},
+                    {u"StringBuffer", u"writeln", writeln},
+                    {u"StringBuffer", u"writeAll", writeAll},
+                    {u"StringBuffer", u"writeCharCode", writeCharCode},
+                    {u"StringBuffer", u"clear", bufferClear}},
         .getters = {{u"String", u"length", length},
                     {u"String", u"isEmpty", isEmpty},
                     {u"String", u"isNotEmpty", isNotEmpty},
-                    {u"String", u"codeUnits", codeUnits}},
+                    {u"String", u"codeUnits", codeUnits},
+                    {u"StringBuffer", u"length", bufferLength},
+                    {u"StringBuffer", u"isEmpty", bufferIsEmpty},
+                    {u"StringBuffer", u"isNotEmpty", bufferIsNotEmpty}},
         .functions = {{u"String.fromCharCodes", fromCharCodes},
-                      {u"String.fromCharCode", fromCharCode}},
+                      {u"String.fromCharCode", fromCharCode},
+                      {u"StringBuffer", newStringBuffer}},
         .constants = {},
     };
 }

@@ -156,6 +156,10 @@ TEST(CoreLibraryTest, StringsSearchSplitTrimReplaceAndPad)
         {"substring out of range",
          "main() { try { 'abc'.substring(2, 5); } on RangeError { return 'range'; } }",
          "String range"},
+        {"a string buffer",
+         "main() { final b = StringBuffer('a'); b.write(1); b.writeln(); b.writeAll([2, 3], ','); "
+         "return '${b.length} ${b.toString()}'; }",
+         "String 6 a1\n2,3"},
         {"a member outside the library",
          "main() { try { 'a'.frobnicate(); } catch (e) { return '$e'; } }",
          "String NoSuchMethodError: Class 'String' has no instance method 'frobnicate'."},
@@ -222,6 +226,13 @@ TEST(CoreLibraryTest, ListsAddRemoveSortAndTransformEagerly)
          "main() => '${List.filled(3, 0)} ${List.generate(3, (i) => i * i)} "
          "${List.from([1, 2])}';",
          "String [0, 0, 0] [0, 1, 4] [1, 2]"},
+        {"cast, empty typed collections and iterables",
+         "main() { final List<dynamic> raw = [{'a': 1}]; final typed = raw.cast<Map<String, "
+         "dynamic>>(); "
+         "final m = Map<String, int>(); final s = Set<int>(); "
+         "return '${typed.runtimeType} ${m.runtimeType} ${s.runtimeType} ${[1] is Iterable<int>} "
+         "${{1} is Iterable} ${Comparable.compare('a', 'b')}'; }",
+         "String List<Map<String, dynamic>> Map<String, int> Set<int> true true -1"},
         {"forEach walks a copy",
          "main() { final l = [1, 2]; var n = 0; l.forEach((x) { n += x; l.add(x); }); "
          "return '$n ${l.length}'; }",
