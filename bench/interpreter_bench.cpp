@@ -68,27 +68,32 @@ void BM_CountingLoop(benchmark::State &state)
 
 BENCHMARK(BM_CountingLoop)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// From setting the abort flag of an endless loop of calls to the end of its run.
+// Seconds from setting the abort flag of a run of `main` that never ends by itself to the end
+// of that run.
+double abortToEnd(const Program &program, const std::vector<Value> &arguments)
+{
+    RunLimits limits;
+    limits.abort = std::make_shared<std::atomic<bool>>(false);
+    Runtime runtime(program, limits);
+    std::thread run([&runtime, &arguments] {
+        auto result = runtime.call(
+            QStringLiteral("package:bench/main.dart"), QStringLiteral("main"), arguments);
+        benchmark::DoNotOptimize(result);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const auto start = std::chrono::steady_clock::now();
+    limits.abort->store(true);
+    run.join();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// An endless loop of calls.
 void BM_AbortToEnd(benchmark::State &state)
 {
     const Program program = programOf(QStringLiteral(
         "spin(int i) => i + 1;\nmain() { var i = 0; while (true) { i = spin(i); } }\n"));
-    for (auto _ : state) {
-        RunLimits limits;
-        limits.abort = std::make_shared<std::atomic<bool>>(false);
-        Runtime runtime(program, limits);
-        std::thread run([&runtime] {
-            auto result =
-                runtime.call(QStringLiteral("package:bench/main.dart"), QStringLiteral("main"), {});
-            benchmark::DoNotOptimize(result);
-        });
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        const auto start = std::chrono::steady_clock::now();
-        limits.abort->store(true);
-        run.join();
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
+    for (auto _ : state)
+        state.SetIterationTime(abortToEnd(program, {}));
 }
 
 BENCHMARK(BM_AbortToEnd)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -155,6 +160,20 @@ void BM_JsonEncodeRows(benchmark::State &state)
 }
 
 BENCHMARK(BM_JsonEncodeRows)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A run blocked in an `await` on a host future that never completes.
+void BM_AbortAwaitToEnd(benchmark::State &state)
+{
+    const Program program = programOf(
+        QStringLiteral("main(wait) async {\n  while (true) {\n    await wait();\n  }\n}\n"));
+    const Value wait = Value::ofHostFunction(QStringLiteral("wait"), [](const auto &) {
+        return Value::ofFuture(std::make_shared<FutureValue>());
+    });
+    for (auto _ : state)
+        state.SetIterationTime(abortToEnd(program, {wait}));
+}
+
+BENCHMARK(BM_AbortAwaitToEnd)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 

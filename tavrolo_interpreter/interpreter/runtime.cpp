@@ -46,6 +46,8 @@ Runtime::call(const QString &uri, const QString &name, const std::vector<Value> 
         } catch (const std::bad_alloc &) {
             // A run that outgrows the process's memory ends; the process goes on.
             result = common::Failure{RuntimeError{QStringLiteral("Out of memory"), {}, false}};
+        } catch (const std::exception &error) {
+            result = common::Failure{RuntimeError{QString::fromLocal8Bit(error.what()), {}, false}};
         }
     }));
     thread->setStackSize(programStackBytes);

@@ -24,6 +24,8 @@ struct RunLimits
     std::size_t maxCollectionElements = 1000000;
     /// Where `print` writes its lines (the run's log); none drops them.
     std::function<void(const QString &)> printLine;
+    /// The cap of the live bytes of the program's values, all together.
+    std::int64_t maxMemoryBytes = std::int64_t(512) * 1024 * 1024;
 };
 
 /// How a run ended when it did not return a value.
@@ -47,7 +49,9 @@ public:
     Runtime &operator=(const Runtime &) = delete;
 
     /// Calls the top-level function `name` of the library `uri` with positional arguments, on a
-    /// thread of its own whose stack fits the call depth; blocks until it ends.
+    /// thread of its own whose stack fits the call depth; blocks until it ends. Host functions
+    /// (`Value::ofHostFunction`) among the arguments are called on that thread, never once the
+    /// abort flag is set; a host future that another thread completes wakes an `await` on it.
     [[nodiscard]] common::Result<Value, RuntimeError>
     call(const QString &uri, const QString &name, const std::vector<Value> &arguments);
 

@@ -98,6 +98,118 @@ Value Value::ofNative(std::shared_ptr<const NativeValue> native)
     return v;
 }
 
+Value Value::ofList(std::vector<Value> items, RuntimeType element)
+{
+    auto list = std::make_shared<ListValue>();
+    list->element = std::move(element);
+    list->items = std::move(items);
+    Value v;
+    v.kind = Kind::List;
+    v.heap = std::move(list);
+    return v;
+}
+
+Value Value::ofMap(const std::vector<std::pair<Value, Value>> &entries,
+                   RuntimeType key,
+                   RuntimeType value)
+{
+    auto map = std::make_shared<MapValue>();
+    map->key = std::move(key);
+    map->value = std::move(value);
+    for (const auto &[entryKey, entryValue] : entries)
+        map->set(entryKey, entryValue);
+    Value v;
+    v.kind = Kind::Map;
+    v.heap = std::move(map);
+    return v;
+}
+
+Value Value::ofHostFunction(QString name, HostCallable call)
+{
+    auto function = std::make_shared<FunctionValue>();
+    function->name = std::move(name);
+    function->host = std::make_shared<const HostCallable>(std::move(call));
+    Value v;
+    v.kind = Kind::Function;
+    v.heap = std::move(function);
+    return v;
+}
+
+void releaseShared(std::shared_ptr<void> held) noexcept
+{
+    // Parts given up while one is being destroyed wait here instead of being destroyed inside it.
+    thread_local std::vector<std::shared_ptr<void>> *waiting = nullptr;
+    if (!held)
+        return;
+    if (waiting) {
+        try {
+            waiting->push_back(std::move(held));
+        } catch (...) { // NOLINT(bugprone-empty-catch): without room it is destroyed in place
+        }
+        return;
+    }
+    std::vector<std::shared_ptr<void>> queue;
+    waiting = &queue;
+    held.reset();
+    while (!queue.empty()) {
+        std::shared_ptr<void> next = std::move(queue.back());
+        queue.pop_back();
+        next.reset();
+    }
+    waiting = nullptr;
+}
+
+FunctionValue::~FunctionValue()
+{
+    releaseShared(std::move(scope));
+}
+
+ListValue::~ListValue()
+{
+    for (Value &item : items)
+        releaseShared(std::move(item.heap));
+}
+
+MapValue::~MapValue()
+{
+    for (auto &[key, value] : entries) {
+        releaseShared(std::move(key.heap));
+        releaseShared(std::move(value.heap));
+    }
+}
+
+InstanceValue::~InstanceValue()
+{
+    for (auto &field : fields)
+        releaseShared(std::move(field.second.heap));
+}
+
+MemoryCharge::~MemoryCharge()
+{
+    if (m_meter)
+        m_meter->live.fetch_sub(m_bytes, std::memory_order_relaxed);
+}
+
+bool MemoryCharge::resize(const std::shared_ptr<MemoryMeter> &meter, std::int64_t bytes)
+{
+    if (m_meter != meter) {
+        if (m_meter)
+            m_meter->live.fetch_sub(m_bytes, std::memory_order_relaxed);
+        m_meter = meter;
+        m_bytes = 0;
+    }
+    const std::int64_t delta = bytes - m_bytes;
+    if (delta == 0 || !meter)
+        return true;
+    const std::int64_t live = meter->live.fetch_add(delta, std::memory_order_relaxed) + delta;
+    if (delta > 0 && live > meter->limit) {
+        meter->live.fetch_sub(delta, std::memory_order_relaxed);
+        return false;
+    }
+    m_bytes = bytes;
+    return true;
+}
+
 void FutureValue::complete(Value value)
 {
     {

@@ -3,8 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -20,7 +22,47 @@ namespace internal {
 struct ClassInfo;
 }
 
-/// A function value: a declaration and, for a closure, the scope it captured.
+/// The live bytes of one run's values and their cap; values give their bytes back when they are
+/// destroyed, on whatever thread that happens.
+struct MemoryMeter
+{
+    std::atomic<std::int64_t> live{0};
+    std::int64_t limit = 0;
+};
+
+/// The bytes of a run's meter that one value holds. A copy holds none until it is counted.
+class MemoryCharge final
+{
+public:
+    MemoryCharge() = default;
+
+    MemoryCharge(const MemoryCharge &) {}
+
+    MemoryCharge &operator=(const MemoryCharge &) { return *this; }
+
+    ~MemoryCharge();
+
+    [[nodiscard]] std::int64_t bytes() const { return m_bytes; }
+
+    /// Holds `bytes` of `meter` from now on; false, holding what it held, when that would pass
+    /// the meter's limit.
+    [[nodiscard]] bool resize(const std::shared_ptr<MemoryMeter> &meter, std::int64_t bytes);
+
+private:
+    std::shared_ptr<MemoryMeter> m_meter;
+    std::int64_t m_bytes = 0;
+};
+
+/// Gives up one shared part of a value. What that part held is given up after it, one part at a
+/// time, so that destroying a deep chain of lists, instances or closures does not recurse.
+void releaseShared(std::shared_ptr<void> held) noexcept;
+
+/// A function of the embedding that the program calls like one of its own, with the call's
+/// positional arguments. It runs on the program's thread and does not call back into the run.
+/// Work that ends later answers a future (`Value::ofFuture`) that any thread may complete.
+using HostCallable = std::function<Value(const std::vector<Value> &arguments)>;
+
+/// A function value: a declaration and, for a closure, the scope it captured; or a host function.
 struct FunctionValue
 {
     const Node *function = nullptr;
@@ -29,6 +71,10 @@ struct FunctionValue
     QString libraryUri;
     /// The class a method, constructor or a closure made in one belongs to.
     const internal::ClassInfo *owner = nullptr;
+    std::shared_ptr<const HostCallable> host = nullptr;
+    MemoryCharge charge = {};
+
+    ~FunctionValue();
 };
 
 /// An instance of a class known to the runtime itself (the core library's exceptions).
@@ -68,15 +114,19 @@ struct NativeValue
 
 struct ListValue
 {
+    MemoryCharge charge;
     RuntimeType element;
     std::vector<Value> items;
     /// Its element type was inferred from a literal's elements, so a declared type it is passed
     /// to or returned as still types it, as Dart's inference from that context would.
     bool inferred = false;
+
+    ~ListValue();
 };
 
 struct MapValue
 {
+    MemoryCharge charge;
     RuntimeType key;
     RuntimeType value;
     bool inferred = false;
@@ -89,6 +139,8 @@ struct MapValue
     [[nodiscard]] std::pair<Value, Value> *find(const Value &key);
     /// Sets the value of `key`, adding it last when it is new.
     void set(const Value &key, Value value);
+
+    ~MapValue();
 };
 
 /// A program's value: Dart's null, bool, int (64 bits, wrapping), double, String (UTF-16 code
@@ -169,6 +221,12 @@ struct Value
     static Value ofObject(QString className, QString message);
     static Value ofFuture(std::shared_ptr<FutureValue> future);
     static Value ofNative(std::shared_ptr<const NativeValue> native);
+    static Value ofList(std::vector<Value> items, RuntimeType element = {});
+    /// Later entries of an equal key replace earlier ones, as in a map literal.
+    static Value ofMap(const std::vector<std::pair<Value, Value>> &entries,
+                       RuntimeType key = {},
+                       RuntimeType value = {});
+    static Value ofHostFunction(QString name, HostCallable call);
 
     [[nodiscard]] bool isNull() const { return kind == Kind::Null; }
 
@@ -190,6 +248,7 @@ struct Value
 /// An instance of a program's class or enum: its fields by name.
 struct InstanceValue
 {
+    MemoryCharge charge;
     const internal::ClassInfo *type = nullptr;
     QString className;
     std::vector<std::pair<QString, Value>> fields;
@@ -197,6 +256,8 @@ struct InstanceValue
     QString enumName;
 
     [[nodiscard]] Value *field(const QString &name);
+
+    ~InstanceValue();
 };
 
 inline InstanceValue *Value::instance() const
@@ -229,5 +290,11 @@ inline FutureValue *Value::future() const
 [[nodiscard]] bool dartEquals(const Value &a, const Value &b);
 /// A hash that agrees with `dartEquals`.
 [[nodiscard]] std::size_t dartHash(const Value &value);
+
+/// Thrown by a host function: `value` is thrown in the program, where a `catch` may handle it.
+struct HostThrow
+{
+    Value value;
+};
 
 } // namespace tavrolo::interpreter

@@ -27,6 +27,14 @@ const Node *memberOf(const ClassInfo *type,
     return nullptr;
 }
 
+bool isUnaryMinus(const Node *member)
+{
+    return member->has(Operator) && member->name == u"-"
+           && std::none_of(member->children.begin(), member->children.end(), [](const Node *c) {
+                  return c->kind == NodeKind::Parameter;
+              });
+}
+
 Value *thisIn(const std::shared_ptr<Scope> &scope)
 {
     return scope ? scope->find(thisName) : nullptr;
@@ -53,7 +61,7 @@ void Evaluator::declareClasses()
                     (member->has(Getter)   ? type.getters
                      : member->has(Setter) ? type.setters
                                            : type.methods)
-                        .insert(member->name, member);
+                        .insert(isUnaryMinus(member) ? unaryMinusName : member->name, member);
                 else if (member->kind == NodeKind::Field && !member->has(Static)) {
                     type.fields.push_back(member);
                     for (const Node *declarator : member->children)
@@ -172,6 +180,7 @@ Value Evaluator::construct(const ClassInfo &type,
     self.kind = Kind::Instance;
     self.heap = std::move(instance);
     runConstructor(type, declaration, self, positional, named, at);
+    account(self);
     return self;
 }
 
@@ -354,6 +363,28 @@ Value Evaluator::callMethod(const Value &target,
     throwError("NoSuchMethodError",
                QStringLiteral("Class '") + target.typeName()
                    + QStringLiteral("' has no instance method '") + name + QStringLiteral("'."));
+}
+
+bool Evaluator::equals(const Value &left, const Value &right, const Node *at)
+{
+    // Null equals only null, and no `operator ==` is called with it.
+    const InstanceValue *instance = left.instance();
+    if (!instance || right.isNull())
+        return dartEquals(left, right);
+    const ClassInfo *owner = nullptr;
+    const Node *method =
+        memberOf(instance->type, &ClassInfo::methods, QStringLiteral("=="), &owner);
+    if (!method)
+        return dartEquals(left, right);
+    const Value result = invoke(*methodValue(left, *owner, method).function(), {right}, {}, at);
+    if (result.kind != Kind::Bool) {
+        if (at)
+            place(at);
+        throwError("TypeError",
+                   QStringLiteral("type '") + result.typeName()
+                       + QStringLiteral("' is not a subtype of type 'bool'"));
+    }
+    return result.boolValue;
 }
 
 Value Evaluator::methodValue(const Value &self, const ClassInfo &owner, const Node *method)

@@ -42,6 +42,15 @@ RuntimeType upperBound(const std::vector<RuntimeType> &types)
     return result;
 }
 
+// Whether an element of a `{}` literal makes it a map: an entry, also under `if` and `for`.
+bool yieldsEntry(const Node *element)
+{
+    while (element
+           && (element->kind == NodeKind::CollectionIf || element->kind == NodeKind::CollectionFor))
+        element = element->kind == NodeKind::CollectionIf ? element->child(1) : element->body;
+    return element && element->kind == NodeKind::MapEntry;
+}
+
 // A set's elements as a list, so that for-in and spreads walk them in insertion order.
 Value iterableOf(const Value &value)
 {
@@ -122,6 +131,7 @@ void Evaluator::addElement(const Node *element,
                        QStringLiteral("type '") + spread.typeName()
                            + QStringLiteral("' is not a subtype of type 'Iterable'"));
         }
+        account(collection);
         return;
     }
     case NodeKind::CollectionIf:
@@ -175,6 +185,7 @@ void Evaluator::addElement(const Node *element,
         if (!map->find(key))
             checkCollectionSize(map->entries.size() + 1);
         map->set(key, std::move(value));
+        account(collection);
         return;
     }
     default:
@@ -183,12 +194,14 @@ void Evaluator::addElement(const Node *element,
             if (!set->find(item))
                 checkCollectionSize(set->entries.size() + 1);
             set->set(item, Value::null());
+            account(collection);
             return;
         }
         if (!list)
             throwError("UnsupportedError", QStringLiteral("a lone element in a map"));
         checkCollectionSize(list->items.size() + 1);
         list->items.push_back(evaluate(element, scope));
+        account(collection);
     }
 }
 
@@ -209,8 +222,7 @@ Value Evaluator::evaluateCollection(const Node *literal,
         collection.heap = std::make_shared<ListValue>();
     } else {
         const bool typedAsSet = explicitTypes && explicitTypes->children.size() == 1;
-        const bool holdsEntries =
-            !literal->children.empty() && literal->children[0]->kind == NodeKind::MapEntry;
+        const bool holdsEntries = !literal->children.empty() && yieldsEntry(literal->children[0]);
         const bool declaredSet = declaredType && declaredType->kind == NodeKind::NamedType
                                  && declaredType->name == u"Set";
         const bool isSet = typedAsSet
@@ -278,7 +290,12 @@ Value Evaluator::evaluateIndex(const Node *expression, const std::shared_ptr<Sco
     if (target.isNull() && expression->has(NullAware))
         return Value::null();
     const Value index = evaluate(expression->children[1], scope);
-    place(expression);
+    return indexed(target, index, expression);
+}
+
+Value Evaluator::indexed(const Value &target, const Value &index, const Node *at)
+{
+    place(at);
     if (const ListValue *list = target.list()) {
         if (index.kind != Kind::Int)
             throwError("TypeError",
@@ -297,7 +314,10 @@ Value Evaluator::evaluateIndex(const Node *expression, const std::shared_ptr<Sco
         const auto *entry = map->find(index);
         return entry ? entry->second : Value::null();
     }
-    if (std::optional<Value> value = applyLibraryOperator(expression, target, index))
+    if (target.instance())
+        return callMethod(target, QStringLiteral("[]"), {index}, {}, at);
+    if (std::optional<Value> value =
+            callLibraryMember(target, QStringLiteral("[]"), {index}, {}, at))
         return *value;
     if (target.isNull())
         throwError("NoSuchMethodError", QStringLiteral("The method '[]' was called on null."));
@@ -306,24 +326,13 @@ Value Evaluator::evaluateIndex(const Node *expression, const std::shared_ptr<Sco
                    + QStringLiteral("' has no instance method '[]'."));
 }
 
-Value Evaluator::assignIndex(const Node *assignment, const std::shared_ptr<Scope> &scope)
+void Evaluator::storeIndex(const Value &target,
+                           const Value &index,
+                           const Value &value,
+                           const Node *at)
 {
-    const Node *target = assignment->children[0];
-    const Value collection = evaluate(target->children[0], scope);
-    const Value index = evaluate(target->children[1], scope);
-    Value value = evaluate(assignment->children[1], scope);
-    if (assignment->text.size() > 1) {
-        const Value current = evaluateIndex(target, scope);
-        if (assignment->text.startsWith(u"??")) {
-            if (!current.isNull())
-                return current;
-        } else {
-            value = applyOperator(
-                binaryOpOf(QStringView(assignment->text).chopped(1)), current, value, assignment);
-        }
-    }
-    place(assignment);
-    if (ListValue *list = collection.list()) {
+    place(at);
+    if (ListValue *list = target.list()) {
         const auto size = static_cast<std::int64_t>(list->items.size());
         if (index.kind != Kind::Int || index.intValue < 0 || index.intValue >= size)
             throwError("RangeError",
@@ -331,17 +340,57 @@ Value Evaluator::assignIndex(const Node *assignment, const std::shared_ptr<Scope
                                       "less than ")
                            + QString::number(size) + QStringLiteral(": ") + index.text());
         list->items[std::size_t(index.intValue)] = value;
-        return value;
+        return;
     }
-    if (MapValue *map = collection.map()) {
+    if (MapValue *map = target.map()) {
         if (!map->find(index))
             checkCollectionSize(map->entries.size() + 1);
         map->set(index, value);
-        return value;
+        account(target);
+        return;
+    }
+    if (target.instance()) {
+        callMethod(target, QStringLiteral("[]="), {index, value}, {}, at);
+        return;
     }
     throwError("NoSuchMethodError",
                QStringLiteral("The method '[]=' was called on ")
-                   + (collection.isNull() ? QStringLiteral("null") : collection.typeName()) + u'.');
+                   + (target.isNull() ? QStringLiteral("null") : target.typeName()) + u'.');
+}
+
+Value Evaluator::assignIndex(const Node *assignment, const std::shared_ptr<Scope> &scope)
+{
+    const Node *access = assignment->children[0];
+    const Value target = evaluate(access->children[0], scope);
+    if (target.isNull() && access->has(NullAware))
+        return Value::null();
+    const Value index = evaluate(access->children[1], scope);
+    const QString &op = assignment->text;
+    Value value;
+    if (assignment->kind != NodeKind::Assignment) {
+        const Value before = indexed(target, index, access);
+        value = applyOperator(op[0] == u'+' ? BinaryOp::Add : BinaryOp::Subtract,
+                              before,
+                              Value::ofInt(1),
+                              assignment);
+        storeIndex(target, index, value, assignment);
+        return assignment->kind == NodeKind::Postfix ? before : value;
+    }
+    if (op.size() == 1) {
+        value = evaluate(assignment->children[1], scope);
+    } else if (op.startsWith(u"??")) {
+        // The value is evaluated only for a missing one, as in Dart.
+        const Value current = indexed(target, index, access);
+        if (!current.isNull())
+            return current;
+        value = evaluate(assignment->children[1], scope);
+    } else {
+        const Value current = indexed(target, index, access);
+        const Value right = evaluate(assignment->children[1], scope);
+        value = applyOperator(binaryOpOf(QStringView(op).chopped(1)), current, right, assignment);
+    }
+    storeIndex(target, index, value, assignment);
+    return value;
 }
 
 Evaluator::Flow

@@ -191,9 +191,12 @@ BinaryOp binaryOpOf(QStringView text)
 Value Evaluator::applyOperator(BinaryOp op, const Value &left, const Value &right, const Node *at)
 {
     if (op == BinaryOp::Equal)
-        return Value::ofBool(dartEquals(left, right));
+        return Value::ofBool(equals(left, right, at));
     if (op == BinaryOp::NotEqual)
-        return Value::ofBool(!dartEquals(left, right));
+        return Value::ofBool(!equals(left, right, at));
+    // An instance's operators are the methods its class declares under their names.
+    if (left.kind == Kind::Instance)
+        return callMethod(left, operatorText(at), {right}, {}, at);
     const bool ints = left.kind == Kind::Int && right.kind == Kind::Int;
     const std::int64_t a = left.intValue;
     const std::int64_t b = right.intValue;
@@ -412,6 +415,8 @@ Value Evaluator::evaluateIncrement(const Node *expression, const std::shared_ptr
     const Node *target = expression->children[0];
     if (target->kind == NodeKind::MemberAccess)
         return assignMember(expression, scope);
+    if (target->kind == NodeKind::Index)
+        return assignIndex(expression, scope);
     if (target->kind != NodeKind::Identifier)
         throwError("UnsupportedError", QStringLiteral("Increment of a member"));
     const Value before = readName(target, scope);
@@ -535,7 +540,7 @@ Value Evaluator::evaluate(const Node *expression, const std::shared_ptr<Scope> &
             if (text.size() * 2 > m_limits.maxStringBytes)
                 return cappedString(std::move(text));
         }
-        return Value::ofString(std::move(text));
+        return cappedString(std::move(text));
     }
     case NodeKind::Identifier:
         if (expression->binding == Binding::Library) {
@@ -557,6 +562,12 @@ Value Evaluator::evaluate(const Node *expression, const std::shared_ptr<Scope> &
         const Value operand = evaluate(expression->children[0], scope);
         if (expression->text == u'-' && operand.kind == Kind::Double)
             return Value::ofDouble(-operand.doubleValue);
+        if (operand.kind == Kind::Instance)
+            return callMethod(operand,
+                              expression->text == u'-' ? unaryMinusName : expression->text,
+                              {},
+                              {},
+                              expression);
         if (operand.kind != Kind::Int)
             throwError("NoSuchMethodError",
                        QStringLiteral("The method '") + expression->text

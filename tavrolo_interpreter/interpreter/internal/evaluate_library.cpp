@@ -39,6 +39,12 @@ public:
         m_evaluator.checkCollectionSize(size);
     }
 
+    void account(const Value &value) override
+    {
+        place();
+        m_evaluator.account(value);
+    }
+
     Value string(QString text) override
     {
         place();
@@ -88,13 +94,23 @@ Evaluator::callLibraryMember(const Value &target,
                              const Node *at)
 {
     EvaluatorLibraryContext context(*this, at);
-    return callLibraryMethod(context, target, name, Arguments{positional, named, at});
+    std::optional<Value> result =
+        callLibraryMethod(context, target, name, Arguments{positional, named, at});
+    // What a member made, and the receiver it may have grown, count against the memory cap.
+    if (result) {
+        account(target);
+        account(*result);
+    }
+    return result;
 }
 
 std::optional<Value> Evaluator::readLibraryMember(const Value &target, const QString &name)
 {
     EvaluatorLibraryContext context(*this, nullptr);
-    return libraryGetter(context, target, name);
+    std::optional<Value> result = libraryGetter(context, target, name);
+    if (result)
+        account(*result);
+    return result;
 }
 
 std::optional<Value> Evaluator::callLibrary(const QString &name,
@@ -110,8 +126,10 @@ std::optional<Value> Evaluator::callLibrary(const QString &name,
     }
     EvaluatorLibraryContext context(*this, at);
     const Arguments arguments{positional, named, at};
-    if (std::optional<Value> value = callLibraryFunction(context, name, arguments))
+    if (std::optional<Value> value = callLibraryFunction(context, name, arguments)) {
+        account(*value);
         return value;
+    }
     // A method of a library constant: `json.encode(...)`.
     if (const qsizetype dot = name.indexOf(u'.'); dot > 0) {
         if (std::optional<Value> constant = libraryConstant(name.left(dot)))
@@ -129,9 +147,7 @@ std::optional<Value>
 Evaluator::applyLibraryOperator(const Node *at, const Value &left, const Value &right)
 {
     QString op = at->text;
-    if (at->kind == NodeKind::Index)
-        op = QStringLiteral("[]");
-    else if (at->kind == NodeKind::Assignment)
+    if (at->kind == NodeKind::Assignment)
         op.chop(1);
     else if (at->kind == NodeKind::Prefix || at->kind == NodeKind::Postfix)
         op = op.left(1);

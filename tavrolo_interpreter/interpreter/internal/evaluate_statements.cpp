@@ -24,6 +24,13 @@ void Scope::define(const QString &name, Value value)
     variables.emplace_back(name, std::move(value));
 }
 
+Scope::~Scope()
+{
+    for (auto &variable : variables)
+        releaseShared(std::move(variable.second.heap));
+    releaseShared(std::move(parent));
+}
+
 namespace internal {
 namespace {
 
@@ -38,7 +45,9 @@ std::shared_ptr<Scope> childOf(const std::shared_ptr<Scope> &parent)
 
 Evaluator::Evaluator(const Program &program, const RunLimits &limits)
     : m_limits(limits)
+    , m_meter(std::make_shared<MemoryMeter>())
 {
+    m_meter->limit = limits.maxMemoryBytes;
     for (const auto &tree : program.libraries()) {
         Library library;
         library.tree = tree;
@@ -72,6 +81,11 @@ Evaluator::~Evaluator()
 
 Value Evaluator::closureOver(const Node *function, const std::shared_ptr<Scope> &scope)
 {
+    // An expired entry still holds the block its scope was made in.
+    if (m_captured.size() >= m_pruneCapturedAt) {
+        std::erase_if(m_captured, [](const auto &captured) { return captured.expired(); });
+        m_pruneCapturedAt = std::max<std::size_t>(1024, m_captured.size() * 2);
+    }
     m_captured.push_back(scope);
     Value value;
     value.kind = Value::Kind::Function;
@@ -81,6 +95,7 @@ Value Evaluator::closureOver(const Node *function, const std::shared_ptr<Scope> 
                       function->name,
                       m_current->tree->libraryUri(),
                       m_frames.empty() ? nullptr : m_frames.back().owner});
+    account(value);
     return value;
 }
 
@@ -127,9 +142,18 @@ void Evaluator::checkAbort() const
 
 Value Evaluator::cappedString(QString text) const
 {
-    if (text.size() * qsizetype(sizeof(char16_t)) > m_limits.maxStringBytes)
+    const qsizetype bytes = text.size() * qsizetype(sizeof(char16_t));
+    if (bytes > m_limits.maxStringBytes)
         failStringCap();
-    return Value::ofString(std::move(text));
+    Value value = Value::ofString(std::move(text));
+    if (bytes == 0)
+        return value;
+    // The charge is shared by the copies of the value as its text is, and given back with it.
+    auto charge = std::make_shared<MemoryCharge>();
+    if (!charge->resize(m_meter, bytes + qsizetype(sizeof(QArrayData))))
+        failMemory();
+    value.heap = std::move(charge);
+    return value;
 }
 
 void Evaluator::failStringCap() const
@@ -176,7 +200,37 @@ Value Evaluator::invoke(const FunctionValue &function,
                         const std::vector<std::pair<QString, Value>> &named,
                         const Node *at)
 {
+    if (function.host)
+        return callHost(function, positional, named, at);
     return invokeWith(function, positional, named, at, {});
+}
+
+Value Evaluator::callHost(const FunctionValue &function,
+                          const std::vector<Value> &positional,
+                          const std::vector<std::pair<QString, Value>> &named,
+                          const Node *at)
+{
+    if (at)
+        place(at);
+    if (!named.empty())
+        throwError("NoSuchMethodError",
+                   QStringLiteral("Closure call with mismatched arguments: function '")
+                       + function.name + u'\'');
+    // Right before the call: once the flag is set, the host is not called again.
+    checkAbort();
+    Value result;
+    try {
+        result = (*function.host)(positional);
+    } catch (const HostThrow &thrown) {
+        checkAbort();
+        throwValue(thrown.value);
+    } catch (const std::exception &error) {
+        throw RunEnded{{function.name + QStringLiteral(": ") + QString::fromLocal8Bit(error.what()),
+                        stackTrace(),
+                        false}};
+    }
+    checkAbort();
+    return result;
 }
 
 Value Evaluator::invokeWith(const FunctionValue &function,
@@ -456,7 +510,8 @@ Evaluator::Flow Evaluator::executeSwitch(const Node *statement, const std::share
     for (std::size_t i = 1; i < statement->children.size() && !matched; ++i) {
         const Node *group = statement->children[i];
         for (int label = 0; label < group->count && !matched; ++label)
-            matched = dartEquals(subject, evaluate(group->children[std::size_t(label)], scope));
+            matched =
+                equals(evaluate(group->children[std::size_t(label)], scope), subject, nullptr);
         matched = matched || group->has(Default);
         if (!matched)
             continue;

@@ -21,6 +21,8 @@ struct Scope
 
     Value *find(const QString &name);
     void define(const QString &name, Value value);
+
+    ~Scope();
 };
 
 namespace internal {
@@ -87,6 +89,9 @@ enum class BinaryOp : std::uint8_t {
 
 [[nodiscard]] BinaryOp binaryOpOf(QStringView text);
 
+/// The method name of a class's `operator -()`, apart from its binary `operator -`.
+inline const QString unaryMinusName = QStringLiteral("unary-");
+
 /// The tree-walking evaluator of one run.
 class Evaluator final
 {
@@ -138,6 +143,10 @@ private:
                              const Node *declaredType);
     void addElement(const Node *element, const std::shared_ptr<Scope> &scope, Value &collection);
     Value evaluateIndex(const Node *expression, const std::shared_ptr<Scope> &scope);
+    /// `target[index]`, through the class's `operator []` for an instance.
+    Value indexed(const Value &target, const Value &index, const Node *at);
+    void storeIndex(const Value &target, const Value &index, const Value &value, const Node *at);
+    /// `a[i] = v`, its compound forms and `a[i]++`: the target and index are evaluated once.
     Value assignIndex(const Node *assignment, const std::shared_ptr<Scope> &scope);
     Flow executeForIn(const Node *loop, const std::shared_ptr<Scope> &scope, const QString &label);
     void checkCollectionSize(std::size_t size) const;
@@ -160,11 +169,14 @@ private:
     void writeName(const Node *identifier, const std::shared_ptr<Scope> &scope, Value value);
     Value applyOperator(BinaryOp op, const Value &left, const Value &right, const Node *at);
     Value applyToOther(BinaryOp op, const Value &left, const Value &right, const Node *at);
+    /// Dart's `==`: an instance's `operator ==` when its class declares one, never with null.
+    bool equals(const Value &left, const Value &right, const Node *at);
     bool condition(const Node *expression, const std::shared_ptr<Scope> &scope);
     Value
     initialValue(const Node *type, const Node *declarator, const std::shared_ptr<Scope> &scope);
 
     // calls
+    /// A program's function or a host function.
     Value invoke(const FunctionValue &function,
                  const std::vector<Value> &positional,
                  const std::vector<std::pair<QString, Value>> &named,
@@ -175,6 +187,10 @@ private:
                      const std::vector<std::pair<QString, Value>> &named,
                      const Node *at,
                      const std::function<void(const std::shared_ptr<Scope> &)> &beforeBody);
+    Value callHost(const FunctionValue &function,
+                   const std::vector<Value> &positional,
+                   const std::vector<std::pair<QString, Value>> &named,
+                   const Node *at);
     Value
     runBody(const Node *declaration, const Node *resultType, const std::shared_ptr<Scope> &scope);
     Value runAsync(const Node *declaration, const std::shared_ptr<Scope> &scope);
@@ -249,7 +265,12 @@ private:
 
     // errors and limits
     void checkAbort() const;
+    /// A new string of the program, its bytes counted.
     Value cappedString(QString text) const;
+    /// Counts the bytes a collection, instance or closure holds now; ends the run when the live
+    /// bytes of the program's values pass their cap.
+    void account(const Value &value) const;
+    [[noreturn]] void failMemory() const;
     [[noreturn]] void failStringCap() const;
     QString typeText(const Node *type) const;
     void place(const Node *node);
@@ -261,6 +282,7 @@ private:
     std::vector<Library> m_libraries;
     Library *m_current = nullptr;
     RunLimits m_limits;
+    std::shared_ptr<MemoryMeter> m_meter;
     std::vector<Frame> m_frames;
     Value m_returned;
     // The expression of the last `return`, for the int literal in a double context.
@@ -271,6 +293,7 @@ private:
     // Scopes closures captured: a closure kept in the scope it captured is a cycle, broken when
     // the run ends.
     std::vector<std::weak_ptr<Scope>> m_captured;
+    std::size_t m_pruneCapturedAt = 1024;
     std::deque<ClassInfo> m_classes;
     // Instances may hold each other in a cycle, broken when the run ends.
     std::vector<std::weak_ptr<InstanceValue>> m_instances;

@@ -44,6 +44,8 @@ public:
     virtual void checkAbort() = 0;
     /// Ends the run when a collection would outgrow the run's cap.
     virtual void checkCollectionSize(std::size_t size) = 0;
+    /// Counts a collection the library made or grew against the run's memory cap.
+    virtual void account(const Value &value) = 0;
     /// A string value, ending the run when it outgrows the run's cap.
     virtual Value string(QString text) = 0;
     /// Its text as `toString()` gives it, the program's own `toString` for its instances.

@@ -256,13 +256,16 @@ Value toValue(LibraryContext &context, const nlohmann::ordered_json &json)
             context.checkAbort();
             items.push_back(toValue(context, item));
         }
-        return makeList(std::move(items));
+        Value list = makeList(std::move(items));
+        context.account(list);
+        return list;
     }
     case nlohmann::json::value_t::object: {
         context.checkCollectionSize(json.size());
         Value map = makeMap(typeNamed(u"String"));
         for (const auto &[key, item] : json.items())
             map.map()->set(Value::ofString(QString::fromStdString(key)), toValue(context, item));
+        context.account(map);
         return map;
     }
     default:

@@ -495,6 +495,19 @@ TEST(CoreLibraryTest, ObjectsAndErrorsReadAsInDart)
     });
 }
 
+TEST(CoreLibraryTest, CollectionsTheLibraryMakesCountAgainstTheMemoryCap)
+{
+    RunLimits limits;
+    limits.maxMemoryBytes = std::int64_t(8) * 1024 * 1024;
+    const auto result = testing::runScript(
+        QStringLiteral("main() {\n  final keep = [];\n"
+                       "  for (var i = 0; i < 40; i++) keep.add(List.filled(100000, i));\n"
+                       "  return keep.length;\n}\n"),
+        limits);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().message.toStdString(), "Out of memory");
+}
+
 TEST(CoreLibraryTest, HostsPassDatesAndDurationsInAndOut)
 {
     const auto date = common::DateTime::utc(2025, 3, 30, 7);

@@ -1,0 +1,98 @@
+#include "script_run.h"
+
+#include <gtest/gtest.h>
+
+namespace tavrolo::interpreter {
+namespace {
+
+using testing::runScript;
+
+RunLimits memoryCap(std::int64_t bytes)
+{
+    RunLimits limits;
+    limits.maxMemoryBytes = bytes;
+    return limits;
+}
+
+TEST(MemoryLimitTest, LiveValuesOverTheCapEndTheRunWithOutOfMemory)
+{
+    // Each grows without one collection or string passing its own cap.
+    const struct
+    {
+        const char *name;
+        const char *source;
+    } cases[] = {
+        {"lists of lists",
+         "main() { final all = <int, List<int>>{}; var k = 0;\n"
+         "  while (true) { all[k++] = [for (var i = 0; i < 1000; i++) i]; } }"},
+        {"a map of strings",
+         "main() { final m = <int, String>{}; for (var i = 0; i < 100000; i++) { m[i] = 'row $i "
+         "${'x' * 100}'; } }"},
+        {"a chain of instances",
+         "class Link { final Link? next; final int v; Link(this.next, this.v); }\n"
+         "main() { Link? head; for (var i = 0; i < 1000000; i++) { head = Link(head, i); } }"},
+        {"a chain of closures",
+         "main() { var f = () => 0; for (var i = 0; i < 1000000; i++) { final g = f; f = () => g() "
+         "+ 1; } }"},
+        {"strings held down a recursion",
+         "int deep(int n) { final s = 'x' * 100000; return n == 0 ? 0 : deep(n - 1) + 1; }\n"
+         "main() => deep(400);"},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto result = runScript(QString::fromUtf8(c.source), memoryCap(4 * 1024 * 1024));
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.error().message.toStdString(), "Out of memory");
+        EXPECT_FALSE(result.error().aborted);
+    }
+}
+
+TEST(MemoryLimitTest, BytesOfValuesNoLongerHeldAreGivenBack)
+{
+    // Several times the cap passes through the run, never more than a little of it at once.
+    const auto result =
+        runScript(QStringLiteral(R"(class Box { final List<int> items; Box(this.items); }
+main() {
+  var kept = '';
+  for (var round = 0; round < 40; round++) {
+    final box = Box([for (var i = 0; i < 2000; i++) i]);
+    final text = '${'y' * 20000}$round';
+    final map = {for (var i = 0; i < 500; i++) i: text};
+    kept = '${box.items[1999]} ${map[499] == text}';
+  }
+  return kept;
+}
+)"),
+                  memoryCap(4 * 1024 * 1024));
+    ASSERT_TRUE(result) << result.error().message.toStdString();
+    EXPECT_EQ(result->text().toStdString(), "1999 true");
+}
+
+TEST(MemoryLimitTest, TheDefaultCapOf512MiBEndsARunThatHoldsMore)
+{
+    // Forty strings of 16 MiB, each at the cap of one string.
+    const auto result = runScript(
+        QStringLiteral("main() => [for (var i = 0; i < 40; i++) 'x' * (8 * 1024 * 1024)];"));
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().message.toStdString(), "Out of memory");
+}
+
+TEST(MemoryLimitTest, ADeeplyNestedValueIsDestroyedWithoutOverflowingTheStack)
+{
+    // Destroyed here, on a thread with an ordinary stack, after its run has ended.
+    const char *programs[] = {
+        "main() { Object l = []; for (var i = 0; i < 100000; i++) { l = <Object>[l]; } return l; }",
+        "main() { Object m = {}; for (var i = 0; i < 100000; i++) { m = <int, Object>{i: m}; }\n"
+        "  return <Object>[m]; }",
+    };
+    for (const char *program : programs) {
+        SCOPED_TRACE(program);
+        auto result = runScript(QString::fromUtf8(program));
+        ASSERT_TRUE(result) << result.error().message.toStdString();
+        EXPECT_EQ(result->kind, Value::Kind::List);
+    }
+}
+
+} // namespace
+} // namespace tavrolo::interpreter
