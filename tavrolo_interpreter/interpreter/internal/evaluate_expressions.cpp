@@ -562,7 +562,7 @@ Value Evaluator::evaluate(const Node *expression, const std::shared_ptr<Scope> &
         const Value operand = evaluate(expression->children[0], scope);
         if (expression->text == u'-' && operand.kind == Kind::Double)
             return Value::ofDouble(-operand.doubleValue);
-        if (operand.kind == Kind::Instance)
+        if (operand.kind == Kind::Instance || operand.kind == Kind::Native)
             return callMethod(operand,
                               expression->text == u'-' ? unaryMinusName : expression->text,
                               {},

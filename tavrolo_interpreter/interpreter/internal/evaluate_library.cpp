@@ -140,6 +140,15 @@ std::optional<Value> Evaluator::callLibrary(const QString &name,
 
 std::optional<Value> Evaluator::readLibrary(const QString &name)
 {
+    if (name == u"print") {
+        // `forEach(print)`: the tear-off holds its own copy of the log's writer.
+        return Value::ofHostFunction(
+            name, [printLine = m_limits.printLine](const std::vector<Value> &arguments) {
+                if (printLine)
+                    printLine(arguments.empty() ? QString() : arguments[0].text());
+                return Value::null();
+            });
+    }
     return libraryConstant(name);
 }
 

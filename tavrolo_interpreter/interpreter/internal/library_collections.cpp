@@ -599,7 +599,8 @@ Value getRange(LibraryContext &context, const Value &self, const Arguments &argu
 }
 
 // A merge sort: stable, and sound whatever the comparator answers.
-void mergeSort(std::vector<Value> &items,
+void mergeSort(LibraryContext &context,
+               std::vector<Value> &items,
                std::vector<Value> &buffer,
                std::size_t begin,
                std::size_t end,
@@ -607,9 +608,10 @@ void mergeSort(std::vector<Value> &items,
 {
     if (end - begin < 2)
         return;
+    context.checkAbort();
     const std::size_t middle = begin + (end - begin) / 2;
-    mergeSort(items, buffer, begin, middle, before);
-    mergeSort(items, buffer, middle, end, before);
+    mergeSort(context, items, buffer, begin, middle, before);
+    mergeSort(context, items, buffer, middle, end, before);
     std::size_t left = begin;
     std::size_t right = middle;
     std::size_t out = begin;
@@ -643,7 +645,7 @@ Value sort(LibraryContext &context, const Value &self, const Arguments &argument
     // Sorted on a copy, so that a comparator that throws leaves the list as it was.
     std::vector<Value> items = list.items;
     std::vector<Value> buffer(items.size());
-    mergeSort(items, buffer, 0, items.size(), before);
+    mergeSort(context, items, buffer, 0, items.size(), before);
     list.items = std::move(items);
     return Value::null();
 }

@@ -320,6 +320,11 @@ Value durationAbs(LibraryContext &context, const Value &self, const Arguments &)
     return durationOfMicros(micros < 0 ? std::int64_t(0 - std::uint64_t(micros)) : micros);
 }
 
+Value durationNegated(LibraryContext &context, const Value &self, const Arguments &)
+{
+    return durationOfMicros(std::int64_t(0 - std::uint64_t(microsOf(context, self))));
+}
+
 Value durationCompareTo(LibraryContext &context, const Value &self, const Arguments &arguments)
 {
     const std::int64_t a = microsOf(context, self);
@@ -419,6 +424,7 @@ LibraryRows dateRows()
                     {u"DateTime", u"toIso8601String", toIso8601String},
                     {u"Duration", u"abs", durationAbs},
                     {u"Duration", u"compareTo", durationCompareTo},
+                    {u"Duration", u"unary-", durationNegated},
                     {u"Duration", u"+", durationPlus},
                     {u"Duration", u"-", durationMinus},
                     {u"Duration", u"*", durationTimes},

@@ -328,6 +328,7 @@ TEST(CoreLibraryTest, DatesAndDurationsFollowTheDateModel)
          "main() => '${Duration(hours: 1) + Duration(minutes: 30)} ${Duration(hours: 1) * 2} "
          "${Duration(minutes: 1) < Duration(seconds: 61)} ${Duration(days: 1).inHours}';",
          "String 1:30:00.000000 2:00:00.000000 true 24"},
+        {"a negated duration", "main() => -Duration(minutes: 90);", "Duration -1:30:00.000000"},
         {"dates sort",
          "main() => ([DateTime.utc(2025, 2), DateTime.utc(2024)]..sort()).first.year;",
          "int 2024"},
@@ -466,9 +467,11 @@ TEST(CoreLibraryTest, PrintWritesALineToTheRunsLog)
     QStringList lines;
     limits.printLine = [&](const QString &line) { lines << line; };
     const auto result = testing::runScript(
-        QStringLiteral("main() { print(1.0); print([1, 'a']); print({'k': null}); }\n"), limits);
+        QStringLiteral("main() { print(1.0); print([1, 'a']); print({'k': null}); "
+                       "['x', 2].forEach(print); }\n"),
+        limits);
     ASSERT_TRUE(result) << result.error().message.toStdString();
-    EXPECT_EQ(lines.join(u'|').toStdString(), "1.0|[1, a]|{k: null}");
+    EXPECT_EQ(lines.join(u'|').toStdString(), "1.0|[1, a]|{k: null}|x|2");
 }
 
 TEST(CoreLibraryTest, ObjectsAndErrorsReadAsInDart)
