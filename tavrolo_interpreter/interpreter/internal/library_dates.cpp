@@ -129,6 +129,14 @@ Value newDateTime(LibraryContext &context, const Arguments &arguments)
                           fieldArgument(context, arguments[5], 0, "second"),
                           fieldArgument(context, arguments[6], 0, "millisecond"),
                           fieldArgument(context, arguments[7], 0, "microsecond")};
+    // Fields far outside Dart's range would overflow the date model's arithmetic: refused
+    // before it runs, on an estimate with ample room.
+    const long double days =
+        (year - 1970) * 365.2425L + (fields[0] - 1) * 30.436875L + (fields[1] - 1);
+    const long double time =
+        fields[2] * 3.6e9L + fields[3] * 6e7L + fields[4] * 1e6L + fields[5] * 1e3L + fields[6];
+    if (std::fabs(days) * 8.64e10L > 8.7e18L || std::fabs(time) > 4e17L)
+        context.fail("ArgumentError", QString::number(year));
     const auto make = utc ? common::DateTime::utc : common::DateTime::local;
     return dateValue(
         context,
@@ -212,22 +220,39 @@ Value timeZoneOffset(LibraryContext &context, const Value &self, const Arguments
         std::chrono::duration_cast<Microseconds>(dateOf(context, self).timeZoneOffset()).count());
 }
 
+// A date moved by `micros`, refused when it would leave Dart's range (or 64 bits).
+Value moved(LibraryContext &context, const common::DateTime &date, std::int64_t micros)
+{
+    std::int64_t instant = 0;
+    if (__builtin_add_overflow(date.microsecondsSinceEpoch(), micros, &instant)
+        || instant > maxMicroseconds || instant < -maxMicroseconds)
+        context.fail("ArgumentError", QString::number(micros));
+    return dateValue(context, date.add(Microseconds(micros)));
+}
+
 Value add(LibraryContext &context, const Value &self, const Arguments &arguments)
 {
-    return dateValue(context,
-                     dateOf(context, self).add(Microseconds(microsOf(context, arguments[0]))));
+    return moved(context, dateOf(context, self), microsOf(context, arguments[0]));
 }
 
 Value subtract(LibraryContext &context, const Value &self, const Arguments &arguments)
 {
-    return dateValue(context,
-                     dateOf(context, self).subtract(Microseconds(microsOf(context, arguments[0]))));
+    const std::int64_t micros = microsOf(context, arguments[0]);
+    if (micros == std::numeric_limits<std::int64_t>::min())
+        context.fail("ArgumentError", QString::number(micros));
+    return moved(context, dateOf(context, self), -micros);
 }
 
 Value difference(LibraryContext &context, const Value &self, const Arguments &arguments)
 {
-    return durationOfMicros(
-        dateOf(context, self).difference(dateOf(context, arguments[0])).count());
+    const common::DateTime &later = dateOf(context, self);
+    const common::DateTime &earlier = dateOf(context, arguments[0]);
+    std::int64_t micros = 0;
+    // Dates at both ends of Dart's range are further apart than 64 bits of microseconds.
+    if (__builtin_sub_overflow(
+            later.microsecondsSinceEpoch(), earlier.microsecondsSinceEpoch(), &micros))
+        context.fail("ArgumentError", QStringLiteral("Duration out of range"));
+    return durationOfMicros(micros);
 }
 
 Value isBefore(LibraryContext &context, const Value &self, const Arguments &arguments)

@@ -93,6 +93,13 @@ int compareValues(LibraryContext &context, const Value &a, const Value &b)
             result && result->kind == Value::Kind::Int)
             return int(result->intValue);
     }
+    if (a.kind == Value::Kind::Instance) {
+        // A class of the program that implements compareTo.
+        const Value order = context.callMethod(a, QStringLiteral("compareTo"), {b});
+        if (order.kind != Value::Kind::Int)
+            failType(context, order, QStringLiteral("int"));
+        return order.intValue < 0 ? -1 : order.intValue > 0 ? 1 : 0;
+    }
     failType(context, a, QStringLiteral("Comparable<dynamic>"));
 }
 

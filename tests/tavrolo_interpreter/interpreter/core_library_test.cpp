@@ -183,6 +183,11 @@ TEST(CoreLibraryTest, ListsAddRemoveSortAndTransformEagerly)
          "main() { final l = [2, 1]; try { l.sort((a, b) => throw 'x'); } catch (e) {} "
          "return l; }",
          "List<int> [2, 1]"},
+        {"sort uses a class's compareTo",
+         "class V implements Comparable<V> { final int n; V(this.n); "
+         "int compareTo(V other) => other.n - n; }\n"
+         "main() => ([V(1), V(3), V(2)]..sort()).map((v) => v.n).join();",
+         "String 321"},
         {"elements print as Dart",
          "main() => [1, 2.0, 'a', null, true];",
          "List<Object?> [1, 2.0, a, null, true]"},
@@ -329,6 +334,16 @@ TEST(CoreLibraryTest, DatesAndDurationsFollowTheDateModel)
          "${Duration(minutes: 1) < Duration(seconds: 61)} ${Duration(days: 1).inHours}';",
          "String 1:30:00.000000 2:00:00.000000 true 24"},
         {"a negated duration", "main() => -Duration(minutes: 90);", "Duration -1:30:00.000000"},
+        {"dates far out of range are refused, not overflowed",
+         "main() { final refused = []; for (final make in [() => DateTime.utc(500000000), "
+         "() => DateTime.utc(2025, 1, 1, 2000000000), "
+         "() => DateTime.utc(2025).add(Duration(microseconds: 9223372036854775807)), "
+         "() => DateTime.utc(2025).subtract(Duration(days: 200000000)), "
+         "() => DateTime.fromMicrosecondsSinceEpoch(8640000000000000000).difference("
+         "DateTime.fromMicrosecondsSinceEpoch(-8640000000000000000))]) {\n"
+         "  try { make(); } on ArgumentError { refused.add(true); } }\n"
+         "  return refused.length; }",
+         "int 5"},
         {"dates sort",
          "main() => ([DateTime.utc(2025, 2), DateTime.utc(2024)]..sort()).first.year;",
          "int 2024"},
