@@ -261,26 +261,43 @@ QString Value::text() const
         return QStringLiteral("Instance of '") + typeName() + u'\'';
     case Kind::Native:
         return native()->text();
-    case Kind::List: {
-        QStringList items;
-        for (const Value &item : list()->items)
-            items << item.text();
-        return u'[' + items.join(QStringLiteral(", ")) + u']';
-    }
-    case Kind::Set: {
-        QStringList items;
-        for (const auto &entry : set()->entries)
-            items << entry.first.text();
-        return u'{' + items.join(QStringLiteral(", ")) + u'}';
-    }
-    case Kind::Map: {
-        QStringList entries;
-        for (const auto &[key, value] : map()->entries)
-            entries << key.text() + QStringLiteral(": ") + value.text();
-        return u'{' + entries.join(QStringLiteral(", ")) + u'}';
-    }
+    case Kind::List:
+    case Kind::Set:
+    case Kind::Map:
+        return collectionText(*this, [](const Value &item) { return item.text(); });
     }
     return {};
+}
+
+QString collectionText(const Value &value, const std::function<QString(const Value &)> &elementText)
+{
+    // The collections whose text is being written on this thread, outermost first.
+    thread_local std::vector<const void *> open;
+    const bool isList = value.kind == Value::Kind::List;
+    for (const void *collection : open) {
+        if (collection == value.heap.get())
+            return isList ? QStringLiteral("[...]") : QStringLiteral("{...}");
+    }
+    open.push_back(value.heap.get());
+
+    struct Close
+    {
+        ~Close() { open.pop_back(); }
+    } close;
+
+    QStringList parts;
+    if (const ListValue *list = value.list()) {
+        for (const Value &item : list->items)
+            parts << elementText(item);
+    } else if (const MapValue *set = value.set()) {
+        for (const auto &entry : set->entries)
+            parts << elementText(entry.first);
+    } else if (const MapValue *map = value.map()) {
+        for (const auto &[key, item] : map->entries)
+            parts << elementText(key) + QStringLiteral(": ") + elementText(item);
+    }
+    const QString inner = parts.join(QStringLiteral(", "));
+    return isList ? u'[' + inner + u']' : u'{' + inner + u'}';
 }
 
 QString Value::typeName() const

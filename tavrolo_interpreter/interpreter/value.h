@@ -288,6 +288,10 @@ inline FutureValue *Value::future() const
 
 /// Dart's `==` for these values: numbers by value (`1 == 1.0`), texts by content.
 [[nodiscard]] bool dartEquals(const Value &a, const Value &b);
+/// The text of a list, set or map as Dart writes it, each element's text from `elementText`;
+/// a collection met again inside itself reads "[...]" or "{...}".
+[[nodiscard]] QString collectionText(const Value &value,
+                                     const std::function<QString(const Value &)> &elementText);
 /// A hash that agrees with `dartEquals`.
 [[nodiscard]] std::size_t dartHash(const Value &value);
 

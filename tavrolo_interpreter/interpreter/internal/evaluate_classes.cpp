@@ -610,6 +610,9 @@ QString Evaluator::textOf(const Value &value)
                 memberOf(instance->type, &ClassInfo::methods, QStringLiteral("toString"), &owner))
             return invoke(*methodValue(value, *owner, method).function(), {}, {}, nullptr).text();
     }
+    // Elements print through their own toString too.
+    if (value.list() || value.map() || value.set())
+        return collectionText(value, [this](const Value &item) { return textOf(item); });
     return value.text();
 }
 

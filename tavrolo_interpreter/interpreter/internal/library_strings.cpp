@@ -248,7 +248,7 @@ Value pad(LibraryContext &context, const Value &self, const Arguments &arguments
     const std::int64_t missing = width - self.stringValue.size();
     if (missing <= 0)
         return self;
-    if (missing * padding.size() * 2 > context.limits().maxStringBytes)
+    if (!padding.isEmpty() && missing > context.limits().maxStringBytes / 2 / padding.size())
         // One unit past the cap: the run ends with the string cap's message.
         return context.string(QString(qsizetype(context.limits().maxStringBytes / 2 + 1), u' '));
     const QString filler = padding.repeated(qsizetype(missing));

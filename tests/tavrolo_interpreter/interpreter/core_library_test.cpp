@@ -506,6 +506,17 @@ TEST(CoreLibraryTest, ObjectsAndErrorsReadAsInDart)
          "UnsupportedError('u'), Exception('e'), RangeError('r')].join('|');",
          "String FormatException: bad|Bad state: x|Invalid argument(s): a|"
          "Unsupported operation: u|Exception: e|RangeError: r"},
+        {"a list inside itself",
+         "main() { final l = <Object>[1]; l.add(l); final m = {}; m['me'] = m; final text = '$l "
+         "$m'; "
+         "l.clear(); m.clear(); return text; }",
+         "String [1, [...]] {me: {...}}"},
+        {"elements print through their own toString",
+         "class P { String toString() => 'p'; }\nmain() => '${[P()]} ${{'k': P()}}';",
+         "String [p] {k: p}"},
+        {"a pad too wide for the string cap",
+         "main() { try { 'a'.padLeft(9223372036854775807, 'xy'); } catch (e) { return 'no'; } }",
+         "error: Out of memory: a string is capped at 16 MiB"},
         {"an error's message",
          "main() { try { throw FormatException('m'); } on FormatException catch (e) { return "
          "e.message; } }",
