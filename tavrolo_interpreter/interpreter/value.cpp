@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
 
 namespace tavrolo::interpreter {
@@ -274,10 +275,11 @@ QString collectionText(const Value &value, const std::function<QString(const Val
     // The collections whose text is being written on this thread, outermost first.
     thread_local std::vector<const void *> open;
     const bool isList = value.kind == Value::Kind::List;
-    for (const void *collection : open) {
-        if (collection == value.heap.get())
-            return isList ? QStringLiteral("[...]") : QStringLiteral("{...}");
-    }
+    // Deeper than any stack could write, the nesting is cut short as a cycle is.
+    constexpr std::size_t deepest = 10000;
+    const bool again = std::find(open.begin(), open.end(), value.heap.get()) != open.end();
+    if (again || open.size() >= deepest)
+        return isList ? QStringLiteral("[...]") : QStringLiteral("{...}");
     open.push_back(value.heap.get());
 
     struct Close

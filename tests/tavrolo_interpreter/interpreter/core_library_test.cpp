@@ -511,6 +511,10 @@ TEST(CoreLibraryTest, ObjectsAndErrorsReadAsInDart)
          "$m'; "
          "l.clear(); m.clear(); return text; }",
          "String [1, [...]] {me: {...}}"},
+        {"a nesting too deep to write is cut short",
+         "main() { var l = []; for (var i = 0; i < 100000; i++) { l = <dynamic>[l]; } "
+         "return '$l'.endsWith('[...]' + ']' * 10000); }",
+         "bool true"},
         {"elements print through their own toString",
          "class P { String toString() => 'p'; }\nmain() => '${[P()]} ${{'k': P()}}';",
          "String [p] {k: p}"},
