@@ -41,8 +41,14 @@ void appendString(QString &out, const QString &text)
 {
     static const char hex[] = "0123456789abcdef";
     out += u'"';
-    for (const QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
         const char16_t unit = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            out += c;
+            out += text[++i];
+            continue;
+        }
         switch (unit) {
         case '"':
             out += QStringLiteral("\\\"");
