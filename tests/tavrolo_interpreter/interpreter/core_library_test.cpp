@@ -1,3 +1,4 @@
+#include "script_programs.h"
 #include "script_run.h"
 #include "tavrolo_interpreter/interpreter/library_values.h"
 
@@ -542,6 +543,71 @@ TEST(CoreLibraryTest, CollectionsTheLibraryMakesCountAgainstTheMemoryCap)
         limits);
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().message.toStdString(), "Out of memory");
+}
+
+RuntimeType textType()
+{
+    RuntimeType type;
+    type.name = QStringLiteral("String");
+    return type;
+}
+
+Value completedFuture(Value value)
+{
+    auto future = std::make_shared<FutureValue>();
+    future->complete(std::move(value));
+    return Value::ofFuture(std::move(future));
+}
+
+// The sandbox's whole program: the model's code reads the tool's rows with `as num?`, reduces,
+// takes a root and a power, formats, encodes JSON and calls two more tools.
+TEST(CoreLibraryTest, AModelWrittenProgramRunsOnTheLibraryAgainstFakeTools)
+{
+    auto program = compileProgram({{"sandbox", {{"main.dart", testing::sandboxProgram()}}}});
+    ASSERT_TRUE(program) << program.error().text().toStdString();
+    QStringList lines;
+    QStringList calls;
+    const Value log = Value::ofHostFunction(QStringLiteral("log"), [&](const auto &arguments) {
+        lines << arguments.at(0).text();
+        return Value::null();
+    });
+    const Value tool = Value::ofHostFunction(QStringLiteral("tool"), [&](const auto &arguments) {
+        const QString name = arguments.at(0).stringValue;
+        calls << name;
+        if (name == u"metric_query") {
+            std::vector<Value> rows;
+            for (const Value &hrv : {Value::ofInt(40), Value::ofDouble(60), Value::null()}) {
+                Value row =
+                    Value::ofMap({{Value::ofString(QStringLiteral("hrv_rmssd")), hrv}}, textType());
+                rows.push_back(row);
+            }
+            return completedFuture(Value::ofList(std::move(rows)));
+        }
+        if (name == u"create_tag")
+            return completedFuture(Value::ofMap(
+                {{Value::ofString(QStringLiteral("tagId")), Value::ofString(QStringLiteral("t1"))}},
+                textType()));
+        return completedFuture(Value::null());
+    });
+    int visualizations = 0;
+    const Value visualization =
+        Value::ofHostFunction(QStringLiteral("visualization"), [&](const auto &) {
+            ++visualizations;
+            return Value::null();
+        });
+    Runtime runtime(*program, {});
+    const auto result = runtime.call(QStringLiteral("package:sandbox/main.dart"),
+                                     QStringLiteral("runMain"),
+                                     {log, tool, visualization});
+    ASSERT_TRUE(result) << result.error().message.toStdString();
+    ASSERT_NE(result->future(), nullptr);
+    ASSERT_TRUE(result->future()->done);
+    ASSERT_FALSE(result->future()->failed) << result->future()->result.text().toStdString();
+    EXPECT_EQ(result->future()->result.text().toStdString(),
+              "{mean: 50.0, spread: 10.0, json: {\"mean\":50.0}, count: 2}");
+    EXPECT_EQ(lines.join(u'|').toStdString(), "mean 50.0 ± 10.0");
+    EXPECT_EQ(calls.join(u',').toStdString(), "metric_query,create_tag,untag");
+    EXPECT_EQ(visualizations, 1);
 }
 
 TEST(CoreLibraryTest, HostsPassDatesAndDurationsInAndOut)
