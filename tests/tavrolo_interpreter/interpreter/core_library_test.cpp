@@ -610,6 +610,58 @@ TEST(CoreLibraryTest, AModelWrittenProgramRunsOnTheLibraryAgainstFakeTools)
     EXPECT_EQ(visualizations, 1);
 }
 
+// A user's date script over two days of history, through the evaluator's entry function.
+TEST(CoreLibraryTest, AUserScriptRunsOnTheLibraryOverItsHistory)
+{
+    auto program =
+        compileProgram({{"custom_script", {{"main.dart", testing::userScriptProgram()}}}});
+    ASSERT_TRUE(program) << program.error().text().toStdString();
+    RuntimeType rowType;
+    rowType.name = QStringLiteral("Map");
+    rowType.arguments = {textType(), RuntimeType{}};
+    const auto day = [&](const char *date, std::int64_t minutes, const char *zone) {
+        std::vector<std::pair<Value, Value>> entries = {
+            {Value::ofString(QStringLiteral("date")), Value::ofString(QString::fromUtf8(date))},
+            {Value::ofString(QStringLiteral("duration_minutes")), Value::ofInt(minutes)}};
+        if (zone)
+            entries.emplace_back(Value::ofString(QStringLiteral("zone")),
+                                 Value::ofString(QString::fromUtf8(zone)));
+        return Value::ofMap(entries, textType(), RuntimeType{});
+    };
+    const Value days =
+        Value::ofList({day("2025-01-01", 70, "hard"), day("2025-01-02", 0, nullptr)}, rowType);
+    QStringList lines;
+    const Value log = Value::ofHostFunction(QStringLiteral("log"), [&](const auto &arguments) {
+        lines << arguments.at(0).text();
+        return Value::null();
+    });
+    const Value tool = Value::ofHostFunction(
+        QStringLiteral("tool"), [](const auto &) { return completedFuture(Value::null()); });
+    Runtime runtime(*program, {});
+    const auto result = runtime.call(QStringLiteral("package:custom_script/main.dart"),
+                                     QStringLiteral("daily_load_with_logs"),
+                                     {log, tool, days});
+    ASSERT_TRUE(result) << result.error().message.toStdString();
+    ASSERT_NE(result->future(), nullptr);
+    ASSERT_FALSE(result->future()->failed) << result->future()->result.text().toStdString();
+    MapValue *output = result->future()->result.map();
+    ASSERT_NE(output, nullptr);
+    const auto field = [&](const char *key) {
+        const auto *entry = output->find(Value::ofString(QString::fromUtf8(key)));
+        return entry ? entry->second.text().toStdString() : std::string("missing");
+    };
+    EXPECT_EQ(field("summary"), "acute 21, chronic 4");
+    EXPECT_EQ(field("flags"), "[spike]");
+    EXPECT_EQ(field("trend"), "rising");
+    EXPECT_EQ(field("weeks"), "25");
+    EXPECT_EQ(field("average"), "175.0");
+    EXPECT_EQ(field("typed"), "true");
+    EXPECT_EQ(field("last"), "2025-01-02");
+    EXPECT_EQ(field("days"), "2");
+    EXPECT_EQ(lines.join(u'|').toStdString(),
+              "hard day: 2025-01-01|2025-01-01: -20.8|2025-01-02: -17.4|peak 175.0|done");
+}
+
 TEST(CoreLibraryTest, HostsPassDatesAndDurationsInAndOut)
 {
     const auto date = common::DateTime::utc(2025, 3, 30, 7);
