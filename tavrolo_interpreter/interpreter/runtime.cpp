@@ -14,6 +14,16 @@ namespace {
 // the program thread reserves room for the whole call depth (address space, not memory).
 constexpr uint programStackBytes = 256u * 1024u * 1024u;
 
+// The text of an uncaught value; its class's own `toString` may fail in turn.
+QString uncaughtText(const Value &value)
+{
+    try {
+        return value.text();
+    } catch (...) {
+        return QStringLiteral("Instance of '") + value.typeName() + u'\'';
+    }
+}
+
 } // namespace
 
 struct Runtime::Private
@@ -37,10 +47,13 @@ Runtime::call(const QString &uri, const QString &name, const std::vector<Value> 
     std::optional<common::Result<Value, RuntimeError>> result;
     internal::Evaluator &evaluator = *d->evaluator;
     std::unique_ptr<QThread> thread(QThread::create([&] {
+        // Maps, sets and texts made by the run use its classes' `==` and `toString`.
+        const InstanceBehaviourScope behaviour(&evaluator);
         try {
             result = evaluator.callTopLevel(uri, name, arguments);
         } catch (const internal::ThrownValue &thrown) {
-            result = common::Failure{RuntimeError{thrown.value.text(), thrown.stackTrace, false}};
+            result =
+                common::Failure{RuntimeError{uncaughtText(thrown.value), thrown.stackTrace, false}};
         } catch (const internal::RunEnded &ended) {
             result = common::Failure{ended.error};
         } catch (const std::bad_alloc &) {

@@ -11,6 +11,8 @@
 namespace tavrolo::interpreter {
 namespace {
 
+thread_local InstanceBehaviour *currentBehaviour = nullptr;
+
 struct ErrorText
 {
     const char16_t *className;
@@ -254,10 +256,15 @@ QString Value::text() const
         return QStringLiteral("Closure: ") + function()->name;
     case Kind::Object:
         return objectText(*object());
-    case Kind::Instance:
+    case Kind::Instance: {
         if (!instance()->enumName.isEmpty())
             return instance()->className + u'.' + instance()->enumName;
+        if (currentBehaviour) {
+            if (QString own = currentBehaviour->text(*this); !own.isNull())
+                return own;
+        }
         return QStringLiteral("Instance of '") + instance()->className + u'\'';
+    }
     case Kind::Future:
         return QStringLiteral("Instance of '") + typeName() + u'\'';
     case Kind::Native:
@@ -394,9 +401,24 @@ bool isSubtype(const RuntimeType &a, const RuntimeType &b)
 
 namespace {
 
-// Equal values in Dart's sense hash alike: an int and the double of the same value too.
-std::size_t hashOf(const Value &value)
+// Dart's `==` of the values the runtime itself knows; instances by identity.
+bool builtInEquals(const Value &a, const Value &b);
+
+// The program's behaviour for a key whose class declares `==`, else null.
+InstanceBehaviour *userEquality(const Value &key)
 {
+    if (key.kind != Value::Kind::Instance || !currentBehaviour
+        || !currentBehaviour->declaresEquality(key))
+        return nullptr;
+    return currentBehaviour;
+}
+
+// Equal values in Dart's sense hash alike: an int and the double of the same value too. Instances
+// equal by their class's own `==` share one hash, which keeps them together without hashCode.
+std::size_t hashWith(const Value &value, const InstanceBehaviour *userEquals)
+{
+    if (userEquals)
+        return 0x9e3779b97f4a7c15u;
     switch (value.kind) {
     case Value::Kind::Int:
     case Value::Kind::Double:
@@ -414,14 +436,47 @@ std::size_t hashOf(const Value &value)
     }
 }
 
+std::size_t hashOf(const Value &value)
+{
+    return hashWith(value, userEquality(value));
+}
+
 } // namespace
+
+InstanceBehaviourScope::InstanceBehaviourScope(InstanceBehaviour *behaviour)
+    : m_previous(currentBehaviour)
+{
+    currentBehaviour = behaviour;
+}
+
+InstanceBehaviourScope::~InstanceBehaviourScope()
+{
+    currentBehaviour = m_previous;
+}
 
 std::pair<Value, Value> *MapValue::find(const Value &key)
 {
-    const auto [begin, end] = positions.equal_range(hashOf(key));
-    for (auto it = begin; it != end; ++it) {
-        if (dartEquals(entries[it->second].first, key))
-            return &entries[it->second];
+    InstanceBehaviour *userEquals = userEquality(key);
+    const auto [begin, end] = positions.equal_range(hashWith(key, userEquals));
+    if (!userEquals) {
+        // `key ==` an entry's key: no program code runs while the positions are walked.
+        for (auto it = begin; it != end; ++it) {
+            if (builtInEquals(key, entries[it->second].first))
+                return &entries[it->second];
+        }
+        return nullptr;
+    }
+    // The program's `==` may change this map: the candidates are taken before it runs.
+    std::vector<std::size_t> candidates;
+    for (auto it = begin; it != end; ++it)
+        candidates.push_back(it->second);
+    const Value wanted = key;
+    for (const std::size_t candidate : candidates) {
+        if (candidate >= entries.size())
+            continue;
+        const Value existing = entries[candidate].first;
+        if (userEquals->equal(wanted, existing) && candidate < entries.size())
+            return &entries[candidate];
     }
     return nullptr;
 }
@@ -452,6 +507,16 @@ Value *InstanceValue::field(const QString &name)
 
 bool dartEquals(const Value &a, const Value &b)
 {
+    // An instance of a class with its own `==` is compared by it; null never reaches it.
+    if (InstanceBehaviour *userEquals = userEquality(a); userEquals && !b.isNull())
+        return userEquals->equal(a, b);
+    return builtInEquals(a, b);
+}
+
+namespace {
+
+bool builtInEquals(const Value &a, const Value &b)
+{
     if (a.isNumber() && b.isNumber()) {
         if (a.kind == Value::Kind::Int && b.kind == Value::Kind::Int)
             return a.intValue == b.intValue;
@@ -481,5 +546,7 @@ bool dartEquals(const Value &a, const Value &b)
         return false;
     }
 }
+
+} // namespace
 
 } // namespace tavrolo::interpreter

@@ -286,7 +286,8 @@ inline FutureValue *Value::future() const
     return kind == Kind::Future ? static_cast<FutureValue *>(heap.get()) : nullptr;
 }
 
-/// Dart's `==` for these values: numbers by value (`1 == 1.0`), texts by content.
+/// Dart's `==` for these values: numbers by value (`1 == 1.0`), texts by content, instances by
+/// their class's own `==` on the thread that runs the program.
 [[nodiscard]] bool dartEquals(const Value &a, const Value &b);
 /// The text of a list, set or map as Dart writes it, each element's text from `elementText`;
 /// a collection met again inside itself reads "[...]" or "{...}".
@@ -294,6 +295,31 @@ inline FutureValue *Value::future() const
                                      const std::function<QString(const Value &)> &elementText);
 /// A hash that agrees with `dartEquals`.
 [[nodiscard]] std::size_t dartHash(const Value &value);
+
+/// What the program's own classes define for their instances (`operator ==`, `toString`), for the
+/// maps, sets and texts made on the thread that runs the program.
+class InstanceBehaviour
+{
+public:
+    virtual ~InstanceBehaviour() = default;
+    [[nodiscard]] virtual bool declaresEquality(const Value &instance) const = 0;
+    [[nodiscard]] virtual bool equal(const Value &instance, const Value &other) = 0;
+    /// Its text through its class's `toString`; null when the class declares none.
+    [[nodiscard]] virtual QString text(const Value &instance) = 0;
+};
+
+/// Makes `behaviour` that of the current thread while it lives.
+class InstanceBehaviourScope final
+{
+public:
+    explicit InstanceBehaviourScope(InstanceBehaviour *behaviour);
+    ~InstanceBehaviourScope();
+    InstanceBehaviourScope(const InstanceBehaviourScope &) = delete;
+    InstanceBehaviourScope &operator=(const InstanceBehaviourScope &) = delete;
+
+private:
+    InstanceBehaviour *m_previous;
+};
 
 /// Thrown by a host function: `value` is thrown in the program, where a `catch` may handle it.
 struct HostThrow

@@ -387,6 +387,29 @@ bool Evaluator::equals(const Value &left, const Value &right, const Node *at)
     return result.boolValue;
 }
 
+bool Evaluator::declaresEquality(const Value &instance) const
+{
+    const InstanceValue *self = instance.instance();
+    return self && memberOf(self->type, &ClassInfo::methods, QStringLiteral("=="), nullptr);
+}
+
+bool Evaluator::equal(const Value &instance, const Value &other)
+{
+    return equals(instance, other, nullptr);
+}
+
+QString Evaluator::text(const Value &instance)
+{
+    const InstanceValue *self = instance.instance();
+    const ClassInfo *owner = nullptr;
+    const Node *method =
+        self ? memberOf(self->type, &ClassInfo::methods, QStringLiteral("toString"), &owner)
+             : nullptr;
+    if (!method)
+        return {};
+    return invoke(*methodValue(instance, *owner, method).function(), {}, {}, nullptr).text();
+}
+
 Value Evaluator::methodValue(const Value &self, const ClassInfo &owner, const Node *method)
 {
     auto scope = std::make_shared<Scope>();
@@ -604,11 +627,9 @@ Value Evaluator::evaluateCascade(const Node *cascade, const std::shared_ptr<Scop
 
 QString Evaluator::textOf(const Value &value)
 {
-    if (const InstanceValue *instance = value.instance()) {
-        const ClassInfo *owner = nullptr;
-        if (const Node *method =
-                memberOf(instance->type, &ClassInfo::methods, QStringLiteral("toString"), &owner))
-            return invoke(*methodValue(value, *owner, method).function(), {}, {}, nullptr).text();
+    if (value.instance()) {
+        if (QString own = text(value); !own.isNull())
+            return own;
     }
     // Elements print through their own toString too.
     if (value.list() || value.map() || value.set())

@@ -14,6 +14,20 @@ RuntimeType named(const char16_t *name)
     return type;
 }
 
+// Inferred type arguments end in dynamic this deep: a value nested in itself again and again
+// would otherwise carry a type as deep as its nesting, copied at every level.
+constexpr int maxInferredDepth = 8;
+
+void limitDepth(RuntimeType &type, int depth)
+{
+    if (depth < maxInferredDepth) {
+        for (RuntimeType &argument : type.arguments)
+            limitDepth(argument, depth + 1);
+        return;
+    }
+    type = named(u"dynamic");
+}
+
 // The type Dart infers for elements of these types: the shared one, num for ints and doubles,
 // Object otherwise, nullable when null is among them.
 RuntimeType upperBound(const std::vector<RuntimeType> &types)
@@ -39,6 +53,7 @@ RuntimeType upperBound(const std::vector<RuntimeType> &types)
         return named(u"Null");
     RuntimeType result = same ? *first : numbers ? named(u"num") : named(u"Object");
     result.nullable = result.nullable || nullable;
+    limitDepth(result, 1);
     return result;
 }
 

@@ -93,16 +93,20 @@ enum class BinaryOp : std::uint8_t {
 inline const QString unaryMinusName = QStringLiteral("unary-");
 
 /// The tree-walking evaluator of one run.
-class Evaluator final
+class Evaluator final : public InstanceBehaviour
 {
 public:
     Evaluator(const Program &program, const RunLimits &limits);
-    ~Evaluator();
+    ~Evaluator() override;
     Evaluator(const Evaluator &) = delete;
     Evaluator &operator=(const Evaluator &) = delete;
 
     Value
     callTopLevel(const QString &uri, const QString &name, const std::vector<Value> &arguments);
+
+    [[nodiscard]] bool declaresEquality(const Value &instance) const override;
+    [[nodiscard]] bool equal(const Value &instance, const Value &other) override;
+    [[nodiscard]] QString text(const Value &instance) override;
 
 private:
     enum class Flow { Normal, Return, Break, Continue };

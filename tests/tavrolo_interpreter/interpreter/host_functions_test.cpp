@@ -1,4 +1,4 @@
-#include "tavrolo_interpreter/interpreter/runtime.h"
+#include "script_run.h"
 
 #include <gtest/gtest.h>
 
@@ -10,24 +10,8 @@
 namespace tavrolo::interpreter {
 namespace {
 
-common::Result<Value, RuntimeError>
-callMain(const QString &source, const std::vector<Value> &arguments, RunLimits limits = {})
-{
-    auto program = compileProgram({{"sandbox", {{"main.dart", source}}}});
-    EXPECT_TRUE(program) << (program ? QString() : program.error().text()).toStdString();
-    if (!program)
-        return common::Failure{RuntimeError{program.error().text(), {}, false}};
-    Runtime runtime(*program, std::move(limits));
-    return runtime.call(
-        QStringLiteral("package:sandbox/main.dart"), QStringLiteral("main"), arguments);
-}
-
-std::string outcomeText(const common::Result<Value, RuntimeError> &result)
-{
-    if (!result)
-        return "error: " + result.error().message.toStdString();
-    return QString(result->typeName() + u' ' + result->text()).toStdString();
-}
+using testing::callMain;
+using testing::outcomeText;
 
 // The shape the embedding gives a script: a logger over a host callback, set by the entry.
 const char *const loggerProgram = R"(class Logger {

@@ -82,9 +82,8 @@ TEST(MemoryLimitTest, ADeeplyNestedValueIsDestroyedWithoutOverflowingTheStack)
 {
     // Destroyed here, on a thread with an ordinary stack, after its run has ended.
     const char *programs[] = {
-        "main() { Object l = []; for (var i = 0; i < 100000; i++) { l = <Object>[l]; } return l; }",
-        "main() { Object m = {}; for (var i = 0; i < 100000; i++) { m = <int, Object>{i: m}; }\n"
-        "  return <Object>[m]; }",
+        "main() { var l = []; for (var i = 0; i < 100000; i++) { l = [l]; } return l; }",
+        "main() { var m = {}; for (var i = 0; i < 100000; i++) { m = {i: m}; } return [m]; }",
     };
     for (const char *program : programs) {
         SCOPED_TRACE(program);

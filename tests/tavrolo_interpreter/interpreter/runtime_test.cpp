@@ -148,6 +148,7 @@ TEST(RuntimeTest, CollectionsCarryTheirTypeArguments)
          "List<int> [1, 2, 3, 4, 5, 6]"},
         {"{'a': 1, 'a': 2, ...{'b': 3}}", "Map<String, int> {a: 2, b: 3}"},
         {"{'metric': 1}['missing']", "Null null"},
+        {"{for (var i = 0; i < 2; i++) if (i > 0) i: 'v$i'}", "Map<int, String> {1: v1}"},
         {"{1, 2, 1, 3}", "Set<int> {1, 2, 3}"},
         {"{1, 2.0, 1.0}", "Set<num> {1, 2.0}"},
         {"<String>{} is Set<String>", "bool true"},

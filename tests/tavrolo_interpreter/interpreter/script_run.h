@@ -8,24 +8,37 @@
 
 namespace tavrolo::interpreter::testing {
 
-/// Runs `main` of one file "package:sandbox/main.dart" in a fresh runtime.
-inline common::Result<Value, RuntimeError> runScript(const QString &source, RunLimits limits = {})
+/// Calls `main` of one file "package:sandbox/main.dart" with `arguments` in a fresh runtime.
+inline common::Result<Value, RuntimeError>
+callMain(const QString &source, const std::vector<Value> &arguments, RunLimits limits = {})
 {
     auto program = compileProgram({{"sandbox", {{"main.dart", source}}}});
     EXPECT_TRUE(program) << (program ? QString() : program.error().text()).toStdString();
     if (!program)
         return common::Failure{RuntimeError{program.error().text(), {}, false}};
     Runtime runtime(*program, std::move(limits));
-    return runtime.call(QStringLiteral("package:sandbox/main.dart"), QStringLiteral("main"), {});
+    return runtime.call(
+        QStringLiteral("package:sandbox/main.dart"), QStringLiteral("main"), arguments);
+}
+
+/// Runs `main` of one file "package:sandbox/main.dart" in a fresh runtime.
+inline common::Result<Value, RuntimeError> runScript(const QString &source, RunLimits limits = {})
+{
+    return callMain(source, {}, std::move(limits));
+}
+
+/// A run's value as "<type> <text>", or "error: <message>".
+inline std::string outcomeText(const common::Result<Value, RuntimeError> &result)
+{
+    if (!result)
+        return "error: " + result.error().message.toStdString();
+    return QString(result->typeName() + u' ' + result->text()).toStdString();
 }
 
 /// What `main` returned as "<type> <text>", or "error: <message>".
 inline std::string outcomeOf(const QString &source)
 {
-    const auto result = runScript(source);
-    if (!result)
-        return "error: " + result.error().message.toStdString();
-    return QString(result->typeName() + u' ' + result->text()).toStdString();
+    return outcomeText(runScript(source));
 }
 
 } // namespace tavrolo::interpreter::testing
