@@ -151,6 +151,8 @@ Value makeList(std::vector<Value> items, RuntimeType element = {});
 Value makeMap(RuntimeType key = {}, RuntimeType value = {});
 Value makeSet(RuntimeType element = {});
 RuntimeType typeNamed(const char16_t *name, bool nullable = false);
+/// Removes the entry at `index` of a map or set, keeping the others in their order.
+void eraseEntry(MapValue &map, std::size_t index);
 /// Dart's `Comparable.compare` over numbers, strings, booleans, dates and durations.
 int compareValues(LibraryContext &context, const Value &a, const Value &b);
 /// The elements of a list or a set (a map's keys never), or a TypeError.

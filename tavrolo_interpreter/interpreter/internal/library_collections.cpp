@@ -445,16 +445,26 @@ Value insertAll(LibraryContext &context, const Value &self, const Arguments &arg
     return Value::null();
 }
 
+// A class's own == may run program code that changes the list: the search walks a copy.
+std::optional<std::size_t>
+firstEqual(const std::vector<Value> &items, std::size_t from, const Value &wanted)
+{
+    for (std::size_t i = from; i < items.size(); ++i) {
+        if (dartEquals(items[i], wanted))
+            return i;
+    }
+    return std::nullopt;
+}
+
 Value remove(LibraryContext &, const Value &self, const Arguments &arguments)
 {
-    auto &items = listOfSelf(self).items;
-    for (auto it = items.begin(); it != items.end(); ++it) {
-        if (dartEquals(*it, arguments[0])) {
-            items.erase(it);
-            return Value::ofBool(true);
-        }
-    }
-    return Value::ofBool(false);
+    const std::vector<Value> items = listOfSelf(self).items;
+    const std::optional<std::size_t> found = firstEqual(items, 0, arguments[0]);
+    auto &live = listOfSelf(self).items;
+    if (!found || *found >= live.size())
+        return Value::ofBool(false);
+    live.erase(live.begin() + std::ptrdiff_t(*found));
+    return Value::ofBool(true);
 }
 
 Value removeAt(LibraryContext &context, const Value &self, const Arguments &arguments)
@@ -535,18 +545,16 @@ Value clear(LibraryContext &, const Value &self, const Arguments &)
 
 Value indexOf(LibraryContext &context, const Value &self, const Arguments &arguments)
 {
-    const auto &items = listOfSelf(self).items;
+    const std::vector<Value> items = listOfSelf(self).items;
     std::int64_t start = arguments.size() > 1 ? intArgument(context, arguments[1], "start") : 0;
-    for (std::size_t i = std::size_t(std::max<std::int64_t>(start, 0)); i < items.size(); ++i) {
-        if (dartEquals(items[i], arguments[0]))
-            return Value::ofInt(std::int64_t(i));
-    }
-    return Value::ofInt(-1);
+    const std::optional<std::size_t> found =
+        firstEqual(items, std::size_t(std::max<std::int64_t>(start, 0)), arguments[0]);
+    return Value::ofInt(found ? std::int64_t(*found) : -1);
 }
 
 Value lastIndexOf(LibraryContext &context, const Value &self, const Arguments &arguments)
 {
-    const auto &items = listOfSelf(self).items;
+    const std::vector<Value> items = listOfSelf(self).items;
     std::int64_t start = arguments.size() > 1 && !arguments[1].isNull()
                              ? intArgument(context, arguments[1], "start")
                              : std::int64_t(items.size()) - 1;
@@ -705,15 +713,10 @@ Value setAddAll(LibraryContext &context, const Value &self, const Arguments &arg
 Value setRemove(LibraryContext &, const Value &self, const Arguments &arguments)
 {
     MapValue &set = setOfSelf(self);
-    if (!set.find(arguments[0]))
+    const auto *entry = set.find(arguments[0]);
+    if (!entry)
         return Value::ofBool(false);
-    MapValue rebuilt;
-    for (const auto &entry : set.entries) {
-        if (!dartEquals(entry.first, arguments[0]))
-            rebuilt.set(entry.first, Value::null());
-    }
-    set.entries = std::move(rebuilt.entries);
-    set.positions = std::move(rebuilt.positions);
+    eraseEntry(set, std::size_t(entry - set.entries.data()));
     return Value::ofBool(true);
 }
 

@@ -189,6 +189,18 @@ Value makeSet(RuntimeType element)
     return result;
 }
 
+void eraseEntry(MapValue &map, std::size_t index)
+{
+    // Rebuilt aside, so that a key's own hashCode or == that throws leaves the map whole.
+    MapValue rebuilt;
+    for (std::size_t i = 0; i < map.entries.size(); ++i) {
+        if (i != index)
+            rebuilt.set(map.entries[i].first, map.entries[i].second);
+    }
+    map.entries = std::move(rebuilt.entries);
+    map.positions = std::move(rebuilt.positions);
+}
+
 RuntimeType typeNamed(const char16_t *name, bool nullable)
 {
     RuntimeType type;

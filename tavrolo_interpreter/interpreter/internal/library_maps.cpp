@@ -138,7 +138,8 @@ Value containsKey(LibraryContext &, const Value &self, const Arguments &argument
 
 Value containsValue(LibraryContext &, const Value &self, const Arguments &arguments)
 {
-    for (const auto &entry : mapOf(self).entries) {
+    // A copy: a class's own == may change the map while it is compared.
+    for (const auto &entry : std::vector(mapOf(self).entries)) {
         if (dartEquals(entry.second, arguments[0]))
             return Value::ofBool(true);
     }
@@ -152,7 +153,7 @@ Value remove(LibraryContext &, const Value &self, const Arguments &arguments)
     if (!entry)
         return Value::null();
     Value removed = entry->second;
-    keepEntries(map, [&](const auto &each) { return !dartEquals(each.first, arguments[0]); });
+    eraseEntry(map, std::size_t(entry - map.entries.data()));
     return removed;
 }
 

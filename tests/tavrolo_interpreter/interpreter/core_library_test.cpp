@@ -206,6 +206,13 @@ TEST(CoreLibraryTest, ListsAddRemoveSortAndTransformEagerly)
          "main() { final l = [1, 2, 3, 4, 5, 6]; final removed = [l.remove(2), l.removeAt(0), "
          "l.removeLast()]; l.removeWhere((x) => x == 4); return '$removed $l'; }",
          "String [true, 1, 6] [3, 5]"},
+        {"an element's own == that empties the list",
+         "class K { final List<Object> owner; K(this.owner); "
+         "bool operator ==(Object other) { owner.clear(); return false; } "
+         "int get hashCode => 0; }\n"
+         "main() { final l = <Object>[]; l.add(K(l)); l.add(K(l)); "
+         "return '${l.remove(3)} ${l.length} ${[K(l), K(l)].indexOf(3)}'; }",
+         "String false 0 -1"},
         {"a typed list refuses another type",
          "main() { List<int> l = [1]; try { l.add('x'); } catch (e) { return '$e'; } }",
          "String type 'String' is not a subtype of type 'int' of 'value'"},
