@@ -294,15 +294,16 @@ QString collectionText(const Value &value, const std::function<QString(const Val
         ~Close() { open.pop_back(); }
     } close;
 
+    // Copies: an element's own toString may change the collection while it is written.
     QStringList parts;
     if (const ListValue *list = value.list()) {
-        for (const Value &item : list->items)
+        for (const Value &item : std::vector(list->items))
             parts << elementText(item);
     } else if (const MapValue *set = value.set()) {
-        for (const auto &entry : set->entries)
+        for (const auto &entry : std::vector(set->entries))
             parts << elementText(entry.first);
     } else if (const MapValue *map = value.map()) {
-        for (const auto &[key, item] : map->entries)
+        for (const auto &[key, item] : std::vector(map->entries))
             parts << elementText(key) + QStringLiteral(": ") + elementText(item);
     }
     const QString inner = parts.join(QStringLiteral(", "));

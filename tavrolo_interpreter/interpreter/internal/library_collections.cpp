@@ -735,7 +735,7 @@ Value setFilter(LibraryContext &context, const Value &self, const Value &other, 
 {
     Value lookup = toSet(context, other, {{}, {}, nullptr});
     Value result = makeSet(setOfSelf(self).key);
-    for (const auto &entry : setOfSelf(self).entries) {
+    for (const auto &entry : std::vector(setOfSelf(self).entries)) {
         if ((lookup.set()->find(entry.first) != nullptr) == inOther)
             result.set()->set(entry.first, Value::null());
     }

@@ -192,10 +192,12 @@ Value makeSet(RuntimeType element)
 void eraseEntry(MapValue &map, std::size_t index)
 {
     // Rebuilt aside, so that a key's own hashCode or == that throws leaves the map whole.
+    // From a copy: a key's own == may change the map while the rebuilt one is filled.
+    const auto entries = map.entries;
     MapValue rebuilt;
-    for (std::size_t i = 0; i < map.entries.size(); ++i) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
         if (i != index)
-            rebuilt.set(map.entries[i].first, map.entries[i].second);
+            rebuilt.set(entries[i].first, entries[i].second);
     }
     map.entries = std::move(rebuilt.entries);
     map.positions = std::move(rebuilt.positions);

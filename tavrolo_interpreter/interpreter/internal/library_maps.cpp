@@ -79,8 +79,9 @@ void put(LibraryContext &context, MapValue &map, const Value &key, Value value)
 template<typename Keep>
 void keepEntries(MapValue &map, Keep keep)
 {
+    // From a copy: a key's own == may change the map while the rebuilt one is filled.
     MapValue rebuilt;
-    for (auto &entry : map.entries) {
+    for (const auto &entry : std::vector(map.entries)) {
         if (keep(entry))
             rebuilt.set(entry.first, entry.second);
     }
@@ -124,7 +125,7 @@ Value values(LibraryContext &, const Value &self, const Arguments &)
 Value entries(LibraryContext &context, const Value &self, const Arguments &)
 {
     std::vector<Value> items;
-    for (const auto &[key, value] : mapOf(self).entries)
+    for (const auto &[key, value] : std::vector(mapOf(self).entries))
         items.push_back(makeEntry(context, key, value));
     RuntimeType type = typeNamed(u"MapEntry");
     type.arguments = {mapOf(self).key, mapOf(self).value};
