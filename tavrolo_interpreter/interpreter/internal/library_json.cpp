@@ -279,6 +279,24 @@ Value toValue(LibraryContext &context, const nlohmann::ordered_json &json)
     }
 }
 
+// Dart's reviver: each element first, innermost first, under its key or index; the whole last,
+// under null.
+Value revive(LibraryContext &context, const Value &reviver, const Value &key, const Value &value)
+{
+    if (ListValue *list = value.list()) {
+        const std::vector<Value> items = list->items;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            Value revived = revive(context, reviver, Value::ofInt(std::int64_t(i)), items[i]);
+            if (i < list->items.size())
+                list->items[i] = std::move(revived);
+        }
+    } else if (MapValue *map = value.map()) {
+        for (const auto &[entryKey, entryValue] : std::vector(map->entries))
+            map->set(entryKey, revive(context, reviver, entryKey, entryValue));
+    }
+    return context.call(reviver, {key, value});
+}
+
 QString encoded(LibraryContext &context,
                 const Value &value,
                 std::optional<QString> indent,
@@ -306,7 +324,8 @@ Value jsonDecode(LibraryContext &context, const Arguments &arguments)
         context.fail("FormatException", QString::fromStdString(json.error()));
     Value value = toValue(context, *json);
     if (const Value *reviver = arguments.namedArgument(u"reviver"); reviver && !reviver->isNull())
-        context.fail("UnsupportedError", QStringLiteral("jsonDecode with a reviver"));
+        return revive(
+            context, functionArgument(context, *reviver, "reviver"), Value::null(), value);
     return value;
 }
 

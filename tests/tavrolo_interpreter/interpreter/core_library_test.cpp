@@ -420,6 +420,10 @@ TEST(CoreLibraryTest, JsonEncodesAndDecodesAsDartConvert)
          "main() => JsonEncoder.withIndent('  ').convert({'a': [1], 'b': {}});",
          "String {\n  \"a\": [\n    1\n  ],\n  \"b\": {}\n}"},
         {"the json codec", "main() => json.decode(json.encode({'k': 'v'}))['k'];", "String v"},
+        {"a reviver sees each element, then the whole",
+         "main() { final seen = []; final v = jsonDecode('{\"a\": [1, 2]}', reviver: (k, v) { "
+         "seen.add(k); return (v is int) ? v * 10 : v; }); return '$v $seen'; }",
+         "String {a: [10, 20]} [0, 1, a, null]"},
         {"a refused text",
          "main() { try { jsonDecode('{bad'); } on FormatException { return 'refused'; } }",
          "String refused"},
