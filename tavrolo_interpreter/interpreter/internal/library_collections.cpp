@@ -138,6 +138,25 @@ Value single(LibraryContext &context, const Value &self, const Arguments &)
     return items.front();
 }
 
+// Dart 3's null-giving forms of first, last and single.
+Value firstOrNull(LibraryContext &context, const Value &self, const Arguments &)
+{
+    const std::vector<Value> items = elementsOf(context, self);
+    return items.empty() ? Value::null() : items.front();
+}
+
+Value lastOrNull(LibraryContext &context, const Value &self, const Arguments &)
+{
+    const std::vector<Value> items = elementsOf(context, self);
+    return items.empty() ? Value::null() : items.back();
+}
+
+Value singleOrNull(LibraryContext &context, const Value &self, const Arguments &)
+{
+    const std::vector<Value> items = elementsOf(context, self);
+    return items.size() == 1 ? items.front() : Value::null();
+}
+
 Value reversed(LibraryContext &context, const Value &self, const Arguments &)
 {
     std::vector<Value> items = elementsOf(context, self);
@@ -913,6 +932,9 @@ LibraryRows iterableRows()
                     {u"Iterable", u"first", first},
                     {u"Iterable", u"last", last},
                     {u"Iterable", u"single", single},
+                    {u"Iterable", u"firstOrNull", firstOrNull},
+                    {u"Iterable", u"lastOrNull", lastOrNull},
+                    {u"Iterable", u"singleOrNull", singleOrNull},
                     {u"List", u"reversed", reversed}},
         .functions = {{u"List.filled", listFilled},
                       {u"List.generate", listGenerate},
