@@ -98,6 +98,69 @@ void BM_AbortToEnd(benchmark::State &state)
 
 BENCHMARK(BM_AbortToEnd)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
+// Rows as a host hands them to a script: maps with text keys, a number under each.
+Value hostRows(int rows, int keys)
+{
+    std::vector<QString> names;
+    for (int k = 0; k < keys; ++k)
+        names.push_back(QStringLiteral("metric.m%1").arg(k));
+    auto list = std::make_shared<ListValue>();
+    list->items.reserve(std::size_t(rows));
+    for (int r = 0; r < rows; ++r) {
+        auto map = std::make_shared<MapValue>();
+        map->key.name = QStringLiteral("String");
+        for (int k = 0; k < keys; ++k)
+            map->set(Value::ofString(names[std::size_t(k)]),
+                     k % 2 ? Value::ofDouble(r * 0.5 + k) : Value::ofInt(r + k));
+        Value row;
+        row.kind = Value::Kind::Map;
+        row.heap = std::move(map);
+        list->items.push_back(std::move(row));
+    }
+    Value value;
+    value.kind = Value::Kind::List;
+    value.heap = std::move(list);
+    return value;
+}
+
+void runOver(benchmark::State &state, const Program &program, const Value &rows)
+{
+    for (auto _ : state) {
+        Runtime runtime(program, {});
+        auto result =
+            runtime.call(QStringLiteral("package:bench/main.dart"), QStringLiteral("main"), {rows});
+        if (!result)
+            state.SkipWithError(result.error().message.toStdString().c_str());
+        benchmark::DoNotOptimize(result);
+    }
+}
+
+// 10,000 maps of 200 keys, three values of each read with `as num?` and summed (target: at
+// most 300 ms).
+void BM_NullableNumberReadsOverManyMaps(benchmark::State &state)
+{
+    const Value rows = hostRows(10000, 200);
+    const Program program = programOf(QStringLiteral(
+        "main(List rows) {\n  num sum = 0;\n  for (final row in rows) {\n"
+        "    final a = row['metric.m3'] as num?;\n    final b = row['metric.m100'] as num?;\n"
+        "    final c = row['metric.m199'] as num?;\n"
+        "    sum += (a ?? 0) + (b ?? 0) + (c ?? 0);\n  }\n  return sum;\n}\n"));
+    runOver(state, program, rows);
+}
+
+BENCHMARK(BM_NullableNumberReadsOverManyMaps)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// jsonEncode of 10,000 rows of 6 keys (target: at most 100 ms).
+void BM_JsonEncodeRows(benchmark::State &state)
+{
+    const Value rows = hostRows(10000, 6);
+    const Program program =
+        programOf(QStringLiteral("import 'dart:convert';\nmain(List rows) => jsonEncode(rows);\n"));
+    runOver(state, program, rows);
+}
+
+BENCHMARK(BM_JsonEncodeRows)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // A run blocked in an `await` on a host future that never completes.
 void BM_AbortAwaitToEnd(benchmark::State &state)
 {

@@ -16,6 +16,14 @@ find_package(Threads REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 add_library(libzip::zip ALIAS PkgConfig::LIBZIP)
+# RE2, the scripting interpreter's linear-time regular expressions, through pkg-config as well.
+# Its pkg-config file also asks for -pthread, which defines _REENTRANT and would make the shared
+# precompiled header unusable, so only its headers and library are taken.
+pkg_check_modules(RE2 REQUIRED re2)
+add_library(tavrolo_re2 INTERFACE)
+target_include_directories(tavrolo_re2 SYSTEM INTERFACE ${RE2_INCLUDE_DIRS})
+target_link_libraries(tavrolo_re2 INTERFACE ${RE2_LINK_LIBRARIES})
+add_library(re2::re2 ALIAS tavrolo_re2)
 # zlib, which libzip uses already: the archive tests deflate their crafted entries with it.
 find_package(ZLIB REQUIRED)
 

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,8 @@ struct RunLimits
     qsizetype maxStringBytes = qsizetype(16) * 1024 * 1024;
     /// One list's or map's cap, in elements.
     std::size_t maxCollectionElements = 1000000;
+    /// Where `print` writes its lines (the run's log); none drops them.
+    std::function<void(const QString &)> printLine;
     /// The cap of the live bytes of the program's values, all together.
     std::int64_t maxMemoryBytes = std::int64_t(512) * 1024 * 1024;
 };

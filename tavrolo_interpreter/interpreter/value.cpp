@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
 
 namespace tavrolo::interpreter {
@@ -24,7 +25,9 @@ constexpr ErrorText errorTexts[] = {{u"TypeError", u""},
                                     {u"ArgumentError", u"Invalid argument(s): "},
                                     {u"UnsupportedError", u"Unsupported operation: "},
                                     {u"UnimplementedError", u"UnimplementedError: "},
-                                    {u"AssertionError", u"Assertion failed: "}};
+                                    {u"AssertionError", u"Assertion failed: "},
+                                    {u"JsonUnsupportedObjectError", u""},
+                                    {u"JsonCyclicError", u""}};
 
 QString objectText(const ObjectValue &object)
 {
@@ -34,6 +37,9 @@ QString objectText(const ObjectValue &object)
     }
     if (object.message.isNull())
         return object.className;
+    // "RangeError (index): Index out of range: ..." names the argument before the colon.
+    if (object.message.startsWith(u'('))
+        return object.className + u' ' + object.message;
     return object.className + QStringLiteral(": ") + object.message;
 }
 
@@ -84,6 +90,14 @@ Value Value::ofFuture(std::shared_ptr<FutureValue> future)
     Value v;
     v.kind = Kind::Future;
     v.heap = std::move(future);
+    return v;
+}
+
+Value Value::ofNative(std::shared_ptr<const NativeValue> native)
+{
+    Value v;
+    v.kind = Kind::Native;
+    v.heap = std::const_pointer_cast<NativeValue>(std::move(native));
     return v;
 }
 
@@ -235,7 +249,7 @@ QString Value::text() const
     case Kind::Int:
         return QString::number(intValue);
     case Kind::Double:
-        return common::formatDoubleShortest(doubleValue);
+        return common::formatDoubleShortest(doubleValue, common::ExponentForm::OutsidePlainRange);
     case Kind::String:
         return stringValue;
     case Kind::Function:
@@ -253,26 +267,47 @@ QString Value::text() const
     }
     case Kind::Future:
         return QStringLiteral("Instance of '") + typeName() + u'\'';
-    case Kind::List: {
-        QStringList items;
-        for (const Value &item : list()->items)
-            items << item.text();
-        return u'[' + items.join(QStringLiteral(", ")) + u']';
-    }
-    case Kind::Set: {
-        QStringList items;
-        for (const auto &entry : set()->entries)
-            items << entry.first.text();
-        return u'{' + items.join(QStringLiteral(", ")) + u'}';
-    }
-    case Kind::Map: {
-        QStringList entries;
-        for (const auto &[key, value] : map()->entries)
-            entries << key.text() + QStringLiteral(": ") + value.text();
-        return u'{' + entries.join(QStringLiteral(", ")) + u'}';
-    }
+    case Kind::Native:
+        return native()->text();
+    case Kind::List:
+    case Kind::Set:
+    case Kind::Map:
+        return collectionText(*this, [](const Value &item) { return item.text(); });
     }
     return {};
+}
+
+QString collectionText(const Value &value, const std::function<QString(const Value &)> &elementText)
+{
+    // The collections whose text is being written on this thread, outermost first.
+    thread_local std::vector<const void *> open;
+    const bool isList = value.kind == Value::Kind::List;
+    // Deeper than any stack could write, the nesting is cut short as a cycle is.
+    constexpr std::size_t deepest = 10000;
+    const bool again = std::find(open.begin(), open.end(), value.heap.get()) != open.end();
+    if (again || open.size() >= deepest)
+        return isList ? QStringLiteral("[...]") : QStringLiteral("{...}");
+    open.push_back(value.heap.get());
+
+    struct Close
+    {
+        ~Close() { open.pop_back(); }
+    } close;
+
+    // Copies: an element's own toString may change the collection while it is written.
+    QStringList parts;
+    if (const ListValue *list = value.list()) {
+        for (const Value &item : std::vector(list->items))
+            parts << elementText(item);
+    } else if (const MapValue *set = value.set()) {
+        for (const auto &entry : std::vector(set->entries))
+            parts << elementText(entry.first);
+    } else if (const MapValue *map = value.map()) {
+        for (const auto &[key, item] : std::vector(map->entries))
+            parts << elementText(key) + QStringLiteral(": ") + elementText(item);
+    }
+    const QString inner = parts.join(QStringLiteral(", "));
+    return isList ? u'[' + inner + u']' : u'{' + inner + u'}';
 }
 
 QString Value::typeName() const
@@ -294,6 +329,8 @@ QString Value::typeName() const
         return object()->className;
     case Kind::Instance:
         return instance()->className;
+    case Kind::Native:
+        return native()->typeName();
     case Kind::List:
     case Kind::Map:
     case Kind::Future:
@@ -348,6 +385,10 @@ bool isSubtype(const RuntimeType &a, const RuntimeType &b)
         return a.name != u"dynamic";
     if (b.name == u"num")
         return a.name == u"int" || a.name == u"double" || a.name == u"num";
+    // Lists and sets are iterables of their element type.
+    if (b.name == u"Iterable" && (a.name == u"List" || a.name == u"Set"))
+        return b.arguments.empty() || a.arguments.empty()
+               || isSubtype(a.arguments[0], b.arguments[0]);
     if (a.name != b.name)
         return false;
     if (a.arguments.size() != b.arguments.size())
@@ -389,6 +430,8 @@ std::size_t hashWith(const Value &value, const InstanceBehaviour *userEquals)
         return value.boolValue ? 1 : 2;
     case Value::Kind::Null:
         return 0;
+    case Value::Kind::Native:
+        return value.native()->hash();
     default:
         return std::hash<const void *>{}(value.heap.get());
     }
@@ -449,6 +492,11 @@ void MapValue::set(const Value &key, Value value)
     entries.emplace_back(key, std::move(value));
 }
 
+std::size_t dartHash(const Value &value)
+{
+    return hashOf(value);
+}
+
 Value *InstanceValue::field(const QString &name)
 {
     for (auto &[fieldName, value] : fields) {
@@ -493,6 +541,8 @@ bool builtInEquals(const Value &a, const Value &b)
     case Value::Kind::List:
     case Value::Kind::Map:
         return a.heap == b.heap;
+    case Value::Kind::Native:
+        return a.native()->equals(*b.native());
     default:
         return false;
     }

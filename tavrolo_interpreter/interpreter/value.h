@@ -99,6 +99,19 @@ struct RuntimeType
 
 struct FutureValue;
 
+/// A value of a core library class kept in native form (a date, a duration, a pattern).
+struct NativeValue
+{
+    virtual ~NativeValue() = default;
+    [[nodiscard]] virtual QString typeName() const = 0;
+    [[nodiscard]] virtual QString text() const = 0;
+
+    /// Dart's `==`; by identity unless the class defines it.
+    [[nodiscard]] virtual bool equals(const NativeValue &other) const { return this == &other; }
+
+    [[nodiscard]] virtual std::size_t hash() const { return std::hash<const void *>{}(this); }
+};
+
 struct ListValue
 {
     MemoryCharge charge;
@@ -146,7 +159,8 @@ struct Value
         Map,
         Instance,
         Future,
-        Set
+        Set,
+        Native
     };
 
     Kind kind = Kind::Null;
@@ -186,6 +200,18 @@ struct Value
         return kind == Kind::Object ? static_cast<const ObjectValue *>(heap.get()) : nullptr;
     }
 
+    [[nodiscard]] const NativeValue *native() const
+    {
+        return kind == Kind::Native ? static_cast<const NativeValue *>(heap.get()) : nullptr;
+    }
+
+    /// The native value of class `T`, or null.
+    template<typename T>
+    [[nodiscard]] const T *nativeAs() const
+    {
+        return dynamic_cast<const T *>(native());
+    }
+
     static Value null() { return {}; }
 
     static Value ofBool(bool value);
@@ -194,6 +220,7 @@ struct Value
     static Value ofString(QString value);
     static Value ofObject(QString className, QString message);
     static Value ofFuture(std::shared_ptr<FutureValue> future);
+    static Value ofNative(std::shared_ptr<const NativeValue> native);
     static Value ofList(std::vector<Value> items, RuntimeType element = {});
     /// Later entries of an equal key replace earlier ones, as in a map literal.
     static Value ofMap(const std::vector<std::pair<Value, Value>> &entries,
@@ -262,6 +289,12 @@ inline FutureValue *Value::future() const
 /// Dart's `==` for these values: numbers by value (`1 == 1.0`), texts by content, instances by
 /// their class's own `==` on the thread that runs the program.
 [[nodiscard]] bool dartEquals(const Value &a, const Value &b);
+/// The text of a list, set or map as Dart writes it, each element's text from `elementText`;
+/// a collection met again inside itself reads "[...]" or "{...}".
+[[nodiscard]] QString collectionText(const Value &value,
+                                     const std::function<QString(const Value &)> &elementText);
+/// A hash that agrees with `dartEquals`.
+[[nodiscard]] std::size_t dartHash(const Value &value);
 
 /// What the program's own classes define for their instances (`operator ==`, `toString`), for the
 /// maps, sets and texts made on the thread that runs the program.

@@ -304,6 +304,8 @@ Value Evaluator::getProperty(const Value &target, const QString &name, const Nod
     if (std::optional<Value> value = property(target, name))
         return *value;
     place(at);
+    if (std::optional<Value> value = readLibraryMember(target, name))
+        return *value;
     if (target.isNull())
         throwError("NoSuchMethodError",
                    QStringLiteral("The getter '") + name + QStringLiteral("' was called on null."));
@@ -353,6 +355,8 @@ Value Evaluator::callMethod(const Value &target,
     place(at);
     if (name == u"toString" && positional.empty() && named.empty())
         return Value::ofString(textOf(target));
+    if (std::optional<Value> value = callLibraryMember(target, name, positional, named, at))
+        return *value;
     if (target.isNull())
         throwError("NoSuchMethodError",
                    QStringLiteral("The method '") + name + QStringLiteral("' was called on null."));
@@ -504,6 +508,18 @@ Value Evaluator::evaluateMemberAccess(const Node *access, const std::shared_ptr<
         return superMember(access, scope);
     if (const ClassInfo *type = classReferredBy(target, scope))
         return staticMember(*type, access->name, access);
+    if (target->kind == NodeKind::Identifier
+        && (target->binding == Binding::Library || target->binding == Binding::ImportPrefix)) {
+        const QString name =
+            target->binding == Binding::Library ? target->name + u'.' + access->name : access->name;
+        if (std::optional<Value> value = readLibrary(name))
+            return *value;
+        place(access);
+        throwError("NoSuchMethodError",
+                   QStringLiteral("No static getter '") + access->name
+                       + QStringLiteral("' declared in class '") + target->name
+                       + QStringLiteral("'."));
+    }
     const Value value = evaluate(target, scope);
     if (value.isNull() && access->has(NullAware))
         return value;
@@ -615,6 +631,9 @@ QString Evaluator::textOf(const Value &value)
         if (QString own = text(value); !own.isNull())
             return own;
     }
+    // Elements print through their own toString too.
+    if (value.list() || value.map() || value.set())
+        return collectionText(value, [this](const Value &item) { return textOf(item); });
     return value.text();
 }
 

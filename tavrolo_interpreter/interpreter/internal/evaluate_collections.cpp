@@ -331,6 +331,9 @@ Value Evaluator::indexed(const Value &target, const Value &index, const Node *at
     }
     if (target.instance())
         return callMethod(target, QStringLiteral("[]"), {index}, {}, at);
+    if (std::optional<Value> value =
+            callLibraryMember(target, QStringLiteral("[]"), {index}, {}, at))
+        return *value;
     if (target.isNull())
         throwError("NoSuchMethodError", QStringLiteral("The method '[]' was called on null."));
     throwError("NoSuchMethodError",

@@ -296,6 +296,8 @@ Value Evaluator::applyToOther(BinaryOp op, const Value &left, const Value &right
         throwError("NoSuchMethodError",
                    QStringLiteral("The method '") + operatorText(at)
                        + QStringLiteral("' was called on null."));
+    if (std::optional<Value> value = applyLibraryOperator(at, left, right))
+        return *value;
     if (left.kind == Kind::String && op == BinaryOp::Add && right.kind == Kind::String) {
         if ((left.stringValue.size() + right.stringValue.size()) * 2 > m_limits.maxStringBytes)
             failStringCap();
@@ -429,9 +431,12 @@ Value Evaluator::evaluateIncrement(const Node *expression, const std::shared_ptr
 
 Value Evaluator::evaluateLibraryCall(const QString &name,
                                      const std::vector<Value> &arguments,
+                                     const std::vector<std::pair<QString, Value>> &named,
                                      const Node *at)
 {
     place(at);
+    if (std::optional<Value> value = callLibrary(name, arguments, named, at))
+        return *value;
     for (const char16_t *className : constructedClasses) {
         if (name == className)
             return Value::ofObject(name, arguments.empty() ? QString() : arguments[0].text());
@@ -462,7 +467,7 @@ Value Evaluator::evaluateCall(const Node *call, const std::shared_ptr<Scope> &sc
     addArguments(call, 1, scope, positional, named);
     const Node *callee = call->children[0];
     if (callee->kind == NodeKind::Identifier && callee->binding == Binding::Library)
-        return evaluateLibraryCall(callee->name, positional, call);
+        return evaluateLibraryCall(callee->name, positional, named, call);
     if (const ClassInfo *type = classReferredBy(callee, scope))
         return construct(*type, QString(), positional, named, call);
     if (callee->kind == NodeKind::MemberAccess) {
@@ -478,6 +483,14 @@ Value Evaluator::evaluateCall(const Node *call, const std::shared_ptr<Scope> &sc
                                + QStringLiteral("' has no instance method 'call'."));
             return invoke(*function.function(), positional, named, call);
         }
+        if (target->kind == NodeKind::Identifier
+            && (target->binding == Binding::Library || target->binding == Binding::ImportPrefix))
+            return evaluateLibraryCall(target->binding == Binding::Library
+                                           ? target->name + u'.' + callee->name
+                                           : callee->name,
+                                       positional,
+                                       named,
+                                       call);
         if (target->kind == NodeKind::Super) {
             const Value method = superMember(callee, scope);
             place(call);
@@ -530,10 +543,14 @@ Value Evaluator::evaluate(const Node *expression, const std::shared_ptr<Scope> &
         return cappedString(std::move(text));
     }
     case NodeKind::Identifier:
-        if (expression->binding == Binding::Library)
+        if (expression->binding == Binding::Library) {
+            if (std::optional<Value> value = readLibrary(expression->name))
+                return *value;
+            place(expression);
             throwError("UnsupportedError",
                        QStringLiteral("\"") + expression->name
                            + QStringLiteral("\" is not available here"));
+        }
         return readName(expression, scope);
     case NodeKind::Binary:
         return evaluateBinary(expression, scope);
@@ -545,7 +562,7 @@ Value Evaluator::evaluate(const Node *expression, const std::shared_ptr<Scope> &
         const Value operand = evaluate(expression->children[0], scope);
         if (expression->text == u'-' && operand.kind == Kind::Double)
             return Value::ofDouble(-operand.doubleValue);
-        if (operand.kind == Kind::Instance)
+        if (operand.kind == Kind::Instance || operand.kind == Kind::Native)
             return callMethod(operand,
                               expression->text == u'-' ? unaryMinusName : expression->text,
                               {},
@@ -621,7 +638,12 @@ Value Evaluator::evaluate(const Node *expression, const std::shared_ptr<Scope> &
         std::vector<std::pair<QString, Value>> named;
         addArguments(expression, 1, scope, positional, named);
         if (!type)
-            return evaluateLibraryCall(expression->children[0]->name, positional, expression);
+            return evaluateLibraryCall(expression->text.isEmpty() ? expression->children[0]->name
+                                                                  : expression->children[0]->name
+                                                                        + u'.' + expression->text,
+                                       positional,
+                                       named,
+                                       expression);
         return construct(*type, expression->text, positional, named, expression);
     }
     case NodeKind::Cascade:

@@ -165,8 +165,10 @@ private:
                       std::vector<Value> &positional,
                       std::vector<std::pair<QString, Value>> &named);
     Value evaluateCall(const Node *call, const std::shared_ptr<Scope> &scope);
-    Value
-    evaluateLibraryCall(const QString &name, const std::vector<Value> &arguments, const Node *at);
+    Value evaluateLibraryCall(const QString &name,
+                              const std::vector<Value> &arguments,
+                              const std::vector<std::pair<QString, Value>> &named,
+                              const Node *at);
     Value readName(const Node *identifier, const std::shared_ptr<Scope> &scope);
     void writeName(const Node *identifier, const std::shared_ptr<Scope> &scope, Value value);
     Value applyOperator(BinaryOp op, const Value &left, const Value &right, const Node *at);
@@ -247,6 +249,23 @@ private:
     [[nodiscard]] bool isCheckedType(const Node *type) const;
     Value
     fieldValue(const ClassInfo &type, const QString &name, Value value, const Node *expression);
+
+    // the core library's members (evaluate_library.cpp)
+    friend class EvaluatorLibraryContext;
+    std::optional<Value> callLibraryMember(const Value &target,
+                                           const QString &name,
+                                           const std::vector<Value> &positional,
+                                           const std::vector<std::pair<QString, Value>> &named,
+                                           const Node *at);
+    std::optional<Value> readLibraryMember(const Value &target, const QString &name);
+    /// A library function, constructor or static by its qualified name ("int.parse").
+    std::optional<Value> callLibrary(const QString &name,
+                                     const std::vector<Value> &positional,
+                                     const std::vector<std::pair<QString, Value>> &named,
+                                     const Node *at);
+    std::optional<Value> readLibrary(const QString &name);
+    std::optional<Value>
+    applyLibraryOperator(const Node *at, const Value &left, const Value &right);
 
     // errors and limits
     void checkAbort() const;

@@ -156,7 +156,7 @@ TEST(RuntimeTest, CollectionsCarryTheirTypeArguments)
         {"[...{3, 1}]", "List<int> [3, 1]"},
         {"{1} == {1}", "bool false"},
         {"[1, 2][2]",
-         "error: RangeError: (index): Index out of range: index should be less than 2: 2"},
+         "error: RangeError (index): Index out of range: index should be less than 2: 2"},
     };
 
     for (const auto &c : cases) {
