@@ -12,6 +12,7 @@
 #include "features/activity/daily_activity_summaries.h"
 #include "features/activity/ui/activity_pages.h"
 #include "features/agent/store/skill_store.h"
+#include "features/agent/ui/cloud_ai_consent_dialog.h"
 #include "features/agent_chat/agent_chat_sessions.h"
 #include "features/agent_chat/chat_history_provider.h"
 #include "features/agent_chat/chat_history_repository.h"
@@ -588,6 +589,11 @@ void registerAgentSkills(RegistrationScope &scope)
         .applicationFolder =
             [&registry] { return settings::getTavroloSettingsDirectory(*preferences(registry)); },
         .documentsFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)}));
+}
+
+void registerCloudAiConsentDialog(RegistrationScope &scope)
+{
+    agent_ui::registerCloudAiConsentDialog(scope.registry);
 }
 
 void registerAgentConfig(RegistrationScope &scope)

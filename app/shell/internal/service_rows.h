@@ -53,6 +53,8 @@ void registerAgentChatSessions(RegistrationScope &scope);
 
 /// The agent's skills store; loaded by its first user.
 void registerAgentSkills(RegistrationScope &scope);
+/// The disclosure dialog the cloud AI callers show before their first request.
+void registerCloudAiConsentDialog(RegistrationScope &scope);
 void registerSavedFilterServices(RegistrationScope &scope);
 void registerCustomMetricServices(RegistrationScope &scope);
 void registerLocalOnlyCustomMetricRepository(RegistrationScope &scope);
