@@ -2,7 +2,9 @@
 
 #include "../agent_llm/llm_stream_steps.h"
 #include "authentication/fake_auth_repository.h"
+#include "features/agent/agent_facade.h"
 #include "features/agent/cloud_ai_consent.h"
+#include "features/agent/mcp.h"
 #include "features/agent/llm/llm_http_exception.h"
 #include "features/agent/not_ready_provider.h"
 #include "local_agent_core/agent_errors.h"
@@ -231,6 +233,30 @@ TEST(NotReadyProviderTest, EveryCompletionFailsWithNotReady)
     } catch (const agent_core::AgentStateError &error) {
         EXPECT_STREQ(error.what(), "Agent provider not ready");
     }
+}
+
+QCoro::Task<std::vector<SSEEvent>> readTurn(QCoro::AsyncGenerator<SSEEvent> turn)
+{
+    std::vector<SSEEvent> events;
+    for (auto it = co_await turn.begin(); it != turn.end(); co_await ++it)
+        events.push_back(*it);
+    co_return events;
+}
+
+TEST(NotReadyProviderTest, ATurnBeforeTheFirstProviderEndsInNotReady)
+{
+    AgentFacade facade(AgentFacadeParts{.mcp = std::make_shared<MCP>(),
+                                        .provider = NotReadyProvider::instance()});
+
+    const std::vector<SSEEvent> events = tavrolo::testing::awaitTask(readTurn(
+        facade.runTurn(std::nullopt,
+                       agent_chat::AgentConversation::create(QStringLiteral("Chat")),
+                       {},
+                       QStringLiteral("How far did I ride?"))));
+
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().type, SSEEventType::error);
+    EXPECT_EQ(events.back().message, QStringLiteral("Agent provider not ready"));
 }
 
 } // namespace
