@@ -78,7 +78,8 @@ TEST_F(AgentToolTableTest, OnlyTheConfiguredAliasesOfTheSixAliasedToolsAreRegist
 {
     const QStringList tools = registeredWith({{"metric_query", "query_v1"}, {"run_code", "code"}});
 
-    EXPECT_EQ(tools.indexOf(QStringLiteral("query_v1")), tools.indexOf(QStringLiteral("metric_query")) + 1);
+    EXPECT_EQ(tools.indexOf(QStringLiteral("query_v1")),
+              tools.indexOf(QStringLiteral("metric_query")) + 1);
     EXPECT_TRUE(olderNamesIn(tools).isEmpty()) << olderNamesIn(tools).join(u',').toStdString();
     EXPECT_FALSE(tools.contains(QStringLiteral("code")));
     EXPECT_EQ(tools.last(), QStringLiteral("get_skill"));
@@ -89,27 +90,32 @@ TEST_F(AgentToolTableTest, AnOlderNameRunsItsToolUnderThatName)
     (void)registeredWith(ordered_json::object());
     const auto mcp = ServiceRegistry::instance().find<agent::MCP>();
 
-    const agent::ToolExecutionResult result = tavrolo::testing::awaitTask(mcp->execute(
-        agent::ToolCall{.toolName = QStringLiteral("tavrolo_query"), .arguments = ordered_json::object()}));
+    const agent::ToolExecutionResult result =
+        tavrolo::testing::awaitTask(mcp->execute(agent::ToolCall{
+            .toolName = QStringLiteral("tavrolo_query"), .arguments = ordered_json::object()}));
 
     EXPECT_EQ(result.toolName, QStringLiteral("tavrolo_query"));
     // The query tool's own refusal: it ran, and refused a call without metrics.
     ASSERT_TRUE(result.error.has_value());
-    EXPECT_TRUE(result.error->contains(QStringLiteral("Metrics list cannot be empty"))) << result.error->toStdString();
+    EXPECT_TRUE(result.error->contains(QStringLiteral("Metrics list cannot be empty")))
+        << result.error->toStdString();
 }
 
 TEST_F(AgentToolTableTest, AnAliasThatIsAToolsOwnNameIsIgnoredWithAWarning)
 {
     tavrolo::testing::LogCapture log;
-    const QStringList tools = registeredWith({{"remove_tag", "list_tags"}, {"list_tags", "get_users_tags"}});
+    const QStringList tools =
+        registeredWith({{"remove_tag", "list_tags"}, {"list_tags", "get_users_tags"}});
 
     EXPECT_EQ(tools.count(QStringLiteral("list_tags")), 1);
     const auto mcp = ServiceRegistry::instance().find<agent::MCP>();
     // "list_tags" still lists: called without arguments it does not ask for a tag to remove.
-    const agent::ToolExecutionResult listed = tavrolo::testing::awaitTask(mcp->execute(
-        agent::ToolCall{.toolName = QStringLiteral("list_tags"), .arguments = ordered_json::object()}));
-    const agent::ToolExecutionResult removed = tavrolo::testing::awaitTask(mcp->execute(
-        agent::ToolCall{.toolName = QStringLiteral("remove_tag"), .arguments = ordered_json::object()}));
+    const agent::ToolExecutionResult listed =
+        tavrolo::testing::awaitTask(mcp->execute(agent::ToolCall{
+            .toolName = QStringLiteral("list_tags"), .arguments = ordered_json::object()}));
+    const agent::ToolExecutionResult removed =
+        tavrolo::testing::awaitTask(mcp->execute(agent::ToolCall{
+            .toolName = QStringLiteral("remove_tag"), .arguments = ordered_json::object()}));
     EXPECT_NE(listed.error, removed.error);
     EXPECT_EQ(log.messages(logging::LogLevel::Warning)
                   .filter(QStringLiteral("Ignoring the alias \"list_tags\" of remove_tag"))

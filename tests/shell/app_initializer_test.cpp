@@ -422,10 +422,11 @@ TEST_F(AppInitializerTest, RegistersTheStoresThePoolAndEveryServiceInOrder)
                || line.startsWith(QStringLiteral("[Agent] Updating provider: "));
     });
     // The wiring's first provider comes on its own turn of the event loop.
-    EXPECT_EQ(log.messages(LogLevel::Info)
-                  .filter(QStringLiteral("Activating local agent provider: provider=tavroloBackend"))
-                  .size(),
-              1);
+    EXPECT_EQ(
+        log.messages(LogLevel::Info)
+            .filter(QStringLiteral("Activating local agent provider: provider=tavroloBackend"))
+            .size(),
+        1);
     EXPECT_EQ(
         log.messages(LogLevel::Info)
             .filter(QRegularExpression(QStringLiteral("^Time taken to load settings: \\d+ms$")))

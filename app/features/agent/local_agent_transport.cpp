@@ -41,6 +41,9 @@ struct Wiring
     ProviderSink sink;
     runtime::ServiceRegistry *registry = nullptr;
     TransportSources sources;
+    // The holder of this start-up: after a soft restart a wiring left behind never reaches the
+    // next start-up's holder.
+    std::weak_ptr<LocalAgentProviderHolder> holder;
     std::shared_ptr<LocalAgentSecretStore> keys;
     std::shared_ptr<agent_core::LLMProvider> current;
     std::optional<QString> lastFingerprint;
@@ -110,10 +113,10 @@ QCoro::Task<StepKey> readKey(std::shared_ptr<Wiring> wiring, LocalAgentProviderT
     co_return StepKey{key, key};
 }
 
-void publish(runtime::ServiceRegistry &registry, std::shared_ptr<agent_core::LLMProvider> provider)
+void publish(const Wiring &wiring, std::shared_ptr<agent_core::LLMProvider> provider)
 {
     try {
-        if (const auto holder = registry.tryFind<LocalAgentProviderHolder>())
+        if (const auto holder = wiring.holder.lock())
             holder->setProvider(std::move(provider));
     } catch (...) {
     }
@@ -151,7 +154,7 @@ updateTransport(std::shared_ptr<Wiring> wiring, LocalAgentSettings settings, QSt
     const std::shared_ptr<agent_core::LLMProvider> previous = wiring->current;
     if (!settings::isAgentProviderAvailableInBuild(settings.provider)) {
         wiring->sink(ProviderUpdate{NotReadyProvider::instance(), std::nullopt, nullptr, nullptr});
-        publish(registry, nullptr);
+        publish(*wiring, nullptr);
         if (previous)
             previous->dispose();
         co_return std::shared_ptr<agent_core::LLMProvider>();
@@ -176,7 +179,7 @@ updateTransport(std::shared_ptr<Wiring> wiring, LocalAgentSettings settings, QSt
         config ? config->confirmationRules : agent_core::AgentConfig::defaults().confirmationRules);
     wiring->sink(
         ProviderUpdate{provider, contextSize, std::move(promptBuilder), std::move(confirmations)});
-    publish(registry, provider);
+    publish(*wiring, provider);
     if (previous)
         previous->dispose();
     co_return provider;
@@ -200,7 +203,9 @@ QCoro::Task<void> runStep(std::shared_ptr<Wiring> wiring, LocalAgentSettings set
 void appendStep(const std::shared_ptr<Wiring> &wiring, LocalAgentSettings settings)
 {
     // Each step waits for the one before it, also when that one failed.
-    const auto step = [wiring, settings = std::move(settings)] { return runStep(wiring, settings); };
+    const auto step = [wiring, settings = std::move(settings)] {
+        return runStep(wiring, settings);
+    };
     runtime::fireAndForget(wiring->chain.enqueue(step),
                            QStringLiteral("Local agent transport update"));
 }
@@ -272,6 +277,7 @@ void setupLocalAgentTransport(ProviderSink sink,
     wiring->sink = std::move(sink);
     wiring->registry = &registry;
     wiring->sources = std::move(sources);
+    wiring->holder = registry.tryFind<LocalAgentProviderHolder>();
     if (auto secureStore = registry.tryFind<platform::SecureStore>())
         wiring->keys = std::make_shared<LocalAgentSecretStore>(std::move(secureStore));
     try {

@@ -66,8 +66,8 @@ void bridgeAgentCoreLogging();
 /// Keeps the assistant on the provider the settings describe for as long as the registered
 /// settings notifier lives: builds the first one on a later turn of the event loop, then again
 /// after each settings change that changes what the provider is built from, one change after
-/// another. Publishes it in the registered LocalAgentProviderHolder and disposes the one it
-/// replaced. Without a settings notifier nothing is wired.
+/// another. Publishes it in the LocalAgentProviderHolder registered at set-up and disposes the one
+/// it replaced. Without a settings notifier nothing is wired.
 void setupLocalAgentTransport(ProviderSink sink,
                               runtime::ServiceRegistry &registry,
                               TransportSources sources = {});

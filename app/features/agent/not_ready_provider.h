@@ -27,7 +27,9 @@ public:
     complete(std::vector<agent_core::LLMMessage> messages,
              agent_core::LLMCompletionOptions options,
              std::optional<std::vector<agent_core::LLMToolDefinition>> tools) override;
+
     void cancel() override {}
+
     void dispose() override {}
 };
 

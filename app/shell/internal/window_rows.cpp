@@ -39,6 +39,7 @@ bool homeAiServicesPresent(runtime::ServiceRegistry &registry)
     return chats && chats->create && registry.isRegistered<agent::GenerateWidgetUseCase>()
            && registry.isRegistered<agent::CopyWidgetWithAdditionsUseCase>();
 }
+
 // Holds the provider until its load has ended: a soft restart may drop it from the registry
 // meanwhile.
 QCoro::Task<void>

@@ -48,7 +48,10 @@ protected:
 
     void store(int version) { m_store->setValue(QString::fromLatin1(cloudAiConsentKey), version); }
 
-    QCoro::Task<bool> ensure() { return ensureCloudAiConsent(&m_screen, m_preferences, registry()); }
+    QCoro::Task<bool> ensure()
+    {
+        return ensureCloudAiConsent(&m_screen, m_preferences, registry());
+    }
 
     std::shared_ptr<platform::InMemoryPreferencesStore> m_store =
         std::make_shared<platform::InMemoryPreferencesStore>();
@@ -62,7 +65,8 @@ TEST_F(CloudAiConsentTest, TheCurrentVersionAnswersAtOnceWithoutADialogEvenWitho
 {
     store(2);
     EXPECT_TRUE(tavrolo::testing::awaitTask(ensure()));
-    EXPECT_TRUE(tavrolo::testing::awaitTask(ensureCloudAiConsent(nullptr, m_preferences, registry())));
+    EXPECT_TRUE(
+        tavrolo::testing::awaitTask(ensureCloudAiConsent(nullptr, m_preferences, registry())));
     EXPECT_EQ(m_prompt->shown, 0);
 }
 
@@ -93,14 +97,14 @@ TEST_P(CloudAiConsentAnswerTest, OnlyAnAcceptedDialogStoresTheCurrentVersion)
     EXPECT_EQ(m_preferences->hasCurrentConsent(), GetParam().accepts);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers,
-    CloudAiConsentAnswerTest,
-    ::testing::Values(AnswerCase{"olderAccepted", 1, true, 2},
-                      AnswerCase{"olderDeclined", 1, false, 1},
-                      AnswerCase{"noneAccepted", std::nullopt, true, 2},
-                      AnswerCase{"noneDeclined", std::nullopt, false, std::nullopt}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Answers,
+                         CloudAiConsentAnswerTest,
+                         ::testing::Values(AnswerCase{"olderAccepted", 1, true, 2},
+                                           AnswerCase{"olderDeclined", 1, false, 1},
+                                           AnswerCase{"noneAccepted", std::nullopt, true, 2},
+                                           AnswerCase{
+                                               "noneDeclined", std::nullopt, false, std::nullopt}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(CloudAiConsentTest, CallersAtTheSameTimeShareOneDialogAndItsAnswer)
 {
@@ -116,7 +120,8 @@ TEST_F(CloudAiConsentTest, CallersAtTheSameTimeShareOneDialogAndItsAnswer)
 
 TEST_F(CloudAiConsentTest, AClosedScreenOrNoDialogGivesFalseAndStoresNothing)
 {
-    EXPECT_FALSE(tavrolo::testing::awaitTask(ensureCloudAiConsent(nullptr, m_preferences, registry())));
+    EXPECT_FALSE(
+        tavrolo::testing::awaitTask(ensureCloudAiConsent(nullptr, m_preferences, registry())));
     EXPECT_EQ(m_prompt->shown, 0);
 
     registry().remove<CloudAiConsentPrompt>();

@@ -1,7 +1,6 @@
 #include "features/agent/local_agent_transport.h"
 
 #include "config/tavrolo_config.h"
-
 #include "features/agent/local_agent_provider_holder.h"
 #include "features/agent/not_ready_provider.h"
 #include "features/agent/tavrolo_backend_provider.h"
@@ -74,9 +73,10 @@ protected:
 
     void wire()
     {
-        setupLocalAgentTransport([this](const ProviderUpdate &update) { m_updates.push_back(update); },
-                                 registry(),
-                                 TransportSources{.signInToken = [this] { return token(); }});
+        setupLocalAgentTransport(
+            [this](const ProviderUpdate &update) { m_updates.push_back(update); },
+            registry(),
+            TransportSources{.signInToken = [this] { return token(); }});
     }
 
     QCoro::Task<std::optional<QString>> token()
@@ -130,11 +130,12 @@ TEST_F(LocalAgentTransportTest, TheFirstProviderIsTheRelayOnTheBackendOnceTheEve
     EXPECT_NE(first.promptBuilder, nullptr);
     EXPECT_NE(first.confirmationManager, nullptr);
     EXPECT_EQ(m_holder->provider(), first.provider);
-    EXPECT_EQ(activations(),
-              QStringList{QStringLiteral("Activating local agent provider: provider=tavroloBackend, "
-                                         "endpoint=")
-                          + config::TavroloConfig::production().apiBaseUrl
-                          + QStringLiteral(", model=auto")});
+    EXPECT_EQ(
+        activations(),
+        QStringList{QStringLiteral("Activating local agent provider: provider=tavroloBackend, "
+                                   "endpoint=")
+                    + config::TavroloConfig::production().apiBaseUrl
+                    + QStringLiteral(", model=auto")});
 }
 
 TEST_F(LocalAgentTransportTest, OnlyAChangeOfWhatTheProviderIsBuiltFromRebuildsIt)
@@ -148,8 +149,8 @@ TEST_F(LocalAgentTransportTest, OnlyAChangeOfWhatTheProviderIsBuiltFromRebuildsI
     server.port = 19555;
     m_notifier->updateSettings(current.copyWith({.httpServer = server}));
     m_token = QStringLiteral("tok-2");
-    change({.savedApiProviders = std::vector<settings::SavedApiProviderConfig>{
-                settings::SavedApiProviderConfig{}}});
+    change({.savedApiProviders =
+                std::vector<settings::SavedApiProviderConfig>{settings::SavedApiProviderConfig{}}});
     // The steps run in their order: when this one has rebuilt, the ones before it have run.
     change({.customInstructions = QStringLiteral("Answer in metres.")});
     ASSERT_TRUE(waitForUpdates(2));
@@ -216,8 +217,9 @@ TEST(ProviderConstructionTest, EachKindBuildsItsProviderAndTheOnDeviceOneIsRefus
     LocalAgentSettings settings;
     settings.provider = LocalAgentProviderType::openAICompatible;
     settings.baseUrl = QStringLiteral("http://127.0.0.1:1234/v1");
-    EXPECT_EQ(createProviderFromSettings(settings, runtime::ServiceRegistry::instance())->providerId(),
-              QStringLiteral("openai_compatible_http://127.0.0.1:1234/v1"));
+    EXPECT_EQ(
+        createProviderFromSettings(settings, runtime::ServiceRegistry::instance())->providerId(),
+        QStringLiteral("openai_compatible_http://127.0.0.1:1234/v1"));
     settings.provider = LocalAgentProviderType::tavroloBackend;
     settings.model = QStringLiteral("anthropic:claude");
     const auto relay = std::dynamic_pointer_cast<TavroloBackendProvider>(

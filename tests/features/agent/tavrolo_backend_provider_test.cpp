@@ -4,8 +4,8 @@
 #include "authentication/fake_auth_repository.h"
 #include "features/agent/agent_facade.h"
 #include "features/agent/cloud_ai_consent.h"
-#include "features/agent/mcp.h"
 #include "features/agent/llm/llm_http_exception.h"
+#include "features/agent/mcp.h"
 #include "features/agent/not_ready_provider.h"
 #include "local_agent_core/agent_errors.h"
 #include "platform/preferences_store.h"
@@ -53,7 +53,10 @@ protected:
         m_auth->session = sessionWithToken(QStringLiteral("tok-1"));
     }
 
-    void TearDown() override { runtime::ServiceRegistry::instance().remove<platform::PreferencesStore>(); }
+    void TearDown() override
+    {
+        runtime::ServiceRegistry::instance().remove<platform::PreferencesStore>();
+    }
 
     void storeConsent(int version)
     {
@@ -245,14 +248,14 @@ QCoro::Task<std::vector<SSEEvent>> readTurn(QCoro::AsyncGenerator<SSEEvent> turn
 
 TEST(NotReadyProviderTest, ATurnBeforeTheFirstProviderEndsInNotReady)
 {
-    AgentFacade facade(AgentFacadeParts{.mcp = std::make_shared<MCP>(),
-                                        .provider = NotReadyProvider::instance()});
+    AgentFacade facade(
+        AgentFacadeParts{.mcp = std::make_shared<MCP>(), .provider = NotReadyProvider::instance()});
 
-    const std::vector<SSEEvent> events = tavrolo::testing::awaitTask(readTurn(
-        facade.runTurn(std::nullopt,
-                       agent_chat::AgentConversation::create(QStringLiteral("Chat")),
-                       {},
-                       QStringLiteral("How far did I ride?"))));
+    const std::vector<SSEEvent> events = tavrolo::testing::awaitTask(
+        readTurn(facade.runTurn(std::nullopt,
+                                agent_chat::AgentConversation::create(QStringLiteral("Chat")),
+                                {},
+                                QStringLiteral("How far did I ride?"))));
 
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back().type, SSEEventType::error);

@@ -96,16 +96,16 @@ CloudAiConsentDialog::CloudAiConsentDialog(QWidget *parent)
     auto *actions = new QHBoxLayout;
     actions->setSpacing(8);
     actions->addStretch(1);
-    auto *decline = new kit::TavroloTextButton(
-        L10n::pick(u"Not now", u"Ei nyt"),
-        {.onPressed = [this] { kit::OverlayHost::finish(this, false); }},
-        this);
+    auto *decline =
+        new kit::TavroloTextButton(L10n::pick(u"Not now", u"Ei nyt"),
+                                   {.onPressed = [this] { kit::OverlayHost::finish(this, false); }},
+                                   this);
     decline->setObjectName(QStringLiteral("cloud_ai_consent_decline"));
     actions->addWidget(decline);
-    auto *accept = new kit::TavroloButton(
-        L10n::pick(u"Allow cloud AI", u"Salli pilvi-AI"),
-        {.onPressed = [this] { kit::OverlayHost::finish(this, true); }},
-        this);
+    auto *accept =
+        new kit::TavroloButton(L10n::pick(u"Allow cloud AI", u"Salli pilvi-AI"),
+                               {.onPressed = [this] { kit::OverlayHost::finish(this, true); }},
+                               this);
     accept->setObjectName(QStringLiteral("cloud_ai_consent_accept"));
     actions->addWidget(accept);
     column->addLayout(actions);

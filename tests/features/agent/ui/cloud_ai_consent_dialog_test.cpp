@@ -89,9 +89,9 @@ TEST_F(CloudAiConsentDialogTest, TheBarrierAndTheLinkKeepItOpenAndAcceptStoresTh
     clickCentre(host->topSurface()->parentWidget());
     clickCentre(named(*shown, "cloud_ai_consent_privacy_policy"));
     ASSERT_EQ(m_launcher->launched.size(), 1U);
-    EXPECT_EQ(m_launcher->launched[0],
-              QUrl(config::TavroloConfig::production().websiteUrl
-                   + QStringLiteral("/privacy-policy")));
+    EXPECT_EQ(
+        m_launcher->launched[0],
+        QUrl(config::TavroloConfig::production().websiteUrl + QStringLiteral("/privacy-policy")));
     EXPECT_EQ(named(*shown, "cloud_ai_consent_dialog"), dialog);
 
     clickCentre(named(*shown, "cloud_ai_consent_accept"));
@@ -158,14 +158,15 @@ TEST_F(CloudAiConsentDialogTest, TheGalleryShowsItInEnglishAndFinnishLightAndDar
             EXPECT_FALSE(tavrolo::testing::awaitTask(std::move(asked), std::chrono::seconds(5)));
         }
     }
-    const QImage english =
-        QImage(tavrolo::testing::saveSideBySide(shots[0][0], shots[0][1], QStringLiteral("cloud-ai-consent-en.png")));
-    const QImage finnish =
-        QImage(tavrolo::testing::saveSideBySide(shots[1][0], shots[1][1], QStringLiteral("cloud-ai-consent-fi.png")));
+    const QImage english = QImage(tavrolo::testing::saveSideBySide(
+        shots[0][0], shots[0][1], QStringLiteral("cloud-ai-consent-en.png")));
+    const QImage finnish = QImage(tavrolo::testing::saveSideBySide(
+        shots[1][0], shots[1][1], QStringLiteral("cloud-ai-consent-fi.png")));
     EXPECT_FALSE(english.isNull());
     EXPECT_FALSE(finnish.isNull());
-    EXPECT_FALSE(tavrolo::testing::saveStacked(english, finnish, QStringLiteral("cloud-ai-consent.png"))
-                     .isEmpty());
+    EXPECT_FALSE(
+        tavrolo::testing::saveStacked(english, finnish, QStringLiteral("cloud-ai-consent.png"))
+            .isEmpty());
 }
 
 } // namespace
