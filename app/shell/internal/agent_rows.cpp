@@ -81,8 +81,8 @@ std::optional<QString> aliasOf(const QString &name, const QStringList &toolNames
         if (alias.canonical != name || alias.deprecated.isEmpty())
             continue;
         if (toolNames.contains(alias.deprecated)) {
-            logging::getLogger().warning(QStringLiteral("Ignoring the alias \"") + alias.deprecated
-                                         + QStringLiteral("\" of ") + name
+            logging::getLogger().warning(QStringLiteral("MCP: Ignoring the alias \"")
+                                         + alias.deprecated + QStringLiteral("\" of ") + name
                                          + QStringLiteral(": it is the name of a tool"));
             return std::nullopt;
         }

@@ -90,7 +90,6 @@ CloudAiConsentDialog::CloudAiConsentDialog(QWidget *parent)
         body);
     link->setObjectName(QStringLiteral("cloud_ai_consent_privacy_policy"));
     text->addWidget(link, 0, Qt::AlignLeft);
-    text->addStretch(1);
     column->addWidget(new kit::FittedScrollArea(body, this), 1);
 
     auto *actions = new QHBoxLayout;
