@@ -71,6 +71,7 @@ const RegistrationRow dependencyRows[] = {
     {"chat history", &internal::registerChatHistory},
     {"agent chat sessions", &internal::registerAgentChatSessions},
     {"agent skills", &internal::registerAgentSkills},
+    {"agent tool overrides", &internal::registerAgentToolOverrides},
     {"cloud AI consent dialog", &internal::registerCloudAiConsentDialog},
     {"home page", &internal::registerHomePage},
     {"metrics page", &internal::registerMetricsPage},

@@ -18,8 +18,10 @@
 #include "features/agent/cloud_ai_consent.h"
 #include "features/agent/local_agent_provider_holder.h"
 #include "features/agent/mcp.h"
+#include "features/agent/store/skill_store.h"
 #include "features/agent/tavrolo_backend_provider.h"
 #include "features/agent/tool_execution_progress.h"
+#include "features/agent/tool_override_scope.h"
 #include "features/custom_metrics/custom_metric_evaluator.h"
 #include "features/custom_metrics/custom_metric_use_cases.h"
 #include "features/custom_metrics/custom_metrics_notifier.h"
@@ -288,6 +290,20 @@ TEST_F(AppInitializerTest, RegistersTheStoresThePoolAndEveryServiceInOrder)
     for (const Key &key : appleHealthKeys()) {
         EXPECT_NE(std::ranges::find(keys, key), keys.end()) << key.type.name();
     }
+    // The skills and the tool overrides follow the agent configuration; the overrides the chats
+    // and editors install into are the very ones the facade runs.
+    const auto agentConfigAt = std::ranges::find(keys, keyOf<agent_core::AgentConfigService>());
+    const auto skillsAt = std::ranges::find(keys, keyOf<agent::SkillStore>());
+    const auto overridesAt = std::ranges::find(keys, keyOf<agent::OwnerScopedToolOverrides>());
+    const auto overrideScopeAt = std::ranges::find(keys, keyOf<agent::AgentToolOverrideScope>());
+    EXPECT_LT(agentConfigAt, skillsAt);
+    EXPECT_LT(skillsAt, overridesAt);
+    EXPECT_LT(overridesAt, overrideScopeAt);
+    EXPECT_NE(overrideScopeAt, keys.end());
+    const std::shared_ptr<agent::AgentToolOverrideScope> overrideScope =
+        ServiceRegistry::instance().tryFind<agent::OwnerScopedToolOverrides>();
+    EXPECT_NE(overrideScope, nullptr);
+    EXPECT_EQ(overrideScope, ServiceRegistry::instance().tryFind<agent::AgentToolOverrideScope>());
     // The connection checks and the frame's Intervals page read the one stored pair.
     const auto intervalsController =
         ServiceRegistry::instance().find<intervals::IntervalsIntegrationInfoController>();

@@ -11,7 +11,7 @@
 
 namespace tavrolo::testing {
 
-/// An assistant played from a script: each runTurn streams the next scripted turn's events
+/// An assistant played from a script: each turn read streams the next scripted turn's events
 /// (nothing once the script runs out), executeTool answers from answerTool, and every call is
 /// recorded. A turn may hold before one of its events until release() or cancel(), so a test
 /// sees the chat while a turn is still running.
@@ -46,8 +46,23 @@ public:
         std::optional<QString> userInstructions;
     };
 
-    /// Played one per turn, in order.
-    std::vector<Turn> turns;
+private:
+    struct State
+    {
+        std::vector<Turn> turns;
+        std::size_t nextTurn = 0;
+        std::vector<TurnCall> turnCalls;
+        std::shared_ptr<runtime::OneShot<bool>> hold;
+        bool holding = false;
+        bool cancelled = false;
+    };
+
+    // Declared before the script, which refers into it.
+    std::shared_ptr<State> m_state = std::make_shared<State>();
+
+public:
+    /// Played one per turn read, in order; a turn read past the script yields nothing.
+    std::vector<Turn> &turns = m_state->turns;
     /// The result of a tool call; when unset a success whose result is an empty map.
     std::function<agent::ToolExecutionResult(const ToolRun &)> answerTool;
 
@@ -77,15 +92,11 @@ public:
             agent::ChatHistory history,
             QString message) override
     {
-        Turn turn;
-        if (m_nextTurn < turns.size())
-            turn = turns[m_nextTurn];
-        ++m_nextTurn;
-        return play(
-            m_state,
-            TurnCall{
-                std::move(confirmation), conversation.id(), std::move(history), std::move(message)},
-            std::move(turn));
+        return play(m_state,
+                    TurnCall{std::move(confirmation),
+                             conversation.id(),
+                             std::move(history),
+                             std::move(message)});
     }
 
     QCoro::Task<agent::ToolExecutionResult>
@@ -126,20 +137,15 @@ public:
     }
 
 private:
-    struct State
-    {
-        std::vector<TurnCall> turnCalls;
-        std::shared_ptr<runtime::OneShot<bool>> hold;
-        bool holding = false;
-        bool cancelled = false;
-    };
-
     // Holds the shared state, never the fake: the stream may outlive it.
-    static QCoro::AsyncGenerator<agent::SSEEvent>
-    play(std::shared_ptr<State> state, TurnCall call, Turn turn)
+    static QCoro::AsyncGenerator<agent::SSEEvent> play(std::shared_ptr<State> state, TurnCall call)
     {
         // Like the real turn, nothing happens before the stream is read.
         state->turnCalls.push_back(std::move(call));
+        Turn turn;
+        if (state->nextTurn < state->turns.size())
+            turn = state->turns[state->nextTurn];
+        ++state->nextTurn;
         state->cancelled = false;
         for (std::size_t index = 0; index <= turn.events.size(); ++index) {
             if (turn.holdBefore == index) {
@@ -156,8 +162,6 @@ private:
         }
     }
 
-    std::shared_ptr<State> m_state = std::make_shared<State>();
-    std::size_t m_nextTurn = 0;
     std::vector<ToolRun> m_toolRuns;
     std::vector<Rejection> m_rejections;
     int m_cancels = 0;
