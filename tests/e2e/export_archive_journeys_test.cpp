@@ -21,6 +21,7 @@
 #include "support/await_task.h"
 #include "support/file_dialogs.h"
 #include "support/fixtures.h"
+#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tests/e2e/app_driver.h"
 #include "tests/e2e/e2e_environment.h"
 #include "tests/e2e/journey_steps.h"
