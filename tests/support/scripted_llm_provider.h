@@ -52,6 +52,9 @@ public:
     /// The next completion is refused at the call with this state error.
     void failAtCall(QString message) { m_failure = std::move(message); }
 
+    /// The next call throws this error itself (a provider's own exception type).
+    void failAtCallWith(std::exception_ptr error) { m_thrownFailure = std::move(error); }
+
     [[nodiscard]] const std::vector<Request> &requests() const { return m_requests; }
 
     [[nodiscard]] int cancelCount() const { return m_cancels; }
@@ -69,6 +72,8 @@ public:
         if (m_failure)
             throw agent_core::AgentStateError(
                 std::exchange(m_failure, std::nullopt)->toStdString());
+        if (m_thrownFailure)
+            std::rethrow_exception(std::exchange(m_thrownFailure, nullptr));
         Reply reply;
         const std::size_t index = m_requests.size() - 1;
         if (index < m_replies.size())
@@ -148,6 +153,7 @@ private:
     std::vector<Reply> m_replies;
     bool m_repeatLast = false;
     std::optional<QString> m_failure;
+    std::exception_ptr m_thrownFailure;
     std::vector<Request> m_requests;
     int m_cancels = 0;
     std::shared_ptr<int> m_openStreams = std::make_shared<int>(0);

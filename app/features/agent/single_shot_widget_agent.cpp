@@ -1,6 +1,7 @@
 #include "features/agent/single_shot_widget_agent.h"
 
 #include "common/capped_json_parse.h"
+#include "features/agent/llm/llm_http_exception.h"
 #include "features/agent/prompt_catalog.h"
 #include "local_agent_core/text_tool_call_parser.h"
 #include "logging/log_manager.h"
@@ -144,6 +145,7 @@ std::vector<LLMMessage> buildMessages(const RunInputs &inputs)
 QCoro::Task<SingleShotOutcome> request(RunInputs inputs)
 {
     std::optional<QString> error;
+    bool timedOut = false;
     try {
         const auto provider = inputs.provider;
         if (!provider)
@@ -154,8 +156,15 @@ QCoro::Task<SingleShotOutcome> request(RunInputs inputs)
         const LLMMessage reply = co_await provider->complete(
             std::move(messages), SingleShotWidgetAgent::completionOptions(), std::move(tools));
         co_return parseSingleShotReply(reply);
+    } catch (const agent_llm::LLMHttpException &failure) {
+        timedOut = failure.timedOut();
+        error = QString::fromUtf8(failure.what());
     } catch (...) {
         error = runtime::errorMessage();
+    }
+    if (timedOut) {
+        co_return failed(
+            SingleShotNetworkFailure{QStringLiteral("Agent request timed out: ") + *error});
     }
     logging::getLogger().error(QStringLiteral("SingleShotWidgetAgent: unexpected error"), *error);
     co_return failed(SingleShotNetworkFailure{QStringLiteral("Agent error: ") + *error});

@@ -1,5 +1,6 @@
 #include "features/agent/single_shot_widget_agent.h"
 
+#include "features/agent/llm/llm_http_exception.h"
 #include "features/agent/llm/openai_compatible_provider.h"
 #include "features/agent/prompt_catalog.h"
 #include "runtime/clock.h"
@@ -157,6 +158,29 @@ TEST_F(SingleShotWidgetAgentTest, AProviderOrCatalogueErrorIsANetworkFailure)
                                 16384, WidgetSingleShotKind::generate, QStringLiteral("x"))))
                     .startsWith(QStringLiteral("Agent error: PromptCatalog.widgetGenerate "
                                                "accessed before ensureLoaded() completed.")));
+}
+
+TEST_F(SingleShotWidgetAgentTest, ARequestPastItsTimeLimitIsATimeOutFailure)
+{
+    const auto failureOfKind = [this](http::HttpErrorKind kind) {
+        provider = std::make_shared<ScriptedLlmProvider>();
+        http::HttpError error;
+        error.kind = kind;
+        error.message = QStringLiteral("no answer");
+        provider->failAtCallWith(
+            std::make_exception_ptr(agent_llm::LLMHttpException::fromHttpFailure(error)));
+        const SingleShotWidgetAgent agent(provider, catalog, {});
+        return failureText(
+            awaitTask(agent.run(16384, WidgetSingleShotKind::generate, QStringLiteral("x"))));
+    };
+    for (const auto kind : {http::HttpErrorKind::ConnectionTimeout,
+                            http::HttpErrorKind::SendTimeout,
+                            http::HttpErrorKind::ReceiveTimeout}) {
+        EXPECT_TRUE(failureOfKind(kind).startsWith(QStringLiteral("Agent request timed out: ")))
+            << http::toString(kind).toStdString();
+    }
+    EXPECT_TRUE(failureOfKind(http::HttpErrorKind::ConnectionError)
+                    .startsWith(QStringLiteral("Agent error: ")));
 }
 
 LLMMessage withCalls(std::vector<LLMToolCall> calls)

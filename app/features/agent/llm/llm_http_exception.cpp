@@ -106,12 +106,14 @@ LLMErrorDetails extractFromBody(const LLMErrorBody &body)
 LLMHttpException::LLMHttpException(std::optional<int> statusCode,
                                    LLMErrorDetails details,
                                    LLMErrorBody body,
-                                   LLMHttpErrorKind kind)
+                                   LLMHttpErrorKind kind,
+                                   bool timedOut)
     : std::runtime_error(textForm(statusCode, details, kind).toStdString())
     , m_statusCode(statusCode)
     , m_details(std::move(details))
     , m_body(std::move(body))
     , m_kind(kind)
+    , m_timedOut(timedOut)
 {}
 
 LLMHttpException LLMHttpException::fromHttpFailure(const http::HttpError &failure)
@@ -136,7 +138,10 @@ LLMHttpException LLMHttpException::fromHttpFailure(const http::HttpError &failur
         kind = LLMHttpErrorKind::forbidden;
     else if (*status == 428)
         kind = LLMHttpErrorKind::consentRequired;
-    return LLMHttpException(status, std::move(details), std::move(body), kind);
+    const bool timedOut = failure.kind == http::HttpErrorKind::ConnectionTimeout
+                          || failure.kind == http::HttpErrorKind::SendTimeout
+                          || failure.kind == http::HttpErrorKind::ReceiveTimeout;
+    return LLMHttpException(status, std::move(details), std::move(body), kind, timedOut);
 }
 
 std::optional<LLMHttpErrorKind> LLMHttpException::kindFromEventData(const ordered_json *data)

@@ -44,10 +44,12 @@ struct LLMErrorDetails
 class LLMHttpException final : public std::runtime_error, public agent_core::AgentStructuredError
 {
 public:
+    /// `timedOut`: the request ran past one of its time limits before any answer came.
     LLMHttpException(std::optional<int> statusCode,
                      LLMErrorDetails details,
                      LLMErrorBody body,
-                     LLMHttpErrorKind kind);
+                     LLMHttpErrorKind kind,
+                     bool timedOut = false);
 
     [[nodiscard]] static LLMHttpException fromHttpFailure(const http::HttpError &failure);
 
@@ -65,6 +67,9 @@ public:
 
     [[nodiscard]] LLMHttpErrorKind kind() const { return m_kind; }
 
+    /// A network failure that was a time-out of the connection, the send or the receive.
+    [[nodiscard]] bool timedOut() const { return m_timedOut; }
+
     [[nodiscard]] QString eventMessage() const override;
     [[nodiscard]] nlohmann::ordered_json eventData() const override;
     /// "LLMHttpException(status: 500, kind: other, code: …, detail: …)"
@@ -78,6 +83,7 @@ private:
     LLMErrorDetails m_details;
     LLMErrorBody m_body;
     LLMHttpErrorKind m_kind;
+    bool m_timedOut = false;
 };
 
 } // namespace tavrolo::agent_llm
