@@ -3,6 +3,7 @@
 #include "common/ui_util.h"
 #include "common_components/datetime/date_format_helper.h"
 #include "common_components/display_blocks/labeled_data.h"
+#include "features/activity/ui/day_details_parts.h"
 #include "features/training/details_view/session_view_parts.h"
 #include "l10n/l10n.h"
 #include "runtime/service_registry.h"
@@ -63,15 +64,6 @@ QWidget *divider()
                             .arg(theme().scheme.outlineVariant.name(QColor::HexArgb)));
     layout->addWidget(line);
     return holder;
-}
-
-QLabel *heading(const QString &text)
-{
-    QLabel *label = styledLabel(text, theme().text.titleSmall, theme().scheme.onSurface);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    return label;
 }
 
 // The label at the left and the value at the right of one line.
@@ -357,35 +349,18 @@ QWidget *ActivityDetailsView::buildBody()
     names->addWidget(
         styledLabel(integration, theme().text.bodyMedium, theme().scheme.onSurfaceVariant));
     header->addLayout(names, 1);
-    if (analysis && !m_narrow) {
-        auto *button = new kit::TavroloIconButton(
-            kit::icons::sparkles,
-            kit::IconButtonFrame::Bordered,
-            {.onPressed = toggle, .tooltip = L10n::pick(u"AI analysis", u"AI-analyysi")});
-        button->setObjectName(QStringLiteral("activity_ai_analysis_button"));
-        header->addWidget(button, 0, Qt::AlignTop);
-    }
+    const QString analysisKey = QStringLiteral("activity_ai_analysis_button");
+    if (analysis && !m_narrow)
+        header->addWidget(analysisToggleButton(toggle, analysisKey), 0, Qt::AlignTop);
     body->addLayout(header);
-    if (analysis && m_narrow) {
-        body->addSpacing(12);
-        auto *ask = new kit::TavroloButton(L10n::pick(u"Ask Tavrolo AI", u"Kysy Tavrolo AI:lta"),
-                                           {.onPressed = toggle, .icon = kit::icons::sparkles});
-        ask->setObjectName(QStringLiteral("activity_ai_analysis_button"));
-        auto *askRow = new QHBoxLayout;
-        askRow->addWidget(ask);
-        askRow->addStretch(1);
-        body->addLayout(askRow);
-    }
+    if (analysis && m_narrow)
+        addAskAnalysisRow(body, toggle, analysisKey);
     if (m_analysisOpen) {
         const auto close = [self] {
             if (self)
                 self->setAnalysisOpen(false);
         };
-        if (QWidget *panel = agent::buildAnalysisPanel(
-                m_registry, activityAnalysisOptions(day, close), column)) {
-            body->addSpacing(12);
-            body->addWidget(panel);
-        }
+        addOpenAnalysisPanel(body, m_registry, activityAnalysisOptions(day, close), column);
     }
 
     body->addSpacing(32);
@@ -399,7 +374,7 @@ QWidget *ActivityDetailsView::buildBody()
     body->addWidget(figures);
 
     body->addWidget(divider());
-    body->addWidget(heading(L10n::pick(u"STEPS SUMMARY", u"ASKELTEN YHTEENVETO")));
+    body->addWidget(boldSectionHeading(L10n::pick(u"STEPS SUMMARY", u"ASKELTEN YHTEENVETO")));
     body->addWidget(row(L10n::pick(u"Daily steps", u"Päivittäiset askeleet"),
                         number(day.steps) + QStringLiteral(" / ") + number(day.stepsTarget)));
     body->addWidget(row(L10n::pick(u"Distance", u"Matka"),
@@ -408,7 +383,7 @@ QWidget *ActivityDetailsView::buildBody()
                             + QStringLiteral(" km")));
 
     body->addWidget(divider());
-    body->addWidget(heading(L10n::pick(u"CALORIES SUMMARY", u"KALORIEN YHTEENVETO")));
+    body->addWidget(boldSectionHeading(L10n::pick(u"CALORIES SUMMARY", u"KALORIEN YHTEENVETO")));
     body->addWidget(
         row(L10n::pick(u"Total calories", u"Kalorit yhteensä"), number(day.caloriesTotal)));
     body->addWidget(
@@ -417,7 +392,8 @@ QWidget *ActivityDetailsView::buildBody()
                         QString::number(day.averageMetMinutes, 'f', 1)));
 
     body->addWidget(divider());
-    body->addWidget(heading(L10n::pick(u"ACTIVITY TIME DISTRIBUTION", u"AKTIIVISUUSAJAN JAKAUMA")));
+    body->addWidget(
+        boldSectionHeading(L10n::pick(u"ACTIVITY TIME DISTRIBUTION", u"AKTIIVISUUSAJAN JAKAUMA")));
     const std::pair<QString, std::int64_t> times[] = {
         {L10n::pick(u"High activity", u"Korkea aktiivisuus"), day.highActivityTime},
         {L10n::pick(u"Medium activity", u"Keskiverto aktiivisuus"), day.mediumActivityTime},
@@ -435,7 +411,8 @@ QWidget *ActivityDetailsView::buildBody()
     if (m_controller->hasActivityClasses()) {
         body->addWidget(divider());
         auto *classesHeader = new QHBoxLayout;
-        classesHeader->addWidget(heading(L10n::pick(u"ACTIVITY CLASSES", u"AKTIIVISUUSLUOKAT")), 1);
+        classesHeader->addWidget(
+            boldSectionHeading(L10n::pick(u"ACTIVITY CLASSES", u"AKTIIVISUUSLUOKAT")), 1);
         auto *full =
             new kit::TavroloIconButton(fullScreenIcon,
                                        kit::IconButtonFrame::Borderless,

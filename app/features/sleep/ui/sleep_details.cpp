@@ -4,6 +4,7 @@
 #include "common/ui_util.h"
 #include "common_components/datetime/date_format_helper.h"
 #include "common_components/display_blocks/labeled_data.h"
+#include "features/activity/ui/day_details_parts.h"
 #include "features/sleep/sleep_queries.h"
 #include "features/sleep/sleep_services.h"
 #include "features/sleep/ui/sleep_charts_controller.h"
@@ -60,15 +61,6 @@ QWidget *divider()
     return line;
 }
 
-QLabel *heading(const QString &text)
-{
-    QLabel *label = styledLabel(text, theme().text.titleSmall, theme().scheme.onSurface);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    return label;
-}
-
 QWidget *compactMetric(const QString &label, const QString &value)
 {
     return new display_blocks::CompactLabeledData(label, value);
@@ -85,16 +77,6 @@ QWidget *centred(QWidget *column, int maxWidth)
     layout->addWidget(column, 1);
     layout->addStretch(0);
     return row;
-}
-
-kit::TavroloIconButton *analysisButton(std::function<void()> toggle)
-{
-    auto *button =
-        new kit::TavroloIconButton(kit::icons::sparkles,
-                                   kit::IconButtonFrame::Bordered,
-                                   {.onPressed = std::move(toggle),
-                                    .tooltip = l10n::L10n::pick(u"AI analysis", u"AI-analyysi")});
-    return button;
 }
 
 } // namespace
@@ -257,35 +239,21 @@ QWidget *SleepDetails::buildBody()
     }
     facts->addWidget(compactMetric(QStringLiteral("Provider"), m_night.providerLabel()));
     facts->addWidget(compactMetric(QStringLiteral("Duration"), sleepDurationText(f.duration)));
-    if (analysis && !m_narrow) {
-        auto *button = analysisButton(toggle);
-        button->setObjectName(QStringLiteral("sleep_ai_analysis_button"));
-        facts->addWidget(button);
-    }
+    const QString analysisKey = QStringLiteral("sleep_ai_analysis_button");
+    if (analysis && !m_narrow)
+        facts->addWidget(activity_ui::analysisToggleButton(toggle, analysisKey));
     body->addWidget(facts);
 
-    if (analysis && m_narrow) {
-        body->addSpacing(12);
-        auto *ask =
-            new kit::TavroloButton(l10n::L10n::pick(u"Ask Tavrolo AI", u"Kysy Tavrolo AI:lta"),
-                                   {.onPressed = toggle, .icon = kit::icons::sparkles});
-        ask->setObjectName(QStringLiteral("sleep_ai_analysis_button"));
-        auto *askRow = new QHBoxLayout;
-        askRow->addWidget(ask);
-        askRow->addStretch(1);
-        body->addLayout(askRow);
-    }
+    if (analysis && m_narrow)
+        activity_ui::addAskAnalysisRow(body, toggle, analysisKey);
 
     if (m_analysisOpen) {
         const auto close = [self] {
             if (self)
                 self->setAnalysisOpen(false);
         };
-        if (QWidget *panel = agent::buildAnalysisPanel(
-                m_registry, sleepAnalysisOptions(m_night, close), column)) {
-            body->addSpacing(12);
-            body->addWidget(panel);
-        }
+        activity_ui::addOpenAnalysisPanel(
+            body, m_registry, sleepAnalysisOptions(m_night, close), column);
     }
 
     body->addSpacing(12);
@@ -310,7 +278,7 @@ QWidget *SleepDetails::buildBody()
 
     body->addSpacing(32);
     if (hasSleepStatistics(m_night)) {
-        body->addWidget(heading(QStringLiteral("STATISTICS")));
+        body->addWidget(activity_ui::boldSectionHeading(QStringLiteral("STATISTICS")));
         body->addSpacing(16);
         body->addWidget(new SleepMetricStatisticsTable(m_night));
         body->addSpacing(gap);
@@ -321,7 +289,7 @@ QWidget *SleepDetails::buildBody()
     const auto addChart = [&](bool shown, const char *title, SleepChartKind kind, const char *key) {
         if (!shown)
             return;
-        body->addWidget(heading(QString::fromLatin1(title)));
+        body->addWidget(activity_ui::boldSectionHeading(QString::fromLatin1(title)));
         body->addSpacing(16);
         auto *chart = new SleepMultiTypeChart(
             m_night, sleepChartId(kind, f.id), m_charts, {QString::fromLatin1(key)});
