@@ -26,14 +26,7 @@ QColor syncFaded(QColor color, double opacity)
 
 QLabel *cardText(const QString &text, const kit::TextStyle &style, QColor color, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setFont(style.font());
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
+    return kit::makeStyledLabel(text, style.withColor(color), parent);
 }
 
 /// A round dot of a colour, `size` across.
