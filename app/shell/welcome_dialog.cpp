@@ -13,6 +13,7 @@
 #include "runtime/tasks.h"
 #include "shell/window_button_scaffold.h"
 #include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
+#include "tavrolo_ui_library/kit/dividers.h"
 #include "tavrolo_ui_library/kit/icon_painter.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/overlay/surface_card.h"
@@ -169,13 +170,7 @@ QWidget *signedInBadge()
 
 QWidget *divider(QWidget *parent)
 {
-    auto *line = new QWidget(parent);
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, kit::ThemeService::current().app.scheme.outlineVariant);
-    line->setPalette(palette);
-    return line;
+    return kit::makeFilledDivider(kit::ThemeService::current().app.scheme.outlineVariant, parent);
 }
 
 QLabel *sectionLabel(const QString &text, QWidget *parent)

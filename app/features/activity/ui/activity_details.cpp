@@ -12,6 +12,7 @@
 #include "tavrolo_ui_library/charts/activity_class_graph.h"
 #include "tavrolo_ui_library/charts/minute_strip_chart.h"
 #include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
+#include "tavrolo_ui_library/kit/dividers.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
@@ -57,12 +58,7 @@ QWidget *divider()
     auto *holder = new QWidget;
     auto *layout = new QVBoxLayout(holder);
     layout->setContentsMargins(0, 16, 0, 16);
-    auto *line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: %1; border: none;")
-                            .arg(theme().scheme.outlineVariant.name(QColor::HexArgb)));
-    layout->addWidget(line);
+    layout->addWidget(kit::makeStyledRule(theme().scheme.outlineVariant));
     return holder;
 }
 
@@ -234,12 +230,7 @@ ActivityCard::ActivityCard(const activity::DailyActivity &day, QWidget *parent)
         styledLabel(datetime::DateFormatHelper::formatDate(day.date), theme().text.titleLarge));
     header->addWidget(styledLabel(QStringLiteral("Activity Summary"), theme().text.titleLarge));
     column->addWidget(header);
-    auto *line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: %1; border: none;")
-                            .arg(theme().scheme.outlineVariant.name(QColor::HexArgb)));
-    column->addWidget(line);
+    column->addWidget(kit::makeStyledRule(theme().scheme.outlineVariant));
     auto *values = new QHBoxLayout;
     values->addWidget(new display_blocks::LabeledData(QStringLiteral("steps"), number(day.steps)));
     values->addWidget(new display_blocks::LabeledData(QStringLiteral("Calories Total"),

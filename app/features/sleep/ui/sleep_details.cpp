@@ -14,6 +14,7 @@
 #include "l10n/l10n.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
+#include "tavrolo_ui_library/kit/dividers.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/kit_fonts.h"
 #include "tavrolo_ui_library/kit/layout_items.h"
@@ -53,12 +54,7 @@ const kit::AppTheme &theme()
 
 QWidget *divider()
 {
-    auto *line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: %1; border: none;")
-                            .arg(theme().scheme.outlineVariant.name(QColor::HexArgb)));
-    return line;
+    return kit::makeStyledRule(theme().scheme.outlineVariant);
 }
 
 QWidget *compactMetric(const QString &label, const QString &value)

@@ -8,6 +8,7 @@
 #include "tavrolo_ui_library/charts/chart_trackball_overlay.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
 #include "tavrolo_ui_library/kit/color_dot.h"
+#include "tavrolo_ui_library/kit/dividers.h"
 #include "tavrolo_ui_library/kit/icon_painter.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/layout_items.h"
@@ -415,13 +416,7 @@ void SleepMultiSessionGraph::toggleVisualizations()
     column->setSpacing(8);
     column->addWidget(kit::makeStyledLabel(
         QStringLiteral("Visualizations"), tokens.app.text.titleSmall, card, true));
-    auto *divider = new QWidget(card);
-    divider->setFixedHeight(1);
-    divider->setAutoFillBackground(true);
-    QPalette palette = divider->palette();
-    palette.setColor(QPalette::Window, tokens.app.scheme.outlineVariant);
-    divider->setPalette(palette);
-    column->addWidget(divider);
+    column->addWidget(kit::makeFilledDivider(tokens.app.scheme.outlineVariant, card));
     auto *box = new kit::TavroloCheckbox(
         m_provider.selectedVariables().contains(hypnogramKey),
         [provider = &m_provider](bool) { provider->toggleVariable(hypnogramKey); },
