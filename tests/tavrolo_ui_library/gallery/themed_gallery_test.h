@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QScrollArea>
@@ -83,6 +84,42 @@ protected:
             runFor(50);
         }
         return shots;
+    }
+
+    /// The gallery of the one section at the size in the light or the dark theme, the section
+    /// grabbed whole after `settleMilliseconds` more of the event loop; `check` looks at the shown
+    /// section first. Null (with a failed expectation) when there is no such section.
+    QImage grabLoneSection(const QString &sectionName,
+                           bool dark,
+                           QSize size,
+                           int settleMilliseconds = 0,
+                           const std::function<void(QWidget &)> &check = {})
+    {
+        m_theme->setDarkMode(dark);
+        KitGallery gallery({sectionName});
+        gallery.resize(size);
+        gallery.show();
+        tavrolo::testing::settleEvents();
+        auto *section = gallery.findChild<QWidget *>(sectionName);
+        EXPECT_NE(section, nullptr);
+        if (!section)
+            return {};
+        if (check)
+            check(*section);
+        if (settleMilliseconds > 0)
+            runFor(settleMilliseconds);
+        return section->grab().toImage();
+    }
+
+    /// Both shots were taken and are saved side by side, light at the left, under the file name.
+    static void
+    expectSavedSideBySide(const QImage &light, const QImage &dark, const QString &fileName)
+    {
+        ASSERT_FALSE(light.isNull());
+        ASSERT_FALSE(dark.isNull());
+        const QString path = saveSideBySide(light, dark, fileName);
+        ASSERT_FALSE(path.isEmpty());
+        EXPECT_GT(QFileInfo(path).size(), 0);
     }
 
     /// A window of the size painted in the current theme's page colour, for a sample shot alone.
