@@ -6,23 +6,14 @@
 namespace tavrolo::gallery {
 namespace {
 
-class ContentWidgetsScreenshotTest : public ThemedGalleryTest
-{
-protected:
-    /// The content widgets section of the gallery, grabbed whole once its animations ended.
-    QImage shoot(bool dark)
-    {
-        // The rows' entrance and the card's expansion end within 700 ms.
-        return grabLoneSection(
-            QStringLiteral("galleryContentWidgetsSection"), dark, QSize(1100, 900), 700);
-    }
-};
+using ContentWidgetsScreenshotTest = ThemedGalleryTest;
 
+// The section grabbed whole once the rows' entrance and the card's expansion ended (700 ms).
 TEST_F(ContentWidgetsScreenshotTest, ContentWidgetsInLightAndDark)
 {
-    const QImage light = shoot(false);
-    const QImage dark = shoot(true);
-    expectSavedSideBySide(light, dark, QStringLiteral("kit-content-widgets.png"));
+    expectLoneSectionInLightAndDark(QStringLiteral("galleryContentWidgetsSection"),
+                                    {.size = QSize(1100, 900), .settleMilliseconds = 700},
+                                    QStringLiteral("kit-content-widgets.png"));
 }
 
 } // namespace

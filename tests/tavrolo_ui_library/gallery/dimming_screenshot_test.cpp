@@ -6,24 +6,18 @@
 namespace tavrolo::gallery {
 namespace {
 
-class DimmingScreenshotTest : public ThemedGalleryTest
-{
-protected:
-    /// The section grabbed whole.
-    QImage shoot(bool dark)
-    {
-        return grabLoneSection(
-            QStringLiteral("dimmingSection"), dark, QSize(900, 700), 0, [](QWidget &section) {
-                EXPECT_EQ(section.findChildren<kit::ModalBarrier *>().size(), 2);
-            });
-    }
-};
+using DimmingScreenshotTest = ThemedGalleryTest;
 
 TEST_F(DimmingScreenshotTest, BarriersAndTheTransitionInLightAndDark)
 {
-    const QImage light = shoot(false);
-    const QImage dark = shoot(true);
-    expectSavedSideBySide(light, dark, QStringLiteral("kit-dimming.png"));
+    expectLoneSectionInLightAndDark(
+        QStringLiteral("dimmingSection"),
+        {.size = QSize(900, 700),
+         .check =
+             [](QWidget &section) {
+                 EXPECT_EQ(section.findChildren<kit::ModalBarrier *>().size(), 2);
+             }},
+        QStringLiteral("kit-dimming.png"));
 }
 
 } // namespace

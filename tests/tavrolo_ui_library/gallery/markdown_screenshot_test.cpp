@@ -13,7 +13,8 @@ protected:
     /// The section grabbed whole.
     QImage shoot(bool dark)
     {
-        return grabLoneSection(QStringLiteral("markdownSection"), dark, QSize(1100, 1200));
+        return grabLoneSection(
+            QStringLiteral("markdownSection"), dark, {.size = QSize(1100, 1200)});
     }
 };
 

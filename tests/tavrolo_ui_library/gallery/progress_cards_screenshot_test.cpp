@@ -5,22 +5,14 @@
 namespace tavrolo::gallery {
 namespace {
 
-class ProgressCardsScreenshotTest : public ThemedGalleryTest
-{
-protected:
-    /// The section grabbed whole once the gauges' arcs and the values settled.
-    QImage shoot(bool dark)
-    {
-        return grabLoneSection(
-            QStringLiteral("galleryProgressCardsSection"), dark, QSize(1100, 900), 700);
-    }
-};
+using ProgressCardsScreenshotTest = ThemedGalleryTest;
 
+// The section grabbed whole once the gauges' arcs and the values settled.
 TEST_F(ProgressCardsScreenshotTest, ProgressAndRecentCardsInLightAndDark)
 {
-    const QImage light = shoot(false);
-    const QImage dark = shoot(true);
-    expectSavedSideBySide(light, dark, QStringLiteral("kit-progress-cards.png"));
+    expectLoneSectionInLightAndDark(QStringLiteral("galleryProgressCardsSection"),
+                                    {.size = QSize(1100, 900), .settleMilliseconds = 700},
+                                    QStringLiteral("kit-progress-cards.png"));
 }
 
 } // namespace

@@ -6,23 +6,18 @@
 namespace tavrolo::gallery {
 namespace {
 
-class RangeSliderScreenshotTest : public ThemedGalleryTest
-{
-protected:
-    QImage shoot(bool dark)
-    {
-        return grabLoneSection(
-            QStringLiteral("rangeSliderSection"), dark, QSize(900, 700), 0, [](QWidget &section) {
-                EXPECT_EQ(section.findChildren<kit::RangeSlider *>().size(), 4);
-            });
-    }
-};
+using RangeSliderScreenshotTest = ThemedGalleryTest;
 
 TEST_F(RangeSliderScreenshotTest, SlidersInLightAndDark)
 {
-    const QImage light = shoot(false);
-    const QImage dark = shoot(true);
-    expectSavedSideBySide(light, dark, QStringLiteral("kit-range-slider.png"));
+    expectLoneSectionInLightAndDark(
+        QStringLiteral("rangeSliderSection"),
+        {.size = QSize(900, 700),
+         .check =
+             [](QWidget &section) {
+                 EXPECT_EQ(section.findChildren<kit::RangeSlider *>().size(), 4);
+             }},
+        QStringLiteral("kit-range-slider.png"));
 }
 
 } // namespace

@@ -86,29 +86,43 @@ protected:
         return shots;
     }
 
-    /// The gallery of the one section at the size in the light or the dark theme, the section
-    /// grabbed whole after `settleMilliseconds` more of the event loop; `check` looks at the shown
-    /// section first. Null (with a failed expectation) when there is no such section.
-    QImage grabLoneSection(const QString &sectionName,
-                           bool dark,
-                           QSize size,
-                           int settleMilliseconds = 0,
-                           const std::function<void(QWidget &)> &check = {})
+    /// How a lone section is shown and grabbed: the gallery's size, how long the event loop then
+    /// runs (entrance animations) and what `check` expects of the shown section first.
+    struct LoneSectionShot
+    {
+        QSize size;
+        int settleMilliseconds = 0;
+        std::function<void(QWidget &)> check = {};
+    };
+
+    /// The gallery of the one section in the light or the dark theme, the section grabbed whole;
+    /// null (with a failed expectation) when there is no such section.
+    QImage grabLoneSection(const QString &sectionName, bool dark, const LoneSectionShot &shot)
     {
         m_theme->setDarkMode(dark);
         KitGallery gallery({sectionName});
-        gallery.resize(size);
+        gallery.resize(shot.size);
         gallery.show();
         tavrolo::testing::settleEvents();
         auto *section = gallery.findChild<QWidget *>(sectionName);
         EXPECT_NE(section, nullptr);
         if (!section)
             return {};
-        if (check)
-            check(*section);
-        if (settleMilliseconds > 0)
-            runFor(settleMilliseconds);
+        if (shot.check)
+            shot.check(*section);
+        if (shot.settleMilliseconds > 0)
+            runFor(shot.settleMilliseconds);
         return section->grab().toImage();
+    }
+
+    /// The lone section grabbed in light and in dark and saved side by side under the file name.
+    void expectLoneSectionInLightAndDark(const QString &sectionName,
+                                         const LoneSectionShot &shot,
+                                         const QString &fileName)
+    {
+        const QImage light = grabLoneSection(sectionName, false, shot);
+        const QImage dark = grabLoneSection(sectionName, true, shot);
+        expectSavedSideBySide(light, dark, fileName);
     }
 
     /// Both shots were taken and are saved side by side, light at the left, under the file name.
