@@ -118,45 +118,55 @@ QString withoutPolarSuffix(const QString &id)
     return id.endsWith(u"-polar") ? id.chopped(6) : id;
 }
 
-QCoro::Task<std::optional<Sleep>> polarById(SleepServices services, QString id)
+// How one provider's night is read by its key: its row, the series the sample store holds
+// under the provider's name and that key, and the provider's mapping of both.
+template<typename Row>
+struct NightByKeyReading
 {
-    const QString date = withoutPolarSuffix(id);
-    const auto row = co_await getPolarSleepById(services.database, date);
+    const char *source;
+    QCoro::Task<std::optional<Row>> (*readRow)(std::shared_ptr<database::TavroloDatabase>, QString);
+    Sleep (*toSleep)(const Row &, const SleepSamplesPtr &);
+};
+
+template<typename Row>
+QCoro::Task<std::optional<Sleep>>
+nightByKey(SleepServices services, QString key, NightByKeyReading<Row> reading)
+{
+    const auto row = co_await reading.readRow(services.database, key);
     if (!row)
         co_return std::nullopt;
-    const QString source = QStringLiteral("polar");
-    const SleepSamplesPtr samples = co_await fetchDuckDbSamples(services.sampleStore, source, date);
-    co_return sleepFromPolar(*row, samples);
+    const SleepSamplesPtr samples =
+        co_await fetchDuckDbSamples(services.sampleStore, QString::fromLatin1(reading.source), key);
+    co_return reading.toSleep(*row, samples);
+}
+
+const NightByKeyReading<database::PolarSleep> polarReading{
+    "polar", &getPolarSleepById, &sleepFromPolar};
+const NightByKeyReading<database::OuraSleep> ouraReading{"oura", &getOuraSleepById, &sleepFromOura};
+const NightByKeyReading<database::GarminSleep> garminReading{
+    "garmin", &getGarminSleepById, &sleepFromGarmin};
+const NightByKeyReading<database::AppleHealthSleep> appleHealthReading{
+    "apple_health", &getAppleHealthSleepById, &sleepFromAppleHealth};
+
+// A Polar night's key is its date: the id without its "-polar".
+QCoro::Task<std::optional<Sleep>> polarById(SleepServices services, QString id)
+{
+    return nightByKey(std::move(services), withoutPolarSuffix(id), polarReading);
 }
 
 QCoro::Task<std::optional<Sleep>> ouraById(SleepServices services, QString id)
 {
-    const auto row = co_await getOuraSleepById(services.database, id);
-    if (!row)
-        co_return std::nullopt;
-    const QString source = QStringLiteral("oura");
-    const SleepSamplesPtr samples = co_await fetchDuckDbSamples(services.sampleStore, source, id);
-    co_return sleepFromOura(*row, samples);
+    return nightByKey(std::move(services), std::move(id), ouraReading);
 }
 
 QCoro::Task<std::optional<Sleep>> garminById(SleepServices services, QString id)
 {
-    const auto row = co_await getGarminSleepById(services.database, id);
-    if (!row)
-        co_return std::nullopt;
-    const QString source = QStringLiteral("garmin");
-    const SleepSamplesPtr samples = co_await fetchDuckDbSamples(services.sampleStore, source, id);
-    co_return sleepFromGarmin(*row, samples);
+    return nightByKey(std::move(services), std::move(id), garminReading);
 }
 
 QCoro::Task<std::optional<Sleep>> appleHealthById(SleepServices services, QString id)
 {
-    const auto row = co_await getAppleHealthSleepById(services.database, id);
-    if (!row)
-        co_return std::nullopt;
-    const QString source = QStringLiteral("apple_health");
-    const SleepSamplesPtr samples = co_await fetchDuckDbSamples(services.sampleStore, source, id);
-    co_return sleepFromAppleHealth(*row, samples);
+    return nightByKey(std::move(services), std::move(id), appleHealthReading);
 }
 
 } // namespace
