@@ -255,22 +255,10 @@ void ActivityCard::paintEvent(QPaintEvent * /*event*/)
 ActivityDetailsView::ActivityDetailsView(activity::DailyActivity day,
                                          runtime::ServiceRegistry &registry,
                                          QWidget *parent)
-    : QWidget(parent)
+    : DayDetailsPage(registry, QStringLiteral("activity_details_scroll"), parent)
     , m_controller(std::make_unique<ActivityDetailsController>(std::move(day)))
-    , m_registry(registry)
-    , m_layout(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("activity_details"));
-    m_layout->setContentsMargins(0, 0, 0, 0);
-    m_narrow = parent ? common::isMobileSize(parent->width()) : false;
-    rebuild();
-}
-
-void ActivityDetailsView::setAnalysisOpen(bool open)
-{
-    if (m_analysisOpen == open)
-        return;
-    m_analysisOpen = open;
     rebuild();
 }
 
@@ -280,27 +268,9 @@ void ActivityDetailsView::showClassesFullScreen()
                            QStringLiteral("Activity classes dialog"));
 }
 
-void ActivityDetailsView::resizeEvent(QResizeEvent *event)
+// The body centred in a column at most maxColumnWidth wide (the whole width when narrow).
+QWidget *ActivityDetailsView::buildScrolledContent()
 {
-    QWidget::resizeEvent(event);
-    // The window's width decides, as for every page: a detail window of the desktop keeps
-    // the wide layout.
-    const bool narrow =
-        common::isMobileSize(window() == this ? event->size().width() : window()->width());
-    if (narrow != m_narrow) {
-        m_narrow = narrow;
-        rebuild();
-    }
-}
-
-void ActivityDetailsView::rebuild()
-{
-    kit::discardWidget(m_page);
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("activity_details_scroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *content = new QWidget;
     auto *outer = new QHBoxLayout(content);
     outer->setContentsMargins(m_narrow ? 12 : 24, 24, m_narrow ? 12 : 24, 0);
@@ -309,9 +279,7 @@ void ActivityDetailsView::rebuild()
     outer->addStretch(0);
     outer->addWidget(column, 1);
     outer->addStretch(0);
-    scroll->setWidget(content);
-    m_page = scroll;
-    m_layout->addWidget(scroll);
+    return content;
 }
 
 QWidget *ActivityDetailsView::buildBody()

@@ -127,57 +127,19 @@ agent::AnalysisPanelOptions sleepAnalysisOptions(const sleep::Sleep &night,
 }
 
 SleepDetails::SleepDetails(sleep::Sleep night, runtime::ServiceRegistry &registry, QWidget *parent)
-    : QWidget(parent)
+    : DayDetailsPage(registry, QStringLiteral("sleep_details_scroll"), parent)
     , m_night(std::move(night))
-    , m_registry(registry)
-    , m_layout(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("sleep_details"));
-    m_layout->setContentsMargins(0, 0, 0, 0);
     // All charts of the page, and of every other night page, follow one controller.
     const QString tag = QStringLiteral("sleep_charts");
     if (!m_registry.isRegistered<SleepChartsController>(tag))
         m_registry.put(std::make_shared<SleepChartsController>(m_registry), tag);
     m_charts = m_registry.find<SleepChartsController>(tag);
-    m_narrow = parent ? common::isMobileSize(parent->width()) : false;
     rebuild();
 }
 
-void SleepDetails::setAnalysisOpen(bool open)
-{
-    if (m_analysisOpen == open)
-        return;
-    m_analysisOpen = open;
-    rebuild();
-}
-
-void SleepDetails::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    // The window's width decides, as for every page: a detail window of the desktop keeps
-    // the wide layout.
-    const bool narrow =
-        common::isMobileSize(window() == this ? event->size().width() : window()->width());
-    if (narrow != m_narrow) {
-        m_narrow = narrow;
-        rebuild();
-    }
-}
-
-void SleepDetails::rebuild()
-{
-    kit::discardWidget(m_page);
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("sleep_details_scroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(buildBody());
-    m_page = scroll;
-    m_layout->addWidget(scroll);
-}
-
-QWidget *SleepDetails::buildBody()
+QWidget *SleepDetails::buildScrolledContent()
 {
     const sleep::SleepFields &f = m_night.fields();
     const int gap = m_narrow ? 24 : 48;
