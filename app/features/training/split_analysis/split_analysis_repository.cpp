@@ -153,6 +153,29 @@ QString describeCurrentError()
     return runtime::describeError(std::current_exception()).message;
 }
 
+// The items in their order, only the first of each session.
+template<typename Item, typename SessionOf>
+std::vector<Item> firstPerSession(std::vector<Item> items, SessionOf sessionOf)
+{
+    std::vector<Item> unique;
+    std::set<QString> seen;
+    for (auto &item : items) {
+        if (seen.insert(sessionOf(item)).second)
+            unique.push_back(std::move(item));
+    }
+    return unique;
+}
+
+// The session's split among those read, if one was.
+std::optional<SplitAnalysis> splitOf(const std::map<QString, SplitAnalysis> &splits,
+                                     const QString &sessionId)
+{
+    const auto it = splits.find(sessionId);
+    if (it == splits.end())
+        return std::nullopt;
+    return it->second;
+}
+
 } // namespace
 
 SplitAnalysisRepository::SplitAnalysisRepository(
@@ -179,11 +202,7 @@ SplitAnalysisRepository::getSplitForSession(QString sessionId) const
                                    describeCurrentError());
         co_return std::nullopt;
     }
-    const auto it = splits.find(sessionId);
-    if (it == splits.end()) {
-        co_return std::nullopt;
-    }
-    co_return it->second;
+    co_return splitOf(splits, sessionId);
 }
 
 QCoro::Task<std::map<QString, SplitAnalysis>>
@@ -193,14 +212,8 @@ SplitAnalysisRepository::getSplitsForSessions(std::vector<QString> sessionIds) c
     if (!store || !store->isInitialized() || sessionIds.empty()) {
         co_return std::map<QString, SplitAnalysis>{};
     }
-    std::vector<QString> unique;
-    std::set<QString> seen;
-    for (auto &id : sessionIds) {
-        if (seen.insert(id).second) {
-            unique.push_back(std::move(id));
-        }
-    }
-    auto job = splitsJob(std::move(unique));
+    auto job = splitsJob(firstPerSession(std::move(sessionIds),
+                                         [](const QString &id) -> const QString & { return id; }));
     try {
         co_return co_await store->executeWithConnection(std::move(job));
     } catch (...) {
@@ -218,11 +231,7 @@ SplitAnalysisRepository::getSplitForSessionWithin(SplitWindow window) const
     std::vector<SplitWindow> windows(1, std::move(window));
     std::map<QString, SplitAnalysis> splits =
         co_await getSplitsForSessionsWithin(std::move(windows));
-    const auto it = splits.find(sessionId);
-    if (it == splits.end()) {
-        co_return std::nullopt;
-    }
-    co_return it->second;
+    co_return splitOf(splits, sessionId);
 }
 
 QCoro::Task<std::map<QString, SplitAnalysis>>
@@ -232,14 +241,10 @@ SplitAnalysisRepository::getSplitsForSessionsWithin(std::vector<SplitWindow> win
     if (!store || !store->isInitialized() || windows.empty()) {
         co_return std::map<QString, SplitAnalysis>{};
     }
-    std::vector<SplitWindow> unique;
-    std::set<QString> seen;
-    for (auto &window : windows) {
-        if (seen.insert(window.sessionId).second) {
-            unique.push_back(std::move(window));
-        }
-    }
-    auto job = windowedSplitsJob(std::move(unique));
+    auto job = windowedSplitsJob(
+        firstPerSession(std::move(windows), [](const SplitWindow &window) -> const QString & {
+            return window.sessionId;
+        }));
     try {
         co_return co_await store->executeWithConnection(std::move(job));
     } catch (...) {
