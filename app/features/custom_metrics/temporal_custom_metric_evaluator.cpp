@@ -325,6 +325,29 @@ void evaluateCalculation(const CustomMetricEvaluator &evaluator,
     trouble.log(metric.name);
 }
 
+// Every stored custom metric and script; none from a store that is not there.
+struct StoredDefinitions
+{
+    std::vector<CustomMetric> metrics;
+    std::vector<CustomTavroloScript> scripts;
+};
+
+QCoro::Task<StoredDefinitions>
+readDefinitions(std::shared_ptr<AbstractCustomMetricRepository> metricStore,
+                std::shared_ptr<training::AbstractCustomScriptRepository> scriptStore)
+{
+    StoredDefinitions stored;
+    if (metricStore) {
+        auto task = metricStore->getCustomMetrics();
+        stored.metrics = co_await std::move(task);
+    }
+    if (scriptStore) {
+        auto task = scriptStore->getScripts();
+        stored.scripts = co_await std::move(task);
+    }
+    co_return stored;
+}
+
 } // namespace
 
 TemporalCustomMetricEvaluator::TemporalCustomMetricEvaluator(
@@ -369,18 +392,8 @@ QCoro::Task<Rows> TemporalCustomMetricEvaluator::fetchHistory(CustomTavroloScrip
 QCoro::Task<Rows> TemporalCustomMetricEvaluator::evaluateTemporalMetricsForDateRange(
     QStringList metricNames, DateRange range, Rows dataPoints) const
 {
-    const auto metricStore = m_metrics;
-    const auto scriptStore = m_scripts;
-    std::vector<CustomMetric> metrics;
-    if (metricStore) {
-        auto task = metricStore->getCustomMetrics();
-        metrics = co_await std::move(task);
-    }
-    std::vector<CustomTavroloScript> scripts;
-    if (scriptStore) {
-        auto task = scriptStore->getScripts();
-        scripts = co_await std::move(task);
-    }
+    auto reading = readDefinitions(m_metrics, m_scripts);
+    const auto [metrics, scripts] = co_await std::move(reading);
     std::vector<const CustomMetric *> requested;
     for (const auto &metric : metrics) {
         if (metricNames.contains(metric.name))
@@ -478,20 +491,10 @@ TemporalCustomMetricEvaluator::evaluateCustomMetricsForDate(QStringList metricNa
                                                             common::DateTime date) const
 {
     auto &log = logging::getLogger();
-    const auto metricStore = m_metrics;
-    const auto scriptStore = m_scripts;
     TemporalCustomMetricEvaluationResult result;
     try {
-        std::vector<CustomMetric> metrics;
-        if (metricStore) {
-            auto task = metricStore->getCustomMetrics();
-            metrics = co_await std::move(task);
-        }
-        std::vector<CustomTavroloScript> scripts;
-        if (scriptStore) {
-            auto task = scriptStore->getScripts();
-            scripts = co_await std::move(task);
-        }
+        auto reading = readDefinitions(m_metrics, m_scripts);
+        const auto [metrics, scripts] = co_await std::move(reading);
         std::vector<const CustomMetric *> requested;
         bool missing = false;
         for (const QString &name : metricNames) {
