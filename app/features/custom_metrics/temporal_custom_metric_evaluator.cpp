@@ -123,6 +123,19 @@ const CustomTavroloScript *scriptOf(const std::vector<CustomTavroloScript> &scri
     return nullptr;
 }
 
+// The script metric's script; a validation failure naming the metric and its script id when
+// none of the scripts is it.
+const CustomTavroloScript &requiredScriptOf(const std::vector<CustomTavroloScript> &scripts,
+                                            const CustomMetric &metric)
+{
+    const CustomTavroloScript *script = scriptOf(scripts, metric);
+    if (!script)
+        throw ScriptValidationException({QStringLiteral("Script not found for metric ")
+                                         + metric.name + QStringLiteral(" with script ID ")
+                                         + metric.scriptId.value_or(QString())});
+    return *script;
+}
+
 /// The names in evaluation order: a script metric after the custom metrics its script uses.
 class EvaluationOrder
 {
@@ -440,15 +453,11 @@ QCoro::Task<Rows> TemporalCustomMetricEvaluator::evaluateTemporalMetricsForDateR
         if (metric->type != CustomMetricType::Script)
             continue;
         try {
-            const CustomTavroloScript *script = scriptOf(scripts, *metric);
-            if (!script)
-                throw ScriptValidationException({QStringLiteral("Script not found for metric ")
-                                                 + name + QStringLiteral(" with script ID ")
-                                                 + metric->scriptId.value_or(QString())});
+            const CustomTavroloScript &script = requiredScriptOf(scripts, *metric);
             // Without a scripting engine no script gives values.
             if (!scriptEvaluator)
                 continue;
-            const CustomTavroloScript copy = *script;
+            const CustomTavroloScript copy = script;
             if (copy.type == ScriptType::Date) {
                 auto task =
                     scriptEvaluator->evaluateDateScript(copy, jsonOfRows(histories.value(copy.id)));
@@ -525,14 +534,10 @@ TemporalCustomMetricEvaluator::evaluateCustomMetricsForDate(QStringList metricNa
                 continue;
             }
             try {
-                const CustomTavroloScript *script = scriptOf(scripts, *metric);
-                if (!script)
-                    throw ScriptValidationException({QStringLiteral("Script not found for metric ")
-                                                     + name + QStringLiteral(" with script ID ")
-                                                     + metric->scriptId.value_or(QString())});
+                const CustomTavroloScript &script = requiredScriptOf(scripts, *metric);
                 if (!scriptEvaluator)
                     continue;
-                const CustomTavroloScript copy = *script;
+                const CustomTavroloScript copy = script;
                 ScriptRunResult run;
                 const bool dateScript = copy.type == ScriptType::Date;
                 try {
