@@ -2,6 +2,7 @@
 
 #include "features/integrations/integration_services.h"
 #include "shell/sync_status_rules.h"
+#include "tavrolo_ui_library/kit/color_dot.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_spinner.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/overlay/surface_card.h"
@@ -26,40 +27,8 @@ QColor syncFaded(QColor color, double opacity)
 
 QLabel *cardText(const QString &text, const kit::TextStyle &style, QColor color, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setFont(style.font());
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
+    return kit::makeStyledLabel(text, style.withColor(color), parent);
 }
-
-/// A round dot of a colour, `size` across.
-class SyncDot final : public QWidget
-{
-public:
-    SyncDot(int size, QColor color, QWidget *parent)
-        : QWidget(parent)
-        , m_color(color)
-    {
-        setFixedSize(size, size);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_color);
-        painter.drawEllipse(rect());
-    }
-
-private:
-    QColor m_color;
-};
 
 QWidget *dotRow(QWidget *dot, QWidget *text, int gap, QWidget *parent)
 {
@@ -107,7 +76,7 @@ QWidget *integrationBlock(const integrations::AvailableIntegration &integration,
     column->setContentsMargins(10, 10, 10, 10);
     column->setSpacing(2);
     column->addWidget(dotRow(
-        new SyncDot(10, scheme.primary, nullptr),
+        new kit::ColorDot(scheme.primary, 10),
         cardText(
             integration.displayName, text.labelLarge.withWeight(600), scheme.onSurface, nullptr),
         8,
@@ -121,7 +90,7 @@ QWidget *integrationBlock(const integrations::AvailableIntegration &integration,
     for (const auto &entry : shownProgressEntries(entries)) {
         const EntryColors colors = entryColors(entry.status, scheme);
         QWidget *line =
-            dotRow(new SyncDot(6, colors.dot, nullptr),
+            dotRow(new kit::ColorDot(colors.dot, 6),
                    cardText(entry.getDisplayText(), text.labelSmall, colors.text, nullptr),
                    6,
                    block);

@@ -13,8 +13,10 @@
 #include "runtime/tasks.h"
 #include "shell/window_button_scaffold.h"
 #include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
+#include "tavrolo_ui_library/kit/dividers.h"
 #include "tavrolo_ui_library/kit/icon_painter.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
+#include "tavrolo_ui_library/kit/overlay/surface_card.h"
 #include "tavrolo_ui_library/kit/theme_accessors.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
@@ -44,13 +46,7 @@ QColor welcomeFaded(QColor color, double opacity)
 
 QLabel *welcomeText(const QString &text, const kit::TextStyle &style, QColor color, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(style.font());
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
+    return kit::makeStyledLabel(text, style.withColor(color), parent, /*singleLine=*/true);
 }
 
 /// A glyph drawn in a box of its own size.
@@ -174,13 +170,7 @@ QWidget *signedInBadge()
 
 QWidget *divider(QWidget *parent)
 {
-    auto *line = new QWidget(parent);
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, kit::ThemeService::current().app.scheme.outlineVariant);
-    line->setPalette(palette);
-    return line;
+    return kit::makeFilledDivider(kit::ThemeService::current().app.scheme.outlineVariant, parent);
 }
 
 QLabel *sectionLabel(const QString &text, QWidget *parent)

@@ -170,23 +170,34 @@ const StoredNights &storedNights()
 const DateTime rangeStart = DateTime::local(2015, 1, 1);
 const DateTime rangeEnd = DateTime::local(2025, 1, 1);
 
-void rowsOfFourProviders(benchmark::State &state)
+// The six figures a sleep dashboard asks for most.
+QStringList dashboardSleepFigures()
+{
+    return {QStringLiteral("sleep.duration"),
+            QStringLiteral("sleep.sleep_score"),
+            QStringLiteral("sleep.deep_sleep_duration"),
+            QStringLiteral("sleep.rem_sleep_duration"),
+            QStringLiteral("sleep.light_sleep_duration"),
+            QStringLiteral("sleep.weekday_number")};
+}
+
+// Reads the ten years' rows of one request per iteration; the row count of the last read.
+std::size_t readTenYearsOfRows(benchmark::State &state, const sleep::SleepRangeMapOptions &options)
 {
     const StoredNights &nights = storedNights();
     std::size_t rows = 0;
     for (auto _ : state) {
-        sleep::SleepRangeMapOptions options{
-            .variables = {QStringLiteral("sleep.duration"),
-                          QStringLiteral("sleep.sleep_score"),
-                          QStringLiteral("sleep.deep_sleep_duration"),
-                          QStringLiteral("sleep.rem_sleep_duration"),
-                          QStringLiteral("sleep.light_sleep_duration"),
-                          QStringLiteral("sleep.weekday_number")}};
-        const auto read = bench::blockingWait(sleep::getSleepForRangeMap(
-            nights.services(), rangeStart, rangeEnd, std::move(options)));
+        const auto read = bench::blockingWait(
+            sleep::getSleepForRangeMap(nights.services(), rangeStart, rangeEnd, options));
         rows = read.size();
         benchmark::DoNotOptimize(read.data());
     }
+    return rows;
+}
+
+void rowsOfFourProviders(benchmark::State &state)
+{
+    const std::size_t rows = readTenYearsOfRows(state, {.variables = dashboardSleepFigures()});
     state.counters["rows"] = static_cast<double>(rows);
 }
 
@@ -197,16 +208,10 @@ BENCHMARK(rowsOfFourProviders)
 
 void garminHeartRateRows(benchmark::State &state)
 {
-    const StoredNights &nights = storedNights();
-    std::size_t rows = 0;
-    for (auto _ : state) {
-        sleep::SleepRangeMapOptions options{.integration = QStringLiteral("garmin"),
-                                            .variables = {QStringLiteral("sleep.hr_average")}};
-        const auto read = bench::blockingWait(sleep::getSleepForRangeMap(
-            nights.services(), rangeStart, rangeEnd, std::move(options)));
-        rows = read.size();
-        benchmark::DoNotOptimize(read.data());
-    }
+    const std::size_t rows =
+        readTenYearsOfRows(state,
+                           {.integration = QStringLiteral("garmin"),
+                            .variables = {QStringLiteral("sleep.hr_average")}});
     state.counters["rows"] = static_cast<double>(rows);
 }
 
@@ -265,20 +270,9 @@ namespace {
 // One provider's rows of the same request, to tell the providers' shares apart.
 void rowsOfOneProvider(benchmark::State &state, const char *provider)
 {
-    const StoredNights &nights = storedNights();
-    for (auto _ : state) {
-        sleep::SleepRangeMapOptions options{
-            .integration = QString::fromLatin1(provider),
-            .variables = {QStringLiteral("sleep.duration"),
-                          QStringLiteral("sleep.sleep_score"),
-                          QStringLiteral("sleep.deep_sleep_duration"),
-                          QStringLiteral("sleep.rem_sleep_duration"),
-                          QStringLiteral("sleep.light_sleep_duration"),
-                          QStringLiteral("sleep.weekday_number")}};
-        const auto read = bench::blockingWait(sleep::getSleepForRangeMap(
-            nights.services(), rangeStart, rangeEnd, std::move(options)));
-        benchmark::DoNotOptimize(read.data());
-    }
+    readTenYearsOfRows(
+        state,
+        {.integration = QString::fromLatin1(provider), .variables = dashboardSleepFigures()});
 }
 
 BENCHMARK_CAPTURE(rowsOfOneProvider, oura, "oura")->Unit(benchmark::kMillisecond)->UseRealTime();

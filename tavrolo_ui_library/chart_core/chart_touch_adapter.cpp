@@ -32,6 +32,28 @@ bool startsOrMovesTheTouch(ChartTouchEventKind kind)
            || kind == ChartTouchEventKind::PanUpdate;
 }
 
+// Hands the touch to the options' hooks and hides the hover when the touch ends; true when it
+// ended. The hooks may remove the controller, so it is checked after them.
+template<typename TouchOptions>
+bool passTouchToHooks(const TouchOptions &options,
+                      const QPointer<ChartHoverController> &target,
+                      const ChartTouchEvent &event,
+                      const ChartTouchResponse &response)
+{
+    if (options.onTouch)
+        options.onTouch(event, response);
+    if (endsTheTouch(event.kind)) {
+        if (target)
+            target->hide();
+        if (options.onTouchUp)
+            options.onTouchUp();
+        return true;
+    }
+    if (startsOrMovesTheTouch(event.kind) && options.onTouchDown)
+        options.onTouchDown();
+    return false;
+}
+
 // The pointer-hover callback. The controller belongs to the chart and may be gone before the
 // settings are, and onTouch may remove it: it is checked after every call out.
 ChartTouchCallback hoverCallback(ChartHoverController *controller,
@@ -42,17 +64,8 @@ ChartTouchCallback hoverCallback(ChartHoverController *controller,
             lines = std::make_shared<const std::vector<ChartLineSeries>>(std::move(series)),
             options = std::move(options)](const ChartTouchEvent &event,
                                           const ChartTouchResponse &response) {
-        if (options.onTouch)
-            options.onTouch(event, response);
-        if (endsTheTouch(event.kind)) {
-            if (target)
-                target->hide();
-            if (options.onTouchUp)
-                options.onTouchUp();
+        if (passTouchToHooks(options, target, event, response))
             return;
-        }
-        if (startsOrMovesTheTouch(event.kind) && options.onTouchDown)
-            options.onTouchDown();
         std::optional<double> x;
         if (!response.touchedSpots.empty())
             x = response.touchedSpots.front().spot.x;
@@ -97,17 +110,8 @@ ChartTouchCallback ChartTouchAdapter::barTouchData(ChartHoverController *control
             groupXs = std::move(groupXs),
             options = std::move(options)](const ChartTouchEvent &event,
                                           const ChartTouchResponse &response) {
-        if (options.onTouch)
-            options.onTouch(event, response);
-        if (endsTheTouch(event.kind)) {
-            if (target)
-                target->hide();
-            if (options.onTouchUp)
-                options.onTouchUp();
+        if (passTouchToHooks(options, target, event, response))
             return;
-        }
-        if (startsOrMovesTheTouch(event.kind) && options.onTouchDown)
-            options.onTouchDown();
         std::optional<double> x;
         const auto group = response.touchedRod
                                ? static_cast<std::size_t>(response.touchedRod->groupIndex)

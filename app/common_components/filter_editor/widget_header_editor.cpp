@@ -1,6 +1,7 @@
 #include "common_components/filter_editor/widget_header_editor.h"
 
 #include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
+#include "tavrolo_ui_library/kit/dividers.h"
 #include "tavrolo_ui_library/kit/form/form_row.h"
 #include "tavrolo_ui_library/kit/form/ios_settings_section.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field_with_save.h"
@@ -50,13 +51,8 @@ WidgetHeaderEditor::WidgetHeaderEditor(widget_spec::TavroloWidgetSpecV2 spec,
     column->addWidget(new kit::IosSettingsSection(
         {.header = QStringLiteral("Header"), .children = {m_titleReveal, m_showTitle}}));
     column->addSpacing(8);
-    auto *divider = new QWidget(this);
-    divider->setFixedHeight(1);
-    divider->setAutoFillBackground(true);
-    QPalette palette = divider->palette();
-    palette.setColor(QPalette::Window, kit::ThemeService::current().app.scheme.outlineVariant);
-    divider->setPalette(palette);
-    column->addWidget(divider);
+    column->addWidget(
+        kit::makeFilledDivider(kit::ThemeService::current().app.scheme.outlineVariant, this));
     sync(false);
 }
 

@@ -5,6 +5,7 @@
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/choice/hsv_color_picker.h"
 #include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
+#include "tavrolo_ui_library/kit/dividers.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/tavrolo_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
@@ -30,13 +31,7 @@ makeLabel(const QString &text, const kit::TextStyle &style, const QColor &color,
 
 QWidget *makeDivider(QWidget *parent)
 {
-    auto *divider = new QWidget(parent);
-    divider->setFixedHeight(1);
-    divider->setAutoFillBackground(true);
-    QPalette palette = divider->palette();
-    palette.setColor(QPalette::Window, kit::ThemeService::current().app.scheme.outlineVariant);
-    divider->setPalette(palette);
-    return divider;
+    return kit::makeFilledDivider(kit::ThemeService::current().app.scheme.outlineVariant, parent);
 }
 
 kit::TavroloDialogOptions<bool> editDialogOptions()

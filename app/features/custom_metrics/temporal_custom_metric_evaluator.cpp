@@ -123,6 +123,19 @@ const CustomTavroloScript *scriptOf(const std::vector<CustomTavroloScript> &scri
     return nullptr;
 }
 
+// The script metric's script; a validation failure naming the metric and its script id when
+// none of the scripts is it.
+const CustomTavroloScript &requiredScriptOf(const std::vector<CustomTavroloScript> &scripts,
+                                            const CustomMetric &metric)
+{
+    const CustomTavroloScript *script = scriptOf(scripts, metric);
+    if (!script)
+        throw ScriptValidationException({QStringLiteral("Script not found for metric ")
+                                         + metric.name + QStringLiteral(" with script ID ")
+                                         + metric.scriptId.value_or(QString())});
+    return *script;
+}
+
 /// The names in evaluation order: a script metric after the custom metrics its script uses.
 class EvaluationOrder
 {
@@ -325,6 +338,29 @@ void evaluateCalculation(const CustomMetricEvaluator &evaluator,
     trouble.log(metric.name);
 }
 
+// Every stored custom metric and script; none from a store that is not there.
+struct StoredDefinitions
+{
+    std::vector<CustomMetric> metrics;
+    std::vector<CustomTavroloScript> scripts;
+};
+
+QCoro::Task<StoredDefinitions>
+readDefinitions(std::shared_ptr<AbstractCustomMetricRepository> metricStore,
+                std::shared_ptr<training::AbstractCustomScriptRepository> scriptStore)
+{
+    StoredDefinitions stored;
+    if (metricStore) {
+        auto task = metricStore->getCustomMetrics();
+        stored.metrics = co_await std::move(task);
+    }
+    if (scriptStore) {
+        auto task = scriptStore->getScripts();
+        stored.scripts = co_await std::move(task);
+    }
+    co_return stored;
+}
+
 } // namespace
 
 TemporalCustomMetricEvaluator::TemporalCustomMetricEvaluator(
@@ -369,18 +405,8 @@ QCoro::Task<Rows> TemporalCustomMetricEvaluator::fetchHistory(CustomTavroloScrip
 QCoro::Task<Rows> TemporalCustomMetricEvaluator::evaluateTemporalMetricsForDateRange(
     QStringList metricNames, DateRange range, Rows dataPoints) const
 {
-    const auto metricStore = m_metrics;
-    const auto scriptStore = m_scripts;
-    std::vector<CustomMetric> metrics;
-    if (metricStore) {
-        auto task = metricStore->getCustomMetrics();
-        metrics = co_await std::move(task);
-    }
-    std::vector<CustomTavroloScript> scripts;
-    if (scriptStore) {
-        auto task = scriptStore->getScripts();
-        scripts = co_await std::move(task);
-    }
+    auto reading = readDefinitions(m_metrics, m_scripts);
+    const auto [metrics, scripts] = co_await std::move(reading);
     std::vector<const CustomMetric *> requested;
     for (const auto &metric : metrics) {
         if (metricNames.contains(metric.name))
@@ -427,15 +453,11 @@ QCoro::Task<Rows> TemporalCustomMetricEvaluator::evaluateTemporalMetricsForDateR
         if (metric->type != CustomMetricType::Script)
             continue;
         try {
-            const CustomTavroloScript *script = scriptOf(scripts, *metric);
-            if (!script)
-                throw ScriptValidationException({QStringLiteral("Script not found for metric ")
-                                                 + name + QStringLiteral(" with script ID ")
-                                                 + metric->scriptId.value_or(QString())});
+            const CustomTavroloScript &script = requiredScriptOf(scripts, *metric);
             // Without a scripting engine no script gives values.
             if (!scriptEvaluator)
                 continue;
-            const CustomTavroloScript copy = *script;
+            const CustomTavroloScript copy = script;
             if (copy.type == ScriptType::Date) {
                 auto task =
                     scriptEvaluator->evaluateDateScript(copy, jsonOfRows(histories.value(copy.id)));
@@ -478,20 +500,10 @@ TemporalCustomMetricEvaluator::evaluateCustomMetricsForDate(QStringList metricNa
                                                             common::DateTime date) const
 {
     auto &log = logging::getLogger();
-    const auto metricStore = m_metrics;
-    const auto scriptStore = m_scripts;
     TemporalCustomMetricEvaluationResult result;
     try {
-        std::vector<CustomMetric> metrics;
-        if (metricStore) {
-            auto task = metricStore->getCustomMetrics();
-            metrics = co_await std::move(task);
-        }
-        std::vector<CustomTavroloScript> scripts;
-        if (scriptStore) {
-            auto task = scriptStore->getScripts();
-            scripts = co_await std::move(task);
-        }
+        auto reading = readDefinitions(m_metrics, m_scripts);
+        const auto [metrics, scripts] = co_await std::move(reading);
         std::vector<const CustomMetric *> requested;
         bool missing = false;
         for (const QString &name : metricNames) {
@@ -522,14 +534,10 @@ TemporalCustomMetricEvaluator::evaluateCustomMetricsForDate(QStringList metricNa
                 continue;
             }
             try {
-                const CustomTavroloScript *script = scriptOf(scripts, *metric);
-                if (!script)
-                    throw ScriptValidationException({QStringLiteral("Script not found for metric ")
-                                                     + name + QStringLiteral(" with script ID ")
-                                                     + metric->scriptId.value_or(QString())});
+                const CustomTavroloScript &script = requiredScriptOf(scripts, *metric);
                 if (!scriptEvaluator)
                     continue;
-                const CustomTavroloScript copy = *script;
+                const CustomTavroloScript copy = script;
                 ScriptRunResult run;
                 const bool dateScript = copy.type == ScriptType::Date;
                 try {

@@ -155,25 +155,15 @@ TavroloSearchQuery::search(std::shared_ptr<database::TavroloDatabase> database,
                 results = co_await std::move(step);
                 break;
             }
-            case SearchDomain::sleep: {
-                auto step = joinedProviders(database,
-                                            &SleepQuery::queryPolar,
-                                            &SleepQuery::queryOura,
-                                            patterns,
-                                            tags,
-                                            limit,
-                                            offset);
-                results = co_await std::move(step);
-                break;
-            }
+            case SearchDomain::sleep:
             case SearchDomain::activity: {
-                auto step = joinedProviders(database,
-                                            &ActivityQuery::queryOura,
-                                            &ActivityQuery::queryPolar,
-                                            patterns,
-                                            tags,
-                                            limit,
-                                            offset);
+                // The domain's two providers, in the order their results are joined.
+                const bool isSleep = domain == SearchDomain::sleep;
+                const ProviderQuery first =
+                    isSleep ? &SleepQuery::queryPolar : &ActivityQuery::queryOura;
+                const ProviderQuery second =
+                    isSleep ? &SleepQuery::queryOura : &ActivityQuery::queryPolar;
+                auto step = joinedProviders(database, first, second, patterns, tags, limit, offset);
                 results = co_await std::move(step);
                 break;
             }

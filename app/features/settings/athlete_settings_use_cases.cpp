@@ -60,17 +60,20 @@ UpdateAthleteSettingsUseCase::UpdateAthleteSettingsUseCase(
     , m_cloudRepository(std::move(cloudRepository))
 {}
 
+namespace {
+
+// Awaits one update of zones from Garmin in the local store, which it keeps alive meanwhile:
+// logged when done, else logged and turned into a failure that names what was updated.
 QCoro::Task<common::Result<void, UpdateAthleteSettingsFailure>>
-UpdateAthleteSettingsUseCase::updatePowerZones(UpdatePowerZonesParams params)
+awaitLocalZoneUpdate([[maybe_unused]] std::shared_ptr<AbstractAthleteSettingsRepository> repository,
+                     QCoro::Task<void> update,
+                     QString what)
 {
-    const auto repository = m_localRepository;
     std::exception_ptr failure;
     try {
-        auto task =
-            repository->updatePowerZonesFromGarmin(std::move(params.zonesBySport), params.ftp);
-        co_await std::move(task);
-        logging::getLogger().debug(
-            QStringLiteral("UpdateAthleteSettingsUseCase: Updated power zones in local storage"));
+        co_await std::move(update);
+        logging::getLogger().debug(QStringLiteral("UpdateAthleteSettingsUseCase: Updated ") + what
+                                   + QStringLiteral(" in local storage"));
         logging::getLogger().debug(
             QStringLiteral("UpdateAthleteSettingsUseCase: Cloud sync disabled, local update only"));
         co_return common::noValueSuccess;
@@ -78,36 +81,30 @@ UpdateAthleteSettingsUseCase::updatePowerZones(UpdatePowerZonesParams params)
         failure = std::current_exception();
     }
     const QString message = runtime::errorMessage(failure);
-    logging::getLogger().error(
-        QStringLiteral("UpdateAthleteSettingsUseCase: Failed to update power zones from Garmin"),
-        message);
-    co_return common::Failure{
-        UpdateAthleteSettingsFailure{QStringLiteral("Failed to update power zones: ") + message}};
+    logging::getLogger().error(QStringLiteral("UpdateAthleteSettingsUseCase: Failed to update ")
+                                   + what + QStringLiteral(" from Garmin"),
+                               message);
+    co_return common::Failure{UpdateAthleteSettingsFailure{
+        QStringLiteral("Failed to update ") + what + QStringLiteral(": ") + message}};
+}
+
+} // namespace
+
+QCoro::Task<common::Result<void, UpdateAthleteSettingsFailure>>
+UpdateAthleteSettingsUseCase::updatePowerZones(UpdatePowerZonesParams params)
+{
+    QCoro::Task<void> update =
+        m_localRepository->updatePowerZonesFromGarmin(std::move(params.zonesBySport), params.ftp);
+    return awaitLocalZoneUpdate(
+        m_localRepository, std::move(update), QStringLiteral("power zones"));
 }
 
 QCoro::Task<common::Result<void, UpdateAthleteSettingsFailure>>
 UpdateAthleteSettingsUseCase::updateHeartRateZones(UpdateHeartRateZonesParams params)
 {
-    const auto repository = m_localRepository;
-    std::exception_ptr failure;
-    try {
-        auto task = repository->updateHeartRateZonesFromGarmin(std::move(params.zones),
-                                                               params.maxHeartRate);
-        co_await std::move(task);
-        logging::getLogger().debug(
-            QStringLiteral("UpdateAthleteSettingsUseCase: Updated HR zones in local storage"));
-        logging::getLogger().debug(
-            QStringLiteral("UpdateAthleteSettingsUseCase: Cloud sync disabled, local update only"));
-        co_return common::noValueSuccess;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    const QString message = runtime::errorMessage(failure);
-    logging::getLogger().error(
-        QStringLiteral("UpdateAthleteSettingsUseCase: Failed to update HR zones from Garmin"),
-        message);
-    co_return common::Failure{
-        UpdateAthleteSettingsFailure{QStringLiteral("Failed to update HR zones: ") + message}};
+    QCoro::Task<void> update = m_localRepository->updateHeartRateZonesFromGarmin(
+        std::move(params.zones), params.maxHeartRate);
+    return awaitLocalZoneUpdate(m_localRepository, std::move(update), QStringLiteral("HR zones"));
 }
 
 } // namespace tavrolo::settings

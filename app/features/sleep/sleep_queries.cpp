@@ -27,40 +27,44 @@ ouraNights(SleepServices services, common::DateTime start, common::DateTime end,
     co_return co_await sleepsFromOura(services.pool, std::move(rows));
 }
 
-QCoro::Task<Nights>
-polarNights(SleepServices services, common::DateTime start, common::DateTime end)
+// The rows one provider read for the range, each mapped to its night (without sample-store
+// series).
+template<typename Row>
+QCoro::Task<Nights> nightsOfRows(QCoro::Task<std::vector<Row>> reading,
+                                 Sleep (*toSleep)(const Row &, const SleepSamplesPtr &))
 {
-    const std::vector<database::PolarSleep> rows =
-        co_await getPolarSleepRowsForRange(services.database, start, end);
+    const std::vector<Row> rows = co_await std::move(reading);
     Nights nights;
     nights.reserve(rows.size());
-    for (const database::PolarSleep &row : rows)
-        nights.push_back(sleepFromPolar(row));
+    for (const Row &row : rows)
+        nights.push_back(toSleep(row, nullptr));
     co_return nights;
 }
 
-QCoro::Task<Nights>
-appleHealthNights(SleepServices services, common::DateTime start, common::DateTime end)
+QCoro::Task<Nights> noNights()
 {
-    const std::vector<database::AppleHealthSleep> rows =
-        co_await getAppleHealthSleepRowsForRange(services.database, start, end);
-    Nights nights;
-    nights.reserve(rows.size());
-    for (const database::AppleHealthSleep &row : rows)
-        nights.push_back(sleepFromAppleHealth(row));
-    co_return nights;
+    co_return Nights{};
 }
 
-QCoro::Task<Nights>
-garminNights(SleepServices services, common::DateTime start, common::DateTime end)
+// One provider's nights of the range; none for a name that is no provider of nights.
+QCoro::Task<Nights> providerNights(const SleepServices &services,
+                                   QStringView integration,
+                                   common::DateTime start,
+                                   common::DateTime end,
+                                   bool longSleepOnly)
 {
-    const std::vector<database::GarminSleep> rows =
-        co_await getGarminSleepForRange(services.database, start, end);
-    Nights nights;
-    nights.reserve(rows.size());
-    for (const database::GarminSleep &row : rows)
-        nights.push_back(sleepFromGarmin(row));
-    co_return nights;
+    if (integration == u"oura")
+        return ouraNights(services, start, end, longSleepOnly);
+    if (integration == u"polar")
+        return nightsOfRows(getPolarSleepRowsForRange(services.database, start, end),
+                            &sleepFromPolar);
+    if (integration == u"apple_health")
+        return nightsOfRows(getAppleHealthSleepRowsForRange(services.database, start, end),
+                            &sleepFromAppleHealth);
+    if (integration == u"garmin")
+        return nightsOfRows(getGarminSleepForRange(services.database, start, end),
+                            &sleepFromGarmin);
+    return noNights();
 }
 
 void appendNights(Nights &to, Nights nights)
@@ -75,10 +79,8 @@ QCoro::Task<Nights>
 allNights(SleepServices services, common::DateTime start, common::DateTime end, bool longSleepOnly)
 {
     std::vector<QCoro::Task<Nights>> queries;
-    queries.push_back(ouraNights(services, start, end, longSleepOnly));
-    queries.push_back(polarNights(services, start, end));
-    queries.push_back(appleHealthNights(services, start, end));
-    queries.push_back(garminNights(services, start, end));
+    for (const char16_t *integration : {u"oura", u"polar", u"apple_health", u"garmin"})
+        queries.push_back(providerNights(services, integration, start, end, longSleepOnly));
     Nights nights;
     std::exception_ptr failure;
     for (auto &query : queries) {
@@ -101,16 +103,9 @@ QCoro::Task<Nights> nightsOf(SleepServices services,
 {
     if (!options.integration)
         co_return co_await allNights(services, start, end, options.longSleepOnly);
-    const QString &integration = *options.integration;
-    if (integration == u"oura")
-        co_return co_await ouraNights(services, start, end, options.longSleepOnly);
-    if (integration == u"polar")
-        co_return co_await polarNights(services, start, end);
-    if (integration == u"apple_health")
-        co_return co_await appleHealthNights(services, start, end);
-    if (integration == u"garmin")
-        co_return co_await garminNights(services, start, end);
-    co_return Nights{};
+    QCoro::Task<Nights> reading =
+        providerNights(services, *options.integration, start, end, options.longSleepOnly);
+    co_return co_await std::move(reading);
 }
 
 QString withoutPolarSuffix(const QString &id)
@@ -118,45 +113,55 @@ QString withoutPolarSuffix(const QString &id)
     return id.endsWith(u"-polar") ? id.chopped(6) : id;
 }
 
-QCoro::Task<std::optional<Sleep>> polarById(SleepServices services, QString id)
+// How one provider's night is read by its key: its row, the series the sample store holds
+// under the provider's name and that key, and the provider's mapping of both.
+template<typename Row>
+struct NightByKeyReading
 {
-    const QString date = withoutPolarSuffix(id);
-    const auto row = co_await getPolarSleepById(services.database, date);
+    const char *source;
+    QCoro::Task<std::optional<Row>> (*readRow)(std::shared_ptr<database::TavroloDatabase>, QString);
+    Sleep (*toSleep)(const Row &, const SleepSamplesPtr &);
+};
+
+template<typename Row>
+QCoro::Task<std::optional<Sleep>>
+nightByKey(SleepServices services, QString key, NightByKeyReading<Row> reading)
+{
+    const auto row = co_await reading.readRow(services.database, key);
     if (!row)
         co_return std::nullopt;
-    const QString source = QStringLiteral("polar");
-    const SleepSamplesPtr samples = co_await fetchDuckDbSamples(services.sampleStore, source, date);
-    co_return sleepFromPolar(*row, samples);
+    const QString source = QString::fromLatin1(reading.source);
+    const SleepSamplesPtr samples = co_await fetchDuckDbSamples(services.sampleStore, source, key);
+    co_return reading.toSleep(*row, samples);
+}
+
+const NightByKeyReading<database::PolarSleep> polarReading{
+    "polar", &getPolarSleepById, &sleepFromPolar};
+const NightByKeyReading<database::OuraSleep> ouraReading{"oura", &getOuraSleepById, &sleepFromOura};
+const NightByKeyReading<database::GarminSleep> garminReading{
+    "garmin", &getGarminSleepById, &sleepFromGarmin};
+const NightByKeyReading<database::AppleHealthSleep> appleHealthReading{
+    "apple_health", &getAppleHealthSleepById, &sleepFromAppleHealth};
+
+// A Polar night's key is its date: the id without its "-polar".
+QCoro::Task<std::optional<Sleep>> polarById(SleepServices services, QString id)
+{
+    return nightByKey(std::move(services), withoutPolarSuffix(id), polarReading);
 }
 
 QCoro::Task<std::optional<Sleep>> ouraById(SleepServices services, QString id)
 {
-    const auto row = co_await getOuraSleepById(services.database, id);
-    if (!row)
-        co_return std::nullopt;
-    const QString source = QStringLiteral("oura");
-    const SleepSamplesPtr samples = co_await fetchDuckDbSamples(services.sampleStore, source, id);
-    co_return sleepFromOura(*row, samples);
+    return nightByKey(std::move(services), std::move(id), ouraReading);
 }
 
 QCoro::Task<std::optional<Sleep>> garminById(SleepServices services, QString id)
 {
-    const auto row = co_await getGarminSleepById(services.database, id);
-    if (!row)
-        co_return std::nullopt;
-    const QString source = QStringLiteral("garmin");
-    const SleepSamplesPtr samples = co_await fetchDuckDbSamples(services.sampleStore, source, id);
-    co_return sleepFromGarmin(*row, samples);
+    return nightByKey(std::move(services), std::move(id), garminReading);
 }
 
 QCoro::Task<std::optional<Sleep>> appleHealthById(SleepServices services, QString id)
 {
-    const auto row = co_await getAppleHealthSleepById(services.database, id);
-    if (!row)
-        co_return std::nullopt;
-    const QString source = QStringLiteral("apple_health");
-    const SleepSamplesPtr samples = co_await fetchDuckDbSamples(services.sampleStore, source, id);
-    co_return sleepFromAppleHealth(*row, samples);
+    return nightByKey(std::move(services), std::move(id), appleHealthReading);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "tavrolo_ui_library/kit/dividers.h"
 #include "tavrolo_ui_library/kit/icon_painter.h"
 #include "tavrolo_ui_library/kit/menu/menu_panels.h"
 #include "tavrolo_ui_library/kit/overlay/surface_card.h"
@@ -81,16 +82,6 @@ private:
     std::function<void()> m_action;
 };
 
-QWidget *makeSeparator(const QColor &color, QWidget *parent)
-{
-    auto *line = new QWidget(parent);
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, color);
-    line->setPalette(palette);
-    return line;
-}
 } // namespace
 
 QWidget *makeActionSheet(const std::vector<TavroloMenuItem> &items)
@@ -108,7 +99,7 @@ QWidget *makeActionSheet(const std::vector<TavroloMenuItem> &items)
     const auto entries = actionSheetEntries(items);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (i > 0)
-            groupLayout->addWidget(makeSeparator(colors.separator, group));
+            groupLayout->addWidget(makeFilledDivider(colors.separator, group));
         groupLayout->addWidget(new ActionSheetRow(entries[i], colors, group));
     }
     column->addWidget(group);

@@ -11,6 +11,7 @@
 #include "features/stress/stress_queries.h"
 #include "features/wellness/readiness_service.h"
 #include "runtime/service_registry.h"
+#include "tests/common_components/display_blocks/date_menu_labels.h"
 #include "tests/features/activity/health_store_fixture.h"
 
 #include <QWidget>
@@ -106,12 +107,7 @@ TEST_F(HealthRegistrationTest, TheDateMenuOffersToOpenTheDaysActivity)
             opened.push_back(summary);
             return new QWidget;
         });
-    QWidget context;
-    const auto items = awaitTask(
-        display_blocks::getTavroloContextMenuItemsDefault(DateTime::local(2024, 3, 5), &context));
-    QStringList labels;
-    for (const auto &item : items)
-        labels << item.label;
+    const QStringList labels = tavrolo::testing::dateMenuLabels(DateTime::local(2024, 3, 5));
     EXPECT_EQ(labels.count(QStringLiteral("Open oura activity")), 1)
         << labels.join(u',').toStdString();
 }

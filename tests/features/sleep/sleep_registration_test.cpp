@@ -5,6 +5,7 @@
 #include "features/sleep/sleep_domain_source.h"
 #include "features/sleep/sleep_nights_access.h"
 #include "runtime/service_registry.h"
+#include "tests/common_components/display_blocks/date_menu_labels.h"
 #include "tests/features/sleep/sleep_store_fixture.h"
 
 #include <QWidget>
@@ -70,12 +71,7 @@ TEST_F(SleepRegistrationTest, TheDateMenuOffersToOpenTheDaysLongSleep)
         opened.push_back(night);
         return new QWidget;
     });
-    QWidget context;
-    const auto items = awaitTask(
-        display_blocks::getTavroloContextMenuItemsDefault(DateTime::local(2024, 3, 5), &context));
-    QStringList labels;
-    for (const auto &item : items)
-        labels << item.label;
+    const QStringList labels = tavrolo::testing::dateMenuLabels(DateTime::local(2024, 3, 5));
     EXPECT_EQ(labels.count(QStringLiteral("Open Oura sleep")), 1)
         << labels.join(u',').toStdString();
 

@@ -53,6 +53,28 @@ struct InspectFixture
     }
 };
 
+/// The chart in a shown window of its own, with a day menu that records each request and
+/// offers the items.
+struct MenuInspectFixture
+{
+    QWidget window;
+    InspectFixture inspect;
+    std::vector<chart_core::GraphContextMenuData> asked;
+
+    explicit MenuInspectFixture(std::vector<kit::TavroloMenuItem> items)
+    {
+        window.resize(500, 300);
+        inspect.chart.setParent(&window);
+        window.show();
+        inspect.chart.setFeatures(
+            {.contextMenuBuilder = [this, items](chart_core::GraphContextMenuData data)
+                 -> QCoro::Task<std::vector<kit::TavroloMenuItem>> {
+                asked.push_back(std::move(data));
+                co_return items;
+            }});
+    }
+};
+
 TEST(BasicGraphInspectTest, ActivationAndDeactivationReachTheTouchCallbacksOnce)
 {
     InspectFixture fixture;
@@ -108,54 +130,36 @@ TEST(BasicGraphInspectTest, TheBannerShowsWhileActiveAndItsClickEndsInspecting)
 
 TEST(BasicGraphInspectTest, AMenuBuilderWithoutItemsOpensNothing)
 {
-    QWidget window;
-    window.resize(500, 300);
-    InspectFixture fixture;
-    fixture.chart.setParent(&window);
-    window.show();
-    std::vector<chart_core::GraphContextMenuData> asked;
-    fixture.chart.setFeatures({.contextMenuBuilder = [&asked](chart_core::GraphContextMenuData data)
-                                   -> QCoro::Task<std::vector<kit::TavroloMenuItem>> {
-        asked.push_back(std::move(data));
-        co_return std::vector<kit::TavroloMenuItem>{};
-    }});
-    fixture.chart.hoverController().showAtX(3.4);
-    QCoro::waitFor(fixture.chart.openContextMenuAtHighlight(std::nullopt));
-    ASSERT_EQ(asked.size(), 1U);
-    EXPECT_EQ(asked[0].rows.size(), 1U);
-    EXPECT_EQ(kit::OverlayHost::of(&fixture.chart)->surfaceCount(), 0);
-    fixture.chart.setParent(nullptr);
+    MenuInspectFixture fixture({});
+    BasicGraphWidget &chart = fixture.inspect.chart;
+    chart.hoverController().showAtX(3.4);
+    QCoro::waitFor(chart.openContextMenuAtHighlight(std::nullopt));
+    ASSERT_EQ(fixture.asked.size(), 1U);
+    EXPECT_EQ(fixture.asked[0].rows.size(), 1U);
+    EXPECT_EQ(kit::OverlayHost::of(&chart)->surfaceCount(), 0);
+    chart.setParent(nullptr);
 }
 
 // Without phone inspecting a right click is how a mouse reaches the menu of a day.
 TEST(BasicGraphInspectTest, ARightClickOnThePlotOpensTheMenuOfTheSlotUnderThePointer)
 {
-    QWidget window;
-    window.resize(500, 300);
-    InspectFixture fixture;
-    fixture.chart.setParent(&window);
-    window.show();
-    std::vector<chart_core::GraphContextMenuData> asked;
-    fixture.chart.setFeatures({.contextMenuBuilder = [&asked](chart_core::GraphContextMenuData data)
-                                   -> QCoro::Task<std::vector<kit::TavroloMenuItem>> {
-        asked.push_back(std::move(data));
-        co_return std::vector<kit::TavroloMenuItem>{{.label = QStringLiteral("Day entry")}};
-    }});
+    MenuInspectFixture fixture({{.label = QStringLiteral("Day entry")}});
+    BasicGraphWidget &chart = fixture.inspect.chart;
     QApplication::processEvents();
-    auto *canvas = fixture.chart.findChild<ChartCanvas *>();
+    auto *canvas = chart.findChild<ChartCanvas *>();
     ASSERT_TRUE(canvas);
     const QRectF plot = canvas->frame().plot;
     // Near the right end of the plot: the last of the five days.
     QTest::mouseClick(
         canvas, Qt::RightButton, {}, QPoint(int(plot.right() - 4), int(plot.center().y())));
     QTest::qWait(50);
-    ASSERT_EQ(asked.size(), 1U);
-    ASSERT_EQ(asked[0].rows.size(), 1U);
-    EXPECT_EQ(asked[0].rows[0].value("training.distance", 0.0), 5000.0);
-    EXPECT_EQ(kit::OverlayHost::of(&fixture.chart)->surfaceCount(), 1);
-    kit::OverlayHost::of(&fixture.chart)->dismissAll();
+    ASSERT_EQ(fixture.asked.size(), 1U);
+    ASSERT_EQ(fixture.asked[0].rows.size(), 1U);
+    EXPECT_EQ(fixture.asked[0].rows[0].value("training.distance", 0.0), 5000.0);
+    EXPECT_EQ(kit::OverlayHost::of(&chart)->surfaceCount(), 1);
+    kit::OverlayHost::of(&chart)->dismissAll();
     QApplication::processEvents();
-    fixture.chart.setParent(nullptr);
+    chart.setParent(nullptr);
 }
 
 TEST(ChartInspectScopeTest, TheNearestScopeProvidesItsController)

@@ -1,7 +1,5 @@
 #include "themed_gallery_test.h"
 
-#include <QFileInfo>
-
 #include <gtest/gtest.h>
 
 namespace tavrolo::gallery {
@@ -28,11 +26,7 @@ TEST_F(CalendarViewsScreenshotTest, CalendarViewsSectionInLightAndDark)
 {
     const QImage light = shootWholeSection(*m_theme, false);
     const QImage dark = shootWholeSection(*m_theme, true);
-    ASSERT_FALSE(light.isNull());
-    ASSERT_FALSE(dark.isNull());
-    const QString path = saveSideBySide(light, dark, QStringLiteral("kit-calendar-views.png"));
-    ASSERT_FALSE(path.isEmpty());
-    EXPECT_GT(QFileInfo(path).size(), 0);
+    expectSavedSideBySide(light, dark, QStringLiteral("kit-calendar-views.png"));
 }
 
 TEST_F(CalendarViewsScreenshotTest, TheWeekViewInLightAndDark)

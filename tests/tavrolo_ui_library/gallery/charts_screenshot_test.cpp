@@ -6,7 +6,6 @@
 #include "themed_gallery_test.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -38,11 +37,7 @@ TEST_F(ChartsScreenshotTest, ChartCanvasSectionInLightAndDark)
 {
     const QImage light = shoot(false);
     const QImage dark = shoot(true);
-    ASSERT_FALSE(light.isNull());
-    ASSERT_FALSE(dark.isNull());
-    const QString path = saveSideBySide(light, dark, QStringLiteral("kit-chart-canvas.png"));
-    ASSERT_FALSE(path.isEmpty());
-    EXPECT_GT(QFileInfo(path).size(), 0);
+    expectSavedSideBySide(light, dark, QStringLiteral("kit-chart-canvas.png"));
 }
 
 TEST_F(ChartsScreenshotTest, ConfigurableChartSectionInLightAndDark)
@@ -50,11 +45,7 @@ TEST_F(ChartsScreenshotTest, ConfigurableChartSectionInLightAndDark)
     const QString section = QStringLiteral("basicGraphSection");
     const QImage light = shoot(false, section);
     const QImage dark = shoot(true, section);
-    ASSERT_FALSE(light.isNull());
-    ASSERT_FALSE(dark.isNull());
-    const QString path = saveSideBySide(light, dark, QStringLiteral("kit-basic-graph.png"));
-    ASSERT_FALSE(path.isEmpty());
-    EXPECT_GT(QFileInfo(path).size(), 0);
+    expectSavedSideBySide(light, dark, QStringLiteral("kit-basic-graph.png"));
 }
 
 TEST_F(ChartsScreenshotTest, HoveredAndInspectedChartsInLightAndDark)
@@ -63,11 +54,7 @@ TEST_F(ChartsScreenshotTest, HoveredAndInspectedChartsInLightAndDark)
     const QString chart = QStringLiteral("basicGraphCompared");
     const QImage light = shoot(false, section, chart);
     const QImage dark = shoot(true, section, chart);
-    ASSERT_FALSE(light.isNull());
-    ASSERT_FALSE(dark.isNull());
-    const QString path = saveSideBySide(light, dark, QStringLiteral("kit-basic-graph-hover.png"));
-    ASSERT_FALSE(path.isEmpty());
-    EXPECT_GT(QFileInfo(path).size(), 0);
+    expectSavedSideBySide(light, dark, QStringLiteral("kit-basic-graph-hover.png"));
 }
 
 } // namespace

@@ -13,16 +13,8 @@ protected:
     /// The section grabbed whole.
     QImage shoot(bool dark)
     {
-        m_theme->setDarkMode(dark);
-        KitGallery gallery({QStringLiteral("markdownSection")});
-        gallery.resize(1100, 1200);
-        gallery.show();
-        tavrolo::testing::settleEvents();
-        auto *section = gallery.findChild<QWidget *>(QStringLiteral("markdownSection"));
-        EXPECT_NE(section, nullptr);
-        if (!section)
-            return {};
-        return section->grab().toImage();
+        return grabLoneSection(
+            QStringLiteral("markdownSection"), dark, {.size = QSize(1100, 1200)});
     }
 };
 

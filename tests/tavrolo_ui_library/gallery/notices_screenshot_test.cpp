@@ -8,7 +8,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 
@@ -49,11 +48,7 @@ TEST_F(NoticesScreenshotTest, SectionWithAToastInLightAndDark)
 {
     const QImage light = shoot(false);
     const QImage dark = shoot(true);
-    ASSERT_FALSE(light.isNull());
-    ASSERT_FALSE(dark.isNull());
-    const QString path = saveSideBySide(light, dark, QStringLiteral("kit-notices.png"));
-    ASSERT_FALSE(path.isEmpty());
-    EXPECT_GT(QFileInfo(path).size(), 0);
+    expectSavedSideBySide(light, dark, QStringLiteral("kit-notices.png"));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QScrollArea>
@@ -83,6 +84,56 @@ protected:
             runFor(50);
         }
         return shots;
+    }
+
+    /// How a lone section is shown and grabbed: the gallery's size, how long the event loop then
+    /// runs (entrance animations) and what `check` expects of the shown section first.
+    struct LoneSectionShot
+    {
+        QSize size;
+        int settleMilliseconds = 0;
+        std::function<void(QWidget &)> check = {};
+    };
+
+    /// The gallery of the one section in the light or the dark theme, the section grabbed whole;
+    /// null (with a failed expectation) when there is no such section.
+    QImage grabLoneSection(const QString &sectionName, bool dark, const LoneSectionShot &shot)
+    {
+        m_theme->setDarkMode(dark);
+        KitGallery gallery({sectionName});
+        gallery.resize(shot.size);
+        gallery.show();
+        tavrolo::testing::settleEvents();
+        auto *section = gallery.findChild<QWidget *>(sectionName);
+        EXPECT_NE(section, nullptr);
+        if (!section)
+            return {};
+        if (shot.check)
+            shot.check(*section);
+        if (shot.settleMilliseconds > 0)
+            runFor(shot.settleMilliseconds);
+        return section->grab().toImage();
+    }
+
+    /// The lone section grabbed in light and in dark and saved side by side under the file name.
+    void expectLoneSectionInLightAndDark(const QString &sectionName,
+                                         const LoneSectionShot &shot,
+                                         const QString &fileName)
+    {
+        const QImage light = grabLoneSection(sectionName, false, shot);
+        const QImage dark = grabLoneSection(sectionName, true, shot);
+        expectSavedSideBySide(light, dark, fileName);
+    }
+
+    /// Both shots were taken and are saved side by side, light at the left, under the file name.
+    static void
+    expectSavedSideBySide(const QImage &light, const QImage &dark, const QString &fileName)
+    {
+        ASSERT_FALSE(light.isNull());
+        ASSERT_FALSE(dark.isNull());
+        const QString path = saveSideBySide(light, dark, fileName);
+        ASSERT_FALSE(path.isEmpty());
+        EXPECT_GT(QFileInfo(path).size(), 0);
     }
 
     /// A window of the size painted in the current theme's page colour, for a sample shot alone.

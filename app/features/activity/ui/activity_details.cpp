@@ -3,6 +3,7 @@
 #include "common/ui_util.h"
 #include "common_components/datetime/date_format_helper.h"
 #include "common_components/display_blocks/labeled_data.h"
+#include "features/activity/ui/day_details_parts.h"
 #include "features/training/details_view/session_view_parts.h"
 #include "l10n/l10n.h"
 #include "runtime/service_registry.h"
@@ -11,6 +12,7 @@
 #include "tavrolo_ui_library/charts/activity_class_graph.h"
 #include "tavrolo_ui_library/charts/minute_strip_chart.h"
 #include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
+#include "tavrolo_ui_library/kit/dividers.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
@@ -56,22 +58,8 @@ QWidget *divider()
     auto *holder = new QWidget;
     auto *layout = new QVBoxLayout(holder);
     layout->setContentsMargins(0, 16, 0, 16);
-    auto *line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: %1; border: none;")
-                            .arg(theme().scheme.outlineVariant.name(QColor::HexArgb)));
-    layout->addWidget(line);
+    layout->addWidget(kit::makeStyledRule(theme().scheme.outlineVariant));
     return holder;
-}
-
-QLabel *heading(const QString &text)
-{
-    QLabel *label = styledLabel(text, theme().text.titleSmall, theme().scheme.onSurface);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    return label;
 }
 
 // The label at the left and the value at the right of one line.
@@ -242,12 +230,7 @@ ActivityCard::ActivityCard(const activity::DailyActivity &day, QWidget *parent)
         styledLabel(datetime::DateFormatHelper::formatDate(day.date), theme().text.titleLarge));
     header->addWidget(styledLabel(QStringLiteral("Activity Summary"), theme().text.titleLarge));
     column->addWidget(header);
-    auto *line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: %1; border: none;")
-                            .arg(theme().scheme.outlineVariant.name(QColor::HexArgb)));
-    column->addWidget(line);
+    column->addWidget(kit::makeStyledRule(theme().scheme.outlineVariant));
     auto *values = new QHBoxLayout;
     values->addWidget(new display_blocks::LabeledData(QStringLiteral("steps"), number(day.steps)));
     values->addWidget(new display_blocks::LabeledData(QStringLiteral("Calories Total"),
@@ -272,22 +255,10 @@ void ActivityCard::paintEvent(QPaintEvent * /*event*/)
 ActivityDetailsView::ActivityDetailsView(activity::DailyActivity day,
                                          runtime::ServiceRegistry &registry,
                                          QWidget *parent)
-    : QWidget(parent)
+    : DayDetailsPage(registry, QStringLiteral("activity_details_scroll"), parent)
     , m_controller(std::make_unique<ActivityDetailsController>(std::move(day)))
-    , m_registry(registry)
-    , m_layout(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("activity_details"));
-    m_layout->setContentsMargins(0, 0, 0, 0);
-    m_narrow = parent ? common::isMobileSize(parent->width()) : false;
-    rebuild();
-}
-
-void ActivityDetailsView::setAnalysisOpen(bool open)
-{
-    if (m_analysisOpen == open)
-        return;
-    m_analysisOpen = open;
     rebuild();
 }
 
@@ -297,27 +268,9 @@ void ActivityDetailsView::showClassesFullScreen()
                            QStringLiteral("Activity classes dialog"));
 }
 
-void ActivityDetailsView::resizeEvent(QResizeEvent *event)
+// The body centred in a column at most maxColumnWidth wide (the whole width when narrow).
+QWidget *ActivityDetailsView::buildScrolledContent()
 {
-    QWidget::resizeEvent(event);
-    // The window's width decides, as for every page: a detail window of the desktop keeps
-    // the wide layout.
-    const bool narrow =
-        common::isMobileSize(window() == this ? event->size().width() : window()->width());
-    if (narrow != m_narrow) {
-        m_narrow = narrow;
-        rebuild();
-    }
-}
-
-void ActivityDetailsView::rebuild()
-{
-    kit::discardWidget(m_page);
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("activity_details_scroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *content = new QWidget;
     auto *outer = new QHBoxLayout(content);
     outer->setContentsMargins(m_narrow ? 12 : 24, 24, m_narrow ? 12 : 24, 0);
@@ -326,9 +279,7 @@ void ActivityDetailsView::rebuild()
     outer->addStretch(0);
     outer->addWidget(column, 1);
     outer->addStretch(0);
-    scroll->setWidget(content);
-    m_page = scroll;
-    m_layout->addWidget(scroll);
+    return content;
 }
 
 QWidget *ActivityDetailsView::buildBody()
@@ -357,35 +308,18 @@ QWidget *ActivityDetailsView::buildBody()
     names->addWidget(
         styledLabel(integration, theme().text.bodyMedium, theme().scheme.onSurfaceVariant));
     header->addLayout(names, 1);
-    if (analysis && !m_narrow) {
-        auto *button = new kit::TavroloIconButton(
-            kit::icons::sparkles,
-            kit::IconButtonFrame::Bordered,
-            {.onPressed = toggle, .tooltip = L10n::pick(u"AI analysis", u"AI-analyysi")});
-        button->setObjectName(QStringLiteral("activity_ai_analysis_button"));
-        header->addWidget(button, 0, Qt::AlignTop);
-    }
+    const QString analysisKey = QStringLiteral("activity_ai_analysis_button");
+    if (analysis && !m_narrow)
+        header->addWidget(analysisToggleButton(toggle, analysisKey), 0, Qt::AlignTop);
     body->addLayout(header);
-    if (analysis && m_narrow) {
-        body->addSpacing(12);
-        auto *ask = new kit::TavroloButton(L10n::pick(u"Ask Tavrolo AI", u"Kysy Tavrolo AI:lta"),
-                                           {.onPressed = toggle, .icon = kit::icons::sparkles});
-        ask->setObjectName(QStringLiteral("activity_ai_analysis_button"));
-        auto *askRow = new QHBoxLayout;
-        askRow->addWidget(ask);
-        askRow->addStretch(1);
-        body->addLayout(askRow);
-    }
+    if (analysis && m_narrow)
+        addAskAnalysisRow(body, toggle, analysisKey);
     if (m_analysisOpen) {
         const auto close = [self] {
             if (self)
                 self->setAnalysisOpen(false);
         };
-        if (QWidget *panel = agent::buildAnalysisPanel(
-                m_registry, activityAnalysisOptions(day, close), column)) {
-            body->addSpacing(12);
-            body->addWidget(panel);
-        }
+        addOpenAnalysisPanel(body, m_registry, activityAnalysisOptions(day, close), column);
     }
 
     body->addSpacing(32);
@@ -399,7 +333,7 @@ QWidget *ActivityDetailsView::buildBody()
     body->addWidget(figures);
 
     body->addWidget(divider());
-    body->addWidget(heading(L10n::pick(u"STEPS SUMMARY", u"ASKELTEN YHTEENVETO")));
+    body->addWidget(boldSectionHeading(L10n::pick(u"STEPS SUMMARY", u"ASKELTEN YHTEENVETO")));
     body->addWidget(row(L10n::pick(u"Daily steps", u"Päivittäiset askeleet"),
                         number(day.steps) + QStringLiteral(" / ") + number(day.stepsTarget)));
     body->addWidget(row(L10n::pick(u"Distance", u"Matka"),
@@ -408,7 +342,7 @@ QWidget *ActivityDetailsView::buildBody()
                             + QStringLiteral(" km")));
 
     body->addWidget(divider());
-    body->addWidget(heading(L10n::pick(u"CALORIES SUMMARY", u"KALORIEN YHTEENVETO")));
+    body->addWidget(boldSectionHeading(L10n::pick(u"CALORIES SUMMARY", u"KALORIEN YHTEENVETO")));
     body->addWidget(
         row(L10n::pick(u"Total calories", u"Kalorit yhteensä"), number(day.caloriesTotal)));
     body->addWidget(
@@ -417,7 +351,8 @@ QWidget *ActivityDetailsView::buildBody()
                         QString::number(day.averageMetMinutes, 'f', 1)));
 
     body->addWidget(divider());
-    body->addWidget(heading(L10n::pick(u"ACTIVITY TIME DISTRIBUTION", u"AKTIIVISUUSAJAN JAKAUMA")));
+    body->addWidget(
+        boldSectionHeading(L10n::pick(u"ACTIVITY TIME DISTRIBUTION", u"AKTIIVISUUSAJAN JAKAUMA")));
     const std::pair<QString, std::int64_t> times[] = {
         {L10n::pick(u"High activity", u"Korkea aktiivisuus"), day.highActivityTime},
         {L10n::pick(u"Medium activity", u"Keskiverto aktiivisuus"), day.mediumActivityTime},
@@ -435,7 +370,8 @@ QWidget *ActivityDetailsView::buildBody()
     if (m_controller->hasActivityClasses()) {
         body->addWidget(divider());
         auto *classesHeader = new QHBoxLayout;
-        classesHeader->addWidget(heading(L10n::pick(u"ACTIVITY CLASSES", u"AKTIIVISUUSLUOKAT")), 1);
+        classesHeader->addWidget(
+            boldSectionHeading(L10n::pick(u"ACTIVITY CLASSES", u"AKTIIVISUUSLUOKAT")), 1);
         auto *full =
             new kit::TavroloIconButton(fullScreenIcon,
                                        kit::IconButtonFrame::Borderless,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/activity/daily_activity.h"
+#include "features/activity/ui/day_details_page.h"
 #include "features/agent/analysis_panel.h"
 
 #include <QWidget>
@@ -70,7 +71,7 @@ protected:
 /// The scrolling page of one provider's day: key figures, the step, calorie and activity-time
 /// summaries, the activity classes and the day's AI analysis. The page owns its controller: a
 /// day read again (after a sync) opens with its new record.
-class ActivityDetailsView final : public QWidget
+class ActivityDetailsView final : public DayDetailsPage
 {
     Q_OBJECT
 
@@ -81,28 +82,14 @@ public:
 
     [[nodiscard]] const ActivityDetailsController &controller() const { return *m_controller; }
 
-    [[nodiscard]] bool isAnalysisOpen() const { return m_analysisOpen; }
-
-    [[nodiscard]] bool isNarrow() const { return m_narrow; }
-
-    void setAnalysisOpen(bool open);
-
     /// Opens the class graph in a dialog.
     void showClassesFullScreen();
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
-    void rebuild();
+    [[nodiscard]] QWidget *buildScrolledContent() override;
     [[nodiscard]] QWidget *buildBody();
 
     std::unique_ptr<ActivityDetailsController> m_controller;
-    runtime::ServiceRegistry &m_registry;
-    bool m_analysisOpen = false;
-    bool m_narrow = false;
-    QVBoxLayout *m_layout;
-    QWidget *m_page = nullptr;
 };
 
 } // namespace tavrolo::activity_ui

@@ -13,6 +13,7 @@
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
+#include "tavrolo_ui_library/kit/dividers.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
@@ -172,12 +173,7 @@ void CustommetricListDialog::rebuildHeader()
     auto *holder = new QWidget(this);
     holder->setLayout(row);
     m_header->addWidget(holder);
-    auto *divider = new QFrame(this);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFixedHeight(1);
-    divider->setStyleSheet(QStringLiteral("background: %1; border: none;")
-                               .arg(theme.app.scheme.outlineVariant.name(QColor::HexArgb)));
-    m_header->addWidget(divider);
+    m_header->addWidget(kit::makeStyledRule(theme.app.scheme.outlineVariant, this));
 }
 
 void CustommetricListDialog::closeRoute()

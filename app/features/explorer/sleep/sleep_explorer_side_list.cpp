@@ -2,6 +2,7 @@
 
 #include "common/date_format.h"
 #include "common_components/display_blocks/integration_blocks.h"
+#include "features/explorer/sleep/internal/sleep_explorer_parts.h"
 #include "features/explorer/sleep/sleep_explorer_texts.h"
 #include "navigation/command_entry_points.h"
 #include "runtime/tasks.h"
@@ -47,15 +48,7 @@ const kit::AppTheme &theme()
     return kit::ThemeService::current().app;
 }
 
-QLabel *iconLabel(kit::Icon icon, int size, const QColor &color, QWidget *parent)
-{
-    auto *label = new QLabel(icon.text(), parent);
-    label->setFont(kit::iconFont(size));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
-}
+using sleep_parts::iconLabel;
 
 QColor qColor(const widget_spec::ArgbColor &color)
 {

@@ -2,6 +2,7 @@
 
 #include "common/date_format.h"
 #include "common_components/display_blocks/explorer_tab.h"
+#include "features/explorer/sleep/internal/sleep_explorer_parts.h"
 #include "features/explorer/sleep/sleep_explorer_side_list.h"
 #include "features/sleep/sleep_multi_session_graph_provider.h"
 #include "features/sleep/ui/sleep_multi_session_graph_view.h"
@@ -38,16 +39,6 @@ const kit::AppTheme &benchTheme()
     return kit::ThemeService::current().app;
 }
 
-QLabel *benchIconLabel(kit::Icon icon, int size, const QColor &color, QWidget *parent)
-{
-    auto *label = new QLabel(icon.text(), parent);
-    label->setFont(kit::iconFont(size));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
-}
-
 QString chipDate(const common::DateTime &date)
 {
     const QString text = common::DateFormat(u"yyyy-MM-dd").format(date);
@@ -77,8 +68,9 @@ QWidget *emptyState(QWidget *parent)
     box->setObjectName(QStringLiteral("sleepWorkbenchEmpty"));
     auto *column = new QVBoxLayout(box);
     column->addStretch(1);
-    column->addWidget(
-        benchIconLabel(benchSleepIcon, 64, t.scheme.onSurfaceVariant, box), 0, Qt::AlignHCenter);
+    column->addWidget(sleep_parts::iconLabel(benchSleepIcon, 64, t.scheme.onSurfaceVariant, box),
+                      0,
+                      Qt::AlignHCenter);
     column->addWidget(kit::makeStyledLabel(QStringLiteral("No sleep data selected"),
                                            t.text.titleMedium.withColor(t.scheme.onSurface),
                                            box,
@@ -234,7 +226,7 @@ void SleepExplorerWorkbenchWidget::rebuild()
                 },
         };
         auto *tab = new display_blocks::TavroloExplorerTab(
-            benchIconLabel(benchSleepIcon, 12, benchTheme().scheme.onSurface, nullptr),
+            sleep_parts::iconLabel(benchSleepIcon, 12, benchTheme().scheme.onSurface, nullptr),
             chipDate(night.date),
             options,
             m_chips);

@@ -285,7 +285,6 @@ QCoro::Task<void> SavedFilterListDialog::deleteFilter(QString id)
 {
     const QPointer guard(this);
     const auto remove = m_delete;
-    const auto repository = m_repository;
     filter::DeleteFilterParams params;
     params.id = id;
     auto call = remove->call(std::move(params));
@@ -296,15 +295,7 @@ QCoro::Task<void> SavedFilterListDialog::deleteFilter(QString id)
         kit::showTavroloErrorSnackbar(this, result.error().message);
         co_return;
     }
-    std::vector<filter::SavedTavroloFilter> read;
-    try {
-        auto reading = repository->getFilters();
-        read = co_await std::move(reading);
-    } catch (...) {
-        co_return;
-    }
-    if (guard)
-        showFilters(std::move(read));
+    co_await load();
 }
 
 QCoro::Task<void> showTavroloFilterSaveDialog(QWidget *context,

@@ -6,6 +6,7 @@
 #include "logging/log_manager.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
+#include "tavrolo_ui_library/kit/dividers.h"
 #include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_icon_svg.h"
 #include "tavrolo_ui_library/kit/painting.h"
@@ -211,13 +212,7 @@ QWidget *factorRow(const QString &label, std::optional<int> value, bool compact)
 
 QWidget *dividerLine()
 {
-    auto *line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFixedHeight(1);
-    line->setStyleSheet(
-        QStringLiteral("background: %1; border: none;")
-            .arg(kit::ThemeService::current().app.scheme.outlineVariant.name(QColor::HexArgb)));
-    return line;
+    return kit::makeStyledRule(kit::ThemeService::current().app.scheme.outlineVariant);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "tavrolo_fit_tool/fit_parsers/monitoring_parser.h"
 
 #include <algorithm>
+#include <span>
 
 namespace tavrolo::garmin_export {
 
@@ -213,6 +214,19 @@ std::optional<Json> parseDailyActivityFromFit(const export_archive::GarminFile &
     return convertParsedDailyActivityToMap(*parsed);
 }
 
+namespace {
+
+// The id and the day of both sources (a non-empty text wins), then their numbers.
+void mergeIdDayAndNumbers(Json &merged, const Json &fit, std::span<const char *const> numericKeys)
+{
+    for (const char *key : {"summaryId", "calendarDate"})
+        merged[key] = preferString(valueOf(merged, key), valueOf(fit, key));
+    for (const char *key : numericKeys)
+        merged[key] = numeric(valueOf(merged, key), valueOf(fit, key));
+}
+
+} // namespace
+
 std::optional<Json> mergeDailyActivityData(const std::optional<Json> &json,
                                            const std::optional<Json> &fit)
 {
@@ -220,10 +234,7 @@ std::optional<Json> mergeDailyActivityData(const std::optional<Json> &json,
         return json ? json : fit;
     Json m = *json;
     const Json &f = *fit;
-    for (const char *key : {"summaryId", "calendarDate"})
-        m[key] = preferString(valueOf(m, key), valueOf(f, key));
-    for (const char *key : dailyNumericKeys)
-        m[key] = numeric(valueOf(m, key), valueOf(f, key));
+    mergeIdDayAndNumbers(m, f, dailyNumericKeys);
     for (const char *key : {"activityType", "stressQualifier"})
         m[key] = preferString(valueOf(m, key), valueOf(f, key));
     m["timeOffsetHeartRateSamples"] = preferTimeSeriesString(
@@ -239,10 +250,7 @@ std::optional<Json> mergeSleepData(const std::optional<Json> &json, const std::o
         return json ? json : fit;
     Json m = *json;
     const Json &f = *fit;
-    for (const char *key : {"summaryId", "calendarDate"})
-        m[key] = preferString(valueOf(m, key), valueOf(f, key));
-    for (const char *key : sleepNumericKeys)
-        m[key] = numeric(valueOf(m, key), valueOf(f, key));
+    mergeIdDayAndNumbers(m, f, sleepNumericKeys);
     m["validation"] = preferString(valueOf(m, "validation"), valueOf(f, "validation"));
     for (const char *key : sleepSeriesKeys)
         m[key] = mergeStringKeyedMap(valueOf(f, key), valueOf(m, key));

@@ -12,6 +12,7 @@
 #include "navigation/tavrolo_navigator.h"
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/blocks/display_blocks.h"
+#include "tavrolo_ui_library/kit/color_dot.h"
 #include "tavrolo_ui_library/kit/overlay/surface_card.h"
 #include "tavrolo_ui_library/kit/tavrolo_button.h"
 #include "tavrolo_ui_library/kit/theme_accessors.h"
@@ -50,31 +51,6 @@ QString descriptionLine(const AvailableIntegration &integration)
         return QStringLiteral("Only available on iOS devices");
     return localizedIntegrationDescription(integration, l10n::L10n::active());
 }
-
-/// The 8-px round status dot.
-class StatusDot final : public QWidget
-{
-public:
-    StatusDot(QColor color, QWidget *parent)
-        : QWidget(parent)
-        , m_color(std::move(color))
-    {
-        setFixedSize(8, 8);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_color);
-        painter.drawEllipse(rect());
-    }
-
-private:
-    QColor m_color;
-};
 
 /// One line of text cut with an ellipsis at the width it is given.
 class ElidedLabel final : public QLabel
@@ -360,7 +336,7 @@ QWidget *IntegrationsPage::makeCard(const AvailableIntegration &integration, QWi
         line->setSpacing(6);
         const QColor dot =
             status->second ? kit::getGreen(tokens.brightness()) : tokens.app.scheme.outline;
-        line->addWidget(new StatusDot(dot, inner), 0, Qt::AlignVCenter);
+        line->addWidget(new kit::ColorDot(dot, 8, inner), 0, Qt::AlignVCenter);
         QLabel *label = kit::makeStyledLabel(
             status->second ? l10n::L10n::pick(u"Connected", u"Yhdistetty")
                            : l10n::L10n::pick(u"Not connected", u"Ei yhdistetty"),

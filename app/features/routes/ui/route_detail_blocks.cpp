@@ -1,6 +1,7 @@
 #include "features/routes/ui/route_detail_blocks.h"
 
 #include "features/routes/ui/route_ui_parts.h"
+#include "tavrolo_ui_library/kit/color_dot.h"
 #include "tavrolo_ui_library/kit/kit_fonts.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_text_button.h"
@@ -99,7 +100,7 @@ SectionTile::SectionTile(const database::RouteSection &section,
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(12, 8, 8, 8);
     row->setSpacing(10);
-    row->addWidget(new ColorDot(color, 12, this));
+    row->addWidget(new kit::ColorDot(color, 12, this));
     auto *names = new QVBoxLayout;
     names->setSpacing(2);
     kit::TextStyle nameStyle = text.bodyMedium;

@@ -73,22 +73,6 @@ void RoundedBox::paintEvent(QPaintEvent * /*event*/)
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_radius, m_radius);
 }
 
-ColorDot::ColorDot(const QColor &color, int diameter, QWidget *parent)
-    : QWidget(parent)
-    , m_color(color)
-{
-    setFixedSize(diameter, diameter);
-}
-
-void ColorDot::paintEvent(QPaintEvent * /*event*/)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(m_color);
-    painter.drawEllipse(QRectF(rect()));
-}
-
 ToggleChip::ToggleChip(const QString &label,
                        bool selected,
                        std::function<void(bool)> onToggled,

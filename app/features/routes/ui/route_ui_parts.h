@@ -44,21 +44,6 @@ private:
     QColor m_border{Qt::transparent};
 };
 
-/// A dot of the diameter in the colour.
-class ColorDot final : public QWidget
-{
-    Q_OBJECT
-
-public:
-    ColorDot(const QColor &color, int diameter, QWidget *parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QColor m_color;
-};
-
 /// A chip that is on or off; toggling reports the new state and leaves the look to the owner
 /// (the owner's set may refuse the change).
 class ToggleChip final : public QWidget

@@ -9,6 +9,7 @@
 #include "features/training/charts/session_chart_texts.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
+#include "tavrolo_ui_library/kit/color_dot.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_icon_svg.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 #include "tavrolo_ui_library/kit/wrap_row.h"
@@ -204,7 +205,7 @@ void SectionDetailPage::buildLoaded()
     names->addWidget(styledLabel(section.name, text.titleLarge, 1.0, title));
     names->addWidget(styledLabel(m_routeName, text.bodySmall, 0.6, title));
     titleRow->addLayout(names, 1);
-    titleRow->addWidget(new ColorDot(m_color, 12, title));
+    titleRow->addWidget(new kit::ColorDot(m_color, 12, title));
     page->addWidget(title);
 
     auto *scroll = new QScrollArea(m_body);

@@ -157,6 +157,22 @@ QString hoursText(std::int64_t seconds)
     return QString::number(static_cast<double>(seconds) / 3600.0, 'f', 1) + QStringLiteral(" h");
 }
 
+// The rows the query selects from the table, each as its search result.
+template<database::TableDefinition D>
+QCoro::Task<std::vector<SearchResult>>
+selectedResults(database::TavroloDatabase &database,
+                database::Table<D> table,
+                Query query,
+                SearchResult (*toResult)(const typename D::Row &))
+{
+    const auto rows = co_await database.select(table, std::move(query));
+    std::vector<SearchResult> results;
+    results.reserve(rows.size());
+    for (const auto &row : rows)
+        results.push_back(toResult(row));
+    co_return results;
+}
+
 } // namespace
 
 QString patternText(const QString &pattern)
@@ -275,12 +291,8 @@ QCoro::Task<std::vector<SearchResult>> SleepQuery::queryOura(database::TavroloDa
     parts.push_back(withinAnySpan<T>("day", dayTextSpans(tags), false));
     Query query =
         pagedQuery(anyOf(std::move(parts)), newestFirst(columnOf<T>("day")), limit, offset);
-    const auto rows = co_await database.select(database::OuraSleepsTable{}, std::move(query));
-    std::vector<SearchResult> results;
-    results.reserve(rows.size());
-    for (const auto &row : rows)
-        results.push_back(toResult(row));
-    co_return results;
+    co_return co_await selectedResults(
+        database, database::OuraSleepsTable{}, std::move(query), &toResult);
 }
 
 QCoro::Task<std::vector<SearchResult>> SleepQuery::queryPolar(database::TavroloDatabase &database,
@@ -295,12 +307,8 @@ QCoro::Task<std::vector<SearchResult>> SleepQuery::queryPolar(database::TavroloD
     parts.push_back(withinAnySpan<T>("date", dayTextSpans(tags), false));
     Query query =
         pagedQuery(anyOf(std::move(parts)), newestFirst(columnOf<T>("date")), limit, offset);
-    const auto rows = co_await database.select(database::PolarSleepsTable{}, std::move(query));
-    std::vector<SearchResult> results;
-    results.reserve(rows.size());
-    for (const auto &row : rows)
-        results.push_back(toResult(row));
-    co_return results;
+    co_return co_await selectedResults(
+        database, database::PolarSleepsTable{}, std::move(query), &toResult);
 }
 
 SearchResult ActivityQuery::toResult(const database::OuraActivity &row)
@@ -347,13 +355,8 @@ QCoro::Task<std::vector<SearchResult>> ActivityQuery::queryOura(database::Tavrol
     parts.push_back(withinAnySpan<T>("day", dayInstantSpans(tags), true));
     Query query =
         pagedQuery(anyOf(std::move(parts)), newestFirst(columnOf<T>("day")), limit, offset);
-    const auto rows =
-        co_await database.select(database::OuraActivitySummaryTable{}, std::move(query));
-    std::vector<SearchResult> results;
-    results.reserve(rows.size());
-    for (const auto &row : rows)
-        results.push_back(toResult(row));
-    co_return results;
+    co_return co_await selectedResults(
+        database, database::OuraActivitySummaryTable{}, std::move(query), &toResult);
 }
 
 QCoro::Task<std::vector<SearchResult>>
@@ -382,13 +385,8 @@ ActivityQuery::queryPolar(database::TavroloDatabase &database,
         where = days.isEmpty() ? std::move(idMatch) : std::move(days);
     }
     Query query = pagedQuery(std::move(where), newestFirst(columnOf<T>("date")), limit, offset);
-    const auto rows =
-        co_await database.select(database::PolarActivitySummaryTable{}, std::move(query));
-    std::vector<SearchResult> results;
-    results.reserve(rows.size());
-    for (const auto &row : rows)
-        results.push_back(toResult(row));
-    co_return results;
+    co_return co_await selectedResults(
+        database, database::PolarActivitySummaryTable{}, std::move(query), &toResult);
 }
 
 } // namespace tavrolo::global_search

@@ -4,6 +4,7 @@
 #include "common/ui_util.h"
 #include "common_components/datetime/date_format_helper.h"
 #include "common_components/display_blocks/labeled_data.h"
+#include "features/activity/ui/day_details_parts.h"
 #include "features/sleep/sleep_queries.h"
 #include "features/sleep/sleep_services.h"
 #include "features/sleep/ui/sleep_charts_controller.h"
@@ -13,6 +14,7 @@
 #include "l10n/l10n.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
+#include "tavrolo_ui_library/kit/dividers.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/kit_fonts.h"
 #include "tavrolo_ui_library/kit/layout_items.h"
@@ -52,21 +54,7 @@ const kit::AppTheme &theme()
 
 QWidget *divider()
 {
-    auto *line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: %1; border: none;")
-                            .arg(theme().scheme.outlineVariant.name(QColor::HexArgb)));
-    return line;
-}
-
-QLabel *heading(const QString &text)
-{
-    QLabel *label = styledLabel(text, theme().text.titleSmall, theme().scheme.onSurface);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    return label;
+    return kit::makeStyledRule(theme().scheme.outlineVariant);
 }
 
 QWidget *compactMetric(const QString &label, const QString &value)
@@ -85,16 +73,6 @@ QWidget *centred(QWidget *column, int maxWidth)
     layout->addWidget(column, 1);
     layout->addStretch(0);
     return row;
-}
-
-kit::TavroloIconButton *analysisButton(std::function<void()> toggle)
-{
-    auto *button =
-        new kit::TavroloIconButton(kit::icons::sparkles,
-                                   kit::IconButtonFrame::Bordered,
-                                   {.onPressed = std::move(toggle),
-                                    .tooltip = l10n::L10n::pick(u"AI analysis", u"AI-analyysi")});
-    return button;
 }
 
 } // namespace
@@ -149,57 +127,19 @@ agent::AnalysisPanelOptions sleepAnalysisOptions(const sleep::Sleep &night,
 }
 
 SleepDetails::SleepDetails(sleep::Sleep night, runtime::ServiceRegistry &registry, QWidget *parent)
-    : QWidget(parent)
+    : DayDetailsPage(registry, QStringLiteral("sleep_details_scroll"), parent)
     , m_night(std::move(night))
-    , m_registry(registry)
-    , m_layout(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("sleep_details"));
-    m_layout->setContentsMargins(0, 0, 0, 0);
     // All charts of the page, and of every other night page, follow one controller.
     const QString tag = QStringLiteral("sleep_charts");
     if (!m_registry.isRegistered<SleepChartsController>(tag))
         m_registry.put(std::make_shared<SleepChartsController>(m_registry), tag);
     m_charts = m_registry.find<SleepChartsController>(tag);
-    m_narrow = parent ? common::isMobileSize(parent->width()) : false;
     rebuild();
 }
 
-void SleepDetails::setAnalysisOpen(bool open)
-{
-    if (m_analysisOpen == open)
-        return;
-    m_analysisOpen = open;
-    rebuild();
-}
-
-void SleepDetails::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    // The window's width decides, as for every page: a detail window of the desktop keeps
-    // the wide layout.
-    const bool narrow =
-        common::isMobileSize(window() == this ? event->size().width() : window()->width());
-    if (narrow != m_narrow) {
-        m_narrow = narrow;
-        rebuild();
-    }
-}
-
-void SleepDetails::rebuild()
-{
-    kit::discardWidget(m_page);
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("sleep_details_scroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(buildBody());
-    m_page = scroll;
-    m_layout->addWidget(scroll);
-}
-
-QWidget *SleepDetails::buildBody()
+QWidget *SleepDetails::buildScrolledContent()
 {
     const sleep::SleepFields &f = m_night.fields();
     const int gap = m_narrow ? 24 : 48;
@@ -257,35 +197,21 @@ QWidget *SleepDetails::buildBody()
     }
     facts->addWidget(compactMetric(QStringLiteral("Provider"), m_night.providerLabel()));
     facts->addWidget(compactMetric(QStringLiteral("Duration"), sleepDurationText(f.duration)));
-    if (analysis && !m_narrow) {
-        auto *button = analysisButton(toggle);
-        button->setObjectName(QStringLiteral("sleep_ai_analysis_button"));
-        facts->addWidget(button);
-    }
+    const QString analysisKey = QStringLiteral("sleep_ai_analysis_button");
+    if (analysis && !m_narrow)
+        facts->addWidget(activity_ui::analysisToggleButton(toggle, analysisKey));
     body->addWidget(facts);
 
-    if (analysis && m_narrow) {
-        body->addSpacing(12);
-        auto *ask =
-            new kit::TavroloButton(l10n::L10n::pick(u"Ask Tavrolo AI", u"Kysy Tavrolo AI:lta"),
-                                   {.onPressed = toggle, .icon = kit::icons::sparkles});
-        ask->setObjectName(QStringLiteral("sleep_ai_analysis_button"));
-        auto *askRow = new QHBoxLayout;
-        askRow->addWidget(ask);
-        askRow->addStretch(1);
-        body->addLayout(askRow);
-    }
+    if (analysis && m_narrow)
+        activity_ui::addAskAnalysisRow(body, toggle, analysisKey);
 
     if (m_analysisOpen) {
         const auto close = [self] {
             if (self)
                 self->setAnalysisOpen(false);
         };
-        if (QWidget *panel = agent::buildAnalysisPanel(
-                m_registry, sleepAnalysisOptions(m_night, close), column)) {
-            body->addSpacing(12);
-            body->addWidget(panel);
-        }
+        activity_ui::addOpenAnalysisPanel(
+            body, m_registry, sleepAnalysisOptions(m_night, close), column);
     }
 
     body->addSpacing(12);
@@ -310,7 +236,7 @@ QWidget *SleepDetails::buildBody()
 
     body->addSpacing(32);
     if (hasSleepStatistics(m_night)) {
-        body->addWidget(heading(QStringLiteral("STATISTICS")));
+        body->addWidget(activity_ui::boldSectionHeading(QStringLiteral("STATISTICS")));
         body->addSpacing(16);
         body->addWidget(new SleepMetricStatisticsTable(m_night));
         body->addSpacing(gap);
@@ -321,7 +247,7 @@ QWidget *SleepDetails::buildBody()
     const auto addChart = [&](bool shown, const char *title, SleepChartKind kind, const char *key) {
         if (!shown)
             return;
-        body->addWidget(heading(QString::fromLatin1(title)));
+        body->addWidget(activity_ui::boldSectionHeading(QString::fromLatin1(title)));
         body->addSpacing(16);
         auto *chart = new SleepMultiTypeChart(
             m_night, sleepChartId(kind, f.id), m_charts, {QString::fromLatin1(key)});

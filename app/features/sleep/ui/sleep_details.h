@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/activity/ui/day_details_page.h"
 #include "features/agent/analysis_panel.h"
 #include "features/sleep/sleep.h"
 
@@ -38,7 +39,7 @@ class SleepChartsController;
 /// The scrolling page of one night: its hypnogram as a header that scrolls away, the facts,
 /// stage durations and scores, statistics and the heart-rate, HRV and breathing charts, all
 /// linked through the registered "sleep_charts" controller, and the night's AI analysis.
-class SleepDetails final : public QWidget
+class SleepDetails final : public activity_ui::DayDetailsPage
 {
     Q_OBJECT
 
@@ -47,27 +48,11 @@ public:
 
     [[nodiscard]] const sleep::Sleep &night() const { return m_night; }
 
-    [[nodiscard]] bool isAnalysisOpen() const { return m_analysisOpen; }
-
-    /// Whether the page is laid out for a narrow window.
-    [[nodiscard]] bool isNarrow() const { return m_narrow; }
-
-    void setAnalysisOpen(bool open);
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
-    void rebuild();
-    [[nodiscard]] QWidget *buildBody();
+    [[nodiscard]] QWidget *buildScrolledContent() override;
 
     sleep::Sleep m_night;
-    runtime::ServiceRegistry &m_registry;
     std::shared_ptr<SleepChartsController> m_charts;
-    bool m_analysisOpen = false;
-    bool m_narrow = false;
-    QVBoxLayout *m_layout;
-    QWidget *m_page = nullptr;
 };
 
 /// Loads the night of an id once, when made, and shows its details page, or the loading,

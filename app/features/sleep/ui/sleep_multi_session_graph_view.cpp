@@ -7,6 +7,8 @@
 #include "tavrolo_ui_library/charts/chart_canvas.h"
 #include "tavrolo_ui_library/charts/chart_trackball_overlay.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
+#include "tavrolo_ui_library/kit/color_dot.h"
+#include "tavrolo_ui_library/kit/dividers.h"
 #include "tavrolo_ui_library/kit/icon_painter.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/layout_items.h"
@@ -104,31 +106,6 @@ private:
     std::function<void()> m_onToggle;
 };
 
-// A legend entry's dot.
-class LegendDot final : public QWidget
-{
-public:
-    LegendDot(QColor color, QWidget *parent)
-        : QWidget(parent)
-        , m_color(std::move(color))
-    {
-        setFixedSize(12, 12);
-    }
-
-protected:
-    void paintEvent(QPaintEvent * /*event*/) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_color);
-        painter.drawEllipse(QRectF(rect()));
-    }
-
-private:
-    QColor m_color;
-};
-
 QColor colorAtOpacity(const SleepMultiSessionSeries &series)
 {
     QColor color = QColor::fromRgba(series.color.argb);
@@ -201,7 +178,7 @@ void SleepMultiSessionGraphBody::rebuildLegend()
         auto *row = new QHBoxLayout(entry);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(6);
-        row->addWidget(new LegendDot(colorAtOpacity(one), entry));
+        row->addWidget(new kit::ColorDot(colorAtOpacity(one), 12, entry));
         row->addWidget(kit::makeStyledLabel(one.label, style, entry, true));
         m_legend->addWidget(entry);
     }
@@ -439,13 +416,7 @@ void SleepMultiSessionGraph::toggleVisualizations()
     column->setSpacing(8);
     column->addWidget(kit::makeStyledLabel(
         QStringLiteral("Visualizations"), tokens.app.text.titleSmall, card, true));
-    auto *divider = new QWidget(card);
-    divider->setFixedHeight(1);
-    divider->setAutoFillBackground(true);
-    QPalette palette = divider->palette();
-    palette.setColor(QPalette::Window, tokens.app.scheme.outlineVariant);
-    divider->setPalette(palette);
-    column->addWidget(divider);
+    column->addWidget(kit::makeFilledDivider(tokens.app.scheme.outlineVariant, card));
     auto *box = new kit::TavroloCheckbox(
         m_provider.selectedVariables().contains(hypnogramKey),
         [provider = &m_provider](bool) { provider->toggleVariable(hypnogramKey); },

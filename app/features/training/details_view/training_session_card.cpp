@@ -6,6 +6,7 @@
 #include "features/training/details_view/session_view_parts.h"
 #include "features/training/model/training_session.h"
 #include "tavrolo_ui_library/content_widgets/recent_cards_data.h"
+#include "tavrolo_ui_library/kit/dividers.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 #include "tavrolo_ui_library/kit/wrap_row.h"
 
@@ -45,13 +46,7 @@ TrainingSessionCard::TrainingSessionCard(const training::TrainingSession &sessio
     header->addWidget(type, 1);
     column->addLayout(header);
 
-    auto *divider = new QFrame(this);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFixedHeight(1);
-    divider->setStyleSheet(
-        QStringLiteral("background: %1; border: none;")
-            .arg(withOpacity(theme.scheme.onSurface, 0.12).name(QColor::HexArgb)));
-    column->addWidget(divider);
+    column->addWidget(kit::makeStyledRule(withOpacity(theme.scheme.onSurface, 0.12), this));
 
     auto *values = new kit::WrapRow(24, 12, this);
     values->setContentsMargins(8, 8, 8, 8);

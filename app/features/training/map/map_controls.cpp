@@ -164,25 +164,46 @@ ZoomControls::ZoomControls(Options options, QWidget *parent)
     }
 }
 
-MapControlContainer *
-makeTileStyleSelector(TileStyle value, std::function<void(TileStyle)> onChanged, QWidget *parent)
+namespace {
+
+// A 120 px dropdown of the values on the map's glass, named by `label`, reporting each pick.
+template<typename Value>
+MapControlContainer *makeMapDropdown(Value value,
+                                     std::vector<Value> items,
+                                     QString (*label)(Value),
+                                     std::function<void(Value)> onChanged,
+                                     const QString &placeholder,
+                                     QWidget *parent)
 {
-    kit::TavroloDropdownOptions<TileStyle> options;
+    kit::TavroloDropdownOptions<Value> options;
     options.value = value;
-    options.items = {allTileStyles.begin(), allTileStyles.end()};
-    options.itemLabel = [](const TileStyle &style) { return tileStyleLabel(style); };
-    options.onChanged = [onChanged = std::move(onChanged)](const TileStyle &style) {
+    options.items = std::move(items);
+    options.itemLabel = [label](const Value &item) { return label(item); };
+    options.onChanged = [onChanged = std::move(onChanged)](const Value &item) {
         if (onChanged) {
-            onChanged(style);
+            onChanged(item);
         }
     };
-    options.look.placeholder = QStringLiteral("Tile Style");
+    options.look.placeholder = placeholder;
     options.look.width = 120;
     options.look.decoration = kit::DropdownDecoration{QColor(255, 255, 255, 31), 1.0, 8.0};
-    auto *dropdown = new TileStyleDropdown(std::move(options));
+    auto *dropdown = new kit::TavroloDropdownButton<Value>(std::move(options));
     auto *container = new MapControlContainer(dropdown, parent);
     container->layout()->setContentsMargins(4, 4, 4, 4);
     return container;
+}
+
+} // namespace
+
+MapControlContainer *
+makeTileStyleSelector(TileStyle value, std::function<void(TileStyle)> onChanged, QWidget *parent)
+{
+    return makeMapDropdown(value,
+                           std::vector<TileStyle>(allTileStyles.begin(), allTileStyles.end()),
+                           &tileStyleLabel,
+                           std::move(onChanged),
+                           QStringLiteral("Tile Style"),
+                           parent);
 }
 
 MapControlContainer *makeIntensitySourceSelector(IntensitySource value,
@@ -190,22 +211,12 @@ MapControlContainer *makeIntensitySourceSelector(IntensitySource value,
                                                  std::function<void(IntensitySource)> onChanged,
                                                  QWidget *parent)
 {
-    kit::TavroloDropdownOptions<IntensitySource> options;
-    options.value = value;
-    options.items = std::move(available);
-    options.itemLabel = [](const IntensitySource &source) { return intensitySourceLabel(source); };
-    options.onChanged = [onChanged = std::move(onChanged)](const IntensitySource &source) {
-        if (onChanged) {
-            onChanged(source);
-        }
-    };
-    options.look.placeholder = QStringLiteral("Intensity Source");
-    options.look.width = 120;
-    options.look.decoration = kit::DropdownDecoration{QColor(255, 255, 255, 31), 1.0, 8.0};
-    auto *dropdown = new IntensitySourceDropdown(std::move(options));
-    auto *container = new MapControlContainer(dropdown, parent);
-    container->layout()->setContentsMargins(4, 4, 4, 4);
-    return container;
+    return makeMapDropdown(value,
+                           std::move(available),
+                           &intensitySourceLabel,
+                           std::move(onChanged),
+                           QStringLiteral("Intensity Source"),
+                           parent);
 }
 
 } // namespace tavrolo::training_map

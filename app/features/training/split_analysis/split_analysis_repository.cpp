@@ -9,6 +9,7 @@
 #include <exception>
 #include <functional>
 #include <set>
+#include <string>
 
 namespace tavrolo::split_analysis {
 
@@ -16,18 +17,9 @@ namespace {
 
 using samplestore::Connection;
 
-/// Per session: the samples numbered in time order; those up to half the count (real
-/// division, so an odd middle sample goes to the second half) form the first half. One row
-/// per session that has both halves. The ids are one bound list.
-constexpr const char *splitSql = R"(
-WITH numbered AS (
-    SELECT sm.sqlite_session_id AS session_id, ts.timestamp, ts.speed,
-           ROW_NUMBER() OVER (PARTITION BY sm.sqlite_session_id ORDER BY ts.timestamp) AS position,
-           COUNT(*) OVER (PARTITION BY sm.sqlite_session_id) AS total
-    FROM training_samples ts
-    INNER JOIN session_mapping sm ON ts.duckdb_session_id = sm.duckdb_session_id
-    WHERE list_contains(?, sm.sqlite_session_id)
-), halves AS (
+// The end of both split statements: each session's numbered samples cut into their halves,
+// and the first half beside the second.
+const std::string halvesAndTheirPairSql = R"(), halves AS (
     SELECT session_id, position <= total / 2.0 AS is_first,
            epoch_us(MAX(timestamp)) - epoch_us(MIN(timestamp)) AS span_us,
            AVG(speed) AS avg_speed
@@ -39,10 +31,23 @@ FROM halves f
 INNER JOIN halves s ON f.session_id = s.session_id AND f.is_first AND NOT s.is_first
 )";
 
+/// Per session: the samples numbered in time order; those up to half the count (real
+/// division, so an odd middle sample goes to the second half) form the first half. One row
+/// per session that has both halves. The ids are one bound list.
+const std::string splitSql = R"(
+WITH numbered AS (
+    SELECT sm.sqlite_session_id AS session_id, ts.timestamp, ts.speed,
+           ROW_NUMBER() OVER (PARTITION BY sm.sqlite_session_id ORDER BY ts.timestamp) AS position,
+           COUNT(*) OVER (PARTITION BY sm.sqlite_session_id) AS total
+    FROM training_samples ts
+    INNER JOIN session_mapping sm ON ts.duckdb_session_id = sm.duckdb_session_id
+    WHERE list_contains(?, sm.sqlite_session_id)
+)" + halvesAndTheirPairSql;
+
 /// The same halves over the samples stamped within each session's own span: a recording
 /// that ran on long after its session ended counts only what the session covers. The three
 /// lists (ids, first and last instants) are bound side by side.
-constexpr const char *windowedSplitSql = R"(
+const std::string windowedSplitSql = R"(
 WITH spans AS (
     SELECT unnest(?) AS session_id, unnest(?) AS span_start, unnest(?) AS span_end
 ), numbered AS (
@@ -53,17 +58,7 @@ WITH spans AS (
     INNER JOIN session_mapping sm ON ts.duckdb_session_id = sm.duckdb_session_id
     INNER JOIN spans sp ON sp.session_id = sm.sqlite_session_id
     WHERE ts.timestamp BETWEEN sp.span_start AND sp.span_end
-), halves AS (
-    SELECT session_id, position <= total / 2.0 AS is_first,
-           epoch_us(MAX(timestamp)) - epoch_us(MIN(timestamp)) AS span_us,
-           AVG(speed) AS avg_speed
-    FROM numbered
-    GROUP BY session_id, is_first
-)
-SELECT f.session_id, f.span_us, s.span_us, f.avg_speed, s.avg_speed
-FROM halves f
-INNER JOIN halves s ON f.session_id = s.session_id AND f.is_first AND NOT s.is_first
-)";
+)" + halvesAndTheirPairSql;
 
 std::optional<double> secondsAt(const samplestore::ColumnView &column, std::size_t row)
 {
@@ -111,7 +106,7 @@ std::map<QString, SplitAnalysis> splitsOf(samplestore::QueryResult result)
 std::map<QString, SplitAnalysis> querySplits(Connection &connection,
                                              const std::vector<QString> &sessionIds)
 {
-    samplestore::PreparedStatement statement = connection.prepare(splitSql);
+    samplestore::PreparedStatement statement = connection.prepare(splitSql.c_str());
     statement.bindTextList(1, sessionIds);
     return splitsOf(statement.execute());
 }
@@ -127,7 +122,7 @@ std::map<QString, SplitAnalysis> queryWindowedSplits(Connection &connection,
         starts.push_back(window.startUs);
         ends.push_back(window.endUs);
     }
-    samplestore::PreparedStatement statement = connection.prepare(windowedSplitSql);
+    samplestore::PreparedStatement statement = connection.prepare(windowedSplitSql.c_str());
     statement.bindTextList(1, ids).bindTimestampList(2, starts).bindTimestampList(3, ends);
     return splitsOf(statement.execute());
 }
@@ -151,6 +146,29 @@ windowedSplitsJob(std::vector<SplitWindow> windows)
 QString describeCurrentError()
 {
     return runtime::describeError(std::current_exception()).message;
+}
+
+// The items in their order, only the first of each session.
+template<typename Item, typename SessionOf>
+std::vector<Item> firstPerSession(std::vector<Item> items, SessionOf sessionOf)
+{
+    std::vector<Item> unique;
+    std::set<QString> seen;
+    for (auto &item : items) {
+        if (seen.insert(sessionOf(item)).second)
+            unique.push_back(std::move(item));
+    }
+    return unique;
+}
+
+// The session's split among those read, if one was.
+std::optional<SplitAnalysis> splitOf(const std::map<QString, SplitAnalysis> &splits,
+                                     const QString &sessionId)
+{
+    const auto it = splits.find(sessionId);
+    if (it == splits.end())
+        return std::nullopt;
+    return it->second;
 }
 
 } // namespace
@@ -179,11 +197,7 @@ SplitAnalysisRepository::getSplitForSession(QString sessionId) const
                                    describeCurrentError());
         co_return std::nullopt;
     }
-    const auto it = splits.find(sessionId);
-    if (it == splits.end()) {
-        co_return std::nullopt;
-    }
-    co_return it->second;
+    co_return splitOf(splits, sessionId);
 }
 
 QCoro::Task<std::map<QString, SplitAnalysis>>
@@ -193,14 +207,8 @@ SplitAnalysisRepository::getSplitsForSessions(std::vector<QString> sessionIds) c
     if (!store || !store->isInitialized() || sessionIds.empty()) {
         co_return std::map<QString, SplitAnalysis>{};
     }
-    std::vector<QString> unique;
-    std::set<QString> seen;
-    for (auto &id : sessionIds) {
-        if (seen.insert(id).second) {
-            unique.push_back(std::move(id));
-        }
-    }
-    auto job = splitsJob(std::move(unique));
+    auto job = splitsJob(firstPerSession(std::move(sessionIds),
+                                         [](const QString &id) -> const QString & { return id; }));
     try {
         co_return co_await store->executeWithConnection(std::move(job));
     } catch (...) {
@@ -218,11 +226,7 @@ SplitAnalysisRepository::getSplitForSessionWithin(SplitWindow window) const
     std::vector<SplitWindow> windows(1, std::move(window));
     std::map<QString, SplitAnalysis> splits =
         co_await getSplitsForSessionsWithin(std::move(windows));
-    const auto it = splits.find(sessionId);
-    if (it == splits.end()) {
-        co_return std::nullopt;
-    }
-    co_return it->second;
+    co_return splitOf(splits, sessionId);
 }
 
 QCoro::Task<std::map<QString, SplitAnalysis>>
@@ -232,14 +236,10 @@ SplitAnalysisRepository::getSplitsForSessionsWithin(std::vector<SplitWindow> win
     if (!store || !store->isInitialized() || windows.empty()) {
         co_return std::map<QString, SplitAnalysis>{};
     }
-    std::vector<SplitWindow> unique;
-    std::set<QString> seen;
-    for (auto &window : windows) {
-        if (seen.insert(window.sessionId).second) {
-            unique.push_back(std::move(window));
-        }
-    }
-    auto job = windowedSplitsJob(std::move(unique));
+    auto job = windowedSplitsJob(
+        firstPerSession(std::move(windows), [](const SplitWindow &window) -> const QString & {
+            return window.sessionId;
+        }));
     try {
         co_return co_await store->executeWithConnection(std::move(job));
     } catch (...) {

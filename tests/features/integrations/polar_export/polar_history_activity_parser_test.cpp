@@ -1,10 +1,9 @@
 #include "features/integrations/polar_export/polar_history_activity_parser.h"
 
 #include "support/log_capture.h"
+#include "tests/features/integrations/polar_export/mutated_texts.h"
 
 #include <gtest/gtest.h>
-
-#include <random>
 
 namespace tavrolo::polar_export {
 namespace {
@@ -142,18 +141,13 @@ TEST(PolarHistoryActivityParser, MutatedFilesGiveNothingOrADayOfTheirDate)
         R"({"level": "LIGHT", "duration": "PT1H"}]}, "samples": {"mets": [{"localTime": "07:00:00",)"
         R"( "value": 1.5}], "steps": [{"localTime": "07:00:00", "value": 3}]}})";
     const std::string alphabet = "0123456789.-:TPHMS\"{}[], x";
-    std::mt19937 random(117);
-    for (int round = 0; round < 1500; ++round) {
-        std::string text = base;
-        for (int edits = 1 + round % 3; edits > 0; --edits)
-            text[random() % text.size()] = alphabet[random() % alphabet.size()];
-        SCOPED_TRACE(text);
+    testing::forEachMutatedText(base, alphabet, 117, 1500, [](const std::string &text) {
         if (const auto day = parseDayText(text)) {
             for (const auto &[time, steps] :
                  day->stepSamples.empty() ? activity::StepSeries{} : day->stepSamples[0])
                 EXPECT_EQ(time.date(), day->date.date());
         }
-    }
+    });
 }
 
 } // namespace

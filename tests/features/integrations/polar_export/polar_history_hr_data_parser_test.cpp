@@ -1,10 +1,9 @@
 #include "features/integrations/polar_export/polar_history_hr_data_parser.h"
 
 #include "support/log_capture.h"
+#include "tests/features/integrations/polar_export/mutated_texts.h"
 
 #include <gtest/gtest.h>
-
-#include <random>
 
 namespace tavrolo::polar_export {
 namespace {
@@ -86,12 +85,7 @@ TEST(PolarHistoryHrDataParser, MutatedFilesThrowOrGivePositiveBeats)
                              R"({"heartRate": 72, "secondsFromDayStart": 3600},)"
                              R"({"heartRate": 80.5, "secondsFromDayStart": 60}]}]})";
     const std::string alphabet = "0123456789.-e\"{}[],: xtrunl";
-    std::mt19937 random(164);
-    for (int round = 0; round < 2000; ++round) {
-        std::string text = base;
-        for (int edits = 1 + round % 3; edits > 0; --edits)
-            text[random() % text.size()] = alphabet[random() % alphabet.size()];
-        SCOPED_TRACE(text);
+    testing::forEachMutatedText(base, alphabet, 164, 2000, [](const std::string &text) {
         try {
             for (const auto &day : parseHrFile(text.c_str())) {
                 for (const auto &[time, beats] : day.data())
@@ -99,7 +93,7 @@ TEST(PolarHistoryHrDataParser, MutatedFilesThrowOrGivePositiveBeats)
             }
         } catch (const std::exception &) {
         }
-    }
+    });
 }
 
 } // namespace

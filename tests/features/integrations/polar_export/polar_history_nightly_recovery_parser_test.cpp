@@ -1,11 +1,11 @@
 #include "features/integrations/polar_export/polar_history_nightly_recovery_parser.h"
 
 #include "support/log_capture.h"
+#include "tests/features/integrations/polar_export/mutated_texts.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <random>
 
 namespace tavrolo::polar_export {
 namespace {
@@ -152,12 +152,7 @@ TEST(PolarHistoryNightlyRecoveryParser, MutatedFilesThrowOrGiveWellFormedMaps)
         R"( "samplingIntervalInMillis": 1000}], "breathingRateData": [)"
         R"({"startTime": "2024-05-03T00:10:00", "samples": [14]}]}])";
     const std::string alphabet = "0123456789.-e\"{}[],: xtrunl";
-    std::mt19937 random(113);
-    for (int round = 0; round < 2000; ++round) {
-        std::string text = base;
-        for (int edits = 1 + round % 3; edits > 0; --edits)
-            text[random() % text.size()] = alphabet[random() % alphabet.size()];
-        SCOPED_TRACE(text);
+    testing::forEachMutatedText(base, alphabet, 113, 2000, [](const std::string &text) {
         try {
             const auto maps = parseRecoveryFile(text);
             for (const auto &[date, point] : maps.recoverySamples) {
@@ -166,7 +161,7 @@ TEST(PolarHistoryNightlyRecoveryParser, MutatedFilesThrowOrGiveWellFormedMaps)
             }
         } catch (const std::exception &) {
         }
-    }
+    });
 }
 
 } // namespace

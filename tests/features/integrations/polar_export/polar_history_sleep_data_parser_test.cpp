@@ -1,11 +1,11 @@
 #include "features/integrations/polar_export/polar_history_sleep_data_parser.h"
 
 #include "support/log_capture.h"
+#include "tests/features/integrations/polar_export/mutated_texts.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <random>
 
 namespace tavrolo::polar_export {
 namespace {
@@ -346,12 +346,7 @@ TEST(PolarHistorySleepDataParser, MutatedNightsThrowOrGiveOrderedHypnograms)
 {
     const std::string base = textOf({sleepNight()});
     const std::string alphabet = "0123456789.-:TPHMS\"{}[], x";
-    std::mt19937 random(115);
-    for (int round = 0; round < 1500; ++round) {
-        std::string text = base;
-        for (int edits = 1 + round % 3; edits > 0; --edits)
-            text[random() % text.size()] = alphabet[random() % alphabet.size()];
-        SCOPED_TRACE(text);
+    testing::forEachMutatedText(base, alphabet, 115, 1500, [](const std::string &text) {
         try {
             for (const auto &night :
                  parseSleepEntriesWithScoresAndHrFromJsonString(QString::fromStdString(text), {})) {
@@ -360,7 +355,7 @@ TEST(PolarHistorySleepDataParser, MutatedNightsThrowOrGiveOrderedHypnograms)
             }
         } catch (const std::exception &) {
         }
-    }
+    });
 }
 
 } // namespace

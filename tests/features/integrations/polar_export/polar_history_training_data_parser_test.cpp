@@ -1,11 +1,11 @@
 #include "features/integrations/polar_export/polar_history_training_data_parser.h"
 
 #include "features/training/polar_import/polar_duration.h"
+#include "tests/features/integrations/polar_export/mutated_texts.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <random>
 
 namespace tavrolo::polar_export {
 namespace {
@@ -303,17 +303,12 @@ TEST(PolarHistoryTrainingDataParser, MutatedFilesThrowOrGiveLapsInsideTheirExerc
         R"({"samples": [{"type": "HEART_RATE", "intervalMillis": 1000, "values": [1, 2]}]})");
     const std::string base = file.dump();
     const std::string alphabet = "0123456789.-:T\"{}[], x";
-    std::mt19937 random(116);
-    for (int round = 0; round < 1500; ++round) {
-        std::string text = base;
-        for (int edits = 1 + round % 3; edits > 0; --edits)
-            text[random() % text.size()] = alphabet[random() % alphabet.size()];
-        SCOPED_TRACE(text);
+    testing::forEachMutatedText(base, alphabet, 116, 1500, [](const std::string &text) {
         try {
             const auto session =
                 parseSessionFromJsonFileString(QString::fromStdString(text), kPath, {}, {});
             if (!session)
-                continue;
+                return;
             for (const auto &sub : session->fields().sessions) {
                 ASSERT_FALSE(sub.fields().laps.empty());
                 for (const auto &lap : sub.fields().laps) {
@@ -323,7 +318,7 @@ TEST(PolarHistoryTrainingDataParser, MutatedFilesThrowOrGiveLapsInsideTheirExerc
             }
         } catch (const std::exception &) {
         }
-    }
+    });
 }
 
 } // namespace

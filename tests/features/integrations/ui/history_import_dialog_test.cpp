@@ -13,11 +13,11 @@
 #include "support/event_turns.h"
 #include "support/fake_file_picker.h"
 #include "support/screenshots.h"
-#include "support/themed_test.h"
 #include "support/window_shots.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tests/features/integrations/integration_fixture.h"
+#include "tests/features/integrations/ui/integration_page_fixture.h"
 #include "tests/features/integrations/ui/page_waits.h"
 
 #include <QAbstractButton>
@@ -35,16 +35,13 @@ using tavrolo::testing::settleEvents;
 
 /// The Garmin page's controller and its dialog in a window, with a picker that answers as the
 /// test sets and a window that records its snackbars.
-class HistoryImportDialogTest : public tavrolo::testing::ThemedTest
+class HistoryImportDialogTest : public testing::IntegrationPageFixture
 {
 protected:
     void SetUp() override
     {
-        ThemedTest::SetUp();
-        auto &registry = runtime::ServiceRegistry::instance();
-        registry.put<common::NavigationContext>(m_notices);
-        registry.put<platform::FilePicker>(m_picker);
-        registry.put(m_loading);
+        IntegrationPageFixture::SetUp();
+        runtime::ServiceRegistry::instance().put<platform::FilePicker>(m_picker);
         m_controller = std::make_shared<garmin_export::GarminIntegrationInfoController>();
     }
 
@@ -55,8 +52,7 @@ protected:
         settleEvents();
         m_window.reset();
         m_controller.reset();
-        runtime::ServiceRegistry::instance().deleteAll();
-        ThemedTest::TearDown();
+        IntegrationPageFixture::TearDown();
     }
 
     void open(QWidget &window)
@@ -108,11 +104,8 @@ protected:
         return start->isEnabled();
     }
 
-    std::shared_ptr<integrations::testing::RecordingNavigationContext> m_notices =
-        std::make_shared<integrations::testing::RecordingNavigationContext>();
     std::shared_ptr<tavrolo::testing::FakeFilePicker> m_picker =
         std::make_shared<tavrolo::testing::FakeFilePicker>();
-    std::shared_ptr<SyncLoadingController> m_loading = std::make_shared<SyncLoadingController>();
     std::shared_ptr<garmin_export::GarminIntegrationInfoController> m_controller;
     std::unique_ptr<QWidget> m_window;
 };

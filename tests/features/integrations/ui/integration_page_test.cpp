@@ -19,13 +19,13 @@
 #include "support/fake_http_server.h"
 #include "support/fake_url_launcher.h"
 #include "support/loopback_sign_in.h"
-#include "support/themed_test.h"
 #include "support/widget_clicks.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/time_range/tavrolo_time_range_picker.h"
 #include "tavrolo_ui_library/kit/time_range/tavrolo_widget_time_range_picker_with_settings.h"
 #include "tests/authentication/fake_auth_repository.h"
 #include "tests/features/integrations/integration_fixture.h"
+#include "tests/features/integrations/ui/integration_page_fixture.h"
 #include "tests/features/integrations/ui/page_waits.h"
 
 #include <QAbstractButton>
@@ -64,15 +64,13 @@ QString helpText(QWidget *root)
 
 /// A page over Garmin's frame controller in a window of its own, with the connect flow over a
 /// fake backend, the sync progress and a window that records its notices.
-class IntegrationPageTest : public tavrolo::testing::ThemedTest
+class IntegrationPageTest : public testing::IntegrationPageFixture
 {
 protected:
     void SetUp() override
     {
-        ThemedTest::SetUp();
+        IntegrationPageFixture::SetUp();
         auto &registry = runtime::ServiceRegistry::instance();
-        registry.put<common::NavigationContext>(m_notices);
-        registry.put(m_loading);
         m_intake->initialize();
         m_repository->session = authentication::testing::sessionWithToken(QStringLiteral("token"));
         m_server.setHandler([this](const RecordedRequest &request) {
@@ -88,8 +86,7 @@ protected:
     void TearDown() override
     {
         delete m_window;
-        runtime::ServiceRegistry::instance().deleteAll();
-        ThemedTest::TearDown();
+        IntegrationPageFixture::TearDown();
     }
 
     std::shared_ptr<OAuthCoordinator> registerCoordinator()
@@ -153,9 +150,6 @@ protected:
     DeepLinkHandler m_handler;
     std::shared_ptr<OAuthCallbackIntake> m_intake =
         std::make_shared<OAuthCallbackIntake>(&m_handler, OAuthCallbackIntake::Options{m_clock});
-    std::shared_ptr<testing::RecordingNavigationContext> m_notices =
-        std::make_shared<testing::RecordingNavigationContext>();
-    std::shared_ptr<SyncLoadingController> m_loading = std::make_shared<SyncLoadingController>();
     std::shared_ptr<FrameIntegrationInfoController> m_controller =
         std::make_shared<FrameIntegrationInfoController>(*catalogueEntry(QStringLiteral("garmin")));
     QStringList m_webFlows;

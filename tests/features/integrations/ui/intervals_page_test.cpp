@@ -12,11 +12,11 @@
 #include "support/fake_url_launcher.h"
 #include "support/intervals_preset.h"
 #include "support/screenshots.h"
-#include "support/themed_test.h"
 #include "support/widget_clicks.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
 #include "tavrolo_ui_library/kit/link_label.h"
 #include "tests/features/integrations/integration_fixture.h"
+#include "tests/features/integrations/ui/integration_page_fixture.h"
 #include "tests/features/integrations/ui/page_waits.h"
 
 #include <QAbstractButton>
@@ -45,15 +45,13 @@ using testing::shownOnPage;
 
 /// The Intervals page through the integration view, over a registered controller whose store is
 /// in memory and whose service is the Intervals preset.
-class IntervalsPageTest : public tavrolo::testing::ThemedTest
+class IntervalsPageTest : public testing::IntegrationPageFixture
 {
 protected:
     void SetUp() override
     {
-        ThemedTest::SetUp();
+        IntegrationPageFixture::SetUp();
         auto &registry = runtime::ServiceRegistry::instance();
-        registry.put<common::NavigationContext>(m_notices);
-        registry.put(m_loading);
         registry.put<platform::UrlLauncher>(m_launcher);
         m_controller = std::make_shared<IntervalsIntegrationInfoController>(
             IntervalsIntegrationInfoController::IntervalsOptions{
@@ -66,8 +64,7 @@ protected:
     void TearDown() override
     {
         delete m_window;
-        runtime::ServiceRegistry::instance().deleteAll();
-        ThemedTest::TearDown();
+        IntegrationPageFixture::TearDown();
     }
 
     void store(const QString &key, const QString &athlete)
@@ -134,9 +131,6 @@ protected:
         std::make_shared<platform::InMemorySecureStore>();
     std::shared_ptr<intervals::IntervalsCredentialsStorage> m_storage =
         std::make_shared<intervals::IntervalsCredentialsStorage>(m_store);
-    std::shared_ptr<testing::RecordingNavigationContext> m_notices =
-        std::make_shared<testing::RecordingNavigationContext>();
-    std::shared_ptr<SyncLoadingController> m_loading = std::make_shared<SyncLoadingController>();
     std::shared_ptr<tavrolo::testing::FakeUrlLauncher> m_launcher =
         std::make_shared<tavrolo::testing::FakeUrlLauncher>();
     std::shared_ptr<IntervalsIntegrationInfoController> m_controller;

@@ -6,9 +6,9 @@
 #include "l10n/l10n.h"
 #include "support/event_turns.h"
 #include "support/screenshots.h"
-#include "support/themed_test.h"
 #include "support/window_shots.h"
 #include "tests/features/integrations/integration_fixture.h"
+#include "tests/features/integrations/ui/integration_page_fixture.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -36,23 +36,9 @@ QStringList shownTexts(QWidget *root)
 }
 
 /// The Oura entry of the integrations view in a window, over the registered Oura controller.
-class OuraIntegrationInfoTest : public tavrolo::testing::ThemedTest
+class OuraIntegrationInfoTest : public testing::IntegrationPageFixture
 {
 protected:
-    void SetUp() override
-    {
-        ThemedTest::SetUp();
-        auto &registry = runtime::ServiceRegistry::instance();
-        registry.put<common::NavigationContext>(m_notices);
-        registry.put(m_loading);
-    }
-
-    void TearDown() override
-    {
-        runtime::ServiceRegistry::instance().deleteAll();
-        ThemedTest::TearDown();
-    }
-
     static IntegrationView *openOura(QWidget &window)
     {
         auto *column = new QVBoxLayout(&window);
@@ -63,10 +49,6 @@ protected:
         view->show();
         return view;
     }
-
-    std::shared_ptr<testing::RecordingNavigationContext> m_notices =
-        std::make_shared<testing::RecordingNavigationContext>();
-    std::shared_ptr<SyncLoadingController> m_loading = std::make_shared<SyncLoadingController>();
 };
 
 TEST_F(OuraIntegrationInfoTest, ThePageSpeaksTheActiveLanguageAndOffersNoImport)

@@ -1,6 +1,7 @@
 #include "features/onboarding/ui/internal/step_parts.h"
 
 #include "l10n/l10n.h"
+#include "tavrolo_ui_library/kit/overlay/surface_card.h"
 #include "tavrolo_ui_library/kit/text_style.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 #include "tavrolo_ui_library/kit/theme_tokens.h"
@@ -49,13 +50,7 @@ QLabel *styledLabel(const QString &text,
                     bool centred,
                     QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setFont(style.font());
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
+    QLabel *label = kit::makeStyledLabel(text, style.withColor(color), parent);
     if (centred)
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     return label;

@@ -1,5 +1,6 @@
 #include "features/tags/ui/internal/tap_frame.h"
 
+#include "tavrolo_ui_library/kit/dividers.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QMouseEvent>
@@ -51,13 +52,7 @@ void TapFrame::mouseReleaseEvent(QMouseEvent *event)
 
 QWidget *makeDivider(QWidget *parent)
 {
-    auto *line = new QWidget(parent);
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, kit::ThemeService::current().app.scheme.outlineVariant);
-    line->setPalette(palette);
-    return line;
+    return kit::makeFilledDivider(kit::ThemeService::current().app.scheme.outlineVariant, parent);
 }
 
 const kit::ThemeTokens &theme()

@@ -7,6 +7,7 @@
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_dropdown_button.h"
+#include "tavrolo_ui_library/kit/dividers.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_spinner.h"
@@ -25,15 +26,9 @@
 namespace tavrolo::zone_revisions {
 namespace {
 
-QFrame *divider(QWidget *parent)
+QWidget *divider(QWidget *parent)
 {
-    auto *line = new QFrame(parent);
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, kit::ThemeService::current().app.scheme.outlineVariant);
-    line->setPalette(palette);
-    return line;
+    return kit::makeFilledDivider(kit::ThemeService::current().app.scheme.outlineVariant, parent);
 }
 
 std::shared_ptr<ZoneRevisionManagerController>

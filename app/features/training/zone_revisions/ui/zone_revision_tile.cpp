@@ -1,6 +1,7 @@
 #include "features/training/zone_revisions/ui/zone_revision_tile.h"
 
 #include "features/training/zone_revisions/ui/zone_revision_texts.h"
+#include "tavrolo_ui_library/kit/color_dot.h"
 #include "tavrolo_ui_library/kit/form/tavrolo_expansion_tile.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/overlay/surface_card.h"
@@ -9,7 +10,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace tavrolo::zone_revisions {
@@ -17,32 +17,6 @@ namespace {
 
 const QColor activeDotColor(0x4C, 0xAF, 0x50);
 constexpr char16_t copyGlyph = 0xE09E;
-
-class StatusDot final : public QWidget
-{
-public:
-    StatusDot(QColor color, QWidget *parent)
-        : QWidget(parent)
-        , m_color(std::move(color))
-    {
-        setFixedSize(10, 10);
-    }
-
-    [[nodiscard]] const QColor &color() const { return m_color; }
-
-protected:
-    void paintEvent(QPaintEvent * /*event*/) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_color);
-        painter.drawEllipse(rect());
-    }
-
-private:
-    QColor m_color;
-};
 
 QWidget *currentChip(QWidget *parent)
 {
@@ -68,7 +42,7 @@ QWidget *header(const ZoneRevision &revision)
     layout->setSpacing(12);
     QColor muted = tokens.app.scheme.onSurfaceVariant.isValid() ? tokens.app.scheme.onSurfaceVariant
                                                                 : tokens.app.scheme.onSurface;
-    auto *dot = new StatusDot(revision.isOpen() ? activeDotColor : muted, row);
+    auto *dot = new kit::ColorDot(revision.isOpen() ? activeDotColor : muted, 10, row);
     dot->setObjectName(QStringLiteral("zone_revision_dot"));
     layout->addWidget(dot);
     auto *texts = new QVBoxLayout;

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+namespace tavrolo::kit {
+
+/// A filled round dot of the diameter in the colour: a status light, a legend entry's colour.
+class ColorDot final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ColorDot(const QColor &color, int diameter, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor m_color;
+};
+
+} // namespace tavrolo::kit
