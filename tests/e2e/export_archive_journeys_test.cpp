@@ -27,7 +27,6 @@
 #include "tests/e2e/journey_steps.h"
 #include "tests/features/integrations/export_archive/zip_builder.h"
 #include "tests/tavrolo_fit_tool/fit_parsers/health_fit_builder.h"
-#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 
 #include <QAbstractButton>
 #include <QEnterEvent>
