@@ -14,6 +14,11 @@ namespace tavrolo::agent_core {
 
 using nlohmann::ordered_json;
 
+ordered_json ConfirmationResponsePayload::toJson() const
+{
+    return {{"confirmationId", confirmationId.toStdString()}, {"optionId", optionId.toStdString()}};
+}
+
 namespace {
 
 class NamesUnchanged final : public ToolNames

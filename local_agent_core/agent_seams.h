@@ -135,6 +135,11 @@ struct ConfirmationResponsePayload
 {
     QString confirmationId;
     QString optionId;
+
+    bool operator==(const ConfirmationResponsePayload &) const = default;
+
+    /// {"confirmationId", "optionId"}.
+    [[nodiscard]] nlohmann::ordered_json toJson() const;
 };
 
 enum class ConfirmationOutcome { approved, cancelled, invalid };

@@ -52,6 +52,14 @@ QString statusOf(const ordered_json &result)
     return QString::fromStdString(status->get<std::string>());
 }
 
+/// A result handed back under the status "success" that still reports "success": false (the
+/// application's form of a tool that ran and failed): the model must read its error.
+bool reportsFailure(const ordered_json &result)
+{
+    const auto success = result.find("success");
+    return success != result.end() && success->is_boolean() && !success->get<bool>();
+}
+
 std::optional<QString>
 visualizationAnswer(const LLMToolCall &call, const QString &status, const ordered_json &result)
 {
@@ -140,13 +148,15 @@ QCoro::AsyncGenerator<AgentEvent> executeToolBatch(std::shared_ptr<internal::Loo
             result = ordered_json::object();
 
         const QString status = statusOf(result);
+        const bool succeeded = status == QStringLiteral("success") && !reportsFailure(result);
+        const QString outcome = succeeded ? status : QStringLiteral("error");
         const QString canonicalName = loop->seams.names->canonical(call.name);
-        std::optional<QString> answer = visualizationAnswer(call, status, result);
-        if (!answer && loop->workaroundsOn)
+        std::optional<QString> answer = visualizationAnswer(call, outcome, result);
+        if (!answer && loop->workaroundsOn && succeeded)
             answer = loop->seams.interpreters->interpret(
                 turn->userMessage, call, result, turn->messages);
         if (!answer && loop->workaroundsOn)
-            answer = emptyQueryAnswer(call, canonicalName, status, result);
+            answer = emptyQueryAnswer(call, canonicalName, outcome, result);
         if (answer && !turn->stopped) {
             {
                 auto yielded =
@@ -161,7 +171,7 @@ QCoro::AsyncGenerator<AgentEvent> executeToolBatch(std::shared_ptr<internal::Loo
                       + QStringLiteral(": status=") + status + QStringLiteral(", summary=")
                       + summarizeToolResult(result));
         ordered_json shaped;
-        if (status == QStringLiteral("success")) {
+        if (succeeded) {
             const auto value = result.find("result");
             shaped =
                 loop->seams.shaper->shapeSuccess(call, value != result.end() ? *value : result);

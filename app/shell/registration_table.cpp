@@ -76,6 +76,7 @@ const RegistrationRow dependencyRows[] = {
     {"chat history", &internal::registerChatHistory},
     {"agent chat sessions", &internal::registerAgentChatSessions},
     {"agent skills", &internal::registerAgentSkills},
+    {"agent tool overrides", &internal::registerAgentToolOverrides},
     {"home page", &internal::registerHomePage},
     {"metrics page", &internal::registerMetricsPage},
     {"request log screen", &internal::registerHttpLogs},

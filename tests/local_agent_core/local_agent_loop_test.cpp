@@ -254,6 +254,37 @@ TEST(LocalAgentTurn, EmptyMetricQueryIsAnsweredOnlyWithTheWorkaroundsOn)
                   "calculate an average from the local results."));
 }
 
+// The application hands back a failed tool under the status "success" with "success" false:
+// the model reads the error, never an empty result it might take for "no data".
+TEST(LocalAgentTurn, AResultReportingFailureUnderTheStatusSuccessReachesTheModelAsItsError)
+{
+    const ordered_json failures[] = {
+        {{"status", "success"},
+         {"success", false},
+         {"error", "Timeout"},
+         {"result", ordered_json::array()}},
+        {{"status", "error"}, {"error", "Timeout"}},
+    };
+    for (const ordered_json &failure : failures) {
+        SCOPED_TRACE(failure.dump());
+        LoopFixture fixture(
+            {ScriptedLlmProvider::toolCall(QStringLiteral("a"),
+                                           QStringLiteral("metric_query"),
+                                           QStringLiteral(R"({"metrics":["sleep.score"],)"
+                                                          R"("dateRange":{"type":"last7Days"}})")),
+             ScriptedLlmProvider::text({QStringLiteral("It timed out.")})},
+            {QStringLiteral("metric_query")});
+        const auto transcript =
+            fixture.run(QStringLiteral("sleep"), fixture.answeringWith(failure));
+        const auto &requests = fixture.provider->requests();
+        ASSERT_EQ(requests.size(), 2u);
+        EXPECT_EQ(requests[1].messages.back().content, QStringLiteral(R"({"error":"Timeout"})"));
+        ASSERT_EQ(transcript->ofType(Type::assistantTextDelta).size(), 1u);
+        EXPECT_EQ(transcript->ofType(Type::assistantTextDelta)[0].delta,
+                  QStringLiteral("It timed out."));
+    }
+}
+
 TEST(LocalAgentTurn, ToolWaitTimesOutAfter120SecondsAndALateResultIsDropped)
 {
     LoopFixture fixture({ScriptedLlmProvider::toolCall(

@@ -16,7 +16,9 @@
 #include "data/storage/icloud_config_sync_service.h"
 #include "features/activity/activity_domain_source.h"
 #include "features/agent/mcp.h"
+#include "features/agent/store/skill_store.h"
 #include "features/agent/tool_execution_progress.h"
+#include "features/agent/tool_override_scope.h"
 #include "features/custom_metrics/custom_metric_evaluator.h"
 #include "features/custom_metrics/custom_metric_use_cases.h"
 #include "features/custom_metrics/custom_metrics_notifier.h"
@@ -285,6 +287,20 @@ TEST_F(AppInitializerTest, RegistersTheStoresThePoolAndEveryServiceInOrder)
     for (const Key &key : appleHealthKeys()) {
         EXPECT_NE(std::ranges::find(keys, key), keys.end()) << key.type.name();
     }
+    // The skills and the tool overrides follow the agent configuration; the overrides the chats
+    // and editors install into are the very ones the facade runs.
+    const auto agentConfigAt = std::ranges::find(keys, keyOf<agent_core::AgentConfigService>());
+    const auto skillsAt = std::ranges::find(keys, keyOf<agent::SkillStore>());
+    const auto overridesAt = std::ranges::find(keys, keyOf<agent::OwnerScopedToolOverrides>());
+    const auto overrideScopeAt = std::ranges::find(keys, keyOf<agent::AgentToolOverrideScope>());
+    EXPECT_LT(agentConfigAt, skillsAt);
+    EXPECT_LT(skillsAt, overridesAt);
+    EXPECT_LT(overridesAt, overrideScopeAt);
+    EXPECT_NE(overrideScopeAt, keys.end());
+    const std::shared_ptr<agent::AgentToolOverrideScope> overrideScope =
+        ServiceRegistry::instance().tryFind<agent::OwnerScopedToolOverrides>();
+    EXPECT_NE(overrideScope, nullptr);
+    EXPECT_EQ(overrideScope, ServiceRegistry::instance().tryFind<agent::AgentToolOverrideScope>());
     // The connection checks and the frame's Intervals page read the one stored pair.
     const auto intervalsController =
         ServiceRegistry::instance().find<intervals::IntervalsIntegrationInfoController>();

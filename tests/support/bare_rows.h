@@ -43,4 +43,17 @@ inline void storeBareRow(database::TavroloDatabase &database,
                                        std::move(bound)));
 }
 
+/// Stores a bare training session of an integration and a sport type.
+inline void storeBareSession(database::TavroloDatabase &database,
+                             const char *id,
+                             const char *integration,
+                             const char *type)
+{
+    storeBareRow(database,
+                 QStringLiteral("training_sessions"),
+                 {{QStringLiteral("id"), QString::fromUtf8(id)},
+                  {QStringLiteral("integration"), QString::fromUtf8(integration)},
+                  {QStringLiteral("type"), QString::fromUtf8(type)}});
+}
+
 } // namespace tavrolo::testing

@@ -12,6 +12,7 @@
 #include "features/activity/daily_activity_summaries.h"
 #include "features/activity/ui/activity_pages.h"
 #include "features/agent/store/skill_store.h"
+#include "features/agent/tool_override_scope.h"
 #include "features/agent_chat/agent_chat_sessions.h"
 #include "features/agent_chat/chat_history_provider.h"
 #include "features/agent_chat/chat_history_repository.h"
@@ -588,6 +589,13 @@ void registerAgentSkills(RegistrationScope &scope)
         .applicationFolder =
             [&registry] { return settings::getTavroloSettingsDirectory(*preferences(registry)); },
         .documentsFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)}));
+}
+
+void registerAgentToolOverrides(RegistrationScope &scope)
+{
+    auto overrides = std::make_shared<agent::OwnerScopedToolOverrides>();
+    scope.registry.put(overrides);
+    scope.registry.put<agent::AgentToolOverrideScope>(overrides);
 }
 
 void registerAgentConfig(RegistrationScope &scope)

@@ -53,6 +53,9 @@ void registerAgentChatSessions(RegistrationScope &scope);
 
 /// The agent's skills store; loaded by its first user.
 void registerAgentSkills(RegistrationScope &scope);
+/// The tool overrides of the chats and editors, which the agent's facade runs first; each
+/// owner installs and clears only its own.
+void registerAgentToolOverrides(RegistrationScope &scope);
 void registerSavedFilterServices(RegistrationScope &scope);
 void registerCustomMetricServices(RegistrationScope &scope);
 void registerLocalOnlyCustomMetricRepository(RegistrationScope &scope);

@@ -34,12 +34,7 @@ protected:
 
     void storeSession(const char *id, const char *integration, const char *type)
     {
-        tavrolo::testing::storeBareRow(
-            *database,
-            QStringLiteral("training_sessions"),
-            {{QStringLiteral("id"), QString::fromUtf8(id)},
-             {QStringLiteral("integration"), QString::fromUtf8(integration)},
-             {QStringLiteral("type"), QString::fromUtf8(type)}});
+        tavrolo::testing::storeBareSession(*database, id, integration, type);
     }
 
     Json listMetrics(const char *arguments = "{}")
