@@ -1,7 +1,5 @@
 #pragma once
 
-#include "common/navigation_context.h"
-#include "data/storage/icloud_config_sync_service.h"
 #include "features/agent/tool_override_scope.h"
 #include "features/agent_chat/agent_chat_state.h"
 #include "features/agent_chat/chat_history_provider.h"
@@ -14,6 +12,7 @@
 #include "support/await_task.h"
 #include "support/fake_agent.h"
 #include "support/log_capture.h"
+#include "support/recording_navigation_context.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -71,36 +70,10 @@ public:
     std::optional<settings::SettingsModel> cachedSettings() const override { return {}; }
 };
 
-/// The snackbars shown, as "kind|title: message".
-class RecordingNavigationContext final : public common::NavigationContext
-{
-public:
-    bool isMounted() const override { return true; }
+using tavrolo::testing::RecordingNavigationContext;
 
-    double logicalWidth() const override { return 1440; }
-
-    QCoro::Task<void> showErrorSnackbar(QString title, QString message) override
-    {
-        shown.push_back(QStringLiteral("error|") + title + QStringLiteral(": ") + message);
-        co_return;
-    }
-
-    QCoro::Task<void> showSuccessSnackbar(QString title, QString message) override
-    {
-        shown.push_back(QStringLiteral("success|") + title + QStringLiteral(": ") + message);
-        co_return;
-    }
-
-    QCoro::Task<void> showInfoSnackbar(QString title, QString message) override
-    {
-        shown.push_back(QStringLiteral("info|") + title + QStringLiteral(": ") + message);
-        co_return;
-    }
-
-    std::vector<QString> shown;
-};
-
-/// A chat session over a scripted assistant, its history in a folder of its own.
+/// A chat session over a scripted assistant, its history in a folder of its own (no cloud
+/// drive).
 class ChatTurnTest : public ::testing::Test
 {
 protected:
@@ -162,19 +135,13 @@ protected:
     tavrolo::testing::LogCapture log;
     QTemporaryDir home;
     std::shared_ptr<runtime::ManualClock> clock = std::make_shared<runtime::ManualClock>();
-    std::shared_ptr<storage::ICloudConfigSyncService> sync =
-        storage::ICloudConfigSyncService::create({.mergeService = nullptr,
-                                                  .settingsDirectoryResolver = {},
-                                                  .iCloudSettingsDirectoryResolver = {},
-                                                  .storageLocationResolver = {},
-                                                  .clock = clock});
     std::shared_ptr<ChatHistoryProvider> history = std::make_shared<ChatHistoryProvider>(
         std::make_shared<ChatHistoryRepository>(ChatHistoryDependencies{
             .applicationFolder = [folder = home.filePath(QStringLiteral("app"))] { return folder; },
             .documentsFolder = home.path(),
             .clock = clock,
             .pool = nullptr,
-            .cloudSync = [s = sync] { return s; }}));
+            .cloudSync = {}}));
     runtime::ServiceRegistry registry;
     std::shared_ptr<testing::FakeAgent> fakeAgent = std::make_shared<testing::FakeAgent>();
     std::shared_ptr<settings::SettingsNotifier> settingsNotifier =
