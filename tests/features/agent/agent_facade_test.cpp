@@ -3,6 +3,7 @@
 #include "features/agent/mcp.h"
 #include "features/agent/tool_override_scope.h"
 #include "local_agent_core/agent_log.h"
+#include "local_agent_core/agent_seams.h"
 #include "runtime/clock.h"
 #include "runtime/tasks.h"
 #include "support/await_task.h"
@@ -453,6 +454,57 @@ TEST(AgentFacadeTest, AProviderChangeKeepsTheContextSizeGivenBefore)
     EXPECT_EQ(agent.loopContextSize(), 32768);
     agent.updateProvider(std::make_shared<ScriptedLlmProvider>());
     EXPECT_EQ(agent.loopContextSize(), 32768);
+}
+
+/// A gate that asks nothing and answers every confirmation with a cancel.
+class RecordingGate final : public agent_core::ConfirmationGate
+{
+public:
+    std::vector<std::pair<agent_core::ConfirmationResponsePayload, QString>> answers;
+
+    std::optional<agent_core::ConfirmationRequestData>
+    requestFor(const QString &, const QString &, const QString &) override
+    {
+        return std::nullopt;
+    }
+
+    agent_core::ConfirmationResolution
+    resolve(const agent_core::ConfirmationResponsePayload &response,
+            const QString &conversationId) override
+    {
+        answers.emplace_back(response, conversationId);
+        return {.outcome = agent_core::ConfirmationOutcome::cancelled, .message = std::nullopt};
+    }
+};
+
+// The user's answer reaches the confirmation manager of the last provider change that gave one.
+TEST(AgentFacadeTest, AConfirmationAnswerReachesTheStoredConfirmationManager)
+{
+    FacadeFixture fixture({});
+    AgentFacade &agent = fixture.make();
+    auto gate = std::make_shared<RecordingGate>();
+    agent.updateProvider(fixture.provider, {.confirmationManager = gate});
+    agent.updateProvider(fixture.provider);
+
+    auto transcript = std::make_shared<ChatTranscript>();
+    auto task = chat(
+        agent,
+        agent.runTurn(ConfirmationResponsePayload{QStringLiteral("conf-1"), QStringLiteral("no")},
+                      conversation(QStringLiteral("c-9")),
+                      {},
+                      QStringLiteral("No")),
+        transcript);
+    ASSERT_TRUE(waitFor([&transcript]() { return transcript->finished; }));
+    ASSERT_EQ(gate->answers.size(), 1u);
+    EXPECT_EQ(
+        gate->answers[0].first,
+        (agent_core::ConfirmationResponsePayload{QStringLiteral("conf-1"), QStringLiteral("no")}));
+    EXPECT_EQ(gate->answers[0].second, QStringLiteral("c-9"));
+    ASSERT_GE(transcript->events.size(), 2u);
+    EXPECT_EQ(transcript->events[1].delta,
+              QStringLiteral("Okay, I won't make that change. Let me know if you'd like to adjust "
+                             "the request."));
+    EXPECT_TRUE(fixture.provider->requests().empty());
 }
 
 // A provider change stops the running turn; the new provider answers the next one.

@@ -305,6 +305,20 @@ TEST_F(AiWidgetEditingChatTest, TheOverrideComesAfterTheFirstFrameAndGoesWithThe
     EXPECT_EQ(chats->alive, 1);
 }
 
+TEST_F(AiWidgetEditingChatTest, ClosingTheEditorOnItsAiTabLeavesNoOverrideBehind)
+{
+    auto &dialog = showAiTab();
+    auto *tab = dialog.findChild<AiWidgetEditingChat *>();
+    ASSERT_NE(tab, nullptr);
+    const QString owner = tab->overrideOwner();
+    EXPECT_TRUE(overrides->hasOwner(owner));
+
+    m_shown.reset();
+    settle();
+    EXPECT_FALSE(overrides->hasOwner(owner));
+    EXPECT_FALSE(overrides->find(agent::createOrUpdateDashboardWidgetTool).has_value());
+}
+
 TEST_F(AiWidgetEditingChatTest, TheAssistantsWidgetIsPreviewedUntilTheEditorCloses)
 {
     auto &dialog = showAiTab();
