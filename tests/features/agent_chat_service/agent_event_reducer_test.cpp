@@ -268,6 +268,26 @@ TEST_F(EventReducerTest, ACallNoOneCanApproveIsRefusedAndNeverRuns)
     EXPECT_TRUE(current().pendingToolCalls.empty());
 }
 
+TEST_F(EventReducerTest, AfterACancelTheRestOfTheStreamChangesNothing)
+{
+    apply(startEvent());
+    apply(deltaEvent(QStringLiteral("So far")));
+    notifier->setCurrentProcessingMessageId(turn->messageId);
+    service->cancelCurrentStreamingRequest();
+    const AgentMessage cancelled = current();
+    EXPECT_EQ(cancelled.status, AgentMessageStatus::cancelled);
+
+    // A fresh turn record: the message's own status alone must stop the events.
+    const QString messageId = turn->messageId;
+    turn = std::make_shared<AgentTurnRecord>();
+    turn->messageId = messageId;
+    apply(deltaEvent(QStringLiteral(" more")));
+    apply(toolEvent(QStringLiteral("list_metrics"), QStringLiteral("c1")));
+    apply(doneEvent());
+    EXPECT_EQ(current(), cancelled);
+    EXPECT_TRUE(fakeAgent->toolRuns().empty());
+}
+
 TEST_F(EventReducerTest, ACodeRunIsCompactedForTheModelAndItsChartsFollowAsBlocks)
 {
     auto withCharts = std::make_shared<AgentEventReducer>(
