@@ -10,6 +10,7 @@
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTextCursor>
 
@@ -204,6 +205,12 @@ TEST_F(ComposerTest, TheFieldGrowsWithItsLinesUpToThree)
     const int many = composer->field()->targetHeight();
     EXPECT_GT(twoLines, oneLine);
     EXPECT_EQ(many - oneLine, 2 * (twoLines - oneLine));
+    // The shown field grows towards its height and stops there.
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (composer->field()->height() != many && elapsed.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(composer->field()->height(), many);
     composer->setDraftText(QString());
     EXPECT_EQ(composer->field()->targetHeight(), oneLine);
 }
