@@ -81,6 +81,8 @@ Motion fullMotion(MotionKind kind)
         return {milliseconds(150), QEasingCurve(QEasingCurve::OutCubic)};
     case MotionKind::ProgressStep:
         return {milliseconds(220), QEasingCurve(QEasingCurve::OutCubic)};
+    case MotionKind::ComposerField:
+        return {milliseconds(200), QEasingCurve(QEasingCurve::InOutCubic)};
     }
     return {milliseconds(150), QEasingCurve(QEasingCurve::OutQuad)};
 }

@@ -42,6 +42,7 @@ enum class MotionKind {
     CardFrame,       ///< a list card's frame colour fading to a new colour
     CardHoverGrow,   ///< a list card growing a little under the pointer
     ProgressStep,    ///< a step indicator's bars or dots taking their new colour and size
+    ComposerField,   ///< the chat composer's text field growing or shrinking with its lines
 };
 
 /// Duration and easing of every kit animation. The duration is zero while the platform asks

@@ -226,6 +226,11 @@ void AgentChatStateNotifier::setError(const QString &text)
     updateState(m_state.setError(text));
 }
 
+void AgentChatStateNotifier::clearLoadingAndError()
+{
+    updateState(m_state.copyWith({.isLoading = false, .error = std::optional<QString>()}));
+}
+
 void AgentChatStateNotifier::setCurrentProcessingMessageId(const std::optional<QString> &id)
 {
     if (id)

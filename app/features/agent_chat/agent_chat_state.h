@@ -86,6 +86,8 @@ public:
     void removeUserMessageAndResponse(const QString &messageId);
     void setLoading(bool loading);
     void setError(const QString &text);
+    /// No turn running and no error, in one change.
+    void clearLoadingAndError();
     /// None clears it.
     void setCurrentProcessingMessageId(const std::optional<QString> &id);
 

@@ -1,5 +1,6 @@
 #include "features/home/ui/ai_chat_composer.h"
 
+#include "features/agent_chat/ui/composer_text_field.h"
 #include "tavrolo_ui_library/kit/form_factor.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_spinner.h"
@@ -207,8 +208,9 @@ bool AiChatComposer::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_text && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (enter && !(key->modifiers() & Qt::ShiftModifier)) {
+        const QTextLayout *layout = m_text->textCursor().block().layout();
+        const bool composing = layout && !layout->preeditAreaText().isEmpty();
+        if (agent_chat::isComposerSendKey(key->key(), key->modifiers(), composing)) {
             send();
             return true;
         }

@@ -17,6 +17,7 @@
 #include "support/await_task.h"
 #include "support/fake_http_server.h"
 #include "support/log_capture.h"
+#include "support/recording_navigation_context.h"
 #include "support/temp_app_folder.h"
 
 #include <QCoreApplication>
@@ -32,34 +33,7 @@
 
 namespace tavrolo::planning::testing {
 
-/// The snackbars shown, as "error|title: message".
-class RecordingNavigationContext final : public common::NavigationContext
-{
-public:
-    bool isMounted() const override { return true; }
-
-    double logicalWidth() const override { return 1440; }
-
-    QCoro::Task<void> showErrorSnackbar(QString title, QString message) override
-    {
-        shown.push_back(QStringLiteral("error|") + title + QStringLiteral(": ") + message);
-        co_return;
-    }
-
-    QCoro::Task<void> showSuccessSnackbar(QString title, QString message) override
-    {
-        shown.push_back(QStringLiteral("success|") + title + QStringLiteral(": ") + message);
-        co_return;
-    }
-
-    QCoro::Task<void> showInfoSnackbar(QString title, QString message) override
-    {
-        shown.push_back(QStringLiteral("info|") + title + QStringLiteral(": ") + message);
-        co_return;
-    }
-
-    std::vector<QString> shown;
-};
+using tavrolo::testing::RecordingNavigationContext;
 
 /// Runs the event loop until `done` holds or five seconds pass.
 inline bool waitFor(const std::function<bool()> &done)
