@@ -1,0 +1,121 @@
+#include "features/agent_chat/ui/streaming_text_block.h"
+
+#include "features/agent_chat/ui/plain_text_line.h"
+#include "tavrolo_ui_library/content_widgets/tavrolo_markdown_body.h"
+
+#include <QVBoxLayout>
+
+namespace tavrolo::agent_chat {
+
+StreamingTextBlock::StreamingTextBlock(const QString &text,
+                                       bool isStreaming,
+                                       const content_widgets::TavroloMarkdownStyleSheet &styleSheet,
+                                       QWidget *parent)
+    : QWidget(parent)
+    , m_clock(runtime::Clock::shared())
+    , m_body(new content_widgets::TavroloMarkdownBody(text, styleSheet, {.keepLineBreaks = false}))
+    , m_pending(text)
+    , m_streaming(isStreaming)
+{
+    m_cursorStyle = styleSheet.paragraph.style;
+    m_cursor = new PlainTextLine(
+        QStringLiteral("|"),
+        [this](const kit::ThemeTokens &) { return m_cursorStyle; },
+        [this](const kit::ThemeTokens &) {
+            return cursorShown() ? m_cursorStyle.color : QColor(Qt::transparent);
+        });
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    column->addWidget(m_body);
+    column->addWidget(m_cursor);
+    m_lastRelayout = m_clock->monotonic();
+    showCursorState();
+    startCursorTimer();
+}
+
+StreamingTextBlock::~StreamingTextBlock()
+{
+    if (m_blinkTimer != 0)
+        m_clock->cancelTimer(m_blinkTimer);
+    if (m_relayoutTimer != 0)
+        m_clock->cancelTimer(m_relayoutTimer);
+}
+
+void StreamingTextBlock::startCursorTimer()
+{
+    if (m_blinkTimer != 0)
+        m_clock->cancelTimer(m_blinkTimer);
+    m_blinkTimer = 0;
+    // Only a block born streaming blinks; one that starts streaming later shows a steady cursor.
+    if (m_streaming)
+        scheduleBlink();
+}
+
+void StreamingTextBlock::scheduleBlink()
+{
+    // Cancelled in the destructor, so the callback never outlives the block.
+    m_blinkTimer = m_clock->startTimer(blinkInterval, [this] {
+        if (m_streaming) {
+            m_cursorVisible = !m_cursorVisible;
+            showCursorState();
+        }
+        scheduleBlink();
+    });
+}
+
+void StreamingTextBlock::sync(const QString &text, bool isStreaming)
+{
+    m_pending = text;
+    m_streaming = isStreaming;
+    showCursorState();
+    const auto now = m_clock->monotonic();
+    if (!isStreaming || now - m_lastRelayout >= relayoutInterval) {
+        applyPending();
+        return;
+    }
+    if (m_relayoutTimer == 0)
+        m_relayoutTimer = m_clock->startTimer(relayoutInterval - (now - m_lastRelayout), [this] {
+            m_relayoutTimer = 0;
+            applyPending();
+        });
+}
+
+void StreamingTextBlock::applyPending()
+{
+    if (m_relayoutTimer != 0) {
+        m_clock->cancelTimer(m_relayoutTimer);
+        m_relayoutTimer = 0;
+    }
+    m_lastRelayout = m_clock->monotonic();
+    if (m_pending == m_body->text())
+        return;
+    m_body->setText(m_pending);
+    ++m_relayouts;
+}
+
+void StreamingTextBlock::setStyleSheet(const content_widgets::TavroloMarkdownStyleSheet &styleSheet)
+{
+    m_body->setStyleSheet(styleSheet);
+    m_cursorStyle = styleSheet.paragraph.style;
+    m_cursor->update();
+}
+
+bool StreamingTextBlock::cursorShown() const
+{
+    return m_streaming && m_cursorVisible;
+}
+
+QString StreamingTextBlock::shownText() const
+{
+    return m_body->text();
+}
+
+void StreamingTextBlock::showCursorState()
+{
+    // The cursor keeps its room while streaming so a blink never moves what follows.
+    m_cursor->setVisible(m_streaming);
+    m_cursor->update();
+}
+
+} // namespace tavrolo::agent_chat
