@@ -3,13 +3,13 @@
 #include "common_components/display_blocks/adaptive_card.h"
 #include "features/agent_chat/ui/clock_animation.h"
 #include "features/agent_chat/ui/plain_text_line.h"
+#include "l10n/l10n.h"
 #include "tavrolo_ui_library/kit/icon_glyph.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_spinner.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -183,9 +183,8 @@ QWidget *AgentPlanProgressHeader::buildTitleRow()
     layout->addWidget(m_expandedIcon);
     layout->addWidget(m_collapsedIcon);
     layout->addSpacing(8);
-    layout->addWidget(makePlainLabel(QCoreApplication::translate("AgentPlanProgressHeader", "Plan"),
-                                     theme.app.text.labelMedium.withWeight(600),
-                                     onSurface));
+    layout->addWidget(
+        makePlainLabel(planTitle(), theme.app.text.labelMedium.withWeight(600), onSurface));
     layout->addStretch(1);
     m_count = makePlainLabel(QString(), theme.app.text.bodySmall, withOpacity(onSurface, 0.75));
     m_count->setWordWrap(false);
@@ -198,17 +197,16 @@ QWidget *AgentPlanProgressHeader::buildTitleRow()
     layout->addWidget(m_doneCheck);
     layout->addWidget(m_doneSpace);
     layout->addSpacing(8);
-    auto *close = new kit::TavroloIconButton(
-        kit::icons::close,
-        kit::IconButtonFrame::Borderless,
-        {.onPressed =
-             [this] {
-                 if (m_onDismiss)
-                     m_onDismiss();
-             },
-         .tooltip = QCoreApplication::translate("AgentPlanProgressHeader", "Close"),
-         .iconSize = 16,
-         .color = withOpacity(onSurface, 0.6)});
+    auto *close = new kit::TavroloIconButton(kit::icons::close,
+                                             kit::IconButtonFrame::Borderless,
+                                             {.onPressed =
+                                                  [this] {
+                                                      if (m_onDismiss)
+                                                          m_onDismiss();
+                                                  },
+                                              .tooltip = l10n::L10n::pick(u"Close", u"Sulje"),
+                                              .iconSize = 16,
+                                              .color = withOpacity(onSurface, 0.6)});
     close->setObjectName(QStringLiteral("agent_plan_close"));
     layout->addWidget(close);
     return row;

@@ -1,5 +1,7 @@
 #include "features/agent_chat/ui/message_part_rules.h"
 
+#include "l10n/l10n.h"
+
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -21,22 +23,34 @@ QString attachmentPreviewText(const AgentAttachment &attachment)
 
 QString thinkingStepTitle(const ThinkingStep &step)
 {
-    static const std::array<std::pair<const char *, const char *>, 10> titles{{
-        {"reasoning.getting_started", "Getting started"},
-        {"reasoning.complex", "Thinking more for a better answer"},
-        {"reasoning.working", "Working on your request"},
-        {"planning.start", "Working on a plan for a better answer"},
-        {"planning.analyzing", "Analyzing your question"},
-        {"planning.tool_call", "Tweaking the plan"},
-        {"planning.heartbeat", ""},
-        {"planning.validating", "Validating plan"},
-        {"execution.start", "Executing plan"},
-        {"execution.analyzing", "Analyzing your request"},
+    struct Title
+    {
+        const char *key;
+        const char16_t *english;
+        const char16_t *finnish;
+    };
+
+    static constexpr std::array<Title, 10> titles{{
+        {"reasoning.getting_started", u"Getting started", u"Aloitetaan"},
+        {"reasoning.complex",
+         u"Thinking more for a better answer",
+         u"Mietitään tarkempaa vastausta"},
+        {"reasoning.working", u"Working on your request", u"Käsitellään pyyntöäsi"},
+        {"planning.start",
+         u"Working on a plan for a better answer",
+         u"Laaditaan suunnitelmaa parempaa vastausta varten"},
+        {"planning.analyzing", u"Analyzing your question", u"Analysoidaan kysymystäsi"},
+        {"planning.tool_call", u"Tweaking the plan", u"Hienosäädetään suunnitelmaa"},
+        // A keep-alive step: no card at all.
+        {"planning.heartbeat", u"", u""},
+        {"planning.validating", u"Validating plan", u"Tarkistetaan suunnitelmaa"},
+        {"execution.start", u"Executing plan", u"Suoritetaan suunnitelmaa"},
+        {"execution.analyzing", u"Analyzing your request", u"Analysoidaan pyyntöäsi"},
     }};
     if (step.statusKey) {
-        for (const auto &[key, title] : titles) {
-            if (*step.statusKey == QLatin1String(key))
-                return QString::fromUtf8(title);
+        for (const Title &title : titles) {
+            if (*step.statusKey == QLatin1String(title.key))
+                return l10n::L10n::pick(title.english, title.finnish);
         }
     }
     return step.title;
@@ -239,13 +253,20 @@ PlanProgress planProgress(const std::vector<PlanStep> &steps)
 
 QString planCountText(const PlanProgress &progress)
 {
-    return QStringLiteral("%1/%2 steps").arg(progress.completed).arg(progress.total);
+    return QStringLiteral("%1/%2").arg(progress.completed).arg(progress.total)
+           + l10n::L10n::pick(u" steps", u" vaihetta");
 }
 
 QString tasksDoneText(int completed)
 {
-    return completed == 1 ? QStringLiteral("1 task done")
-                          : QStringLiteral("%1 tasks done").arg(completed);
+    if (completed == 1)
+        return l10n::L10n::pick(u"1 task done", u"1 tehtävä valmiina");
+    return QString::number(completed) + l10n::L10n::pick(u" tasks done", u" tehtävää valmiina");
+}
+
+QString planTitle()
+{
+    return l10n::L10n::pick(u"Plan", u"Suunnitelma");
 }
 
 } // namespace tavrolo::agent_chat

@@ -89,5 +89,6 @@ struct PlanProgress
 [[nodiscard]] QString planCountText(const PlanProgress &progress);
 /// "1 task done", "2 tasks done".
 [[nodiscard]] QString tasksDoneText(int completed);
+[[nodiscard]] QString planTitle();
 
 } // namespace tavrolo::agent_chat

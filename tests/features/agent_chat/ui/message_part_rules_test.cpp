@@ -1,5 +1,7 @@
 #include "features/agent_chat/ui/message_part_rules.h"
 
+#include "l10n/l10n.h"
+
 #include <gtest/gtest.h>
 
 #include <numbers>
@@ -214,6 +216,35 @@ TEST(PlanRulesTest, CountsAndTaskTexts)
     EXPECT_EQ(tasksDoneText(1), QStringLiteral("1 task done"));
     EXPECT_EQ(tasksDoneText(0), QStringLiteral("0 tasks done"));
     EXPECT_EQ(tasksDoneText(4), QStringLiteral("4 tasks done"));
+}
+
+} // namespace
+} // namespace tavrolo::agent_chat
+
+namespace tavrolo::agent_chat {
+namespace {
+
+class FinnishRulesTest : public ::testing::Test
+{
+protected:
+    FinnishRulesTest() { l10n::L10n::setActive(l10n::AppLocalizations::finnish()); }
+
+    ~FinnishRulesTest() override { l10n::L10n::setActive(std::nullopt); }
+};
+
+TEST_F(FinnishRulesTest, PlanAndStepTextsFollowTheActiveLanguage)
+{
+    ThinkingStep step;
+    step.title = QStringLiteral("Own");
+    step.statusKey = QStringLiteral("execution.start");
+    EXPECT_EQ(thinkingStepTitle(step), QStringLiteral("Suoritetaan suunnitelmaa"));
+    step.statusKey = QStringLiteral("planning.heartbeat");
+    EXPECT_EQ(thinkingStepTitle(step), QString());
+    EXPECT_EQ(planCountText({.completed = 1, .running = 1, .waiting = 1, .total = 3}),
+              QStringLiteral("1/3 vaihetta"));
+    EXPECT_EQ(tasksDoneText(1), QStringLiteral("1 tehtävä valmiina"));
+    EXPECT_EQ(tasksDoneText(3), QStringLiteral("3 tehtävää valmiina"));
+    EXPECT_EQ(planTitle(), QStringLiteral("Suunnitelma"));
 }
 
 } // namespace
