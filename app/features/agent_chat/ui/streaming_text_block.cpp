@@ -1,5 +1,7 @@
 #include "features/agent_chat/ui/streaming_text_block.h"
 
+#include "common/ui_util.h"
+#include "features/agent_chat/ui/clock_animation.h"
 #include "features/agent_chat/ui/plain_text_line.h"
 #include "tavrolo_ui_library/content_widgets/tavrolo_markdown_body.h"
 
@@ -22,7 +24,7 @@ StreamingTextBlock::StreamingTextBlock(const QString &text,
         QStringLiteral("|"),
         [this](const kit::ThemeTokens &) { return m_cursorStyle; },
         [this](const kit::ThemeTokens &) {
-            return cursorShown() ? m_cursorStyle.color : QColor(Qt::transparent);
+            return withOpacity(m_cursorStyle.color, cursorOpacity());
         });
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -30,6 +32,7 @@ StreamingTextBlock::StreamingTextBlock(const QString &text,
     column->addWidget(m_body);
     column->addWidget(m_cursor);
     m_lastRelayout = m_clock->monotonic();
+    m_fadeStartedAt = m_clock->monotonic() - cursorFade;
     showCursorState();
     startCursorTimer();
 }
@@ -40,6 +43,44 @@ StreamingTextBlock::~StreamingTextBlock()
         m_clock->cancelTimer(m_blinkTimer);
     if (m_relayoutTimer != 0)
         m_clock->cancelTimer(m_relayoutTimer);
+    if (m_fadeTimer != 0)
+        m_clock->cancelTimer(m_fadeTimer);
+}
+
+double StreamingTextBlock::cursorOpacity() const
+{
+    const double target = m_cursorVisible ? 1.0 : 0.0;
+    const auto elapsed = m_clock->monotonic() - m_fadeStartedAt;
+    if (common::shouldReduceMotion() || elapsed >= cursorFade)
+        return target;
+    const double progress = static_cast<double>(elapsed.count()) / cursorFade.count();
+    return m_fadeFrom + (target - m_fadeFrom) * progress;
+}
+
+void StreamingTextBlock::startCursorFade()
+{
+    // The fade starts from where the last one is now, so a flip mid-fade does not jump.
+    const double previousTarget = m_cursorVisible ? 0.0 : 1.0;
+    const auto elapsed = m_clock->monotonic() - m_fadeStartedAt;
+    m_fadeFrom = elapsed >= cursorFade
+                     ? previousTarget
+                     : m_fadeFrom
+                           + (previousTarget - m_fadeFrom) * static_cast<double>(elapsed.count())
+                                 / cursorFade.count();
+    m_fadeStartedAt = m_clock->monotonic();
+    if (m_fadeTimer == 0)
+        scheduleFadeFrame();
+}
+
+void StreamingTextBlock::scheduleFadeFrame()
+{
+    // Cancelled in the destructor, so the callback never outlives the block.
+    m_fadeTimer = m_clock->startTimer(ClockAnimation::frameInterval, [this] {
+        m_fadeTimer = 0;
+        m_cursor->update();
+        if (m_clock->monotonic() - m_fadeStartedAt < cursorFade && isVisible())
+            scheduleFadeFrame();
+    });
 }
 
 void StreamingTextBlock::startCursorTimer()
@@ -58,6 +99,7 @@ void StreamingTextBlock::scheduleBlink()
     m_blinkTimer = m_clock->startTimer(blinkInterval, [this] {
         if (m_streaming) {
             m_cursorVisible = !m_cursorVisible;
+            startCursorFade();
             showCursorState();
         }
         scheduleBlink();

@@ -26,6 +26,7 @@ class StreamingTextBlock final : public QWidget
 public:
     static constexpr runtime::Milliseconds relayoutInterval{33};
     static constexpr runtime::Milliseconds blinkInterval{530};
+    static constexpr runtime::Milliseconds cursorFade{150};
 
     StreamingTextBlock(const QString &text,
                        bool isStreaming,
@@ -39,7 +40,10 @@ public:
 
     [[nodiscard]] bool isStreaming() const { return m_streaming; }
 
+    /// Whether the cursor is on (or fading in); false without streaming.
     [[nodiscard]] bool cursorShown() const;
+    /// The cursor's opacity now: it fades linearly over 150 ms at each blink.
+    [[nodiscard]] double cursorOpacity() const;
     /// The text the Markdown view shows now (behind the newest delta by at most one interval).
     [[nodiscard]] QString shownText() const;
 
@@ -52,6 +56,8 @@ private:
     void scheduleBlink();
     void applyPending();
     void showCursorState();
+    void startCursorFade();
+    void scheduleFadeFrame();
 
     std::shared_ptr<runtime::Clock> m_clock;
     content_widgets::TavroloMarkdownBody *m_body;
@@ -62,6 +68,9 @@ private:
     bool m_cursorVisible = true;
     int m_blinkTimer = 0;
     int m_relayoutTimer = 0;
+    int m_fadeTimer = 0;
+    runtime::Milliseconds m_fadeStartedAt{0};
+    double m_fadeFrom = 1.0;
     runtime::Milliseconds m_lastRelayout{-relayoutInterval};
     int m_relayouts = 0;
 };

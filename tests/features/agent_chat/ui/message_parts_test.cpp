@@ -1,3 +1,4 @@
+#include "common/ui_util.h"
 #include "features/agent_chat/ui/agent_attachment_chip.h"
 #include "features/agent_chat/ui/agent_plan_progress_header.h"
 #include "features/agent_chat/ui/clock_animation.h"
@@ -90,6 +91,15 @@ TEST_F(MessagePartsTest, AStreamingBlockBlinksEvery530MsAndDropsItsCursorWhenStr
     m_clock->advance(530ms);
     EXPECT_TRUE(block.cursorShown());
 
+    // Each blink fades linearly over 150 ms.
+    m_clock->advance(530ms);
+    EXPECT_DOUBLE_EQ(block.cursorOpacity(), 1.0);
+    m_clock->advance(75ms);
+    EXPECT_NEAR(block.cursorOpacity(), 0.5, 1e-9);
+    m_clock->advance(75ms);
+    EXPECT_DOUBLE_EQ(block.cursorOpacity(), 0.0);
+    m_clock->advance(530ms - 150ms);
+
     block.sync(QStringLiteral("Hello there"), false);
     EXPECT_FALSE(block.cursorShown());
     EXPECT_EQ(block.shownText(), QStringLiteral("Hello there"));
@@ -148,6 +158,23 @@ TEST_F(MessagePartsTest, DotsFollowTheClockOnlyWhileShownAndStandStillFrozen)
     dots.animation()->freezeAt(0.8);
     m_clock->advance(300ms);
     EXPECT_NEAR(dots.dotPulse(2), 1.0, 1e-9);
+}
+
+TEST_F(MessagePartsTest, UnderReducedMotionTheBandStandsStillAndAsksForNoFrames)
+{
+    struct ReducedMotion
+    {
+        ReducedMotion() { common::setReduceMotion(true); }
+
+        ~ReducedMotion() { common::setReduceMotion(false); }
+    } reduced;
+
+    ToolInterpretingIndicator reading(QStringLiteral("Reading results"));
+    reading.show();
+    EXPECT_FALSE(reading.band()->animation()->isRunning());
+    m_clock->advance(700ms);
+    EXPECT_DOUBLE_EQ(reading.band()->animation()->value(), 0.0);
+    EXPECT_EQ(m_clock->pendingTimers(), 0);
 }
 
 TEST_F(MessagePartsTest, ThinkingStepCardsShowThePulseOnlyForTheActiveStep)
