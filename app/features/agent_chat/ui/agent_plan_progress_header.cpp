@@ -77,10 +77,7 @@ QWidget *stepRow(const PlanStep &step, bool muted)
     iconColumn->addStretch(1);
     layout->addLayout(iconColumn);
     const double opacity = muted ? 0.55 : step.status == PlanStepStatus::pending ? 0.65 : 1.0;
-    layout->addWidget(makePlainLabel(step.title,
-                                     theme.app.text.bodySmall,
-                                     withOpacity(theme.app.scheme.onSurface, opacity)),
-                      1);
+    layout->addWidget(makeSurfaceLabel(step.title, theme.app.text.bodySmall, opacity), 1);
     return row;
 }
 
@@ -184,9 +181,9 @@ QWidget *AgentPlanProgressHeader::buildTitleRow()
     layout->addWidget(m_collapsedIcon);
     layout->addSpacing(8);
     layout->addWidget(
-        makePlainLabel(planTitle(), theme.app.text.labelMedium.withWeight(600), onSurface));
+        makeSurfaceLabel(planTitle(), theme.app.text.labelMedium.withWeight(600), 1.0));
     layout->addStretch(1);
-    m_count = makePlainLabel(QString(), theme.app.text.bodySmall, withOpacity(onSurface, 0.75));
+    m_count = makeSurfaceLabel(QString(), theme.app.text.bodySmall, 0.75);
     m_count->setWordWrap(false);
     m_count->setObjectName(QStringLiteral("agent_plan_progress_label"));
     layout->addWidget(m_count);

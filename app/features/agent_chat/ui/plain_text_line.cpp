@@ -1,6 +1,7 @@
 #include "features/agent_chat/ui/plain_text_line.h"
 
 #include "tavrolo_ui_library/kit/theme_service.h"
+#include "tavrolo_ui_library/kit/themed_text.h"
 
 #include <QFontMetricsF>
 #include <QLabel>
@@ -31,6 +32,16 @@ QLabel *makePlainLabel(const QString &text, const kit::TextStyle &style, const Q
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
+    return label;
+}
+
+QLabel *makeSurfaceLabel(const QString &text, const kit::TextStyle &style, double opacity)
+{
+    QLabel *label =
+        makePlainLabel(text, style, withOpacity(currentTheme().app.scheme.onSurface, opacity));
+    kit::followThemeTextColor(label, [opacity](const kit::ThemeTokens &tokens) {
+        return withOpacity(tokens.app.scheme.onSurface, opacity);
+    });
     return label;
 }
 

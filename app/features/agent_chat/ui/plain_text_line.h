@@ -60,5 +60,8 @@ private:
 /// A wrapping label of plain text in a style and colour.
 [[nodiscard]] QLabel *
 makePlainLabel(const QString &text, const kit::TextStyle &style, const QColor &color);
+/// The same in the on-surface colour at an opacity, following the theme as it changes.
+[[nodiscard]] QLabel *
+makeSurfaceLabel(const QString &text, const kit::TextStyle &style, double opacity);
 
 } // namespace tavrolo::agent_chat

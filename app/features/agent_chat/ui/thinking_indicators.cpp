@@ -25,10 +25,9 @@ constexpr double dotGap = 4.0;
 constexpr double dotDrop = 3.5;
 constexpr double dotRise = 3.0;
 
-QLabel *
-plainLabel(const QString &text, const kit::TextStyle &style, const QColor &color, int maxLines)
+QLabel *plainLabel(const QString &text, const kit::TextStyle &style, double opacity, int maxLines)
 {
-    QLabel *label = makePlainLabel(text, style, color);
+    QLabel *label = makeSurfaceLabel(text, style, opacity);
     if (maxLines > 0)
         label->setMaximumHeight(QFontMetrics(label->font()).lineSpacing() * maxLines);
     return label;
@@ -105,7 +104,6 @@ ThinkingStepDisplay::ThinkingStepDisplay(const ThinkingStep &step, bool isActive
     }
     const auto &tokens = kit::ThemeService::current();
     const QColor accent = kit::getTavroloAiRed(tokens.brightness());
-    const QColor onSurface = tokens.app.scheme.onSurface;
 
     auto *content = new QWidget;
     auto *row = new QHBoxLayout(content);
@@ -128,12 +126,10 @@ ThinkingStepDisplay::ThinkingStepDisplay(const ThinkingStep &step, bool isActive
     row->addWidget(markBox, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(4);
-    texts->addWidget(
-        plainLabel(m_title, tokens.app.text.bodyMedium, withOpacity(onSurface, 0.9), 0));
+    texts->addWidget(plainLabel(m_title, tokens.app.text.bodyMedium, 0.9, 0));
     const QString body = step.content.value_or(QString());
     if (!body.isEmpty())
-        texts->addWidget(
-            plainLabel(body, tokens.app.text.bodySmall, withOpacity(onSurface, 0.6), 3));
+        texts->addWidget(plainLabel(body, tokens.app.text.bodySmall, 0.6, 3));
     row->addLayout(texts, 1);
     outer->addWidget(
         new display_blocks::TavroloAdaptiveCard(content, {.padding = 12, .margin = 0}));

@@ -33,9 +33,20 @@ QLabel *label(const QString &text,
     return shown;
 }
 
-QLabel *heading(const QString &text, const QColor &color)
+QLabel *selectable(QLabel *label)
 {
-    return label(text, currentTheme().app.text.labelSmall.withWeight(600), color);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+kit::TextStyle headingStyle()
+{
+    return currentTheme().app.text.labelSmall.withWeight(600);
+}
+
+QLabel *heading(const QString &text)
+{
+    return makeSurfaceLabel(text, headingStyle(), 1.0);
 }
 
 /// A tinted box (errors, warnings) around its content.
@@ -69,14 +80,13 @@ QWidget *infoRow(const QString &name, const QString &value, std::optional<QColor
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto *key = label(name + QLatin1Char(':'),
-                      theme.app.text.bodySmall.withWeight(500),
-                      withOpacity(theme.app.scheme.onSurface, 0.7));
+    auto *key =
+        makeSurfaceLabel(name + QLatin1Char(':'), theme.app.text.bodySmall.withWeight(500), 0.7);
     key->setFixedWidth(80);
     layout->addWidget(key, 0, Qt::AlignTop);
-    layout->addWidget(
-        label(value, theme.app.text.bodySmall, color.value_or(theme.app.scheme.onSurface), true),
-        1);
+    layout->addWidget(selectable(color ? makePlainLabel(value, theme.app.text.bodySmall, *color)
+                                       : makeSurfaceLabel(value, theme.app.text.bodySmall, 1.0)),
+                      1);
     return row;
 }
 
@@ -220,7 +230,7 @@ QWidget *ToolResultDisplay::buildDetails() const
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(8, 8, 8, 8);
     column->setSpacing(0);
-    column->addWidget(heading(QStringLiteral("Tool Call Information:"), onSurface));
+    column->addWidget(heading(QStringLiteral("Tool Call Information:")));
     column->addSpacing(8);
     column->addWidget(infoRow(QStringLiteral("Tool Name"), m_result.toolName, std::nullopt));
     column->addSpacing(4);
@@ -237,7 +247,7 @@ QWidget *ToolResultDisplay::buildDetails() const
         column->addSpacing(8);
         auto *titleRow = new QHBoxLayout;
         titleRow->setSpacing(4);
-        titleRow->addWidget(heading(QStringLiteral("Tool Arguments:"), onSurface));
+        titleRow->addWidget(heading(QStringLiteral("Tool Arguments:")));
         auto *info = new kit::IconGlyph(kit::icons::info, withOpacity(onSurface, 0.6), 14);
         info->setToolTip(
             QStringLiteral("The AI will have access to this data temporarily for this chat "
@@ -250,13 +260,13 @@ QWidget *ToolResultDisplay::buildDetails() const
     }
     if (!m_result.result.is_null() && !argumentsAndResultIdentical(m_result)) {
         column->addSpacing(8);
-        column->addWidget(heading(QStringLiteral("Tool Result:"), onSurface));
+        column->addWidget(heading(QStringLiteral("Tool Result:")));
         column->addSpacing(4);
         column->addWidget(dataBox(formatJsonData(m_result.result), std::nullopt));
     }
     if (m_result.error) {
         column->addSpacing(8);
-        column->addWidget(heading(QStringLiteral("Error:"), failureRed));
+        column->addWidget(makePlainLabel(QStringLiteral("Error:"), headingStyle(), failureRed));
         column->addSpacing(4);
         column->addWidget(tintedBox(label(capDetailsText(*m_result.error),
                                           theme.app.text.bodySmall.withSize(12),
@@ -266,7 +276,7 @@ QWidget *ToolResultDisplay::buildDetails() const
     }
     if (m_result.metadata && !m_result.metadata->empty()) {
         column->addSpacing(8);
-        column->addWidget(heading(QStringLiteral("Additional Metadata:"), onSurface));
+        column->addWidget(heading(QStringLiteral("Additional Metadata:")));
         column->addSpacing(4);
         column->addWidget(dataBox(formatJsonData(*m_result.metadata), 150));
     }
@@ -276,7 +286,6 @@ QWidget *ToolResultDisplay::buildDetails() const
 QWidget *ToolResultDisplay::buildQueryDetails() const
 {
     const auto &theme = currentTheme();
-    const QColor onSurface = theme.app.scheme.onSurface;
     const Json &metadata = *m_result.metadata;
     const auto text = [&](const char *key) {
         const auto found = metadata.find(key);
@@ -293,18 +302,19 @@ QWidget *ToolResultDisplay::buildQueryDetails() const
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(8, 8, 8, 8);
     column->setSpacing(0);
-    column->addWidget(heading(QStringLiteral("SQL Query:"), onSurface));
+    column->addWidget(heading(QStringLiteral("SQL Query:")));
     column->addSpacing(4);
     column->addWidget(dataBox(text("query"), 100000));
     if (const Json *parameters = list("parameters")) {
         column->addSpacing(8);
-        column->addWidget(heading(QStringLiteral("Parameters:"), onSurface));
+        column->addWidget(heading(QStringLiteral("Parameters:")));
         column->addSpacing(4);
         column->addWidget(dataBox(plainListText(*parameters), std::nullopt));
     }
     if (const Json *warnings = list("validationWarnings")) {
         column->addSpacing(8);
-        column->addWidget(heading(QStringLiteral("Validation Warnings:"), warningOrange));
+        column->addWidget(
+            makePlainLabel(QStringLiteral("Validation Warnings:"), headingStyle(), warningOrange));
         column->addSpacing(4);
         auto *lines = new QWidget;
         auto *linesLayout = new QVBoxLayout(lines);
@@ -321,9 +331,9 @@ QWidget *ToolResultDisplay::buildQueryDetails() const
     }
     if (const QString executedAt = text("executedAt"); !executedAt.isEmpty()) {
         column->addSpacing(8);
-        column->addWidget(label(QStringLiteral("Executed at: ") + executedAt,
-                                theme.app.text.bodySmall.withSize(11),
-                                withOpacity(onSurface, 0.5)));
+        column->addWidget(makeSurfaceLabel(QStringLiteral("Executed at: ") + executedAt,
+                                           theme.app.text.bodySmall.withSize(11),
+                                           0.5));
     }
     return panel;
 }

@@ -426,6 +426,19 @@ TEST_F(MessagePartsTest, APlanCreatedCompleteStartsCollapsedAndAnEmptyPlanShowsN
     EXPECT_TRUE(part(empty, "agent_plan_header")->isHidden());
 }
 
+TEST_F(MessagePartsTest, PlanTextsTakeTheNewThemesColoursWhenTheThemeChanges)
+{
+    using S = PlanStepStatus;
+    AgentPlanProgressHeader header(plan({S::completed, S::pending}), true, {});
+    auto *count = part<QLabel>(header, "agent_plan_progress_label");
+    const QColor light = count->palette().color(QPalette::WindowText);
+    m_theme->setDarkMode(true);
+    const QColor dark = count->palette().color(QPalette::WindowText);
+    EXPECT_NE(light, dark);
+    EXPECT_EQ(dark.rgb(), kit::ThemeService::current().app.scheme.onSurface.rgb());
+    m_theme->setDarkMode(false);
+}
+
 TEST_F(MessagePartsTest, ThePlanCloseButtonReportsThroughItsCallback)
 {
     using S = PlanStepStatus;
