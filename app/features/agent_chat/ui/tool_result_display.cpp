@@ -68,8 +68,8 @@ QWidget *tintedBox(QWidget *content, const QColor &tint)
 QWidget *dataBox(const QString &text, std::optional<int> maxHeight)
 {
     auto *box = new display_blocks::JsonHighlightedView(capDetailsText(text), maxHeight);
-    // A box takes the height of its text, up to its cap, never the room of the message.
-    box->setSizePolicy(box->sizePolicy().horizontalPolicy(), QSizePolicy::Maximum);
+    // A box is as tall as its text up to its cap (its minimum), never taking the message's room.
+    box->setFixedHeight(box->minimumHeight());
     return box;
 }
 

@@ -105,7 +105,7 @@ TEST_F(MessagePartsScreenshotTest, TheMessagePartsInBothThemes)
             QWidget page;
             paintInTheme(page);
             buildParts(&page);
-            page.resize(700, 1420);
+            page.resize(700, 1320);
             page.show();
             for (auto *spinner : page.findChildren<kit::TavroloSpinner *>())
                 spinner->freezeAt(0.3);

@@ -1,4 +1,5 @@
 #include "common/ui_util.h"
+#include "common_components/display_blocks/json_highlighted_view.h"
 #include "features/agent_chat/ui/agent_attachment_chip.h"
 #include "features/agent_chat/ui/agent_plan_progress_header.h"
 #include "features/agent_chat/ui/clock_animation.h"
@@ -277,6 +278,19 @@ TEST_F(MessagePartsTest, DetailsLeaveOutAResultEqualToTheArgumentsAndShowAnError
     EXPECT_TRUE(texts.contains(QStringLiteral("partial <i>data</i>")));
     for (const QLabel *label : display.detailsPanel()->findChildren<QLabel *>())
         EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+}
+
+TEST_F(MessagePartsTest, AHugeResultIsShownCutToTheDetailsCap)
+{
+    AgentToolResult huge = queryResult("export_sessions");
+    huge.result = Json(std::string(300 * 1024, 'x'));
+    ToolResultDisplay display(huge);
+    display.toggleDetails();
+    const auto views =
+        display.detailsPanel()->findChildren<display_blocks::JsonHighlightedView *>();
+    ASSERT_FALSE(views.isEmpty());
+    for (const auto *view : views)
+        EXPECT_LE(view->shownText().size(), toolDetailsTextCap + 2);
 }
 
 ConfirmationRequestData request(int optionCount, QString prompt = QStringLiteral("Go on?"))
