@@ -170,22 +170,11 @@ ConfirmationOptionsWidget::ConfirmationOptionsWidget(ConfirmationRequestData req
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    const auto makeLabel = [&](const QString &text) {
-        auto *label = new QLabel;
-        label->setTextFormat(Qt::PlainText);
-        label->setText(text);
-        label->setWordWrap(true);
-        label->setFont(theme.app.text.bodySmall.font());
-        return label;
-    };
     if (!m_request.confirmationPrompt.isEmpty()) {
-        m_prompt = makeLabel(m_request.confirmationPrompt);
-        QPalette palette = m_prompt->palette();
-        palette.setColor(QPalette::WindowText, withOpacity(theme.app.scheme.onSurface, 0.7));
-        m_prompt->setPalette(palette);
+        m_prompt = makeSurfaceLabel(m_request.confirmationPrompt, theme.app.text.bodySmall, 0.7);
         column->addWidget(m_prompt);
     }
-    m_status = makeLabel(QString());
+    m_status = makeSurfaceLabel(QString(), theme.app.text.bodySmall, 0.65);
     column->addWidget(m_status);
     column->addWidget(m_options);
     for (const ConfirmationOption &option : m_request.confirmationOptions) {
@@ -199,6 +188,12 @@ ConfirmationOptionsWidget::ConfirmationOptionsWidget(ConfirmationRequestData req
     }
     arrange();
     syncState();
+    if (auto service = kit::ThemeService::registered())
+        connect(service.get(), &kit::ThemeService::themeChanged, this, [this] {
+            syncState();
+            for (ConfirmationOptionButton *button : m_buttons)
+                button->update();
+        });
 }
 
 void ConfirmationOptionsWidget::sync(const ConfirmationRequestData &request)
