@@ -78,6 +78,7 @@ const RegistrationRow dependencyRows[] = {
     {"agent configuration", &internal::registerAgentConfig},
     {"chat history", &internal::registerChatHistory},
     {"agent chat sessions", &internal::registerAgentChatSessions},
+    {"chat widget embeds", &internal::registerChatWidgetEmbeds},
     {"agent skills", &internal::registerAgentSkills},
     {"agent tool overrides", &internal::registerAgentToolOverrides},
     {"cloud AI consent dialog", &internal::registerCloudAiConsentDialog},

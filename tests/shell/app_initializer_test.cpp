@@ -26,6 +26,7 @@
 #include "features/agent/tool_execution_progress.h"
 #include "features/agent/tool_override_scope.h"
 #include "features/agent/widget_render_controller.h"
+#include "features/agent_chat/markdown_widget_registry.h"
 #include "features/custom_metrics/custom_metric_evaluator.h"
 #include "features/custom_metrics/custom_metric_use_cases.h"
 #include "features/custom_metrics/custom_metrics_notifier.h"
@@ -193,6 +194,8 @@ std::vector<RegistrationRow> registrationTable()
         {83, keyOf<agent::GeneratedWidgetValidator>()},
         {83, keyOf<agent::PromptCatalog>()},
         {84, keyOf<agent_core::AgentConfigService>()},
+        // The widget views of the answers are kept after the chat sessions.
+        {86, keyOf<agent_chat::MarkdownWidgetRegistry>()},
         {91, keyOf<http::HttpLogsController>()},
         {95, keyOf<integrations::IntegrationsPageController>()},
         {99, keyOf<integrations::SyncLoadingController>()},

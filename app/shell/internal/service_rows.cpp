@@ -1,6 +1,7 @@
 #include "shell/internal/service_rows.h"
 
 #include "common_components/graph/chart_hover_bus_service.h"
+#include "common_components/widget_controllers/abstract_tavrolo_widget_controller.h"
 #include "core/metric_query/metric_query_cache.h"
 #include "core/metric_query_engine/metric_value_suggestions_provider.h"
 #include "core/metric_query_engine/queryable_metrics_provider.h"
@@ -17,6 +18,7 @@
 #include "features/agent_chat/agent_chat_sessions.h"
 #include "features/agent_chat/chat_history_provider.h"
 #include "features/agent_chat/chat_history_repository.h"
+#include "features/agent_chat/markdown_widget_registry.h"
 #include "features/custom_metrics/custom_metric_evaluator.h"
 #include "features/custom_metrics/custom_metric_query_provider.h"
 #include "features/custom_metrics/custom_metric_use_cases.h"
@@ -581,6 +583,17 @@ void registerAgentChatSessions(RegistrationScope &scope)
 {
     scope.registry.put<agent_chat::AgentChatSessionStore>(
         std::make_shared<agent_chat::AgentChatSessions>());
+}
+
+// The widget views built from the assistant's answers; the last view of a widget to go takes
+// its controller with it.
+void registerChatWidgetEmbeds(RegistrationScope &scope)
+{
+    auto &registry = scope.registry;
+    registry.put(std::make_shared<agent_chat::MarkdownWidgetRegistry>(
+        runtime::Clock::shared(), [&registry](const QString &specId) {
+            registry.remove<widget_controllers::AbstractTavroloWidgetController>(specId);
+        }));
 }
 
 void registerAgentSkills(RegistrationScope &scope)

@@ -50,6 +50,7 @@ void registerTagServices(RegistrationScope &scope);
 void registerChatHistory(RegistrationScope &scope);
 /// The chat sessions by key, which every embedded chat opens its conversation in.
 void registerAgentChatSessions(RegistrationScope &scope);
+void registerChatWidgetEmbeds(RegistrationScope &scope);
 
 /// The agent's skills store; loaded by its first user.
 void registerAgentSkills(RegistrationScope &scope);
