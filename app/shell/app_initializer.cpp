@@ -290,7 +290,14 @@ void AppInitializer::startHttpApi(const settings::HttpServerSettings &settings)
 // Its failure is the start-up's: the tools are part of the application as a whole.
 void AppInitializer::initializeMCP()
 {
-    internal::registerAgentTools(registry());
+    try {
+        internal::registerAgentTools(registry());
+        internal::startAssistant(registry());
+    } catch (...) {
+        logging::getLogger().error(QStringLiteral("Failed to initialize MCP system"),
+                                   currentErrorText());
+        throw;
+    }
 }
 
 void AppInitializer::logStoreFailures() const

@@ -80,6 +80,7 @@ const RegistrationRow dependencyRows[] = {
     {"agent chat sessions", &internal::registerAgentChatSessions},
     {"agent skills", &internal::registerAgentSkills},
     {"agent tool overrides", &internal::registerAgentToolOverrides},
+    {"cloud AI consent dialog", &internal::registerCloudAiConsentDialog},
     {"home page", &internal::registerHomePage},
     {"metrics page", &internal::registerMetricsPage},
     {"request log screen", &internal::registerHttpLogs},

@@ -29,9 +29,10 @@ TEST_F(Journey, TheAssistantsToolsAnswerInAFreshHome)
     EXPECT_TRUE(sportTypes.success) << sportTypes.error.toStdString();
     EXPECT_EQ(sportTypes.data, agent::ToolMap::object());
 
-    const agent::AgentToolResult unknown = tavrolo::testing::awaitTask(executor->execute(
+    // The skills tool is registered: it runs, and asks for the skill's name.
+    const agent::AgentToolResult skill = tavrolo::testing::awaitTask(executor->execute(
         {.id = {}, .name = QStringLiteral("get_skill"), .call = agent::ToolMap::object()}, {}));
-    EXPECT_EQ(unknown.error, QStringLiteral("Unknown tool: get_skill"));
+    EXPECT_EQ(skill.error, QStringLiteral("'name' is required."));
 }
 
 } // namespace

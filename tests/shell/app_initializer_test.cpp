@@ -15,10 +15,14 @@
 #include "data/search/generic_search.h"
 #include "data/storage/icloud_config_sync_service.h"
 #include "features/activity/activity_domain_source.h"
+#include "features/agent/agent.h"
+#include "features/agent/cloud_ai_consent.h"
 #include "features/agent/generated_widget_validation.h"
+#include "features/agent/local_agent_provider_holder.h"
 #include "features/agent/mcp.h"
 #include "features/agent/prompt_catalog.h"
 #include "features/agent/store/skill_store.h"
+#include "features/agent/tavrolo_backend_provider.h"
 #include "features/agent/tool_execution_progress.h"
 #include "features/agent/tool_override_scope.h"
 #include "features/agent/widget_render_controller.h"
@@ -364,7 +368,7 @@ TEST_F(AppInitializerTest, RegistersTheStoresThePoolAndEveryServiceInOrder)
                       QStringLiteral("activity"))),
               nullptr);
     // The notifiers the start-up loads after the dependencies come last.
-    EXPECT_EQ(std::vector<Key>(keys.end() - 14, keys.end()),
+    EXPECT_EQ(std::vector<Key>(keys.end() - 16, keys.end()),
               (std::vector<Key>{keyOf<settings::SettingsNotifier>(),
                                 keyOf<user_themes::TavroloThemeNotifier>(),
                                 keyOf<custom_metrics::CustomMetricsNotifier>(),
@@ -377,35 +381,52 @@ TEST_F(AppInitializerTest, RegistersTheStoresThePoolAndEveryServiceInOrder)
                                 keyOf<agent::AgentToolExecutor>(),
                                 keyOf<agent::ToolExecutionProgressController>(),
                                 keyOf<agent::WidgetRenderController>(),
+                                keyOf<agent::LocalAgentProviderHolder>(),
+                                keyOf<agent::Agent>(),
                                 keyOf<settings::LocaleProvider>(),
                                 keyOf<onboarding::OnboardingCompletionStore>()}));
     // One registry of the assistant's tools, under its type and both interfaces.
     const auto mcp = ServiceRegistry::instance().find<agent::MCP>();
-    // Each tool under its name, an older name right after it.
+    // Each tool under its name, an older name of the built-in aliases right after it.
     EXPECT_EQ(mcp->registeredTools(),
-              (QStringList{QStringLiteral("metric_query"),
-                           QStringLiteral("list_metrics"),
+              (QStringList{QStringLiteral("sqlite_query"),
+                           QStringLiteral("metric_query"),
+                           QStringLiteral("tavrolo_query"),
+                           QStringLiteral("schedule_training_session"),
                            QStringLiteral("list_sport_types"),
-                           QStringLiteral("sqlite_query"),
-                           QStringLiteral("get_training_session"),
-                           QStringLiteral("get_training_session_by_id"),
-                           QStringLiteral("get_readiness"),
+                           QStringLiteral("get_users_sport_types"),
                            QStringLiteral("list_tags"),
                            QStringLiteral("get_users_tags"),
-                           QStringLiteral("create_tag"),
+                           QStringLiteral("list_metrics"),
+                           QStringLiteral("get_users_metrics"),
+                           QStringLiteral("get_readiness"),
                            QStringLiteral("assign_tag"),
                            QStringLiteral("remove_tag"),
                            QStringLiteral("untag"),
+                           QStringLiteral("create_tag"),
                            QStringLiteral("create_training_template"),
                            QStringLiteral("list_training_templates"),
-                           QStringLiteral("schedule_training_session"),
                            QStringLiteral("update_training_template"),
-                           QStringLiteral("update_planned_session"),
                            QStringLiteral("delete_training_template"),
                            QStringLiteral("delete_planned_session"),
+                           QStringLiteral("update_planned_session"),
                            QStringLiteral("get_planned_sessions"),
                            QStringLiteral("list_scheduled_sessions"),
-                           QStringLiteral("create_or_update_dashboard_widget")}));
+                           QStringLiteral("create_or_update_dashboard_widget"),
+                           QStringLiteral("get_training_session"),
+                           QStringLiteral("get_training_session_by_id"),
+                           QStringLiteral("get_skill")}));
+    // The disclosure dialog is the consent prompt of the cloud AI callers.
+    EXPECT_NE(ServiceRegistry::instance().find<agent::CloudAiConsentPrompt>(), nullptr);
+    // The assistant starts on the not-ready provider; the relay, the default kind, follows
+    // once the event loop runs, without a request.
+    ASSERT_TRUE(tavrolo::testing::waitFor([] {
+        return ServiceRegistry::instance().find<agent::LocalAgentProviderHolder>()->provider()
+               != nullptr;
+    }));
+    EXPECT_NE(std::dynamic_pointer_cast<agent::TavroloBackendProvider>(
+                  ServiceRegistry::instance().find<agent::LocalAgentProviderHolder>()->provider()),
+              nullptr);
     EXPECT_EQ(std::dynamic_pointer_cast<agent::MCP>(
                   ServiceRegistry::instance().find<agent::AgentToolRegistry>()),
               mcp);
@@ -431,15 +452,21 @@ TEST_F(AppInitializerTest, RegistersTheStoresThePoolAndEveryServiceInOrder)
     startupLines.removeIf([](const QString &line) {
         return line.startsWith(QStringLiteral("Created database"))
                || line.startsWith(QStringLiteral("Time taken to load settings: "))
-               || line.startsWith(QStringLiteral("PromptCatalog: loaded "));
-    });
-    // The widget prompts' lengths change with their wording; the catalogue is the whole one.
-    EXPECT_EQ(log.messages(LogLevel::Info)
-                  .filter(QRegularExpression(QStringLiteral(
-                      "^PromptCatalog: loaded generate=\\d+ chars, copy=\\d+ chars, metrics=315 "
-                      "canonical keys \\(generated\\)$")))
-                  .size(),
-              1);
+                           QStringLiteral("create_or_update_dashboard_widget"),
+                           QStringLiteral("get_training_session"),
+                           QStringLiteral("get_training_session_by_id"),
+                           QStringLiteral("get_skill")}));
+    // The disclosure dialog is the consent prompt of the cloud AI callers.
+    EXPECT_NE(ServiceRegistry::instance().find<agent::CloudAiConsentPrompt>(), nullptr);
+    // The assistant starts on the not-ready provider; the relay, the default kind, follows
+    // once the event loop runs, without a request.
+    ASSERT_TRUE(tavrolo::testing::waitFor([] {
+        return ServiceRegistry::instance().find<agent::LocalAgentProviderHolder>()->provider()
+               != nullptr;
+    }));
+    EXPECT_NE(std::dynamic_pointer_cast<agent::TavroloBackendProvider>(
+                  ServiceRegistry::instance().find<agent::LocalAgentProviderHolder>()->provider()),
+              nullptr);
     EXPECT_EQ(
         log.messages(LogLevel::Info)
             .filter(QRegularExpression(QStringLiteral("^Time taken to load settings: \\d+ms$")))

@@ -11,4 +11,8 @@ namespace tavrolo::shell::internal {
 /// the tool progress channel.
 void registerAgentTools(runtime::ServiceRegistry &registry);
 
+/// The assistant over the registered tools: the holder of its provider, then the assistant
+/// itself on the not-ready provider, handed to the wiring that installs the configured one.
+void startAssistant(runtime::ServiceRegistry &registry);
+
 } // namespace tavrolo::shell::internal

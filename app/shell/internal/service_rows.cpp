@@ -13,6 +13,7 @@
 #include "features/activity/ui/activity_pages.h"
 #include "features/agent/store/skill_store.h"
 #include "features/agent/tool_override_scope.h"
+#include "features/agent/ui/cloud_ai_consent_dialog.h"
 #include "features/agent_chat/agent_chat_sessions.h"
 #include "features/agent_chat/chat_history_provider.h"
 #include "features/agent_chat/chat_history_repository.h"
@@ -596,6 +597,11 @@ void registerAgentToolOverrides(RegistrationScope &scope)
     auto overrides = std::make_shared<agent::OwnerScopedToolOverrides>();
     scope.registry.put(overrides);
     scope.registry.put<agent::AgentToolOverrideScope>(overrides);
+}
+
+void registerCloudAiConsentDialog(RegistrationScope &scope)
+{
+    agent_ui::registerCloudAiConsentDialog(scope.registry);
 }
 
 void registerAgentConfig(RegistrationScope &scope)

@@ -56,6 +56,8 @@ void registerAgentSkills(RegistrationScope &scope);
 /// The tool overrides of the chats and editors, which the agent's facade runs first; each
 /// owner installs and clears only its own.
 void registerAgentToolOverrides(RegistrationScope &scope);
+/// The disclosure dialog the cloud AI callers show before their first request.
+void registerCloudAiConsentDialog(RegistrationScope &scope);
 void registerSavedFilterServices(RegistrationScope &scope);
 void registerCustomMetricServices(RegistrationScope &scope);
 void registerLocalOnlyCustomMetricRepository(RegistrationScope &scope);

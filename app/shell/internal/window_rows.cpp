@@ -2,6 +2,8 @@
 
 #include "core/metric_query_engine/queryable_metrics_provider.h"
 #include "data/database/tavrolo_database.h"
+#include "features/agent/widget_generation.h"
+#include "features/agent_chat/embedded_agent_chat.h"
 #include "features/explorer/sleep/sleep_explorer_workbench.h"
 #include "features/explorer/training/session_explorer_page.h"
 #include "features/explorer/training/training_session_context_menu.h"
@@ -28,6 +30,16 @@
 namespace tavrolo::shell::internal {
 
 namespace {
+
+/// The widget chats run on the one-shot generation and copy; the side panel and the composer's
+/// chat on the embedded chat. A surface waits for its services.
+bool homeAiServicesPresent(runtime::ServiceRegistry &registry)
+{
+    const auto chats = registry.tryFind<agent_chat::EmbeddedAgentChatFactory>();
+    return chats && chats->create && registry.isRegistered<agent::GenerateWidgetUseCase>()
+           && registry.isRegistered<agent::CopyWidgetWithAdditionsUseCase>();
+}
+
 // Holds the provider until its load has ended: a soft restart may drop it from the registry
 // meanwhile.
 QCoro::Task<void>
@@ -67,7 +79,10 @@ void registerNavigationShell(WindowScope &scope)
     auto navigation = std::make_shared<navigation::MainNavigationController>();
     navigation->setPageFactory(navigation::Page::home, [] {
         auto &registry = runtime::ServiceRegistry::instance();
-        return new home::HomePage(registry.find<home::HomePageController>());
+        return new home::HomePage(
+            registry.find<home::HomePageController>(),
+            {.aiServicesPresent = [&registry] { return homeAiServicesPresent(registry); }},
+            registry);
     });
     navigation->setPageFactory(navigation::Page::sessionExplorer, [] {
         return new explorer::SessionExplorerPage(runtime::ServiceRegistry::instance());
@@ -103,10 +118,11 @@ void registerNavigationShell(WindowScope &scope)
     scope.registry.put(std::move(navigation));
 }
 
-// Registered only while the assistant is there.
+// Registered only while the assistant and the services the chats run on are there.
 void registerAiChatViews(WindowScope &scope)
 {
-    home::registerHomeAiChatViews(scope.registry);
+    if (homeAiServicesPresent(scope.registry))
+        home::registerHomeAiChatViews(scope.registry);
 }
 
 void registerSavedRoutePages(WindowScope &scope)

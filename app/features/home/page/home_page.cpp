@@ -333,7 +333,8 @@ HomePageCallbacks HomePage::callbacks()
 
 bool HomePage::offersAi() const
 {
-    return agent::isAgentAvailable(m_registry);
+    return agent::isAgentAvailable(m_registry)
+           && (!m_hooks.aiServicesPresent || m_hooks.aiServicesPresent());
 }
 
 std::shared_ptr<HomeAiChatViews> HomePage::aiChatViews() const

@@ -42,6 +42,9 @@ struct HomePageHooks
     DataPointOpening opening{};
     /// The window width the phone test reads; the page's window's when empty.
     std::function<double()> windowWidth{};
+    /// Whether the services of the AI surfaces (composer, side panel, widget chats) are there;
+    /// unset: they are offered whenever the assistant is.
+    std::function<bool()> aiServicesPresent{};
 };
 
 /// The first page of the navigation shell: the selected dashboard as the phone list below 850

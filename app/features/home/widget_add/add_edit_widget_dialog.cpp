@@ -208,7 +208,8 @@ void AddEditWidgetDialog::rebuildBody()
 bool AddEditWidgetDialog::offersAiChat() const
 {
     const auto extensions = m_controller->registry().tryFind<WidgetEditorExtensions>();
-    return agent::isAgentAvailable(m_controller->registry()) && extensions && extensions->aiChat;
+    return agent::isAgentAvailable(m_controller->registry()) && extensions && extensions->aiChat
+           && (!extensions->offersAiChat || extensions->offersAiChat(*m_controller));
 }
 
 bool AddEditWidgetDialog::showsAiTab() const

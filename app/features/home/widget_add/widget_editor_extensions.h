@@ -23,6 +23,9 @@ struct WidgetEditorExtensions
     /// AddEditWidgetController::transitionToWidget and triggerHighlight. nullptr when the
     /// assistant's services are not there.
     std::function<QWidget *(AddEditWidgetController &editor, QWidget *parent)> aiChat{};
+    /// Whether the chat's own services are there, so that the AI tab is offered; unset: it is
+    /// offered whenever the assistant is.
+    std::function<bool(AddEditWidgetController &editor)> offersAiChat{};
     /// The widget JSON import dialog: the widget map the user gave, or none.
     std::function<QCoro::Task<std::optional<nlohmann::ordered_json>>(QPointer<QWidget> context)>
         importJson{};

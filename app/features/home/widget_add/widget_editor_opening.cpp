@@ -196,6 +196,11 @@ void registerWidgetEditor(runtime::ServiceRegistry &registry)
                        ? AiWidgetEditingChat::create(editor, parent)
                        : nullptr;
         },
+        // The tab waits for the embedded chat and the widget check it runs on.
+        .offersAiChat =
+            [](AddEditWidgetController &editor) {
+                return findAiWidgetEditingServices(editor.registry()).has_value();
+            },
         .importJson = &ImportWidgetJsonDialog::show,
         .creationWizard = [](AddEditWidgetController &editor, QWidget *parent) -> QWidget * {
             return new MobileWidgetCreationWizard(editor, {}, parent);

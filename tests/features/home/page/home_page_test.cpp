@@ -215,6 +215,27 @@ TEST_F(HomePageTest, WithoutTheAssistantNoAiSurfaceIsBuilt)
     EXPECT_EQ(home.overlayManager.pendingAiChatAttachment.value(), std::nullopt);
 }
 
+// The application's own page: the assistant is there before the services its surfaces run on.
+TEST_F(HomePageTest, WithTheAssistantButNotTheServicesOfItsSurfacesNoAiSurfaceIsBuilt)
+{
+    withAssistant();
+    repository->rows = {dashboardWith(DashboardLayoutType::Lane, threeWidgets())};
+    start();
+    HomePageHooks without = hooks();
+    without.aiServicesPresent = [] { return false; };
+    const auto page = open({1280, 800}, without);
+
+    EXPECT_EQ(page->dockedComposer(), nullptr);
+    page->composer().toggleSidePanel();
+    settle();
+    EXPECT_EQ(named<QWidget>(*page, "ai_side_panel"), nullptr);
+    EXPECT_EQ(page->buildAiWidgetCreator(page.get(), 0, 0, false), nullptr);
+    auto *lanes = qobject_cast<LaneDashboardView *>(page->dashboardView());
+    ASSERT_NE(lanes, nullptr);
+    for (const auto &item : lanes->menuFor(threeWidgets()[0], false, 0, 0))
+        EXPECT_NE(item.id, QStringLiteral("copy-and-describe-changes"));
+}
+
 TEST_F(HomePageTest, AnEmptyDashboardOffersAddingWithoutTheAssistantAndItsCreatorWithIt)
 {
     const struct

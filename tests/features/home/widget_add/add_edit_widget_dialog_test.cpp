@@ -103,6 +103,22 @@ TEST_F(AddEditWidgetDialogTest, WithoutTheAssistantThereIsNoAiTabNorAiColumn)
     }
 }
 
+TEST_F(AddEditWidgetDialogTest, AnExtensionWhoseChatServicesAreAwayOffersNoAiTab)
+{
+    tavrolo::testing::registerFakeAgent(registry);
+    registry.put(std::make_shared<WidgetEditorExtensions>(WidgetEditorExtensions{
+        .aiChat = [](AddEditWidgetController &, QWidget *) -> QWidget * { return nullptr; },
+        .offersAiChat = [](AddEditWidgetController &) { return false; }}));
+    auto &dialog = show({.initialWidget = heartRateChart(), .isDialog = true}, QSize(1300, 760));
+    dialog.controller().setEditorTab(EditorTab::AiChat);
+    settle();
+
+    EXPECT_EQ(dialog.findChild<QWidget *>(QStringLiteral("widgetEditorTabs")), nullptr);
+    EXPECT_EQ(dialog.findChild<QWidget *>(QStringLiteral("widgetEditorAiUnavailable")), nullptr);
+    EXPECT_EQ(dialog.findChild<QWidget *>(QStringLiteral("widgetEditorHideAiChat")), nullptr);
+    EXPECT_NE(dialog.manualEditSection(), nullptr);
+}
+
 TEST_F(AddEditWidgetDialogTest, TheTypeSelectorOffersOnlyViewsThatCanBeDrawn)
 {
     const auto views = renderableWidgetViews(registry);
