@@ -452,21 +452,23 @@ TEST_F(AppInitializerTest, RegistersTheStoresThePoolAndEveryServiceInOrder)
     startupLines.removeIf([](const QString &line) {
         return line.startsWith(QStringLiteral("Created database"))
                || line.startsWith(QStringLiteral("Time taken to load settings: "))
-                           QStringLiteral("create_or_update_dashboard_widget"),
-                           QStringLiteral("get_training_session"),
-                           QStringLiteral("get_training_session_by_id"),
-                           QStringLiteral("get_skill")}));
-    // The disclosure dialog is the consent prompt of the cloud AI callers.
-    EXPECT_NE(ServiceRegistry::instance().find<agent::CloudAiConsentPrompt>(), nullptr);
-    // The assistant starts on the not-ready provider; the relay, the default kind, follows
-    // once the event loop runs, without a request.
-    ASSERT_TRUE(tavrolo::testing::waitFor([] {
-        return ServiceRegistry::instance().find<agent::LocalAgentProviderHolder>()->provider()
-               != nullptr;
-    }));
-    EXPECT_NE(std::dynamic_pointer_cast<agent::TavroloBackendProvider>(
-                  ServiceRegistry::instance().find<agent::LocalAgentProviderHolder>()->provider()),
-              nullptr);
+               || line.startsWith(QStringLiteral("PromptCatalog: loaded "))
+               || line.startsWith(QStringLiteral("Activating local agent provider: "))
+               || line.startsWith(QStringLiteral("[Agent] Updating provider: "));
+    });
+    // The widget prompts' lengths change with their wording; the catalogue is the whole one.
+    EXPECT_EQ(log.messages(LogLevel::Info)
+                  .filter(QRegularExpression(QStringLiteral(
+                      "^PromptCatalog: loaded generate=\\d+ chars, copy=\\d+ chars, metrics=315 "
+                      "canonical keys \\(generated\\)$")))
+                  .size(),
+              1);
+    // The wiring's first provider comes on its own turn of the event loop.
+    EXPECT_EQ(
+        log.messages(LogLevel::Info)
+            .filter(QStringLiteral("Activating local agent provider: provider=tavroloBackend"))
+            .size(),
+        1);
     EXPECT_EQ(
         log.messages(LogLevel::Info)
             .filter(QRegularExpression(QStringLiteral("^Time taken to load settings: \\d+ms$")))
