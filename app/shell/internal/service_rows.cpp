@@ -14,6 +14,8 @@
 #include "features/agent/store/skill_store.h"
 #include "features/agent/tool_override_scope.h"
 #include "features/agent/ui/cloud_ai_consent_dialog.h"
+#include "features/agent/widget_api_service.h"
+#include "features/agent/widget_creation_use_cases.h"
 #include "features/agent_chat/agent_chat_sessions.h"
 #include "features/agent_chat/chat_history_provider.h"
 #include "features/agent_chat/chat_history_repository.h"
@@ -69,6 +71,11 @@
 #include "features/training/zone_revisions/zone_revision_registration.h"
 #include "features/wellness/readiness_service.h"
 #include "http/http_client.h"
+#include "authentication/auth_interceptor.h"
+#include "config/tavrolo_config.h"
+#include "features/agent/local_agent_provider_holder.h"
+#include "features/agent/prompt_catalog.h"
+#include "shell/window_navigation_context.h"
 #include "http/http_logs_controller.h"
 #include "http_api/advanced_settings_controller.h"
 #include "local_agent_core/agent_config_service.h"
@@ -602,6 +609,91 @@ void registerAgentToolOverrides(RegistrationScope &scope)
 void registerCloudAiConsentDialog(RegistrationScope &scope)
 {
     agent_ui::registerCloudAiConsentDialog(scope.registry);
+}
+
+namespace {
+
+/// The widget services' clients: statuses below 500 are answers the services map themselves.
+http::HttpClientOptions widgetServiceOptions(QUrl baseUrl)
+{
+    http::HttpClientOptions options;
+    options.baseUrl = std::move(baseUrl);
+    options.connectTimeout = std::chrono::seconds(20);
+    options.validateStatus = [](int status) { return status < 500; };
+    return options;
+}
+
+agent::AgentApiServiceParts widgetServiceParts(runtime::ServiceRegistry &registry)
+{
+    auto backend = std::make_shared<http::HttpClient>(
+        widgetServiceOptions(QUrl(config::TavroloConfig::production().apiBaseUrl)));
+    if (const auto auth = registry.tryFind<authentication::AuthRepository>())
+        backend->addInterceptor(
+            std::make_shared<authentication::AuthInterceptor>(auth, backend.get()));
+    return {.registry = &registry,
+            .backendClient = std::move(backend),
+            // The user's own server gets no account token.
+            .ownServerClient = std::make_shared<http::HttpClient>(widgetServiceOptions(QUrl())),
+            .dialogHost = [&registry]() -> QPointer<QObject> {
+                const auto context = std::dynamic_pointer_cast<WindowNavigationContext>(
+                    registry.tryFind<common::NavigationContext>());
+                if (!context || !context->isMounted())
+                    return nullptr;
+                return context->root();
+            }};
+}
+
+agent::LocalWidgetAgentParts localWidgetAgentParts(runtime::ServiceRegistry &registry)
+{
+    return {.holder = registry.tryFind<agent::LocalAgentProviderHolder>(),
+            .agentFactory =
+                [&registry](std::shared_ptr<agent_core::LLMProvider> provider) {
+                    const auto notifier = registry.tryFind<settings::SettingsNotifier>();
+                    return agent::SingleShotWidgetAgent(
+                        std::move(provider),
+                        registry.find<agent::PromptCatalog>(),
+                        notifier ? notifier->settings().localAgentCustomInstructions()
+                                 : QString());
+                },
+            .contextSize =
+                [&registry] {
+                    const auto notifier = registry.tryFind<settings::SettingsNotifier>();
+                    return notifier ? int(notifier->settings().localAgentContextSize())
+                                    : int(settings::LocalAgentSettings::defaultContextSize);
+                }};
+}
+
+} // namespace
+
+void registerWidgetGeneration(RegistrationScope &scope)
+{
+    auto &registry = scope.registry;
+    registry.lazyPut<agent::WidgetCopyApiService>(
+        [&registry] { return std::make_shared<agent::WidgetCopyApiService>(widgetServiceParts(registry)); });
+    registry.lazyPut<agent::CloudCopyWidgetWithAdditionsUseCase>([&registry] {
+        return std::make_shared<agent::CloudCopyWidgetWithAdditionsUseCase>(
+            registry.find<agent::WidgetCopyApiService>());
+    });
+    registry.lazyPut<agent::WidgetGenerateApiService>([&registry] {
+        return std::make_shared<agent::WidgetGenerateApiService>(widgetServiceParts(registry));
+    });
+    registry.lazyPut<agent::CloudGenerateWidgetUseCase>([&registry] {
+        return std::make_shared<agent::CloudGenerateWidgetUseCase>(
+            registry.find<agent::WidgetGenerateApiService>());
+    });
+    registry.lazyPut<agent::LocalGenerateWidgetUseCase>([&registry] {
+        return std::make_shared<agent::LocalGenerateWidgetUseCase>(localWidgetAgentParts(registry));
+    });
+    registry.lazyPut<agent::LocalCopyWidgetUseCase>([&registry] {
+        return std::make_shared<agent::LocalCopyWidgetUseCase>(localWidgetAgentParts(registry));
+    });
+    // What the home page's chats look up: the local or cloud path, chosen at each request.
+    registry.lazyPut<agent::GenerateWidgetUseCase>([&registry] {
+        return std::make_shared<agent::ResolvingGenerateWidgetUseCase>(registry);
+    });
+    registry.lazyPut<agent::CopyWidgetWithAdditionsUseCase>([&registry] {
+        return std::make_shared<agent::ResolvingCopyWidgetWithAdditionsUseCase>(registry);
+    });
 }
 
 void registerAgentConfig(RegistrationScope &scope)
