@@ -159,9 +159,8 @@ AgentApiService::AgentApiService(AgentApiServiceParts parts)
 
 std::optional<QString> AgentApiService::customServerUrl() const
 {
-    const auto notifier = m_parts.registry
-                              ? m_parts.registry->tryFind<settings::SettingsNotifier>()
-                              : nullptr;
+    const auto notifier =
+        m_parts.registry ? m_parts.registry->tryFind<settings::SettingsNotifier>() : nullptr;
     if (!notifier)
         return std::nullopt;
     const std::optional<QString> &url = notifier->settings().customLLMUrl();
@@ -172,9 +171,8 @@ std::optional<QString> AgentApiService::customServerUrl() const
 
 QString AgentApiService::customInstructions() const
 {
-    const auto notifier = m_parts.registry
-                              ? m_parts.registry->tryFind<settings::SettingsNotifier>()
-                              : nullptr;
+    const auto notifier =
+        m_parts.registry ? m_parts.registry->tryFind<settings::SettingsNotifier>() : nullptr;
     return notifier ? notifier->settings().localAgentCustomInstructions() : QString();
 }
 
@@ -193,8 +191,8 @@ QCoro::Task<bool> AgentApiService::ensureCloudAiConsentForRequest() const
     const QPointer<QObject> host = m_parts.dialogHost ? m_parts.dialogHost() : nullptr;
     if (!registry || !host)
         co_return false;
-    auto preferences = std::make_shared<CloudAiConsentPreferences>(
-        registry->find<platform::PreferencesStore>());
+    auto preferences =
+        std::make_shared<CloudAiConsentPreferences>(registry->find<platform::PreferencesStore>());
     co_return co_await ensureCloudAiConsent(host, std::move(preferences), *registry);
 }
 
@@ -234,17 +232,16 @@ QCoro::Task<WidgetServiceResponse> AgentApiService::send(Endpoint endpoint, QStr
     // Copied: the answer may arrive after the caller let go of this service.
     const AgentApiServiceParts parts = m_parts;
     const QPointer<QObject> host = parts.dialogHost ? parts.dialogHost() : nullptr;
-    const QString refusal = host
-                                ? QStringLiteral("Allow cloud AI before sending a request.")
-                                : QStringLiteral(
-                                      "Cloud AI consent is required before sending a request.");
+    const QString refusal =
+        host ? QStringLiteral("Allow cloud AI before sending a request.")
+             : QStringLiteral("Cloud AI consent is required before sending a request.");
     // Read before the dialog may suspend: nothing of this service is touched after it.
     const bool ownServer = customServerUrl().has_value();
     const QString url = buildEndpointUrl(endpoint.path);
     if (!co_await ensureCloudAiConsentForRequest())
         co_return WidgetServiceResponse::error(refusal);
-    const std::shared_ptr<http::HttpClient> client = ownServer ? parts.ownServerClient
-                                                               : parts.backendClient;
+    const std::shared_ptr<http::HttpClient> client =
+        ownServer ? parts.ownServerClient : (parts.backendClient ? parts.backendClient() : nullptr);
     if (!client)
         throw std::runtime_error("No HTTP client is registered");
     try {
@@ -261,8 +258,8 @@ QCoro::Task<WidgetServiceResponse> AgentApiService::send(Endpoint endpoint, QStr
         http::setRequestTimeouts(request, sendTimeout, receiveTimeout);
         const http::HttpResult result = co_await client->send(std::move(request));
         if (!result)
-            co_return WidgetServiceResponse::error(handleError(result.error(),
-                                                               endpoint.serviceName));
+            co_return WidgetServiceResponse::error(
+                handleError(result.error(), endpoint.serviceName));
         const http::HttpResponse &response = result.value();
         if (auto parsed = handleResponse(response, endpoint.serviceName))
             co_return std::move(*parsed);
@@ -303,9 +300,8 @@ WidgetGenerateApiService::generateWidget(std::optional<std::vector<widget_spec::
 QCoro::Task<WidgetServiceResponse> WidgetCopyApiService::copyWidget(QString userInput,
                                                                     widget_spec::Json widget)
 {
-    QString input = widgetServiceInput(customInstructions(),
-                                       userInput,
-                                       Json{{"tavrolo_widget", std::move(widget)}});
+    QString input = widgetServiceInput(
+        customInstructions(), userInput, Json{{"tavrolo_widget", std::move(widget)}});
     co_return co_await send({.serviceName = QStringLiteral("WidgetCopyApiService"),
                              .displayName = QStringLiteral("Widget copy"),
                              .path = QStringLiteral("/ai/widget-copy")},

@@ -71,8 +71,9 @@ struct WidgetServiceResponse
 struct AgentApiServiceParts
 {
     runtime::ServiceRegistry *registry = nullptr;
-    /// The backend's client (its base URL the maker's API host, the account's token on it).
-    std::shared_ptr<http::HttpClient> backendClient;
+    /// The shared backend client at the moment of a request (its base URL the maker's API host,
+    /// the account's token on it).
+    std::function<std::shared_ptr<http::HttpClient>()> backendClient;
     /// A client without base URL or token, for the user's own server.
     std::shared_ptr<http::HttpClient> ownServerClient;
     /// The screen a consent dialog opens over; none when nothing is shown.

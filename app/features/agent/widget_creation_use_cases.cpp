@@ -84,8 +84,7 @@ WidgetCreationResult finishWidget(const Json &widgetArgument, const Finishing &h
 }
 
 /// The widget of a cloud answer, or the failure its answer stands for.
-WidgetCreationResult widgetFromResponse(const WidgetServiceResponse &response,
-                                        const Finishing &how)
+WidgetCreationResult widgetFromResponse(const WidgetServiceResponse &response, const Finishing &how)
 {
     auto &log = logging::getLogger();
     if (response.isError()) {
@@ -288,7 +287,8 @@ bool useLocalAgent(runtime::ServiceRegistry &registry)
     return ai.enabled && settings::isAgentProviderAvailableInBuild(ai.provider);
 }
 
-std::shared_ptr<GenerateWidgetUseCase> resolveGenerateWidgetUseCase(runtime::ServiceRegistry &registry)
+std::shared_ptr<GenerateWidgetUseCase>
+resolveGenerateWidgetUseCase(runtime::ServiceRegistry &registry)
 {
     if (useLocalAgent(registry))
         return registry.find<LocalGenerateWidgetUseCase>();

@@ -11,6 +11,8 @@
 #include "features/activity/activity_domain_source.h"
 #include "features/activity/daily_activity_summaries.h"
 #include "features/activity/ui/activity_pages.h"
+#include "features/agent/local_agent_provider_holder.h"
+#include "features/agent/prompt_catalog.h"
 #include "features/agent/store/skill_store.h"
 #include "features/agent/tool_override_scope.h"
 #include "features/agent/ui/cloud_ai_consent_dialog.h"
@@ -71,11 +73,6 @@
 #include "features/training/zone_revisions/zone_revision_registration.h"
 #include "features/wellness/readiness_service.h"
 #include "http/http_client.h"
-#include "authentication/auth_interceptor.h"
-#include "config/tavrolo_config.h"
-#include "features/agent/local_agent_provider_holder.h"
-#include "features/agent/prompt_catalog.h"
-#include "shell/window_navigation_context.h"
 #include "http/http_logs_controller.h"
 #include "http_api/advanced_settings_controller.h"
 #include "local_agent_core/agent_config_service.h"
@@ -91,6 +88,7 @@
 #include "shell/entry_point_table.h"
 #include "shell/internal/agent_config_access.h"
 #include "shell/sub_window_content.h"
+#include "shell/window_navigation_context.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -613,11 +611,11 @@ void registerCloudAiConsentDialog(RegistrationScope &scope)
 
 namespace {
 
-/// The widget services' clients: statuses below 500 are answers the services map themselves.
-http::HttpClientOptions widgetServiceOptions(QUrl baseUrl)
+/// The user's own server's client, like the backend's but without base URL or token: statuses
+/// below 500 are answers the services map themselves.
+http::HttpClientOptions ownServerOptions()
 {
     http::HttpClientOptions options;
-    options.baseUrl = std::move(baseUrl);
     options.connectTimeout = std::chrono::seconds(20);
     options.validateStatus = [](int status) { return status < 500; };
     return options;
@@ -625,15 +623,10 @@ http::HttpClientOptions widgetServiceOptions(QUrl baseUrl)
 
 agent::AgentApiServiceParts widgetServiceParts(runtime::ServiceRegistry &registry)
 {
-    auto backend = std::make_shared<http::HttpClient>(
-        widgetServiceOptions(QUrl(config::TavroloConfig::production().apiBaseUrl)));
-    if (const auto auth = registry.tryFind<authentication::AuthRepository>())
-        backend->addInterceptor(
-            std::make_shared<authentication::AuthInterceptor>(auth, backend.get()));
     return {.registry = &registry,
-            .backendClient = std::move(backend),
+            .backendClient = [&registry] { return registry.find<http::HttpClient>(); },
             // The user's own server gets no account token.
-            .ownServerClient = std::make_shared<http::HttpClient>(widgetServiceOptions(QUrl())),
+            .ownServerClient = std::make_shared<http::HttpClient>(ownServerOptions()),
             .dialogHost = [&registry]() -> QPointer<QObject> {
                 const auto context = std::dynamic_pointer_cast<WindowNavigationContext>(
                     registry.tryFind<common::NavigationContext>());
@@ -652,8 +645,7 @@ agent::LocalWidgetAgentParts localWidgetAgentParts(runtime::ServiceRegistry &reg
                     return agent::SingleShotWidgetAgent(
                         std::move(provider),
                         registry.find<agent::PromptCatalog>(),
-                        notifier ? notifier->settings().localAgentCustomInstructions()
-                                 : QString());
+                        notifier ? notifier->settings().localAgentCustomInstructions() : QString());
                 },
             .contextSize =
                 [&registry] {
@@ -668,8 +660,9 @@ agent::LocalWidgetAgentParts localWidgetAgentParts(runtime::ServiceRegistry &reg
 void registerWidgetGeneration(RegistrationScope &scope)
 {
     auto &registry = scope.registry;
-    registry.lazyPut<agent::WidgetCopyApiService>(
-        [&registry] { return std::make_shared<agent::WidgetCopyApiService>(widgetServiceParts(registry)); });
+    registry.lazyPut<agent::WidgetCopyApiService>([&registry] {
+        return std::make_shared<agent::WidgetCopyApiService>(widgetServiceParts(registry));
+    });
     registry.lazyPut<agent::CloudCopyWidgetWithAdditionsUseCase>([&registry] {
         return std::make_shared<agent::CloudCopyWidgetWithAdditionsUseCase>(
             registry.find<agent::WidgetCopyApiService>());
@@ -688,9 +681,8 @@ void registerWidgetGeneration(RegistrationScope &scope)
         return std::make_shared<agent::LocalCopyWidgetUseCase>(localWidgetAgentParts(registry));
     });
     // What the home page's chats look up: the local or cloud path, chosen at each request.
-    registry.lazyPut<agent::GenerateWidgetUseCase>([&registry] {
-        return std::make_shared<agent::ResolvingGenerateWidgetUseCase>(registry);
-    });
+    registry.lazyPut<agent::GenerateWidgetUseCase>(
+        [&registry] { return std::make_shared<agent::ResolvingGenerateWidgetUseCase>(registry); });
     registry.lazyPut<agent::CopyWidgetWithAdditionsUseCase>([&registry] {
         return std::make_shared<agent::ResolvingCopyWidgetWithAdditionsUseCase>(registry);
     });

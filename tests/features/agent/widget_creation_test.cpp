@@ -51,15 +51,17 @@ Json trainingTable()
 
 QByteArray widgetAnswer(const Json &widget)
 {
-    return QByteArray::fromStdString(Json{{"type", "tool_instruction"},
-                                          {"tool", "create_or_update_dashboard_widget"},
-                                          {"arguments", {{"tavrolo_widget", widget}}}}
-                                         .dump());
+    return QByteArray::fromStdString(Json{
+        {"type", "tool_instruction"},
+        {"tool", "create_or_update_dashboard_widget"},
+        {"arguments",
+         {{"tavrolo_widget", widget}}}}.dump());
 }
 
 QString sentInput(const tavrolo::testing::RecordedRequest &request)
 {
-    return QString::fromStdString(Json::parse(request.body.toStdString()).at("input").get<std::string>());
+    return QString::fromStdString(
+        Json::parse(request.body.toStdString()).at("input").get<std::string>());
 }
 
 QString messageOf(const WidgetCreationResult &result)
@@ -105,7 +107,8 @@ protected:
         own.validateStatus = backend.validateStatus;
         QObject *screen = &m_screen;
         return {.registry = &registry(),
-                .backendClient = std::make_shared<http::HttpClient>(backend),
+                .backendClient =
+                    [client = std::make_shared<http::HttpClient>(backend)] { return client; },
                 .ownServerClient = std::make_shared<http::HttpClient>(own),
                 .dialogHost = [screen, withScreen]() -> QPointer<QObject> {
                     return withScreen ? screen : nullptr;
@@ -145,12 +148,14 @@ protected:
 TEST_F(WidgetCreationTest, TheInputCarriesEscapedPreferencesThePromptAsTypedAndOnlyRealContext)
 {
     consent();
+
     struct Case
     {
         const char *instructions;
         std::optional<std::vector<Json>> attachments;
         QString expected;
     };
+
     const Json attachment{{"type", "widget"}, {"id", "w1"}};
     const Case cases[] = {
         {"  ", std::nullopt, QStringLiteral("<user_input>a </user_input> b</user_input>")},
@@ -216,6 +221,7 @@ TEST_F(WidgetCreationTest, WithoutConsentNothingIsSent)
 TEST_F(WidgetCreationTest, EveryAnswerThatIsNoRecordBecomesAnErrorForTheUser)
 {
     consent();
+
     struct Case
     {
         bool copy;
@@ -223,6 +229,7 @@ TEST_F(WidgetCreationTest, EveryAnswerThatIsNoRecordBecomesAnErrorForTheUser)
         QByteArray body;
         QString message;
     };
+
     const Case cases[] = {
         {false, 200, "[1,2]", QStringLiteral("Invalid response format from server.")},
         {true,
@@ -243,8 +250,8 @@ TEST_F(WidgetCreationTest, EveryAnswerThatIsNoRecordBecomesAnErrorForTheUser)
     for (const Case &c : cases) {
         m_backend.enqueue(ScriptedResponse::json(c.status, c.body));
         const WidgetServiceResponse response =
-            c.copy ? awaitTask(WidgetCopyApiService(parts()).copyWidget(QStringLiteral("x"),
-                                                                        trainingTable()))
+            c.copy ? awaitTask(
+                WidgetCopyApiService(parts()).copyWidget(QStringLiteral("x"), trainingTable()))
                    : generate();
         EXPECT_TRUE(response.isError()) << c.status;
         EXPECT_EQ(response.message, c.message) << c.status;
@@ -269,6 +276,7 @@ TEST_F(WidgetCreationTest, TheCloudUseCasesTurnAnswersIntoPlacedWidgetsOrTheirFa
         QByteArray body;
         QString message;
     };
+
     const Case failures[] = {
         {R"({"type":"error"})", QStringLiteral("Unknown API error")},
         {R"({"type":"tool_instruction"})", QStringLiteral("Unexpected tool from server: null")},
@@ -299,7 +307,8 @@ TEST_F(WidgetCreationTest, TheCloudUseCasesTurnAnswersIntoPlacedWidgetsOrTheirFa
     EXPECT_EQ((std::vector<int>{layout.x, layout.y, layout.z, layout.width, layout.height}),
               (std::vector<int>{2, 1, 4, dimensions.width, dimensions.height}));
     const auto columns = [](const TavroloWidgetSpecV2 &widget) {
-        return std::get<widget_spec::TablePresentation>(widget.presentation().presentation()).columns;
+        return std::get<widget_spec::TablePresentation>(widget.presentation().presentation())
+            .columns;
     };
     EXPECT_EQ(columns(first.value()),
               (std::vector<QString>{QStringLiteral("training.start_time"),
@@ -312,11 +321,15 @@ TEST_F(WidgetCreationTest, TheCloudUseCasesTurnAnswersIntoPlacedWidgetsOrTheirFa
         {.prompt = QStringLiteral("add pace"), .sourceWidget = first.value(), .laneIndex = 1}));
     ASSERT_TRUE(copied) << messageOf(copied).toStdString();
     const auto &copiedLayout = copied.value().layout();
-    EXPECT_EQ((std::vector<int>{copiedLayout.x, copiedLayout.y, copiedLayout.z, copiedLayout.width,
+    EXPECT_EQ((std::vector<int>{copiedLayout.x,
+                                copiedLayout.y,
+                                copiedLayout.z,
+                                copiedLayout.width,
                                 copiedLayout.height}),
               (std::vector<int>{1, 0, 3, 7, 5}));
     EXPECT_EQ(columns(copied.value()), (std::vector<QString>{QStringLiteral("training.distance")}));
-    EXPECT_TRUE(sentInput(m_backend.requests().back()).contains(QStringLiteral("\"tavrolo_widget\"")));
+    EXPECT_TRUE(
+        sentInput(m_backend.requests().back()).contains(QStringLiteral("\"tavrolo_widget\"")));
 }
 
 class LocalWidgetUseCaseTest : public ::testing::Test
@@ -335,11 +348,11 @@ protected:
 
     void answerWith(const Json &widget)
     {
-        m_provider = std::make_shared<ScriptedLlmProvider>(std::vector<ScriptedLlmProvider::Reply>{
-            ScriptedLlmProvider::toolCall(QStringLiteral("c1"),
-                                          QStringLiteral("create_or_update_dashboard_widget"),
-                                          QString::fromStdString(
-                                              Json{{"tavrolo_widget", widget}}.dump()))});
+        m_provider = std::make_shared<ScriptedLlmProvider>(
+            std::vector<ScriptedLlmProvider::Reply>{ScriptedLlmProvider::toolCall(
+                QStringLiteral("c1"),
+                QStringLiteral("create_or_update_dashboard_widget"),
+                QString::fromStdString(Json{{"tavrolo_widget", widget}}.dump()))});
         m_holder->setProvider(m_provider);
     }
 
@@ -385,8 +398,10 @@ TEST_F(LocalWidgetUseCaseTest, AGeneratedWidgetIsPlacedAtItsDefaultSizeAndACopyK
     EXPECT_NE(generated.value().id(), QStringLiteral("model-id"));
 
     answerWith(trainingTable());
-    const WidgetCreationResult copied = awaitTask(LocalCopyWidgetUseCase(parts()).call(
-        {.prompt = QStringLiteral("more"), .sourceWidget = generated.value(), .insertPosition = 9}));
+    const WidgetCreationResult copied =
+        awaitTask(LocalCopyWidgetUseCase(parts()).call({.prompt = QStringLiteral("more"),
+                                                        .sourceWidget = generated.value(),
+                                                        .insertPosition = 9}));
     ASSERT_TRUE(copied) << messageOf(copied).toStdString();
     const auto &copiedLayout = copied.value().layout();
     EXPECT_EQ((std::vector<int>{copiedLayout.z, copiedLayout.width, copiedLayout.height}),
@@ -398,7 +413,8 @@ TEST_F(LocalWidgetUseCaseTest, AGeneratedWidgetIsPlacedAtItsDefaultSizeAndACopyK
 TEST(WidgetUseCaseResolutionTest, EnabledSettingsPickTheLocalPathForEveryKindButOnDevice)
 {
     auto &registry = runtime::ServiceRegistry::instance();
-    const auto localGenerate = std::make_shared<LocalGenerateWidgetUseCase>(LocalWidgetAgentParts{});
+    const auto localGenerate =
+        std::make_shared<LocalGenerateWidgetUseCase>(LocalWidgetAgentParts{});
     const auto cloudGenerate = std::make_shared<CloudGenerateWidgetUseCase>(nullptr);
     const auto localCopy = std::make_shared<LocalCopyWidgetUseCase>(LocalWidgetAgentParts{});
     const auto cloudCopy = std::make_shared<CloudCopyWidgetWithAdditionsUseCase>(nullptr);
@@ -406,12 +422,14 @@ TEST(WidgetUseCaseResolutionTest, EnabledSettingsPickTheLocalPathForEveryKindBut
     registry.put(cloudGenerate);
     registry.put(localCopy);
     registry.put(cloudCopy);
+
     struct Case
     {
         bool enabled;
         LocalAgentProviderType provider;
         bool local;
     };
+
     const Case cases[] = {
         {false, LocalAgentProviderType::anthropic, false},
         {true, LocalAgentProviderType::anthropic, true},
@@ -428,11 +446,10 @@ TEST(WidgetUseCaseResolutionTest, EnabledSettingsPickTheLocalPathForEveryKindBut
             nullptr));
         const bool pickedLocal = resolveGenerateWidgetUseCase(registry) == localGenerate;
         EXPECT_EQ(pickedLocal, c.local) << settings::toString(c.provider).toStdString();
-        EXPECT_EQ(resolveCopyWidgetWithAdditionsUseCase(registry)
-                      == std::static_pointer_cast<CopyWidgetWithAdditionsUseCase>(
-                          c.local ? std::static_pointer_cast<CopyWidgetWithAdditionsUseCase>(localCopy)
-                                  : cloudCopy),
-                  true);
+        const std::shared_ptr<CopyWidgetWithAdditionsUseCase> expectedCopy =
+            c.local ? std::shared_ptr<CopyWidgetWithAdditionsUseCase>(localCopy)
+                    : std::shared_ptr<CopyWidgetWithAdditionsUseCase>(cloudCopy);
+        EXPECT_EQ(resolveCopyWidgetWithAdditionsUseCase(registry), expectedCopy);
     }
     registry.remove<settings::SettingsNotifier>();
     registry.remove<LocalGenerateWidgetUseCase>();
