@@ -10,6 +10,7 @@
 
 #include <QUuid>
 
+#include <functional>
 #include <stdexcept>
 
 namespace tavrolo::agent {
@@ -174,6 +175,32 @@ QCoro::Task<WidgetCreationResult> runLocal(LocalWidgetAgentParts parts,
     }
 }
 
+/// The attachments' context maps; none for an empty list.
+std::optional<std::vector<Json>>
+contextMapsOf(const std::vector<agent_chat::WidgetAttachment> &attachments)
+{
+    if (attachments.empty())
+        return std::nullopt;
+    std::vector<Json> maps;
+    for (const auto &attachment : attachments)
+        maps.push_back(attachment.toContextJson());
+    return maps;
+}
+
+/// Sends one cloud request and builds the widget from its answer; nothing escapes.
+QCoro::Task<WidgetCreationResult>
+runCloud(QString prompt, Finishing how, std::function<QCoro::Task<WidgetServiceResponse>()> request)
+{
+    try {
+        if (isBlank(prompt))
+            co_return failure(blankInput);
+        const WidgetServiceResponse response = co_await request();
+        co_return widgetFromResponse(response, how);
+    } catch (const std::exception &e) {
+        co_return unexpected(how.source, e);
+    }
+}
+
 } // namespace
 
 CloudGenerateWidgetUseCase::CloudGenerateWidgetUseCase(
@@ -183,29 +210,17 @@ CloudGenerateWidgetUseCase::CloudGenerateWidgetUseCase(
 
 QCoro::Task<WidgetCreationResult> CloudGenerateWidgetUseCase::call(GenerateWidgetParams params)
 {
-    const QString source = QStringLiteral("GenerateWidgetUseCase");
-    // Held here: the request may outlive this use case's registration.
-    const std::shared_ptr<WidgetGenerateApiService> service = m_service;
-    try {
-        if (isBlank(params.prompt))
-            co_return failure(blankInput);
-        std::optional<std::vector<Json>> attachments;
-        if (!params.attachments.empty()) {
-            attachments.emplace();
-            for (const auto &attachment : params.attachments)
-                attachments->push_back(attachment.toContextJson());
-        }
-        const WidgetServiceResponse response =
-            co_await service->generateWidget(std::move(attachments), params.prompt);
-        co_return widgetFromResponse(response,
-                                     {.source = source,
-                                      .generate = true,
-                                      .laneIndex = params.laneIndex,
-                                      .sectionIndex = params.sectionIndex,
-                                      .insertPosition = params.insertPosition});
-    } catch (const std::exception &e) {
-        co_return unexpected(source, e);
-    }
+    // The request holds the service: it may outlive this use case's registration.
+    return runCloud(
+        params.prompt,
+        {.source = QStringLiteral("GenerateWidgetUseCase"),
+         .generate = true,
+         .laneIndex = params.laneIndex,
+         .sectionIndex = params.sectionIndex,
+         .insertPosition = params.insertPosition},
+        [service = m_service,
+         attachments = contextMapsOf(params.attachments),
+         prompt = params.prompt] { return service->generateWidget(attachments, prompt); });
 }
 
 CloudCopyWidgetWithAdditionsUseCase::CloudCopyWidgetWithAdditionsUseCase(
@@ -216,22 +231,16 @@ CloudCopyWidgetWithAdditionsUseCase::CloudCopyWidgetWithAdditionsUseCase(
 QCoro::Task<WidgetCreationResult> CloudCopyWidgetWithAdditionsUseCase::call(CopyWidgetParams params)
 {
     const QString source = QStringLiteral("CopyWidgetWithAdditionsUseCase");
-    const std::shared_ptr<WidgetCopyApiService> service = m_service;
-    try {
-        if (isBlank(params.prompt))
-            co_return failure(blankInput);
-        logging::getLogger().debug(source + QStringLiteral(": Calling API with input: ")
-                                   + params.prompt);
-        const WidgetServiceResponse response =
-            co_await service->copyWidget(params.prompt, params.sourceWidget.toMap());
-        co_return widgetFromResponse(response,
-                                     {.source = source,
-                                      .laneIndex = params.laneIndex,
-                                      .sectionIndex = params.sectionIndex,
-                                      .insertPosition = params.insertPosition});
-    } catch (const std::exception &e) {
-        co_return unexpected(source, e);
-    }
+    return runCloud(params.prompt,
+                    {.source = source,
+                     .laneIndex = params.laneIndex,
+                     .sectionIndex = params.sectionIndex,
+                     .insertPosition = params.insertPosition},
+                    [service = m_service, source, params] {
+                        logging::getLogger().debug(
+                            source + QStringLiteral(": Calling API with input: ") + params.prompt);
+                        return service->copyWidget(params.prompt, params.sourceWidget.toMap());
+                    });
 }
 
 LocalGenerateWidgetUseCase::LocalGenerateWidgetUseCase(LocalWidgetAgentParts parts)
@@ -240,17 +249,11 @@ LocalGenerateWidgetUseCase::LocalGenerateWidgetUseCase(LocalWidgetAgentParts par
 
 QCoro::Task<WidgetCreationResult> LocalGenerateWidgetUseCase::call(GenerateWidgetParams params)
 {
-    std::optional<std::vector<Json>> attachments;
-    if (!params.attachments.empty()) {
-        attachments.emplace();
-        for (const auto &attachment : params.attachments)
-            attachments->push_back(attachment.toContextJson());
-    }
     return runLocal(m_parts,
                     WidgetSingleShotKind::generate,
                     params.prompt,
                     std::nullopt,
-                    std::move(attachments),
+                    contextMapsOf(params.attachments),
                     {.source = QStringLiteral("LocalGenerateWidgetUseCase"),
                      .local = true,
                      .generate = true,
