@@ -82,6 +82,7 @@ const RegistrationRow dependencyRows[] = {
     {"agent skills", &internal::registerAgentSkills},
     {"agent tool overrides", &internal::registerAgentToolOverrides},
     {"cloud AI consent dialog", &internal::registerCloudAiConsentDialog},
+    {"widget generation", &internal::registerWidgetGeneration},
     {"home page", &internal::registerHomePage},
     {"metrics page", &internal::registerMetricsPage},
     {"request log screen", &internal::registerHttpLogs},

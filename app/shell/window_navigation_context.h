@@ -21,6 +21,9 @@ public:
     QCoro::Task<void> showInfoSnackbar(QString title, QString message) override;
     QCoro::Task<void> softRestart(AppRestartReturnTo returnTo) override;
 
+    /// The root view dialogs open over; null once it is gone.
+    [[nodiscard]] QWidget *root() const { return m_root.data(); }
+
 private:
     QPointer<QWidget> m_root;
 };

@@ -25,6 +25,8 @@
 #include "features/agent/tavrolo_backend_provider.h"
 #include "features/agent/tool_execution_progress.h"
 #include "features/agent/tool_override_scope.h"
+#include "features/agent/widget_api_service.h"
+#include "features/agent/widget_creation_use_cases.h"
 #include "features/agent/widget_render_controller.h"
 #include "features/agent_chat/markdown_widget_registry.h"
 #include "features/custom_metrics/custom_metric_evaluator.h"
@@ -314,6 +316,25 @@ TEST_F(AppInitializerTest, RegistersTheStoresThePoolAndEveryServiceInOrder)
         ServiceRegistry::instance().tryFind<agent::OwnerScopedToolOverrides>();
     EXPECT_NE(overrideScope, nullptr);
     EXPECT_EQ(overrideScope, ServiceRegistry::instance().tryFind<agent::AgentToolOverrideScope>());
+    // The widget services and use cases in their order, then what the home page's chats look
+    // up: one object that picks the local or cloud use case at each request.
+    const std::vector<Key> widgetGeneration{keyOf<agent::WidgetCopyApiService>(),
+                                            keyOf<agent::CloudCopyWidgetWithAdditionsUseCase>(),
+                                            keyOf<agent::WidgetGenerateApiService>(),
+                                            keyOf<agent::CloudGenerateWidgetUseCase>(),
+                                            keyOf<agent::LocalGenerateWidgetUseCase>(),
+                                            keyOf<agent::LocalCopyWidgetUseCase>(),
+                                            keyOf<agent::GenerateWidgetUseCase>(),
+                                            keyOf<agent::CopyWidgetWithAdditionsUseCase>()};
+    const auto widgetGenerationAt = std::ranges::search(keys, widgetGeneration).begin();
+    EXPECT_NE(widgetGenerationAt, keys.end());
+    EXPECT_LT(std::ranges::find(keys, keyOf<agent::CloudAiConsentPrompt>()), widgetGenerationAt);
+    EXPECT_NE(std::dynamic_pointer_cast<agent::ResolvingGenerateWidgetUseCase>(
+                  ServiceRegistry::instance().find<agent::GenerateWidgetUseCase>()),
+              nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<agent::ResolvingCopyWidgetWithAdditionsUseCase>(
+                  ServiceRegistry::instance().find<agent::CopyWidgetWithAdditionsUseCase>()),
+              nullptr);
     // The connection checks and the frame's Intervals page read the one stored pair.
     const auto intervalsController =
         ServiceRegistry::instance().find<intervals::IntervalsIntegrationInfoController>();

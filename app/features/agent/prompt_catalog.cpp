@@ -2,6 +2,7 @@
 
 #include "common/date_time.h"
 #include "core/metric_query/queryable_metric_catalogue.h"
+#include "features/agent/widget_api_service.h"
 #include "local_agent_core/agent_config.h"
 #include "logging/log_manager.h"
 #include "runtime/clock.h"
@@ -74,14 +75,6 @@ QString domainOf(const QString &key)
 {
     const qsizetype dot = key.indexOf(u'.');
     return dot <= 0 ? QStringLiteral("other") : key.left(dot);
-}
-
-QString escapeXmlText(QString text)
-{
-    text.replace(u'&', QStringLiteral("&amp;"));
-    text.replace(u'<', QStringLiteral("&lt;"));
-    text.replace(u'>', QStringLiteral("&gt;"));
-    return text;
 }
 
 QString userPreferences(const QString &trimmedInstructions)

@@ -37,17 +37,17 @@ struct GenerateWidgetParams
     QString prompt;
     int laneIndex = 0;
     int sectionIndex = 0;
-    std::optional<int> insertPosition;
-    std::vector<agent_chat::WidgetAttachment> attachments;
+    std::optional<int> insertPosition{};
+    std::vector<agent_chat::WidgetAttachment> attachments{};
 };
 
 struct CopyWidgetParams
 {
     QString prompt;
-    widget_spec::TavroloWidgetSpecV2 sourceWidget;
+    widget_spec::TavroloWidgetSpecV2 sourceWidget{};
     int laneIndex = 0;
     int sectionIndex = 0;
-    std::optional<int> insertPosition;
+    std::optional<int> insertPosition{};
 };
 
 struct WidgetCreationFailure

@@ -12,9 +12,13 @@
 #include "features/activity/activity_domain_source.h"
 #include "features/activity/daily_activity_summaries.h"
 #include "features/activity/ui/activity_pages.h"
+#include "features/agent/local_agent_provider_holder.h"
+#include "features/agent/prompt_catalog.h"
 #include "features/agent/store/skill_store.h"
 #include "features/agent/tool_override_scope.h"
 #include "features/agent/ui/cloud_ai_consent_dialog.h"
+#include "features/agent/widget_api_service.h"
+#include "features/agent/widget_creation_use_cases.h"
 #include "features/agent_chat/agent_chat_sessions.h"
 #include "features/agent_chat/chat_history_provider.h"
 #include "features/agent_chat/chat_history_repository.h"
@@ -86,6 +90,7 @@
 #include "shell/entry_point_table.h"
 #include "shell/internal/agent_config_access.h"
 #include "shell/sub_window_content.h"
+#include "shell/window_navigation_context.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -615,6 +620,85 @@ void registerAgentToolOverrides(RegistrationScope &scope)
 void registerCloudAiConsentDialog(RegistrationScope &scope)
 {
     agent_ui::registerCloudAiConsentDialog(scope.registry);
+}
+
+namespace {
+
+/// The user's own server's client, like the backend's but without base URL or token: statuses
+/// below 500 are answers the services map themselves.
+http::HttpClientOptions ownServerOptions()
+{
+    http::HttpClientOptions options;
+    options.connectTimeout = std::chrono::seconds(20);
+    options.validateStatus = [](int status) { return status < 500; };
+    return options;
+}
+
+agent::AgentApiServiceParts widgetServiceParts(runtime::ServiceRegistry &registry)
+{
+    return {.registry = &registry,
+            .backendClient = [&registry] { return registry.find<http::HttpClient>(); },
+            // The user's own server gets no account token.
+            .ownServerClient = std::make_shared<http::HttpClient>(ownServerOptions()),
+            .dialogHost = [&registry]() -> QPointer<QObject> {
+                const auto context = std::dynamic_pointer_cast<WindowNavigationContext>(
+                    registry.tryFind<common::NavigationContext>());
+                if (!context || !context->isMounted())
+                    return nullptr;
+                return context->root();
+            }};
+}
+
+agent::LocalWidgetAgentParts localWidgetAgentParts(runtime::ServiceRegistry &registry)
+{
+    return {.holder = registry.tryFind<agent::LocalAgentProviderHolder>(),
+            .agentFactory =
+                [&registry](std::shared_ptr<agent_core::LLMProvider> provider) {
+                    const auto notifier = registry.tryFind<settings::SettingsNotifier>();
+                    return agent::SingleShotWidgetAgent(
+                        std::move(provider),
+                        registry.find<agent::PromptCatalog>(),
+                        notifier ? notifier->settings().localAgentCustomInstructions() : QString());
+                },
+            .contextSize =
+                [&registry] {
+                    const auto notifier = registry.tryFind<settings::SettingsNotifier>();
+                    return notifier ? int(notifier->settings().localAgentContextSize())
+                                    : int(settings::LocalAgentSettings::defaultContextSize);
+                }};
+}
+
+} // namespace
+
+void registerWidgetGeneration(RegistrationScope &scope)
+{
+    auto &registry = scope.registry;
+    registry.lazyPut<agent::WidgetCopyApiService>([&registry] {
+        return std::make_shared<agent::WidgetCopyApiService>(widgetServiceParts(registry));
+    });
+    registry.lazyPut<agent::CloudCopyWidgetWithAdditionsUseCase>([&registry] {
+        return std::make_shared<agent::CloudCopyWidgetWithAdditionsUseCase>(
+            registry.find<agent::WidgetCopyApiService>());
+    });
+    registry.lazyPut<agent::WidgetGenerateApiService>([&registry] {
+        return std::make_shared<agent::WidgetGenerateApiService>(widgetServiceParts(registry));
+    });
+    registry.lazyPut<agent::CloudGenerateWidgetUseCase>([&registry] {
+        return std::make_shared<agent::CloudGenerateWidgetUseCase>(
+            registry.find<agent::WidgetGenerateApiService>());
+    });
+    registry.lazyPut<agent::LocalGenerateWidgetUseCase>([&registry] {
+        return std::make_shared<agent::LocalGenerateWidgetUseCase>(localWidgetAgentParts(registry));
+    });
+    registry.lazyPut<agent::LocalCopyWidgetUseCase>([&registry] {
+        return std::make_shared<agent::LocalCopyWidgetUseCase>(localWidgetAgentParts(registry));
+    });
+    // What the home page's chats look up: the local or cloud path, chosen at each request.
+    registry.lazyPut<agent::GenerateWidgetUseCase>(
+        [&registry] { return std::make_shared<agent::ResolvingGenerateWidgetUseCase>(registry); });
+    registry.lazyPut<agent::CopyWidgetWithAdditionsUseCase>([&registry] {
+        return std::make_shared<agent::ResolvingCopyWidgetWithAdditionsUseCase>(registry);
+    });
 }
 
 void registerAgentConfig(RegistrationScope &scope)

@@ -59,6 +59,7 @@ void registerAgentSkills(RegistrationScope &scope);
 void registerAgentToolOverrides(RegistrationScope &scope);
 /// The disclosure dialog the cloud AI callers show before their first request.
 void registerCloudAiConsentDialog(RegistrationScope &scope);
+void registerWidgetGeneration(RegistrationScope &scope);
 void registerSavedFilterServices(RegistrationScope &scope);
 void registerCustomMetricServices(RegistrationScope &scope);
 void registerLocalOnlyCustomMetricRepository(RegistrationScope &scope);
