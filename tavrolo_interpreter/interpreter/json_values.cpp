@@ -76,9 +76,18 @@ private:
     {
         std::vector<Value> items;
         items.reserve(json.size());
+        bool allMaps = true;
         for (const nlohmann::ordered_json &item : json) {
             const bool dropped = m_mode == ConversionMode::Script && item.is_array();
             items.push_back(dropped ? Value::null() : value(item, depth + 1));
+            allMaps = allMaps && item.is_object();
+        }
+        // A date script's history is typed as its declared parameter reads.
+        if (m_mode == ConversionMode::Script && depth == 0 && allMaps) {
+            RuntimeType map;
+            map.name = QStringLiteral("Map");
+            map.arguments = {stringType(), RuntimeType{}};
+            return Value::ofList(std::move(items), map);
         }
         return Value::ofList(std::move(items));
     }

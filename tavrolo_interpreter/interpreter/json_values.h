@@ -11,7 +11,8 @@ namespace tavrolo::interpreter {
 /// How host values cross into a program and back.
 enum class ConversionMode : std::uint8_t {
     /// User scripts: a list's elements are maps or plain values; a list inside a list, like a
-    /// value of no known kind, enters as null.
+    /// value of no known kind, enters as null. A list of maps passed whole (a date script's
+    /// history) enters as `List<Map<String, dynamic>>`.
     Script,
     /// Tools and model-written programs: every list and map crosses whole.
     Tool,

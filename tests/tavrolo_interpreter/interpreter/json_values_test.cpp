@@ -52,6 +52,23 @@ TEST(JsonValuesTest, ScriptModeTakesOnlyMapsAndPlainValuesAsListElements)
               ordered_json::parse(R"([[1, 2], {"k": [3, [4]]}, true, 1.8446744073709552e19])"));
 }
 
+TEST(JsonValuesTest, AHistoryOfMapsEntersAScriptAsAListOfStringKeyedMaps)
+{
+    const QString history = QStringLiteral(
+        "main(days) => [days is List<Map<String, dynamic>>, days.isEmpty || days[0]['rows'] is "
+        "List<Map<String, dynamic>>];\n");
+    EXPECT_EQ(returned(history,
+                       {valueFromJson(ordered_json::parse(R"([{"rows": [{}]}])"),
+                                      ConversionMode::Script)}),
+              ordered_json::parse("[true, false]"));
+    EXPECT_EQ(returned(history, {valueFromJson(ordered_json::array(), ConversionMode::Script)}),
+              ordered_json::parse("[true, true]"));
+    EXPECT_EQ(
+        returned(history,
+                 {valueFromJson(ordered_json::parse(R"([{"rows": 1}])"), ConversionMode::Tool)}),
+        ordered_json::parse("[false, false]"));
+}
+
 TEST(JsonValuesTest, WhatJsonCannotHoldLeavesAsItsText)
 {
     const struct
