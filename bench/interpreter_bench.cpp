@@ -1,6 +1,7 @@
 // The scripting interpreter's front end over a user script's whole program: the logger prelude,
 // the 17 data-tool wrappers, a script of about a hundred lines and its entry function.
 
+#include "tavrolo_interpreter/interpreter/json_values.h"
 #include "tavrolo_interpreter/interpreter/program.h"
 #include "tavrolo_interpreter/interpreter/runtime.h"
 #include "tests/tavrolo_interpreter/interpreter/script_programs.h"
@@ -174,6 +175,61 @@ void BM_AbortAwaitToEnd(benchmark::State &state)
 }
 
 BENCHMARK(BM_AbortAwaitToEnd)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A host map of `keys` numbers and texts, as a day's or a session's values arrive.
+nlohmann::ordered_json hostMap(int keys)
+{
+    nlohmann::ordered_json map = nlohmann::ordered_json::object();
+    for (int i = 0; i < keys; ++i) {
+        const std::string key = "metric.m" + std::to_string(i);
+        if (i % 3 == 0)
+            map[key] = i;
+        else if (i % 3 == 1)
+            map[key] = i * 0.5;
+        else
+            map[key] = "value " + std::to_string(i);
+    }
+    return map;
+}
+
+// A 100,000-entry host map into a program's value and back (target: at most 40 ms).
+void BM_ConvertHostMap(benchmark::State &state)
+{
+    const nlohmann::ordered_json host = hostMap(100000);
+    for (auto _ : state) {
+        const Value value = valueFromJson(host, ConversionMode::Script);
+        benchmark::DoNotOptimize(value);
+    }
+}
+
+BENCHMARK(BM_ConvertHostMap)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A year of runs of one session script, each on a fresh runtime over a map of 200 keys, the
+// values converted in and the result out (target: at most 250 ms for the 365).
+void BM_SessionScriptYear(benchmark::State &state)
+{
+    const nlohmann::ordered_json host = hostMap(200);
+    const Program program =
+        programOf(QStringLiteral("Map<String, dynamic> main(Map<String, dynamic> params) {\n"
+                                 "  final a = params['metric.m3'] as num? ?? 0;\n"
+                                 "  final b = params['metric.m100'] as num? ?? 0;\n"
+                                 "  return {'load': a * 2 + b};\n}\n"));
+    const QString uri = QStringLiteral("package:bench/main.dart");
+    for (auto _ : state) {
+        for (int day = 0; day < 365; ++day) {
+            Runtime runtime(program, {});
+            const auto result = runtime.call(
+                uri, QStringLiteral("main"), {valueFromJson(host, ConversionMode::Script)});
+            if (!result) {
+                state.SkipWithError("the script failed");
+                return;
+            }
+            benchmark::DoNotOptimize(jsonFromValue(*result));
+        }
+    }
+}
+
+BENCHMARK(BM_SessionScriptYear)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

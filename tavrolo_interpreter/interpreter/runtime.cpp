@@ -26,6 +26,12 @@ QString uncaughtText(const Value &value)
 
 } // namespace
 
+QString stringCapMessage(const RunLimits &limits)
+{
+    return QStringLiteral("Out of memory: a string is capped at ")
+           + QString::number(limits.maxStringBytes / (1024 * 1024)) + QStringLiteral(" MiB");
+}
+
 struct Runtime::Private
 {
     Program program;
@@ -49,6 +55,7 @@ Runtime::call(const QString &uri, const QString &name, const std::vector<Value> 
     std::unique_ptr<QThread> thread(QThread::create([&] {
         // Maps, sets and texts made by the run use its classes' `==` and `toString`.
         const InstanceBehaviourScope behaviour(&evaluator);
+        const TextLengthScope textLength(d->limits.maxStringBytes / qsizetype(sizeof(char16_t)));
         try {
             result = evaluator.callTopLevel(uri, name, arguments);
         } catch (const internal::ThrownValue &thrown) {
@@ -56,6 +63,8 @@ Runtime::call(const QString &uri, const QString &name, const std::vector<Value> 
                 common::Failure{RuntimeError{uncaughtText(thrown.value), thrown.stackTrace, false}};
         } catch (const internal::RunEnded &ended) {
             result = common::Failure{ended.error};
+        } catch (const TextTooLong &) {
+            result = common::Failure{RuntimeError{stringCapMessage(d->limits), {}, false}};
         } catch (const std::bad_alloc &) {
             // A run that outgrows the process's memory ends; the process goes on.
             result = common::Failure{RuntimeError{QStringLiteral("Out of memory"), {}, false}};

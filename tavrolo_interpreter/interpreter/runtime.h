@@ -38,6 +38,9 @@ struct RuntimeError
     bool aborted = false;
 };
 
+/// The error that ends a run whose string would outgrow `limits.maxStringBytes`.
+[[nodiscard]] QString stringCapMessage(const RunLimits &limits);
+
 /// One run of a compiled program with its own globals: the first read of a top-level variable
 /// initialises it for this run only.
 class Runtime final

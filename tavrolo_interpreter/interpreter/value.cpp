@@ -12,6 +12,37 @@ namespace tavrolo::interpreter {
 namespace {
 
 thread_local InstanceBehaviour *currentBehaviour = nullptr;
+thread_local qsizetype maxTextLength = -1;
+// The length of the element texts of the outermost collection text being made on this thread.
+thread_local qsizetype textLength = 0;
+
+// Counts an element's text against the cap. Many references to one large text join into far
+// more than any string may hold, so the sum is checked before anything is joined.
+void countText(qsizetype length)
+{
+    textLength += length;
+    if (maxTextLength >= 0 && textLength > maxTextLength)
+        throw TextTooLong{};
+}
+
+bool isCollection(const Value &value)
+{
+    return value.kind == Value::Kind::List || value.kind == Value::Kind::Set
+           || value.kind == Value::Kind::Map;
+}
+
+// An element's text, its length counted unless it is a collection, whose own elements count.
+// What a program's toString writes on its way counts only through the text it gives.
+QString countedText(const Value &element, const std::function<QString(const Value &)> &elementText)
+{
+    if (isCollection(element))
+        return elementText(element);
+    const qsizetype before = textLength;
+    QString text = elementText(element);
+    textLength = before;
+    countText(text.size());
+    return text;
+}
 
 struct ErrorText
 {
@@ -287,6 +318,8 @@ QString collectionText(const Value &value, const std::function<QString(const Val
     const bool again = std::find(open.begin(), open.end(), value.heap.get()) != open.end();
     if (again || open.size() >= deepest)
         return isList ? QStringLiteral("[...]") : QStringLiteral("{...}");
+    if (open.empty())
+        textLength = 0;
     open.push_back(value.heap.get());
 
     struct Close
@@ -298,13 +331,14 @@ QString collectionText(const Value &value, const std::function<QString(const Val
     QStringList parts;
     if (const ListValue *list = value.list()) {
         for (const Value &item : std::vector(list->items))
-            parts << elementText(item);
+            parts << countedText(item, elementText);
     } else if (const MapValue *set = value.set()) {
         for (const auto &entry : std::vector(set->entries))
-            parts << elementText(entry.first);
+            parts << countedText(entry.first, elementText);
     } else if (const MapValue *map = value.map()) {
         for (const auto &[key, item] : std::vector(map->entries))
-            parts << elementText(key) + QStringLiteral(": ") + elementText(item);
+            parts << countedText(key, elementText) + QStringLiteral(": ")
+                         + countedText(item, elementText);
     }
     const QString inner = parts.join(QStringLiteral(", "));
     return isList ? u'[' + inner + u']' : u'{' + inner + u'}';
@@ -443,6 +477,17 @@ std::size_t hashOf(const Value &value)
 }
 
 } // namespace
+
+TextLengthScope::TextLengthScope(qsizetype maxLength)
+    : m_previous(maxTextLength)
+{
+    maxTextLength = maxLength;
+}
+
+TextLengthScope::~TextLengthScope()
+{
+    maxTextLength = m_previous;
+}
 
 InstanceBehaviourScope::InstanceBehaviourScope(InstanceBehaviour *behaviour)
     : m_previous(currentBehaviour)

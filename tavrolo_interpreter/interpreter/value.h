@@ -290,7 +290,8 @@ inline FutureValue *Value::future() const
 /// their class's own `==` on the thread that runs the program.
 [[nodiscard]] bool dartEquals(const Value &a, const Value &b);
 /// The text of a list, set or map as Dart writes it, each element's text from `elementText`;
-/// a collection met again inside itself reads "[...]" or "{...}".
+/// a collection met again inside itself reads "[...]" or "{...}". Throws `TextTooLong` once the
+/// texts of its elements outgrow the thread's `TextLengthScope`, before the text is built.
 [[nodiscard]] QString collectionText(const Value &value,
                                      const std::function<QString(const Value &)> &elementText);
 /// A hash that agrees with `dartEquals`.
@@ -319,6 +320,24 @@ public:
 
 private:
     InstanceBehaviour *m_previous;
+};
+
+/// A collection's text would be longer than the current thread's cap allows.
+struct TextTooLong
+{};
+
+/// Caps the length, in UTF-16 units, of the collection texts made on the current thread while it
+/// lives; a negative cap is none.
+class TextLengthScope final
+{
+public:
+    explicit TextLengthScope(qsizetype maxLength);
+    ~TextLengthScope();
+    TextLengthScope(const TextLengthScope &) = delete;
+    TextLengthScope &operator=(const TextLengthScope &) = delete;
+
+private:
+    qsizetype m_previous;
 };
 
 /// Thrown by a host function: `value` is thrown in the program, where a `catch` may handle it.

@@ -632,8 +632,13 @@ QString Evaluator::textOf(const Value &value)
             return own;
     }
     // Elements print through their own toString too.
-    if (value.list() || value.map() || value.set())
-        return collectionText(value, [this](const Value &item) { return textOf(item); });
+    if (value.list() || value.map() || value.set()) {
+        try {
+            return collectionText(value, [this](const Value &item) { return textOf(item); });
+        } catch (const TextTooLong &) {
+            failStringCap();
+        }
+    }
     return value.text();
 }
 

@@ -158,11 +158,7 @@ Value Evaluator::cappedString(QString text) const
 
 void Evaluator::failStringCap() const
 {
-    throw RunEnded{{QStringLiteral("Out of memory: a string is capped at ")
-                        + QString::number(m_limits.maxStringBytes / (1024 * 1024))
-                        + QStringLiteral(" MiB"),
-                    stackTrace(),
-                    false}};
+    throw RunEnded{{stringCapMessage(m_limits), stackTrace(), false}};
 }
 
 void Evaluator::place(const Node *node)

@@ -158,7 +158,7 @@ Node *Parser::parseBinary(int minimumPrecedence)
                 test->flags |= Negated;
                 ++m_pos;
             }
-            test->type = parseType();
+            test->type = parseTestedType();
             test->children.push_back(left);
             left = test;
             deepen(chain);

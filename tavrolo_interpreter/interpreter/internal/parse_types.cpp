@@ -3,11 +3,43 @@
 
 #include "tavrolo_interpreter/interpreter/internal/parser.h"
 
+#include <utility>
+
 namespace tavrolo::interpreter::internal {
+
+Node *Parser::parseTestedType()
+{
+    m_typeInTest = true;
+    return parseType();
+}
+
+bool Parser::startsExpression(int ahead) const
+{
+    const Token &token = peek(ahead);
+    switch (token.kind) {
+    case TokenKind::Identifier:
+    case TokenKind::Number:
+    case TokenKind::String:
+        return true;
+    case TokenKind::Keyword:
+        return is("true", ahead) || is("false", ahead) || is("null", ahead) || is("this", ahead)
+               || is("super", ahead) || is("new", ahead) || is("const", ahead) || is("throw", ahead)
+               || is("switch", ahead) || is("await", ahead);
+    case TokenKind::Operator:
+        return is("(", ahead) || is("[", ahead) || is("{", ahead) || is("!", ahead)
+               || is("-", ahead) || is("~", ahead) || is("++", ahead) || is("--", ahead)
+               || is("<", ahead);
+    default:
+        return false;
+    }
+}
 
 Node *Parser::parseType()
 {
     DepthGuard guard(*this);
+    // `v is int ? a : b` is a conditional, as Dart reads it; `v is int? ? a : b` is not.
+    const bool inTest = std::exchange(m_typeInTest, false);
+    const auto nullableMark = [&] { return is("?") && !(inTest && startsExpression(1)); };
     if (is("("))
         failUnsupported(peek(), "record");
     Node *type = nullptr;
@@ -23,7 +55,7 @@ Node *Parser::parseType()
         }
         if (is("<"))
             parseTypeArguments(type);
-        if (is("?")) {
+        if (nullableMark()) {
             mark(TokenRole::NullableMark);
             ++m_pos;
             type->flags |= Nullable;
@@ -38,7 +70,7 @@ Node *Parser::parseType()
         if (is("<"))
             parseTypeParameters(function);
         parseParameters(function);
-        if (is("?")) {
+        if (nullableMark()) {
             mark(TokenRole::NullableMark);
             ++m_pos;
             function->flags |= Nullable;

@@ -75,6 +75,9 @@ private:
 
     // types
     Node *parseType();
+    // The type after `is` or `as`: a `?` there that an expression follows opens a conditional.
+    Node *parseTestedType();
+    [[nodiscard]] bool startsExpression(int ahead) const;
     Node *parseTypeArguments(Node *owner);
     void parseTypeParameters(Node *owner);
     [[nodiscard]] int skipType(int ahead) const;
@@ -125,6 +128,8 @@ private:
     Tokens m_tokens;
     std::size_t m_pos = 0;
     int m_depth = 0;
+    // Set for the outermost type of an `is` or `as` test while it is parsed.
+    bool m_typeInTest = false;
     QString m_declaration;
     // One text per distinct name, so that equal names share their characters.
     QSet<QString> m_names;

@@ -119,5 +119,30 @@ int next() { calls++; return 5; }
         });
 }
 
+TEST(OperatorsTest, AQuestionMarkAfterATypeTestOpensAConditionalWhenAnExpressionFollows)
+{
+    expectOutcomes(
+        "Object? v = 3;\n",
+        {
+            {"is, names",
+             "main() { final a = 'int', b = 'other'; return v is int ? a : b; }",
+             "String int"},
+            {"is!, literals", "main() => v is! int ? 1 : 2;", "int 2"},
+            {"a negated test first", "main() => v is int ? !false : true;", "bool true"},
+            {"a list", "main() => v is String ? [1] : [2, 3];", "List<int> [2, 3]"},
+            {"as", "main() { Object? w = true; return w as bool ? 1 : 0; }", "int 1"},
+            {"a nullable type, then a conditional",
+             "main() => v is int? ? 'yes' : 'no';",
+             "String yes"},
+            {"a nullable type in parentheses",
+             "main() => (null is int?) && v is int;",
+             "bool true"},
+            {"a nullable type argument", "main() => <int?>[null] is List<int?> ? 1 : 0;", "int 1"},
+            {"a nullable function type",
+             "main() => v is int Function()? ? 'f' : 'not f';",
+             "String not f"},
+        });
+}
+
 } // namespace
 } // namespace tavrolo::interpreter

@@ -292,6 +292,33 @@ TEST(RuntimeTest, AStringOverItsCapEndsTheRun)
     EXPECT_TRUE(run(QStringLiteral("main() => 'x' * (8 * 1024 * 1024);")));
 }
 
+TEST(RuntimeTest, ACollectionsTextOverTheStringCapEndsTheRunBeforeItIsBuilt)
+{
+    // Every element refers to one string at the cap: the joined text would need terabytes.
+    const char *writes[] = {
+        "return '$l';",
+        "return l.toString();",
+        "print(l);",
+        "final p = print; p(l);",
+        "return '${[l, l]}';",
+        "return '${{for (var i = 0; i < 100000; i++) i: s}}';",
+        "return '${{for (var i = 0; i < 100000; i++) 'k$i': l}}';",
+    };
+    RunLimits printing;
+    printing.printLine = [](const QString &) {};
+    for (const char *write : writes) {
+        SCOPED_TRACE(write);
+        const auto result = run(QStringLiteral("main() {\n  final s = 'x' * (8 * 1024 * 1024);\n"
+                                               "  final l = List.filled(100000, s);\n  ")
+                                    + QString::fromUtf8(write) + QStringLiteral("\n}\n"),
+                                printing);
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.error().message, u"Out of memory: a string is capped at 16 MiB");
+    }
+    EXPECT_EQ(resultText(QStringLiteral("'${List.filled(3, 'ab')} ${{1: [2, 'c']}}'")),
+              u"String [ab, ab, ab] {1: [2, c]}");
+}
+
 TEST(RuntimeTest, EndlessRecursionEndsWithStackOverflow)
 {
     const auto result = run(QStringLiteral("f() => f();\nmain() => f();\n"));

@@ -1,0 +1,1 @@
+int other(Map<String, dynamic> params) => 1;

@@ -1,0 +1,3 @@
+dynamic answer(Map<String, dynamic> params) {
+  return 42;
+}
