@@ -255,6 +255,8 @@ bool showsText(QWidget *root, const QString &text)
 
 void click(QWidget *widget)
 {
+    if (!widget)
+        return;
     // A user clicks what the screen shows: a widget just shown is laid out first, or its middle
     // may miss the part that takes the click.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -264,9 +266,13 @@ void click(QWidget *widget)
 
 bool clickWhenShown(const QString &objectName, std::chrono::milliseconds timeout)
 {
-    QWidget *widget = waitForWidget(objectName, timeout);
+    // A button may take clicks only once what it needs is in (a typed name, a loaded form).
+    QWidget *widget = nullptr;
+    const bool ready = waitUntil(
+        [&] { return (widget = visibleWidget(objectName)) != nullptr && widget->isEnabled(); },
+        timeout);
     click(widget);
-    return widget != nullptr;
+    return ready;
 }
 
 void dragOnto(QWidget *grabbed, QWidget *target)

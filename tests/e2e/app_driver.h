@@ -113,8 +113,9 @@ QWidget *waitForWidget(const QString &objectName, std::chrono::milliseconds time
 /// A user's click in the middle of the widget, then the events it queued.
 void click(QWidget *widget);
 
-/// Waits for the visible widget named so (the page that holds it may still be loading) and clicks
-/// it; false when none showed in time.
+/// Waits for the visible widget named so to take clicks (the page that holds it may still be
+/// loading, a button may wait for what it needs) and clicks it; false when none showed enabled in
+/// time (one shown disabled is clicked all the same).
 bool clickWhenShown(const QString &objectName, std::chrono::milliseconds timeout = 15s);
 
 /// Presses `grabbed` with the mouse, carries it over `target` with the button held and lets go.

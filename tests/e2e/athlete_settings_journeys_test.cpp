@@ -140,16 +140,26 @@ TEST_F(AthleteSettingsJourney, TheDesktopCardSavesNewZonesAndThePhonePageOpensAZ
     ASSERT_NE(ftp, nullptr);
     const QString ftpText = QString::number(stored.ftp);
     ASSERT_TRUE(waitUntil([&] { return ftp->findChild<QLineEdit *>()->text() == ftpText; }));
-    // The window's opening may show the card more than once, each a load of its own.
+    // The window's opening may show the card more than once, each a load of its own that fills
+    // the form anew over what was typed: typed and calculated again then.
     waitForStillScreen();
     EXPECT_EQ(choices->acuteLoadMetric(), QStringLiteral("A"));
     EXPECT_EQ(choices->chronicLoadMetric(), QStringLiteral("C"));
 
-    typeInto(maximum->findChild<QLineEdit *>(), QStringLiteral("190"));
-    clickWhenShown(QStringLiteral("athlete-settings-calculate-heart-rate"));
-    QWidget *lower = waitForWidget(QStringLiteral("athlete-settings-heart-rate-zone-1-lower"));
-    ASSERT_NE(lower, nullptr);
-    EXPECT_TRUE(waitUntil([&] { return lower->findChild<QLineEdit *>()->text() == "115"; }));
+    const auto firstZoneFrom115 = [] {
+        QWidget *lower = visibleWidget(QStringLiteral("athlete-settings-heart-rate-zone-1-lower"));
+        return lower && lower->findChild<QLineEdit *>()->text() == "115";
+    };
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        QWidget *typed = waitForWidget(QStringLiteral("athlete-settings-max-heart-rate"));
+        ASSERT_NE(typed, nullptr) << describeVisible();
+        typeInto(typed->findChild<QLineEdit *>(), QStringLiteral("190"));
+        clickWhenShown(QStringLiteral("athlete-settings-calculate-heart-rate"));
+        if (waitUntil(firstZoneFrom115, 3s) && waitForStillScreen(300ms, 2s) && firstZoneFrom115())
+            break;
+    }
+    ASSERT_NE(waitForWidget(QStringLiteral("athlete-settings-heart-rate-zone-1-lower")), nullptr);
+    EXPECT_TRUE(waitUntil(firstZoneFrom115));
     clickWhenShown(QStringLiteral("athlete-settings-save"));
     EXPECT_TRUE(notices.waitFor(QStringLiteral("Settings saved successfully")));
     const auto athlete = registry.find<settings::AthleteSettingsNotifier>();

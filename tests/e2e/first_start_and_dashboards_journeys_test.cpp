@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -192,11 +193,18 @@ bool saveDashboard()
 
 metric_picker::QuerableMetricsDropdown2 *firstMetricPicker(QWidget *root)
 {
-    for (auto *picker : root->findChildren<metric_picker::QuerableMetricsDropdown2 *>()) {
-        if (picker->isVisible())
-            return picker;
-    }
-    return nullptr;
+    // The editor builds its form for the chosen type after it shows.
+    metric_picker::QuerableMetricsDropdown2 *found = nullptr;
+    waitUntil(
+        [&] {
+            for (auto *picker : root->findChildren<metric_picker::QuerableMetricsDropdown2 *>()) {
+                if (picker->isVisible())
+                    return (found = picker) != nullptr;
+            }
+            return false;
+        },
+        5s);
+    return found;
 }
 
 // A click on the picker's box, under its label.
@@ -221,19 +229,35 @@ bool pickMetric(metric_picker::QuerableMetricsDropdown2 *picker,
     if (!popover)
         return false;
     typeInto(popover->findChild<QLineEdit *>(), search);
-    for (auto *list : popover->findChildren<QListView *>()) {
-        for (int index = 0; index < list->model()->rowCount(); ++index) {
-            const QModelIndex at = list->model()->index(index, 0);
-            if (at.data().toString() != row)
-                continue;
-            list->scrollTo(at);
-            waitForStillScreen();
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(at).center());
-            waitForStillScreen();
-            return true;
-        }
-    }
-    return false;
+    // The catalogue may still be taking in what the stores hold (and build the popover again):
+    // the row is looked for in the popover shown until it comes.
+    QListView *found = nullptr;
+    QModelIndex at;
+    waitUntil(
+        [&] {
+            QWidget *shown = visibleWidget(QStringLiteral("metricPopover"));
+            for (auto *list : shown ? shown->findChildren<QListView *>() : QList<QListView *>()) {
+                for (int index = 0; index < list->model()->rowCount(); ++index) {
+                    if (list->model()->index(index, 0).data().toString() == row) {
+                        found = list;
+                        at = list->model()->index(index, 0);
+                        return true;
+                    }
+                }
+            }
+            return false;
+        },
+        5s);
+    const QPointer<QListView> list(found);
+    if (!list)
+        return false;
+    list->scrollTo(at);
+    letQueuedEventsRun();
+    if (!list)
+        return false;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(at).center());
+    waitForStillScreen();
+    return true;
 }
 
 // Escape closes the open metric popover; the editor under it stays.
