@@ -191,9 +191,11 @@ bool saveDashboard()
     return waitForWidget(QStringLiteral("edit-dashboard")) != nullptr;
 }
 
-metric_picker::QuerableMetricsDropdown2 *firstMetricPicker(QWidget *root)
+// The editor builds its form for the chosen type after it shows: the picker is waited for up to
+// `timeout`.
+metric_picker::QuerableMetricsDropdown2 *firstMetricPicker(QWidget *root,
+                                                           std::chrono::milliseconds timeout = 5s)
 {
-    // The editor builds its form for the chosen type after it shows.
     metric_picker::QuerableMetricsDropdown2 *found = nullptr;
     waitUntil(
         [&] {
@@ -203,7 +205,7 @@ metric_picker::QuerableMetricsDropdown2 *firstMetricPicker(QWidget *root)
             }
             return false;
         },
-        5s);
+        timeout);
     return found;
 }
 
@@ -453,8 +455,9 @@ TEST_F(Journey, TheWidgetEditorOffersMetricsAndChoicesInWords)
         waitForStillScreen();
         for (const QString &found : rawNamesAmong(shownTexts(editor)))
             raw << type + QStringLiteral(": ") + found;
-        // Again with a metric chosen, where the editor has a metric of its own to choose.
-        if (pickMetric(firstMetricPicker(editor),
+        // Again with a metric chosen, where the editor (built by now) has a metric of its own
+        // to choose.
+        if (pickMetric(firstMetricPicker(editor, 0ms),
                        QStringLiteral("distance"),
                        QStringLiteral("Distance · Training"))) {
             waitForStillScreen();
