@@ -194,6 +194,8 @@ TEST_F(TruthfulNotices, TheOnlyDashboardIsNotDeletedAndTheReasonIsShown)
     const auto home = runtime::ServiceRegistry::instance().find<home::HomePageController>();
     click(sidebarEntry(QStringLiteral("Home")));
     ASSERT_NE(waitForWidget(QStringLiteral("homeDashboardContent"), 10s), nullptr);
+    // A window that has just started may show the home before it has read its dashboards.
+    ASSERT_TRUE(waitUntil([&home] { return !home->dashboardNames.value().empty(); }));
 
     // Other journeys may have added dashboards: they are set aside and brought back after.
     struct SetAside
