@@ -335,6 +335,20 @@ QWidget *visibleMenuEntry(const QString &label)
     return nullptr;
 }
 
+bool pickMenuEntry(const QString &label, std::chrono::milliseconds timeout)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        QWidget *entry = nullptr;
+        if (!waitUntil([&] { return (entry = visibleMenuEntry(label)) != nullptr; },
+                       attempt == 0 ? timeout : 1s))
+            return attempt > 0;
+        click(entry);
+        if (waitUntil([&label] { return visibleMenuEntry(label) == nullptr; }, 1s))
+            return true;
+    }
+    return false;
+}
+
 QStringList visibleMenuEntries()
 {
     QStringList labels;

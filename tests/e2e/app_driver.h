@@ -132,6 +132,11 @@ void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 /// is `label`, or null.
 [[nodiscard]] QWidget *visibleMenuEntry(const QString &label);
 
+/// Waits for the open menus to offer the entry labelled `label`, one that runs an action and
+/// closes its menu, and clicks it; clicked again while the menu still offers it (a menu built
+/// anew under the pointer takes no click). False when it was not offered or stayed offered.
+bool pickMenuEntry(const QString &label, std::chrono::milliseconds timeout = 5s);
+
 /// The labels of the entries of the open menus.
 [[nodiscard]] QStringList visibleMenuEntries();
 

@@ -277,10 +277,8 @@ TEST_F(Journey, ATagMadeInTheTagManagerIsAssignedFromATableRow)
     ASSERT_TRUE(waitUntil([] { return visibleMenuEntry(QStringLiteral("Add tag")); }, 5s))
         << visibleMenuEntries().join(u',').toStdString();
     click(visibleMenuEntry(QStringLiteral("Add tag")));
-    ASSERT_TRUE(
-        waitUntil([] { return visibleMenuEntry(QStringLiteral("Open tag dialog...")); }, 5s))
+    ASSERT_TRUE(pickMenuEntry(QStringLiteral("Open tag dialog...")))
         << visibleMenuEntries().join(u',').toStdString();
-    click(visibleMenuEntry(QStringLiteral("Open tag dialog...")));
     ASSERT_NE(waitForWidget(QStringLiteral("assignTagView")), nullptr) << describeVisible();
     QWidget *row = nullptr;
     ASSERT_TRUE(waitUntil([&row, &tagId] {
