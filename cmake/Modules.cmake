@@ -278,6 +278,13 @@ function(tavrolo_add_test name)
         get_filename_component(stem "${shard}" NAME_WE)
         string(REGEX REPLACE "_test$" "" stem "${stem}")
         _tavrolo_add_ctest_entry(${name}_${stem} ${name}_test "--gtest_filter=${filter}" ${ARG_SLOW})
+        if(ARG_SLOW)
+            # Until CTest has timed a run, the larger files of journeys (the longer runs) start
+            # first, so that no long one starts last and runs alone at the end.
+            file(SIZE "${shard}" bytes)
+            math(EXPR cost "1000 + ${bytes} / 1000")
+            set_tests_properties(${name}_${stem} PROPERTIES COST ${cost})
+        endif()
     endforeach()
 endfunction()
 

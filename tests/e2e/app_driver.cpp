@@ -21,7 +21,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QFileDialog>
 #include <QLabel>
@@ -104,6 +106,8 @@ RunningApp::RunningApp()
     // As main passes them: without the program path.
     : m_window(shell::startApplication(QApplication::arguments().mid(1)))
 {
+    // Watching from the start: the first wait for a still screen knows what was painted before.
+    waitForStillScreen(0ms);
     m_window->show();
     const bool started = waitUntil(
         [this] {
@@ -113,7 +117,7 @@ RunningApp::RunningApp()
         60s);
     if (!started)
         qWarning("e2e: the application did not show its first screen within a minute");
-    idle(200ms);
+    waitForStillScreen();
 }
 
 QWidget *RunningApp::window() const
@@ -129,6 +133,70 @@ bool waitUntil(const std::function<bool()> &condition, std::chrono::milliseconds
 void idle(std::chrono::milliseconds duration)
 {
     QTest::qWait(static_cast<int>(duration.count()));
+}
+
+void letQueuedEventsRun()
+{
+    // As a wait's turn of the loop runs them: deferred deletes too, which a plain turn at the
+    // top level leaves for later.
+    for (int turn = 0; turn < 5; ++turn) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+namespace {
+// Notes the last moment a widget was painted, asked to be, or asked to lay itself out again. It
+// watches for as long as the application lives, so that a screen that has stood still for a
+// while is seen as still at once.
+class PaintWatch final : public QObject
+{
+public:
+    explicit PaintWatch(QObject *application)
+        : QObject(application)
+    {
+        m_sinceLast.start();
+        application->installEventFilter(this);
+    }
+
+    [[nodiscard]] std::chrono::milliseconds sinceLastPaint() const
+    {
+        return std::chrono::milliseconds(m_sinceLast.elapsed());
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::Paint || type == QEvent::UpdateRequest
+             || type == QEvent::LayoutRequest)
+            && watched->isWidgetType())
+            m_sinceLast.restart();
+        return false;
+    }
+
+private:
+    QElapsedTimer m_sinceLast;
+};
+
+const PaintWatch &paintWatch()
+{
+    static QPointer<PaintWatch> watch;
+    if (!watch)
+        watch = new PaintWatch(QCoreApplication::instance());
+    return *watch;
+}
+} // namespace
+
+bool waitForStillScreen(std::chrono::milliseconds quiet, std::chrono::milliseconds timeout)
+{
+    const PaintWatch &watch = paintWatch();
+    const QDeadlineTimer deadline(timeout);
+    while (watch.sinceLastPaint() < quiet) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(10);
+    }
+    return true;
 }
 
 QList<QWidget *> visibleWidgets(const QString &objectName)
@@ -189,8 +257,22 @@ void click(QWidget *widget)
 {
     if (!widget)
         return;
+    // A user clicks what the screen shows: a widget just shown is laid out first, or its middle
+    // may miss the part that takes the click.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-    idle(50ms);
+    letQueuedEventsRun();
+}
+
+bool clickWhenShown(const QString &objectName, std::chrono::milliseconds timeout)
+{
+    // A button may take clicks only once what it needs is in (a typed name, a loaded form).
+    QWidget *widget = nullptr;
+    const bool ready = waitUntil(
+        [&] { return (widget = visibleWidget(objectName)) != nullptr && widget->isEnabled(); },
+        timeout);
+    click(widget);
+    return ready;
 }
 
 void dragOnto(QWidget *grabbed, QWidget *target)
@@ -198,7 +280,7 @@ void dragOnto(QWidget *grabbed, QWidget *target)
     if (!grabbed || !target)
         return;
     testing::dragWithHeldMouse(grabbed, target);
-    idle(50ms);
+    letQueuedEventsRun();
 }
 
 void clickAtOnce(QWidget *widget)
@@ -213,7 +295,7 @@ void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
     if (!target)
         target = RunningApp::instance().window();
     QTest::keyClick(target, key, modifiers);
-    idle(50ms);
+    letQueuedEventsRun();
 }
 
 namespace {
@@ -253,6 +335,20 @@ QWidget *visibleMenuEntry(const QString &label)
     return nullptr;
 }
 
+bool pickMenuEntry(const QString &label, std::chrono::milliseconds timeout)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        QWidget *entry = nullptr;
+        if (!waitUntil([&] { return (entry = visibleMenuEntry(label)) != nullptr; },
+                       attempt == 0 ? timeout : 1s))
+            return attempt > 0;
+        click(entry);
+        if (waitUntil([&label] { return visibleMenuEntry(label) == nullptr; }, 1s))
+            return true;
+    }
+    return false;
+}
+
 QStringList visibleMenuEntries()
 {
     QStringList labels;
@@ -271,12 +367,14 @@ bool chooseFromDropdown(QWidget *dropdown, const QString &label)
     for (QWidget *at = entry->parentWidget(); at; at = at->parentWidget()) {
         if (auto *scroll = qobject_cast<QScrollArea *>(at)) {
             scroll->ensureWidgetVisible(entry);
-            idle(100ms);
+            letQueuedEventsRun();
             break;
         }
     }
+    // The pick closes the list and deletes its entries.
+    const QPointer<QWidget> picked(entry);
     click(entry);
-    idle(150ms);
+    waitUntil([&picked] { return !picked || !picked->isVisible(); }, 3s);
     return true;
 }
 
@@ -288,12 +386,17 @@ bool clickSegment(QWidget *control, const QString &label)
     const int index = static_cast<int>(segments->labels().indexOf(label));
     if (index < 0)
         return false;
+    // Laid out first: the segments' widths are read from the control's.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QPointer<kit::SegmentedControlBase> shown(segments);
     const double width = static_cast<double>(control->width()) / segments->labels().size();
     QTest::mouseClick(control,
                       Qt::LeftButton,
                       {},
                       QPoint(static_cast<int>(width * (index + 0.5)), control->height() / 2));
-    idle(300ms);
+    // The owner swaps what the segments show once the selection moves.
+    waitUntil([&] { return !shown || shown->selectedIndex() == index; }, 3s);
+    letQueuedEventsRun();
     return true;
 }
 
@@ -310,7 +413,7 @@ void typeInto(QWidget *field, const QString &text)
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(field, Qt::Key_Delete);
     QTest::keyClicks(field, text);
-    idle(100ms);
+    letQueuedEventsRun();
 }
 
 std::string describeVisible(QWidget *root)
@@ -352,6 +455,9 @@ bool openSidebarPage(const QString &entry, const QString &section)
 {
     // An earlier step may have left the sidebar in its narrow form, where sections do not open.
     expandFoldedSidebar();
+    // A window that has just started may not show its sidebar yet.
+    waitUntil([&] { return sidebarEntry(entry) || (!section.isEmpty() && sidebarEntry(section)); },
+              3s);
     if (!sidebarEntry(entry) && !section.isEmpty()) {
         if (QWidget *group = sidebarEntry(section))
             click(group);
@@ -430,7 +536,7 @@ void typeAndWaitForRows(QLineEdit *search, QListView *list, const QString &query
     if (!query.isEmpty())
         waitUntil([&filled] { return filled; }, 5s);
     QObject::disconnect(refill);
-    idle(50ms);
+    letQueuedEventsRun();
 }
 
 void typeQuery(const QString &query)
@@ -489,9 +595,9 @@ bool runPaletteRow(int index)
         return false;
     const QModelIndex row = list->model()->index(index, 0);
     list->scrollTo(row);
-    idle(100ms);
+    letQueuedEventsRun();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row).center());
-    idle(100ms);
+    letQueuedEventsRun();
     return true;
 }
 
@@ -523,15 +629,16 @@ bool runPaletteCommand(const QString &command, const QString &query)
         }
         const QModelIndex index = list->model()->index(static_cast<int>(found), 0);
         list->scrollTo(index);
-        idle(50ms);
+        letQueuedEventsRun();
         const QPoint centre = list->visualRect(index).center();
         if (list->indexAt(centre).data().toString() != command)
             continue;
         // The palette may close and delete its list with the click.
         const QPointer<QListView> shown(list);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
-        idle(50ms);
-        if (!shown || !shown->isVisible() || rowTitles(shown) != rows)
+        // A command that ran closes the palette (or fills it anew, as a search command does).
+        if (waitUntil([&] { return !shown || !shown->isVisible() || rowTitles(shown) != rows; },
+                      1s))
             return true;
         dismissOverlays();
     }
@@ -560,7 +667,8 @@ void closeDetailWindows()
     }
     for (const QString &id : ids)
         windows->removeDetailViewWindowById(id);
-    idle(100ms);
+    waitUntil([&windows] { return windows->windows()().empty(); }, 3s);
+    letQueuedEventsRun();
 }
 
 void dismissOverlays()
@@ -571,8 +679,10 @@ void dismissOverlays()
         idle(0ms);
         return;
     }
+    const QPointer<kit::OverlayHost> shown(host);
     host->dismissAll();
-    idle(100ms);
+    waitUntil([&shown] { return !shown || shown->surfaceCount() == 0; }, 3s);
+    letQueuedEventsRun();
 }
 
 void closeFileDialogs()
@@ -580,7 +690,7 @@ void closeFileDialogs()
     for (QWidget *window : QApplication::topLevelWidgets()) {
         if (auto *dialog = qobject_cast<QFileDialog *>(window); dialog && dialog->isVisible()) {
             dialog->reject();
-            idle(100ms);
+            letQueuedEventsRun();
         }
     }
 }
@@ -589,7 +699,7 @@ bool setDarkTheme(bool dark)
 {
     const auto theme = runtime::ServiceRegistry::instance().find<shell::ThemeController>();
     if (theme->isDarkMode()() != dark)
-        click(visibleWidget(QStringLiteral("themeToggle")));
+        clickWhenShown(QStringLiteral("themeToggle"));
     return waitUntil([&] { return theme->isDarkMode()() == dark; }, 3s);
 }
 
@@ -603,7 +713,7 @@ void scrollToTop(QWidget *widget)
             continue;
         const int y = widget->mapTo(scroll->widget(), QPoint(0, 0)).y();
         scroll->verticalScrollBar()->setValue(std::max(0, y - 16));
-        idle(100ms);
+        letQueuedEventsRun();
         return;
     }
 }
@@ -614,7 +724,7 @@ void scrollTo(QWidget *widget)
          parent = parent->parentWidget()) {
         if (auto *area = qobject_cast<QScrollArea *>(parent)) {
             area->ensureWidgetVisible(widget, 0, 40);
-            idle(300ms);
+            letQueuedEventsRun();
             return;
         }
     }
@@ -623,7 +733,7 @@ void scrollTo(QWidget *widget)
 void scrollIntoView(QWidget *widget)
 {
     scrollTo(widget);
-    idle(300ms);
+    waitForStillScreen();
 }
 
 QWidget *visibleChild(QWidget *root, const QString &objectName)
@@ -652,12 +762,19 @@ QWidget *findSegmentedControl(QWidget *root)
 
 QWidget *widgetEditorTypeDropdown()
 {
-    for (QWidget *widget : RunningApp::instance().window()->findChildren<QWidget *>()) {
-        if (widget->isVisible()
-            && widget->objectName().startsWith(QLatin1String("widget_type_dropdown_")))
-            return widget;
-    }
-    return nullptr;
+    // The editor's dialog shows before its body holds the selector.
+    QWidget *found = nullptr;
+    waitUntil(
+        [&found] {
+            for (QWidget *widget : RunningApp::instance().window()->findChildren<QWidget *>()) {
+                if (widget->isVisible()
+                    && widget->objectName().startsWith(QLatin1String("widget_type_dropdown_")))
+                    return (found = widget) != nullptr;
+            }
+            return false;
+        },
+        5s);
+    return found;
 }
 
 QString shownCalendarTitle()
@@ -695,7 +812,7 @@ bool moveCalendarToShow(std::initializer_list<QDate> days)
                 10s))
             return false;
     }
-    idle(500ms);
+    letQueuedEventsRun();
     return true;
 }
 
@@ -731,6 +848,7 @@ void leaveSyncIndicator()
 
 QString shoot(const QString &name)
 {
+    waitForStillScreen();
     QDir(testing::screenshotDir()).mkpath(QStringLiteral("e2e"));
     const QImage image = RunningApp::instance().window()->grab().toImage();
     return testing::saveScreenshot(image, QStringLiteral("e2e/") + name + QStringLiteral(".png"));
@@ -745,7 +863,14 @@ ResizedWindow::ResizedWindow(QSize size)
     window->setMinimumSize(QSize(0, 0));
     if (m_maximized)
         window->showNormal();
-    window->resize(size);
+    // The platform takes the window out of its maximized state after the call, and the wide
+    // layout holds the window at its own least width until the narrow one replaces it: the size
+    // is asked for again until the window stands at it.
+    for (int attempt = 0; attempt < 5 && window->size() != size; ++attempt) {
+        window->resize(size);
+        waitUntil([&] { return window->size() == size; }, 1s);
+    }
+    waitForStillScreen();
 }
 
 ResizedWindow::~ResizedWindow()
@@ -756,7 +881,7 @@ ResizedWindow::~ResizedWindow()
         window->showMaximized();
     // The offscreen platform keeps the last size asked for: asked for again.
     window->resize(m_size);
-    idle(300ms);
+    waitForStillScreen();
     expandFoldedSidebar();
 }
 

@@ -80,6 +80,17 @@ bool waitUntil(const std::function<bool()> &condition, std::chrono::milliseconds
 /// Lets the event loop run for a while (animations, debounces).
 void idle(std::chrono::milliseconds duration);
 
+/// Lets the events that a step queued run (and the widgets it let go be deleted), without waiting
+/// for time to pass.
+void letQueuedEventsRun();
+
+/// Runs the event loop until the shown windows have painted nothing for `quiet`: what the last
+/// step set going (a relayout, an animation, a load that ends in a repaint) has reached the
+/// screen. False when they were still repainting after `timeout` (a spinner, a blinking caret
+/// seen as often as the quiet time).
+bool waitForStillScreen(std::chrono::milliseconds quiet = 150ms,
+                        std::chrono::milliseconds timeout = 2s);
+
 /// The visible widgets named so, in the main window and every other shown top-level widget.
 [[nodiscard]] QList<QWidget *> visibleWidgets(const QString &objectName);
 
@@ -99,8 +110,13 @@ QWidget *waitForWidget(const QString &objectName, std::chrono::milliseconds time
 /// Whether some visible text below the widget equals `text`.
 [[nodiscard]] bool showsText(QWidget *root, const QString &text);
 
-/// A user's click in the middle of the widget, then a few turns of the event loop.
+/// A user's click in the middle of the widget, then the events it queued.
 void click(QWidget *widget);
+
+/// Waits for the visible widget named so to take clicks (the page that holds it may still be
+/// loading, a button may wait for what it needs) and clicks it; false when none showed enabled in
+/// time (one shown disabled is clicked all the same).
+bool clickWhenShown(const QString &objectName, std::chrono::milliseconds timeout = 15s);
 
 /// Presses `grabbed` with the mouse, carries it over `target` with the button held and lets go.
 void dragOnto(QWidget *grabbed, QWidget *target);
@@ -115,6 +131,11 @@ void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 /// The visible entry of an open menu (kit menu rows, action sheet rows, sheet tiles) whose label
 /// is `label`, or null.
 [[nodiscard]] QWidget *visibleMenuEntry(const QString &label);
+
+/// Waits for the open menus to offer the entry labelled `label`, one that runs an action and
+/// closes its menu, and clicks it; clicked again while the menu still offers it (a menu built
+/// anew under the pointer takes no click). False when it was not offered or stayed offered.
+bool pickMenuEntry(const QString &label, std::chrono::milliseconds timeout = 5s);
 
 /// The labels of the entries of the open menus.
 [[nodiscard]] QStringList visibleMenuEntries();
@@ -197,7 +218,7 @@ void scrollToTop(QWidget *widget);
 /// Scrolls the scroll area that holds the widget until it is in view.
 void scrollTo(QWidget *widget);
 
-/// scrollTo, then a moment for what the scroll brings in to lay itself out.
+/// scrollTo, then waits for what the scroll brings in to lay itself out (waitForStillScreen).
 void scrollIntoView(QWidget *widget);
 
 /// The first visible widget named `objectName` below `root`, or null.
@@ -210,7 +231,7 @@ void scrollIntoView(QWidget *widget);
 /// The first segmented control below `root`, or null.
 [[nodiscard]] QWidget *findSegmentedControl(QWidget *root);
 
-/// The widget editor's type dropdown, or null when no editor shows.
+/// The widget editor's type dropdown, waiting for the editor to show it; null when it did not.
 [[nodiscard]] QWidget *widgetEditorTypeDropdown();
 
 /// The title of the shown basic calendar's month, week or day.
@@ -232,8 +253,8 @@ QWidget *pointAtSyncIndicator();
 /// Takes the pointer off the top bar's sync indicator, which closes its card.
 void leaveSyncIndicator();
 
-/// Grabs the main window into "e2e/<name>.png" under the build's screenshot folder; returns
-/// the path.
+/// Grabs the main window into "e2e/<name>.png" under the build's screenshot folder once the screen
+/// stands still (waitForStillScreen); returns the path.
 QString shoot(const QString &name);
 
 /// While it lives, the main window stands at `size`, below its least size if need be; then as it
@@ -348,8 +369,8 @@ bool waitForTileTableRows(const QString &title,
                           const std::function<bool(const QStringList &)> &holds,
                           QStringList &rows);
 
-/// Lets the shown dashboard's cards read their data after a refresh and says whether each has
-/// some: none shows "No data to display.".
+/// Lets the shown dashboard's cards read their data after a refresh (until the screen stands
+/// still) and says whether each has some: none shows "No data to display.".
 bool dashboardCardsShowData();
 
 /// Imports the dashboard file from the home page, shows the dashboard named `name` and refreshes
@@ -410,8 +431,9 @@ QWidget *openStoredRide(QDate day);
 /// Whether the athlete settings a session page reads are in: a page opened now builds itself once.
 [[nodiscard]] bool athleteSettingsLoaded();
 
-/// Lets a session page that shows its laps settle. It builds itself again once the athlete
-/// settings are in: a while when they were not in as it opened (`settingsWereIn` false).
+/// Lets a session page that shows its laps settle: it builds itself again once the athlete
+/// settings are in (waited for when they were not in as it opened, `settingsWereIn` false), and
+/// its sections paint what they read.
 void letSessionPageSettle(bool settingsWereIn);
 
 /// The recorded ride of yesterday, stored first when it is not, opened by openStoredRide.

@@ -76,17 +76,17 @@ bool switchToDashboard(const QString &name)
 
 bool createDashboard(const QString &name)
 {
-    click(visibleWidget(QStringLiteral("create-dashboard")));
+    clickWhenShown(QStringLiteral("create-dashboard"));
     if (!waitForWidget(QStringLiteral("add-dashboard-content")))
         return false;
     typeInto(waitForWidget(QStringLiteral("add-dashboard-name")), name);
-    click(visibleWidget(QStringLiteral("add-dashboard-add")));
+    clickWhenShown(QStringLiteral("add-dashboard-add"));
     return createDialogClosed();
 }
 
 bool addPremadeDashboard(const QString &title, const QString &source)
 {
-    click(visibleWidget(QStringLiteral("create-dashboard")));
+    clickWhenShown(QStringLiteral("create-dashboard"));
     QWidget *dialog = waitForWidget(QStringLiteral("add-dashboard-content"));
     if (!dialog || !clickSegment(findSegmentedControl(dialog), QStringLiteral("Pre-made"))
         || !chooseFromDropdown(visibleWidget(QStringLiteral("premade-training-source")), source))
@@ -95,7 +95,7 @@ bool addPremadeDashboard(const QString &title, const QString &source)
     if (!row)
         return false;
     click(row);
-    click(visibleWidget(QStringLiteral("add-dashboard-add")));
+    clickWhenShown(QStringLiteral("add-dashboard-add"));
     return createDialogClosed();
 }
 
@@ -115,12 +115,12 @@ bool haveLanesDashboard()
     if (dashboardNames().contains(name))
         return true;
     openSidebarPage(QStringLiteral("Home"));
-    click(visibleWidget(QStringLiteral("create-dashboard")));
+    clickWhenShown(QStringLiteral("create-dashboard"));
     if (!waitForWidget(QStringLiteral("add-dashboard-content")))
         return false;
     typeInto(waitForWidget(QStringLiteral("add-dashboard-name")), name);
-    click(visibleWidget(QStringLiteral("add-dashboard-layout-lane")));
-    click(visibleWidget(QStringLiteral("add-dashboard-add")));
+    clickWhenShown(QStringLiteral("add-dashboard-layout-lane"));
+    clickWhenShown(QStringLiteral("add-dashboard-add"));
     return waitForWidget(QStringLiteral("homeLaneDashboard")) != nullptr;
 }
 
@@ -140,7 +140,7 @@ bool importDashboardFile(const QString &path, const QString &name)
     if (path.isEmpty() || !runPaletteCommand(QStringLiteral("Import dashboard"))
         || !waitForWidget(QStringLiteral("import-dashboard-content")))
         return false;
-    click(visibleWidget(QStringLiteral("import-select-file")));
+    clickWhenShown(QStringLiteral("import-select-file"));
     if (!testing::typeIntoFileDialog(path))
         return false;
     if (!waitUntil([] {
@@ -149,7 +149,7 @@ bool importDashboardFile(const QString &path, const QString &name)
             return editor && !editor->toPlainText().isEmpty();
         }))
         return false;
-    click(visibleWidget(QStringLiteral("import-json")));
+    clickWhenShown(QStringLiteral("import-json"));
     return waitUntil([&] { return dashboardNames().contains(name); });
 }
 
@@ -190,8 +190,13 @@ bool waitForTileTableRows(const QString &title,
 
 bool dashboardCardsShowData()
 {
-    idle(2500ms);
-    return !showsText(RunningApp::instance().window(), QStringLiteral("No data to display."));
+    const auto noneEmpty = [] {
+        return !showsText(RunningApp::instance().window(), QStringLiteral("No data to display."));
+    };
+    // The cards read their data behind their loading faces and paint what they read; one may
+    // say it has none before its read ends.
+    waitUntil([&noneEmpty] { return waitForStillScreen(300ms, 1s) && noneEmpty(); }, 5s);
+    return noneEmpty();
 }
 
 bool showImportedDashboard(const QString &path, const QString &name)
@@ -259,7 +264,7 @@ std::optional<QStringList> openDayPopup(calendars::BasicMonthGrid *grid, QDate d
 {
     if (!clickDayCell(grid, day) || !waitUntil([grid] { return grid->isPopupOpen(); }, 3s))
         return std::nullopt;
-    idle(300ms);
+    waitForStillScreen();
     return shownTexts(grid->popup());
 }
 
@@ -292,15 +297,15 @@ bool pickFirstFoundMetric(const QString &search)
         const QPointer<QLineEdit> field = popover->findChild<QLineEdit *>();
         if (!field)
             return false;
+        // The popover filters its rows as the text changes.
         typeInto(field, search);
-        idle(300ms);
         if (!field)
             continue;
         QTest::keyClick(field, Qt::Key_Down);
         if (!field)
             continue;
         QTest::keyClick(field, Qt::Key_Return);
-        idle(300ms);
+        waitForStillScreen();
         if (QWidget *done = visibleButton(QStringLiteral("Done")))
             click(done);
         return true;

@@ -149,7 +149,10 @@ bool athleteSettingsLoaded()
 
 void letSessionPageSettle(bool settingsWereIn)
 {
-    idle(settingsWereIn ? 300ms : 1500ms);
+    if (!settingsWereIn)
+        waitUntil(athleteSettingsLoaded);
+    // The page's rebuild over the settings and its sections' own reads end in their repaints.
+    waitForStillScreen(300ms, 3s);
 }
 
 QWidget *openYesterdaysRide()
@@ -175,7 +178,7 @@ bool haveEveningLoopRoute()
         return false;
     typeInto(field, name);
     const NoticeRecorder notices;
-    click(visibleWidget(QStringLiteral("route-save-confirm")));
+    clickWhenShown(QStringLiteral("route-save-confirm"));
     const bool saved =
         notices.waitFor(QStringLiteral("Route saved: \"Evening loop\" saved to My Routes"));
     closeDetailWindows();

@@ -44,7 +44,7 @@ QWidget *openStoredSession(const QString &sessionId)
     QWidget *title = waitForWidget(QStringLiteral("session_title"));
     if (!title || !waitForWidget(QStringLiteral("laps_table")))
         return nullptr;
-    idle(1500ms);
+    letSessionPageSettle(false);
     return title->window();
 }
 
@@ -140,27 +140,36 @@ TEST_F(AthleteSettingsJourney, TheDesktopCardSavesNewZonesAndThePhonePageOpensAZ
     ASSERT_NE(ftp, nullptr);
     const QString ftpText = QString::number(stored.ftp);
     ASSERT_TRUE(waitUntil([&] { return ftp->findChild<QLineEdit *>()->text() == ftpText; }));
-    // The window's opening may show the card more than once, each a load of its own.
-    idle(800ms);
+    // The window's opening may show the card more than once, each a load of its own that fills
+    // the form anew over what was typed: typed and calculated again then.
+    waitForStillScreen();
     EXPECT_EQ(choices->acuteLoadMetric(), QStringLiteral("A"));
     EXPECT_EQ(choices->chronicLoadMetric(), QStringLiteral("C"));
 
-    typeInto(maximum->findChild<QLineEdit *>(), QStringLiteral("190"));
-    click(visibleWidget(QStringLiteral("athlete-settings-calculate-heart-rate")));
-    QWidget *lower = waitForWidget(QStringLiteral("athlete-settings-heart-rate-zone-1-lower"));
-    ASSERT_NE(lower, nullptr);
-    EXPECT_TRUE(waitUntil([&] { return lower->findChild<QLineEdit *>()->text() == "115"; }));
-    click(visibleWidget(QStringLiteral("athlete-settings-save")));
+    const auto firstZoneFrom115 = [] {
+        QWidget *lower = visibleWidget(QStringLiteral("athlete-settings-heart-rate-zone-1-lower"));
+        return lower && lower->findChild<QLineEdit *>()->text() == "115";
+    };
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        QWidget *typed = waitForWidget(QStringLiteral("athlete-settings-max-heart-rate"));
+        ASSERT_NE(typed, nullptr) << describeVisible();
+        typeInto(typed->findChild<QLineEdit *>(), QStringLiteral("190"));
+        clickWhenShown(QStringLiteral("athlete-settings-calculate-heart-rate"));
+        if (waitUntil(firstZoneFrom115, 3s) && waitForStillScreen(300ms, 2s) && firstZoneFrom115())
+            break;
+    }
+    ASSERT_NE(waitForWidget(QStringLiteral("athlete-settings-heart-rate-zone-1-lower")), nullptr);
+    EXPECT_TRUE(waitUntil(firstZoneFrom115));
+    clickWhenShown(QStringLiteral("athlete-settings-save"));
     EXPECT_TRUE(notices.waitFor(QStringLiteral("Settings saved successfully")));
     const auto athlete = registry.find<settings::AthleteSettingsNotifier>();
     EXPECT_TRUE(waitUntil([&] {
         return athlete->settings().heartRateZones == settings::automaticHeartRateZones(190);
     })) << "the app-wide profile follows the save";
     EXPECT_EQ(athlete->settings().acuteLoadMetric, QStringLiteral("A"));
-    idle(300ms);
     shoot(QStringLiteral("athlete-settings-desktop"));
 
-    click(visibleWidget(QStringLiteral("athlete-settings-manage-revisions")));
+    clickWhenShown(QStringLiteral("athlete-settings-manage-revisions"));
     EXPECT_NE(waitForWidget(QStringLiteral("zoneRevisionManagerPage")), nullptr)
         << describeVisible();
     closeDetailWindows();
@@ -171,7 +180,7 @@ TEST_F(AthleteSettingsJourney, TheDesktopCardSavesNewZonesAndThePhonePageOpensAZ
     const QSize least = window->minimumSize();
     window->setMinimumSize(QSize(0, 0));
     window->resize(420, 860);
-    idle(600ms);
+    waitForStillScreen();
     auto *mobile = new settings_ui::AthleteSettingsMobile(registry, nullptr);
     const QPointer<QWidget> mobilePage(mobile);
     navigation::TavroloNavigator::to(mobile, QStringLiteral("Athlete"));
@@ -185,7 +194,6 @@ TEST_F(AthleteSettingsJourney, TheDesktopCardSavesNewZonesAndThePhonePageOpensAZ
     pace->tap();
     QWidget *save = waitForWidget(QStringLiteral("zone-sheet-save"));
     ASSERT_NE(save, nullptr) << describeVisible();
-    idle(400ms);
     shoot(QStringLiteral("athlete-settings-mobile-pace-sheet"));
     click(save);
     EXPECT_TRUE(notices.waitFor(QStringLiteral("Pace zones saved")));
@@ -196,7 +204,7 @@ TEST_F(AthleteSettingsJourney, TheDesktopCardSavesNewZonesAndThePhonePageOpensAZ
     closeDetailWindows();
     window->resize(wide);
     window->setMinimumSize(least);
-    idle(300ms);
+    waitForStillScreen();
 }
 
 TEST_F(AthleteSettingsJourney, SavedZonesCountTheSecondsOfASessionPageOpenAndOpenedAfter)
@@ -217,13 +225,26 @@ TEST_F(AthleteSettingsJourney, SavedZonesCountTheSecondsOfASessionPageOpenAndOpe
     NoticeRecorder notices;
     navigation::TavroloNavigator::to(new settings_ui::AthleteSettingsView(registry, nullptr),
                                      QStringLiteral("Athlete"));
-    QWidget *field = waitForWidget(QStringLiteral("athlete-settings-max-heart-rate"));
-    ASSERT_NE(field, nullptr) << describeVisible();
-    // The card's own loads first, then the user's typing.
-    idle(800ms);
-    typeInto(field->findChild<QLineEdit *>(), QString::number(maximum));
-    click(visibleWidget(QStringLiteral("athlete-settings-calculate-heart-rate")));
-    click(visibleWidget(QStringLiteral("athlete-settings-save")));
+    ASSERT_NE(waitForWidget(QStringLiteral("athlete-settings-max-heart-rate")), nullptr)
+        << describeVisible();
+    // The card's own loads fill the field first, then the user types. The opening may show the
+    // card more than once, each a load of its own: typed again when a later load filled it anew.
+    const auto shownMaximum = [] {
+        QWidget *field = visibleWidget(QStringLiteral("athlete-settings-max-heart-rate"));
+        return field ? field->findChild<QLineEdit *>() : nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&] {
+        return shownMaximum() && shownMaximum()->text() == QString::number(before.maxHeartRate);
+    }));
+    const QString typed = QString::number(maximum);
+    for (int attempt = 0; attempt < 3 && !(shownMaximum() && shownMaximum()->text() == typed);
+         ++attempt) {
+        waitForStillScreen();
+        typeInto(shownMaximum(), typed);
+        waitForStillScreen(300ms, 2s);
+    }
+    clickWhenShown(QStringLiteral("athlete-settings-calculate-heart-rate"));
+    clickWhenShown(QStringLiteral("athlete-settings-save"));
     EXPECT_TRUE(notices.waitFor(QStringLiteral("Settings saved successfully")));
     const auto athlete = registry.find<settings::AthleteSettingsNotifier>();
     ASSERT_TRUE(waitUntil([&] {
@@ -264,7 +285,7 @@ TEST_F(AthleteSettingsJourney, ThePlanningSettingsKeepTheStoredLoadMetricsThroug
     ASSERT_NE(choices, nullptr) << "the dialog finds the registered form state";
     EXPECT_EQ(choices->acuteLoadMetric(), QStringLiteral("A"));
     EXPECT_EQ(choices->chronicLoadMetric(), QStringLiteral("C"));
-    click(visibleWidget(QStringLiteral("planning-settings-save")));
+    clickWhenShown(QStringLiteral("planning-settings-save"));
     EXPECT_TRUE(notices.waitFor(QStringLiteral("Planning settings saved successfully")))
         << notices.notices().join(u'|').toStdString();
     const settings::AthleteSettings after =
@@ -272,7 +293,7 @@ TEST_F(AthleteSettingsJourney, ThePlanningSettingsKeepTheStoredLoadMetricsThroug
     EXPECT_EQ(after.acuteLoadMetric, QStringLiteral("A"));
     EXPECT_EQ(after.chronicLoadMetric, QStringLiteral("C"));
     click(sidebarEntry(QStringLiteral("Home")));
-    idle(300ms);
+    waitForStillScreen();
 }
 
 } // namespace

@@ -79,7 +79,7 @@ bool openPlanningPage()
         return false;
     waitForWidget(QStringLiteral("template-list-item"), 5s);
     waitForWidget(QStringLiteral("load-projection-tile"), 5s);
-    idle(800ms);
+    waitForStillScreen();
     return true;
 }
 
@@ -113,7 +113,7 @@ QStringList faintInBothThemes(const QString &name,
     for (const bool dark : {false, true}) {
         if (!setDarkTheme(dark))
             return {QStringLiteral("the theme did not turn")};
-        idle(800ms);
+        waitForStillScreen();
         const QString screen = name + (dark ? QStringLiteral(" dark") : QStringLiteral(" light"));
         faint << faintLabels(screen, RunningApp::instance().window());
         if (painted)
@@ -140,7 +140,7 @@ TEST_F(CleanFacesJourney, TheSessionsPageReadsInBothThemes)
     ASSERT_TRUE(setDarkTheme(true));
     ASSERT_TRUE(openSidebarPage(QStringLiteral("Sessions"), QStringLiteral("Explore")));
     ASSERT_NE(waitForWidget(QStringLiteral("explorer-result-count")), nullptr);
-    idle(1500ms);
+    waitForStillScreen();
     const QStringList faint = faintInBothThemes(QStringLiteral("sessions"));
     EXPECT_TRUE(faint.isEmpty()) << faint.join(u'\n').toStdString();
     const QStringList raw = rawNamesAmong(shownTexts(RunningApp::instance().window()));
@@ -187,7 +187,7 @@ TEST_F(CleanFacesJourney, TheRidesPageReadsInBothThemes)
     QStringList faint;
     for (const bool dark : {true, false}) {
         ASSERT_TRUE(setDarkTheme(dark));
-        idle(800ms);
+        waitForStillScreen();
         const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
         for (const QString &section : {QStringLiteral("STATISTICS"),
                                        QStringLiteral("POWER CURVE"),
@@ -195,7 +195,7 @@ TEST_F(CleanFacesJourney, TheRidesPageReadsInBothThemes)
             QLabel *heading = sectionHeading(window, section);
             ASSERT_NE(heading, nullptr) << section.toStdString();
             scrollToTop(heading);
-            idle(400ms);
+            waitForStillScreen();
             faint << faintLabels(QStringLiteral("ride ") + theme + u' ' + section, window);
             shoot(QStringLiteral("clean-faces-ride-") + theme + u'-' + section.toLower());
         }

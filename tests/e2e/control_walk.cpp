@@ -72,7 +72,7 @@ bool openPlanning(const QString &view)
         return false;
     if (QWidget *toggle = visibleWidget(QStringLiteral("planning-view-") + view))
         click(toggle);
-    idle(300ms);
+    waitForStillScreen();
     return true;
 }
 

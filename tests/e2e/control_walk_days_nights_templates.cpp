@@ -166,7 +166,7 @@ charts::ChartCanvas *showChart(const char *id)
     if (!waitUntil([&] { return (canvas = chartOfWidget(id)) != nullptr; }))
         return nullptr;
     scrollToTop(canvas);
-    idle(300ms);
+    waitForStillScreen();
     return canvas;
 }
 
@@ -403,7 +403,7 @@ QWidget *openSleepExplorerAt(const QDate &day)
             return refresh != nullptr;
         });
         click(refresh);
-        idle(500ms);
+        waitForStillScreen();
     }
     const QString month = day.toString(QStringLiteral("yyyy-MM"));
     if (!waitUntil([&] { return page->sideList().listedMonthKeys().contains(month); }))

@@ -94,7 +94,6 @@ TEST_F(Journey, ACustomMetricIsOfferedByAGraphSeriesRowUntilItIsDeleted)
     auto *search = popover->findChild<QLineEdit *>();
     ASSERT_NE(search, nullptr);
     typeInto(search, QStringLiteral("morning"));
-    idle(300ms);
     shoot(QStringLiteral("14-custom-metric-offered"));
     pressKey(Qt::Key_Escape);
     ASSERT_FALSE(shownRow.isNull());
@@ -126,13 +125,12 @@ TEST_F(Journey, ADashboardGraphOfACalculationMetricShowsItsDailyValues)
     ASSERT_NE(openMetricPopoverFromTheSheet(), nullptr)
         << shoot(QStringLiteral("15-failed")).toStdString();
     ASSERT_TRUE(pickFirstFoundMetric(QStringLiteral("five_a_day")));
-    idle(300ms);
+    waitForStillScreen();
     QWidget *save = visibleWidget(QStringLiteral("widgetEditorSave"));
     ASSERT_NE(save, nullptr) << shoot(QStringLiteral("15-failed")).toStdString();
     click(save);
     ASSERT_TRUE(waitUntil([] { return !visibleWidget(QStringLiteral("addEditWidgetDialog")); }))
         << shoot(QStringLiteral("15-failed")).toStdString();
-    idle(2000ms);
     shoot(QStringLiteral("15-custom-metric-chart"));
 
     // What the chart reads: the metric's value on each day of the last week.
@@ -159,16 +157,15 @@ TEST_F(Journey, AManualMetricMadeFromThePaletteTakesAValueFromAChartsDayMenu)
     ASSERT_TRUE(runPaletteCommand(QStringLiteral("Custom metrics")));
     QWidget *dialog = waitForWidget(QStringLiteral("customMetricsDialog"));
     ASSERT_NE(dialog, nullptr) << describeVisible();
-    click(visibleWidget(QStringLiteral("customMetricHeaderButton")));
+    clickWhenShown(QStringLiteral("customMetricHeaderButton"));
     QWidget *name = waitForWidget(QStringLiteral("customMetricNameField"), 3s);
     ASSERT_NE(name, nullptr) << shoot(QStringLiteral("18-failed")).toStdString();
     typeInto(name, QStringLiteral("resting mood"));
     ASSERT_TRUE(chooseFromDropdown(visibleWidget(QStringLiteral("customMetricTypeChoice")),
                                    QStringLiteral("Manual Input")))
         << visibleMenuEntries().join(u',').toStdString();
-    idle(300ms);
     shoot(QStringLiteral("18-custom-metric-editor"));
-    click(visibleWidget(QStringLiteral("customMetricEditorSave")));
+    clickWhenShown(QStringLiteral("customMetricEditorSave"));
     const auto holds = [&notifier, &metric] {
         return std::ranges::any_of(notifier->customMetrics(),
                                    [&metric](const auto &m) { return m.name == metric; });
@@ -182,7 +179,7 @@ TEST_F(Journey, AManualMetricMadeFromThePaletteTakesAValueFromAChartsDayMenu)
     const QRectF plot = canvas->frame().plot;
     // A right click on a day of the plot opens that day's menu.
     QTest::mouseMove(canvas, plot.center().toPoint());
-    idle(200ms);
+    waitForStillScreen();
     QTest::mouseClick(canvas, Qt::RightButton, {}, plot.center().toPoint());
     QWidget *entry = nullptr;
     ASSERT_TRUE(waitUntil(
@@ -204,7 +201,7 @@ TEST_F(Journey, AManualMetricMadeFromThePaletteTakesAValueFromAChartsDayMenu)
     ASSERT_NE(value, nullptr) << describeVisible(form);
     typeInto(value, QStringLiteral("7"));
     shoot(QStringLiteral("18-manual-input-form"));
-    click(visibleWidget(QStringLiteral("manualInputSave")));
+    clickWhenShown(QStringLiteral("manualInputSave"));
     ASSERT_TRUE(waitUntil([] { return !visibleWidget(QStringLiteral("addManualInputDialog")); }))
         << shoot(QStringLiteral("18-failed")).toStdString();
 
@@ -261,7 +258,7 @@ TEST_F(Journey, TheMetricsPageGraphsAStoredMetricAndSavesItAsAView)
     ASSERT_NE(page, nullptr) << describeVisible();
     const auto controller = registry.find<metrics_page::MetricsPageController>();
     const std::size_t before = controller->graphConfigurations().size();
-    click(visibleWidget(QStringLiteral("metrics-add-graph")));
+    clickWhenShown(QStringLiteral("metrics-add-graph"));
     ASSERT_TRUE(waitUntil([&] { return controller->graphConfigurations().size() == before + 1; }));
     const QString graphId = controller->graphConfigurations().back().id;
     QWidget *card = nullptr;
@@ -290,16 +287,16 @@ TEST_F(Journey, TheMetricsPageGraphsAStoredMetricAndSavesItAsAView)
     })) << shoot(QStringLiteral("30-failed")).toStdString();
     EXPECT_EQ(controller->graphData().at(graphId).front().statistics->average, 7);
     dismissOverlays();
-    idle(500ms);
+    waitForStillScreen();
     scrollIntoView(card);
     shoot(QStringLiteral("30-metrics-page-graph"));
 
     NoticeRecorder notices;
-    click(visibleWidget(QStringLiteral("metrics-save-view")));
+    clickWhenShown(QStringLiteral("metrics-save-view"));
     QWidget *name = waitForWidget(QStringLiteral("metrics-save-name"));
     ASSERT_NE(name, nullptr) << shoot(QStringLiteral("30-failed")).toStdString();
     typeInto(name->findChild<QLineEdit *>(), QStringLiteral("  Steady days "));
-    click(visibleWidget(QStringLiteral("metrics-save-confirm")));
+    clickWhenShown(QStringLiteral("metrics-save-confirm"));
     EXPECT_TRUE(notices.waitFor(QStringLiteral("View saved as Steady days")));
     auto *selector = qobject_cast<kit::DropdownButtonBase *>(
         waitForWidget(QStringLiteral("metrics-view-dropdown")));
@@ -319,7 +316,7 @@ TEST_F(Journey, TheMetricsPageGraphsAStoredMetricAndSavesItAsAView)
     EXPECT_EQ(views->front().graphs.size(), before + 1);
     ASSERT_TRUE(chooseFromDropdown(selector, QStringLiteral("Steady days")));
     EXPECT_TRUE(waitUntil([] { return visibleWidget(QStringLiteral("metrics-update-view")); }));
-    idle(500ms);
+    waitForStillScreen();
     if (QWidget *shownSelector = visibleWidget(QStringLiteral("metrics-view-dropdown")))
         scrollIntoView(shownSelector);
 

@@ -82,11 +82,11 @@ bool showWalkDashboard()
         click(home);
     const auto names = homeController()->dashboardNames();
     if (std::find(names.begin(), names.end(), walkDashboard) == names.end()) {
-        click(visibleWidget(QStringLiteral("create-dashboard")));
+        clickWhenShown(QStringLiteral("create-dashboard"));
         if (!waitForWidget(QStringLiteral("add-dashboard-content")))
             return false;
         typeInto(waitForWidget(QStringLiteral("add-dashboard-name")), walkDashboard);
-        click(visibleWidget(QStringLiteral("add-dashboard-add")));
+        clickWhenShown(QStringLiteral("add-dashboard-add"));
         if (!waitUntil([] { return !visibleWidget(QStringLiteral("add-dashboard-content")); }))
             return false;
     }
@@ -155,10 +155,10 @@ bool editWalkDashboard()
     if (!showWalkDashboard())
         return false;
     if (!homeController()->isEditing()) {
-        click(visibleWidget(QStringLiteral("edit-dashboard")));
+        clickWhenShown(QStringLiteral("edit-dashboard"));
         if (!waitForWidget(QStringLiteral("more-dashboard-options"), 5s))
             return false;
-        idle(400ms);
+        waitForStillScreen();
     }
     return true;
 }
@@ -205,11 +205,11 @@ bool showWalkCard()
     if (!visibleWidget(QStringLiteral("dashboardCard"))) {
         if (!editWalkDashboard())
             return false;
-        click(visibleWidget(QStringLiteral("add-widget")));
+        clickWhenShown(QStringLiteral("add-widget"));
         if (!waitForWidget(QStringLiteral("widgetEditorSave")))
             return false;
-        idle(500ms);
-        click(visibleWidget(QStringLiteral("widgetEditorSave")));
+        waitForStillScreen();
+        clickWhenShown(QStringLiteral("widgetEditorSave"));
         if (!waitUntil([] { return !visibleWidget(QStringLiteral("widgetEditorSave")); }))
             return false;
         // Saved from the bar: a dashboard left in edit mode with changes is not read again by
@@ -583,7 +583,7 @@ void calmDown()
             click(save);
         waitUntil([] { return !homeController()->isEditing(); }, 5s);
     }
-    idle(50ms);
+    letQueuedEventsRun();
 }
 
 // What went wrong with the row, or empty when its control acted as it says.
@@ -742,7 +742,7 @@ void restore(const VisibleState &before)
         click(entry);
     if (home->selectedDashboardName() != before.dashboard)
         switchToDashboard(before.dashboard);
-    idle(150ms);
+    waitForStillScreen();
 }
 
 // The error notices the last control showed.

@@ -307,7 +307,7 @@ TEST_F(Journey, AGarminExportIsImportedThroughThePagesDialog)
     ASSERT_NE(dialog, nullptr) << describeVisible();
     EXPECT_TRUE(showsText(dialog, QStringLiteral("No file or folder selected")));
 
-    click(visibleWidget(QStringLiteral("history-import-select")));
+    clickWhenShown(QStringLiteral("history-import-select"));
     ASSERT_TRUE(testing::typeIntoFileDialog(exportZip))
         << "the file dialog did not open or refused the export";
     ASSERT_TRUE(waitUntil([&] { return showsText(dialog, exportZip); }, 5s))
@@ -315,8 +315,8 @@ TEST_F(Journey, AGarminExportIsImportedThroughThePagesDialog)
     for (const char *name : {"history-import-type-dailyActivity",
                              "history-import-type-sleepData",
                              "history-import-all-dates"})
-        click(visibleWidget(QString::fromLatin1(name)));
-    idle(300ms);
+        clickWhenShown(QString::fromLatin1(name));
+    waitForStillScreen();
     QWidget *start = visibleWidget(QStringLiteral("history-import-start"));
     ASSERT_NE(start, nullptr) << visibleTexts(dialog).join(u'|').toStdString();
     ASSERT_TRUE(start->isEnabled());
@@ -334,17 +334,15 @@ TEST_F(Journey, AGarminExportIsImportedThroughThePagesDialog)
     })) << cardTexts.join(u'|').toStdString();
     EXPECT_EQ(visibleWidget(QStringLiteral("history-import-start")), nullptr);
     EXPECT_FALSE(loading->isSyncing());
-    idle(500ms);
     shoot(QStringLiteral("garmin-import-finished"));
 
-    click(visibleWidget(QStringLiteral("history-import-close")));
+    clickWhenShown(QStringLiteral("history-import-close"));
     EXPECT_TRUE(
         waitUntil([] { return !visibleWidget(QStringLiteral("history-import-dialog")); }, 5s));
-    idle(300ms);
     shoot(QStringLiteral("garmin-import-page"));
 
     // The Polar card opens the Polar page, whose import offers Polar's four data types.
-    click(visibleWidget(QStringLiteral("integration_card_button_polar")));
+    clickWhenShown(QStringLiteral("integration_card_button_polar"));
     ASSERT_TRUE(waitUntil(
         [] {
             QWidget *polarPage = visibleWidget(QStringLiteral("integration_info_page"));
@@ -362,9 +360,8 @@ TEST_F(Journey, AGarminExportIsImportedThroughThePagesDialog)
     ASSERT_NE(polarDialog, nullptr) << describeVisible();
     EXPECT_TRUE(showsText(polarDialog, QStringLiteral("No file or directory selected")));
     EXPECT_TRUE(showsText(polarDialog, QStringLiteral("24/7 Heart Rate Data")));
-    idle(400ms);
     shoot(QStringLiteral("polar-import-dialog"));
-    click(visibleWidget(QStringLiteral("history-import-close")));
+    clickWhenShown(QStringLiteral("history-import-close"));
     EXPECT_TRUE(
         waitUntil([] { return !visibleWidget(QStringLiteral("history-import-dialog")); }, 5s));
     registry.find<integrations::IntegrationsPageController>()->setSelectedIntegration(std::nullopt);

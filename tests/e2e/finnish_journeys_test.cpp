@@ -116,7 +116,7 @@ TEST_F(FinnishJourney, TheSidebarAndPaletteKeepTheirEnglishAndTheRaceResultsComm
         << joined(sidebarEntries());
 
     ASSERT_NE(openPalette(), nullptr) << describeVisible();
-    idle(500ms);
+    waitForStillScreen();
     const QStringList shown = shownTexts(window);
     EXPECT_EQ(joined(missingAmong(shown,
                                   {"Kilpailutulokset",
@@ -139,7 +139,7 @@ TEST_F(FinnishJourney, ThePlanningDialogsSpeakFinnishBesideThePagesEnglish)
     ASSERT_NE(waitForWidget(QStringLiteral("planning-calendar")), nullptr) << describeVisible();
     if (QWidget *month = visibleWidget(QStringLiteral("planning-view-month")))
         click(month);
-    idle(800ms);
+    waitForStillScreen();
     const QStringList page = shownTexts(window);
     EXPECT_EQ(joined(missingAmong(page, {"Month", "Week", "Training block", "Import route plan"})),
               "")
@@ -183,12 +183,12 @@ TEST_F(FinnishJourney, ThePlanningDialogsSpeakFinnishBesideThePagesEnglish)
     };
     for (const Dialog &dialog : dialogs) {
         SCOPED_TRACE(dialog.action);
-        click(visibleWidget(QString::fromLatin1(dialog.action)));
+        clickWhenShown(QString::fromLatin1(dialog.action));
         const auto finnish = dialog.finnish;
         ASSERT_TRUE(waitUntil([&] {
             return showsText(window, QString::fromUtf8(*finnish.begin()));
         })) << describeVisible();
-        idle(500ms);
+        waitForStillScreen();
         const QStringList shown = shownTexts(window);
         EXPECT_EQ(joined(missingAmong(shown, dialog.finnish)), "") << joined(shown);
         EXPECT_EQ(joined(presentAmong(shown, dialog.english)), "");
@@ -214,7 +214,7 @@ TEST_F(FinnishJourney, TheSessionPageSpeaksFinnishInItsLapsChartsAndTrim)
     click(waitForWidget(QStringLiteral("toast-action")));
     ASSERT_NE(waitForWidget(QStringLiteral("laps_table")), nullptr) << describeVisible();
     // The page builds itself again once the athlete settings are in.
-    idle(2000ms);
+    letSessionPageSettle(false);
     QWidget *window = RunningApp::instance().window();
     const QStringList page = shownTexts(window);
     EXPECT_EQ(joined(missingAmong(page,
@@ -249,7 +249,7 @@ TEST_F(FinnishJourney, TheSessionPageSpeaksFinnishInItsLapsChartsAndTrim)
     EXPECT_EQ(joined(rawNamesAmong(page)), "");
     shoot(QStringLiteral("62-session-in-finnish"));
 
-    click(visibleWidget(QStringLiteral("graphMoreButton")));
+    clickWhenShown(QStringLiteral("graphMoreButton"));
     ASSERT_TRUE(waitUntil([] { return !visibleMenuEntries().isEmpty(); }, 3s));
     const QStringList menu = visibleMenuEntries();
     EXPECT_EQ(joined(missingAmong(menu, {"Vyöhykkeet", "Näkymä"})), "") << joined(menu);
@@ -258,14 +258,14 @@ TEST_F(FinnishJourney, TheSessionPageSpeaksFinnishInItsLapsChartsAndTrim)
     shoot(QStringLiteral("62-session-graph-menu-in-finnish"));
     dismissOverlays();
 
-    click(visibleWidget(QStringLiteral("Trim session")));
+    clickWhenShown(QStringLiteral("Trim session"));
     ASSERT_NE(waitForWidget(QStringLiteral("quick_trim_view")), nullptr) << describeVisible();
-    idle(800ms);
+    waitForStillScreen();
     const QStringList trim = shownTexts(window);
     EXPECT_EQ(joined(missingAmong(trim, {"Peruuta", "Käytä rajaus"})), "") << joined(trim);
     EXPECT_EQ(joined(presentAmong(trim, {"Cancel", "Apply trim"})), "");
     shoot(QStringLiteral("62-session-trim-in-finnish"));
-    click(visibleWidget(QStringLiteral("trim_cancel")));
+    clickWhenShown(QStringLiteral("trim_cancel"));
 }
 
 // The Sessions page: its own words in Finnish, the column headers of the session fields as
@@ -278,7 +278,7 @@ TEST_F(FinnishJourney, TheSessionsPageSpeaksFinnishAroundItsFieldColumns)
     click(sessions);
     ASSERT_TRUE(waitUntil([&] { return showsText(window, QStringLiteral("Sessiot")); }))
         << describeVisible();
-    idle(1500ms);
+    waitForStillScreen();
     const QStringList shown = shownTexts(window);
     EXPECT_EQ(joined(missingAmong(shown,
                                   {"Sessiot",

@@ -96,15 +96,6 @@ QWidget *visibleChildWithToolTip(QWidget *root, const QString &toolTip)
     return nullptr;
 }
 
-QWidget *editorTypeDropdown(QWidget *editor)
-{
-    for (QWidget *child : editor->findChildren<QWidget *>()) {
-        if (child->isVisible() && child->objectName().startsWith(u"widget_type_dropdown_"))
-            return child;
-    }
-    return nullptr;
-}
-
 metric_picker::QuerableMetricsDropdown2 *shownMetricPicker(QWidget *root)
 {
     for (auto *picker : root->findChildren<metric_picker::QuerableMetricsDropdown2 *>()) {
@@ -153,18 +144,18 @@ std::map<QString, QStringList> offeredByEveryPicker()
     openSidebarPage(QStringLiteral("Home"));
     if (runPaletteCommand(QStringLiteral("Add widget"))) {
         if (QWidget *editor = waitForWidget(QStringLiteral("addEditWidgetDialog"))) {
-            idle(500ms);
+            waitForStillScreen();
             if (auto *picker = shownMetricPicker(editor))
                 offered[QStringLiteral("Query value")] =
                     variablesOf(picker->controller()->offeredMetrics());
-            if (chooseFromDropdown(editorTypeDropdown(editor), QStringLiteral("Basic calendar"))) {
-                idle(500ms);
+            if (chooseFromDropdown(widgetEditorTypeDropdown(), QStringLiteral("Basic calendar"))) {
+                waitForStillScreen();
                 if (auto *picker = shownMetricPicker(editor))
                     offered[QStringLiteral("Basic calendar")] =
                         variablesOf(picker->controller()->offeredMetrics());
             }
-            if (chooseFromDropdown(editorTypeDropdown(editor), QStringLiteral("Graph"))) {
-                idle(500ms);
+            if (chooseFromDropdown(widgetEditorTypeDropdown(), QStringLiteral("Graph"))) {
+                waitForStillScreen();
                 if (auto *row = graphSeriesRow(editor))
                     offered[QStringLiteral("Graph")] = variablesOf(row->metricChoices());
             }
@@ -179,7 +170,7 @@ std::map<QString, QStringList> offeredByEveryPicker()
         const auto controller =
             runtime::ServiceRegistry::instance().find<metrics_page::MetricsPageController>();
         if (page && controller->graphConfigurations().empty()) {
-            click(visibleWidget(QStringLiteral("metrics-add-graph")));
+            clickWhenShown(QStringLiteral("metrics-add-graph"));
             waitUntil([&] { return !controller->graphConfigurations().empty(); });
         }
         graph::DataGraphWithControlButtons *card = nullptr;

@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -44,11 +45,11 @@ TEST_F(Journey, AFirstStartOffersAddWidgetAndAddsAPremadeDashboard)
 {
     RunningApp::firstStart();
     ASSERT_NE(waitForWidget(QStringLiteral("homeDashboardContent")), nullptr);
-    idle(500ms);
+    waitForStillScreen();
     EXPECT_NE(visibleButton(QStringLiteral("Add widget")), nullptr) << describeVisible();
     shoot(QStringLiteral("01-first-start"));
 
-    click(visibleWidget(QStringLiteral("create-dashboard")));
+    clickWhenShown(QStringLiteral("create-dashboard"));
     QWidget *dialog = waitForWidget(QStringLiteral("add-dashboard-content"));
     ASSERT_NE(dialog, nullptr) << describeVisible();
     ASSERT_TRUE(clickSegment(findSegmentedControl(dialog), QStringLiteral("Pre-made")));
@@ -58,7 +59,7 @@ TEST_F(Journey, AFirstStartOffersAddWidgetAndAddsAPremadeDashboard)
                                    QStringLiteral("Garmin Connect")))
         << visibleMenuEntries().join(u',').toStdString();
     click(premadeRow(QStringLiteral("Cycling dashboard")));
-    click(visibleWidget(QStringLiteral("add-dashboard-add")));
+    clickWhenShown(QStringLiteral("add-dashboard-add"));
     ASSERT_TRUE(waitUntil([] {
         return visibleWidget(QStringLiteral("add-dashboard-content")) == nullptr;
     })) << shoot(QStringLiteral("01-failed")).toStdString()
@@ -66,25 +67,22 @@ TEST_F(Journey, AFirstStartOffersAddWidgetAndAddsAPremadeDashboard)
     ASSERT_TRUE(waitUntil([] {
         return showsText(RunningApp::instance().window(), QStringLiteral("Recent rides"));
     })) << describeVisible();
-    idle(1500ms);
     shoot(QStringLiteral("01-premade-dashboard"));
     // In edit mode the bar's save, add-widget and more buttons stand beside the name.
-    click(visibleWidget(QStringLiteral("edit-dashboard")));
+    clickWhenShown(QStringLiteral("edit-dashboard"));
     ASSERT_NE(waitForWidget(QStringLiteral("more-dashboard-options")), nullptr);
-    idle(400ms);
     shoot(QStringLiteral("01-premade-dashboard-editing"));
-    click(visibleWidget(QStringLiteral("save-dashboard")));
+    clickWhenShown(QStringLiteral("save-dashboard"));
     ASSERT_NE(waitForWidget(QStringLiteral("edit-dashboard")), nullptr);
 
     // A dashboard of lanes, made by hand.
-    click(visibleWidget(QStringLiteral("create-dashboard")));
+    clickWhenShown(QStringLiteral("create-dashboard"));
     dialog = waitForWidget(QStringLiteral("add-dashboard-content"));
     ASSERT_NE(dialog, nullptr);
     typeInto(waitForWidget(QStringLiteral("add-dashboard-name")), QStringLiteral("Lanes"));
-    click(visibleWidget(QStringLiteral("add-dashboard-layout-lane")));
-    click(visibleWidget(QStringLiteral("add-dashboard-add")));
+    clickWhenShown(QStringLiteral("add-dashboard-layout-lane"));
+    clickWhenShown(QStringLiteral("add-dashboard-add"));
     ASSERT_NE(waitForWidget(QStringLiteral("homeLaneDashboard")), nullptr) << describeVisible();
-    idle(500ms);
     shoot(QStringLiteral("01-lane-dashboard"));
 }
 
@@ -113,7 +111,7 @@ TEST_F(Journey, ADashboardGoesOutAsJsonIsRenamedComesBackInAndIsDeleted)
     ASSERT_TRUE(runPaletteCommand(QStringLiteral("Export dashboard")));
     ASSERT_NE(waitForWidget(QStringLiteral("export-content")), nullptr);
     shoot(QStringLiteral("04-export-dialog"));
-    click(visibleWidget(QStringLiteral("export-save")));
+    clickWhenShown(QStringLiteral("export-save"));
     ASSERT_TRUE(testing::typeIntoFileDialog(exported));
     ASSERT_TRUE(waitUntil([&] { return QFile::exists(exported); })) << exported.toStdString();
     QFile file(exported);
@@ -126,14 +124,14 @@ TEST_F(Journey, ADashboardGoesOutAsJsonIsRenamedComesBackInAndIsDeleted)
 
     ASSERT_TRUE(runPaletteCommand(QStringLiteral("Import dashboard")));
     ASSERT_NE(waitForWidget(QStringLiteral("import-dashboard-content")), nullptr);
-    click(visibleWidget(QStringLiteral("import-select-file")));
+    clickWhenShown(QStringLiteral("import-select-file"));
     ASSERT_TRUE(testing::typeIntoFileDialog(exported));
     ASSERT_TRUE(waitUntil([] {
         auto *editor = visibleWidget(QStringLiteral("import-json-editor"));
         return editor && !qobject_cast<QPlainTextEdit *>(editor)->toPlainText().isEmpty();
     }));
     shoot(QStringLiteral("04-import-dialog"));
-    click(visibleWidget(QStringLiteral("import-json")));
+    clickWhenShown(QStringLiteral("import-json"));
     ASSERT_TRUE(waitUntil([] {
         return dashboardNames().contains(QStringLiteral("Cycling dashboard"));
     })) << dashboardNames().join(u',').toStdString();
@@ -169,20 +167,20 @@ bool addWidgetOfType(const QString &type)
     QWidget *add = waitForWidget(QStringLiteral("add-widget"), 5s);
     if (!add)
         return false;
-    idle(300ms);
+    waitForStillScreen();
     click(add);
     if (!waitForWidget(QStringLiteral("widgetEditorSave")))
         return false;
-    idle(500ms);
+    waitForStillScreen();
     if (!type.isEmpty() && !chooseFromDropdown(widgetEditorTypeDropdown(), type))
         return false;
-    idle(500ms);
+    waitForStillScreen();
     return true;
 }
 
 bool saveWidgetEditor()
 {
-    click(visibleWidget(QStringLiteral("widgetEditorSave")));
+    clickWhenShown(QStringLiteral("widgetEditorSave"));
     return waitUntil([] { return visibleWidget(QStringLiteral("widgetEditorSave")) == nullptr; });
 }
 
@@ -193,13 +191,22 @@ bool saveDashboard()
     return waitForWidget(QStringLiteral("edit-dashboard")) != nullptr;
 }
 
-metric_picker::QuerableMetricsDropdown2 *firstMetricPicker(QWidget *root)
+// The editor builds its form for the chosen type after it shows: the picker is waited for up to
+// `timeout`.
+metric_picker::QuerableMetricsDropdown2 *firstMetricPicker(QWidget *root,
+                                                           std::chrono::milliseconds timeout = 5s)
 {
-    for (auto *picker : root->findChildren<metric_picker::QuerableMetricsDropdown2 *>()) {
-        if (picker->isVisible())
-            return picker;
-    }
-    return nullptr;
+    metric_picker::QuerableMetricsDropdown2 *found = nullptr;
+    waitUntil(
+        [&] {
+            for (auto *picker : root->findChildren<metric_picker::QuerableMetricsDropdown2 *>()) {
+                if (picker->isVisible())
+                    return (found = picker) != nullptr;
+            }
+            return false;
+        },
+        timeout);
+    return found;
 }
 
 // A click on the picker's box, under its label.
@@ -224,19 +231,35 @@ bool pickMetric(metric_picker::QuerableMetricsDropdown2 *picker,
     if (!popover)
         return false;
     typeInto(popover->findChild<QLineEdit *>(), search);
-    for (auto *list : popover->findChildren<QListView *>()) {
-        for (int index = 0; index < list->model()->rowCount(); ++index) {
-            const QModelIndex at = list->model()->index(index, 0);
-            if (at.data().toString() != row)
-                continue;
-            list->scrollTo(at);
-            idle(100ms);
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(at).center());
-            idle(300ms);
-            return true;
-        }
-    }
-    return false;
+    // The catalogue may still be taking in what the stores hold (and build the popover again):
+    // the row is looked for in the popover shown until it comes.
+    QListView *found = nullptr;
+    QModelIndex at;
+    waitUntil(
+        [&] {
+            QWidget *shown = visibleWidget(QStringLiteral("metricPopover"));
+            for (auto *list : shown ? shown->findChildren<QListView *>() : QList<QListView *>()) {
+                for (int index = 0; index < list->model()->rowCount(); ++index) {
+                    if (list->model()->index(index, 0).data().toString() == row) {
+                        found = list;
+                        at = list->model()->index(index, 0);
+                        return true;
+                    }
+                }
+            }
+            return false;
+        },
+        5s);
+    const QPointer<QListView> list(found);
+    if (!list)
+        return false;
+    list->scrollTo(at);
+    letQueuedEventsRun();
+    if (!list)
+        return false;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(at).center());
+    waitForStillScreen();
+    return true;
 }
 
 // Escape closes the open metric popover; the editor under it stays.
@@ -245,7 +268,7 @@ void dismissMetricPopover()
     if (!visibleWidget(QStringLiteral("metricPopover")))
         return;
     pressKey(Qt::Key_Escape);
-    idle(200ms);
+    waitForStillScreen();
 }
 
 // The first single value with data shown in a dashboard card, or null.
@@ -276,15 +299,12 @@ TEST_F(Journey, AWidgetAddedFromTheEditorShowsItsValueWhole)
                            QStringLiteral("Distance · Training")))
         << describeVisible(editor);
     // The preview's figures roll to the value.
-    idle(1500ms);
     shoot(QStringLiteral("08-widget-editor"));
     ASSERT_TRUE(saveWidgetEditor());
     ASSERT_TRUE(waitUntil([] { return shownValue() != nullptr; }))
         << shoot(QStringLiteral("08-failed")).toStdString();
-    idle(1000ms);
     shoot(QStringLiteral("08-new-widget-editing"));
     ASSERT_TRUE(saveDashboard());
-    idle(800ms);
     shoot(QStringLiteral("08-new-widget"));
 
     // Its value in the card's single cell: the line inside the part of the widget that the card
@@ -302,11 +322,9 @@ TEST_F(Journey, AWidgetAddedFromTheEditorShowsItsValueWhole)
     EXPECT_LE(metrics.height(), line.height() + 0.5) << text;
 
     ASSERT_TRUE(addWidgetOfType(QStringLiteral("Markdown note"))) << describeVisible();
-    idle(500ms);
     shoot(QStringLiteral("08-markdown-editor"));
     ASSERT_TRUE(saveWidgetEditor());
     ASSERT_TRUE(saveDashboard());
-    idle(800ms);
     shoot(QStringLiteral("08-markdown-widget"));
 }
 
@@ -345,7 +363,7 @@ TEST_F(Journey, ATypedWidgetTitleAndTheLoadOfTheRecentRideShowOnTheDashboard)
     })) << describeVisible(dialog);
     typeInto(title, QStringLiteral("Rides this month"));
     shoot(QStringLiteral("09-widget-title-typed"));
-    click(visibleWidget(QStringLiteral("widgetEditorSave")));
+    clickWhenShown(QStringLiteral("widgetEditorSave"));
     ASSERT_TRUE(waitUntil([] { return !visibleWidget(QStringLiteral("addEditWidgetDialog")); }));
     // The dashboard holds the widget under the typed title, and its card shows it (cut to
     // the card's width).
@@ -374,14 +392,13 @@ TEST_F(Journey, ATypedWidgetTitleAndTheLoadOfTheRecentRideShowOnTheDashboard)
     dialog = waitForWidget(QStringLiteral("addEditWidgetDialog"));
     ASSERT_NE(dialog, nullptr) << describeVisible();
     ASSERT_TRUE(
-        chooseFromDropdown(visibleWidgetNamedFrom(dialog, QStringLiteral("widget_type_dropdown_")),
-                           QStringLiteral("Performance management")))
+        chooseFromDropdown(widgetEditorTypeDropdown(), QStringLiteral("Performance management")))
         << visibleMenuEntries().join(u',').toStdString();
     ASSERT_TRUE(waitUntil([&] {
         return visibleWidgetNamedFrom(dialog,
                                       QStringLiteral("widget_type_dropdown_performanceManagement"));
     })) << describeVisible(dialog);
-    click(visibleWidget(QStringLiteral("widgetEditorSave")));
+    clickWhenShown(QStringLiteral("widgetEditorSave"));
     ASSERT_TRUE(waitUntil([] { return !visibleWidget(QStringLiteral("addEditWidgetDialog")); }));
     QWidget *pmc = nullptr;
     ASSERT_TRUE(waitUntil([&] {
@@ -390,17 +407,7 @@ TEST_F(Journey, ATypedWidgetTitleAndTheLoadOfTheRecentRideShowOnTheDashboard)
     })) << (pmc ? visibleTexts(pmc).join(u',').toStdString() : describeVisible());
     EXPECT_FALSE(showsText(pmc, QStringLiteral("No training load data yet")));
     scrollToTop(pmc);
-    idle(1000ms);
     shoot(QStringLiteral("09-training-load-of-the-recent-ride"));
-}
-
-QWidget *typeDropdown(QWidget *editor)
-{
-    for (QWidget *child : editor->findChildren<QWidget *>()) {
-        if (child->isVisible() && child->objectName().startsWith(u"widget_type_dropdown_"))
-            return child;
-    }
-    return nullptr;
 }
 
 TEST_F(Journey, TheWidgetEditorOffersMetricsAndChoicesInWords)
@@ -412,7 +419,7 @@ TEST_F(Journey, TheWidgetEditorOffersMetricsAndChoicesInWords)
     ASSERT_TRUE(runPaletteCommand(QStringLiteral("Add widget")));
     QWidget *editor = waitForWidget(QStringLiteral("addEditWidgetDialog"));
     ASSERT_NE(editor, nullptr) << describeVisible();
-    idle(500ms);
+    waitForStillScreen();
 
     // The query value's metric: the list, then the trigger, read as names.
     auto *picker = firstMetricPicker(editor);
@@ -420,7 +427,7 @@ TEST_F(Journey, TheWidgetEditorOffersMetricsAndChoicesInWords)
     openMetricPicker(picker);
     QWidget *popover = waitForWidget(QStringLiteral("metricPopover"), 3s);
     ASSERT_NE(popover, nullptr);
-    idle(300ms);
+    waitForStillScreen();
     const QStringList listed = shownTexts(popover);
     QStringList raw = rawNamesAmong(listed);
     EXPECT_TRUE(raw.isEmpty()) << raw.join(u'\n').toStdString();
@@ -438,21 +445,22 @@ TEST_F(Journey, TheWidgetEditorOffersMetricsAndChoicesInWords)
     shoot(QStringLiteral("10-query-value-editor"));
 
     // Every type's editor, with its dropdowns' items.
-    auto *types = qobject_cast<kit::DropdownButtonBase *>(typeDropdown(editor));
+    auto *types = qobject_cast<kit::DropdownButtonBase *>(widgetEditorTypeDropdown());
     ASSERT_NE(types, nullptr);
     raw.clear();
     // Copied: choosing a type builds the selector again.
     const QStringList typeLabels = types->itemLabels();
     for (const QString &type : typeLabels) {
-        ASSERT_TRUE(chooseFromDropdown(typeDropdown(editor), type)) << type.toStdString();
-        idle(500ms);
+        ASSERT_TRUE(chooseFromDropdown(widgetEditorTypeDropdown(), type)) << type.toStdString();
+        waitForStillScreen();
         for (const QString &found : rawNamesAmong(shownTexts(editor)))
             raw << type + QStringLiteral(": ") + found;
-        // Again with a metric chosen, where the editor has a metric of its own to choose.
-        if (pickMetric(firstMetricPicker(editor),
+        // Again with a metric chosen, where the editor (built by now) has a metric of its own
+        // to choose.
+        if (pickMetric(firstMetricPicker(editor, 0ms),
                        QStringLiteral("distance"),
                        QStringLiteral("Distance · Training"))) {
-            idle(500ms);
+            waitForStillScreen();
             for (const QString &found : rawNamesAmong(shownTexts(editor)))
                 raw << type + QStringLiteral(" with a metric: ") + found;
         }
@@ -461,15 +469,15 @@ TEST_F(Journey, TheWidgetEditorOffersMetricsAndChoicesInWords)
     EXPECT_TRUE(raw.isEmpty()) << raw.join(u'\n').toStdString();
 
     // A calendar of the distance per day.
-    ASSERT_TRUE(chooseFromDropdown(typeDropdown(editor), QStringLiteral("Basic calendar")));
-    idle(500ms);
+    ASSERT_TRUE(chooseFromDropdown(widgetEditorTypeDropdown(), QStringLiteral("Basic calendar")));
+    waitForStillScreen();
     ASSERT_TRUE(pickMetric(firstMetricPicker(editor),
                            QStringLiteral("distance"),
                            QStringLiteral("Distance · Training")));
     const QStringList withMetric = rawNamesAmong(shownTexts(editor));
     EXPECT_TRUE(withMetric.isEmpty()) << withMetric.join(u'\n').toStdString();
     shoot(QStringLiteral("10-calendar-editor"));
-    click(visibleWidget(QStringLiteral("widgetEditorSave")));
+    clickWhenShown(QStringLiteral("widgetEditorSave"));
     ASSERT_TRUE(waitUntil([] { return !visibleWidget(QStringLiteral("addEditWidgetDialog")); }));
     calendars::BasicMonthGrid *grid = nullptr;
     const auto shownGrid = [&grid] {
@@ -481,7 +489,6 @@ TEST_F(Journey, TheWidgetEditorOffersMetricsAndChoicesInWords)
     ASSERT_TRUE(waitUntil(shownGrid)) << describeVisible();
     ASSERT_TRUE(moveCalendarToShow({QDate::currentDate().addDays(-1)})) << describeVisible();
     ASSERT_TRUE(waitUntil(shownGrid)) << describeVisible();
-    idle(1500ms);
     shoot(QStringLiteral("11-calendar"));
 
     // The ride of yesterday, opened from its cell.
@@ -523,7 +530,7 @@ TEST_F(Journey, ASessionsPointOnADashboardGraphOpensItsMenu)
     const QRectF plot = canvas->frame().plot;
     const QPoint point = plot.center().toPoint();
     QTest::mouseMove(canvas, point);
-    idle(200ms);
+    waitForStillScreen();
     QTest::mouseClick(canvas, Qt::RightButton, {}, point);
     ASSERT_TRUE(waitUntil([] { return visibleMenuEntry(QStringLiteral("Open details")); }, 5s))
         << visibleMenuEntries().join(u',').toStdString()
@@ -538,7 +545,6 @@ TEST_F(Journey, ASessionsPointOnADashboardGraphOpensItsMenu)
         EXPECT_TRUE(entries.contains(QString::fromLatin1(label)))
             << label << ": " << entries.join(u',').toStdString();
     EXPECT_FALSE(entries.contains(QStringLiteral("Clip session")));
-    idle(200ms);
     shoot(QStringLiteral("32-dashboard-graph-session-menu"));
 
     const auto windows =
@@ -550,7 +556,6 @@ TEST_F(Journey, ASessionsPointOnADashboardGraphOpensItsMenu)
     EXPECT_EQ(windows->windows()().back().title, QStringLiteral("Training session"));
     EXPECT_TRUE(waitUntil(
         [] { return showsText(RunningApp::instance().window(), QStringLiteral("Cycling")); }, 5s));
-    idle(800ms);
     shoot(QStringLiteral("32-session-opened-from-graph"));
     closeDetailWindows();
     dismissOverlays();

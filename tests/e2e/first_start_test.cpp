@@ -17,10 +17,9 @@ TEST(FirstStart, TheWizardComesFirstAndSkipForNowLeadsToTheHome)
     EXPECT_EQ(visibleWidget(QStringLiteral("homeDashboardContent")), nullptr)
         << "the home waits behind the wizard";
     EXPECT_NE(visibleWidget(QStringLiteral("desktopWindowTopBar")), nullptr) << describeVisible();
-    idle(300ms);
     shoot(QStringLiteral("first-start-wizard"));
     // The bar above the wizard opens the command palette.
-    click(visibleWidget(QStringLiteral("commandPaletteButton")));
+    clickWhenShown(QStringLiteral("commandPaletteButton"));
     EXPECT_NE(waitForWidget(QStringLiteral("command-palette"), 5s), nullptr) << describeVisible();
     dismissOverlays();
     ASSERT_TRUE(
@@ -29,7 +28,7 @@ TEST(FirstStart, TheWizardComesFirstAndSkipForNowLeadsToTheHome)
     click(visibleButton(QStringLiteral("Skip for now")));
     ASSERT_NE(waitForWidget(QStringLiteral("homeDashboardContent")), nullptr) << describeVisible();
     EXPECT_EQ(visibleWidget(QStringLiteral("firstRunWizard")), nullptr);
-    idle(500ms);
+    waitForStillScreen();
     EXPECT_NE(visibleButton(QStringLiteral("Add widget")), nullptr) << describeVisible();
     shoot(QStringLiteral("first-start-home"));
 

@@ -81,7 +81,7 @@ protected:
 // of one colour, which the general check takes for a covered label).
 void expectEveryTextStandsOut(const QString &where, const QStringList &ownTexts)
 {
-    idle(300ms);
+    waitForStillScreen();
     QWidget *window = RunningApp::instance().window();
     const QStringList faint = lowContrastTexts(window);
     EXPECT_TRUE(faint.isEmpty()) << where.toStdString() << ":\n" << faint.join(u'\n').toStdString();

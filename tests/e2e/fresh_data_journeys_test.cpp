@@ -233,7 +233,7 @@ std::optional<TileReading> showFreshDashboard()
     if (std::find(names.begin(), names.end(), freshDashboard) == names.end()) {
         storeFreshDashboard();
         // The button reloads the list of dashboards too.
-        click(visibleWidget(QStringLiteral("refresh-dashboards")));
+        clickWhenShown(QStringLiteral("refresh-dashboards"));
         if (!waitUntil([] {
                 const auto &listed = homeController().dashboardNames.value();
                 return std::find(listed.begin(), listed.end(), freshDashboard) != listed.end();
@@ -279,7 +279,7 @@ TEST_F(FreshData, ARideStoredBehindThePageShowsOnATileAfterOnePressOfRefresh)
     // Nothing reads the store by itself: the tile shows what it read.
     EXPECT_EQ(readFreshTile(), before);
 
-    click(visibleWidget(QStringLiteral("refresh-dashboards")));
+    clickWhenShown(QStringLiteral("refresh-dashboards"));
     EXPECT_TRUE(waitUntil([&before] {
         const auto now = readFreshTile();
         return now && now->count == before->count + 1 && now->value != before->value;
@@ -330,7 +330,7 @@ TEST_F(FreshData, ClipSessionInTheSessionsRowMenuOpensTheTrimView)
         return table && table->isVisible() && table->model() && table->model()->rowCount() > 0
                && !page->controller().isLoading();
     })) << describeVisible();
-    idle(300ms);
+    waitForStillScreen();
     table = page->findChild<QTableView *>(QStringLiteral("tavroloDataTableView"));
     ASSERT_NE(table, nullptr);
     QTest::mouseClick(table->viewport(),
@@ -344,7 +344,6 @@ TEST_F(FreshData, ClipSessionInTheSessionsRowMenuOpensTheTrimView)
     click(clip);
     ASSERT_NE(waitForWidget(QStringLiteral("quick_trim_view")), nullptr)
         << shoot(QStringLiteral("fresh-03-failed")).toStdString();
-    idle(800ms);
     shoot(QStringLiteral("fresh-03-clip-from-the-sessions-page"));
     closeDetailWindows();
 }

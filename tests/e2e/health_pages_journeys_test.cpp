@@ -240,7 +240,6 @@ TEST_F(Journey, StoredNightsShowOnADashboardsClockAndTable)
                            QStringLiteral("REM Sleep")}));
     EXPECT_FALSE(clock->hasError());
     EXPECT_FALSE(showsText(RunningApp::instance().window(), QStringLiteral("No data to display.")));
-    idle(1500ms);
     shoot(QStringLiteral("13-nights-dashboard"));
 }
 
@@ -467,7 +466,6 @@ TEST_F(Journey, StoredNightsAndDaysOpenTheirPagesFromEveryWayIn)
         << shoot(QStringLiteral("22-failed")).toStdString();
     EXPECT_NE(visibleWidget(QStringLiteral("sleep_details_header")), nullptr);
     EXPECT_TRUE(showsText(night, QStringLiteral("STATISTICS")));
-    idle(1000ms);
     shoot(QStringLiteral("22-sleep-details-from-a-day-menu"));
     closeDetailWindows();
 
@@ -482,7 +480,6 @@ TEST_F(Journey, StoredNightsAndDaysOpenTheirPagesFromEveryWayIn)
     ASSERT_NE(day, nullptr) << shoot(QStringLiteral("22-failed")).toStdString();
     EXPECT_TRUE(showsText(day, QStringLiteral("STEPS SUMMARY")));
     EXPECT_TRUE(showsText(day, QStringLiteral("Oura")));
-    idle(800ms);
     shoot(QStringLiteral("22-activity-details-from-the-palette"));
     closeDetailWindows();
     ASSERT_TRUE(waitUntil([&rows] {
@@ -492,7 +489,6 @@ TEST_F(Journey, StoredNightsAndDaysOpenTheirPagesFromEveryWayIn)
     ASSERT_TRUE(runPaletteCommand(QStringLiteral("Sleep session"), QStringLiteral("oura-3")));
     ASSERT_NE(waitForWidget(QStringLiteral("sleep_details")), nullptr)
         << shoot(QStringLiteral("22-failed")).toStdString() << describeVisible();
-    idle(800ms);
     shoot(QStringLiteral("22-sleep-details-from-the-palette"));
     closeDetailWindows();
 
@@ -507,7 +503,6 @@ TEST_F(Journey, StoredNightsAndDaysOpenTheirPagesFromEveryWayIn)
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(first).center());
     ASSERT_NE(waitForWidget(QStringLiteral("sleep_details")), nullptr)
         << shoot(QStringLiteral("22-failed")).toStdString();
-    idle(800ms);
     shoot(QStringLiteral("22-sleep-details-from-a-table-row"));
     closeDetailWindows();
 
@@ -530,7 +525,6 @@ TEST_F(Journey, StoredNightsAndDaysOpenTheirPagesFromEveryWayIn)
     ASSERT_TRUE(waitUntil([&level] {
         return (level = visibleWidget(QStringLiteral("readiness_level")));
     })) << shoot(QStringLiteral("22-failed")).toStdString();
-    idle(1000ms);
     shoot(QStringLiteral("22-mornings-dashboard"));
     // Its painted inside takes the tap.
     click(card->findChild<QWidget *>(QStringLiteral("recentSummaryContent")));
@@ -540,7 +534,6 @@ TEST_F(Journey, StoredNightsAndDaysOpenTheirPagesFromEveryWayIn)
         waitUntil([full] { return showsText(full, QStringLiteral("Previous day activity")); }));
     ASSERT_TRUE(waitUntil([] { return visibleWidget(QStringLiteral("activity_card")) != nullptr; }))
         << shoot(QStringLiteral("22-failed")).toStdString();
-    idle(1000ms);
     shoot(QStringLiteral("22-full-screen-sleep-from-the-card"));
     closeDetailWindows();
 }
@@ -609,12 +602,11 @@ TEST_F(Journey, TheSleepExplorerComparesStoredNightsOnItsWorkbench)
 
     // Another page and back: the same page with its nights and months.
     openSidebarPage(QStringLiteral("Home"));
-    idle(300ms);
+    waitForStillScreen();
     openSidebarPage(QStringLiteral("Sleep"));
     ASSERT_EQ(waitForWidget(QStringLiteral("sleepExplorerPage")), page);
     EXPECT_EQ(sleepExplorerWorkbenchIds(page), (QStringList{newest, QStringLiteral("garmin-2")}));
     EXPECT_EQ(page->state().expandedMonths(), opened);
-    idle(500ms);
     shoot(QStringLiteral("31-sleep-explorer"));
 }
 
@@ -651,7 +643,6 @@ TEST_F(Journey, TheSleepExplorerFiltersItsNightsAsTheUserTypes)
         const QStringList shown = sleepExplorerFilteredIntegrations(page);
         return !shown.isEmpty() && shown.count(QStringLiteral("garmin")) == shown.size();
     })) << sleepExplorerFilteredIntegrations(page).join(u',').toStdString();
-    idle(300ms);
     shoot(QStringLiteral("31-sleep-explorer-filtered"));
 
     typeInto(field, QStringLiteral("no such night"));
@@ -669,7 +660,7 @@ TEST_F(Journey, TheSleepDashboardShowsItsCalendar)
     // An earlier journey may have added the sleep dashboard already: its name is taken, so the
     // dialog says so and stays open, and the journey goes on with the stored one.
     const bool alreadyAdded = dashboardNames().contains(QStringLiteral("Sleep dashboard"));
-    click(visibleWidget(QStringLiteral("create-dashboard")));
+    clickWhenShown(QStringLiteral("create-dashboard"));
     QWidget *dialog = waitForWidget(QStringLiteral("add-dashboard-content"));
     ASSERT_NE(dialog, nullptr) << describeVisible();
     ASSERT_TRUE(clickSegment(findSegmentedControl(dialog), QStringLiteral("Pre-made")));
@@ -677,7 +668,7 @@ TEST_F(Journey, TheSleepDashboardShowsItsCalendar)
     ASSERT_TRUE(waitUntil([&row] { return (row = premadeRow(QStringLiteral("Sleep dashboard"))); }))
         << describeVisible();
     click(row);
-    click(visibleWidget(QStringLiteral("add-dashboard-add")));
+    clickWhenShown(QStringLiteral("add-dashboard-add"));
     if (alreadyAdded) {
         ASSERT_TRUE(waitUntil([dialog] {
             return showsText(dialog, QStringLiteral("A dashboard with this name already exists"));
@@ -690,7 +681,6 @@ TEST_F(Journey, TheSleepDashboardShowsItsCalendar)
     ASSERT_TRUE(waitUntil([] {
         return showsText(RunningApp::instance().window(), QStringLiteral("Sleep quality calendar"));
     })) << describeVisible();
-    idle(1500ms);
     shoot(QStringLiteral("12-calendar"));
 
     // The sleep duration chart's legend names its metric, not its variable.

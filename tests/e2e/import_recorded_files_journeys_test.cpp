@@ -122,7 +122,6 @@ TEST_F(ImportRecordedFilesJourney, FilesOnceRefusedImportAndTheirSessionsOpen)
         QWidget *title = waitForWidget(QStringLiteral("session_title"));
         ASSERT_NE(title, nullptr) << describeVisible();
         EXPECT_EQ(qobject_cast<QLabel *>(title)->text(), expectedTitle);
-        idle(800ms);
         shoot(QStringLiteral("import-recovered-") + QFileInfo(file).baseName());
         closeDetailWindows();
     }
@@ -191,7 +190,6 @@ TEST_F(Journey, ImportARecordedFileFromThePaletteAndViewTheSession)
     EXPECT_NE(waitForWidget(QStringLiteral("laps_table")), nullptr);
     // The header's map, built once the page has been drawn.
     EXPECT_NE(waitForWidget(QStringLiteral("trainingSessionMap")), nullptr);
-    idle(1500ms);
     shoot(QStringLiteral("02-session-page"));
 
     // The ride's figures as the import gives them: the pace of its 31.7 km/h, the pedal
@@ -240,7 +238,7 @@ TEST_F(Journey, AnImportedSessionShowsInADashboardTileAndOpensFromItAndFromSearc
     dismissOverlays();
     ASSERT_TRUE(switchToDashboard(QStringLiteral("Cycling dashboard")));
     // The tiles show what they read when they loaded: the top bar's refresh reads again.
-    click(visibleWidget(QStringLiteral("refresh-dashboards")));
+    clickWhenShown(QStringLiteral("refresh-dashboards"));
 
     QAbstractItemView *table = nullptr;
     ASSERT_TRUE(waitUntil([&] {
@@ -251,7 +249,6 @@ TEST_F(Journey, AnImportedSessionShowsInADashboardTileAndOpensFromItAndFromSearc
     const QModelIndex first = table->model()->index(0, 0);
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(first).center());
     ASSERT_NE(waitForWidget(QStringLiteral("session_title")), nullptr) << describeVisible();
-    idle(1000ms);
     shoot(QStringLiteral("03-session-from-the-tile"));
     closeDetailWindows();
 
@@ -263,7 +260,6 @@ TEST_F(Journey, AnImportedSessionShowsInADashboardTileAndOpensFromItAndFromSearc
     })) << rows.join(u',').toStdString();
     ASSERT_TRUE(runPaletteCommand(QStringLiteral("Cycling"), QStringLiteral("cycling")));
     ASSERT_NE(waitForWidget(QStringLiteral("session_title")), nullptr) << describeVisible();
-    idle(1000ms);
     shoot(QStringLiteral("03-session-from-search"));
     closeDetailWindows();
 }

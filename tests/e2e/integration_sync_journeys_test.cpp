@@ -136,7 +136,6 @@ TEST_F(Journey, ASignedInUserWithPolarSeesItsSyncAndItsRefresh)
     EXPECT_TRUE(waitUntil(
         [card] { return showsText(card, QStringLiteral("Syncing training records (3/10)")); }, 5s))
         << shownTexts(card).join(u'|').toStdString();
-    idle(500ms);
     shoot(QStringLiteral("13-polar-sync-running"));
     leaveSyncIndicator();
 
@@ -223,10 +222,9 @@ TEST_F(Journey, TheIntegrationsScreenOpensGarminsPageAndItsManualSync)
         },
         10s))
         << describeVisible();
-    idle(300ms);
     shoot(QStringLiteral("21-integrations"));
 
-    click(visibleWidget(QStringLiteral("integration_card_button_garmin")));
+    clickWhenShown(QStringLiteral("integration_card_button_garmin"));
     QWidget *sync = waitForWidget(QStringLiteral("integration_manual_sync"), 10s);
     ASSERT_NE(sync, nullptr) << describeVisible();
     QWidget *page = visibleWidget(QStringLiteral("integration_info_page"));
@@ -238,7 +236,6 @@ TEST_F(Journey, TheIntegrationsScreenOpensGarminsPageAndItsManualSync)
     EXPECT_TRUE(showsText(page, QStringLiteral("Connected")));
     EXPECT_TRUE(showsText(page, QStringLiteral("Disconnect")));
     EXPECT_TRUE(showsText(page, QStringLiteral("Metric types")));
-    idle(400ms);
     shoot(QStringLiteral("22-integration-garmin"));
 
     click(sync);
@@ -246,7 +243,6 @@ TEST_F(Journey, TheIntegrationsScreenOpensGarminsPageAndItsManualSync)
     ASSERT_NE(body, nullptr) << describeVisible();
     EXPECT_TRUE(showsText(RunningApp::instance().window(), QStringLiteral("Manual sync range")));
     EXPECT_TRUE(showsText(body, QStringLiteral("Select the date range to manually sync from")));
-    idle(400ms);
     shoot(QStringLiteral("23-integration-manual-sync"));
     QWidget *start = visibleWidget(QStringLiteral("manual_sync_start"));
     ASSERT_NE(start, nullptr) << describeVisible();
@@ -256,7 +252,6 @@ TEST_F(Journey, TheIntegrationsScreenOpensGarminsPageAndItsManualSync)
     const integrations::SyncRange range = synced->front();
     EXPECT_EQ(range.end.microsecondsSinceEpoch() - range.start.microsecondsSinceEpoch(),
               365LL * 86400 * 1'000'000);
-    idle(400ms);
     shoot(QStringLiteral("24-integration-manual-sync-started"));
 
     registry.find<integrations::IntegrationsPageController>()->setSelectedIntegration(std::nullopt);
@@ -265,7 +260,7 @@ TEST_F(Journey, TheIntegrationsScreenOpensGarminsPageAndItsManualSync)
     // The sidebar folds below 1200 px: at 950 the screen has less than 900 of its own.
     std::optional<ResizedWindow> narrower(std::in_place,
                                           QSize(950, RunningApp::instance().window()->height()));
-    idle(600ms);
+    waitForStillScreen();
     QWidget *tile = waitForWidget(QStringLiteral("integration_tile_garmin"), 5s);
     ASSERT_NE(tile, nullptr) << describeVisible();
     EXPECT_NE(visibleWidget(QStringLiteral("integration_tile_connected")), nullptr);
@@ -274,7 +269,6 @@ TEST_F(Journey, TheIntegrationsScreenOpensGarminsPageAndItsManualSync)
     ASSERT_NE(detail, nullptr) << describeVisible();
     EXPECT_TRUE(waitUntil([&] { return showsText(detail, QStringLiteral("Manual Sync")); }, 5s))
         << visibleTexts(detail).join(u'|').toStdString();
-    idle(400ms);
     shoot(QStringLiteral("25-integration-garmin-apart"));
     closeDetailWindows();
     EXPECT_TRUE(
@@ -434,7 +428,6 @@ TEST_F(Journey, RefreshingGarminStoresTheBackendsRideAndShowsItOnTheDashboard)
     ASSERT_TRUE(waitUntil([&] { return loading->isSyncing(); })) << describeVisible();
     QWidget *indicator = waitForWidget(QStringLiteral("topBarSyncStatus"), 5s);
     ASSERT_NE(indicator, nullptr) << describeVisible();
-    idle(300ms);
     shoot(QStringLiteral("28-garmin-sync-running"));
 
     ASSERT_TRUE(waitUntil([&] { return !loading->isSyncing(); }, 30s));
@@ -459,7 +452,6 @@ TEST_F(Journey, RefreshingGarminStoresTheBackendsRideAndShowsItOnTheDashboard)
         }
         return false;
     })) << shoot(QStringLiteral("28-garmin-failed")).toStdString();
-    idle(500ms);
     shoot(QStringLiteral("29-garmin-ride-on-the-dashboard"));
 
     signedIn.reset();
@@ -557,7 +549,6 @@ TEST_F(Journey, RefreshingPolarStoresTheProxysNightsAndShowsThemOnASleepDashboar
         },
         8s))
         << shown.join(u'|').toStdString();
-    idle(300ms);
     shoot(QStringLiteral("32-polar-sync-running"));
     leaveSyncIndicator();
 
@@ -573,7 +564,7 @@ TEST_F(Journey, RefreshingPolarStoresTheProxysNightsAndShowsThemOnASleepDashboar
     if (dashboardNames().contains(QStringLiteral("Sleep dashboard"))) {
         ASSERT_TRUE(deleteDashboard(QStringLiteral("Sleep dashboard")));
     }
-    click(visibleWidget(QStringLiteral("create-dashboard")));
+    clickWhenShown(QStringLiteral("create-dashboard"));
     QWidget *dialog = waitForWidget(QStringLiteral("add-dashboard-content"));
     ASSERT_NE(dialog, nullptr) << describeVisible();
     ASSERT_TRUE(clickSegment(findSegmentedControl(dialog), QStringLiteral("Pre-made")));
@@ -585,7 +576,7 @@ TEST_F(Journey, RefreshingPolarStoresTheProxysNightsAndShowsThemOnASleepDashboar
         return (premade = premadeRow(QStringLiteral("Sleep dashboard")));
     })) << describeVisible();
     click(premade);
-    click(visibleWidget(QStringLiteral("add-dashboard-add")));
+    clickWhenShown(QStringLiteral("add-dashboard-add"));
     ASSERT_TRUE(waitUntil(
         [] { return visibleWidget(QStringLiteral("add-dashboard-content")) == nullptr; }));
     const QString newest = today.addDays(-1).toString(Qt::ISODate);
@@ -604,7 +595,6 @@ TEST_F(Journey, RefreshingPolarStoresTheProxysNightsAndShowsThemOnASleepDashboar
         },
         15s))
         << shoot(QStringLiteral("32-polar-failed")).toStdString();
-    idle(800ms);
     shoot(QStringLiteral("33-polar-nights-on-the-sleep-dashboard"));
     EXPECT_GE(table->model()->rowCount(), 3) << cells.join(u'|').toStdString();
     EXPECT_TRUE(cells.contains(newest)) << cells.join(u'|').toStdString();
@@ -701,7 +691,7 @@ TEST_F(Journey, TheOuraPageSyncsNightsThatStandInADashboardsSleepTable)
         },
         10s))
         << describeVisible();
-    click(visibleWidget(QStringLiteral("integration_card_button_oura")));
+    clickWhenShown(QStringLiteral("integration_card_button_oura"));
     QWidget *sync = waitForWidget(QStringLiteral("integration_manual_sync"), 10s);
     ASSERT_NE(sync, nullptr) << describeVisible();
     QWidget *page = visibleWidget(QStringLiteral("integration_info_page"));
@@ -709,7 +699,6 @@ TEST_F(Journey, TheOuraPageSyncsNightsThatStandInADashboardsSleepTable)
     for (const char *text : {"Connected", "Oura in Tavrolo", "Read-only", "Metric types"})
         EXPECT_TRUE(showsText(page, QString::fromUtf8(text))) << text;
     EXPECT_EQ(visibleWidget(QStringLiteral("integration_history_import")), nullptr);
-    idle(400ms);
     shoot(QStringLiteral("41-integration-oura"));
 
     click(sync);
@@ -747,7 +736,6 @@ TEST_F(Journey, TheOuraPageSyncsNightsThatStandInADashboardsSleepTable)
         },
         rows))
         << rows.join(u',').toStdString() << shoot(QStringLiteral("43-failed")).toStdString();
-    idle(1000ms);
     shoot(QStringLiteral("43-synced-oura-nights-dashboard"));
 }
 

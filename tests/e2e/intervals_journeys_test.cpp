@@ -209,20 +209,19 @@ TEST_F(Journey, TheIntervalsPageShowsTheStoredAthleteAndConnectsThroughItsDialog
         },
         10s))
         << describeVisible();
-    click(visibleWidget(QStringLiteral("integration_card_button_intervals")));
+    clickWhenShown(QStringLiteral("integration_card_button_intervals"));
     ASSERT_NE(waitForWidget(QStringLiteral("intervals-integration-page"), 10s), nullptr)
         << describeVisible();
     EXPECT_TRUE(cardNamesTheAthlete(10s));
     QWidget *manualSync = waitForWidget(QStringLiteral("manual-sync"), 5s);
     ASSERT_NE(manualSync, nullptr);
-    idle(400ms);
     shoot(QStringLiteral("32-intervals-stored"));
 
     // The page's manual sync runs the same sync again; the stored rides are replaced.
     const int shownBefore = static_cast<int>(notices.notices().count(completed));
     click(manualSync);
     ASSERT_NE(waitForWidget(QStringLiteral("manual_sync_body"), 5s), nullptr) << describeVisible();
-    click(visibleWidget(QStringLiteral("manual_sync_start")));
+    clickWhenShown(QStringLiteral("manual_sync_start"));
     ASSERT_TRUE(waitUntil([&] { return loading->isSyncing(); })) << describeVisible();
     QStringList shown;
     EXPECT_TRUE(waitUntil(
@@ -238,7 +237,6 @@ TEST_F(Journey, TheIntervalsPageShowsTheStoredAthleteAndConnectsThroughItsDialog
         },
         10s))
         << shown.join(u'|').toStdString();
-    idle(200ms);
     shoot(QStringLiteral("32-intervals-sync-running"));
     leaveSyncIndicator();
     EXPECT_TRUE(waitUntil(
@@ -246,11 +244,10 @@ TEST_F(Journey, TheIntervalsPageShowsTheStoredAthleteAndConnectsThroughItsDialog
         << notices.notices().join(u'|').toStdString();
     EXPECT_TRUE(waitUntil([&] { return !loading->isSyncing(); }, 10s));
     EXPECT_EQ(storedIntervalsJourneySessions(), 12);
-    idle(300ms);
     shoot(QStringLiteral("32-intervals-sync-complete"));
     dismissOverlays();
 
-    click(visibleWidget(QStringLiteral("intervals-disconnect")));
+    clickWhenShown(QStringLiteral("intervals-disconnect"));
     QWidget *confirm = waitForWidget(QStringLiteral("dialog-destructive"), 5s);
     ASSERT_NE(confirm, nullptr) << describeVisible();
     click(confirm);
@@ -271,9 +268,8 @@ TEST_F(Journey, TheIntervalsPageShowsTheStoredAthleteAndConnectsThroughItsDialog
         qobject_cast<kit::TavroloTextField *>(visibleWidget(QStringLiteral("intervals-api-key")));
     ASSERT_NE(key, nullptr);
     typeInto(key->editor(), QString::fromLatin1(preset.defaultApiKey));
-    idle(300ms);
     shoot(QStringLiteral("33-intervals-credentials"));
-    click(visibleWidget(QStringLiteral("intervals-connect")));
+    clickWhenShown(QStringLiteral("intervals-connect"));
     ASSERT_TRUE(waitUntil(
         [&] {
             return controller->isConnected()
@@ -287,7 +283,6 @@ TEST_F(Journey, TheIntervalsPageShowsTheStoredAthleteAndConnectsThroughItsDialog
               std::optional(QStringLiteral("i12345")));
     EXPECT_TRUE(waitUntil([] { return intervalsCardButtonText() == QLatin1String("Manage"); }, 5s))
         << intervalsCardButtonText().toStdString();
-    idle(400ms);
     shoot(QStringLiteral("34-intervals-connected"));
 
     // The synced rides in a home dashboard's table of training sessions.
@@ -304,7 +299,6 @@ TEST_F(Journey, TheIntervalsPageShowsTheStoredAthleteAndConnectsThroughItsDialog
         },
         tableRows))
         << tableRows.join(u',').toStdString() << shoot(QStringLiteral("35-failed")).toStdString();
-    idle(1000ms);
     shoot(QStringLiteral("35-intervals-rides-dashboard"));
 
     // The journeys after this one meet Intervals as the application starts: not connected, and
@@ -442,7 +436,7 @@ TEST_F(Journey, TheIntervalsSyncStoresTheWellnessDayAndTheAthletesZones)
     ASSERT_TRUE(runPaletteCommand(rides.front(), QStringLiteral("e2ew1")))
         << rides.join(u'|').toStdString();
     ASSERT_NE(waitForWidget(QStringLiteral("session_title")), nullptr) << describeVisible();
-    idle(1500ms);
+    letSessionPageSettle(false);
     QWidget *ridePage = detailWindowOf(visibleWidget(QStringLiteral("session_title")));
     ASSERT_NE(ridePage, nullptr);
     EXPECT_TRUE(waitUntil([&] { return showsText(ridePage, QStringLiteral("HEART RATE ZONES")); }))
@@ -473,7 +467,6 @@ TEST_F(Journey, TheIntervalsSyncStoresTheWellnessDayAndTheAthletesZones)
         [](const QStringList &shown) { return shown.filter(QStringLiteral("|47|68")).size() == 1; },
         rows))
         << rows.join(u',').toStdString() << shoot(QStringLiteral("48-failed")).toStdString();
-    idle(1000ms);
     shoot(QStringLiteral("48-intervals-wellness-dashboard"));
 }
 
@@ -641,7 +634,6 @@ TEST_F(Journey, PlannedWorkoutsPulledFromIntervalsShowOnTheirDaysInADashboardCal
                 month, [&](const auto &entry) { return showsPlan(entry.first, entry.second); });
         })) << shoot(QStringLiteral("48-intervals-plans-failed")).toStdString();
     }
-    idle(1500ms);
     shoot(QStringLiteral("48-intervals-plans-on-dashboard-calendar"));
 
     // The day's popup names the pulled workout, where the shown month holds the day.

@@ -90,7 +90,7 @@ void openRoute(routes::RouteListTile *tile)
 {
     const QRectF open = routes::routeTileLayout(tile->width(), tile->height()).trailing;
     QTest::mouseClick(tile, Qt::LeftButton, {}, open.center().toPoint());
-    idle(100ms);
+    letQueuedEventsRun();
 }
 
 void storeRecentActivity()
@@ -328,7 +328,7 @@ charts::ChartCanvas *showDashboardChart(const QString &dashboard)
     openSidebarPage(QStringLiteral("Home"));
     if (!switchToDashboard(dashboard))
         return nullptr;
-    idle(1500ms);
+    waitForStillScreen();
     charts::ChartCanvas *canvas = nullptr;
     if (!waitUntil([&canvas] { return (canvas = dayChartCanvasForManualInput()) != nullptr; }))
         return nullptr;

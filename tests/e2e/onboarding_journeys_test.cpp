@@ -68,7 +68,6 @@ TEST_F(OnboardingJourney, TheHelpSheetOpensTheWizardWhichEndsOnTheChosenDashboar
         << "the welcome step has no progress";
     for (const bool dark : {false, true}) {
         ASSERT_TRUE(setDarkTheme(dark));
-        idle(300ms);
         shoot(QStringLiteral("onboarding-welcome-") + (dark ? u"dark" : u"light"));
     }
     ASSERT_TRUE(setDarkTheme(false));
@@ -79,14 +78,12 @@ TEST_F(OnboardingJourney, TheHelpSheetOpensTheWizardWhichEndsOnTheChosenDashboar
     QWidget *progress = visibleWidget(QStringLiteral("onboardingProgress"));
     ASSERT_NE(progress, nullptr);
     EXPECT_EQ(progress->accessibleDescription(), QStringLiteral("1/2"));
-    idle(300ms);
     shoot(QStringLiteral("onboarding-integrations-light"));
 
     click(visibleButton(QStringLiteral("Continue")));
     ASSERT_NE(waitForWidget(QStringLiteral("onboarding-step-2")), nullptr) << describeVisible();
     EXPECT_EQ(progress->accessibleDescription(), QStringLiteral("2/2"));
     click(waitForWidget(QStringLiteral("onboardingTemplate-premade_running")));
-    idle(300ms);
     shoot(QStringLiteral("onboarding-template-light"));
     click(visibleButton(QStringLiteral("Open dashboard")));
 
@@ -98,7 +95,6 @@ TEST_F(OnboardingJourney, TheHelpSheetOpensTheWizardWhichEndsOnTheChosenDashboar
         return home->selectedDashboardName() == QStringLiteral("Running dashboard");
     })) << home->selectedDashboardName().toStdString();
     ASSERT_NE(waitForWidget(QStringLiteral("homeDashboardContent")), nullptr) << describeVisible();
-    idle(800ms);
     shoot(QStringLiteral("onboarding-finished-home"));
     EXPECT_EQ(athlete()->settings().maxHeartRate, 192);
     EXPECT_EQ(athlete()->settings().weightKg, 66.5);

@@ -105,7 +105,6 @@ TEST_F(Journey, AStoredPlanShowsOnItsLinkedRidesPageAndOnACalendar)
     EXPECT_TRUE(
         qobject_cast<QLabel *>(scheduled)->text().startsWith(QStringLiteral("Scheduled: ")));
     scrollToTop(block);
-    idle(800ms);
     shoot(QStringLiteral("20-linked-plan-on-session-page"));
     closeDetailWindows();
 
@@ -120,7 +119,6 @@ TEST_F(Journey, AStoredPlanShowsOnItsLinkedRidesPageAndOnACalendar)
             });
         });
     ASSERT_NE(calendar, nullptr) << shoot(QStringLiteral("20-failed")).toStdString();
-    idle(1500ms);
     shoot(QStringLiteral("20-plan-on-dashboard-calendar"));
 
     // The day's popup names the plan by its template's title.
@@ -220,7 +218,6 @@ TEST_F(Journey, ThePlanningCalendarSchedulesAStoredTemplateFromItsPalette)
     ASSERT_NE(calendar, nullptr) << describeVisible();
     ASSERT_NE(visibleWidget(QStringLiteral("planning-desktop-header")), nullptr);
     ASSERT_NE(visibleWidget(QStringLiteral("planning_action_create")), nullptr);
-    idle(500ms);
     shoot(QStringLiteral("40-planning-calendar"));
 
     // The shortcut is the calendar's: a click in it first, as a user's, in the active window
@@ -229,7 +226,7 @@ TEST_F(Journey, ThePlanningCalendarSchedulesAStoredTemplateFromItsPalette)
     QWidget *window = RunningApp::instance().window();
     window->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(window));
-    click(visibleWidget(QStringLiteral("planning-desktop-header")));
+    clickWhenShown(QStringLiteral("planning-desktop-header"));
     ASSERT_TRUE(waitUntil([calendar] {
         return QApplication::focusWidget() == calendar
                || calendar->isAncestorOf(QApplication::focusWidget());
@@ -242,7 +239,7 @@ TEST_F(Journey, ThePlanningCalendarSchedulesAStoredTemplateFromItsPalette)
     ASSERT_NE(inert, nullptr);
     EXPECT_FALSE(inert->isEnabled());
     shoot(QStringLiteral("40-planning-palette"));
-    click(visibleWidget(QStringLiteral("planning_command_create")));
+    clickWhenShown(QStringLiteral("planning_command_create"));
     ASSERT_NE(waitForWidget(QStringLiteral("template-assignment-dialog")), nullptr)
         << describeVisible();
     QWidget *row = nullptr;
@@ -261,11 +258,11 @@ TEST_F(Journey, ThePlanningCalendarSchedulesAStoredTemplateFromItsPalette)
     })) << describeVisible();
     click(row);
     shoot(QStringLiteral("40-planning-assignment"));
-    click(visibleWidget(QStringLiteral("assignment-schedule")));
+    clickWhenShown(QStringLiteral("assignment-schedule"));
     EXPECT_TRUE(notices.waitFor(QStringLiteral("Training session scheduled successfully")))
         << notices.notices().join(u'|').toStdString();
 
-    click(visibleWidget(QStringLiteral("planning_action_import_route")));
+    clickWhenShown(QStringLiteral("planning_action_import_route"));
     ASSERT_TRUE(waitUntil([] {
         QWidget *dialog = visibleWidget(QStringLiteral("route-plan-import-dialog"));
         // The stored five-day plan, resting on its third day.
@@ -273,11 +270,11 @@ TEST_F(Journey, ThePlanningCalendarSchedulesAStoredTemplateFromItsPalette)
                && visibleWidget(QStringLiteral("route-import-day-4"));
     })) << describeVisible();
     shoot(QStringLiteral("40-planning-route-import"));
-    click(visibleWidget(QStringLiteral("route-import-cancel")));
+    clickWhenShown(QStringLiteral("route-import-cancel"));
     ASSERT_TRUE(waitUntil(
         [] { return visibleWidget(QStringLiteral("route-plan-import-dialog")) == nullptr; }));
 
-    click(visibleWidget(QStringLiteral("planning_action_training_block")));
+    clickWhenShown(QStringLiteral("planning_action_training_block"));
     QWidget *block = waitForWidget(QStringLiteral("training-block-dialog"));
     ASSERT_NE(block, nullptr) << describeVisible();
     // The stored template is offered as a chip.
@@ -286,18 +283,17 @@ TEST_F(Journey, ThePlanningCalendarSchedulesAStoredTemplateFromItsPalette)
         return part->isVisible() && part->accessibleName() == QStringLiteral("Threshold intervals");
     }));
     shoot(QStringLiteral("40-planning-training-block"));
-    click(visibleWidget(QStringLiteral("block-cancel")));
+    clickWhenShown(QStringLiteral("block-cancel"));
     ASSERT_TRUE(waitUntil(
         [] { return visibleWidget(QStringLiteral("training-block-dialog")) == nullptr; }));
 
-    click(visibleWidget(QStringLiteral("planning-settings-button")));
+    clickWhenShown(QStringLiteral("planning-settings-button"));
     ASSERT_NE(waitForWidget(QStringLiteral("planning-settings-dialog")), nullptr)
         << describeVisible();
     shoot(QStringLiteral("40-planning-settings"));
-    click(visibleWidget(QStringLiteral("planning-settings-save")));
+    clickWhenShown(QStringLiteral("planning-settings-save"));
     EXPECT_TRUE(notices.waitFor(QStringLiteral("Planning settings saved successfully")))
         << notices.notices().join(u'|').toStdString();
-    idle(400ms);
     shoot(QStringLiteral("40-planning-saved"));
 
     // The journeys after this one meet no plan, template or session of this one.
@@ -429,7 +425,6 @@ TEST_F(Journey, ThePlanningPageShowsAStoredPlanInItsMonthDayAndWeek)
             return QString(dayName + u':' + labels.join(u',')).toStdString()
                    + shoot(QStringLiteral("42-failed")).toStdString();
         }();
-    idle(400ms);
     shoot(QStringLiteral("42-planning-month"));
 
     click(cell);
@@ -449,7 +444,7 @@ TEST_F(Journey, ThePlanningPageShowsAStoredPlanInItsMonthDayAndWeek)
     ASSERT_TRUE(
         waitUntil([] { return visibleWidget(QStringLiteral("planning-day-detail")) == nullptr; }));
 
-    click(visibleWidget(QStringLiteral("planning-view-week")));
+    clickWhenShown(QStringLiteral("planning-view-week"));
     QWidget *week = waitForWidget(QStringLiteral("planning-week-view"));
     ASSERT_NE(week, nullptr) << describeVisible();
     QWidget *slot = nullptr;
@@ -459,7 +454,6 @@ TEST_F(Journey, ThePlanningPageShowsAStoredPlanInItsMonthDayAndWeek)
     })) << describeVisible(week);
     EXPECT_TRUE(slot->objectName().contains(today.toString(Qt::ISODate)))
         << slot->objectName().toStdString();
-    idle(400ms);
     shoot(QStringLiteral("42-planning-week"));
 }
 
@@ -497,7 +491,7 @@ TEST_F(Journey, ARideOpenedFromATileDrawsItsPlannedTemplatesSteps)
         graph = visibleWidget(QStringLiteral("planned_session_graph"));
         return graph != nullptr;
     })) << describeVisible();
-    idle(500ms);
+    waitForStillScreen();
     graph = visibleWidget(QStringLiteral("planned_session_graph"));
     ASSERT_NE(graph, nullptr);
     auto *preview = qobject_cast<planning_ui::TemplatePreviewGraph *>(graph);
@@ -509,7 +503,6 @@ TEST_F(Journey, ARideOpenedFromATileDrawsItsPlannedTemplatesSteps)
     QWidget *title = visibleWidget(QStringLiteral("planned_session_title"));
     ASSERT_NE(title, nullptr);
     scrollToTop(title);
-    idle(800ms);
     shoot(QStringLiteral("30-planned-template-graph-on-session-page"));
     closeDetailWindows();
 }
@@ -596,7 +589,6 @@ TEST_F(Journey, AStoredTemplateShowsOnItsWidgetAndASavedRouteExportsToGarmin)
     EXPECT_TRUE(showsText(card, QStringLiteral("Threshold builder")));
     EXPECT_FALSE(
         showsText(RunningApp::instance().window(), QStringLiteral("No template data available.")));
-    idle(800ms);
     shoot(QStringLiteral("47-template-widget-on-a-dashboard"));
 
     ASSERT_TRUE(haveEveningLoopRoute());
@@ -632,7 +624,6 @@ TEST_F(Journey, AStoredTemplateShowsOnItsWidgetAndASavedRouteExportsToGarmin)
         QWidget *button = visibleWidget(QStringLiteral("garminExportButton"));
         return button && button->toolTip() == QStringLiteral("Update on Garmin");
     })) << describeVisible();
-    idle(800ms);
     shoot(QStringLiteral("47-route-exported-to-garmin"));
 
     // The journeys after this one meet no widget, template or course of this one.
@@ -658,7 +649,7 @@ TEST_F(Journey, APlanningTemplateIsCreatedFromTheRailWithAPhaseAndATarget)
     ASSERT_NE(visibleWidget(QStringLiteral("planning-load-card")), nullptr) << describeVisible();
     ASSERT_NE(visibleWidget(QStringLiteral("planning-desktop-header")), nullptr);
 
-    click(visibleWidget(QStringLiteral("planning-sidebar-collapse")));
+    clickWhenShown(QStringLiteral("planning-sidebar-collapse"));
     QWidget *railNew = waitForWidget(QStringLiteral("planning-rail-new-template"));
     ASSERT_NE(railNew, nullptr) << describeVisible();
     ASSERT_TRUE(waitUntil([] {
@@ -667,7 +658,6 @@ TEST_F(Journey, APlanningTemplateIsCreatedFromTheRailWithAPhaseAndATarget)
     }));
     const auto preferences = registry.find<platform::PreferencesStore>();
     EXPECT_EQ(preferences->getBool(QStringLiteral("planning_sidebar_collapsed")), true);
-    idle(300ms);
     shoot(QStringLiteral("41-planning-rail"));
     click(railNew);
 
@@ -693,7 +683,7 @@ TEST_F(Journey, APlanningTemplateIsCreatedFromTheRailWithAPhaseAndATarget)
     ASSERT_TRUE(waitUntil([editor] {
         return showsText(editor, QStringLiteral("Journey intervals"));
     })) << describeVisible();
-    click(visibleWidget(QStringLiteral("addFirstPhaseButton")));
+    clickWhenShown(QStringLiteral("addFirstPhaseButton"));
     auto *targetType =
         qobject_cast<kit::DropdownButtonBase *>(waitForWidget(QStringLiteral("target_type_none")));
     ASSERT_NE(targetType, nullptr) << describeVisible();
@@ -706,7 +696,7 @@ TEST_F(Journey, APlanningTemplateIsCreatedFromTheRailWithAPhaseAndATarget)
     typeInto(minimum, QStringLiteral("85"));
     typeInto(maximum, QStringLiteral("92"));
     // Leaving the phase editor hands its edits over.
-    click(visibleWidget(QStringLiteral("templateNameField")));
+    clickWhenShown(QStringLiteral("templateNameField"));
     auto *templateEditor = qobject_cast<planning_ui::ComplexTemplateEditor *>(editor);
     ASSERT_NE(templateEditor, nullptr);
     ASSERT_TRUE(waitUntil(
@@ -718,10 +708,9 @@ TEST_F(Journey, APlanningTemplateIsCreatedFromTheRailWithAPhaseAndATarget)
         5s))
         << describeVisible();
     ASSERT_NE(waitForWidget(QStringLiteral("templatePreviewSection")), nullptr);
-    idle(500ms);
     shoot(QStringLiteral("41-planning-template-editor"));
 
-    click(visibleWidget(QStringLiteral("templateSaveButton")));
+    clickWhenShown(QStringLiteral("templateSaveButton"));
     EXPECT_TRUE(notices.waitFor(QStringLiteral("Template created successfully")))
         << notices.notices().join(u'|').toStdString();
     ASSERT_NE(waitForWidget(QStringLiteral("planning-calendar")), nullptr) << describeVisible();
@@ -742,11 +731,10 @@ TEST_F(Journey, APlanningTemplateIsCreatedFromTheRailWithAPhaseAndATarget)
         planning::getTemplateTagsWithColors(registry.find<database::TavroloDatabase>(), saved->id));
     ASSERT_EQ(linkedTags.size(), 1u);
     EXPECT_EQ(linkedTags[0].tag.customName, QStringLiteral("Journey intervals"));
-    idle(400ms);
     shoot(QStringLiteral("41-planning-template-saved"));
 
     // The journeys after this one meet the full sidebar and no template of this one.
-    click(visibleWidget(QStringLiteral("planning-rail-expand")));
+    clickWhenShown(QStringLiteral("planning-rail-expand"));
     ASSERT_TRUE(waitUntil([] { return visibleWidget(QStringLiteral("planning-sidebar-slot")); }));
     EXPECT_EQ(preferences->getBool(QStringLiteral("planning_sidebar_collapsed")), false);
     tavrolo::testing::awaitTask(templates->deleteTemplate(saved->id));

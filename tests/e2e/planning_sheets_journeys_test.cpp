@@ -120,7 +120,7 @@ TEST_F(Journey, ATemplateDraggedOntoAMonthDayIsScheduledThereAndAPlanDraggedToTh
     EXPECT_EQ(visibleWidget(QStringLiteral("dragPicture")), nullptr);
 
     // The week view: today's 07:00 plan carried to the next hour in view.
-    click(visibleWidget(QStringLiteral("planning-view-week")));
+    clickWhenShown(QStringLiteral("planning-view-week"));
     QWidget *block = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         QWidget *slot = visibleWidget(sheetsSlotName(today, 7));
@@ -145,7 +145,6 @@ TEST_F(Journey, ATemplateDraggedOntoAMonthDayIsScheduledThereAndAPlanDraggedToTh
         QWidget *slot = visibleWidget(sheetsSlotName(today, hour));
         return slot && slot->findChild<QWidget *>(QStringLiteral("planning-week-block"));
     }));
-    idle(300ms);
     shoot(QStringLiteral("planning-week-after-drag"));
 }
 
@@ -167,7 +166,6 @@ TEST_F(Journey, TheNarrowPlanningPageSchedulesFindsDeletesAndSavesThroughItsShee
     auto *card = layout->findChild<planning_ui::PlanningLoadProjectionCard *>();
     ASSERT_NE(card, nullptr);
     EXPECT_FALSE(card->isExpanded());
-    idle(400ms);
     shoot(QStringLiteral("planning-narrow"));
 
     // Schedule from the speed dial.
@@ -186,16 +184,15 @@ TEST_F(Journey, TheNarrowPlanningPageSchedulesFindsDeletesAndSavesThroughItsShee
     }
     ASSERT_NE(row, nullptr) << describeVisible(sheet);
     click(row);
-    idle(300ms);
     shoot(QStringLiteral("planning-narrow-schedule-sheet"));
-    click(visibleWidget(QStringLiteral("planning-schedule-confirm")));
+    clickWhenShown(QStringLiteral("planning-schedule-confirm"));
     EXPECT_TRUE(notices.waitFor(QStringLiteral("Training session scheduled successfully")));
     ASSERT_EQ(sheetsPlansOf(sheetsBikeId).size(), 1U);
     EXPECT_EQ(sheetsPlansOf(sheetsBikeId).front().status,
               planning::PlannedSessionStatus::scheduled);
 
     // Find and delete a template.
-    click(visibleWidget(QStringLiteral("planning-mobile-templates")));
+    clickWhenShown(QStringLiteral("planning-mobile-templates"));
     QWidget *search = waitForWidget(QStringLiteral("planning-templates-sheet-search"));
     ASSERT_NE(search, nullptr) << describeVisible();
     typeInto(search, QStringLiteral("bike"));
@@ -212,7 +209,6 @@ TEST_F(Journey, TheNarrowPlanningPageSchedulesFindsDeletesAndSavesThroughItsShee
     ASSERT_TRUE(waitUntil([&] {
         return listed().contains(sheetsBikeId) && !listed().contains(sheetsRunId);
     })) << listed().join(u',').toStdString();
-    idle(300ms);
     shoot(QStringLiteral("planning-narrow-templates-sheet"));
     planning::TemplateListItem *bike = nullptr;
     for (auto *item : templates->findChildren<planning::TemplateListItem *>()) {
@@ -230,13 +226,12 @@ TEST_F(Journey, TheNarrowPlanningPageSchedulesFindsDeletesAndSavesThroughItsShee
         waitUntil([] { return !visibleWidget(QStringLiteral("planning-templates-sheet")); }));
 
     // Switch the Intervals sync on and save.
-    click(visibleWidget(QStringLiteral("planning-mobile-settings")));
+    clickWhenShown(QStringLiteral("planning-mobile-settings"));
     QWidget *intervals = waitForWidget(QStringLiteral("planning-settings-sheet-intervals-sync"));
     ASSERT_NE(intervals, nullptr) << describeVisible();
     click(intervals);
-    idle(300ms);
     shoot(QStringLiteral("planning-narrow-settings-sheet"));
-    click(visibleWidget(QStringLiteral("planning-settings-sheet-confirm")));
+    clickWhenShown(QStringLiteral("planning-settings-sheet-confirm"));
     EXPECT_TRUE(notices.waitFor(QStringLiteral("Planning settings saved successfully")));
     const planning::PlanningSettings saved =
         awaitTask(planning::loadPlanningSettings(database, QString()));

@@ -27,20 +27,18 @@ TEST_F(Journey, AGpxFileAndASessionWithGpsBecomeSavedRoutes)
     TAVROLO_REQUIRE_FIXTURE(gpx);
     ASSERT_TRUE(openMyRoutes()) << sidebarEntries().join(u',').toStdString();
     shoot(QStringLiteral("05-my-routes-empty"));
-    click(visibleWidget(QStringLiteral("importGpxButton")));
+    clickWhenShown(QStringLiteral("importGpxButton"));
     ASSERT_TRUE(testing::typeIntoFileDialog(testing::fixturePath(gpx)));
     // The file's points open in the route editor, named after the file's first track.
     ASSERT_NE(waitForWidget(QStringLiteral("routeEditorPage")), nullptr) << describeVisible();
-    idle(1000ms);
     shoot(QStringLiteral("05-gpx-in-the-editor"));
-    click(visibleWidget(QStringLiteral("saveRoute")));
+    clickWhenShown(QStringLiteral("saveRoute"));
     // Saved, the editor closes on the list, which shows the route.
     ASSERT_TRUE(waitUntil([] { return !visibleWidget(QStringLiteral("routeEditorPage")); }));
     ASSERT_TRUE(waitUntil([] { return routeTile(QStringLiteral("001")); }))
         << routeNames().join(u',').toStdString();
     openRoute(routeTile(QStringLiteral("001")));
     ASSERT_NE(waitForWidget(QStringLiteral("routeDetailPage")), nullptr) << describeVisible();
-    idle(1500ms);
     shoot(QStringLiteral("05-route-detail"));
 
     closeDetailWindows();
@@ -68,14 +66,13 @@ TEST_F(Journey, AGpxFileAndASessionWithGpsBecomeSavedRoutes)
     typeInto(routeName, QStringLiteral("Evening loop"));
     shoot(QStringLiteral("05-save-session-as-route"));
     const NoticeRecorder notices;
-    click(visibleWidget(QStringLiteral("route-save-confirm")));
+    clickWhenShown(QStringLiteral("route-save-confirm"));
     ASSERT_TRUE(notices.waitFor(QStringLiteral("Route saved: \"Evening loop\" saved to My Routes")))
         << notices.notices().join(u'\n').toStdString();
     closeDetailWindows();
     ASSERT_TRUE(openMyRoutes());
     EXPECT_TRUE(waitUntil([] { return routeTile(QStringLiteral("Evening loop")); }))
         << routeNames().join(u',').toStdString();
-    idle(1000ms);
     shoot(QStringLiteral("05-my-routes"));
 }
 
@@ -92,7 +89,6 @@ TEST_F(Journey, TheRouteSavedFromTheRideHasItsSportAndDistance)
     EXPECT_NEAR(tile->route().totalDistance.value_or(0.0), 41340.0, 0.03 * 41340.0);
     openRoute(tile);
     ASSERT_NE(waitForWidget(QStringLiteral("routeHeader")), nullptr) << describeVisible();
-    idle(1500ms);
     shoot(QStringLiteral("10-route-from-the-ride"));
     closeDetailWindows();
 }

@@ -37,7 +37,6 @@ TEST_F(SeededHome, TheChosenLanguageIsSpokenOnAnEnglishSystem)
     EXPECT_TRUE(rows.contains(QStringLiteral("Kilpailutulokset"))) << rows.join(u',').toStdString();
     EXPECT_FALSE(rows.contains(QStringLiteral("Race results")));
     ASSERT_NE(openPalette(), nullptr);
-    idle(300ms);
     shoot(QStringLiteral("seeded-finnish-palette"));
 }
 

@@ -125,7 +125,7 @@ QWidget *openStored(const QString &sport)
     QWidget *title = waitForWidget(QStringLiteral("session_title"));
     if (!title || !waitForWidget(QStringLiteral("laps_table")))
         return nullptr;
-    idle(1500ms);
+    letSessionPageSettle(false);
     return title->window();
 }
 
@@ -150,7 +150,6 @@ void shootBothThemes(const QString &name)
 {
     for (const bool dark : {true, false}) {
         setDarkTheme(dark);
-        idle(500ms);
         shoot(QStringLiteral("session-figures-") + name
               + (dark ? QStringLiteral("-dark") : QStringLiteral("-light")));
     }
@@ -258,7 +257,7 @@ TEST_F(SessionFiguresJourney, TheTrimViewReadsTheWholeRideAndTheDistanceKept)
     auto *view = qobject_cast<training_details_view::QuickTrimView *>(
         waitForWidget(QStringLiteral("quick_trim_view")));
     ASSERT_NE(view, nullptr);
-    idle(1500ms);
+    waitForStillScreen();
     auto *original = qobject_cast<QLabel *>(visibleWidget(QStringLiteral("trim_original")));
     auto *after = qobject_cast<QLabel *>(visibleWidget(QStringLiteral("trim_after")));
     ASSERT_NE(original, nullptr);
@@ -274,7 +273,7 @@ TEST_F(SessionFiguresJourney, TheTrimViewReadsTheWholeRideAndTheDistanceKept)
     const double kept = after->text().section(u' ', 2, 2).toDouble();
     EXPECT_GT(kept, 20.0) << after->text().toStdString();
     EXPECT_LT(kept, 78.94) << after->text().toStdString();
-    idle(500ms);
+    waitForStillScreen();
     shootBothThemes(QStringLiteral("trim-half"));
 
     QWidget *cancel = visibleWidget(QStringLiteral("trim_cancel"));
@@ -282,7 +281,7 @@ TEST_F(SessionFiguresJourney, TheTrimViewReadsTheWholeRideAndTheDistanceKept)
     click(cancel);
     ASSERT_TRUE(
         waitUntil([] { return visibleWidget(QStringLiteral("quick_trim_view")) == nullptr; }));
-    idle(800ms);
+    waitForStillScreen();
     EXPECT_EQ(sessionPanel->width(), widthBefore) << "the session page takes its place back";
     shoot(QStringLiteral("session-figures-trim-cancelled"));
 }
@@ -298,7 +297,7 @@ TEST_F(SessionFiguresJourney, ARouteSavedFromTheRideReadsTheRidesDistanceAndClim
     ASSERT_NE(name, nullptr) << describeVisible();
     typeInto(name, QStringLiteral("Sunday long ride"));
     const NoticeRecorder notices;
-    click(visibleWidget(QStringLiteral("route-save-confirm")));
+    clickWhenShown(QStringLiteral("route-save-confirm"));
     ASSERT_TRUE(
         notices.waitFor(QStringLiteral("Route saved: \"Sunday long ride\" saved to My Routes")))
         << notices.notices().join(u'\n').toStdString();
@@ -311,7 +310,7 @@ TEST_F(SessionFiguresJourney, ARouteSavedFromTheRideReadsTheRidesDistanceAndClim
     const QString line = routes::routeInformationLine(tile->route());
     EXPECT_TRUE(line.contains(QStringLiteral("78.9"))) << line.toStdString();
     EXPECT_TRUE(line.contains(QStringLiteral("↑185 m"))) << line.toStdString();
-    idle(800ms);
+    waitForStillScreen();
     shootBothThemes(QStringLiteral("route-from-the-ride"));
     click(sidebarEntry(QStringLiteral("Home")));
 }
@@ -324,7 +323,6 @@ TEST_F(Journey, ASessionOpensInTheTrimView)
     click(trim);
     ASSERT_NE(waitForWidget(QStringLiteral("quick_trim_view")), nullptr)
         << shoot(QStringLiteral("06-failed")).toStdString();
-    idle(1500ms);
     shoot(QStringLiteral("06-trim-view"));
 }
 
@@ -337,7 +335,6 @@ TEST_F(Journey, TheRaceFormOpensWholeInItsDialog)
     shoot(QStringLiteral("09-race-results"));
     click(add);
     ASSERT_NE(waitForWidget(QStringLiteral("raceManualEntryForm")), nullptr);
-    idle(500ms);
     shoot(QStringLiteral("09-race-form"));
 }
 
@@ -346,7 +343,7 @@ TEST_F(Journey, TheSessionChartsKeepTheirLabelsApart)
 {
     ASSERT_NE(openYesterdaysRide(), nullptr) << describeVisible();
     ASSERT_NE(waitForWidget(QStringLiteral("session_title")), nullptr) << describeVisible();
-    idle(1500ms);
+    waitForStillScreen();
 
     const struct
     {
@@ -372,7 +369,6 @@ TEST_F(Journey, TheSessionChartsKeepTheirLabelsApart)
     ASSERT_TRUE(runPaletteCommand(QStringLiteral("Cycling"), QStringLiteral("cycling")));
     ASSERT_TRUE(
         waitUntil([] { return visibleWidgets(QStringLiteral("session_title")).size() == 2; }));
-    idle(1500ms);
     shoot(QStringLiteral("11-two-windows"));
 }
 
@@ -405,7 +401,7 @@ TEST_F(Journey, TheStoredRideShowsFiguresThatAgreeWithTheRide)
         }
         return split && visibleWidget(QStringLiteral("hr_accumulation"));
     })) << shoot(QStringLiteral("08-failed")).toStdString();
-    idle(1000ms);
+    waitForStillScreen();
 
     QLabel *statistics = labelReading(window, QStringLiteral("STATISTICS"));
     ASSERT_NE(statistics, nullptr);

@@ -311,7 +311,6 @@ TEST_F(SessionsListJourney, AnImportWhileTheListShowsKeepsEveryRowWithItsSession
         << title->text().toStdString();
     EXPECT_TRUE(waitUntil([&] { return visibleTexts(title->window()).contains(u"1:54"); }))
         << visibleTexts(title->window()).join(u',').toStdString();
-    idle(500ms);
     shoot(QStringLiteral("sessions-list-view-session"));
 }
 
@@ -389,19 +388,18 @@ TEST_F(Journey, TheSessionsPageTicksThreeStoredSessionsOntoTheWorkbench)
         ASSERT_TRUE(waitUntil(shownTable)) << describeVisible();
         const QRect cell = table->visualRect(table->model()->index(row, 1));
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
-        idle(300ms);
+        waitForStillScreen();
     }
     EXPECT_EQ(page->workbench()->selectedSessionIds().size(), 3);
     ASSERT_TRUE(waitUntil([&] { return state.workbenchSessions().size() == 3; }))
         << shoot(QStringLiteral("31-failed")).toStdString();
     ASSERT_NE(waitForWidget(QStringLiteral("explorer-workbench-map")), nullptr);
     ASSERT_NE(waitForWidget(QStringLiteral("explorer-workbench-graph")), nullptr);
-    idle(800ms);
     shoot(QStringLiteral("31-session-explorer-workbench"));
 
     // Another page and back: the page, its workbench and its list settings stay.
     openSidebarPage(QStringLiteral("Home"));
-    idle(300ms);
+    waitForStillScreen();
     openSidebarPage(QStringLiteral("Sessions"));
     ASSERT_EQ(qobject_cast<explorer::SessionExplorerPage *>(
                   waitForWidget(QStringLiteral("session-explorer-page"))),
@@ -413,7 +411,6 @@ TEST_F(Journey, TheSessionsPageTicksThreeStoredSessionsOntoTheWorkbench)
     page->workbench()->showColumnGraph(QStringLiteral("distance"));
     EXPECT_NE(waitForWidget(QStringLiteral("explorer-column-graph"), 5s), nullptr)
         << describeVisible();
-    idle(300ms);
     shoot(QStringLiteral("31-session-explorer-column-graph"));
     closeDetailWindows();
     dismissOverlays();
@@ -438,7 +435,7 @@ TEST_F(Journey, TheSessionsPageTicksThreeStoredSessionsOntoTheWorkbench)
     EXPECT_FALSE(entries.contains(QStringLiteral("Save as route")));
     shoot(QStringLiteral("31-session-explorer-row-menu"));
     click(visibleMenuEntry(QStringLiteral("Add to workbench")));
-    idle(300ms);
+    waitForStillScreen();
     EXPECT_EQ(state.workbenchSessions().size(), 3U);
     dismissOverlays();
 
@@ -460,13 +457,12 @@ TEST_F(Journey, TheSessionsPageTicksThreeStoredSessionsOntoTheWorkbench)
                                 5s),
                   nullptr)
             << describeVisible();
-        idle(300ms);
         shoot(saving ? QStringLiteral("31-save-filter-dialog")
                      : QStringLiteral("31-saved-filter-list"));
         dismissOverlays();
-        idle(200ms);
+        waitForStillScreen();
     }
-    click(visibleWidget(QStringLiteral("explorer-clear-workbench")));
+    clickWhenShown(QStringLiteral("explorer-clear-workbench"));
     EXPECT_TRUE(waitUntil([&] { return state.workbenchSessions().empty(); }));
 }
 

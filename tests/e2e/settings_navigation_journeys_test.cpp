@@ -185,7 +185,7 @@ TEST_F(SettingsNavigationJourney, TheSidebarFooterOpensEveryRailPageOverStoredDa
     click(licenses);
     QWidget *page = waitForWidget(QStringLiteral("licensesPage"), 10s);
     ASSERT_NE(page, nullptr) << describeVisible();
-    idle(300ms);
+    waitForStillScreen();
     // What the user sees at the page's middle is the page, not the settings over it.
     QWidget *window = RunningApp::instance().window();
     QWidget *seen = window->childAt(page->mapTo(window, page->rect().center()));
@@ -196,12 +196,12 @@ TEST_F(SettingsNavigationJourney, TheSidebarFooterOpensEveryRailPageOverStoredDa
     ASSERT_TRUE(waitUntil([] { return visibleWidget(QStringLiteral("licensesPage")) == nullptr; }));
     EXPECT_NE(visibleWidget(QStringLiteral("settings_dialog")), nullptr) << "back on the settings";
 
-    click(visibleWidget(QStringLiteral("settings_rail_Custom Metrics")));
+    clickWhenShown(QStringLiteral("settings_rail_Custom Metrics"));
     EXPECT_TRUE(waitUntil([dialog] {
         return showsText(dialog, QStringLiteral("custom.settings_load"))
                || showsText(dialog, QStringLiteral("settings_load"));
     })) << shownTexts(dialog).join(u'|').toStdString();
-    click(visibleWidget(QStringLiteral("settings_rail_Tags")));
+    clickWhenShown(QStringLiteral("settings_rail_Tags"));
     EXPECT_TRUE(waitUntil([dialog] {
         return showsText(dialog, QStringLiteral("Settings run"))
                && showsText(dialog, QStringLiteral("Settings ride"));
@@ -238,13 +238,13 @@ TEST_F(SettingsNavigationJourney, TheNarrowLayoutsTabShowsTheIndexAndItsAthleteR
         if (auto *bar =
                 qobject_cast<shell::MobileTabBar *>(visibleWidget(QStringLiteral("mobileTabBar"))))
             bar->tap(0);
-        idle(300ms);
+        waitForStillScreen();
         window->resize(before);
         window->setMinimumSize(least);
-        idle(300ms);
+        waitForStillScreen();
     });
     window->resize(420, 860);
-    idle(500ms);
+    waitForStillScreen();
     auto *tabs = qobject_cast<shell::MobileTabBar *>(waitForWidget(QStringLiteral("mobileTabBar")));
     ASSERT_NE(tabs, nullptr) << describeVisible();
     int settingsTab = -1;
@@ -257,7 +257,7 @@ TEST_F(SettingsNavigationJourney, TheNarrowLayoutsTabShowsTheIndexAndItsAthleteR
                       Qt::LeftButton,
                       {},
                       QPoint(tabWidth * settingsTab + tabWidth / 2, tabs->height() / 2));
-    idle(300ms);
+    waitForStillScreen();
     QWidget *index = waitForWidget(QStringLiteral("settingsPageMobile"), 10s);
     ASSERT_NE(index, nullptr) << describeVisible();
     for (const char *absent : {"settings-index-ai", "settings-index-custom-scripts"})
@@ -304,7 +304,7 @@ TEST_F(SettingsNavigationJourney, TheNarrowLayoutsTabShowsTheIndexAndItsAthleteR
         if (backs.isEmpty())
             break;
         click(backs.back());
-        idle(300ms);
+        waitForStillScreen();
     }
 }
 

@@ -175,9 +175,8 @@ TEST_F(SettingsStateJourney, AChosenFolderHoldsTheDataAndTheCloudDriveAsBackupOf
                           QStringLiteral("Restore the latest backup from iCloud Drive.")));
     EXPECT_TRUE(showsText(dialog, QStringLiteral("Workshop PC")));
     EXPECT_TRUE(showsText(dialog, QStringLiteral("3.0 MB")));
-    idle(300ms);
     shoot(QStringLiteral("settings-restore-backup-dialog"));
-    click(visibleWidget(QStringLiteral("restore-backup-cancel")));
+    clickWhenShown(QStringLiteral("restore-backup-cancel"));
     EXPECT_TRUE(waitUntil([] { return !visibleWidget(QStringLiteral("restore-backup-dialog")); }));
     EXPECT_EQ(notifier->settings().backupLocation(), BackupLocation::iCloud);
 
@@ -189,7 +188,6 @@ TEST_F(SettingsStateJourney, AChosenFolderHoldsTheDataAndTheCloudDriveAsBackupOf
     (void)tavrolo::testing::awaitTask(notifier->saveSettings(onTheDrive, windowContext()));
     EXPECT_TRUE(notices.waitFor(noBackupsFound)) << notices.notices().join(u'|').toStdString();
     EXPECT_EQ(visibleWidget(QStringLiteral("restore-backup-dialog")), nullptr);
-    idle(200ms);
     shoot(QStringLiteral("settings-no-backups-found"));
 }
 

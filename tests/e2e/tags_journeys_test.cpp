@@ -86,11 +86,10 @@ TEST_F(Journey, StoredTagsShowOnTheSessionPageATableACalendarAndInTheSearch)
     })) << describeVisible();
     EXPECT_EQ(visibleWidgets(QStringLiteral("session_tag_chip")).size(), 1);
     scrollToTop(visibleWidget(QStringLiteral("session_tag_chips")));
-    idle(800ms);
     shoot(QStringLiteral("17-session-tag-chip"));
 
     // The page's tag menu offers the catalogue's tags.
-    click(visibleWidget(QStringLiteral("Tag options")));
+    clickWhenShown(QStringLiteral("Tag options"));
     ASSERT_TRUE(waitUntil([] { return visibleMenuEntry(QStringLiteral("Altitude camp")); }, 5s))
         << visibleMenuEntries().join(u',').toStdString();
     EXPECT_NE(visibleMenuEntry(QStringLiteral("Race day")), nullptr)
@@ -103,7 +102,6 @@ TEST_F(Journey, StoredTagsShowOnTheSessionPageATableACalendarAndInTheSearch)
     field->expand();
     typeInto(field->field(), QStringLiteral("ca"));
     ASSERT_TRUE(waitUntil([field] { return field->suggestionsShown(); }, 5s));
-    idle(300ms);
     shoot(QStringLiteral("17-tag-field-suggestions"));
     EXPECT_TRUE(showsText(field->window(), QStringLiteral("Altitude camp")))
         << describeVisible(field->window());
@@ -137,7 +135,6 @@ TEST_F(Journey, StoredTagsShowOnTheSessionPageATableACalendarAndInTheSearch)
     ASSERT_NE(calendar, nullptr) << shoot(QStringLiteral("17-failed")).toStdString();
     EXPECT_EQ(calendar->sessionsByDate().at(rideDay).front().richTags.front().name,
               QStringLiteral("Race day"));
-    idle(1500ms);
     shoot(QStringLiteral("17-tagged-rides-dashboard"));
 
     // The row menu offers the stored tags to add and the session's own to remove.
@@ -149,7 +146,6 @@ TEST_F(Journey, StoredTagsShowOnTheSessionPageATableACalendarAndInTheSearch)
     ASSERT_TRUE(waitUntil([] { return visibleMenuEntry(QStringLiteral("Altitude camp")); }, 5s))
         << visibleMenuEntries().join(u',').toStdString();
     EXPECT_NE(visibleMenuEntry(QStringLiteral("Race day")), nullptr);
-    idle(300ms);
     shoot(QStringLiteral("17-table-row-quick-tags"));
     dismissOverlays();
 }
@@ -238,19 +234,16 @@ TEST_F(Journey, ATagMadeInTheTagManagerIsAssignedFromATableRow)
     ASSERT_TRUE(runPaletteCommand(QStringLiteral("Manage tags")));
     ASSERT_NE(waitForWidget(QStringLiteral("tagListDialog")), nullptr) << describeVisible();
     ASSERT_TRUE(waitUntil([] { return visibleWidget(QStringLiteral("tagList")); }));
-    idle(500ms);
     shoot(QStringLiteral("19-tag-manager"));
-    click(visibleWidget(QStringLiteral("tagListFormToggle")));
+    clickWhenShown(QStringLiteral("tagListFormToggle"));
     QWidget *name = waitForWidget(QStringLiteral("tagNameField"), 5s);
     ASSERT_NE(name, nullptr) << describeVisible();
     typeInto(name->findChild<QLineEdit *>(), QStringLiteral("  Tempo block "));
-    idle(300ms);
     shoot(QStringLiteral("19-tag-form"));
-    click(visibleWidget(QStringLiteral("addTagSave")));
+    clickWhenShown(QStringLiteral("addTagSave"));
     ASSERT_TRUE(waitUntil([&tagId] {
         return visibleWidget(QStringLiteral("tagListEntry-") + tagId) != nullptr;
     })) << shoot(QStringLiteral("19-failed")).toStdString();
-    idle(300ms);
     shoot(QStringLiteral("19-tag-manager-with-tag"));
     dismissOverlays();
 
@@ -284,19 +277,16 @@ TEST_F(Journey, ATagMadeInTheTagManagerIsAssignedFromATableRow)
     ASSERT_TRUE(waitUntil([] { return visibleMenuEntry(QStringLiteral("Add tag")); }, 5s))
         << visibleMenuEntries().join(u',').toStdString();
     click(visibleMenuEntry(QStringLiteral("Add tag")));
-    ASSERT_TRUE(
-        waitUntil([] { return visibleMenuEntry(QStringLiteral("Open tag dialog...")); }, 5s))
+    ASSERT_TRUE(pickMenuEntry(QStringLiteral("Open tag dialog...")))
         << visibleMenuEntries().join(u',').toStdString();
-    click(visibleMenuEntry(QStringLiteral("Open tag dialog...")));
     ASSERT_NE(waitForWidget(QStringLiteral("assignTagView")), nullptr) << describeVisible();
     QWidget *row = nullptr;
     ASSERT_TRUE(waitUntil([&row, &tagId] {
         return (row = visibleWidget(QStringLiteral("assignTagRow-") + tagId));
     })) << describeVisible();
     QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() - 8, row->height() / 2));
-    idle(500ms);
     shoot(QStringLiteral("19-assign-dialog"));
-    click(visibleWidget(QStringLiteral("dialog-confirm")));
+    clickWhenShown(QStringLiteral("dialog-confirm"));
 
     // The ride carries the tag, and the similar sessions of the ride are offered.
     ASSERT_TRUE(waitUntil([&] {
@@ -310,11 +300,10 @@ TEST_F(Journey, ATagMadeInTheTagManagerIsAssignedFromATableRow)
         return visibleWidget(QStringLiteral("similarSessionsContent"))
                || visibleWidget(QStringLiteral("similarSessionsError"));
     })) << describeVisible();
-    idle(800ms);
     shoot(QStringLiteral("19-similar-sessions-after-assign"));
     EXPECT_NE(visibleWidget(QStringLiteral("similarSessionsContent")), nullptr)
         << describeVisible();
-    click(visibleWidget(QStringLiteral("similarSessionsClose")));
+    clickWhenShown(QStringLiteral("similarSessionsClose"));
     ASSERT_TRUE(waitUntil([] { return !visibleWidget(QStringLiteral("similarSessionsDialog")); }));
 
     ASSERT_TRUE(openRowMenu());
@@ -324,15 +313,14 @@ TEST_F(Journey, ATagMadeInTheTagManagerIsAssignedFromATableRow)
     click(visibleMenuEntry(QStringLiteral("Find similar sessions")));
     ASSERT_NE(waitForWidget(QStringLiteral("similarSessionsContent")), nullptr)
         << describeVisible();
-    idle(800ms);
     shoot(QStringLiteral("19-similar-sessions-from-row"));
     dismissOverlays();
 
     // The home bar's "Tags", in its edit mode's "More" menu, opens the tag manager.
-    click(visibleWidget(QStringLiteral("edit-dashboard")));
+    clickWhenShown(QStringLiteral("edit-dashboard"));
     QWidget *more = waitForWidget(QStringLiteral("more-dashboard-options"), 5s);
     ASSERT_NE(more, nullptr) << describeVisible();
-    idle(400ms);
+    waitForStillScreen();
     click(more);
     ASSERT_TRUE(waitUntil([] { return visibleMenuEntry(QStringLiteral("Tags")); }, 5s))
         << visibleMenuEntries().join(u',').toStdString();
@@ -341,7 +329,7 @@ TEST_F(Journey, ATagMadeInTheTagManagerIsAssignedFromATableRow)
         return visibleWidget(QStringLiteral("tagListEntry-") + tagId) != nullptr;
     })) << describeVisible();
     dismissOverlays();
-    click(visibleWidget(QStringLiteral("save-dashboard")));
+    clickWhenShown(QStringLiteral("save-dashboard"));
     ASSERT_NE(waitForWidget(QStringLiteral("edit-dashboard")), nullptr);
 
     // The session page's "Tag session" opens the assign dialog for the ride.
@@ -352,7 +340,7 @@ TEST_F(Journey, ATagMadeInTheTagManagerIsAssignedFromATableRow)
     bool menuShown = false;
     for (int attempt = 0; attempt < 4 && !menuShown; ++attempt) {
         ASSERT_TRUE(waitUntil([] { return visibleWidget(QStringLiteral("Tag options")); }));
-        click(visibleWidget(QStringLiteral("Tag options")));
+        clickWhenShown(QStringLiteral("Tag options"));
         menuShown =
             waitUntil([] { return visibleMenuEntry(QStringLiteral("Tag session")); }, 2500ms);
     }
@@ -361,9 +349,8 @@ TEST_F(Journey, ATagMadeInTheTagManagerIsAssignedFromATableRow)
     ASSERT_NE(waitForWidget(QStringLiteral("assignTagView")), nullptr) << describeVisible();
     ASSERT_TRUE(waitUntil([] { return visibleWidget(QStringLiteral("assignTagSessionSummary")); }))
         << describeVisible();
-    idle(500ms);
     shoot(QStringLiteral("19-assign-dialog-from-session-page"));
-    click(visibleWidget(QStringLiteral("dialog-cancel")));
+    clickWhenShown(QStringLiteral("dialog-cancel"));
 }
 
 } // namespace

@@ -194,6 +194,8 @@ TEST_F(TruthfulNotices, TheOnlyDashboardIsNotDeletedAndTheReasonIsShown)
     const auto home = runtime::ServiceRegistry::instance().find<home::HomePageController>();
     click(sidebarEntry(QStringLiteral("Home")));
     ASSERT_NE(waitForWidget(QStringLiteral("homeDashboardContent"), 10s), nullptr);
+    // A window that has just started may show the home before it has read its dashboards.
+    ASSERT_TRUE(waitUntil([&home] { return !home->dashboardNames.value().empty(); }));
 
     // Other journeys may have added dashboards: they are set aside and brought back after.
     struct SetAside
@@ -223,7 +225,7 @@ TEST_F(TruthfulNotices, TheOnlyDashboardIsNotDeletedAndTheReasonIsShown)
     const NoticeRecorder notices;
 
     if (!visibleWidget(QStringLiteral("more-dashboard-options")))
-        click(visibleWidget(QStringLiteral("edit-dashboard")));
+        clickWhenShown(QStringLiteral("edit-dashboard"));
     QWidget *more = waitForWidget(QStringLiteral("more-dashboard-options"), 5s);
     ASSERT_NE(more, nullptr) << describeVisible();
     click(more);
@@ -241,7 +243,7 @@ TEST_F(TruthfulNotices, TheOnlyDashboardIsNotDeletedAndTheReasonIsShown)
     EXPECT_EQ(home->dashboardNames.value(), std::vector<QString>{only});
     shoot(QStringLiteral("62-only-dashboard"));
     if (visibleWidget(QStringLiteral("save-dashboard")))
-        click(visibleWidget(QStringLiteral("save-dashboard")));
+        clickWhenShown(QStringLiteral("save-dashboard"));
 }
 
 // Where no keychain keeps secrets, the pages that store one say the connection lasts only
@@ -302,7 +304,7 @@ TEST_F(TruthfulNotices, WithoutASignInServerNothingOffersToSignInAndTheProviderP
     // As at a start of such a build: the footer reads the sign-in state again.
     const auto announce = [&notifier] {
         emit notifier->changed();
-        idle(300ms);
+        waitForStillScreen();
     };
     announce();
     const auto restore = qScopeGuard([&] {

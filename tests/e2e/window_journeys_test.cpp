@@ -28,7 +28,6 @@ TEST_F(Journey, TheSignInFormShowsItsFieldsAlike)
     QWidget *signIn = waitForWidget(QStringLiteral("desktop_nav_sign_in_button"));
     ASSERT_NE(signIn, nullptr);
     click(signIn);
-    idle(800ms);
     shoot(QStringLiteral("10-sign-in"));
 }
 
@@ -73,7 +72,7 @@ TEST_F(Journey, InTheLightThemeEveryTextStandsOut)
     ASSERT_TRUE(haveCyclingDashboard());
     expandFoldedSidebar();
     ASSERT_TRUE(setDarkTheme(false));
-    idle(500ms);
+    waitForStillScreen();
     QStringList faint;
     // The screen's texts on top: under a dialog's barrier the page is not meant to be read.
     const auto check = [&faint](const QString &screen, QWidget *top = nullptr) {
@@ -83,10 +82,10 @@ TEST_F(Journey, InTheLightThemeEveryTextStandsOut)
     };
     check(QStringLiteral("calendar"));
     ASSERT_TRUE(switchToDashboard(QStringLiteral("Cycling dashboard")));
-    idle(1000ms);
+    waitForStillScreen();
     check(QStringLiteral("dashboard"));
 
-    click(visibleWidget(QStringLiteral("create-dashboard")));
+    clickWhenShown(QStringLiteral("create-dashboard"));
     QWidget *dialog = waitForWidget(QStringLiteral("add-dashboard-content"));
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(clickSegment(findSegmentedControl(dialog), QStringLiteral("Pre-made")));
@@ -96,7 +95,7 @@ TEST_F(Journey, InTheLightThemeEveryTextStandsOut)
     ASSERT_TRUE(runPaletteCommand(QStringLiteral("Add widget")));
     QWidget *editor = waitForWidget(QStringLiteral("addEditWidgetDialog"));
     ASSERT_NE(editor, nullptr);
-    idle(500ms);
+    waitForStillScreen();
     check(QStringLiteral("widget-editor"), editor);
     dismissOverlays();
 
@@ -108,7 +107,7 @@ TEST_F(Journey, InTheLightThemeEveryTextStandsOut)
     closeDetailWindows();
 
     ASSERT_TRUE(openMyRoutes());
-    idle(1000ms);
+    waitForStillScreen();
     check(QStringLiteral("my-routes"));
     openSidebarPage(QStringLiteral("Home"));
 
@@ -123,9 +122,8 @@ TEST_F(Journey, ANarrowWindowReachesEveryPageThroughItsSidebar)
     ASSERT_TRUE(openSidebarPage(QStringLiteral("Home")));
     QWidget *window = RunningApp::instance().window();
     std::optional<ResizedWindow> narrow(std::in_place, QSize(500, 800));
-    idle(800ms);
+    waitForStillScreen();
     ASSERT_LT(window->width(), 600) << "the narrow layout";
-    idle(800ms);
     shoot(QStringLiteral("12-narrow-home"));
 
     // Scrolled anywhere, from its top to its end, the home keeps no control of a card under the
@@ -139,7 +137,7 @@ TEST_F(Journey, ANarrowWindowReachesEveryPageThroughItsSidebar)
             if (area->isVisible() && bar->maximum() > 0)
                 bar->setValue(static_cast<int>(bar->maximum() * share));
         }
-        idle(500ms);
+        waitForStillScreen();
         if (share == 0.5)
             shoot(QStringLiteral("12-narrow-home-middle"));
         if (share == 1.0)
@@ -159,14 +157,12 @@ TEST_F(Journey, ANarrowWindowReachesEveryPageThroughItsSidebar)
     QWidget *toggle = waitForWidget(QStringLiteral("sidebarToggle"));
     ASSERT_NE(toggle, nullptr) << describeVisible();
     click(toggle);
-    idle(600ms);
     shoot(QStringLiteral("12-narrow-sidebar"));
     EXPECT_TRUE(openMyRoutes()) << sidebarEntries().join(u',').toStdString();
-    idle(800ms);
     shoot(QStringLiteral("12-narrow-my-routes"));
 
     narrow.reset();
-    idle(800ms);
+    waitForStillScreen();
     openSidebarPage(QStringLiteral("Home"));
 }
 
