@@ -7,6 +7,9 @@
 #include "features/settings/settings_repository.h"
 #include "platform/in_memory_secure_store.h"
 #include "support/await_task.h"
+#include "support/event_turns.h"
+
+#include <qcoro/qcorosignal.h>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +54,39 @@ savedConfig(const QString &id, const QString &name, const QString &baseUrl, cons
     return config;
 }
 
+/// Holds back the reads of chosen entries until they are opened, so answers can come late.
+class GatedSecureStore final : public platform::SecureStore
+{
+public:
+    void hold(const QString &entry) { m_gates[entry] = std::make_shared<runtime::Rx<bool>>(false); }
+
+    void open(const QString &entry) { m_gates.at(entry)->set(true); }
+
+    QCoro::Task<platform::SecureStoreResult<std::optional<QString>>> read(QString key) override
+    {
+        const auto found = m_gates.find(key);
+        if (found != m_gates.end() && !found->second->value()) {
+            const auto gate = found->second;
+            co_await qCoro(gate.get(), &runtime::RxNotifier::changed);
+        }
+        co_return co_await m_inner.read(key);
+    }
+
+    QCoro::Task<platform::SecureStoreResult<void>> write(QString key, QString value) override
+    {
+        return m_inner.write(std::move(key), std::move(value));
+    }
+
+    QCoro::Task<platform::SecureStoreResult<void>> remove(QString key) override
+    {
+        return m_inner.remove(std::move(key));
+    }
+
+private:
+    platform::InMemorySecureStore m_inner;
+    std::map<QString, std::shared_ptr<runtime::Rx<bool>>> m_gates;
+};
+
 struct Fixture
 {
     explicit Fixture(const LocalAgentSettings &section)
@@ -77,8 +113,7 @@ struct Fixture
 
     std::shared_ptr<MemorySettingsRepository> repository =
         std::make_shared<MemorySettingsRepository>();
-    std::shared_ptr<platform::InMemorySecureStore> secureStore =
-        std::make_shared<platform::InMemorySecureStore>();
+    std::shared_ptr<GatedSecureStore> secureStore = std::make_shared<GatedSecureStore>();
     std::shared_ptr<settings::testing::RecordingSnackbars> snackbars =
         std::make_shared<settings::testing::RecordingSnackbars>();
     std::shared_ptr<settings::SettingsNotifier> state;
@@ -141,6 +176,47 @@ TEST(AgentSettingsController, TheCustomTabRestoresTheLastProviderWithItsSavedCon
     EXPECT_FALSE(fixture.controller->selectedSavedConfigId().has_value());
     EXPECT_FALSE(fixture.controller->showRestoredNotice());
     EXPECT_TRUE(fixture.controller->effectiveApiKey().isEmpty());
+}
+
+TEST(AgentSettingsController, AKeyThatArrivesAfterAnotherConfigurationWasChosenIsDropped)
+{
+    ApiProviderConfig last;
+    last.baseUrl = "https://api.openai.com";
+    last.model = "gpt-4o";
+    Fixture fixture(cloudSection(last));
+    fixture.putKey("sk-work", QStringLiteral("api-2"));
+    fixture.putKey("sk-home", QStringLiteral("api-1"));
+    awaitTask(fixture.controller->init());
+    const auto workEntry =
+        agent::LocalAgentSecretStore::apiKeyRefForConfig(QStringLiteral("api-2"));
+    const auto homeEntry =
+        agent::LocalAgentSecretStore::apiKeyRefForConfig(QStringLiteral("api-1"));
+    fixture.secureStore->hold(workEntry);
+    fixture.secureStore->hold(homeEntry);
+
+    using tavrolo::testing::detail::capture;
+    using tavrolo::testing::detail::spinUntil;
+    std::exception_ptr error;
+    bool restored = false;
+    auto restoring = capture(
+        fixture.controller->onTabChanged(AgentSettingsController::Tab::custom), error, restored);
+    ASSERT_EQ(fixture.controller->selectedSavedConfigId(), std::optional<QString>("api-2"));
+
+    bool chosen = false;
+    auto choosing = capture(
+        fixture.controller->onSavedApiProviderChanged(fixture.controller->savedApiProviders()[0]),
+        error,
+        chosen);
+    fixture.secureStore->open(homeEntry);
+    spinUntil(chosen, std::chrono::seconds(5));
+    fixture.secureStore->open(workEntry);
+    spinUntil(restored, std::chrono::seconds(5));
+    ASSERT_TRUE(chosen && restored);
+    ASSERT_FALSE(error);
+
+    EXPECT_EQ(fixture.controller->selectedSavedConfigId(), std::optional<QString>("api-1"));
+    EXPECT_EQ(fixture.controller->baseUrlText(), "http://localhost:11434");
+    EXPECT_EQ(fixture.controller->effectiveApiKey(), "sk-home");
 }
 
 TEST(AgentSettingsController, ADisabledSectionIsDirtyAtOnceAndAnyTypedKeyMakesTheFormDirty)
