@@ -25,9 +25,8 @@ namespace tavrolo::agent_chat {
 
 struct ToolCallApprovalCallbacks
 {
-    std::function<void(const QString &toolCallId,
-                       bool approved,
-                       const std::optional<QString> &userInstructions)>
+    std::function<void(
+        const QString &toolCallId, bool approved, const std::optional<QString> &userInstructions)>
         onToolCallDecision;
     std::function<void(const QString &toolCallId)> onApproveAndDontAskAgain;
     std::function<void()> onApproveAll;
@@ -42,8 +41,7 @@ class ToolCallApprovalWidget final : public QWidget
     Q_OBJECT
 
 public:
-    explicit ToolCallApprovalWidget(ToolCallApprovalCallbacks callbacks,
-                                    QWidget *parent = nullptr);
+    explicit ToolCallApprovalWidget(ToolCallApprovalCallbacks callbacks, QWidget *parent = nullptr);
 
     void setToolCalls(std::vector<PendingToolCall> toolCalls);
 
@@ -53,6 +51,7 @@ public:
     [[nodiscard]] bool isExpanded(const QString &toolCallId) const;
     [[nodiscard]] bool isRejecting(const QString &toolCallId) const;
     [[nodiscard]] QString instructions(const QString &toolCallId) const;
+
     [[nodiscard]] int shownCallCount() const { return m_shownCalls; }
 
 private:

@@ -45,7 +45,7 @@ QString textOrPlain(const Json *value, const QString &fallback)
     return value->is_string() ? fromStd(value->get<std::string>()) : plainTextOf(*value);
 }
 
-QString lookup(const QString &key, std::span<const std::pair<const char *, const char *>> table)
+QString labelFor(const QString &key, std::span<const std::pair<const char *, const char *>> table)
 {
     const QString lower = key.toLower();
     for (const auto &[name, label] : table) {
@@ -210,7 +210,8 @@ QString rollupText(const Json &arguments)
     const QString timeframe =
         textOrPlain(valueAt(source, rollup != nullptr ? "timeframe" : "rollupTimeframe"),
                     QStringLiteral("day"));
-    return lookup(timeframe, timeframeLabels) + QLatin1Char(' ') + lookup(type, rollupTypeLabels);
+    return labelFor(timeframe, timeframeLabels) + QLatin1Char(' ')
+           + labelFor(type, rollupTypeLabels);
 }
 
 QStringList itemsOf(const Json &value, QString (*textOf)(const Json &))

@@ -17,7 +17,6 @@ namespace {
 
 constexpr int rawJsonMaxHeight = 200;
 constexpr kit::Icon metricsIcon{0xE0B7};
-constexpr kit::Icon calendarIcon{0xE0A9};
 constexpr kit::Icon filterIcon{0xE0D2};
 constexpr kit::Icon limitIcon{0xE102};
 constexpr kit::Icon combiningIcon{0xE10A};
@@ -29,7 +28,7 @@ kit::Icon iconOf(ParameterSectionKind kind)
     case ParameterSectionKind::aggregation:
         return metricsIcon;
     case ParameterSectionKind::dateRange:
-        return calendarIcon;
+        return calendarToolIcon;
     case ParameterSectionKind::filters:
         return filterIcon;
     case ParameterSectionKind::limit:
