@@ -10,6 +10,16 @@ namespace {
 using Json = nlohmann::ordered_json;
 using Kind = ParameterSectionKind;
 
+} // namespace
+
+void PrintTo(const ParameterSection &section, std::ostream *out)
+{
+    *out << int(section.kind) << " " << section.label.toStdString() << "|"
+         << section.value.toStdString() << "|" << section.items.join(", ").toStdString();
+}
+
+namespace {
+
 TEST(ToolParameterLines, TheMetricQueryToolIsKnownByItsCanonicalNameAndItsAliases)
 {
     struct Case
