@@ -72,6 +72,9 @@ AgentMessageWidget::AgentMessageWidget(AgentMessage message, Actions actions, QW
 
 void AgentMessageWidget::sync(const AgentMessage &message)
 {
+    // The list syncs every row after each change; an unchanged message keeps all it built.
+    if (message == m_message)
+        return;
     AgentMessage previousWithNewText = m_message;
     previousWithNewText.content = message.content;
     m_message = message;

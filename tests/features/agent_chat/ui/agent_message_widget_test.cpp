@@ -88,6 +88,9 @@ TEST_F(AgentMessageWidgetTest, ActionButtonsAndProcessingTime)
     EXPECT_EQ(view.findChild<QLabel *>(QStringLiteral("message_processing_time"))->text(),
               QStringLiteral("Processed in 1.0s"));
     EXPECT_NE(view.findChild<QWidget *>(QStringLiteral("user_message_bubble")), nullptr);
+    const int rebuilds = view.rebuildCount();
+    view.sync(user);
+    EXPECT_EQ(view.rebuildCount(), rebuilds) << "an unchanged message keeps its parts";
 
     AgentMessage system = user;
     system.type = AgentMessageType::system;
