@@ -49,9 +49,8 @@ groupConversationsByDate(const std::vector<ConversationMetadata> &entries,
     for (const ConversationMetadata &entry : entries) {
         // The day the stored time reads, taken as a local day without converting its zone.
         const common::DateTime &updated = entry.updatedAt;
-        const common::DateTime day = common::DateTime::local(updated.year(),
-                                                             updated.month(),
-                                                             updated.day());
+        const common::DateTime day =
+            common::DateTime::local(updated.year(), updated.month(), updated.day());
         ChatHistoryDayGroup group = ChatHistoryDayGroup::older;
         if (day == today)
             group = ChatHistoryDayGroup::today;

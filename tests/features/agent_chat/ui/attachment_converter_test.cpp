@@ -27,6 +27,7 @@ TEST(AttachmentConverterTest, TrainingHitsKeepPositiveDistanceAndCutDurationToWh
         std::optional<double> expectedDistance;
         std::optional<std::int64_t> expectedMinutes;
     };
+
     const std::vector<Case> cases{
         {10'000.5, 3600, 10'000.5, 60},
         {5000, 3599, 5000, 59},
@@ -65,6 +66,7 @@ TEST(AttachmentConverterTest, SleepHitsEndAfterTheirMinutesAndReadTheScoreOutOfH
         std::optional<std::int64_t> expectedTotal;
         QString expectedQuality;
     };
+
     const std::vector<Case> cases{
         {450, 82, 450, QStringLiteral("82/100")},
         {0, 0, std::nullopt, QStringLiteral("0/100")},
@@ -78,15 +80,14 @@ TEST(AttachmentConverterTest, SleepHitsEndAfterTheirMinutesAndReadTheScoreOutOfH
                               .durationMinutes = c.minutes,
                               .score = c.score,
                               .integration = QStringLiteral("oura")}));
-        const SleepDataAttachment expected{
-            .sleepStart = morning,
-            .id = QStringLiteral("s1"),
-            .sleepSessionId = QStringLiteral("s1"),
-            .sleepEnd = morning.add(std::chrono::minutes(c.minutes)),
-            .totalSleepMinutes = c.expectedTotal,
-            .sleepScore = c.score,
-            .sleepQuality = c.expectedQuality,
-            .integration = QStringLiteral("oura")};
+        const SleepDataAttachment expected{.sleepStart = morning,
+                                           .id = QStringLiteral("s1"),
+                                           .sleepSessionId = QStringLiteral("s1"),
+                                           .sleepEnd = morning.add(std::chrono::minutes(c.minutes)),
+                                           .totalSleepMinutes = c.expectedTotal,
+                                           .sleepScore = c.score,
+                                           .sleepQuality = c.expectedQuality,
+                                           .integration = QStringLiteral("oura")};
         EXPECT_EQ(std::get<SleepDataAttachment>(attachment.kind()), expected);
     }
 }
@@ -131,22 +132,22 @@ TEST(AttachmentConverterTest, ConvertsEveryDomainInOrderWithTheHitsIdsAndNames)
                                                .widgetName = QStringLiteral("Name of w1"),
                                                .widgetType = QStringLiteral("chart"),
                                                .widgetConfig = spec}));
-    EXPECT_EQ(attachments[3],
-              AgentAttachment(TrainingSessionTemplateAttachment{
-                  .templateId = QStringLiteral("tpl"), .templateName = QStringLiteral("Name of tpl")}));
+    EXPECT_EQ(
+        attachments[3],
+        AgentAttachment(TrainingSessionTemplateAttachment{
+            .templateId = QStringLiteral("tpl"), .templateName = QStringLiteral("Name of tpl")}));
     EXPECT_EQ(attachments[4],
-              AgentAttachment(PlannedTrainingSessionAttachment{
-                  .sessionName = QStringLiteral("Name of p1"),
-                  .scheduledDate = planned,
-                  .plannedSessionId = QStringLiteral("p1"),
-                  .workoutType = QStringLiteral("Intervals")}));
+              AgentAttachment(
+                  PlannedTrainingSessionAttachment{.sessionName = QStringLiteral("Name of p1"),
+                                                   .scheduledDate = planned,
+                                                   .plannedSessionId = QStringLiteral("p1"),
+                                                   .workoutType = QStringLiteral("Intervals")}));
 }
 
 TEST(AttachmentConverterTest, AHitsTagsGoWithItsAttachmentOnlyWhenThereAreAny)
 {
-    gs::SearchResult tagged = hit(QStringLiteral("t1"),
-                                  gs::SearchDomain::training,
-                                  gs::TrainingData{.startTime = morning});
+    gs::SearchResult tagged = hit(
+        QStringLiteral("t1"), gs::SearchDomain::training, gs::TrainingData{.startTime = morning});
     tagged.tags = {{{"id", "tag1"}, {"name", "race"}}};
     const auto withTags = AttachmentConverter::searchResultToAttachment(tagged);
     ASSERT_TRUE(std::get<TrainingSessionAttachment>(withTags.kind()).tags.has_value());

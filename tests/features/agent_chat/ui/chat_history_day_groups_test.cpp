@@ -30,8 +30,8 @@ ConversationMetadata entry(const QString &id, const DateTime &updatedAt)
 }
 
 // Each group with the ids of its entries, in order.
-std::vector<std::pair<Group, QStringList>> idsByGroup(
-    const std::vector<ChatHistoryDayGroupEntries> &groups)
+std::vector<std::pair<Group, QStringList>>
+idsByGroup(const std::vector<ChatHistoryDayGroupEntries> &groups)
 {
     std::vector<std::pair<Group, QStringList>> ids;
     for (const ChatHistoryDayGroupEntries &group : groups) {
@@ -83,6 +83,7 @@ TEST(ChatHistoryDayGroupsTest, YesterdayIsTheCalendarDayBeforeAcrossDaylightSavi
         WallClock updated;
         Group expected;
     };
+
     // Helsinki moved to summer time on 2024-03-31; Berlin back to winter time on 2024-10-27.
     // Both mornings after are Mondays: the day before is yesterday, the one before that older.
     const std::vector<Case> cases{
@@ -94,8 +95,8 @@ TEST(ChatHistoryDayGroupsTest, YesterdayIsTheCalendarDayBeforeAcrossDaylightSavi
     for (const Case &c : cases) {
         SCOPED_TRACE(::testing::Message() << c.zone << " day " << c.updated.day);
         const testing::ScopedTimeZone zone(c.zone);
-        const auto groups =
-            groupConversationsByDate({entry(QStringLiteral("e"), c.updated.local())}, c.now.local());
+        const auto groups = groupConversationsByDate(
+            {entry(QStringLiteral("e"), c.updated.local())}, c.now.local());
         ASSERT_EQ(groups.size(), 1U);
         EXPECT_EQ(groups.front().group, c.expected);
     }
