@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -41,21 +42,131 @@ QString entryFunction(const QString &name, bool sessionMode)
     return text + QStringLiteral("}\n");
 }
 
-// Answers each tool from the case's table, as a future the host has completed.
-Value fakeTools(const ordered_json &answers)
+// Answers each tool from the case's table, as a future the host has completed; names every
+// tool asked for in `calls`.
+Value fakeTools(const ordered_json &answers, const std::shared_ptr<QStringList> &calls)
 {
-    return Value::ofHostFunction(QStringLiteral("tool"), [answers](const std::vector<Value> &args) {
-        auto future = std::make_shared<FutureValue>();
-        const std::string name = args.empty() ? std::string() : args[0].text().toStdString();
-        if (answers.contains(name))
-            future->complete(valueFromJson(answers[name], ConversionMode::Tool));
-        else
-            future->fail(
-                Value::ofObject(QStringLiteral("Exception"),
-                                QStringLiteral("Unknown tool: ") + QString::fromStdString(name)),
-                {});
-        return Value::ofFuture(future);
-    });
+    return Value::ofHostFunction(QStringLiteral("tool"),
+                                 [answers, calls](const std::vector<Value> &args) {
+                                     auto future = std::make_shared<FutureValue>();
+                                     const QString name = args.empty() ? QString() : args[0].text();
+                                     *calls << name;
+                                     const std::string key = name.toStdString();
+                                     if (answers.contains(key))
+                                         future->complete(valueFromJson(answers[key],
+                                                                        ConversionMode::Tool));
+                                     else
+                                         future->fail(Value::ofObject(QStringLiteral("Exception"),
+                                                                      QStringLiteral("Unknown tool: ")
+                                                                          + name),
+                                                      {});
+                                     return Value::ofFuture(future);
+                                 });
+}
+
+// The whole program of a case and where its script begins in it.
+struct CaseProgram
+{
+    QString package;
+    QString source;
+    QString entry;
+    // Line breaks before the script's first line that stays in place.
+    qsizetype lineOffset = 0;
+};
+
+bool isDirective(const QString &line)
+{
+    static const QRegularExpression directive(
+        QStringLiteral("^\\s*(import|library|part|export)\\s"));
+    return directive.match(line).hasMatch();
+}
+
+// A model-written program: its leading directives first, then the prelude, the rest of the
+// code and `runMain`, as the sandbox writes it.
+CaseProgram sandboxCase(const QString &script)
+{
+    const QStringList lines = script.split(u'\n');
+    qsizetype first = -1;
+    qsizetype end = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString trimmed = lines[i].trimmed();
+        if (trimmed.isEmpty() || trimmed.startsWith(QStringLiteral("//")))
+            continue;
+        if (!isDirective(lines[i]))
+            break;
+        if (first < 0)
+            first = i;
+        end = i + 1;
+    }
+    for (; first >= 0 && end < lines.size(); ++end) {
+        const QString trimmed = lines[end].trimmed();
+        if (!trimmed.isEmpty() && !trimmed.startsWith(QStringLiteral("//")))
+            break;
+    }
+    QString head;
+    QString code = script;
+    if (first >= 0) {
+        head = lines.mid(first, end - first).join(u'\n') + u'\n';
+        code = (lines.mid(0, first) + lines.mid(end)).join(u'\n');
+    }
+    const QString before = head + testing::sandboxPrelude();
+    return {QStringLiteral("sandbox"),
+            before + code + u'\n' + testing::sandboxEntry(),
+            QStringLiteral("runMain"),
+            before.count(u'\n')};
+}
+
+CaseProgram userScriptCase(const QString &script, const QString &name, bool sessionMode)
+{
+    return {QStringLiteral("custom_script"),
+            testing::userScriptPrelude() + u'\n' + script + u'\n'
+                + entryFunction(name, sessionMode),
+            name + QStringLiteral("_with_logs"),
+            0};
+}
+
+// Lines one per row, so that a failure shows them readably.
+std::string linesOf(const ordered_json &list)
+{
+    std::string lines;
+    for (const auto &text : list)
+        lines += text.get<std::string>() + '\n';
+    return lines;
+}
+
+std::string linesOf(const QStringList &list)
+{
+    std::string lines;
+    for (const QString &text : list)
+        lines += text.toStdString() + '\n';
+    return lines;
+}
+
+// How a case's run ended when it did not return: its message, frames and whether it was stopped.
+struct RunEnd
+{
+    QString message;
+    QStringList stackTrace;
+    bool aborted = false;
+};
+
+void expectEnd(const ordered_json &expected, const RunEnd &end, const CaseProgram &program)
+{
+    EXPECT_EQ(end.aborted, expected.value("aborted", false));
+    if (!expected.contains("error"))
+        return;
+    const ordered_json &error = expected["error"];
+    EXPECT_TRUE(end.message.contains(QString::fromStdString(error["message"].get<std::string>())))
+        << end.message.toStdString();
+    // The frame names the line of the script as the model wrote it, past the moved directives.
+    const QString frame = QString::fromStdString(error["function"].get<std::string>())
+                          + QStringLiteral(" (package:") + program.package
+                          + QStringLiteral("/main.dart:")
+                          + QString::number(program.lineOffset + error["line"].get<int>())
+                          + u':';
+    ASSERT_FALSE(end.stackTrace.isEmpty());
+    EXPECT_TRUE(end.stackTrace.first().contains(frame))
+        << end.stackTrace.join(u'\n').toStdString() << "\nexpected " << frame.toStdString();
 }
 
 TEST(CorpusTest, EveryCaseGivesItsResultAndLogs)
@@ -67,40 +178,73 @@ TEST(CorpusTest, EveryCaseGivesItsResultAndLogs)
         SCOPED_TRACE(folder.toStdString());
         const ordered_json expected = ordered_json::parse(
             fileText(corpus.filePath(folder + QStringLiteral("/case.json"))).toStdString());
-        const QString name = QString::fromStdString(expected["name"].get<std::string>());
-        const bool sessionMode = expected["mode"] == "session";
-        const QString source = testing::userScriptPrelude() + u'\n'
-                               + fileText(corpus.filePath(folder + QStringLiteral("/script.dart")))
-                               + u'\n' + entryFunction(name, sessionMode);
-        auto program = compileProgram({{"custom_script", {{"main.dart", source}}}});
+        const QString script = fileText(corpus.filePath(folder + QStringLiteral("/script.dart")));
+        const bool sandbox = expected["mode"] == "sandbox";
+        const CaseProgram source =
+            sandbox ? sandboxCase(script)
+                    : userScriptCase(script,
+                                     QString::fromStdString(expected["name"].get<std::string>()),
+                                     expected["mode"] == "session");
+        auto program = compileProgram({{source.package, {{"main.dart", source.source}}}});
         if (expected.value("compileError", false)) {
             EXPECT_FALSE(program);
             continue;
         }
         ASSERT_TRUE(program) << program.error().text().toStdString();
 
+        RunLimits limits;
+        limits.abort = std::make_shared<std::atomic<bool>>(false);
+        // An endless program is stopped by the flag once it has written this many lines.
+        const int abortAfterLogs = expected.value("abortAfterLogs", -1);
         QStringList logs;
         const Value log =
             Value::ofHostFunction(QStringLiteral("log"), [&](const std::vector<Value> &args) {
                 logs << args.at(0).stringValue;
+                if (logs.size() == abortAfterLogs)
+                    limits.abort->store(true);
                 return Value::null();
             });
-        const ConversionMode mode = ConversionMode::Script;
-        Runtime runtime(*program, {});
-        const auto result =
-            runtime.call(QStringLiteral("package:custom_script/main.dart"),
-                         name + QStringLiteral("_with_logs"),
-                         {log,
-                          fakeTools(expected.value("tools", ordered_json::object())),
-                          valueFromJson(expected["params"], mode)});
-        ASSERT_TRUE(result) << result.error().message.toStdString();
+        ordered_json visualizations = ordered_json::array();
+        const Value visualize =
+            Value::ofHostFunction(QStringLiteral("chart"), [&](const std::vector<Value> &args) {
+                visualizations.push_back(jsonFromValue(args.at(0)));
+                return Value::null();
+            });
+        const auto toolCalls = std::make_shared<QStringList>();
+        const Value tools = fakeTools(expected.value("tools", ordered_json::object()), toolCalls);
+        std::vector<Value> arguments{log, tools};
+        if (sandbox)
+            arguments.push_back(visualize);
+        else
+            arguments.push_back(valueFromJson(expected["params"], ConversionMode::Script));
+
+        Runtime runtime(*program, limits);
+        const auto result = runtime.call(
+            QStringLiteral("package:") + source.package + QStringLiteral("/main.dart"),
+            source.entry,
+            arguments);
+        EXPECT_EQ(linesOf(logs), linesOf(expected["logs"]));
+        EXPECT_EQ(visualizations.dump(),
+                  expected.value("visualizations", ordered_json::array()).dump());
+        if (expected.contains("toolCalls")) {
+            EXPECT_EQ(linesOf(*toolCalls), linesOf(expected["toolCalls"]));
+        }
+        if (!result) {
+            expectEnd(expected, {result.error().message, result.error().stackTrace,
+                                 result.error().aborted}, source);
+            EXPECT_FALSE(expected.contains("result")) << result.error().message.toStdString();
+            continue;
+        }
         ASSERT_NE(result->future(), nullptr);
         ASSERT_TRUE(result->future()->done);
+        if (result->future()->failed) {
+            expectEnd(expected, {result->future()->result.text(), result->future()->stackTrace,
+                                 false}, source);
+            EXPECT_FALSE(expected.contains("result")) << result->future()->result.text().toStdString();
+            continue;
+        }
+        EXPECT_FALSE(expected.contains("error") || expected.value("aborted", false));
         EXPECT_EQ(jsonFromValue(result->future()->result).dump(), expected["result"].dump());
-        QStringList expectedLogs;
-        for (const auto &line : expected["logs"])
-            expectedLogs << QString::fromStdString(line.get<std::string>());
-        EXPECT_EQ(logs, expectedLogs);
     }
 }
 

@@ -325,10 +325,9 @@ QString userScriptProgram()
            + QString::fromUtf8(userScriptEntryText);
 }
 
-QString sandboxProgram()
+QString sandboxPrelude()
 {
-    QString text = QStringLiteral("import 'dart:math';\nimport 'dart:convert';\n")
-                   + QString::fromUtf8(sandboxPreludeText);
+    QString text = QString::fromUtf8(sandboxPreludeText);
     std::vector<NamedTool> tools = userScriptTools();
     tools.insert(tools.begin() + 2,
                  NamedTool{"sqlite_query",
@@ -345,8 +344,18 @@ QString sandboxProgram()
                              "schedule_training_session",
                              "list_scheduled_sessions"})
         text += mapWrapper(tool) + u'\n';
-    return text + QStringLiteral("\n// --- model code ---\n") + QString::fromUtf8(sandboxModelCode)
-           + QString::fromUtf8(sandboxEntryText);
+    return text + QStringLiteral("\n// --- model code ---\n");
+}
+
+QString sandboxEntry()
+{
+    return QString::fromUtf8(sandboxEntryText);
+}
+
+QString sandboxProgram()
+{
+    return QStringLiteral("import 'dart:math';\nimport 'dart:convert';\n") + sandboxPrelude()
+           + QString::fromUtf8(sandboxModelCode) + sandboxEntry();
 }
 
 } // namespace tavrolo::interpreter::testing

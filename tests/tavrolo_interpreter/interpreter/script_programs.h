@@ -15,6 +15,12 @@ QString userScript();
 /// `emit_visualization`, the wrappers of every tool, the model's code and `runMain`.
 QString sandboxProgram();
 
+/// The sandbox program's prelude and wrappers, ending with the line that marks the model's code.
+QString sandboxPrelude();
+
+/// The sandbox program's entry `runMain`, which follows the model's code.
+QString sandboxEntry();
+
 /// The prelude and wrappers of the user script's program, without the script and its entry.
 QString userScriptPrelude();
 

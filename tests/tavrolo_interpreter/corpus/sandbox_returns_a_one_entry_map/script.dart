@@ -1,0 +1,3 @@
+Future<Map<String, dynamic>> main() async {
+  return {'answer': 42};
+}
