@@ -65,11 +65,20 @@ public:
 private:
     Value map(const nlohmann::ordered_json &json, int depth) const
     {
-        std::vector<std::pair<Value, Value>> entries;
-        entries.reserve(json.size());
-        for (const auto &[key, item] : json.items())
-            entries.emplace_back(Value::ofString(textOf(key)), value(item, depth + 1));
-        return Value::ofMap(entries, stringType());
+        // A host object holds each key once, so its entries go in without a look-up or a copy.
+        auto map = std::make_shared<MapValue>();
+        map->key = stringType();
+        map->entries.reserve(json.size());
+        map->positions.reserve(json.size());
+        for (const auto &[key, item] : json.items()) {
+            Value text = Value::ofString(textOf(key));
+            map->positions.emplace(dartHash(text), map->entries.size());
+            map->entries.emplace_back(std::move(text), value(item, depth + 1));
+        }
+        Value result;
+        result.kind = Value::Kind::Map;
+        result.heap = std::move(map);
+        return result;
     }
 
     Value list(const nlohmann::ordered_json &json, int depth) const

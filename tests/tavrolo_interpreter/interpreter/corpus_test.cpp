@@ -46,22 +46,20 @@ QString entryFunction(const QString &name, bool sessionMode)
 // tool asked for in `calls`.
 Value fakeTools(const ordered_json &answers, const std::shared_ptr<QStringList> &calls)
 {
-    return Value::ofHostFunction(QStringLiteral("tool"),
-                                 [answers, calls](const std::vector<Value> &args) {
-                                     auto future = std::make_shared<FutureValue>();
-                                     const QString name = args.empty() ? QString() : args[0].text();
-                                     *calls << name;
-                                     const std::string key = name.toStdString();
-                                     if (answers.contains(key))
-                                         future->complete(valueFromJson(answers[key],
-                                                                        ConversionMode::Tool));
-                                     else
-                                         future->fail(Value::ofObject(QStringLiteral("Exception"),
-                                                                      QStringLiteral("Unknown tool: ")
-                                                                          + name),
-                                                      {});
-                                     return Value::ofFuture(future);
-                                 });
+    return Value::ofHostFunction(
+        QStringLiteral("tool"), [answers, calls](const std::vector<Value> &args) {
+            auto future = std::make_shared<FutureValue>();
+            const QString name = args.empty() ? QString() : args[0].text();
+            *calls << name;
+            const std::string key = name.toStdString();
+            if (answers.contains(key))
+                future->complete(valueFromJson(answers[key], ConversionMode::Tool));
+            else
+                future->fail(Value::ofObject(QStringLiteral("Exception"),
+                                             QStringLiteral("Unknown tool: ") + name),
+                             {});
+            return Value::ofFuture(future);
+        });
 }
 
 // The whole program of a case and where its script begins in it.
@@ -162,8 +160,7 @@ void expectEnd(const ordered_json &expected, const RunEnd &end, const CaseProgra
     const QString frame = QString::fromStdString(error["function"].get<std::string>())
                           + QStringLiteral(" (package:") + program.package
                           + QStringLiteral("/main.dart:")
-                          + QString::number(program.lineOffset + error["line"].get<int>())
-                          + u':';
+                          + QString::number(program.lineOffset + error["line"].get<int>()) + u':';
     ASSERT_FALSE(end.stackTrace.isEmpty());
     EXPECT_TRUE(end.stackTrace.first().contains(frame))
         << end.stackTrace.join(u'\n').toStdString() << "\nexpected " << frame.toStdString();
@@ -219,10 +216,10 @@ TEST(CorpusTest, EveryCaseGivesItsResultAndLogs)
             arguments.push_back(valueFromJson(expected["params"], ConversionMode::Script));
 
         Runtime runtime(*program, limits);
-        const auto result = runtime.call(
-            QStringLiteral("package:") + source.package + QStringLiteral("/main.dart"),
-            source.entry,
-            arguments);
+        const auto result =
+            runtime.call(QStringLiteral("package:") + source.package + QStringLiteral("/main.dart"),
+                         source.entry,
+                         arguments);
         EXPECT_EQ(linesOf(logs), linesOf(expected["logs"]));
         EXPECT_EQ(visualizations.dump(),
                   expected.value("visualizations", ordered_json::array()).dump());
@@ -230,17 +227,20 @@ TEST(CorpusTest, EveryCaseGivesItsResultAndLogs)
             EXPECT_EQ(linesOf(*toolCalls), linesOf(expected["toolCalls"]));
         }
         if (!result) {
-            expectEnd(expected, {result.error().message, result.error().stackTrace,
-                                 result.error().aborted}, source);
+            expectEnd(expected,
+                      {result.error().message, result.error().stackTrace, result.error().aborted},
+                      source);
             EXPECT_FALSE(expected.contains("result")) << result.error().message.toStdString();
             continue;
         }
         ASSERT_NE(result->future(), nullptr);
         ASSERT_TRUE(result->future()->done);
         if (result->future()->failed) {
-            expectEnd(expected, {result->future()->result.text(), result->future()->stackTrace,
-                                 false}, source);
-            EXPECT_FALSE(expected.contains("result")) << result->future()->result.text().toStdString();
+            expectEnd(expected,
+                      {result->future()->result.text(), result->future()->stackTrace, false},
+                      source);
+            EXPECT_FALSE(expected.contains("result"))
+                << result->future()->result.text().toStdString();
             continue;
         }
         EXPECT_FALSE(expected.contains("error") || expected.value("aborted", false));
