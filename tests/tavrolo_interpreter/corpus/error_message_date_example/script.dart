@@ -1,0 +1,3 @@
+  dynamic trend_load(List<Map<String, dynamic>> data) {
+    return {"trend": data.length.toDouble()};
+  }
