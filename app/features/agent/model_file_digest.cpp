@@ -1,16 +1,29 @@
 #include "features/agent/model_file_digest.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 
+#include <openssl/evp.h>
+
+#include <memory>
+
 namespace tavrolo::agent {
+namespace {
+
+struct DigestContextFree
+{
+    void operator()(EVP_MD_CTX *context) const { EVP_MD_CTX_free(context); }
+};
+
+} // namespace
 
 FileDigest sha256OfFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {QString(), file.error() == QFileDevice::PermissionsError, file.errorString()};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    const std::unique_ptr<EVP_MD_CTX, DigestContextFree> context(EVP_MD_CTX_new());
+    if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1)
+        return {QString(), false, QStringLiteral("The SHA-256 digest is unavailable")};
     constexpr qint64 chunkBytes = 4 * 1024 * 1024;
     QByteArray buffer(chunkBytes, Qt::Uninitialized);
     for (;;) {
@@ -19,9 +32,16 @@ FileDigest sha256OfFile(const QString &path)
             return {QString(), file.error() == QFileDevice::PermissionsError, file.errorString()};
         if (read == 0)
             break;
-        hash.addData(QByteArrayView(buffer.constData(), read));
+        EVP_DigestUpdate(context.get(), buffer.constData(), static_cast<std::size_t>(read));
     }
-    return {QString::fromLatin1(hash.result().toHex()), false, QString()};
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int digestBytes = 0;
+    EVP_DigestFinal_ex(context.get(), digest, &digestBytes);
+    return {QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(digest),
+                                           static_cast<qsizetype>(digestBytes))
+                                    .toHex()),
+            false,
+            QString()};
 }
 
 } // namespace tavrolo::agent
