@@ -11,6 +11,9 @@ find_package(SQLite3 REQUIRED)
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
 find_package(Threads REQUIRED)
+# OpenSSL's digests use the processor's SHA instructions: checking a model file of several
+# gigabytes with Qt's own SHA-256 takes minutes.
+find_package(OpenSSL REQUIRED COMPONENTS Crypto)
 
 # libzip through pkg-config: Debian's CMake package also wants its command-line tools.
 find_package(PkgConfig REQUIRED)
