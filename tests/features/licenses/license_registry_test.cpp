@@ -50,7 +50,8 @@ TEST(LicenseRegistryTest, TheBuiltInRegistryNamesTheBundledLibraries)
     for (const auto &entry : entries)
         titles << licenseTitle(entry);
     const QString all = titles.join(QLatin1Char('|'));
-    for (const char *name : {"Qt Core, Qt GUI", "DuckDB", "Inter", "Lucide", "RE2", "SQLite"})
+    for (const char *name :
+         {"Qt Core, Qt GUI", "DuckDB", "Inter", "Lucide", "RE2", "OpenSSL", "SQLite"})
         EXPECT_TRUE(all.contains(QLatin1String(name))) << name << " in " << all.toStdString();
     for (const auto &entry : entries)
         EXPECT_FALSE(entry.paragraphs.isEmpty()) << licenseTitle(entry).toStdString();
