@@ -279,6 +279,17 @@ QCoro::Task<void> reportCreatedSessions(QPointer<QWidget> widget,
         kit::SnackbarType::Success);
 }
 
+// Waits for a change to the selected sessions and tells its outcome while the widget lives.
+QCoro::Task<void>
+reportBulkOutcome(QPointer<QWidget> widget, BulkAction action, QCoro::Task<int> change)
+{
+    const int changed = co_await std::move(change);
+    if (!widget)
+        co_return;
+    const BulkOutcomeNotice notice = bulkOutcomeNotice(action, changed);
+    showNotice(widget, notice.type, notice.title, notice.message);
+}
+
 } // namespace
 
 MultiLevelCalendarWidget::MultiLevelCalendarWidget(
@@ -720,12 +731,9 @@ QCoro::Task<void> MultiLevelCalendarWidget::deleteSelected()
     const std::optional<bool> confirmed = co_await std::move(asked);
     if (!confirmed.value_or(false) || !self || !calendar || !planning)
         co_return;
-    auto deleting = calendar->deleteSelectedSessions(*planning);
-    const int deleted = co_await std::move(deleting);
-    if (!self)
-        co_return;
-    const BulkOutcomeNotice notice = bulkOutcomeNotice(BulkAction::deleted, deleted);
-    showNotice(self, notice.type, notice.title, notice.message);
+    auto reported =
+        reportBulkOutcome(this, BulkAction::deleted, calendar->deleteSelectedSessions(*planning));
+    co_await std::move(reported);
 }
 
 QCoro::Task<void> MultiLevelCalendarWidget::duplicateSelectedToNextWeek()
@@ -734,16 +742,11 @@ QCoro::Task<void> MultiLevelCalendarWidget::duplicateSelectedToNextWeek()
         showNoSelection();
         co_return;
     }
-    const QPointer<MultiLevelCalendarWidget> self(this);
-    const QPointer<CalendarState> calendar = m_calendar;
     if (!m_planning)
         co_return;
-    auto duplicating = calendar->duplicateSelectedSessionsToNextWeek(*m_planning);
-    const int duplicated = co_await std::move(duplicating);
-    if (!self)
-        co_return;
-    const BulkOutcomeNotice notice = bulkOutcomeNotice(BulkAction::duplicated, duplicated);
-    showNotice(self, notice.type, notice.title, notice.message);
+    auto reported = reportBulkOutcome(
+        this, BulkAction::duplicated, m_calendar->duplicateSelectedSessionsToNextWeek(*m_planning));
+    co_await std::move(reported);
 }
 
 QCoro::Task<void> MultiLevelCalendarWidget::openBulkMoveDialog()
@@ -792,12 +795,9 @@ QCoro::Task<void> MultiLevelCalendarWidget::openBulkMoveDialog()
     const std::optional<int> answer = co_await std::move(asked);
     if (!answer || *answer == 0 || !self || !calendar || !planning)
         co_return;
-    auto moving = calendar->bulkMoveSelectedSessionsByDays(*answer, *planning);
-    const int moved = co_await std::move(moving);
-    if (!self)
-        co_return;
-    const BulkOutcomeNotice notice = bulkOutcomeNotice(BulkAction::moved, moved);
-    showNotice(self, notice.type, notice.title, notice.message);
+    auto reported = reportBulkOutcome(
+        this, BulkAction::moved, calendar->bulkMoveSelectedSessionsByDays(*answer, *planning));
+    co_await std::move(reported);
 }
 
 QCoro::Task<void> MultiLevelCalendarWidget::openTrainingBlockDialog()
