@@ -279,6 +279,24 @@ QCoro::Task<void> reportCreatedSessions(QPointer<QWidget> widget,
         kit::SnackbarType::Success);
 }
 
+using CreatingDialog = QCoro::Task<std::optional<int>> (*)(QWidget *context,
+                                                           common::DateTime initialDate,
+                                                           PlanningState *planningState);
+
+// Opens a dialog that creates planned sessions from the shown date, then reports them.
+QCoro::Task<void> openCreatingDialog(QWidget *widget,
+                                     QPointer<CalendarState> calendar,
+                                     PlanningState *planning,
+                                     CreatingDialog show,
+                                     QString title)
+{
+    if (!calendar || !planning)
+        co_return;
+    auto shown = show(widget, calendar->currentDate(), planning);
+    auto reported = reportCreatedSessions(widget, calendar, std::move(shown), std::move(title));
+    co_await std::move(reported);
+}
+
 // Waits for a change to the selected sessions and tells its outcome while the widget lives.
 QCoro::Task<void>
 reportBulkOutcome(QPointer<QWidget> widget, BulkAction action, QCoro::Task<int> change)
@@ -802,22 +820,20 @@ QCoro::Task<void> MultiLevelCalendarWidget::openBulkMoveDialog()
 
 QCoro::Task<void> MultiLevelCalendarWidget::openTrainingBlockDialog()
 {
-    if (!m_calendar || !m_planning)
-        co_return;
-    auto shown = showTrainingBlockDialog(this, m_calendar->currentDate(), m_planning);
-    auto reported = reportCreatedSessions(
-        this, m_calendar, std::move(shown), QStringLiteral("Training block created"));
-    co_await std::move(reported);
+    return openCreatingDialog(this,
+                              m_calendar,
+                              m_planning,
+                              showTrainingBlockDialog,
+                              QStringLiteral("Training block created"));
 }
 
 QCoro::Task<void> MultiLevelCalendarWidget::openImportRoutePlan()
 {
-    if (!m_calendar || !m_planning)
-        co_return;
-    auto shown = showRoutePlanImportDialog(this, m_calendar->currentDate(), m_planning);
-    auto reported = reportCreatedSessions(
-        this, m_calendar, std::move(shown), QStringLiteral("Route plan imported"));
-    co_await std::move(reported);
+    return openCreatingDialog(this,
+                              m_calendar,
+                              m_planning,
+                              showRoutePlanImportDialog,
+                              QStringLiteral("Route plan imported"));
 }
 
 QCoro::Task<void> MultiLevelCalendarWidget::openCreatePlannedSession()
