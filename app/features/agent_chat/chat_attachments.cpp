@@ -16,6 +16,46 @@ QString attachmentDateLabel(const common::DateTime &dateTime)
     return dateTime.toString().section(u' ', 0, 0);
 }
 
+namespace {
+
+// The fields the stored form and the agent's context share, in the order both write them.
+
+void putNightFields(Json &json, const SleepDataAttachment &night)
+{
+    json["sleepStart"] = cj::dateTime(night.sleepStart);
+    json["sleepEnd"] = cj::dateTime(night.sleepEnd);
+    putIfPresent(json, "totalSleepMinutes", night.totalSleepMinutes);
+    putIfPresent(json, "sleepQuality", night.sleepQuality);
+}
+
+void putDayFields(Json &json, const DailyActivityAttachment &day)
+{
+    json["date"] = cj::dateTime(day.date);
+    putIfPresent(json, "steps", day.steps);
+    putIfPresent(json, "caloriesBurned", day.caloriesBurned);
+    putIfPresent(json, "activeMinutes", day.activeMinutes);
+}
+
+void putTemplateFields(Json &json, const TrainingSessionTemplateAttachment &sessionTemplate)
+{
+    json["templateName"] = cj::text(sessionTemplate.templateName);
+    putIfPresent(json, "workoutType", sessionTemplate.workoutType);
+    putIfPresent(json, "phaseCount", sessionTemplate.phaseCount);
+    putIfPresent(json, "description", sessionTemplate.description);
+}
+
+void putPlannedFields(Json &json, const PlannedTrainingSessionAttachment &planned)
+{
+    json["sessionName"] = cj::text(planned.sessionName);
+    json["scheduledDate"] = cj::dateTime(planned.scheduledDate);
+    putIfPresent(json, "templateId", planned.templateId);
+    putIfPresent(json, "status", planned.status);
+    putIfPresent(json, "estimatedDurationMinutes", planned.estimatedDurationMinutes);
+    putIfPresent(json, "workoutType", planned.workoutType);
+}
+
+} // namespace
+
 // Training session
 
 Json TrainingSessionAttachment::toJson() const
@@ -67,10 +107,7 @@ Json SleepDataAttachment::toJson() const
 {
     Json json = begin(AgentAttachmentType::sleepData, sleepSessionId);
     json["sleepSessionId"] = cj::text(sleepSessionId);
-    json["sleepStart"] = cj::dateTime(sleepStart);
-    json["sleepEnd"] = cj::dateTime(sleepEnd);
-    putIfPresent(json, "totalSleepMinutes", totalSleepMinutes);
-    putIfPresent(json, "sleepQuality", sleepQuality);
+    putNightFields(json, *this);
     putIfPresent(json, "sleepScore", sleepScore);
     putIfPresent(json, "integration", integration);
     putIfPresent(json, "tags", tags);
@@ -94,10 +131,7 @@ SleepDataAttachment SleepDataAttachment::fromJson(const Json &map)
 Json SleepDataAttachment::toContextJson() const
 {
     Json json = begin(AgentAttachmentType::sleepData, sleepSessionId);
-    json["sleepStart"] = cj::dateTime(sleepStart);
-    json["sleepEnd"] = cj::dateTime(sleepEnd);
-    putIfPresent(json, "totalSleepMinutes", totalSleepMinutes);
-    putIfPresent(json, "sleepQuality", sleepQuality);
+    putNightFields(json, *this);
     return json;
 }
 
@@ -116,10 +150,7 @@ QString DailyActivityAttachment::id() const
 Json DailyActivityAttachment::toJson() const
 {
     Json json = begin(AgentAttachmentType::dailyActivity, id());
-    json["date"] = cj::dateTime(date);
-    putIfPresent(json, "steps", steps);
-    putIfPresent(json, "caloriesBurned", caloriesBurned);
-    putIfPresent(json, "activeMinutes", activeMinutes);
+    putDayFields(json, *this);
     putIfPresent(json, "integration", integration);
     putIfPresent(json, "tags", tags);
     return finish(std::move(json));
@@ -139,10 +170,7 @@ Json DailyActivityAttachment::toContextJson() const
 {
     Json json = Json::object();
     json["type"] = attachmentTypeValue(AgentAttachmentType::dailyActivity).toStdString();
-    json["date"] = cj::dateTime(date);
-    putIfPresent(json, "steps", steps);
-    putIfPresent(json, "caloriesBurned", caloriesBurned);
-    putIfPresent(json, "activeMinutes", activeMinutes);
+    putDayFields(json, *this);
     return json;
 }
 
@@ -157,10 +185,7 @@ Json TrainingSessionTemplateAttachment::toJson() const
 {
     Json json = begin(AgentAttachmentType::trainingSessionTemplate, templateId);
     json["templateId"] = cj::text(templateId);
-    json["templateName"] = cj::text(templateName);
-    putIfPresent(json, "workoutType", workoutType);
-    putIfPresent(json, "phaseCount", phaseCount);
-    putIfPresent(json, "description", description);
+    putTemplateFields(json, *this);
     return finish(std::move(json));
 }
 
@@ -176,10 +201,7 @@ TrainingSessionTemplateAttachment TrainingSessionTemplateAttachment::fromJson(co
 Json TrainingSessionTemplateAttachment::toContextJson() const
 {
     Json json = begin(AgentAttachmentType::trainingSessionTemplate, templateId);
-    json["templateName"] = cj::text(templateName);
-    putIfPresent(json, "workoutType", workoutType);
-    putIfPresent(json, "phaseCount", phaseCount);
-    putIfPresent(json, "description", description);
+    putTemplateFields(json, *this);
     return json;
 }
 
@@ -194,12 +216,7 @@ Json PlannedTrainingSessionAttachment::toJson() const
 {
     Json json = begin(AgentAttachmentType::plannedTrainingSession, plannedSessionId);
     json["plannedSessionId"] = cj::text(plannedSessionId);
-    json["sessionName"] = cj::text(sessionName);
-    json["scheduledDate"] = cj::dateTime(scheduledDate);
-    putIfPresent(json, "templateId", templateId);
-    putIfPresent(json, "status", status);
-    putIfPresent(json, "estimatedDurationMinutes", estimatedDurationMinutes);
-    putIfPresent(json, "workoutType", workoutType);
+    putPlannedFields(json, *this);
     return finish(std::move(json));
 }
 
@@ -217,12 +234,7 @@ PlannedTrainingSessionAttachment PlannedTrainingSessionAttachment::fromJson(cons
 Json PlannedTrainingSessionAttachment::toContextJson() const
 {
     Json json = begin(AgentAttachmentType::plannedTrainingSession, plannedSessionId);
-    json["sessionName"] = cj::text(sessionName);
-    json["scheduledDate"] = cj::dateTime(scheduledDate);
-    putIfPresent(json, "templateId", templateId);
-    putIfPresent(json, "status", status);
-    putIfPresent(json, "estimatedDurationMinutes", estimatedDurationMinutes);
-    putIfPresent(json, "workoutType", workoutType);
+    putPlannedFields(json, *this);
     return json;
 }
 

@@ -9,6 +9,8 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
+#include <type_traits>
 
 // The save, update and delete use cases of planned sessions and templates over the local-first
 // write base, and the two list syncs nothing runs yet.
@@ -145,126 +147,115 @@ protected:
     }
 };
 
-struct SavePlannedSessionTraits
+/// The texts of one write use case; `deleteDomain` is null for writes that delete nothing.
+struct WriteTexts
 {
-    using Params = SavePlannedTrainingSessionParams;
-    using Failure = SavePlannedTrainingSessionFailure;
-    using Repository = AbstractPlannedTrainingSessionRepository;
-    static constexpr const char *logTag = "SavePlannedTrainingSessionUseCase";
-    static constexpr const char *writtenText = "Saved planned session to local: ";
-    static constexpr const char *failurePrefix = "Failed to save planned session: ";
+    const char *logTag;
+    const char *writtenText;
+    const char *failurePrefix;
+    const char *deleteDomain;
+};
+
+/// The traits of a write that hands the field `argument` of its params to the repository's
+/// `operation`; the field is the id itself or a value carrying it.
+template<typename P, typename F, typename R, auto argument, auto operation, const WriteTexts &texts>
+struct WriteTraits
+{
+    using Params = P;
+    using Failure = F;
+    using Repository = R;
+    static constexpr const char *logTag = texts.logTag;
+    static constexpr const char *writtenText = texts.writtenText;
+    static constexpr const char *failurePrefix = texts.failurePrefix;
 
     // The id as passed in: empty when the repository is about to assign one.
-    static QString idOf(const Params &params) { return params.plannedSession.id; }
-
-    static std::optional<QString> deleteDomain(const Params &) { return std::nullopt; }
-
-    static QCoro::Task<void> run(Repository &repository, const Params &params)
+    static QString idOf(const Params &params)
     {
-        return repository.savePlannedSession(params.plannedSession);
+        const auto &value = params.*argument;
+        if constexpr (std::is_same_v<std::decay_t<decltype(value)>, QString>)
+            return value;
+        else
+            return value.id;
     }
-};
-
-struct UpdatePlannedSessionTraits
-{
-    using Params = UpdatePlannedTrainingSessionParams;
-    using Failure = UpdatePlannedTrainingSessionFailure;
-    using Repository = AbstractPlannedTrainingSessionRepository;
-    static constexpr const char *logTag = "UpdatePlannedTrainingSessionUseCase";
-    static constexpr const char *writtenText = "Updated planned session in local: ";
-    static constexpr const char *failurePrefix = "Failed to update planned session: ";
-
-    static QString idOf(const Params &params) { return params.plannedSession.id; }
-
-    static std::optional<QString> deleteDomain(const Params &) { return std::nullopt; }
-
-    static QCoro::Task<void> run(Repository &repository, const Params &params)
-    {
-        return repository.updatePlannedSession(params.plannedSession);
-    }
-};
-
-struct DeletePlannedSessionTraits
-{
-    using Params = DeletePlannedTrainingSessionParams;
-    using Failure = DeletePlannedTrainingSessionFailure;
-    using Repository = AbstractPlannedTrainingSessionRepository;
-    static constexpr const char *logTag = "DeletePlannedTrainingSessionUseCase";
-    static constexpr const char *writtenText = "Deleted planned session from local: ";
-    static constexpr const char *failurePrefix = "Failed to delete planned session: ";
-
-    static QString idOf(const Params &params) { return params.plannedSessionId; }
 
     static std::optional<QString> deleteDomain(const Params &)
     {
-        return QStringLiteral("plannedSessions");
+        if (texts.deleteDomain == nullptr)
+            return std::nullopt;
+        return QString::fromLatin1(texts.deleteDomain);
     }
 
     static QCoro::Task<void> run(Repository &repository, const Params &params)
     {
-        return repository.deletePlannedSession(params.plannedSessionId);
+        return (repository.*operation)(params.*argument);
     }
 };
 
-struct SaveTemplateTraits
-{
-    using Params = SaveTrainingSessionTemplateParams;
-    using Failure = SaveTrainingSessionTemplateFailure;
-    using Repository = AbstractTrainingSessionTemplateRepository;
-    static constexpr const char *logTag = "SaveTrainingSessionTemplateUseCase";
-    static constexpr const char *writtenText = "Saved template to local: ";
-    static constexpr const char *failurePrefix = "Failed to save template: ";
+inline constexpr WriteTexts savePlannedSessionTexts{"SavePlannedTrainingSessionUseCase",
+                                                    "Saved planned session to local: ",
+                                                    "Failed to save planned session: ",
+                                                    nullptr};
+inline constexpr WriteTexts updatePlannedSessionTexts{"UpdatePlannedTrainingSessionUseCase",
+                                                      "Updated planned session in local: ",
+                                                      "Failed to update planned session: ",
+                                                      nullptr};
+inline constexpr WriteTexts deletePlannedSessionTexts{"DeletePlannedTrainingSessionUseCase",
+                                                      "Deleted planned session from local: ",
+                                                      "Failed to delete planned session: ",
+                                                      "plannedSessions"};
+inline constexpr WriteTexts saveTemplateTexts{"SaveTrainingSessionTemplateUseCase",
+                                              "Saved template to local: ",
+                                              "Failed to save template: ",
+                                              nullptr};
+inline constexpr WriteTexts updateTemplateTexts{"UpdateTrainingSessionTemplateUseCase",
+                                                "Updated template in local: ",
+                                                "Failed to update template: ",
+                                                nullptr};
+inline constexpr WriteTexts deleteTemplateTexts{"DeleteTrainingSessionTemplateUseCase",
+                                                "Deleted template from local: ",
+                                                "Failed to delete template: ",
+                                                "trainingTemplates"};
 
-    static QString idOf(const Params &params) { return params.trainingTemplate.id; }
+using PlannedSessions = AbstractPlannedTrainingSessionRepository;
+using Templates = AbstractTrainingSessionTemplateRepository;
 
-    static std::optional<QString> deleteDomain(const Params &) { return std::nullopt; }
-
-    static QCoro::Task<void> run(Repository &repository, const Params &params)
-    {
-        return repository.saveTemplate(params.trainingTemplate);
-    }
-};
-
-struct UpdateTemplateTraits
-{
-    using Params = UpdateTrainingSessionTemplateParams;
-    using Failure = UpdateTrainingSessionTemplateFailure;
-    using Repository = AbstractTrainingSessionTemplateRepository;
-    static constexpr const char *logTag = "UpdateTrainingSessionTemplateUseCase";
-    static constexpr const char *writtenText = "Updated template in local: ";
-    static constexpr const char *failurePrefix = "Failed to update template: ";
-
-    static QString idOf(const Params &params) { return params.trainingTemplate.id; }
-
-    static std::optional<QString> deleteDomain(const Params &) { return std::nullopt; }
-
-    static QCoro::Task<void> run(Repository &repository, const Params &params)
-    {
-        return repository.updateTemplate(params.trainingTemplate);
-    }
-};
-
-struct DeleteTemplateTraits
-{
-    using Params = DeleteTrainingSessionTemplateParams;
-    using Failure = DeleteTrainingSessionTemplateFailure;
-    using Repository = AbstractTrainingSessionTemplateRepository;
-    static constexpr const char *logTag = "DeleteTrainingSessionTemplateUseCase";
-    static constexpr const char *writtenText = "Deleted template from local: ";
-    static constexpr const char *failurePrefix = "Failed to delete template: ";
-
-    static QString idOf(const Params &params) { return params.templateId; }
-
-    static std::optional<QString> deleteDomain(const Params &)
-    {
-        return QStringLiteral("trainingTemplates");
-    }
-
-    static QCoro::Task<void> run(Repository &repository, const Params &params)
-    {
-        return repository.deleteTemplate(params.templateId);
-    }
-};
+using SavePlannedSessionTraits = WriteTraits<SavePlannedTrainingSessionParams,
+                                             SavePlannedTrainingSessionFailure,
+                                             PlannedSessions,
+                                             &SavePlannedTrainingSessionParams::plannedSession,
+                                             &PlannedSessions::savePlannedSession,
+                                             savePlannedSessionTexts>;
+using UpdatePlannedSessionTraits = WriteTraits<UpdatePlannedTrainingSessionParams,
+                                               UpdatePlannedTrainingSessionFailure,
+                                               PlannedSessions,
+                                               &UpdatePlannedTrainingSessionParams::plannedSession,
+                                               &PlannedSessions::updatePlannedSession,
+                                               updatePlannedSessionTexts>;
+using DeletePlannedSessionTraits =
+    WriteTraits<DeletePlannedTrainingSessionParams,
+                DeletePlannedTrainingSessionFailure,
+                PlannedSessions,
+                &DeletePlannedTrainingSessionParams::plannedSessionId,
+                &PlannedSessions::deletePlannedSession,
+                deletePlannedSessionTexts>;
+using SaveTemplateTraits = WriteTraits<SaveTrainingSessionTemplateParams,
+                                       SaveTrainingSessionTemplateFailure,
+                                       Templates,
+                                       &SaveTrainingSessionTemplateParams::trainingTemplate,
+                                       &Templates::saveTemplate,
+                                       saveTemplateTexts>;
+using UpdateTemplateTraits = WriteTraits<UpdateTrainingSessionTemplateParams,
+                                         UpdateTrainingSessionTemplateFailure,
+                                         Templates,
+                                         &UpdateTrainingSessionTemplateParams::trainingTemplate,
+                                         &Templates::updateTemplate,
+                                         updateTemplateTexts>;
+using DeleteTemplateTraits = WriteTraits<DeleteTrainingSessionTemplateParams,
+                                         DeleteTrainingSessionTemplateFailure,
+                                         Templates,
+                                         &DeleteTrainingSessionTemplateParams::templateId,
+                                         &Templates::deleteTemplate,
+                                         deleteTemplateTexts>;
 
 } // namespace internal
 

@@ -279,6 +279,35 @@ QCoro::Task<void> reportCreatedSessions(QPointer<QWidget> widget,
         kit::SnackbarType::Success);
 }
 
+using CreatingDialog = QCoro::Task<std::optional<int>> (*)(QWidget *context,
+                                                           common::DateTime initialDate,
+                                                           PlanningState *planningState);
+
+// Opens a dialog that creates planned sessions from the shown date, then reports them.
+QCoro::Task<void> openCreatingDialog(QWidget *widget,
+                                     QPointer<CalendarState> calendar,
+                                     PlanningState *planning,
+                                     CreatingDialog show,
+                                     QString title)
+{
+    if (!calendar || !planning)
+        co_return;
+    auto shown = show(widget, calendar->currentDate(), planning);
+    auto reported = reportCreatedSessions(widget, calendar, std::move(shown), std::move(title));
+    co_await std::move(reported);
+}
+
+// Waits for a change to the selected sessions and tells its outcome while the widget lives.
+QCoro::Task<void>
+reportBulkOutcome(QPointer<QWidget> widget, BulkAction action, QCoro::Task<int> change)
+{
+    const int changed = co_await std::move(change);
+    if (!widget)
+        co_return;
+    const BulkOutcomeNotice notice = bulkOutcomeNotice(action, changed);
+    showNotice(widget, notice.type, notice.title, notice.message);
+}
+
 } // namespace
 
 MultiLevelCalendarWidget::MultiLevelCalendarWidget(
@@ -720,12 +749,9 @@ QCoro::Task<void> MultiLevelCalendarWidget::deleteSelected()
     const std::optional<bool> confirmed = co_await std::move(asked);
     if (!confirmed.value_or(false) || !self || !calendar || !planning)
         co_return;
-    auto deleting = calendar->deleteSelectedSessions(*planning);
-    const int deleted = co_await std::move(deleting);
-    if (!self)
-        co_return;
-    const BulkOutcomeNotice notice = bulkOutcomeNotice(BulkAction::deleted, deleted);
-    showNotice(self, notice.type, notice.title, notice.message);
+    auto reported =
+        reportBulkOutcome(this, BulkAction::deleted, calendar->deleteSelectedSessions(*planning));
+    co_await std::move(reported);
 }
 
 QCoro::Task<void> MultiLevelCalendarWidget::duplicateSelectedToNextWeek()
@@ -734,16 +760,11 @@ QCoro::Task<void> MultiLevelCalendarWidget::duplicateSelectedToNextWeek()
         showNoSelection();
         co_return;
     }
-    const QPointer<MultiLevelCalendarWidget> self(this);
-    const QPointer<CalendarState> calendar = m_calendar;
     if (!m_planning)
         co_return;
-    auto duplicating = calendar->duplicateSelectedSessionsToNextWeek(*m_planning);
-    const int duplicated = co_await std::move(duplicating);
-    if (!self)
-        co_return;
-    const BulkOutcomeNotice notice = bulkOutcomeNotice(BulkAction::duplicated, duplicated);
-    showNotice(self, notice.type, notice.title, notice.message);
+    auto reported = reportBulkOutcome(
+        this, BulkAction::duplicated, m_calendar->duplicateSelectedSessionsToNextWeek(*m_planning));
+    co_await std::move(reported);
 }
 
 QCoro::Task<void> MultiLevelCalendarWidget::openBulkMoveDialog()
@@ -792,32 +813,27 @@ QCoro::Task<void> MultiLevelCalendarWidget::openBulkMoveDialog()
     const std::optional<int> answer = co_await std::move(asked);
     if (!answer || *answer == 0 || !self || !calendar || !planning)
         co_return;
-    auto moving = calendar->bulkMoveSelectedSessionsByDays(*answer, *planning);
-    const int moved = co_await std::move(moving);
-    if (!self)
-        co_return;
-    const BulkOutcomeNotice notice = bulkOutcomeNotice(BulkAction::moved, moved);
-    showNotice(self, notice.type, notice.title, notice.message);
+    auto reported = reportBulkOutcome(
+        this, BulkAction::moved, calendar->bulkMoveSelectedSessionsByDays(*answer, *planning));
+    co_await std::move(reported);
 }
 
 QCoro::Task<void> MultiLevelCalendarWidget::openTrainingBlockDialog()
 {
-    if (!m_calendar || !m_planning)
-        co_return;
-    auto shown = showTrainingBlockDialog(this, m_calendar->currentDate(), m_planning);
-    auto reported = reportCreatedSessions(
-        this, m_calendar, std::move(shown), QStringLiteral("Training block created"));
-    co_await std::move(reported);
+    return openCreatingDialog(this,
+                              m_calendar,
+                              m_planning,
+                              showTrainingBlockDialog,
+                              QStringLiteral("Training block created"));
 }
 
 QCoro::Task<void> MultiLevelCalendarWidget::openImportRoutePlan()
 {
-    if (!m_calendar || !m_planning)
-        co_return;
-    auto shown = showRoutePlanImportDialog(this, m_calendar->currentDate(), m_planning);
-    auto reported = reportCreatedSessions(
-        this, m_calendar, std::move(shown), QStringLiteral("Route plan imported"));
-    co_await std::move(reported);
+    return openCreatingDialog(this,
+                              m_calendar,
+                              m_planning,
+                              showRoutePlanImportDialog,
+                              QStringLiteral("Route plan imported"));
 }
 
 QCoro::Task<void> MultiLevelCalendarWidget::openCreatePlannedSession()
