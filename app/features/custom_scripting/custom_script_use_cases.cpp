@@ -9,11 +9,6 @@ namespace tavrolo::custom_scripting {
 
 namespace {
 
-QString errorText(const std::exception_ptr &error)
-{
-    return runtime::describeError(error).message;
-}
-
 void dropCachedQueries()
 {
     metric_query::invalidateMetricQueryCache(runtime::ServiceRegistry::instance());
@@ -41,7 +36,7 @@ QCoro::Task<void> SaveCustomScriptUseCase::writeLocal(const SaveCustomScriptPara
 
 SaveCustomScriptFailure SaveCustomScriptUseCase::mapFailure(const std::exception_ptr &error) const
 {
-    return {QStringLiteral("Failed to save script: ") + errorText(error)};
+    return {QStringLiteral("Failed to save script: ") + runtime::errorMessage(error)};
 }
 
 QCoro::Task<void> DeleteCustomScriptUseCase::writeLocal(const DeleteCustomScriptParams &params)
@@ -58,7 +53,7 @@ QCoro::Task<void> DeleteCustomScriptUseCase::writeLocal(const DeleteCustomScript
 DeleteCustomScriptFailure
 DeleteCustomScriptUseCase::mapFailure(const std::exception_ptr &error) const
 {
-    return {QStringLiteral("Failed to delete script: ") + errorText(error)};
+    return {QStringLiteral("Failed to delete script: ") + runtime::errorMessage(error)};
 }
 
 QCoro::Task<void> UpdateCustomScriptUseCase::writeLocal(const UpdateCustomScriptParams &params)
@@ -77,7 +72,7 @@ QCoro::Task<void> UpdateCustomScriptUseCase::writeLocal(const UpdateCustomScript
 UpdateCustomScriptFailure
 UpdateCustomScriptUseCase::mapFailure(const std::exception_ptr &error) const
 {
-    return {QStringLiteral("Failed to update script: ") + errorText(error)};
+    return {QStringLiteral("Failed to update script: ") + runtime::errorMessage(error)};
 }
 
 QCoro::Task<std::vector<training::CustomTavroloScript>> SyncCustomScriptsUseCase::loadLocal()
@@ -89,7 +84,7 @@ QCoro::Task<std::vector<training::CustomTavroloScript>> SyncCustomScriptsUseCase
 
 SyncCustomScriptsFailure SyncCustomScriptsUseCase::mapFailure(const std::exception_ptr &error) const
 {
-    return {QStringLiteral("Sync failed: ") + errorText(error)};
+    return {QStringLiteral("Sync failed: ") + runtime::errorMessage(error)};
 }
 
 } // namespace tavrolo::custom_scripting

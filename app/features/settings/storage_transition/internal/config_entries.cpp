@@ -260,15 +260,33 @@ Json arrayOf(const std::vector<MergeItem> &items)
 
 // ---- the kinds of entry ------------------------------------------------------------------
 
+// Both folders' items of one entry, the deleted ones dropped, and the conflicts between them.
+struct BothSides
+{
+    std::vector<MergeItem> local;
+    std::vector<MergeItem> cloud;
+    int conflicts = 0;
+};
+
+using SideReader = std::vector<MergeItem> (*)(const ConfigEntry &, const QString &);
+
+BothSides readBothSides(SideReader read,
+                        const ConfigEntry &entry,
+                        const MergeFolders &folders,
+                        const storage::DeletionMarks &marks)
+{
+    BothSides sides{read(entry, folders.local), read(entry, folders.cloud)};
+    dropDeleted(sides.local, entry.domain, marks);
+    dropDeleted(sides.cloud, entry.domain, marks);
+    sides.conflicts = countConflicts(sides.local, sides.cloud);
+    return sides;
+}
+
 int mergeList(const ConfigEntry &entry,
               const MergeFolders &folders,
               const storage::DeletionMarks &marks)
 {
-    auto local = readList(entry, folders.local);
-    auto cloud = readList(entry, folders.cloud);
-    dropDeleted(local, entry.domain, marks);
-    dropDeleted(cloud, entry.domain, marks);
-    const int conflicts = countConflicts(local, cloud);
+    auto [local, cloud, conflicts] = readBothSides(&readList, entry, folders, marks);
     writeTextFileAtomically(QDir(folders.target).filePath(entry.path),
                             compactBytes(arrayOf(mergedItems(local, cloud))));
     return conflicts;
@@ -278,11 +296,7 @@ int mergeSavedViews(const ConfigEntry &entry,
                     const MergeFolders &folders,
                     const storage::DeletionMarks &marks)
 {
-    auto local = readList(entry, folders.local);
-    auto cloud = readList(entry, folders.cloud);
-    dropDeleted(local, entry.domain, marks);
-    dropDeleted(cloud, entry.domain, marks);
-    const int conflicts = countConflicts(local, cloud);
+    auto [local, cloud, conflicts] = readBothSides(&readList, entry, folders, marks);
     std::map<QString, const MergeItem *> cloudByName;
     for (const auto &view : cloud) {
         cloudByName[view.key] = &view;
@@ -356,11 +370,7 @@ int mergeItemFolder(const ConfigEntry &entry,
                     const MergeFolders &folders,
                     const storage::DeletionMarks &marks)
 {
-    auto local = readItemFolder(entry, folders.local);
-    auto cloud = readItemFolder(entry, folders.cloud);
-    dropDeleted(local, entry.domain, marks);
-    dropDeleted(cloud, entry.domain, marks);
-    const int conflicts = countConflicts(local, cloud);
+    auto [local, cloud, conflicts] = readBothSides(&readItemFolder, entry, folders, marks);
     const QString dir = QDir(folders.target).filePath(entry.path);
     if (!QDir().mkpath(dir)) {
         refuse(QStringLiteral("Could not create ") + dir);
