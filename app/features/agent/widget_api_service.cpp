@@ -4,6 +4,7 @@
 #include "features/settings/settings_notifier.h"
 #include "http/http_client.h"
 #include "http/request_timeouts.h"
+#include "l10n/l10n.h"
 #include "logging/log_manager.h"
 #include "platform/preferences_store.h"
 #include "runtime/service_registry.h"
@@ -233,7 +234,8 @@ QCoro::Task<WidgetServiceResponse> AgentApiService::send(Endpoint endpoint, QStr
     const AgentApiServiceParts parts = m_parts;
     const QPointer<QObject> host = parts.dialogHost ? parts.dialogHost() : nullptr;
     const QString refusal =
-        host ? QStringLiteral("Allow cloud AI before sending a request.")
+        host ? l10n::L10n::pick(u"Allow cloud AI before sending a request.",
+                                u"Salli pilvi-AI ennen pyynnön lähettämistä.")
              : QStringLiteral("Cloud AI consent is required before sending a request.");
     // Read before the dialog may suspend: nothing of this service is touched after it.
     const bool ownServer = customServerUrl().has_value();

@@ -5,6 +5,7 @@
 #include "features/agent/widget_creation_use_cases.h"
 #include "features/settings/settings_notifier.h"
 #include "http/http_client.h"
+#include "l10n/l10n.h"
 #include "platform/preferences_store.h"
 #include "runtime/service_registry.h"
 #include "support/await_task.h"
@@ -216,6 +217,15 @@ TEST_F(WidgetCreationTest, WithoutConsentNothingIsSent)
     EXPECT_TRUE(generate().isToolInstruction());
     EXPECT_EQ(m_backend.requests().size(), 1U);
     EXPECT_EQ(m_preferences->getInt(QString::fromLatin1(cloudAiConsentKey)), 2);
+}
+
+TEST_F(WidgetCreationTest, TheRefusalOnScreenIsInTheActiveLanguage)
+{
+    l10n::L10n::setActive(l10n::AppLocalizations::finnish());
+    const WidgetServiceResponse declined = generate();
+    l10n::L10n::setActive(std::nullopt);
+    EXPECT_EQ(declined.message, QStringLiteral("Salli pilvi-AI ennen pyynnön lähettämistä."));
+    EXPECT_TRUE(m_backend.requests().empty());
 }
 
 TEST_F(WidgetCreationTest, EveryAnswerThatIsNoRecordBecomesAnErrorForTheUser)
