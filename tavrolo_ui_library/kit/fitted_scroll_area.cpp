@@ -38,11 +38,43 @@ QSize FittedScrollArea::minimumSizeHint() const
             std::min(hint.height(), 120)};
 }
 
+bool FittedScrollArea::hasHeightForWidth() const
+{
+    return widget() && widget()->hasHeightForWidth();
+}
+
+int FittedScrollArea::heightForWidth(int width) const
+{
+    if (!hasHeightForWidth())
+        return QScrollArea::heightForWidth(width);
+    const int frame = 2 * frameWidth();
+    return std::min(widget()->heightForWidth(width - frame) + frame, maximumHeight());
+}
+
 bool FittedScrollArea::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == widget() && event->type() == QEvent::LayoutRequest)
+    if (watched == widget() && event->type() == QEvent::LayoutRequest) {
         updateGeometry();
+        fitScrollBar();
+    }
     return QScrollArea::eventFilter(watched, event);
+}
+
+void FittedScrollArea::resizeEvent(QResizeEvent *event)
+{
+    fitScrollBar();
+    QScrollArea::resizeEvent(event);
+}
+
+void FittedScrollArea::fitScrollBar()
+{
+    if (!hasHeightForWidth())
+        return;
+    const int frame = 2 * frameWidth();
+    const bool fits = widget()->heightForWidth(width() - frame) <= height() - frame;
+    const Qt::ScrollBarPolicy policy = fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded;
+    if (verticalScrollBarPolicy() != policy)
+        setVerticalScrollBarPolicy(policy);
 }
 
 } // namespace tavrolo::kit

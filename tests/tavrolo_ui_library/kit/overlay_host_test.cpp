@@ -3,8 +3,10 @@
 #include "tavrolo_ui_library/kit/fitted_scroll_area.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -100,6 +102,34 @@ TEST(OverlayHost, ASurfaceWhoseContentGrowsIsPlacedAgain)
     inner->addWidget(tallest);
     tavrolo::testing::settleEvents();
     EXPECT_EQ(area->height(), 300) << "scrolls past its maximum";
+}
+
+// Wrapped text placed at its height for the width it gets shows whole: no scroll bar over its
+// right edge, also after the area was once too small for it.
+TEST(OverlayHost, WrappedTextThatFitsItsAreaHasNoScrollBar)
+{
+    auto *content = new QWidget;
+    auto *inner = new QVBoxLayout(content);
+    inner->setContentsMargins(0, 0, 0, 0);
+    auto *text =
+        new QLabel(QString(QStringLiteral("words that wrap over several lines ")).repeated(12));
+    text->setWordWrap(true);
+    inner->addWidget(text);
+    FittedScrollArea area(content);
+    ASSERT_TRUE(area.hasHeightForWidth());
+    area.resize(200, 60);
+    area.show();
+    tavrolo::testing::settleEvents();
+    EXPECT_TRUE(area.verticalScrollBar()->isVisible()) << "too small: it scrolls";
+
+    for (const int width : {400, 300}) {
+        SCOPED_TRACE(width);
+        area.resize(width, area.heightForWidth(width));
+        tavrolo::testing::settleEvents();
+        EXPECT_FALSE(area.verticalScrollBar()->isVisible());
+        EXPECT_EQ(content->width(), width);
+        EXPECT_EQ(area.heightForWidth(width), content->heightForWidth(width));
+    }
 }
 
 TEST(OverlayHost, AListInsideAPopoverIsNotOutsideIt)
