@@ -377,6 +377,15 @@ bool dashboardCardsShowData();
 /// it with Ctrl+R; false when the switcher does not list it after the import.
 bool showImportedDashboard(const QString &path, const QString &name);
 
+/// Imports and shows the dashboard file as showImportedDashboard does, then waits until the rows
+/// of its table titled as the dashboard are as `holds` wants them; `rows` keeps what was read
+/// last and the dashboards listed, for the message of a failure. False when the file was not
+/// written, not listed after the import, or its table never held.
+bool showImportedDashboardTable(const QString &path,
+                                const QString &name,
+                                const std::function<bool(const QStringList &)> &holds,
+                                QStringList &rows);
+
 /// Shows the dashboard named so from the home page, opens the palette's "Add widget" on it and
 /// picks the widget type `type` in the editor; the editor's dialog, or null.
 QWidget *openWidgetEditorOfType(const QString &dashboard, const QString &type);

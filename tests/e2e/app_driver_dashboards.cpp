@@ -208,6 +208,18 @@ bool showImportedDashboard(const QString &path, const QString &name)
     return true;
 }
 
+bool showImportedDashboardTable(const QString &path,
+                                const QString &name,
+                                const std::function<bool(const QStringList &)> &holds,
+                                QStringList &rows)
+{
+    if (path.isEmpty() || !showImportedDashboard(path, name)) {
+        rows = QStringList{QStringLiteral("not imported; dashboards: ")} + dashboardNames();
+        return false;
+    }
+    return waitForTileTableRows(name, holds, rows);
+}
+
 QWidget *openWidgetEditorOfType(const QString &dashboard, const QString &type)
 {
     openSidebarPage(QStringLiteral("Home"));

@@ -61,6 +61,21 @@
 namespace tavrolo::e2e {
 namespace {
 
+// An Oura night of 92 five-minute phases ending at `end`: light, deep, light, REM and a short
+// waking, as the ring sees a night.
+database::OuraSleep ouraNight(const QString &id, const QString &day, const common::DateTime &end)
+{
+    database::OuraSleep oura;
+    oura.id = id;
+    oura.day = day;
+    oura.type = QStringLiteral("long_sleep");
+    oura.bedtimeEnd = end;
+    oura.bedtimeStart = end.subtract(std::chrono::minutes(5 * 92));
+    oura.sleepPhase5Min = QStringLiteral("4222211111122223333222211111222233332222222233333422"
+                                         "2222221111222233332222222223333332222244");
+    return oura;
+}
+
 // A night of each provider in the last days, as their syncs leave them; the Polar night through
 // the application's own store of a night, with its phases in the sample store.
 void storeRecentNights()
@@ -76,19 +91,13 @@ void storeRecentNights()
         return QDate::currentDate().addDays(-daysAgo).toString(Qt::ISODate);
     };
     for (int daysAgo : {1, 3}) {
-        database::OuraSleep oura;
-        oura.id = QStringLiteral("oura-") + QString::number(daysAgo);
-        oura.day = dayText(daysAgo);
-        oura.type = QStringLiteral("long_sleep");
-        oura.bedtimeEnd = nightEnding(daysAgo, 6, 50);
-        oura.bedtimeStart = oura.bedtimeEnd.subtract(std::chrono::minutes(5 * 92));
+        database::OuraSleep oura = ouraNight(QStringLiteral("oura-") + QString::number(daysAgo),
+                                             dayText(daysAgo),
+                                             nightEnding(daysAgo, 6, 50));
         oura.averageHeartRate = 51.5;
         oura.averageHrv = 58;
         oura.totalSleepDuration = 25800;
         oura.sleepScore = 84;
-        // Light, deep, light, REM and a short waking, as the ring sees a night.
-        oura.sleepPhase5Min = QStringLiteral("4222211111122223333222211111222233332222222233333422"
-                                             "2222221111222233332222222223333332222244");
         (void)tavrolo::testing::awaitTask(
             database->insert(oura, database::InsertMode::InsertOrReplace));
     }
@@ -396,20 +405,16 @@ void storeLastNightForTheNightPages()
 {
     const auto database = runtime::ServiceRegistry::instance().find<database::TavroloDatabase>();
     const QDate today = QDate::currentDate();
-    database::OuraSleep oura;
-    oura.id = QStringLiteral("oura-last-night");
-    oura.day = today.toString(Qt::ISODate);
-    oura.type = QStringLiteral("long_sleep");
     // It ends after the night of today that the Oura page's sync stores.
-    oura.bedtimeEnd = common::DateTime::local(today.year(), today.month(), today.day(), 7, 20);
-    oura.bedtimeStart = oura.bedtimeEnd.subtract(std::chrono::minutes(5 * 92));
+    database::OuraSleep oura =
+        ouraNight(QStringLiteral("oura-last-night"),
+                  today.toString(Qt::ISODate),
+                  common::DateTime::local(today.year(), today.month(), today.day(), 7, 20));
     oura.averageHeartRate = 50.5;
     oura.averageHrv = 61;
     oura.averageBreath = 14.46;
     oura.totalSleepDuration = 27000;
     oura.sleepScore = 86;
-    oura.sleepPhase5Min = QStringLiteral("4222211111122223333222211111222233332222222233333422"
-                                         "2222221111222233332222222223333332222244");
     (void)tavrolo::testing::awaitTask(
         database->insert(oura, database::InsertMode::InsertOrReplace));
 }

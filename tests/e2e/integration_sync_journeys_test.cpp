@@ -723,12 +723,9 @@ TEST_F(Journey, TheOuraPageSyncsNightsThatStandInADashboardsSleepTable)
     EXPECT_GE(backend.requestsTo(QStringLiteral("/api/oura/proxy/v2/usercollection/sleep")).size(),
               13U);
 
-    const QString dashboard = writeSyncedNightsDashboard();
-    ASSERT_FALSE(dashboard.isEmpty());
-    ASSERT_TRUE(showImportedDashboard(dashboard, QStringLiteral("Synced nights")))
-        << dashboardNames().join(u',').toStdString();
     QStringList rows;
-    ASSERT_TRUE(waitForTileTableRows(
+    ASSERT_TRUE(showImportedDashboardTable(
+        writeSyncedNightsDashboard(),
         QStringLiteral("Synced nights"),
         [](const QStringList &shown) {
             return shown.filter(QStringLiteral("|Oura|93")).size() == 1

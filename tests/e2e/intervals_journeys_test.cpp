@@ -286,12 +286,9 @@ TEST_F(Journey, TheIntervalsPageShowsTheStoredAthleteAndConnectsThroughItsDialog
     shoot(QStringLiteral("34-intervals-connected"));
 
     // The synced rides in a home dashboard's table of training sessions.
-    const QString dashboard = writeIntervalsRidesDashboard();
-    ASSERT_FALSE(dashboard.isEmpty());
-    ASSERT_TRUE(showImportedDashboard(dashboard, QStringLiteral("Intervals rides")))
-        << dashboardNames().join(u',').toStdString();
     QStringList tableRows;
-    ASSERT_TRUE(waitForTileTableRows(
+    ASSERT_TRUE(showImportedDashboardTable(
+        writeIntervalsRidesDashboard(),
         QStringLiteral("Intervals rides"),
         [](const QStringList &shown) {
             return shown.filter(QStringLiteral("|Cycling|30.0 km")).size() == 1
@@ -457,12 +454,9 @@ TEST_F(Journey, TheIntervalsSyncStoresTheWellnessDayAndTheAthletesZones)
     shoot(QStringLiteral("48-intervals-zones-on-the-ride"));
     closeDetailWindows();
 
-    const QString dashboard = writeIntervalsWellnessDashboard();
-    ASSERT_FALSE(dashboard.isEmpty());
-    ASSERT_TRUE(showImportedDashboard(dashboard, QStringLiteral("Intervals wellness")))
-        << dashboardNames().join(u',').toStdString();
     QStringList rows;
-    ASSERT_TRUE(waitForTileTableRows(
+    ASSERT_TRUE(showImportedDashboardTable(
+        writeIntervalsWellnessDashboard(),
         QStringLiteral("Intervals wellness"),
         [](const QStringList &shown) { return shown.filter(QStringLiteral("|47|68")).size() == 1; },
         rows))
