@@ -26,9 +26,13 @@ nlohmann::ordered_json startMessage(const QString &source)
     return {{"source", source.toStdString()}};
 }
 
-nlohmann::ordered_json toolReplySuccess(std::int64_t id, nlohmann::ordered_json result)
+std::string toolReplySuccessLine(std::int64_t id, const nlohmann::ordered_json &result)
 {
-    return {{"type", "tool_reply"}, {"id", id}, {"success", true}, {"result", std::move(result)}};
+    std::string line =
+        R"({"type":"tool_reply","id":)" + std::to_string(id) + R"(,"success":true,"result":)";
+    line += result.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    line += "}\n";
+    return line;
 }
 
 nlohmann::ordered_json toolReplyFailure(std::int64_t id, const QString &error)

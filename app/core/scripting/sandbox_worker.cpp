@@ -60,9 +60,10 @@ void SandboxWorker::sendToolReply(std::int64_t id, const HostAnswer &answer)
 {
     if (!m_process || m_decided)
         return;
-    const ordered_json reply = answer ? sandbox::toolReplySuccess(id, *answer)
-                                      : sandbox::toolReplyFailure(id, answer.error());
-    m_process->write(QByteArray::fromStdString(sandbox::messageLine(reply)));
+    const std::string line =
+        answer ? sandbox::toolReplySuccessLine(id, *answer)
+               : sandbox::messageLine(sandbox::toolReplyFailure(id, answer.error()));
+    m_process->write(QByteArray::fromStdString(line));
 }
 
 void SandboxWorker::kill()
