@@ -27,6 +27,8 @@ add_library(tavrolo_re2 INTERFACE)
 target_include_directories(tavrolo_re2 SYSTEM INTERFACE ${RE2_INCLUDE_DIRS})
 target_link_libraries(tavrolo_re2 INTERFACE ${RE2_LINK_LIBRARIES})
 add_library(re2::re2 ALIAS tavrolo_re2)
+# libseccomp, the system-call filter of the sandbox process that runs model-written programs.
+pkg_check_modules(SECCOMP REQUIRED IMPORTED_TARGET libseccomp)
 # zlib, which libzip uses already: the archive tests deflate their crafted entries with it.
 find_package(ZLIB REQUIRED)
 

@@ -10,6 +10,8 @@
 
 namespace tavrolo::runtime {
 
+class InteractiveProcess;
+
 /// What an awaited program run gave.
 struct ProcessResult
 {
@@ -41,6 +43,12 @@ public:
     run(QString program,
         QStringList arguments,
         std::chrono::milliseconds timeout = defaultRunTimeout) = 0;
+
+    /// Starts the program with its input and output kept open; an output line longer than
+    /// `maxLineBytes` stops the reading (`outputOverflow`). A failure to start arrives as
+    /// `finished` with its text.
+    [[nodiscard]] virtual std::unique_ptr<InteractiveProcess> startInteractive(
+        const QString &program, const QStringList &arguments, std::size_t maxLineBytes) = 0;
 };
 
 /// QProcess.
@@ -50,6 +58,8 @@ public:
     bool startDetached(const QString &program, const QStringList &arguments) override;
     QCoro::Task<ProcessResult>
     run(QString program, QStringList arguments, std::chrono::milliseconds timeout) override;
+    [[nodiscard]] std::unique_ptr<InteractiveProcess> startInteractive(
+        const QString &program, const QStringList &arguments, std::size_t maxLineBytes) override;
 };
 
 /// The runner registered in the service registry, else the system's.

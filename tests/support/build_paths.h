@@ -13,6 +13,8 @@ extern const char *const interpreterCorpus;
 extern const char *const screenshots;
 /// The application's program as main builds it.
 extern const char *const applicationProgram;
+/// The sandbox process for model-written programs, built beside the application's program.
+extern const char *const sandboxProgram;
 /// The program that runs the entry's first steps only (tests/shell/entry_probe.cpp).
 extern const char *const entryProbeProgram;
 

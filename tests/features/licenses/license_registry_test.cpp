@@ -51,7 +51,7 @@ TEST(LicenseRegistryTest, TheBuiltInRegistryNamesTheBundledLibraries)
         titles << licenseTitle(entry);
     const QString all = titles.join(QLatin1Char('|'));
     for (const char *name :
-         {"Qt Core, Qt GUI", "DuckDB", "Inter", "Lucide", "RE2", "OpenSSL", "SQLite"})
+         {"Qt Core, Qt GUI", "DuckDB", "Inter", "Lucide", "RE2", "OpenSSL", "SQLite", "libseccomp"})
         EXPECT_TRUE(all.contains(QLatin1String(name))) << name << " in " << all.toStdString();
     for (const auto &entry : entries)
         EXPECT_FALSE(entry.paragraphs.isEmpty()) << licenseTitle(entry).toStdString();

@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -72,46 +71,12 @@ struct CaseProgram
     qsizetype lineOffset = 0;
 };
 
-bool isDirective(const QString &line)
-{
-    static const QRegularExpression directive(
-        QStringLiteral("^\\s*(import|library|part|export)\\s"));
-    return directive.match(line).hasMatch();
-}
-
 // A model-written program: its leading directives first, then the prelude, the rest of the
 // code and `runMain`, as the sandbox writes it.
 CaseProgram sandboxCase(const QString &script)
 {
-    const QStringList lines = script.split(u'\n');
-    qsizetype first = -1;
-    qsizetype end = 0;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString trimmed = lines[i].trimmed();
-        if (trimmed.isEmpty() || trimmed.startsWith(QStringLiteral("//")))
-            continue;
-        if (!isDirective(lines[i]))
-            break;
-        if (first < 0)
-            first = i;
-        end = i + 1;
-    }
-    for (; first >= 0 && end < lines.size(); ++end) {
-        const QString trimmed = lines[end].trimmed();
-        if (!trimmed.isEmpty() && !trimmed.startsWith(QStringLiteral("//")))
-            break;
-    }
-    QString head;
-    QString code = script;
-    if (first >= 0) {
-        head = lines.mid(first, end - first).join(u'\n') + u'\n';
-        code = (lines.mid(0, first) + lines.mid(end)).join(u'\n');
-    }
-    const QString before = head + testing::sandboxPrelude();
-    return {QStringLiteral("sandbox"),
-            before + code + u'\n' + testing::sandboxEntry(),
-            QStringLiteral("runMain"),
-            before.count(u'\n')};
+    const testing::SandboxSource placed = testing::sandboxSource(script);
+    return {QStringLiteral("sandbox"), placed.source, QStringLiteral("runMain"), placed.lineOffset};
 }
 
 CaseProgram userScriptCase(const QString &script, const QString &name, bool sessionMode)

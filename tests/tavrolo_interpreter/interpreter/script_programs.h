@@ -21,6 +21,16 @@ QString sandboxPrelude();
 /// The sandbox program's entry `runMain`, which follows the model's code.
 QString sandboxEntry();
 
+/// A model-written program as the sandbox places it: its leading directives first, then the
+/// prelude, the rest of the code and `runMain`; and the line breaks before the code that stays.
+struct SandboxSource
+{
+    QString source;
+    qsizetype lineOffset = 0;
+};
+
+SandboxSource sandboxSource(const QString &script);
+
 /// The prelude and wrappers of the user script's program, without the script and its entry.
 QString userScriptPrelude();
 

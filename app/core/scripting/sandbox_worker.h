@@ -1,0 +1,95 @@
+#pragma once
+
+#include "core/scripting/script_runner.h"
+
+#include <QObject>
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <memory>
+
+namespace tavrolo::runtime {
+class InteractiveProcess;
+class ProcessRunner;
+struct ProcessExit;
+} // namespace tavrolo::runtime
+
+namespace tavrolo::scripting {
+
+/// What one run may send before the excess is dropped.
+struct SandboxIntakeCaps
+{
+    int maxLogLines = 2000;
+    std::size_t maxLogBytes = std::size_t(1) << 20;
+    std::size_t maxReturnValueBytes = std::size_t(1) << 20;
+    std::size_t maxVisualizationBytes = std::size_t(16) << 20;
+};
+
+/// The application's handle on one sandbox process: starts the program at the path its owner
+/// gives (never looked up through PATH, no shell), hands it the generated source, turns each of
+/// its messages into a signal and carries tool replies back. Its output is taken in under the
+/// caps; a log line or chart past them is dropped with one log line saying so, and a return
+/// value past its cap ends the run as a runtime error. After the first of `compileFailed`,
+/// `runtimeFailed`, `finished` or `lost` no further signal comes.
+class SandboxWorker final : public QObject
+{
+    Q_OBJECT
+
+public:
+    SandboxWorker(std::shared_ptr<runtime::ProcessRunner> runner,
+                  QString programPath,
+                  SandboxIntakeCaps caps = {},
+                  QObject *parent = nullptr);
+    ~SandboxWorker() override;
+
+    /// Starts the process with the program's generated source; once per worker.
+    void start(const QString &source);
+    /// Answers the tool request `id`: its result, or the text the program's exception carries.
+    void sendToolReply(std::int64_t id, const HostAnswer &answer);
+    /// Ends the process at once; no signal follows.
+    void kill();
+    /// The process's id while it runs, else 0.
+    [[nodiscard]] qint64 processId() const;
+
+signals:
+    void logged(const QString &message);
+    void visualized(const nlohmann::ordered_json &artifact);
+    void toolRequested(std::int64_t id,
+                       const QString &toolName,
+                       const nlohmann::ordered_json &arguments);
+    void compileFailed(const QString &message, const QString &stackTrace);
+    void runtimeFailed(const QString &message, const QString &stackTrace);
+    /// The program returned; its value as the host reads it.
+    void finished(const nlohmann::ordered_json &returnValue);
+    /// The process ended without a final message: the exit code or signal and the last line of
+    /// its error output, or why it could not start.
+    void lost(const QString &detail);
+
+private:
+    void takeLine(const QByteArray &line);
+    void takeMessage(const nlohmann::ordered_json &message, std::size_t lineBytes);
+    void takeLog(const QString &text);
+    void takeErrorOutput(const QByteArray &chunk);
+    void takeExit(const runtime::ProcessExit &exit);
+    void loseRun(const QString &detail);
+    /// Marks the run decided; false when it already was.
+    bool decide();
+
+    std::shared_ptr<runtime::ProcessRunner> m_runner;
+    QString m_programPath;
+    SandboxIntakeCaps m_caps;
+    std::unique_ptr<runtime::InteractiveProcess> m_process;
+    bool m_decided = false;
+    int m_logLines = 0;
+    std::size_t m_logBytes = 0;
+    bool m_logCapped = false;
+    std::size_t m_visualizationBytes = 0;
+    bool m_visualizationsCapped = false;
+    QByteArray m_errorLine;
+    QString m_lastErrorLine;
+    std::size_t m_errorBytesLogged = 0;
+};
+
+} // namespace tavrolo::scripting

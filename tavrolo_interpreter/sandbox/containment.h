@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+namespace tavrolo::sandbox {
+
+/// The operating system's limits on a sandbox process.
+struct ContainmentLimits
+{
+    /// Address space; 0 leaves it unlimited (the sanitizers' shadow memory needs far more).
+    unsigned long long addressSpaceBytes = 0;
+    unsigned long long cpuSeconds = 35;
+    unsigned long long openFiles = 16;
+};
+
+/// The limits of this build: 1 GiB of address space unless a sanitizer runs.
+[[nodiscard]] ContainmentLimits defaultContainmentLimits();
+
+/// Closes every inherited descriptor but the three standard ones. Call before any thread starts.
+void closeInheritedDescriptors();
+
+/// Reads the local time zone once, so that local date-times still work once files cannot be
+/// opened.
+void loadLocalTimeZone();
+
+/// Limits this process for good: resource limits (no file may grow, no core file), no new
+/// privileges, and a system-call filter on every thread that refuses opening files, changing the
+/// file system, sockets, running programs and starting processes (threads stay allowed). An
+/// empty text when all of it holds, else why not; the caller must then not run any code.
+[[nodiscard]] QString applyContainment(const ContainmentLimits &limits);
+
+} // namespace tavrolo::sandbox
