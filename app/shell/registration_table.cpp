@@ -59,6 +59,7 @@ const RegistrationRow dependencyRows[] = {
     {"zone revisions", &internal::registerZoneRevisions},
     {"saving training sessions", &internal::registerSaveTrainingSession},
     {"custom metric expressions", &internal::registerCustomMetricEvaluator},
+    {"script evaluator", &internal::registerScriptEvaluator},
     {"session analysis slots", &internal::registerSessionAnalysisSlots},
     {"template preview graphs", &internal::registerTemplatePreviewGraphs},
     {"planning calendar views", &internal::registerPlanningCalendarViews},

@@ -68,6 +68,7 @@
 #include "features/training/capacity/threshold_change_notifier.h"
 #include "features/training/capacity/uuid_generator.h"
 #include "features/training/data/athlete_settings.h"
+#include "features/training/data/queries/session_scripts.h"
 #include "features/training/data/save_training_session_use_case.h"
 #include "features/training/data/session_save_steps.h"
 #include "features/training/data/zone_sources.h"
@@ -191,6 +192,8 @@ std::vector<RegistrationRow> registrationTable()
         {64, keyOf<zone_revisions::ZoneResolver>()},
         {65, keyOf<training::SaveTrainingSessionUseCase>()},
         {66, keyOf<custom_metrics::CustomMetricEvaluator>()},
+        // The script evaluator comes right after the expression evaluator.
+        {66, keyOf<training::CustomScriptEvaluator>()},
         {77, keyOf<metric_query_engine::MetricValueSuggestionsProvider>()},
         // The validator of generated widgets comes just before the prompt catalogue.
         {83, keyOf<agent::GeneratedWidgetValidator>()},
