@@ -88,6 +88,7 @@ const RegistrationRow dependencyRows[] = {
     {"metrics page", &internal::registerMetricsPage},
     {"request log screen", &internal::registerHttpLogs},
     {"advanced settings", &internal::registerAdvancedSettings},
+    {"custom scripts page controller", &internal::registerCustomScriptsPageController},
     {"integrations screen", &internal::registerIntegrationsPageController},
     {"sync progress", &internal::registerSyncLoadingController},
     {"integration codes", &internal::registerIntegrationTypeConverter},

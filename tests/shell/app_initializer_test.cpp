@@ -34,6 +34,7 @@
 #include "features/custom_metrics/custom_metrics_notifier.h"
 #include "features/custom_metrics/preferences_custom_metric_repository.h"
 #include "features/custom_metrics/sqlite_custom_metric_repository.h"
+#include "features/custom_scripting/settings_custom_scripts_page_controller.h"
 #include "features/dashboard/dashboard_use_cases.h"
 #include "features/health_services/health_services.h"
 #include "features/home/page/home_page.h"
@@ -202,6 +203,7 @@ std::vector<RegistrationRow> registrationTable()
         // The widget views of the answers are kept after the chat sessions.
         {86, keyOf<agent_chat::MarkdownWidgetRegistry>()},
         {91, keyOf<http::HttpLogsController>()},
+        {93, keyOf<custom_scripting::SettingsCustomScriptsPageController>()},
         {95, keyOf<integrations::IntegrationsPageController>()},
         {99, keyOf<integrations::SyncLoadingController>()},
         {101, keyOf<integrations::IntegrationTypeConverter>()},
