@@ -5,8 +5,10 @@
 #include "features/custom_metrics/custom_metrics_notifier.h"
 #include "features/custom_scripting/custom_script_use_cases.h"
 #include "features/explorer/training/session_explorer_page.h"
+#include "features/explorer/training/session_explorer_state.h"
 #include "features/explorer/training/session_explorer_workbench_widget.h"
 #include "features/training/charts/training_multi_session_graph_provider.h"
+#include "journey_steps.h"
 #include "runtime/service_registry.h"
 #include "support/await_task.h"
 
@@ -86,6 +88,137 @@ TEST_F(UserScriptsJourney, ASavedSessionScriptIsOfferedAtOnceWhereScriptsAreChos
         registry.find<custom_scripting::DeleteCustomScriptUseCase>()->call({stored->id})));
     EXPECT_TRUE(waitUntil([&] { return !offersScript(*page, name); }));
     EXPECT_TRUE(waitUntil([&] { return !listsCustomMetric(result); }));
+}
+
+QString uniqueSuffix()
+{
+    return QUuid::createUuid().toString(QUuid::Id128).left(8);
+}
+
+bool saveScript(const QString &name,
+                const QString &source,
+                training::ScriptType type,
+                const QString &resultVariable)
+{
+    metric_query::TavroloQuerableMetric variable;
+    variable.variable = resultVariable;
+    const auto saved = awaitTask(runtime::ServiceRegistry::instance()
+                                     .find<custom_scripting::SaveCustomScriptUseCase>()
+                                     ->call({.name = name,
+                                             .source = source,
+                                             .type = type,
+                                             .usedMetrics = {},
+                                             .resultQuerableVariables = {variable}}));
+    return bool(saved);
+}
+
+// A date script that gives each of the last seven days the value 7, stored through the
+// registered use case: a new dashboard graph of its custom metric shows those values, as the
+// application's metric query answers them.
+TEST_F(UserScriptsJourney, ADashboardGraphOfADateScriptsMetricShowsItsDailyValues)
+{
+    const QString suffix = uniqueSuffix();
+    const QString name = QStringLiteral("week_of_sevens_") + suffix;
+    const QString metric = QStringLiteral("custom.sevens_") + suffix;
+    ASSERT_TRUE(
+        saveScript(name,
+                   QStringLiteral("List<Map<String, dynamic>> %1(List<Map<String, dynamic>> "
+                                  "days) {\n"
+                                  "  final now = DateTime.now();\n"
+                                  "  final today = DateTime(now.year, now.month, now.day);\n"
+                                  "  return [\n"
+                                  "    for (var i = 0; i < 7; i++)\n"
+                                  "      {'date': today.subtract(Duration(days: i))"
+                                  ".toIso8601String(), '%2': 7},\n"
+                                  "  ];\n}\n\n")
+                       .arg(name, metric),
+                   training::ScriptType::Date,
+                   metric));
+    EXPECT_TRUE(waitUntil([&] { return listsCustomMetric(metric); }));
+
+    ASSERT_TRUE(haveLanesDashboard());
+    QWidget *dialog = openWidgetEditorOfType(QStringLiteral("Lanes"), QStringLiteral("Graph"));
+    ASSERT_NE(dialog, nullptr) << describeVisible();
+    graph::GraphDataSelector *row = addGraphSeriesRow(dialog);
+    ASSERT_NE(row, nullptr);
+    click(childWithToolTip(row, QStringLiteral("Edit metric")));
+    ASSERT_NE(openMetricPopoverFromTheSheet(), nullptr)
+        << shoot(QStringLiteral("46-failed")).toStdString();
+    ASSERT_TRUE(pickFirstFoundMetric(QStringLiteral("sevens_") + suffix));
+    waitForStillScreen();
+    QWidget *save = visibleWidget(QStringLiteral("widgetEditorSave"));
+    ASSERT_NE(save, nullptr) << shoot(QStringLiteral("46-failed")).toStdString();
+    click(save);
+    ASSERT_TRUE(waitUntil([] { return !visibleWidget(QStringLiteral("addEditWidgetDialog")); }))
+        << shoot(QStringLiteral("46-failed")).toStdString();
+    shoot(QStringLiteral("46-date-script-metric-chart"));
+
+    // What the chart reads: the script's value on each day of the last week.
+    const auto today = common::DateTime::now().startOfDay();
+    const auto rows =
+        metricRows(metric, today.addCalendarDays(-6), today.addCalendarDays(1), MetricCache::Used);
+    ASSERT_TRUE(rows.has_value());
+    ASSERT_EQ(rows->size(), 7U);
+    for (const auto &day : *rows)
+        EXPECT_EQ(day.value(metric).toDouble(), 7);
+}
+
+// A session script stored through the registered use case: on the Sessions page's workbench,
+// the comparison graph draws the two points the script gives the stored ride.
+TEST_F(UserScriptsJourney, TheComparisonGraphDrawsASessionScriptsPoints)
+{
+    ASSERT_TRUE(haveRideYesterday());
+    const auto ride = storedSessionOn(QDate::currentDate().addDays(-1));
+    ASSERT_TRUE(ride.has_value());
+    const QString suffix = uniqueSuffix();
+    const QString name = QStringLiteral("two_points_") + suffix;
+    ASSERT_TRUE(saveScript(
+        name,
+        QStringLiteral(
+            "Map<String, dynamic> %1(Map<String, dynamic> session) {\n"
+            "  final key = session.keys.firstWhere((k) => k.endsWith('.training.start_time'));\n"
+            "  final start = session[key] as int;\n"
+            "  return {'%1': [\n"
+            "    {'time': start, 'value': 1.5},\n"
+            "    {'time': start + 60000, 'value': 2.5},\n"
+            "  ]};\n}\n\n")
+            .arg(name),
+        training::ScriptType::Session,
+        QStringLiteral("custom.two_points_") + suffix));
+
+    ASSERT_TRUE(openSidebarPage(QStringLiteral("Sessions"), QStringLiteral("Explore")))
+        << describeVisible();
+    auto *page = qobject_cast<explorer::SessionExplorerPage *>(
+        waitForWidget(QStringLiteral("session-explorer-page")));
+    ASSERT_NE(page, nullptr) << describeVisible();
+    auto &state = page->controller();
+    state.clearWorkbench();
+    awaitTask(state.addToWorkbenchById(ride->first));
+    ASSERT_TRUE(waitUntil([&] { return state.workbenchSessions().size() == 1; }));
+    ASSERT_NE(waitForWidget(QStringLiteral("explorer-workbench-graph")), nullptr);
+    auto &provider = page->workbench()->graphProvider();
+    ASSERT_TRUE(
+        waitUntil([&] { return offersScript(*page, name) && !provider.sessions().empty(); }));
+
+    provider.toggleVariable(name);
+    std::vector<double> values;
+    EXPECT_TRUE(waitUntil([&] {
+        values.clear();
+        // One chart per variable, or every variable's series in one chart, a script's marked.
+        const auto series = provider.showMultipleGraphs() ? provider.seriesOfVariable(name)
+                                                          : provider.chartSeries();
+        for (const auto &each : series) {
+            if (!each.name.endsWith(u"(Custom)"))
+                continue;
+            for (const auto &point : each.points)
+                values.push_back(point.y);
+        }
+        return !provider.isLoading() && values.size() == 2;
+    })) << values.size();
+    EXPECT_EQ(values, (std::vector<double>{1.5, 2.5}));
+    shoot(QStringLiteral("46-session-script-points"));
+    provider.toggleVariable(name);
+    state.clearWorkbench();
 }
 
 } // namespace

@@ -34,6 +34,7 @@
 #include "features/custom_metrics/custom_metrics_notifier.h"
 #include "features/custom_metrics/preferences_custom_metric_repository.h"
 #include "features/custom_metrics/sqlite_custom_metric_repository.h"
+#include "features/custom_scripting/settings_custom_scripts_page_controller.h"
 #include "features/dashboard/dashboard_use_cases.h"
 #include "features/health_services/health_services.h"
 #include "features/home/page/home_page.h"
@@ -68,6 +69,7 @@
 #include "features/training/capacity/threshold_change_notifier.h"
 #include "features/training/capacity/uuid_generator.h"
 #include "features/training/data/athlete_settings.h"
+#include "features/training/data/queries/session_scripts.h"
 #include "features/training/data/save_training_session_use_case.h"
 #include "features/training/data/session_save_steps.h"
 #include "features/training/data/zone_sources.h"
@@ -191,6 +193,8 @@ std::vector<RegistrationRow> registrationTable()
         {64, keyOf<zone_revisions::ZoneResolver>()},
         {65, keyOf<training::SaveTrainingSessionUseCase>()},
         {66, keyOf<custom_metrics::CustomMetricEvaluator>()},
+        // The script evaluator comes right after the expression evaluator.
+        {66, keyOf<training::CustomScriptEvaluator>()},
         {77, keyOf<metric_query_engine::MetricValueSuggestionsProvider>()},
         // The validator of generated widgets comes just before the prompt catalogue.
         {83, keyOf<agent::GeneratedWidgetValidator>()},
@@ -199,6 +203,7 @@ std::vector<RegistrationRow> registrationTable()
         // The widget views of the answers are kept after the chat sessions.
         {86, keyOf<agent_chat::MarkdownWidgetRegistry>()},
         {91, keyOf<http::HttpLogsController>()},
+        {93, keyOf<custom_scripting::SettingsCustomScriptsPageController>()},
         {95, keyOf<integrations::IntegrationsPageController>()},
         {99, keyOf<integrations::SyncLoadingController>()},
         {101, keyOf<integrations::IntegrationTypeConverter>()},

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <stdexcept>
 
 namespace tavrolo::custom_metrics {
@@ -59,6 +60,28 @@ class ScriptExecutionException final : public EvaluationException
 {
 public:
     using EvaluationException::EvaluationException;
+};
+
+/// A script run stopped at its time limit. Its message reads "Script execution timed out after
+/// <seconds> seconds."; its text form adds " Please optimize your script.".
+class ScriptTimeoutException final : public EvaluationException
+{
+public:
+    explicit ScriptTimeoutException(std::chrono::seconds timeout)
+        : EvaluationException(messageFor(timeout),
+                              messageFor(timeout) + QStringLiteral(" Please optimize your script."))
+        , m_timeout(timeout)
+    {}
+
+    [[nodiscard]] std::chrono::seconds timeout() const { return m_timeout; }
+
+private:
+    static QString messageFor(std::chrono::seconds timeout)
+    {
+        return QStringLiteral("Script execution timed out after %1 seconds.").arg(timeout.count());
+    }
+
+    std::chrono::seconds m_timeout;
 };
 
 } // namespace tavrolo::custom_metrics

@@ -16,6 +16,17 @@ public:
     [[nodiscard]] static QString formatExpressionError(const QString &expression,
                                                        const QString &error);
 
+    /// The text of a failed script run from the error's text form: a hint for a time limit, a
+    /// wrong return type, a syntax error, a division by zero, a missing variable or a failed data
+    /// tool; anything else as "Script error: " and the error cut to 200 characters. The name
+    /// (may be empty) goes into the return-type example.
+    [[nodiscard]] static QString formatExecutionError(const QString &error,
+                                                      const QString &scriptName);
+
+    /// As formatExecutionError, with the date script's own return-type example.
+    [[nodiscard]] static QString formatDateScriptError(const QString &error,
+                                                       const QString &scriptName);
+
     /// The first `length` characters, one fewer when the cut would split a surrogate pair.
     [[nodiscard]] static QString leftOnCodePoint(const QString &text, qsizetype length);
 };

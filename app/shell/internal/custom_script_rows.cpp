@@ -6,6 +6,7 @@
 #include "features/custom_metrics/custom_metrics_notifier.h"
 #include "features/custom_scripting/custom_script_use_cases.h"
 #include "features/custom_scripting/file_custom_script_repository.h"
+#include "features/custom_scripting/settings_custom_scripts_page_controller.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
 #include "runtime/worker_pool.h"
@@ -74,6 +75,14 @@ void registerLocalOnlyCustomScriptRepository(RegistrationScope &scope)
             return makeStore(registry, folder);
         },
         QStringLiteral("local-only"));
+}
+
+void registerCustomScriptsPageController(RegistrationScope &scope)
+{
+    runtime::ServiceRegistry &registry = scope.registry;
+    registry.lazyPut<custom_scripting::SettingsCustomScriptsPageController>([&registry] {
+        return std::make_shared<custom_scripting::SettingsCustomScriptsPageController>(registry);
+    });
 }
 
 } // namespace tavrolo::shell::internal

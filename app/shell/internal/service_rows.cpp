@@ -28,6 +28,7 @@
 #include "features/custom_metrics/custom_metric_use_cases.h"
 #include "features/custom_metrics/sqlite_custom_metric_repository.h"
 #include "features/custom_metrics/ui/custom_metric_list_dialog.h"
+#include "features/custom_scripting/script_evaluator.h"
 #include "features/dashboard/dashboard_use_cases.h"
 #include "features/dashboard/sqlite_dashboard_repository.h"
 #include "features/filter/filter_services.h"
@@ -391,6 +392,16 @@ void registerCustomMetricEvaluator(RegistrationScope &scope)
 {
     scope.registry.put<custom_metrics::CustomMetricEvaluator>(
         std::make_shared<custom_metrics::CustomMetricEvaluator>());
+}
+
+// Built at its first run: its program threads start only when a script runs.
+void registerScriptEvaluator(RegistrationScope &scope)
+{
+    runtime::ServiceRegistry &registry = scope.registry;
+    registry.lazyPut<training::CustomScriptEvaluator>([&registry] {
+        return std::make_shared<custom_scripting::ScriptEvaluator>(registry,
+                                                                   runtime::Clock::shared());
+    });
 }
 
 void registerSessionAnalysisSlots(RegistrationScope &scope)

@@ -75,6 +75,8 @@ void registerMetricsPage(RegistrationScope &scope);
 void registerZoneRevisions(RegistrationScope &scope);
 void registerSaveTrainingSession(RegistrationScope &scope);
 void registerCustomMetricEvaluator(RegistrationScope &scope);
+/// The interpreter's runs of user scripts, for the script metrics and the session scripts.
+void registerScriptEvaluator(RegistrationScope &scope);
 void registerSessionAnalysisSlots(RegistrationScope &scope);
 void registerTemplatePreviewGraphs(RegistrationScope &scope);
 void registerPlanningCalendarViews(RegistrationScope &scope);

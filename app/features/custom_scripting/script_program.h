@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+namespace tavrolo::custom_scripting {
+
+/// How a run calls the script and what it does with the value: a session script's value that is
+/// not a map becomes {"result": value}; a date script's value is passed on as it is.
+enum class ScriptMode { Session, Date };
+
+/// "package:custom_script/main.dart": the library every run's program is.
+[[nodiscard]] QString scriptLibraryUri();
+
+/// The function a run calls: the script's name and "_with_logs".
+[[nodiscard]] QString scriptEntryName(const QString &scriptName);
+
+/// The program of one run: the logger prelude, the data-tool wrappers, a blank line, the source
+/// unchanged, a blank line and the entry `<name>_with_logs(logCallback, toolCallback, data)`.
+/// The name must be a function name (the caller checks it).
+[[nodiscard]] QString
+scriptProgramText(const QString &scriptName, const QString &source, ScriptMode mode);
+
+} // namespace tavrolo::custom_scripting
