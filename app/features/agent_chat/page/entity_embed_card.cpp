@@ -393,8 +393,15 @@ void AgentEntityEmbedCard::show(EntityEmbedSummary summary)
 
 void AgentEntityEmbedCard::open()
 {
-    if (m_summary.open)
+    if (!m_summary.open)
+        return;
+    // A page that cannot open must not take the chat down with the tap.
+    try {
         m_summary.open(this);
+    } catch (const std::exception &error) {
+        logging::getLogger().warning(QStringLiteral("Could not open the record of a chat card: ")
+                                     + QString::fromUtf8(error.what()));
+    }
 }
 
 void AgentEntityEmbedCard::mouseReleaseEvent(QMouseEvent *event)
