@@ -200,13 +200,7 @@ void AgentAttachmentList::rebuild()
         return;
     }
 
-    m_scroll = new QScrollArea(m_body);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->viewport()->setAutoFillBackground(false);
     auto *content = new QWidget;
-    content->setAutoFillBackground(false);
     m_rowsLayout = new QVBoxLayout(content);
     m_rowsLayout->setContentsMargins(0, 8, 0, 8);
     m_rowsLayout->setSpacing(0);
@@ -231,7 +225,7 @@ void AgentAttachmentList::rebuild()
         m_rowsLayout->addWidget(new AgentAttachmentListItem(std::move(row)));
     }
     m_rowsLayout->addStretch(1);
-    m_scroll->setWidget(content);
+    m_scroll = makeClearScroll(content);
     column->addWidget(m_scroll, 1);
     if (appended) {
         // Once the longer content is laid out, or the bar would clamp the value to the old end.

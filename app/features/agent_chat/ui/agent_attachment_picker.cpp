@@ -107,7 +107,8 @@ AgentAttachmentPicker::AgentAttachmentPicker(Form form,
 {
     const bool popup = form == Form::popup;
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
+    // The sheet's own frame has no side padding.
+    column->setContentsMargins(popup ? 0 : 16, 0, popup ? 0 : 16, 0);
     column->setSpacing(0);
 
     if (popup) {
@@ -231,11 +232,13 @@ void AgentAttachmentPicker::syncSelected()
     auto *chips = new kit::WrapRow(8, 8, m_selectedBox);
     for (const AgentAttachment &item : m_controller->selectedAttachments()) {
         const QString id = item.id();
+        // Made inside the row so that it reads the width of the window it is shown in.
         chips->addWidget(new AgentAttachmentChip(
             {.attachment = item,
              .onRemove = [this, id] { m_controller->setSelected(id, false); },
              .showTooltip = false,
-             .label = selectedAttachmentLabel(item)}));
+             .label = selectedAttachmentLabel(item)},
+            chips));
     }
     box->addWidget(chips);
     m_controls->addWidget(m_selectedBox);
@@ -308,7 +311,7 @@ void AgentAttachmentPicker::syncAttachButton()
                               : L10n::pick(u"Attach (", u"Liitä (") + QString::number(count) + u')';
     m_footerBar = popup ? new QWidget(this) : new AttachBar(this);
     auto *bar = new QHBoxLayout(m_footerBar);
-    bar->setContentsMargins(popup ? 16 : 16, popup ? 10 : 12, popup ? 16 : 16, popup ? 10 : 12);
+    bar->setContentsMargins(popup ? 16 : 0, popup ? 10 : 12, popup ? 16 : 0, popup ? 10 : 12);
     auto *button = new kit::TavroloButton(
         label,
         {.onPressed =

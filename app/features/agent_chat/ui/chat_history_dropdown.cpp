@@ -30,18 +30,6 @@ namespace {
 
 using L10n = l10n::L10n;
 
-QScrollArea *historyScrollArea(QWidget *content)
-{
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
-    scroll->setWidget(content);
-    return scroll;
-}
-
 QStringList historyTitlesUnder(const QWidget *root)
 {
     QStringList titles;
@@ -158,7 +146,7 @@ RecentChatsPopupContent::RecentChatsPopupContent(const ChatHistoryProvider &hist
         for (std::size_t i = 0; i < count; ++i)
             m_entries->addWidget(makeEntry(entries[i], openIdOf == entries[i].id));
         m_entries->addStretch(1);
-        column->addWidget(historyScrollArea(list), 1);
+        column->addWidget(makeClearScroll(list), 1);
     }
 
     column->addWidget(new ListDivider(this));
@@ -315,7 +303,7 @@ void ChatHistoryDialogContent::rebuild()
             groups->addWidget(makeEntry(entry, m_openId == entry.id));
     }
     groups->addStretch(1);
-    m_list = historyScrollArea(content);
+    m_list = makeClearScroll(content);
     m_listSlot->addWidget(m_list);
 }
 

@@ -127,14 +127,7 @@ void AllChatsBottomSheet::rebuild()
     for (const ConversationMetadata &entry : entries)
         rows->addWidget(makeEntry(entry));
     rows->addStretch(1);
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
-    scroll->setWidget(content);
-    m_list = scroll;
+    m_list = makeClearScroll(content);
     m_listSlot->addWidget(m_list, 1);
 }
 

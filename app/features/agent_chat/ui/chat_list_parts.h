@@ -8,6 +8,8 @@
 
 #include <functional>
 
+class QScrollArea;
+
 namespace tavrolo::agent_chat {
 
 /// A colour asked of the theme on now, at each paint.
@@ -65,6 +67,9 @@ private:
     bool m_hovered = false;
     bool m_heldLong = false;
 };
+
+/// A frameless vertical scroll area over the content that lets the surface below show through.
+[[nodiscard]] QScrollArea *makeClearScroll(QWidget *content);
 
 /// Takes a replaced part out of the view now (hidden, out of its parent) and deletes it later,
 /// so that nothing finds it meanwhile.
