@@ -92,7 +92,8 @@ AgentChatInputWidget::AgentChatInputWidget(AgentChatInputOptions options,
     connect(m_field, &ComposerTextField::focusChanged, this, &AgentChatInputWidget::reportFocus);
     column->addWidget(m_field);
 
-    m_inFieldCancel = new ComposerCancelButton(m_field);
+    // Over the field but not in it: the field is disabled while an answer streams.
+    m_inFieldCancel = new ComposerCancelButton(m_box);
     m_inFieldCancel->setObjectName(QStringLiteral("agent_chat_cancel_in_field"));
     m_inFieldCancel->hide();
     connect(m_inFieldCancel, &QAbstractButton::clicked, this, [this] {
@@ -122,7 +123,12 @@ AgentChatInputWidget::AgentChatInputWidget(AgentChatInputOptions options,
             send();
     });
     row->addWidget(m_sendSlot, 0, Qt::AlignBottom);
-    m_reveal = new MobileComposerToolbarReveal(false, toolbar, m_box);
+    // Made in the state it starts in: a narrow composer shows no toolbar on its first frame.
+    m_reveal = new MobileComposerToolbarReveal(
+        isMobileComposerToolbarCollapsed(
+            isNarrow(), false, QString(), !m_options.attachments.empty()),
+        toolbar,
+        m_box);
     column->addWidget(m_reveal);
 
     m_mentions = std::make_unique<MentionAttachments>(
@@ -404,8 +410,11 @@ void AgentChatInputWidget::rebuildChips()
             break;
         }
         }
-        if (chip)
-            m_chips->addWidget(chip);
+        if (!chip)
+            continue;
+        m_chips->addWidget(chip);
+        // Added to a row that may already show: shown explicitly.
+        chip->show();
     }
     m_chips->setVisible(
         !m_chips->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).isEmpty());
@@ -428,15 +437,21 @@ void AgentChatInputWidget::syncControls()
         m_options.trailingOverlayWidth.value_or(cancelInField ? inFieldCancelRoom : 0);
     const int vertical = narrow ? (collapsed ? 12 : 16) : 14;
     m_field->setPadding(fieldLeftPadding, vertical, fieldRightPadding + trailing);
-    if (cancelInField) {
-        m_inFieldCancel->move(m_field->width() - inFieldCancelInset - m_inFieldCancel->width(),
-                              (m_field->height() - m_inFieldCancel->height()) / 2);
-        m_inFieldCancel->raise();
-    }
+    placeInFieldCancel();
     m_sendSlot->sync(narrow, m_options.isLoading || hasDraft);
     m_sendSlot->button()->sync(narrow,
                                m_options.enabled && !m_options.isLoading && hasDraft,
                                m_options.isLoading && m_options.showSendSpinner);
+}
+
+void AgentChatInputWidget::placeInFieldCancel()
+{
+    if (!m_inFieldCancel->isVisibleTo(m_box))
+        return;
+    const QRect field = m_field->geometry();
+    m_inFieldCancel->move(field.right() + 1 - inFieldCancelInset - m_inFieldCancel->width(),
+                          field.top() + (field.height() - m_inFieldCancel->height()) / 2);
+    m_inFieldCancel->raise();
 }
 
 void AgentChatInputWidget::onModelTextChanged()
@@ -620,6 +635,8 @@ void AgentChatInputWidget::reportFocus(bool focused)
 
 bool AgentChatInputWidget::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_field && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        placeInFieldCancel();
     if (watched != m_field || event->type() != QEvent::KeyPress || !m_suggestionCard)
         return QWidget::eventFilter(watched, event);
     const auto *key = static_cast<QKeyEvent *>(event);

@@ -180,6 +180,7 @@ private:
     void rebuildChips();
     void reportFocus(bool focused);
     void onModelTextChanged();
+    void placeInFieldCancel();
     void requestSuggestions();
     void showSuggestionCard();
     void closeSuggestionCard();

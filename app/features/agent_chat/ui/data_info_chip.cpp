@@ -119,6 +119,11 @@ DataInfoChip::~DataInfoChip()
         kit::OverlayHost::finish(m_card);
 }
 
+void DataInfoChip::setVisible(bool visible)
+{
+    QWidget::setVisible(visible && (!m_options.items.isEmpty() || m_options.showWhenEmpty));
+}
+
 QString DataInfoChip::labelText() const
 {
     const int count = int(m_options.items.size());

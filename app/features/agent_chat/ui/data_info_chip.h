@@ -48,6 +48,9 @@ public:
 
     [[nodiscard]] QSize sizeHint() const override;
 
+    /// A chip with nothing to count stays hidden, whatever its host asks.
+    void setVisible(bool visible) override;
+
 protected:
     DataInfoChip(Options options, QWidget *parent);
 
