@@ -1,0 +1,230 @@
+#include "features/agent_chat/ui/composer_box.h"
+#include "features/agent_chat/ui/composer_buttons.h"
+#include "features/agent_chat/ui/data_info_chip.h"
+#include "features/agent_chat/ui/mobile_composer_toolbar_reveal.h"
+#include "features/settings/settings_notifier.h"
+#include "tests/features/agent_chat/ui/composer_fixture.h"
+#include "tests/features/search/search_fixture.h"
+
+#include <QEnterEvent>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+namespace tavrolo::agent_chat {
+namespace {
+
+using tavrolo::testing::waitFor;
+
+AgentAttachment session(const char *id)
+{
+    return TrainingSessionTemplateAttachment{.templateId = QString::fromUtf8(id),
+                                             .templateName = QStringLiteral("Threshold")};
+}
+
+class ComposerToolbarTest : public composer_test::ComposerFixture
+{
+protected:
+    void narrowWindow()
+    {
+        window.resize(700, 400);
+        QApplication::processEvents();
+    }
+
+    [[nodiscard]] DataInfoChip *integrationsChip() const
+    {
+        return child<DataInfoChip>("agent_chat_integrations_chip");
+    }
+};
+
+TEST_F(ComposerToolbarTest, ABareComposerHoldsOnlyTheSendSlotAndTheCancelButtonWhileLoading)
+{
+    makeComposer({});
+    EXPECT_TRUE(chipNames().isEmpty());
+    EXPECT_FALSE(composer->chipGroup()->isVisible());
+    EXPECT_FALSE(child("agent_chat_cancel")->isVisible());
+
+    makeComposer({.onCancel = [] {}, .isLoading = true, .showSendSpinner = true});
+    EXPECT_TRUE(chipNames().isEmpty());
+    EXPECT_TRUE(child("agent_chat_cancel")->isVisible());
+    const auto *send = child<ComposerSendButton>("agent_chat_send");
+    EXPECT_TRUE(send->isSpinning());
+    EXPECT_FALSE(send->isActive()) << "the button is inactive while the answer streams";
+    EXPECT_LT(child("agent_chat_cancel")->x(), child("agent_chat_input_send_slot")->x());
+}
+
+TEST_F(ComposerToolbarTest, ChipsStandInOrderWithTheirCountsAndTheHostsAttachments)
+{
+    AgentChatInputOptions options;
+    options.onShowAttachmentDialog = [] {};
+    options.integrationsChipOverride = QStringList{"oura", "polar", "garmin"};
+    options.attachments = {session("a1"), session("a2")};
+    options.toolbarExtra = [] {
+        auto *extra = new QLabel(QStringLiteral("extra"));
+        extra->setObjectName(QStringLiteral("host_extra"));
+        return extra;
+    };
+    makeComposer(options);
+    EXPECT_EQ(chipNames(),
+              (QStringList{"agent_chat_attach",
+                           "host_extra",
+                           "agent_chat_integrations_chip",
+                           "agent_chat_attachment_chip",
+                           "agent_chat_attachment_chip"}));
+    ASSERT_NE(integrationsChip(), nullptr);
+    EXPECT_TRUE(integrationsChip()->isVisible());
+    EXPECT_EQ(integrationsChip()->labelText(), QStringLiteral("3 integrations"));
+    EXPECT_EQ(integrationsChip()->cardTitle(), QStringLiteral("You have data from 3 integrations"));
+
+    options.integrationsChipOverride = QStringList{"garmin"};
+    options.attachments.clear();
+    options.toolbarExtra = {};
+    composer->setOptions(options);
+    ASSERT_NE(integrationsChip(), nullptr);
+    EXPECT_TRUE(integrationsChip()->isVisible()) << "a chip made again shows in the shown row";
+    EXPECT_EQ(integrationsChip()->labelText(), QStringLiteral("1 integration"));
+
+    // An empty override hides the chip unless the host wants it anyway.
+    options.integrationsChipOverride = QStringList{};
+    composer->setOptions(options);
+    EXPECT_EQ(chipNames(), QStringList{"agent_chat_attach"});
+    int pressedEmpty = 0;
+    options.showIntegrationsChipWhenEmpty = true;
+    options.onIntegrationsChipPressedWhenEmpty = [&pressedEmpty] { ++pressedEmpty; };
+    composer->setOptions(options);
+    ASSERT_NE(integrationsChip(), nullptr);
+    EXPECT_EQ(integrationsChip()->labelText(), QStringLiteral("0 integrations"));
+    QTest::mouseClick(integrationsChip(), Qt::LeftButton);
+    EXPECT_EQ(pressedEmpty, 1);
+    EXPECT_FALSE(integrationsChip()->isCardVisible()) << "an empty list has no card";
+}
+
+TEST_F(ComposerToolbarTest, TheAutoApprovalIndicatorFollowsTheRegisteredSetting)
+{
+    makeComposer({});
+    EXPECT_FALSE(chipNames().contains("agent_chat_auto_approval")) << "no settings, no chip";
+
+    auto notifier = std::make_shared<settings::SettingsNotifier>(
+        settings::SettingsModel::fromMap({{"allowAiToolCallsByDefault", false}}), nullptr);
+    services.put(notifier);
+    makeComposer({});
+    EXPECT_FALSE(chipNames().contains("agent_chat_auto_approval"));
+
+    notifier->updateSettings(
+        settings::SettingsModel::fromMap({{"allowAiToolCallsByDefault", true}}));
+    EXPECT_EQ(chipNames(), QStringList{"agent_chat_auto_approval"});
+    QTest::mouseClick(child("agent_chat_auto_approval"), Qt::LeftButton);
+    EXPECT_EQ(chipNames(), QStringList{"agent_chat_auto_approval"}) << "a tap does nothing";
+
+    notifier->updateSettings(
+        settings::SettingsModel::fromMap({{"allowAiToolCallsByDefault", false}}));
+    EXPECT_TRUE(chipNames().isEmpty());
+}
+
+TEST_F(ComposerToolbarTest, TheStoredSportTypesAreCountedOnceLoaded)
+{
+    global_search::testing::SearchStore store;
+    store.session(QStringLiteral("r1"), QStringLiteral("running"), std::nullopt);
+    store.session(QStringLiteral("c1"), QStringLiteral("cycling"), std::nullopt);
+    store.session(QStringLiteral("r2"), QStringLiteral("running"), std::nullopt);
+    services.put(store.database);
+    makeComposer({.integrationsChipOverride = QStringList{}});
+    ASSERT_TRUE(waitFor([&] { return !composer->loadedSportTypes().isEmpty(); }));
+    EXPECT_EQ(composer->loadedSportTypes(), (QStringList{"cycling", "running"}));
+    EXPECT_TRUE(composer->loadedIntegrations().isEmpty()) << "the host's list stands";
+    const auto *chip = child<DataInfoChip>("agent_chat_sport_types_chip");
+    ASSERT_NE(chip, nullptr);
+    EXPECT_EQ(chip->labelText(), QStringLiteral("2 types"));
+    EXPECT_EQ(chip->cardTitle(), QStringLiteral("You have sessions with 2 types"));
+}
+
+TEST_F(ComposerToolbarTest, AWideAttachChipOpensThePopupAndANarrowOneAsksTheHost)
+{
+    int dialogs = 0;
+    std::vector<AgentAttachment> selected;
+    AgentChatInputOptions options;
+    options.onShowAttachmentDialog = [&dialogs] { ++dialogs; };
+    options.onAttachmentsSelected = [&selected](const std::vector<AgentAttachment> &picked) {
+        selected = picked;
+    };
+    std::function<void(std::vector<AgentAttachment>)> pick;
+    options.attachmentPopupContent = [&pick](std::function<void(std::vector<AgentAttachment>)> on) {
+        pick = std::move(on);
+        auto *content = new QWidget;
+        content->setObjectName(QStringLiteral("picker_content"));
+        return content;
+    };
+    makeComposer(options);
+    QTest::mouseClick(child("agent_chat_attach"), Qt::LeftButton);
+    QWidget *popup = window.findChild<QWidget *>(QStringLiteral("agent_chat_attach_popup"));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->width(), 420);
+    EXPECT_EQ(dialogs, 0);
+    ASSERT_TRUE(pick);
+    pick({session("p1")});
+    ASSERT_EQ(selected.size(), 1U);
+    EXPECT_EQ(selected[0].id(), QStringLiteral("p1"));
+
+    narrowWindow();
+    QTest::mouseClick(child("agent_chat_attach"), Qt::LeftButton);
+    EXPECT_EQ(dialogs, 1);
+
+    // Narrow with only the popup's callback: the chip shows, a tap does nothing.
+    options.onShowAttachmentDialog = {};
+    composer->setOptions(options);
+    ASSERT_NE(child("agent_chat_attach"), nullptr);
+    QTest::mouseClick(child("agent_chat_attach"), Qt::LeftButton);
+    EXPECT_EQ(dialogs, 1);
+}
+
+TEST_F(ComposerToolbarTest, TheNarrowToolbarExpandsWithFocusAndStaysOpenForAnAttachment)
+{
+    narrowWindow();
+    makeComposer({.onShowAttachmentDialog = [] {}});
+    MobileComposerToolbarReveal *reveal = composer->toolbarReveal();
+    EXPECT_TRUE(composer->isToolbarCollapsed());
+    EXPECT_EQ(reveal->value(), 0);
+    EXPECT_FALSE(child("agent_chat_attach")->isVisibleTo(composer));
+
+    QTest::mouseClick(composer->field()->viewport(), Qt::LeftButton);
+    EXPECT_FALSE(composer->isToolbarCollapsed());
+    EXPECT_TRUE(composer->box()->isBreathing());
+    ASSERT_TRUE(waitFor([&] { return reveal->value() == 1 && !reveal->isAnimating(); }));
+    EXPECT_TRUE(child("agent_chat_attach")->isVisibleTo(composer));
+    EXPECT_TRUE(waitFor([&] { return composer->box()->ringValue() == 1; }));
+
+    composer->field()->clearFocus();
+    EXPECT_TRUE(composer->isToolbarCollapsed());
+    EXPECT_FALSE(composer->box()->isBreathing());
+    ASSERT_TRUE(waitFor([&] { return reveal->value() == 0 && !reveal->isAnimating(); }));
+    EXPECT_FALSE(child("agent_chat_attach")->isVisibleTo(composer));
+
+    makeComposer({.attachments = {session("a1")}, .onShowAttachmentDialog = [] {}});
+    EXPECT_FALSE(composer->isToolbarCollapsed());
+    EXPECT_EQ(composer->toolbarReveal()->value(), 1) << "created expanded, shown at once";
+}
+
+TEST_F(ComposerToolbarTest, ACollapsedNarrowComposerShowsItsCancelButtonInsideTheField)
+{
+    narrowWindow();
+    int cancelled = 0;
+    makeComposer({.onCancel = [&cancelled] { ++cancelled; }, .isLoading = true});
+    auto *inField = child<QAbstractButton>("agent_chat_cancel_in_field");
+    ASSERT_NE(inField, nullptr);
+    EXPECT_TRUE(inField->isVisible());
+    const QRect field = composer->field()->geometry();
+    EXPECT_EQ(field.right() - inField->geometry().right(), 14);
+    EXPECT_NEAR(inField->geometry().center().y(), field.center().y(), 1);
+    inField->click();
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_EQ(AgentChatInputWidget::composerOuterInset(composer), 12);
+
+    window.resize(1000, 400);
+    QApplication::processEvents();
+    EXPECT_FALSE(inField->isVisible());
+    EXPECT_TRUE(child("agent_chat_cancel")->isVisible());
+    EXPECT_EQ(AgentChatInputWidget::composerOuterInset(composer), 8);
+}
+
+} // namespace
+} // namespace tavrolo::agent_chat
