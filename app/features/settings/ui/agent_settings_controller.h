@@ -81,6 +81,12 @@ public:
 
     [[nodiscard]] bool isCloudTab() const { return selectedTab() == Tab::tavroloCloud; }
 
+    /// The signed-in account's token, none when signed out or when no sign-in is registered.
+    [[nodiscard]] std::optional<QString> accountToken() const
+    {
+        return m_services.accountToken ? m_services.accountToken() : std::nullopt;
+    }
+
     /// The catalogue entry chosen; the first one for an id the catalogue does not hold.
     [[nodiscard]] const agent::BundledModel &bundledModel() const
     {

@@ -189,7 +189,13 @@ struct Fixture
     {
         state = std::make_shared<settings::SettingsNotifier>(
             settings::SettingsModel::defaults().copyWith({.localAgent = section}), repository);
-        controller = std::make_unique<AgentSettingsController>(AgentSettingsServices{
+        controller = std::make_unique<AgentSettingsController>(services());
+    }
+
+    /// The fixture's stores, fakes and recorders, for a controller or a form.
+    AgentSettingsServices services()
+    {
+        return {
             .settingsState = state,
             .secureStore = secureStore,
             .cloudBaseUrl = cloudUrl,
@@ -203,7 +209,7 @@ struct Fixture
             .accountToken = [this] { return accountToken; },
             .clock = clock,
             .filePicker = filePicker,
-        });
+        };
     }
 
     /// The scripted provider when one is set, else the one the agent would run on.
