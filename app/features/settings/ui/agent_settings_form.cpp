@@ -8,6 +8,7 @@
 #include "tavrolo_ui_library/kit/choice/tavrolo_segmented_control.h"
 #include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
 #include "tavrolo_ui_library/kit/dividers.h"
+#include "tavrolo_ui_library/kit/fitted_scroll_area.h"
 #include "tavrolo_ui_library/kit/icon_glyph.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_spinner.h"
@@ -18,8 +19,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tavrolo::settings_ui {
 
@@ -248,16 +250,24 @@ AgentSettingsForm::AgentSettingsForm(AgentSettingsFormOptions options, QWidget *
         frame->addWidget(column);
         return;
     }
-    auto *scroll = new QScrollArea(this);
+    // As tall as the form asks, up to what the dialog gives; scrolling past that.
+    auto *scroll = new kit::FittedScrollArea(column, this);
     scroll->setObjectName(QStringLiteral("agent-settings-scroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(column);
     frame->addWidget(scroll);
 }
 
 AgentSettingsForm::~AgentSettingsForm() = default;
+
+QSize AgentSettingsForm::sizeHint() const
+{
+    // The dialog's 560 less its own padding.
+    constexpr int dialogContentWidth = 512;
+    QSize hint = QWidget::sizeHint();
+    if (!m_embedded && m_layout == AgentSettingsFormLayout::desktop) {
+        hint.setWidth(std::max(hint.width(), dialogContentWidth));
+    }
+    return hint;
+}
 
 QWidget *AgentSettingsForm::buildColumn()
 {

@@ -40,6 +40,9 @@ public:
 
     [[nodiscard]] AgentSettingsFormLayout layoutKind() const { return m_layout; }
 
+    /// Not embedded, at least as wide as its dialog lets it be, so no choice is cut short.
+    [[nodiscard]] QSize sizeHint() const override;
+
 private:
     [[nodiscard]] QWidget *buildColumn();
 

@@ -49,7 +49,10 @@ QLabel *dimmedText(const QString &text, QWidget *parent)
 QLabel *caption(const QString &text, QWidget *parent)
 {
     const kit::ThemeTokens &tokens = kit::ThemeService::current();
-    return kit::makeStyledLabel(text, tokens.app.text.labelMedium, parent, true);
+    auto *label = kit::makeStyledLabel(text, tokens.app.text.labelMedium, parent, true);
+    // In line with the captions the kit's dropdowns draw.
+    label->setIndent(4);
+    return label;
 }
 
 QWidget *navigationRow(const QString &title,
