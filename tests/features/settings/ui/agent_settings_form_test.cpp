@@ -6,6 +6,7 @@
 #include "support/themed_test.h"
 #include "support/widget_clicks.h"
 #include "support/window_shots.h"
+#include "tavrolo_ui_library/kit/form/ios_settings_list_tile.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 
 #include <QLabel>
@@ -268,6 +269,32 @@ TEST_F(AgentSettingsFormTest, TheModelCardShowsTheDownloadsProgressAndACancelBri
     ASSERT_NE(download, nullptr);
     EXPECT_EQ(download->text(), "Download " + size);
     EXPECT_TRUE(fixture->snackbars->shown.isEmpty());
+}
+
+TEST_F(AgentSettingsFormTest, OnAPhoneTheProviderAndTheWireFormatArePickedFromSheets)
+{
+    open(ollamaSection(), {.layout = Layout::mobile}, {390, 844});
+    const auto pickRow = [this](const char *row, int index) {
+        auto *tile = dynamic_cast<kit::IosSettingsListTile *>(shown(QString::fromLatin1(row)));
+        ASSERT_NE(tile, nullptr) << row;
+        tile->tap();
+        runFor(300);
+        QWidget *sheet = kit::OverlayHost::of(window.get())->topSurface();
+        ASSERT_NE(sheet, nullptr) << row;
+        auto *entry = sheet->findChild<QWidget *>(QStringLiteral("picker-row-%1").arg(index));
+        ASSERT_NE(entry, nullptr) << row;
+        tavrolo::testing::clickCentre(entry);
+        runFor(300);
+    };
+    EXPECT_EQ(shown("agent-wire-format"), nullptr);
+    pickRow("agent-provider", 2);
+    EXPECT_EQ(form->controller().selectedPreset().id, "openai");
+    EXPECT_EQ(form->controller().baseUrlText(), "https://api.openai.com");
+
+    pickRow("agent-provider", 6);
+    ASSERT_EQ(form->controller().selectedPreset().id, "custom");
+    pickRow("agent-wire-format", 1);
+    EXPECT_EQ(form->controller().wireFormat(), LocalAgentProviderType::anthropic);
 }
 
 TEST_F(AgentSettingsFormTest, TheFormInLightAndDark)
