@@ -3,7 +3,9 @@
 #include "features/settings/ui/agent_settings_form.h"
 
 #include "agent_settings_fixture.h"
+#include "support/fake_http_server.h"
 #include "support/themed_test.h"
+#include "support/wait_for.h"
 #include "support/widget_clicks.h"
 #include "support/window_shots.h"
 #include "tavrolo_ui_library/kit/form/ios_settings_list_tile.h"
@@ -295,6 +297,54 @@ TEST_F(AgentSettingsFormTest, OnAPhoneTheProviderAndTheWireFormatArePickedFromSh
     ASSERT_EQ(form->controller().selectedPreset().id, "custom");
     pickRow("agent-wire-format", 1);
     EXPECT_EQ(form->controller().wireFormat(), LocalAgentProviderType::anthropic);
+}
+
+TEST_F(AgentSettingsFormTest, TheDiscoveryBlockListsTheServersModelsOrSaysWhyNot)
+{
+    tavrolo::testing::FakeHttpServer server;
+    for (const Layout layout : {Layout::desktop, Layout::mobile}) {
+        SCOPED_TRACE(layout == Layout::mobile ? "mobile" : "desktop");
+        auto section = ollamaSection();
+        section.baseUrl = server.baseUrl().toString();
+        section.model.clear();
+        open(section,
+             {.layout = layout},
+             layout == Layout::mobile ? QSize(390, 844) : QSize(720, 900));
+        form->controller().onPresetChanged(byokPresetById(u"ollama"));
+        form->controller().baseUrlText.set(server.baseUrl().toString());
+        form->controller().modelText.set({});
+        runFor(20);
+        const auto refresh = [this] {
+            QWidget *button = shown("agent-refresh-models");
+            ASSERT_NE(button, nullptr);
+            if (auto *tile = dynamic_cast<kit::IosSettingsListTile *>(button)) {
+                tile->tap();
+            } else {
+                tavrolo::testing::clickCentre(button);
+            }
+            ASSERT_TRUE(tavrolo::testing::waitFor(
+                [this] { return !form->controller().isLoadingModels(); }));
+            runFor(30);
+        };
+
+        server.enqueue(tavrolo::testing::ScriptedResponse::json(
+            200, R"({"data":[{"id":"qwen3"},{"id":"llama3.2"}]})"));
+        refresh();
+        QWidget *models = shown("agent-available-models");
+        ASSERT_NE(models, nullptr);
+        if (auto *dropdown = dynamic_cast<kit::DropdownButtonBase *>(models)) {
+            EXPECT_EQ(dropdown->shownText(), "llama3.2");
+        }
+        EXPECT_EQ(form->controller().modelText(), "llama3.2");
+        EXPECT_EQ(shown("agent-discovery-error"), nullptr);
+
+        server.enqueue(tavrolo::testing::ScriptedResponse::json(200, R"({"data":[]})"));
+        refresh();
+        EXPECT_EQ(shown("agent-available-models"), nullptr);
+        auto *error = qobject_cast<QLabel *>(shown("agent-discovery-error"));
+        ASSERT_NE(error, nullptr);
+        EXPECT_EQ(error->text(), "No language models found.");
+    }
 }
 
 TEST_F(AgentSettingsFormTest, TheFormInLightAndDark)
