@@ -347,6 +347,42 @@ TEST_F(AgentSettingsFormTest, TheDiscoveryBlockListsTheServersModelsOrSaysWhyNot
     }
 }
 
+TEST_F(AgentSettingsFormTest, TheCloudTabSaysWhetherTheAccountIsSignedIn)
+{
+    const struct
+    {
+        std::optional<QString> token;
+        QString status;
+    } cases[] = {
+        {QStringLiteral("account-token"),
+         QStringLiteral("Signed in, Tavrolo Cloud is ready to use.")},
+        {QString(), QStringLiteral("You are not signed in. Sign in to use Tavrolo Cloud.")},
+        {std::nullopt, QStringLiteral("You are not signed in. Sign in to use Tavrolo Cloud.")},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.status.toStdString());
+        fixture = std::make_unique<Fixture>(cloudSection());
+        fixture->accountToken = c.token;
+        window = std::make_unique<QWidget>();
+        window->resize(560, 420);
+        auto *layout = new QVBoxLayout(window.get());
+        form = new AgentSettingsForm({.services = fixture->services()}, window.get());
+        layout->addWidget(form);
+        window->show();
+        runFor(30);
+        auto *status = qobject_cast<QLabel *>(shown("agent-cloud-status"));
+        ASSERT_NE(status, nullptr);
+        EXPECT_EQ(status->text(), c.status);
+        // Signed out, the cloud tab is still saved.
+        tavrolo::testing::clickCentre(shown("agent-save"));
+        runFor(30);
+        EXPECT_EQ(fixture->storedSection().provider, LocalAgentProviderType::tavroloBackend);
+        EXPECT_TRUE(
+            fixture->snackbars->shown.contains("success|Agent settings saved successfully"));
+    }
+}
+
 TEST_F(AgentSettingsFormTest, TheFormInLightAndDark)
 {
     auto onDevice = ollamaSection();
