@@ -62,7 +62,8 @@ QCoro::Task<ToolMap> getSkillRow(runtime::ServiceRegistry &registry, ToolMap arg
 }
 
 // A program's tool calls pass the confirmation gate of the current configuration; a program
-// cannot ask the user, so a guarded call is refused.
+// cannot ask the user, so a guarded call is refused. The handler does not know the turn's
+// message, so a rule that would apply only to some messages is taken to apply to all.
 QCoro::Task<ToolMap> runCodeRow(runtime::ServiceRegistry &registry, ToolMap arguments)
 {
     const auto mcp = registry.find<agent::MCP>();
@@ -73,6 +74,8 @@ QCoro::Task<ToolMap> runCodeRow(runtime::ServiceRegistry &registry, ToolMap argu
         if (const auto config = service->current())
             rules = config->confirmationRules;
     }
+    for (agent_core::ConfirmationRule &rule : rules)
+        rule.matchesInputPattern.reset();
     agent_tools::SandboxedCodeExecutorParts parts{
         .processRunner = runtime::processRunner(),
         .sandboxProgram = location ? location->path : agent_tools::defaultSandboxProgram(),
