@@ -80,7 +80,7 @@ void refuseToolCall(RunState &state, std::int64_t id, ToolCallRecord record, con
     record.error = text;
     addError(state, text, ErrorParser::parseToolError(record.toolName, text, std::nullopt));
     state.collected.toolCalls.push_back(std::move(record));
-    state.worker->sendToolReply(id, common::Failure{text});
+    state.worker->sendToolFailure(id, text);
 }
 
 QCoro::Task<void> answerToolCall(std::shared_ptr<RunState> state,
@@ -127,14 +127,15 @@ QCoro::Task<void> answerToolCall(std::shared_ptr<RunState> state,
                      QString::fromLocal8Bit(error.what()),
                      ordered_json{{"stack_trace", ""}, {"arguments", arguments}}));
         state->collected.toolCalls.push_back(std::move(record));
-        state->worker->sendToolReply(id, common::Failure{text});
+        state->worker->sendToolFailure(id, text);
         co_return;
     }
     record.executionTime = since(started);
     if (result.success()) {
-        record.result = agent::ToolExecutionResult::makeJsonEncodable(result.result);
-        state->collected.toolCalls.push_back(record);
-        state->worker->sendToolReply(id, *record.result);
+        // Sent before it is kept: a result of several MiB is written once and moved, not copied.
+        record.result = agent::ToolExecutionResult::makeJsonEncodable(std::move(result.result));
+        state->worker->sendToolResult(id, *record.result);
+        state->collected.toolCalls.push_back(std::move(record));
         co_return;
     }
     QString text =
@@ -145,7 +146,7 @@ QCoro::Task<void> answerToolCall(std::shared_ptr<RunState> state,
     record.error = text;
     addError(*state, text, ErrorParser::parseToolError(name, *result.error, result.metadata));
     state->collected.toolCalls.push_back(std::move(record));
-    state->worker->sendToolReply(id, common::Failure{text});
+    state->worker->sendToolFailure(id, text);
 }
 
 void connectWorker(const std::shared_ptr<RunState> &state)
