@@ -8,6 +8,7 @@
 #include "tests/tavrolo_interpreter/interpreter/script_programs.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -80,7 +81,7 @@ void BM_OneMebibyteToolReplyRoundTrip(benchmark::State &state)
     }
     for (auto _ : state) {
         const std::int64_t answered = waiting;
-        worker.sendToolReply(answered, rows);
+        worker.sendToolResult(answered, rows);
         if (!turnUntil([&] { return waiting != answered; })) {
             state.SkipWithError("the program did not ask again");
             return;

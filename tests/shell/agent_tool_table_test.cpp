@@ -4,12 +4,14 @@
 #include "features/agent/agent_tool_registry.h"
 #include "features/agent/mcp.h"
 #include "features/agent/tool_execution_progress.h"
+#include "features/agent/tools/run_code/run_code_tool.h"
 #include "local_agent_core/agent_config.h"
 #include "local_agent_core/agent_config_service.h"
 #include "logging/log_level.h"
 #include "runtime/service_registry.h"
 #include "shell/internal/agent_rows.h"
 #include "support/await_task.h"
+#include "support/build_paths.h"
 #include "support/log_capture.h"
 
 #include <QFile>
@@ -35,6 +37,7 @@ protected:
         registry.remove<agent::AgentToolRegistry>();
         registry.remove<agent::AgentToolExecutor>();
         registry.remove<agent::ToolExecutionProgressController>();
+        registry.remove<agent_tools::SandboxProgramLocation>();
     }
 
     /// The tools registered under a configuration whose alias map is `aliases`.
@@ -43,6 +46,12 @@ protected:
         ordered_json document = agent_core::AgentConfig::defaults().toJson();
         document["version"] = "aliases-test";
         document["tools"]["aliases"] = aliases;
+        return registeredUnder(document);
+    }
+
+    /// The tools registered under the configuration `document`.
+    QStringList registeredUnder(const ordered_json &document)
+    {
         const QString path = m_folder.filePath(QStringLiteral("agent_config_cache.json"));
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
@@ -121,6 +130,37 @@ TEST_F(AgentToolTableTest, AnAliasThatIsAToolsOwnNameIsIgnoredWithAWarning)
                   .filter(QStringLiteral("Ignoring the alias \"list_tags\" of remove_tag"))
                   .size(),
               1);
+}
+
+TEST_F(AgentToolTableTest, AProgramCannotCallAToolAConfiguredRuleGuards)
+{
+    // A rule that asks only for some messages: the code tool does not know the turn's message,
+    // so the rule holds for the program whatever the message.
+    ordered_json document = agent_core::AgentConfig::defaults().toJson();
+    document["version"] = "rules-test";
+    document["confirmationRules"].push_back({{"intentType", "tag_creation"},
+                                             {"toolName", "create_tag"},
+                                             {"prompt", "Create the tag?"},
+                                             {"matchesInputPattern", "^never said$"}});
+    (void)registeredUnder(document);
+    ServiceRegistry::instance().put(
+        std::make_shared<agent_tools::SandboxProgramLocation>(agent_tools::SandboxProgramLocation{
+            QString::fromUtf8(tavrolo::testing::build_paths::sandboxProgram)}));
+    const auto mcp = ServiceRegistry::instance().find<agent::MCP>();
+
+    const agent::ToolExecutionResult ran = tavrolo::testing::awaitTask(
+        mcp->execute(
+            agent::ToolCall{.toolName = QStringLiteral("run_code"),
+                            .arguments = {{"code",
+                                           "Future<dynamic> main() async {\n  try {\n"
+                                           "    await create_tag(name: 'x');\n  } catch (e) {\n"
+                                           "    return '$e';\n  }\n  return 'created';\n}\n"}}}),
+        std::chrono::seconds(60));
+
+    ASSERT_TRUE(ran.error.has_value());
+    EXPECT_TRUE(ran.error->contains(
+        QStringLiteral("This action needs confirmation; call create_tag directly.")))
+        << ran.error->toStdString();
 }
 
 } // namespace

@@ -30,6 +30,7 @@
 #include "features/agent/widget_creation_use_cases.h"
 #include "features/agent/widget_render_controller.h"
 #include "features/agent_chat/markdown_widget_registry.h"
+#include "features/agent_chat/service/turn_record.h"
 #include "features/custom_metrics/custom_metric_evaluator.h"
 #include "features/custom_metrics/custom_metric_use_cases.h"
 #include "features/custom_metrics/custom_metrics_notifier.h"
@@ -402,7 +403,7 @@ TEST_F(AppInitializerTest, RegistersTheStoresThePoolAndEveryServiceInOrder)
                       QStringLiteral("activity"))),
               nullptr);
     // The notifiers the start-up loads after the dependencies come last.
-    EXPECT_EQ(std::vector<Key>(keys.end() - 16, keys.end()),
+    EXPECT_EQ(std::vector<Key>(keys.end() - 17, keys.end()),
               (std::vector<Key>{keyOf<settings::SettingsNotifier>(),
                                 keyOf<user_themes::TavroloThemeNotifier>(),
                                 keyOf<custom_metrics::CustomMetricsNotifier>(),
@@ -415,6 +416,7 @@ TEST_F(AppInitializerTest, RegistersTheStoresThePoolAndEveryServiceInOrder)
                                 keyOf<agent::AgentToolExecutor>(),
                                 keyOf<agent::ToolExecutionProgressController>(),
                                 keyOf<agent::WidgetRenderController>(),
+                                keyOf<agent_chat::RunCodeVisualizationHook>(),
                                 keyOf<agent::LocalAgentProviderHolder>(),
                                 keyOf<agent::Agent>(),
                                 keyOf<settings::LocaleProvider>(),
@@ -449,6 +451,7 @@ TEST_F(AppInitializerTest, RegistersTheStoresThePoolAndEveryServiceInOrder)
                            QStringLiteral("get_training_session"),
                            QStringLiteral("get_training_session_by_id"),
                            QStringLiteral("create_or_update_dashboard_widget"),
+                           QStringLiteral("run_code"),
                            QStringLiteral("get_skill")}));
     // The disclosure dialog is the consent prompt of the cloud AI callers.
     EXPECT_NE(ServiceRegistry::instance().find<agent::CloudAiConsentPrompt>(), nullptr);

@@ -56,14 +56,19 @@ void SandboxWorker::start(const QString &source)
     process->write(QByteArray::fromStdString(sandbox::messageLine(sandbox::startMessage(source))));
 }
 
-void SandboxWorker::sendToolReply(std::int64_t id, const HostAnswer &answer)
+void SandboxWorker::sendToolResult(std::int64_t id, const ordered_json &result)
 {
     if (!m_process || m_decided)
         return;
-    const std::string line =
-        answer ? sandbox::toolReplySuccessLine(id, *answer)
-               : sandbox::messageLine(sandbox::toolReplyFailure(id, answer.error()));
-    m_process->write(QByteArray::fromStdString(line));
+    m_process->write(QByteArray::fromStdString(sandbox::toolReplySuccessLine(id, result)));
+}
+
+void SandboxWorker::sendToolFailure(std::int64_t id, const QString &error)
+{
+    if (!m_process || m_decided)
+        return;
+    m_process->write(
+        QByteArray::fromStdString(sandbox::messageLine(sandbox::toolReplyFailure(id, error))));
 }
 
 void SandboxWorker::kill()

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/scripting/script_runner.h"
-
 #include <QObject>
 #include <QString>
 
@@ -46,8 +44,10 @@ public:
 
     /// Starts the process with the program's generated source; once per worker.
     void start(const QString &source);
-    /// Answers the tool request `id`: its result, or the text the program's exception carries.
-    void sendToolReply(std::int64_t id, const HostAnswer &answer);
+    /// Answers the tool request `id` with its result; the result is written, not copied.
+    void sendToolResult(std::int64_t id, const nlohmann::ordered_json &result);
+    /// Fails the tool request `id`: the program's exception carries `error`.
+    void sendToolFailure(std::int64_t id, const QString &error);
     /// Ends the process at once; no signal follows.
     void kill();
     /// The process's id while it runs, else 0.

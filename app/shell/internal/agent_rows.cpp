@@ -17,15 +17,21 @@
 #include "features/agent/tools/list_sport_types_tool.h"
 #include "features/agent/tools/metric_query_tool.h"
 #include "features/agent/tools/planned_session_tools.h"
+#include "features/agent/tools/run_code/run_code_tool.h"
+#include "features/agent/tools/run_code/visualization_blocks.h"
 #include "features/agent/tools/sqlite_query_tool.h"
 #include "features/agent/tools/tag_tools.h"
 #include "features/agent/tools/training_template_tools.h"
 #include "features/agent/turn_context.h"
 #include "features/agent/widget_render_controller.h"
+#include "features/agent_chat/service/turn_record.h"
+#include "local_agent_core/agent_config_service.h"
 #include "local_agent_core/confirmation_manager.h"
 #include "local_agent_core/prompt/prompt_builder.h"
 #include "local_agent_core/tool_aliases.h"
 #include "logging/log_manager.h"
+#include "runtime/clock.h"
+#include "runtime/process_runner.h"
 #include "runtime/service_registry.h"
 
 #include <memory>
@@ -55,6 +61,34 @@ QCoro::Task<ToolMap> getSkillRow(runtime::ServiceRegistry &registry, ToolMap arg
     co_return agent::getSkillTool(*skills, arguments);
 }
 
+// A program's tool calls pass the confirmation gate of the current configuration; a program
+// cannot ask the user, so a guarded call is refused. The handler does not know the turn's
+// message, so a rule that would apply only to some messages is taken to apply to all.
+QCoro::Task<ToolMap> runCodeRow(runtime::ServiceRegistry &registry, ToolMap arguments)
+{
+    const auto mcp = registry.find<agent::MCP>();
+    const auto location = registry.tryFind<agent_tools::SandboxProgramLocation>();
+    std::vector<agent_core::ConfirmationRule> rules =
+        agent_core::AgentConfig::defaults().confirmationRules;
+    if (const auto service = registry.tryFind<agent_core::AgentConfigService>()) {
+        if (const auto config = service->current())
+            rules = config->confirmationRules;
+    }
+    for (agent_core::ConfirmationRule &rule : rules)
+        rule.matchesInputPattern.reset();
+    agent_tools::SandboxedCodeExecutorParts parts{
+        .processRunner = runtime::processRunner(),
+        .sandboxProgram = location ? location->path : agent_tools::defaultSandboxProgram(),
+        .runTool = [mcp](agent::ToolCall call) { return mcp->execute(std::move(call)); },
+        .isGuarded =
+            [rules](const QString &name) {
+                return agent_core::LocalConfirmationManager(rules).guardsSandboxedCall(name, {});
+            },
+        .clock = runtime::Clock::shared()};
+    auto run = agent_tools::runCodeTool(std::move(parts), std::move(arguments));
+    co_return co_await std::move(run);
+}
+
 // Every tool of this application under its canonical name, in the order the registry lists
 // them; a row with an alias is followed by its older name.
 const ToolRow toolRows[] = {
@@ -78,6 +112,7 @@ const ToolRow toolRows[] = {
     {"list_scheduled_sessions", &agent_tools::listScheduledSessionsTool},
     {"get_training_session", &agent_tools::getTrainingSessionTool, true},
     {"create_or_update_dashboard_widget", &agent_tools::createOrUpdateDashbaordWidgetTool},
+    {"run_code", &runCodeRow},
     {"get_skill", &getSkillRow},
 };
 
@@ -130,6 +165,9 @@ void registerAgentTools(runtime::ServiceRegistry &registry)
     registry.put<agent::ToolExecutionProgressController>(
         std::make_shared<agent::ToolExecutionProgressController>());
     registry.put<agent::WidgetRenderController>(std::make_shared<agent::WidgetRenderController>());
+    // The chat draws a code run's charts as blocks of the answer.
+    registry.put(std::make_shared<agent_chat::RunCodeVisualizationHook>(
+        agent_chat::RunCodeVisualizationHook{&agent_tools::buildRunCodeVisualizationBlocks}));
 }
 
 void startAssistant(runtime::ServiceRegistry &registry)

@@ -73,10 +73,10 @@ public:
                              record.toolCalls << name;
                              const std::string key = name.toStdString();
                              if (tools.contains(key))
-                                 m_worker.sendToolReply(id, tools[key]);
+                                 m_worker.sendToolResult(id, tools[key]);
                              else
-                                 m_worker.sendToolReply(
-                                     id, common::Failure{QStringLiteral("Unknown tool: ") + name});
+                                 m_worker.sendToolFailure(id,
+                                                          QStringLiteral("Unknown tool: ") + name);
                          });
         const auto failed = [this](const char *kind) {
             return [this, kind](const QString &message, const QString &stack) {

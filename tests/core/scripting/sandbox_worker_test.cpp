@@ -120,8 +120,8 @@ TEST(SandboxWorkerTest, EachErrorKindEndsTheRunWithItsMessageAndStack)
 TEST(SandboxWorkerTest, ToolRepliesCarryTheResultOrTheErrorUnderTheirId)
 {
     Fixture fixture;
-    fixture.worker.sendToolReply(3, ordered_json{{"rows", ordered_json::array({1, 2})}});
-    fixture.worker.sendToolReply(4, common::Failure{QStringLiteral("Unknown tool: x")});
+    fixture.worker.sendToolResult(3, ordered_json{{"rows", ordered_json::array({1, 2})}});
+    fixture.worker.sendToolFailure(4, QStringLiteral("Unknown tool: x"));
     const QList<QByteArray> lines = fixture.process->writtenLines();
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines[1], R"({"type":"tool_reply","id":3,"success":true,"result":{"rows":[1,2]}})");

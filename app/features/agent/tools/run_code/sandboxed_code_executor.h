@@ -1,0 +1,53 @@
+#pragma once
+
+#include "features/agent/tool_call.h"
+#include "features/agent/tools/run_code/code_execution_result.h"
+
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+namespace tavrolo::runtime {
+class Clock;
+class ProcessRunner;
+} // namespace tavrolo::runtime
+
+namespace tavrolo::agent_tools {
+
+/// How a program's tool call is answered: the tool registry's execute, on the GUI thread.
+using SandboxToolRunner = std::function<QCoro::Task<agent::ToolExecutionResult>(agent::ToolCall)>;
+/// Whether a program's call of the tool must be refused because it needs the user's approval,
+/// which a program cannot ask for.
+using SandboxCallGuard = std::function<bool(const QString &toolName)>;
+
+struct SandboxedCodeExecutorParts
+{
+    std::shared_ptr<runtime::ProcessRunner> processRunner;
+    /// The sandbox program, beside the application's own.
+    QString sandboxProgram;
+    SandboxToolRunner runTool;
+    SandboxCallGuard isGuarded;
+    std::shared_ptr<runtime::Clock> clock;
+    std::chrono::milliseconds timeout{std::chrono::seconds(30)};
+    int maxToolCalls = 200;
+};
+
+/// Runs one model-written program in its own sandbox process, killed at the time limit, and
+/// collects its logs, tool calls, charts, errors and return value. One per run.
+class SandboxedCodeExecutor final
+{
+public:
+    explicit SandboxedCodeExecutor(SandboxedCodeExecutorParts parts);
+
+    /// Never fails: a refusal, an error of the program, the time-out and a lost process are all
+    /// inside the result.
+    QCoro::Task<CodeExecutionResult> execute(QString code);
+
+private:
+    SandboxedCodeExecutorParts m_parts;
+};
+
+} // namespace tavrolo::agent_tools

@@ -1,0 +1,282 @@
+// The executor and the run_code tool against the real sandbox program.
+#include "features/agent/tools/run_code/sandboxed_code_executor.h"
+
+#include "features/agent/tools/run_code/run_code_tool.h"
+#include "features/agent/tools/run_code/visualization_blocks.h"
+#include "local_agent_core/confirmation_manager.h"
+#include "runtime/clock.h"
+#include "runtime/process_runner.h"
+#include "support/await_task.h"
+#include "support/build_paths.h"
+#include "support/fake_process_runner.h"
+
+#include <gtest/gtest.h>
+
+namespace tavrolo::agent_tools {
+namespace {
+
+using nlohmann::ordered_json;
+using tavrolo::testing::awaitTask;
+
+// Answers the program's tool calls from a table by name, as the registry would; names it was
+// asked for are kept.
+struct FakeTools
+{
+    std::map<std::string, ordered_json> answers;
+    std::shared_ptr<QStringList> called = std::make_shared<QStringList>();
+
+    SandboxToolRunner runner() const
+    {
+        return [answers = answers, called = called](agent::ToolCall call) {
+            return answer(answers, called, std::move(call));
+        };
+    }
+
+    static QCoro::Task<agent::ToolExecutionResult>
+    answer(std::map<std::string, ordered_json> answers,
+           std::shared_ptr<QStringList> called,
+           agent::ToolCall call)
+    {
+        *called << call.toolName;
+        agent::ToolExecutionResult result;
+        result.toolName = call.toolName;
+        result.arguments = call.arguments;
+        const auto found = answers.find(call.toolName.toStdString());
+        if (found == answers.end())
+            result.error = QStringLiteral("Unknown tool: ") + call.toolName;
+        else
+            result.result = found->second;
+        co_return result;
+    }
+};
+
+SandboxedCodeExecutorParts partsOf(const FakeTools &tools,
+                                   std::chrono::milliseconds timeout = std::chrono::seconds(20))
+{
+    return {.processRunner = std::make_shared<runtime::SystemProcessRunner>(),
+            .sandboxProgram = QString::fromUtf8(tavrolo::testing::build_paths::sandboxProgram),
+            .runTool = tools.runner(),
+            .isGuarded =
+                [](const QString &name) {
+                    return agent_core::LocalConfirmationManager().guardsSandboxedCall(name, {});
+                },
+            .clock = runtime::Clock::shared(),
+            .timeout = timeout};
+}
+
+CodeExecutionResult run(const QString &code,
+                        const FakeTools &tools = {},
+                        std::chrono::milliseconds timeout = std::chrono::seconds(20))
+{
+    SandboxedCodeExecutor executor(partsOf(tools, timeout));
+    return awaitTask(executor.execute(code), std::chrono::seconds(60));
+}
+
+std::string errorsOf(const CodeExecutionResult &result)
+{
+    return result.errors.join(QStringLiteral("\n---\n")).toStdString();
+}
+
+TEST(SandboxedCodeExecutorTest, AOneEntryMapComesBackWithoutErrors)
+{
+    const CodeExecutionResult result = run(QStringLiteral(
+        "Future<Map<String, dynamic>> main() async {\n  return {'answer': 42};\n}\n"));
+    EXPECT_TRUE(result.errors.isEmpty()) << errorsOf(result);
+    EXPECT_TRUE(result.structuredErrors.empty());
+    EXPECT_TRUE(result.toolCalls.empty());
+    ASSERT_TRUE(result.returnValue);
+    EXPECT_EQ(result.returnValue->dump(), R"({"answer":42})");
+}
+
+TEST(SandboxedCodeExecutorTest, AnEndlessLoopKeepsItsLogsAndEndsTimedOut)
+{
+    const CodeExecutionResult result =
+        run(QStringLiteral("Future<Map<String, dynamic>> main() async {\n"
+                           "  logger.log('one');\n  logger.log('two');\n  logger.log('three');\n"
+                           "  while (true) {}\n}\n"),
+            {},
+            std::chrono::milliseconds(300));
+    EXPECT_EQ(result.logs, (QStringList{"one", "two", "three"}));
+    EXPECT_EQ(
+        result.errors,
+        QStringList{QStringLiteral("Code execution timed out after 30s, possible infinite loop.")});
+    ASSERT_EQ(result.structuredErrors.size(), 1u);
+    EXPECT_EQ(result.structuredErrors[0].type, ExecutionErrorType::ValidationError);
+    EXPECT_EQ(result.structuredErrors[0].message,
+              QStringLiteral("Code execution timed out after 30s"));
+    EXPECT_FALSE(result.returnValue);
+}
+
+TEST(SandboxedCodeExecutorTest, AnAliasWrapperReachesItsToolUnderThatName)
+{
+    FakeTools tools;
+    tools.answers["tavrolo_query"] = ordered_json::array({{{"hrv", 61.5}}, {{"hrv", 58}}});
+    const CodeExecutionResult result = run(
+        QStringLiteral("Future<Map<String, dynamic>> main() async {\n"
+                       "  final rows = await tavrolo_query(metrics: ['hrv'], limit: 2) as List;\n"
+                       "  return {'rows': rows.length};\n}\n"),
+        tools);
+    EXPECT_TRUE(result.errors.isEmpty()) << errorsOf(result);
+    EXPECT_EQ(*tools.called, QStringList{QStringLiteral("tavrolo_query")});
+    ASSERT_EQ(result.toolCalls.size(), 1u);
+    EXPECT_EQ(result.toolCalls[0].toJson()["arguments"].dump(), R"({"metrics":["hrv"],"limit":2})");
+    EXPECT_EQ(result.returnValue->dump(), R"({"rows":2})");
+}
+
+TEST(SandboxedCodeExecutorTest, ACaughtToolFailureStillCountsAsAnErrorOfTheRun)
+{
+    const CodeExecutionResult result = run(QStringLiteral(
+        "Future<Map<String, dynamic>> main() async {\n  try {\n"
+        "    await list_sport_types();\n  } catch (e) {\n    logger.log('caught');\n  }\n"
+        "  return {'went_on': true};\n}\n"));
+    EXPECT_EQ(result.logs, QStringList{QStringLiteral("caught")});
+    ASSERT_EQ(result.errors.size(), 1);
+    EXPECT_TRUE(result.errors[0].startsWith(
+        QStringLiteral("Tool list_sport_types failed.\nError: Unknown tool: list_sport_types")));
+    ASSERT_EQ(result.structuredErrors.size(), 1u);
+    EXPECT_EQ(result.structuredErrors[0].type, ExecutionErrorType::ToolError);
+    EXPECT_EQ(result.structuredErrors[0].toolName, QStringLiteral("list_sport_types"));
+    ASSERT_TRUE(result.returnValue);
+}
+
+TEST(SandboxedCodeExecutorTest, AnErrorsLineCountsInTheCodeAfterItsMovedImport)
+{
+    const CodeExecutionResult result =
+        run(QStringLiteral("import 'dart:math';\n\nFuture<Map<String, dynamic>> main() async {\n"
+                           "  throw StateError('no rows for ${max(1, 2)} days');\n}\n"));
+    ASSERT_EQ(result.structuredErrors.size(), 1u) << errorsOf(result);
+    const StructuredError &error = result.structuredErrors[0];
+    EXPECT_EQ(error.type, ExecutionErrorType::RuntimeError);
+    EXPECT_EQ(error.line, 2);
+    EXPECT_TRUE(error.message.contains(QStringLiteral("no rows for 2 days")));
+    EXPECT_TRUE(error.codeSnippet->contains(QStringLiteral(">>> 2:   throw StateError")))
+        << error.codeSnippet->toStdString();
+    EXPECT_TRUE(result.errors[0].startsWith(QStringLiteral("Execution error:\n")));
+}
+
+TEST(SandboxedCodeExecutorTest, AToolThatNeedsConfirmationRunsNothingFromAProgram)
+{
+    FakeTools tools;
+    tools.answers["delete_planned_session"] = {{"success", true}};
+    const CodeExecutionResult result =
+        run(QStringLiteral("Future<dynamic> main() async {\n  try {\n"
+                           "    await delete_planned_session(sessionId: 'p1');\n"
+                           "  } catch (e) {\n    return '$e';\n  }\n  return 'deleted';\n}\n"),
+            tools);
+    EXPECT_TRUE(tools.called->isEmpty()) << tools.called->join(u',').toStdString();
+    const QString refusal =
+        QStringLiteral("This action needs confirmation; call delete_planned_session directly.");
+    ASSERT_TRUE(result.returnValue);
+    EXPECT_EQ(*result.returnValue, ordered_json("Exception: " + refusal.toStdString()));
+    EXPECT_EQ(result.errors, QStringList{refusal});
+    ASSERT_EQ(result.toolCalls.size(), 1u);
+    EXPECT_EQ(result.toolCalls[0].error, refusal);
+}
+
+TEST(SandboxedCodeExecutorTest, CallsPastTheLimitFailInTheProgram)
+{
+    FakeTools tools;
+    tools.answers["list_tags"] = ordered_json::array();
+    const CodeExecutionResult result =
+        run(QStringLiteral("Future<dynamic> main() async {\n  for (var i = 0; i < 201; i++) {\n"
+                           "    try {\n      await list_tags();\n    } catch (e) {\n"
+                           "      return '$i $e';\n    }\n  }\n  return 'all';\n}\n"),
+            tools);
+    EXPECT_EQ(tools.called->size(), 200);
+    ASSERT_TRUE(result.returnValue);
+    EXPECT_EQ(*result.returnValue,
+              ordered_json("200 Exception: Tool call limit of 200 reached for this run."));
+}
+
+TEST(SandboxedCodeExecutorTest, RefusedCodeStartsNoSandbox)
+{
+    const auto runner = std::make_shared<tavrolo::testing::FakeProcessRunner>();
+    SandboxedCodeExecutorParts parts = partsOf({});
+    parts.processRunner = runner;
+    SandboxedCodeExecutor executor(parts);
+    const CodeExecutionResult result =
+        awaitTask(executor.execute(QStringLiteral("import 'DART:IO';\nvoid main() {}")));
+    EXPECT_TRUE(runner->interactive.empty());
+    EXPECT_EQ(result.errors,
+              QStringList{
+                  QStringLiteral("Import \"dart:io\" is not allowed in sandboxed code execution")});
+    ASSERT_EQ(result.structuredErrors.size(), 1u);
+    EXPECT_EQ(result.structuredErrors[0].type, ExecutionErrorType::SecurityError);
+}
+
+TEST(SandboxedCodeExecutorTest, ALostProcessIsReportedWithItsDetail)
+{
+    const auto runner = std::make_shared<tavrolo::testing::FakeProcessRunner>();
+    SandboxedCodeExecutorParts parts = partsOf({});
+    parts.processRunner = runner;
+    SandboxedCodeExecutor executor(parts);
+    auto task = executor.execute(QStringLiteral("Future<dynamic> main() async => 1;"));
+    ASSERT_NE(runner->lastInteractive, nullptr);
+    runner->lastInteractive->end(runtime::ProcessExit{{}, -1, 11});
+    const CodeExecutionResult result = awaitTask(std::move(task));
+    EXPECT_EQ(result.errors,
+              QStringList{
+                  QStringLiteral("Sandboxed worker terminated unexpectedly: ended by signal 11")});
+    ASSERT_EQ(result.structuredErrors.size(), 1u);
+    EXPECT_EQ(result.structuredErrors[0].message,
+              QStringLiteral("Sandboxed worker terminated unexpectedly."));
+}
+
+TEST(RunCodeToolTest, CodeThatIsMissingOrBlankIsRefused)
+{
+    for (const ordered_json &arguments : {ordered_json::object(),
+                                          ordered_json{{"code", "  \n "}},
+                                          ordered_json{{"code", nullptr}}}) {
+        SCOPED_TRACE(arguments.dump());
+        const ordered_json answer = awaitTask(runCodeTool(partsOf({}), arguments));
+        EXPECT_EQ(answer["success"], false);
+        EXPECT_EQ(answer["error"], "Invalid argument(s): code parameter is required");
+        EXPECT_EQ(answer["errors"], ordered_json::array({answer["error"]}));
+        EXPECT_FALSE(answer.contains("result"));
+    }
+}
+
+TEST(RunCodeToolTest, AChartAndASummaryGiveOneVisualizationAndOneChartBlock)
+{
+    const QString code =
+        QStringLiteral("Future<Map<String, dynamic>> main() async {\n"
+                       "  final rows = <Map<String, dynamic>>[];\n"
+                       "  for (var i = 1; i <= 3; i++) {\n"
+                       "    rows.add({'date': '2024-01-0$i', 'hr': 50 + i});\n  }\n"
+                       "  emit_visualization({'title': 'HR', 'xField': 'date', 'rows': rows,\n"
+                       "    'fields': [{'key': 'hr', 'name': 'HR'}]});\n"
+                       "  return {'summary': 'three days'};\n}\n");
+    const ordered_json answer = awaitTask(runCodeTool(partsOf({}), {{"code", code.toStdString()}}));
+    EXPECT_EQ(answer["success"], true) << answer.dump();
+    EXPECT_EQ(answer["result"], ordered_json({{"summary", "three days"}}));
+    ASSERT_EQ(answer["visualizations"].size(), 1u);
+    EXPECT_FALSE(answer.contains("error"));
+    const auto blocks = buildRunCodeVisualizationBlocks(answer);
+    ASSERT_EQ(blocks.size(), 1u);
+    const auto &spec = *std::get<agent_chat::AssistantWidgetContentBlock>(blocks[0]).widgetConfig;
+    EXPECT_EQ(spec["layout"]["width"], 5);
+    EXPECT_EQ(spec["layout"]["height"], 4);
+    EXPECT_EQ(spec["presentation"]["series"][0]["color"], 0xFF2563EB);
+}
+
+TEST(RunCodeToolTest, ARefusedChartFailsTheRunButTheProgramGoesOn)
+{
+    const QString code = QStringLiteral(
+        "Future<Map<String, dynamic>> main() async {\n"
+        "  emit_visualization({'kind': 'pie', 'xField': 'x', 'rows': [{'x': 1, 'y': 2}],\n"
+        "    'fields': [{'key': 'y'}]});\n"
+        "  return {'after': true};\n}\n");
+    const ordered_json answer = awaitTask(runCodeTool(partsOf({}), {{"code", code.toStdString()}}));
+    EXPECT_EQ(answer["success"], false);
+    EXPECT_EQ(answer["result"], ordered_json({{"after", true}}));
+    EXPECT_TRUE(answer["visualizations"].empty());
+    EXPECT_EQ(answer["error"],
+              "emit_visualization: unsupported kind 'pie'; only 'chart' is supported.");
+    EXPECT_EQ(answer["structured_errors"][0]["fix_suggestion"],
+              "Set 'kind': 'chart' (or omit it).");
+    EXPECT_EQ(answer["structured_errors"][0]["metadata"],
+              ordered_json({{"source", "emit_visualization"}}));
+}
+
+} // namespace
+} // namespace tavrolo::agent_tools
