@@ -73,6 +73,29 @@ QCoro::Task<void> deleteFromHistoryDialog(QPointer<QWidget> context,
         context.data(), std::move(entry), std::move(session), std::move(history));
 }
 
+QWidget *makeGroupLabel(const QString &text, bool first)
+{
+    auto *label = new PlainTextLine(
+        text,
+        [](const kit::ThemeTokens &theme) {
+            kit::TextStyle style = theme.app.text.labelSmall.withWeight(600);
+            style.letterSpacing = 0.5;
+            return style;
+        },
+        [](const kit::ThemeTokens &theme) {
+            return withOpacity(theme.app.scheme.onSurface, 0.55);
+        });
+    label->setObjectName(QStringLiteral("history-group-label"));
+    if (first)
+        return label;
+    // Room above every group but the first.
+    auto *spaced = new QWidget;
+    auto *column = new QVBoxLayout(spaced);
+    column->setContentsMargins(0, 8, 0, 0);
+    column->addWidget(label);
+    return spaced;
+}
+
 kit::TavroloDialogOptions<bool> historyDialogOptions()
 {
     return {
@@ -282,27 +305,18 @@ void ChatHistoryDialogContent::rebuild()
     auto *groups = new QVBoxLayout(content);
     groups->setContentsMargins(8, 8, 8, 8);
     groups->setSpacing(2);
+    groups->addStretch(1);
+    std::vector<BatchedRows::RowMaker> rows;
     for (const ChatHistoryDayGroupEntries &group :
          groupConversationsByDate(entries, common::DateTime::now())) {
-        auto *label = new PlainTextLine(
-            chatHistoryDayGroupLabel(group.group),
-            [](const kit::ThemeTokens &theme) {
-                kit::TextStyle style = theme.app.text.labelSmall.withWeight(600);
-                style.letterSpacing = 0.5;
-                return style;
-            },
-            [](const kit::ThemeTokens &theme) {
-                return withOpacity(theme.app.scheme.onSurface, 0.55);
-            });
-        label->setObjectName(QStringLiteral("history-group-label"));
-        label->setContentsMargins(0, 0, 0, 0);
-        if (groups->count() > 0)
-            groups->addSpacing(8);
-        groups->addWidget(label);
+        rows.push_back([label = chatHistoryDayGroupLabel(group.group), first = rows.empty()] {
+            return makeGroupLabel(label, first);
+        });
         for (const ConversationMetadata &entry : group.entries)
-            groups->addWidget(makeEntry(entry, m_openId == entry.id));
+            rows.push_back([this, entry] { return makeEntry(entry, m_openId == entry.id); });
     }
-    groups->addStretch(1);
+    // A long history opens with its first rows; the rest follow on the next turns.
+    new BatchedRows(groups, std::move(rows), content);
     m_list = makeClearScroll(content);
     m_listSlot->addWidget(m_list);
 }

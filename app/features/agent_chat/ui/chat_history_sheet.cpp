@@ -124,9 +124,11 @@ void AllChatsBottomSheet::rebuild()
     auto *rows = new QVBoxLayout(content);
     rows->setContentsMargins(8, 6, 8, 6);
     rows->setSpacing(2);
-    for (const ConversationMetadata &entry : entries)
-        rows->addWidget(makeEntry(entry));
     rows->addStretch(1);
+    std::vector<BatchedRows::RowMaker> makers;
+    for (const ConversationMetadata &entry : entries)
+        makers.push_back([this, entry] { return makeEntry(entry); });
+    new BatchedRows(rows, std::move(makers), content);
     m_list = makeClearScroll(content);
     m_listSlot->addWidget(m_list, 1);
 }

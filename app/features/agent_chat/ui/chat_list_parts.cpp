@@ -10,7 +10,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tavrolo::agent_chat {
 
@@ -121,6 +124,30 @@ void TapSurface::leaveEvent(QEvent *event)
     QWidget::leaveEvent(event);
 }
 
+BatchedRows::BatchedRows(QVBoxLayout *column,
+                         std::vector<RowMaker> makers,
+                         QObject *parent,
+                         std::size_t first)
+    : QObject(parent)
+    , m_column(column)
+    , m_makers(std::move(makers))
+{
+    addBatch(std::max<std::size_t>(first, firstBatch));
+}
+
+void BatchedRows::addBatch(std::size_t count)
+{
+    const std::size_t end = std::min(m_makers.size(), m_next + count);
+    for (; m_next < end; ++m_next)
+        m_column->insertWidget(std::max(0, m_column->count() - 1), m_makers[m_next]());
+    if (isFinished()) {
+        m_makers.clear();
+        emit finished();
+        return;
+    }
+    QTimer::singleShot(0, this, [this] { addBatch(laterBatch); });
+}
+
 QScrollArea *makeClearScroll(QWidget *content)
 {
     auto *scroll = new QScrollArea;
@@ -137,6 +164,8 @@ void discardLater(QWidget *widget)
 {
     if (!widget)
         return;
+    // Rows still to come would be made for a list that is no longer shown.
+    qDeleteAll(widget->findChildren<BatchedRows *>());
     widget->hide();
     widget->setParent(nullptr);
     widget->deleteLater();

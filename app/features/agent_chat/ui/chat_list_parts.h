@@ -7,8 +7,10 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 class QScrollArea;
+class QVBoxLayout;
 
 namespace tavrolo::agent_chat {
 
@@ -66,6 +68,38 @@ private:
     QPoint m_pressAt;
     bool m_hovered = false;
     bool m_heldLong = false;
+};
+
+/// Fills a column with rows in batches: the first ones at once, so a long list opens quickly,
+/// the rest on later turns of the event loop. Each row goes in before the column's last item
+/// (its stretch). Dies with its parent, and with it the rows not yet made.
+class BatchedRows final : public QObject
+{
+    Q_OBJECT
+
+public:
+    using RowMaker = std::function<QWidget *()>;
+
+    static constexpr int firstBatch = 24;
+    static constexpr int laterBatch = 48;
+
+    /// Makes `first` rows (at least the first batch) at once.
+    BatchedRows(QVBoxLayout *column,
+                std::vector<RowMaker> makers,
+                QObject *parent,
+                std::size_t first = firstBatch);
+
+    [[nodiscard]] bool isFinished() const { return m_next >= m_makers.size(); }
+
+signals:
+    void finished();
+
+private:
+    void addBatch(std::size_t count);
+
+    QVBoxLayout *m_column;
+    std::vector<RowMaker> m_makers;
+    std::size_t m_next = 0;
 };
 
 /// A frameless vertical scroll area over the content that lets the surface below show through.

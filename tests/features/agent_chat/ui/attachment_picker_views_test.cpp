@@ -144,7 +144,9 @@ TEST_F(AttachmentPickerViewsTest, OffersLoadMoreOnlyAfterAFullPage)
         }));
         auto *list = find<AgentAttachmentList>(&picker, "attachment-list");
         ASSERT_NE(list, nullptr);
-        EXPECT_EQ(list->rows().size(), std::size_t(c.firstPage));
+        // The rows past the first batch follow on the next turns of the loop.
+        EXPECT_LT(list->rows().size(), std::size_t(c.firstPage));
+        ASSERT_TRUE(waitFor([&] { return list->rows().size() == std::size_t(c.firstPage); }));
         auto *more = find<QWidget>(&picker, "attachment-load-more");
         EXPECT_EQ(more != nullptr && !more->isHidden(), c.offered);
         if (c.offered) {
