@@ -148,6 +148,40 @@ void BatchedRows::addBatch(std::size_t count)
     QTimer::singleShot(0, this, [this] { addBatch(laterBatch); });
 }
 
+OutlinedBox::OutlinedBox(ThemeColor border, QWidget *parent)
+    : QWidget(parent)
+    , m_border(std::move(border))
+{}
+
+void OutlinedBox::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(m_border(currentTheme()), 1));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+}
+
+void replacePart(QVBoxLayout *slot, QWidget *&current, QWidget *part, int stretch)
+{
+    if (current) {
+        slot->removeWidget(current);
+        discardLater(current);
+    }
+    current = part;
+    if (part)
+        slot->addWidget(part, stretch);
+}
+
+QStringList lineTextsUnder(const QWidget *root, const QString &name)
+{
+    QStringList texts;
+    if (!root)
+        return texts;
+    for (const PlainTextLine *line : root->findChildren<PlainTextLine *>(name))
+        texts << line->text();
+    return texts;
+}
+
 QScrollArea *makeClearScroll(QWidget *content)
 {
     auto *scroll = new QScrollArea;

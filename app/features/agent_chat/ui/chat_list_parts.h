@@ -102,6 +102,27 @@ private:
     std::size_t m_next = 0;
 };
 
+/// A box outlined at radius 8 in a colour of the theme, around a group of parts.
+class OutlinedBox final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit OutlinedBox(ThemeColor border, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    ThemeColor m_border;
+};
+
+/// Shows `part` in the slot in place of `current`, which is discarded; `current` becomes it.
+void replacePart(QVBoxLayout *slot, QWidget *&current, QWidget *part, int stretch = 0);
+
+/// The texts of the plain text lines of the name below the root, in order.
+[[nodiscard]] QStringList lineTextsUnder(const QWidget *root, const QString &name);
+
 /// A frameless vertical scroll area over the content that lets the surface below show through.
 [[nodiscard]] QScrollArea *makeClearScroll(QWidget *content);
 
