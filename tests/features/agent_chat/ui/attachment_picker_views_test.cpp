@@ -1,5 +1,6 @@
 #include "features/agent_chat/ui/agent_attachment_list.h"
 #include "features/agent_chat/ui/agent_attachment_picker.h"
+#include "features/agent_chat/ui/attachment_converter.h"
 #include "support/themed_test.h"
 #include "support/wait_for.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
@@ -237,6 +238,45 @@ TEST_F(AttachmentPickerViewsTest, TicksGoOutInTickOrderAndTheFirstOfOneIdIsHande
     EXPECT_EQ(handedOver[0][1].id(), QStringLiteral("t1"));
     ASSERT_TRUE(waitFor([&] { return closed; }));
     EXPECT_EQ(host->surfaceCount(), 0);
+}
+
+TEST_F(AttachmentPickerViewsTest, TheListShowsASpinnerOnlyWhileItHasNoRows)
+{
+    const std::vector<AgentAttachment> rows =
+        AttachmentConverter::searchResultsToAttachments(trainingHits(2));
+
+    struct Case
+    {
+        const char *name;
+        std::vector<AgentAttachment> items;
+        bool isLoading;
+        bool spinner, empty, loadMore;
+    };
+
+    const std::vector<Case> cases{
+        {"first load", {}, true, true, false, false},
+        {"nothing found", {}, false, false, true, false},
+        {"next page loading", rows, true, false, false, false},
+        {"idle with rows", rows, false, false, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        AgentAttachmentList list({.items = c.items,
+                                  .isLoading = c.isLoading,
+                                  .hasMore = true,
+                                  .enablePaging = true,
+                                  .emptyState = [] {
+                                      auto *empty = new QWidget;
+                                      empty->setObjectName(QStringLiteral("nothing-here"));
+                                      return empty;
+                                  }});
+        EXPECT_EQ(list.findChild<QWidget *>(QStringLiteral("attachment-list-spinner")) != nullptr,
+                  c.spinner);
+        EXPECT_EQ(list.rows().size(), c.items.size());
+        auto *more = list.findChild<QWidget *>(QStringLiteral("attachment-load-more"));
+        EXPECT_EQ(more != nullptr && !more->isHidden(), c.loadMore);
+        EXPECT_EQ(list.findChild<QWidget *>(QStringLiteral("nothing-here")) != nullptr, c.empty);
+    }
 }
 
 TEST_F(AttachmentPickerViewsTest, AFailedLoadShowsRetryWhichReloadsTheFirstPage)
