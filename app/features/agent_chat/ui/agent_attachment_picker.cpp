@@ -75,7 +75,8 @@ QLabel *pickerCentredLabel(const QString &text, const kit::TextStyle &style, dou
 
 kit::PageSheetOptions attachSheetOptions()
 {
-    return {.title = L10n::pick(u"Attach data", u"Liitä dataa")};
+    // The chat asks for the sheet below its narrow width, which may be wider than a phone.
+    return {.title = L10n::pick(u"Attach data", u"Liitä dataa"), .headerAtEveryWidth = true};
 }
 
 } // namespace

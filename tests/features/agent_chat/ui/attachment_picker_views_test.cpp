@@ -1,6 +1,8 @@
 #include "features/agent_chat/ui/agent_attachment_list.h"
 #include "features/agent_chat/ui/agent_attachment_picker.h"
 #include "features/agent_chat/ui/attachment_converter.h"
+#include "runtime/tasks.h"
+#include "support/event_turns.h"
 #include "support/themed_test.h"
 #include "support/wait_for.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
@@ -9,6 +11,7 @@
 #include "tavrolo_ui_library/kit/tavrolo_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -295,6 +298,24 @@ TEST_F(AttachmentPickerViewsTest, AFailedLoadShowsRetryWhichReloadsTheFirstPage)
     EXPECT_EQ(search.calls[1].options.offset, 0);
     EXPECT_FALSE(search.calls[1].query.has_value());
     ASSERT_TRUE(waitFor([&] { return find<QWidget>(&sheet, "list-empty-state") != nullptr; }));
+}
+
+TEST_F(AttachmentPickerViewsTest, TheSheetKeepsItsFrameAndTitleAbovePhoneWidths)
+{
+    for (const int width : {420, 760}) {
+        SCOPED_TRACE(width);
+        window.resize(width, 760);
+        auto *host = kit::OverlayHost::of(&window);
+        runtime::fireAndForget(AgentAttachmentBottomSheet::open(&window, options()));
+        QWidget *frame = host->findChild<QWidget *>(QStringLiteral("sheet-page"));
+        ASSERT_NE(frame, nullptr);
+        EXPECT_NE(frame->findChild<AgentAttachmentBottomSheet *>(), nullptr);
+        auto *title = frame->findChild<QLabel *>(QStringLiteral("sheet-page-title"));
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->text(), "Attach data");
+        host->dismissAll();
+        tavrolo::testing::settleEvents();
+    }
 }
 
 TEST_F(AttachmentPickerViewsTest, TheSheetShowsItsAttachBarOnceSomethingIsTicked)
