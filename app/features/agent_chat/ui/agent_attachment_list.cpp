@@ -150,6 +150,27 @@ void AgentAttachmentList::setOptions(AgentAttachmentListOptions options)
         m_loadMore->setVisible(m_options.enablePaging && m_options.hasMore && !m_options.isLoading);
 }
 
+QWidget *AgentAttachmentList::makeRow(const AgentAttachment &item)
+{
+    const QString id = item.id();
+    AgentAttachmentListItem::Options row{
+        .attachment = item,
+        .isSelected = m_options.selectedIds.contains(id),
+        .onChanged =
+            [this, id](bool selected) {
+                if (m_options.onSelectionChanged)
+                    m_options.onSelectionChanged(id, selected);
+            },
+        .title =
+            m_options.getDisplayTitle ? m_options.getDisplayTitle(item) : item.getDisplayName(),
+    };
+    if (m_options.buildSecondaryWidgets)
+        row.secondaryWidgets = m_options.buildSecondaryWidgets(item);
+    if (m_options.buildTagWidgets)
+        row.tagWidgets = m_options.buildTagWidgets(item);
+    return new AgentAttachmentListItem(std::move(row));
+}
+
 std::vector<AgentAttachmentListItem *> AgentAttachmentList::rows() const
 {
     std::vector<AgentAttachmentListItem *> found;
@@ -180,6 +201,7 @@ void AgentAttachmentList::rebuild()
     const int scrolled = m_scroll ? m_scroll->verticalScrollBar()->value() : 0;
     // A further page keeps the rows in view where they were.
     const bool appended = m_scroll && m_options.items.size() > m_rowIds.size();
+    const std::size_t shownBefore = m_rowIds.size();
     clearBody();
     m_body = new QWidget(this);
     auto *column = new QVBoxLayout(m_body);
@@ -204,27 +226,14 @@ void AgentAttachmentList::rebuild()
     m_rowsLayout = new QVBoxLayout(content);
     m_rowsLayout->setContentsMargins(0, 8, 0, 8);
     m_rowsLayout->setSpacing(0);
-    for (const AgentAttachment &item : m_options.items) {
-        const QString id = item.id();
-        m_rowIds.push_back(id);
-        AgentAttachmentListItem::Options row{
-            .attachment = item,
-            .isSelected = m_options.selectedIds.contains(id),
-            .onChanged =
-                [this, id](bool selected) {
-                    if (m_options.onSelectionChanged)
-                        m_options.onSelectionChanged(id, selected);
-                },
-            .title =
-                m_options.getDisplayTitle ? m_options.getDisplayTitle(item) : item.getDisplayName(),
-        };
-        if (m_options.buildSecondaryWidgets)
-            row.secondaryWidgets = m_options.buildSecondaryWidgets(item);
-        if (m_options.buildTagWidgets)
-            row.tagWidgets = m_options.buildTagWidgets(item);
-        m_rowsLayout->addWidget(new AgentAttachmentListItem(std::move(row)));
-    }
     m_rowsLayout->addStretch(1);
+    std::vector<BatchedRows::RowMaker> makers;
+    for (std::size_t index = 0; index < m_options.items.size(); ++index) {
+        m_rowIds.push_back(m_options.items[index].id());
+        makers.push_back([this, index] { return makeRow(m_options.items[index]); });
+    }
+    // A further page makes the rows already seen at once, so the scroll position holds.
+    new BatchedRows(m_rowsLayout, std::move(makers), content, appended ? shownBefore : 0);
     m_scroll = makeClearScroll(content);
     column->addWidget(m_scroll, 1);
     if (appended) {

@@ -81,13 +81,15 @@ class AgentAttachmentList final : public QWidget
 public:
     explicit AgentAttachmentList(AgentAttachmentListOptions options, QWidget *parent = nullptr);
 
-    /// Shows the new options; rows of the same items keep their place and scroll position.
+    /// Shows the new options; rows of the same items keep their place and scroll position. A
+    /// long page adds its later rows on the next turns of the event loop.
     void setOptions(AgentAttachmentListOptions options);
 
     [[nodiscard]] std::vector<AgentAttachmentListItem *> rows() const;
 
 private:
     void rebuild();
+    [[nodiscard]] QWidget *makeRow(const AgentAttachment &item);
     [[nodiscard]] bool sameItems(const std::vector<AgentAttachment> &items) const;
     void clearBody();
 

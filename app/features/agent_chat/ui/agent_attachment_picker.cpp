@@ -40,22 +40,6 @@ const std::vector<AgentAttachmentType> pickerKinds{
     AgentAttachmentType::plannedTrainingSession,
 };
 
-/// The box of the ticked items in the popup: a thin outline at 30 % around the chips.
-class SelectedItemsBox final : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(withOpacity(currentTheme().app.scheme.outline, 0.3), 1));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    }
-};
-
 /// The sheet's bottom bar: its top edge a line in the outline colour at 20 %.
 class AttachBar final : public QWidget
 {
@@ -91,7 +75,8 @@ QLabel *pickerCentredLabel(const QString &text, const kit::TextStyle &style, dou
 
 kit::PageSheetOptions attachSheetOptions()
 {
-    return {.title = L10n::pick(u"Attach data", u"Liitä dataa")};
+    // The chat asks for the sheet below its narrow width, which may be wider than a phone.
+    return {.title = L10n::pick(u"Attach data", u"Liitä dataa"), .headerAtEveryWidth = true};
 }
 
 } // namespace
@@ -217,7 +202,12 @@ void AgentAttachmentPicker::syncSelected()
     if (ids.empty())
         return;
     const bool popup = m_form == Form::popup;
-    m_selectedBox = popup ? new SelectedItemsBox(this) : new QWidget(this);
+    m_selectedBox = popup ? new OutlinedBox(
+                        [](const kit::ThemeTokens &theme) {
+                            return withOpacity(theme.app.scheme.outline, 0.3);
+                        },
+                        this)
+                          : new QWidget(this);
     m_selectedBox->setObjectName(QStringLiteral("attachment-selected"));
     auto *box = new QVBoxLayout(m_selectedBox);
     box->setContentsMargins(popup ? 10 : 0, popup ? 8 : 0, popup ? 10 : 0, popup ? 8 : 0);
@@ -246,13 +236,8 @@ void AgentAttachmentPicker::syncSelected()
 
 void AgentAttachmentPicker::replaceListArea(QWidget *content)
 {
-    if (m_listContent) {
-        m_listSlot->removeWidget(m_listContent);
-        discardLater(m_listContent);
-    }
-    m_listContent = content;
+    replacePart(m_listSlot, m_listContent, content);
     m_list = qobject_cast<AgentAttachmentList *>(content);
-    m_listSlot->addWidget(content);
 }
 
 void AgentAttachmentPicker::syncListArea()

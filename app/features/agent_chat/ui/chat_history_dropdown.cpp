@@ -30,31 +30,6 @@ namespace {
 
 using L10n = l10n::L10n;
 
-QStringList historyTitlesUnder(const QWidget *root)
-{
-    QStringList titles;
-    for (const PlainTextLine *line :
-         root->findChildren<PlainTextLine *>(QStringLiteral("history-entry-title")))
-        titles << line->text();
-    return titles;
-}
-
-/// The bordered box of the dialog's list.
-class HistoryListBox final : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(currentTheme().app.scheme.outlineVariant, 1));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    }
-};
-
 std::optional<QString> openIdOf(const std::optional<AgentChatSessionHandle> &session)
 {
     if (!session || !session->state().currentConversation)
@@ -71,6 +46,29 @@ QCoro::Task<void> deleteFromHistoryDialog(QPointer<QWidget> context,
         co_return;
     co_await confirmAndDeleteConversation(
         context.data(), std::move(entry), std::move(session), std::move(history));
+}
+
+QWidget *makeGroupLabel(const QString &text, bool first)
+{
+    auto *label = new PlainTextLine(
+        text,
+        [](const kit::ThemeTokens &theme) {
+            kit::TextStyle style = theme.app.text.labelSmall.withWeight(600);
+            style.letterSpacing = 0.5;
+            return style;
+        },
+        [](const kit::ThemeTokens &theme) {
+            return withOpacity(theme.app.scheme.onSurface, 0.55);
+        });
+    label->setObjectName(QStringLiteral("history-group-label"));
+    if (first)
+        return label;
+    // Room above every group but the first.
+    auto *spaced = new QWidget;
+    auto *column = new QVBoxLayout(spaced);
+    column->setContentsMargins(0, 8, 0, 0);
+    column->addWidget(label);
+    return spaced;
 }
 
 kit::TavroloDialogOptions<bool> historyDialogOptions()
@@ -189,7 +187,7 @@ QWidget *RecentChatsPopupContent::makeEntry(const ConversationMetadata &entry, b
 
 QStringList RecentChatsPopupContent::listedTitles() const
 {
-    return historyTitlesUnder(this);
+    return lineTextsUnder(this, QStringLiteral("history-entry-title"));
 }
 
 ChatHistoryDialogContent::ChatHistoryDialogContent(std::shared_ptr<ChatHistoryProvider> history,
@@ -226,7 +224,8 @@ ChatHistoryDialogContent::ChatHistoryDialogContent(std::shared_ptr<ChatHistoryPr
     newChat->setObjectName(QStringLiteral("chat-history-new"));
     top->addWidget(newChat);
     column->addLayout(top);
-    auto *box = new HistoryListBox(this);
+    auto *box = new OutlinedBox(
+        [](const kit::ThemeTokens &theme) { return theme.app.scheme.outlineVariant; }, this);
     m_listSlot = new QVBoxLayout(box);
     m_listSlot->setContentsMargins(1, 1, 1, 1);
     column->addWidget(box, 1);
@@ -243,68 +242,55 @@ void ChatHistoryDialogContent::setQuery(const QString &query)
 
 void ChatHistoryDialogContent::rebuild()
 {
-    if (m_list) {
-        m_listSlot->removeWidget(m_list);
-        discardLater(m_list);
-        m_list = nullptr;
-    }
     if (!m_history) {
+        replacePart(m_listSlot, m_list, nullptr);
         return;
     }
     if (m_history->isLoading()) {
-        m_list = new QWidget;
-        auto *centre = new QVBoxLayout(m_list);
+        auto *loading = new QWidget;
+        auto *centre = new QVBoxLayout(loading);
         centre->addWidget(
             new kit::TavroloSpinner(kit::TavroloSpinnerSize::Medium), 0, Qt::AlignCenter);
-        m_listSlot->addWidget(m_list);
+        replacePart(m_listSlot, m_list, loading);
         return;
     }
     const std::vector<ConversationMetadata> entries = m_history->searchConversations(m_query);
     if (entries.empty()) {
-        m_list = m_query.isEmpty()
-                     ? makeListEmptyState(
-                         chat_icons::emptyHistory,
-                         32,
-                         L10n::pick(u"No previous conversations", u"Ei aiempia keskusteluja"),
-                         L10n::pick(u"Start a new chat and it will appear here.",
-                                    u"Aloita uusi keskustelu ja se ilmestyy tänne."))
-                     : makeListEmptyState(
-                         chat_icons::emptyHistory,
-                         32,
-                         L10n::pick(u"No matching conversations", u"Ei vastaavia keskusteluja"),
-                         L10n::pick(u"Try a different title or preview search.",
-                                    u"Kokeile eri hakua otsikon tai esikatselun "
-                                    u"perusteella."));
-        m_listSlot->addWidget(m_list);
+        QWidget *empty =
+            m_query.isEmpty()
+                ? makeListEmptyState(
+                    chat_icons::emptyHistory,
+                    32,
+                    L10n::pick(u"No previous conversations", u"Ei aiempia keskusteluja"),
+                    L10n::pick(u"Start a new chat and it will appear here.",
+                               u"Aloita uusi keskustelu ja se ilmestyy tänne."))
+                : makeListEmptyState(
+                    chat_icons::emptyHistory,
+                    32,
+                    L10n::pick(u"No matching conversations", u"Ei vastaavia keskusteluja"),
+                    L10n::pick(u"Try a different title or preview search.",
+                               u"Kokeile eri hakua otsikon tai esikatselun "
+                               u"perusteella."));
+        replacePart(m_listSlot, m_list, empty);
         return;
     }
     auto *content = new QWidget;
     auto *groups = new QVBoxLayout(content);
     groups->setContentsMargins(8, 8, 8, 8);
     groups->setSpacing(2);
+    groups->addStretch(1);
+    std::vector<BatchedRows::RowMaker> rows;
     for (const ChatHistoryDayGroupEntries &group :
          groupConversationsByDate(entries, common::DateTime::now())) {
-        auto *label = new PlainTextLine(
-            chatHistoryDayGroupLabel(group.group),
-            [](const kit::ThemeTokens &theme) {
-                kit::TextStyle style = theme.app.text.labelSmall.withWeight(600);
-                style.letterSpacing = 0.5;
-                return style;
-            },
-            [](const kit::ThemeTokens &theme) {
-                return withOpacity(theme.app.scheme.onSurface, 0.55);
-            });
-        label->setObjectName(QStringLiteral("history-group-label"));
-        label->setContentsMargins(0, 0, 0, 0);
-        if (groups->count() > 0)
-            groups->addSpacing(8);
-        groups->addWidget(label);
+        rows.push_back([label = chatHistoryDayGroupLabel(group.group), first = rows.empty()] {
+            return makeGroupLabel(label, first);
+        });
         for (const ConversationMetadata &entry : group.entries)
-            groups->addWidget(makeEntry(entry, m_openId == entry.id));
+            rows.push_back([this, entry] { return makeEntry(entry, m_openId == entry.id); });
     }
-    groups->addStretch(1);
-    m_list = makeClearScroll(content);
-    m_listSlot->addWidget(m_list);
+    // A long history opens with its first rows; the rest follow on the next turns.
+    new BatchedRows(groups, std::move(rows), content);
+    replacePart(m_listSlot, m_list, makeClearScroll(content));
 }
 
 QWidget *ChatHistoryDialogContent::makeEntry(const ConversationMetadata &entry, bool isOpen)
@@ -341,18 +327,12 @@ QCoro::Task<void> ChatHistoryDialogContent::removeEntry(ConversationMetadata ent
 
 QStringList ChatHistoryDialogContent::listedTitles() const
 {
-    return m_list ? historyTitlesUnder(m_list) : QStringList();
+    return lineTextsUnder(m_list, QStringLiteral("history-entry-title"));
 }
 
 QStringList ChatHistoryDialogContent::groupLabels() const
 {
-    QStringList labels;
-    if (!m_list)
-        return labels;
-    for (const PlainTextLine *line :
-         m_list->findChildren<PlainTextLine *>(QStringLiteral("history-group-label")))
-        labels << line->text();
-    return labels;
+    return lineTextsUnder(m_list, QStringLiteral("history-group-label"));
 }
 
 ChatHistoryDropdown::ChatHistoryDropdown(AgentChatHeaderServices services,

@@ -101,11 +101,6 @@ void AllChatsBottomSheet::setQuery(const QString &query)
 
 void AllChatsBottomSheet::rebuild()
 {
-    if (m_list) {
-        m_listSlot->removeWidget(m_list);
-        discardLater(m_list);
-        m_list = nullptr;
-    }
     const std::vector<ConversationMetadata> entries =
         m_history ? m_history->searchConversations(m_query) : std::vector<ConversationMetadata>{};
     if (entries.empty()) {
@@ -116,19 +111,19 @@ void AllChatsBottomSheet::rebuild()
         QLabel *label = makeSurfaceLabel(text, currentTheme().app.text.bodyMedium, 0.55);
         label->setObjectName(QStringLiteral("chat-history-sheet-empty"));
         label->setAlignment(Qt::AlignCenter);
-        m_list = label;
-        m_listSlot->addWidget(m_list, 1);
+        replacePart(m_listSlot, m_list, label, 1);
         return;
     }
     auto *content = new QWidget;
     auto *rows = new QVBoxLayout(content);
     rows->setContentsMargins(8, 6, 8, 6);
     rows->setSpacing(2);
-    for (const ConversationMetadata &entry : entries)
-        rows->addWidget(makeEntry(entry));
     rows->addStretch(1);
-    m_list = makeClearScroll(content);
-    m_listSlot->addWidget(m_list, 1);
+    std::vector<BatchedRows::RowMaker> makers;
+    for (const ConversationMetadata &entry : entries)
+        makers.push_back([this, entry] { return makeEntry(entry); });
+    new BatchedRows(rows, std::move(makers), content);
+    replacePart(m_listSlot, m_list, makeClearScroll(content), 1);
 }
 
 QWidget *AllChatsBottomSheet::makeEntry(const ConversationMetadata &entry)
@@ -155,13 +150,7 @@ QWidget *AllChatsBottomSheet::makeEntry(const ConversationMetadata &entry)
 
 QStringList AllChatsBottomSheet::listedTitles() const
 {
-    QStringList titles;
-    if (!m_list)
-        return titles;
-    for (const PlainTextLine *line :
-         m_list->findChildren<PlainTextLine *>(QStringLiteral("history-entry-title")))
-        titles << line->text();
-    return titles;
+    return lineTextsUnder(m_list, QStringLiteral("history-entry-title"));
 }
 
 ChatHistorySheetFrame::ChatHistorySheetFrame(QWidget *body, QWidget *parent)

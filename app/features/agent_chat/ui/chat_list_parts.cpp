@@ -10,7 +10,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tavrolo::agent_chat {
 
@@ -121,6 +124,64 @@ void TapSurface::leaveEvent(QEvent *event)
     QWidget::leaveEvent(event);
 }
 
+BatchedRows::BatchedRows(QVBoxLayout *column,
+                         std::vector<RowMaker> makers,
+                         QObject *parent,
+                         std::size_t first)
+    : QObject(parent)
+    , m_column(column)
+    , m_makers(std::move(makers))
+{
+    addBatch(std::max<std::size_t>(first, firstBatch));
+}
+
+void BatchedRows::addBatch(std::size_t count)
+{
+    const std::size_t end = std::min(m_makers.size(), m_next + count);
+    for (; m_next < end; ++m_next)
+        m_column->insertWidget(std::max(0, m_column->count() - 1), m_makers[m_next]());
+    if (isFinished()) {
+        m_makers.clear();
+        emit finished();
+        return;
+    }
+    QTimer::singleShot(0, this, [this] { addBatch(laterBatch); });
+}
+
+OutlinedBox::OutlinedBox(ThemeColor border, QWidget *parent)
+    : QWidget(parent)
+    , m_border(std::move(border))
+{}
+
+void OutlinedBox::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(m_border(currentTheme()), 1));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+}
+
+void replacePart(QVBoxLayout *slot, QWidget *&current, QWidget *part, int stretch)
+{
+    if (current) {
+        slot->removeWidget(current);
+        discardLater(current);
+    }
+    current = part;
+    if (part)
+        slot->addWidget(part, stretch);
+}
+
+QStringList lineTextsUnder(const QWidget *root, const QString &name)
+{
+    QStringList texts;
+    if (!root)
+        return texts;
+    for (const PlainTextLine *line : root->findChildren<PlainTextLine *>(name))
+        texts << line->text();
+    return texts;
+}
+
 QScrollArea *makeClearScroll(QWidget *content)
 {
     auto *scroll = new QScrollArea;
@@ -137,6 +198,8 @@ void discardLater(QWidget *widget)
 {
     if (!widget)
         return;
+    // Rows still to come would be made for a list that is no longer shown.
+    qDeleteAll(widget->findChildren<BatchedRows *>());
     widget->hide();
     widget->setParent(nullptr);
     widget->deleteLater();

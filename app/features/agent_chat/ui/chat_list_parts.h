@@ -7,8 +7,10 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 class QScrollArea;
+class QVBoxLayout;
 
 namespace tavrolo::agent_chat {
 
@@ -67,6 +69,59 @@ private:
     bool m_hovered = false;
     bool m_heldLong = false;
 };
+
+/// Fills a column with rows in batches: the first ones at once, so a long list opens quickly,
+/// the rest on later turns of the event loop. Each row goes in before the column's last item
+/// (its stretch). Dies with its parent, and with it the rows not yet made.
+class BatchedRows final : public QObject
+{
+    Q_OBJECT
+
+public:
+    using RowMaker = std::function<QWidget *()>;
+
+    static constexpr int firstBatch = 24;
+    static constexpr int laterBatch = 48;
+
+    /// Makes `first` rows (at least the first batch) at once.
+    BatchedRows(QVBoxLayout *column,
+                std::vector<RowMaker> makers,
+                QObject *parent,
+                std::size_t first = firstBatch);
+
+    [[nodiscard]] bool isFinished() const { return m_next >= m_makers.size(); }
+
+signals:
+    void finished();
+
+private:
+    void addBatch(std::size_t count);
+
+    QVBoxLayout *m_column;
+    std::vector<RowMaker> m_makers;
+    std::size_t m_next = 0;
+};
+
+/// A box outlined at radius 8 in a colour of the theme, around a group of parts.
+class OutlinedBox final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit OutlinedBox(ThemeColor border, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    ThemeColor m_border;
+};
+
+/// Shows `part` in the slot in place of `current`, which is discarded; `current` becomes it.
+void replacePart(QVBoxLayout *slot, QWidget *&current, QWidget *part, int stretch = 0);
+
+/// The texts of the plain text lines of the name below the root, in order.
+[[nodiscard]] QStringList lineTextsUnder(const QWidget *root, const QString &name);
 
 /// A frameless vertical scroll area over the content that lets the surface below show through.
 [[nodiscard]] QScrollArea *makeClearScroll(QWidget *content);

@@ -1,6 +1,7 @@
 #include "features/agent_chat/ui/agent_chat_app_bar_actions.h"
 
 #include "chat_views_fixture.h"
+#include "config/tavrolo_config.h"
 #include "features/agent_chat/ui/chat_history_dropdown.h"
 #include "features/agent_chat/ui/conversation_transcript.h"
 #include "runtime/tasks.h"
@@ -145,6 +146,20 @@ TEST_F(AgentChatAppBarActionsTest, ThePrivacyLinkOpensTheWebOriginsPageOrSaysItC
         row.launchPrivacyPolicy();
         EXPECT_EQ(toastText(), "Could not open privacy policy link");
     }
+}
+
+TEST_F(AgentChatAppBarActionsTest, TheRegisteredServicesPointAtTheBuildsPrivacyPage)
+{
+    auto &registry = runtime::ServiceRegistry::instance();
+    registry.put<platform::UrlLauncher>(launcher);
+    registry.put<ChatHistoryProvider>(history);
+    const AgentChatHeaderServices registered = AgentChatHeaderServices::registered(registry);
+    registry.remove<platform::UrlLauncher>();
+    registry.remove<ChatHistoryProvider>();
+    EXPECT_EQ(registered.privacyPolicyUrl,
+              config::TavroloConfig::production().websiteUrl + QStringLiteral("/privacy-policy"));
+    EXPECT_EQ(registered.urlLauncher, launcher);
+    EXPECT_EQ(registered.history, history);
 }
 
 TEST_F(AgentChatAppBarActionsTest, TheOptionsButtonOpensItsMenuUnderIt)

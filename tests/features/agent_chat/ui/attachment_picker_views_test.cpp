@@ -1,5 +1,8 @@
 #include "features/agent_chat/ui/agent_attachment_list.h"
 #include "features/agent_chat/ui/agent_attachment_picker.h"
+#include "features/agent_chat/ui/attachment_converter.h"
+#include "runtime/tasks.h"
+#include "support/event_turns.h"
 #include "support/themed_test.h"
 #include "support/wait_for.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
@@ -8,6 +11,7 @@
 #include "tavrolo_ui_library/kit/tavrolo_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -144,7 +148,9 @@ TEST_F(AttachmentPickerViewsTest, OffersLoadMoreOnlyAfterAFullPage)
         }));
         auto *list = find<AgentAttachmentList>(&picker, "attachment-list");
         ASSERT_NE(list, nullptr);
-        EXPECT_EQ(list->rows().size(), std::size_t(c.firstPage));
+        // The rows past the first batch follow on the next turns of the loop.
+        EXPECT_LT(list->rows().size(), std::size_t(c.firstPage));
+        ASSERT_TRUE(waitFor([&] { return list->rows().size() == std::size_t(c.firstPage); }));
         auto *more = find<QWidget>(&picker, "attachment-load-more");
         EXPECT_EQ(more != nullptr && !more->isHidden(), c.offered);
         if (c.offered) {
@@ -237,6 +243,45 @@ TEST_F(AttachmentPickerViewsTest, TicksGoOutInTickOrderAndTheFirstOfOneIdIsHande
     EXPECT_EQ(host->surfaceCount(), 0);
 }
 
+TEST_F(AttachmentPickerViewsTest, TheListShowsASpinnerOnlyWhileItHasNoRows)
+{
+    const std::vector<AgentAttachment> rows =
+        AttachmentConverter::searchResultsToAttachments(trainingHits(2));
+
+    struct Case
+    {
+        const char *name;
+        std::vector<AgentAttachment> items;
+        bool isLoading;
+        bool spinner, empty, loadMore;
+    };
+
+    const std::vector<Case> cases{
+        {"first load", {}, true, true, false, false},
+        {"nothing found", {}, false, false, true, false},
+        {"next page loading", rows, true, false, false, false},
+        {"idle with rows", rows, false, false, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        AgentAttachmentList list({.items = c.items,
+                                  .isLoading = c.isLoading,
+                                  .hasMore = true,
+                                  .enablePaging = true,
+                                  .emptyState = [] {
+                                      auto *empty = new QWidget;
+                                      empty->setObjectName(QStringLiteral("nothing-here"));
+                                      return empty;
+                                  }});
+        EXPECT_EQ(list.findChild<QWidget *>(QStringLiteral("attachment-list-spinner")) != nullptr,
+                  c.spinner);
+        EXPECT_EQ(list.rows().size(), c.items.size());
+        auto *more = list.findChild<QWidget *>(QStringLiteral("attachment-load-more"));
+        EXPECT_EQ(more != nullptr && !more->isHidden(), c.loadMore);
+        EXPECT_EQ(list.findChild<QWidget *>(QStringLiteral("nothing-here")) != nullptr, c.empty);
+    }
+}
+
 TEST_F(AttachmentPickerViewsTest, AFailedLoadShowsRetryWhichReloadsTheFirstPage)
 {
     search.fails = true;
@@ -253,6 +298,24 @@ TEST_F(AttachmentPickerViewsTest, AFailedLoadShowsRetryWhichReloadsTheFirstPage)
     EXPECT_EQ(search.calls[1].options.offset, 0);
     EXPECT_FALSE(search.calls[1].query.has_value());
     ASSERT_TRUE(waitFor([&] { return find<QWidget>(&sheet, "list-empty-state") != nullptr; }));
+}
+
+TEST_F(AttachmentPickerViewsTest, TheSheetKeepsItsFrameAndTitleAbovePhoneWidths)
+{
+    for (const int width : {420, 760}) {
+        SCOPED_TRACE(width);
+        window.resize(width, 760);
+        auto *host = kit::OverlayHost::of(&window);
+        runtime::fireAndForget(AgentAttachmentBottomSheet::open(&window, options()));
+        QWidget *frame = host->findChild<QWidget *>(QStringLiteral("sheet-page"));
+        ASSERT_NE(frame, nullptr);
+        EXPECT_NE(frame->findChild<AgentAttachmentBottomSheet *>(), nullptr);
+        auto *title = frame->findChild<QLabel *>(QStringLiteral("sheet-page-title"));
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->text(), "Attach data");
+        host->dismissAll();
+        tavrolo::testing::settleEvents();
+    }
 }
 
 TEST_F(AttachmentPickerViewsTest, TheSheetShowsItsAttachBarOnceSomethingIsTicked)
