@@ -107,7 +107,7 @@ AgentChatInputWidget::AgentChatInputWidget(AgentChatInputOptions options,
     row->setSpacing(0);
     m_chips = new kit::WrapRow(8, 4, toolbar);
     m_chips->setObjectName(QStringLiteral("agent_chat_toolbar_chips"));
-    row->addWidget(m_chips, 1, Qt::AlignBottom);
+    row->addWidget(m_chips, 1);
     row->addSpacing(8);
     m_cancel = new ComposerCancelButton(toolbar);
     m_cancel->setObjectName(QStringLiteral("agent_chat_cancel"));
