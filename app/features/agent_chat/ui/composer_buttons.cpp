@@ -1,5 +1,6 @@
 #include "features/agent_chat/ui/composer_buttons.h"
 
+#include "common/ui_util.h"
 #include "features/agent_chat/ui/internal/composer_colors.h"
 #include "tavrolo_ui_library/kit/icon_painter.h"
 #include "tavrolo_ui_library/kit/icons.h"
@@ -140,6 +141,7 @@ void ComposerSendSlot::sync(bool narrow, bool shown)
     setAttribute(Qt::WA_TransparentForMouseEvents, !shown);
     m_button->setAttribute(Qt::WA_TransparentForMouseEvents, !shown);
     m_fade->stop();
+    m_fade->setDuration(common::shouldReduceMotion() ? 0 : fadeMs);
     m_fade->setStartValue(m_opacity);
     m_fade->setEndValue(shown ? 1.0 : 0.0);
     m_fade->start();
