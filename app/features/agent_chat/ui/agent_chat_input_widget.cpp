@@ -173,8 +173,6 @@ AgentChatInputWidget::AgentChatInputWidget(AgentChatInputOptions options,
 AgentChatInputWidget::~AgentChatInputWidget()
 {
     closeSuggestionCard();
-    if (m_attachPopup)
-        kit::OverlayHost::finish(m_attachPopup);
     if (const auto service = m_service.lock())
         service->clearInputHook(this);
 }
@@ -561,7 +559,7 @@ void AgentChatInputWidget::chooseSuggestion(int index)
 
 void AgentChatInputWidget::onAttachChipPressed()
 {
-    const bool hasPopup = bool(m_options.attachmentPopupContent);
+    const bool hasPopup = bool(m_options.openAttachmentPopup);
     switch (attachChipAction(isNarrow(),
                              bool(m_options.onShowAttachmentDialog),
                              bool(m_options.onAttachmentsSelected))) {
@@ -583,31 +581,14 @@ void AgentChatInputWidget::onAttachChipPressed()
 
 void AgentChatInputWidget::openAttachmentPopup()
 {
-    kit::OverlayHost *host = kit::OverlayHost::of(this);
-    if (!host || !m_attachChip || m_attachPopup)
+    if (!m_attachChip)
         return;
     QPointer<AgentChatInputWidget> self(this);
-    QWidget *content =
-        m_options.attachmentPopupContent([self](std::vector<AgentAttachment> picked) {
-            if (self && self->m_options.onAttachmentsSelected)
-                self->m_options.onAttachmentsSelected(picked);
-        });
-    if (!content)
-        return;
-    QWidget *popup = makeAttachmentPopup(content);
-    kit::SurfaceOptions options;
-    options.anchor = m_attachChip;
-    options.place = [](const kit::PlacementInput &input) {
-        const QRect anchor = input.anchor.value_or(QRect());
-        return kit::placeUnderAnchor(
-            anchor, QSize(attachmentPopupWidth, attachmentPopupMaxHeight), input.area, 4);
-    };
-    m_attachPopup = popup;
-    host->open(popup, std::move(options));
-    new kit::SurfaceShadow(
-        popup,
-        kit::raisedCardShadow(kit::ThemeService::current().brightness() == kit::Brightness::Dark),
-        12);
+    // Choosing in the popup only hands the items to the host, which lists them as pending.
+    m_options.openAttachmentPopup(m_attachChip, [self](std::vector<AgentAttachment> picked) {
+        if (self && self->m_options.onAttachmentsSelected)
+            self->m_options.onAttachmentsSelected(picked);
+    });
 }
 
 void AgentChatInputWidget::applyDataInfo(QStringList integrations, QStringList sportTypes)

@@ -3,14 +3,12 @@
 #include "features/agent_chat/ui/internal/composer_colors.h"
 #include "tavrolo_ui_library/kit/icon_painter.h"
 #include "tavrolo_ui_library/kit/icons.h"
-#include "tavrolo_ui_library/kit/overlay/surface_card.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -132,22 +130,6 @@ void ComposerAutoApprovalChip::paintEvent(QPaintEvent *)
     painter.drawText(QRectF(iconBox.right() + 4, 0, width(), height()),
                      Qt::AlignLeft | Qt::AlignVCenter,
                      labelText());
-}
-
-QWidget *makeAttachmentPopup(QWidget *content)
-{
-    const auto &scheme = kit::ThemeService::current().app.scheme;
-    auto *popup = new kit::SurfaceCard({.fill = scheme.surfaceContainerHigh,
-                                        .border = internal::withAlpha(scheme.outline, 0.25),
-                                        .radius = 12});
-    popup->setObjectName(QStringLiteral("agent_chat_attach_popup"));
-    popup->setFixedWidth(attachmentPopupWidth);
-    popup->setMaximumHeight(attachmentPopupMaxHeight);
-    auto *column = new QVBoxLayout(popup);
-    column->setContentsMargins(1, 1, 1, 1);
-    content->setMinimumHeight(attachmentPopupContentMinHeight);
-    column->addWidget(content);
-    return popup;
 }
 
 } // namespace tavrolo::agent_chat

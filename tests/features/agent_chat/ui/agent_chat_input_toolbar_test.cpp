@@ -148,17 +148,15 @@ TEST_F(ComposerToolbarTest, AWideAttachChipOpensThePopupAndANarrowOneAsksTheHost
         selected = picked;
     };
     std::function<void(std::vector<AgentAttachment>)> pick;
-    options.attachmentPopupContent = [&pick](std::function<void(std::vector<AgentAttachment>)> on) {
+    QWidget *popupAnchor = nullptr;
+    options.openAttachmentPopup = [&](QWidget *chip,
+                                      std::function<void(std::vector<AgentAttachment>)> on) {
+        popupAnchor = chip;
         pick = std::move(on);
-        auto *content = new QWidget;
-        content->setObjectName(QStringLiteral("picker_content"));
-        return content;
     };
     makeComposer(options);
     QTest::mouseClick(child("agent_chat_attach"), Qt::LeftButton);
-    QWidget *popup = window.findChild<QWidget *>(QStringLiteral("agent_chat_attach_popup"));
-    ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(popup->width(), 420);
+    EXPECT_EQ(popupAnchor, child("agent_chat_attach")) << "the popup hangs under the chip";
     EXPECT_EQ(dialogs, 0);
     ASSERT_TRUE(pick);
     pick({session("p1")});
