@@ -429,7 +429,14 @@ void AgentChatInputWidget::syncControls()
     m_reveal->setCollapsed(collapsed);
     const bool canCancel = m_options.isLoading && static_cast<bool>(m_options.onCancel);
     m_cancel->setVisible(canCancel);
-    const bool cancelInField = narrow && collapsed && canCancel;
+    if (m_options.trailingOverlay && !m_trailingOverlay) {
+        m_trailingOverlay = m_options.trailingOverlay();
+        if (m_trailingOverlay) {
+            m_trailingOverlay->setParent(m_box);
+            m_trailingOverlay->show();
+        }
+    }
+    const bool cancelInField = narrow && collapsed && canCancel && !m_trailingOverlay;
     m_inFieldCancel->setVisible(cancelInField);
     const int trailing =
         m_options.trailingOverlayWidth.value_or(cancelInField ? inFieldCancelRoom : 0);
@@ -444,12 +451,17 @@ void AgentChatInputWidget::syncControls()
 
 void AgentChatInputWidget::placeInFieldCancel()
 {
-    if (!m_inFieldCancel->isVisibleTo(m_box))
-        return;
     const QRect field = m_field->geometry();
-    m_inFieldCancel->move(field.right() + 1 - inFieldCancelInset - m_inFieldCancel->width(),
-                          field.top() + (field.height() - m_inFieldCancel->height()) / 2);
-    m_inFieldCancel->raise();
+    for (QWidget *overField : {static_cast<QWidget *>(m_inFieldCancel), m_trailingOverlay.data()}) {
+        if (!overField || !overField->isVisibleTo(m_box))
+            continue;
+        const QSize size = overField->sizeHint().expandedTo(overField->size());
+        overField->setGeometry(field.right() + 1 - inFieldCancelInset - size.width(),
+                               field.top() + (field.height() - size.height()) / 2,
+                               size.width(),
+                               size.height());
+        overField->raise();
+    }
 }
 
 void AgentChatInputWidget::onModelTextChanged()

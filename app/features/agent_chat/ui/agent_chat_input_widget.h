@@ -41,7 +41,8 @@ using AttachmentPopupOpener = std::function<void(
     QWidget *attachChip, std::function<void(std::vector<AgentAttachment>)> onSelected)>;
 
 /// What a host gives its composer; the host hands a new set with setOptions when a value
-/// changes.
+/// changes. `mentionConfig`, `mentionSearch` and `services` are read once, when the composer is
+/// made.
 struct AgentChatInputOptions
 {
     /// Gets the trimmed draft when the user sends.
@@ -77,6 +78,9 @@ struct AgentChatInputOptions
     bool useBorderlessStyle = false;
     std::optional<QColor> inputContainerColor{};
     std::optional<QColor> inputBorderColor{};
+    /// Laid over the right end of the field, in place of the narrow in-field cancel button;
+    /// built once.
+    std::function<QWidget *()> trailingOverlay{};
     /// An extra element among the toolbar chips, built for each layout of the chips.
     std::function<QWidget *()> toolbarExtra{};
     /// The integrations chip also without integrations, reading its zero count.
@@ -198,6 +202,7 @@ private:
     ComposerBox *m_box;
     ComposerTextField *m_field;
     ComposerCancelButton *m_inFieldCancel;
+    QPointer<QWidget> m_trailingOverlay;
     MobileComposerToolbarReveal *m_reveal;
     kit::WrapRow *m_chips;
     ComposerCancelButton *m_cancel;

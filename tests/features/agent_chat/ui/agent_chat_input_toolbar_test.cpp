@@ -224,5 +224,28 @@ TEST_F(ComposerToolbarTest, ACollapsedNarrowComposerShowsItsCancelButtonInsideTh
     EXPECT_EQ(AgentChatInputWidget::composerOuterInset(composer), 8);
 }
 
+TEST_F(ComposerToolbarTest, AHostsTrailingOverlayTakesThePlaceOfTheInFieldCancelButton)
+{
+    narrowWindow();
+    AgentChatInputOptions options;
+    options.onCancel = [] {};
+    options.isLoading = true;
+    options.trailingOverlayWidth = 40;
+    options.trailingOverlay = [] {
+        auto *overlay = new QLabel(QStringLiteral("mic"));
+        overlay->setObjectName(QStringLiteral("host_trailing"));
+        return overlay;
+    };
+    makeComposer(options);
+    QWidget *overlay = child("host_trailing");
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_TRUE(overlay->isVisible());
+    EXPECT_FALSE(child("agent_chat_cancel_in_field")->isVisible());
+    EXPECT_EQ(composer->field()->geometry().right() - overlay->geometry().right(), 14);
+    composer->setOptions(options);
+    EXPECT_EQ(composer->findChildren<QWidget *>(QStringLiteral("host_trailing")).size(), 1)
+        << "built once";
+}
+
 } // namespace
 } // namespace tavrolo::agent_chat
