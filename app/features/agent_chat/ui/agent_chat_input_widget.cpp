@@ -327,7 +327,10 @@ void AgentChatInputWidget::applyOptions()
     auto *row = static_cast<QHBoxLayout *>(m_reveal->child()->layout());
     row->setContentsMargins(
         16, m_options.useBorderlessStyle ? 2 : 0, narrow ? 12 : 8, narrow ? 12 : 8);
-    m_chips->setProperty("narrow", narrow);
+    if (narrow)
+        m_chips->setSpacing(6, 6);
+    else
+        m_chips->setSpacing(8, 4);
     m_cancel->sync(narrow);
     m_inFieldCancel->sync(narrow);
     rebuildChips();

@@ -73,6 +73,7 @@ TEST_F(ComposerToolbarTest, ChipsStandInOrderWithTheirCountsAndTheHostsAttachmen
                            "agent_chat_attachment_chip"}));
     ASSERT_NE(integrationsChip(), nullptr);
     EXPECT_TRUE(integrationsChip()->isVisible());
+    EXPECT_EQ(child("host_extra")->x() - child("agent_chat_attach")->geometry().right() - 1, 8);
     EXPECT_EQ(integrationsChip()->labelText(), QStringLiteral("3 integrations"));
     EXPECT_EQ(integrationsChip()->cardTitle(), QStringLiteral("You have data from 3 integrations"));
 
@@ -178,7 +179,8 @@ TEST_F(ComposerToolbarTest, AWideAttachChipOpensThePopupAndANarrowOneAsksTheHost
 TEST_F(ComposerToolbarTest, TheNarrowToolbarExpandsWithFocusAndStaysOpenForAnAttachment)
 {
     narrowWindow();
-    makeComposer({.onShowAttachmentDialog = [] {}});
+    makeComposer(
+        {.onShowAttachmentDialog = [] {}, .integrationsChipOverride = QStringList{"garmin"}});
     MobileComposerToolbarReveal *reveal = composer->toolbarReveal();
     EXPECT_TRUE(composer->isToolbarCollapsed());
     EXPECT_EQ(reveal->value(), 0);
@@ -189,6 +191,8 @@ TEST_F(ComposerToolbarTest, TheNarrowToolbarExpandsWithFocusAndStaysOpenForAnAtt
     EXPECT_TRUE(composer->box()->isBreathing());
     ASSERT_TRUE(waitFor([&] { return reveal->value() == 1 && !reveal->isAnimating(); }));
     EXPECT_TRUE(child("agent_chat_attach")->isVisibleTo(composer));
+    EXPECT_EQ(integrationsChip()->x() - child("agent_chat_attach")->geometry().right() - 1, 6)
+        << "narrow chips stand 6 apart";
     EXPECT_TRUE(waitFor([&] { return composer->box()->ringValue() == 1; }));
 
     composer->field()->clearFocus();
