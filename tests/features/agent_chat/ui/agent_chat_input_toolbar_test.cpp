@@ -8,6 +8,7 @@
 
 #include <QEnterEvent>
 #include <QLabel>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -98,6 +99,18 @@ TEST_F(ComposerToolbarTest, ChipsStandInOrderWithTheirCountsAndTheHostsAttachmen
     QTest::mouseClick(integrationsChip(), Qt::LeftButton);
     EXPECT_EQ(pressedEmpty, 1);
     EXPECT_FALSE(integrationsChip()->isCardVisible()) << "an empty list has no card";
+}
+
+TEST_F(ComposerToolbarTest, AnAttachmentChipsTooltipShowsTheItemsNameAsWritten)
+{
+    const QString name = QStringLiteral("<b>Threshold</b> & hills");
+    makeComposer({.attachments = {TrainingSessionTemplateAttachment{.templateId = "t1",
+                                                                    .templateName = name}}});
+    const QWidget *chip = child("agent_chat_attachment_chip");
+    ASSERT_NE(chip, nullptr);
+    QTextDocument shown;
+    shown.setHtml(chip->toolTip());
+    EXPECT_TRUE(shown.toPlainText().contains(name)) << shown.toPlainText().toStdString();
 }
 
 TEST_F(ComposerToolbarTest, TheAutoApprovalIndicatorFollowsTheRegisteredSetting)
