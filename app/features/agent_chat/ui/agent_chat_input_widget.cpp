@@ -107,15 +107,20 @@ AgentChatInputWidget::AgentChatInputWidget(AgentChatInputOptions options,
     row->setSpacing(0);
     m_chips = new kit::WrapRow(8, 4, toolbar);
     m_chips->setObjectName(QStringLiteral("agent_chat_toolbar_chips"));
+    // Shown while empty too: it holds the row's free width, so the buttons stay on the right.
     row->addWidget(m_chips, 1);
-    row->addSpacing(8);
-    m_cancel = new ComposerCancelButton(toolbar);
+    // The gap before the cancel button goes with it.
+    m_cancelSlot = new QWidget(toolbar);
+    auto *cancelRow = new QHBoxLayout(m_cancelSlot);
+    cancelRow->setContentsMargins(8, 0, 0, 0);
+    m_cancel = new ComposerCancelButton(m_cancelSlot);
     m_cancel->setObjectName(QStringLiteral("agent_chat_cancel"));
     connect(m_cancel, &QAbstractButton::clicked, this, [this] {
         if (m_options.onCancel)
             m_options.onCancel();
     });
-    row->addWidget(m_cancel, 0, Qt::AlignBottom);
+    cancelRow->addWidget(m_cancel);
+    row->addWidget(m_cancelSlot, 0, Qt::AlignBottom);
     row->addSpacing(8);
     m_sendSlot = new ComposerSendSlot(toolbar);
     connect(m_sendSlot->button(), &QAbstractButton::clicked, this, [this] {
@@ -417,8 +422,6 @@ void AgentChatInputWidget::rebuildChips()
         // Added to a row that may already show: shown explicitly.
         chip->show();
     }
-    m_chips->setVisible(
-        !m_chips->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).isEmpty());
     m_chips->relayout();
 }
 
@@ -431,7 +434,7 @@ void AgentChatInputWidget::syncControls()
         narrow, m_field->hasFocus(), text, !m_options.attachments.empty());
     m_reveal->setCollapsed(collapsed);
     const bool canCancel = m_options.isLoading && static_cast<bool>(m_options.onCancel);
-    m_cancel->setVisible(canCancel);
+    m_cancelSlot->setVisible(canCancel);
     if (m_options.trailingOverlay && !m_trailingOverlay) {
         m_trailingOverlay = m_options.trailingOverlay();
         if (m_trailingOverlay) {

@@ -205,6 +205,7 @@ private:
     QPointer<QWidget> m_trailingOverlay;
     MobileComposerToolbarReveal *m_reveal;
     kit::WrapRow *m_chips;
+    QWidget *m_cancelSlot;
     ComposerCancelButton *m_cancel;
     ComposerSendSlot *m_sendSlot;
     std::unique_ptr<MentionAttachments> m_mentions;

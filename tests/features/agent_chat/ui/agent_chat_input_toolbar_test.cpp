@@ -42,8 +42,12 @@ TEST_F(ComposerToolbarTest, ABareComposerHoldsOnlyTheSendSlotAndTheCancelButtonW
 {
     makeComposer({});
     EXPECT_TRUE(chipNames().isEmpty());
-    EXPECT_FALSE(composer->chipGroup()->isVisible());
     EXPECT_FALSE(child("agent_chat_cancel")->isVisible());
+    const QWidget *slot = child("agent_chat_input_send_slot");
+    EXPECT_EQ(composer->box()->width() - slot->mapTo(composer->box(), QPoint(0, 0)).x()
+                  - slot->width(),
+              8)
+        << "the send slot stands at the right end, 8 in";
 
     makeComposer({.onCancel = [] {}, .isLoading = true, .showSendSpinner = true});
     EXPECT_TRUE(chipNames().isEmpty());
@@ -51,7 +55,12 @@ TEST_F(ComposerToolbarTest, ABareComposerHoldsOnlyTheSendSlotAndTheCancelButtonW
     const auto *send = child<ComposerSendButton>("agent_chat_send");
     EXPECT_TRUE(send->isSpinning());
     EXPECT_FALSE(send->isActive()) << "the button is inactive while the answer streams";
-    EXPECT_LT(child("agent_chat_cancel")->x(), child("agent_chat_input_send_slot")->x());
+    const QWidget *cancel = child("agent_chat_cancel");
+    const QWidget *sendSlot = child("agent_chat_input_send_slot");
+    EXPECT_EQ(sendSlot->mapTo(composer, QPoint(0, 0)).x()
+                  - cancel->mapTo(composer, QPoint(cancel->width(), 0)).x(),
+              8)
+        << "the cancel button stands 8 left of the send slot";
 }
 
 TEST_F(ComposerToolbarTest, ChipsStandInOrderWithTheirCountsAndTheHostsAttachments)
