@@ -95,6 +95,10 @@ void ComposerBox::showEvent(QShowEvent *event)
             this,
             kit::ShadowLook{.color = Qt::transparent},
             composerBoxColors(m_look, kit::ThemeService::current().app.scheme).radius);
+        // The glow reaches further than the composer's padding: drawn in what holds the
+        // composer, under it, so the composer's edges do not cut it.
+        if (QWidget *outer = parentWidget()->parentWidget())
+            m_shadow->setParent(outer);
     }
     syncShadow();
 }
@@ -109,6 +113,7 @@ void ComposerBox::syncShadow()
     }
     if (!m_shadow)
         return;
+    // Each new look places the shadow again, so it follows the composer while it breathes.
     m_shadow->setLook(*look);
     m_shadow->setEntrance(1, 1);
 }
