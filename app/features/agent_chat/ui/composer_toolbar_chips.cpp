@@ -48,20 +48,34 @@ ComposerAttachChip::ComposerAttachChip(bool narrow,
 
 QSize ComposerAttachChip::sizeHint() const
 {
+    return chipBox().size() + QSize(2 * popupButtonPadding(), 2 * popupButtonPadding());
+}
+
+int ComposerAttachChip::popupButtonPadding() const
+{
+    // On wide windows the chip is the face of a popup button, which pads it by 8.
+    return m_narrow ? 0 : 8;
+}
+
+QRect ComposerAttachChip::chipBox() const
+{
     const QSize pad = chipPadding(m_narrow);
     const int icon = m_narrow ? 18 : 16;
-    return {icon + 2 * pad.width(), icon + 2 * pad.height()};
+    const QSize size(icon + 2 * pad.width(), icon + 2 * pad.height());
+    return {QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size};
 }
 
 void ComposerAttachChip::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(chipPath(this),
-                     internal::isDarkTheme() ? QColor(Qt::white) : QColor(Qt::black));
+    const QRect box = chipBox();
+    QPainterPath path;
+    path.addRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    painter.fillPath(path, internal::isDarkTheme() ? QColor(Qt::white) : QColor(Qt::black));
     kit::paintIcon(painter,
                    kit::icons::paperclip,
-                   QRectF(rect()),
+                   QRectF(box),
                    m_narrow ? 18 : 16,
                    internal::isDarkTheme() ? QColor(Qt::black) : QColor(Qt::white));
 }

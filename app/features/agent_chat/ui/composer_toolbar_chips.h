@@ -23,6 +23,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    [[nodiscard]] int popupButtonPadding() const;
+    /// The painted box, centred in the chip's padding.
+    [[nodiscard]] QRect chipBox() const;
+
     bool m_narrow;
     std::function<void()> m_onPressed;
 };
