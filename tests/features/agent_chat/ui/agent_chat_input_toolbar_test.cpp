@@ -216,12 +216,20 @@ TEST_F(ComposerToolbarTest, TheNarrowToolbarExpandsWithFocusAndStaysOpenForAnAtt
     EXPECT_EQ(integrationsChip()->x() - child("agent_chat_attach")->geometry().right() - 1, 6)
         << "narrow chips stand 6 apart";
     EXPECT_TRUE(waitFor([&] { return composer->box()->ringValue() == 1; }));
+    // The glow lies under the box, in what holds the composer, reaching past its padding.
+    const QWidget *shadow = window.findChild<QWidget *>(QStringLiteral("surface-shadow"));
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_EQ(shadow->parentWidget(), &window);
+    EXPECT_TRUE(shadow->isVisible());
+    const QRect box(composer->box()->mapTo(&window, QPoint(0, 0)), composer->box()->size());
+    EXPECT_TRUE(shadow->geometry().contains(box.adjusted(-16, -8, 16, 24)));
 
     composer->field()->clearFocus();
     EXPECT_TRUE(composer->isToolbarCollapsed());
     EXPECT_FALSE(composer->box()->isBreathing());
     ASSERT_TRUE(waitFor([&] { return reveal->value() == 0 && !reveal->isAnimating(); }));
     EXPECT_FALSE(child("agent_chat_attach")->isVisibleTo(composer));
+    EXPECT_TRUE(waitFor([&] { return !composer->box()->frame().shadow.has_value(); }));
 
     makeComposer({.attachments = {session("a1")}, .onShowAttachmentDialog = [] {}});
     EXPECT_FALSE(composer->isToolbarCollapsed());
