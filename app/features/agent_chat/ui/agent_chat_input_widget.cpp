@@ -107,15 +107,20 @@ AgentChatInputWidget::AgentChatInputWidget(AgentChatInputOptions options,
     row->setSpacing(0);
     m_chips = new kit::WrapRow(8, 4, toolbar);
     m_chips->setObjectName(QStringLiteral("agent_chat_toolbar_chips"));
-    row->addWidget(m_chips, 1, Qt::AlignBottom);
-    row->addSpacing(8);
-    m_cancel = new ComposerCancelButton(toolbar);
+    // Shown while empty too: it holds the row's free width, so the buttons stay on the right.
+    row->addWidget(m_chips, 1);
+    // The gap before the cancel button goes with it.
+    m_cancelSlot = new QWidget(toolbar);
+    auto *cancelRow = new QHBoxLayout(m_cancelSlot);
+    cancelRow->setContentsMargins(8, 0, 0, 0);
+    m_cancel = new ComposerCancelButton(m_cancelSlot);
     m_cancel->setObjectName(QStringLiteral("agent_chat_cancel"));
     connect(m_cancel, &QAbstractButton::clicked, this, [this] {
         if (m_options.onCancel)
             m_options.onCancel();
     });
-    row->addWidget(m_cancel, 0, Qt::AlignBottom);
+    cancelRow->addWidget(m_cancel);
+    row->addWidget(m_cancelSlot, 0, Qt::AlignBottom);
     row->addSpacing(8);
     m_sendSlot = new ComposerSendSlot(toolbar);
     connect(m_sendSlot->button(), &QAbstractButton::clicked, this, [this] {
@@ -173,8 +178,6 @@ AgentChatInputWidget::AgentChatInputWidget(AgentChatInputOptions options,
 AgentChatInputWidget::~AgentChatInputWidget()
 {
     closeSuggestionCard();
-    if (m_attachPopup)
-        kit::OverlayHost::finish(m_attachPopup);
     if (const auto service = m_service.lock())
         service->clearInputHook(this);
 }
@@ -329,7 +332,10 @@ void AgentChatInputWidget::applyOptions()
     auto *row = static_cast<QHBoxLayout *>(m_reveal->child()->layout());
     row->setContentsMargins(
         16, m_options.useBorderlessStyle ? 2 : 0, narrow ? 12 : 8, narrow ? 12 : 8);
-    m_chips->setProperty("narrow", narrow);
+    if (narrow)
+        m_chips->setSpacing(6, 6);
+    else
+        m_chips->setSpacing(8, 4);
     m_cancel->sync(narrow);
     m_inFieldCancel->sync(narrow);
     rebuildChips();
@@ -416,8 +422,6 @@ void AgentChatInputWidget::rebuildChips()
         // Added to a row that may already show: shown explicitly.
         chip->show();
     }
-    m_chips->setVisible(
-        !m_chips->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).isEmpty());
     m_chips->relayout();
 }
 
@@ -430,8 +434,15 @@ void AgentChatInputWidget::syncControls()
         narrow, m_field->hasFocus(), text, !m_options.attachments.empty());
     m_reveal->setCollapsed(collapsed);
     const bool canCancel = m_options.isLoading && static_cast<bool>(m_options.onCancel);
-    m_cancel->setVisible(canCancel);
-    const bool cancelInField = narrow && collapsed && canCancel;
+    m_cancelSlot->setVisible(canCancel);
+    if (m_options.trailingOverlay && !m_trailingOverlay) {
+        m_trailingOverlay = m_options.trailingOverlay();
+        if (m_trailingOverlay) {
+            m_trailingOverlay->setParent(m_box);
+            m_trailingOverlay->show();
+        }
+    }
+    const bool cancelInField = narrow && collapsed && canCancel && !m_trailingOverlay;
     m_inFieldCancel->setVisible(cancelInField);
     const int trailing =
         m_options.trailingOverlayWidth.value_or(cancelInField ? inFieldCancelRoom : 0);
@@ -446,12 +457,17 @@ void AgentChatInputWidget::syncControls()
 
 void AgentChatInputWidget::placeInFieldCancel()
 {
-    if (!m_inFieldCancel->isVisibleTo(m_box))
-        return;
     const QRect field = m_field->geometry();
-    m_inFieldCancel->move(field.right() + 1 - inFieldCancelInset - m_inFieldCancel->width(),
-                          field.top() + (field.height() - m_inFieldCancel->height()) / 2);
-    m_inFieldCancel->raise();
+    for (QWidget *overField : {static_cast<QWidget *>(m_inFieldCancel), m_trailingOverlay.data()}) {
+        if (!overField || !overField->isVisibleTo(m_box))
+            continue;
+        const QSize size = overField->sizeHint().expandedTo(overField->size());
+        overField->setGeometry(field.right() + 1 - inFieldCancelInset - size.width(),
+                               field.top() + (field.height() - size.height()) / 2,
+                               size.width(),
+                               size.height());
+        overField->raise();
+    }
 }
 
 void AgentChatInputWidget::onModelTextChanged()
@@ -561,7 +577,7 @@ void AgentChatInputWidget::chooseSuggestion(int index)
 
 void AgentChatInputWidget::onAttachChipPressed()
 {
-    const bool hasPopup = bool(m_options.attachmentPopupContent);
+    const bool hasPopup = bool(m_options.openAttachmentPopup);
     switch (attachChipAction(isNarrow(),
                              bool(m_options.onShowAttachmentDialog),
                              bool(m_options.onAttachmentsSelected))) {
@@ -583,31 +599,14 @@ void AgentChatInputWidget::onAttachChipPressed()
 
 void AgentChatInputWidget::openAttachmentPopup()
 {
-    kit::OverlayHost *host = kit::OverlayHost::of(this);
-    if (!host || !m_attachChip || m_attachPopup)
+    if (!m_attachChip)
         return;
     QPointer<AgentChatInputWidget> self(this);
-    QWidget *content =
-        m_options.attachmentPopupContent([self](std::vector<AgentAttachment> picked) {
-            if (self && self->m_options.onAttachmentsSelected)
-                self->m_options.onAttachmentsSelected(picked);
-        });
-    if (!content)
-        return;
-    QWidget *popup = makeAttachmentPopup(content);
-    kit::SurfaceOptions options;
-    options.anchor = m_attachChip;
-    options.place = [](const kit::PlacementInput &input) {
-        const QRect anchor = input.anchor.value_or(QRect());
-        return kit::placeUnderAnchor(
-            anchor, QSize(attachmentPopupWidth, attachmentPopupMaxHeight), input.area, 4);
-    };
-    m_attachPopup = popup;
-    host->open(popup, std::move(options));
-    new kit::SurfaceShadow(
-        popup,
-        kit::raisedCardShadow(kit::ThemeService::current().brightness() == kit::Brightness::Dark),
-        12);
+    // Choosing in the popup only hands the items to the host, which lists them as pending.
+    m_options.openAttachmentPopup(m_attachChip, [self](std::vector<AgentAttachment> picked) {
+        if (self && self->m_options.onAttachmentsSelected)
+            self->m_options.onAttachmentsSelected(picked);
+    });
 }
 
 void AgentChatInputWidget::applyDataInfo(QStringList integrations, QStringList sportTypes)

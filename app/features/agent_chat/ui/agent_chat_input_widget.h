@@ -35,12 +35,14 @@ class MentionAttachments;
 class MentionSuggestionCard;
 class MobileComposerToolbarReveal;
 
-/// What the wide attach chip's popup shows: built for each opening, handed what gets picked.
-using AttachmentPopupContent =
-    std::function<QWidget *(std::function<void(std::vector<AgentAttachment>)> onSelected)>;
+/// Opens the attachment picker's popup under the wide attach chip; what is picked there goes to
+/// `onSelected`.
+using AttachmentPopupOpener = std::function<void(
+    QWidget *attachChip, std::function<void(std::vector<AgentAttachment>)> onSelected)>;
 
 /// What a host gives its composer; the host hands a new set with setOptions when a value
-/// changes.
+/// changes. `mentionConfig`, `mentionSearch` and `services` are read once, when the composer is
+/// made.
 struct AgentChatInputOptions
 {
     /// Gets the trimmed draft when the user sends.
@@ -76,6 +78,9 @@ struct AgentChatInputOptions
     bool useBorderlessStyle = false;
     std::optional<QColor> inputContainerColor{};
     std::optional<QColor> inputBorderColor{};
+    /// Laid over the right end of the field, in place of the narrow in-field cancel button;
+    /// built once.
+    std::function<QWidget *()> trailingOverlay{};
     /// An extra element among the toolbar chips, built for each layout of the chips.
     std::function<QWidget *()> toolbarExtra{};
     /// The integrations chip also without integrations, reading its zero count.
@@ -83,9 +88,8 @@ struct AgentChatInputOptions
     /// The integrations the chip counts instead of the stored ones.
     std::optional<QStringList> integrationsChipOverride{};
     std::function<void()> onIntegrationsChipPressedWhenEmpty{};
-    /// The content of the wide attach chip's popup; without it the wide chip opens the host's
-    /// picker too.
-    AttachmentPopupContent attachmentPopupContent{};
+    /// Opens the wide attach chip's popup; without it the wide chip opens the host's picker too.
+    AttachmentPopupOpener openAttachmentPopup{};
     /// Finds mentioned items; the registered database's search when empty.
     MentionItemSearch mentionSearch{};
     /// Where the database and the settings are found; the process registry when null.
@@ -198,14 +202,15 @@ private:
     ComposerBox *m_box;
     ComposerTextField *m_field;
     ComposerCancelButton *m_inFieldCancel;
+    QPointer<QWidget> m_trailingOverlay;
     MobileComposerToolbarReveal *m_reveal;
     kit::WrapRow *m_chips;
+    QWidget *m_cancelSlot;
     ComposerCancelButton *m_cancel;
     ComposerSendSlot *m_sendSlot;
     std::unique_ptr<MentionAttachments> m_mentions;
     std::unique_ptr<MentionSuggestionSource> m_suggestions;
     QPointer<MentionSuggestionCard> m_suggestionCard;
-    QPointer<QWidget> m_attachPopup;
     QWidget *m_attachChip = nullptr;
     std::vector<global_search::SearchResult> m_shownOptions;
     quint64 m_suggestionRequest = 0;

@@ -1,5 +1,6 @@
 #include "features/agent_chat/ui/composer_box.h"
 
+#include "common/ui_util.h"
 #include "tavrolo_ui_library/kit/overlay/surface_shadow.h"
 #include "tavrolo_ui_library/kit/theme_accessors.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
@@ -53,14 +54,17 @@ void ComposerBox::setFocused(bool focused)
     if (focused == m_focused)
         return;
     m_focused = focused;
+    // Under reduced motion the ring jumps and the shadow does not breathe.
+    const bool still = common::shouldReduceMotion();
+    m_ringAnimation->setDuration(still ? 0 : ringMs);
     m_ringAnimation->stop();
     m_ringAnimation->setDirection(focused ? QAbstractAnimation::Forward
                                           : QAbstractAnimation::Backward);
     // From where the ring stands now, so a quick focus change does not jump.
-    const int elapsed = static_cast<int>(m_ring * ringMs);
+    const int elapsed = static_cast<int>(m_ring * m_ringAnimation->duration());
     m_ringAnimation->start();
     m_ringAnimation->setCurrentTime(elapsed);
-    if (focused) {
+    if (focused && !still) {
         m_breathAnimation->start();
     } else {
         // Stands still where it is, as the breathing does when the focus goes.
@@ -91,6 +95,10 @@ void ComposerBox::showEvent(QShowEvent *event)
             this,
             kit::ShadowLook{.color = Qt::transparent},
             composerBoxColors(m_look, kit::ThemeService::current().app.scheme).radius);
+        // The glow reaches further than the composer's padding: drawn in what holds the
+        // composer, under it, so the composer's edges do not cut it.
+        if (QWidget *outer = parentWidget()->parentWidget())
+            m_shadow->setParent(outer);
     }
     syncShadow();
 }
@@ -105,6 +113,7 @@ void ComposerBox::syncShadow()
     }
     if (!m_shadow)
         return;
+    // Each new look places the shadow again, so it follows the composer while it breathes.
     m_shadow->setLook(*look);
     m_shadow->setEntrance(1, 1);
 }

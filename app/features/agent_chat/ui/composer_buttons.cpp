@@ -1,5 +1,6 @@
 #include "features/agent_chat/ui/composer_buttons.h"
 
+#include "common/ui_util.h"
 #include "features/agent_chat/ui/internal/composer_colors.h"
 #include "tavrolo_ui_library/kit/icon_painter.h"
 #include "tavrolo_ui_library/kit/icons.h"
@@ -47,19 +48,30 @@ void paintCircle(QPainter &painter, const QWidget *button, int size, const QColo
 
 ComposerSendButton::ComposerSendButton(QWidget *parent)
     : QAbstractButton(parent)
-    , m_spinner(new kit::TavroloSpinner(
-          kit::TavroloSpinnerSize::Medium, 2.0, sendContentColor(false), this))
 {
     setObjectName(QStringLiteral("agent_chat_send"));
     setToolTip(QStringLiteral("Send message"));
     setAccessibleName(QStringLiteral("Send message"));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
+    makeSpinner();
+    if (auto theme = kit::ThemeService::registered()) {
+        connect(theme.get(), &kit::ThemeService::themeChanged, this, [this] {
+            // The spinner takes its colour when made: a new one in the new theme's colour.
+            makeSpinner();
+            sync(m_narrow, m_active, m_spinning);
+        });
+    }
+}
+
+void ComposerSendButton::makeSpinner()
+{
+    delete m_spinner;
+    m_spinner = new kit::TavroloSpinner(
+        kit::TavroloSpinnerSize::Medium, 2.0, sendContentColor(false), this);
     m_spinner->setObjectName(QStringLiteral("agent_chat_input_spinner"));
     m_spinner->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_spinner->hide();
-    if (auto theme = kit::ThemeService::registered())
-        connect(theme.get(), &kit::ThemeService::themeChanged, this, qOverload<>(&QWidget::update));
 }
 
 void ComposerSendButton::sync(bool narrow, bool active, bool spinning)
@@ -140,6 +152,7 @@ void ComposerSendSlot::sync(bool narrow, bool shown)
     setAttribute(Qt::WA_TransparentForMouseEvents, !shown);
     m_button->setAttribute(Qt::WA_TransparentForMouseEvents, !shown);
     m_fade->stop();
+    m_fade->setDuration(common::shouldReduceMotion() ? 0 : fadeMs);
     m_fade->setStartValue(m_opacity);
     m_fade->setEndValue(shown ? 1.0 : 0.0);
     m_fade->start();

@@ -35,7 +35,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    kit::TavroloSpinner *m_spinner;
+    void makeSpinner();
+
+    kit::TavroloSpinner *m_spinner = nullptr;
     double m_fade = 1;
     bool m_spinning = false;
     bool m_narrow = false;

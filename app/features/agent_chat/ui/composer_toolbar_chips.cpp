@@ -3,14 +3,12 @@
 #include "features/agent_chat/ui/internal/composer_colors.h"
 #include "tavrolo_ui_library/kit/icon_painter.h"
 #include "tavrolo_ui_library/kit/icons.h"
-#include "tavrolo_ui_library/kit/overlay/surface_card.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -50,20 +48,34 @@ ComposerAttachChip::ComposerAttachChip(bool narrow,
 
 QSize ComposerAttachChip::sizeHint() const
 {
+    return chipBox().size() + QSize(2 * popupButtonPadding(), 2 * popupButtonPadding());
+}
+
+int ComposerAttachChip::popupButtonPadding() const
+{
+    // On wide windows the chip is the face of a popup button, which pads it by 8.
+    return m_narrow ? 0 : 8;
+}
+
+QRect ComposerAttachChip::chipBox() const
+{
     const QSize pad = chipPadding(m_narrow);
     const int icon = m_narrow ? 18 : 16;
-    return {icon + 2 * pad.width(), icon + 2 * pad.height()};
+    const QSize size(icon + 2 * pad.width(), icon + 2 * pad.height());
+    return {QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size};
 }
 
 void ComposerAttachChip::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(chipPath(this),
-                     internal::isDarkTheme() ? QColor(Qt::white) : QColor(Qt::black));
+    const QRect box = chipBox();
+    QPainterPath path;
+    path.addRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    painter.fillPath(path, internal::isDarkTheme() ? QColor(Qt::white) : QColor(Qt::black));
     kit::paintIcon(painter,
                    kit::icons::paperclip,
-                   QRectF(rect()),
+                   QRectF(box),
                    m_narrow ? 18 : 16,
                    internal::isDarkTheme() ? QColor(Qt::black) : QColor(Qt::white));
 }
@@ -132,22 +144,6 @@ void ComposerAutoApprovalChip::paintEvent(QPaintEvent *)
     painter.drawText(QRectF(iconBox.right() + 4, 0, width(), height()),
                      Qt::AlignLeft | Qt::AlignVCenter,
                      labelText());
-}
-
-QWidget *makeAttachmentPopup(QWidget *content)
-{
-    const auto &scheme = kit::ThemeService::current().app.scheme;
-    auto *popup = new kit::SurfaceCard({.fill = scheme.surfaceContainerHigh,
-                                        .border = internal::withAlpha(scheme.outline, 0.25),
-                                        .radius = 12});
-    popup->setObjectName(QStringLiteral("agent_chat_attach_popup"));
-    popup->setFixedWidth(attachmentPopupWidth);
-    popup->setMaximumHeight(attachmentPopupMaxHeight);
-    auto *column = new QVBoxLayout(popup);
-    column->setContentsMargins(1, 1, 1, 1);
-    content->setMinimumHeight(attachmentPopupContentMinHeight);
-    column->addWidget(content);
-    return popup;
 }
 
 } // namespace tavrolo::agent_chat

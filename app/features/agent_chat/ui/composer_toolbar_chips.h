@@ -4,13 +4,9 @@
 
 #include <functional>
 
-// The composer toolbar's own small chips and the attach popup's frame; the data-info chips and
-// the attachment chips have their own files.
+// The composer toolbar's own small chips; the data-info chips and the attachment chips have
+// their own files.
 namespace tavrolo::agent_chat {
-
-inline constexpr int attachmentPopupWidth = 420;
-inline constexpr int attachmentPopupMaxHeight = 520;
-inline constexpr int attachmentPopupContentMinHeight = 480;
 
 /// The attach chip: a small box in the inverse of the page's brightness with the attach icon.
 class ComposerAttachChip final : public QWidget
@@ -27,6 +23,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    [[nodiscard]] int popupButtonPadding() const;
+    /// The painted box, centred in the chip's padding.
+    [[nodiscard]] QRect chipBox() const;
+
     bool m_narrow;
     std::function<void()> m_onPressed;
 };
@@ -51,8 +51,5 @@ private:
 
     bool m_narrow;
 };
-
-/// The wide attach chip's popup: 420 wide, at most 520 high, holding the content unpadded.
-[[nodiscard]] QWidget *makeAttachmentPopup(QWidget *content);
 
 } // namespace tavrolo::agent_chat

@@ -1,5 +1,6 @@
 #include "features/agent_chat/ui/mobile_composer_toolbar_reveal.h"
 
+#include "common/ui_util.h"
 #include "features/agent_chat/ui/composer_toolbar_rules.h"
 
 #include <QEvent>
@@ -42,9 +43,10 @@ void MobileComposerToolbarReveal::setCollapsed(bool collapsed)
         return;
     m_collapsed = collapsed;
     m_animation->stop();
+    m_animation->setDuration(common::shouldReduceMotion() ? 0 : durationMs);
     m_animation->setDirection(collapsed ? QAbstractAnimation::Backward
                                         : QAbstractAnimation::Forward);
-    const int at = static_cast<int>(std::lround(m_value * durationMs));
+    const int at = static_cast<int>(std::lround(m_value * m_animation->duration()));
     m_animation->start();
     m_animation->setCurrentTime(at);
     apply();

@@ -2,6 +2,7 @@
 #include "features/agent_chat/ui/mention_suggestion_list.h"
 #include "tests/features/agent_chat/ui/composer_fixture.h"
 
+#include <QClipboard>
 #include <QTextBlock>
 #include <qcoro/qcorotimer.h>
 
@@ -224,6 +225,26 @@ TEST_F(MentionComposerTest, RemovingAMentionsAttachmentChipCutsItsTokenAndPutsTh
     press(Qt::Key_Return);
     EXPECT_EQ(sent, QStringList{"Compare  @training/s1 with May"});
     EXPECT_TRUE(pending.empty());
+}
+
+TEST_F(MentionComposerTest, ATapChoosesARowAndACopiedChipIsItsToken)
+{
+    type(QStringLiteral("Compare @"));
+    MentionSuggestionCard *card = composer->suggestionCard();
+    ASSERT_NE(card, nullptr);
+    card->resize(card->sizeHint());
+    QApplication::processEvents();
+    MentionSuggestionRows *rows = card->rows();
+    QTest::mouseClick(rows, Qt::LeftButton, {}, rows->rowRect(1).center());
+    EXPECT_EQ(composer->draft(), QStringLiteral("Compare @sleep/"));
+    EXPECT_TRUE(composer->field()->hasFocus());
+
+    composer->setDraftText(QStringLiteral("Compare @training/ru"));
+    chooseWithEnter();
+    type(QStringLiteral(" twice"));
+    composer->field()->selectAll();
+    composer->field()->copy();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Compare @training/s1 twice"));
 }
 
 TEST_F(MentionComposerTest, AnOlderSearchAnsweringAfterANewerOneIsDropped)

@@ -8,6 +8,7 @@
 
 #include <QEnterEvent>
 #include <QLabel>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -41,8 +42,12 @@ TEST_F(ComposerToolbarTest, ABareComposerHoldsOnlyTheSendSlotAndTheCancelButtonW
 {
     makeComposer({});
     EXPECT_TRUE(chipNames().isEmpty());
-    EXPECT_FALSE(composer->chipGroup()->isVisible());
     EXPECT_FALSE(child("agent_chat_cancel")->isVisible());
+    const QWidget *slot = child("agent_chat_input_send_slot");
+    EXPECT_EQ(composer->box()->width() - slot->mapTo(composer->box(), QPoint(0, 0)).x()
+                  - slot->width(),
+              8)
+        << "the send slot stands at the right end, 8 in";
 
     makeComposer({.onCancel = [] {}, .isLoading = true, .showSendSpinner = true});
     EXPECT_TRUE(chipNames().isEmpty());
@@ -50,7 +55,12 @@ TEST_F(ComposerToolbarTest, ABareComposerHoldsOnlyTheSendSlotAndTheCancelButtonW
     const auto *send = child<ComposerSendButton>("agent_chat_send");
     EXPECT_TRUE(send->isSpinning());
     EXPECT_FALSE(send->isActive()) << "the button is inactive while the answer streams";
-    EXPECT_LT(child("agent_chat_cancel")->x(), child("agent_chat_input_send_slot")->x());
+    const QWidget *cancel = child("agent_chat_cancel");
+    const QWidget *sendSlot = child("agent_chat_input_send_slot");
+    EXPECT_EQ(sendSlot->mapTo(composer, QPoint(0, 0)).x()
+                  - cancel->mapTo(composer, QPoint(cancel->width(), 0)).x(),
+              8)
+        << "the cancel button stands 8 left of the send slot";
 }
 
 TEST_F(ComposerToolbarTest, ChipsStandInOrderWithTheirCountsAndTheHostsAttachments)
@@ -73,6 +83,7 @@ TEST_F(ComposerToolbarTest, ChipsStandInOrderWithTheirCountsAndTheHostsAttachmen
                            "agent_chat_attachment_chip"}));
     ASSERT_NE(integrationsChip(), nullptr);
     EXPECT_TRUE(integrationsChip()->isVisible());
+    EXPECT_EQ(child("host_extra")->x() - child("agent_chat_attach")->geometry().right() - 1, 8);
     EXPECT_EQ(integrationsChip()->labelText(), QStringLiteral("3 integrations"));
     EXPECT_EQ(integrationsChip()->cardTitle(), QStringLiteral("You have data from 3 integrations"));
 
@@ -97,6 +108,18 @@ TEST_F(ComposerToolbarTest, ChipsStandInOrderWithTheirCountsAndTheHostsAttachmen
     QTest::mouseClick(integrationsChip(), Qt::LeftButton);
     EXPECT_EQ(pressedEmpty, 1);
     EXPECT_FALSE(integrationsChip()->isCardVisible()) << "an empty list has no card";
+}
+
+TEST_F(ComposerToolbarTest, AnAttachmentChipsTooltipShowsTheItemsNameAsWritten)
+{
+    const QString name = QStringLiteral("<b>Threshold</b> & hills");
+    makeComposer({.attachments = {TrainingSessionTemplateAttachment{.templateId = "t1",
+                                                                    .templateName = name}}});
+    const QWidget *chip = child("agent_chat_attachment_chip");
+    ASSERT_NE(chip, nullptr);
+    QTextDocument shown;
+    shown.setHtml(chip->toolTip());
+    EXPECT_TRUE(shown.toPlainText().contains(name)) << shown.toPlainText().toStdString();
 }
 
 TEST_F(ComposerToolbarTest, TheAutoApprovalIndicatorFollowsTheRegisteredSetting)
@@ -148,17 +171,15 @@ TEST_F(ComposerToolbarTest, AWideAttachChipOpensThePopupAndANarrowOneAsksTheHost
         selected = picked;
     };
     std::function<void(std::vector<AgentAttachment>)> pick;
-    options.attachmentPopupContent = [&pick](std::function<void(std::vector<AgentAttachment>)> on) {
+    QWidget *popupAnchor = nullptr;
+    options.openAttachmentPopup = [&](QWidget *chip,
+                                      std::function<void(std::vector<AgentAttachment>)> on) {
+        popupAnchor = chip;
         pick = std::move(on);
-        auto *content = new QWidget;
-        content->setObjectName(QStringLiteral("picker_content"));
-        return content;
     };
     makeComposer(options);
     QTest::mouseClick(child("agent_chat_attach"), Qt::LeftButton);
-    QWidget *popup = window.findChild<QWidget *>(QStringLiteral("agent_chat_attach_popup"));
-    ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(popup->width(), 420);
+    EXPECT_EQ(popupAnchor, child("agent_chat_attach")) << "the popup hangs under the chip";
     EXPECT_EQ(dialogs, 0);
     ASSERT_TRUE(pick);
     pick({session("p1")});
@@ -180,7 +201,8 @@ TEST_F(ComposerToolbarTest, AWideAttachChipOpensThePopupAndANarrowOneAsksTheHost
 TEST_F(ComposerToolbarTest, TheNarrowToolbarExpandsWithFocusAndStaysOpenForAnAttachment)
 {
     narrowWindow();
-    makeComposer({.onShowAttachmentDialog = [] {}});
+    makeComposer(
+        {.onShowAttachmentDialog = [] {}, .integrationsChipOverride = QStringList{"garmin"}});
     MobileComposerToolbarReveal *reveal = composer->toolbarReveal();
     EXPECT_TRUE(composer->isToolbarCollapsed());
     EXPECT_EQ(reveal->value(), 0);
@@ -191,13 +213,23 @@ TEST_F(ComposerToolbarTest, TheNarrowToolbarExpandsWithFocusAndStaysOpenForAnAtt
     EXPECT_TRUE(composer->box()->isBreathing());
     ASSERT_TRUE(waitFor([&] { return reveal->value() == 1 && !reveal->isAnimating(); }));
     EXPECT_TRUE(child("agent_chat_attach")->isVisibleTo(composer));
+    EXPECT_EQ(integrationsChip()->x() - child("agent_chat_attach")->geometry().right() - 1, 6)
+        << "narrow chips stand 6 apart";
     EXPECT_TRUE(waitFor([&] { return composer->box()->ringValue() == 1; }));
+    // The glow lies under the box, in what holds the composer, reaching past its padding.
+    const QWidget *shadow = window.findChild<QWidget *>(QStringLiteral("surface-shadow"));
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_EQ(shadow->parentWidget(), &window);
+    EXPECT_TRUE(shadow->isVisible());
+    const QRect box(composer->box()->mapTo(&window, QPoint(0, 0)), composer->box()->size());
+    EXPECT_TRUE(shadow->geometry().contains(box.adjusted(-16, -8, 16, 24)));
 
     composer->field()->clearFocus();
     EXPECT_TRUE(composer->isToolbarCollapsed());
     EXPECT_FALSE(composer->box()->isBreathing());
     ASSERT_TRUE(waitFor([&] { return reveal->value() == 0 && !reveal->isAnimating(); }));
     EXPECT_FALSE(child("agent_chat_attach")->isVisibleTo(composer));
+    EXPECT_TRUE(waitFor([&] { return !composer->box()->frame().shadow.has_value(); }));
 
     makeComposer({.attachments = {session("a1")}, .onShowAttachmentDialog = [] {}});
     EXPECT_FALSE(composer->isToolbarCollapsed());
@@ -224,6 +256,29 @@ TEST_F(ComposerToolbarTest, ACollapsedNarrowComposerShowsItsCancelButtonInsideTh
     EXPECT_FALSE(inField->isVisible());
     EXPECT_TRUE(child("agent_chat_cancel")->isVisible());
     EXPECT_EQ(AgentChatInputWidget::composerOuterInset(composer), 8);
+}
+
+TEST_F(ComposerToolbarTest, AHostsTrailingOverlayTakesThePlaceOfTheInFieldCancelButton)
+{
+    narrowWindow();
+    AgentChatInputOptions options;
+    options.onCancel = [] {};
+    options.isLoading = true;
+    options.trailingOverlayWidth = 40;
+    options.trailingOverlay = [] {
+        auto *overlay = new QLabel(QStringLiteral("mic"));
+        overlay->setObjectName(QStringLiteral("host_trailing"));
+        return overlay;
+    };
+    makeComposer(options);
+    QWidget *overlay = child("host_trailing");
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_TRUE(overlay->isVisible());
+    EXPECT_FALSE(child("agent_chat_cancel_in_field")->isVisible());
+    EXPECT_EQ(composer->field()->geometry().right() - overlay->geometry().right(), 14);
+    composer->setOptions(options);
+    EXPECT_EQ(composer->findChildren<QWidget *>(QStringLiteral("host_trailing")).size(), 1)
+        << "built once";
 }
 
 } // namespace
