@@ -16,6 +16,7 @@
 #include "data/storage/icloud_config_sync_service.h"
 #include "features/activity/activity_domain_source.h"
 #include "features/agent/agent.h"
+#include "features/agent/analysis_panel.h"
 #include "features/agent/cloud_ai_consent.h"
 #include "features/agent/generated_widget_validation.h"
 #include "features/agent/local_agent_provider_holder.h"
@@ -28,6 +29,7 @@
 #include "features/agent/widget_api_service.h"
 #include "features/agent/widget_creation_use_cases.h"
 #include "features/agent/widget_render_controller.h"
+#include "features/agent_chat/embedded_agent_chat.h"
 #include "features/agent_chat/markdown_widget_registry.h"
 #include "features/custom_metrics/custom_metric_evaluator.h"
 #include "features/custom_metrics/custom_metric_use_cases.h"
@@ -198,6 +200,9 @@ std::vector<RegistrationRow> registrationTable()
         {84, keyOf<agent_core::AgentConfigService>()},
         // The widget views of the answers are kept after the chat sessions.
         {86, keyOf<agent_chat::MarkdownWidgetRegistry>()},
+        // The chats and the analysis panels after the consent dialog they send through.
+        {90, keyOf<agent_chat::EmbeddedAgentChatFactory>()},
+        {90, keyOf<agent::AiAnalysisPanelFactory>()},
         {91, keyOf<http::HttpLogsController>()},
         {95, keyOf<integrations::IntegrationsPageController>()},
         {99, keyOf<integrations::SyncLoadingController>()},

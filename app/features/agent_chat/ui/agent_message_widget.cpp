@@ -89,6 +89,12 @@ void AgentMessageWidget::sync(const AgentMessage &message)
     rebuild();
 }
 
+void AgentMessageWidget::setActions(Actions actions)
+{
+    m_actions = std::move(actions);
+    rebuild();
+}
+
 void AgentMessageWidget::rebuild()
 {
     ++m_rebuilds;
