@@ -4,6 +4,7 @@
 #include "features/agent_chat/page/open_in_explorer.h"
 #include "features/agent_chat/rendered_widget_texts.h"
 #include "features/agent_chat/ui/plain_text_line.h"
+#include "features/agent_chat/ui/tool_approval_icons.h"
 #include "features/home/home_page_controller.h"
 #include "features/metrics_page/add_widget_to_dashboard_content.h"
 #include "logging/log_manager.h"
@@ -29,10 +30,10 @@ namespace tavrolo::agent_chat {
 
 namespace {
 
-// The toggle shares its glyph with the approval card's raw JSON toggle.
 constexpr kit::Icon addToDashboardIcon{0xE1C1}; // layout-dashboard
 constexpr kit::Icon openInExplorerIcon{0xE0B9}; // external-link
-constexpr kit::Icon toggleConfigIcon{0xE36A};   // braces
+// The toggle shares its glyph with the approval card's raw JSON toggle.
+constexpr kit::Icon toggleConfigIcon = tool_icons::rawJson;
 constexpr double mobileWidth = 850.0;
 
 QVBoxLayout *bareColumn(QWidget *owner)
