@@ -120,6 +120,8 @@ QWidget *metricView(const EntityEmbedMetric &metric)
         [](const kit::ThemeTokens &theme) { return theme.app.scheme.onSurfaceVariant; });
     column->addWidget(value);
     column->addWidget(label);
+    // The wrapping row places its items by their size hints, so the least width goes there.
+    column->addItem(new QSpacerItem(72, 0, QSizePolicy::Fixed, QSizePolicy::Fixed));
     return box;
 }
 
