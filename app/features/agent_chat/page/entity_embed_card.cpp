@@ -63,30 +63,30 @@ QCoro::Task<EntityEmbedRecord> loadSession(std::shared_ptr<database::TavroloData
                                            QString id)
 {
     if (!database)
-        co_return std::monostate{};
+        co_return EntityEmbedRecord{};
     auto session = co_await training::getTrainingSessionById({*database, *registry}, id);
     if (!session)
-        co_return std::monostate{};
-    co_return std::move(*session);
+        co_return EntityEmbedRecord{};
+    co_return EntityEmbedRecord{std::move(*session)};
 }
 
 QCoro::Task<EntityEmbedRecord> loadSleep(std::shared_ptr<sleep::SleepServices> services,
                                          AgentEntityEmbedMatch match)
 {
     if (!services)
-        co_return std::monostate{};
+        co_return EntityEmbedRecord{};
     if (const auto day = parseDateReference(match.reference)) {
         auto nights = co_await sleep::getSleepForDate(*services, localDay(*day), match.integration);
         if (nights.empty())
-            co_return std::monostate{};
-        co_return std::move(nights.front());
+            co_return EntityEmbedRecord{};
+        co_return EntityEmbedRecord{std::move(nights.front())};
     }
     const std::optional<QString> provider =
         match.integration ? match.integration : integrationFromSleepId(match.reference);
     auto night = co_await sleep::getSleepById(*services, match.reference, provider);
     if (!night)
-        co_return std::monostate{};
-    co_return std::move(*night);
+        co_return EntityEmbedRecord{};
+    co_return EntityEmbedRecord{std::move(*night)};
 }
 
 QCoro::Task<EntityEmbedRecord> loadActivity(std::shared_ptr<activity::ActivityServices> services,
@@ -94,12 +94,12 @@ QCoro::Task<EntityEmbedRecord> loadActivity(std::shared_ptr<activity::ActivitySe
 {
     const auto day = parseDateReference(match.reference);
     if (!services || !day || (match.integration && !isActivityIntegration(*match.integration)))
-        co_return std::monostate{};
+        co_return EntityEmbedRecord{};
     auto days = co_await activity::getDailyActivitySummaryForDate(
         *services, localDay(*day), false, match.integration);
     if (days.empty())
-        co_return std::monostate{};
-    co_return std::move(days.front());
+        co_return EntityEmbedRecord{};
+    co_return EntityEmbedRecord{std::move(days.front())};
 }
 
 QWidget *metricView(const EntityEmbedMetric &metric)
@@ -295,11 +295,11 @@ EntityEmbedSummary unavailableEmbedSummary(const AgentEntityEmbedMatch &match)
 
 EntityEmbedSummary summaryOf(const EntityEmbedRecord &record, const AgentEntityEmbedMatch &match)
 {
-    if (const auto *session = std::get_if<training::TrainingSession>(&record))
+    if (const auto *session = std::get_if<training::TrainingSession>(&record.value))
         return trainingSessionEmbedSummary(*session);
-    if (const auto *night = std::get_if<sleep::Sleep>(&record))
+    if (const auto *night = std::get_if<sleep::Sleep>(&record.value))
         return sleepEmbedSummary(*night);
-    if (const auto *day = std::get_if<activity::DailyActivity>(&record))
+    if (const auto *day = std::get_if<activity::DailyActivity>(&record.value))
         return activityEmbedSummary(*day);
     return unavailableEmbedSummary(match);
 }
@@ -333,7 +333,7 @@ void AgentEntityEmbedCard::load()
     m_loading = true;
     show(loadingEmbedSummary(m_match.type));
     if (!m_loader) {
-        finish(generation, std::monostate{});
+        finish(generation, EntityEmbedRecord{});
         return;
     }
     runtime::fireAndForget(run(QPointer<AgentEntityEmbedCard>(this), m_loader, m_match, generation),

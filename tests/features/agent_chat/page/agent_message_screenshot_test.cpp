@@ -50,7 +50,7 @@ TEST_F(AgentMessageScreenshotTest, AnAssistantAnswerWithAToolLineInBothThemes)
                 answer,
                 {.onRetry = [] {},
                  .entityLoader = [](AgentEntityEmbedMatch) -> QCoro::Task<EntityEmbedRecord> {
-                     co_return std::monostate{};
+                     co_return EntityEmbedRecord{};
                  }}));
             column->addStretch(1);
             page.resize(size);

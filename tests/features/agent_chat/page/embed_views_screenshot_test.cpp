@@ -50,7 +50,7 @@ EntityEmbedLoader neverAnswering()
 {
     return [](AgentEntityEmbedMatch) -> QCoro::Task<EntityEmbedRecord> {
         co_await QCoro::sleepFor(std::chrono::hours(1));
-        co_return std::monostate{};
+        co_return EntityEmbedRecord{};
     };
 }
 
@@ -127,11 +127,11 @@ TEST_F(EmbedViewsScreenshotTest, TheRecordCardsLoadedLoadingAndUnavailableInBoth
                         {.type = type, .reference = QString::fromLatin1(reference)},
                         std::move(loader)));
                 };
-            card(AgentEntityEmbedType::trainingSession, "s1", answering(run));
-            card(AgentEntityEmbedType::sleep, "2024-03-05", answering(sleep::Sleep(night)));
-            card(AgentEntityEmbedType::activity, "2024-03-05", answering(day));
+            card(AgentEntityEmbedType::trainingSession, "s1", answering({run}));
+            card(AgentEntityEmbedType::sleep, "2024-03-05", answering({sleep::Sleep(night)}));
+            card(AgentEntityEmbedType::activity, "2024-03-05", answering({day}));
             card(AgentEntityEmbedType::sleep, "2024-03-06", neverAnswering());
-            card(AgentEntityEmbedType::trainingSession, "x9", answering(std::monostate{}));
+            card(AgentEntityEmbedType::trainingSession, "x9", answering({}));
             column->addStretch(1);
             page.resize(600, 900);
             page.show();

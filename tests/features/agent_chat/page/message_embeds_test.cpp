@@ -50,7 +50,7 @@ protected:
     {
         return {.entityLoader = [this](AgentEntityEmbedMatch) -> QCoro::Task<EntityEmbedRecord> {
             ++m_loads;
-            co_return std::monostate{};
+            co_return EntityEmbedRecord{};
         }};
     }
 
