@@ -102,26 +102,44 @@ QCoro::Task<EntityEmbedRecord> loadActivity(std::shared_ptr<activity::ActivitySe
     co_return EntityEmbedRecord{std::move(days.front())};
 }
 
+// A strong line over a muted one: a metric's value over its label, a card's title over its
+// subtitle.
+QVBoxLayout *strongOverMuted(const QString &strong,
+                             PlainTextLine::Style strongStyle,
+                             const QString &muted,
+                             PlainTextLine::Style mutedStyle,
+                             int gap)
+{
+    auto *column = new QVBoxLayout;
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(gap);
+    auto *upper =
+        new PlainTextLine(strong, std::move(strongStyle), [](const kit::ThemeTokens &theme) {
+            return theme.app.scheme.onSurface;
+        });
+    upper->setObjectName(QStringLiteral("entity_card_strong"));
+    auto *lower =
+        new PlainTextLine(muted, std::move(mutedStyle), [](const kit::ThemeTokens &theme) {
+            return theme.app.scheme.onSurfaceVariant;
+        });
+    lower->setObjectName(QStringLiteral("entity_card_muted"));
+    column->addWidget(upper);
+    column->addWidget(lower);
+    return column;
+}
+
 QWidget *metricView(const EntityEmbedMetric &metric)
 {
     auto *box = new QWidget;
-    box->setMinimumWidth(72);
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    auto *value = new PlainTextLine(
+    QVBoxLayout *column = strongOverMuted(
         metric.value,
         [](const kit::ThemeTokens &theme) { return theme.app.text.bodyMedium.withWeight(600); },
-        [](const kit::ThemeTokens &theme) { return theme.app.scheme.onSurface; });
-    value->setObjectName(QStringLiteral("entity_metric_value"));
-    auto *label = new PlainTextLine(
         metric.label,
         [](const kit::ThemeTokens &theme) { return theme.app.text.labelSmall; },
-        [](const kit::ThemeTokens &theme) { return theme.app.scheme.onSurfaceVariant; });
-    column->addWidget(value);
-    column->addWidget(label);
+        0);
     // The wrapping row places its items by their size hints, so the least width goes there.
     column->addItem(new QSpacerItem(72, 0, QSizePolicy::Fixed, QSizePolicy::Fixed));
+    box->setLayout(column);
     return box;
 }
 
@@ -146,22 +164,13 @@ QWidget *cardShell(const EntityEmbedSummary &summary)
     tileLayout->addWidget(new kit::IconGlyph(summary.icon, theme.app.scheme.primary, 18));
     row->addWidget(tile);
     row->addSpacing(12);
-    auto *texts = new QVBoxLayout;
-    texts->setContentsMargins(0, 0, 0, 0);
-    texts->setSpacing(2);
-    auto *title = new PlainTextLine(
+    QVBoxLayout *texts = strongOverMuted(
         summary.title,
         [](const kit::ThemeTokens &tokens) { return tokens.app.text.titleSmall.withWeight(600); },
-        [](const kit::ThemeTokens &tokens) { return tokens.app.scheme.onSurface; });
-    title->setObjectName(QStringLiteral("entity_card_title"));
-    auto *subtitle = new PlainTextLine(
         summary.subtitle,
         [](const kit::ThemeTokens &tokens) { return tokens.app.text.bodySmall; },
-        [](const kit::ThemeTokens &tokens) { return tokens.app.scheme.onSurfaceVariant; });
-    subtitle->setObjectName(QStringLiteral("entity_card_subtitle"));
-    texts->addStretch(1);
-    texts->addWidget(title);
-    texts->addWidget(subtitle);
+        2);
+    texts->insertStretch(0, 1);
     texts->addStretch(1);
     row->addLayout(texts, 1);
     if (summary.open) {
