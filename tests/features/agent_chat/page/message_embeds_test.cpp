@@ -197,6 +197,17 @@ TEST_F(MessageEmbedsTest, AChatThatHidesWidgetsKeepsItsRecordCardsAndQuestions)
     auto *blockView = new AgentMessageWidget(blocks, countingLoads(), &chat);
     EXPECT_TRUE(blockView->findChildren<RenderedWidgetContainer *>().isEmpty());
     EXPECT_EQ(m_registry->size(), 0U);
+
+    // A view made before the list puts it into the chat follows the chat once it is there.
+    auto *later = new AgentMessageWidget(message, countingLoads());
+    EXPECT_EQ(later->findChildren<RenderedWidgetContainer *>().size(), 1);
+    later->setParent(&chat);
+    settle();
+    EXPECT_TRUE(later->findChildren<RenderedWidgetContainer *>().isEmpty());
+    EXPECT_EQ(later->findChildren<AgentEntityEmbedCard *>().size(), 1);
+    EXPECT_EQ(m_registry->size(), 1U) << "held until the view goes";
+    delete later;
+    EXPECT_EQ(m_registry->size(), 0U);
 }
 
 TEST_F(MessageEmbedsTest, StructuredBlocksShowTheirWidgetsAndAnEmptyOneIsNotFound)
