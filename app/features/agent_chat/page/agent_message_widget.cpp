@@ -113,7 +113,7 @@ bool AgentMessageWidget::event(QEvent *event)
 void AgentMessageWidget::followScope()
 {
     AgentChatProvider *scope = AgentChatProvider::maybeOf(this);
-    if (scope == m_scope)
+    if (!m_embeds || scope == m_scope)
         return;
     m_scope = scope;
     m_embeds->setActionsConfig(scope ? scope->widgetActionsConfig()
