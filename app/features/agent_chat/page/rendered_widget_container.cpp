@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <array>
 #include <exception>
 #include <utility>
 
@@ -35,6 +36,26 @@ constexpr kit::Icon openInExplorerIcon{0xE0B9}; // external-link
 // The toggle shares its glyph with the approval card's raw JSON toggle.
 constexpr kit::Icon toggleConfigIcon = tool_icons::rawJson;
 constexpr double mobileWidth = 850.0;
+
+// The kit's glyphs a chat's own actions name.
+kit::Icon namedIcon(const QString &name)
+{
+    static constexpr std::array<std::pair<const char16_t *, kit::Icon>, 8> named{{
+        {u"check", kit::icons::check},
+        {u"plus", kit::icons::plus},
+        {u"pencil", kit::icons::pencil},
+        {u"save", kit::icons::save},
+        {u"trash", kit::icons::trash},
+        {u"download", kit::icons::download},
+        {u"tag", kit::icons::tag},
+        {u"sparkles", kit::icons::sparkles},
+    }};
+    for (const auto &[key, icon] : named) {
+        if (name == QStringView(key))
+            return icon;
+    }
+    return kit::icons::circle;
+}
 
 QVBoxLayout *bareColumn(QWidget *owner)
 {
@@ -165,8 +186,8 @@ void RenderedWidgetContainer::buildTitleRow(QVBoxLayout *column)
             icon = addToDashboardIcon;
         else if (action.id == openInExplorerActionId)
             icon = openInExplorerIcon;
-        else if (action.id != toggleConfigActionId && !action.icon.isEmpty())
-            icon = kit::Icon{action.icon.at(0).unicode()};
+        else if (action.id != toggleConfigActionId)
+            icon = namedIcon(action.icon);
         auto onPressed = [this, handler = action.action] {
             if (handler)
                 handler(m_widget);
