@@ -2,7 +2,7 @@
 
 #include "features/agent_chat/chat_conversation.h"
 #include "features/agent_chat/message_change_tracker.h"
-#include "features/agent_chat/ui/agent_message_widget.h"
+#include "features/agent_chat/page/agent_message_widget.h"
 #include "runtime/clock.h"
 
 #include <QHash>

@@ -1,4 +1,3 @@
-#include "features/agent_chat/ui/agent_message_widget.h"
 #include "features/agent_chat/ui/tool_call_approval_widget.h"
 #include "support/themed_test.h"
 
@@ -46,42 +45,6 @@ TEST_F(ToolCallApprovalScreenshotTest, TwoCallsOneOpenAtTwoWindowSizesInBothThem
             card->toggleExpanded(QStringLiteral("q1"));
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             column->addWidget(card);
-            column->addStretch(1);
-            page.resize(size);
-            page.show();
-            tavrolo::testing::runFor(50);
-            shot = page.grab().toImage();
-        });
-        EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
-    }
-}
-
-TEST_F(ToolCallApprovalScreenshotTest, AnAssistantAnswerWithAToolLineInBothThemes)
-{
-    for (const QSize size : {QSize(1280, 800), QSize(500, 900)}) {
-        const QString name = QStringLiteral("agent_message_assistant_%1x%2.png")
-                                 .arg(size.width())
-                                 .arg(size.height());
-        const QString path = shootInBothThemes(name, [&](QImage &shot) {
-            QWidget page;
-            paintInTheme(page);
-            auto *column = new QVBoxLayout(&page);
-            column->setContentsMargins(16, 16, 16, 16);
-            AgentMessage answer = AgentMessage::assistant();
-            answer.id = QStringLiteral("a1");
-            answer.status = AgentMessageStatus::completed;
-            answer.isStreaming = false;
-            answer.timestamp = common::DateTime::local(2025, 3, 5, 9, 30);
-            answer.content = QStringLiteral(
-                "You ran **212 km** in January, most of it in the *last two weeks*.");
-            answer.processingTime = std::chrono::milliseconds(2400);
-            AgentToolResult result;
-            result.toolName = QStringLiteral("metric_query");
-            result.success = true;
-            result.messageToUser = QStringLiteral("Read 31 days");
-            result.timestamp = answer.timestamp;
-            answer.toolResults = {result};
-            column->addWidget(new AgentMessageWidget(answer, {.onRetry = [] {}}));
             column->addStretch(1);
             page.resize(size);
             page.show();

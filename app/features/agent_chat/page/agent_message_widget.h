@@ -1,23 +1,28 @@
 #pragma once
 
 #include "features/agent_chat/chat_message.h"
+#include "features/agent_chat/page/entity_embed_card.h"
 #include "features/agent_chat/ui/tool_progress_delay.h"
 
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QVBoxLayout;
 
 namespace tavrolo::agent_chat {
 
+class AgentChatProvider;
+class MessageEmbeds;
 class StreamingTextBlock;
 
 /// One message of a conversation: header, tool result lines, the current thinking step, the
 /// text, the progress line, confirmation options, attachment chips, the action row and the
 /// processing time. It keeps its parts and follows each new value of the message; a change of
-/// the text alone touches only the text block.
+/// the text alone touches only the text block. Embeds in its texts show as widgets, record
+/// cards and questions; the widget views it holds are released when it goes.
 class AgentMessageWidget final : public QWidget
 {
     Q_OBJECT
@@ -31,9 +36,12 @@ public:
                            const ConfirmationOption &option,
                            const ConfirmationRequestData &request)>
             onConfirmationOptionSelected{};
+        /// None: the records are read from the registered stores.
+        EntityEmbedLoader entityLoader{};
     };
 
     AgentMessageWidget(AgentMessage message, Actions actions, QWidget *parent = nullptr);
+    ~AgentMessageWidget() override;
 
     void sync(const AgentMessage &message);
     /// New actions from the list (retry and delete come and go with the running turn).
@@ -44,8 +52,12 @@ public:
     /// How often the parts were built anew (not counting text-only changes).
     [[nodiscard]] int rebuildCount() const { return m_rebuilds; }
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
     void rebuild();
+    void followScope();
     [[nodiscard]] QWidget *buildHeader() const;
     [[nodiscard]] QWidget *buildText(const QString &text);
     [[nodiscard]] QWidget *buildActionsRow();
@@ -57,6 +69,8 @@ private:
     QVBoxLayout *m_column;
     QPointer<QWidget> m_body;
     QPointer<StreamingTextBlock> m_textBlock;
+    std::unique_ptr<MessageEmbeds> m_embeds;
+    QPointer<AgentChatProvider> m_scope;
     int m_rebuilds = 0;
 };
 

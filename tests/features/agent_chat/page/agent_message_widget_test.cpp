@@ -1,9 +1,9 @@
-#include "features/agent_chat/ui/agent_message_widget.h"
+#include "features/agent_chat/page/agent_message_widget.h"
 
+#include "../ui/message_parts_fixture.h"
 #include "features/agent_chat/ui/streaming_text_block.h"
 #include "features/agent_chat/ui/thinking_indicators.h"
 #include "features/agent_chat/ui/tool_result_display.h"
-#include "message_parts_fixture.h"
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -1,6 +1,12 @@
-#include "features/agent_chat/ui/agent_message_widget.h"
+#include "features/agent_chat/page/agent_message_widget.h"
 
+#include "features/agent_chat/agent_chat_provider.h"
 #include "features/agent_chat/agent_message_copy_text.h"
+#include "features/agent_chat/embed_cutter.h"
+#include "features/agent_chat/markdown_widget_registry.h"
+#include "features/agent_chat/page/embedded_content.h"
+#include "features/agent_chat/page/training_template_preview.h"
+#include "features/agent_chat/service/agent_chat_service.h"
 #include "features/agent_chat/ui/agent_attachment_chip.h"
 #include "features/agent_chat/ui/confirmation_options_widget.h"
 #include "features/agent_chat/ui/message_view_rules.h"
@@ -19,6 +25,7 @@
 #include "tavrolo_ui_library/kit/wrap_row.h"
 
 #include <QClipboard>
+#include <QEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -66,7 +73,51 @@ AgentMessageWidget::AgentMessageWidget(AgentMessage message, Actions actions, QW
     , m_column(messageColumn(this))
 {
     setObjectName(QStringLiteral("agent_message_") + m_message.id);
+    QPointer<AgentMessageWidget> self(this);
+    m_embeds = std::make_unique<MessageEmbeds>(MessageEmbeds::Setup{
+        .registry = runtime::ServiceRegistry::instance().tryFind<MarkdownWidgetRegistry>(),
+        .holder = this,
+        .messageId = m_message.id,
+        .actionsConfig = {},
+        .onQuestion =
+            [self](const QString &prompt) {
+                if (!self)
+                    return;
+                // Without a chat around the message a question has nowhere to go.
+                if (AgentChatProvider *scope = AgentChatProvider::maybeOf(self);
+                    scope && scope->chatService())
+                    scope->chatService()->injectTextIntoInput(prompt);
+            },
+        .loader = m_actions.entityLoader ? m_actions.entityLoader : registeredEntityEmbedLoader()});
+    m_scope = AgentChatProvider::maybeOf(this);
+    if (m_scope)
+        m_embeds->setActionsConfig(m_scope->widgetActionsConfig());
     m_toolProgress.follow(m_message);
+    rebuild();
+}
+
+AgentMessageWidget::~AgentMessageWidget()
+{
+    // The widget views go back to the registry while the body holding them still stands.
+    m_embeds.reset();
+}
+
+bool AgentMessageWidget::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::ParentChange)
+        followScope();
+    return handled;
+}
+
+void AgentMessageWidget::followScope()
+{
+    AgentChatProvider *scope = AgentChatProvider::maybeOf(this);
+    if (!m_embeds || scope == m_scope)
+        return;
+    m_scope = scope;
+    m_embeds->setActionsConfig(scope ? scope->widgetActionsConfig()
+                                     : RenderedWidgetActionsConfig{});
     rebuild();
 }
 
@@ -98,6 +149,7 @@ void AgentMessageWidget::setActions(Actions actions)
 void AgentMessageWidget::rebuild()
 {
     ++m_rebuilds;
+    m_embeds->beginBuild();
     if (m_body) {
         m_body->hide();
         m_body->deleteLater();
@@ -113,6 +165,12 @@ void AgentMessageWidget::rebuild()
     for (const MessageContentBlock &block : chronologicalBlocks(m_message)) {
         produced = true;
         if (const auto *tool = std::get_if<ToolResultBlock>(&block)) {
+            if (isTrainingTemplateResult(tool->result)) {
+                if (QWidget *preview = buildTrainingTemplatePreview(tool->result)) {
+                    column->addWidget(preview);
+                    column->addSpacing(8);
+                }
+            }
             column->addWidget(new ToolResultDisplay(tool->result));
             column->addSpacing(12);
         } else if (const auto *step = std::get_if<ThinkingStepBlock>(&block)) {
@@ -122,13 +180,12 @@ void AgentMessageWidget::rebuild()
             column->addWidget(text);
         }
     }
-    for (const AssistantContentBlock &block : m_message.assistantContentBlocks) {
-        if (const auto *text = std::get_if<AssistantTextContentBlock>(&block)) {
-            if (produced)
-                column->addSpacing(12);
-            produced = true;
-            column->addWidget(buildText(text->text));
-        }
+    if (!m_message.assistantContentBlocks.empty()) {
+        if (produced)
+            column->addSpacing(12);
+        produced = true;
+        column->addWidget(
+            m_embeds->buildAssistantContentBlocks(m_message.assistantContentBlocks, streaming));
     }
     if (m_toolProgress.showing()) {
         if (produced)
@@ -181,6 +238,7 @@ void AgentMessageWidget::rebuild()
     }
     m_body = body;
     m_column->addWidget(body);
+    m_embeds->endBuild();
 }
 
 QWidget *AgentMessageWidget::buildHeader() const
@@ -211,6 +269,9 @@ QWidget *AgentMessageWidget::buildText(const QString &text)
 {
     if (text.isEmpty())
         return nullptr;
+    // An embed shows in place of its text, also in the user's own messages (without a bubble).
+    if (containsEmbeddedSyntax(text))
+        return padded(m_embeds->buildContentWithEmbeddedContent(text), 8);
     const auto &theme = currentTheme();
     if (m_message.type == AgentMessageType::user) {
         auto *bubble = new QFrame;
