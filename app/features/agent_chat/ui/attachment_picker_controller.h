@@ -57,6 +57,8 @@ public:
 
     [[nodiscard]] bool isSelected(const QString &id) const { return m_selectedIds.contains(id); }
 
+    [[nodiscard]] const std::set<QString> &selectedIds() const { return m_selectedIds; }
+
     /// The ticked items in the order they were ticked.
     [[nodiscard]] const std::vector<AgentAttachment> &selectedAttachments() const
     {
