@@ -1,11 +1,15 @@
 // A keystroke in the composer's draft of 2,000 characters with 20 chips: the tokens are checked,
 // the text re-mapped to its document of chips and the document laid out at 700 px (target: at
-// most 2 ms per keystroke).
+// most 2 ms per keystroke). The second benchmark types into the composer's field itself, whose
+// document holds the chips as objects.
 #include "bench/support/qt_benchmark_main.h"
 #include "features/agent_chat/ui/agent_mention.h"
+#include "features/agent_chat/ui/composer_text_field.h"
 #include "features/agent_chat/ui/mention_document_map.h"
 
-#include <QGuiApplication>
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QTest>
 #include <QTextDocument>
 
 #include <benchmark/benchmark.h>
@@ -70,9 +74,33 @@ void BM_KeystrokeInADraftWithTwentyChips(benchmark::State &state)
 
 BENCHMARK(BM_KeystrokeInADraftWithTwentyChips)->Unit(benchmark::kMicrosecond);
 
+/// One iteration is two keystrokes: a letter typed in the middle of the draft, which moves ten
+/// chips, and the Backspace that takes it out again.
+void BM_TwoKeystrokesInTheComposerFieldWithTwentyChips(benchmark::State &state)
+{
+    Draft d = draft();
+    agent_chat::ComposerTextField field;
+    field.resize(700, 120);
+    field.setRegisteredMentions(&d.registered);
+    field.setModelText(d.text, int(d.text.size()) / 2);
+    field.show();
+    QApplication::processEvents();
+    if (field.chipCount() != chipCount)
+        state.SkipWithError("the draft's chips were not drawn");
+    for (auto _ : state) {
+        QTest::keyClick(&field, Qt::Key_X);
+        benchmark::DoNotOptimize(field.document()->documentLayout()->documentSize());
+        QTest::keyClick(&field, Qt::Key_Backspace);
+        benchmark::DoNotOptimize(field.document()->documentLayout()->documentSize());
+    }
+    state.SetItemsProcessed(2 * state.iterations());
+}
+
+BENCHMARK(BM_TwoKeystrokesInTheComposerFieldWithTwentyChips)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    return tavrolo::bench::runBenchmarksInApplication<QGuiApplication>(argc, argv);
+    return tavrolo::bench::runBenchmarksInApplication<QApplication>(argc, argv);
 }

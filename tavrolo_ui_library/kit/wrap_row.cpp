@@ -24,6 +24,15 @@ void WrapRow::addWidget(QWidget *child)
     updateGeometry();
 }
 
+void WrapRow::setSpacing(double spacing, double runSpacing)
+{
+    if (spacing == m_spacing && runSpacing == m_runSpacing)
+        return;
+    m_spacing = spacing;
+    m_runSpacing = runSpacing;
+    relayout();
+}
+
 void WrapRow::insertWidget(int index, QWidget *child)
 {
     child->setParent(this);

@@ -19,6 +19,9 @@ public:
     /// Places the children again after one was shown, hidden or changed its size.
     void relayout();
 
+    /// New gaps between children and between lines; the children are placed again.
+    void setSpacing(double spacing, double runSpacing);
+
     [[nodiscard]] bool hasHeightForWidth() const override { return true; }
 
     [[nodiscard]] int heightForWidth(int width) const override;

@@ -91,6 +91,15 @@ void SurfaceShadow::setEntrance(double opacity, double scale)
     update();
 }
 
+void SurfaceShadow::setLook(const ShadowLook &look)
+{
+    if (look == m_look)
+        return;
+    m_look = look;
+    follow();
+    update();
+}
+
 bool SurfaceShadow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_surface) {

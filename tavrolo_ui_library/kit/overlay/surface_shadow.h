@@ -59,6 +59,9 @@ public:
     /// entrances that paint the surface so.
     void setEntrance(double opacity, double scale);
 
+    /// A new look, for shadows that follow an animation; the reach grows or shrinks with it.
+    void setLook(const ShadowLook &look);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;

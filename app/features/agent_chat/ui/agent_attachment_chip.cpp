@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextDocument>
 
 #include <cmath>
 
@@ -45,7 +46,8 @@ AgentAttachmentChip::AgentAttachmentChip(Options options, QWidget *parent)
 {
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     if (m_options.showTooltip)
-        setToolTip(m_options.attachment.getDisplayName());
+        // A tooltip guesses rich text: the item's name is shown as written.
+        setToolTip(Qt::convertFromPlainText(m_options.attachment.getDisplayName()));
     setAccessibleName(labelText());
     if (auto theme = kit::ThemeService::registered())
         connect(theme.get(), &kit::ThemeService::themeChanged, this, qOverload<>(&QWidget::update));

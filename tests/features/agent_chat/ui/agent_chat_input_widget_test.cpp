@@ -2,12 +2,11 @@
 
 #include "features/agent_chat/agent_chat_state.h"
 #include "features/agent_chat/service/agent_chat_service.h"
+#include "features/agent_chat/ui/composer_buttons.h"
 #include "features/agent_chat/ui/composer_text_field.h"
 #include "runtime/service_registry.h"
 #include "support/fake_agent.h"
 #include "support/themed_test.h"
-#include "tavrolo_ui_library/kit/loading/tavrolo_spinner.h"
-#include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -186,11 +185,12 @@ TEST_F(ComposerTest, TheControlsFollowLoadingAndTheDraft)
         makeComposer(c.options);
         composer->setDraftText(c.draft);
         EXPECT_EQ(composer->field()->isEnabled(), c.fieldEnabled);
-        EXPECT_EQ(child("agent_chat_input_send_slot")->isVisible(), c.slotShown);
-        EXPECT_EQ(child("agent_chat_input_spinner")->isVisible(), c.spinner);
-        EXPECT_EQ(child("agent_chat_input_cancel")->isVisible(), c.cancel);
+        const auto *slot = static_cast<ComposerSendSlot *>(child("agent_chat_input_send_slot"));
+        EXPECT_EQ(slot->isShown(), c.slotShown);
+        EXPECT_EQ(slot->button()->isSpinning(), c.spinner);
+        EXPECT_EQ(child("agent_chat_cancel")->isVisible(), c.cancel);
         if (c.cancel) {
-            static_cast<kit::TavroloIconButton *>(child("agent_chat_input_cancel"))->click();
+            static_cast<QAbstractButton *>(child("agent_chat_cancel"))->click();
             EXPECT_TRUE(cancelled);
         }
     }

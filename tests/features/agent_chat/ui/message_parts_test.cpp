@@ -16,6 +16,7 @@
 
 #include <QLabel>
 #include <QTest>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,9 @@ TEST_F(MessagePartsTest, ChipShowsItsLabelOrPreviewAndAClosingMarkOnlyWhenItCanB
                                 .showTooltip = true,
                                 .label = QStringLiteral("Mar 5, 09:00")});
     EXPECT_EQ(picker.labelText(), QStringLiteral("Mar 5, 09:00"));
-    EXPECT_EQ(picker.toolTip(), session().getDisplayName());
+    QTextDocument tooltip;
+    tooltip.setHtml(picker.toolTip());
+    EXPECT_EQ(tooltip.toPlainText().trimmed(), session().getDisplayName());
     picker.resize(picker.sizeHint());
     picker.show();
     QTest::mouseClick(&picker, Qt::LeftButton, {}, picker.closeRect().center());
