@@ -1,6 +1,8 @@
 #include "shell/entry_point_table.h"
 
 #include "authentication/auth_notifier.h"
+#include "common/ui_util.h"
+#include "features/agent_chat/page/agent_chat_hosts.h"
 #include "features/home/home_page_controller.h"
 #include "features/home/ui/add_dashboard_dialog.h"
 #include "features/home/ui/export_dashboard_dialog.h"
@@ -12,13 +14,16 @@
 #include "features/training/race/ui/show_race_results_dialog.h"
 #include "features/training/usecases/manual_import_training_session.h"
 #include "navigation/command_entry_points.h"
+#include "navigation/mobile_navigation_helper.h"
 #include "navigation/navigator.h"
 #include "navigation/session_openers.h"
+#include "navigation/window_manager_controller.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
 #include "shell/first_screen.h"
 #include "shell/manual_import_entry.h"
 
+#include <QDateTime>
 #include <QPointer>
 #include <QWidget>
 
@@ -118,6 +123,33 @@ QCoro::Task<void> openOnboardingWizard(ServiceRegistry &registry, QWidget *, Arg
     co_await home->switchToDashboard(**shownDashboard);
 }
 
+// Wide windows: a detail window of its own session, asking the palette's text; narrow ones: a
+// new conversation of the main chat pushed as a page.
+QCoro::Task<void> openAgentChat(ServiceRegistry &registry, QWidget *context, Arguments query)
+{
+    const bool narrow = !context || common::isMobileSize(context->window()->width());
+    if (narrow) {
+        QWidget *chat = agent_chat::makeChatView(agent_chat::mainChatOptions(true), registry);
+        if (!chat)
+            co_return;
+        (void)co_await navigation::MobileNavigationHelper::push(
+            chat,
+            QStringLiteral("Tavrolo AI"),
+            {.context = context, .actions = {}, .useTavroloAiHeader = true});
+        co_return;
+    }
+    const QString text = query.isEmpty() ? QString() : query.constFirst();
+    QWidget *chat = agent_chat::makeChatView(
+        agent_chat::paletteChatOptions(text, QDateTime::currentMSecsSinceEpoch()), registry);
+    if (!chat)
+        co_return;
+    chat->setProperty(navigation::TavroloWindowManagerController::agentChatProperty, true);
+    if (!registry.isRegistered<navigation::TavroloWindowManagerController>())
+        registry.put(std::make_shared<navigation::TavroloWindowManagerController>());
+    registry.find<navigation::TavroloWindowManagerController>()->openInDetailView(
+        chat, QStringLiteral("Tavrolo AI"));
+}
+
 struct EntryPointRow
 {
     const char *tag;
@@ -128,6 +160,7 @@ namespace tags = navigation::entry_points;
 
 constexpr EntryPointRow entryPointRows[] = {
     {tags::addDashboardDialog, &openAddDashboard},
+    {tags::agentChat, &openAgentChat},
     {tags::addWidgetEditor, &openAddWidgetEditor},
     {tags::importDashboardDialog, &openImportDashboard},
     {tags::exportDashboardDialog, &openExportDashboard},

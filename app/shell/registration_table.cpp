@@ -84,6 +84,7 @@ const RegistrationRow dependencyRows[] = {
     {"agent skills", &internal::registerAgentSkills},
     {"agent tool overrides", &internal::registerAgentToolOverrides},
     {"cloud AI consent dialog", &internal::registerCloudAiConsentDialog},
+    {"agent chat", &internal::registerAgentChat},
     {"widget generation", &internal::registerWidgetGeneration},
     {"home page", &internal::registerHomePage},
     {"metrics page", &internal::registerMetricsPage},

@@ -49,6 +49,7 @@ TavroloOutlinedIconButton::TavroloOutlinedIconButton(Icon icon,
                      parent)
     , m_borderColor(options.borderColor)
     , m_hasTooltip(!options.tooltip.isEmpty())
+    , m_shrinkWrap(options.shrinkWrap)
 {
     setRequestedEnabled(true);
     sync();
@@ -62,6 +63,7 @@ TextButtonLook TavroloOutlinedIconButton::buildLook(const ThemeTokens &tokens,
     TextButtonLook look = outlinedLook(tokens, metrics, m_borderColor);
     look.label = labelStyle(tokens, metrics, look.foreground);
     look.showTooltip = m_hasTooltip && metrics.showTooltip;
+    look.fillsWidth = !m_shrinkWrap;
     return look;
 }
 

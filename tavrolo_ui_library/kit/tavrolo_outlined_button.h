@@ -27,7 +27,8 @@ struct TavroloOutlinedIconButtonOptions
     std::function<void()> onPressed{};
     QString label{}; ///< optional, after the icon
     std::optional<QColor> borderColor{};
-    QString tooltip{}; ///< shown on desktop sizes only
+    QString tooltip{};      ///< shown on desktop sizes only
+    bool shrinkWrap = true; ///< false: take all the width the parent gives
 };
 
 /// The outlined button led by an icon, with an optional label.
@@ -47,6 +48,7 @@ protected:
 private:
     std::optional<QColor> m_borderColor;
     bool m_hasTooltip;
+    bool m_shrinkWrap;
 };
 
 } // namespace tavrolo::kit

@@ -29,7 +29,8 @@ TEST(FirstStart, TheWizardComesFirstAndSkipForNowLeadsToTheHome)
     ASSERT_NE(waitForWidget(QStringLiteral("homeDashboardContent")), nullptr) << describeVisible();
     EXPECT_EQ(visibleWidget(QStringLiteral("firstRunWizard")), nullptr);
     waitForStillScreen();
-    EXPECT_NE(visibleButton(QStringLiteral("Add widget")), nullptr) << describeVisible();
+    // The empty dashboard offers the assistant's widget composer.
+    EXPECT_NE(waitForWidget(QStringLiteral("ai_chat_composer")), nullptr) << describeVisible();
     shoot(QStringLiteral("first-start-home"));
 
     RunningApp::restart();

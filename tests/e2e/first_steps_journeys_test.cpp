@@ -105,11 +105,11 @@ TEST_F(FirstSteps, TheEmptyHomeSessionsAndSleepPagesNameTheWayIn)
 
         ASSERT_NE(sidebarEntry(QStringLiteral("Home")), nullptr) << describeVisible();
         click(sidebarEntry(QStringLiteral("Home")));
+        // With the assistant there, the empty dashboard is its widget composer.
         const QStringList homeTexts{QStringLiteral("No integrations connected yet."),
-                                    QStringLiteral("Connect integrations"),
-                                    QStringLiteral("No widgets yet"),
-                                    QStringLiteral("Add widget")};
+                                    QStringLiteral("Connect integrations")};
         EXPECT_TRUE(showsAll(homeTexts));
+        EXPECT_NE(waitForWidget(QStringLiteral("ai_chat_composer")), nullptr) << describeVisible();
         expectEveryTextStandsOut(theme + QStringLiteral(" home"), homeTexts);
         shoot(QStringLiteral("first-steps-home-") + theme);
 

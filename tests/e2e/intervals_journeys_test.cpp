@@ -428,7 +428,9 @@ TEST_F(Journey, TheIntervalsSyncStoresTheWellnessDayAndTheAthletesZones)
     EXPECT_TRUE(waitUntil([&] { return notices.notices().count(completed) > shown; }, 30s));
     EXPECT_TRUE(waitUntil([&] { return !loading->isSyncing(); }, 10s));
     dismissOverlays();
-    const QStringList rides = paletteRows(QStringLiteral("e2ew1"));
+    // The ride's search hit; the assistant's row asks about the query instead.
+    QStringList rides = paletteRows(QStringLiteral("e2ew1"));
+    rides.removeAll(QStringLiteral("Ask Tavrolo AI"));
     ASSERT_FALSE(rides.isEmpty());
     ASSERT_TRUE(runPaletteCommand(rides.front(), QStringLiteral("e2ew1")))
         << rides.join(u'|').toStdString();

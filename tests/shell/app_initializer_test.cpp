@@ -16,6 +16,7 @@
 #include "data/storage/icloud_config_sync_service.h"
 #include "features/activity/activity_domain_source.h"
 #include "features/agent/agent.h"
+#include "features/agent/analysis_panel.h"
 #include "features/agent/cloud_ai_consent.h"
 #include "features/agent/generated_widget_validation.h"
 #include "features/agent/local_agent_provider_holder.h"
@@ -29,6 +30,7 @@
 #include "features/agent/widget_api_service.h"
 #include "features/agent/widget_creation_use_cases.h"
 #include "features/agent/widget_render_controller.h"
+#include "features/agent_chat/embedded_agent_chat.h"
 #include "features/agent_chat/markdown_widget_registry.h"
 #include "features/agent_chat/service/turn_record.h"
 #include "features/custom_metrics/custom_metric_evaluator.h"
@@ -205,6 +207,9 @@ std::vector<RegistrationRow> registrationTable()
         {84, keyOf<agent_core::AgentConfigService>()},
         // The widget views of the answers are kept after the chat sessions.
         {86, keyOf<agent_chat::MarkdownWidgetRegistry>()},
+        // The chats and the analysis panels after the consent dialog they send through.
+        {90, keyOf<agent_chat::EmbeddedAgentChatFactory>()},
+        {90, keyOf<agent::AiAnalysisPanelFactory>()},
         // The on-device model files come with the AI provider settings' controller.
         {90, keyOf<agent::LocalModelStore>()},
         {90, keyOf<settings_ui::AgentSettingsController>()},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/agent_chat/agent_attachment.h"
 #include "features/agent_chat/rendered_widget_actions.h"
 #include "features/agent_chat/widget_attachment.h"
 #include "tavrolo_ui_library/widget_spec/model_read_error.h"
@@ -10,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QWidget;
@@ -44,6 +46,18 @@ struct EmbeddedAgentChatOptions
     /// Shown by an empty conversation instead of the welcome message; none keeps the welcome.
     std::function<QWidget *(QWidget *parent)> emptyConversation{};
     RenderedWidgetActionsConfig widgetActions{};
+    /// Sent on its own once per session and text (with autoSendInitialMessage), else put into
+    /// the composer as a draft.
+    std::optional<QString> initialMessage{};
+    bool autoSendInitialMessage = false;
+    /// The composer stays at the bottom also while the conversation is empty.
+    bool dockComposer = false;
+    /// Added to the attachments of the next message.
+    std::vector<AgentAttachment> initialAttachments{};
+    /// Told after the frame whenever the chat's has-messages value changes.
+    std::function<void(bool)> onHasMessagesChanged{};
+    /// A stored conversation opened once the chat is shown; no new one is created for it.
+    std::optional<QString> conversationId{};
 };
 
 /// One embedded agent chat.

@@ -23,6 +23,8 @@
 #include "features/agent_chat/chat_history_provider.h"
 #include "features/agent_chat/chat_history_repository.h"
 #include "features/agent_chat/markdown_widget_registry.h"
+#include "features/agent_chat/page/agent_chat_app.h"
+#include "features/agent_chat/page/ai_analysis_panel.h"
 #include "features/custom_metrics/custom_metric_evaluator.h"
 #include "features/custom_metrics/custom_metric_query_provider.h"
 #include "features/custom_metrics/custom_metric_use_cases.h"
@@ -610,6 +612,15 @@ void registerChatWidgetEmbeds(RegistrationScope &scope)
         runtime::Clock::shared(), [&registry](const QString &specId) {
             registry.remove<widget_controllers::AbstractTavroloWidgetController>(specId);
         }));
+}
+
+void registerAgentChat(RegistrationScope &scope)
+{
+    auto &registry = scope.registry;
+    registry.put(std::make_shared<agent_chat::EmbeddedAgentChatFactory>(
+        agent_chat::agentChatAppFactory(registry)));
+    registry.put(std::make_shared<agent::AiAnalysisPanelFactory>(
+        agent_chat::aiAnalysisPanelFactory(registry)));
 }
 
 void registerAgentSkills(RegistrationScope &scope)

@@ -59,6 +59,8 @@ void registerAgentSkills(RegistrationScope &scope);
 void registerAgentToolOverrides(RegistrationScope &scope);
 /// The disclosure dialog the cloud AI callers show before their first request.
 void registerCloudAiConsentDialog(RegistrationScope &scope);
+/// The embedded chats of every host and the analysis panels of the session, night and day.
+void registerAgentChat(RegistrationScope &scope);
 void registerWidgetGeneration(RegistrationScope &scope);
 void registerSavedFilterServices(RegistrationScope &scope);
 void registerCustomMetricServices(RegistrationScope &scope);

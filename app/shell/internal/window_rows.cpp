@@ -2,8 +2,10 @@
 
 #include "core/metric_query_engine/queryable_metrics_provider.h"
 #include "data/database/tavrolo_database.h"
+#include "features/agent/agent.h"
 #include "features/agent/widget_generation.h"
 #include "features/agent_chat/embedded_agent_chat.h"
+#include "features/agent_chat/page/agent_chat_hosts.h"
 #include "features/explorer/sleep/sleep_explorer_workbench.h"
 #include "features/explorer/training/session_explorer_page.h"
 #include "features/explorer/training/training_session_context_menu.h"
@@ -114,6 +116,18 @@ void registerNavigationShell(WindowScope &scope)
     navigation->setPageFactory(navigation::Page::metricsExplorer, [] {
         return new metrics_page::MetricsPage(runtime::ServiceRegistry::instance());
     });
+    // The assistant's page, there while a chat can be made (the list shows it only while the
+    // AI features are on).
+    if (const auto chats =
+            runtime::ServiceRegistry::instance().tryFind<agent_chat::EmbeddedAgentChatFactory>();
+        chats && chats->create && agent::isAgentAvailable(runtime::ServiceRegistry::instance())) {
+        navigation->setPageFactory(navigation::Page::agentChat, []() -> QWidget * {
+            auto &registry = runtime::ServiceRegistry::instance();
+            if (QWidget *chat = agent_chat::makeChatView(agent_chat::mainChatOptions(), registry))
+                return chat;
+            return new QWidget;
+        });
+    }
     settings_ui::installSettingsPages(*navigation, runtime::ServiceRegistry::instance());
     scope.registry.put(std::move(navigation));
 }

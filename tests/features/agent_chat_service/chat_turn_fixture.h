@@ -143,7 +143,8 @@ protected:
             .pool = nullptr,
             .cloudSync = {}}));
     runtime::ServiceRegistry registry;
-    std::shared_ptr<testing::FakeAgent> fakeAgent = std::make_shared<testing::FakeAgent>();
+    std::shared_ptr<tavrolo::testing::FakeAgent> fakeAgent =
+        std::make_shared<tavrolo::testing::FakeAgent>();
     std::shared_ptr<settings::SettingsNotifier> settingsNotifier =
         std::make_shared<settings::SettingsNotifier>(settings::SettingsModel::defaults(),
                                                      std::make_shared<DefaultSettingsRepository>());

@@ -188,8 +188,8 @@ agent::AnalysisPanelOptions activityAnalysisOptions(const activity::DailyActivit
     return {.chatKey = activityChatKey(day),
             .prompt = L10n::pick(u"Analyze this day's activity: how it compares to my typical "
                                  u"day and how it fits my training and recovery.",
-                                 u"Analysoi tämän päivän aktiivisuus: miten se suhteutuu "
-                                 u"tavalliseen päivääni ja miten se sopii harjoitteluuni ja "
+                                 u"Analysoi tämän päivän aktiivisuus: miten se vertautuu "
+                                 u"tyypilliseen päivääni ja miten se sopii harjoitteluuni ja "
                                  u"palautumiseeni."),
             .skillName = QStringLiteral("daily-activity-analysis"),
             .attachments = {},
@@ -197,8 +197,8 @@ agent::AnalysisPanelOptions activityAnalysisOptions(const activity::DailyActivit
             .inputHint = L10n::pick(u"Ask a follow-up about this day...",
                                     u"Kysy jatkokysymys tästä päivästä..."),
             .onClose = std::move(onClose),
-            .panelKey = QStringLiteral("activity_ai_analysis_panel"),
-            .closeButtonKey = QStringLiteral("activity_ai_analysis_close_button")};
+            .panelKey = QStringLiteral("ai_analysis_panel"),
+            .closeButtonKey = QStringLiteral("ai_analysis_close_button")};
 }
 
 ActivityClassGraph::ActivityClassGraph(const activity::DailyActivity &day, QWidget *parent)

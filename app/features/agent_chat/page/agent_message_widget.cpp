@@ -5,6 +5,7 @@
 #include "features/agent_chat/embed_cutter.h"
 #include "features/agent_chat/markdown_widget_registry.h"
 #include "features/agent_chat/page/embedded_content.h"
+#include "features/agent_chat/page/training_template_preview.h"
 #include "features/agent_chat/service/agent_chat_service.h"
 #include "features/agent_chat/ui/agent_attachment_chip.h"
 #include "features/agent_chat/ui/confirmation_options_widget.h"
@@ -112,7 +113,7 @@ bool AgentMessageWidget::event(QEvent *event)
 void AgentMessageWidget::followScope()
 {
     AgentChatProvider *scope = AgentChatProvider::maybeOf(this);
-    if (scope == m_scope)
+    if (!m_embeds || scope == m_scope)
         return;
     m_scope = scope;
     m_embeds->setActionsConfig(scope ? scope->widgetActionsConfig()
@@ -139,6 +140,12 @@ void AgentMessageWidget::sync(const AgentMessage &message)
     rebuild();
 }
 
+void AgentMessageWidget::setActions(Actions actions)
+{
+    m_actions = std::move(actions);
+    rebuild();
+}
+
 void AgentMessageWidget::rebuild()
 {
     ++m_rebuilds;
@@ -158,6 +165,12 @@ void AgentMessageWidget::rebuild()
     for (const MessageContentBlock &block : chronologicalBlocks(m_message)) {
         produced = true;
         if (const auto *tool = std::get_if<ToolResultBlock>(&block)) {
+            if (isTrainingTemplateResult(tool->result)) {
+                if (QWidget *preview = buildTrainingTemplatePreview(tool->result)) {
+                    column->addWidget(preview);
+                    column->addSpacing(8);
+                }
+            }
             column->addWidget(new ToolResultDisplay(tool->result));
             column->addSpacing(12);
         } else if (const auto *step = std::get_if<ThinkingStepBlock>(&block)) {

@@ -44,6 +44,8 @@ public:
     ~AgentMessageWidget() override;
 
     void sync(const AgentMessage &message);
+    /// New actions from the list (retry and delete come and go with the running turn).
+    void setActions(Actions actions);
 
     [[nodiscard]] const AgentMessage &message() const { return m_message; }
 

@@ -237,11 +237,7 @@ MessageEmbeds::buildAssistantContentBlocks(const std::vector<AssistantContentBlo
                 continue;
             try {
                 if (!widget->widgetConfig || widget->widgetConfig->empty()) {
-                    if (m_setup.registry) {
-                        if (const auto found = m_setup.registry->getWidget(widget->widgetId))
-                            view = static_cast<ChatRenderedWidget &>(*found).makeView(
-                                m_setup.actionsConfig);
-                    }
+                    view = registeredView(widget->widgetId);
                     if (!view)
                         view = createWidgetNotFoundError(widget->widgetId);
                 } else {
@@ -297,12 +293,19 @@ QWidget *MessageEmbeds::widgetView(const QString &widgetId,
     return static_cast<ChatRenderedWidget &>(*held).view();
 }
 
+QWidget *MessageEmbeds::registeredView(const QString &widgetId) const
+{
+    if (!m_setup.registry)
+        return nullptr;
+    const auto found = m_setup.registry->getWidget(widgetId);
+    const auto *rendered = dynamic_cast<const ChatRenderedWidget *>(found.get());
+    return rendered ? rendered->makeView(m_setup.actionsConfig) : nullptr;
+}
+
 QWidget *MessageEmbeds::widgetById(const QString &widgetId)
 {
-    if (m_setup.registry) {
-        if (const auto found = m_setup.registry->getWidget(widgetId))
-            return static_cast<ChatRenderedWidget &>(*found).makeView(m_setup.actionsConfig);
-    }
+    if (QWidget *view = registeredView(widgetId))
+        return view;
     return createWidgetParseError(widgetId, QStringLiteral("Widget not found"));
 }
 

@@ -67,6 +67,8 @@ private:
     [[nodiscard]] QWidget *
     widgetView(const QString &widgetId, const widget_spec::Json &config, qsizetype position);
     [[nodiscard]] QWidget *widgetById(const QString &widgetId);
+    /// A new view of the newest live widget registered under the id, or null.
+    [[nodiscard]] QWidget *registeredView(const QString &widgetId) const;
     [[nodiscard]] QWidget *questionView(const QString &promptId,
                                         const QuestionPromptWidgetModel &model);
     [[nodiscard]] QWidget *entityView(const AgentEntityEmbedMatch &match);

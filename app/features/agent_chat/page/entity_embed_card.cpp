@@ -63,30 +63,30 @@ QCoro::Task<EntityEmbedRecord> loadSession(std::shared_ptr<database::TavroloData
                                            QString id)
 {
     if (!database)
-        co_return std::monostate{};
+        co_return EntityEmbedRecord{};
     auto session = co_await training::getTrainingSessionById({*database, *registry}, id);
     if (!session)
-        co_return std::monostate{};
-    co_return std::move(*session);
+        co_return EntityEmbedRecord{};
+    co_return EntityEmbedRecord{std::move(*session)};
 }
 
 QCoro::Task<EntityEmbedRecord> loadSleep(std::shared_ptr<sleep::SleepServices> services,
                                          AgentEntityEmbedMatch match)
 {
     if (!services)
-        co_return std::monostate{};
+        co_return EntityEmbedRecord{};
     if (const auto day = parseDateReference(match.reference)) {
         auto nights = co_await sleep::getSleepForDate(*services, localDay(*day), match.integration);
         if (nights.empty())
-            co_return std::monostate{};
-        co_return std::move(nights.front());
+            co_return EntityEmbedRecord{};
+        co_return EntityEmbedRecord{std::move(nights.front())};
     }
     const std::optional<QString> provider =
         match.integration ? match.integration : integrationFromSleepId(match.reference);
     auto night = co_await sleep::getSleepById(*services, match.reference, provider);
     if (!night)
-        co_return std::monostate{};
-    co_return std::move(*night);
+        co_return EntityEmbedRecord{};
+    co_return EntityEmbedRecord{std::move(*night)};
 }
 
 QCoro::Task<EntityEmbedRecord> loadActivity(std::shared_ptr<activity::ActivityServices> services,
@@ -94,32 +94,52 @@ QCoro::Task<EntityEmbedRecord> loadActivity(std::shared_ptr<activity::ActivitySe
 {
     const auto day = parseDateReference(match.reference);
     if (!services || !day || (match.integration && !isActivityIntegration(*match.integration)))
-        co_return std::monostate{};
+        co_return EntityEmbedRecord{};
     auto days = co_await activity::getDailyActivitySummaryForDate(
         *services, localDay(*day), false, match.integration);
     if (days.empty())
-        co_return std::monostate{};
-    co_return std::move(days.front());
+        co_return EntityEmbedRecord{};
+    co_return EntityEmbedRecord{std::move(days.front())};
+}
+
+// A strong line over a muted one: a metric's value over its label, a card's title over its
+// subtitle.
+QVBoxLayout *strongOverMuted(const QString &strong,
+                             PlainTextLine::Style strongStyle,
+                             const QString &muted,
+                             PlainTextLine::Style mutedStyle,
+                             int gap)
+{
+    auto *column = new QVBoxLayout;
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(gap);
+    auto *upper =
+        new PlainTextLine(strong, std::move(strongStyle), [](const kit::ThemeTokens &theme) {
+            return theme.app.scheme.onSurface;
+        });
+    upper->setObjectName(QStringLiteral("entity_card_strong"));
+    auto *lower =
+        new PlainTextLine(muted, std::move(mutedStyle), [](const kit::ThemeTokens &theme) {
+            return theme.app.scheme.onSurfaceVariant;
+        });
+    lower->setObjectName(QStringLiteral("entity_card_muted"));
+    column->addWidget(upper);
+    column->addWidget(lower);
+    return column;
 }
 
 QWidget *metricView(const EntityEmbedMetric &metric)
 {
     auto *box = new QWidget;
-    box->setMinimumWidth(72);
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    auto *value = new PlainTextLine(
+    QVBoxLayout *column = strongOverMuted(
         metric.value,
         [](const kit::ThemeTokens &theme) { return theme.app.text.bodyMedium.withWeight(600); },
-        [](const kit::ThemeTokens &theme) { return theme.app.scheme.onSurface; });
-    value->setObjectName(QStringLiteral("entity_metric_value"));
-    auto *label = new PlainTextLine(
         metric.label,
         [](const kit::ThemeTokens &theme) { return theme.app.text.labelSmall; },
-        [](const kit::ThemeTokens &theme) { return theme.app.scheme.onSurfaceVariant; });
-    column->addWidget(value);
-    column->addWidget(label);
+        0);
+    // The wrapping row places its items by their size hints, so the least width goes there.
+    column->addItem(new QSpacerItem(72, 0, QSizePolicy::Fixed, QSizePolicy::Fixed));
+    box->setLayout(column);
     return box;
 }
 
@@ -144,22 +164,13 @@ QWidget *cardShell(const EntityEmbedSummary &summary)
     tileLayout->addWidget(new kit::IconGlyph(summary.icon, theme.app.scheme.primary, 18));
     row->addWidget(tile);
     row->addSpacing(12);
-    auto *texts = new QVBoxLayout;
-    texts->setContentsMargins(0, 0, 0, 0);
-    texts->setSpacing(2);
-    auto *title = new PlainTextLine(
+    QVBoxLayout *texts = strongOverMuted(
         summary.title,
         [](const kit::ThemeTokens &tokens) { return tokens.app.text.titleSmall.withWeight(600); },
-        [](const kit::ThemeTokens &tokens) { return tokens.app.scheme.onSurface; });
-    title->setObjectName(QStringLiteral("entity_card_title"));
-    auto *subtitle = new PlainTextLine(
         summary.subtitle,
         [](const kit::ThemeTokens &tokens) { return tokens.app.text.bodySmall; },
-        [](const kit::ThemeTokens &tokens) { return tokens.app.scheme.onSurfaceVariant; });
-    subtitle->setObjectName(QStringLiteral("entity_card_subtitle"));
-    texts->addStretch(1);
-    texts->addWidget(title);
-    texts->addWidget(subtitle);
+        2);
+    texts->insertStretch(0, 1);
     texts->addStretch(1);
     row->addLayout(texts, 1);
     if (summary.open) {
@@ -293,11 +304,11 @@ EntityEmbedSummary unavailableEmbedSummary(const AgentEntityEmbedMatch &match)
 
 EntityEmbedSummary summaryOf(const EntityEmbedRecord &record, const AgentEntityEmbedMatch &match)
 {
-    if (const auto *session = std::get_if<training::TrainingSession>(&record))
+    if (const auto *session = std::get_if<training::TrainingSession>(&record.value))
         return trainingSessionEmbedSummary(*session);
-    if (const auto *night = std::get_if<sleep::Sleep>(&record))
+    if (const auto *night = std::get_if<sleep::Sleep>(&record.value))
         return sleepEmbedSummary(*night);
-    if (const auto *day = std::get_if<activity::DailyActivity>(&record))
+    if (const auto *day = std::get_if<activity::DailyActivity>(&record.value))
         return activityEmbedSummary(*day);
     return unavailableEmbedSummary(match);
 }
@@ -331,7 +342,7 @@ void AgentEntityEmbedCard::load()
     m_loading = true;
     show(loadingEmbedSummary(m_match.type));
     if (!m_loader) {
-        finish(generation, std::monostate{});
+        finish(generation, EntityEmbedRecord{});
         return;
     }
     runtime::fireAndForget(run(QPointer<AgentEntityEmbedCard>(this), m_loader, m_match, generation),

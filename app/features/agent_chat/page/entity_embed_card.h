@@ -18,9 +18,14 @@
 
 namespace tavrolo::agent_chat {
 
-/// The stored record an entity embed names, or none when it is not stored.
-using EntityEmbedRecord =
-    std::variant<std::monostate, training::TrainingSession, sleep::Sleep, activity::DailyActivity>;
+/// The stored record an entity embed names, or none when it is not stored. A struct, not the
+/// variant itself: a task's result holding a bare variant with an empty alternative would take
+/// `co_return std::monostate{}` for "no result yet" and fail when read.
+struct EntityEmbedRecord
+{
+    std::variant<std::monostate, training::TrainingSession, sleep::Sleep, activity::DailyActivity>
+        value{};
+};
 
 /// Reads the record of an embed; throws when the read fails.
 using EntityEmbedLoader = std::function<QCoro::Task<EntityEmbedRecord>(AgentEntityEmbedMatch)>;

@@ -4,6 +4,7 @@
 #include "features/agent_chat/page/open_in_explorer.h"
 #include "features/agent_chat/rendered_widget_texts.h"
 #include "features/agent_chat/ui/plain_text_line.h"
+#include "features/agent_chat/ui/tool_approval_icons.h"
 #include "features/home/home_page_controller.h"
 #include "features/metrics_page/add_widget_to_dashboard_content.h"
 #include "logging/log_manager.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <array>
 #include <exception>
 #include <utility>
 
@@ -29,11 +31,31 @@ namespace tavrolo::agent_chat {
 
 namespace {
 
-// The toggle shares its glyph with the approval card's raw JSON toggle.
 constexpr kit::Icon addToDashboardIcon{0xE1C1}; // layout-dashboard
 constexpr kit::Icon openInExplorerIcon{0xE0B9}; // external-link
-constexpr kit::Icon toggleConfigIcon{0xE36A};   // braces
+// The toggle shares its glyph with the approval card's raw JSON toggle.
+constexpr kit::Icon toggleConfigIcon = tool_icons::rawJson;
 constexpr double mobileWidth = 850.0;
+
+// The kit's glyphs a chat's own actions name.
+kit::Icon namedIcon(const QString &name)
+{
+    static constexpr std::array<std::pair<const char16_t *, kit::Icon>, 8> named{{
+        {u"check", kit::icons::check},
+        {u"plus", kit::icons::plus},
+        {u"pencil", kit::icons::pencil},
+        {u"save", kit::icons::save},
+        {u"trash", kit::icons::trash},
+        {u"download", kit::icons::download},
+        {u"tag", kit::icons::tag},
+        {u"sparkles", kit::icons::sparkles},
+    }};
+    for (const auto &[key, icon] : named) {
+        if (name == QStringView(key))
+            return icon;
+    }
+    return kit::icons::circle;
+}
 
 QVBoxLayout *bareColumn(QWidget *owner)
 {
@@ -164,8 +186,8 @@ void RenderedWidgetContainer::buildTitleRow(QVBoxLayout *column)
             icon = addToDashboardIcon;
         else if (action.id == openInExplorerActionId)
             icon = openInExplorerIcon;
-        else if (action.id != toggleConfigActionId && !action.icon.isEmpty())
-            icon = kit::Icon{action.icon.at(0).unicode()};
+        else if (action.id != toggleConfigActionId)
+            icon = namedIcon(action.icon);
         auto onPressed = [this, handler = action.action] {
             if (handler)
                 handler(m_widget);

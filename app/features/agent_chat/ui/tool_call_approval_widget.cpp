@@ -2,6 +2,7 @@
 
 #include "common_components/display_blocks/adaptive_card.h"
 #include "features/agent_chat/ui/plain_text_line.h"
+#include "features/agent_chat/ui/tool_approval_icons.h"
 #include "features/agent_chat/ui/tool_parameter_visualizer_widget.h"
 #include "l10n/l10n.h"
 #include "tavrolo_ui_library/kit/icon_glyph.h"
@@ -30,37 +31,20 @@ namespace {
 
 using L10n = l10n::L10n;
 
-constexpr kit::Icon approvalIcon{0xE1FF};
-constexpr kit::Icon queryIcon{0xE0A5};
-constexpr kit::Icon sportTypesIcon{0xE15F};
-constexpr kit::Icon widgetIcon{0xE0B9};
-constexpr kit::Icon templateIcon{0xE0D8};
-constexpr kit::Icon genericToolIcon{0xE154};
-constexpr kit::Icon rawJsonIcon{0xE0A0};
-constexpr kit::Icon formattedIcon{0xE0F0};
-constexpr kit::Icon copyIcon{0xE09E};
-
 struct KnownTool
 {
     const char16_t *name;
     const char16_t *english;
     const char16_t *finnish;
-    kit::Icon icon;
 };
 
 constexpr std::array<KnownTool, 6> knownTools{{
-    {u"tavrolo_query_tool", u"Tavrolo data query", u"Tavrolo-datakysely", queryIcon},
-    {u"get_users_sport_types_tool", u"Get sport types", u"Hae lajityypit", sportTypesIcon},
-    {u"sqlite_query_tool", u"Database query", u"Tietokantakysely", queryIcon},
-    {u"show_widget_tool", u"Show widget", u"Näytä widgetti", widgetIcon},
-    {u"create_training_template_tool",
-     u"Create training template",
-     u"Luo treenimalli",
-     templateIcon},
-    {u"schedule_training_session_tool",
-     u"Schedule training session",
-     u"Ajasta treenisessio",
-     calendarToolIcon},
+    {u"tavrolo_query_tool", u"Tavrolo data query", u"Tavrolo-datakysely"},
+    {u"get_users_sport_types_tool", u"Get sport types", u"Hae lajityypit"},
+    {u"sqlite_query_tool", u"Database query", u"Tietokantakysely"},
+    {u"show_widget_tool", u"Show widget", u"Näytä widgetti"},
+    {u"create_training_template_tool", u"Create training template", u"Luo treenimalli"},
+    {u"schedule_training_session_tool", u"Schedule training session", u"Ajasta treenisessio"},
 }};
 
 const KnownTool *knownTool(const QString &toolName)
@@ -219,7 +203,7 @@ QWidget *ToolCallApprovalWidget::buildHeader(int pendingCount)
     const auto &theme = currentTheme();
     auto *header = new QWidget;
     auto *layout = approvalRow(header, 0);
-    layout->addWidget(new kit::IconGlyph(approvalIcon, theme.kit.colors.primary, 20));
+    layout->addWidget(new kit::IconGlyph(tool_icons::approval, theme.kit.colors.primary, 20));
     layout->addSpacing(8);
     layout->addWidget(
         makePlainLabel(L10n::pick(u"Tool approval required", u"Työkalun hyväksyntä vaaditaan"),
@@ -287,10 +271,7 @@ QWidget *ToolCallApprovalWidget::buildCallHeader(const PendingToolCall &call)
         QStringLiteral("QFrame#tool_icon_box { background: %1; border-radius: 8px; }")
             .arg(withOpacity(theme.kit.colors.primary, 0.1).name(QColor::HexArgb)));
     auto *iconLayout = approvalRow(iconBox, 0);
-    const KnownTool *tool = knownTool(call.toolName);
-    iconLayout->addWidget(new kit::IconGlyph(tool != nullptr ? tool->icon : genericToolIcon,
-                                             theme.kit.colors.primary,
-                                             16),
+    iconLayout->addWidget(new kit::IconGlyph(toolIcon(call.toolName), theme.kit.colors.primary, 16),
                           0,
                           Qt::AlignCenter);
     layout->addWidget(iconBox);
@@ -335,7 +316,7 @@ QWidget *ToolCallApprovalWidget::buildParameters(const PendingToolCall &call)
                                      theme.app.scheme.onSurface));
     layout->addStretch(1);
     auto *toggle = new kit::TavroloIconButton(
-        raw ? formattedIcon : rawJsonIcon,
+        raw ? tool_icons::formattedView : tool_icons::rawJson,
         kit::IconButtonFrame::Borderless,
         {.onPressed = [this, id] { toggleRawJson(id); },
          .tooltip = raw ? L10n::pick(u"Show formatted view", u"Näytä muotoiltu näkymä")
@@ -345,7 +326,7 @@ QWidget *ToolCallApprovalWidget::buildParameters(const PendingToolCall &call)
     layout->addSpacing(4);
     const PendingToolCall copied = call;
     auto *copy = new kit::TavroloIconButton(
-        copyIcon,
+        tool_icons::copy,
         kit::IconButtonFrame::Borderless,
         {.onPressed = [this, copied] { copyArguments(copied); },
          .tooltip = L10n::pick(u"Copy arguments", u"Kopioi argumentit")});
@@ -388,13 +369,14 @@ QWidget *ToolCallApprovalWidget::buildDecision(const PendingToolCall &call)
         column->addWidget(buttons);
         column->addSpacing(8);
         auto *always = new kit::TavroloOutlinedIconButton(
-            kit::icons::check,
+            tool_icons::approveAlways,
             {.onPressed =
                  [this, id] {
                      if (m_callbacks.onApproveAndDontAskAgain)
                          m_callbacks.onApproveAndDontAskAgain(id);
                  },
-             .label = L10n::pick(u"Approve & don't ask again", u"Hyväksy äläkä kysy uudelleen")});
+             .label = L10n::pick(u"Approve & don't ask again", u"Hyväksy äläkä kysy uudelleen"),
+             .shrinkWrap = false});
         always->setObjectName(QStringLiteral("tool_approve_always_") + id);
         column->addWidget(always);
         return section;

@@ -3,6 +3,7 @@
 #include "common_components/display_blocks/json_highlighted_view.h"
 #include "common_components/display_blocks/metric_chip.h"
 #include "features/agent_chat/ui/plain_text_line.h"
+#include "features/agent_chat/ui/tool_approval_icons.h"
 #include "tavrolo_ui_library/kit/icon_glyph.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/wrap_row.h"
@@ -16,28 +17,6 @@ namespace tavrolo::agent_chat {
 namespace {
 
 constexpr int rawJsonMaxHeight = 200;
-constexpr kit::Icon metricsIcon{0xE0B7};
-constexpr kit::Icon filterIcon{0xE0D2};
-constexpr kit::Icon limitIcon{0xE102};
-constexpr kit::Icon combiningIcon{0xE10A};
-
-kit::Icon iconOf(ParameterSectionKind kind)
-{
-    switch (kind) {
-    case ParameterSectionKind::metrics:
-    case ParameterSectionKind::aggregation:
-        return metricsIcon;
-    case ParameterSectionKind::dateRange:
-        return calendarToolIcon;
-    case ParameterSectionKind::filters:
-        return filterIcon;
-    case ParameterSectionKind::limit:
-        return limitIcon;
-    case ParameterSectionKind::dateCombining:
-        return combiningIcon;
-    }
-    return metricsIcon;
-}
 
 QWidget *labelLine(const ParameterSection &section)
 {
@@ -47,7 +26,9 @@ QWidget *labelLine(const ParameterSection &section)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
     row->addWidget(
-        new kit::IconGlyph(iconOf(section.kind), theme.kit.colors.primary, 16), 0, Qt::AlignTop);
+        new kit::IconGlyph(parameterSectionIcon(section.kind), theme.kit.colors.primary, 16),
+        0,
+        Qt::AlignTop);
     QLabel *label = makePlainLabel(
         section.label, theme.app.text.bodySmall.withWeight(600), theme.kit.colors.foreground);
     label->setWordWrap(false);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "features/agent_chat/ui/tool_parameter_lines.h"
-#include "tavrolo_ui_library/kit/icons.h"
 
 #include <QString>
 #include <QWidget>
@@ -11,9 +10,6 @@
 #include <vector>
 
 namespace tavrolo::agent_chat {
-
-/// The calendar of date ranges and of the scheduling tool.
-inline constexpr kit::Icon calendarToolIcon{0xE0A9};
 
 /// The arguments of a tool call waiting for approval: the readable summary for the metric query
 /// tool, else (and whenever the raw view is asked for) the arguments as coloured JSON in a box

@@ -112,10 +112,14 @@ AiSidePanel::AiSidePanel(std::shared_ptr<HomePageController> controller,
     column->addWidget(buildHeader());
     if (auto factory = registry.tryFind<agent_chat::EmbeddedAgentChatFactory>();
         factory && factory->create) {
-        m_chat = factory->create({.sessionKey = chatSessionKey,
-                                  .placeholder = QStringLiteral("Ask about anything..."),
-                                  .widgetMode = QStringLiteral("dashboard")},
-                                 this);
+        agent_chat::EmbeddedAgentChatOptions options{.sessionKey = chatSessionKey,
+                                                     .placeholder =
+                                                         QStringLiteral("Ask about anything..."),
+                                                     .widgetMode = QStringLiteral("dashboard")};
+        // The composer stays docked at the bottom of the narrow panel.
+        options.dockComposer = true;
+        options.autoSendInitialMessage = true;
+        m_chat = factory->create(std::move(options), this);
     }
     column->addWidget(buildChat(), 1);
     setupToolOverrides(registry);

@@ -1,7 +1,6 @@
 #include "features/home/ui/ai_sweep_border.h"
 
 #include "common/ui_util.h"
-#include "tavrolo_ui_library/kit/theme_accessors.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QConicalGradient>
@@ -10,24 +9,50 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <algorithm>
-#include <cmath>
-
 namespace tavrolo::home {
 
-double sweepAngle(qint64 elapsedMs, int turnMs)
+namespace {
+
+constexpr double strokeWidth = 2.0;
+const QColor sweepRed(0xDC, 0x26, 0x26);
+
+QColor withAlpha(QColor colour, double alpha)
 {
-    if (turnMs <= 0)
-        return 0;
-    return 360.0 * static_cast<double>(elapsedMs % turnMs) / turnMs;
+    colour.setAlphaF(static_cast<float>(alpha));
+    return colour;
 }
 
-double burstStrength(qint64 elapsedMs, int burstMs)
+QColor mixed(const QColor &from, const QColor &to, double share)
 {
-    if (burstMs <= 0 || elapsedMs < 0 || elapsedMs >= burstMs)
+    return QColor::fromRgbF(
+        static_cast<float>(from.redF() + (to.redF() - from.redF()) * share),
+        static_cast<float>(from.greenF() + (to.greenF() - from.greenF()) * share),
+        static_cast<float>(from.blueF() + (to.blueF() - from.blueF()) * share));
+}
+
+QColor aiAccent()
+{
+    return kit::ThemeService::current().brightness() == kit::Brightness::Dark
+               ? QColor(0xFE, 0xCA, 0xCA)
+               : QColor(0xC2, 0x18, 0x5B);
+}
+
+} // namespace
+
+double sweepProgress(qint64 elapsedMs, int sweepMs)
+{
+    if (sweepMs <= 0 || elapsedMs < 0)
         return 0;
-    const double left = 1.0 - static_cast<double>(elapsedMs) / burstMs;
-    return left * left;
+    return static_cast<double>(elapsedMs % sweepMs) / sweepMs;
+}
+
+std::vector<std::pair<double, QColor>> sweepStops(const QColor &accent)
+{
+    return {{0.0, withAlpha(accent, 0)},
+            {0.2, withAlpha(accent, 0.55)},
+            {0.5, mixed(accent, sweepRed, 0.55)},
+            {0.7, withAlpha(accent, 0.55)},
+            {1.0, withAlpha(accent, 0)}};
 }
 
 /// The stroke, laid over the child so it shows on the child's edge; takes no input.
@@ -44,34 +69,20 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        if (!m_border->m_active && m_border->m_glow <= 0)
+        if (!m_border->m_shown)
             return;
-        const auto &tokens = kit::ThemeService::current();
-        const QColor accent = kit::getTavroloAiRed(tokens.brightness());
-        const double inset = m_border->m_inset + 0.75;
+        const QRectF bounds(rect());
         QPainterPath outline;
-        outline.addRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset),
-                               m_border->m_radius,
-                               m_border->m_radius);
-        QConicalGradient sweep(QRectF(rect()).center(), -m_border->m_angle);
-        QColor faint = accent;
-        faint.setAlphaF(m_border->m_active ? 0.25f : 0.0f);
-        QColor bright = accent;
-        bright.setAlphaF(
-            static_cast<float>(std::max(m_border->m_active ? 1.0 : 0.0, m_border->m_glow)));
-        sweep.setColorAt(0.0, bright);
-        sweep.setColorAt(0.25, faint);
-        sweep.setColorAt(0.75, faint);
-        sweep.setColorAt(1.0, bright);
+        outline.addRoundedRect(
+            bounds.adjusted(1, 1, -1, -1), m_border->m_radius, m_border->m_radius);
+        // Qt's conical gradient runs counter-clockwise: the stops are mirrored and the start
+        // angle turns the other way, so the arc travels clockwise.
+        QConicalGradient sweep(bounds.center(), -360.0 * m_border->progress());
+        for (const auto &[stop, colour] : sweepStops(aiAccent()))
+            sweep.setColorAt(1.0 - stop, colour);
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        if (m_border->m_glow > 0) {
-            QColor glow = accent;
-            glow.setAlphaF(static_cast<float>(0.35 * m_border->m_glow));
-            painter.setPen(QPen(glow, 4));
-            painter.drawPath(outline);
-        }
-        painter.setPen(QPen(QBrush(sweep), 1.5));
+        painter.setPen(QPen(QBrush(sweep), strokeWidth));
         painter.drawPath(outline);
     }
 
@@ -79,23 +90,43 @@ private:
     AiSweepBorder *m_border;
 };
 
-AiSweepBorder::AiSweepBorder(
-    QWidget *child, double radius, int inset, int turnMs, int burstMs, QWidget *parent)
+AiSweepBorder::AiSweepBorder(QWidget *child,
+                             double radius,
+                             int inset,
+                             int sweepMs,
+                             int burstMs,
+                             QWidget *parent,
+                             std::shared_ptr<runtime::Clock> clock)
     : QWidget(parent)
     , m_child(child)
     , m_radius(radius)
     , m_inset(inset)
-    , m_turnMs(turnMs)
+    , m_sweepMs(sweepMs)
     , m_burstMs(burstMs)
-    , m_timer(new QTimer(this))
+    , m_clock(clock ? std::move(clock) : runtime::Clock::shared())
+    , m_repaint(new QTimer(this))
 {
     setObjectName(QStringLiteral("ai_sweep_border"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(inset, inset, inset, inset);
     column->addWidget(child);
     m_stroke = new SweepStroke(this);
-    m_timer->setInterval(16);
-    connect(m_timer, &QTimer::timeout, this, [this] { tick(); });
+    m_repaint->setInterval(16);
+    connect(m_repaint, &QTimer::timeout, m_stroke, [this] { m_stroke->update(); });
+}
+
+AiSweepBorder::~AiSweepBorder()
+{
+    cancelBurst();
+}
+
+double AiSweepBorder::progress() const
+{
+    if (m_frozenProgress)
+        return *m_frozenProgress;
+    if (common::shouldReduceMotion())
+        return 0;
+    return sweepProgress((m_clock->monotonic() - m_sweepStart).count(), m_sweepMs);
 }
 
 void AiSweepBorder::setActive(bool active)
@@ -104,43 +135,61 @@ void AiSweepBorder::setActive(bool active)
         return;
     m_active = active;
     if (active)
-        m_turn.start();
-    tick();
+        activate();
+    else
+        deactivate();
 }
 
 void AiSweepBorder::trigger()
 {
-    m_burst.start();
-    tick();
+    activate();
+    if (m_active)
+        return;
+    // A burst ends this long after the last trigger, unless the owner works by then.
+    m_burstTimer = m_clock->startTimer(std::chrono::milliseconds(m_burstMs), [this] {
+        m_burstTimer = -1;
+        if (!m_active)
+            deactivate();
+    });
+}
+
+void AiSweepBorder::activate()
+{
+    cancelBurst();
+    m_shown = true;
+    m_sweepStart = m_clock->monotonic();
+    if (!m_frozenProgress && !common::shouldReduceMotion())
+        m_repaint->start();
+    m_stroke->update();
+}
+
+void AiSweepBorder::deactivate()
+{
+    cancelBurst();
+    m_repaint->stop();
+    m_shown = false;
+    m_stroke->update();
+}
+
+void AiSweepBorder::cancelBurst()
+{
+    if (m_burstTimer >= 0)
+        m_clock->cancelTimer(m_burstTimer);
+    m_burstTimer = -1;
 }
 
 void AiSweepBorder::freezeAt(double angle)
 {
-    m_frozen = true;
-    m_timer->stop();
-    m_angle = angle;
-    m_stroke->update();
-}
-
-void AiSweepBorder::tick()
-{
-    if (m_frozen)
-        return;
-    const bool still = common::shouldReduceMotion();
-    m_angle = m_active && !still && m_turn.isValid() ? sweepAngle(m_turn.elapsed(), m_turnMs) : 0;
-    m_glow = m_burst.isValid() && !still ? burstStrength(m_burst.elapsed(), m_burstMs) : 0;
-    const bool moving = !still && (m_active || m_glow > 0);
-    if (moving && !m_timer->isActive())
-        m_timer->start();
-    else if (!moving)
-        m_timer->stop();
+    m_frozenProgress = angle / 360.0;
+    m_repaint->stop();
     m_stroke->update();
 }
 
 void AiSweepBorder::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    m_stroke->setGeometry(rect());
+    // The painted border stands `inset` inside the edges, round the child.
+    m_stroke->setGeometry(rect().adjusted(m_inset, m_inset, -m_inset, -m_inset));
     m_stroke->raise();
 }
 

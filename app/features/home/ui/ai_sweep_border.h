@@ -1,22 +1,30 @@
 #pragma once
 
-#include <QElapsedTimer>
+#include "runtime/clock.h"
+
 #include <QPointer>
 #include <QWidget>
+
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 class QTimer;
 
 namespace tavrolo::home {
 
-/// The sweep's angle (degrees) after `elapsedMs` of a turn lasting `turnMs`.
-[[nodiscard]] double sweepAngle(qint64 elapsedMs, int turnMs);
+/// The sweep's progress (0 to 1) after `elapsedMs` of sweeps lasting `sweepMs` each.
+[[nodiscard]] double sweepProgress(qint64 elapsedMs, int sweepMs);
 
-/// How strong a burst's glow is after `elapsedMs` of `burstMs`: 1 at the start, fading to 0.
-[[nodiscard]] double burstStrength(qint64 elapsedMs, int burstMs);
+/// The border's colours at the stops 0, 0.2, 0.5, 0.7 and 1 along the sweep: the accent
+/// fading in, at its brightest mixed toward red in the middle, fading out.
+[[nodiscard]] std::vector<std::pair<double, QColor>> sweepStops(const QColor &accent);
 
-/// A sweeping AI-accent border around a child: while active a highlight runs round it (one
-/// turn per `turnMs`); trigger() adds one brighter burst that fades over `burstMs`. Drawn
-/// `inset` inside its edges, over the child.
+/// An animated AI-accent border around a child: hidden until activated, a bright arc runs once
+/// round it per sweep while the owner works (`setActive`), and `trigger()` shows it for at least
+/// `burstMs` after the last call, so a request that ends quickly still shows a burst. Drawn
+/// `inset` inside its edges, over the child, taking no input.
 class AiSweepBorder final : public QWidget
 {
     Q_OBJECT
@@ -25,18 +33,26 @@ public:
     AiSweepBorder(QWidget *child,
                   double radius,
                   int inset,
-                  int turnMs = 1500,
+                  int sweepMs = 1500,
                   int burstMs = 2400,
-                  QWidget *parent = nullptr);
+                  QWidget *parent = nullptr,
+                  std::shared_ptr<runtime::Clock> clock = runtime::Clock::shared());
+    ~AiSweepBorder() override;
 
     [[nodiscard]] QWidget *child() const { return m_child; }
 
     [[nodiscard]] bool isActive() const { return m_active; }
 
+    /// The border is drawn now.
+    [[nodiscard]] bool isShown() const { return m_shown; }
+
+    /// The arc's progress round the border now (0 to 1).
+    [[nodiscard]] double progress() const;
+
     void setActive(bool active);
     void trigger();
 
-    /// Holds the sweep at an angle (for pictures).
+    /// Holds the sweep at an angle in degrees (for pictures).
     void freezeAt(double angle);
 
 protected:
@@ -44,21 +60,23 @@ protected:
 
 private:
     friend class SweepStroke;
-    void tick();
+    void activate();
+    void deactivate();
+    void cancelBurst();
 
     QPointer<QWidget> m_child;
     QWidget *m_stroke;
     double m_radius;
     int m_inset;
-    int m_turnMs;
+    int m_sweepMs;
     int m_burstMs;
+    std::shared_ptr<runtime::Clock> m_clock;
+    QTimer *m_repaint;
+    runtime::Milliseconds m_sweepStart{0};
+    int m_burstTimer = -1;
     bool m_active = false;
-    QTimer *m_timer;
-    QElapsedTimer m_turn;
-    QElapsedTimer m_burst;
-    double m_angle = 0;
-    double m_glow = 0;
-    bool m_frozen = false;
+    bool m_shown = false;
+    std::optional<double> m_frozenProgress;
 };
 
 } // namespace tavrolo::home

@@ -114,16 +114,16 @@ agent::AnalysisPanelOptions sleepAnalysisOptions(const sleep::Sleep &night,
             .prompt = l10n::L10n::pick(
                 u"Analyze this night's sleep: how it compares to my baseline, what may have "
                 u"affected it, and what it means for today.",
-                u"Analysoi tämän yön uni: miten se suhteutuu perustasooni, mikä siihen on "
-                u"voinut vaikuttaa ja mitä se tarkoittaa tälle päivälle."),
+                u"Analysoi tämän yön uni: miten se vertautuu tasooni, mikä siihen saattoi "
+                u"vaikuttaa ja mitä se tarkoittaa tälle päivälle."),
             .skillName = QStringLiteral("sleep-analysis"),
             .attachments = {},
             .sleepAttachments = {std::move(attachment)},
             .inputHint = l10n::L10n::pick(u"Ask a follow-up about this night...",
                                           u"Kysy jatkokysymys tästä yöstä..."),
             .onClose = std::move(onClose),
-            .panelKey = QStringLiteral("sleep_ai_analysis_panel"),
-            .closeButtonKey = QStringLiteral("sleep_ai_analysis_close_button")};
+            .panelKey = QStringLiteral("ai_analysis_panel"),
+            .closeButtonKey = QStringLiteral("ai_analysis_close_button")};
 }
 
 SleepDetails::SleepDetails(sleep::Sleep night, runtime::ServiceRegistry &registry, QWidget *parent)

@@ -177,7 +177,7 @@ TEST_F(ActivityPagesTest, TheAnalysisButtonIsInTheHeaderWideAndBelowItNarrow)
     ASSERT_NE(ask, nullptr);
     ask->click();
     settleEvents();
-    EXPECT_NE(narrow.findChild<QWidget *>(QStringLiteral("activity_ai_analysis_panel")), nullptr);
+    EXPECT_NE(narrow.findChild<QWidget *>(QStringLiteral("ai_analysis_panel")), nullptr);
 }
 
 TEST_F(ActivityPagesTest, ADayReadAgainOpensWithItsNewRecord)

@@ -1,3 +1,5 @@
+#include "chat_widget_fixtures.h"
+#include "features/agent_chat/markdown_widget_registry.h"
 #include "features/agent_chat/page/agent_message_widget.h"
 #include "support/themed_test.h"
 
@@ -14,6 +16,8 @@ using AgentMessageScreenshotTest = tavrolo::testing::ThemedTest;
 
 TEST_F(AgentMessageScreenshotTest, AnAssistantAnswerWithAToolLineInBothThemes)
 {
+    auto widgets = std::make_shared<MarkdownWidgetRegistry>(runtime::Clock::shared(), nullptr);
+    runtime::ServiceRegistry::instance().put<MarkdownWidgetRegistry>(widgets);
     for (const QSize size : {QSize(1280, 800), QSize(500, 900)}) {
         const QString name = QStringLiteral("agent_message_assistant_%1x%2.png")
                                  .arg(size.width())
@@ -28,8 +32,13 @@ TEST_F(AgentMessageScreenshotTest, AnAssistantAnswerWithAToolLineInBothThemes)
             answer.status = AgentMessageStatus::completed;
             answer.isStreaming = false;
             answer.timestamp = common::DateTime::local(2025, 3, 5, 9, 30);
-            answer.content = QStringLiteral(
-                "You ran **212 km** in January, most of it in the *last two weeks*.");
+            answer.content =
+                QStringLiteral(
+                    "You ran **212 km** in January, most of it in the *last two weeks*.\n"
+                    "@@widget[weekly] ")
+                + testing::chartWidgetJson()
+                + QStringLiteral("\nYour longest run: @@training_session[s1]\n"
+                                 "@@question[Compare with December?]");
             answer.processingTime = std::chrono::milliseconds(2400);
             AgentToolResult result;
             result.toolName = QStringLiteral("metric_query");
@@ -37,7 +46,12 @@ TEST_F(AgentMessageScreenshotTest, AnAssistantAnswerWithAToolLineInBothThemes)
             result.messageToUser = QStringLiteral("Read 31 days");
             result.timestamp = answer.timestamp;
             answer.toolResults = {result};
-            column->addWidget(new AgentMessageWidget(answer, {.onRetry = [] {}}));
+            column->addWidget(new AgentMessageWidget(
+                answer,
+                {.onRetry = [] {},
+                 .entityLoader = [](AgentEntityEmbedMatch) -> QCoro::Task<EntityEmbedRecord> {
+                     co_return EntityEmbedRecord{};
+                 }}));
             column->addStretch(1);
             page.resize(size);
             page.show();
@@ -46,6 +60,7 @@ TEST_F(AgentMessageScreenshotTest, AnAssistantAnswerWithAToolLineInBothThemes)
         });
         EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
     }
+    runtime::ServiceRegistry::instance().remove<MarkdownWidgetRegistry>();
 }
 
 } // namespace

@@ -140,9 +140,9 @@ TEST_F(EntityEmbedCardTest, AMissingRecordIsUnavailableAndTheNewestLoadDecides)
     // Renamed while the first load runs: the second answers first, the first after it.
     card.setMatch(
         {.type = AgentEntityEmbedType::trainingSession, .reference = QStringLiteral("s1")});
-    loads.answer(QStringLiteral("s1"), session(45min, 5000, QString()));
+    loads.answer(QStringLiteral("s1"), {session(45min, 5000, QString())});
     tavrolo::testing::runFor(30);
-    loads.answer(QStringLiteral("x9"), std::monostate{});
+    loads.answer(QStringLiteral("x9"), {});
     tavrolo::testing::runFor(30);
     EXPECT_EQ(loads.started, 2);
     EXPECT_FALSE(card.isLoading());
@@ -182,7 +182,7 @@ TEST_F(EntityEmbedCardTest, ATapOpensTheRecordsOwnPage)
     AgentEntityEmbedCard sessionCard(
         {.type = AgentEntityEmbedType::trainingSession, .reference = QStringLiteral("s1")},
         [](AgentEntityEmbedMatch) -> QCoro::Task<EntityEmbedRecord> {
-            co_return session(45min, 5000, QString());
+            co_return EntityEmbedRecord{session(45min, 5000, QString())};
         });
     sleep::SleepFields fields;
     fields.id = QStringLiteral("2024-02-01-polar");
@@ -191,7 +191,7 @@ TEST_F(EntityEmbedCardTest, ATapOpensTheRecordsOwnPage)
     AgentEntityEmbedCard nightCard(
         {.type = AgentEntityEmbedType::sleep, .reference = QStringLiteral("2024-02-01")},
         [fields](AgentEntityEmbedMatch) -> QCoro::Task<EntityEmbedRecord> {
-            co_return sleep::Sleep(fields);
+            co_return EntityEmbedRecord{sleep::Sleep(fields)};
         });
     tavrolo::testing::runFor(20);
     for (QWidget *card :

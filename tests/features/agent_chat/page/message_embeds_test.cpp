@@ -1,5 +1,6 @@
 #include "../ui/message_parts_fixture.h"
 #include "chat_widget_fixtures.h"
+#include "features/agent/tool_override_scope.h"
 #include "features/agent_chat/agent_chat_provider.h"
 #include "features/agent_chat/markdown_widget_registry.h"
 #include "features/agent_chat/page/agent_message_widget.h"
@@ -7,6 +8,8 @@
 #include "features/agent_chat/page/entity_embed_card.h"
 #include "features/agent_chat/page/question_prompt_widget.h"
 #include "features/agent_chat/page/rendered_widget_container.h"
+#include "features/agent_chat/service/agent_chat_service.h"
+#include "support/fake_agent.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -50,7 +53,7 @@ protected:
     {
         return {.entityLoader = [this](AgentEntityEmbedMatch) -> QCoro::Task<EntityEmbedRecord> {
             ++m_loads;
-            co_return std::monostate{};
+            co_return EntityEmbedRecord{};
         }};
     }
 
@@ -197,6 +200,17 @@ TEST_F(MessageEmbedsTest, AChatThatHidesWidgetsKeepsItsRecordCardsAndQuestions)
     auto *blockView = new AgentMessageWidget(blocks, countingLoads(), &chat);
     EXPECT_TRUE(blockView->findChildren<RenderedWidgetContainer *>().isEmpty());
     EXPECT_EQ(m_registry->size(), 0U);
+
+    // A view made before the list puts it into the chat follows the chat once it is there.
+    auto *later = new AgentMessageWidget(message, countingLoads());
+    EXPECT_EQ(later->findChildren<RenderedWidgetContainer *>().size(), 1);
+    later->setParent(&chat);
+    settle();
+    EXPECT_TRUE(later->findChildren<RenderedWidgetContainer *>().isEmpty());
+    EXPECT_EQ(later->findChildren<AgentEntityEmbedCard *>().size(), 1);
+    EXPECT_EQ(m_registry->size(), 1U) << "held until the view goes";
+    delete later;
+    EXPECT_EQ(m_registry->size(), 0U);
 }
 
 TEST_F(MessageEmbedsTest, StructuredBlocksShowTheirWidgetsAndAnEmptyOneIsNotFound)
@@ -254,6 +268,36 @@ TEST_F(MessageEmbedsTest, RebuildsKeepTheRecordCardsLoadAndAQuestionTapFillsTheC
     ASSERT_NE(question, nullptr);
     QTest::mouseClick(question, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(prompts, std::vector<QString>{QStringLiteral("Explain my sleep of 2024-02-01")});
+}
+
+TEST_F(MessageEmbedsTest, AQuestionTapPutsItsPromptIntoTheChatsComposerUnsent)
+{
+    runtime::ServiceRegistry services;
+    services.put<agent::Agent>(std::make_shared<tavrolo::testing::FakeAgent>());
+    services.put<agent::AgentToolOverrideScope>(
+        std::make_shared<agent::OwnerScopedToolOverrides>());
+    auto notifier = std::make_shared<AgentChatStateNotifier>(m_clock);
+    auto chatService = std::make_shared<AgentChatService>(notifier, services);
+    QStringList drafted;
+    chatService->setInputHook(
+        ComposerInputHook{.owner = this,
+                          .injectText = [&](const QString &text) { drafted << text; },
+                          .setDraftText = {}});
+    QWidget chat;
+    new AgentChatProvider(notifier, QStringLiteral("main_chat"), chatService, {}, &chat);
+    auto *view = new AgentMessageWidget(
+        answer(QStringLiteral("m"),
+               QStringLiteral("Done. @@question[Why?] {\"prompt\":\"Why was my HRV low?\"}")),
+        countingLoads(),
+        &chat);
+    chat.resize(600, 400);
+    chat.show();
+    settle();
+    auto *question = view->findChild<QuestionPromptWidget *>();
+    ASSERT_NE(question, nullptr);
+    QTest::mouseClick(question, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(drafted, QStringList{QStringLiteral("Why was my HRV low?")});
+    EXPECT_FALSE(notifier->state().currentConversation.has_value()) << "nothing was sent";
 }
 
 } // namespace

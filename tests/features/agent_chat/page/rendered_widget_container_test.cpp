@@ -2,9 +2,12 @@
 
 #include "chat_widget_fixtures.h"
 #include "features/agent_chat/page/open_in_explorer.h"
+#include "features/home/home_page_controller.h"
+#include "features/metrics_page/add_widget_to_dashboard_content.h"
 #include "features/metrics_page/metrics_page_controller.h"
 #include "navigation/main_navigation_controller.h"
 #include "platform/preferences_store.h"
+#include "support/event_turns.h"
 #include "support/themed_test.h"
 #include "tests/features/home/fake_dashboard_repository.h"
 #include "tests/features/metrics_page/fake_metric_engine.h"
@@ -30,6 +33,8 @@ protected:
         auto &registry = runtime::ServiceRegistry::instance();
         registry.remove<metrics_page::MetricsPageController>();
         registry.remove<navigation::MainNavigationController>();
+        registry.remove<home::HomePageController>();
+        m_homeRegistry.deleteAll();
         ThemedTest::TearDown();
     }
 
@@ -76,7 +81,22 @@ protected:
         return label ? label->text() : QString();
     }
 
+    // A home page over a stored dashboard "Rides", registered.
+    std::shared_ptr<home::testing::FakeDashboardRepository> homePage()
+    {
+        auto repository = std::make_shared<home::testing::FakeDashboardRepository>();
+        repository->rows.push_back({.name = QStringLiteral("Rides"), .id = QStringLiteral("d1")});
+        home::testing::putDashboardUseCases(m_homeRegistry, repository);
+        auto home = std::make_shared<home::HomePageController>(m_homeRegistry, m_clock);
+        runtime::ServiceRegistry::instance().put<home::HomePageController>(home);
+        for (int turn = 0; turn < 20; ++turn)
+            tavrolo::testing::settleEvents();
+        return repository;
+    }
+
     runtime::ServiceRegistry m_pageRegistry;
+    runtime::ServiceRegistry m_homeRegistry;
+    std::shared_ptr<runtime::ManualClock> m_clock = std::make_shared<runtime::ManualClock>();
     metrics_page::testing::FakeMetricEngine m_engine;
 };
 
@@ -214,6 +234,34 @@ TEST_F(RenderedWidgetContainerTest, OpenInExplorerOfAnotherVersionTellsWhyAndCha
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error(),
               QStringLiteral("Widget does not contain a valid graph configuration"));
+}
+
+TEST_F(RenderedWidgetContainerTest, AddToDashboardAddsTheWidgetToTheChosenDashboard)
+{
+    const auto repository = homePage();
+    ASSERT_EQ(runtime::ServiceRegistry::instance()
+                  .find<home::HomePageController>()
+                  ->dashboardNames.value(),
+              std::vector<QString>{QStringLiteral("Rides")});
+    QWidget window;
+    auto *column = new QVBoxLayout(&window);
+    RenderedWidgetContainer *shown = frame(testing::chartWidgetConfig(), {}, &window);
+    column->addWidget(shown);
+    window.resize(900, 700);
+    window.show();
+
+    shown->showAddToDashboardDialog();
+    tavrolo::testing::settleEvents();
+    auto *chooser = window.window()->findChild<metrics_page::AddWidgetToDashboardContent *>();
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(chooser->chosenDashboard(), QStringLiteral("Rides"));
+    chooser->add();
+    for (int turn = 0; turn < 20; ++turn)
+        tavrolo::testing::settleEvents();
+    ASSERT_EQ(repository->rows.size(), 1U);
+    ASSERT_EQ(repository->rows.front().widgets.size(), 1U);
+    EXPECT_EQ(repository->rows.front().widgets.front().title(), QStringLiteral("Weekly distance"));
+    EXPECT_EQ(toastText(window), QStringLiteral("Widget added to dashboard successfully"));
 }
 
 } // namespace

@@ -92,6 +92,22 @@ TEST_F(ToolCallApprovalWidgetTest, OnePendingCallHasNoBulkButtons)
     EXPECT_EQ(alwaysApproved, QStringList{"a"});
 }
 
+TEST_F(ToolCallApprovalWidgetTest, ApproveAndDontAskAgainTakesTheWholeWidthOfTheDecision)
+{
+    card.setToolCalls({call("a", "metric_query")});
+    card.show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    const QWidget *reject = part(QStringLiteral("tool_reject_a"));
+    const QWidget *approve = part(QStringLiteral("tool_approve_a"));
+    const QWidget *always = part(QStringLiteral("tool_approve_always_a"));
+    ASSERT_TRUE(reject && approve && always);
+    const int rowLeft = reject->mapTo(&card, QPoint(0, 0)).x();
+    const int rowRight = approve->mapTo(&card, QPoint(approve->width(), 0)).x();
+    EXPECT_EQ(always->mapTo(&card, QPoint(0, 0)).x(), rowLeft);
+    EXPECT_EQ(always->mapTo(&card, QPoint(always->width(), 0)).x(), rowRight);
+}
+
 TEST_F(ToolCallApprovalWidgetTest, OnlyPendingCallsAreListedAndBulkButtonsReportOnce)
 {
     card.setToolCalls({call("a", "metric_query"),

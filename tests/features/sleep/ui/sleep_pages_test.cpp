@@ -324,11 +324,11 @@ TEST_F(SleepPagesTest, TheAnalysisButtonSitsAmongTheFactsWideAndBelowThemNarrow)
     EXPECT_TRUE(narrow->isAnalysisOpen());
     ASSERT_TRUE(m_panelOptions.has_value());
     EXPECT_EQ(m_panelOptions->chatKey, QStringLiteral("sleep_analysis_night-1"));
-    EXPECT_NE(narrow->findChild<QWidget *>(QStringLiteral("sleep_ai_analysis_panel")), nullptr);
+    EXPECT_NE(narrow->findChild<QWidget *>(QStringLiteral("ai_analysis_panel")), nullptr);
     m_panelOptions->onClose();
     settleEvents();
     EXPECT_FALSE(narrow->isAnalysisOpen());
-    EXPECT_EQ(narrow->findChild<QWidget *>(QStringLiteral("sleep_ai_analysis_panel")), nullptr);
+    EXPECT_EQ(narrow->findChild<QWidget *>(QStringLiteral("ai_analysis_panel")), nullptr);
 }
 
 TEST_F(SleepPagesTest, ANightOpenedByIdShowsItsPageOrWhyNot)

@@ -1,0 +1,634 @@
+#include "features/agent_chat/page/agent_chat_page.h"
+
+#include "authentication/auth_notifier.h"
+#include "common/ui_util.h"
+#include "features/agent/cloud_ai_consent.h"
+#include "features/agent_chat/agent_chat_provider.h"
+#include "features/agent_chat/agent_chat_session_store.h"
+#include "features/agent_chat/page/chat_message_list.h"
+#include "features/agent_chat/page/chat_page_rules.h"
+#include "features/agent_chat/service/agent_chat_service.h"
+#include "features/agent_chat/ui/agent_chat_input_widget.h"
+#include "features/agent_chat/ui/agent_plan_progress_header.h"
+#include "features/agent_chat/ui/tool_call_approval_widget.h"
+#include "features/settings/settings_notifier.h"
+#include "features/sign_in/login_view.h"
+#include "features/sign_in/login_view_controller.h"
+#include "l10n/l10n.h"
+#include "navigation/mobile_navigation_helper.h"
+#include "platform/preferences_store.h"
+#include "runtime/service_registry.h"
+#include "runtime/tasks.h"
+#include "tavrolo_ui_library/kit/icon_glyph.h"
+#include "tavrolo_ui_library/kit/tavrolo_button.h"
+#include "tavrolo_ui_library/kit/theme_service.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+namespace tavrolo::agent_chat {
+
+namespace {
+
+using L10n = l10n::L10n;
+
+constexpr int maxComposerWidth = 700;
+constexpr int maxSuggestionsWidth = 600;
+constexpr int suggestionsFadeMs = 400;
+constexpr kit::Icon signInIcon{0xE10B};
+
+/// Centres `content` in a row, at most `maxWidth` wide.
+QWidget *centred(QWidget *content, int maxWidth, QWidget *parent, int sidePadding = 0)
+{
+    auto *row = new QWidget(parent);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(sidePadding, 0, sidePadding, 0);
+    layout->setSpacing(0);
+    content->setParent(row);
+    content->setMaximumWidth(maxWidth);
+    layout->addStretch(1);
+    layout->addWidget(content, 100);
+    layout->addStretch(1);
+    return row;
+}
+
+/// One suggested question: accent-coloured light text that sends itself when tapped.
+class SuggestionLabel final : public QLabel
+{
+public:
+    SuggestionLabel(const QString &text, std::function<void()> onTap, QWidget *parent)
+        : QLabel(text, parent)
+        , m_onTap(std::move(onTap))
+    {
+        setWordWrap(true);
+        setTextFormat(Qt::PlainText);
+        setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        setCursor(Qt::PointingHandCursor);
+        QFont light = font();
+        light.setWeight(QFont::Light);
+        setFont(light);
+        followTheme();
+        setContentsMargins(4, 4, 4, 4);
+    }
+
+protected:
+    void changeEvent(QEvent *event) override
+    {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+            followTheme();
+    }
+
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())
+            && m_onTap)
+            m_onTap();
+    }
+
+private:
+    // The accent of the theme shown now; set only when it differs, so setting it changes
+    // nothing further.
+    void followTheme()
+    {
+        const QColor accent = aiAccentColor(isDarkThemeShown());
+        if (palette().color(QPalette::WindowText) == accent)
+            return;
+        QPalette colours = palette();
+        colours.setColor(QPalette::WindowText, accent);
+        setPalette(colours);
+    }
+
+    std::function<void()> m_onTap;
+};
+
+// The turn runs on in the session after the page goes: the service stays with it.
+QCoro::Task<void> sendKeepingService(std::shared_ptr<AgentChatService> service,
+                                     std::vector<AgentAttachment> attachments,
+                                     QString agentText,
+                                     QString displayText)
+{
+    (void)co_await service->sendMessageWithStreaming(
+        std::move(attachments), std::move(agentText), std::move(displayText));
+}
+
+QCoro::Task<void> retryKeepingService(std::shared_ptr<AgentChatService> service,
+                                      AgentMessage userMessage)
+{
+    (void)co_await service->retryTurn(std::move(userMessage));
+}
+
+QCoro::Task<void> answerKeepingService(std::shared_ptr<AgentChatService> service,
+                                       ConfirmationRequestData request,
+                                       QString messageId,
+                                       ConfirmationOption option)
+{
+    co_await service->handleConfirmationOptionSelected(
+        std::move(request), std::move(messageId), std::move(option));
+}
+
+// Recorded as sent only once the send has started: a refused consent tries again next time.
+QCoro::Task<void> sendInitialMessage(QPointer<AgentChatPage> page,
+                                     std::shared_ptr<AgentChatSessionStore> sessions,
+                                     QString key,
+                                     QString message)
+{
+    if (!page)
+        co_return;
+    QCoro::Task<bool> send = page->sendMessageAfterConsent(message);
+    const bool sent = co_await std::move(send);
+    if (sent)
+        sessions->recordAutoSentMessage(key, message);
+}
+
+} // namespace
+
+AgentChatPageServices AgentChatPageServices::of(runtime::ServiceRegistry &registry)
+{
+    AgentChatPageServices services{.registry = &registry};
+    const auto auth = registry.tryFind<authentication::AuthNotifier>();
+    services.signInChanges = auth.get();
+    services.isSignedIn = [weak = std::weak_ptr(auth)] {
+        const auto notifier = weak.lock();
+        return notifier && notifier->userRecord().has_value();
+    };
+    return services;
+}
+
+AgentChatPage::AgentChatPage(AgentChatPageOptions options,
+                             AgentChatPageServices services,
+                             QWidget *parent)
+    : QWidget(parent)
+    , m_options(std::move(options))
+    , m_services(std::move(services))
+    , m_composerKey(std::make_shared<AgentChatInputKey>())
+{
+    setObjectName(QStringLiteral("agent_chat_page"));
+    if (!m_services.clock)
+        m_services.clock = runtime::Clock::shared();
+    m_scope = AgentChatProvider::maybeOf(parent);
+    if (m_scope) {
+        m_notifier = m_scope->notifier();
+        m_service = m_scope->chatService();
+    }
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    buildSignInPrompt();
+    buildChatBody();
+    root->addWidget(m_signIn);
+    root->addWidget(m_body, 1);
+    if (m_service)
+        m_composer->attachToService(m_service);
+    if (m_notifier)
+        connect(m_notifier.get(), &AgentChatStateNotifier::changed, this, [this] { refresh(); });
+    if (m_services.signInChanges)
+        connect(m_services.signInChanges.data(), SIGNAL(changed()), this, SLOT(onSignInChanged()));
+    mergeIncomingAttachments(m_options.initialAttachments);
+    refresh();
+    startInitialMessage();
+}
+
+AgentChatPage::~AgentChatPage()
+{
+    if (m_service && m_composer)
+        m_service->clearInputHook(m_composer);
+}
+
+bool AgentChatPage::isMobile() const
+{
+    return common::isMobileSize(window()->width());
+}
+
+bool AgentChatPage::usesTavroloCloud() const
+{
+    if (!m_services.registry)
+        return false;
+    const auto settings = m_services.registry->tryFind<settings::SettingsNotifier>();
+    return settings
+           && settings->settings().localAgent().provider
+                  == settings::LocalAgentProviderType::tavroloBackend;
+}
+
+void AgentChatPage::buildSignInPrompt()
+{
+    m_signIn = new QWidget(this);
+    m_signIn->setObjectName(QStringLiteral("agent_chat_sign_in_prompt"));
+    auto *column = new QVBoxLayout(m_signIn);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(0);
+    column->addStretch(1);
+    const QColor accent = aiAccentColor(isDarkThemeShown());
+    QColor faded = accent;
+    faded.setAlphaF(0.7);
+    auto *icon = new kit::IconGlyph(signInIcon, faded, 48, m_signIn);
+    column->addWidget(icon, 0, Qt::AlignHCenter);
+    column->addSpacing(16);
+    auto *title = new QLabel(
+        L10n::pick(u"Sign in to use Tavrolo AI", u"Kirjaudu sisään käyttääksesi Tavrolo AI:ta"),
+        m_signIn);
+    title->setObjectName(QStringLiteral("agent_chat_sign_in_title"));
+    title->setAlignment(Qt::AlignCenter);
+    title->setWordWrap(true);
+    QFont large = title->font();
+    large.setPointSizeF(large.pointSizeF() * 1.6);
+    large.setWeight(QFont::DemiBold);
+    title->setFont(large);
+    QPalette colours = title->palette();
+    colours.setColor(QPalette::WindowText, accent);
+    title->setPalette(colours);
+    column->addWidget(title);
+    column->addSpacing(24);
+    auto *button = new kit::TavroloButton(
+        L10n::pick(u"Sign in", u"Kirjaudu"),
+        {.onPressed =
+             [this] {
+                 navigation::MobileNavigationHelper::to(
+                     new sign_in::LoginView(std::make_shared<sign_in::LoginViewController>(),
+                                            false),
+                     L10n::pick(u"Sign in", u"Kirjaudu sisään"),
+                     {.context = this});
+             },
+         .backgroundColor = accent},
+        m_signIn);
+    button->setObjectName(QStringLiteral("agent_chat_sign_in_button"));
+    column->addWidget(button, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+}
+
+void AgentChatPage::buildChatBody()
+{
+    m_body = new QWidget(this);
+    m_bodyLayout = new QVBoxLayout(m_body);
+    m_bodyLayout->setContentsMargins(0, 0, 0, 0);
+    m_bodyLayout->setSpacing(0);
+
+    const QPointer<AgentChatPage> self(this);
+    m_list = new ChatMessageList(
+        [self](const AgentMessage &message, bool turnRunning) {
+            AgentMessageWidget::Actions actions;
+            if (!self)
+                return actions;
+            actions.onConfirmationOptionSelected = [self](const QString &messageId,
+                                                          const ConfirmationOption &option,
+                                                          const ConfirmationRequestData &request) {
+                if (self && self->m_service)
+                    runtime::fireAndForget(
+                        answerKeepingService(self->m_service, request, messageId, option),
+                        QStringLiteral("Chat confirmation"));
+            };
+            const bool streams =
+                message.isStreaming || message.status == AgentMessageStatus::streaming;
+            // Retry and delete only between turns: mid-turn they would hit the running answer.
+            if (streams || turnRunning)
+                return actions;
+            const QString id = message.id;
+            actions.onRetry = [self, id] {
+                if (self)
+                    self->retryMessage(id);
+            };
+            if (message.type == AgentMessageType::user)
+                actions.onDelete = [self, id] {
+                    if (self)
+                        self->deleteMessage(id);
+                };
+            return actions;
+        },
+        m_services.clock,
+        m_body);
+    m_bodyLayout->addWidget(m_list, 1);
+
+    m_topSpace = new QWidget(m_body);
+    m_topSpace->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    if (m_options.emptyConversation) {
+        auto *hostContent = new QVBoxLayout(m_topSpace);
+        hostContent->setContentsMargins(16, 16, 16, 16);
+        if (QWidget *content = m_options.emptyConversation(m_topSpace))
+            hostContent->addWidget(content, 1);
+    }
+    m_bodyLayout->addWidget(m_topSpace, 1);
+
+    m_inputStack = new QWidget;
+    m_inputStack->setObjectName(QStringLiteral("agent_chat_input_stack"));
+    m_inputLayout = new QVBoxLayout(m_inputStack);
+    m_inputLayout->setContentsMargins(0, 0, 0, 0);
+    m_inputLayout->setSpacing(8);
+    m_approval = new ToolCallApprovalWidget(
+        {.onToolCallDecision =
+             [self](const QString &callId, bool approved, const std::optional<QString> &why) {
+                 if (!self || !self->m_service)
+                     return;
+                 if (approved)
+                     self->m_service->approveToolCall(self->m_approvalMessageId, callId);
+                 else
+                     self->m_service->rejectToolCall(self->m_approvalMessageId, callId, why);
+             },
+         .onApproveAndDontAskAgain =
+             [self](const QString &callId) {
+                 if (self && self->m_service)
+                     self->m_service->approveAndDontAskAgain(self->m_approvalMessageId, callId);
+             },
+         .onApproveAll =
+             [self] {
+                 if (self && self->m_service)
+                     self->m_service->approveAllToolCalls(self->m_approvalMessageId);
+             },
+         .onRejectAll =
+             [self] {
+                 if (self && self->m_service)
+                     self->m_service->rejectAllToolCalls(self->m_approvalMessageId);
+             }},
+        m_inputStack);
+    m_approval->hide();
+    m_inputLayout->addWidget(m_approval);
+    m_composer = new AgentChatInputWidget({}, m_composerKey, m_inputStack);
+    m_inputLayout->addWidget(m_composer);
+    m_bodyLayout->addWidget(centred(m_inputStack, maxComposerWidth, m_body));
+
+    m_suggestionsRow = buildSuggestions();
+    m_bodyLayout->addWidget(m_suggestionsRow);
+
+    m_bottomSpace = new QWidget(m_body);
+    m_bodyLayout->addWidget(m_bottomSpace, 2);
+}
+
+QWidget *AgentChatPage::buildSuggestions()
+{
+    auto *column = new QWidget;
+    column->setObjectName(QStringLiteral("agent_chat_suggestions"));
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 32, 0, 0);
+    layout->setSpacing(16);
+    const std::vector<QString> questions = suggestedQuestions();
+    for (std::size_t i = 0; i < questions.size(); ++i) {
+        const QString question = questions[i];
+        auto *label = new SuggestionLabel(
+            question,
+            [self = QPointer(this), question] {
+                if (self)
+                    runtime::fireAndForget(self->sendMessageAfterConsent(question),
+                                           QStringLiteral("Chat suggestion"));
+            },
+            column);
+        label->setObjectName(QStringLiteral("agent_chat_suggestion_%1").arg(i));
+        layout->addWidget(label);
+    }
+    m_suggestionsOpacity = new QGraphicsOpacityEffect(column);
+    m_suggestionsOpacity->setOpacity(1.0);
+    column->setGraphicsEffect(m_suggestionsOpacity);
+    return centred(column, maxSuggestionsWidth, m_body, 8);
+}
+
+void AgentChatPage::onSignInChanged()
+{
+    refresh();
+}
+
+void AgentChatPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    refresh();
+}
+
+void AgentChatPage::refresh()
+{
+    const bool signedIn = m_services.isSignedIn && m_services.isSignedIn();
+    m_signIn->setVisible(!signedIn);
+    m_body->setVisible(signedIn);
+    if (!signedIn)
+        return;
+    static const AgentChatState noSession;
+    const AgentChatState &state = m_notifier ? m_notifier->state() : noSession;
+    const bool mobile = isMobile();
+    const bool has = hasMessages(state);
+    reportHasMessages(has);
+    m_list->setVisible(has);
+    if (has)
+        m_list->setMessages(state.currentConversation->messages(), state.isLoading);
+    else
+        m_list->setMessages({}, state.isLoading);
+    m_topSpace->setVisible(!has);
+    m_bottomSpace->setVisible(!has);
+    if (has)
+        m_suggestionsRow->setVisible(false);
+    else
+        arrangeEmptyLayout(mobile);
+    syncPlanHeader(state, mobile);
+    syncApprovalCard(state);
+    syncComposer(state, mobile);
+}
+
+void AgentChatPage::arrangeEmptyLayout(bool mobile)
+{
+    const bool suggestions = m_options.showSuggestions && !m_options.dockComposer;
+    m_suggestionsRow->setVisible(suggestions);
+    if (m_options.dockComposer) {
+        // Docked: the composer stands 16 px above the bottom edge.
+        m_bodyLayout->setStretchFactor(m_topSpace, 1);
+        m_bodyLayout->setStretchFactor(m_bottomSpace, 0);
+        m_bottomSpace->setFixedHeight(16);
+        return;
+    }
+    m_bottomSpace->setMinimumHeight(0);
+    m_bottomSpace->setMaximumHeight(QWIDGETSIZE_MAX);
+    // Wide: the composer at a third of the free height; narrow: the block in the middle.
+    m_bodyLayout->setStretchFactor(m_topSpace, 1);
+    m_bodyLayout->setStretchFactor(m_bottomSpace, mobile ? 1 : 2);
+}
+
+void AgentChatPage::syncPlanHeader(const AgentChatState &state, bool)
+{
+    const auto plan =
+        hasMessages(state) ? stickyPlanMessage(state, m_dismissedPlanMessageId) : std::nullopt;
+    if (!plan) {
+        if (m_planHeader)
+            delete m_planHeader.data();
+        m_planMessageId.clear();
+        return;
+    }
+    if (m_planHeader && m_planMessageId == plan->id) {
+        m_planHeader->sync(plan->planSteps, isPlanExecuting(*plan));
+        return;
+    }
+    if (m_planHeader)
+        delete m_planHeader.data();
+    m_planMessageId = plan->id;
+    const QString id = plan->id;
+    m_planHeader = new AgentPlanProgressHeader(
+        plan->planSteps,
+        isPlanExecuting(*plan),
+        [self = QPointer(this), id] {
+            if (!self)
+                return;
+            self->m_dismissedPlanMessageId = id;
+            // Closing runs inside the header's own click: it goes after it.
+            QTimer::singleShot(0, self, [self] {
+                if (self)
+                    self->refresh();
+            });
+        },
+        m_inputStack);
+    m_planHeader->setObjectName(QStringLiteral("agent_chat_plan_header"));
+    m_inputLayout->insertWidget(0, m_planHeader);
+}
+
+void AgentChatPage::syncApprovalCard(const AgentChatState &state)
+{
+    const auto pending = pendingApprovalMessage(state);
+    if (!pending) {
+        m_approval->hide();
+        m_approvalMessageId.clear();
+        m_approvalCalls.clear();
+        return;
+    }
+    // Rebuilt only for new calls: what the user opened or typed in the card stays.
+    if (pending->id != m_approvalMessageId || pending->pendingToolCalls != m_approvalCalls) {
+        m_approvalMessageId = pending->id;
+        m_approvalCalls = pending->pendingToolCalls;
+        m_approval->setToolCalls(m_approvalCalls);
+    }
+    m_approval->show();
+}
+
+void AgentChatPage::syncComposer(const AgentChatState &state, bool mobile)
+{
+    AgentChatInputOptions options;
+    options.onSendMessage = [self = QPointer(this)](const QString &text) {
+        if (self)
+            self->sendFromComposer(text);
+    };
+    if (state.isLoading)
+        options.onCancel = [self = QPointer(this)] {
+            if (self && self->m_service)
+                self->m_service->cancelCurrentStreamingRequest();
+        };
+    options.enabled = composerEnabled(state) && m_service != nullptr;
+    options.isLoading = state.isLoading;
+    options.showSendSpinner = showSendSpinner(state);
+    options.hintText = composerHint(state, m_options.inputPlaceholder, mobile);
+    m_composer->setOptions(std::move(options));
+}
+
+void AgentChatPage::reportHasMessages(bool has)
+{
+    if (!m_options.onHasMessagesChanged || m_lastReportedHasMessages == has)
+        return;
+    m_lastReportedHasMessages = has;
+    QTimer::singleShot(0, this, [self = QPointer(this), has] {
+        if (self && self->m_options.onHasMessagesChanged)
+            self->m_options.onHasMessagesChanged(has);
+    });
+}
+
+void AgentChatPage::sendFromComposer(const QString &text)
+{
+    runtime::fireAndForget(sendMessageAfterConsent(text), QStringLiteral("Chat send"));
+}
+
+QCoro::Task<bool> AgentChatPage::sendMessageAfterConsent(QString text)
+{
+    // The attachments of this message, before anything is awaited: the composer may report
+    // mentions removed while it clears itself.
+    std::vector<AgentAttachment> attachments = m_pendingAttachments;
+    const std::shared_ptr<AgentChatService> service = m_service;
+    // Without a chat service nothing can be sent: the attachments stay for the next try.
+    if (!service)
+        co_return false;
+    const QPointer<AgentChatPage> self(this);
+    if (usesTavroloCloud() && m_services.registry) {
+        runtime::ServiceRegistry &registry = *m_services.registry;
+        if (!m_consent)
+            m_consent = std::make_shared<agent::CloudAiConsentPreferences>(
+                registry.tryFind<platform::PreferencesStore>());
+        const std::shared_ptr<agent::CloudAiConsentPreferences> consent = m_consent;
+        const bool accepted =
+            co_await agent::ensureCloudAiConsent(QPointer<QObject>(this), consent, registry);
+        if (!self || !accepted)
+            co_return false;
+    }
+    const QString agentText =
+        m_options.messageTransformer ? m_options.messageTransformer(text) : text;
+    dismissSuggestions();
+    runtime::fireAndForget(sendKeepingService(service, std::move(attachments), agentText, text),
+                           QStringLiteral("Chat turn"));
+    m_pendingAttachments.clear();
+    m_list->followToEnd();
+    co_return true;
+}
+
+void AgentChatPage::dismissSuggestions()
+{
+    if (m_suggestionsDismissed)
+        return;
+    m_suggestionsDismissed = true;
+    auto *fade = new QVariantAnimation(this);
+    fade->setDuration(suggestionsFadeMs);
+    fade->setStartValue(1.0);
+    fade->setEndValue(0.0);
+    fade->setEasingCurve(QEasingCurve::InOutQuad);
+    connect(fade,
+            &QVariantAnimation::valueChanged,
+            m_suggestionsOpacity,
+            [this](const QVariant &v) { m_suggestionsOpacity->setOpacity(v.toDouble()); });
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void AgentChatPage::retryMessage(const QString &messageId)
+{
+    if (!m_service || !m_notifier || m_notifier->state().isLoading)
+        return;
+    // A failed answer or an error is retried as the user message it answered.
+    if (auto target = retryTarget(m_notifier->state(), messageId))
+        runtime::fireAndForget(retryKeepingService(m_service, std::move(*target)),
+                               QStringLiteral("Chat retry"));
+}
+
+void AgentChatPage::deleteMessage(const QString &messageId)
+{
+    if (m_notifier && !m_notifier->state().isLoading)
+        m_notifier->removeUserMessageAndResponse(messageId);
+}
+
+void AgentChatPage::mergeIncomingAttachments(const std::vector<AgentAttachment> &attachments)
+{
+    for (const AgentAttachment &attachment : attachments) {
+        const QString id = attachment.id();
+        const bool known = std::any_of(m_pendingAttachments.begin(),
+                                       m_pendingAttachments.end(),
+                                       [&id](const AgentAttachment &p) { return p.id() == id; });
+        if (!known)
+            m_pendingAttachments.push_back(attachment);
+    }
+}
+
+void AgentChatPage::startInitialMessage()
+{
+    if (!m_options.initialMessage || m_options.initialMessage->isEmpty())
+        return;
+    const QString message = *m_options.initialMessage;
+    if (!m_options.autoSendInitialMessage) {
+        QTimer::singleShot(0, this, [self = QPointer(this), message] {
+            if (self)
+                AgentChatInputWidget::setDraftTextIntoKey(*self->m_composerKey, message);
+        });
+        return;
+    }
+    if (!m_scope || !m_services.registry)
+        return;
+    const auto sessions = m_services.registry->tryFind<AgentChatSessionStore>();
+    const QString key = m_scope->sessionKey();
+    if (!sessions || !sessions->shouldAutoSendInitialMessage(key, message))
+        return;
+    QTimer::singleShot(0, this, [self = QPointer(this), sessions, key, message] {
+        if (self)
+            runtime::fireAndForget(sendInitialMessage(self, sessions, key, message),
+                                   QStringLiteral("Chat initial message"));
+    });
+}
+
+} // namespace tavrolo::agent_chat

@@ -1,0 +1,100 @@
+// The chat page's message list: the first paint of a 200-message conversation (target: at most
+// 300 ms), and an answer of 20,000 characters streamed in 4,000 deltas, each synced into the list
+// and painted as the chat does (target: at most 1.5 s of GUI time).
+#include "bench/support/qt_benchmark_main.h"
+#include "features/agent_chat/page/chat_message_list.h"
+#include "runtime/clock.h"
+
+#include <QApplication>
+#include <QPixmap>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace tavrolo;
+using agent_chat::AgentMessage;
+using agent_chat::SharedMessage;
+
+constexpr int conversationLength = 200;
+constexpr int deltaCount = 4000;
+constexpr int deltaLength = 5;
+
+SharedMessage conversationMessage(int index)
+{
+    AgentMessage message =
+        index % 2 == 0 ? AgentMessage::user(QStringLiteral("Question %1 about my week").arg(index))
+                       : AgentMessage::assistant();
+    message.id = QStringLiteral("m%1").arg(index);
+    if (index % 2 == 1) {
+        message.status = agent_chat::AgentMessageStatus::completed;
+        message.isStreaming = false;
+        message.content =
+            QStringLiteral("Answer %1 with **some** text and a list:\n\n- one\n- two").arg(index);
+    }
+    return std::make_shared<const AgentMessage>(message);
+}
+
+agent_chat::ChatMessageList::ActionsFor noActions()
+{
+    return [](const AgentMessage &, bool) { return agent_chat::AgentMessageWidget::Actions{}; };
+}
+
+void BM_FirstPaintOfATwoHundredMessageConversation(benchmark::State &state)
+{
+    std::vector<SharedMessage> messages;
+    for (int index = 0; index < conversationLength; ++index)
+        messages.push_back(conversationMessage(index));
+    for (auto _ : state) {
+        agent_chat::ChatMessageList list(noActions(), runtime::Clock::shared());
+        list.resize(1280, 800);
+        list.setMessages(messages, false);
+        list.show();
+        QPixmap painted = list.grab();
+        benchmark::DoNotOptimize(painted);
+    }
+}
+
+void BM_TwentyThousandCharactersInFourThousandDeltas(benchmark::State &state)
+{
+    std::vector<SharedMessage> messages;
+    for (int index = 0; index < 20; ++index)
+        messages.push_back(conversationMessage(index));
+    for (auto _ : state) {
+        state.PauseTiming();
+        agent_chat::ChatMessageList list(noActions(), runtime::Clock::shared());
+        list.resize(1280, 800);
+        std::vector<SharedMessage> shown = messages;
+        AgentMessage answer = AgentMessage::assistant();
+        answer.id = QStringLiteral("streaming");
+        shown.push_back(std::make_shared<const AgentMessage>(answer));
+        list.setMessages(shown, true);
+        list.show();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        for (int delta = 0; delta < deltaCount; ++delta) {
+            answer.content += QStringLiteral("word ").left(deltaLength);
+            shown.back() = std::make_shared<const AgentMessage>(answer);
+            list.setMessages(shown, true);
+            // The chat paints about once per frame, not once per delta.
+            if (delta % 16 == 0)
+                list.repaint();
+        }
+        QApplication::processEvents();
+    }
+}
+
+BENCHMARK(BM_FirstPaintOfATwoHundredMessageConversation)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TwentyThousandCharactersInFourThousandDeltas)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return tavrolo::bench::runBenchmarksInApplication<QApplication>(argc, argv);
+}

@@ -1,0 +1,271 @@
+// The assistant's chat page in the application's own composition: reached from the narrow
+// layout's "Tavrolo AI" tab and from the palette's "Ask Tavrolo AI" window, signed in against a
+// fake backend, its answers streamed by a fake language-model service through the cloud relay.
+#include "features/agent/cloud_ai_consent.h"
+#include "features/agent/local_agent_provider_holder.h"
+#include "features/agent/tavrolo_backend_provider.h"
+#include "features/agent_chat/agent_chat_provider.h"
+#include "features/agent_chat/agent_chat_state.h"
+#include "features/settings/settings_notifier.h"
+#include "navigation/command_entry_points.h"
+#include "platform/preferences_store.h"
+#include "runtime/service_registry.h"
+#include "runtime/tasks.h"
+#include "shell/mobile_tab_bar.h"
+#include "shell/theme_controller.h"
+#include "support/fake_http_server.h"
+#include "support/llm_preset.h"
+#include "support/widget_clicks.h"
+#include "tests/e2e/app_driver.h"
+#include "tests/e2e/journey_steps.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace tavrolo::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+using tavrolo::testing::FakeHttpServer;
+using tavrolo::testing::LlmPreset;
+using tavrolo::testing::OpenAiStreamBuilder;
+using tavrolo::testing::ScriptedResponse;
+
+/// While it lives the assistant's cloud relay is the fake service at `root`; then the settings
+/// are as they were.
+class RelayAt final
+{
+public:
+    explicit RelayAt(const QString &root)
+        : m_settings(runtime::ServiceRegistry::instance().find<settings::SettingsNotifier>())
+        , m_before(m_settings->settings())
+    {
+        settings::LocalAgentSettings agent = m_before.localAgent();
+        agent.provider = settings::LocalAgentProviderType::tavroloBackend;
+        agent.baseUrl = root + u'/';
+        m_settings->updateSettings(m_before.copyWith({.localAgent = agent}));
+        const auto holder =
+            runtime::ServiceRegistry::instance().find<agent::LocalAgentProviderHolder>();
+        m_ready = waitUntil([&holder, &agent] {
+            const auto relay =
+                std::dynamic_pointer_cast<agent::TavroloBackendProvider>(holder->provider());
+            return relay && relay->config().baseUrl == agent.baseUrl;
+        });
+    }
+
+    ~RelayAt() { m_settings->updateSettings(m_before); }
+
+    RelayAt(const RelayAt &) = delete;
+    RelayAt &operator=(const RelayAt &) = delete;
+
+    [[nodiscard]] bool ready() const { return m_ready; }
+
+private:
+    std::shared_ptr<settings::SettingsNotifier> m_settings;
+    settings::SettingsModel m_before;
+    bool m_ready = false;
+};
+
+/// A backend that knows the signed-in user's record and nothing else.
+void answerTheUserRecord(FakeHttpServer &backend)
+{
+    backend.setHandler([](const tavrolo::testing::RecordedRequest &request) {
+        if (request.path() == QLatin1String("/api/users/me"))
+            return ScriptedResponse::json(200, garminScreenRecord);
+        return ScriptedResponse::json(404, R"({"message":"not here"})");
+    });
+}
+
+QWidget *shownDialog(const char *name)
+{
+    QWidget *found = nullptr;
+    waitUntil([&found, name] {
+        for (QWidget *widget : QApplication::allWidgets())
+            if (widget->objectName() == QLatin1String(name) && widget->isVisible())
+                found = widget;
+        return found != nullptr;
+    });
+    return found;
+}
+
+void clickInside(QWidget *root, const char *name)
+{
+    auto *button = root->findChild<QWidget *>(QString::fromLatin1(name));
+    ASSERT_NE(button, nullptr) << name;
+    tavrolo::testing::clickCentre(button);
+}
+
+/// The chat scope of the page: its session's holder.
+std::shared_ptr<agent_chat::AgentChatStateNotifier> sessionOf(QWidget *page)
+{
+    agent_chat::AgentChatProvider *scope = agent_chat::AgentChatProvider::maybeOf(page);
+    return scope ? scope->notifier() : nullptr;
+}
+
+/// The page's conversation ends with an answer whose text is `text`.
+bool answered(QWidget *page, const QString &text)
+{
+    return waitUntil([page, text] {
+        const auto session = sessionOf(page);
+        if (!session || !session->state().currentConversation)
+            return false;
+        const auto &messages = session->state().currentConversation->messages();
+        return !messages.empty() && messages.back()->content == text && !session->state().isLoading;
+    });
+}
+
+void typeIntoComposer(QWidget *page, const QString &text)
+{
+    auto *field = page->findChild<QWidget *>(QStringLiteral("agent_chat_input_field"));
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Return);
+    letQueuedEventsRun();
+}
+
+QWidget *openAssistantTab()
+{
+    auto *bar = qobject_cast<shell::MobileTabBar *>(waitForWidget(QStringLiteral("mobileTabBar")));
+    if (!bar)
+        return nullptr;
+    const auto &tabs = bar->destinations();
+    for (int i = 0; i < bar->count(); ++i) {
+        if (tabs[static_cast<std::size_t>(i)].label == QLatin1String("Tavrolo AI"))
+            bar->tap(i);
+    }
+    return waitForWidget(QStringLiteral("agent_chat_page"));
+}
+
+/// The theme switched as the top bar's toggle does (the narrow layout shows no toggle).
+void showTheme(bool dark)
+{
+    const auto theme = runtime::ServiceRegistry::instance().find<shell::ThemeController>();
+    if (theme->isDarkMode()() != dark)
+        theme->toggleTheme();
+    waitForStillScreen();
+}
+
+/// Light and dark screenshots of the window as it is now.
+void shootBothThemes(const QString &name)
+{
+    showTheme(false);
+    shoot(name + QStringLiteral("_light"));
+    showTheme(true);
+    shoot(name + QStringLiteral("_dark"));
+}
+
+class AgentChatJourney : public ThemedJourney
+{
+protected:
+    void SetUp() override
+    {
+        ThemedJourney::SetUp();
+        m_preferences = runtime::ServiceRegistry::instance().find<platform::PreferencesStore>();
+        answerTheUserRecord(m_backend);
+        m_preferences->remove(QString::fromLatin1(agent::cloudAiConsentKey));
+    }
+
+    void TearDown() override
+    {
+        m_preferences->remove(QString::fromLatin1(agent::cloudAiConsentKey));
+        ThemedJourney::TearDown();
+    }
+
+    std::shared_ptr<platform::PreferencesStore> m_preferences;
+    FakeHttpServer m_backend;
+    FakeHttpServer m_model;
+    LlmPreset m_llm{m_model};
+};
+
+TEST_F(AgentChatJourney, TheTavroloAiTabAsksForConsentOnceThenStreamsTheAnswer)
+{
+    const SignedInBackend signedIn(m_backend.baseUrl());
+    const RelayAt relay(m_llm.rootUrl());
+    ASSERT_TRUE(relay.ready());
+    m_llm.enqueueStream(OpenAiStreamBuilder()
+                            .text(QStringLiteral("Your sleep "))
+                            .text(QStringLiteral("was steady all week."))
+                            .done()
+                            .bytes(),
+                        24,
+                        20ms);
+    std::optional<ResizedWindow> narrow(std::in_place, QSize(500, 900));
+    QWidget *page = openAssistantTab();
+    ASSERT_NE(page, nullptr) << describeVisible();
+    const auto session = sessionOf(page);
+    ASSERT_NE(session, nullptr);
+    session->createConversation(QStringLiteral("New Chat"));
+    shootBothThemes(QStringLiteral("agent_chat_empty_narrow"));
+
+    // Declining the disclosure sends nothing.
+    typeIntoComposer(page, QStringLiteral("How did I sleep?"));
+    QWidget *dialog = shownDialog("cloud_ai_consent_dialog");
+    ASSERT_NE(dialog, nullptr);
+    clickInside(dialog, "cloud_ai_consent_decline");
+    ASSERT_TRUE(waitUntil([&dialog] { return !dialog->isVisible(); }));
+    EXPECT_TRUE(m_model.requests().empty());
+    EXPECT_TRUE(session->state().currentConversation->messages().empty());
+
+    // Accepting sends; the answer streams into the list.
+    typeIntoComposer(page, QStringLiteral("How did I sleep?"));
+    dialog = shownDialog("cloud_ai_consent_dialog");
+    ASSERT_NE(dialog, nullptr);
+    clickInside(dialog, "cloud_ai_consent_accept");
+    ASSERT_TRUE(answered(page, QStringLiteral("Your sleep was steady all week.")))
+        << describeVisible(page);
+    EXPECT_EQ(m_llm.requestBody(0)["messages"].back()["content"], "How did I sleep?");
+    const auto &messages = session->state().currentConversation->messages();
+    ASSERT_EQ(messages.size(), 2U);
+    EXPECT_NE(page->findChild<QWidget *>(QStringLiteral("agent_message_") + messages.back()->id),
+              nullptr);
+    shootBothThemes(QStringLiteral("agent_chat_answer_narrow"));
+    narrow.reset();
+    waitForStillScreen();
+    openSidebarPage(QStringLiteral("Home"));
+}
+
+TEST_F(AgentChatJourney, ThePalettesAskWindowSendsTheQueryAndAnApprovedToolCallRuns)
+{
+    const SignedInBackend signedIn(m_backend.baseUrl());
+    const RelayAt relay(m_llm.rootUrl());
+    ASSERT_TRUE(relay.ready());
+    m_preferences->setValue(QString::fromLatin1(agent::cloudAiConsentKey),
+                            agent::currentCloudAiConsentVersion);
+    m_llm.enqueueStream(OpenAiStreamBuilder()
+                            .toolCall(0,
+                                      QStringLiteral("call_steps"),
+                                      QStringLiteral("tavrolo_query"),
+                                      QStringLiteral(R"({"metrics":["activity.steps"]})"))
+                            .done()
+                            .bytes());
+    m_llm.enqueueStream(OpenAiStreamBuilder()
+                            .text(QStringLiteral("You walked more than last week."))
+                            .done()
+                            .bytes());
+
+    QWidget *window = RunningApp::instance().window();
+    runtime::fireAndForget(
+        navigation::runEntryPoint(QString::fromLatin1(navigation::entry_points::agentChat),
+                                  window,
+                                  {QStringLiteral("How many steps did I take?")}));
+    QWidget *page = waitForWidget(QStringLiteral("agent_chat_page"));
+    ASSERT_NE(page, nullptr) << describeVisible();
+    QWidget *card = waitForWidget(QStringLiteral("tool_approval_card"));
+    ASSERT_NE(card, nullptr) << describeVisible(page);
+    waitForStillScreen();
+    shootBothThemes(QStringLiteral("agent_chat_approval"));
+    EXPECT_EQ(m_llm.requestBody(0)["messages"].back()["content"], "How many steps did I take?");
+    ASSERT_TRUE(clickWhenShown(QStringLiteral("tool_approve_call_steps")));
+    ASSERT_TRUE(answered(page, QStringLiteral("You walked more than last week.")))
+        << describeVisible(page);
+    // The tool ran: its result went back to the model with the second request.
+    const auto second = m_llm.requestBody(1)["messages"];
+    EXPECT_EQ(second.back()["role"], "tool");
+    EXPECT_FALSE(visibleWidget(QStringLiteral("tool_approval_card")));
+}
+
+} // namespace
+} // namespace tavrolo::e2e

@@ -1,0 +1,442 @@
+#include "features/agent_chat/page/agent_chat_page.h"
+
+#include "../../agent_chat_service/chat_turn_fixture.h"
+#include "features/agent/cloud_ai_consent.h"
+#include "features/agent/tool_override_scope.h"
+#include "features/agent_chat/agent_chat_sessions.h"
+#include "features/agent_chat/agent_chat_state.h"
+#include "features/agent_chat/page/agent_chat_app.h"
+#include "features/agent_chat/page/chat_message_list.h"
+#include "features/agent_chat/service/agent_chat_service.h"
+#include "features/agent_chat/ui/agent_chat_input_widget.h"
+#include "features/settings/settings_notifier.h"
+#include "features/settings/settings_repository.h"
+#include "platform/preferences_store.h"
+#include "runtime/service_registry.h"
+#include "support/await_task.h"
+#include "support/fake_agent.h"
+#include "support/recording_navigation_context.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+namespace tavrolo::agent_chat {
+namespace {
+
+using agent::SSEEvent;
+using agent::SSEEventType;
+
+std::vector<SSEEvent> answer(const QString &text)
+{
+    return {startEvent(), deltaEvent(text), doneEvent()};
+}
+
+WidgetAttachment widget(const QString &id, const QString &name = QStringLiteral("Widget"))
+{
+    WidgetAttachment attachment;
+    attachment.widgetId = id;
+    attachment.widgetName = name;
+    return attachment;
+}
+
+// The chat service tests' wait: runs the loop until the condition holds, five seconds at most.
+struct ChatWaits : ChatTurnTest
+{
+    using ChatTurnTest::waitFor;
+};
+
+bool waitFor(const std::function<bool()> &condition)
+{
+    return ChatWaits::waitFor(condition);
+}
+
+// Lets the after-frame steps of a new chat run.
+void settle()
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (elapsed.elapsed() < 200)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+/// Chats over a scripted assistant with the cloud relay as provider, signed in unless a test
+/// signs out; the disclosure was accepted unless a test takes it back.
+class ChatPageTest : public ::testing::Test
+{
+protected:
+    ChatPageTest()
+    {
+        registry.put<agent::Agent>(fakeAgent);
+        registry.put(settingsNotifier);
+        registry.put<agent::AgentToolOverrideScope>(
+            std::make_shared<agent::OwnerScopedToolOverrides>());
+        registry.put<common::NavigationContext>(
+            std::make_shared<tavrolo::testing::RecordingNavigationContext>());
+        registry.put<platform::PreferencesStore>(preferences);
+        registry.put<AgentChatSessionStore>(sessions);
+        registry.put(std::make_shared<agent::CloudAiConsentPrompt>(agent::CloudAiConsentPrompt{
+            [prompts = prompts](QPointer<QObject>) -> QCoro::Task<bool> {
+                ++prompts->asked;
+                co_return prompts->accept;
+            }}));
+        preferences->setValue(QString::fromLatin1(agent::cloudAiConsentKey),
+                              agent::currentCloudAiConsentVersion);
+        host.resize(1280, 800);
+    }
+
+    ~ChatPageTest() override { chats.clear(); }
+
+    AgentChatApp &open(EmbeddedAgentChatOptions options)
+    {
+        AgentChatPageServices services{.registry = &registry,
+                                       .clock = runtime::Clock::shared(),
+                                       .isSignedIn = [state = signedIn] { return *state; },
+                                       .signInChanges = {}};
+        chats.push_back(
+            std::make_unique<AgentChatApp>(std::move(options), registry, &host, services));
+        chats.back()->widget()->resize(host.size());
+        return *chats.back();
+    }
+
+    static EmbeddedAgentChatOptions keyed(const QString &key)
+    {
+        EmbeddedAgentChatOptions options;
+        options.sessionKey = key;
+        options.widgetMode = QStringLiteral("embed");
+        return options;
+    }
+
+    /// The chat's shown widget of that name; views being replaced are hidden first.
+    [[nodiscard]] static QWidget *shownChild(AgentChatApp &chat, const QString &name)
+    {
+        for (QWidget *child : chat.widget()->findChildren<QWidget *>(name))
+            if (child->isVisible())
+                return child;
+        return nullptr;
+    }
+
+    [[nodiscard]] static const std::vector<SharedMessage> &messagesOf(AgentChatApp &chat)
+    {
+        return chat.notifier()->state().currentConversation->messages();
+    }
+
+    struct Prompts
+    {
+        int asked = 0;
+        bool accept = true;
+    };
+
+    runtime::ServiceRegistry registry;
+    std::shared_ptr<tavrolo::testing::FakeAgent> fakeAgent =
+        std::make_shared<tavrolo::testing::FakeAgent>();
+    std::shared_ptr<settings::SettingsNotifier> settingsNotifier =
+        std::make_shared<settings::SettingsNotifier>(settings::SettingsModel::defaults(),
+                                                     std::make_shared<DefaultSettingsRepository>());
+    std::shared_ptr<platform::InMemoryPreferencesStore> preferences =
+        std::make_shared<platform::InMemoryPreferencesStore>();
+    std::shared_ptr<AgentChatSessions> sessions = std::make_shared<AgentChatSessions>();
+    std::shared_ptr<Prompts> prompts = std::make_shared<Prompts>();
+    std::shared_ptr<bool> signedIn = std::make_shared<bool>(true);
+    QWidget host;
+    std::vector<std::unique_ptr<AgentChatApp>> chats;
+};
+
+TEST_F(ChatPageTest, TappingASuggestionSendsItAndTheListShowsTheStreamedAnswer)
+{
+    fakeAgent->turns.push_back({answer(QStringLiteral("Here is your chart."))});
+    EmbeddedAgentChatOptions options = keyed(QStringLiteral("agent_chat"));
+    options.showSuggestionChips = true;
+    AgentChatApp &chat = open(options);
+    host.show();
+    auto *suggestion =
+        chat.widget()->findChild<QLabel *>(QStringLiteral("agent_chat_suggestion_1"));
+    ASSERT_NE(suggestion, nullptr);
+    EXPECT_EQ(suggestion->text(), QStringLiteral("Create a chart of my heart rate trends"));
+    ASSERT_TRUE(suggestion->isVisible());
+
+    const QPoint centre = suggestion->rect().center();
+    QMouseEvent press(QEvent::MouseButtonPress,
+                      centre,
+                      suggestion->mapToGlobal(centre),
+                      Qt::LeftButton,
+                      Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease,
+                        centre,
+                        suggestion->mapToGlobal(centre),
+                        Qt::LeftButton,
+                        Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(suggestion, &press);
+    QApplication::sendEvent(suggestion, &release);
+
+    ASSERT_TRUE(waitFor(
+        [&chat] { return !chat.notifier()->state().isLoading && messagesOf(chat).size() == 2; }));
+    ASSERT_EQ(fakeAgent->turnCalls().size(), 1U);
+    EXPECT_EQ(fakeAgent->turnCalls()[0].message,
+              QStringLiteral("Create a chart of my heart rate trends"));
+    EXPECT_EQ(messagesOf(chat).back()->content, QStringLiteral("Here is your chart."));
+    EXPECT_TRUE(chat.page()->suggestionsDismissed());
+    EXPECT_EQ(chat.page()->messageList()->messageCount(), 2);
+    EXPECT_TRUE(chat.page()->messageList()->isVisible());
+    EXPECT_FALSE(suggestion->isVisible());
+}
+
+TEST_F(ChatPageTest, ARefusedDisclosureSendsNothingAndKeepsTheAttachments)
+{
+    preferences->remove(QString::fromLatin1(agent::cloudAiConsentKey));
+    prompts->accept = false;
+    AgentChatApp &chat = open(keyed(QStringLiteral("agent_chat")));
+    chat.setAttachments({widget(QStringLiteral("w1"), QStringLiteral("Weekly load"))});
+
+    EXPECT_FALSE(
+        tavrolo::testing::awaitTask(chat.page()->sendMessageAfterConsent(QStringLiteral("Hi"))));
+    EXPECT_EQ(prompts->asked, 1);
+    EXPECT_TRUE(fakeAgent->turnCalls().empty());
+    EXPECT_TRUE(messagesOf(chat).empty());
+    ASSERT_EQ(chat.page()->pendingAttachments().size(), 1U);
+
+    // Accepted, the message goes with its attachment and the attachments are cleared.
+    prompts->accept = true;
+    fakeAgent->turns.push_back({answer(QStringLiteral("Done."))});
+    EXPECT_TRUE(
+        tavrolo::testing::awaitTask(chat.page()->sendMessageAfterConsent(QStringLiteral("Hi"))));
+    ASSERT_TRUE(waitFor(
+        [&chat] { return !chat.notifier()->state().isLoading && messagesOf(chat).size() == 2; }));
+    EXPECT_EQ(messagesOf(chat).front()->attachments.size(), 1U);
+    EXPECT_TRUE(chat.page()->pendingAttachments().empty());
+}
+
+// Mend: before a chat service there is nothing to send with; the send says so and keeps the
+// attachments for the next try.
+TEST_F(ChatPageTest, ASendWithoutAChatServiceAnswersFalseAndKeepsTheAttachments)
+{
+    QWidget noScope;
+    AgentChatPage page({}, {.registry = &registry, .isSignedIn = [] { return true; }}, &noScope);
+    page.mergeIncomingAttachments({widget(QStringLiteral("w1"))});
+    EXPECT_FALSE(tavrolo::testing::awaitTask(page.sendMessageAfterConsent(QStringLiteral("Hi"))));
+    EXPECT_EQ(page.pendingAttachments().size(), 1U);
+}
+
+TEST_F(ChatPageTest, IncomingAttachmentsAddOnlyIdsNotPendingYet)
+{
+    AgentChatApp &chat = open(keyed(QStringLiteral("agent_chat")));
+    chat.setAttachments({widget(QStringLiteral("w1"))});
+    chat.setAttachments({widget(QStringLiteral("w1")), widget(QStringLiteral("w2"))});
+    ASSERT_EQ(chat.page()->pendingAttachments().size(), 2U);
+    EXPECT_EQ(chat.page()->pendingAttachments()[1].id(), QStringLiteral("w2"));
+}
+
+// Mend: a failed answer's retry sends again the user message it answered.
+TEST_F(ChatPageTest, RetryOnAnErrorMessageRetriesTheUserMessageBeforeIt)
+{
+    AgentChatApp &chat = open(keyed(QStringLiteral("agent_chat")));
+    chat.notifier()->addMessage(AgentMessage::user(QStringLiteral("How far did I run?")));
+    const AgentMessage failure = AgentMessage::error(QStringLiteral("The service is down."));
+    chat.notifier()->addMessage(failure);
+    host.show();
+    fakeAgent->turns.push_back({answer(QStringLiteral("12 km."))});
+
+    auto *retry =
+        chat.widget()->findChild<QWidget *>(QStringLiteral("message_retry_") + failure.id);
+    ASSERT_NE(retry, nullptr);
+    ASSERT_TRUE(QMetaObject::invokeMethod(retry, "click"));
+    ASSERT_TRUE(waitFor([this] { return !fakeAgent->turnCalls().empty(); }));
+    EXPECT_EQ(fakeAgent->turnCalls()[0].message, QStringLiteral("How far did I run?"));
+}
+
+// Mend: while a turn runs no message offers retry or delete, which would hit the running answer.
+TEST_F(ChatPageTest, RetryAndDeleteAreOfferedOnlyWhileNoTurnRuns)
+{
+    AgentChatApp &chat = open(keyed(QStringLiteral("agent_chat")));
+    host.show();
+    fakeAgent->turns.push_back({answer(QStringLiteral("Sure.")), 1});
+    EXPECT_TRUE(
+        tavrolo::testing::awaitTask(chat.page()->sendMessageAfterConsent(QStringLiteral("Hi"))));
+    ASSERT_TRUE(waitFor([this] { return fakeAgent->isHolding(); }));
+    const QString userId = messagesOf(chat).front()->id;
+    ASSERT_TRUE(waitFor([&chat, &userId] {
+        return shownChild(chat, QStringLiteral("message_copy_") + userId) != nullptr;
+    }));
+    EXPECT_EQ(shownChild(chat, QStringLiteral("message_retry_") + userId), nullptr);
+    EXPECT_EQ(shownChild(chat, QStringLiteral("message_delete_") + userId), nullptr);
+
+    fakeAgent->release();
+    ASSERT_TRUE(waitFor([&chat] { return !chat.notifier()->state().isLoading; }));
+    EXPECT_TRUE(waitFor([&chat, &userId] {
+        return shownChild(chat, QStringLiteral("message_retry_") + userId) != nullptr;
+    }));
+    EXPECT_NE(shownChild(chat, QStringLiteral("message_delete_") + userId), nullptr);
+}
+
+TEST_F(ChatPageTest, SignedOutThePageShowsTheSignInPromptInsteadOfTheChat)
+{
+    *signedIn = false;
+    AgentChatApp &chat = open(keyed(QStringLiteral("agent_chat")));
+    host.show();
+    auto *title = chat.widget()->findChild<QLabel *>(QStringLiteral("agent_chat_sign_in_title"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(title->isVisible());
+    EXPECT_EQ(title->text(), QStringLiteral("Sign in to use Tavrolo AI"));
+    EXPECT_FALSE(chat.page()->composer()->isVisible());
+}
+
+TEST_F(ChatPageTest, AnAutoSentInitialMessageGoesOncePerSessionAndText)
+{
+    const QString prompt = QStringLiteral("Analyze this night's sleep");
+    EmbeddedAgentChatOptions options = keyed(QStringLiteral("sleep_analysis_n1"));
+    options.initialMessage = prompt;
+    options.autoSendInitialMessage = true;
+    options.messageDecorator = [](const QString &text) { return text + QStringLiteral(" +skill"); };
+    fakeAgent->turns.push_back({answer(QStringLiteral("Fine."))});
+    {
+        AgentChatApp &first = open(options);
+        ASSERT_TRUE(waitFor([&first] {
+            return !first.notifier()->state().isLoading && messagesOf(first).size() == 2;
+        }));
+        // The chat shows the prompt as typed; the agent got it rewritten.
+        EXPECT_EQ(messagesOf(first).front()->content, prompt);
+        chats.clear();
+    }
+    AgentChatApp &again = open(options);
+    settle();
+    ASSERT_EQ(fakeAgent->turnCalls().size(), 1U);
+    EXPECT_EQ(fakeAgent->turnCalls()[0].message, prompt + QStringLiteral(" +skill"));
+    EXPECT_EQ(messagesOf(again).size(), 2U);
+}
+
+TEST_F(ChatPageTest, WithoutAutoSendTheInitialMessageBecomesTheDraft)
+{
+    EmbeddedAgentChatOptions options = keyed(QStringLiteral("agent_chat"));
+    options.initialMessage = QStringLiteral("Compare my weeks");
+    AgentChatApp &chat = open(options);
+    ASSERT_TRUE(waitFor([&chat] {
+        return chat.page()->composer()->draft() == QStringLiteral("Compare my weeks");
+    }));
+    EXPECT_TRUE(fakeAgent->turnCalls().empty());
+}
+
+TEST_F(ChatPageTest, TheFirstFrameReportsHasMessagesAndLaterOnlyChanges)
+{
+    std::vector<bool> reported;
+    EmbeddedAgentChatOptions options = keyed(QStringLiteral("agent_chat"));
+    options.onHasMessagesChanged = [&reported](bool has) { reported.push_back(has); };
+    AgentChatApp &chat = open(options);
+    ASSERT_TRUE(waitFor([&reported] { return reported.size() == 1; }));
+    chat.notifier()->addMessage(AgentMessage::user(QStringLiteral("Hi")));
+    chat.notifier()->addMessage(AgentMessage::user(QStringLiteral("Again")));
+    ASSERT_TRUE(waitFor([&reported] { return reported.size() == 2; }));
+    EXPECT_EQ(reported, (std::vector<bool>{false, true}));
+}
+
+TEST_F(ChatPageTest, TheContextEndsWithTheChatsWidgetModeAndAnUnkeptSessionGoesWithTheChat)
+{
+    EmbeddedAgentChatOptions options = keyed(QStringLiteral("agent_chat_widget_add_w1"));
+    options.keepSession = false;
+    options.startNewConversation = true;
+    options.conversationContext = {{"modules", {"dashboard"}}, {"widget_mode", "dashboard"}};
+    AgentChatApp &chat = open(options);
+    const auto &context = chat.notifier()->state().currentConversation->context();
+    ASSERT_TRUE(context.has_value());
+    EXPECT_EQ((*context)["widget_mode"], "embed");
+    EXPECT_EQ((*context)["modules"], Json::array({"dashboard"}));
+    const auto notifier = chat.notifier();
+    chats.clear();
+    EXPECT_NE(sessions->getOrCreate(QStringLiteral("agent_chat_widget_add_w1"))->notifier,
+              notifier);
+}
+
+TEST_F(ChatPageTest, AKeptChatReopensItsConversationAndANewChatAddsOne)
+{
+    const QString conversation = [this] {
+        AgentChatApp &chat = open(keyed(QStringLiteral("agent_chat")));
+        const QString id = chat.notifier()->state().currentConversation->id();
+        chats.clear();
+        return id;
+    }();
+    AgentChatApp &reopened = open(keyed(QStringLiteral("agent_chat")));
+    EXPECT_EQ(reopened.notifier()->state().currentConversation->id(), conversation);
+    EXPECT_EQ(reopened.notifier()->state().conversations.size(), 1U);
+
+    EmbeddedAgentChatOptions fresh = keyed(QStringLiteral("agent_chat"));
+    fresh.startNewConversation = true;
+    AgentChatApp &pushed = open(fresh);
+    EXPECT_EQ(pushed.notifier(), reopened.notifier());
+    EXPECT_EQ(pushed.notifier()->state().conversations.size(), 2U);
+    EXPECT_NE(pushed.service(), reopened.service());
+}
+
+/// A list of tall messages shown at a fixed height, so that it scrolls.
+class MessageListTest : public ::testing::Test
+{
+protected:
+    MessageListTest()
+    {
+        list.resize(600, 300);
+        list.show();
+        for (int i = 0; i < 12; ++i) {
+            AgentMessage message = AgentMessage::user(QStringLiteral("Line\nline\nline %1").arg(i));
+            message.id = QStringLiteral("m%1").arg(i);
+            messages.push_back(std::make_shared<const AgentMessage>(message));
+        }
+        list.setMessages(messages, false);
+        waitFor([this] { return bar()->maximum() > 0 && bar()->value() == bar()->maximum(); });
+    }
+
+    QScrollBar *bar() { return list.verticalScrollBar(); }
+
+    void grow()
+    {
+        AgentMessage message = AgentMessage::user(QStringLiteral("more\nmore\nmore"));
+        message.id = QStringLiteral("m%1").arg(messages.size());
+        messages.push_back(std::make_shared<const AgentMessage>(message));
+        list.setMessages(messages, true);
+        QCoreApplication::processEvents();
+    }
+
+    std::vector<SharedMessage> messages;
+    ChatMessageList list{[](const AgentMessage &, bool) { return AgentMessageWidget::Actions{}; },
+                         runtime::Clock::shared()};
+};
+
+TEST_F(MessageListTest, ScrollingUpStopsFollowingAndComingBackWithinFiftyPixelsResumes)
+{
+    ASSERT_GT(bar()->maximum(), 200);
+    ASSERT_EQ(bar()->value(), bar()->maximum());
+    EXPECT_TRUE(list.sticksToBottom());
+
+    bar()->setValue(bar()->maximum() - 120);
+    EXPECT_FALSE(list.sticksToBottom());
+    const int readingAt = bar()->value();
+    grow();
+    waitFor([this] { return bar()->maximum() > 0; });
+    EXPECT_EQ(bar()->value(), readingAt);
+
+    bar()->setValue(bar()->maximum() - 40);
+    EXPECT_TRUE(list.sticksToBottom());
+    grow();
+    EXPECT_TRUE(waitFor([this] { return bar()->value() == bar()->maximum(); }));
+}
+
+TEST_F(MessageListTest, AChangedMessageSyncsOnlyItsOwnView)
+{
+    AgentMessageWidget *first = list.viewOf(QStringLiteral("m0"));
+    AgentMessageWidget *last = list.viewOf(QStringLiteral("m11"));
+    const int firstBuilds = first->rebuildCount();
+    const int lastBuilds = last->rebuildCount();
+    AgentMessage changed = *messages.back();
+    changed.status = AgentMessageStatus::failed;
+    messages.back() = std::make_shared<const AgentMessage>(changed);
+    list.setMessages(messages, false);
+    EXPECT_EQ(list.viewOf(QStringLiteral("m0")), first);
+    EXPECT_EQ(first->rebuildCount(), firstBuilds);
+    EXPECT_GT(last->rebuildCount(), lastBuilds);
+    EXPECT_EQ(last->message().status, AgentMessageStatus::failed);
+}
+
+} // namespace
+} // namespace tavrolo::agent_chat

@@ -1,0 +1,145 @@
+#include "chat_widget_fixtures.h"
+#include "features/agent_chat/page/entity_embed_card.h"
+#include "features/agent_chat/page/rendered_widget_container.h"
+#include "support/themed_test.h"
+#include "tavrolo_ui_library/kit/theme_service.h"
+
+#include <QFileInfo>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <qcoro/qcorotimer.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace tavrolo::agent_chat {
+namespace {
+
+using namespace std::chrono_literals;
+using EmbedViewsScreenshotTest = tavrolo::testing::ThemedTest;
+
+// Twelve bars in the theme's primary colour: the chart a frame holds in these shots, drawn
+// without the dashboard's data behind it.
+class StandInChart final : public QWidget
+{
+public:
+    StandInChart() { setFixedHeight(200); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const QColor bar = kit::ThemeService::registered()->palette().highlight().color();
+        const int count = 12;
+        const double step = width() / static_cast<double>(count);
+        for (int index = 0; index < count; ++index) {
+            const double share = 0.3 + 0.6 * ((index * 7) % 10) / 10.0;
+            painter.fillRect(
+                QRectF(index * step + 4, height() * (1 - share), step - 8, height() * share), bar);
+        }
+    }
+};
+
+EntityEmbedLoader answering(EntityEmbedRecord record)
+{
+    return [record](AgentEntityEmbedMatch) -> QCoro::Task<EntityEmbedRecord> { co_return record; };
+}
+
+EntityEmbedLoader neverAnswering()
+{
+    return [](AgentEntityEmbedMatch) -> QCoro::Task<EntityEmbedRecord> {
+        co_await QCoro::sleepFor(std::chrono::hours(1));
+        co_return EntityEmbedRecord{};
+    };
+}
+
+TEST_F(EmbedViewsScreenshotTest, AChartsFrameAndItsJsonInBothThemes)
+{
+    const QString path =
+        shootInBothThemes(QStringLiteral("rendered_widget_frame.png"), [&](QImage &shot) {
+            QWidget page;
+            paintInTheme(page);
+            auto *column = new QVBoxLayout(&page);
+            column->setContentsMargins(16, 16, 16, 16);
+            widget_spec::Json graph = testing::chartWidgetConfig();
+            graph["type"] = "graph";
+            column->addWidget(new RenderedWidgetContainer(
+                {.widgetId = QStringLiteral("weekly"), .widgetConfig = graph},
+                new StandInChart,
+                {}));
+            auto *json = new RenderedWidgetContainer({.widgetId = QStringLiteral("weekly"),
+                                                      .widgetConfig = testing::chartWidgetConfig()},
+                                                     new StandInChart,
+                                                     {},
+                                                     {.showAsCard = true, .cardPadding = 12});
+            json->toggleWidgetConfig();
+            column->addWidget(json);
+            column->addStretch(1);
+            page.resize(900, 900);
+            page.show();
+            tavrolo::testing::runFor(50);
+            shot = page.grab().toImage();
+        });
+    EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+}
+
+TEST_F(EmbedViewsScreenshotTest, TheRecordCardsLoadedLoadingAndUnavailableInBothThemes)
+{
+    training::TrainingSessionOptions options;
+    options.totalDistance = 12400;
+    options.hrAverage = 148;
+    options.caloriesTotal = 812;
+    const common::DateTime start = common::DateTime::local(2024, 3, 5, 7, 30);
+    const training::TrainingSession run(QStringLiteral("s1"),
+                                        QStringLiteral("trail_running"),
+                                        QStringLiteral("garmin"),
+                                        start,
+                                        start,
+                                        start,
+                                        std::chrono::minutes(65),
+                                        options);
+    sleep::SleepFields night;
+    night.id = QStringLiteral("n1");
+    night.integration = QStringLiteral("oura");
+    night.date = common::DateTime::local(2024, 3, 5);
+    night.duration = 7 * 3600 + 25 * 60;
+    night.sleepScore = 84;
+    night.hrAvg = 51;
+    night.hrvAvg = 62;
+    activity::DailyActivity day;
+    day.date = common::DateTime::local(2024, 3, 5);
+    day.integration = QStringLiteral("polar");
+    day.steps = 11342;
+    day.caloriesTotal = 2630;
+    day.score = 88;
+
+    const QString path =
+        shootInBothThemes(QStringLiteral("entity_embed_cards.png"), [&](QImage &shot) {
+            QWidget page;
+            paintInTheme(page);
+            auto *column = new QVBoxLayout(&page);
+            column->setContentsMargins(16, 16, 16, 16);
+            column->setSpacing(0);
+            const auto card =
+                [&](AgentEntityEmbedType type, const char *reference, EntityEmbedLoader loader) {
+                    column->addWidget(new AgentEntityEmbedCard(
+                        {.type = type, .reference = QString::fromLatin1(reference)},
+                        std::move(loader)));
+                };
+            card(AgentEntityEmbedType::trainingSession, "s1", answering({run}));
+            card(AgentEntityEmbedType::sleep, "2024-03-05", answering({sleep::Sleep(night)}));
+            card(AgentEntityEmbedType::activity, "2024-03-05", answering({day}));
+            card(AgentEntityEmbedType::sleep, "2024-03-06", neverAnswering());
+            card(AgentEntityEmbedType::trainingSession, "x9", answering({}));
+            column->addStretch(1);
+            page.resize(600, 900);
+            page.show();
+            tavrolo::testing::runFor(80);
+            shot = page.grab().toImage();
+        });
+    EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+}
+
+} // namespace
+} // namespace tavrolo::agent_chat
