@@ -383,7 +383,7 @@ void AgentEntityEmbedCard::fail(int generation, const QString &error)
 {
     if (generation != m_generation)
         return;
-    logging::getLogger().warning(QStringLiteral("Failed to load agent entity embed: ") + error);
+    logging::getLogger().warning(QStringLiteral("Failed to load agent entity embed"), error);
     m_loading = false;
     show(unavailableEmbedSummary(m_match));
 }

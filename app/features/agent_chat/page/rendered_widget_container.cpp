@@ -250,8 +250,8 @@ void RenderedWidgetContainer::openInExplorer()
 {
     const auto opened = openWidgetInExplorer(m_widget.widgetConfig);
     if (!opened) {
-        logging::getLogger().error(QStringLiteral("Error opening widget in explorer: ")
-                                   + opened.error());
+        logging::getLogger().error(QStringLiteral("Error opening widget in explorer"),
+                                   opened.error());
         kit::showTavroloErrorSnackbar(
             this, QStringLiteral("Failed to open widget in Explorer: ") + opened.error());
         return;
