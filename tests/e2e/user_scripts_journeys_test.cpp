@@ -6,6 +6,7 @@
 #include "features/custom_scripting/custom_script_editor_state.h"
 #include "features/custom_scripting/custom_script_use_cases.h"
 #include "features/custom_scripting/ui/custom_script_text_field.h"
+#include "features/custom_scripting/ui/custom_tavrolo_script_help_widget.h"
 #include "features/custom_scripting/ui/json_tree_widget.h"
 #include "features/explorer/training/session_explorer_page.h"
 #include "features/explorer/training/session_explorer_state.h"
@@ -297,6 +298,15 @@ TEST_F(UserScriptsJourney, TheScriptEditorRunsAScriptOnAStoredRideAndSavesIt)
         scroll->ensureWidgetVisible(tree, 0, 300);
     waitForStillScreen();
     shoot(QStringLiteral("46-script-editor-result-dark"));
+
+    // The help opens in a detail window with its examples to copy.
+    ASSERT_TRUE(clickWhenShown(QStringLiteral("scriptHelp")));
+    QWidget *help = waitForWidget(QStringLiteral("customScriptHelp"));
+    ASSERT_NE(help, nullptr) << describeVisible();
+    EXPECT_EQ(help->findChildren<custom_scripting_ui::CustomCodeBlock *>().size(), 3);
+    waitForStillScreen();
+    shoot(QStringLiteral("46-script-help"));
+    closeDetailWindows();
 
     ASSERT_TRUE(clickWhenShown(QStringLiteral("scriptSave")));
     ASSERT_TRUE(waitUntil([&] { return !state.isSaving() && state.selectedScript().has_value(); }));

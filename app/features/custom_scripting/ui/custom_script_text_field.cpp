@@ -2,10 +2,12 @@
 
 #include "features/custom_scripting/custom_script_editor_state.h"
 #include "features/custom_scripting/settings_custom_scripts_page_controller.h"
+#include "features/custom_scripting/ui/custom_tavrolo_script_help_widget.h"
 #include "features/custom_scripting/ui/json_tree_widget.h"
 #include "features/custom_scripting/ui/script_code_editor.h"
 #include "features/training/details_view/training_session_simple_search_widget.h"
 #include "features/training/model/training_session.h"
+#include "navigation/window_manager_controller.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_dropdown_button.h"
@@ -200,6 +202,19 @@ QWidget *CustomScriptTextField::buildHeader()
     m_save->setObjectName(QStringLiteral("scriptSave"));
     row->addWidget(m_run);
     row->addWidget(m_save);
+    // The help opens in a detail window: shown only where the window manager is.
+    if (m_registry.isRegistered<navigation::TavroloWindowManagerController>()) {
+        auto *help = new kit::TavroloOutlinedButton(QStringLiteral("Help"), [self] {
+            if (!self)
+                return;
+            if (const auto windows =
+                    self->m_registry.tryFind<navigation::TavroloWindowManagerController>())
+                windows->openInDetailView(new CustomTavroloScriptHelpWidget,
+                                          QStringLiteral("Tavrolo Scripting Help"));
+        });
+        help->setObjectName(QStringLiteral("scriptHelp"));
+        row->addWidget(help);
+    }
     row->addWidget(iconButton(kit::icons::plus, QStringLiteral("New Script"), [self] {
         if (self)
             self->m_state->resetToDefaultState();
