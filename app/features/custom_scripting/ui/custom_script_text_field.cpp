@@ -18,6 +18,7 @@
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_outlined_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
+#include "tavrolo_ui_library/kit/time_range/tavrolo_date_picker.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -112,6 +113,35 @@ kit::TavroloIconButton *iconButton(kit::Icon icon,
 QString dayText(const common::DateTime &dateTime)
 {
     return dateTime.toIso8601String().left(10);
+}
+
+QDate dayOf(const common::DateTime &dateTime)
+{
+    return dateTime.toQDateTime().date();
+}
+
+// The start: from 2020 to today; the end: from the start to today.
+QCoro::Task<void> pickTestDate(QPointer<QWidget> view,
+                               CustomScriptEditorState *state,
+                               bool start,
+                               custom_scripting::TestDateRange dates)
+{
+    const QDate today = QDate::currentDate();
+    kit::TavroloDatePickerOptions options{
+        .initialDate = start ? dayOf(dates.start) : std::max(dayOf(dates.end), dayOf(dates.start)),
+        .firstDate = start ? QDate(2020, 1, 1) : dayOf(dates.start),
+        .lastDate = today,
+        .title = start ? QStringLiteral("Start Date") : QStringLiteral("End Date")};
+    auto picking = kit::TavroloDatePicker::show(view, std::move(options));
+    const std::optional<QDate> day = co_await std::move(picking);
+    // The state lives as long as its view.
+    if (!view || !day)
+        co_return;
+    const common::DateTime picked = common::DateTime::local(day->year(), day->month(), day->day());
+    if (start)
+        state->setTestStart(picked);
+    else
+        state->setTestEnd(picked);
 }
 
 } // namespace
@@ -351,9 +381,8 @@ QWidget *CustomScriptTextField::buildOutput()
     dates->setContentsMargins(0, 0, 0, 0);
     dates->addWidget(titleLabel(QStringLiteral("Test Date Range Selection")));
     dates->addWidget(plainLabel(QStringLiteral("Configure the date range for testing:")));
-    m_dates = plainLabel(QString());
-    m_dates->setObjectName(QStringLiteral("scriptTestDates"));
-    dates->addWidget(m_dates);
+    m_dates = new QHBoxLayout;
+    dates->addLayout(m_dates);
     dates->addWidget(dimmedLabel(QStringLiteral(
         "Note: Historical data from Start Date to End Date will be provided to the script.")));
     body->addWidget(m_dateInput);
@@ -413,8 +442,25 @@ void CustomScriptTextField::sync()
     m_delete->setEnabled(state.selectedScript().has_value());
     m_sessionInput->setVisible(state.scriptType() == ScriptType::Session);
     m_dateInput->setVisible(state.scriptType() == ScriptType::Date);
-    m_dates->setText(QStringLiteral("Start Date: ") + dayText(state.testDates().start)
-                     + QStringLiteral("    End Date: ") + dayText(state.testDates().end));
+    clearLayout(m_dates);
+    QPointer<CustomScriptTextField> self(this);
+    for (const bool start : {true, false}) {
+        const common::DateTime &date = start ? state.testDates().start : state.testDates().end;
+        auto *field = new kit::TavroloOutlinedButton(
+            (start ? QStringLiteral("Start Date: ") : QStringLiteral("End Date: ")) + dayText(date),
+            [self, start] {
+                if (self)
+                    runtime::fireAndForget(pickTestDate(QPointer<QWidget>(self.data()),
+                                                        self->m_state.get(),
+                                                        start,
+                                                        self->m_state->testDates()),
+                                           QStringLiteral("script test date"));
+            });
+        field->setObjectName(start ? QStringLiteral("scriptTestStart")
+                                   : QStringLiteral("scriptTestEnd"));
+        m_dates->addWidget(field);
+    }
+    m_dates->addStretch(1);
     syncDynamicProperties();
     syncOutput();
 }

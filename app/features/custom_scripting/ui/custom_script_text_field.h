@@ -73,7 +73,7 @@ private:
     QVBoxLayout *m_dynamicProperties = nullptr;
     QWidget *m_sessionInput = nullptr;
     QWidget *m_dateInput = nullptr;
-    QLabel *m_dates = nullptr;
+    QBoxLayout *m_dates = nullptr;
     QWidget *m_outputSpinner = nullptr;
     QVBoxLayout *m_outputBody = nullptr;
     ScriptCodeEditor *m_code = nullptr;

@@ -28,6 +28,18 @@ TEST(CustomScriptTextFieldTest, BelowAThousandPixelsTheOutputStandsBelowThePrope
     EXPECT_FALSE(editor.state().isNameInvalid());
     EXPECT_TRUE(editor.findChild<QWidget *>(QStringLiteral("scriptRun"))->isEnabled());
     EXPECT_FALSE(editor.findChild<QWidget *>(QStringLiteral("Delete Script"))->isEnabled());
+
+    // A date script's test range shows as its two date fields, the session search hidden.
+    editor.state().changeScriptType(training::ScriptType::Date);
+    QCoreApplication::processEvents();
+    auto *start = editor.findChild<QWidget *>(QStringLiteral("scriptTestStart"));
+    ASSERT_NE(start, nullptr);
+    EXPECT_TRUE(start->isVisible());
+    EXPECT_EQ(start->accessibleName(),
+              QStringLiteral("Start Date: ")
+                  + editor.state().testDates().start.toIso8601String().left(10));
+    EXPECT_FALSE(
+        editor.findChild<QWidget *>(QStringLiteral("scriptTestSessionSearch"))->isVisible());
 }
 
 } // namespace
