@@ -1,5 +1,6 @@
 #include "features/custom_scripting/ui/custom_script_text_field.h"
 
+#include "common_components/display_blocks/labeled_data.h"
 #include "features/custom_scripting/custom_script_editor_state.h"
 #include "features/custom_scripting/settings_custom_scripts_page_controller.h"
 #include "features/custom_scripting/ui/custom_tavrolo_script_help_widget.h"
@@ -19,9 +20,11 @@
 #include "tavrolo_ui_library/kit/tavrolo_outlined_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 #include "tavrolo_ui_library/kit/time_range/tavrolo_date_picker.h"
+#include "tavrolo_ui_library/kit_core/domain_color_mapping.h"
 
 #include <QCheckBox>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -642,9 +645,19 @@ void CustomScriptTextField::syncDynamicProperties()
 
     if (!state.usedMetrics().isEmpty()) {
         m_dynamicProperties->addWidget(titleLabel(QStringLiteral("Used metrics")));
-        auto *used = plainLabel(state.usedMetrics().join(QStringLiteral("   ")));
-        used->setObjectName(QStringLiteral("scriptUsedMetrics"));
-        m_dynamicProperties->addWidget(used);
+        // Four a row, each outlined in its domain's colour.
+        auto *used = new QGridLayout;
+        used->setSpacing(6);
+        const auto brightness = kit::ThemeService::current().brightness();
+        for (int i = 0; i < state.usedMetrics().size(); ++i) {
+            const QString &metric = state.usedMetrics()[i];
+            auto *label = new display_blocks::OutlinedText(
+                metric, QColor::fromRgba(kit_core::getColorForVariable(metric, brightness).argb));
+            label->setObjectName(QStringLiteral("scriptUsedMetric"));
+            used->addWidget(label, i / 4, i % 4, Qt::AlignLeft);
+        }
+        used->setColumnStretch(4, 1);
+        m_dynamicProperties->addLayout(used);
     }
 }
 
