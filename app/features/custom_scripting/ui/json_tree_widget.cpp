@@ -3,6 +3,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -19,76 +21,100 @@ QLabel *treeLabel(const QString &text, QWidget *parent)
     return label;
 }
 
-/// One row; a node's row toggles its node when clicked.
-class JsonTreeRowView final : public QWidget
+/// The visible rows, painted: one widget however many rows the value opens.
+class JsonTreeRowsView final : public QWidget
 {
 public:
-    JsonTreeRowView(const JsonTreeRow &row, JsonTreeWidget *tree)
+    explicit JsonTreeRowsView(JsonTreeWidget *tree)
         : QWidget(tree)
         , m_tree(tree)
-        , m_stateKey(row.isExpandable() ? row.stateKey : QString())
     {
         setObjectName(QStringLiteral("jsonTreeRow"));
-        auto *layout = new QHBoxLayout(this);
-        layout->setContentsMargins(indentPerLevel * row.depth, 2, 0, 2);
-        layout->setSpacing(4);
-        if (row.isExpandable()) {
-            setCursor(Qt::PointingHandCursor);
-            auto *chevron =
-                treeLabel(row.expanded ? QStringLiteral("\u25BE") : QStringLiteral("\u25B8"), this);
-            chevron->setObjectName(QStringLiteral("jsonTreeChevron"));
-            layout->addWidget(chevron);
-        }
-        if (!row.key.isEmpty()) {
-            auto *key = treeLabel(row.key + QStringLiteral(": "), this);
-            key->setObjectName(QStringLiteral("jsonTreeKey"));
-            QFont font = key->font();
-            font.setWeight(QFont::Medium);
-            key->setFont(font);
-            layout->addWidget(key);
-        }
-        auto *value = treeLabel(row.valueText, this);
-        value->setObjectName(QStringLiteral("jsonTreeValue"));
-        QFont font = value->font();
-        if (row.isExpandable()) {
-            font.setItalic(true);
-        } else {
-            font.setFamily(QStringLiteral("JetBrains Mono"));
-            font.setPointSize(12);
-            QPalette palette = value->palette();
-            palette.setColor(QPalette::WindowText, JsonTreeWidget::colorOf(row.kind));
-            value->setPalette(palette);
-            value->setStyleSheet(
-                QStringLiteral("color: %1;").arg(JsonTreeWidget::colorOf(row.kind).name()));
-        }
-        value->setFont(font);
-        value->setToolTip(row.isExpandable() ? QString() : row.valueText);
-        value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        layout->addWidget(value, 1);
+        m_mono = font();
+        m_mono.setFamily(QStringLiteral("JetBrains Mono"));
+        m_mono.setPointSize(12);
+        m_key = font();
+        m_key.setWeight(QFont::Medium);
+        m_count = font();
+        m_count.setItalic(true);
+        setMouseTracking(false);
+    }
+
+    [[nodiscard]] int rowHeight() const
+    {
+        return std::max(QFontMetrics(m_mono).height(), QFontMetrics(font()).height()) + 4;
+    }
+
+    void rowsChanged()
+    {
+        setFixedHeight(rowHeight() * static_cast<int>(m_tree->rows().size()));
+        update();
     }
 
 protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPainter painter(this);
+        const int height = rowHeight();
+        const auto &rows = m_tree->rows();
+        const int first = std::max(0, event->rect().top() / height);
+        const int last =
+            std::min(static_cast<int>(rows.size()) - 1, event->rect().bottom() / height);
+        const QColor text = palette().color(QPalette::WindowText);
+        for (int i = first; i <= last; ++i) {
+            const JsonTreeRow &row = rows[static_cast<std::size_t>(i)];
+            int x = indentPerLevel * row.depth;
+            const QRect line(0, i * height, width(), height);
+            painter.setPen(text);
+            if (row.isExpandable()) {
+                painter.setFont(font());
+                const QString chevron =
+                    row.expanded ? QStringLiteral("\u25BE ") : QStringLiteral("\u25B8 ");
+                painter.drawText(line.adjusted(x, 0, 0, 0), Qt::AlignVCenter, chevron);
+                x += QFontMetrics(font()).horizontalAdvance(chevron);
+            }
+            if (!row.key.isEmpty()) {
+                painter.setFont(m_key);
+                const QString key = row.key + QStringLiteral(": ");
+                painter.drawText(line.adjusted(x, 0, 0, 0), Qt::AlignVCenter, key);
+                x += QFontMetrics(m_key).horizontalAdvance(key);
+            }
+            const QFont &valueFont = row.isExpandable() ? m_count : m_mono;
+            painter.setFont(valueFont);
+            if (!row.isExpandable())
+                painter.setPen(JsonTreeWidget::colorOf(row.kind));
+            const QString shown = QFontMetrics(valueFont).elidedText(
+                row.valueText, Qt::ElideRight, std::max(0, width() - x));
+            painter.drawText(line.adjusted(x, 0, 0, 0), Qt::AlignVCenter, shown);
+        }
+    }
+
     void mousePressEvent(QMouseEvent *event) override
     {
-        if (!m_stateKey.isEmpty() && event->button() == Qt::LeftButton) {
-            // Deferred: the toggle rebuilds the rows, this one among them.
-            const QString key = m_stateKey;
-            QPointer<JsonTreeWidget> tree(m_tree);
-            QMetaObject::invokeMethod(
-                tree,
-                [tree, key] {
-                    if (tree)
-                        tree->toggle(key);
-                },
-                Qt::QueuedConnection);
+        const auto index = static_cast<std::size_t>(event->position().y()) / rowHeight();
+        const auto &rows = m_tree->rows();
+        if (event->button() != Qt::LeftButton || index >= rows.size()
+            || !rows[index].isExpandable()) {
+            QWidget::mousePressEvent(event);
             return;
         }
-        QWidget::mousePressEvent(event);
+        // Queued: the toggle changes the rows this press reads.
+        const QString key = rows[index].stateKey;
+        QPointer<JsonTreeWidget> tree(m_tree);
+        QMetaObject::invokeMethod(
+            tree,
+            [tree, key] {
+                if (tree)
+                    tree->toggle(key);
+            },
+            Qt::QueuedConnection);
     }
 
 private:
     JsonTreeWidget *m_tree;
-    QString m_stateKey;
+    QFont m_mono;
+    QFont m_key;
+    QFont m_count;
 };
 
 } // namespace
@@ -105,9 +131,8 @@ JsonTreeWidget::JsonTreeWidget(QWidget *parent)
     font.setBold(true);
     title->setFont(font);
     layout->addWidget(title);
-    m_rowsLayout = new QVBoxLayout;
-    m_rowsLayout->setSpacing(0);
-    layout->addLayout(m_rowsLayout);
+    m_rowsView = new JsonTreeRowsView(this);
+    layout->addWidget(m_rowsView);
     rebuild();
 }
 
@@ -144,13 +169,7 @@ QColor JsonTreeWidget::colorOf(JsonValueKind kind)
 void JsonTreeWidget::rebuild()
 {
     m_rows = jsonTreeRows(m_value, m_expanded);
-    while (QLayoutItem *item = m_rowsLayout->takeAt(0)) {
-        // At once: a row's click reaches the tree queued, never from inside the row.
-        delete item->widget();
-        delete item;
-    }
-    for (const JsonTreeRow &row : m_rows)
-        m_rowsLayout->addWidget(new JsonTreeRowView(row, this));
+    static_cast<JsonTreeRowsView *>(m_rowsView)->rowsChanged();
 }
 
 } // namespace tavrolo::custom_scripting_ui

@@ -7,13 +7,12 @@
 
 #include <nlohmann/json.hpp>
 
-class QVBoxLayout;
-
 namespace tavrolo::custom_scripting_ui {
 
 /// The result of a test run as a collapsible tree under the title "Script Result": the visible
 /// rows are built again from the value and one expansion map on every change, so nodes of one
-/// key and depth open and close together. Clicking a node's row toggles it.
+/// key and depth open and close together, and painted in one view. Clicking a node's row
+/// toggles it.
 class JsonTreeWidget final : public QWidget
 {
     Q_OBJECT
@@ -37,7 +36,7 @@ private:
     nlohmann::ordered_json m_value;
     QHash<QString, bool> m_expanded;
     std::vector<JsonTreeRow> m_rows;
-    QVBoxLayout *m_rowsLayout = nullptr;
+    QWidget *m_rowsView = nullptr;
 };
 
 } // namespace tavrolo::custom_scripting_ui

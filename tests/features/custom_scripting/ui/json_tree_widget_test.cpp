@@ -1,7 +1,6 @@
 #include "features/custom_scripting/ui/json_tree_widget.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -67,18 +66,20 @@ TEST(JsonTreeWidgetTest, AClickOnANodesRowOpensItAndItsLeavesShowTheirColours)
     tree.show();
     ASSERT_EQ(tree.rows().size(), 1U);
     EXPECT_EQ(tree.rows().front().valueText, u"Object (1)");
-    auto *row = tree.findChild<QWidget *>(QStringLiteral("jsonTreeRow"));
-    ASSERT_NE(row, nullptr);
-    QTest::mouseClick(row, Qt::LeftButton);
+    auto *rows = tree.findChild<QWidget *>(QStringLiteral("jsonTreeRow"));
+    ASSERT_NE(rows, nullptr);
+    const int rowHeight = rows->height();
+    QTest::mouseClick(rows, Qt::LeftButton, {}, QPoint(8, rowHeight / 2));
     QCoreApplication::processEvents();
     ASSERT_EQ(tree.rows().size(), 2U);
     EXPECT_EQ(tree.rows()[1].key, u"a");
     EXPECT_EQ(tree.rows()[1].valueText, u"1");
     EXPECT_EQ(JsonTreeWidget::colorOf(tree.rows()[1].kind), QColor(0x21, 0x96, 0xF3));
-    QStringList values;
-    for (auto *label : tree.findChildren<QLabel *>(QStringLiteral("jsonTreeValue")))
-        values << label->text();
-    EXPECT_EQ(values, (QStringList{"Object (1)", "1"}));
+    EXPECT_EQ(rows->height(), 2 * rowHeight);
+    // A leaf's row takes no click.
+    QTest::mouseClick(rows, Qt::LeftButton, {}, QPoint(8, rowHeight + rowHeight / 2));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tree.rows().size(), 2U);
     // A new value keeps the expansion of the keys it still has.
     tree.setValue(Json{{"b", true}});
     EXPECT_EQ(tree.rows().size(), 2U);
