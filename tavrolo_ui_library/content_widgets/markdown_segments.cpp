@@ -147,4 +147,41 @@ MarkdownSegments splitInlineMath(const QString &text)
         });
 }
 
+MarkdownSegments splitCodeFences(const MarkdownSegments &segments)
+{
+    MarkdownSegments out;
+    const auto add = [&out](SegmentKind kind, const QStringList &lines) {
+        if (!lines.isEmpty())
+            out.append({kind, lines.join(u'\n')});
+    };
+    for (const MarkdownSegment &segment : segments) {
+        if (segment.kind != SegmentKind::Markdown) {
+            out.append(segment);
+            continue;
+        }
+        QStringList text;
+        QStringList code;
+        bool inFence = false;
+        for (const QString &line : segment.text.split(u'\n')) {
+            if (line.trimmed().startsWith(QLatin1String("```"))) {
+                if (inFence) {
+                    out.append({SegmentKind::Code, code.join(u'\n')});
+                    code.clear();
+                } else {
+                    add(SegmentKind::Markdown, text);
+                    text.clear();
+                }
+                inFence = !inFence;
+                continue;
+            }
+            (inFence ? code : text).append(line);
+        }
+        // An unclosed fence stays Markdown text.
+        if (inFence)
+            text.append(QStringLiteral("```\n") + code.join(u'\n'));
+        add(SegmentKind::Markdown, text);
+    }
+    return out;
+}
+
 } // namespace tavrolo::content_widgets

@@ -6,7 +6,7 @@
 namespace tavrolo::content_widgets {
 
 /// What a piece of a Markdown body is, and so which renderer shows it.
-enum class SegmentKind { Markdown, Table, BlockMath, InlineMath };
+enum class SegmentKind { Markdown, Table, BlockMath, InlineMath, Code };
 
 /// One piece of a Markdown body: Markdown source, the lines of one pipe table, or the trimmed
 /// TeX of a formula.
@@ -33,5 +33,9 @@ using MarkdownSegments = QList<MarkdownSegment>;
 
 /// Cuts out `$…$` formulas on one line that do not lie inside inline code.
 [[nodiscard]] MarkdownSegments splitInlineMath(const QString &text);
+
+/// Cuts the backtick-fenced code blocks out of the Markdown segments: each a Code segment of
+/// the lines between its fences, without the fences.
+[[nodiscard]] MarkdownSegments splitCodeFences(const MarkdownSegments &segments);
 
 } // namespace tavrolo::content_widgets

@@ -104,7 +104,7 @@ TavroloMarkdownBody::~TavroloMarkdownBody() = default;
 void TavroloMarkdownBody::setText(const QString &text)
 {
     m_text = text;
-    const MarkdownSegments segments = splitIntoSegments(text);
+    const MarkdownSegments segments = segmentsOf(text);
     qsizetype same = 0;
     while (same < static_cast<qsizetype>(m_shown.size()) && same < segments.size()
            && m_shown[same].segment == segments[same])
@@ -115,7 +115,7 @@ void TavroloMarkdownBody::setText(const QString &text)
 void TavroloMarkdownBody::setStyleSheet(const TavroloMarkdownStyleSheet &sheet)
 {
     m_sheet = sheet;
-    rebuildFrom(0, splitIntoSegments(m_text));
+    rebuildFrom(0, segmentsOf(m_text));
 }
 
 QList<QWidget *> TavroloMarkdownBody::segmentViews() const
@@ -144,6 +144,12 @@ void TavroloMarkdownBody::rebuildFrom(qsizetype first, const MarkdownSegments &s
     updateGeometry();
 }
 
+MarkdownSegments TavroloMarkdownBody::segmentsOf(const QString &text) const
+{
+    const MarkdownSegments segments = splitIntoSegments(text);
+    return m_options.codeElement ? splitCodeFences(segments) : segments;
+}
+
 QWidget *TavroloMarkdownBody::build(const MarkdownSegment &segment)
 {
     switch (segment.kind) {
@@ -165,6 +171,12 @@ QWidget *TavroloMarkdownBody::build(const MarkdownSegment &segment)
         return new TexView(segment.text, MathStyle::Text, m_sheet.paragraph, this);
     case SegmentKind::BlockMath:
         return new TexView(segment.text, MathStyle::Display, m_sheet.paragraph, this);
+    case SegmentKind::Code:
+        if (QWidget *view = m_options.codeElement ? m_options.codeElement(segment.text) : nullptr) {
+            view->setParent(this);
+            return view;
+        }
+        return nullptr;
     }
     return nullptr;
 }

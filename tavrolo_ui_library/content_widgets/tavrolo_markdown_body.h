@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 namespace tavrolo::content_widgets {
@@ -21,6 +22,8 @@ public:
     {
         bool keepLineBreaks = false;
         MarkdownLinkHandler onLink{};
+        /// When set, each fenced code block is its own segment shown by this view of its text.
+        std::function<QWidget *(const QString &code)> codeElement{};
     };
 
     TavroloMarkdownBody(const QString &text,
@@ -50,6 +53,7 @@ private:
         QWidget *view = nullptr;
     };
 
+    [[nodiscard]] MarkdownSegments segmentsOf(const QString &text) const;
     [[nodiscard]] QWidget *build(const MarkdownSegment &segment);
     void rebuildFrom(qsizetype first, const MarkdownSegments &segments);
 

@@ -154,8 +154,9 @@ TEST_F(SettingsNavigationJourney, TheSidebarFooterOpensEveryRailPageOverStoredDa
     click(footer);
     QWidget *dialog = openedSettings();
     ASSERT_NE(dialog, nullptr);
-    for (const char *absent : {"settings_rail_AI", "settings_rail_Custom Scripts"})
-        EXPECT_EQ(visibleWidget(QString::fromLatin1(absent)), nullptr) << absent;
+    EXPECT_EQ(visibleWidget(QStringLiteral("settings_rail_AI")), nullptr);
+    // The script editor's page is installed: its entry shows.
+    EXPECT_NE(visibleWidget(QStringLiteral("settings_rail_Custom Scripts")), nullptr);
 
     // General: the account of the record and the athlete card with the stored maximum.
     QWidget *name = waitForWidget(QStringLiteral("userInfoName"));
@@ -260,8 +261,9 @@ TEST_F(SettingsNavigationJourney, TheNarrowLayoutsTabShowsTheIndexAndItsAthleteR
     waitForStillScreen();
     QWidget *index = waitForWidget(QStringLiteral("settingsPageMobile"), 10s);
     ASSERT_NE(index, nullptr) << describeVisible();
-    for (const char *absent : {"settings-index-ai", "settings-index-custom-scripts"})
-        EXPECT_EQ(visibleWidget(QString::fromLatin1(absent)), nullptr) << absent;
+    EXPECT_EQ(visibleWidget(QStringLiteral("settings-index-ai")), nullptr);
+    // The script editor's page is installed: its row shows.
+    EXPECT_NE(visibleWidget(QStringLiteral("settings-index-custom-scripts")), nullptr);
 
     // Each row this build offers opens its page, and the back button returns to the index.
     struct Row
@@ -273,6 +275,7 @@ TEST_F(SettingsNavigationJourney, TheNarrowLayoutsTabShowsTheIndexAndItsAthleteR
     for (const Row &row : {Row{"settings-index-general", "generalSettingsMobile"},
                            Row{"settings-index-custom-metrics", "settingsCustomMetricsPage"},
                            Row{"settings-index-tags", "settingsTagsPage"},
+                           Row{"settings-index-custom-scripts", "settingsCustomScriptsPage"},
                            Row{"settings-index-licenses", "licensesPage"}}) {
         SCOPED_TRACE(row.row);
         QWidget *tile = visibleWidget(QString::fromLatin1(row.row));

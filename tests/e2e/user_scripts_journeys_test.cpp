@@ -3,7 +3,11 @@
 
 #include "app_driver.h"
 #include "features/custom_metrics/custom_metrics_notifier.h"
+#include "features/custom_scripting/custom_script_editor_state.h"
 #include "features/custom_scripting/custom_script_use_cases.h"
+#include "features/custom_scripting/ui/custom_script_text_field.h"
+#include "features/custom_scripting/ui/custom_tavrolo_script_help_widget.h"
+#include "features/custom_scripting/ui/json_tree_widget.h"
 #include "features/explorer/training/session_explorer_page.h"
 #include "features/explorer/training/session_explorer_state.h"
 #include "features/explorer/training/session_explorer_workbench_widget.h"
@@ -12,6 +16,8 @@
 #include "runtime/service_registry.h"
 #include "support/await_task.h"
 
+#include <QElapsedTimer>
+#include <QScrollArea>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -219,6 +225,118 @@ TEST_F(UserScriptsJourney, TheComparisonGraphDrawsASessionScriptsPoints)
     shoot(QStringLiteral("46-session-script-points"));
     provider.toggleVariable(name);
     state.clearWorkbench();
+}
+
+// From the settings' "Custom Scripts" entry: a script saved earlier is in the chooser; a new one
+// typed into the editor runs on a stored ride picked in the session search and shows its result
+// tree; saved, it is selected and stored.
+TEST_F(UserScriptsJourney, TheScriptEditorRunsAScriptOnAStoredRideAndSavesIt)
+{
+    ASSERT_TRUE(haveRideYesterday());
+    const auto ride = storedSessionOn(QDate::currentDate().addDays(-1));
+    ASSERT_TRUE(ride.has_value());
+    const QString suffix = uniqueSuffix();
+    const QString earlier = QStringLiteral("earlier_") + suffix;
+    ASSERT_TRUE(saveScript(earlier,
+                           earlier + QStringLiteral("(s) => {};"),
+                           training::ScriptType::Session,
+                           QStringLiteral("custom.earlier_") + suffix));
+
+    QElapsedTimer switching;
+    click(waitForWidget(QStringLiteral("desktop_nav_settings_button")));
+    ASSERT_NE(waitForWidget(QStringLiteral("settings_dialog"), 10s), nullptr) << describeVisible();
+    switching.start();
+    ASSERT_TRUE(clickWhenShown(QStringLiteral("settings_rail_Custom Scripts")));
+    auto *editor = qobject_cast<custom_scripting_ui::CustomScriptTextField *>(
+        waitForWidget(QStringLiteral("customScriptEditor")));
+    ASSERT_NE(editor, nullptr) << describeVisible();
+    RecordProperty("first_switch_ms", static_cast<int>(switching.elapsed()));
+    auto &state = editor->state();
+    EXPECT_TRUE(waitUntil([&] {
+        return std::ranges::any_of(state.savedScripts(),
+                                   [&](const auto &script) { return script.name == earlier; });
+    }));
+    EXPECT_FALSE(state.isNameInvalid());
+
+    const QString name = QStringLiteral("probe_") + suffix;
+    typeInto(visibleWidget(QStringLiteral("scriptNameField")), name);
+    typeInto(visibleWidget(QStringLiteral("scriptCodeEditor")),
+             QStringLiteral("Map<String, dynamic> %1(Map<String, dynamic> s) => "
+                            "{'probe': 42, 'ride': s['id']};")
+                 .arg(name));
+    ASSERT_TRUE(waitUntil([&] { return !state.isNameInvalid() && state.name() == name; }))
+        << state.nameError().value_or(QString()).toStdString();
+
+    QWidget *search = editor->findChild<QWidget *>(QStringLiteral("sessionSearchField"));
+    ASSERT_NE(search, nullptr);
+    typeInto(search, QStringLiteral("Cycling"));
+    ASSERT_TRUE(clickWhenShown(QStringLiteral("sessionSearchHit_") + ride->first))
+        << describeVisible();
+    ASSERT_TRUE(waitUntil([&] { return state.testSession().has_value(); }));
+
+    ASSERT_TRUE(clickWhenShown(QStringLiteral("scriptRun")));
+    ASSERT_TRUE(waitUntil([&] { return !state.isRunning() && state.lastResult().has_value(); }));
+    ASSERT_TRUE(state.lastResult()->errors.isEmpty())
+        << state.lastResult()->errors.join(u'\n').toStdString();
+    ASSERT_TRUE(state.lastResult()->value.is_array());
+    EXPECT_EQ(state.lastResult()->value[0]["probe"], 42);
+    EXPECT_EQ(state.lastResult()->value[0]["ride"], ride->first.toStdString());
+    // The result tree: the list, opened by a click on its row, holds the ride's map.
+    custom_scripting_ui::JsonTreeWidget *tree = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        tree = editor->findChild<custom_scripting_ui::JsonTreeWidget *>();
+        return tree && tree->isVisible();
+    }));
+    ASSERT_FALSE(tree->rows().empty());
+    EXPECT_EQ(tree->rows().front().valueText, u"Array (1)");
+    click(editor->findChild<QWidget *>(QStringLiteral("jsonTreeRow")));
+    EXPECT_TRUE(waitUntil([&] {
+        tree = editor->findChild<custom_scripting_ui::JsonTreeWidget *>();
+        return tree && tree->rows().size() == 2;
+    }));
+    if (auto *scroll = editor->findChild<QScrollArea *>())
+        scroll->ensureWidgetVisible(tree, 0, 300);
+    waitForStillScreen();
+    shoot(QStringLiteral("46-script-editor-result-dark"));
+
+    // The help opens in a detail window with its examples to copy.
+    ASSERT_TRUE(clickWhenShown(QStringLiteral("scriptHelp")));
+    QWidget *help = waitForWidget(QStringLiteral("customScriptHelp"));
+    ASSERT_NE(help, nullptr) << describeVisible();
+    EXPECT_EQ(help->findChildren<custom_scripting_ui::CustomCodeBlock *>().size(), 3);
+    waitForStillScreen();
+    shoot(QStringLiteral("46-script-help"));
+    closeDetailWindows();
+
+    ASSERT_TRUE(clickWhenShown(QStringLiteral("scriptSave")));
+    ASSERT_TRUE(waitUntil([&] { return !state.isSaving() && state.selectedScript().has_value(); }));
+    const auto stored = awaitTask(runtime::ServiceRegistry::instance()
+                                      .find<training::AbstractCustomScriptRepository>()
+                                      ->getScripts());
+    const auto saved =
+        std::ranges::find_if(stored, [&](const auto &script) { return script.name == name; });
+    ASSERT_NE(saved, stored.end());
+    EXPECT_EQ(state.selectedScript()->id, saved->id);
+
+    // The page in the light theme, opened again: the saved scripts in its chooser.
+    dismissOverlays();
+    ASSERT_TRUE(
+        waitUntil([] { return visibleWidget(QStringLiteral("settings_dialog")) == nullptr; }));
+    ASSERT_TRUE(setDarkTheme(false));
+    click(waitForWidget(QStringLiteral("desktop_nav_settings_button")));
+    ASSERT_TRUE(clickWhenShown(QStringLiteral("settings_rail_Custom Scripts")));
+    ASSERT_NE(waitForWidget(QStringLiteral("customScriptEditor")), nullptr) << describeVisible();
+    waitForStillScreen();
+    shoot(QStringLiteral("46-script-editor-light"));
+    dismissOverlays();
+    ASSERT_TRUE(setDarkTheme(true));
+
+    auto &registry = runtime::ServiceRegistry::instance();
+    for (const auto &script : stored) {
+        if (script.name == name || script.name == earlier)
+            (void)awaitTask(
+                registry.find<custom_scripting::DeleteCustomScriptUseCase>()->call({script.id}));
+    }
 }
 
 } // namespace

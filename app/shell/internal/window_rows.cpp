@@ -6,6 +6,7 @@
 #include "features/agent/widget_generation.h"
 #include "features/agent_chat/embedded_agent_chat.h"
 #include "features/agent_chat/page/agent_chat_hosts.h"
+#include "features/custom_scripting/ui/custom_script_text_field.h"
 #include "features/explorer/sleep/sleep_explorer_workbench.h"
 #include "features/explorer/training/session_explorer_page.h"
 #include "features/explorer/training/training_session_context_menu.h"
@@ -85,6 +86,9 @@ void registerNavigationShell(WindowScope &scope)
             registry.find<home::HomePageController>(),
             {.aiServicesPresent = [&registry] { return homeAiServicesPresent(registry); }},
             registry);
+    });
+    navigation->setPageFactory(navigation::Page::settingsCustomScripts, [] {
+        return custom_scripting_ui::createCustomScriptsPage(runtime::ServiceRegistry::instance());
     });
     navigation->setPageFactory(navigation::Page::sessionExplorer, [] {
         return new explorer::SessionExplorerPage(runtime::ServiceRegistry::instance());

@@ -106,5 +106,19 @@ TEST(MarkdownSegmentsTest, HundredsOfFormulasKeepTheirOrder)
     EXPECT_EQ(segments[599], (MarkdownSegment{InlineMath, QStringLiteral("x_{299}")}));
 }
 
+TEST(MarkdownSegmentsTest, FencedCodeBlocksBecomeCodeSegmentsWithoutTheirFences)
+{
+    const MarkdownSegments segments = splitCodeFences(
+        {{Markdown, lines({"# Title", "```", "int x = 1;", "", "x++;", "```", "After"})},
+         {Table, QStringLiteral("| a |")},
+         {Markdown, lines({"```dart", "open", "never closed"})}});
+    EXPECT_EQ(segments,
+              (MarkdownSegments{{Markdown, QStringLiteral("# Title")},
+                                {Code, lines({"int x = 1;", "", "x++;"})},
+                                {Markdown, QStringLiteral("After")},
+                                {Table, QStringLiteral("| a |")},
+                                {Markdown, lines({"```", "open", "never closed"})}}));
+}
+
 } // namespace
 } // namespace tavrolo::content_widgets

@@ -1,0 +1,713 @@
+#include "features/custom_scripting/ui/custom_script_text_field.h"
+
+#include "common_components/display_blocks/labeled_data.h"
+#include "features/custom_scripting/custom_script_editor_state.h"
+#include "features/custom_scripting/settings_custom_scripts_page_controller.h"
+#include "features/custom_scripting/ui/custom_tavrolo_script_help_widget.h"
+#include "features/custom_scripting/ui/json_tree_widget.h"
+#include "features/custom_scripting/ui/script_code_editor.h"
+#include "features/training/details_view/training_session_simple_search_widget.h"
+#include "features/training/model/training_session.h"
+#include "navigation/window_manager_controller.h"
+#include "runtime/service_registry.h"
+#include "runtime/tasks.h"
+#include "tavrolo_ui_library/kit/choice/tavrolo_dropdown_button.h"
+#include "tavrolo_ui_library/kit/icons.h"
+#include "tavrolo_ui_library/kit/loading/tavrolo_spinner.h"
+#include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
+#include "tavrolo_ui_library/kit/tavrolo_button.h"
+#include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
+#include "tavrolo_ui_library/kit/tavrolo_outlined_button.h"
+#include "tavrolo_ui_library/kit/theme_service.h"
+#include "tavrolo_ui_library/kit/time_range/tavrolo_date_picker.h"
+#include "tavrolo_ui_library/kit_core/domain_color_mapping.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace tavrolo::custom_scripting_ui {
+
+namespace {
+
+using custom_scripting::CustomScriptEditorState;
+using training::ScriptType;
+
+constexpr int sideBySideWidth = 1000;
+
+QLabel *plainLabel(const QString &text, QWidget *parent = nullptr)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return label;
+}
+
+QLabel *titleLabel(const QString &text)
+{
+    QLabel *label = plainLabel(text);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+QLabel *dimmedLabel(const QString &text)
+{
+    QLabel *label = plainLabel(text);
+    label->setStyleSheet(QStringLiteral("color: %1;")
+                             .arg(kit::ThemeService::current().kit.colors.mutedForeground.name()));
+    return label;
+}
+
+QLabel *errorLabel(const QString &text)
+{
+    QLabel *label = plainLabel(text);
+    label->setObjectName(QStringLiteral("scriptErrorText"));
+    label->setStyleSheet(QStringLiteral("color: %1;")
+                             .arg(kit::ThemeService::current().kit.colors.destructive.name()));
+    return label;
+}
+
+/// A bordered box with its title line.
+QFrame *panel(const QString &title, const QString &objectName, QVBoxLayout *&body)
+{
+    auto *box = new QFrame;
+    box->setObjectName(objectName);
+    box->setStyleSheet(QStringLiteral("QFrame#%1 { border: 1px solid %2; border-radius: 8px; }")
+                           .arg(objectName, kit::ThemeService::current().kit.colors.border.name()));
+    body = new QVBoxLayout(box);
+    body->setContentsMargins(12, 12, 12, 12);
+    body->setSpacing(8);
+    body->addWidget(titleLabel(title));
+    return box;
+}
+
+void clearLayout(QLayout *layout)
+{
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (QWidget *widget = item->widget())
+            widget->deleteLater();
+        else if (QLayout *inner = item->layout())
+            clearLayout(inner);
+        delete item;
+    }
+}
+
+kit::TavroloIconButton *iconButton(kit::Icon icon,
+                                   const QString &tooltip,
+                                   std::function<void()> pressed,
+                                   bool destructive = false)
+{
+    auto *button = new kit::TavroloIconButton(
+        icon,
+        kit::IconButtonFrame::Borderless,
+        {.onPressed = std::move(pressed), .tooltip = tooltip, .destructive = destructive});
+    button->setObjectName(tooltip);
+    return button;
+}
+
+QString dayText(const common::DateTime &dateTime)
+{
+    return dateTime.toIso8601String().left(10);
+}
+
+QDate dayOf(const common::DateTime &dateTime)
+{
+    return dateTime.toQDateTime().date();
+}
+
+// The start: from 2020 to today; the end: from the start to today.
+QCoro::Task<void> pickTestDate(QPointer<QWidget> view,
+                               CustomScriptEditorState *state,
+                               bool start,
+                               custom_scripting::TestDateRange dates)
+{
+    const QDate today = QDate::currentDate();
+    kit::TavroloDatePickerOptions options{
+        .initialDate = start ? dayOf(dates.start) : std::max(dayOf(dates.end), dayOf(dates.start)),
+        .firstDate = start ? QDate(2020, 1, 1) : dayOf(dates.start),
+        .lastDate = today,
+        .title = start ? QStringLiteral("Start Date") : QStringLiteral("End Date")};
+    auto picking = kit::TavroloDatePicker::show(view, std::move(options));
+    const std::optional<QDate> day = co_await std::move(picking);
+    // The state lives as long as its view.
+    if (!view || !day)
+        co_return;
+    const common::DateTime picked = common::DateTime::local(day->year(), day->month(), day->day());
+    if (start)
+        state->setTestStart(picked);
+    else
+        state->setTestEnd(picked);
+}
+
+} // namespace
+
+CustomScriptTextField::CustomScriptTextField(
+    std::shared_ptr<custom_scripting::SettingsCustomScriptsPageController> controller,
+    runtime::ServiceRegistry &registry,
+    QWidget *parent)
+    : QWidget(parent)
+    , m_registry(registry)
+    , m_state(std::make_unique<CustomScriptEditorState>(
+          std::move(controller),
+          registry.tryFind<training::AbstractCustomScriptRepository>(),
+          common::DateTime::now()))
+{
+    setObjectName(QStringLiteral("customScriptEditor"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(buildHeader());
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *body = new QWidget;
+    auto *bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(16, 16, 16, 16);
+    bodyLayout->setSpacing(16);
+    m_panels = new QBoxLayout(QBoxLayout::TopToBottom);
+    m_panels->setSpacing(16);
+    m_panels->addWidget(buildProperties(), 1);
+    m_panels->addWidget(buildOutput(), 1);
+    bodyLayout->addLayout(m_panels);
+    bodyLayout->addWidget(buildCodeSection());
+    scroll->setWidget(body);
+    layout->addWidget(scroll, 1);
+
+    connect(m_state.get(), &CustomScriptEditorState::changed, this, &CustomScriptTextField::sync);
+    connect(m_state.get(),
+            &CustomScriptEditorState::notice,
+            this,
+            [this](const QString &text, bool error) {
+                kit::showTavroloSnackbar(
+                    this, text, error ? kit::SnackbarType::Error : kit::SnackbarType::Success);
+            });
+    if (const auto theme = kit::ThemeService::registered()) {
+        connect(theme.get(), &kit::ThemeService::themeChanged, this, [this] {
+            m_code->applyBrightness(kit::ThemeService::current().brightness());
+        });
+    }
+    m_code->applyBrightness(kit::ThemeService::current().brightness());
+    sync();
+    runtime::fireAndForget(m_state->loadSavedScriptsAndSubscribe(),
+                           QStringLiteral("script editor's saved scripts"));
+}
+
+CustomScriptTextField::~CustomScriptTextField() = default;
+
+bool CustomScriptTextField::showsPanelsSideBySide() const
+{
+    return m_panels->direction() == QBoxLayout::LeftToRight;
+}
+
+void CustomScriptTextField::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_panels->setDirection(width() >= sideBySideWidth ? QBoxLayout::LeftToRight
+                                                      : QBoxLayout::TopToBottom);
+}
+
+QWidget *CustomScriptTextField::buildHeader()
+{
+    auto *header = new QWidget;
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(16, 12, 16, 12);
+    QLabel *title = titleLabel(QStringLiteral("Custom Scripts"));
+    row->addWidget(title);
+    row->addStretch(1);
+    QPointer<CustomScriptTextField> self(this);
+    m_run = new kit::TavroloOutlinedButton(QStringLiteral("Run"), [self] {
+        if (self)
+            runtime::fireAndForget(self->m_state->executeScript(), QStringLiteral("script run"));
+    });
+    m_run->setObjectName(QStringLiteral("scriptRun"));
+    m_save = new kit::TavroloButton(QStringLiteral("Save"), {.onPressed = [self] {
+                                        if (self)
+                                            runtime::fireAndForget(self->m_state->saveScript(),
+                                                                   QStringLiteral("script save"));
+                                    }});
+    m_save->setObjectName(QStringLiteral("scriptSave"));
+    row->addWidget(m_run);
+    row->addWidget(m_save);
+    // The help opens in a detail window: shown only where the window manager is.
+    if (m_registry.isRegistered<navigation::TavroloWindowManagerController>()) {
+        auto *help = new kit::TavroloOutlinedButton(QStringLiteral("Help"), [self] {
+            if (!self)
+                return;
+            if (const auto windows =
+                    self->m_registry.tryFind<navigation::TavroloWindowManagerController>())
+                windows->openInDetailView(new CustomTavroloScriptHelpWidget,
+                                          QStringLiteral("Tavrolo Scripting Help"));
+        });
+        help->setObjectName(QStringLiteral("scriptHelp"));
+        row->addWidget(help);
+    }
+    row->addWidget(iconButton(kit::icons::plus, QStringLiteral("New Script"), [self] {
+        if (self)
+            self->m_state->resetToDefaultState();
+    }));
+    row->addWidget(iconButton(kit::icons::sparkles, QStringLiteral("Format Code"), [self] {
+        if (self)
+            (void)self->m_state->formatCode();
+    }));
+    m_delete = iconButton(
+        kit::icons::trash,
+        QStringLiteral("Delete Script"),
+        [self] {
+            if (self)
+                runtime::fireAndForget(self->m_state->deleteScript(),
+                                       QStringLiteral("script delete"));
+        },
+        true);
+    row->addWidget(m_delete);
+    return header;
+}
+
+QWidget *CustomScriptTextField::buildProperties()
+{
+    QVBoxLayout *body = nullptr;
+    QFrame *box =
+        panel(QStringLiteral("Script Properties"), QStringLiteral("scriptProperties"), body);
+    QPointer<CustomScriptTextField> self(this);
+    auto *first = new QHBoxLayout;
+    first->setSpacing(12);
+    m_chooser = new kit::TavroloDropdownButton<QString>(
+        {.onChanged =
+             [self](const QString &id) {
+                 if (!self)
+                     return;
+                 for (const auto &script : self->m_state->savedScripts()) {
+                     if (script.id == id) {
+                         const training::CustomTavroloScript chosen = script;
+                         self->m_state->loadScriptContent(chosen);
+                         return;
+                     }
+                 }
+             },
+         .itemLabel =
+             [self](const QString &id) {
+                 if (self) {
+                     for (const auto &script : self->m_state->savedScripts()) {
+                         if (script.id == id)
+                             return script.name;
+                     }
+                 }
+                 return QString();
+             },
+         .look = {.placeholder = QStringLiteral("Load Saved Script"),
+                  .label = QStringLiteral("Load Saved Script"),
+                  .width = 260}});
+    m_chooser->setObjectName(QStringLiteral("scriptChooser"));
+    first->addWidget(m_chooser);
+    auto *nameColumn = new QVBoxLayout;
+    nameColumn->addWidget(plainLabel(QStringLiteral("Script Name")));
+    m_name = new QLineEdit;
+    m_name->setObjectName(QStringLiteral("scriptNameField"));
+    m_name->setPlaceholderText(QStringLiteral("Script Name"));
+    m_name->setFixedWidth(280);
+    connect(m_name, &QLineEdit::textEdited, this, [this](const QString &text) {
+        m_state->setName(text);
+    });
+    nameColumn->addWidget(m_name);
+    m_nameError = errorLabel(QString());
+    m_nameError->setObjectName(QStringLiteral("scriptNameError"));
+    nameColumn->addWidget(m_nameError);
+    first->addLayout(nameColumn);
+    first->addStretch(1);
+    body->addLayout(first);
+
+    auto *second = new QHBoxLayout;
+    m_type = new kit::TavroloDropdownButton<QString>(
+        {.onChanged =
+             [self](const QString &type) {
+                 if (self)
+                     self->m_state->changeScriptType(type == u"date" ? ScriptType::Date
+                                                                     : ScriptType::Session);
+             },
+         .items = {QStringLiteral("session"), QStringLiteral("date")},
+         .itemLabel = [](const QString &type) { return type; },
+         .look = {.placeholder = QStringLiteral("Script Type"),
+                  .label = QStringLiteral("Script Type"),
+                  .width = 180}});
+    m_type->setObjectName(QStringLiteral("scriptType"));
+    second->addWidget(m_type);
+    m_fixHint = dimmedLabel(QStringLiteral("Fix script name errors to run/save"));
+    second->addWidget(m_fixHint);
+    second->addStretch(1);
+    body->addLayout(second);
+
+    m_dynamicProperties = new QVBoxLayout;
+    m_dynamicProperties->setSpacing(8);
+    body->addLayout(m_dynamicProperties);
+    body->addWidget(dimmedLabel(QStringLiteral(
+        "Scripts are limited to 5 seconds execution time. Complex calculations may timeout.")));
+    body->addStretch(1);
+    return box;
+}
+
+QWidget *CustomScriptTextField::buildOutput()
+{
+    QVBoxLayout *body = nullptr;
+    QFrame *box = panel(QStringLiteral("Preview / Output"), QStringLiteral("scriptOutput"), body);
+    QPointer<CustomScriptTextField> self(this);
+
+    m_sessionInput = new QWidget;
+    auto *session = new QVBoxLayout(m_sessionInput);
+    session->setContentsMargins(0, 0, 0, 0);
+    session->addWidget(titleLabel(QStringLiteral("Test Session Selection")));
+    session->addWidget(plainLabel(
+        QStringLiteral("Search and select a training session to test your script against:")));
+    auto *search = new training_details_view::TrainingSessionSimpleSearchWidget(
+        {.initialSession = std::nullopt,
+         .onSessionSelected = [self](const std::optional<training::TrainingSession> &picked) {
+             if (!self)
+                 return;
+             if (!picked) {
+                 self->m_state->setTestSession(std::nullopt);
+                 return;
+             }
+             self->m_state->setTestSession(
+                 custom_scripting::TestSession{picked->id(), picked->toMapDomainPrefixed()});
+         }});
+    search->setObjectName(QStringLiteral("scriptTestSessionSearch"));
+    session->addWidget(search);
+    body->addWidget(m_sessionInput);
+
+    m_dateInput = new QWidget;
+    auto *dates = new QVBoxLayout(m_dateInput);
+    dates->setContentsMargins(0, 0, 0, 0);
+    dates->addWidget(titleLabel(QStringLiteral("Test Date Range Selection")));
+    dates->addWidget(plainLabel(QStringLiteral("Configure the date range for testing:")));
+    m_dates = new QHBoxLayout;
+    dates->addLayout(m_dates);
+    dates->addWidget(dimmedLabel(QStringLiteral(
+        "Note: Historical data from Start Date to End Date will be provided to the script.")));
+    body->addWidget(m_dateInput);
+
+    auto *outputLine = new QHBoxLayout;
+    outputLine->addWidget(titleLabel(QStringLiteral("Output")));
+    outputLine->addStretch(1);
+    m_outputSpinner = new kit::TavroloSpinner(kit::TavroloSpinnerSize::Small);
+    outputLine->addWidget(m_outputSpinner);
+    body->addLayout(outputLine);
+    auto *divider = new QFrame;
+    divider->setFrameShape(QFrame::HLine);
+    body->addWidget(divider);
+    m_outputBody = new QVBoxLayout;
+    body->addLayout(m_outputBody);
+    body->addStretch(1);
+    return box;
+}
+
+QWidget *CustomScriptTextField::buildCodeSection()
+{
+    QVBoxLayout *body = nullptr;
+    QFrame *box =
+        panel(QStringLiteral("Script Editor"), QStringLiteral("scriptEditorSection"), body);
+    m_code = new ScriptCodeEditor;
+    m_code->setFixedHeight(700);
+    m_code->setText(m_state->code());
+    connect(m_code, &QsciScintilla::textChanged, this, [this] {
+        if (!m_syncing)
+            m_state->setCode(m_code->text());
+    });
+    body->addWidget(m_code);
+    return box;
+}
+
+void CustomScriptTextField::sync()
+{
+    const CustomScriptEditorState &state = *m_state;
+    m_syncing = true;
+    m_code->showText(state.code());
+    m_syncing = false;
+    if (m_name->text() != state.name())
+        m_name->setText(state.name());
+    m_nameError->setText(state.nameError().value_or(QString()));
+    m_nameError->setVisible(state.nameError().has_value());
+    m_fixHint->setVisible(state.isNameInvalid());
+    std::vector<QString> ids;
+    for (const auto &script : state.savedScripts())
+        ids.push_back(script.id);
+    m_chooser->setItems(std::move(ids));
+    m_chooser->setValue(state.selectedScript() ? std::optional(state.selectedScript()->id)
+                                               : std::nullopt);
+    m_type->setValue(state.scriptType() == ScriptType::Date ? QStringLiteral("date")
+                                                            : QStringLiteral("session"));
+    m_run->setEnabled(!state.isRunning() && !state.isNameInvalid());
+    m_save->setEnabled(!state.isSaving() && !state.isNameInvalid());
+    m_delete->setEnabled(state.selectedScript().has_value());
+    m_sessionInput->setVisible(state.scriptType() == ScriptType::Session);
+    m_dateInput->setVisible(state.scriptType() == ScriptType::Date);
+    clearLayout(m_dates);
+    QPointer<CustomScriptTextField> self(this);
+    for (const bool start : {true, false}) {
+        const common::DateTime &date = start ? state.testDates().start : state.testDates().end;
+        auto *field = new kit::TavroloOutlinedButton(
+            (start ? QStringLiteral("Start Date: ") : QStringLiteral("End Date: ")) + dayText(date),
+            [self, start] {
+                if (self)
+                    runtime::fireAndForget(pickTestDate(QPointer<QWidget>(self.data()),
+                                                        self->m_state.get(),
+                                                        start,
+                                                        self->m_state->testDates()),
+                                           QStringLiteral("script test date"));
+            });
+        field->setObjectName(start ? QStringLiteral("scriptTestStart")
+                                   : QStringLiteral("scriptTestEnd"));
+        m_dates->addWidget(field);
+    }
+    m_dates->addStretch(1);
+    syncDynamicProperties();
+    syncOutput();
+}
+
+void CustomScriptTextField::syncDynamicProperties()
+{
+    const CustomScriptEditorState &state = *m_state;
+    clearLayout(m_dynamicProperties);
+    QPointer<CustomScriptTextField> self(this);
+
+    // Result queryable metrics.
+    auto *resultTitle = new QHBoxLayout;
+    resultTitle->addWidget(titleLabel(QStringLiteral("Result Queryable Metrics")));
+    auto *addVariable = iconButton(kit::icons::plus, QStringLiteral("Add Variable"), [self] {
+        if (self)
+            self->m_state->startAddingVariable();
+    });
+    addVariable->setEnabled(!state.variableForm().editing);
+    resultTitle->addWidget(addVariable);
+    resultTitle->addStretch(1);
+    m_dynamicProperties->addLayout(resultTitle);
+    const custom_scripting::ResultVariableForm &form = state.variableForm();
+    if (form.adding || form.editing) {
+        auto *formBox = new QFrame;
+        formBox->setObjectName(QStringLiteral("scriptVariableForm"));
+        auto *formLayout = new QVBoxLayout(formBox);
+        formLayout->addWidget(titleLabel(form.adding ? QStringLiteral("Add New Variable")
+                                                     : QStringLiteral("Edit Variable")));
+        auto *fields = new QHBoxLayout;
+        fields->addWidget(plainLabel(QStringLiteral("custom.")));
+        auto *name = new QLineEdit(form.name);
+        name->setObjectName(QStringLiteral("Variable Name"));
+        name->setPlaceholderText(QStringLiteral("e.g., rtss"));
+        auto *description = new QLineEdit(form.description);
+        description->setObjectName(QStringLiteral("Description"));
+        description->setPlaceholderText(QStringLiteral("Describe what this variable represents"));
+        fields->addWidget(name, 1);
+        fields->addWidget(description, 2);
+        formLayout->addLayout(fields);
+        auto *checks = new QHBoxLayout;
+        auto *intraDay = new QCheckBox(QStringLiteral("Is Intra-Day"));
+        intraDay->setChecked(form.intraDay);
+        auto *categorizable = new QCheckBox(QStringLiteral("Is Categorizable"));
+        categorizable->setChecked(form.categorizable);
+        checks->addWidget(intraDay);
+        checks->addWidget(categorizable);
+        checks->addStretch(1);
+        formLayout->addLayout(checks);
+        const auto push = [self, name, description, intraDay, categorizable] {
+            if (self)
+                self->m_state->setVariableFormFields(name->text(),
+                                                     description->text(),
+                                                     intraDay->isChecked(),
+                                                     categorizable->isChecked());
+        };
+        connect(name, &QLineEdit::textEdited, formBox, push);
+        connect(description, &QLineEdit::textEdited, formBox, push);
+        connect(intraDay, &QCheckBox::toggled, formBox, push);
+        connect(categorizable, &QCheckBox::toggled, formBox, push);
+        if (form.message)
+            formLayout->addWidget(errorLabel(*form.message));
+        auto *actions = new QHBoxLayout;
+        actions->addStretch(1);
+        actions->addWidget(iconButton(kit::icons::close, QStringLiteral("Cancel"), [self] {
+            if (self)
+                self->m_state->cancelAddingVariable();
+        }));
+        actions->addWidget(iconButton(kit::icons::check,
+                                      form.adding ? QStringLiteral("Save Variable")
+                                                  : QStringLiteral("Update Variable"),
+                                      [self] {
+                                          if (self)
+                                              self->m_state->saveNewVariable();
+                                      }));
+        formLayout->addLayout(actions);
+        m_dynamicProperties->addWidget(formBox);
+    }
+    for (int i = 0; i < static_cast<int>(state.resultVariables().size()); ++i) {
+        const auto &variable = state.resultVariables()[static_cast<std::size_t>(i)];
+        auto *item = new QHBoxLayout;
+        auto *text = new QVBoxLayout;
+        text->addWidget(plainLabel(QStringLiteral("custom.") + variable.variable));
+        text->addWidget(dimmedLabel(variable.description));
+        item->addLayout(text, 1);
+        item->addWidget(iconButton(kit::icons::pencil, QStringLiteral("Edit Variable"), [self, i] {
+            if (self)
+                self->m_state->startEditingVariable(i);
+        }));
+        item->addWidget(iconButton(kit::icons::trash, QStringLiteral("Remove Variable"), [self, i] {
+            if (self)
+                self->m_state->removeVariable(i);
+        }));
+        m_dynamicProperties->addLayout(item);
+    }
+    if (state.resultVariables().empty() && !form.adding && !form.editing) {
+        m_dynamicProperties->addWidget(
+            dimmedLabel(QStringLiteral("No result variables defined. Click + to add variables "
+                                       "that this script will output. You can then use the "
+                                       "metrics as custom metrics like \"custom.my_metric\".")));
+    }
+
+    // Pre-calculated metrics.
+    auto *preTitle = new QHBoxLayout;
+    preTitle->addWidget(titleLabel(QStringLiteral("Pre-calculated Metrics")));
+    auto *addPre =
+        iconButton(kit::icons::plus, QStringLiteral("Add Pre-calculated Metric"), [self] {
+            if (self)
+                self->m_state->startAddingPreCalculatedVariable();
+        });
+    addPre->setEnabled(!state.preCalculatedForm().editing);
+    preTitle->addWidget(addPre);
+    preTitle->addStretch(1);
+    m_dynamicProperties->addLayout(preTitle);
+    const custom_scripting::PreCalculatedForm &pre = state.preCalculatedForm();
+    if (pre.adding || pre.editing) {
+        auto *formBox = new QFrame;
+        formBox->setObjectName(QStringLiteral("scriptPreCalculatedForm"));
+        auto *formLayout = new QVBoxLayout(formBox);
+        formLayout->addWidget(titleLabel(pre.adding
+                                             ? QStringLiteral("Add Pre-calculated Metric")
+                                             : QStringLiteral("Edit Pre-calculated Metric")));
+        formLayout->addWidget(dimmedLabel(
+            QStringLiteral("You can add both regular metrics (e.g., polar.sleep.hrv_rmssd) and "
+                           "custom metrics (e.g., custom.fitness_ctl)")));
+        auto *fields = new QHBoxLayout;
+        auto *metric = new QLineEdit(pre.metric);
+        metric->setObjectName(QStringLiteral("Metric Name"));
+        metric->setPlaceholderText(QStringLiteral("e.g., training.distance or sleep.duration"));
+        auto *lookback = new QLineEdit(pre.lookback);
+        lookback->setObjectName(QStringLiteral("Lookback Days"));
+        lookback->setPlaceholderText(QStringLiteral("e.g., 1"));
+        fields->addWidget(metric, 3);
+        fields->addWidget(lookback, 1);
+        formLayout->addLayout(fields);
+        const auto push = [self, metric, lookback] {
+            if (self)
+                self->m_state->setPreCalculatedFormFields(metric->text(), lookback->text());
+        };
+        connect(metric, &QLineEdit::textEdited, formBox, push);
+        connect(lookback, &QLineEdit::textEdited, formBox, push);
+        if (pre.message)
+            formLayout->addWidget(errorLabel(*pre.message));
+        auto *actions = new QHBoxLayout;
+        actions->addStretch(1);
+        actions->addWidget(iconButton(kit::icons::close, QStringLiteral("Cancel"), [self] {
+            if (self)
+                self->m_state->cancelPreCalculatedVariable();
+        }));
+        actions->addWidget(
+            iconButton(kit::icons::check,
+                       pre.adding ? QStringLiteral("Save Metric") : QStringLiteral("Update Metric"),
+                       [self] {
+                           if (self)
+                               self->m_state->savePreCalculatedVariable();
+                       }));
+        formLayout->addLayout(actions);
+        m_dynamicProperties->addWidget(formBox);
+    }
+    for (int i = 0; i < static_cast<int>(state.preCalculated().size()); ++i) {
+        auto *item = new QHBoxLayout;
+        item->addWidget(plainLabel(state.preCalculated()[static_cast<std::size_t>(i)].toString()),
+                        1);
+        item->addWidget(iconButton(kit::icons::pencil, QStringLiteral("Edit Metric"), [self, i] {
+            if (self)
+                self->m_state->startEditingPreCalculatedVariable(i);
+        }));
+        item->addWidget(iconButton(kit::icons::trash, QStringLiteral("Remove Metric"), [self, i] {
+            if (self)
+                self->m_state->removePreCalculatedVariable(i);
+        }));
+        m_dynamicProperties->addLayout(item);
+    }
+    if (state.preCalculated().empty() && !pre.adding && !pre.editing) {
+        m_dynamicProperties->addWidget(dimmedLabel(QStringLiteral(
+            "No pre-calculated metrics defined. Click + to add metrics with optional lookback "
+            "days. The metrics will be available in your script as a List where each item "
+            "contains the metric data for different time periods.")));
+    }
+
+    if (!state.usedMetrics().isEmpty()) {
+        m_dynamicProperties->addWidget(titleLabel(QStringLiteral("Used metrics")));
+        // Four a row, each outlined in its domain's colour.
+        auto *used = new QGridLayout;
+        used->setSpacing(6);
+        const auto brightness = kit::ThemeService::current().brightness();
+        for (int i = 0; i < state.usedMetrics().size(); ++i) {
+            const QString &metric = state.usedMetrics()[i];
+            auto *label = new display_blocks::OutlinedText(
+                metric, QColor::fromRgba(kit_core::getColorForVariable(metric, brightness).argb));
+            label->setObjectName(QStringLiteral("scriptUsedMetric"));
+            used->addWidget(label, i / 4, i % 4, Qt::AlignLeft);
+        }
+        used->setColumnStretch(4, 1);
+        m_dynamicProperties->addLayout(used);
+    }
+}
+
+void CustomScriptTextField::syncOutput()
+{
+    const CustomScriptEditorState &state = *m_state;
+    clearLayout(m_outputBody);
+    m_outputSpinner->setVisible(state.isRunning());
+    if (state.isRunning()) {
+        m_outputBody->addWidget(
+            new kit::TavroloSpinner(kit::TavroloSpinnerSize::Medium), 0, Qt::AlignCenter);
+        return;
+    }
+    if (const auto &result = state.lastResult()) {
+        if (!result->errors.isEmpty()) {
+            m_outputBody->addWidget(errorLabel(QStringLiteral("Script Errors:")));
+            auto *errors = errorLabel(result->errors.join(u'\n'));
+            errors->setObjectName(QStringLiteral("scriptErrors"));
+            m_outputBody->addWidget(errors);
+        }
+        if (!result->logs.isEmpty()) {
+            m_outputBody->addWidget(titleLabel(QStringLiteral("Script Logs:")));
+            auto *logs = plainLabel(result->logs.join(u'\n'));
+            logs->setObjectName(QStringLiteral("scriptLogs"));
+            QFont font(QStringLiteral("JetBrains Mono"));
+            font.setPixelSize(11);
+            logs->setFont(font);
+            m_outputBody->addWidget(logs);
+        }
+        if (result->value.is_array() || result->value.is_object()) {
+            auto *tree = new JsonTreeWidget;
+            tree->setValue(result->value);
+            m_outputBody->addWidget(tree);
+        } else {
+            m_outputBody->addWidget(plainLabel(QString::fromStdString(result->value.dump())));
+        }
+    }
+    if (const auto &error = state.lastError())
+        m_outputBody->addWidget(errorLabel(QStringLiteral("Error: ") + *error));
+}
+
+QWidget *createCustomScriptsPage(runtime::ServiceRegistry &registry)
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("settingsCustomScriptsPage"));
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->addWidget(new CustomScriptTextField(
+        registry.find<custom_scripting::SettingsCustomScriptsPageController>(), registry, page));
+    return page;
+}
+
+} // namespace tavrolo::custom_scripting_ui

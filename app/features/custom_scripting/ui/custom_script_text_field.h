@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+class QBoxLayout;
+class QLabel;
+class QLineEdit;
+class QVBoxLayout;
+
+namespace tavrolo::runtime {
+class ServiceRegistry;
+}
+
+namespace tavrolo::kit {
+class KitButtonBase;
+template<typename T>
+class TavroloDropdownButton;
+} // namespace tavrolo::kit
+
+namespace tavrolo::custom_scripting {
+class CustomScriptEditorState;
+class SettingsCustomScriptsPageController;
+} // namespace tavrolo::custom_scripting
+
+namespace tavrolo::custom_scripting_ui {
+
+class ScriptCodeEditor;
+
+/// The script editor: the header's actions, the properties panel, the test inputs and the
+/// output of the last run, and the code editor, over the editor's state. From 1000 px on the
+/// properties and the output stand side by side, below that one above the other.
+class CustomScriptTextField final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    CustomScriptTextField(
+        std::shared_ptr<custom_scripting::SettingsCustomScriptsPageController> controller,
+        runtime::ServiceRegistry &registry,
+        QWidget *parent = nullptr);
+    ~CustomScriptTextField() override;
+
+    [[nodiscard]] custom_scripting::CustomScriptEditorState &state() const { return *m_state; }
+
+    [[nodiscard]] bool showsPanelsSideBySide() const;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QWidget *buildHeader();
+    QWidget *buildProperties();
+    QWidget *buildOutput();
+    QWidget *buildCodeSection();
+    void sync();
+    void syncDynamicProperties();
+    void syncOutput();
+
+    runtime::ServiceRegistry &m_registry;
+    std::unique_ptr<custom_scripting::CustomScriptEditorState> m_state;
+    bool m_syncing = false;
+    QBoxLayout *m_panels = nullptr;
+    kit::KitButtonBase *m_run = nullptr;
+    kit::KitButtonBase *m_save = nullptr;
+    kit::KitButtonBase *m_delete = nullptr;
+    kit::TavroloDropdownButton<QString> *m_chooser = nullptr;
+    kit::TavroloDropdownButton<QString> *m_type = nullptr;
+    QLineEdit *m_name = nullptr;
+    QLabel *m_nameError = nullptr;
+    QLabel *m_fixHint = nullptr;
+    QVBoxLayout *m_dynamicProperties = nullptr;
+    QWidget *m_sessionInput = nullptr;
+    QWidget *m_dateInput = nullptr;
+    QBoxLayout *m_dates = nullptr;
+    QWidget *m_outputSpinner = nullptr;
+    QVBoxLayout *m_outputBody = nullptr;
+    ScriptCodeEditor *m_code = nullptr;
+};
+
+/// The Custom Scripts settings page: the editor over the registered controller, 16 px around it.
+[[nodiscard]] QWidget *createCustomScriptsPage(runtime::ServiceRegistry &registry);
+
+} // namespace tavrolo::custom_scripting_ui

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "features/custom_scripting/ui/json_tree_rows.h"
+
+#include <QHash>
+#include <QWidget>
+
+#include <nlohmann/json.hpp>
+
+namespace tavrolo::custom_scripting_ui {
+
+/// The result of a test run as a collapsible tree under the title "Script Result": the visible
+/// rows are built again from the value and one expansion map on every change, so nodes of one
+/// key and depth open and close together, and painted in one view. Clicking a node's row
+/// toggles it.
+class JsonTreeWidget final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit JsonTreeWidget(QWidget *parent = nullptr);
+
+    /// Keeps the expansion of the keys the new value still has.
+    void setValue(nlohmann::ordered_json value);
+
+    [[nodiscard]] const std::vector<JsonTreeRow> &rows() const { return m_rows; }
+
+    void toggle(const QString &stateKey);
+
+    /// The colour a value of the kind is shown in.
+    [[nodiscard]] static QColor colorOf(JsonValueKind kind);
+
+private:
+    void rebuild();
+
+    nlohmann::ordered_json m_value;
+    QHash<QString, bool> m_expanded;
+    std::vector<JsonTreeRow> m_rows;
+    QWidget *m_rowsView = nullptr;
+};
+
+} // namespace tavrolo::custom_scripting_ui
