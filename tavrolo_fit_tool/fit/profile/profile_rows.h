@@ -58,6 +58,19 @@ field(int number, std::string name, BaseType type, FieldOptions options = {});
                                 double scale = 1,
                                 double offset = 0);
 
+/// The messages that sum up a stretch of an activity. They record much the same totals, averages
+/// and maxima, each under its own field numbers.
+enum class SummaryMessage {
+    Session,
+    Lap,
+    SegmentLap,
+};
+
+/// `message`'s fields: message index and timestamp, then its `ownFields` and the summary fields
+/// it shares with the other summary messages, in field number order.
+[[nodiscard]] std::vector<FieldDescription>
+summaryMessageFields(SummaryMessage message, std::vector<FieldDescription> ownFields);
+
 /// "hrv_value" → "HrvValue".
 [[nodiscard]] std::string upperCamelCase(const std::string &snakeCase);
 

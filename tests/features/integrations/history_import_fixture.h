@@ -12,6 +12,7 @@
 #include "support/log_capture.h"
 #include "support/scoped_time.h"
 #include "support/temp_app_folder.h"
+#include "tests/features/integrations/sync_progress_fixture.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -87,9 +88,7 @@ protected:
     std::shared_ptr<platform::InMemoryPreferencesStore> m_preferences =
         std::make_shared<platform::InMemoryPreferencesStore>();
     std::shared_ptr<integrations::SyncLoadingController> m_progress =
-        std::make_shared<integrations::SyncLoadingController>(
-            integrations::SyncLoadingController::Options{
-                .preferences = m_preferences, .now = {}, .registry = &m_registry});
+        inMemorySyncProgress(m_registry, m_preferences);
     std::vector<std::pair<double, QString>> m_reports;
 };
 

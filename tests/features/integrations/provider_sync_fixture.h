@@ -6,6 +6,7 @@
 #include "platform/preferences_store.h"
 #include "support/app_stores_fixture.h"
 #include "support/fake_http_server.h"
+#include "tests/features/integrations/sync_progress_fixture.h"
 
 #include <memory>
 #include <utility>
@@ -47,11 +48,7 @@ protected:
     BackendPreset m_backend{m_server};
     std::shared_ptr<http::HttpClient> m_client = tavrolo::testing::backendClientOf(m_server);
     std::shared_ptr<integrations::SyncLoadingController> m_progress =
-        std::make_shared<integrations::SyncLoadingController>(
-            integrations::SyncLoadingController::Options{
-                .preferences = std::make_shared<platform::InMemoryPreferencesStore>(),
-                .now = {},
-                .registry = &m_registry});
+        inMemorySyncProgress(m_registry);
 };
 
 } // namespace tavrolo::integrations::testing

@@ -54,15 +54,7 @@ Json randomValue(std::mt19937 &random)
 // Picks a random value inside the document (maps and lists included) and replaces or removes it.
 void mutate(Json &document, std::mt19937 &random)
 {
-    Json *node = &document;
-    for (int depth = 0; depth < 6 && (node->is_object() || node->is_array()) && !node->empty();
-         ++depth) {
-        if (random() % 3 == 0)
-            break;
-        auto it = node->begin();
-        std::advance(it, static_cast<long>(random() % node->size()));
-        node = &*it;
-    }
+    Json *node = testing::randomNode(document, random, 6, 3);
     if (random() % 5 == 0 && node != &document) {
         *node = Json(nullptr);
         return;

@@ -3,6 +3,12 @@
 #include "support/scoped_time.h"
 #include "tavrolo_ui_library/widget_spec/model_read_error.h"
 
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <random>
+#include <span>
+
 namespace tavrolo::widget_spec::testing {
 
 using tavrolo::testing::ScopedNow;
@@ -11,6 +17,44 @@ using tavrolo::testing::ScopedTimeZone;
 inline Json parseJson(const char *text)
 {
     return Json::parse(text);
+}
+
+/// A random value inside `document` (maps and lists included, the document itself too): a walk
+/// down at most `maxDepth` levels that stops early one time in `stopOneIn` at each level.
+inline Json *randomNode(Json &document, std::mt19937 &random, int maxDepth, unsigned stopOneIn)
+{
+    Json *node = &document;
+    for (int depth = 0;
+         depth < maxDepth && (node->is_object() || node->is_array()) && !node->empty();
+         ++depth) {
+        if (random() % stopOneIn == 0)
+            break;
+        auto it = node->begin();
+        std::advance(it, static_cast<long>(random() % node->size()));
+        node = &*it;
+    }
+    return node;
+}
+
+/// A document that does not read, with the key and the message its error names.
+struct ReadFailureCase
+{
+    const char *json;
+    const char *key;
+    const char *message;
+};
+
+/// Each case's document fails to read through `read`, naming the case's key and message.
+template<typename Read>
+void expectReadFailures(std::span<const ReadFailureCase> cases, Read read)
+{
+    for (const ReadFailureCase &c : cases) {
+        SCOPED_TRACE(c.json);
+        const auto result = read(c.json);
+        ASSERT_FALSE(result.isSuccess());
+        EXPECT_EQ(result.error().key, QString::fromUtf8(c.key));
+        EXPECT_EQ(result.error().message, QString::fromUtf8(c.message));
+    }
 }
 
 } // namespace tavrolo::widget_spec::testing

@@ -304,15 +304,7 @@ Json randomSpecValue(std::mt19937 &random)
 
 void mutateSpec(Json &document, std::mt19937 &random)
 {
-    Json *node = &document;
-    for (int depth = 0; depth < 8 && (node->is_object() || node->is_array()) && !node->empty();
-         ++depth) {
-        if (random() % 4 == 0)
-            break;
-        auto it = node->begin();
-        std::advance(it, static_cast<long>(random() % node->size()));
-        node = &*it;
-    }
+    Json *node = testing::randomNode(document, random, 8, 4);
     if (node == &document)
         return;
     *node = randomSpecValue(random);

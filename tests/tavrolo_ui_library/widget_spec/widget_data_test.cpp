@@ -60,14 +60,7 @@ TEST(WidgetDataTest, MetricsQueryReadsEveryFieldAndWritesOptionalKeysOnlyWhenSet
 
 TEST(WidgetDataTest, BadDocumentsFailNamingTheKey)
 {
-    struct Case
-    {
-        const char *json;
-        const char *key;
-        const char *message;
-    };
-
-    const Case cases[] = {
+    const testing::ReadFailureCase cases[] = {
         {R"({})",
          "type",
          "Widget spec 'data' is missing the required 'type' field (got: null). Expected one of: "
@@ -101,13 +94,7 @@ TEST(WidgetDataTest, BadDocumentsFailNamingTheKey)
         {R"({"type": "inlineDataset", "rows": {}})", "rows", "Expected a list, got object"},
         {R"({"type": "inlineDataset", "xField": 1})", "xField", "Expected a text, got integer"},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.json);
-        const auto data = readData(c.json);
-        ASSERT_FALSE(data.isSuccess());
-        EXPECT_EQ(data.error().key, QString::fromUtf8(c.key));
-        EXPECT_EQ(data.error().message, QString::fromUtf8(c.message));
-    }
+    testing::expectReadFailures(cases, readData);
 }
 
 Json repeated(const Json &element, std::size_t count)

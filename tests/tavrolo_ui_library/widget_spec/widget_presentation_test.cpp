@@ -102,14 +102,7 @@ TEST(WidgetPresentationTest, SessionMapColouringComesFromTheModeOrTheOlderFlag)
 
 TEST(WidgetPresentationTest, BadPresentationsFailNamingTheKey)
 {
-    struct Case
-    {
-        const char *json;
-        const char *key;
-        const char *message;
-    };
-
-    const Case cases[] = {
+    const testing::ReadFailureCase cases[] = {
         {R"({})",
          "view",
          "Widget spec 'presentation' is missing the required 'view' field (got: null). A chart "
@@ -156,13 +149,7 @@ TEST(WidgetPresentationTest, BadPresentationsFailNamingTheKey)
          "Expected a text, got boolean"},
         {R"({"view": "chart", "xAxis": 4})", "xAxis", "Expected a text, got integer"},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.json);
-        const auto presentation = readPresentation(c.json);
-        ASSERT_FALSE(presentation.isSuccess());
-        EXPECT_EQ(presentation.error().key, QString::fromUtf8(c.key));
-        EXPECT_EQ(presentation.error().message, QString::fromUtf8(c.message));
-    }
+    testing::expectReadFailures(cases, readPresentation);
 }
 
 TEST(ChartPresentationTest, ReadsDefaultsAndWritesSeventeenKeysWithTheView)

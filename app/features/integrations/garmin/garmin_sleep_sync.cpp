@@ -4,6 +4,7 @@
 #include "data/duckdb/sleep/sleep_samples_writer.h"
 #include "data/storage/dual_write.h"
 #include "features/integrations/garmin/internal/garmin_json.h"
+#include "features/sleep/empty_series.h"
 #include "features/sleep/sleep_services.h"
 #include "http/http_client.h"
 #include "logging/log_manager.h"
@@ -215,16 +216,10 @@ void logNightFailure(const QString &fileName, const std::exception_ptr &failure)
 
 std::optional<QString> encodeNonEmptySeries(const Json &value)
 {
-    if (value.is_null())
+    if (sleep::isEmptySeries(value))
         return std::nullopt;
-    if ((value.is_object() || value.is_array()) && value.empty())
-        return std::nullopt;
-    if (value.is_string()) {
-        const std::string text = value.get<std::string>();
-        if (text.empty() || text == "{}" || text == "[]")
-            return std::nullopt;
-        return QString::fromStdString(text);
-    }
+    if (value.is_string())
+        return QString::fromStdString(value.get<std::string>());
     return QString::fromStdString(value.dump());
 }
 

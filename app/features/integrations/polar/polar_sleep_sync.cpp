@@ -4,6 +4,7 @@
 #include "data/duckdb/sleep/sleep_samples_writer.h"
 #include "features/integrations/polar/internal/polar_json.h"
 #include "features/integrations/polar/polar_errors.h"
+#include "features/sleep/empty_series.h"
 #include "features/sleep/sleep_services.h"
 #include "features/training/backend_error/api_error.h"
 #include "logging/log_manager.h"
@@ -241,15 +242,8 @@ QCoro::Task<void> saveNight(PolarStores stores, Json night, integrations::Device
 
 std::optional<QString> encodeNonEmptyPolarSeries(const Json &value)
 {
-    if (value.is_null())
+    if (sleep::isEmptySeries(value))
         return std::nullopt;
-    if ((value.is_object() || value.is_array()) && value.empty())
-        return std::nullopt;
-    if (value.is_string()) {
-        const std::string text = value.get<std::string>();
-        if (text.empty() || text == "{}" || text == "[]")
-            return std::nullopt;
-    }
     return QString::fromStdString(value.dump());
 }
 

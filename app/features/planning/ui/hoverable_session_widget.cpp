@@ -97,7 +97,10 @@ HoverableSessionWidget::HoverableSessionWidget(Setup setup, QWidget *parent)
     if (m_setup.slotHeight >= sessionCardTagSlotHeight && !tagIds.empty()) {
         m_loadingTags = true;
         runtime::fireAndForget(
-            loadTags(this, m_setup.services.loadTags, m_setup.workoutTemplate.id),
+            showTemplateTagsWhenLoaded(this,
+                                       m_setup.services.loadTags,
+                                       m_setup.workoutTemplate.id,
+                                       [this](const auto &tags) { showTags(tags); }),
             QStringLiteral("session card tags"));
     }
 }
@@ -128,17 +131,6 @@ QSize HoverableSessionWidget::sizeHint() const
 QSize HoverableSessionWidget::minimumSizeHint() const
 {
     return {static_cast<int>(2 * m_setup.spacing) + 8, 8};
-}
-
-QCoro::Task<void> HoverableSessionWidget::loadTags(QPointer<HoverableSessionWidget> self,
-                                                   TemplateTagsLoader loader,
-                                                   QString templateId)
-{
-    auto loading = loadTemplateTagsOrNone(std::move(loader), std::move(templateId));
-    const std::vector<TemplateTagWithAbstractTag> tags = co_await std::move(loading);
-    if (!self)
-        co_return;
-    self->showTags(tags);
 }
 
 void HoverableSessionWidget::showTags(const std::vector<TemplateTagWithAbstractTag> &tags)

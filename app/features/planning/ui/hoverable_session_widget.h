@@ -90,8 +90,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    static QCoro::Task<void>
-    loadTags(QPointer<HoverableSessionWidget> self, TemplateTagsLoader loader, QString templateId);
     /// The confirmed deletion: through the planning state, then out of the calendar with a
     /// snackbar on the card's window, or "Failed to delete session".
     static QCoro::Task<void> deleteSession(QPointer<QWidget> screen,

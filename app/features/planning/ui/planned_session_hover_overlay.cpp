@@ -374,8 +374,12 @@ PlannedSessionHoverOverlay::PlannedSessionHoverOverlay(Setup setup, QWidget *par
     // A template without tags asks nothing of the store.
     if (!workout.tagIds.empty()) {
         m_loadingTags = true;
-        runtime::fireAndForget(loadTags(this, m_setup.services.loadTags, workout.id),
-                               QStringLiteral("hover card tags"));
+        runtime::fireAndForget(
+            showTemplateTagsWhenLoaded(this,
+                                       m_setup.services.loadTags,
+                                       workout.id,
+                                       [this](const auto &tags) { showTags(tags); }),
+            QStringLiteral("hover card tags"));
     }
     resize(sizeHint());
 }
@@ -398,15 +402,15 @@ loadTemplateTagsOrNone(TemplateTagsLoader loader, QString templateId)
     co_return std::vector<TemplateTagWithAbstractTag>{};
 }
 
-QCoro::Task<void> PlannedSessionHoverOverlay::loadTags(QPointer<PlannedSessionHoverOverlay> self,
-                                                       TemplateTagsLoader loader,
-                                                       QString templateId)
+QCoro::Task<void> showTemplateTagsWhenLoaded(QPointer<QObject> guard,
+                                             TemplateTagsLoader loader,
+                                             QString templateId,
+                                             TemplateTagsShown show)
 {
     auto loading = loadTemplateTagsOrNone(std::move(loader), std::move(templateId));
     const std::vector<TemplateTagWithAbstractTag> tags = co_await std::move(loading);
-    if (!self)
-        co_return;
-    self->showTags(tags);
+    if (guard)
+        show(tags);
 }
 
 void PlannedSessionHoverOverlay::showTags(const std::vector<TemplateTagWithAbstractTag> &tags)

@@ -34,6 +34,13 @@ using TemplateTagsLoader =
 QCoro::Task<std::vector<TemplateTagWithAbstractTag>>
 loadTemplateTagsOrNone(TemplateTagsLoader loader, QString templateId);
 
+/// Shows a template's tags once `loadTemplateTagsOrNone` has them, unless `guard` is gone by then.
+using TemplateTagsShown = std::function<void(const std::vector<TemplateTagWithAbstractTag> &)>;
+QCoro::Task<void> showTemplateTagsWhenLoaded(QPointer<QObject> guard,
+                                             TemplateTagsLoader loader,
+                                             QString templateId,
+                                             TemplateTagsShown show);
+
 /// What the planned-session cards read besides their session: the tags (from the registry's
 /// database when not given) and the clock of their timers (the shared clock when not given).
 struct PlannedSessionCardServices
@@ -90,9 +97,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    static QCoro::Task<void> loadTags(QPointer<PlannedSessionHoverOverlay> self,
-                                      TemplateTagsLoader loader,
-                                      QString templateId);
     void showTags(const std::vector<TemplateTagWithAbstractTag> &tags);
     void rebuildPin();
     void startCloseTimer();

@@ -78,36 +78,19 @@ ScheduleSessionSheet::ScheduleSessionSheet(Setup setup, QWidget *parent)
     column->setSpacing(8);
 
     column->addWidget(textLabel(QStringLiteral("Select Template"), 14, true, this));
-    auto *list = new QScrollArea(this);
-    list->setObjectName(QStringLiteral("planning-schedule-templates"));
-    list->setFrameShape(QFrame::StyledPanel);
-    list->setWidgetResizable(true);
-    list->setFixedHeight(scheduleTemplateListHeight);
-    auto *rows = new QWidget;
-    m_rows = new QVBoxLayout(rows);
-    m_rows->setContentsMargins(4, 4, 4, 4);
-    m_rows->setSpacing(2);
-    if (m_setup.planningState) {
-        int index = 0;
-        // Every template in its order: the page's search does not apply here.
-        for (const TrainingSessionTemplate &shown : m_setup.planningState->templates()) {
-            auto *row = new internal::TemplatePickRow(
-                shown,
-                false,
-                false,
-                [self = QPointer(this), shown] {
-                    if (self)
-                        self->selectTemplate(shown);
-                },
-                rows);
-            row->setObjectName(QStringLiteral("planning-schedule-template-%1").arg(index++));
-            row->setProperty("templateId", shown.id);
-            m_rows->addWidget(row);
-        }
-    }
-    m_rows->addStretch(1);
-    list->setWidget(rows);
-    column->addWidget(list);
+    // Every template in its order: the page's search does not apply here.
+    m_templates = new internal::TemplatePickList(
+        m_setup.planningState ? m_setup.planningState->templates()
+                              : std::vector<TrainingSessionTemplate>{},
+        QStringLiteral("planning-schedule-template-%1"),
+        [self = QPointer(this)](const TrainingSessionTemplate &picked) {
+            if (self)
+                self->selectTemplate(picked);
+        },
+        this);
+    m_templates->setObjectName(QStringLiteral("planning-schedule-templates"));
+    m_templates->setFixedHeight(scheduleTemplateListHeight);
+    column->addWidget(m_templates);
 
     column->addSpacing(8);
     column->addWidget(textLabel(QStringLiteral("Date"), 14, true, this));
@@ -161,11 +144,7 @@ void ScheduleSessionSheet::setTime(const QTime &time)
 
 void ScheduleSessionSheet::refresh()
 {
-    for (int i = 0; i < m_rows->count(); ++i) {
-        if (auto *row = dynamic_cast<internal::TemplatePickRow *>(m_rows->itemAt(i)->widget()))
-            row->setSelected(m_selected
-                             && row->property("templateId").toString() == m_selected->id);
-    }
+    m_templates->markSelected(m_selected ? std::optional(m_selected->id) : std::nullopt);
     m_dateText->setText(datetime::DateFormatHelper::formatDate(m_selectedDateTime));
     m_timeText->setText(m_selectedTime.toString(QStringLiteral("HH:mm")));
 }

@@ -12,12 +12,15 @@
 #include <optional>
 
 class QLabel;
-class QVBoxLayout;
 
 namespace tavrolo::planning {
 
 class CalendarState;
 class PlanningState;
+
+namespace internal {
+class TemplatePickList;
+} // namespace internal
 
 /// The narrow planning page's way onto the calendar: pick a template, a date and a time; the
 /// sheet's confirm stores a plain scheduled session.
@@ -64,7 +67,7 @@ private:
     std::optional<TrainingSessionTemplate> m_selected;
     common::DateTime m_selectedDateTime;
     QTime m_selectedTime;
-    QVBoxLayout *m_rows = nullptr;
+    internal::TemplatePickList *m_templates = nullptr;
     QLabel *m_dateText = nullptr;
     QLabel *m_timeText = nullptr;
 };

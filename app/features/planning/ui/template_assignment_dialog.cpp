@@ -88,43 +88,28 @@ TemplateAssignmentDialog::TemplateAssignmentDialog(Setup setup, QWidget *parent)
         column->addWidget(card);
     } else {
         column->addWidget(textLabel(pick(u"Select template", u"Valitse malli"), 14, true, this));
-        auto *list = new QScrollArea(this);
-        list->setObjectName(QStringLiteral("assignment-template-list"));
-        list->setFrameShape(QFrame::StyledPanel);
-        list->setWidgetResizable(true);
-        list->setFixedHeight(listHeight);
-        auto *rows = new QWidget;
-        m_rows = new QVBoxLayout(rows);
-        m_rows->setContentsMargins(4, 4, 4, 4);
-        m_rows->setSpacing(2);
-        list->setWidget(rows);
-        column->addWidget(list);
-        int index = 0;
-        if (m_setup.planningState) {
-            for (const TrainingSessionTemplate &shown : m_setup.planningState->templates()) {
-                auto *row = new internal::TemplatePickRow(
-                    shown,
-                    false,
-                    false,
-                    [self = QPointer(this), shown] {
-                        if (self)
-                            self->selectTemplate(shown);
-                    },
-                    rows);
-                row->setObjectName(QStringLiteral("assignment-template-%1").arg(index++));
-                row->setProperty("templateId", shown.id);
-                m_rows->addWidget(row);
-            }
-        }
+        m_templates = new internal::TemplatePickList(
+            m_setup.planningState ? m_setup.planningState->templates()
+                                  : std::vector<TrainingSessionTemplate>{},
+            QStringLiteral("assignment-template-%1"),
+            [self = QPointer(this)](const TrainingSessionTemplate &picked) {
+                if (self)
+                    self->selectTemplate(picked);
+            },
+            this);
+        m_templates->setObjectName(QStringLiteral("assignment-template-list"));
+        m_templates->setFixedHeight(listHeight);
+        column->addWidget(m_templates);
         // Without templates the list would stand as an empty box: say why Schedule stays off.
-        if (index == 0) {
-            auto *none =
-                textLabel(pick(u"No templates yet.", u"Ei vielä malleja."), 14, false, rows);
+        if (m_templates->rowCount() == 0) {
+            auto *none = textLabel(pick(u"No templates yet.", u"Ei vielä malleja."),
+                                   14,
+                                   false,
+                                   m_templates->rowsWidget());
             none->setObjectName(QStringLiteral("assignment-no-templates"));
             none->setWordWrap(true);
-            m_rows->addWidget(none);
+            m_templates->addBelowRows(none);
         }
-        m_rows->addStretch(1);
     }
 
     column->addSpacing(4);
@@ -179,14 +164,8 @@ void TemplateAssignmentDialog::setTime(const QTime &time)
 
 void TemplateAssignmentDialog::refresh()
 {
-    if (m_rows) {
-        for (int i = 0; i < m_rows->count(); ++i) {
-            auto *row = dynamic_cast<internal::TemplatePickRow *>(m_rows->itemAt(i)->widget());
-            if (row)
-                row->setSelected(m_selected
-                                 && row->property("templateId").toString() == m_selected->id);
-        }
-    }
+    if (m_templates)
+        m_templates->markSelected(m_selected ? std::optional(m_selected->id) : std::nullopt);
     m_schedule->setEnabled(m_selected.has_value());
     m_schedule->setVisible(!m_loading);
     m_spinner->setVisible(m_loading);

@@ -12,8 +12,6 @@
 #include <functional>
 #include <optional>
 
-class QVBoxLayout;
-
 namespace tavrolo::kit {
 class TavroloButton;
 class TavroloSpinner;
@@ -22,6 +20,10 @@ class TavroloSpinner;
 namespace tavrolo::planning {
 
 class PlanningState;
+
+namespace internal {
+class TemplatePickList;
+} // namespace internal
 
 /// Schedules one template on one day at a chosen time, or moves an existing planned session to
 /// another time of its day. With `asDialog` it carries Cancel and Schedule; as a page sheet's
@@ -66,7 +68,7 @@ private:
     common::DateTime m_selectedDateTime;
     QTime m_selectedTime;
     bool m_loading = false;
-    QVBoxLayout *m_rows = nullptr;
+    internal::TemplatePickList *m_templates = nullptr;
     kit::TavroloButton *m_schedule = nullptr;
     kit::TavroloSpinner *m_spinner = nullptr;
 };

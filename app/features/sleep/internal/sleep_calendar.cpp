@@ -1,6 +1,7 @@
 #include "features/sleep/internal/sleep_calendar.h"
 
 #include "common/date_format.h"
+#include "features/sleep/internal/sleep_json.h"
 
 #include <array>
 
@@ -14,18 +15,6 @@ common::LocalCalendar &threadCalendar()
     return calendar;
 }
 
-int digits(QStringView text, qsizetype from, int count)
-{
-    int value = 0;
-    for (qsizetype i = from; i < from + count; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < u'0' || c > u'9')
-            return -1;
-        value = value * 10 + (c - u'0');
-    }
-    return value;
-}
-
 } // namespace
 
 common::CalendarFields calendarFields(const common::DateTime &time)
@@ -37,9 +26,9 @@ std::optional<common::DateTime> localDayOf(QStringView text)
 {
     if (text.size() != 10 || text[4] != u'-' || text[7] != u'-')
         return std::nullopt;
-    const int year = digits(text, 0, 4);
-    const int month = digits(text, 5, 2);
-    const int day = digits(text, 8, 2);
+    const int year = digitsAt(text, 0, 4);
+    const int month = digitsAt(text, 5, 2);
+    const int day = digitsAt(text, 8, 2);
     if (year < 1 || month < 1 || month > 12 || day < 1 || day > QDate(year, month, 1).daysInMonth())
         return std::nullopt;
     return threadCalendar().localDateTime(year, month, day);

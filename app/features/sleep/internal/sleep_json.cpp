@@ -34,6 +34,14 @@ void putDigits(char16_t *&out, std::int64_t value, int width)
     out += width;
 }
 
+bool separatorsAt(QStringView text)
+{
+    return text[4] == u'-' && text[7] == u'-' && text[10] == u'T' && text[13] == u':'
+           && text[16] == u':' && text[19] == u'.';
+}
+
+} // namespace
+
 int digitsAt(QStringView text, qsizetype from, int count)
 {
     int value = 0;
@@ -45,14 +53,6 @@ int digitsAt(QStringView text, qsizetype from, int count)
     }
     return value;
 }
-
-bool separatorsAt(QStringView text)
-{
-    return text[4] == u'-' && text[7] == u'-' && text[10] == u'T' && text[13] == u':'
-           && text[16] == u':' && text[19] == u'.';
-}
-
-} // namespace
 
 const Json *findValue(const Json &object, const std::string &key)
 {

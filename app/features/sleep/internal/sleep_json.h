@@ -20,6 +20,9 @@ using Json = nlohmann::ordered_json;
     return key.toStdString();
 }
 
+/// The whole number that `count` digits from `from` write; -1 where one of them is no digit.
+[[nodiscard]] int digitsAt(QStringView text, qsizetype from, int count);
+
 /// The value under a key of an object; null for an absent key, a null value or a non-object.
 [[nodiscard]] const Json *findValue(const Json &object, const std::string &key);
 

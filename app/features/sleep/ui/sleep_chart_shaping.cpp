@@ -51,42 +51,21 @@ struct Statistic
     Value average{};
 };
 
-Statistic<std::int64_t> integerStatistic(std::optional<std::int64_t> minimum,
-                                         std::optional<std::int64_t> maximum,
-                                         std::int64_t average,
-                                         const sleep::IntSamples &samples)
+template<typename Value, typename Samples>
+Statistic<Value> sampleStatistic(std::optional<Value> minimum,
+                                 std::optional<Value> maximum,
+                                 Value average,
+                                 const Samples &samples)
 {
-    Statistic<std::int64_t> result{minimum.value_or(0), maximum.value_or(0), average};
-    std::int64_t sum = 0;
-    std::int64_t count = 0;
-    std::int64_t low = std::numeric_limits<std::int64_t>::max();
-    std::int64_t high = std::numeric_limits<std::int64_t>::min();
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        const std::int64_t value = samples.valueAt(i);
-        if (value <= 0)
-            continue;
-        sum += value;
-        ++count;
-        low = std::min(low, value);
-        high = std::max(high, value);
-    }
-    if (count > 0)
-        result = {low, high, sum / count};
-    return result;
-}
-
-Statistic<double> realStatistic(std::optional<double> minimum,
-                                std::optional<double> maximum,
-                                double average,
-                                const sleep::RealSamples &samples)
-{
-    Statistic<double> result{minimum.value_or(0), maximum.value_or(0), average};
-    double sum = 0;
+    using Limits = std::numeric_limits<Value>;
+    Statistic<Value> result{minimum.value_or(0), maximum.value_or(0), average};
+    Value sum = 0;
     std::size_t count = 0;
-    double low = std::numeric_limits<double>::infinity();
-    double high = -std::numeric_limits<double>::infinity();
+    Value low = Limits::has_infinity ? Limits::infinity() : Limits::max();
+    Value high = Limits::has_infinity ? -Limits::infinity() : Limits::min();
     for (std::size_t i = 0; i < samples.size(); ++i) {
-        const double value = samples.valueAt(i);
+        const Value value = samples.valueAt(i);
+        // Written as "not above" so that a NaN is skipped too.
         if (!(value > 0))
             continue;
         sum += value;
@@ -95,7 +74,7 @@ Statistic<double> realStatistic(std::optional<double> minimum,
         high = std::max(high, value);
     }
     if (count > 0)
-        result = {low, high, sum / static_cast<double>(count)};
+        result = {low, high, sum / static_cast<Value>(count)};
     return result;
 }
 
@@ -172,7 +151,7 @@ std::vector<SleepStatisticRow> sleepStatisticRows(const sleep::Sleep &night, boo
     const sleep::SleepFields &f = night.fields();
     std::vector<SleepStatisticRow> rows;
     if (f.hrAvg > 0 || f.hrMax.value_or(0) > 0 || f.hrMin) {
-        const auto hr = integerStatistic(f.hrMin, f.hrMax, f.hrAvg, f.hrSamples);
+        const auto hr = sampleStatistic<std::int64_t>(f.hrMin, f.hrMax, f.hrAvg, f.hrSamples);
         rows.push_back({pick(finnish, u"Heart rate", u"Syke"),
                         formatStatisticInt(hr.minimum),
                         formatStatisticInt(hr.maximum),
@@ -180,7 +159,7 @@ std::vector<SleepStatisticRow> sleepStatisticRows(const sleep::Sleep &night, boo
                         QStringLiteral("bpm")});
     }
     if (f.hrvAvg > 0 || f.hrvMax > 0 || f.hrvMin) {
-        const auto hrv = integerStatistic(f.hrvMin, f.hrvMax, f.hrvAvg, f.hrvSamples);
+        const auto hrv = sampleStatistic<std::int64_t>(f.hrvMin, f.hrvMax, f.hrvAvg, f.hrvSamples);
         rows.push_back({QStringLiteral("HRV"),
                         formatStatisticInt(hrv.minimum),
                         formatStatisticInt(hrv.maximum),
@@ -188,8 +167,8 @@ std::vector<SleepStatisticRow> sleepStatisticRows(const sleep::Sleep &night, boo
                         QStringLiteral("ms")});
     }
     if (f.breathingAvg && (*f.breathingAvg > 0 || f.breathingMax || f.breathingMin)) {
-        const auto breathing =
-            realStatistic(f.breathingMin, f.breathingMax, *f.breathingAvg, f.breathingSamples);
+        const auto breathing = sampleStatistic<double>(
+            f.breathingMin, f.breathingMax, *f.breathingAvg, f.breathingSamples);
         rows.push_back({pick(finnish, u"Breathing rate", u"Hengitystaajuus"),
                         formatStatisticReal(breathing.minimum),
                         formatStatisticReal(breathing.maximum),

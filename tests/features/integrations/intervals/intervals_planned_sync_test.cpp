@@ -20,6 +20,7 @@
 #include "support/intervals_preset.h"
 #include "support/log_capture.h"
 #include "support/temp_app_folder.h"
+#include "tests/features/integrations/sync_progress_fixture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -546,11 +547,7 @@ TEST_F(IntervalsPlannedSyncTest, TheRegisteredStepRunsInTheIntervalsSyncOnlyWhil
     awaitTask(credentials->saveCredentials(QString::fromLatin1(IntervalsPreset::defaultApiKey),
                                            QString::fromLatin1(IntervalsPreset::defaultAthleteId)));
     registry.put(credentials);
-    const auto progress = std::make_shared<integrations::SyncLoadingController>(
-        integrations::SyncLoadingController::Options{
-            .preferences = std::make_shared<platform::InMemoryPreferencesStore>(),
-            .now = {},
-            .registry = &registry});
+    const auto progress = integrations::testing::inMemorySyncProgress(registry);
     registry.put(progress);
     QStringList messages;
     QObject::connect(progress.get(), &integrations::SyncLoadingController::changed, [&] {

@@ -16,6 +16,7 @@
 #include "support/log_capture.h"
 #include "support/temp_app_folder.h"
 #include "tests/features/integrations/restart_during_sync.h"
+#include "tests/features/integrations/sync_progress_fixture.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -207,11 +208,7 @@ protected:
         std::make_shared<IntervalsCredentialsStorage>(
             std::make_shared<platform::InMemorySecureStore>());
     std::shared_ptr<integrations::SyncLoadingController> m_progress =
-        std::make_shared<integrations::SyncLoadingController>(
-            integrations::SyncLoadingController::Options{
-                .preferences = std::make_shared<platform::InMemoryPreferencesStore>(),
-                .now = {},
-                .registry = &m_registry});
+        integrations::testing::inMemorySyncProgress(m_registry);
 };
 
 TEST_F(IntervalsSyncTest, TwelveActivitiesAreFetchedInBatchesSavedAndReplacedOnTheNextRun)

@@ -18,6 +18,7 @@
 #include "support/intervals_preset.h"
 #include "support/log_capture.h"
 #include "support/temp_app_folder.h"
+#include "tests/features/integrations/sync_progress_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -326,11 +327,7 @@ TEST(IntervalsRegisteredSteps, TheSyncStoresTheWellnessDaysAndTheZones)
     registry.put<database::TavroloDatabase>(database);
     registry.put<settings::AbstractAthleteSettingsRepository>(
         std::make_shared<settings::SqliteAthleteSettingsRepository>(database));
-    registry.put(std::make_shared<integrations::SyncLoadingController>(
-        integrations::SyncLoadingController::Options{
-            .preferences = std::make_shared<platform::InMemoryPreferencesStore>(),
-            .now = {},
-            .registry = &registry}));
+    registry.put(integrations::testing::inMemorySyncProgress(registry));
     const auto credentials = std::make_shared<IntervalsCredentialsStorage>(
         std::make_shared<platform::InMemorySecureStore>());
     awaitTask(credentials->saveCredentials(QString::fromLatin1(IntervalsPreset::defaultApiKey),

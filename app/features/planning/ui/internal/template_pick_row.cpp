@@ -69,4 +69,46 @@ void TemplatePickRow::mouseReleaseEvent(QMouseEvent *event)
         m_onPressed();
 }
 
+TemplatePickList::TemplatePickList(const std::vector<TrainingSessionTemplate> &templates,
+                                   const QString &rowName,
+                                   std::function<void(const TrainingSessionTemplate &)> onPick,
+                                   QWidget *parent)
+    : QScrollArea(parent)
+{
+    setFrameShape(QFrame::StyledPanel);
+    setWidgetResizable(true);
+    auto *rows = new QWidget;
+    m_rows = new QVBoxLayout(rows);
+    m_rows->setContentsMargins(4, 4, 4, 4);
+    m_rows->setSpacing(2);
+    for (const TrainingSessionTemplate &shown : templates) {
+        auto *row = new TemplatePickRow(
+            shown, false, false, [onPick, shown] { onPick(shown); }, rows);
+        row->setObjectName(rowName.arg(m_rowCount++));
+        row->setProperty("templateId", shown.id);
+        m_rows->addWidget(row);
+    }
+    m_rows->addStretch(1);
+    setWidget(rows);
+}
+
+QWidget *TemplatePickList::rowsWidget() const
+{
+    return widget();
+}
+
+void TemplatePickList::addBelowRows(QWidget *shown)
+{
+    // Ahead of the closing stretch, so that it stands right below the rows.
+    m_rows->insertWidget(m_rows->count() - 1, shown);
+}
+
+void TemplatePickList::markSelected(const std::optional<QString> &selectedId)
+{
+    for (int i = 0; i < m_rows->count(); ++i) {
+        if (auto *row = dynamic_cast<TemplatePickRow *>(m_rows->itemAt(i)->widget()))
+            row->setSelected(selectedId && row->property("templateId").toString() == *selectedId);
+    }
+}
+
 } // namespace tavrolo::planning::internal
