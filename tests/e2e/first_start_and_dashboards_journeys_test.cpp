@@ -41,12 +41,15 @@
 namespace tavrolo::e2e {
 namespace {
 
-TEST_F(Journey, AFirstStartOffersAddWidgetAndAddsAPremadeDashboard)
+TEST_F(Journey, AFirstStartOffersTheWidgetCreatorAndAddsAPremadeDashboard)
 {
     RunningApp::firstStart();
     ASSERT_NE(waitForWidget(QStringLiteral("homeDashboardContent")), nullptr);
     waitForStillScreen();
-    EXPECT_NE(visibleButton(QStringLiteral("Add widget")), nullptr) << describeVisible();
+    // With the assistant there, an empty dashboard offers its widget creator in place of the
+    // "Add widget" button.
+    EXPECT_NE(visibleWidget(QStringLiteral("generate_widget_chat")), nullptr) << describeVisible();
+    EXPECT_EQ(visibleButton(QStringLiteral("Add widget")), nullptr);
     shoot(QStringLiteral("01-first-start"));
 
     clickWhenShown(QStringLiteral("create-dashboard"));
