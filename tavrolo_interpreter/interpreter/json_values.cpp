@@ -6,8 +6,10 @@
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
+#include <unordered_map>
 
 namespace tavrolo::interpreter {
 namespace {
@@ -206,21 +208,22 @@ private:
         if (depth >= m_maxNesting)
             return false;
         ++m_at;
-        auto map = textKeyedMap();
+        // The members wait in this depth's scratch list, so the map is sized once.
+        const std::size_t first = m_members.size();
         skipSpace();
         if (m_at != m_end && *m_at == '}') {
             ++m_at;
         } else {
             for (;;) {
                 skipSpace();
-                QString key;
-                Value item;
-                if (m_at == m_end || *m_at != '"' || !string(key) || !take(':'))
+                Value key;
+                if (m_at == m_end || *m_at != '"' || !keyText(key) || !take(':'))
                     return false;
                 skipSpace();
+                Value item;
                 if (!value(item, depth + 1))
                     return false;
-                put(*map, std::move(key), std::move(item));
+                m_members.emplace_back(std::move(key), std::move(item));
                 skipSpace();
                 if (m_at != m_end && *m_at == ',') {
                     ++m_at;
@@ -231,23 +234,59 @@ private:
                 break;
             }
         }
-        out = depth < maxDepth ? mapValueOf(std::move(map)) : Value::null();
+        if (depth >= maxDepth) {
+            m_members.resize(first);
+            out = Value::null();
+            return true;
+        }
+        auto map = textKeyedMap();
+        const std::size_t count = m_members.size() - first;
+        map->entries.reserve(count);
+        map->positions.reserve(count);
+        for (std::size_t i = first; i < m_members.size(); ++i)
+            put(*map, std::move(m_members[i]));
+        m_members.resize(first);
+        out = mapValueOf(std::move(map));
         return true;
     }
 
     // A key read again keeps its first place and takes the last value, as the host's maps do.
-    static void put(MapValue &map, QString key, Value item)
+    static void put(MapValue &map, std::pair<Value, Value> member)
     {
-        Value text = Value::ofString(std::move(key));
-        const std::size_t hash = dartHash(text);
+        const std::size_t hash = dartHash(member.first);
         for (auto [at, last] = map.positions.equal_range(hash); at != last; ++at) {
-            if (map.entries[at->second].first.stringValue == text.stringValue) {
-                map.entries[at->second].second = std::move(item);
+            if (map.entries[at->second].first.stringValue == member.first.stringValue) {
+                map.entries[at->second].second = std::move(member.second);
                 return;
             }
         }
         map.positions.emplace(hash, map.entries.size());
-        map.entries.emplace_back(std::move(text), std::move(item));
+        map.entries.push_back(std::move(member));
+    }
+
+    // Keys repeat from row to row: a key met before shares its first text, unread again. The
+    // same bytes were found sound when they were first read.
+    bool keyText(Value &key)
+    {
+        const char *start = m_at + 1;
+        const auto *quote =
+            static_cast<const char *>(std::memchr(start, '"', std::size_t(m_end - start)));
+        const std::string_view raw(start, quote ? std::size_t(quote - start) : 0);
+        const bool plain = quote && raw.find('\\') == std::string_view::npos;
+        if (plain) {
+            if (const auto known = m_keys.find(raw); known != m_keys.end()) {
+                key = known->second;
+                m_at = quote + 1;
+                return true;
+            }
+        }
+        QString text;
+        if (!string(text))
+            return false;
+        key = Value::ofString(std::move(text));
+        if (plain && m_keys.size() < maxSharedKeys)
+            m_keys.emplace(raw, key);
+        return true;
     }
 
     bool array(Value &out, int depth)
@@ -255,15 +294,17 @@ private:
         if (depth >= m_maxNesting)
             return false;
         ++m_at;
-        std::vector<Value> items;
+        const std::size_t first = m_items.size();
         skipSpace();
         if (m_at != m_end && *m_at == ']') {
             ++m_at;
         } else {
             for (;;) {
                 skipSpace();
-                if (!value(items.emplace_back(), depth + 1))
+                Value item;
+                if (!value(item, depth + 1))
                     return false;
+                m_items.push_back(std::move(item));
                 skipSpace();
                 if (m_at != m_end && *m_at == ',') {
                     ++m_at;
@@ -274,7 +315,11 @@ private:
                 break;
             }
         }
-        out = depth < maxDepth ? Value::ofList(std::move(items)) : Value::null();
+        const auto from = m_items.begin() + std::ptrdiff_t(first);
+        out = depth < maxDepth ? Value::ofList(std::vector<Value>(
+                  std::make_move_iterator(from), std::make_move_iterator(m_items.end())))
+                               : Value::null();
+        m_items.erase(from, m_items.end());
         return true;
     }
 
@@ -508,9 +553,17 @@ private:
         return std::strtod(text.c_str(), nullptr);
     }
 
+    // Shared keys at most: a document of ever new keys does not grow the table past this.
+    static constexpr std::size_t maxSharedKeys = 1024;
+
     const char *m_at;
     const char *m_end;
     int m_maxNesting;
+    // The members and elements of the containers being read, innermost last.
+    std::vector<std::pair<Value, Value>> m_members;
+    std::vector<Value> m_items;
+    // Keys without escapes as they stand in the text, which outlives the reading.
+    std::unordered_map<std::string_view, Value> m_keys;
 };
 
 class Exporter final

@@ -152,6 +152,7 @@ TEST(JsonValuesTest, TextReadDirectlyEntersAsTheCappedReaderAndToolConversionTak
     const std::string texts[] = {
         R"({"a":1,"b":-2.5,"c":"x","d":[true,false,null],"e":{},"f":[]})",
         R"({"a":1,"b":2,"a":3})",
+        R"([{"a":1,"\u0061":2,"b\"":3},{"a":4,"b\"":5,"c":{"a":6}},{"\u0061":7}])",
         R"(["\"\\\/\b\f\n\r\t\u00e9\ud83d\ude00", "a\u0000b"])",
         "[\"h\xC3\xA9llo \xF0\x9F\x98\x80\", \"\xE2\x82\xAC\"]",
         "[9223372036854775807, 9223372036854775808, 18446744073709551615, "
