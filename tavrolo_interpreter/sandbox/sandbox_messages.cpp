@@ -2,7 +2,6 @@
 
 #include "common/capped_json_parse.h"
 
-#include <QByteArray>
 #include <QUtf8StringView>
 
 #include <charconv>
@@ -15,11 +14,10 @@ using nlohmann::ordered_json;
 // Compact JSON as the library writes it (invalid UTF-8 replaced), with texts that need no
 // escape copied whole instead of one character at a time: replies of several MiB cross here.
 // What it does not write itself (numbers with a fraction, escapes) the library writes.
-template<typename Buffer>
 class LineWriter final
 {
 public:
-    explicit LineWriter(Buffer &out)
+    explicit LineWriter(std::string &out)
         : m_out(out)
         , m_library(nlohmann::detail::output_adapter<char>(m_scratch),
                     ' ',
@@ -78,10 +76,7 @@ public:
     }
 
 private:
-    void put(const char *data, std::size_t size)
-    {
-        m_out.append(data, static_cast<decltype(m_out.size())>(size));
-    }
+    void put(const char *data, std::size_t size) { m_out.append(data, size); }
 
     void literal(std::string_view word) { put(word.data(), word.size()); }
 
@@ -125,7 +120,7 @@ private:
         return ascii || QUtf8StringView(text.data(), qsizetype(text.size())).isValidUtf8();
     }
 
-    Buffer &m_out;
+    std::string &m_out;
     std::string m_scratch;
     nlohmann::detail::serializer<ordered_json> m_library;
 };
@@ -135,7 +130,7 @@ private:
 std::string messageLine(const nlohmann::ordered_json &message)
 {
     std::string line;
-    LineWriter<std::string>(line).value(message);
+    LineWriter(line).value(message);
     line += '\n';
     return line;
 }
@@ -155,11 +150,11 @@ nlohmann::ordered_json startMessage(const QString &source)
     return {{"source", source.toStdString()}};
 }
 
-QByteArray toolReplySuccessLine(std::int64_t id, const nlohmann::ordered_json &result)
+std::string toolReplySuccessLine(std::int64_t id, const nlohmann::ordered_json &result)
 {
-    QByteArray line =
-        R"({"type":"tool_reply","id":)" + QByteArray::number(id) + R"(,"success":true,"result":)";
-    LineWriter<QByteArray>(line).value(result);
+    std::string line =
+        R"({"type":"tool_reply","id":)" + std::to_string(id) + R"(,"success":true,"result":)";
+    LineWriter(line).value(result);
     line += "}\n";
     return line;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 
 #include <nlohmann/json.hpp>
@@ -35,8 +34,8 @@ inline constexpr const char *programName = "tavrolo-sandbox";
 
 /// {"type": "tool_reply", "id", "success": true, "result"} as one line, as `messageLine` writes
 /// it; the result is written in place, not copied (replies of several MiB cross here).
-[[nodiscard]] QByteArray toolReplySuccessLine(std::int64_t id,
-                                              const nlohmann::ordered_json &result);
+[[nodiscard]] std::string toolReplySuccessLine(std::int64_t id,
+                                               const nlohmann::ordered_json &result);
 
 /// {"type": "tool_reply", "id", "success": false, "error"}
 [[nodiscard]] nlohmann::ordered_json toolReplyFailure(std::int64_t id, const QString &error);

@@ -60,7 +60,7 @@ void SandboxWorker::sendToolResult(std::int64_t id, const ordered_json &result)
 {
     if (!m_process || m_decided)
         return;
-    m_process->write(sandbox::toolReplySuccessLine(id, result));
+    m_process->write(QByteArray::fromStdString(sandbox::toolReplySuccessLine(id, result)));
 }
 
 void SandboxWorker::sendToolFailure(std::int64_t id, const QString &error)

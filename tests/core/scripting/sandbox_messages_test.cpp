@@ -50,7 +50,7 @@ TEST(SandboxMessagesTest, LinesReadAsTheJsonLibraryWritesThem)
         EXPECT_EQ(messageLine(value), libraryLine(value));
         ordered_json reply = {{"type", "tool_reply"}, {"id", 7}, {"success", true}};
         reply["result"] = value;
-        EXPECT_EQ(toolReplySuccessLine(7, value).toStdString(), libraryLine(reply));
+        EXPECT_EQ(toolReplySuccessLine(7, value), libraryLine(reply));
     }
 }
 
