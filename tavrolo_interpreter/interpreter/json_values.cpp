@@ -2,6 +2,8 @@
 
 #include "tavrolo_interpreter/interpreter/library_values.h"
 
+#include <QUtf8StringView>
+
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -203,37 +205,47 @@ private:
         }
     }
 
-    bool object(Value &out, int depth)
+    // A container at `depth` from its opening bracket: the comma-separated members up to
+    // `close`, each read by `member`; there may be none.
+    template<typename Member>
+    bool container(int depth, char close, const Member &member)
     {
         if (depth >= m_maxNesting)
             return false;
         ++m_at;
+        skipSpace();
+        if (m_at != m_end && *m_at == close) {
+            ++m_at;
+            return true;
+        }
+        for (;;) {
+            skipSpace();
+            if (!member())
+                return false;
+            skipSpace();
+            if (m_at == m_end || *m_at != ',')
+                return take(close);
+            ++m_at;
+        }
+    }
+
+    bool object(Value &out, int depth)
+    {
         // The members wait in this depth's scratch list, so the map is sized once.
         const std::size_t first = m_members.size();
-        skipSpace();
-        if (m_at != m_end && *m_at == '}') {
-            ++m_at;
-        } else {
-            for (;;) {
-                skipSpace();
-                Value key;
-                if (m_at == m_end || *m_at != '"' || !keyText(key) || !take(':'))
-                    return false;
-                skipSpace();
-                Value item;
-                if (!value(item, depth + 1))
-                    return false;
-                m_members.emplace_back(std::move(key), std::move(item));
-                skipSpace();
-                if (m_at != m_end && *m_at == ',') {
-                    ++m_at;
-                    continue;
-                }
-                if (!take('}'))
-                    return false;
-                break;
-            }
-        }
+        const bool read = container(depth, '}', [&] {
+            Value key;
+            if (m_at == m_end || *m_at != '"' || !keyText(key) || !take(':'))
+                return false;
+            skipSpace();
+            Value item;
+            if (!value(item, depth + 1))
+                return false;
+            m_members.emplace_back(std::move(key), std::move(item));
+            return true;
+        });
+        if (!read)
+            return false;
         if (depth >= maxDepth) {
             m_members.resize(first);
             out = Value::null();
@@ -291,69 +303,22 @@ private:
 
     bool array(Value &out, int depth)
     {
-        if (depth >= m_maxNesting)
-            return false;
-        ++m_at;
         const std::size_t first = m_items.size();
-        skipSpace();
-        if (m_at != m_end && *m_at == ']') {
-            ++m_at;
-        } else {
-            for (;;) {
-                skipSpace();
-                Value item;
-                if (!value(item, depth + 1))
-                    return false;
-                m_items.push_back(std::move(item));
-                skipSpace();
-                if (m_at != m_end && *m_at == ',') {
-                    ++m_at;
-                    continue;
-                }
-                if (!take(']'))
-                    return false;
-                break;
-            }
-        }
+        const bool read = container(depth, ']', [&] {
+            Value item;
+            if (!value(item, depth + 1))
+                return false;
+            m_items.push_back(std::move(item));
+            return true;
+        });
+        if (!read)
+            return false;
         const auto from = m_items.begin() + std::ptrdiff_t(first);
         out = depth < maxDepth ? Value::ofList(std::vector<Value>(
                   std::make_move_iterator(from), std::make_move_iterator(m_items.end())))
                                : Value::null();
         m_items.erase(from, m_items.end());
         return true;
-    }
-
-    static bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-    // The length of the well-formed UTF-8 sequence at `at` that does not start in ASCII, or 0.
-    std::size_t utf8Length(const char *at) const
-    {
-        const auto left = std::size_t(m_end - at);
-        const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(at[i]); };
-        const unsigned char lead = byte(0);
-        std::size_t length = 0;
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            low = lead == 0xE0 ? 0xA0 : 0x80;
-            high = lead == 0xED ? 0x9F : 0xBF;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            low = lead == 0xF0 ? 0x90 : 0x80;
-            high = lead == 0xF4 ? 0x8F : 0xBF;
-        } else {
-            return 0;
-        }
-        if (left < length || byte(1) < low || byte(1) > high)
-            return 0;
-        for (std::size_t i = 2; i < length; ++i) {
-            if (!isContinuation(byte(i)))
-                return 0;
-        }
-        return length;
     }
 
     bool hex4(unsigned &code)
@@ -448,16 +413,19 @@ private:
         ++m_at;
         std::string unescaped;
         bool escaped = false;
+        bool ascii = true;
         const char *run = m_at;
         while (m_at != m_end) {
             const auto byte = static_cast<unsigned char>(*m_at);
             if (byte == '"') {
-                if (!escaped) {
-                    out = QString::fromUtf8(run, qsizetype(m_at - run));
-                } else {
+                if (escaped) {
                     unescaped.append(run, std::size_t(m_at - run));
-                    out = QString::fromUtf8(unescaped.data(), qsizetype(unescaped.size()));
+                    run = unescaped.data();
                 }
+                const qsizetype length = escaped ? qsizetype(unescaped.size()) : m_at - run;
+                if (!ascii && !QUtf8StringView(run, length).isValidUtf8())
+                    return false;
+                out = QString::fromUtf8(run, length);
                 ++m_at;
                 return true;
             }
@@ -470,12 +438,9 @@ private:
                 run = m_at;
             } else if (byte < 0x20) {
                 return false;
-            } else if (byte < 0x80) {
-                ++m_at;
-            } else if (const std::size_t length = utf8Length(m_at); length != 0) {
-                m_at += length;
             } else {
-                return false;
+                ascii = ascii && byte < 0x80;
+                ++m_at;
             }
         }
         return false;
