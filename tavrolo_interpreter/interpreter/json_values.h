@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <optional>
+#include <string_view>
 
 namespace tavrolo::interpreter {
 
@@ -21,6 +23,12 @@ enum class ConversionMode : std::uint8_t {
 /// A host value as a program's value: maps enter as `Map<String, dynamic>`, lists as
 /// `List<dynamic>`, and int and double keep their kinds.
 [[nodiscard]] Value valueFromJson(const nlohmann::ordered_json &json, ConversionMode mode);
+
+/// JSON text read straight into a value, as `valueFromJson` in tool mode takes the document that
+/// the host's capped reader makes of it: the texts that reader refuses (bad syntax, text that is
+/// not UTF-8, containers nested `maxNesting` deep) give none. No host document is built on the
+/// way.
+[[nodiscard]] std::optional<Value> valueFromJsonText(std::string_view text, int maxNesting);
 
 /// Told of each map key that was not a text, with the key's type and its text form.
 using KeyWarning = std::function<void(const QString &type, const QString &text)>;

@@ -32,8 +32,8 @@ inline constexpr const char *programName = "tavrolo-sandbox";
 /// {"source": …}
 [[nodiscard]] nlohmann::ordered_json startMessage(const QString &source);
 
-/// {"type": "tool_reply", "id", "success": true, "result"} as one line; the result is written
-/// in place, not copied (replies of several MiB cross here).
+/// {"type": "tool_reply", "id", "success": true, "result"} as one line, as `messageLine` writes
+/// it; the result is written in place, not copied (replies of several MiB cross here).
 [[nodiscard]] std::string toolReplySuccessLine(std::int64_t id,
                                                const nlohmann::ordered_json &result);
 

@@ -20,8 +20,8 @@
 namespace tavrolo::sandbox {
 namespace {
 
-using interpreter::ConversionMode;
 using interpreter::FutureValue;
+using interpreter::MapValue;
 using interpreter::Value;
 using nlohmann::ordered_json;
 
@@ -71,6 +71,14 @@ private:
     std::mutex m_mutex;
 };
 
+// A tool's answer as the program takes it.
+struct ToolReply
+{
+    bool success = false;
+    Value result;
+    QString error;
+};
+
 // What the application writes: the start message once, then tool replies by id. Read on a
 // thread of its own, so that a tool call can wait for its reply on the program thread.
 class Input final
@@ -111,41 +119,64 @@ public:
     }
 
     /// The reply with `id`, or none once the input has ended without it.
-    std::optional<ordered_json> waitForReply(std::int64_t id)
+    std::optional<ToolReply> waitForReply(std::int64_t id)
     {
         std::unique_lock lock(m_mutex);
         m_changed.wait(lock, [this, id] { return m_replies.contains(id) || m_ended; });
         const auto found = m_replies.find(id);
         if (found == m_replies.end())
             return std::nullopt;
-        ordered_json reply = std::move(found->second);
+        ToolReply reply = std::move(found->second);
         m_replies.erase(found);
         return reply;
     }
 
 private:
-    // False for a line that is not an object: the application does not write such lines.
+    // False for a line that is not an object: the application does not write such lines. Read
+    // straight into the program's values: a tool reply of several MiB is read once, here.
     bool take(std::string_view line)
     {
-        std::optional<ordered_json> message = parseMessageLine(line);
-        if (!message)
+        if (line.size() > maxMessageLineBytes)
             return false;
+        std::optional<Value> message = interpreter::valueFromJsonText(line, maxMessageDepth);
+        if (!message || !message->map())
+            return false;
+        MapValue &fields = *message->map();
         const std::lock_guard lock(m_mutex);
         if (!m_source) {
-            const auto source = message->find("source");
-            if (source == message->end() || !source->is_string())
+            const Value *source = field(fields, "source");
+            if (!source || source->kind != Value::Kind::String)
                 return false;
-            m_source = QString::fromStdString(source->get<std::string>());
-        } else if (message->value("type", "") == "tool_reply") {
-            const auto id = message->find("id");
-            if (id == message->end() || !id->is_number_integer())
+            m_source = source->stringValue;
+        } else if (isText(field(fields, "type"), u"tool_reply")) {
+            const Value *id = field(fields, "id");
+            if (!id || id->kind != Value::Kind::Int)
                 return false;
-            // Read before the move: the assignment takes its right side first.
-            const auto key = id->get<std::int64_t>();
-            m_replies[key] = std::move(*message);
+            ToolReply reply;
+            const Value *success = field(fields, "success");
+            reply.success = success && success->kind == Value::Kind::Bool && success->boolValue;
+            if (reply.success) {
+                if (Value *result = field(fields, "result"))
+                    reply.result = std::move(*result);
+            } else if (const Value *error = field(fields, "error");
+                       error && error->kind == Value::Kind::String) {
+                reply.error = error->stringValue;
+            }
+            m_replies[id->intValue] = std::move(reply);
         }
         m_changed.notify_all();
         return true;
+    }
+
+    static Value *field(MapValue &fields, const char *key)
+    {
+        std::pair<Value, Value> *entry = fields.find(Value::ofString(QString::fromLatin1(key)));
+        return entry ? &entry->second : nullptr;
+    }
+
+    static bool isText(const Value *value, QStringView text)
+    {
+        return value && value->kind == Value::Kind::String && value->stringValue == text;
     }
 
     void end_()
@@ -158,7 +189,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::optional<QString> m_source;
-    std::map<std::int64_t, ordered_json> m_replies;
+    std::map<std::int64_t, ToolReply> m_replies;
     bool m_ended = false;
 };
 
@@ -215,14 +246,13 @@ Value toolCallback(Channels &channels)
         const std::int64_t id = channels.nextToolId++;
         channels.output.send(
             {{"type", "tool"}, {"id", id}, {"toolName", name.toStdString()}, {"args", arguments}});
-        const std::optional<ordered_json> reply = channels.input.waitForReply(id);
+        std::optional<ToolReply> reply = channels.input.waitForReply(id);
         if (!reply)
             _exit(InputEnded);
-        if (reply->value("success", false))
-            return completedFuture(interpreter::valueFromJson(
-                reply->value("result", ordered_json()), ConversionMode::Tool));
+        if (reply->success)
+            return completedFuture(std::move(reply->result));
         auto future = std::make_shared<FutureValue>();
-        future->fail(Value::ofObject(QStringLiteral("Exception"), textField(*reply, "error")), {});
+        future->fail(Value::ofObject(QStringLiteral("Exception"), reply->error), {});
         return Value::ofFuture(future);
     });
 }

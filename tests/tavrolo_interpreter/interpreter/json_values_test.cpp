@@ -1,5 +1,6 @@
 #include "tavrolo_interpreter/interpreter/json_values.h"
 
+#include "common/capped_json_parse.h"
 #include "script_run.h"
 
 #include <gtest/gtest.h>
@@ -138,6 +139,102 @@ TEST(JsonValuesTest, ACollectionInsideItselfOrNestedTooDeepEndsInItsText)
     const Value in =
         valueFromJson(ordered_json::parse(text, nullptr, true, false), ConversionMode::Tool);
     EXPECT_EQ(in.kind, Value::Kind::List);
+}
+
+// Read straight from text, a document enters as the capped reader and the tool conversion
+// together take it, and the texts that reader refuses give nothing.
+TEST(JsonValuesTest, TextReadDirectlyEntersAsTheCappedReaderAndToolConversionTakeIt)
+{
+    constexpr int nesting = 300;
+    const auto nested = [](int levels) {
+        return std::string(std::size_t(levels), '[') + std::string(std::size_t(levels), ']');
+    };
+    const std::string texts[] = {
+        R"({"a":1,"b":-2.5,"c":"x","d":[true,false,null],"e":{},"f":[]})",
+        R"({"a":1,"b":2,"a":3})",
+        R"([{"a":1,"\u0061":2,"b\"":3},{"a":4,"b\"":5,"c":{"a":6}},{"\u0061":7}])",
+        R"(["\"\\\/\b\f\n\r\t\u00e9\ud83d\ude00", "a\u0000b"])",
+        "[\"h\xC3\xA9llo \xF0\x9F\x98\x80\", \"\xE2\x82\xAC\"]",
+        "[9223372036854775807, 9223372036854775808, 18446744073709551615, "
+        "18446744073709551616, -9223372036854775808, -9223372036854775809]",
+        "[0, -0, -0.0, 1E+2, 0.5e-3, 1e-400, 4.9e-324, 1.7976931348623157e308, 123.456]",
+        " \t\r\n{ \"a\" : [ 1 , 2 ] } \n",
+        "\xEF\xBB\xBF{}",
+        "1",
+        "\"x\"",
+        "null",
+        nested(255),
+        nested(256),
+        nested(257),
+        nested(nesting),
+        // Refused:
+        nested(nesting + 1),
+        "",
+        "{",
+        "{\"a\":}",
+        "[1,]",
+        "{\"a\":1,}",
+        "{\"a\" 1}",
+        "{1:2}",
+        "[1 2]",
+        "{} x",
+        "01",
+        "+1",
+        ".5",
+        "1.",
+        "1e",
+        "-",
+        "1e400",
+        "-1e400",
+        "tru",
+        "nul",
+        "\"abc",
+        "\"\x01\"",
+        "\"\xC3\"",
+        "\"\xC3(\"",
+        "\"\xC0\x80\"",
+        "\"\xE0\x80\x80\"",
+        "\"\xED\xA0\x80\"",
+        "\"\xF4\x90\x80\x80\"",
+        "\"\xFF\"",
+        "{\"\xFF\":1}",
+        R"("\ud800")",
+        R"("\udc00")",
+        R"("\ud800\u0041")",
+        R"("\x")",
+        R"("\u12g4")",
+        R"("\u12")",
+    };
+    for (const std::string &text : texts) {
+        SCOPED_TRACE(text.size() > 80 ? text.substr(0, 80) : text);
+        const auto document = common::parseCappedJson(
+            text, common::JsonCaps{.maxBytes = std::size_t(1) << 20, .maxDepth = nesting});
+        const std::optional<Value> read = valueFromJsonText(text, nesting);
+        ASSERT_EQ(read.has_value(), bool(document));
+        if (!read)
+            continue;
+        EXPECT_EQ(jsonFromValue(*read).dump(),
+                  jsonFromValue(valueFromJson(*document, ConversionMode::Tool)).dump());
+    }
+}
+
+TEST(JsonValuesTest, TextReadDirectlyKeepsEachNumbersKindAndAMapsKeysFindable)
+{
+    const std::optional<Value> read =
+        valueFromJsonText(R"({"i":2,"d":2.0,"big":18446744073709551615,"i":3})", 10);
+    ASSERT_TRUE(read);
+    MapValue *map = read->map();
+    ASSERT_TRUE(map);
+    ASSERT_EQ(map->entries.size(), 3u);
+    const auto at = [&](const char *key) {
+        const auto *entry = map->find(Value::ofString(QString::fromLatin1(key)));
+        return entry ? entry->second : Value::ofString(QStringLiteral("missing"));
+    };
+    EXPECT_EQ(at("i").kind, Value::Kind::Int);
+    EXPECT_EQ(at("i").intValue, 3);
+    EXPECT_EQ(at("d").kind, Value::Kind::Double);
+    EXPECT_EQ(at("big").kind, Value::Kind::Double);
+    EXPECT_EQ(map->key.name, QStringLiteral("String"));
 }
 
 } // namespace

@@ -16,8 +16,8 @@ struct SandboxSource
     int lineOffset = 0;
 };
 
-/// The generated library around `code`; every tool wrapper under each of its names calls the
-/// tool under that name.
+/// The generated library around `code`, with the wrappers of every tool (`generateToolWrappers`
+/// without an allow-list); each wrapper calls its tool under the name it was called by.
 [[nodiscard]] SandboxSource wrapCodeWithBridges(const QString &code);
 
 } // namespace tavrolo::agent_tools
