@@ -68,8 +68,8 @@ void withoutUrlCredentials(Json &value)
         return;
     for (auto it = value.begin(); it != value.end(); ++it) {
         if (it.key() == "baseUrl" && it->is_string())
-            *it = urlWithoutCredentials(QString::fromStdString(it->get<std::string>()))
-                      .toStdString();
+            *it =
+                urlWithoutCredentials(QString::fromStdString(it->get<std::string>())).toStdString();
         else
             withoutUrlCredentials(*it);
     }
@@ -241,9 +241,9 @@ Json SettingsModel::toAiSettingsMap() const
     return Json{{"aiFeaturesEnabled", m_aiFeaturesEnabled},
                 {"allowAiToolCallsByDefault", m_allowAiToolCallsByDefault},
                 {"customLLMUrl",
-                 internal::optionalText(m_customLLMUrl ? std::optional(urlWithoutCredentials(
-                                                             *m_customLLMUrl))
-                                                       : std::nullopt)},
+                 internal::optionalText(m_customLLMUrl
+                                            ? std::optional(urlWithoutCredentials(*m_customLLMUrl))
+                                            : std::nullopt)},
                 {"localAgent", std::move(agent)}};
 }
 

@@ -115,6 +115,7 @@ void registerNavigationShell(WindowScope &scope)
         return new metrics_page::MetricsPage(runtime::ServiceRegistry::instance());
     });
     settings_ui::installSettingsPages(*navigation, runtime::ServiceRegistry::instance());
+    settings_ui::installSettingsAiPage(*navigation, runtime::ServiceRegistry::instance());
     scope.registry.put(std::move(navigation));
 }
 

@@ -367,12 +367,12 @@ TEST(SettingsModelTest, TheAiSettingsCopyAddressesWithoutTheirUserAndPassword)
     saved.name = QStringLiteral("Work");
     saved.baseUrl = QStringLiteral("http://x:y@localhost:11434/v1");
     agent.savedApiProviders = {saved};
-    const Json map = Json::parse(SettingsModel::defaults()
-                                     .copyWith({.customLLMUrl = QStringLiteral(
-                                                    "https://admin:hunter2@llm.example.com/"),
-                                                .localAgent = agent})
-                                     .toAiSettingsJson()
-                                     .toStdString());
+    const Json map = Json::parse(
+        SettingsModel::defaults()
+            .copyWith({.customLLMUrl = QStringLiteral("https://admin:hunter2@llm.example.com/"),
+                       .localAgent = agent})
+            .toAiSettingsJson()
+            .toStdString());
     EXPECT_EQ(map["customLLMUrl"], "https://llm.example.com/");
     EXPECT_EQ(map["localAgent"]["baseUrl"], "http://127.0.0.1:1234");
     // An "@" after the host is part of the path or query, not a login.
