@@ -6,6 +6,7 @@
 #include "data/duckdb/duckdb_service.h"
 #include "runtime/service_registry.h"
 #include "shell/dependencies.h"
+#include "shell/internal/agent_settings_rows.h"
 #include "shell/internal/config_sync_rows.h"
 #include "shell/internal/custom_script_rows.h"
 #include "shell/internal/integration_rows.h"
@@ -85,6 +86,7 @@ const RegistrationRow dependencyRows[] = {
     {"widget generation", &internal::registerWidgetGeneration},
     {"home page", &internal::registerHomePage},
     {"metrics page", &internal::registerMetricsPage},
+    {"AI provider settings and the on-device model files", &internal::registerAgentSettings},
     {"request log screen", &internal::registerHttpLogs},
     {"advanced settings", &internal::registerAdvancedSettings},
     {"integrations screen", &internal::registerIntegrationsPageController},

@@ -19,6 +19,7 @@
 #include "features/agent/cloud_ai_consent.h"
 #include "features/agent/generated_widget_validation.h"
 #include "features/agent/local_agent_provider_holder.h"
+#include "features/agent/local_model_store.h"
 #include "features/agent/mcp.h"
 #include "features/agent/prompt_catalog.h"
 #include "features/agent/store/skill_store.h"
@@ -60,6 +61,7 @@
 #include "features/settings/locale_provider.h"
 #include "features/settings/settings_notifier.h"
 #include "features/settings/settings_repository.h"
+#include "features/settings/ui/agent_settings_controller.h"
 #include "features/sleep/sleep_domain_source.h"
 #include "features/sleep/sleep_nights_access.h"
 #include "features/sleep/ui/sleep_charts_controller.h"
@@ -198,6 +200,9 @@ std::vector<RegistrationRow> registrationTable()
         {84, keyOf<agent_core::AgentConfigService>()},
         // The widget views of the answers are kept after the chat sessions.
         {86, keyOf<agent_chat::MarkdownWidgetRegistry>()},
+        // The on-device model files come with the AI provider settings' controller.
+        {90, keyOf<agent::LocalModelStore>()},
+        {90, keyOf<settings_ui::AgentSettingsController>()},
         {91, keyOf<http::HttpLogsController>()},
         {95, keyOf<integrations::IntegrationsPageController>()},
         {99, keyOf<integrations::SyncLoadingController>()},

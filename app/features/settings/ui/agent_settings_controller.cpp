@@ -4,6 +4,8 @@
 #include "features/agent/store/local_agent_secret_store.h"
 #include "features/settings/settings_notifier.h"
 #include "features/settings/ui/agent_settings_rules.h"
+#include "http/http_cancel_token.h"
+#include "runtime/tasks.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -45,6 +47,7 @@ QString readKeyOrEmpty(const platform::SecureStoreResult<QString> &result)
 {
     return result ? result.value() : QString();
 }
+
 } // namespace
 
 AgentSettingsController::AgentSettingsController(
@@ -53,14 +56,27 @@ AgentSettingsController::AgentSettingsController(
     QString cloudBaseUrl,
     NavigationContextSource navigationContext,
     QObject *parent)
-    : QObject(parent)
-    , m_settingsState(std::move(settingsState))
-    , m_secureStore(std::move(secureStore))
-    , m_cloudBaseUrl(std::move(cloudBaseUrl))
-    , m_navigationContext(std::move(navigationContext))
+    : AgentSettingsController(
+        AgentSettingsServices{.settingsState = std::move(settingsState),
+                              .secureStore = std::move(secureStore),
+                              .cloudBaseUrl = std::move(cloudBaseUrl),
+                              .navigationContext = std::move(navigationContext)},
+        parent)
 {}
 
-AgentSettingsController::~AgentSettingsController() = default;
+AgentSettingsController::AgentSettingsController(AgentSettingsServices services, QObject *parent)
+    : QObject(parent)
+    , m_settingsState(services.settingsState)
+    , m_secureStore(services.secureStore)
+    , m_cloudBaseUrl(services.cloudBaseUrl)
+    , m_navigationContext(services.navigationContext)
+    , m_services(std::move(services))
+{}
+
+AgentSettingsController::~AgentSettingsController()
+{
+    cancelDownload();
+}
 
 const LocalAgentSettings &AgentSettingsController::storedSection() const
 {
@@ -92,6 +108,8 @@ QCoro::Task<void> AgentSettingsController::init()
     bundledModelId.set(stored.bundledModelId.isEmpty()
                            ? QString::fromLatin1(LocalAgentSettings::defaultBundledModelId)
                            : stored.bundledModelId);
+    localEngine.set(LocalAgentProviderType::onDevice);
+    m_pickedModelPath = stored.modelPath;
     modelPathText.set(stored.modelPath);
     modelPathBookmark.set(stored.modelPathBookmark);
     contextSizeText.set(QString::number(stored.contextSize));
@@ -103,8 +121,11 @@ QCoro::Task<void> AgentSettingsController::init()
     for (auto *field : {&apiKeyText, &modelText, &contextSizeText}) {
         connect(field, &runtime::RxNotifier::changed, this, [this] { invalidateConnectionTest(); });
     }
+    connect(
+        &modelPathText, &runtime::RxNotifier::changed, this, [this] { handleModelPathChanged(); });
     for (runtime::RxNotifier *source :
          std::initializer_list<runtime::RxNotifier *>{&modelPathText,
+                                                      &localEngine,
                                                       &selectedTab,
                                                       &selectedPresetId,
                                                       &wireFormat,
@@ -123,7 +144,18 @@ QCoro::Task<void> AgentSettingsController::init()
     }
     m_storedApiKey = key;
     apiKeyText.set({});
+    if (selectedTab() == Tab::custom) {
+        co_await refreshBundledStatus();
+        if (!self) {
+            co_return;
+        }
+    }
     recomputeFormDirty();
+}
+
+void AgentSettingsController::onDiscoveredModelChanged(const agent::LmStudioModel &model)
+{
+    modelText.set(model.id);
 }
 
 void AgentSettingsController::invalidateConnectionTest()
@@ -154,6 +186,7 @@ AgentSettingsDraft AgentSettingsController::draft() const
     draft.contextSizeText = contextSizeText();
     draft.modelPathText = modelPathText();
     draft.modelPathBookmark = modelPathBookmark();
+    draft.localEngine = localEngine();
     draft.useBundledModel = useBundledModel();
     draft.bundledModelId = bundledModelId();
     draft.savedApiProviders = savedApiProviders();
@@ -193,6 +226,8 @@ void AgentSettingsController::applyApiProviderConfig(const ApiProviderConfig &co
     modelText.set(config.model);
     selectedPresetId.set(matchByokPreset(config.baseUrl, config.wireFormat).id);
     selectedSavedConfigId.set(savedConfigId);
+    discoveredModels.set({});
+    discoveryError.set(std::nullopt);
     m_applyingConfig = false;
 }
 
@@ -236,7 +271,12 @@ QCoro::Task<void> AgentSettingsController::onTabChanged(Tab tab)
 {
     selectedTab.set(tab);
     invalidateConnectionTest();
-    if (tab == Tab::custom && advancedOption() == CustomOption::apiProvider) {
+    if (tab != Tab::custom) {
+        co_return;
+    }
+    runtime::fireAndForget(refreshBundledStatusInBackground(),
+                           QStringLiteral("On-device model status"));
+    if (advancedOption() == CustomOption::apiProvider) {
         co_await hydrateApiProviderDraftIfNeeded();
     }
 }
@@ -247,6 +287,9 @@ QCoro::Task<void> AgentSettingsController::onAdvancedOptionChanged(CustomOption 
     invalidateConnectionTest();
     if (option == CustomOption::apiProvider) {
         co_await hydrateApiProviderDraftIfNeeded();
+    } else {
+        runtime::fireAndForget(refreshBundledStatusInBackground(),
+                               QStringLiteral("On-device model status"));
     }
 }
 
@@ -255,6 +298,8 @@ void AgentSettingsController::onPresetChanged(const ByokPreset &preset)
     clearSelectedSavedApiProvider();
     selectedPresetId.set(preset.id);
     apiKeyText.set({});
+    discoveredModels.set({});
+    discoveryError.set(std::nullopt);
     invalidateConnectionTest();
     if (preset.id != u"custom") {
         baseUrlText.set(preset.baseUrl);
@@ -295,14 +340,31 @@ std::shared_ptr<common::NavigationContext> AgentSettingsController::currentNavig
 
 QCoro::Task<void> AgentSettingsController::showSnackbar(bool success, QString message)
 {
+    return showNotice(success ? Notice::success : Notice::error, {}, std::move(message));
+}
+
+void AgentSettingsController::notify(Notice kind, QString title, QString message)
+{
+    runtime::fireAndForget(showNotice(kind, std::move(title), std::move(message)),
+                           QStringLiteral("Agent settings notice"));
+}
+
+QCoro::Task<void> AgentSettingsController::showNotice(Notice kind, QString title, QString message)
+{
     const auto context = currentNavigationContext();
     if (!context) {
         co_return;
     }
-    if (success) {
-        co_await context->showSuccessSnackbar({}, std::move(message));
-    } else {
-        co_await context->showErrorSnackbar({}, std::move(message));
+    switch (kind) {
+    case Notice::success:
+        co_await context->showSuccessSnackbar(std::move(title), std::move(message));
+        break;
+    case Notice::error:
+        co_await context->showErrorSnackbar(std::move(title), std::move(message));
+        break;
+    case Notice::info:
+        co_await context->showInfoSnackbar(std::move(title), std::move(message));
+        break;
     }
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "features/agent/local_model_catalogue.h"
+#include "features/agent/model_discovery.h"
 #include "features/settings/local_agent_settings.h"
 #include "features/settings/ui/agent_settings_draft.h"
+#include "features/settings/ui/agent_settings_services.h"
 #include "features/settings/ui/byok_presets.h"
 #include "runtime/rx.h"
 
@@ -14,23 +17,12 @@
 #include <optional>
 #include <vector>
 
-namespace tavrolo::common {
-class NavigationContext;
-}
-
-namespace tavrolo::platform {
-class SecureStore;
-}
-
-namespace tavrolo::settings {
-class SettingsNotifier;
-}
-
 namespace tavrolo::settings_ui {
 
 /// The editable state of the AI provider settings: the tab, the API provider's fields and its
-/// saved configurations, and saving. Keys stay in the secure store, one slot for the endpoint in
-/// use and one per saved configuration; the key field only ever holds a newly typed key.
+/// saved configurations, model discovery, the connection test, the on-device model and saving.
+/// Keys stay in the secure store, one slot for the endpoint in use and one per saved
+/// configuration; the key field only ever holds a newly typed key.
 class AgentSettingsController final : public QObject
 {
     Q_OBJECT
@@ -45,6 +37,8 @@ public:
                             QString cloudBaseUrl,
                             NavigationContextSource navigationContext,
                             QObject *parent = nullptr);
+    explicit AgentSettingsController(AgentSettingsServices services, QObject *parent = nullptr);
+    /// Cancels a running download.
     ~AgentSettingsController() override;
 
     /// Loads the fields from the stored section at once; completes when its key is read.
@@ -66,6 +60,17 @@ public:
     runtime::Rx<bool> formDirty{false};
     runtime::Rx<bool> isSaving{false};
     runtime::Rx<bool> isSavingConfig{false};
+    runtime::Rx<bool> showApiKey{false};
+    runtime::Rx<bool> isTesting{false};
+    runtime::Rx<bool> isLoadingModels{false};
+    runtime::Rx<std::vector<agent::LmStudioModel>> discoveredModels;
+    runtime::Rx<std::optional<QString>> discoveryError;
+    runtime::Rx<settings::LocalAgentProviderType> localEngine{
+        settings::LocalAgentProviderType::onDevice};
+    runtime::Rx<bool> isBundledDownloaded{false};
+    runtime::Rx<bool> isDownloading{false};
+    /// None while the download's size cannot be told.
+    runtime::Rx<std::optional<double>> downloadProgress;
 
     // The five text fields; the form writes what the user types.
     runtime::Rx<QString> baseUrlText;
@@ -75,6 +80,18 @@ public:
     runtime::Rx<QString> modelPathText;
 
     [[nodiscard]] bool isCloudTab() const { return selectedTab() == Tab::tavroloCloud; }
+
+    /// The signed-in account's token, none when signed out or when no sign-in is registered.
+    [[nodiscard]] std::optional<QString> accountToken() const
+    {
+        return m_services.accountToken ? m_services.accountToken() : std::nullopt;
+    }
+
+    /// The catalogue entry chosen; the first one for an id the catalogue does not hold.
+    [[nodiscard]] const agent::BundledModel &bundledModel() const
+    {
+        return agent::bundledModelById(bundledModelId());
+    }
 
     [[nodiscard]] const ByokPreset &selectedPreset() const
     {
@@ -87,6 +104,20 @@ public:
     void onPresetChanged(const ByokPreset &preset);
     void onProviderTypeChanged(settings::LocalAgentProviderType kind);
     QCoro::Task<void> onSavedApiProviderChanged(settings::SavedApiProviderConfig config);
+    void onDiscoveredModelChanged(const agent::LmStudioModel &model);
+
+    /// Asks the preset's server for its models; an empty model field takes the first.
+    QCoro::Task<void> refreshLocalServerModels();
+    /// One short completion with the fields' provider, within 30 s on the clock.
+    QCoro::Task<void> testConnection();
+
+    QCoro::Task<void> onBundledModelChanged(QString id);
+    QCoro::Task<void> refreshBundledStatus();
+    /// Whether the chosen catalogue model is ready afterwards.
+    QCoro::Task<bool> downloadBundledModel();
+    void cancelDownload();
+    void deleteBundledModel();
+    QCoro::Task<void> pickCustomModelFile();
 
     [[nodiscard]] settings::LocalAgentSettings buildLocalAgentSettingsForSave() const;
     [[nodiscard]] QString effectiveApiKey() const;
@@ -106,12 +137,26 @@ private:
     [[nodiscard]] AgentSettingsDraft draft() const;
     [[nodiscard]] const settings::LocalAgentSettings &storedSection() const;
     [[nodiscard]] std::shared_ptr<common::NavigationContext> currentNavigationContext() const;
+    enum class Notice { success, error, info };
     QCoro::Task<void> showSnackbar(bool success, QString message);
+    QCoro::Task<void> showNotice(Notice kind, QString title, QString message);
+    /// Shows the notice without waiting for it.
+    void notify(Notice kind, QString title, QString message);
+    void handleModelPathChanged();
+    [[nodiscard]] settings::LocalAgentSettings settingsForTest(const QString &model) const;
+    [[nodiscard]] std::shared_ptr<runtime::Clock> clock() const;
+    QCoro::Task<void> refreshBundledStatusInBackground();
 
     std::shared_ptr<settings::SettingsNotifier> m_settingsState;
     std::shared_ptr<platform::SecureStore> m_secureStore;
     QString m_cloudBaseUrl;
     NavigationContextSource m_navigationContext;
+    AgentSettingsServices m_services;
+    agent::OpenAiApi m_openAi;
+    agent::LmStudioApi m_lmStudio;
+    agent::OllamaApi m_ollama;
+    std::optional<QString> m_pickedModelPath;
+    std::shared_ptr<http::HttpCancelToken> m_downloadCancel;
 
     QString m_storedApiKey;
     std::optional<QString> m_storedApiKeyConfigId;

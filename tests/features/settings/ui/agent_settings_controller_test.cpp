@@ -1,15 +1,10 @@
 // The AI provider settings over a stored settings document and the in-memory secure store.
 #include "features/settings/ui/agent_settings_controller.h"
 
-#include "../settings_fakes.h"
+#include "agent_settings_fixture.h"
 #include "features/agent/store/local_agent_secret_store.h"
-#include "features/settings/settings_notifier.h"
-#include "features/settings/settings_repository.h"
-#include "platform/in_memory_secure_store.h"
 #include "support/await_task.h"
 #include "support/event_turns.h"
-
-#include <qcoro/qcorosignal.h>
 
 #include <gtest/gtest.h>
 
@@ -20,121 +15,8 @@ using settings::ApiProviderConfig;
 using settings::LocalAgentProviderType;
 using settings::LocalAgentSettings;
 using settings::SavedApiProviderConfig;
-using settings::SettingsModel;
 using tavrolo::testing::awaitTask;
-
-const QString cloudUrl = QStringLiteral("https://cloud.test/api");
-
-class MemorySettingsRepository final : public settings::AbstractSettingsRepository
-{
-public:
-    QCoro::Task<SettingsModel> loadSettings() override { co_return stored; }
-
-    QCoro::Task<common::Result<void, QString>> saveSettings(SettingsModel settings) override
-    {
-        stored = std::move(settings);
-        ++saves;
-        co_return common::Result<void, QString>{};
-    }
-
-    [[nodiscard]] std::optional<SettingsModel> cachedSettings() const override { return stored; }
-
-    SettingsModel stored = SettingsModel::defaults();
-    int saves = 0;
-};
-
-SavedApiProviderConfig
-savedConfig(const QString &id, const QString &name, const QString &baseUrl, const QString &model)
-{
-    SavedApiProviderConfig config;
-    config.id = id;
-    config.name = name;
-    config.baseUrl = baseUrl;
-    config.model = model;
-    return config;
-}
-
-/// Holds back the reads of chosen entries until they are opened, so answers can come late.
-class GatedSecureStore final : public platform::SecureStore
-{
-public:
-    void hold(const QString &entry) { m_gates[entry] = std::make_shared<runtime::Rx<bool>>(false); }
-
-    void open(const QString &entry) { m_gates.at(entry)->set(true); }
-
-    QCoro::Task<platform::SecureStoreResult<std::optional<QString>>> read(QString key) override
-    {
-        const auto found = m_gates.find(key);
-        if (found != m_gates.end() && !found->second->value()) {
-            const auto gate = found->second;
-            co_await qCoro(gate.get(), &runtime::RxNotifier::changed);
-        }
-        co_return co_await m_inner.read(key);
-    }
-
-    QCoro::Task<platform::SecureStoreResult<void>> write(QString key, QString value) override
-    {
-        return m_inner.write(std::move(key), std::move(value));
-    }
-
-    QCoro::Task<platform::SecureStoreResult<void>> remove(QString key) override
-    {
-        return m_inner.remove(std::move(key));
-    }
-
-private:
-    platform::InMemorySecureStore m_inner;
-    std::map<QString, std::shared_ptr<runtime::Rx<bool>>> m_gates;
-};
-
-struct Fixture
-{
-    explicit Fixture(const LocalAgentSettings &section)
-    {
-        state = std::make_shared<settings::SettingsNotifier>(
-            SettingsModel::defaults().copyWith({.localAgent = section}), repository);
-        controller = std::make_unique<AgentSettingsController>(
-            state, secureStore, cloudUrl, [this] { return snackbars; });
-    }
-
-    QString key(const std::optional<QString> &configId = {})
-    {
-        agent::LocalAgentSecretStore keys(secureStore);
-        return awaitTask(keys.readApiKey(configId)).value();
-    }
-
-    void putKey(const QString &value, const std::optional<QString> &configId = {})
-    {
-        agent::LocalAgentSecretStore keys(secureStore);
-        ASSERT_TRUE(awaitTask(keys.saveApiKey(value, configId)));
-    }
-
-    const LocalAgentSettings &storedSection() const { return repository->stored.localAgent(); }
-
-    std::shared_ptr<MemorySettingsRepository> repository =
-        std::make_shared<MemorySettingsRepository>();
-    std::shared_ptr<GatedSecureStore> secureStore = std::make_shared<GatedSecureStore>();
-    std::shared_ptr<settings::testing::RecordingSnackbars> snackbars =
-        std::make_shared<settings::testing::RecordingSnackbars>();
-    std::shared_ptr<settings::SettingsNotifier> state;
-    std::unique_ptr<AgentSettingsController> controller;
-};
-
-LocalAgentSettings cloudSection(std::optional<ApiProviderConfig> last = std::nullopt)
-{
-    LocalAgentSettings section;
-    section.enabled = true;
-    section.provider = LocalAgentProviderType::tavroloBackend;
-    section.baseUrl = cloudUrl;
-    section.model = "auto";
-    section.contextSize = 128000;
-    section.lastApiProvider = std::move(last);
-    section.savedApiProviders = {
-        savedConfig("api-1", "Home Ollama", "http://localhost:11434", "llama3.2"),
-        savedConfig("api-2", "Work OpenAI", "https://api.openai.com", "gpt-4o"),
-    };
-    return section;
-}
+using namespace agent_settings_testing;
 
 TEST(AgentSettingsController, TheCustomTabWithoutALastProviderStartsFromCustomAndEmptyFields)
 {
