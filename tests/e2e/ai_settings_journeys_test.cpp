@@ -1,6 +1,7 @@
 // The AI settings in the running application: opened from the settings rail and from the narrow
 // layout's AI row over stored instructions, a stored provider and two skills of the user; the
 // skills manager makes a skill and imports one pasted from a SKILL.md file.
+#include "config/tavrolo_config.h"
 #include "features/agent/store/skill_store.h"
 #include "features/settings/settings_notifier.h"
 #include "features/settings/ui/byok_presets.h"
@@ -45,9 +46,15 @@ protected:
         saved.name = QStringLiteral("Work OpenAI");
         saved.baseUrl = openAi.baseUrl;
         saved.model = openAi.defaultModel;
+        // The cloud saved as the provider, as its tab saves it, beside a saved configuration.
         const settings::LocalAgentSettings agent = m_before.localAgent().copyWith(
-            {.customInstructions = QStringLiteral("Prefer Oura for sleep data."),
-             .savedApiProviders = std::vector{saved}});
+            {.baseUrl = config::TavroloConfig::production().apiBaseUrl,
+             .customInstructions = QStringLiteral("Prefer Oura for sleep data."),
+             .savedApiProviders = std::vector{saved},
+             .enabled = true,
+             .provider = settings::LocalAgentProviderType::tavroloBackend,
+             .model = QStringLiteral("auto"),
+             .contextSize = 128000});
         ASSERT_TRUE(finishes(m_state->saveSettings(m_before.copyWith({.localAgent = agent}), {})));
         ASSERT_TRUE(m_skills->saveUserSkill(QStringLiteral("Cut the volume by a third."),
                                             QStringLiteral("Taper weeks before a race"),
@@ -106,6 +113,10 @@ TEST_F(AiSettingsJourney, TheRailsAiPageShowsTheStoredSettingsAndItsManagerMakes
         return editor && editor->toPlainText() == QStringLiteral("Prefer Oura for sleep data.");
     }));
     EXPECT_NE(visibleWidget(QStringLiteral("skillsPreview")), nullptr);
+    // The provider form, embedded, over the stored section.
+    QWidget *form = waitForWidget(QStringLiteral("agent-settings-form"));
+    ASSERT_NE(form, nullptr) << describeVisible(page);
+    EXPECT_TRUE(page->isAncestorOf(form));
     shoot(QStringLiteral("settings-ai"));
 
     ASSERT_TRUE(clickWhenShown(QStringLiteral("aiManageSkills")));
@@ -196,7 +207,22 @@ TEST_F(AiSettingsJourney, TheNarrowLayoutsAiRowOpensTheMobilePageWithTheUsersSki
               texts.indexOf(QStringLiteral("SYSTEM SKILLS")))
         << texts.join(u'|').toStdString();
     shoot(QStringLiteral("settings-ai-mobile"));
-    goBackPages(2);
+
+    // The provider row names the stored provider and opens its page, saved from the header.
+    QWidget *provider = visibleWidget(QStringLiteral("aiMobileProviderRow"));
+    ASSERT_NE(provider, nullptr) << describeVisible(page);
+    EXPECT_TRUE(showsText(provider, QStringLiteral("Tavrolo Cloud")))
+        << shownTexts(provider).join(u'|').toStdString();
+    scrollToTop(provider);
+    click(provider);
+    QWidget *providerPage = waitForWidget(QStringLiteral("agentProviderSettingsMobile"), 10s);
+    ASSERT_NE(providerPage, nullptr) << describeVisible();
+    EXPECT_NE(waitForWidget(QStringLiteral("agent-settings-form")), nullptr);
+    QWidget *save = waitForWidget(QStringLiteral("agentProviderSave"));
+    ASSERT_NE(save, nullptr) << describeVisible();
+    EXPECT_FALSE(save->isEnabled()) << "nothing changed yet";
+    shoot(QStringLiteral("settings-ai-mobile-provider"));
+    goBackPages(3);
 }
 
 } // namespace

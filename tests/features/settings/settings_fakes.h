@@ -4,7 +4,6 @@
 #include "data/icloud_backup/icloud_backup_metadata.h"
 #include "features/settings/athlete_settings_repository.h"
 #include "features/settings/backup_restore_helper.h"
-#include "features/settings/settings_repository.h"
 
 #include <QStringList>
 #include <qcoro/qcorotimer.h>
@@ -53,29 +52,6 @@ public:
     bool failReads = false;
     bool failWrites = false;
     int reads = 0;
-    int writes = 0;
-};
-
-/// The settings document in memory: what the last save stored.
-class MemorySettingsStore final : public AbstractSettingsRepository
-{
-public:
-    explicit MemorySettingsStore(SettingsModel initial = SettingsModel::defaults())
-        : stored(std::move(initial))
-    {}
-
-    QCoro::Task<SettingsModel> loadSettings() override { co_return stored; }
-
-    QCoro::Task<common::Result<void, QString>> saveSettings(SettingsModel settings) override
-    {
-        stored = std::move(settings);
-        ++writes;
-        co_return common::Result<void, QString>{};
-    }
-
-    [[nodiscard]] std::optional<SettingsModel> cachedSettings() const override { return stored; }
-
-    SettingsModel stored;
     int writes = 0;
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/settings/ui/agent_settings_form.h"
+
 class QWidget;
 
 namespace tavrolo::runtime {
@@ -8,11 +10,12 @@ class ServiceRegistry;
 
 namespace tavrolo::settings_ui {
 
-enum class ProviderFormLayout { desktop, mobile };
+/// Whether the AI provider form can be built: the settings state and the key store are there.
+[[nodiscard]] bool isProviderFormAvailable(runtime::ServiceRegistry &registry);
 
-/// The AI provider form embedded in the AI settings pages; null while this build has none, and
-/// the pages then show no provider block.
-[[nodiscard]] QWidget *makeEmbeddedProviderForm(runtime::ServiceRegistry &registry,
-                                                ProviderFormLayout layout);
+/// The AI provider form embedded in the AI settings pages; null where it cannot be built, and the
+/// pages then show no provider block.
+[[nodiscard]] AgentSettingsForm *makeEmbeddedProviderForm(runtime::ServiceRegistry &registry,
+                                                          AgentSettingsFormLayout layout);
 
 } // namespace tavrolo::settings_ui

@@ -3,6 +3,7 @@
 #include "features/agent/store/skill_store.h"
 #include "features/settings/settings_notifier.h"
 #include "features/settings/ui/agent_provider_form_slot.h"
+#include "features/settings/ui/agent_provider_settings_mobile.h"
 #include "features/settings/ui/custom_instructions_block.h"
 #include "features/settings/ui/internal/ai_page_parts.h"
 #include "features/settings/ui/settings_ai_shared.h"
@@ -11,6 +12,7 @@
 #include "features/settings/ui/skill_presentation.h"
 #include "features/settings/ui/skills_section_actions.h"
 #include "l10n/l10n.h"
+#include "navigation/mobile_navigation_helper.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/blocks/adaptive_menu_button.h"
@@ -161,12 +163,32 @@ void SettingsAiMobile::replace(QPointer<QWidget> &slot, QWidget *next)
 
 QWidget *SettingsAiMobile::buildProviderSection()
 {
-    auto *box = new QWidget;
+    QVBoxLayout *column = nullptr;
+    QWidget *box = internal::columnBox(column, 0);
     // The provider page holds the form: without one there is nothing to open.
-    QWidget *probe = makeEmbeddedProviderForm(m_registry, ProviderFormLayout::mobile);
-    if (!probe)
+    if (!isProviderFormAvailable(m_registry))
         return box;
-    delete probe;
+    const auto state = m_registry.tryFind<settings::SettingsNotifier>();
+    const QPointer<SettingsAiMobile> self(this);
+    const QString title = L10n::pick(u"Agent provider", u"Agentin palveluntarjoaja");
+    auto *row = new kit::IosSettingsListTile(
+        {.title = title,
+         .onTap =
+             [self] {
+                 if (self)
+                     self->openProviderSettings();
+             },
+         .valueText = currentAgentProviderLabel(state->settings().localAgent())});
+    row->setObjectName(QStringLiteral("aiMobileProviderRow"));
+    column->addWidget(gap(16));
+    column->addWidget(new kit::IosSettingsSection(
+        {.header = title,
+         .footer = L10n::pick(u"Choose Tavrolo Cloud or connect your own model provider. The "
+                              u"saved provider remains active after restarting the app.",
+                              u"Valitse Tavrolo Cloud tai yhdistä oma mallipalveluntarjoajasi. "
+                              u"Tallennettu palveluntarjoaja pysyy aktiivisena sovelluksen "
+                              u"uudelleenkäynnistyksen jälkeen."),
+         .children = {row}}));
     return box;
 }
 
@@ -282,6 +304,16 @@ QWidget *SettingsAiMobile::skillRow(const QString &name, const QString &descript
                                                .minHeight = 64});
     tile->setObjectName(QStringLiteral("aiMobileSkill-") + name);
     return tile;
+}
+
+void SettingsAiMobile::openProviderSettings()
+{
+    auto *page = new AgentProviderSettingsMobile(m_registry);
+    const QPointer<AgentSettingsForm> form(page->form());
+    navigation::MobileNavigationHelper::to(
+        page,
+        L10n::pick(u"Agent provider", u"Agentin palveluntarjoaja"),
+        {.context = this, .actions = {.actions = {buildAgentSettingsSaveAction(form)}}});
 }
 
 void SettingsAiMobile::openDetail(const QString &name)

@@ -19,7 +19,8 @@ namespace tavrolo::settings_ui {
 class SettingsToggleRow;
 
 /// The AI settings of the narrow layout: the switches, the custom instructions, the agent
-/// provider row and the skills: new, import, the user's group first, then the system group.
+/// provider row (opening the provider page) and the skills: new, import, the user's group first,
+/// then the system group.
 class SettingsAiMobile final : public QWidget
 {
     Q_OBJECT
@@ -45,6 +46,7 @@ private:
     QWidget *buildSkillsSections();
     QWidget *skillRow(const QString &name, const QString &description, bool own);
     void openDetail(const QString &name);
+    void openProviderSettings();
     void openActions(const QString &name, QWidget *anchor);
     void replace(QPointer<QWidget> &slot, QWidget *next);
 

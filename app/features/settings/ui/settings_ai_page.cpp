@@ -150,16 +150,22 @@ QWidget *SettingsAiPage::buildSwitches()
 
 QWidget *SettingsAiPage::buildProviderCard()
 {
-    QWidget *form = makeEmbeddedProviderForm(m_registry, ProviderFormLayout::desktop);
+    QWidget *form = makeEmbeddedProviderForm(m_registry, AgentSettingsFormLayout::desktop);
     if (!form)
         return nullptr;
+    // The form pads itself: only the texts above it take the card's inset.
     QVBoxLayout *column = nullptr;
-    QWidget *content = internal::columnBox(column, 12);
-    column->addWidget(internal::themedText(
+    QWidget *content = internal::columnBox(column, 0);
+    QVBoxLayout *texts = nullptr;
+    QWidget *header = internal::columnBox(texts, 12, {16, 16, 16, 0});
+    texts->addWidget(internal::themedText(
         L10n::pick(u"Agent provider", u"Agentin palveluntarjoaja"), TextRole::title));
-    column->addWidget(internal::themedText(providerDescription(), TextRole::small, 0.7));
+    texts->addWidget(internal::themedText(providerDescription(), TextRole::small, 0.7));
+    column->addWidget(header);
     column->addWidget(form);
-    return aiCard(content, "aiProviderCard");
+    auto *framed = new display_blocks::TavroloAdaptiveCard(content, {.padding = 0});
+    framed->setObjectName(QStringLiteral("aiProviderCard"));
+    return framed;
 }
 
 QWidget *SettingsAiPage::buildSkillsCard()

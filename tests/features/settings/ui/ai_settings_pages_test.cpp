@@ -1,8 +1,12 @@
 // The AI settings pages and the skills pages over a settings state in memory, a skill store in a
 // temporary folder and a fake clipboard, as a user sees and drives them.
 #include "../settings_fakes.h"
+#include "agent_settings_fixture.h"
+#include "config/tavrolo_config.h"
 #include "features/agent/store/skill_store.h"
 #include "features/settings/settings_notifier.h"
+#include "features/settings/ui/agent_provider_settings_mobile.h"
+#include "features/settings/ui/agent_settings_form.h"
 #include "features/settings/ui/byok_presets.h"
 #include "features/settings/ui/custom_instructions_block.h"
 #include "features/settings/ui/settings_ai_mobile.h"
@@ -105,6 +109,7 @@ protected:
         registry().put<common::NavigationContext>(snackbars);
         registry().put<platform::Clipboard>(clipboard);
         registry().put(skills);
+        registry().put<platform::SecureStore>(secureStore);
         host.resize(1400, 1000);
         host.show();
     }
@@ -113,6 +118,7 @@ protected:
     {
         kit::OverlayHost::of(&host)->dismissAll();
         tavrolo::testing::settleEvents();
+        registry().remove<platform::SecureStore>();
         registry().remove<agent::SkillStore>();
         registry().remove<platform::Clipboard>();
         registry().remove<common::NavigationContext>();
@@ -147,12 +153,14 @@ protected:
     }
 
     QTemporaryDir skillsFolder;
-    std::shared_ptr<settings::testing::MemorySettingsStore> repository =
-        std::make_shared<settings::testing::MemorySettingsStore>();
+    std::shared_ptr<agent_settings_testing::MemorySettingsRepository> repository =
+        std::make_shared<agent_settings_testing::MemorySettingsRepository>();
     std::shared_ptr<settings::SettingsNotifier> state =
         std::make_shared<settings::SettingsNotifier>(SettingsModel::defaults(), repository);
     std::shared_ptr<settings::testing::RecordingSnackbars> snackbars =
         std::make_shared<settings::testing::RecordingSnackbars>();
+    std::shared_ptr<platform::InMemorySecureStore> secureStore =
+        std::make_shared<platform::InMemorySecureStore>();
     std::shared_ptr<tavrolo::testing::FakeClipboard> clipboard =
         std::make_shared<tavrolo::testing::FakeClipboard>();
     std::shared_ptr<agent::SkillStore> skills =
@@ -256,7 +264,7 @@ TEST_F(AiSettingsPagesTest, CustomInstructionsSaveTheTrimmedTextOnlyWhenItDiffer
     aiTypeText(block->field()->editor(), QStringLiteral("   "));
     ASSERT_TRUE(block->saveButton()->isEnabled());
     QTest::mouseClick(block->saveButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitFor([this] { return repository->writes == 1; }));
+    ASSERT_TRUE(waitFor([this] { return repository->saves == 1; }));
     EXPECT_EQ(repository->stored.localAgent().customInstructions, QString());
     ASSERT_TRUE(waitFor([block] { return block->field()->text().isEmpty(); }));
     EXPECT_FALSE(block->saveButton()->isEnabled());
@@ -369,14 +377,14 @@ TEST_F(AiSettingsPagesTest, ASkillSwitchedOffAndOnAgainLeavesNoOverride)
     };
     ASSERT_TRUE(waitFor([&checkbox] { return checkbox() != nullptr; }));
     QTest::mouseClick(checkbox()->box(), Qt::LeftButton);
-    ASSERT_TRUE(waitFor([this] { return repository->writes == 1; }));
+    ASSERT_TRUE(waitFor([this] { return repository->saves == 1; }));
     EXPECT_EQ(repository->stored.localAgent().skillEnabledOverrides,
               (std::map<QString, bool>{{QStringLiteral("multi-metric"), false}}));
     ASSERT_TRUE(waitFor([&checkbox] { return checkbox() && !checkbox()->value(); }));
     EXPECT_FALSE(skills->isEnabled(QStringLiteral("multi-metric")));
 
     QTest::mouseClick(checkbox()->box(), Qt::LeftButton);
-    ASSERT_TRUE(waitFor([this] { return repository->writes == 2; }));
+    ASSERT_TRUE(waitFor([this] { return repository->saves == 2; }));
     EXPECT_TRUE(repository->stored.localAgent().skillEnabledOverrides.empty());
     EXPECT_TRUE(skills->isEnabled(QStringLiteral("multi-metric")));
 }
@@ -470,6 +478,66 @@ TEST_F(AiSettingsPagesTest, AnImportShowsTheReadersMessageUnderTheFieldAndStores
     EXPECT_EQ(imported, 1);
     EXPECT_FALSE(dialog->errorLabel()->isVisible());
     ASSERT_TRUE(skills->skillByName(QStringLiteral("hills")).has_value());
+}
+
+TEST_F(AiSettingsPagesTest, BothPagesEmbedTheProviderFormAndTheRowNamesTheStoredPreset)
+{
+    const ByokPreset &openAi = byokPresetById(u"openai");
+    LocalAgentSettings agent;
+    agent.enabled = true;
+    agent.provider = openAi.kind;
+    agent.baseUrl = openAi.baseUrl;
+    storeSettings(SettingsModel::defaults().copyWith({.localAgent = agent}));
+    auto *desktop = show(new SettingsAiPage(registry()));
+    auto *form = aiShownChild<AgentSettingsForm>(desktop, QStringLiteral("agent-settings-form"));
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isEmbedded());
+    EXPECT_EQ(form->layoutKind(), AgentSettingsFormLayout::desktop);
+
+    auto *mobile = show(new SettingsAiMobile(registry()));
+    QWidget *row = aiShownChild(mobile, QStringLiteral("aiMobileProviderRow"));
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(aiShownLabels(row).contains(openAi.displayName))
+        << aiShownLabels(row).join(u'|').toStdString();
+}
+
+TEST_F(AiSettingsPagesTest, TheMobileSaveActionWaitsForChangesAndSpinsWhileSaving)
+{
+    auto *idle = show(buildAgentSettingsSaveAction(nullptr));
+    ASSERT_NE(idle->button(), nullptr);
+    EXPECT_FALSE(idle->button()->isEnabled()) << "no form yet";
+
+    // A saved cloud section: nothing to save until something changes.
+    LocalAgentSettings agent;
+    agent.enabled = true;
+    agent.provider = LocalAgentProviderType::tavroloBackend;
+    agent.baseUrl = config::TavroloConfig::production().apiBaseUrl;
+    agent.contextSize = 128000;
+    storeSettings(SettingsModel::defaults().copyWith({.localAgent = agent}));
+    auto *page = show(new AgentProviderSettingsMobile(registry()));
+    ASSERT_NE(page->form(), nullptr);
+    EXPECT_EQ(page->form()->layoutKind(), AgentSettingsFormLayout::mobile);
+    AgentSettingsController &controller = page->form()->controller();
+    auto *action = show(buildAgentSettingsSaveAction(page->form()));
+    tavrolo::testing::settleEvents();
+    ASSERT_FALSE(controller.formDirty());
+    EXPECT_FALSE(action->button()->isEnabled());
+
+    controller.apiKeyText.set(QStringLiteral("sk-typed"));
+    ASSERT_TRUE(controller.formDirty());
+    EXPECT_TRUE(action->button()->isEnabled());
+    EXPECT_FALSE(action->spinner()->isVisible());
+
+    controller.isSaving.set(true);
+    EXPECT_TRUE(action->spinner()->isVisible());
+    EXPECT_FALSE(action->button()->isVisible());
+    controller.isSaving.set(false);
+    ASSERT_TRUE(action->button()->isVisible());
+
+    const int before = repository->saves;
+    QTest::mouseClick(action->button(), Qt::LeftButton);
+    EXPECT_TRUE(waitFor([this, before] { return repository->saves > before; }));
+    EXPECT_TRUE(waitFor([action] { return !action->button()->isEnabled(); })) << "saved: clean";
 }
 
 TEST_F(AiSettingsPagesTest, TheAiPagesAndTheSkillsManagerInLightAndDarkInEnglishAndFinnish)
