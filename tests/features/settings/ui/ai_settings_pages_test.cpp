@@ -28,6 +28,7 @@
 #include "support/wait_for.h"
 #include "support/window_shots.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
+#include "tavrolo_ui_library/kit/form/ios_settings_list_tile.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
 #include "tavrolo_ui_library/kit/notice/toaster.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
@@ -387,6 +388,96 @@ TEST_F(AiSettingsPagesTest, ASkillSwitchedOffAndOnAgainLeavesNoOverride)
     ASSERT_TRUE(waitFor([this] { return repository->saves == 2; }));
     EXPECT_TRUE(repository->stored.localAgent().skillEnabledOverrides.empty());
     EXPECT_TRUE(skills->isEnabled(QStringLiteral("multi-metric")));
+}
+
+TEST_F(AiSettingsPagesTest, DeletingAsksFirstAndACancelledQuestionKeepsTheSkill)
+{
+    storeUserSkill("taper", "Taper weeks");
+    auto *manager = show(new SkillsManagementPage);
+    QWidget *overlay = kit::OverlayHost::of(manager);
+    auto pressDelete = [manager] {
+        QWidget *tile = aiShownChild(manager, QStringLiteral("skillTile-taper"));
+        QWidget *remove = tile ? aiShownChild(tile, QStringLiteral("skillTileDelete")) : nullptr;
+        if (remove)
+            QTest::mouseClick(remove, Qt::LeftButton);
+        return remove != nullptr;
+    };
+    ASSERT_TRUE(waitFor(pressDelete));
+    ASSERT_TRUE(waitFor(
+        [overlay] { return aiShownChild(overlay, QStringLiteral("dialog-cancel")) != nullptr; }));
+    EXPECT_TRUE(aiShownLabels(overlay).contains(
+        QStringLiteral("Are you sure you want to delete \"taper\"? This action cannot be undone.")))
+        << aiShownLabels(overlay).join(u'|').toStdString();
+    QTest::mouseClick(aiShownChild(overlay, QStringLiteral("dialog-cancel")), Qt::LeftButton);
+    ASSERT_TRUE(waitFor(
+        [overlay] { return aiShownChild(overlay, QStringLiteral("dialog-cancel")) == nullptr; }));
+    EXPECT_TRUE(skills->skillByName(QStringLiteral("taper")).has_value());
+
+    ASSERT_TRUE(pressDelete());
+    ASSERT_TRUE(waitFor([overlay] {
+        return aiShownChild(overlay, QStringLiteral("dialog-destructive")) != nullptr;
+    }));
+    QTest::mouseClick(aiShownChild(overlay, QStringLiteral("dialog-destructive")), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([this] { return !skills->skillByName(QStringLiteral("taper")); }));
+    EXPECT_TRUE(waitFor([manager] {
+        return aiShownChild(manager, QStringLiteral("skillTile-taper")) == nullptr
+               && aiShownChild(manager, QStringLiteral("skillsUserEmpty")) != nullptr;
+    }));
+}
+
+TEST_F(AiSettingsPagesTest, ATapOnATileOpensTheDetailWhoseCopyTakesTheBodyAlone)
+{
+    auto *manager = show(new SkillsManagementPage);
+    QWidget *texts = nullptr;
+    ASSERT_TRUE(waitFor([manager, &texts] {
+        QWidget *tile = aiShownChild(manager, QStringLiteral("skillTile-sleep-analysis"));
+        texts = tile ? aiShownChild(tile, QStringLiteral("skillTileTexts")) : nullptr;
+        return texts != nullptr;
+    }));
+    QTest::mouseClick(texts, Qt::LeftButton);
+    QWidget *overlay = kit::OverlayHost::of(manager);
+    QWidget *detail = nullptr;
+    ASSERT_TRUE(waitFor([overlay, &detail] {
+        return (detail = aiShownChild(overlay, QStringLiteral("skillDetailDialog"))) != nullptr;
+    }));
+    EXPECT_EQ(detail->size(), skillDetailDialogSize(host.size()));
+    auto *meta = aiShownChild<QLabel>(detail, QStringLiteral("skillDetailMeta"));
+    ASSERT_NE(meta, nullptr);
+    EXPECT_EQ(meta->text(), QStringLiteral("v1.0.0 · System skills"));
+    QTest::mouseClick(aiShownChild(detail, QStringLiteral("skillDetailCopy")), Qt::LeftButton);
+    const auto skill = skills->skillByName(QStringLiteral("sleep-analysis"));
+    ASSERT_TRUE(skill.has_value());
+    EXPECT_EQ(clipboard->text(), skill->body);
+    EXPECT_FALSE(clipboard->text().startsWith(QStringLiteral("---")));
+    EXPECT_EQ(aiToastText(&host), QStringLiteral("sleep-analysis"));
+}
+
+TEST_F(AiSettingsPagesTest, OnAPhoneNewSkillOpensTheEditorSheetWhoseHeaderSaves)
+{
+    host.resize(420, 900);
+    auto *page = show(new SettingsAiMobile(registry()));
+    auto *create = aiShownChild<kit::IosSettingsListTile>(page, QStringLiteral("aiMobileNewSkill"));
+    ASSERT_NE(create, nullptr);
+    create->tap();
+    QWidget *overlay = kit::OverlayHost::of(page);
+    SkillEditorPage *editor = nullptr;
+    ASSERT_TRUE(waitFor([overlay, &editor] {
+        return (editor = aiShownChild<SkillEditorPage>(overlay, QStringLiteral("skillEditor")))
+               != nullptr;
+    }));
+    EXPECT_EQ(aiShownChild(editor, QStringLiteral("skillEditorSave")), nullptr)
+        << "the sheet's header saves";
+    aiTypeText(editor->nameField()->editor(), QStringLiteral("Sheet Skill"));
+    aiTypeText(editor->instructionsField(), QStringLiteral("From the sheet."));
+    QWidget *save = aiShownChild(overlay, QStringLiteral("skillEditorSheetSave"));
+    ASSERT_NE(save, nullptr);
+    QTest::mouseClick(save, Qt::LeftButton);
+    ASSERT_TRUE(waitFor(
+        [overlay] { return aiShownChild(overlay, QStringLiteral("skillEditor")) == nullptr; }));
+    EXPECT_TRUE(skills->skillByName(QStringLiteral("sheet-skill")).has_value());
+    EXPECT_TRUE(waitFor([page] {
+        return aiShownChild(page, QStringLiteral("aiMobileSkill-sheet-skill")) != nullptr;
+    }));
 }
 
 TEST_F(AiSettingsPagesTest, TheEditorShowsTheFolderNameOnlyWhileItDiffersFromTheName)
