@@ -303,6 +303,8 @@ QWidget *SettingsAiMobile::skillRow(const QString &name, const QString &descript
                                                .type = kit::IosSettingsListTileType::Action,
                                                .minHeight = 64});
     tile->setObjectName(QStringLiteral("aiMobileSkill-") + name);
+    if (auto *subtitle = tile->findChild<QLabel *>(QStringLiteral("settings-tile-subtitle")))
+        internal::limitToLines(subtitle, 2);
     return tile;
 }
 

@@ -43,6 +43,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <stdexcept>
+
 namespace tavrolo::settings_ui {
 namespace {
 
@@ -250,6 +252,37 @@ TEST_F(AiSettingsPagesTest, CopySettingsPutsTheFourKeysWithoutKeyOrAddressLoginO
     EXPECT_EQ(aiToastText(&host), QStringLiteral("AI settings copied to clipboard"));
 }
 
+class RefusingClipboard final : public platform::Clipboard
+{
+public:
+    void setText(const QString &) override { throw std::runtime_error("clipboard locked"); }
+
+    [[nodiscard]] QString text() const override { return {}; }
+};
+
+TEST_F(AiSettingsPagesTest, ACopyTheClipboardRefusesIsReportedAsAFailure)
+{
+    registry().remove<platform::Clipboard>();
+    registry().put<platform::Clipboard>(std::make_shared<RefusingClipboard>());
+    auto *page = show(new SettingsAiPage(registry()));
+    QTest::mouseClick(aiShownChild(page, QStringLiteral("aiSettingsCopy")), Qt::LeftButton);
+    EXPECT_EQ(aiToastText(&host), QStringLiteral("Failed to copy AI settings"));
+}
+
+TEST_F(AiSettingsPagesTest, WithoutASkillStoreOrAKeyStoreTheirBlocksAreLeftOut)
+{
+    registry().remove<agent::SkillStore>();
+    registry().remove<platform::SecureStore>();
+    auto *desktop = show(new SettingsAiPage(registry()));
+    EXPECT_NE(aiShownChild(desktop, QStringLiteral("aiSwitchesCard")), nullptr);
+    EXPECT_NE(aiShownChild(desktop, QStringLiteral("customInstructions")), nullptr);
+    for (const char *absent : {"aiSkillsCard", "aiManageSkills", "aiProviderCard"})
+        EXPECT_EQ(aiShownChild(desktop, QString::fromLatin1(absent)), nullptr) << absent;
+    auto *mobile = show(new SettingsAiMobile(registry()));
+    for (const char *absent : {"aiMobileNewSkill", "aiMobileImportSkill", "aiMobileProviderRow"})
+        EXPECT_EQ(aiShownChild(mobile, QString::fromLatin1(absent)), nullptr) << absent;
+}
+
 TEST_F(AiSettingsPagesTest, CustomInstructionsSaveTheTrimmedTextOnlyWhenItDiffers)
 {
     LocalAgentSettings agent;
@@ -356,6 +389,15 @@ TEST_F(AiSettingsPagesTest, TheMobileSectionListsTheUsersSkillsFirstAndSystemSki
     ASSERT_NE(system, nullptr);
     EXPECT_EQ(aiShownChild(system, QStringLiteral("aiMobileSkillMore")), nullptr);
     EXPECT_NE(aiShownChild(system, QStringLiteral("aiMobileSkillEnabled")), nullptr);
+
+    // A long description stops after two lines with an ellipsis.
+    host.resize(420, 1000);
+    page->resize(host.size());
+    tavrolo::testing::settleEvents();
+    auto *subtitle = aiShownChild<QLabel>(system, QStringLiteral("settings-tile-subtitle"));
+    ASSERT_NE(subtitle, nullptr);
+    EXPECT_TRUE(subtitle->text().endsWith(QChar(0x2026))) << subtitle->text().toStdString();
+    EXPECT_LE(subtitle->height(), 2 * QFontMetrics(subtitle->font()).lineSpacing() + 4);
 }
 
 TEST_F(AiSettingsPagesTest, WithoutSkillsOfTheUserBothPagesSayThereAreNone)

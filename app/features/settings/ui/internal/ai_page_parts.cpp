@@ -6,8 +6,11 @@
 #include "tavrolo_ui_library/kit/theme_tokens.h"
 #include "tavrolo_ui_library/kit/themed_text.h"
 
+#include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 namespace tavrolo::settings_ui::internal {
@@ -29,7 +32,66 @@ kit::TextStyle styleOf(const kit::AppTextTheme &text, TextRole role)
     return text.bodyMedium;
 }
 
+// Lays the full text out at the label's width and keeps its first lines, the last elided.
+class LineLimit final : public QObject
+{
+public:
+    LineLimit(QLabel *label, int lines)
+        : QObject(label)
+        , m_label(label)
+        , m_full(label->text())
+        , m_lines(lines)
+    {
+        label->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_label && event->type() == QEvent::Resize)
+            fit();
+        return false;
+    }
+
+private:
+    void fit()
+    {
+        const int width = m_label->contentsRect().width();
+        if (width <= 0)
+            return;
+        QTextLayout layout(m_full, m_label->font());
+        layout.beginLayout();
+        QString shown;
+        for (int count = 1;; ++count) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(width);
+            if (count == m_lines) {
+                shown += QFontMetrics(m_label->font())
+                             .elidedText(
+                                 m_full.mid(line.textStart()).simplified(), Qt::ElideRight, width);
+                break;
+            }
+            shown += m_full.mid(line.textStart(), line.textLength());
+        }
+        layout.endLayout();
+        if (shown != m_label->text())
+            m_label->setText(shown);
+    }
+
+    QLabel *m_label;
+    QString m_full;
+    int m_lines;
+};
+
 } // namespace
+
+void limitToLines(QLabel *label, int lines)
+{
+    if (label && lines > 0)
+        new LineLimit(label, lines);
+}
 
 std::shared_ptr<agent::SkillStore> registeredSkillStore()
 {

@@ -46,6 +46,9 @@ QLabel *themedText(const QString &text,
                    QWidget *parent = nullptr,
                    bool singleLine = false);
 
+/// Keeps a wrapping label to `lines` lines at every width, the last one cut with an ellipsis.
+void limitToLines(QLabel *label, int lines);
+
 /// A plain box with a column of `spacing`.
 QWidget *columnBox(QVBoxLayout *&layout, int spacing = 0, QMargins margins = {});
 
