@@ -189,9 +189,7 @@ void SkillEditorPage::load()
 void SkillEditorPage::syncDirectoryLine()
 {
     const QString typed = m_name->text().trimmed();
-    // Before the first edit the folder is the loaded skill's name.
-    if (!typed.isEmpty() || !m_directoryName.isEmpty())
-        m_directoryName = agent::sanitizeSkillName(typed);
+    m_directoryName = agent::sanitizeSkillName(typed);
     const bool differs = !m_directoryName.isEmpty() && m_directoryName != typed;
     m_directoryLine->setText(QStringLiteral("Directory name: ") + m_directoryName);
     m_directoryLine->setVisible(differs);
