@@ -28,7 +28,8 @@ namespace {
 const QStringList journeySkills{QStringLiteral("race-taper"),
                                 QStringLiteral("hill-repeats"),
                                 QStringLiteral("week-compare"),
-                                QStringLiteral("brick-sessions")};
+                                QStringLiteral("brick-sessions"),
+                                QStringLiteral("race-taper-copy")};
 
 class AiSettingsJourney : public Journey
 {
@@ -207,6 +208,24 @@ TEST_F(AiSettingsJourney, TheNarrowLayoutsAiRowOpensTheMobilePageWithTheUsersSki
               texts.indexOf(QStringLiteral("SYSTEM SKILLS")))
         << texts.join(u'|').toStdString();
     shoot(QStringLiteral("settings-ai-mobile"));
+
+    // A skill's actions rise from the bottom; a duplicate joins the user's group.
+    QWidget *taper = visibleWidget(QStringLiteral("aiMobileSkill-race-taper"));
+    QWidget *more = visibleChild(taper, QStringLiteral("aiMobileSkillMore"));
+    ASSERT_NE(more, nullptr) << describeVisible(taper);
+    scrollIntoView(more);
+    click(more);
+    EXPECT_TRUE(waitUntil([] {
+        const QStringList entries = visibleMenuEntries();
+        return entries.contains(QStringLiteral("Edit")) && entries.contains(QStringLiteral("Share"))
+               && entries.contains(QStringLiteral("Delete"));
+    })) << visibleMenuEntries().join(u'|').toStdString();
+    ASSERT_TRUE(pickMenuEntry(QStringLiteral("Duplicate")));
+    ASSERT_TRUE(waitUntil([] {
+        return visibleWidget(QStringLiteral("aiMobileSkill-race-taper-copy")) != nullptr;
+    })) << describeVisible(page);
+    EXPECT_EQ(m_skills->skillByName(QStringLiteral("race-taper-copy"))->description,
+              QStringLiteral("Taper weeks before a race"));
 
     // The provider row names the stored provider and opens its page, saved from the header.
     QWidget *provider = visibleWidget(QStringLiteral("aiMobileProviderRow"));
