@@ -118,6 +118,10 @@ TEST_F(AiSettingsJourney, TheRailsAiPageShowsTheStoredSettingsAndItsManagerMakes
     QWidget *form = waitForWidget(QStringLiteral("agent-settings-form"));
     ASSERT_NE(form, nullptr) << describeVisible(page);
     EXPECT_TRUE(page->isAncestorOf(form));
+    // Taller than the dialog, the page scrolls: no block is squeezed below its own height.
+    waitForStillScreen();
+    EXPECT_GE(instructions->height(), instructions->sizeHint().height());
+    EXPECT_GE(form->height(), form->minimumSizeHint().height());
     shoot(QStringLiteral("settings-ai"));
 
     ASSERT_TRUE(clickWhenShown(QStringLiteral("aiManageSkills")));

@@ -1,7 +1,6 @@
 #include "features/settings/ui/settings_ai_page.h"
 
 #include "common_components/display_blocks/adaptive_card.h"
-#include "common_components/display_blocks/constrained_frame.h"
 #include "features/agent/store/skill_store.h"
 #include "features/settings/settings_notifier.h"
 #include "features/settings/ui/agent_provider_form_slot.h"
@@ -20,6 +19,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace tavrolo::settings_ui {
@@ -36,6 +36,26 @@ QWidget *aiCard(QWidget *content, const char *name)
     auto *framed = new display_blocks::TavroloAdaptiveCard(content, {.padding = 16});
     framed->setObjectName(QString::fromLatin1(name));
     return framed;
+}
+
+// At most 800 wide and centred, padded 8. A plain scroll area: the provider form fills in after
+// the page is built, and the cards keep their natural heights as it grows.
+QScrollArea *centredScroll(QWidget *content, QWidget *parent)
+{
+    auto *scroll = new QScrollArea(parent);
+    scroll->setObjectName(QStringLiteral("settingsAiPageScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto *centred = new QWidget(scroll);
+    centred->setAutoFillBackground(false);
+    auto *row = new QHBoxLayout(centred);
+    row->setContentsMargins(8, 0, 8, 0);
+    content->setMaximumWidth(800);
+    row->addWidget(content);
+    scroll->setWidget(centred);
+    return scroll;
 }
 
 QString providerDescription()
@@ -127,7 +147,7 @@ SettingsAiPage::SettingsAiPage(runtime::ServiceRegistry &registry, QWidget *pare
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new display_blocks::TavroloConstrainedFrame(content));
+    layout->addWidget(centredScroll(content, this));
     if (state)
         connect(state.get(), &settings::SettingsNotifier::changed, this, [this] { sync(); });
     sync();
