@@ -71,6 +71,7 @@ TEST(AgentSettingsDiscovery, FailuresAreShownInTheirOwnWords)
 {
     FakeHttpServer server;
     const QString root = server.baseUrl().toString();
+    const QString clearTextRoot = "http://0.0.0.0:" + QString::number(server.port());
 
     struct Case
     {
@@ -112,14 +113,22 @@ TEST(AgentSettingsDiscovery, FailuresAreShownInTheirOwnWords)
          ScriptedResponse::json(200, R"({"data":{}})"),
          "Could not load models from Ollama.",
          true},
-        {"a key never crosses a network in the clear",
+        // 0.0.0.0 is no loopback name but reaches this server: a key sent would arrive.
+        {"a key never goes over plain http to another address",
          "ollama",
-         "http://example.com:11434",
+         clearTextRoot,
          "sk-secret",
          std::nullopt,
-         "API keys are only sent over https or to this computer Request: "
-         "http://example.com:11434/v1/models",
+         "API keys are only sent over https or to this computer Request: " + clearTextRoot
+             + "/v1/models",
          false},
+        {"without a key any address is asked",
+         "ollama",
+         clearTextRoot,
+         "",
+         ScriptedResponse::json(200, R"({"data":[]})"),
+         "No language models found.",
+         true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -202,8 +211,9 @@ TEST(AgentSettingsConnectionTest, ATestThatCannotStartSaysWhy)
               std::optional<QString>("Error: Bad state: Enter your OpenAI API key first. Request: "
                                      + llm.rootUrl() + "/v1/models"));
 
+    // 0.0.0.0 is no loopback name but reaches this server: a key sent would arrive.
     Fixture clearText(apiSection());
-    choose(clearText, "custom", "http://example.com");
+    choose(clearText, "custom", "http://0.0.0.0:" + QString::number(server.port()));
     clearText.controller->apiKeyText.set("sk-secret");
     clearText.controller->modelText.set("gpt-4o");
     awaitTask(clearText.controller->testConnection());

@@ -183,5 +183,30 @@ TEST(AgentSettingsController, SavingWritesTheSectionAndMovingEndpointWithoutAKey
     EXPECT_EQ(fixture.key(), "sk-mistral");
 }
 
+TEST(AgentSettingsController, AKeyThatCannotBeStoredLeavesTheDocumentAsItWas)
+{
+    Fixture fixture(cloudSection());
+    awaitTask(fixture.controller->init());
+    awaitTask(fixture.controller->onTabChanged(AgentSettingsController::Tab::custom));
+    fixture.controller->onPresetChanged(byokPresetById(u"openai"));
+    fixture.controller->apiKeyText.set("sk-new");
+    fixture.secureStore->failWrites = true;
+    const int saves = fixture.repository->saves;
+
+    awaitTask(fixture.controller->saveSettings());
+    EXPECT_TRUE(
+        fixture.snackbars->shown.contains("error|Failed to save agent settings: keychain locked"));
+    EXPECT_EQ(fixture.repository->saves, saves);
+    EXPECT_FALSE(fixture.controller->isSaving());
+    EXPECT_EQ(fixture.controller->apiKeyText(), "sk-new");
+
+    awaitTask(fixture.controller->saveCurrentApiProviderConfigNamed("Laptop"));
+    EXPECT_TRUE(fixture.snackbars->shown.contains(
+        "error|Failed to save API configuration: keychain locked"));
+    EXPECT_EQ(fixture.repository->saves, saves);
+    EXPECT_EQ(fixture.controller->savedApiProviders().size(), 2U);
+    EXPECT_FALSE(fixture.controller->isSavingConfig());
+}
+
 } // namespace
 } // namespace tavrolo::settings_ui

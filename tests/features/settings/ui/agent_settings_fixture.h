@@ -88,8 +88,14 @@ public:
 
     QCoro::Task<platform::SecureStoreResult<void>> write(QString key, QString value) override
     {
+        if (failWrites) {
+            return refused();
+        }
         return m_inner.write(std::move(key), std::move(value));
     }
+
+    /// Writes fail as a locked keychain fails them.
+    bool failWrites = false;
 
     QCoro::Task<platform::SecureStoreResult<void>> remove(QString key) override
     {
@@ -97,6 +103,11 @@ public:
     }
 
 private:
+    static QCoro::Task<platform::SecureStoreResult<void>> refused()
+    {
+        co_return common::Failure{platform::SecureStoreError{QStringLiteral("keychain locked")}};
+    }
+
     platform::InMemorySecureStore m_inner;
     std::map<QString, std::shared_ptr<runtime::Rx<bool>>> m_gates;
 };

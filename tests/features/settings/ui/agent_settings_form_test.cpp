@@ -3,9 +3,12 @@
 #include "features/settings/ui/agent_settings_form.h"
 
 #include "agent_settings_fixture.h"
+#include "support/fake_http_server.h"
 #include "support/themed_test.h"
+#include "support/wait_for.h"
 #include "support/widget_clicks.h"
 #include "support/window_shots.h"
+#include "tavrolo_ui_library/kit/form/ios_settings_list_tile.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 
 #include <QLabel>
@@ -268,6 +271,116 @@ TEST_F(AgentSettingsFormTest, TheModelCardShowsTheDownloadsProgressAndACancelBri
     ASSERT_NE(download, nullptr);
     EXPECT_EQ(download->text(), "Download " + size);
     EXPECT_TRUE(fixture->snackbars->shown.isEmpty());
+}
+
+TEST_F(AgentSettingsFormTest, OnAPhoneTheProviderAndTheWireFormatArePickedFromSheets)
+{
+    open(ollamaSection(), {.layout = Layout::mobile}, {390, 844});
+    const auto pickRow = [this](const char *row, int index) {
+        auto *tile = dynamic_cast<kit::IosSettingsListTile *>(shown(QString::fromLatin1(row)));
+        ASSERT_NE(tile, nullptr) << row;
+        tile->tap();
+        runFor(300);
+        QWidget *sheet = kit::OverlayHost::of(window.get())->topSurface();
+        ASSERT_NE(sheet, nullptr) << row;
+        auto *entry = sheet->findChild<QWidget *>(QStringLiteral("picker-row-%1").arg(index));
+        ASSERT_NE(entry, nullptr) << row;
+        tavrolo::testing::clickCentre(entry);
+        runFor(300);
+    };
+    EXPECT_EQ(shown("agent-wire-format"), nullptr);
+    pickRow("agent-provider", 2);
+    EXPECT_EQ(form->controller().selectedPreset().id, "openai");
+    EXPECT_EQ(form->controller().baseUrlText(), "https://api.openai.com");
+
+    pickRow("agent-provider", 6);
+    ASSERT_EQ(form->controller().selectedPreset().id, "custom");
+    pickRow("agent-wire-format", 1);
+    EXPECT_EQ(form->controller().wireFormat(), LocalAgentProviderType::anthropic);
+}
+
+TEST_F(AgentSettingsFormTest, TheDiscoveryBlockListsTheServersModelsOrSaysWhyNot)
+{
+    tavrolo::testing::FakeHttpServer server;
+    for (const Layout layout : {Layout::desktop, Layout::mobile}) {
+        SCOPED_TRACE(layout == Layout::mobile ? "mobile" : "desktop");
+        auto section = ollamaSection();
+        section.baseUrl = server.baseUrl().toString();
+        section.model.clear();
+        open(section,
+             {.layout = layout},
+             layout == Layout::mobile ? QSize(390, 844) : QSize(720, 900));
+        form->controller().onPresetChanged(byokPresetById(u"ollama"));
+        form->controller().baseUrlText.set(server.baseUrl().toString());
+        form->controller().modelText.set({});
+        runFor(20);
+        const auto refresh = [this] {
+            QWidget *button = shown("agent-refresh-models");
+            ASSERT_NE(button, nullptr);
+            if (auto *tile = dynamic_cast<kit::IosSettingsListTile *>(button)) {
+                tile->tap();
+            } else {
+                tavrolo::testing::clickCentre(button);
+            }
+            ASSERT_TRUE(tavrolo::testing::waitFor(
+                [this] { return !form->controller().isLoadingModels(); }));
+            runFor(30);
+        };
+
+        server.enqueue(tavrolo::testing::ScriptedResponse::json(
+            200, R"({"data":[{"id":"qwen3"},{"id":"llama3.2"}]})"));
+        refresh();
+        QWidget *models = shown("agent-available-models");
+        ASSERT_NE(models, nullptr);
+        if (auto *dropdown = dynamic_cast<kit::DropdownButtonBase *>(models)) {
+            EXPECT_EQ(dropdown->shownText(), "llama3.2");
+        }
+        EXPECT_EQ(form->controller().modelText(), "llama3.2");
+        EXPECT_EQ(shown("agent-discovery-error"), nullptr);
+
+        server.enqueue(tavrolo::testing::ScriptedResponse::json(200, R"({"data":[]})"));
+        refresh();
+        EXPECT_EQ(shown("agent-available-models"), nullptr);
+        auto *error = qobject_cast<QLabel *>(shown("agent-discovery-error"));
+        ASSERT_NE(error, nullptr);
+        EXPECT_EQ(error->text(), "No language models found.");
+    }
+}
+
+TEST_F(AgentSettingsFormTest, TheCloudTabSaysWhetherTheAccountIsSignedIn)
+{
+    const struct
+    {
+        std::optional<QString> token;
+        QString status;
+    } cases[] = {
+        {QStringLiteral("account-token"),
+         QStringLiteral("Signed in, Tavrolo Cloud is ready to use.")},
+        {QString(), QStringLiteral("You are not signed in. Sign in to use Tavrolo Cloud.")},
+        {std::nullopt, QStringLiteral("You are not signed in. Sign in to use Tavrolo Cloud.")},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.status.toStdString());
+        fixture = std::make_unique<Fixture>(cloudSection());
+        fixture->accountToken = c.token;
+        window = std::make_unique<QWidget>();
+        window->resize(560, 420);
+        auto *layout = new QVBoxLayout(window.get());
+        form = new AgentSettingsForm({.services = fixture->services()}, window.get());
+        layout->addWidget(form);
+        window->show();
+        runFor(30);
+        auto *status = qobject_cast<QLabel *>(shown("agent-cloud-status"));
+        ASSERT_NE(status, nullptr);
+        EXPECT_EQ(status->text(), c.status);
+        // Signed out, the cloud tab is still saved.
+        tavrolo::testing::clickCentre(shown("agent-save"));
+        runFor(30);
+        EXPECT_EQ(fixture->storedSection().provider, LocalAgentProviderType::tavroloBackend);
+        EXPECT_TRUE(
+            fixture->snackbars->shown.contains("success|Agent settings saved successfully"));
+    }
 }
 
 TEST_F(AgentSettingsFormTest, TheFormInLightAndDark)
