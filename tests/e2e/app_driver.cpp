@@ -9,6 +9,7 @@
 #include "shell/app_entry.h"
 #include "shell/guarded_application.h"
 #include "shell/main_window.h"
+#include "shell/mobile_tab_bar.h"
 #include "shell/tavrolo_app.h"
 #include "shell/theme_controller.h"
 #include "support/file_dialogs.h"
@@ -843,6 +844,34 @@ void leaveSyncIndicator()
     if (QWidget *indicator = visibleWidget(QStringLiteral("topBarSyncStatus"))) {
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(indicator, &leave);
+    }
+}
+
+bool clickMobileTab(const QString &label)
+{
+    auto *tabs = qobject_cast<shell::MobileTabBar *>(waitForWidget(QStringLiteral("mobileTabBar")));
+    if (!tabs || tabs->count() == 0)
+        return false;
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (tabs->destinations()[static_cast<std::size_t>(i)].label != label)
+            continue;
+        const int tabWidth = tabs->width() / tabs->count();
+        QTest::mouseClick(
+            tabs, Qt::LeftButton, {}, QPoint(tabWidth * i + tabWidth / 2, tabs->height() / 2));
+        waitForStillScreen();
+        return true;
+    }
+    return false;
+}
+
+void goBackPages(int pages)
+{
+    for (int step = 0; step < pages; ++step) {
+        const QList<QWidget *> backs = visibleWidgets(QStringLiteral("pageBackButton"));
+        if (backs.isEmpty())
+            return;
+        click(backs.back());
+        waitForStillScreen();
     }
 }
 

@@ -253,6 +253,13 @@ QWidget *pointAtSyncIndicator();
 /// Takes the pointer off the top bar's sync indicator, which closes its card.
 void leaveSyncIndicator();
 
+/// Clicks the narrow layout's bottom tab labelled `label` as a user does and waits for the
+/// screen to settle; false when the bar or the tab is not shown.
+bool clickMobileTab(const QString &label);
+
+/// Presses the top pushed page's back button up to `pages` times, as a user leaves pages.
+void goBackPages(int pages);
+
 /// Grabs the main window into "e2e/<name>.png" under the build's screenshot folder once the screen
 /// stands still (waitForStillScreen); returns the path.
 QString shoot(const QString &name);

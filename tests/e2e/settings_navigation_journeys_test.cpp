@@ -154,8 +154,8 @@ TEST_F(SettingsNavigationJourney, TheSidebarFooterOpensEveryRailPageOverStoredDa
     click(footer);
     QWidget *dialog = openedSettings();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(visibleWidget(QStringLiteral("settings_rail_AI")), nullptr);
-    // The script editor's page is installed: its entry shows.
+    // The AI page and the script editor's page are installed: their entries show.
+    EXPECT_NE(visibleWidget(QStringLiteral("settings_rail_AI")), nullptr);
     EXPECT_NE(visibleWidget(QStringLiteral("settings_rail_Custom Scripts")), nullptr);
 
     // General: the account of the record and the athlete card with the stored maximum.
@@ -246,23 +246,12 @@ TEST_F(SettingsNavigationJourney, TheNarrowLayoutsTabShowsTheIndexAndItsAthleteR
     });
     window->resize(420, 860);
     waitForStillScreen();
-    auto *tabs = qobject_cast<shell::MobileTabBar *>(waitForWidget(QStringLiteral("mobileTabBar")));
-    ASSERT_NE(tabs, nullptr) << describeVisible();
-    int settingsTab = -1;
-    for (int i = 0; i < tabs->count(); ++i)
-        if (tabs->destinations()[static_cast<std::size_t>(i)].label == QStringLiteral("Settings"))
-            settingsTab = i;
-    ASSERT_GE(settingsTab, 0) << "the tab is shown once its page has a screen";
-    const int tabWidth = tabs->width() / tabs->count();
-    QTest::mouseClick(tabs,
-                      Qt::LeftButton,
-                      {},
-                      QPoint(tabWidth * settingsTab + tabWidth / 2, tabs->height() / 2));
-    waitForStillScreen();
+    ASSERT_TRUE(clickMobileTab(QStringLiteral("Settings")))
+        << "the tab is shown once its page has a screen" << describeVisible();
     QWidget *index = waitForWidget(QStringLiteral("settingsPageMobile"), 10s);
     ASSERT_NE(index, nullptr) << describeVisible();
-    EXPECT_EQ(visibleWidget(QStringLiteral("settings-index-ai")), nullptr);
-    // The script editor's page is installed: its row shows.
+    // The AI page and the script editor's page are installed: their rows show.
+    EXPECT_NE(visibleWidget(QStringLiteral("settings-index-ai")), nullptr);
     EXPECT_NE(visibleWidget(QStringLiteral("settings-index-custom-scripts")), nullptr);
 
     // Each row this build offers opens its page, and the back button returns to the index.
@@ -302,13 +291,7 @@ TEST_F(SettingsNavigationJourney, TheNarrowLayoutsTabShowsTheIndexAndItsAthleteR
         << describeVisible();
     shoot(QStringLiteral("settings-narrow-athlete"));
     // Back to the index, and the index itself left, as a user leaves the settings.
-    for (int step = 0; step < 2; ++step) {
-        const QList<QWidget *> backs = visibleWidgets(QStringLiteral("pageBackButton"));
-        if (backs.isEmpty())
-            break;
-        click(backs.back());
-        waitForStillScreen();
-    }
+    goBackPages(2);
 }
 
 TEST_F(SettingsNavigationJourney, ARestartAfterABackupRestoreEndsWithTheSettingsOpen)

@@ -37,6 +37,44 @@ constexpr std::array<EnumName<BackupLocation>, 2> backupLocationValues{{
 }};
 constexpr EnumNames<BackupLocation> backupLocationNames{"BackupLocation", backupLocationValues};
 
+// The AI settings' text is for copying elsewhere: a "user:password@" part of an address stays
+// behind.
+QString urlWithoutCredentials(const QString &url)
+{
+    const qsizetype scheme = url.indexOf(QLatin1String("://"));
+    if (scheme < 0)
+        return url;
+    const qsizetype start = scheme + 3;
+    qsizetype end = url.size();
+    for (const QChar stop : {QLatin1Char('/'), QLatin1Char('?'), QLatin1Char('#')}) {
+        const qsizetype at = url.indexOf(stop, start);
+        if (at >= 0 && at < end)
+            end = at;
+    }
+    const qsizetype credentials = url.lastIndexOf(QLatin1Char('@'), end - 1);
+    if (credentials < start)
+        return url;
+    return url.left(start) + url.mid(credentials + 1);
+}
+
+void withoutUrlCredentials(Json &value)
+{
+    if (value.is_array()) {
+        for (Json &item : value)
+            withoutUrlCredentials(item);
+        return;
+    }
+    if (!value.is_object())
+        return;
+    for (auto it = value.begin(); it != value.end(); ++it) {
+        if (it.key() == "baseUrl" && it->is_string())
+            *it =
+                urlWithoutCredentials(QString::fromStdString(it->get<std::string>())).toStdString();
+        else
+            withoutUrlCredentials(*it);
+    }
+}
+
 Json dateTimeValue(const std::optional<common::DateTime> &time)
 {
     return time ? Json(time->toIso8601String().toStdString()) : Json(nullptr);
@@ -198,10 +236,15 @@ bool SettingsModel::hasCustomApiConfigured() const
 
 Json SettingsModel::toAiSettingsMap() const
 {
+    Json agent = m_localAgent.toMap();
+    withoutUrlCredentials(agent);
     return Json{{"aiFeaturesEnabled", m_aiFeaturesEnabled},
                 {"allowAiToolCallsByDefault", m_allowAiToolCallsByDefault},
-                {"customLLMUrl", internal::optionalText(m_customLLMUrl)},
-                {"localAgent", m_localAgent.toMap()}};
+                {"customLLMUrl",
+                 internal::optionalText(m_customLLMUrl
+                                            ? std::optional(urlWithoutCredentials(*m_customLLMUrl))
+                                            : std::nullopt)},
+                {"localAgent", std::move(agent)}};
 }
 
 QString SettingsModel::toAiSettingsJson() const

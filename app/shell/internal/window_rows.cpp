@@ -133,6 +133,7 @@ void registerNavigationShell(WindowScope &scope)
         });
     }
     settings_ui::installSettingsPages(*navigation, runtime::ServiceRegistry::instance());
+    settings_ui::installSettingsAiPage(*navigation, runtime::ServiceRegistry::instance());
     scope.registry.put(std::move(navigation));
 }
 

@@ -355,6 +355,35 @@ TEST(SettingsModelTest, TheAiSettingsAreFourKeysIndentedByTwoSpaces)
                      .contains(QStringLiteral("llm-secret")));
 }
 
+TEST(SettingsModelTest, TheAiSettingsCopyAddressesWithoutTheirUserAndPassword)
+{
+    LocalAgentSettings agent;
+    agent.baseUrl = QStringLiteral("http://u:p@127.0.0.1:1234");
+    ApiProviderConfig last;
+    last.baseUrl = QStringLiteral("https://me@api.example.com/v1?key=a@b");
+    agent.lastApiProvider = last;
+    SavedApiProviderConfig saved;
+    saved.id = QStringLiteral("s1");
+    saved.name = QStringLiteral("Work");
+    saved.baseUrl = QStringLiteral("http://x:y@localhost:11434/v1");
+    agent.savedApiProviders = {saved};
+    const Json map = Json::parse(
+        SettingsModel::defaults()
+            .copyWith({.customLLMUrl = QStringLiteral("https://admin:hunter2@llm.example.com/"),
+                       .localAgent = agent})
+            .toAiSettingsJson()
+            .toStdString());
+    EXPECT_EQ(map["customLLMUrl"], "https://llm.example.com/");
+    EXPECT_EQ(map["localAgent"]["baseUrl"], "http://127.0.0.1:1234");
+    // An "@" after the host is part of the path or query, not a login.
+    EXPECT_EQ(map["localAgent"]["lastApiProvider"]["baseUrl"],
+              "https://api.example.com/v1?key=a@b");
+    EXPECT_EQ(map["localAgent"]["savedApiProviders"][0]["baseUrl"], "http://localhost:11434/v1");
+    // The stored settings keep the address as typed.
+    EXPECT_EQ(SettingsModel::defaults().copyWith({.localAgent = agent}).localAgent().baseUrl,
+              "http://u:p@127.0.0.1:1234");
+}
+
 TEST(SettingsModelTest, ACustomApiIsAnEnabledOwnProviderOrANonBlankAddress)
 {
     const auto withAgent = [](bool enabled, LocalAgentProviderType type) {

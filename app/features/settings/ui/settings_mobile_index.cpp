@@ -10,6 +10,7 @@
 #include "features/settings/ui/app_config_sheet.h"
 #include "features/settings/ui/athlete_settings_mobile.h"
 #include "features/settings/ui/settings_account.h"
+#include "features/settings/ui/settings_ai_mobile.h"
 #include "features/settings/ui/settings_general_page.h"
 #include "features/settings/ui/settings_metrics_page.h"
 #include "features/settings/ui/settings_pages.h"
@@ -209,8 +210,11 @@ std::vector<QWidget *> SettingsPageMobile::buildSections()
                         u"Hallitse AI-ominaisuuksia, työkalujen käyttöoikeuksia ja Tavrolon "
                         u"käyttämää mallipalveluntarjoajaa."),
              0xE1BB,
-             pushing(settingsPageBuilder(Page::settingsAi, registry),
-                     L10n::pick(u"AI settings", u"AI-asetukset"))}));
+             pushing([&registry] { return new SettingsAiMobile(registry); },
+                     L10n::pick(u"AI settings", u"AI-asetukset"),
+                     [](QWidget *page) {
+                         return static_cast<SettingsAiMobile *>(page)->buildAppBarActions();
+                     })}));
     pages.push_back(makeRow({"athlete",
                              QStringLiteral("Athlete"),
                              {},

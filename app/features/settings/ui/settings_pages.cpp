@@ -1,5 +1,6 @@
 #include "features/settings/ui/settings_pages.h"
 
+#include "features/settings/ui/settings_ai_page.h"
 #include "features/settings/ui/settings_general_page.h"
 #include "features/settings/ui/settings_metrics_page.h"
 #include "features/settings/ui/settings_metrics_page_controller.h"
@@ -35,6 +36,13 @@ void installSettingsPages(navigation::MainNavigationController &navigation,
 {
     for (const Page page : {Page::settings, Page::settingsCustomMetrics, Page::settingsTags})
         navigation.setPageFactory(page, settingsPageBuilder(page, registry));
+}
+
+void installSettingsAiPage(navigation::MainNavigationController &navigation,
+                           runtime::ServiceRegistry &registry)
+{
+    navigation.setPageFactory(Page::settingsAi,
+                              [&registry] { return new SettingsAiPage(registry); });
 }
 
 void ensureSettingsPageControllers(runtime::ServiceRegistry &registry)

@@ -28,6 +28,10 @@ using SettingsPageBuilder = std::function<QWidget *()>;
 void installSettingsPages(navigation::MainNavigationController &navigation,
                           runtime::ServiceRegistry &registry);
 
+/// Installs the AI settings page (`SettingsAiPage`) as the main navigation's AI screen.
+void installSettingsAiPage(navigation::MainNavigationController &navigation,
+                           runtime::ServiceRegistry &registry);
+
 /// Registers the tag and custom metric pages' controllers that are not registered yet; an
 /// existing registration is kept.
 void ensureSettingsPageControllers(runtime::ServiceRegistry &registry);

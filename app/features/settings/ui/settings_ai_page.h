@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+namespace tavrolo::runtime {
+class ServiceRegistry;
+}
+
+namespace tavrolo::settings_ui {
+
+class SettingsToggleRow;
+class CustomInstructionsBlock;
+
+/// The first enabled skills (three at most) with a ticked box each, "No skills enabled" without
+/// any, nothing before the store has loaded.
+class SkillsPreview final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit SkillsPreview(QWidget *parent = nullptr);
+
+    void sync();
+
+private:
+    QPointer<QWidget> m_rows;
+};
+
+/// The desktop AI settings: copy, the AI and tool-call switches, the custom instructions, the
+/// agent provider form and the skills card with its manager. Follows every saved change.
+class SettingsAiPage final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit SettingsAiPage(runtime::ServiceRegistry &registry, QWidget *parent = nullptr);
+
+    void sync();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    static QCoro::Task<void> manageSkills(QPointer<SettingsAiPage> page);
+    QWidget *buildSwitches();
+    QWidget *buildProviderCard();
+    QWidget *buildSkillsCard();
+
+    runtime::ServiceRegistry &m_registry;
+    SettingsToggleRow *m_aiSwitch = nullptr;
+    SettingsToggleRow *m_toolSwitch = nullptr;
+    SkillsPreview *m_preview = nullptr;
+};
+
+} // namespace tavrolo::settings_ui
