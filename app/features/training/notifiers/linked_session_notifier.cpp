@@ -5,6 +5,7 @@
 #include "runtime/tasks.h"
 
 #include <QDebug>
+#include <QPointer>
 #include <qcoro/qcorosignal.h>
 
 #include <exception>
@@ -55,6 +56,8 @@ LinkedSessionNotifier::~LinkedSessionNotifier() = default;
 
 QCoro::Task<void> LinkedSessionNotifier::loadLinkedSession()
 {
+    // The page that owns the notifier may close while the load waits.
+    const QPointer<LinkedSessionNotifier> self(this);
     if (auto pending = m_pendingLoad) {
         if (!pending->done) {
             co_await qCoro(pending.get(), &PendingLoad::finished);
@@ -71,7 +74,9 @@ QCoro::Task<void> LinkedSessionNotifier::loadLinkedSession()
     } catch (...) {
         pending->error = std::current_exception();
     }
-    m_pendingLoad.reset();
+    if (self) {
+        self->m_pendingLoad.reset();
+    }
     pending->done = true;
     emit pending->finished();
     if (pending->error) {
@@ -79,48 +84,56 @@ QCoro::Task<void> LinkedSessionNotifier::loadLinkedSession()
     }
 }
 
+namespace {
+
+/// Looks the link up; the changes still to announce besides the load's last: one more on the
+/// paths that end without a link repository or planned-session repository. Takes nothing of
+/// the notifier, which may be gone when a read returns.
+QCoro::Task<int> lookUpLink(runtime::ServiceRegistry &registry, QString trainingSessionId)
+{
+    if (!registry.isRegistered<AbstractSessionLinkRepository>()) {
+        co_return 1;
+    }
+    const auto links = registry.find<AbstractSessionLinkRepository>();
+    const std::optional<QString> plannedId =
+        co_await links->getLinkedPlannedSession(trainingSessionId);
+    if (!plannedId) {
+        co_return 0;
+    }
+    if (!registry.isRegistered<AbstractPlannedTrainingSessionRepository>()) {
+        co_return 1;
+    }
+    const auto plans = registry.find<AbstractPlannedTrainingSessionRepository>();
+    const std::vector<PlannedTrainingSession> planned = co_await plans->getPlannedSessions();
+    if (!containsPlan(planned, *plannedId)
+        || !registry.isRegistered<AbstractTrainingSessionTemplateRepository>()) {
+        co_return 0;
+    }
+    // The plan's template is read as part of the load, but no screen shows it yet, so it is
+    // not kept.
+    const auto templates = registry.find<AbstractTrainingSessionTemplateRepository>();
+    (void)co_await templates->getTemplates();
+    co_return 0;
+}
+
+} // namespace
+
 QCoro::Task<void> LinkedSessionNotifier::runLoad()
 {
+    const QPointer<LinkedSessionNotifier> self(this);
     emit changed();
+    int moreChanges = 0;
     try {
-        co_await lookUpLink();
+        moreChanges = co_await lookUpLink(m_registry, m_trainingSessionId);
     } catch (...) {
         // Nothing shows the linked plan yet, so a failed lookup is only worth a console line.
         qDebug().noquote() << QStringLiteral(
                                   "LinkedSessionNotifier: Failed to load linked session: ")
                                   + runtime::describeError(std::current_exception()).message;
     }
-    emit changed();
-}
-
-// Returns with one change still to announce (runLoad's last); the paths that end without a
-// link repository or planned-session repository announce one more here.
-QCoro::Task<void> LinkedSessionNotifier::lookUpLink()
-{
-    if (!m_registry.isRegistered<AbstractSessionLinkRepository>()) {
-        emit changed();
-        co_return;
+    for (int change = 0; self && change <= moreChanges; ++change) {
+        emit self->changed();
     }
-    const auto links = m_registry.find<AbstractSessionLinkRepository>();
-    const std::optional<QString> plannedId =
-        co_await links->getLinkedPlannedSession(m_trainingSessionId);
-    if (!plannedId) {
-        co_return;
-    }
-    if (!m_registry.isRegistered<AbstractPlannedTrainingSessionRepository>()) {
-        emit changed();
-        co_return;
-    }
-    const auto plans = m_registry.find<AbstractPlannedTrainingSessionRepository>();
-    const std::vector<PlannedTrainingSession> planned = co_await plans->getPlannedSessions();
-    if (!containsPlan(planned, *plannedId)
-        || !m_registry.isRegistered<AbstractTrainingSessionTemplateRepository>()) {
-        co_return;
-    }
-    // The plan's template is read as part of the load, but no screen shows it yet, so it is
-    // not kept.
-    const auto templates = m_registry.find<AbstractTrainingSessionTemplateRepository>();
-    (void)co_await templates->getTemplates();
 }
 
 } // namespace tavrolo::training_notifiers

@@ -29,7 +29,8 @@ public:
     [[nodiscard]] bool isLoading() const { return m_pendingLoad != nullptr; }
 
     /// Completes when the load ends. Calls made while a load runs share it; a call after it
-    /// has ended starts a new one.
+    /// has ended starts a new one. The notifier may be deleted while its load waits: the load
+    /// then ends without touching it.
     QCoro::Task<void> loadLinkedSession();
 
 signals:
@@ -39,7 +40,6 @@ private:
     class PendingLoad;
 
     QCoro::Task<void> runLoad();
-    QCoro::Task<void> lookUpLink();
 
     runtime::ServiceRegistry &m_registry;
     QString m_trainingSessionId;

@@ -218,6 +218,27 @@ TEST_F(LinkedSessionNotifierTest, CallsDuringALoadShareItAndALaterCallStartsAnot
     EXPECT_FALSE(notifier.isLoading());
 }
 
+// A session page closed while its lookup waits: the load ends without touching the deleted
+// notifier, and a caller waiting on it still completes.
+TEST_F(LinkedSessionNotifierTest, ANotifierDeletedWhileItsLookupWaitsEndsTheLoadUntouched)
+{
+    registerAll({});
+    m_links->link = QStringLiteral("plan-1");
+    m_plans->plans = {{QStringLiteral("plan-1"), QStringLiteral("template-1")}};
+    m_links->gate.isOpen = false;
+    auto notifier =
+        std::make_unique<LinkedSessionNotifier>(m_registry, QStringLiteral("session-1"));
+    int completed = 0;
+    runtime::fireAndForget(countCompletion(*notifier, completed));
+    ASSERT_TRUE(notifier->isLoading());
+
+    notifier.reset();
+    m_links->gate.open();
+    ASSERT_TRUE(QTest::qWaitFor([&completed] { return completed == 1; }, 10'000));
+    EXPECT_EQ(m_plans->calls, 1);
+    EXPECT_EQ(m_templates->calls, 1);
+}
+
 } // namespace
 } // namespace tavrolo::training_notifiers
 
