@@ -231,6 +231,24 @@ TEST_F(ChatPageTest, IncomingAttachmentsAddOnlyIdsNotPendingYet)
     EXPECT_EQ(chat.page()->pendingAttachments()[1].id(), QStringLiteral("w2"));
 }
 
+TEST_F(ChatPageTest, PendingAttachmentsShowInTheComposerAndGoWhenItRemovesThem)
+{
+    AgentChatApp &chat = open(keyed(QStringLiteral("agent_chat")));
+    host.show();
+    chat.setAttachments({widget(QStringLiteral("w1")), widget(QStringLiteral("w2"))});
+    ASSERT_TRUE(waitFor([&chat] {
+        return chat.widget()
+                   ->findChildren<QWidget *>(QStringLiteral("agent_chat_attachment_chip"))
+                   .size()
+               == 2;
+    }));
+    const auto &remove = chat.page()->composer()->options().onRemoveAttachment;
+    ASSERT_TRUE(remove);
+    remove(QStringLiteral("w1"));
+    ASSERT_EQ(chat.page()->pendingAttachments().size(), 1U);
+    EXPECT_EQ(chat.page()->pendingAttachments()[0].id(), QStringLiteral("w2"));
+}
+
 // Mend: a failed answer's retry sends again the user message it answered.
 TEST_F(ChatPageTest, RetryOnAnErrorMessageRetriesTheUserMessageBeforeIt)
 {
