@@ -46,7 +46,12 @@ TEST_F(Journey, AFirstStartOffersAddWidgetAndAddsAPremadeDashboard)
     RunningApp::firstStart();
     ASSERT_NE(waitForWidget(QStringLiteral("homeDashboardContent")), nullptr);
     waitForStillScreen();
-    EXPECT_NE(visibleButton(QStringLiteral("Add widget")), nullptr) << describeVisible();
+    // The empty dashboard offers its add button, or the assistant's widget composer once the
+    // assistant is there.
+    EXPECT_TRUE(waitUntil([] {
+        return visibleButton(QStringLiteral("Add widget")) != nullptr
+               || visibleWidget(QStringLiteral("ai_chat_composer")) != nullptr;
+    })) << describeVisible();
     shoot(QStringLiteral("01-first-start"));
 
     clickWhenShown(QStringLiteral("create-dashboard"));
