@@ -537,5 +537,24 @@ TEST_F(MessageListTest, AChangedMessageSyncsOnlyItsOwnView)
     EXPECT_EQ(last->message().status, AgentMessageStatus::failed);
 }
 
+// The views take their colours when built: a theme switch builds them again.
+TEST(MessageListThemeTest, ANewThemeBuildsTheMessageViewsAgain)
+{
+    auto theme = std::make_shared<kit::ThemeService>(true);
+    runtime::ServiceRegistry::instance().put<kit::ThemeService>(theme);
+    {
+        ChatMessageList list(
+            [](const AgentMessage &, bool) { return AgentMessageWidget::Actions{}; },
+            runtime::Clock::shared());
+        AgentMessage message = AgentMessage::user(QStringLiteral("Hi"));
+        list.setMessages({std::make_shared<const AgentMessage>(message)}, false);
+        const int builds = list.viewOf(message.id)->rebuildCount();
+        theme->setDarkMode(false);
+        EXPECT_GT(list.viewOf(message.id)->rebuildCount(), builds);
+    }
+    runtime::ServiceRegistry::instance().remove<kit::ThemeService>();
+    qApp->setStyleSheet(QString());
+}
+
 } // namespace
 } // namespace tavrolo::agent_chat
