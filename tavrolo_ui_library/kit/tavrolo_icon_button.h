@@ -38,6 +38,8 @@ public:
 
     [[nodiscard]] const TavroloIconButtonMetrics &metrics() const { return m_metrics; }
 
+    [[nodiscard]] IconButtonFrame frame() const { return m_frame; }
+
     [[nodiscard]] QColor iconColor() const;
 
     [[nodiscard]] QSize sizeHint() const override;

@@ -101,11 +101,20 @@ ChatRenderedWidget::~ChatRenderedWidget()
     delete m_view.data();
 }
 
-RenderedWidgetContainer *ChatRenderedWidget::view()
+RenderedWidgetContainer *ChatRenderedWidget::viewFor(MarkdownWidgetRegistry::Holder holder)
 {
+    if (m_view && m_viewHolder != holder)
+        return makeView(m_actionsConfig);
     if (!m_view)
         m_view = makeView(m_actionsConfig);
+    m_viewHolder = holder;
     return m_view;
+}
+
+void ChatRenderedWidget::detachFrom(MarkdownWidgetRegistry::Holder holder)
+{
+    if (m_view && m_viewHolder == holder)
+        m_view->setParent(nullptr);
 }
 
 RenderedWidgetContainer *
@@ -146,7 +155,7 @@ void MessageEmbeds::beginBuild()
     // The views kept across builds leave the old body before it goes.
     for (const auto &placed : m_placed) {
         if (auto *rendered = dynamic_cast<ChatRenderedWidget *>(placed.get()))
-            rendered->view()->setParent(nullptr);
+            rendered->detachFrom(m_setup.holder);
     }
     m_placed.clear();
     for (auto &[key, card] : m_cards) {
@@ -290,7 +299,7 @@ QWidget *MessageEmbeds::widgetView(const QString &widgetId,
                 actionsConfig);
         });
     m_placed.push_back(held);
-    return static_cast<ChatRenderedWidget &>(*held).view();
+    return static_cast<ChatRenderedWidget &>(*held).viewFor(m_setup.holder);
 }
 
 QWidget *MessageEmbeds::registeredView(const QString &widgetId) const

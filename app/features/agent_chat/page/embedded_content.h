@@ -89,8 +89,11 @@ public:
                        RenderedWidgetActionsConfig actionsConfig);
     ~ChatRenderedWidget() override;
 
-    /// The view kept for the embed's own place.
-    [[nodiscard]] RenderedWidgetContainer *view();
+    /// The view kept for the embed's place in the holder's message view. One message shown by
+    /// two views (two chats of one session) gets a view of its own in the second.
+    [[nodiscard]] RenderedWidgetContainer *viewFor(MarkdownWidgetRegistry::Holder holder);
+    /// Takes the kept view out of the holder's old body, when that holder has it.
+    void detachFrom(MarkdownWidgetRegistry::Holder holder);
     /// A new view of the same widget and controller, for another place.
     [[nodiscard]] RenderedWidgetContainer *
     makeView(const RenderedWidgetActionsConfig &config) const;
@@ -102,6 +105,7 @@ private:
     widget_spec::TavroloWidgetSpecV2 m_spec;
     RenderedWidgetActionsConfig m_actionsConfig;
     QPointer<RenderedWidgetContainer> m_view;
+    MarkdownWidgetRegistry::Holder m_viewHolder = nullptr;
 };
 
 } // namespace tavrolo::agent_chat

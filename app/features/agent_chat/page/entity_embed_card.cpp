@@ -102,6 +102,15 @@ QCoro::Task<EntityEmbedRecord> loadActivity(std::shared_ptr<activity::ActivitySe
     co_return EntityEmbedRecord{std::move(days.front())};
 }
 
+// A card's tap that opens the page another part of the application registered under the tag.
+std::function<void(QWidget *)> openingEntryPoint(const char *tag, QStringList arguments)
+{
+    return [tag = QString::fromLatin1(tag), arguments = std::move(arguments)](QWidget *context) {
+        runtime::fireAndForget(navigation::runEntryPoint(tag, context, arguments),
+                               QStringLiteral("open a record from the chat"));
+    };
+}
+
 // A strong line over a muted one: a metric's value over its label, a card's title over its
 // subtitle.
 QVBoxLayout *strongOverMuted(const QString &strong,
@@ -253,13 +262,8 @@ EntityEmbedSummary sleepEmbedSummary(const sleep::Sleep &night)
     if (night->hrvAvg > 0)
         summary.metrics.push_back(
             {QStringLiteral("HRV"), number(night->hrvAvg) + QStringLiteral(" ms")});
-    summary.open = [arguments =
-                        QStringList{night->id, night->integration, title}](QWidget *context) {
-        runtime::fireAndForget(
-            navigation::runEntryPoint(
-                QString::fromLatin1(navigation::entry_points::sleepDetails), context, arguments),
-            QStringLiteral("open a night from the chat"));
-    };
+    summary.open = openingEntryPoint(navigation::entry_points::sleepDetails,
+                                     {night->id, night->integration, title});
     return summary;
 }
 
@@ -277,12 +281,8 @@ EntityEmbedSummary activityEmbedSummary(const activity::DailyActivity &day)
         summary.metrics.push_back(
             {L10n::pick(u"Activity score", u"Aktiivisuuspisteet"), number(day.score)});
     const QString isoDay = day.date.toQDateTime().date().toString(Qt::ISODate);
-    summary.open = [arguments = QStringList{isoDay, day.integration, title}](QWidget *context) {
-        runtime::fireAndForget(
-            navigation::runEntryPoint(
-                QString::fromLatin1(navigation::entry_points::activityDetails), context, arguments),
-            QStringLiteral("open a day's activity from the chat"));
-    };
+    summary.open = openingEntryPoint(navigation::entry_points::activityDetails,
+                                     {isoDay, day.integration, title});
     return summary;
 }
 
@@ -383,7 +383,7 @@ void AgentEntityEmbedCard::fail(int generation, const QString &error)
 {
     if (generation != m_generation)
         return;
-    logging::getLogger().warning(QStringLiteral("Failed to load agent entity embed: ") + error);
+    logging::getLogger().warning(QStringLiteral("Failed to load agent entity embed"), error);
     m_loading = false;
     show(unavailableEmbedSummary(m_match));
 }

@@ -116,7 +116,9 @@ RenderedWidgetContainer::RenderedWidgetContainer(AgentRenderedWidget renderedWid
     setObjectName(QStringLiteral("rendered_widget_") + m_widget.widgetId);
     auto *frame = new QWidget;
     auto *column = bareColumn(frame);
-    buildTitleRow(column);
+    m_frameColumn = column;
+    m_titleRow = buildTitleRow();
+    column->addWidget(m_titleRow);
     if (m_options.showAsCard)
         column->addWidget(
             kit::makeFilledDivider(withOpacity(currentTheme().app.scheme.outline, 0.2)));
@@ -164,8 +166,9 @@ std::vector<RenderedWidgetAction> RenderedWidgetContainer::actions()
     return m_actionsConfig.getAllActions(m_widget, add, open, toggle);
 }
 
-void RenderedWidgetContainer::buildTitleRow(QVBoxLayout *column)
+QWidget *RenderedWidgetContainer::buildTitleRow()
 {
+    m_actionIds.clear();
     auto *row = new QWidget;
     auto *layout = new QHBoxLayout(row);
     const int inset = m_options.showAsCard ? 8 : 0;
@@ -178,8 +181,7 @@ void RenderedWidgetContainer::buildTitleRow(QVBoxLayout *column)
     name->setObjectName(QStringLiteral("rendered_widget_title"));
     layout->addWidget(name, 1);
     layout->addSpacing(8);
-    const kit::WindowMetrics *metrics = kit::WindowMetrics::of(this);
-    const bool mobile = metrics && metrics->width() < mobileWidth;
+    const bool borderless = m_borderlessButtons;
     for (const RenderedWidgetAction &action : actions()) {
         kit::Icon icon = toggleConfigIcon;
         if (action.id == addToDashboardActionId)
@@ -194,14 +196,40 @@ void RenderedWidgetContainer::buildTitleRow(QVBoxLayout *column)
         };
         auto *button = new kit::TavroloIconButton(
             icon,
-            mobile ? kit::IconButtonFrame::Borderless : kit::IconButtonFrame::Bordered,
+            borderless ? kit::IconButtonFrame::Borderless : kit::IconButtonFrame::Bordered,
             {.onPressed = std::move(onPressed), .tooltip = action.label});
         button->setObjectName(QStringLiteral("rendered_widget_action_") + action.id);
         layout->addWidget(button);
         layout->addSpacing(4);
         m_actionIds.push_back(action.id);
     }
-    column->addWidget(row);
+    return row;
+}
+
+void RenderedWidgetContainer::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Only a shown frame has the window whose width decides the buttons' look.
+    if (!m_metrics) {
+        m_metrics = kit::WindowMetrics::of(this);
+        if (m_metrics)
+            connect(m_metrics, &kit::WindowMetrics::formFactorChanged, this, [this] {
+                followWindowWidth();
+            });
+    }
+    followWindowWidth();
+}
+
+void RenderedWidgetContainer::followWindowWidth()
+{
+    const bool borderless = m_metrics && m_metrics->width() < mobileWidth;
+    if (borderless == m_borderlessButtons || !m_titleRow)
+        return;
+    m_borderlessButtons = borderless;
+    QWidget *row = buildTitleRow();
+    m_frameColumn->replaceWidget(m_titleRow, row);
+    m_titleRow->deleteLater();
+    m_titleRow = row;
 }
 
 std::vector<QString> RenderedWidgetContainer::actionIds() const
@@ -222,8 +250,8 @@ void RenderedWidgetContainer::openInExplorer()
 {
     const auto opened = openWidgetInExplorer(m_widget.widgetConfig);
     if (!opened) {
-        logging::getLogger().error(QStringLiteral("Error opening widget in explorer: ")
-                                   + opened.error());
+        logging::getLogger().error(QStringLiteral("Error opening widget in explorer"),
+                                   opened.error());
         kit::showTavroloErrorSnackbar(
             this, QStringLiteral("Failed to open widget in Explorer: ") + opened.error());
         return;

@@ -9,6 +9,10 @@
 
 class QVBoxLayout;
 
+namespace tavrolo::kit {
+class WindowMetrics;
+}
+
 namespace tavrolo::agent_chat {
 
 struct RenderedWidgetContainerOptions
@@ -48,8 +52,13 @@ public:
     /// The chooser of the dashboard the widget is added to.
     void showAddToDashboardDialog();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
-    void buildTitleRow(QVBoxLayout *column);
+    [[nodiscard]] QWidget *buildTitleRow();
+    /// Below the mobile width the buttons go without their border.
+    void followWindowWidth();
     [[nodiscard]] std::vector<RenderedWidgetAction> actions();
 
     AgentRenderedWidget m_widget;
@@ -58,6 +67,10 @@ private:
     std::vector<QString> m_actionIds;
     QPointer<QWidget> m_body;
     QPointer<QWidget> m_configView;
+    QPointer<QWidget> m_titleRow;
+    QVBoxLayout *m_frameColumn = nullptr;
+    QPointer<kit::WindowMetrics> m_metrics;
+    bool m_borderlessButtons = false;
     bool m_showingConfig = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "navigation/command_entry_points.h"
 #include "navigation/session_openers.h"
+#include "support/log_capture.h"
 #include "support/themed_test.h"
 
 #include <QCoreApplication>
@@ -160,6 +161,29 @@ TEST_F(EntityEmbedCardTest, AMissingRecordIsUnavailableAndTheNewestLoadDecides)
     EXPECT_EQ(missing.summary().title, QStringLiteral("Training session"));
     EXPECT_EQ(missing.summary().subtitle, QStringLiteral("x9 · No data"));
     EXPECT_FALSE(static_cast<bool>(missing.summary().open));
+}
+
+TEST_F(EntityEmbedCardTest, OnlyAFailedLoadIsLoggedAndBothShowTheUnavailableCard)
+{
+    tavrolo::testing::LogCapture log;
+    AgentEntityEmbedCard missing(
+        {.type = AgentEntityEmbedType::activity, .reference = QStringLiteral("2024-03-05")},
+        [](AgentEntityEmbedMatch) -> QCoro::Task<EntityEmbedRecord> {
+            co_return EntityEmbedRecord{};
+        });
+    AgentEntityEmbedCard failing(
+        {.type = AgentEntityEmbedType::sleep, .reference = QStringLiteral("n1")},
+        [](AgentEntityEmbedMatch) -> QCoro::Task<EntityEmbedRecord> {
+            throw std::runtime_error("database is locked");
+            co_return EntityEmbedRecord{};
+        });
+    tavrolo::testing::runFor(30);
+    EXPECT_EQ(missing.summary().subtitle, QStringLiteral("2024-03-05 · No activity data found"));
+    EXPECT_EQ(failing.summary().subtitle, QStringLiteral("n1 · No data available"));
+    EXPECT_FALSE(failing.isLoading());
+    EXPECT_EQ(log.messages(logging::LogLevel::Warning),
+              QStringList{QStringLiteral("Failed to load agent entity embed")});
+    EXPECT_TRUE(log.errors().contains(QStringLiteral("database is locked")));
 }
 
 TEST_F(EntityEmbedCardTest, ATapOpensTheRecordsOwnPage)

@@ -113,6 +113,33 @@ TEST_F(MessageEmbedsTest, FiftyRebuildsOfAStreamingWidgetKeepOneViewUntilTheMess
     EXPECT_TRUE(texts.contains(QStringLiteral("Widget not found")));
 }
 
+TEST_F(MessageEmbedsTest, OneMessageShownByTwoChatsGetsAWidgetViewInEach)
+{
+    const AgentMessage message = answer(
+        QStringLiteral("a1"), QStringLiteral("@@widget[load] ") + testing::chartWidgetJson());
+    auto first = std::make_unique<AgentMessageWidget>(message, countingLoads());
+    AgentMessageWidget second(message, countingLoads());
+    auto *inFirst = first->findChild<RenderedWidgetContainer *>();
+    auto *inSecond = second.findChild<RenderedWidgetContainer *>();
+    ASSERT_NE(inFirst, nullptr);
+    ASSERT_NE(inSecond, nullptr);
+    EXPECT_NE(inFirst, inSecond);
+    EXPECT_EQ(m_registry->size(), 1U);
+
+    // Both rebuild; each keeps its own view.
+    first->sync(answer(QStringLiteral("a1"), message.content + QStringLiteral("\nmore")));
+    second.sync(answer(QStringLiteral("a1"), message.content + QStringLiteral("\nmore")));
+    settle();
+    EXPECT_EQ(first->findChild<RenderedWidgetContainer *>(), inFirst);
+    EXPECT_EQ(second.findChildren<RenderedWidgetContainer *>().size(), 1);
+
+    first.reset();
+    settle();
+    EXPECT_EQ(second.findChildren<RenderedWidgetContainer *>().size(), 1);
+    EXPECT_EQ(m_registry->size(), 1U);
+    EXPECT_TRUE(m_dropped.empty());
+}
+
 TEST_F(MessageEmbedsTest, EachBrokenEmbedShowsItsCardAndTheRestOfTheAnswerStays)
 {
     const QString huge = QStringLiteral(R"({"version":2,"title":")") + QString(1100 * 1024, u'x')

@@ -9,9 +9,11 @@
 #include "platform/preferences_store.h"
 #include "support/event_turns.h"
 #include "support/themed_test.h"
+#include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tests/features/home/fake_dashboard_repository.h"
 #include "tests/features/metrics_page/fake_metric_engine.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -141,6 +143,24 @@ TEST_F(RenderedWidgetContainerTest, TheButtonRowFollowsTheChatsSettings)
     for (const auto &row : cases) {
         std::unique_ptr<RenderedWidgetContainer> shown(frame(row.config, row.actions));
         EXPECT_EQ(shown->actionIds(), row.ids) << row.name;
+    }
+}
+
+TEST_F(RenderedWidgetContainerTest, BelowTheMobileWidthTheButtonsGoWithoutTheirBorder)
+{
+    for (const auto &[width, expected] : {std::pair{600, kit::IconButtonFrame::Borderless},
+                                          std::pair{1000, kit::IconButtonFrame::Bordered}}) {
+        QWidget window;
+        auto *column = new QVBoxLayout(&window);
+        column->addWidget(frame(testing::chartWidgetConfig()));
+        window.resize(width, 500);
+        window.show();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const auto buttons = window.findChildren<kit::TavroloIconButton *>();
+        ASSERT_EQ(buttons.size(), 2) << width;
+        for (const auto *button : buttons)
+            EXPECT_EQ(button->frame(), expected) << width;
     }
 }
 
