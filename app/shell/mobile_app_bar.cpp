@@ -2,6 +2,9 @@
 
 #include "authentication/auth_notifier.h"
 #include "config/tavrolo_config.h"
+#include "features/agent_chat/agent_chat_session_store.h"
+#include "features/agent_chat/ui/agent_chat_app_bar_actions.h"
+#include "features/agent_chat/ui/chat_header_services.h"
 #include "features/home/home_page_controller.h"
 #include "features/home/home_page_views.h"
 #include "features/sign_in/login_view.h"
@@ -141,6 +144,14 @@ void MobileAppBar::rebuildActions()
 {
     clearLayout(m_trailing);
     m_edit = nullptr;
+    // The assistant's tab carries the chat header's actions, in their narrow form.
+    if (appBarTitle(m_tab, m_aiEnabled).accent) {
+        auto &registry = runtime::ServiceRegistry::instance();
+        if (registry.isRegistered<agent_chat::AgentChatSessionStore>())
+            m_trailing->addWidget(new agent_chat::AgentChatAppBarActions(
+                agent_chat::AgentChatHeaderServices::registered(registry), true, this));
+        return;
+    }
     if (m_tab != 0 || !m_home)
         return;
     const auto views = runtime::ServiceRegistry::instance().tryFind<home::HomePageViews>();

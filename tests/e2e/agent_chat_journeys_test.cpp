@@ -198,6 +198,9 @@ TEST_F(AgentChatJourney, TheTavroloAiTabAsksForConsentOnceThenStreamsTheAnswer)
     const auto session = sessionOf(page);
     ASSERT_NE(session, nullptr);
     session->createConversation(QStringLiteral("New Chat"));
+    // The tab's bar carries the chat header's actions.
+    EXPECT_NE(waitForWidget(QStringLiteral("agent-chat-app-bar-actions")), nullptr)
+        << describeVisible();
     shootBothThemes(QStringLiteral("agent_chat_empty_narrow"));
 
     // Declining the disclosure sends nothing.

@@ -47,8 +47,8 @@ TEST_F(Journey, AFirstStartOffersTheWidgetCreatorAndAddsAPremadeDashboard)
     ASSERT_NE(waitForWidget(QStringLiteral("homeDashboardContent")), nullptr);
     waitForStillScreen();
     // With the assistant there, an empty dashboard offers its widget creator in place of the
-    // "Add widget" button.
-    EXPECT_NE(visibleWidget(QStringLiteral("generate_widget_chat")), nullptr) << describeVisible();
+    // "Add widget" button (once the assistant's start-up has registered it).
+    EXPECT_NE(waitForWidget(QStringLiteral("generate_widget_chat")), nullptr) << describeVisible();
     EXPECT_EQ(visibleButton(QStringLiteral("Add widget")), nullptr);
     shoot(QStringLiteral("01-first-start"));
 

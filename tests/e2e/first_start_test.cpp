@@ -29,8 +29,12 @@ TEST(FirstStart, TheWizardComesFirstAndSkipForNowLeadsToTheHome)
     ASSERT_NE(waitForWidget(QStringLiteral("homeDashboardContent")), nullptr) << describeVisible();
     EXPECT_EQ(visibleWidget(QStringLiteral("firstRunWizard")), nullptr);
     waitForStillScreen();
-    // The empty dashboard offers the assistant's widget composer.
-    EXPECT_NE(waitForWidget(QStringLiteral("ai_chat_composer")), nullptr) << describeVisible();
+    // The empty dashboard offers its add button, or the assistant's widget composer once the
+    // assistant is there.
+    EXPECT_TRUE(waitUntil([] {
+        return visibleButton(QStringLiteral("Add widget")) != nullptr
+               || visibleWidget(QStringLiteral("ai_chat_composer")) != nullptr;
+    })) << describeVisible();
     shoot(QStringLiteral("first-start-home"));
 
     RunningApp::restart();

@@ -56,6 +56,8 @@ struct EmbeddedAgentChatOptions
     std::vector<AgentAttachment> initialAttachments{};
     /// Told after the frame whenever the chat's has-messages value changes.
     std::function<void(bool)> onHasMessagesChanged{};
+    /// "@" mentions of all six domains in the composer; off otherwise.
+    bool mentionsOnAllDomains = false;
     /// A stored conversation opened once the chat is shown; no new one is created for it.
     std::optional<QString> conversationId{};
 };

@@ -45,6 +45,9 @@ AgentChatPageOptions pageOptionsOf(const EmbeddedAgentChatOptions &options)
     page.initialAttachments = options.initialAttachments;
     page.onHasMessagesChanged = options.onHasMessagesChanged;
     page.emptyConversation = options.emptyConversation;
+    page.showAppBar = options.showAppBar;
+    if (options.mentionsOnAllDomains)
+        page.mentionConfig = AgentMentionConfig{};
     return page;
 }
 

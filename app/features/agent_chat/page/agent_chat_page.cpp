@@ -8,8 +8,12 @@
 #include "features/agent_chat/page/chat_message_list.h"
 #include "features/agent_chat/page/chat_page_rules.h"
 #include "features/agent_chat/service/agent_chat_service.h"
+#include "features/agent_chat/ui/agent_attachment_picker.h"
+#include "features/agent_chat/ui/agent_chat_app_bar_actions.h"
 #include "features/agent_chat/ui/agent_chat_input_widget.h"
 #include "features/agent_chat/ui/agent_plan_progress_header.h"
+#include "features/agent_chat/ui/attachment_search.h"
+#include "features/agent_chat/ui/chat_header_services.h"
 #include "features/agent_chat/ui/tool_call_approval_widget.h"
 #include "features/settings/settings_notifier.h"
 #include "features/sign_in/login_view.h"
@@ -181,6 +185,8 @@ AgentChatPage::AgentChatPage(AgentChatPageOptions options,
     root->setSpacing(0);
     buildSignInPrompt();
     buildChatBody();
+    if (m_options.showAppBar && m_services.registry)
+        root->addWidget(buildAppBar());
     root->addWidget(m_signIn);
     root->addWidget(m_body, 1);
     if (m_service)
@@ -215,6 +221,18 @@ bool AgentChatPage::usesTavroloCloud() const
                   == settings::LocalAgentProviderType::tavroloBackend;
 }
 
+QWidget *AgentChatPage::buildAppBar()
+{
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("agent_chat_app_bar"));
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(12, 4, 8, 4);
+    row->addStretch(1);
+    row->addWidget(new AgentChatAppBarActions(
+        AgentChatHeaderServices::registered(*m_services.registry), isMobile(), bar));
+    return bar;
+}
+
 void AgentChatPage::buildSignInPrompt()
 {
     m_signIn = new QWidget(this);
@@ -236,7 +254,10 @@ void AgentChatPage::buildSignInPrompt()
     title->setAlignment(Qt::AlignCenter);
     title->setWordWrap(true);
     QFont large = title->font();
-    large.setPointSizeF(large.pointSizeF() * 1.6);
+    if (large.pixelSize() > 0)
+        large.setPixelSize(large.pixelSize() * 8 / 5);
+    else
+        large.setPointSizeF(large.pointSizeF() * 1.6);
     large.setWeight(QFont::DemiBold);
     title->setFont(large);
     QPalette colours = title->palette();
@@ -346,7 +367,11 @@ void AgentChatPage::buildChatBody()
         m_inputStack);
     m_approval->hide();
     m_inputLayout->addWidget(m_approval);
-    m_composer = new AgentChatInputWidget({}, m_composerKey, m_inputStack);
+    // The mentions and the services are read when the composer is made.
+    AgentChatInputOptions initial;
+    initial.mentionConfig = m_options.mentionConfig;
+    initial.services = m_services.registry;
+    m_composer = new AgentChatInputWidget(std::move(initial), m_composerKey, m_inputStack);
     m_inputLayout->addWidget(m_composer);
     m_bodyLayout->addWidget(centred(m_inputStack, maxComposerWidth, m_body));
 
@@ -511,6 +536,28 @@ void AgentChatPage::syncComposer(const AgentChatState &state, bool mobile)
     options.isLoading = state.isLoading;
     options.showSendSpinner = showSendSpinner(state);
     options.hintText = composerHint(state, m_options.inputPlaceholder, mobile);
+    options.attachments = m_pendingAttachments;
+    const QPointer<AgentChatPage> self(this);
+    options.onShowAttachmentDialog = [self] {
+        if (self)
+            self->showAttachmentSheet();
+    };
+    options.openAttachmentPopup = [self](QWidget *chip,
+                                         std::function<void(std::vector<AgentAttachment>)> picked) {
+        if (self)
+            self->showAttachmentPopup(chip, std::move(picked));
+    };
+    options.onAttachmentsSelected = [self](const std::vector<AgentAttachment> &picked) {
+        if (self)
+            self->addAttachments(picked);
+    };
+    options.onAttachmentsAdded = options.onAttachmentsSelected;
+    options.onRemoveAttachment = [self](const QString &id) {
+        if (self)
+            self->removeAttachment(id);
+    };
+    options.mentionConfig = m_options.mentionConfig;
+    options.services = m_services.registry;
     m_composer->setOptions(std::move(options));
 }
 
@@ -594,16 +641,63 @@ void AgentChatPage::deleteMessage(const QString &messageId)
         m_notifier->removeUserMessageAndResponse(messageId);
 }
 
+void AgentChatPage::addAttachments(const std::vector<AgentAttachment> &attachments)
+{
+    m_pendingAttachments.insert(m_pendingAttachments.end(), attachments.begin(), attachments.end());
+    refresh();
+}
+
+void AgentChatPage::removeAttachment(const QString &attachmentId)
+{
+    std::erase_if(m_pendingAttachments, [&attachmentId](const AgentAttachment &attachment) {
+        return attachment.id() == attachmentId;
+    });
+    refresh();
+}
+
+AttachmentPickerOptions AgentChatPage::pickerOptions()
+{
+    AttachmentPickerOptions options;
+    if (m_services.registry)
+        options.loader = registeredAttachmentSearch(*m_services.registry);
+    options.onAttachmentsSelected = [self = QPointer(this)](std::vector<AgentAttachment> picked) {
+        if (self)
+            self->addAttachments(picked);
+    };
+    options.clock = m_services.clock;
+    return options;
+}
+
+void AgentChatPage::showAttachmentSheet()
+{
+    runtime::fireAndForget(AgentAttachmentBottomSheet::open(this, pickerOptions()),
+                           QStringLiteral("Attachment picker"));
+}
+
+void AgentChatPage::showAttachmentPopup(QWidget *chip,
+                                        std::function<void(std::vector<AgentAttachment>)> picked)
+{
+    AttachmentPickerOptions options = pickerOptions();
+    options.onAttachmentsSelected = std::move(picked);
+    runtime::fireAndForget(AgentAttachmentPopupContent::open(chip, std::move(options)),
+                           QStringLiteral("Attachment popup"));
+}
+
 void AgentChatPage::mergeIncomingAttachments(const std::vector<AgentAttachment> &attachments)
 {
+    bool added = false;
     for (const AgentAttachment &attachment : attachments) {
         const QString id = attachment.id();
         const bool known = std::any_of(m_pendingAttachments.begin(),
                                        m_pendingAttachments.end(),
                                        [&id](const AgentAttachment &p) { return p.id() == id; });
-        if (!known)
+        if (!known) {
             m_pendingAttachments.push_back(attachment);
+            added = true;
+        }
     }
+    if (added)
+        refresh();
 }
 
 void AgentChatPage::startInitialMessage()

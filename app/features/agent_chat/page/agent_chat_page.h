@@ -2,6 +2,8 @@
 
 #include "features/agent_chat/agent_attachment.h"
 #include "features/agent_chat/agent_chat_state.h"
+#include "features/agent_chat/ui/agent_attachment_picker.h"
+#include "features/agent_chat/ui/agent_mention.h"
 #include "runtime/clock.h"
 
 #include <QPointer>
@@ -52,6 +54,10 @@ struct AgentChatPageOptions
     /// Told after the frame whenever the page's has-messages value changes; the first frame
     /// always tells.
     std::function<void(bool)> onHasMessagesChanged{};
+    /// The page's own top bar with the chat header's actions.
+    bool showAppBar = false;
+    /// Handed to the composer unchanged; none leaves "@" mentions off.
+    std::optional<AgentMentionConfig> mentionConfig{};
     /// Shown above the composer while the conversation is empty; none shows nothing there.
     std::function<QWidget *(QWidget *parent)> emptyConversation{};
 };
@@ -108,7 +114,14 @@ private slots:
     void onSignInChanged();
 
 private:
+    QWidget *buildAppBar();
     void buildSignInPrompt();
+    void addAttachments(const std::vector<AgentAttachment> &attachments);
+    void removeAttachment(const QString &attachmentId);
+    [[nodiscard]] AttachmentPickerOptions pickerOptions();
+    void showAttachmentSheet();
+    void showAttachmentPopup(QWidget *chip,
+                             std::function<void(std::vector<AgentAttachment>)> picked);
     void buildChatBody();
     QWidget *buildSuggestions();
     void refresh();

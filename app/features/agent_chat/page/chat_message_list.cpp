@@ -1,5 +1,7 @@
 #include "features/agent_chat/page/chat_message_list.h"
 
+#include "tavrolo_ui_library/kit/theme_service.h"
+
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPointer>
@@ -73,6 +75,9 @@ ChatMessageList::ChatMessageList(ActionsFor actionsFor,
     setWidget(m_column);
     QScrollBar *bar = verticalScrollBar();
     connect(bar, &QScrollBar::valueChanged, this, &ChatMessageList::onScrollValueChanged);
+    // The message views take their colours when built: a new theme builds them again.
+    if (const auto theme = kit::ThemeService::registered())
+        connect(theme.get(), &kit::ThemeService::themeChanged, this, [this] { restyleRows(); });
     // Following the end: every growth of the content while the list sticks to the bottom.
     connect(bar, &QScrollBar::rangeChanged, this, [this](int, int maximum) {
         m_lastMaximum = maximum;
@@ -85,6 +90,13 @@ ChatMessageList::~ChatMessageList()
 {
     m_clock->cancelTimer(m_firstRetry);
     m_clock->cancelTimer(m_secondRetry);
+}
+
+void ChatMessageList::restyleRows()
+{
+    const QScopedValueRollback syncing(m_syncing, true);
+    for (const Row &row : std::as_const(m_rows))
+        row.view->setActions(m_actionsFor(*row.shown, row.turnRunning));
 }
 
 AgentMessageWidget *ChatMessageList::viewOf(const QString &messageId) const

@@ -63,6 +63,7 @@ private:
     Row makeRow(const SharedMessage &message, bool turnRunning);
     /// Lays the rows out in their order; the first `kept` rows already stand in place.
     void placeRows(std::size_t kept);
+    void restyleRows();
     void scheduleScrollWithRetries();
     void jumpToBottom();
     void onScrollValueChanged(int value);

@@ -16,11 +16,15 @@
 #include "support/await_task.h"
 #include "support/fake_agent.h"
 #include "support/recording_navigation_context.h"
+#include "support/screenshots.h"
+#include "support/window_shots.h"
+#include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QScrollBar>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -231,6 +235,24 @@ TEST_F(ChatPageTest, IncomingAttachmentsAddOnlyIdsNotPendingYet)
     EXPECT_EQ(chat.page()->pendingAttachments()[1].id(), QStringLiteral("w2"));
 }
 
+TEST_F(ChatPageTest, PendingAttachmentsShowInTheComposerAndGoWhenItRemovesThem)
+{
+    AgentChatApp &chat = open(keyed(QStringLiteral("agent_chat")));
+    host.show();
+    chat.setAttachments({widget(QStringLiteral("w1")), widget(QStringLiteral("w2"))});
+    ASSERT_TRUE(waitFor([&chat] {
+        return chat.widget()
+                   ->findChildren<QWidget *>(QStringLiteral("agent_chat_attachment_chip"))
+                   .size()
+               == 2;
+    }));
+    const auto &remove = chat.page()->composer()->options().onRemoveAttachment;
+    ASSERT_TRUE(remove);
+    remove(QStringLiteral("w1"));
+    ASSERT_EQ(chat.page()->pendingAttachments().size(), 1U);
+    EXPECT_EQ(chat.page()->pendingAttachments()[0].id(), QStringLiteral("w2"));
+}
+
 // Mend: a failed answer's retry sends again the user message it answered.
 TEST_F(ChatPageTest, RetryOnAnErrorMessageRetriesTheUserMessageBeforeIt)
 {
@@ -370,6 +392,83 @@ TEST_F(ChatPageTest, AKeptChatReopensItsConversationAndANewChatAddsOne)
     EXPECT_NE(pushed.service(), reopened.service());
 }
 
+// A turn half-way: the user's question, the answer streaming with a plan of three steps and a
+// query waiting for approval.
+void playStreamingTurn(AgentChatStateNotifier &notifier)
+{
+    notifier.addMessage(
+        AgentMessage::user(QStringLiteral("Create a chart of my heart rate trends")));
+    AgentMessage answer = AgentMessage::assistant();
+    answer.status = AgentMessageStatus::pendingApproval;
+    answer.content = QStringLiteral("I'll look at your resting heart rate first.");
+    answer.planSteps = {
+        PlanStep{QStringLiteral("1"),
+                 QStringLiteral("Find the heart rate metrics"),
+                 PlanStepStatus::completed},
+        PlanStep{QStringLiteral("2"),
+                 QStringLiteral("Query the last 90 days"),
+                 PlanStepStatus::inProgress},
+        PlanStep{QStringLiteral("3"), QStringLiteral("Draw the chart"), PlanStepStatus::pending}};
+    PendingToolCall call;
+    call.id = QStringLiteral("call-1");
+    call.toolName = QStringLiteral("tavrolo_query");
+    call.arguments = Json{{"metrics", {"heart.resting_hr"}}};
+    call.description = QStringLiteral("Query your fitness data");
+    answer.pendingToolCalls = {call};
+    notifier.addMessage(answer);
+    notifier.setLoading(true);
+    notifier.setCurrentProcessingMessageId(answer.id);
+}
+
+TEST_F(ChatPageTest, ScreenshotsOfTheEmptyAndTheStreamingChatWideAndNarrowLightAndDark)
+{
+    auto theme = std::make_shared<kit::ThemeService>(false);
+    runtime::ServiceRegistry::instance().put<kit::ThemeService>(theme);
+
+    struct Shot
+    {
+        const char *name;
+        QSize size;
+        bool streaming;
+    };
+
+    for (const Shot &shot : {Shot{"agent_chat_empty", {1280, 800}, false},
+                             Shot{"agent_chat_empty_narrow", {500, 900}, false},
+                             Shot{"agent_chat_streaming", {1280, 800}, true},
+                             Shot{"agent_chat_streaming_narrow", {500, 900}, true}}) {
+        SCOPED_TRACE(shot.name);
+        const auto shots = tavrolo::testing::shootWindowInBothThemes(
+            *theme, shot.size, [this, &shot](QWidget &window) {
+                EmbeddedAgentChatOptions options = keyed(QString::fromLatin1(shot.name));
+                options.showSuggestionChips = true;
+                options.startNewConversation = true;
+                auto app = std::make_unique<AgentChatApp>(
+                    options,
+                    registry,
+                    &window,
+                    AgentChatPageServices{.registry = &registry,
+                                          .clock = runtime::Clock::shared(),
+                                          .isSignedIn = [] { return true; },
+                                          .signInChanges = {}});
+                auto *column = new QVBoxLayout(&window);
+                column->setContentsMargins(0, 0, 0, 0);
+                column->addWidget(app->widget());
+                if (shot.streaming)
+                    playStreamingTurn(*app->notifier());
+                chats.push_back(std::move(app));
+            });
+        EXPECT_FALSE(tavrolo::testing::saveSideBySide(
+                         shots.first, shots.second, QString::fromLatin1(shot.name) + ".png")
+                         .isEmpty());
+        // Both shots came from a chat of their own, the streaming ones mid-turn.
+        ASSERT_EQ(chats.size(), 2U);
+        EXPECT_EQ(chats.back()->notifier()->state().isLoading, shot.streaming);
+        chats.clear();
+    }
+    runtime::ServiceRegistry::instance().remove<kit::ThemeService>();
+    qApp->setStyleSheet(QString());
+}
+
 /// A list of tall messages shown at a fixed height, so that it scrolls.
 class MessageListTest : public ::testing::Test
 {
@@ -436,6 +535,25 @@ TEST_F(MessageListTest, AChangedMessageSyncsOnlyItsOwnView)
     EXPECT_EQ(first->rebuildCount(), firstBuilds);
     EXPECT_GT(last->rebuildCount(), lastBuilds);
     EXPECT_EQ(last->message().status, AgentMessageStatus::failed);
+}
+
+// The views take their colours when built: a theme switch builds them again.
+TEST(MessageListThemeTest, ANewThemeBuildsTheMessageViewsAgain)
+{
+    auto theme = std::make_shared<kit::ThemeService>(true);
+    runtime::ServiceRegistry::instance().put<kit::ThemeService>(theme);
+    {
+        ChatMessageList list(
+            [](const AgentMessage &, bool) { return AgentMessageWidget::Actions{}; },
+            runtime::Clock::shared());
+        AgentMessage message = AgentMessage::user(QStringLiteral("Hi"));
+        list.setMessages({std::make_shared<const AgentMessage>(message)}, false);
+        const int builds = list.viewOf(message.id)->rebuildCount();
+        theme->setDarkMode(false);
+        EXPECT_GT(list.viewOf(message.id)->rebuildCount(), builds);
+    }
+    runtime::ServiceRegistry::instance().remove<kit::ThemeService>();
+    qApp->setStyleSheet(QString());
 }
 
 } // namespace
