@@ -110,10 +110,12 @@ bool openMenuOfCard(const QString &text)
     QApplication::sendEvent(card, &enter);
     QTest::mouseMove(card, inside.toPoint());
     QWidget *button = nullptr;
-    if (!waitUntil([&] {
-            button = card->findChild<QWidget *>(QStringLiteral("widgetActionsButton"));
-            return button && button->isVisible();
-        }, 3s))
+    if (!waitUntil(
+            [&] {
+                button = card->findChild<QWidget *>(QStringLiteral("widgetActionsButton"));
+                return button && button->isVisible();
+            },
+            3s))
         return false;
     click(button);
     return waitUntil([] { return !visibleMenuEntries().isEmpty(); }, 5s);
@@ -131,13 +133,12 @@ QByteArray copiedNoteAnswer()
 // A dashboard with one note: the docked composer shows over a dashboard that has widgets.
 QString writeAssistantDashboard()
 {
-    const nlohmann::ordered_json dashboard{
-        {"Assistant widgets",
-         {visualizationWidget("e2e-assistant-start",
-                              "Start note",
-                              {},
-                              {{"type", "staticContent"}},
-                              {{"view", "note"}})}}};
+    const nlohmann::ordered_json dashboard{{"Assistant widgets",
+                                            {visualizationWidget("e2e-assistant-start",
+                                                                 "Start note",
+                                                                 {},
+                                                                 {{"type", "staticContent"}},
+                                                                 {{"view", "note"}})}}};
     return writeDashboardFile(QStringLiteral("assistant-dashboard.json"), dashboard);
 }
 
@@ -176,7 +177,8 @@ TEST_F(Journey, AWidgetDescribedInTheHomeComposerAsksForConsentOnceAndLandsOnThe
         << describeVisible();
     ASSERT_EQ(widgetRequests(backend).size(), 1U);
     EXPECT_EQ(widgetRequests(backend)[0].path(), QStringLiteral("/api/ai/widget-generate"));
-    EXPECT_EQ(widgetRequests(backend)[0].header("X-Tavrolo-Cloud-AI-Consent-Version"), QByteArray("2"));
+    EXPECT_EQ(widgetRequests(backend)[0].header("X-Tavrolo-Cloud-AI-Consent-Version"),
+              QByteArray("2"));
     shoot(QStringLiteral("widget_generation_generated"));
 
     // The card's "Copy and describe changes" opens the copy chat; the consent given holds.
