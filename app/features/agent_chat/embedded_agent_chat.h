@@ -54,6 +54,8 @@ struct EmbeddedAgentChatOptions
     bool dockComposer = false;
     /// Added to the attachments of the next message.
     std::vector<AgentAttachment> initialAttachments{};
+    /// Turns the composer's "@" mentions on, over all their domains.
+    bool mentions = false;
     /// Told after the frame whenever the chat's has-messages value changes.
     std::function<void(bool)> onHasMessagesChanged{};
     /// A stored conversation opened once the chat is shown; no new one is created for it.

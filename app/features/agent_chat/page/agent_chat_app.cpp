@@ -43,6 +43,8 @@ AgentChatPageOptions pageOptionsOf(const EmbeddedAgentChatOptions &options)
         page.inputPlaceholder = options.placeholder;
     page.messageTransformer = options.messageDecorator;
     page.initialAttachments = options.initialAttachments;
+    if (options.mentions)
+        page.mentionConfig = AgentMentionConfig{};
     page.onHasMessagesChanged = options.onHasMessagesChanged;
     page.emptyConversation = options.emptyConversation;
     return page;

@@ -30,6 +30,7 @@ EmbeddedAgentChatOptions mainChatOptions(bool startNewConversation)
     options.startNewConversation = startNewConversation;
     options.autoSendInitialMessage = true;
     options.dockComposer = false;
+    options.mentions = true;
     return options;
 }
 

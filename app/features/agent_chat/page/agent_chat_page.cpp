@@ -346,7 +346,11 @@ void AgentChatPage::buildChatBody()
         m_inputStack);
     m_approval->hide();
     m_inputLayout->addWidget(m_approval);
-    m_composer = new AgentChatInputWidget({}, m_composerKey, m_inputStack);
+    // The mention settings and the registry are read once, when the composer is made.
+    AgentChatInputOptions composer;
+    composer.mentionConfig = m_options.mentionConfig;
+    composer.services = m_services.registry;
+    m_composer = new AgentChatInputWidget(std::move(composer), m_composerKey, m_inputStack);
     m_inputLayout->addWidget(m_composer);
     m_bodyLayout->addWidget(centred(m_inputStack, maxComposerWidth, m_body));
 
@@ -511,6 +515,19 @@ void AgentChatPage::syncComposer(const AgentChatState &state, bool mobile)
     options.isLoading = state.isLoading;
     options.showSendSpinner = showSendSpinner(state);
     options.hintText = composerHint(state, m_options.inputPlaceholder, mobile);
+    options.attachments = m_pendingAttachments;
+    const auto add = [self = QPointer(this)](const std::vector<AgentAttachment> &attachments) {
+        if (self)
+            self->mergeIncomingAttachments(attachments);
+    };
+    options.onAttachmentsSelected = add;
+    options.onAttachmentsAdded = add;
+    options.onRemoveAttachment = [self = QPointer(this)](const QString &id) {
+        if (self)
+            self->removeAttachment(id);
+    };
+    options.mentionConfig = m_options.mentionConfig;
+    options.services = m_services.registry;
     m_composer->setOptions(std::move(options));
 }
 
@@ -557,6 +574,7 @@ QCoro::Task<bool> AgentChatPage::sendMessageAfterConsent(QString text)
     runtime::fireAndForget(sendKeepingService(service, std::move(attachments), agentText, text),
                            QStringLiteral("Chat turn"));
     m_pendingAttachments.clear();
+    refresh();
     m_list->followToEnd();
     co_return true;
 }
@@ -604,6 +622,16 @@ void AgentChatPage::mergeIncomingAttachments(const std::vector<AgentAttachment> 
         if (!known)
             m_pendingAttachments.push_back(attachment);
     }
+    if (m_composer)
+        refresh();
+}
+
+void AgentChatPage::removeAttachment(const QString &id)
+{
+    const auto removed = std::erase_if(m_pendingAttachments,
+                                       [&id](const AgentAttachment &p) { return p.id() == id; });
+    if (removed > 0 && m_composer)
+        refresh();
 }
 
 void AgentChatPage::startInitialMessage()

@@ -2,6 +2,7 @@
 
 #include "features/agent_chat/agent_attachment.h"
 #include "features/agent_chat/agent_chat_state.h"
+#include "features/agent_chat/ui/agent_mention.h"
 #include "runtime/clock.h"
 
 #include <QPointer>
@@ -49,6 +50,8 @@ struct AgentChatPageOptions
     /// Rewrites the text the agent gets; the conversation shows the text as typed.
     std::function<QString(const QString &)> messageTransformer{};
     std::vector<AgentAttachment> initialAttachments{};
+    /// Turns the composer's "@" mentions on; none leaves them off.
+    std::optional<AgentMentionConfig> mentionConfig{};
     /// Told after the frame whenever the page's has-messages value changes; the first frame
     /// always tells.
     std::function<void(bool)> onHasMessagesChanged{};
@@ -89,6 +92,8 @@ public:
 
     /// Appended to the attachments of the next message, skipping ids already there.
     void mergeIncomingAttachments(const std::vector<AgentAttachment> &attachments);
+    /// Removes every pending attachment with this id.
+    void removeAttachment(const QString &id);
 
     [[nodiscard]] const std::vector<AgentAttachment> &pendingAttachments() const
     {

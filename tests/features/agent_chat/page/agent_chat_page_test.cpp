@@ -231,6 +231,25 @@ TEST_F(ChatPageTest, IncomingAttachmentsAddOnlyIdsNotPendingYet)
     EXPECT_EQ(chat.page()->pendingAttachments()[1].id(), QStringLiteral("w2"));
 }
 
+// Mend: the composer shows the pending attachments as chips and its chip's remove button takes
+// the attachment off the next message.
+TEST_F(ChatPageTest, PendingAttachmentsShowInTheComposerAndItsRemoveTakesThemOff)
+{
+    AgentChatApp &chat = open(keyed(QStringLiteral("agent_chat")));
+    chat.setAttachments({widget(QStringLiteral("w1")), widget(QStringLiteral("w2"))});
+    AgentChatInputWidget *composer = chat.page()->composer();
+    ASSERT_NE(composer, nullptr);
+    EXPECT_EQ(
+        composer->findChildren<QWidget *>(QStringLiteral("agent_chat_attachment_chip")).size(), 2);
+
+    composer->removeAttachmentAndToken(QStringLiteral("w1"));
+    ASSERT_EQ(chat.page()->pendingAttachments().size(), 1U);
+    EXPECT_EQ(chat.page()->pendingAttachments().front().id(), QStringLiteral("w2"));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(
+        composer->findChildren<QWidget *>(QStringLiteral("agent_chat_attachment_chip")).size(), 1);
+}
+
 // Mend: a failed answer's retry sends again the user message it answered.
 TEST_F(ChatPageTest, RetryOnAnErrorMessageRetriesTheUserMessageBeforeIt)
 {
