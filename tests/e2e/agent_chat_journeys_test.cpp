@@ -2,20 +2,16 @@
 // layout's "Tavrolo AI" tab and from the palette's "Ask Tavrolo AI" window, signed in against a
 // fake backend, its answers streamed by a fake language-model service through the cloud relay.
 #include "features/agent/cloud_ai_consent.h"
-#include "features/agent/local_agent_provider_holder.h"
-#include "features/agent/tavrolo_backend_provider.h"
-#include "features/agent_chat/agent_chat_provider.h"
 #include "features/agent_chat/agent_chat_state.h"
-#include "features/settings/settings_notifier.h"
 #include "navigation/command_entry_points.h"
 #include "platform/preferences_store.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
-#include "shell/mobile_tab_bar.h"
 #include "shell/theme_controller.h"
 #include "support/fake_http_server.h"
 #include "support/llm_preset.h"
 #include "support/widget_clicks.h"
+#include "tests/e2e/agent_chat_steps.h"
 #include "tests/e2e/app_driver.h"
 #include "tests/e2e/journey_steps.h"
 
@@ -32,51 +28,6 @@ using tavrolo::testing::FakeHttpServer;
 using tavrolo::testing::LlmPreset;
 using tavrolo::testing::OpenAiStreamBuilder;
 using tavrolo::testing::ScriptedResponse;
-
-/// While it lives the assistant's cloud relay is the fake service at `root`; then the settings
-/// are as they were.
-class RelayAt final
-{
-public:
-    explicit RelayAt(const QString &root)
-        : m_settings(runtime::ServiceRegistry::instance().find<settings::SettingsNotifier>())
-        , m_before(m_settings->settings())
-    {
-        settings::LocalAgentSettings agent = m_before.localAgent();
-        agent.provider = settings::LocalAgentProviderType::tavroloBackend;
-        agent.baseUrl = root + u'/';
-        m_settings->updateSettings(m_before.copyWith({.localAgent = agent}));
-        const auto holder =
-            runtime::ServiceRegistry::instance().find<agent::LocalAgentProviderHolder>();
-        m_ready = waitUntil([&holder, &agent] {
-            const auto relay =
-                std::dynamic_pointer_cast<agent::TavroloBackendProvider>(holder->provider());
-            return relay && relay->config().baseUrl == agent.baseUrl;
-        });
-    }
-
-    ~RelayAt() { m_settings->updateSettings(m_before); }
-
-    RelayAt(const RelayAt &) = delete;
-    RelayAt &operator=(const RelayAt &) = delete;
-
-    [[nodiscard]] bool ready() const { return m_ready; }
-
-private:
-    std::shared_ptr<settings::SettingsNotifier> m_settings;
-    settings::SettingsModel m_before;
-    bool m_ready = false;
-};
-
-/// A backend that knows the signed-in user's record and nothing else.
-void answerTheUserRecord(FakeHttpServer &backend)
-{
-    backend.setHandler([](const tavrolo::testing::RecordedRequest &request) {
-        if (request.path() == QLatin1String("/api/users/me"))
-            return ScriptedResponse::json(200, garminScreenRecord);
-        return ScriptedResponse::json(404, R"({"message":"not here"})");
-    });
-}
 
 QWidget *shownDialog(const char *name)
 {
@@ -97,25 +48,6 @@ void clickInside(QWidget *root, const char *name)
     tavrolo::testing::clickCentre(button);
 }
 
-/// The chat scope of the page: its session's holder.
-std::shared_ptr<agent_chat::AgentChatStateNotifier> sessionOf(QWidget *page)
-{
-    agent_chat::AgentChatProvider *scope = agent_chat::AgentChatProvider::maybeOf(page);
-    return scope ? scope->notifier() : nullptr;
-}
-
-/// The page's conversation ends with an answer whose text is `text`.
-bool answered(QWidget *page, const QString &text)
-{
-    return waitUntil([page, text] {
-        const auto session = sessionOf(page);
-        if (!session || !session->state().currentConversation)
-            return false;
-        const auto &messages = session->state().currentConversation->messages();
-        return !messages.empty() && messages.back()->content == text && !session->state().isLoading;
-    });
-}
-
 void typeIntoComposer(QWidget *page, const QString &text)
 {
     auto *field = page->findChild<QWidget *>(QStringLiteral("agent_chat_input_field"));
@@ -124,19 +56,6 @@ void typeIntoComposer(QWidget *page, const QString &text)
     QTest::keyClicks(field, text);
     QTest::keyClick(field, Qt::Key_Return);
     letQueuedEventsRun();
-}
-
-QWidget *openAssistantTab()
-{
-    auto *bar = qobject_cast<shell::MobileTabBar *>(waitForWidget(QStringLiteral("mobileTabBar")));
-    if (!bar)
-        return nullptr;
-    const auto &tabs = bar->destinations();
-    for (int i = 0; i < bar->count(); ++i) {
-        if (tabs[static_cast<std::size_t>(i)].label == QLatin1String("Tavrolo AI"))
-            bar->tap(i);
-    }
-    return waitForWidget(QStringLiteral("agent_chat_page"));
 }
 
 /// The theme switched as the top bar's toggle does (the narrow layout shows no toggle).
