@@ -76,6 +76,16 @@ void shootBothThemes(const QString &name)
     shoot(name + QStringLiteral("_dark"));
 }
 
+/// Whether the user message sent to the model is the query: as typed, or wrapped with the
+/// integrations and sport types of the stored data when there is some.
+::testing::AssertionResult asks(const nlohmann::json &content, const std::string &query)
+{
+    const std::string text = content.is_string() ? content.get<std::string>() : content.dump();
+    if (text == query || text.starts_with("<user_query>" + query + "</user_query>"))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << text;
+}
+
 class AgentChatJourney : public ThemedJourney
 {
 protected:
@@ -138,7 +148,7 @@ TEST_F(AgentChatJourney, TheTavroloAiTabAsksForConsentOnceThenStreamsTheAnswer)
     clickInside(dialog, "cloud_ai_consent_accept");
     ASSERT_TRUE(answered(page, QStringLiteral("Your sleep was steady all week.")))
         << describeVisible(page);
-    EXPECT_EQ(m_llm.requestBody(0)["messages"].back()["content"], "How did I sleep?");
+    EXPECT_TRUE(asks(m_llm.requestBody(0)["messages"].back()["content"], "How did I sleep?"));
     const auto &messages = session->state().currentConversation->messages();
     ASSERT_EQ(messages.size(), 2U);
     EXPECT_NE(page->findChild<QWidget *>(QStringLiteral("agent_message_") + messages.back()->id),
@@ -179,7 +189,8 @@ TEST_F(AgentChatJourney, ThePalettesAskWindowSendsTheQueryAndAnApprovedToolCallR
     ASSERT_NE(card, nullptr) << describeVisible(page);
     waitForStillScreen();
     shootBothThemes(QStringLiteral("agent_chat_approval"));
-    EXPECT_EQ(m_llm.requestBody(0)["messages"].back()["content"], "How many steps did I take?");
+    EXPECT_TRUE(
+        asks(m_llm.requestBody(0)["messages"].back()["content"], "How many steps did I take?"));
     ASSERT_TRUE(clickWhenShown(QStringLiteral("tool_approve_call_steps")));
     ASSERT_TRUE(answered(page, QStringLiteral("You walked more than last week.")))
         << describeVisible(page);
@@ -187,6 +198,54 @@ TEST_F(AgentChatJourney, ThePalettesAskWindowSendsTheQueryAndAnApprovedToolCallR
     const auto second = m_llm.requestBody(1)["messages"];
     EXPECT_EQ(second.back()["role"], "tool");
     EXPECT_FALSE(visibleWidget(QStringLiteral("tool_approval_card")));
+}
+
+// An answer that names a stored ride shows its record card; the card's tap opens the ride's page.
+TEST_F(AgentChatJourney, ARideNamedInAnAnswerShowsItsCardWhichOpensTheRidesPage)
+{
+    TAVROLO_REQUIRE_FIXTURE(recordedRide);
+    ASSERT_TRUE(haveRideYesterday());
+    const auto ride = storedSessionOn(QDate::currentDate().addDays(-1));
+    ASSERT_TRUE(ride.has_value());
+    const SignedInBackend signedIn(m_backend.baseUrl());
+    const RelayAt relay(m_llm.rootUrl());
+    ASSERT_TRUE(relay.ready());
+    m_preferences->setValue(QString::fromLatin1(agent::cloudAiConsentKey),
+                            agent::currentCloudAiConsentVersion);
+    const QString answer =
+        QStringLiteral("Your longest ride: @@training_session[") + ride->first + u']';
+    m_llm.enqueueStream(OpenAiStreamBuilder().text(answer).done().bytes());
+
+    closeDetailWindows();
+    QWidget *window = RunningApp::instance().window();
+    runtime::fireAndForget(
+        navigation::runEntryPoint(QString::fromLatin1(navigation::entry_points::agentChat),
+                                  window,
+                                  {QStringLiteral("Which ride was my longest?")}));
+    QWidget *page = waitForWidget(QStringLiteral("agent_chat_page"));
+    ASSERT_NE(page, nullptr) << describeVisible();
+    ASSERT_TRUE(answered(page, answer)) << describeVisible(page);
+    // The card reads the ride from the store: its chevron shows once it is loaded.
+    QWidget *card = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        card = page->findChild<QWidget *>(QStringLiteral("entity_embed_card"));
+        return card && card->isVisible()
+               && card->findChild<QWidget *>(QStringLiteral("entity_card_chevron"));
+    })) << describeVisible(page);
+    waitForStillScreen();
+    shoot(QStringLiteral("agent_chat_record_card"));
+
+    click(card);
+    ASSERT_TRUE(waitUntil([] {
+        for (QWidget *widget : QApplication::allWidgets())
+            if (widget->inherits("tavrolo::training_details_view::TrainingSessionDetails")
+                && widget->isVisible())
+                return true;
+        return false;
+    })) << describeVisible();
+    waitForStillScreen();
+    shoot(QStringLiteral("agent_chat_record_card_opened"));
+    closeDetailWindows();
 }
 
 } // namespace

@@ -95,7 +95,9 @@ std::optional<QString> formatTrainingDistance(double distance, const QString &di
 {
     if (!(distance > 0))
         return std::nullopt;
-    if (!distanceUnit.isEmpty() && distanceUnit != u"m")
+    // Metric sessions keep their distance in metres whether their unit reads "m" or "km"; only
+    // the others (miles) keep it in their own unit.
+    if (!distanceUnit.isEmpty() && distanceUnit != u"m" && distanceUnit != u"km")
         return QString::number(distance, 'f', 1) + u' ' + distanceUnit;
     return QString::number(distance / 1000.0, 'f', 1) + QStringLiteral(" km");
 }

@@ -57,6 +57,8 @@ TEST(EntityEmbedTextsTest, DurationsDistancesAndTitlesReadAsTheCardsShowThem)
     EXPECT_EQ(formatTrainingDistance(12.34, QStringLiteral("mi")), QStringLiteral("12.3 mi"));
     EXPECT_EQ(formatTrainingDistance(10000, QString()), QStringLiteral("10.0 km"));
     EXPECT_EQ(formatTrainingDistance(10000, QStringLiteral("m")), QStringLiteral("10.0 km"));
+    // A metric session's unit reads "km" while its distance is stored in metres.
+    EXPECT_EQ(formatTrainingDistance(41339.4, QStringLiteral("km")), QStringLiteral("41.3 km"));
     EXPECT_EQ(formatTrainingDistance(0, QStringLiteral("mi")), std::nullopt);
     EXPECT_EQ(formatTrainingDistance(-3, QString()), std::nullopt);
 
