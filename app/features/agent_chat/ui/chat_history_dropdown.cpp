@@ -274,11 +274,6 @@ void ChatHistoryDialogContent::rebuild()
         replacePart(m_listSlot, m_list, empty);
         return;
     }
-    auto *content = new QWidget;
-    auto *groups = new QVBoxLayout(content);
-    groups->setContentsMargins(8, 8, 8, 8);
-    groups->setSpacing(2);
-    groups->addStretch(1);
     std::vector<BatchedRows::RowMaker> rows;
     for (const ChatHistoryDayGroupEntries &group :
          groupConversationsByDate(entries, common::DateTime::now())) {
@@ -288,9 +283,7 @@ void ChatHistoryDialogContent::rebuild()
         for (const ConversationMetadata &entry : group.entries)
             rows.push_back([this, entry] { return makeEntry(entry, m_openId == entry.id); });
     }
-    // A long history opens with its first rows; the rest follow on the next turns.
-    new BatchedRows(groups, std::move(rows), content);
-    replacePart(m_listSlot, m_list, makeClearScroll(content));
+    replacePart(m_listSlot, m_list, makeBatchedRowList(std::move(rows), {8, 8, 8, 8}));
 }
 
 QWidget *ChatHistoryDialogContent::makeEntry(const ConversationMetadata &entry, bool isOpen)

@@ -114,16 +114,10 @@ void AllChatsBottomSheet::rebuild()
         replacePart(m_listSlot, m_list, label, 1);
         return;
     }
-    auto *content = new QWidget;
-    auto *rows = new QVBoxLayout(content);
-    rows->setContentsMargins(8, 6, 8, 6);
-    rows->setSpacing(2);
-    rows->addStretch(1);
     std::vector<BatchedRows::RowMaker> makers;
     for (const ConversationMetadata &entry : entries)
         makers.push_back([this, entry] { return makeEntry(entry); });
-    new BatchedRows(rows, std::move(makers), content);
-    replacePart(m_listSlot, m_list, makeClearScroll(content), 1);
+    replacePart(m_listSlot, m_list, makeBatchedRowList(std::move(makers), {8, 6, 8, 6}), 1);
 }
 
 QWidget *AllChatsBottomSheet::makeEntry(const ConversationMetadata &entry)

@@ -194,6 +194,17 @@ QScrollArea *makeClearScroll(QWidget *content)
     return scroll;
 }
 
+QScrollArea *makeBatchedRowList(std::vector<BatchedRows::RowMaker> rows, QMargins margins)
+{
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(margins);
+    column->setSpacing(2);
+    column->addStretch(1);
+    new BatchedRows(column, std::move(rows), content);
+    return makeClearScroll(content);
+}
+
 void discardLater(QWidget *widget)
 {
     if (!widget)

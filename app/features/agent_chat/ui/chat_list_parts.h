@@ -126,6 +126,11 @@ void replacePart(QVBoxLayout *slot, QWidget *&current, QWidget *part, int stretc
 /// A frameless vertical scroll area over the content that lets the surface below show through.
 [[nodiscard]] QScrollArea *makeClearScroll(QWidget *content);
 
+/// The rows in a clear scroll area, top-aligned in a column with the margins, 2 apart, made in
+/// batches so that a long list opens with its first rows.
+[[nodiscard]] QScrollArea *makeBatchedRowList(std::vector<BatchedRows::RowMaker> rows,
+                                              QMargins margins);
+
 /// Takes a replaced part out of the view now (hidden, out of its parent) and deletes it later,
 /// so that nothing finds it meanwhile.
 void discardLater(QWidget *widget);
