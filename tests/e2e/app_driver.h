@@ -253,6 +253,10 @@ QWidget *pointAtSyncIndicator();
 /// Takes the pointer off the top bar's sync indicator, which closes its card.
 void leaveSyncIndicator();
 
+/// Points at the sync indicator until its card shows one of `lines`; an empty text then, else
+/// every text the card showed meanwhile, for the message of a failure.
+[[nodiscard]] QString syncCardMisses(const QStringList &lines, std::chrono::milliseconds timeout);
+
 /// Clicks the narrow layout's bottom tab labelled `label` as a user does and waits for the
 /// screen to settle; false when the bar or the tab is not shown.
 bool clickMobileTab(const QString &label);
@@ -305,6 +309,10 @@ private:
     std::shared_ptr<authentication::AuthNotifier> m_previousNotifier;
     std::shared_ptr<authentication::AuthNotifier> m_notifier;
 };
+
+/// The text of the integrations screen's card button of `provider` ("garmin", "oura", ...), or
+/// "<none>" while it does not show.
+[[nodiscard]] QString integrationCardButtonText(const QString &provider);
 
 /// Every toast the application shows while it lives, in order.
 class NoticeRecorder final
@@ -393,6 +401,12 @@ bool showImportedDashboardTable(const QString &path,
                                 const std::function<bool(const QStringList &)> &holds,
                                 QStringList &rows);
 
+/// Imports and shows the dashboard file as showImportedDashboardTable does and waits until each
+/// of `parts` stands in exactly one row of its table; an empty text then, else what was read
+/// last, for the message of a failure.
+[[nodiscard]] QString
+importedTableMisses(const QString &path, const QString &name, const QStringList &parts);
+
 /// Shows the dashboard named so from the home page, opens the palette's "Add widget" on it and
 /// picks the widget type `type` in the editor; the editor's dialog, or null.
 QWidget *openWidgetEditorOfType(const QString &dashboard, const QString &type);
@@ -418,6 +432,10 @@ QWidget *openMetricPopoverFromTheSheet();
 /// Types `search` into the open metric popover, takes its first hit with the keyboard (Down,
 /// Return) and presses the sheet's "Done" when it shows one; false when no popover is open.
 bool pickFirstFoundMetric(const QString &search);
+
+/// Adds a graph to the dashboard named so whose one series is the first metric found for
+/// `search`, and saves it; the step that failed, or an empty text when the editor closed saved.
+[[nodiscard]] QString saveNewGraphOfMetric(const QString &dashboard, const QString &search);
 
 // Recorded rides and what is saved from them.
 

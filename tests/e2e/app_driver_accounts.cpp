@@ -9,6 +9,8 @@
 #include "tests/authentication/fake_auth_repository.h"
 #include "tests/e2e/app_driver.h"
 
+#include <QAbstractButton>
+
 namespace tavrolo::e2e {
 
 SignedInBackend::SignedInBackend(const QUrl &baseUrl, Sign sign)
@@ -55,6 +57,13 @@ authentication::testing::FakeAuthRepository &SignedInBackend::repository() const
 const std::shared_ptr<authentication::AuthNotifier> &SignedInBackend::notifier() const
 {
     return m_notifier;
+}
+
+QString integrationCardButtonText(const QString &provider)
+{
+    auto *button = qobject_cast<QAbstractButton *>(
+        visibleWidget(QStringLiteral("integration_card_button_") + provider));
+    return button ? button->text() : QStringLiteral("<none>");
 }
 
 } // namespace tavrolo::e2e

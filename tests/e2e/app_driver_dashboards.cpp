@@ -220,6 +220,16 @@ bool showImportedDashboardTable(const QString &path,
     return waitForTileTableRows(name, holds, rows);
 }
 
+QString importedTableMisses(const QString &path, const QString &name, const QStringList &parts)
+{
+    const auto eachInOneRow = [&parts](const QStringList &shown) {
+        return std::ranges::all_of(
+            parts, [&shown](const QString &part) { return shown.filter(part).size() == 1; });
+    };
+    QStringList rows;
+    return showImportedDashboardTable(path, name, eachInOneRow, rows) ? QString() : rows.join(u',');
+}
+
 QWidget *openWidgetEditorOfType(const QString &dashboard, const QString &type)
 {
     openSidebarPage(QStringLiteral("Home"));
@@ -323,6 +333,29 @@ bool pickFirstFoundMetric(const QString &search)
         return true;
     }
     return false;
+}
+
+QString saveNewGraphOfMetric(const QString &dashboard, const QString &search)
+{
+    QWidget *dialog = openWidgetEditorOfType(dashboard, QStringLiteral("Graph"));
+    if (!dialog)
+        return QStringLiteral("no graph editor: ") + QString::fromStdString(describeVisible());
+    graph::GraphDataSelector *row = addGraphSeriesRow(dialog);
+    if (!row)
+        return QStringLiteral("no series row");
+    click(childWithToolTip(row, QStringLiteral("Edit metric")));
+    if (!openMetricPopoverFromTheSheet())
+        return QStringLiteral("no metric popover");
+    if (!pickFirstFoundMetric(search))
+        return QStringLiteral("no metric picked for ") + search;
+    waitForStillScreen();
+    QWidget *save = visibleWidget(QStringLiteral("widgetEditorSave"));
+    if (!save)
+        return QStringLiteral("no save button");
+    click(save);
+    if (!waitUntil([] { return !visibleWidget(QStringLiteral("addEditWidgetDialog")); }))
+        return QStringLiteral("the editor stayed open");
+    return {};
 }
 
 } // namespace tavrolo::e2e

@@ -117,20 +117,10 @@ TEST_F(Journey, ADashboardGraphOfACalculationMetricShowsItsDailyValues)
                                                     .expression = QStringLiteral("2 + 3")})));
 
     ASSERT_TRUE(haveLanesDashboard());
-    QWidget *dialog = openWidgetEditorOfType(QStringLiteral("Lanes"), QStringLiteral("Graph"));
-    ASSERT_NE(dialog, nullptr) << describeVisible();
-    graph::GraphDataSelector *row = addGraphSeriesRow(dialog);
-    ASSERT_NE(row, nullptr);
-    click(childWithToolTip(row, QStringLiteral("Edit metric")));
-    ASSERT_NE(openMetricPopoverFromTheSheet(), nullptr)
-        << shoot(QStringLiteral("15-failed")).toStdString();
-    ASSERT_TRUE(pickFirstFoundMetric(QStringLiteral("five_a_day")));
-    waitForStillScreen();
-    QWidget *save = visibleWidget(QStringLiteral("widgetEditorSave"));
-    ASSERT_NE(save, nullptr) << shoot(QStringLiteral("15-failed")).toStdString();
-    click(save);
-    ASSERT_TRUE(waitUntil([] { return !visibleWidget(QStringLiteral("addEditWidgetDialog")); }))
-        << shoot(QStringLiteral("15-failed")).toStdString();
+    const QString failed =
+        saveNewGraphOfMetric(QStringLiteral("Lanes"), QStringLiteral("five_a_day"));
+    ASSERT_EQ(failed, QString()) << failed.toStdString()
+                                 << shoot(QStringLiteral("15-failed")).toStdString();
     shoot(QStringLiteral("15-custom-metric-chart"));
 
     // What the chart reads: the metric's value on each day of the last week.

@@ -71,4 +71,15 @@ nlohmann::ordered_json visualizationWidget(const char *id,
             {"filters", nlohmann::ordered_json::array()}};
 }
 
+nlohmann::ordered_json oneTableDashboard(const char *name, const OneTable &table)
+{
+    const nlohmann::ordered_json widget =
+        visualizationWidget(table.id,
+                            name,
+                            {.height = table.height},
+                            metricsQuery(table.dataset),
+                            tableOf(table.columns, table.maxItems, table.orderBy));
+    return {{name, {widget}}};
+}
+
 } // namespace tavrolo::e2e

@@ -44,4 +44,19 @@ seriesChart(const char *key, const char *graphType, const char *xAxisType);
                                                          nlohmann::ordered_json data,
                                                          nlohmann::ordered_json presentation);
 
+/// What a table of a dashboard of its own shows, newest of `orderBy` first.
+struct OneTable
+{
+    const char *id;
+    const char *dataset;
+    std::vector<std::string> columns;
+    int maxItems;
+    const char *orderBy;
+    int height;
+};
+
+/// A dashboard named `name` that holds only the table, titled as the dashboard (what the driver's
+/// showImportedDashboardTable reads).
+[[nodiscard]] nlohmann::ordered_json oneTableDashboard(const char *name, const OneTable &table);
+
 } // namespace tavrolo::e2e

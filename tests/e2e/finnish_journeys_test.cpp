@@ -78,6 +78,11 @@ private:
     }
 };
 
+std::string joined(const QStringList &texts)
+{
+    return texts.join(QStringLiteral(" | ")).toStdString();
+}
+
 // The listed texts missing from `shown`, for the failure message.
 QStringList missingAmong(const QStringList &shown, std::initializer_list<const char *> wanted)
 {
@@ -99,9 +104,17 @@ QStringList presentAmong(const QStringList &shown, std::initializer_list<const c
     return present;
 }
 
-std::string joined(const QStringList &texts)
+// Checks the still screen under `root`: every text of `wanted` shows, none of `unwanted`, and
+// no raw name.
+void expectScreenTexts(QWidget *root,
+                       std::initializer_list<const char *> wanted,
+                       std::initializer_list<const char *> unwanted)
 {
-    return texts.join(QStringLiteral(" | ")).toStdString();
+    waitForStillScreen();
+    const QStringList shown = shownTexts(root);
+    EXPECT_EQ(joined(missingAmong(shown, wanted)), "") << joined(shown);
+    EXPECT_EQ(joined(presentAmong(shown, unwanted)), "");
+    EXPECT_EQ(joined(rawNamesAmong(shown)), "");
 }
 
 // The sidebar's labels and the palette's own texts exist in English only; the race results
@@ -116,18 +129,13 @@ TEST_F(FinnishJourney, TheSidebarAndPaletteKeepTheirEnglishAndTheRaceResultsComm
         << joined(sidebarEntries());
 
     ASSERT_NE(openPalette(), nullptr) << describeVisible();
-    waitForStillScreen();
-    const QStringList shown = shownTexts(window);
-    EXPECT_EQ(joined(missingAmong(shown,
-                                  {"Kilpailutulokset",
-                                   "Search, ask or type a command",
-                                   "Create new dashboard",
-                                   "Import training file (.tcx, .fit)",
-                                   "Manage tags"})),
-              "")
-        << joined(shown);
-    EXPECT_EQ(joined(presentAmong(shown, {"Race results"})), "");
-    EXPECT_EQ(joined(rawNamesAmong(shown)), "");
+    expectScreenTexts(window,
+                      {"Kilpailutulokset",
+                       "Search, ask or type a command",
+                       "Create new dashboard",
+                       "Import training file (.tcx, .fit)",
+                       "Manage tags"},
+                      {"Race results"});
     shoot(QStringLiteral("60-palette-in-finnish"));
 }
 
@@ -188,11 +196,7 @@ TEST_F(FinnishJourney, ThePlanningDialogsSpeakFinnishBesideThePagesEnglish)
         ASSERT_TRUE(waitUntil([&] {
             return showsText(window, QString::fromUtf8(*finnish.begin()));
         })) << describeVisible();
-        waitForStillScreen();
-        const QStringList shown = shownTexts(window);
-        EXPECT_EQ(joined(missingAmong(shown, dialog.finnish)), "") << joined(shown);
-        EXPECT_EQ(joined(presentAmong(shown, dialog.english)), "");
-        EXPECT_EQ(joined(rawNamesAmong(shown)), "");
+        expectScreenTexts(window, dialog.finnish, dialog.english);
         shoot(QString::fromLatin1(dialog.screenshot));
         dismissOverlays();
         ASSERT_TRUE(
@@ -278,26 +282,21 @@ TEST_F(FinnishJourney, TheSessionsPageSpeaksFinnishAroundItsFieldColumns)
     click(sessions);
     ASSERT_TRUE(waitUntil([&] { return showsText(window, QStringLiteral("Sessiot")); }))
         << describeVisible();
-    waitForStillScreen();
-    const QStringList shown = shownTexts(window);
-    EXPECT_EQ(joined(missingAmong(shown,
-                                  {"Sessiot",
-                                   "Aikaväli",
-                                   "Suodatin",
-                                   "Sarakkeet",
-                                   "Lisää sarake",
-                                   "Näyttö",
-                                   "Näytä tunnisteet",
-                                   "Päivitä tiedot",
-                                   "Kilpailutulokset",
-                                   "Tiivistä selaimen sivupaneeli",
-                                   "Date",
-                                   "Duration",
-                                   "Distance"})),
-              "")
-        << joined(shown);
-    EXPECT_EQ(joined(presentAmong(shown, {"Time range", "Filter", "Columns", "Refresh data"})), "");
-    EXPECT_EQ(joined(rawNamesAmong(shown)), "");
+    expectScreenTexts(window,
+                      {"Sessiot",
+                       "Aikaväli",
+                       "Suodatin",
+                       "Sarakkeet",
+                       "Lisää sarake",
+                       "Näyttö",
+                       "Näytä tunnisteet",
+                       "Päivitä tiedot",
+                       "Kilpailutulokset",
+                       "Tiivistä selaimen sivupaneeli",
+                       "Date",
+                       "Duration",
+                       "Distance"},
+                      {"Time range", "Filter", "Columns", "Refresh data"});
     shoot(QStringLiteral("63-sessions-in-finnish"));
 }
 

@@ -213,12 +213,9 @@ TEST_F(Journey, TheIntegrationsScreenOpensGarminsPageAndItsManualSync)
     // The statuses come from the registered checks over the signed-in user's record.
     EXPECT_TRUE(waitUntil(
         [] {
-            auto *garmin = qobject_cast<QAbstractButton *>(
-                visibleWidget(QStringLiteral("integration_card_button_garmin")));
-            auto *polar = qobject_cast<QAbstractButton *>(
-                visibleWidget(QStringLiteral("integration_card_button_polar")));
-            return garmin && polar && garmin->text() == QLatin1String("Manage")
-                   && polar->text() == QLatin1String("Connect");
+            return integrationCardButtonText(QStringLiteral("garmin")) == QLatin1String("Manage")
+                   && integrationCardButtonText(QStringLiteral("polar"))
+                          == QLatin1String("Connect");
         },
         10s))
         << describeVisible();
@@ -536,19 +533,8 @@ TEST_F(Journey, RefreshingPolarStoresTheProxysNightsAndShowsThemOnASleepDashboar
                                  .arg(first.month())
                                  .arg(today.day())
                                  .arg(today.month());
-    // Pointing at the indicator opens the card; the top bar may build its indicator again as
-    // the sync moves on, so both are looked up at every turn.
-    QStringList shown;
-    EXPECT_TRUE(waitUntil(
-        [&] {
-            QWidget *card = pointAtSyncIndicator();
-            if (!card)
-                return false;
-            shown = shownTexts(card);
-            return showsText(card, partLine);
-        },
-        8s))
-        << shown.join(u'|').toStdString();
+    const QString misses = syncCardMisses({partLine}, 8s);
+    EXPECT_EQ(misses, QString()) << misses.toStdString();
     shoot(QStringLiteral("32-polar-sync-running"));
     leaveSyncIndicator();
 
@@ -629,16 +615,14 @@ QJsonObject ouraProxyNight(const QDate &day, const QString &id)
 // A dashboard whose table lists the nights with their provider and sleep score.
 QString writeSyncedNightsDashboard()
 {
-    const nlohmann::ordered_json widget = visualizationWidget(
-        "e2e-synced-nights-table",
+    return writeOneTableDashboard(
         "Synced nights",
-        {.height = 6},
-        metricsQuery("sleep"),
-        tableOf({"sleep.calendar_date", "sleep.provider_label", "sleep.sleep_score"},
-                10,
-                "sleep.calendar_date"));
-    const nlohmann::ordered_json dashboard{{"Synced nights", {widget}}};
-    return writeDashboardFile(QStringLiteral("synced-nights-dashboard.json"), dashboard);
+        {"e2e-synced-nights-table",
+         "sleep",
+         {"sleep.calendar_date", "sleep.provider_label", "sleep.sleep_score"},
+         10,
+         "sleep.calendar_date",
+         6});
 }
 
 // A user whose record lists Oura opens its page from the integrations screen, starts a manual
@@ -684,11 +668,7 @@ TEST_F(Journey, TheOuraPageSyncsNightsThatStandInADashboardsSleepTable)
 
     openSidebarPage(QStringLiteral("Integrations"));
     ASSERT_TRUE(waitUntil(
-        [] {
-            auto *button = qobject_cast<QAbstractButton *>(
-                visibleWidget(QStringLiteral("integration_card_button_oura")));
-            return button && button->text() == QLatin1String("Manage");
-        },
+        [] { return integrationCardButtonText(QStringLiteral("oura")) == QLatin1String("Manage"); },
         10s))
         << describeVisible();
     clickWhenShown(QStringLiteral("integration_card_button_oura"));
@@ -723,16 +703,12 @@ TEST_F(Journey, TheOuraPageSyncsNightsThatStandInADashboardsSleepTable)
     EXPECT_GE(backend.requestsTo(QStringLiteral("/api/oura/proxy/v2/usercollection/sleep")).size(),
               13U);
 
-    QStringList rows;
-    ASSERT_TRUE(showImportedDashboardTable(
-        writeSyncedNightsDashboard(),
-        QStringLiteral("Synced nights"),
-        [](const QStringList &shown) {
-            return shown.filter(QStringLiteral("|Oura|93")).size() == 1
-                   && shown.filter(QStringLiteral("|Oura|94")).size() == 1;
-        },
-        rows))
-        << rows.join(u',').toStdString() << shoot(QStringLiteral("43-failed")).toStdString();
+    const QString misses =
+        importedTableMisses(writeSyncedNightsDashboard(),
+                            QStringLiteral("Synced nights"),
+                            {QStringLiteral("|Oura|93"), QStringLiteral("|Oura|94")});
+    ASSERT_EQ(misses, QString()) << misses.toStdString()
+                                 << shoot(QStringLiteral("43-failed")).toStdString();
     shoot(QStringLiteral("43-synced-oura-nights-dashboard"));
 }
 

@@ -60,9 +60,7 @@ namespace {
 // The text of the Intervals card's button on the integrations screen, or "<none>".
 QString intervalsCardButtonText()
 {
-    auto *button = qobject_cast<QAbstractButton *>(
-        visibleWidget(QStringLiteral("integration_card_button_intervals")));
-    return button ? button->text() : QStringLiteral("<none>");
+    return integrationCardButtonText(QStringLiteral("intervals"));
 }
 
 // Twelve rides of the last twelve days as the Intervals activity list gives them, each with a
@@ -90,16 +88,13 @@ QByteArray intervalsJourneyActivities()
 // A training dashboard whose table lists the synced Intervals rides.
 QString writeIntervalsRidesDashboard()
 {
-    const nlohmann::ordered_json widget =
-        visualizationWidget("e2e-intervals-rides-table",
-                            "Intervals rides",
-                            {.height = 8},
-                            metricsQuery("training"),
-                            tableOf({"training.start_time", "training.type", "training.distance"},
-                                    40,
-                                    "training.start_time"));
-    const nlohmann::ordered_json dashboard{{"Intervals rides", {widget}}};
-    return writeDashboardFile(QStringLiteral("intervals-rides-dashboard.json"), dashboard);
+    return writeOneTableDashboard("Intervals rides",
+                                  {"e2e-intervals-rides-table",
+                                   "training",
+                                   {"training.start_time", "training.type", "training.distance"},
+                                   40,
+                                   "training.start_time",
+                                   8});
 }
 
 // The number of stored sessions of the twelve rides the Intervals stand-in lists (the wellness
@@ -201,13 +196,7 @@ TEST_F(Journey, TheIntervalsPageShowsTheStoredAthleteAndConnectsThroughItsDialog
     QWidget *entry = sidebarEntry(QStringLiteral("Integrations"));
     ASSERT_NE(entry, nullptr) << sidebarEntries().join(u'|').toStdString();
     click(entry);
-    EXPECT_TRUE(waitUntil(
-        [] {
-            auto *button = qobject_cast<QAbstractButton *>(
-                visibleWidget(QStringLiteral("integration_card_button_intervals")));
-            return button && button->text() == QLatin1String("Manage");
-        },
-        10s))
+    EXPECT_TRUE(waitUntil([] { return intervalsCardButtonText() == QLatin1String("Manage"); }, 10s))
         << describeVisible();
     clickWhenShown(QStringLiteral("integration_card_button_intervals"));
     ASSERT_NE(waitForWidget(QStringLiteral("intervals-integration-page"), 10s), nullptr)
@@ -223,20 +212,10 @@ TEST_F(Journey, TheIntervalsPageShowsTheStoredAthleteAndConnectsThroughItsDialog
     ASSERT_NE(waitForWidget(QStringLiteral("manual_sync_body"), 5s), nullptr) << describeVisible();
     clickWhenShown(QStringLiteral("manual_sync_start"));
     ASSERT_TRUE(waitUntil([&] { return loading->isSyncing(); })) << describeVisible();
-    QStringList shown;
-    EXPECT_TRUE(waitUntil(
-        [&] {
-            QWidget *card = pointAtSyncIndicator();
-            if (!card)
-                return false;
-            const QString text = shownTexts(card).join(u'|');
-            if (!shown.contains(text))
-                shown << text;
-            return text.contains(QStringLiteral("Syncing training records (5/12)"))
-                   || text.contains(QStringLiteral("Syncing training records (10/12)"));
-        },
-        10s))
-        << shown.join(u'|').toStdString();
+    const QString syncMisses = syncCardMisses({QStringLiteral("Syncing training records (5/12)"),
+                                               QStringLiteral("Syncing training records (10/12)")},
+                                              10s);
+    EXPECT_EQ(syncMisses, QString()) << syncMisses.toStdString();
     shoot(QStringLiteral("32-intervals-sync-running"));
     leaveSyncIndicator();
     EXPECT_TRUE(waitUntil(
@@ -286,16 +265,12 @@ TEST_F(Journey, TheIntervalsPageShowsTheStoredAthleteAndConnectsThroughItsDialog
     shoot(QStringLiteral("34-intervals-connected"));
 
     // The synced rides in a home dashboard's table of training sessions.
-    QStringList tableRows;
-    ASSERT_TRUE(showImportedDashboardTable(
+    const QString misses = importedTableMisses(
         writeIntervalsRidesDashboard(),
         QStringLiteral("Intervals rides"),
-        [](const QStringList &shown) {
-            return shown.filter(QStringLiteral("|Cycling|30.0 km")).size() == 1
-                   && shown.filter(QStringLiteral("|Cycling|41.0 km")).size() == 1;
-        },
-        tableRows))
-        << tableRows.join(u',').toStdString() << shoot(QStringLiteral("35-failed")).toStdString();
+        {QStringLiteral("|Cycling|30.0 km"), QStringLiteral("|Cycling|41.0 km")});
+    ASSERT_EQ(misses, QString()) << misses.toStdString()
+                                 << shoot(QStringLiteral("35-failed")).toStdString();
     shoot(QStringLiteral("35-intervals-rides-dashboard"));
 
     // The journeys after this one meet Intervals as the application starts: not connected, and
@@ -353,14 +328,13 @@ IntervalsWellnessJourneyData intervalsWellnessJourneyData()
 // A dashboard whose table lists the synced body measurements.
 QString writeIntervalsWellnessDashboard()
 {
-    const nlohmann::ordered_json widget = visualizationWidget(
-        "e2e-intervals-wellness-table",
-        "Intervals wellness",
-        {.height = 6},
-        metricsQuery("sensing"),
-        tableOf({"sensing.measurement_hr_average", "sensing.hrv"}, 10, "sensing.date"));
-    const nlohmann::ordered_json dashboard{{"Intervals wellness", {widget}}};
-    return writeDashboardFile(QStringLiteral("intervals-wellness-dashboard.json"), dashboard);
+    return writeOneTableDashboard("Intervals wellness",
+                                  {"e2e-intervals-wellness-table",
+                                   "sensing",
+                                   {"sensing.measurement_hr_average", "sensing.hrv"},
+                                   10,
+                                   "sensing.date",
+                                   6});
 }
 
 // The registered Intervals sync against the stand-in stores the day's wellness rows and the
@@ -456,13 +430,11 @@ TEST_F(Journey, TheIntervalsSyncStoresTheWellnessDayAndTheAthletesZones)
     shoot(QStringLiteral("48-intervals-zones-on-the-ride"));
     closeDetailWindows();
 
-    QStringList rows;
-    ASSERT_TRUE(showImportedDashboardTable(
-        writeIntervalsWellnessDashboard(),
-        QStringLiteral("Intervals wellness"),
-        [](const QStringList &shown) { return shown.filter(QStringLiteral("|47|68")).size() == 1; },
-        rows))
-        << rows.join(u',').toStdString() << shoot(QStringLiteral("48-failed")).toStdString();
+    const QString misses = importedTableMisses(writeIntervalsWellnessDashboard(),
+                                               QStringLiteral("Intervals wellness"),
+                                               {QStringLiteral("|47|68")});
+    ASSERT_EQ(misses, QString()) << misses.toStdString()
+                                 << shoot(QStringLiteral("48-failed")).toStdString();
     shoot(QStringLiteral("48-intervals-wellness-dashboard"));
 }
 

@@ -76,6 +76,12 @@ QString writeDashboardFile(const QString &fileName, const nlohmann::ordered_json
     return path;
 }
 
+QString writeOneTableDashboard(const char *name, const OneTable &table)
+{
+    return writeDashboardFile(QString::fromLatin1(table.id) + QStringLiteral(".json"),
+                              oneTableDashboard(name, table));
+}
+
 QStringList routeNames()
 {
     QStringList names;

@@ -35,6 +35,9 @@ std::optional<metric_query::Rows> metricRows(const QString &metric,
 /// in the home folder; its path, or empty when it could not be written.
 QString writeDashboardFile(const QString &fileName, const nlohmann::ordered_json &dashboard);
 
+/// Writes the dashboard of oneTableDashboard under the file name "<table id>.json"; its path.
+QString writeOneTableDashboard(const char *name, const OneTable &table);
+
 /// The rows of a stored table, or of a table with its WHERE clause.
 [[nodiscard]] std::int64_t storedRowCount(const QString &table);
 

@@ -143,20 +143,10 @@ TEST_F(UserScriptsJourney, ADashboardGraphOfADateScriptsMetricShowsItsDailyValue
     EXPECT_TRUE(waitUntil([&] { return listsCustomMetric(metric); }));
 
     ASSERT_TRUE(haveLanesDashboard());
-    QWidget *dialog = openWidgetEditorOfType(QStringLiteral("Lanes"), QStringLiteral("Graph"));
-    ASSERT_NE(dialog, nullptr) << describeVisible();
-    graph::GraphDataSelector *row = addGraphSeriesRow(dialog);
-    ASSERT_NE(row, nullptr);
-    click(childWithToolTip(row, QStringLiteral("Edit metric")));
-    ASSERT_NE(openMetricPopoverFromTheSheet(), nullptr)
-        << shoot(QStringLiteral("46-failed")).toStdString();
-    ASSERT_TRUE(pickFirstFoundMetric(QStringLiteral("sevens_") + suffix));
-    waitForStillScreen();
-    QWidget *save = visibleWidget(QStringLiteral("widgetEditorSave"));
-    ASSERT_NE(save, nullptr) << shoot(QStringLiteral("46-failed")).toStdString();
-    click(save);
-    ASSERT_TRUE(waitUntil([] { return !visibleWidget(QStringLiteral("addEditWidgetDialog")); }))
-        << shoot(QStringLiteral("46-failed")).toStdString();
+    const QString failed =
+        saveNewGraphOfMetric(QStringLiteral("Lanes"), QStringLiteral("sevens_") + suffix);
+    ASSERT_EQ(failed, QString()) << failed.toStdString()
+                                 << shoot(QStringLiteral("46-failed")).toStdString();
     shoot(QStringLiteral("46-date-script-metric-chart"));
 
     // What the chart reads: the script's value on each day of the last week.
