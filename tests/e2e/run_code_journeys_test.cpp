@@ -1,12 +1,17 @@
 // The code tool in the application as main composes it, over the real sandbox program from the
-// build folder: a program's chart becomes a chat block, and a program cannot delete a planned
-// session without the user's approval.
+// build folder: a program's chart becomes a block of the assistant's answer in the chat page, and
+// a program cannot delete a planned session without the user's approval.
 #include "features/agent/tool_executor.h"
 #include "features/agent/tools/run_code/run_code_tool.h"
 #include "features/agent_chat/service/turn_record.h"
+#include "navigation/command_entry_points.h"
 #include "runtime/service_registry.h"
+#include "runtime/tasks.h"
 #include "support/await_task.h"
 #include "support/build_paths.h"
+#include "support/fake_http_server.h"
+#include "support/llm_preset.h"
+#include "tests/e2e/agent_chat_steps.h"
 #include "tests/e2e/app_driver.h"
 #include "tests/e2e/journey_steps.h"
 
@@ -104,6 +109,103 @@ TEST_F(Journey, AProgramCannotDeleteAPlannedSessionUnasked)
     ASSERT_TRUE(listed.success) << listed.error.toStdString();
     EXPECT_NE(listed.data.dump().find(sessionId->get<std::string>()), std::string::npos)
         << listed.data.dump();
+}
+
+// Asked through the palette's window, the model answers with a program whose chart the chat
+// draws from the run's own rows; the turn ends on the chart, without asking the model again.
+class RunCodeChatJourney : public Journey
+{
+protected:
+    void SetUp() override
+    {
+        Journey::SetUp();
+        useTheBuildsSandbox();
+        answerTheUserRecord(m_backend);
+        acceptCloudAi();
+    }
+
+    void TearDown() override
+    {
+        forgetCloudAi();
+        Journey::TearDown();
+    }
+
+    tavrolo::testing::FakeHttpServer m_backend;
+    tavrolo::testing::FakeHttpServer m_model;
+    tavrolo::testing::LlmPreset m_llm{m_model};
+};
+
+// The week's rows are made by the program itself, so the chart does not depend on stored data.
+constexpr const char *weekChartProgram = R"(Future<Map<String, dynamic>> main() async {
+  final loads = [42, 55, 38, 61, 47, 70, 52];
+  final rows = <Map<String, dynamic>>[];
+  num total = 0;
+  for (var i = 0; i < loads.length; i++) {
+    total += loads[i];
+    rows.add({'day': '2026-12-${14 + i}', 'load': loads[i], 'easy': 40});
+  }
+  emit_visualization({'title': 'Training load by day', 'xField': 'day',
+    'fields': [{'key': 'load', 'name': 'Load', 'graphType': 'bar'},
+               {'key': 'easy', 'name': 'Easy ceiling', 'color': '#10B981'}],
+    'rows': rows});
+  logger.log('charted ${rows.length} days');
+  return {'days': rows.length, 'total': total};
+}
+)";
+
+TEST_F(RunCodeChatJourney, AProgramsChartShowsInTheAssistantsAnswer)
+{
+    using tavrolo::testing::OpenAiStreamBuilder;
+    const SignedInBackend signedIn(m_backend.baseUrl());
+    const RelayAt relay(m_llm.rootUrl());
+    ASSERT_TRUE(relay.ready());
+    const nlohmann::ordered_json arguments{{"code", weekChartProgram}};
+    m_llm.enqueueStream(OpenAiStreamBuilder()
+                            .toolCall(0,
+                                      QStringLiteral("call_chart"),
+                                      QStringLiteral("run_code"),
+                                      QString::fromStdString(arguments.dump()))
+                            .done()
+                            .bytes());
+
+    runtime::fireAndForget(
+        navigation::runEntryPoint(QString::fromLatin1(navigation::entry_points::agentChat),
+                                  RunningApp::instance().window(),
+                                  {QStringLiteral("Chart my training load by day")}));
+    QWidget *page = waitForWidget(QStringLiteral("agent_chat_page"));
+    ASSERT_NE(page, nullptr) << describeVisible();
+    ASSERT_TRUE(answered(page, QStringLiteral("Here is the generated visualization.")))
+        << describeVisible(page);
+    EXPECT_EQ(m_model.requests().size(), 1U);
+
+    const agent_chat::AgentMessage &reply =
+        *sessionOf(page)->state().currentConversation->messages().back();
+    std::vector<agent_chat::AssistantWidgetContentBlock> charts;
+    for (const agent_chat::AssistantContentBlock &block : reply.assistantContentBlocks)
+        if (const auto *chart = std::get_if<agent_chat::AssistantWidgetContentBlock>(&block))
+            charts.push_back(*chart);
+    ASSERT_EQ(charts.size(), 1U);
+    ASSERT_TRUE(charts[0].widgetConfig.has_value());
+    EXPECT_EQ((*charts[0].widgetConfig)["title"], "Training load by day");
+    EXPECT_EQ((*charts[0].widgetConfig)["presentation"]["xAxisType"], "date");
+    EXPECT_EQ((*charts[0].widgetConfig)["data"]["rows"].size(), 7U);
+    QWidget *chart = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        chart = page->findChild<QWidget *>(QStringLiteral("rendered_widget_") + charts[0].widgetId);
+        return chart && chart->isVisible();
+    })) << describeVisible(page);
+    EXPECT_TRUE(page->findChild<QWidget *>(QStringLiteral("agent_message_") + reply.id)
+                    ->isAncestorOf(chart));
+    EXPECT_NE(chart->findChild<QWidget *>(QStringLiteral("chartCanvas")), nullptr);
+
+    // The run's record keeps what the program returned and the chart's size, not its rows.
+    ASSERT_EQ(reply.toolResults.size(), 1U);
+    const std::string kept = reply.toolResults[0].result.dump();
+    EXPECT_NE(kept.find(R"("total":365)"), std::string::npos) << kept;
+    EXPECT_NE(kept.find(R"("rowCount":7)"), std::string::npos) << kept;
+    EXPECT_EQ(kept.find("2026-12-17"), std::string::npos) << kept;
+    waitForStillScreen();
+    shoot(QStringLiteral("63-run-code-chart-in-chat"));
 }
 
 } // namespace

@@ -61,8 +61,17 @@ QString entityKey(const AgentEntityEmbedMatch &match)
            + match.integration.value_or(QString()) + (match.integration ? u"\x1f" : u"");
 }
 
+bool holdsInlineRows(const widget_spec::Json &map)
+{
+    const auto data = map.find("data");
+    if (data == map.end() || !data->is_object())
+        return false;
+    const auto type = data->find("type");
+    return type != data->end() && *type == "inlineDataset";
+}
+
 /// The checks and reading of a registered widget; throws with the text the error card shows.
-widget_spec::TavroloWidgetSpecV2 readRegisteredWidget(widget_spec::Json &map)
+widget_spec::TavroloWidgetSpecV2 readRegisteredWidget(widget_spec::Json &map, WidgetOrigin origin)
 {
     const int version = agent::normalizeTavroloWidgetSpecVersionFromMap(map);
     if (version != widget_spec::TavroloWidgetSpecV2::version) {
@@ -73,7 +82,12 @@ widget_spec::TavroloWidgetSpecV2 readRegisteredWidget(widget_spec::Json &map)
                 .toStdString());
     }
     map["version"] = widget_spec::TavroloWidgetSpecV2::version;
-    const agent::WidgetValidation validation = agent::validateGeneratedWidgetV2(map);
+    // The rules of generated widgets keep the model from writing rows of its own; a block's
+    // inline rows come from the application (a code run's chart), and reading checks them.
+    const bool builtHere = origin == WidgetOrigin::contentBlock && holdsInlineRows(map);
+    const agent::WidgetValidation validation =
+        builtHere ? agent::WidgetValidation{.valid = true, .error = {}}
+                  : agent::validateGeneratedWidgetV2(map);
     if (!validation.valid) {
         throw std::invalid_argument((validation.error.isEmpty()
                                          ? QStringLiteral("Invalid widget payload")
@@ -191,8 +205,10 @@ QWidget *MessageEmbeds::buildContentWithEmbeddedContent(const QString &text, int
                     auto config = agent::parseWidgetConfig(*widget->json);
                     if (!config)
                         throw std::invalid_argument(config.error().toStdString());
-                    view =
-                        widgetView(widget->widgetId, config.value(), placeOf(block, widget->start));
+                    view = widgetView(widget->widgetId,
+                                      config.value(),
+                                      placeOf(block, widget->start),
+                                      WidgetOrigin::modelText);
                 } else {
                     view = widgetById(widget->widgetId);
                 }
@@ -250,8 +266,10 @@ MessageEmbeds::buildAssistantContentBlocks(const std::vector<AssistantContentBlo
                     if (!view)
                         view = createWidgetNotFoundError(widget->widgetId);
                 } else {
-                    view =
-                        widgetView(widget->widgetId, *widget->widgetConfig, placeOf(blockIndex, 0));
+                    view = widgetView(widget->widgetId,
+                                      *widget->widgetConfig,
+                                      placeOf(blockIndex, 0),
+                                      WidgetOrigin::contentBlock);
                 }
             } catch (const std::exception &error) {
                 const QString reason = QString::fromUtf8(error.what());
@@ -271,14 +289,15 @@ MessageEmbeds::buildAssistantContentBlocks(const std::vector<AssistantContentBlo
 
 QWidget *MessageEmbeds::widgetView(const QString &widgetId,
                                    const widget_spec::Json &config,
-                                   qsizetype position)
+                                   qsizetype position,
+                                   WidgetOrigin origin)
 {
     if (!m_setup.registry)
         return createWidgetParseError(widgetId, QStringLiteral("Widget not found"));
     widget_spec::Json map = config;
     widget_spec::TavroloWidgetSpecV2 spec;
     try {
-        spec = readRegisteredWidget(map);
+        spec = readRegisteredWidget(map, origin);
     } catch (const std::exception &error) {
         const QString reason = QString::fromUtf8(error.what());
         logging::getLogger().error(QStringLiteral("Error registering widget ") + widgetId

@@ -18,6 +18,10 @@ namespace tavrolo::agent_chat {
 
 class RenderedWidgetContainer;
 
+/// Who wrote a widget's definition: the model, in its text, or the application, as a block of
+/// the message.
+enum class WidgetOrigin { modelText, contentBlock };
+
 /// The views one message view made of the embeds in its texts, kept across its rebuilds: the
 /// widget views it holds in the registry (released when it goes) and its record cards, keyed
 /// by kind, reference and integration so that a rebuild keeps their loaded records.
@@ -64,8 +68,10 @@ public:
     void release();
 
 private:
-    [[nodiscard]] QWidget *
-    widgetView(const QString &widgetId, const widget_spec::Json &config, qsizetype position);
+    [[nodiscard]] QWidget *widgetView(const QString &widgetId,
+                                      const widget_spec::Json &config,
+                                      qsizetype position,
+                                      WidgetOrigin origin);
     [[nodiscard]] QWidget *widgetById(const QString &widgetId);
     /// A new view of the newest live widget registered under the id, or null.
     [[nodiscard]] QWidget *registeredView(const QString &widgetId) const;

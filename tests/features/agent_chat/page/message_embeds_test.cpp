@@ -261,6 +261,27 @@ TEST_F(MessageEmbedsTest, StructuredBlocksShowTheirWidgetsAndAnEmptyOneIsNotFoun
     EXPECT_EQ(m_registry->size(), 1U);
 }
 
+// A code run's chart reaches the message as a block over its own rows; the model may not write
+// such rows into its text.
+TEST_F(MessageEmbedsTest, AChartOverItsOwnRowsShowsAsABlockButNotAsAnEmbedInTheText)
+{
+    AgentMessage block = answer(QStringLiteral("run"), QString());
+    block.assistantContentBlocks = {AssistantWidgetContentBlock{
+        .widgetId = QStringLiteral("run-chart"),
+        .widgetConfig = widget_spec::Json::parse(testing::inlineChartWidgetJson().toStdString())}};
+    AgentMessageWidget shown(block, countingLoads());
+    EXPECT_EQ(shown.findChildren<RenderedWidgetContainer *>().size(), 1)
+        << labelTexts(shown).join(u'|').toStdString();
+
+    AgentMessageWidget written(
+        answer(QStringLiteral("text"),
+               QStringLiteral("@@widget[typed] ") + testing::inlineChartWidgetJson()),
+        countingLoads());
+    EXPECT_TRUE(written.findChildren<RenderedWidgetContainer *>().isEmpty());
+    EXPECT_TRUE(labelTexts(written).contains(QStringLiteral("Widget Error: typed")))
+        << labelTexts(written).join(u'|').toStdString();
+}
+
 TEST_F(MessageEmbedsTest, RebuildsKeepTheRecordCardsLoadAndAQuestionTapFillsTheComposer)
 {
     std::vector<QString> prompts;
