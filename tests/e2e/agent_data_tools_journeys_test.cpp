@@ -7,6 +7,7 @@
 #include "runtime/service_registry.h"
 #include "support/await_task.h"
 #include "support/fixtures.h"
+#include "tests/e2e/agent_tool_steps.h"
 #include "tests/e2e/app_driver.h"
 #include "tests/e2e/e2e_environment.h"
 #include "tests/e2e/journey_steps.h"
@@ -18,17 +19,6 @@
 
 namespace tavrolo::e2e {
 namespace {
-
-agent::AgentToolResult callDataTool(const char *name, agent::ToolMap arguments)
-{
-    const auto executor = runtime::ServiceRegistry::instance().tryFind<agent::AgentToolExecutor>();
-    if (!executor)
-        return {.success = false, .error = QStringLiteral("no tool executor"), .data = {}};
-    return tavrolo::testing::awaitTask(executor->execute({.id = QStringLiteral("data-call"),
-                                                          .name = QString::fromUtf8(name),
-                                                          .call = std::move(arguments)},
-                                                         {}));
-}
 
 TEST_F(Journey, TheAssistantsDataToolsAnswerUnderTheirNamesAndOlderOnes)
 {
@@ -59,7 +49,7 @@ TEST_F(Journey, TheAssistantsDataToolsAnswerUnderTheirNamesAndOlderOnes)
                                            .customName = QString::fromUtf8(id).toUpper(),
                                            .integration = QStringLiteral("manual"),
                                            .color = QStringLiteral("#808080")}));
-    const agent::AgentToolResult listed = callDataTool("list_tags", agent::ToolMap::object());
+    const agent::AgentToolResult listed = callRegisteredTool("list_tags", agent::ToolMap::object());
     ASSERT_TRUE(listed.success) << listed.error.toStdString();
     std::vector<std::string> ids;
     for (const agent::ToolMap &tag : listed.data)
@@ -67,13 +57,13 @@ TEST_F(Journey, TheAssistantsDataToolsAnswerUnderTheirNamesAndOlderOnes)
     EXPECT_EQ(ids, (std::vector<std::string>{"journey-tag-a", "journey-tag-b"}));
 
     const agent::AgentToolResult counted =
-        callDataTool("sqlite_query",
-                     {{"sql", "SELECT COUNT(*) AS tags FROM abstract_tags WHERE id LIKE ?"},
-                      {"parameters", {"journey-tag-%"}}});
+        callRegisteredTool("sqlite_query",
+                           {{"sql", "SELECT COUNT(*) AS tags FROM abstract_tags WHERE id LIKE ?"},
+                            {"parameters", {"journey-tag-%"}}});
     ASSERT_TRUE(counted.success) << counted.error.toStdString();
     EXPECT_EQ(counted.data, agent::ToolMap::parse(R"([{"tags": 2}])"));
     const agent::AgentToolResult refused =
-        callDataTool("sqlite_query", {{"sql", "SELECT 1; DELETE FROM abstract_tags"}});
+        callRegisteredTool("sqlite_query", {{"sql", "SELECT 1; DELETE FROM abstract_tags"}});
     EXPECT_FALSE(refused.success);
     EXPECT_TRUE(refused.error.contains(QStringLiteral("Only SELECT, WITH, and PRAGMA queries")))
         << refused.error.toStdString();
@@ -92,12 +82,12 @@ TEST_F(Journey, ATagTheAssistantPutsOnASessionShowsOnItsOpenPage)
     ASSERT_TRUE(visibleWidgets(QStringLiteral("session_tag_chip")).isEmpty());
 
     const agent::AgentToolResult created =
-        callDataTool("create_tag", {{"name", "Assistant picked"}});
+        callRegisteredTool("create_tag", {{"name", "Assistant picked"}});
     ASSERT_TRUE(created.success) << created.error.toStdString();
-    const agent::AgentToolResult session =
-        callDataTool("get_training_session_by_id", {{"sessionId", stored->first.toStdString()}});
+    const agent::AgentToolResult session = callRegisteredTool(
+        "get_training_session_by_id", {{"sessionId", stored->first.toStdString()}});
     ASSERT_TRUE(session.success) << session.error.toStdString();
-    const agent::AgentToolResult assigned = callDataTool(
+    const agent::AgentToolResult assigned = callRegisteredTool(
         "assign_tag",
         {{"tagId", created.data["tagId"]}, {"sessionIds", {stored->first.toStdString()}}});
     ASSERT_TRUE(assigned.success) << assigned.error.toStdString();

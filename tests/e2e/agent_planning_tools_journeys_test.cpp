@@ -9,6 +9,7 @@
 #include "features/planning/ui/template_list_item.h"
 #include "runtime/service_registry.h"
 #include "support/await_task.h"
+#include "tests/e2e/agent_tool_steps.h"
 #include "tests/e2e/app_driver.h"
 #include "tests/e2e/journey_steps.h"
 
@@ -24,21 +25,10 @@
 namespace tavrolo::e2e {
 namespace {
 
-agent::AgentToolResult callPlanningTool(const char *name, agent::ToolMap arguments)
-{
-    const auto executor = runtime::ServiceRegistry::instance().tryFind<agent::AgentToolExecutor>();
-    if (!executor)
-        return {.success = false, .error = QStringLiteral("no tool executor"), .data = {}};
-    return tavrolo::testing::awaitTask(executor->execute({.id = QStringLiteral("planning-call"),
-                                                          .name = QString::fromUtf8(name),
-                                                          .call = std::move(arguments)},
-                                                         {}));
-}
-
 bool listsTemplateTitled(const QString &title)
 {
     const agent::AgentToolResult listed =
-        callPlanningTool("list_training_templates", agent::ToolMap::object());
+        callRegisteredTool("list_training_templates", agent::ToolMap::object());
     return listed.success
            && std::ranges::any_of(listed.data["templates"], [&title](const agent::ToolMap &shown) {
                   return shown["title"] == agent::ToolMap(title.toStdString());
@@ -104,7 +94,7 @@ TEST_F(Journey, AnEditorModeTemplateReplacesTheOpenEditorsWorkingCopyAndIsNotSto
     ASSERT_NE(name, nullptr);
     ASSERT_EQ(name->text(), QStringLiteral("Base endurance"));
 
-    const agent::AgentToolResult previewed = callPlanningTool(
+    const agent::AgentToolResult previewed = callRegisteredTool(
         "create_training_template",
         agent::ToolMap::parse(R"({"title": "Assistant threshold", "workoutType": "Cycling",
             "editor_mode": true,
@@ -149,28 +139,11 @@ TEST_F(Journey, ASessionTheAssistantSchedulesShowsOnTheOpenMonthView)
         EXPECT_TRUE(agent::findAgentTool(registry, QString::fromUtf8(tool)).has_value()) << tool;
 
     ASSERT_TRUE(openPlanningMonth()) << describeVisible();
-    const agent::AgentToolResult created =
-        callPlanningTool("create_training_template",
-                         agent::ToolMap::parse(R"({"title": "Assistant tempo", "workoutType": "run",
-            "structure": [{"name": "Tempo", "length": {"unit": "min", "value": 20}}]})"));
-    ASSERT_TRUE(created.success) << created.error.toStdString();
-    const agent::ToolMap templateId = created.data["templateId"];
-    std::optional<agent::ToolMap> sessionId;
-    // The journeys after this one meet neither the plan nor the template.
-    const auto cleanUp = qScopeGuard([&] {
-        if (sessionId)
-            callPlanningTool("delete_planned_session", {{"sessionId", *sessionId}});
-        callPlanningTool("delete_training_template", {{"templateId", templateId}});
-    });
-
+    ToolMadeTempo tempo(QStringLiteral("Assistant tempo"));
+    ASSERT_TRUE(tempo.created().success) << tempo.created().error.toStdString();
     const QDate today = QDate::currentDate();
-    const agent::AgentToolResult scheduled = callPlanningTool(
-        "schedule_training_session",
-        {{"templateId", templateId},
-         {"scheduledDate",
-          QString(today.toString(Qt::ISODate) + QStringLiteral("T07:00:00")).toStdString()}});
+    const agent::AgentToolResult scheduled = tempo.schedule(today);
     ASSERT_TRUE(scheduled.success) << scheduled.error.toStdString();
-    sessionId = scheduled.data["sessionId"];
 
     const QString dayName = QStringLiteral("planning-month-day-") + today.toString(Qt::ISODate);
     planning::MonthDayCell *cell = nullptr;
@@ -183,9 +156,9 @@ TEST_F(Journey, ASessionTheAssistantSchedulesShowsOnTheOpenMonthView)
     shoot(QStringLiteral("61-assistant-session-on-month"));
 
     const agent::AgentToolResult deleted =
-        callPlanningTool("delete_planned_session", {{"sessionId", *sessionId}});
+        callRegisteredTool("delete_planned_session", {{"sessionId", *tempo.sessionId()}});
     ASSERT_TRUE(deleted.success) << deleted.error.toStdString();
-    sessionId.reset();
+    tempo.forgetSession();
     EXPECT_TRUE(waitUntil([&] {
         cell = qobject_cast<planning::MonthDayCell *>(visibleWidget(dayName));
         return cell && std::ranges::none_of(cell->strips(), [](const auto &strip) {
