@@ -58,6 +58,57 @@ public:
     QCoro::Task<void> deletePlannedSession(QString) override { co_return; }
 };
 
+/// Passes every member to a real repository; a test overrides the members it watches or breaks.
+class ForwardingPlannedSessions : public AbstractPlannedTrainingSessionRepository
+{
+public:
+    explicit ForwardingPlannedSessions(
+        std::shared_ptr<AbstractPlannedTrainingSessionRepository> inner)
+        : m_inner(std::move(inner))
+    {}
+
+    QCoro::Task<std::vector<PlannedTrainingSession>> getPlannedSessions() override
+    {
+        return m_inner->getPlannedSessions();
+    }
+
+    QCoro::Task<std::vector<PlannedTrainingSession>>
+    getPlannedSessionsForDateRange(common::DateTime start, common::DateTime end) override
+    {
+        return m_inner->getPlannedSessionsForDateRange(start, end);
+    }
+
+    std::shared_ptr<void> plannedSessionsStream(SessionsListener onSessions,
+                                                ErrorListener onError) override
+    {
+        return m_inner->plannedSessionsStream(std::move(onSessions), std::move(onError));
+    }
+
+    QCoro::Task<std::optional<PlannedTrainingSession>>
+    getSessionByIntegrationId(QString externalId) override
+    {
+        return m_inner->getSessionByIntegrationId(std::move(externalId));
+    }
+
+    QCoro::Task<void> savePlannedSession(PlannedTrainingSession stored) override
+    {
+        return m_inner->savePlannedSession(std::move(stored));
+    }
+
+    QCoro::Task<void> updatePlannedSession(PlannedTrainingSession changed) override
+    {
+        return m_inner->updatePlannedSession(std::move(changed));
+    }
+
+    QCoro::Task<void> deletePlannedSession(QString id) override
+    {
+        return m_inner->deletePlannedSession(std::move(id));
+    }
+
+private:
+    std::shared_ptr<AbstractPlannedTrainingSessionRepository> m_inner;
+};
+
 class TemplateRepositoryStub : public AbstractTrainingSessionTemplateRepository
 {
 public:

@@ -10,6 +10,7 @@
 #include "features/integrations/intervals/intervals_sport_settings.h"
 #include "features/integrations/intervals/intervals_wellness_sync.h"
 #include "features/settings/athlete_settings_repository.h"
+#include "intervals_preset_client.h"
 #include "platform/in_memory_secure_store.h"
 #include "platform/preferences_store.h"
 #include "runtime/service_registry.h"
@@ -253,10 +254,7 @@ protected:
     tavrolo::testing::LogCapture m_log;
     tavrolo::testing::FakeHttpServer m_server;
     IntervalsPreset m_preset{m_server};
-    std::shared_ptr<IntervalsApiClient> m_client = std::make_shared<IntervalsApiClient>(
-        IntervalsApiClient::withCredentials(QString::fromLatin1(IntervalsPreset::defaultApiKey),
-                                            QString::fromLatin1(IntervalsPreset::defaultAthleteId),
-                                            IntervalsConfig::forSite(m_preset.siteUrl()).value()));
+    std::shared_ptr<IntervalsApiClient> m_client = testing::presetClient(m_preset);
     std::shared_ptr<MemoryAthleteSettings> m_store = std::make_shared<MemoryAthleteSettings>();
 };
 

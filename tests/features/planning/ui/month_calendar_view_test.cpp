@@ -321,6 +321,22 @@ protected:
         return calendar;
     }
 
+    /// "Easy run", stored: the workout the drag tests carry.
+    TrainingSessionTemplate storeEasyRun()
+    {
+        const TrainingSessionTemplate run =
+            testing::workoutTemplate(QStringLiteral("t-run"), QStringLiteral("Easy run"));
+        storeTemplate(run);
+        return run;
+    }
+
+    /// What dragging an "Easy run" already planned on 3 March carries.
+    static std::unique_ptr<QMimeData> plannedRunPayload()
+    {
+        return std::unique_ptr<QMimeData>(plannedSessionDragData(
+            {QStringLiteral("p-1"), QStringLiteral("t-run"), DateTime::local(2026, 3, 3, 9, 0)}));
+    }
+
     MonthDayCell *cell(const QString &isoDate) const
     {
         return find<MonthDayCell>(QStringLiteral("planning-month-day-") + isoDate);
@@ -540,13 +556,10 @@ TEST_F(MonthCalendarViewTest, ADroppedTemplateIsScheduledAtNineAndShownAfterTheR
 
 TEST_F(MonthCalendarViewTest, OnlyMonthCellsAcceptAndOnlyTemplates)
 {
-    const TrainingSessionTemplate run =
-        testing::workoutTemplate(QStringLiteral("t-run"), QStringLiteral("Easy run"));
-    storeTemplate(run);
+    const TrainingSessionTemplate run = storeEasyRun();
     MonthCalendarView &view = showMonth();
     const std::unique_ptr<QMimeData> templatePayload(templateDragData(run));
-    const std::unique_ptr<QMimeData> sessionPayload(plannedSessionDragData(
-        {QStringLiteral("p-1"), QStringLiteral("t-run"), DateTime::local(2026, 3, 3, 9, 0)}));
+    const std::unique_ptr<QMimeData> sessionPayload = plannedRunPayload();
     const std::unique_ptr<QMimeData> unknownTemplate(templateDragData(
         testing::workoutTemplate(QStringLiteral("t-deleted"), QStringLiteral("Gone"))));
 
@@ -588,13 +601,10 @@ TEST_F(MonthCalendarViewTest, HoveringADayReportsItToThePagesHoverState)
 
 TEST_F(MonthCalendarViewTest, DragsOverCellsAreAcceptedOnlyForTemplatesOnDaysOfTheMonth)
 {
-    const TrainingSessionTemplate run =
-        testing::workoutTemplate(QStringLiteral("t-run"), QStringLiteral("Easy run"));
-    storeTemplate(run);
+    const TrainingSessionTemplate run = storeEasyRun();
     MonthCalendarView &view = showMonth();
     const std::unique_ptr<QMimeData> templatePayload(templateDragData(run));
-    const std::unique_ptr<QMimeData> sessionPayload(plannedSessionDragData(
-        {QStringLiteral("p-1"), QStringLiteral("t-run"), DateTime::local(2026, 3, 3, 9, 0)}));
+    const std::unique_ptr<QMimeData> sessionPayload = plannedRunPayload();
     const auto entered = [](QWidget *target, const QMimeData *data) {
         QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, data, Qt::LeftButton, {});
         enter.ignore();
@@ -612,9 +622,7 @@ TEST_F(MonthCalendarViewTest, DragsOverCellsAreAcceptedOnlyForTemplatesOnDaysOfT
 // A cell keeps its frame between repaints: hover, a drag over it and the theme must still show.
 TEST_F(MonthCalendarViewTest, ACellsFrameFollowsHoverDragsAndTheTheme)
 {
-    const TrainingSessionTemplate run =
-        testing::workoutTemplate(QStringLiteral("t-run"), QStringLiteral("Easy run"));
-    storeTemplate(run);
+    const TrainingSessionTemplate run = storeEasyRun();
     showMonth();
     MonthDayCell *day = cell(QStringLiteral("2026-03-17"));
     ASSERT_NE(day, nullptr);
