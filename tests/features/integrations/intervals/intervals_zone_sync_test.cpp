@@ -18,6 +18,7 @@
 #include "support/fake_http_server.h"
 #include "support/intervals_preset.h"
 #include "support/log_capture.h"
+#include "support/memory_athlete_settings.h"
 #include "support/temp_app_folder.h"
 #include "tests/features/integrations/sync_progress_fixture.h"
 
@@ -222,26 +223,6 @@ TEST(IntervalsSportSettingsMerge, EachZoneKindComesFromTheRecordsItAppliesTo)
     EXPECT_EQ(warnings.size(), 1);
 }
 
-/// An athlete-settings store in memory that counts its saves; a save can be made to fail.
-class MemoryAthleteSettings final : public settings::AbstractAthleteSettingsRepository
-{
-public:
-    QCoro::Task<std::optional<AthleteSettings>> getSettings() override { co_return stored; }
-
-    QCoro::Task<AthleteSettings> saveSettings(AthleteSettings settings) override
-    {
-        ++saves;
-        if (failSaves)
-            throw std::runtime_error("disk full");
-        stored = settings;
-        co_return settings;
-    }
-
-    std::optional<AthleteSettings> stored;
-    int saves = 0;
-    bool failSaves = false;
-};
-
 class SyncIntervalsZonesTest : public ::testing::Test
 {
 protected:
@@ -255,7 +236,8 @@ protected:
     tavrolo::testing::FakeHttpServer m_server;
     IntervalsPreset m_preset{m_server};
     std::shared_ptr<IntervalsApiClient> m_client = testing::presetClient(m_preset);
-    std::shared_ptr<MemoryAthleteSettings> m_store = std::make_shared<MemoryAthleteSettings>();
+    std::shared_ptr<tavrolo::testing::MemoryAthleteSettingsStore> m_store =
+        std::make_shared<tavrolo::testing::MemoryAthleteSettingsStore>();
 };
 
 TEST_F(SyncIntervalsZonesTest, TheMergedZonesAreSavedAndAnOddFtpKeepsTheLoadedOne)
@@ -287,7 +269,7 @@ TEST_F(SyncIntervalsZonesTest, FailuresAreTypedAndAnEmptyListSavesNothing)
 {
     m_preset.setList(kSportSettings, "[]");
     EXPECT_TRUE(sync());
-    EXPECT_EQ(m_store->saves, 0);
+    EXPECT_EQ(m_store->writes, 0);
 
     m_preset.setResponse(kSportSettings, ScriptedResponse::json(500, R"({"error": "down"})"));
     auto result = sync();
@@ -299,7 +281,7 @@ TEST_F(SyncIntervalsZonesTest, FailuresAreTypedAndAnEmptyListSavesNothing)
 
     m_preset.setResponse(kSportSettings,
                          ScriptedResponse::json(200, R"([{"hr_zones": [100, 120]}])"));
-    m_store->failSaves = true;
+    m_store->failWrites = true;
     result = sync();
     ASSERT_FALSE(result);
     EXPECT_TRUE(std::holds_alternative<SaveFailure>(result.error().failure));
