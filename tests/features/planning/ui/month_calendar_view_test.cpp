@@ -8,6 +8,7 @@
 #include "features/planning/ui/template_assignment_dialog.h"
 #include "planning_screens_fixture.h"
 #include "runtime/clock.h"
+#include "support/pointer_moves.h"
 #include "support/screenshots.h"
 #include "support/window_shots.h"
 #include "tavrolo_ui_library/calendars/session_card_rules.h"
@@ -671,15 +672,9 @@ TEST_F(MonthCalendarViewTest, AStripShowsItsLabelAfterAShortWait)
     MonthDayCell *day = cell(QStringLiteral("2026-03-17"));
     const QRectF strip = monthStripRects(1, monthCellLayout(QRectF(day->rect())).strips)[0];
     QToolTip::hideText();
-    QMouseEvent move(QEvent::MouseMove,
-                     strip.center(),
-                     day->mapToGlobal(strip.center()),
-                     Qt::NoButton,
-                     Qt::NoButton,
-                     {});
     QElapsedTimer waited;
     waited.start();
-    QApplication::sendEvent(day, &move);
+    tavrolo::testing::movePointerOver(*day, strip.center());
     EXPECT_FALSE(QToolTip::isVisible());
     EXPECT_TRUE(testing::waitFor([] { return QToolTip::isVisible(); }));
     // 400 ms, less the coarse timer's slack.
