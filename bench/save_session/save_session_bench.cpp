@@ -8,6 +8,7 @@
 // The CPU column is the whole process's: both stores and the workers run on threads of their own.
 #include "bench/support/app_composition.h"
 #include "bench/support/blocking_wait.h"
+#include "bench/support/generated_session.h"
 #include "config/app_directory.h"
 #include "data/database/tavrolo_database.h"
 #include "data/duckdb/duckdb_connection.h"
@@ -45,7 +46,7 @@ using namespace tavrolo;
 using common::DateTime;
 
 constexpr int generatedSessions = 1'000;
-constexpr int samplesPerSession = 3'600;
+constexpr int samplesPerSession = bench::generatedHourSamples;
 
 std::vector<QString> &filePaths()
 {
@@ -72,52 +73,18 @@ std::optional<training::TrainingSession> parseFile(const QString &path)
 /// One hour of running with heart rate, speed, power and position every second.
 training::TrainingSession generatedSession(int index)
 {
-    const DateTime start =
-        DateTime::utc(2020, 1, 1, 7).add(std::chrono::hours(static_cast<std::int64_t>(index) * 20));
-    std::vector<std::int64_t> micros(samplesPerSession);
-    std::vector<std::int64_t> heartRate(samplesPerSession);
-    std::vector<double> speed(samplesPerSession);
-    std::vector<double> power(samplesPerSession);
-    std::vector<training::Coordinate> positions(samplesPerSession);
-    for (int i = 0; i < samplesPerSession; ++i) {
-        const auto u = static_cast<std::size_t>(i);
-        micros[u] = start.microsecondsSinceEpoch() + std::int64_t{i} * 1'000'000;
-        heartRate[u] = 130 + (i / 60) % 30;
-        speed[u] = 3.0 + std::sin(i / 100.0);
-        power[u] = 220.0 + 40.0 * std::sin(i / 50.0);
-        positions[u] = training::Coordinate{60.1 + i * 1e-5, 24.9 + i * 1e-5};
-    }
     const QString id = QStringLiteral("bench-%1").arg(index);
-    training::LapFields lap;
-    lap.id = id + QStringLiteral("-lap");
-    lap.subSessionId = id + QStringLiteral("-sub");
-    lap.startTime = start;
-    lap.endTime = start.add(std::chrono::hours(1));
-    lap.duration = std::chrono::hours(1);
-    lap.type = QStringLiteral("Running");
-    lap.totalDistance = 10'800.0;
-    lap.hrSamples = training::IntSeries::fromColumns(micros, heartRate, true);
-    lap.speedSamples = training::RealSeries::fromColumns(micros, speed, true);
-    lap.powerSamples = training::RealSeries::fromColumns(micros, power, true);
-    lap.positionSamples = training::PositionSeries::fromColumns(micros, positions, true);
-    training::TrainingSubSessionFields sub;
-    sub.id = lap.subSessionId;
-    sub.type = QStringLiteral("running");
-    sub.startTime = lap.startTime;
-    sub.endTime = lap.endTime;
-    sub.duration = lap.duration;
-    sub.laps.emplace_back(std::move(lap));
-    training::TrainingSessionFields f;
-    f.id = id;
-    f.type = QStringLiteral("Running");
-    f.integration = QStringLiteral("garmin");
-    f.startTime = sub.startTime;
-    f.endTime = sub.endTime;
-    f.date = start.toLocal();
-    f.duration = sub.duration;
-    f.totalDistance = 10'800.0;
-    f.sessions.emplace_back(std::move(sub));
-    return training::TrainingSession(std::move(f));
+    return bench::generatedHourOfTraining(
+        {.id = id,
+         .start = DateTime::utc(2020, 1, 1, 7)
+                      .add(std::chrono::hours(static_cast<std::int64_t>(index) * 20)),
+         .lapType = QStringLiteral("Running"),
+         .subSessionType = QStringLiteral("running"),
+         .sessionType = QStringLiteral("Running"),
+         .totalDistance = 10'800.0,
+         .heartRateAt = [](int i) -> std::int64_t { return 130 + (i / 60) % 30; },
+         .speedAt = [](int i) { return 3.0 + std::sin(i / 100.0); },
+         .powerAt = [](int i) { return 220.0 + 40.0 * std::sin(i / 50.0); }});
 }
 
 QCoro::Task<bool> initializeStore(std::shared_ptr<samplestore::DuckDBService> store)
@@ -188,6 +155,16 @@ double secondsSince(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+/// One measured run of each argument, in milliseconds of real time and of the process's CPU
+/// time (the saves run on worker threads): a run saves a whole history.
+void oneLongRun(benchmark::internal::Benchmark *registered)
+{
+    registered->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->MeasureProcessCPUTime()
+        ->UseRealTime();
+}
+
 /// Parses and saves every file given, the stores opened once beforehand; parse and save are
 /// timed apart.
 void BM_SaveFiles(benchmark::State &state)
@@ -240,11 +217,7 @@ void BM_SaveFiles(benchmark::State &state)
     state.counters["save_ms_per_file"] = saveSeconds * perFile;
 }
 
-BENCHMARK(BM_SaveFiles)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
+BENCHMARK(BM_SaveFiles)->Apply(oneLongRun);
 
 std::vector<training::TrainingSession> generatedHistory()
 {
@@ -370,14 +343,7 @@ void BM_SaveGeneratedHistory(benchmark::State &state)
 }
 
 // Arg: sessions per import.
-BENCHMARK(BM_SaveGeneratedHistory)
-    ->Arg(1)
-    ->Arg(100)
-    ->Arg(generatedSessions)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
+BENCHMARK(BM_SaveGeneratedHistory)->Arg(1)->Arg(100)->Arg(generatedSessions)->Apply(oneLongRun);
 
 // The variants below share the rows a save stores: the generated history saved once through
 // the use case into a folder of its own, and those rows read back.
@@ -507,11 +473,7 @@ void BM_BulkLoadGeneratedHistory(benchmark::State &state)
     state.counters["bytes_per_sample"] = bytes / rows;
 }
 
-BENCHMARK(BM_BulkLoadGeneratedHistory)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
+BENCHMARK(BM_BulkLoadGeneratedHistory)->Apply(oneLongRun);
 
 /// The sample store's share of a save: the stored rows of each session written by the samples
 /// writer alone, `importSize` sessions to a transaction.
@@ -543,14 +505,7 @@ void BM_WriteGeneratedSamples(benchmark::State &state)
         static_cast<double>(sessions.size() * state.iterations()), benchmark::Counter::kIsRate);
 }
 
-BENCHMARK(BM_WriteGeneratedSamples)
-    ->Arg(1)
-    ->Arg(100)
-    ->Arg(generatedSessions)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
+BENCHMARK(BM_WriteGeneratedSamples)->Arg(1)->Arg(100)->Arg(generatedSessions)->Apply(oneLongRun);
 
 /// The relational side of a save (session, sub-session, lap and device rows, with the scores
 /// computed before them): the use case with no sample store registered.
@@ -580,13 +535,7 @@ void BM_SaveGeneratedHistoryWithoutSamples(benchmark::State &state)
 }
 
 // Arg: sessions per import.
-BENCHMARK(BM_SaveGeneratedHistoryWithoutSamples)
-    ->Arg(1)
-    ->Arg(100)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
+BENCHMARK(BM_SaveGeneratedHistoryWithoutSamples)->Arg(1)->Arg(100)->Apply(oneLongRun);
 
 /// Every session saved once more (a re-import), `importSize` sessions to an import, after the
 /// history was saved the same way: the store's size before and after.
@@ -629,14 +578,7 @@ void BM_ResaveGeneratedHistory(benchmark::State &state)
     state.counters["staged_file_MB"] = staged / 1e6;
 }
 
-BENCHMARK(BM_ResaveGeneratedHistory)
-    ->Arg(1)
-    ->Arg(100)
-    ->Arg(generatedSessions)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
+BENCHMARK(BM_ResaveGeneratedHistory)->Arg(1)->Arg(100)->Arg(generatedSessions)->Apply(oneLongRun);
 
 } // namespace
 

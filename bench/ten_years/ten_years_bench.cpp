@@ -13,6 +13,7 @@
 // TAVROLO_TEN_YEARS_STALLS set, every stall above 40 ms (or above the number of milliseconds it
 // holds) is listed on stderr with its start and end on the monotonic clock, and so is the end of
 // each phase.
+#include "bench/support/generated_session.h"
 #include "common/date_time.h"
 #include "common/system_time_zone.h"
 #include "config/tavrolo_config.h"
@@ -64,7 +65,6 @@ using namespace tavrolo;
 using common::DateTime;
 
 constexpr int sessionCount = 3'650;
-constexpr int samplesPerSession = 3'600;
 constexpr int sessionsPerImport = 50;
 const QString readyMarker = QStringLiteral("ten-years-ready");
 const QString fixtureIdFile = QStringLiteral("ten-years-fixture-id");
@@ -375,53 +375,18 @@ QList<QWidget *> visibleNamed(const QString &name)
 training::TrainingSession generatedSession(int index, const QDate &day)
 {
     const bool ride = index % 2 == 1;
-    const DateTime start = DateTime::local(day.year(), day.month(), day.day(), 7).toUtc();
-    std::vector<std::int64_t> micros(samplesPerSession);
-    std::vector<std::int64_t> heartRate(samplesPerSession);
-    std::vector<double> speed(samplesPerSession);
-    std::vector<double> power(samplesPerSession);
-    std::vector<training::Coordinate> positions(samplesPerSession);
-    for (int i = 0; i < samplesPerSession; ++i) {
-        const auto u = static_cast<std::size_t>(i);
-        micros[u] = start.microsecondsSinceEpoch() + std::int64_t{i} * 1'000'000;
-        heartRate[u] = 125 + (i / 60 + index) % 35;
-        speed[u] = (ride ? 8.0 : 3.0) + std::sin((i + index) / 100.0);
-        power[u] = (ride ? 200.0 : 250.0) + 40.0 * std::sin(i / 50.0);
-        positions[u] = training::Coordinate{60.1 + i * 1e-5, 24.9 + i * 1e-5};
-    }
-    const double distance = ride ? 28'800.0 : 10'800.0;
     const QString type = ride ? QStringLiteral("cycling") : QStringLiteral("running");
-    const QString id = QStringLiteral("ten-years-%1").arg(index);
-    training::LapFields lap;
-    lap.id = id + QStringLiteral("-lap");
-    lap.subSessionId = id + QStringLiteral("-sub");
-    lap.startTime = start;
-    lap.endTime = start.add(std::chrono::hours(1));
-    lap.duration = std::chrono::hours(1);
-    lap.type = type;
-    lap.totalDistance = distance;
-    lap.hrSamples = training::IntSeries::fromColumns(micros, heartRate, true);
-    lap.speedSamples = training::RealSeries::fromColumns(micros, speed, true);
-    lap.powerSamples = training::RealSeries::fromColumns(micros, power, true);
-    lap.positionSamples = training::PositionSeries::fromColumns(micros, positions, true);
-    training::TrainingSubSessionFields sub;
-    sub.id = lap.subSessionId;
-    sub.type = type;
-    sub.startTime = lap.startTime;
-    sub.endTime = lap.endTime;
-    sub.duration = lap.duration;
-    sub.laps.emplace_back(std::move(lap));
-    training::TrainingSessionFields f;
-    f.id = id;
-    f.type = type;
-    f.integration = QStringLiteral("garmin");
-    f.startTime = sub.startTime;
-    f.endTime = sub.endTime;
-    f.date = start.toLocal();
-    f.duration = sub.duration;
-    f.totalDistance = distance;
-    f.sessions.emplace_back(std::move(sub));
-    return training::TrainingSession(std::move(f));
+    return bench::generatedHourOfTraining(
+        {.id = QStringLiteral("ten-years-%1").arg(index),
+         .start = DateTime::local(day.year(), day.month(), day.day(), 7).toUtc(),
+         .lapType = type,
+         .subSessionType = type,
+         .sessionType = type,
+         .totalDistance = ride ? 28'800.0 : 10'800.0,
+         .heartRateAt = [index](int i) -> std::int64_t { return 125 + (i / 60 + index) % 35; },
+         .speedAt = [ride,
+                     index](int i) { return (ride ? 8.0 : 3.0) + std::sin((i + index) / 100.0); },
+         .powerAt = [ride](int i) { return (ride ? 200.0 : 250.0) + 40.0 * std::sin(i / 50.0); }});
 }
 
 bool succeeded(const training::SaveTrainingSessionUseCase::Outcome &outcome)

@@ -6,6 +6,7 @@
 #include "navigation/window_tab_bar_widget.h"
 #include "navigation_fakes.h"
 #include "support/event_turns.h"
+#include "support/pointer_moves.h"
 #include "tavrolo_ui_library/gallery/themed_gallery_test.h"
 
 #include <QApplication>
@@ -90,13 +91,7 @@ protected:
         withPopup->controller().hoverItem(1, true);
         if (SubNavigationPopup *popup = withPopup->popup()) {
             const QPointF onFirst(40, SubNavigationPopup::listPaddingY + popup->rowHeight() * 0.5);
-            QMouseEvent move(QEvent::MouseMove,
-                             onFirst,
-                             popup->mapToGlobal(onFirst),
-                             Qt::NoButton,
-                             Qt::NoButton,
-                             Qt::NoModifier);
-            QApplication::sendEvent(popup, &move);
+            tavrolo::testing::movePointerOver(*popup, onFirst);
         }
         gallery::runFor(350);
         QImage image = root.grab().toImage();

@@ -8,6 +8,7 @@
 #include "support/event_turns.h"
 #include "support/fake_window_frame.h"
 #include "support/loopback_sign_in.h"
+#include "support/pointer_moves.h"
 #include "support/wait_for.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/overlay/surface_shadow.h"
@@ -205,13 +206,7 @@ TEST_F(DesktopSidebarTest, ThePopupGrowsInOverItsShadowAndRowFillsFade)
     EXPECT_DOUBLE_EQ(popup->rowFill(1), 0.10);
     EXPECT_DOUBLE_EQ(popup->rowFill(0), 0.0);
     const QPointF onSessions(40, SubNavigationPopup::listPaddingY + popup->rowHeight() * 0.5);
-    QMouseEvent move(QEvent::MouseMove,
-                     onSessions,
-                     popup->mapToGlobal(onSessions),
-                     Qt::NoButton,
-                     Qt::NoButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(popup, &move);
+    tavrolo::testing::movePointerOver(*popup, onSessions);
     EXPECT_LT(popup->rowFill(0), 0.05);
     EXPECT_TRUE(waitFor([popup] { return qFuzzyCompare(popup->rowFill(0), 0.05); }, 2s))
         << popup->rowFill(0);

@@ -419,6 +419,18 @@ protected:
             QString::fromLatin1(integrations::SyncFunction::tag));
     }
 
+    /// A sync function that succeeds and keeps the range of each sync in `m_synced`.
+    void recordSyncedRanges()
+    {
+        ServiceRegistry::instance().put(
+            std::make_shared<integrations::SyncFunction>(integrations::SyncFunction{
+                [this](integrations::Integration, integrations::SyncRange range) {
+                    m_synced.push_back(range);
+                    return outcome(false, {});
+                }}),
+            QString::fromLatin1(integrations::SyncFunction::tag));
+    }
+
     QString refreshPolarWith(std::function<QCoro::Task<integrations::SyncOutcome>()> sync)
     {
         ServiceRegistry::instance().put(
@@ -507,6 +519,8 @@ protected:
     private:
         QWidget *m_window;
     };
+
+    std::vector<integrations::SyncRange> m_synced;
 };
 
 TEST_F(IntegrationRefreshTest, TheEntryShowsAReturnedOutcomeAndTheRefreshOnlyWhatTheEntryDoesNot)
@@ -594,40 +608,26 @@ TEST_F(IntegrationRefreshTest, WithoutTheSyncFunctionTheNoticeIsASentenceNotTheR
 
 TEST_F(IntegrationRefreshTest, TheTimeRangeRefreshAsksWithAPickerAndSyncsTheRangeOnStart)
 {
-    std::vector<integrations::SyncRange> synced;
-    ServiceRegistry::instance().put(
-        std::make_shared<integrations::SyncFunction>(integrations::SyncFunction{
-            [&synced](integrations::Integration, integrations::SyncRange range) {
-                synced.push_back(range);
-                return outcome(false, {});
-            }}),
-        QString::fromLatin1(integrations::SyncFunction::tag));
+    recordSyncedRanges();
     runtime::fireAndForget(
         refreshIntegrationWithTimeRange(&m_window, integrations::Integration::polar(), "Polar"));
     tavrolo::testing::settleEvents();
     auto *body = m_window.findChild<QWidget *>(QStringLiteral("manual_sync_body"));
     ASSERT_NE(body, nullptr);
     EXPECT_NE(body->findChild<kit::TavroloWidgetTimeRangePickerWithSettings *>(), nullptr);
-    EXPECT_TRUE(synced.empty());
+    EXPECT_TRUE(m_synced.empty());
     kit::OverlayHost::finish(body, true);
     tavrolo::testing::settleEvents();
-    ASSERT_EQ(synced.size(), 1u);
+    ASSERT_EQ(m_synced.size(), 1u);
     const common::DateTime now =
         common::DateTime::fromQDateTime(m_services.clock->now().toLocalTime());
-    EXPECT_EQ(synced.front().end, now);
-    EXPECT_EQ(synced.front().start, manualSyncRange({}, now).start);
+    EXPECT_EQ(m_synced.front().end, now);
+    EXPECT_EQ(m_synced.front().start, manualSyncRange({}, now).start);
 }
 
 TEST_F(IntegrationRefreshTest, OnAPhoneThePickerIsGroupedAndTheBodysOwnButtonsDecide)
 {
-    std::vector<integrations::SyncRange> synced;
-    ServiceRegistry::instance().put(
-        std::make_shared<integrations::SyncFunction>(integrations::SyncFunction{
-            [&synced](integrations::Integration, integrations::SyncRange range) {
-                synced.push_back(range);
-                return outcome(false, {});
-            }}),
-        QString::fromLatin1(integrations::SyncFunction::tag));
+    recordSyncedRanges();
     m_window.resize(390, 800);
     m_window.show();
     for (const bool start : {false, true}) {
@@ -651,7 +651,7 @@ TEST_F(IntegrationRefreshTest, OnAPhoneThePickerIsGroupedAndTheBodysOwnButtonsDe
         EXPECT_EQ(m_window.findChild<QWidget *>(QStringLiteral("dialog-confirm")), nullptr);
         (start ? confirm : cancel)->click();
         tavrolo::testing::settleEvents();
-        EXPECT_EQ(synced.size(), start ? 1u : 0u);
+        EXPECT_EQ(m_synced.size(), start ? 1u : 0u);
     }
 }
 

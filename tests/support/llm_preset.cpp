@@ -160,13 +160,30 @@ void LlmPreset::enqueueStream(const QByteArray &events,
                               std::chrono::milliseconds interval,
                               BodyFraming framing)
 {
+    m_replies.push_back(streamed(pieceSize > 0 ? ScriptedResponse::piecesOf(events, pieceSize)
+                                               : std::vector<QByteArray>{events},
+                                 interval,
+                                 framing));
+}
+
+void LlmPreset::enqueueStalledStream(const QByteArray &events)
+{
+    ScriptedResponse response =
+        streamed({events}, std::chrono::milliseconds(0), BodyFraming::chunked);
+    response.stallAfterPieces = true;
+    m_replies.push_back(std::move(response));
+}
+
+ScriptedResponse LlmPreset::streamed(std::vector<QByteArray> pieces,
+                                     std::chrono::milliseconds interval,
+                                     BodyFraming framing)
+{
     ScriptedResponse response;
     response.headers = {{"Content-Type", "text/event-stream"}, {"Cache-Control", "no-cache"}};
-    response.bodyPieces = pieceSize > 0 ? ScriptedResponse::piecesOf(events, pieceSize)
-                                        : std::vector<QByteArray>{events};
+    response.bodyPieces = std::move(pieces);
     response.pieceInterval = interval;
     response.framing = framing;
-    m_replies.push_back(std::move(response));
+    return response;
 }
 
 void LlmPreset::enqueue(ScriptedResponse response)

@@ -75,12 +75,18 @@ public:
                        int pieceSize = 0,
                        std::chrono::milliseconds interval = std::chrono::milliseconds(0),
                        BodyFraming framing = BodyFraming::chunked);
+    /// Queues a streamed answer that sends the events, chunked, and then falls silent with its
+    /// connection open: only an abort or a time-out ends it.
+    void enqueueStalledStream(const QByteArray &events);
     void enqueue(ScriptedResponse response);
 
     /// The JSON body of the n-th request to the service.
     [[nodiscard]] nlohmann::ordered_json requestBody(std::size_t n) const;
 
 private:
+    static ScriptedResponse streamed(std::vector<QByteArray> pieces,
+                                     std::chrono::milliseconds interval,
+                                     BodyFraming framing);
     ScriptedResponse answer(const RecordedRequest &request);
 
     FakeHttpServer &m_server;

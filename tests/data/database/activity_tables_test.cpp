@@ -3,8 +3,8 @@
 #include "data/database/oura_activity_summary_table.h"
 #include "data/database/polar_activity_summary_table.h"
 #include "data/database/tavrolo_database.h"
+#include "database_file_fixture.h"
 #include "support/await_task.h"
-#include "support/temp_app_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -72,19 +72,17 @@ OuraActivity ouraDay(const QString &id, const DateTime &day, std::int64_t steps)
     return row;
 }
 
-class ActivityTablesTest : public ::testing::Test
+class ActivityTablesTest : public DatabaseFileTest
 {
 protected:
     std::vector<PolarActivity> polarRows()
     {
-        Query query{.orderBy = {orderBy(&PolarActivity::id)}};
-        return awaitTask(m_database.select(PolarActivitySummaryTable{}, query));
+        return all(PolarActivitySummaryTable{}, orderBy(&PolarActivity::id));
     }
 
     std::vector<OuraActivity> ouraRows()
     {
-        Query query{.orderBy = {orderBy(&OuraActivity::id)}};
-        return awaitTask(m_database.select(OuraActivitySummaryTable{}, query));
+        return all(OuraActivitySummaryTable{}, orderBy(&OuraActivity::id));
     }
 
     // The heart-rate update of one day: only the three heart-rate columns, every row of it.
@@ -96,9 +94,6 @@ protected:
             .set(&PolarActivity::minHeartRate, min);
         return awaitTask(m_database.update(change, equals(&PolarActivity::date, day)));
     }
-
-    tavrolo::testing::TempAppFolder m_folder;
-    TavroloDatabase m_database;
 };
 
 TEST_F(ActivityTablesTest, PolarInsertWithoutIdGetsOneFromSqlite)

@@ -5,8 +5,8 @@
 #include "data/database/polar_cardio_load_entities_table.h"
 #include "data/database/polar_sensing_entities_table.h"
 #include "data/database/tavrolo_database.h"
+#include "database_file_fixture.h"
 #include "support/await_task.h"
-#include "support/temp_app_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -74,19 +74,7 @@ PolarSensingEntity sensingRecord(const QString &id, const DateTime &date)
     return row;
 }
 
-class DailyHealthTablesTest : public ::testing::Test
-{
-protected:
-    template<TableDefinition D>
-    std::vector<typename D::Row> all(Table<D> table, OrderTerm order)
-    {
-        Query query{.orderBy = {std::move(order)}};
-        return awaitTask(m_database.select(table, query));
-    }
-
-    tavrolo::testing::TempAppFolder m_folder;
-    TavroloDatabase m_database;
-};
+using DailyHealthTablesTest = DatabaseFileTest;
 
 TEST_F(DailyHealthTablesTest, CardioLoadOfADayIsOverwrittenWhole)
 {

@@ -2,8 +2,8 @@
 
 #include "data/database/database_errors.h"
 #include "data/database/tavrolo_database.h"
+#include "database_file_fixture.h"
 #include "support/await_task.h"
-#include "support/temp_app_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -50,12 +50,7 @@ TEST(DevicesTable, InsertFormLeavesIdAndManufacturerIdAbsent)
     EXPECT_TRUE(DevicesTable::validateIntegrity(garminWatch(), true).isValid());
 }
 
-class DevicesDatabaseTest : public ::testing::Test
-{
-protected:
-    tavrolo::testing::TempAppFolder m_folder;
-    TavroloDatabase m_database;
-};
+using DevicesDatabaseTest = DatabaseFileTest;
 
 TEST_F(DevicesDatabaseTest, AnInsertedDeviceGetsAnIdAndReadsBackEqual)
 {

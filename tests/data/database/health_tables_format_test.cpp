@@ -10,6 +10,7 @@
 #include "data/database/polar_sleeps_table.h"
 #include "data/database/schema_entities.h"
 #include "data/database/tavrolo_database.h"
+#include "schema_checks.h"
 #include "table_test_values.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,6 @@ namespace tavrolo::database {
 namespace {
 
 using test_values::CreateCase;
-using test_values::expectedStatement;
 
 const std::vector<CreateCase> &createCases()
 {
@@ -262,10 +262,7 @@ const std::vector<CreateCase> &createCases()
 
 TEST(HealthTablesFormat, CreateStatementsDeclareEveryColumnInStoredOrder)
 {
-    for (const CreateCase &c : createCases()) {
-        SCOPED_TRACE(c.table);
-        EXPECT_EQ(c.actual, expectedStatement(c));
-    }
+    schema_checks::expectEachStatement(createCases());
 }
 
 struct ShapeCase

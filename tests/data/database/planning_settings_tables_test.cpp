@@ -5,8 +5,8 @@
 #include "data/database/session_links_table.h"
 #include "data/database/tavrolo_database.h"
 #include "data/database/training_templates_table.h"
+#include "database_file_fixture.h"
 #include "support/await_task.h"
-#include "support/temp_app_folder.h"
 #include "table_test_values.h"
 
 #include <gtest/gtest.h>
@@ -80,24 +80,7 @@ PlanningSettingsEntity switches(bool garminApi, bool intervals)
     return row;
 }
 
-class PlanningSettingsTablesTest : public ::testing::Test
-{
-protected:
-    std::int64_t count(const char *table)
-    {
-        const ResultRows rows = awaitTask(m_database.customSelect(
-            QStringLiteral("SELECT COUNT(*) AS n FROM ") + QString::fromLatin1(table)));
-        return std::get<std::int64_t>(rows.front().value(QStringLiteral("n")));
-    }
-
-    int execute(const char *sql)
-    {
-        return awaitTask(m_database.customStatement(QString::fromLatin1(sql)));
-    }
-
-    tavrolo::testing::TempAppFolder m_folder;
-    TavroloDatabase m_database;
-};
+using PlanningSettingsTablesTest = DatabaseFileTest;
 
 TEST_F(PlanningSettingsTablesTest, LeftOutDisplayUnitAndStatusStoreTheirDefaults)
 {

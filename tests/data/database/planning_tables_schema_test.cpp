@@ -8,6 +8,7 @@
 #include "data/database/tavrolo_database.h"
 #include "data/database/template_tags_table.h"
 #include "data/database/training_templates_table.h"
+#include "schema_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +16,15 @@ namespace tavrolo::database {
 namespace {
 
 using common::DateTime;
+using schema_checks::expectEachText;
+using schema_checks::failedFields;
+using schema_checks::TextCase;
 
 // The CREATE TABLE text is the file format of a new database: names, order, types,
 // nullability, defaults, constraints and keys exactly as other readers of the file expect.
 TEST(PlanningTablesSchema, CreateStatementsAreTheFileFormat)
 {
-    const std::vector<std::pair<QString, QString>> cases{
+    const std::vector<TextCase> cases{
         {TagsTable::createTableStatement(),
          R"(CREATE TABLE IF NOT EXISTS "tags" ("id" TEXT NOT NULL, )"
          R"("abstract_tag_id" TEXT NOT NULL, "start_time" INTEGER NOT NULL, )"
@@ -98,10 +102,7 @@ TEST(PlanningTablesSchema, CreateStatementsAreTheFileFormat)
          R"(CHECK ("apple_watch_auto_export_enabled" IN (0, 1)), )"
          R"("updated_at" INTEGER NULL, "created_at" INTEGER NULL, PRIMARY KEY ("id"));)"},
     };
-    for (const auto &[actual, expected] : cases) {
-        SCOPED_TRACE(expected.toStdString());
-        EXPECT_EQ(actual, expected);
-    }
+    expectEachText(cases);
 }
 
 TEST(PlanningTablesSchema, UniqueKeysOfTheLinkTablesOnly)
@@ -126,44 +127,36 @@ TEST(PlanningTablesSchema, UniqueKeysOfTheLinkTablesOnly)
 // What an insert must carry: validation names exactly these fields when they are absent.
 TEST(PlanningTablesSchema, AnEmptyInsertNamesEveryRequiredField)
 {
-    const auto missing = [](const VerificationContext &context) {
-        QStringList fields;
-        for (const auto &[field, reason] : context.failures)
-            fields << field;
-        return fields.join(u',');
-    };
-    const std::vector<std::pair<QString, const char *>> cases{
-        {missing(TagsTable::validateIntegrity(TagsCompanion(), true)),
+    const std::vector<TextCase> cases{
+        {failedFields(TagsTable::validateIntegrity(TagsCompanion(), true)),
          "id,abstractTagId,startTime,endTime,startDay,endDay,integration"},
-        {missing(AbstractTagsTable::validateIntegrity(AbstractTagsCompanion(), true)),
+        {failedFields(AbstractTagsTable::validateIntegrity(AbstractTagsCompanion(), true)),
          "id,tagTypeCode,integration,color"},
-        {missing(TemplateTagsTable::validateIntegrity(TemplateTagsCompanion(), true)),
+        {failedFields(TemplateTagsTable::validateIntegrity(TemplateTagsCompanion(), true)),
          "id,templateId,abstractTagId,createdDate"},
-        {missing(PlannedSessionTagsTable::validateIntegrity(PlannedSessionTagsCompanion(), true)),
+        {failedFields(
+             PlannedSessionTagsTable::validateIntegrity(PlannedSessionTagsCompanion(), true)),
          "id,plannedSessionId,abstractTagId,createdDate"},
-        {missing(TrainingTemplateEntitiesTable::validateIntegrity(
+        {failedFields(TrainingTemplateEntitiesTable::validateIntegrity(
              TrainingTemplateEntitiesCompanion(), true)),
          "id,title,workoutType,structureJson,createdDate"},
-        {missing(PlannedTrainingSessionEntitiesTable::validateIntegrity(
+        {failedFields(PlannedTrainingSessionEntitiesTable::validateIntegrity(
              PlannedTrainingSessionEntitiesCompanion(), true)),
          "id,templateId,scheduledDate,createdDate"},
         // The stored enum `linkType` is left to the column's NOT NULL.
-        {missing(SessionLinksTable::validateIntegrity(SessionLinksCompanion(), true)),
+        {failedFields(SessionLinksTable::validateIntegrity(SessionLinksCompanion(), true)),
          "id,plannedSessionId,trainingSessionId,createdDate"},
-        {missing(AthleteSettingsEntitiesTable::validateIntegrity(AthleteSettingsEntitiesCompanion(),
-                                                                 true)),
+        {failedFields(AthleteSettingsEntitiesTable::validateIntegrity(
+             AthleteSettingsEntitiesCompanion(), true)),
          "id,heartRateZonesJson,paceZonesJson,powerZonesJson,maxHeartRate,ftp,weightKg,"
          "speedUnit,sessionSpecificHeartRateZonesJson,sessionSpecificPaceZonesJson,"
          "sessionSpecificPowerZonesJson,onboardingCompleted,gender"},
-        {missing(PlanningSettingsEntitiesTable::validateIntegrity(
+        {failedFields(PlanningSettingsEntitiesTable::validateIntegrity(
              PlanningSettingsEntitiesCompanion(), true)),
          "id,garminExportEnabled,garminApiExportEnabled,intervalsPlannedSessionSyncEnabled,"
          "appleWatchAutoExportEnabled"},
     };
-    for (const auto &[actual, expected] : cases) {
-        SCOPED_TRACE(expected);
-        EXPECT_EQ(actual, QString::fromLatin1(expected));
-    }
+    expectEachText(cases);
 }
 
 TEST(PlanningTablesSchema, ARowWithoutOptionalValuesWritesOnlyItsRequiredColumns)

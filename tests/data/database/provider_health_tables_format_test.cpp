@@ -14,6 +14,7 @@
 #include "data/database/intervals_stresses_table.h"
 #include "data/database/schema_entities.h"
 #include "data/database/tavrolo_database.h"
+#include "schema_checks.h"
 #include "table_test_values.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,6 @@ namespace tavrolo::database {
 namespace {
 
 using test_values::CreateCase;
-using test_values::expectedStatement;
 
 using test_values::names;
 
@@ -256,10 +256,7 @@ const std::vector<CreateCase> &providerCreateCases()
 
 TEST(ProviderHealthTablesFormat, CreateStatementsDeclareEveryColumnInStoredOrder)
 {
-    for (const CreateCase &c : providerCreateCases()) {
-        SCOPED_TRACE(c.table);
-        EXPECT_EQ(c.actual, expectedStatement(c));
-    }
+    schema_checks::expectEachStatement(providerCreateCases());
 }
 
 struct ProviderShape

@@ -14,8 +14,8 @@
 #include "data/database/intervals_sleeps_table.h"
 #include "data/database/intervals_stresses_table.h"
 #include "data/database/tavrolo_database.h"
+#include "database_file_fixture.h"
 #include "support/await_task.h"
-#include "support/temp_app_folder.h"
 
 #include <QDateTime>
 
@@ -84,30 +84,14 @@ GarminSleep garminNight(const QString &summaryId, const QString &calendarDate)
     return row;
 }
 
-class ProviderHealthTablesTest : public ::testing::Test
+class ProviderHealthTablesTest : public DatabaseFileTest
 {
 protected:
-    template<TableDefinition D>
-    std::vector<typename D::Row> all(Table<D> table)
+    std::int64_t addWatch()
     {
-        return awaitTask(m_database.select(table));
+        return addDevice(
+            {}, QStringLiteral("Garmin"), QStringLiteral("Garmin Device"), QStringLiteral("watch"));
     }
-
-    std::int64_t addDevice()
-    {
-        return awaitTask(m_database.insert(DevicesCompanion::insert({},
-                                                                    QStringLiteral("Garmin"),
-                                                                    QStringLiteral("Garmin Device"),
-                                                                    QStringLiteral("watch"))));
-    }
-
-    void execute(const QString &sql, std::vector<SqlValue> args = {})
-    {
-        awaitTask(m_database.customStatement(sql, std::move(args)));
-    }
-
-    tavrolo::testing::TempAppFolder m_folder;
-    TavroloDatabase m_database;
 };
 
 TEST_F(ProviderHealthTablesTest, GarminDailyInsertWithoutSummaryIdIsRefusedButPassesAsAnUpdate)
@@ -152,7 +136,7 @@ TEST_F(ProviderHealthTablesTest, GarminDailyWithoutDeviceStoresNullAndAnUpsertKe
 
     GarminDailyActivity second = garminDay(QStringLiteral("d1"), 12000);
     second.timeOffsetHeartRateSamples = QStringLiteral("not json at all");
-    second.deviceId = addDevice();
+    second.deviceId = addWatch();
     awaitTask(m_database.upsert(GarminDailyActivityEntitiesCompanion::insert(second).set(
         &GarminDailyActivity::deviceId, second.deviceId)));
     rows = all(GarminDailyActivityEntitiesTable{});
@@ -250,7 +234,7 @@ TEST_F(ProviderHealthTablesTest, GarminStressKeepsWholeSecondsAndIsFoundBetweenM
          DateTime::fromMillisecondsSinceEpoch(-1500),
          DateTime::fromSecondsSinceEpoch(-1)},
     };
-    const std::int64_t device = addDevice();
+    const std::int64_t device = addWatch();
     for (const Case &c : cases) {
         GarminStressEntity row{QString::fromLatin1(c.id),
                                DateTime::local(2024, 3, 5),

@@ -6,8 +6,9 @@
 #include "data/database/saved_routes_table.h"
 #include "data/database/section_efforts_table.h"
 #include "data/database/tavrolo_database.h"
+#include "database_file_fixture.h"
+#include "schema_checks.h"
 #include "support/await_task.h"
-#include "support/temp_app_folder.h"
 #include "table_test_values.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,9 @@
 namespace tavrolo::database {
 namespace {
 
+using schema_checks::expectEachText;
+using schema_checks::failedFields;
+using schema_checks::TextCase;
 using test_values::utcAt;
 
 using common::DateTime;
@@ -78,7 +82,7 @@ RouteSessionMatch match(const char *routeId, const char *sessionId, double score
             .matchedAt = when};
 }
 
-class RouteTablesTest : public ::testing::Test
+class RouteTablesTest : public DatabaseFileTest
 {
 protected:
     void SetUp() override
@@ -114,19 +118,11 @@ protected:
             ids.push_back(plan.id);
         return ids;
     }
-
-    int execute(const char *sql)
-    {
-        return awaitTask(m_database.customStatement(QString::fromLatin1(sql)));
-    }
-
-    tavrolo::testing::TempAppFolder m_folder;
-    TavroloDatabase m_database;
 };
 
 TEST(RouteTablesSchema, CreateStatementsAreTheFileFormat)
 {
-    const std::vector<std::pair<QString, QString>> cases{
+    const std::vector<TextCase> cases{
         {SavedRoutesTable::createTableStatement(),
          R"(CREATE TABLE IF NOT EXISTS "saved_routes" ()"
          R"("id" TEXT NOT NULL, )"
@@ -202,37 +198,27 @@ TEST(RouteTablesSchema, CreateStatementsAreTheFileFormat)
          R"("updated_at" INTEGER NOT NULL, )"
          R"(PRIMARY KEY ("id"));)"},
     };
-    for (const auto &[actual, expected] : cases) {
-        SCOPED_TRACE(expected.toStdString());
-        EXPECT_EQ(actual, expected);
-    }
+    expectEachText(cases);
 }
 
 TEST(RouteTablesSchema, AnEmptyInsertNamesExactlyTheRequiredFields)
 {
-    const auto missing = [](const VerificationContext &context) {
-        QStringList fields;
-        for (const auto &[field, reason] : context.failures)
-            fields << field;
-        return fields.join(u',');
-    };
-    const std::vector<std::pair<QString, const char *>> cases{
-        {missing(SavedRoutesTable::validateIntegrity(SavedRoutesCompanion(), true)),
+    const std::vector<TextCase> cases{
+        {failedFields(SavedRoutesTable::validateIntegrity(SavedRoutesCompanion(), true)),
          "id,name,sportType,routeHash,createdAt,updatedAt"},
-        {missing(RouteSectionsTable::validateIntegrity(RouteSectionsCompanion(), true)),
+        {failedFields(RouteSectionsTable::validateIntegrity(RouteSectionsCompanion(), true)),
          "id,routeId,name,startIndex,endIndex,startLat,startLon,endLat,endLon,createdAt"},
-        {missing(SectionEffortsTable::validateIntegrity(SectionEffortsCompanion(), true)),
+        {failedFields(SectionEffortsTable::validateIntegrity(SectionEffortsCompanion(), true)),
          "id,sectionId,sessionId,createdAt"},
-        {missing(RouteSessionMatchesTable::validateIntegrity(RouteSessionMatchesCompanion(), true)),
+        {failedFields(
+             RouteSessionMatchesTable::validateIntegrity(RouteSessionMatchesCompanion(), true)),
          "routeId,sessionId,matchedAt"},
-        {missing(RoutePlanEntitiesTable::validateIntegrity(RoutePlanEntitiesCompanion(), true)),
+        {failedFields(
+             RoutePlanEntitiesTable::validateIntegrity(RoutePlanEntitiesCompanion(), true)),
          "id,routeId,routeName,title,startDate,durationDays,sessionsPerDay,restDayEvery,focus,"
          "createdAt,updatedAt"},
     };
-    for (const auto &[actual, expected] : cases) {
-        SCOPED_TRACE(expected);
-        EXPECT_EQ(actual, QString::fromLatin1(expected));
-    }
+    expectEachText(cases);
 }
 
 TEST(SavedRouteCopy, TheCourseIdIsReplacedOnlyWhenPresentAndUpdatedAtAlways)

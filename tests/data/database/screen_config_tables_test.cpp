@@ -5,8 +5,9 @@
 #include "data/database/saved_filters_table.h"
 #include "data/database/saved_metric_views_table.h"
 #include "data/database/tavrolo_database.h"
+#include "database_file_fixture.h"
+#include "schema_checks.h"
 #include "support/await_task.h"
-#include "support/temp_app_folder.h"
 #include "table_test_values.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,9 @@
 namespace tavrolo::database {
 namespace {
 
+using schema_checks::expectEachText;
+using schema_checks::failedFields;
+using schema_checks::TextCase;
 using test_values::names;
 using test_values::utcAt;
 
@@ -29,7 +33,7 @@ std::vector<QString> columnNames(const Row &row)
     return names;
 }
 
-class ScreenConfigTablesTest : public ::testing::Test
+class ScreenConfigTablesTest : public DatabaseFileTest
 {
 protected:
     static DashboardEntitiesCompanion dashboard(const char *id, const char *name)
@@ -66,20 +70,12 @@ protected:
                 .updatedAt = std::nullopt,
                 .createdAt = std::nullopt};
     }
-
-    int execute(const char *sql)
-    {
-        return awaitTask(m_database.customStatement(QString::fromLatin1(sql)));
-    }
-
-    tavrolo::testing::TempAppFolder m_folder;
-    TavroloDatabase m_database;
 };
 
 // The CREATE TABLE text is the file format of a new database.
 TEST(ScreenConfigTablesSchema, CreateStatementsAreTheFileFormat)
 {
-    const std::vector<std::pair<QString, QString>> cases{
+    const std::vector<TextCase> cases{
         {DashboardEntitiesTable::createTableStatement(),
          R"(CREATE TABLE IF NOT EXISTS "dashboards" ()"
          R"("id" TEXT NOT NULL, )"
@@ -133,41 +129,30 @@ TEST(ScreenConfigTablesSchema, CreateStatementsAreTheFileFormat)
          R"("training_session_id" TEXT NULL, )"
          R"(PRIMARY KEY ("id"));)"},
     };
-    for (const auto &[actual, expected] : cases) {
-        SCOPED_TRACE(expected.toStdString());
-        EXPECT_EQ(actual, expected);
-    }
+    expectEachText(cases);
     EXPECT_EQ(SavedMetricViewEntitiesTable::primaryKey(), names({"name"}));
 }
 
 // An insert names every required field it lacks; optional ones and defaults are never missing.
 TEST(ScreenConfigTablesSchema, AnEmptyInsertNamesExactlyTheRequiredFields)
 {
-    const auto missing = [](const VerificationContext &context) {
-        std::vector<QString> fields;
-        for (const auto &[field, reason] : context.failures)
-            fields.push_back(field);
-        return fields;
-    };
-    const std::vector<std::pair<std::vector<QString>, std::vector<QString>>> cases{
-        {missing(DashboardEntitiesTable::validateIntegrity(DashboardEntitiesCompanion(), true)),
-         names({"id", "name", "layoutType", "widgetsJson"})},
-        {missing(SavedFilterEntitiesTable::validateIntegrity(SavedFilterEntitiesCompanion(), true)),
-         names({"id", "name", "filtersJson"})},
-        {missing(SavedMetricViewEntitiesTable::validateIntegrity(SavedMetricViewEntitiesCompanion(),
-                                                                 true)),
-         names({"name", "graphsJson", "filtersJson", "createdAt", "updatedAt"})},
-        {missing(
+    expectEachText({
+        {failedFields(
+             DashboardEntitiesTable::validateIntegrity(DashboardEntitiesCompanion(), true)),
+         "id,name,layoutType,widgetsJson"},
+        {failedFields(
+             SavedFilterEntitiesTable::validateIntegrity(SavedFilterEntitiesCompanion(), true)),
+         "id,name,filtersJson"},
+        {failedFields(SavedMetricViewEntitiesTable::validateIntegrity(
+             SavedMetricViewEntitiesCompanion(), true)),
+         "name,graphsJson,filtersJson,createdAt,updatedAt"},
+        {failedFields(
              CustomMetricEntitiesTable::validateIntegrity(CustomMetricEntitiesCompanion(), true)),
-         names({"id", "name", "expression", "filtersJson", "type"})},
-        {missing(CustomMetricManualInputValuesTable::validateIntegrity(
+         "id,name,expression,filtersJson,type"},
+        {failedFields(CustomMetricManualInputValuesTable::validateIntegrity(
              CustomMetricManualInputValuesCompanion(), true)),
-         names({"id", "datetime", "metricName", "type", "value"})},
-    };
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(cases[i].first, cases[i].second);
-    }
+         "id,datetime,metricName,type,value"},
+    });
     EXPECT_TRUE(
         DashboardEntitiesTable::validateIntegrity(DashboardEntitiesCompanion(), false).isValid());
 }

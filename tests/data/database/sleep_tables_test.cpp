@@ -4,8 +4,8 @@
 #include "data/database/oura_sleeps_table.h"
 #include "data/database/polar_sleeps_table.h"
 #include "data/database/tavrolo_database.h"
+#include "database_file_fixture.h"
 #include "support/await_task.h"
-#include "support/temp_app_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -240,30 +240,21 @@ TEST(SleepTablesInsertForm, OuraRequiresThePhaseTextButAcceptsItEmpty)
     EXPECT_EQ(context.failures[0].second, QLatin1String(missingValueReason));
 }
 
-class SleepTablesDatabaseTest : public ::testing::Test
+class SleepTablesDatabaseTest : public DatabaseFileTest
 {
 protected:
-    template<TableDefinition D>
-    std::vector<typename D::Row> all(Table<D> table)
+    std::int64_t addRing()
     {
-        return awaitTask(m_database.select(table));
+        return addDevice(QStringLiteral("ring-1"),
+                         QStringLiteral("Oura"),
+                         QStringLiteral("Ring"),
+                         QStringLiteral("ring"));
     }
-
-    std::int64_t addDevice()
-    {
-        return awaitTask(m_database.insert(DevicesCompanion::insert(QStringLiteral("ring-1"),
-                                                                    QStringLiteral("Oura"),
-                                                                    QStringLiteral("Ring"),
-                                                                    QStringLiteral("ring"))));
-    }
-
-    tavrolo::testing::TempAppFolder m_folder;
-    TavroloDatabase m_database;
 };
 
 TEST_F(SleepTablesDatabaseTest, OuraRowsRoundTripAndUpsertByTheProvidersId)
 {
-    const std::int64_t device = addDevice();
+    const std::int64_t device = addRing();
     const OuraSleep first = ouraNight(QStringLiteral("period-1"), device);
     awaitTask(m_database.upsert(OuraSleepsCompanion::wholeRow(first)));
     auto rows = all(OuraSleepsTable{});
@@ -301,7 +292,7 @@ TEST_F(SleepTablesDatabaseTest, OuraDeviceLinkMustNameAStoredDevice)
                      OuraSleepsCompanion::wholeRow(ouraNight(QStringLiteral("x"), 999)))),
                  DatabaseException);
     EXPECT_TRUE(all(OuraSleepsTable{}).empty());
-    const std::int64_t device = addDevice();
+    const std::int64_t device = addRing();
     awaitTask(
         m_database.upsert(OuraSleepsCompanion::wholeRow(ouraNight(QStringLiteral("x"), device))));
     EXPECT_THROW(

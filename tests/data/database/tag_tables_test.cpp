@@ -5,8 +5,8 @@
 #include "data/database/tags_table.h"
 #include "data/database/tavrolo_database.h"
 #include "data/database/template_tags_table.h"
+#include "database_file_fixture.h"
 #include "support/await_task.h"
-#include "support/temp_app_folder.h"
 #include "table_test_values.h"
 
 #include <gtest/gtest.h>
@@ -62,19 +62,7 @@ PlannedSessionTag plannedLink(const char *plannedId, const char *tagId)
             .createdDate = at(0)};
 }
 
-class TagTablesTest : public ::testing::Test
-{
-protected:
-    std::int64_t count(const char *table)
-    {
-        const ResultRows rows = awaitTask(m_database.customSelect(
-            QStringLiteral("SELECT COUNT(*) AS n FROM ") + QString::fromLatin1(table)));
-        return std::get<std::int64_t>(rows.front().value(QStringLiteral("n")));
-    }
-
-    tavrolo::testing::TempAppFolder m_folder;
-    TavroloDatabase m_database;
-};
+using TagTablesTest = DatabaseFileTest;
 
 TEST_F(TagTablesTest, AnAssignmentWithoutSessionAndCommentReadsBackWithBothNull)
 {

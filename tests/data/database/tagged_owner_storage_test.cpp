@@ -7,8 +7,8 @@
 #include "data/database/tavrolo_database.h"
 #include "data/database/template_tags_table.h"
 #include "data/database/training_templates_table.h"
+#include "database_file_fixture.h"
 #include "support/await_task.h"
-#include "support/temp_app_folder.h"
 #include "table_test_values.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +52,7 @@ std::vector<QString> ids(std::initializer_list<const char *> names)
     return result;
 }
 
-class TaggedOwnerStorageTest : public ::testing::Test
+class TaggedOwnerStorageTest : public DatabaseFileTest
 {
 protected:
     void SetUp() override
@@ -80,13 +80,8 @@ protected:
 
     std::vector<PlannedSessionTag> plannedLinks()
     {
-        return awaitTask(
-            m_database.select(PlannedSessionTagsTable{},
-                              Query{.orderBy = {orderBy(&PlannedSessionTag::abstractTagId)}}));
+        return all(PlannedSessionTagsTable{}, orderBy(&PlannedSessionTag::abstractTagId));
     }
-
-    tavrolo::testing::TempAppFolder m_folder;
-    TavroloDatabase m_database;
 };
 
 TEST_F(TaggedOwnerStorageTest, ASaveStoresOneLinkPerDistinctTagAndASecondSaveReplacesThem)

@@ -8,6 +8,7 @@
 #include "data/database/training_session_laps_table.h"
 #include "data/database/training_session_sessions_table.h"
 #include "data/database/training_sessions_table.h"
+#include "schema_checks.h"
 #include "training_tables_fixture.h"
 
 #include <QSignalSpy>
@@ -127,16 +128,9 @@ TEST_F(TrainingSessionStorageTest, JsonHasEveryFieldWithTimesInMilliseconds)
 
 TEST_F(TrainingSessionStorageTest, AnInsertWithoutTheRequiredValuesNamesEachField)
 {
-    const VerificationContext context =
-        TrainingSessionsTable::validateIntegrity(TrainingSessionsCompanion(), true);
-    std::vector<QString> fields;
-    for (const auto &[field, reason] : context.failures)
-        fields.push_back(field);
-    EXPECT_EQ(fields,
-              (std::vector<QString>{QStringLiteral("id"),
-                                    QStringLiteral("type"),
-                                    QStringLiteral("integration"),
-                                    QStringLiteral("deviceId")}));
+    EXPECT_EQ(schema_checks::failedFields(
+                  TrainingSessionsTable::validateIntegrity(TrainingSessionsCompanion(), true)),
+              QStringLiteral("id,type,integration,deviceId"));
 }
 
 TEST_F(TrainingSessionStorageTest, RowsWithOnlyTheirKeysInsertTheirKeysAndReadBackEqual)

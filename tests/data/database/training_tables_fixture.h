@@ -1,28 +1,22 @@
 #pragma once
 
-#include "data/database/devices_table.h"
-#include "data/database/tavrolo_database.h"
 #include "data/database/training_sessions_table.h"
-#include "support/await_task.h"
-#include "support/temp_app_folder.h"
-
-#include <gtest/gtest.h>
+#include "database_file_fixture.h"
 
 #include <cstdint>
 
 namespace tavrolo::database {
 
 /// A new database file holding one device, and rows that refer to it.
-class TrainingTablesTest : public ::testing::Test
+class TrainingTablesTest : public DatabaseFileTest
 {
 protected:
     void SetUp() override
     {
-        m_deviceId = tavrolo::testing::awaitTask(
-            m_database.insert(DevicesCompanion::insert(QStringLiteral("3344"),
-                                                       QStringLiteral("Garmin"),
-                                                       QStringLiteral("fenix"),
-                                                       QStringLiteral("watch"))));
+        m_deviceId = addDevice(QStringLiteral("3344"),
+                               QStringLiteral("Garmin"),
+                               QStringLiteral("fenix"),
+                               QStringLiteral("watch"));
     }
 
     /// A session row with only its required columns.
@@ -41,22 +35,6 @@ protected:
         tavrolo::testing::awaitTask(m_database.insert(sessionRow(id)));
     }
 
-    /// Runs one hand-written statement; for setting up stored values the typed layer refuses.
-    int execute(const char *sql, std::vector<SqlValue> args = {})
-    {
-        return tavrolo::testing::awaitTask(
-            m_database.customStatement(QString::fromLatin1(sql), std::move(args)));
-    }
-
-    [[nodiscard]] std::int64_t count(const char *table)
-    {
-        const ResultRows rows = tavrolo::testing::awaitTask(m_database.customSelect(
-            QStringLiteral("SELECT COUNT(*) AS n FROM ") + QString::fromLatin1(table)));
-        return std::get<std::int64_t>(rows.front().value(QStringLiteral("n")));
-    }
-
-    tavrolo::testing::TempAppFolder m_folder;
-    TavroloDatabase m_database;
     std::int64_t m_deviceId = 0;
 };
 

@@ -9,17 +9,21 @@
 #include "data/database/training_sessions_table.h"
 #include "data/database/zone_definitions_table.h"
 #include "data/database/zone_revisions_table.h"
+#include "schema_checks.h"
 
 #include <gtest/gtest.h>
 
 namespace tavrolo::database {
 namespace {
 
+using schema_checks::expectEachText;
+using schema_checks::TextCase;
+
 // The CREATE TABLE text is the file format of a new database: names, order, types,
 // nullability, defaults, constraints and keys exactly as other readers of the file expect.
 TEST(TrainingTablesSchema, CreateStatementsAreTheFileFormat)
 {
-    const std::vector<std::pair<QString, QString>> cases{
+    const std::vector<TextCase> cases{
         {TrainingSessionsTable::createTableStatement(),
          R"(CREATE TABLE IF NOT EXISTS "training_sessions" ()"
          R"("id" TEXT NOT NULL, )"
@@ -227,10 +231,7 @@ TEST(TrainingTablesSchema, CreateStatementsAreTheFileFormat)
          R"("created_at" INTEGER NOT NULL, )"
          R"(PRIMARY KEY ("id"));)"},
     };
-    for (const auto &[actual, expected] : cases) {
-        SCOPED_TRACE(expected.toStdString());
-        EXPECT_EQ(actual, expected);
-    }
+    expectEachText(cases);
 }
 
 TEST(TrainingTablesSchema, KeysAndNames)

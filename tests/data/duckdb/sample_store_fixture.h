@@ -18,8 +18,56 @@
 
 namespace tavrolo::samplestore::testing {
 
+/// Runs a fixed SQL text on the store's connection.
+inline void executeOn(DuckDBService &store, const char *sql)
+{
+    tavrolo::testing::awaitTask(
+        store.executeWithConnection([sql](Connection &connection) { connection.execute(sql); }));
+}
+
+/// The first column of the first row of a fixed query (no value for NULL or no row).
+inline std::optional<std::int64_t> queryIntOn(DuckDBService &store, const char *sql)
+{
+    return tavrolo::testing::awaitTask(store.executeWithConnection(
+        [sql](Connection &connection) { return connection.query(sql).firstInt64(); }));
+}
+
+/// The first column of the first row of a fixed query on the staged rows' side file, by a job
+/// that leaves them staged.
+inline std::optional<std::int64_t> stagedQueryIntOn(DuckDBService &store, const char *sql)
+{
+    return tavrolo::testing::awaitTask(store.executeWithConnection(
+        [sql](Connection &connection) { return connection.stagedRowsFile().queryInt(sql); },
+        AbstractDuckDbService::JobScope::OtherThanTrainingSamples));
+}
+
+/// Runs a fixed SQL text on the staged rows' side file.
+inline void stagedExecuteOn(DuckDBService &store, const char *sql)
+{
+    tavrolo::testing::awaitTask(store.executeWithConnection(
+        [sql](Connection &connection) { connection.stagedRowsFile().execute(sql); },
+        AbstractDuckDbService::JobScope::OtherThanTrainingSamples));
+}
+
+/// A test that records what is logged while it runs.
+class LoggedTest : public ::testing::Test
+{
+protected:
+    /// Messages logged at a level, in order.
+    [[nodiscard]] QStringList messages(logging::LogLevel level) const
+    {
+        return m_log.messages(level);
+    }
+
+    [[nodiscard]] QStringList allMessages() const { return m_log.messages(); }
+
+    void clearLog() { m_log.clear(); }
+
+    tavrolo::testing::LogCapture m_log;
+};
+
 /// A temporary application folder, a recording logger and a sample store opened in it.
-class SampleStoreTest : public ::testing::Test
+class SampleStoreTest : public LoggedTest
 {
 protected:
     void TearDown() override
@@ -38,55 +86,24 @@ protected:
         return m_service;
     }
 
-    /// Runs a fixed SQL text on the store's connection.
-    void execute(const char *sql)
-    {
-        tavrolo::testing::awaitTask(store()->executeWithConnection(
-            [sql](Connection &connection) { connection.execute(sql); }));
-    }
+    void execute(const char *sql) { executeOn(*store(), sql); }
 
-    /// The first column of the first row of a fixed query (no value for NULL or no row).
-    std::optional<std::int64_t> queryInt(const char *sql)
-    {
-        return tavrolo::testing::awaitTask(store()->executeWithConnection(
-            [sql](Connection &connection) { return connection.query(sql).firstInt64(); }));
-    }
+    std::optional<std::int64_t> queryInt(const char *sql) { return queryIntOn(*store(), sql); }
 
-    /// The first column of the first row of a fixed query on the staged rows' side file, by a job
-    /// that leaves them staged.
     std::optional<std::int64_t> stagedQueryInt(const char *sql)
     {
-        return tavrolo::testing::awaitTask(store()->executeWithConnection(
-            [sql](Connection &connection) { return connection.stagedRowsFile().queryInt(sql); },
-            AbstractDuckDbService::JobScope::OtherThanTrainingSamples));
+        return stagedQueryIntOn(*store(), sql);
     }
 
-    /// Runs a fixed SQL text on the staged rows' side file.
-    void stagedExecute(const char *sql)
-    {
-        tavrolo::testing::awaitTask(store()->executeWithConnection(
-            [sql](Connection &connection) { connection.stagedRowsFile().execute(sql); },
-            AbstractDuckDbService::JobScope::OtherThanTrainingSamples));
-    }
-
-    /// Messages logged at a level, in order.
-    [[nodiscard]] QStringList messages(logging::LogLevel level) const
-    {
-        return m_log.messages(level);
-    }
-
-    [[nodiscard]] QStringList allMessages() const { return m_log.messages(); }
-
-    void clearLog() { m_log.clear(); }
+    void stagedExecute(const char *sql) { stagedExecuteOn(*store(), sql); }
 
     tavrolo::testing::TempAppFolder m_folder;
-    tavrolo::testing::LogCapture m_log;
     std::shared_ptr<DuckDBService> m_service;
 };
 
 /// One store for a whole test suite (opening one costs far more than a test): each test starts
 /// with the listed tables emptied and a recording logger.
-class SharedSampleStoreTest : public ::testing::Test
+class SharedSampleStoreTest : public LoggedTest
 {
 protected:
     static void SetUpTestSuite()
@@ -116,16 +133,11 @@ protected:
 
     [[nodiscard]] static std::shared_ptr<DuckDBService> store() { return *s_service; }
 
-    static void execute(const char *sql)
-    {
-        tavrolo::testing::awaitTask(store()->executeWithConnection(
-            [sql](Connection &connection) { connection.execute(sql); }));
-    }
+    static void execute(const char *sql) { executeOn(*store(), sql); }
 
     static std::optional<std::int64_t> queryInt(const char *sql)
     {
-        return tavrolo::testing::awaitTask(store()->executeWithConnection(
-            [sql](Connection &connection) { return connection.query(sql).firstInt64(); }));
+        return queryIntOn(*store(), sql);
     }
 
     static std::optional<std::int64_t> queryInt(const std::string &sql)
@@ -135,28 +147,10 @@ protected:
 
     static std::optional<std::int64_t> stagedQueryInt(const char *sql)
     {
-        return tavrolo::testing::awaitTask(store()->executeWithConnection(
-            [sql](Connection &connection) { return connection.stagedRowsFile().queryInt(sql); },
-            AbstractDuckDbService::JobScope::OtherThanTrainingSamples));
+        return stagedQueryIntOn(*store(), sql);
     }
 
-    static void stagedExecute(const char *sql)
-    {
-        tavrolo::testing::awaitTask(store()->executeWithConnection(
-            [sql](Connection &connection) { connection.stagedRowsFile().execute(sql); },
-            AbstractDuckDbService::JobScope::OtherThanTrainingSamples));
-    }
-
-    [[nodiscard]] QStringList messages(logging::LogLevel level) const
-    {
-        return m_log.messages(level);
-    }
-
-    [[nodiscard]] QStringList allMessages() const { return m_log.messages(); }
-
-    void clearLog() { m_log.clear(); }
-
-    tavrolo::testing::LogCapture m_log;
+    static void stagedExecute(const char *sql) { stagedExecuteOn(*store(), sql); }
 
 private:
     static inline tavrolo::testing::TempAppFolder *s_folder = nullptr;

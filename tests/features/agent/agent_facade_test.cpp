@@ -123,6 +123,14 @@ struct FacadeFixture
         : provider(std::make_shared<ScriptedLlmProvider>(std::move(replies)))
     {}
 
+    /// Registers "metric_query" answering `result`; the returned tool counts its runs.
+    CountingTool addMetricQuery(const char *result = R"({"rows": 3})")
+    {
+        CountingTool tool{.value = json(result)};
+        mcp->registerTool(QStringLiteral("metric_query"), tool.handler());
+        return tool;
+    }
+
     AgentFacade &make()
     {
         auto source = [this]() { return answerContext(context); };
@@ -182,12 +190,18 @@ ScriptedLlmProvider::Reply saying(const QString &text)
     return ScriptedLlmProvider::text({text});
 }
 
+/// A model that asks for the past week's figures once, then says `answer`.
+std::vector<ScriptedLlmProvider::Reply> weekQueryThen(const QString &answer)
+{
+    return {calling(QStringLiteral("c1"), QStringLiteral("metric_query"), weekQuery),
+            saying(answer)};
+}
+
 TEST(AgentFacadeTest, AToolCallBeforeAnyTurnIsRefusedAndHandsTheLoopNothing)
 {
     LogCapture log;
     FacadeFixture fixture({});
-    CountingTool tool{.value = json(R"({"rows": 3})")};
-    fixture.mcp->registerTool(QStringLiteral("metric_query"), tool.handler());
+    const CountingTool tool = fixture.addMetricQuery();
     AgentFacade &agent = fixture.make();
 
     const ToolExecutionResult result = awaitTask(agent.executeTool(
@@ -209,10 +223,8 @@ TEST(AgentFacadeTest, AToolCallBeforeAnyTurnIsRefusedAndHandsTheLoopNothing)
 
 TEST(AgentFacadeTest, ATurnRunsTheAnnouncedCallAndTheModelReadsItsResult)
 {
-    FacadeFixture fixture({calling(QStringLiteral("c1"), QStringLiteral("metric_query"), weekQuery),
-                           saying(QStringLiteral("You ran 3 times."))});
-    CountingTool tool{.value = json(R"({"rows": 3})")};
-    fixture.mcp->registerTool(QStringLiteral("metric_query"), tool.handler());
+    FacadeFixture fixture(weekQueryThen(QStringLiteral("You ran 3 times.")));
+    const CountingTool tool = fixture.addMetricQuery();
     AgentFacade &agent = fixture.make();
 
     const auto transcript = fixture.run(QStringLiteral("How often did I run?"));
@@ -242,10 +254,9 @@ TEST(AgentFacadeTest, AFailingToolReachesTheModelAsItsErrorUnderTheStatusSuccess
                      const std::optional<QString> &,
                      const std::optional<QString> &) { loopLines << message; });
     const auto unhook = qScopeGuard([]() { agent_core::setLocalAgentLogHook({}); });
-    FacadeFixture fixture({calling(QStringLiteral("c1"), QStringLiteral("metric_query"), weekQuery),
-                           saying(QStringLiteral("Sorry."))});
-    CountingTool tool{.value = json(R"({"success": false, "error": "no rows stored"})")};
-    fixture.mcp->registerTool(QStringLiteral("metric_query"), tool.handler());
+    FacadeFixture fixture(weekQueryThen(QStringLiteral("Sorry.")));
+    const CountingTool tool =
+        fixture.addMetricQuery(R"({"success": false, "error": "no rows stored"})");
     fixture.make();
 
     const auto transcript = fixture.run(QStringLiteral("distance"));
@@ -279,11 +290,8 @@ TEST(AgentFacadeTest, ARejectedCallTellsTheModelTheUsersInstructions)
     };
     for (const Case &entry : cases) {
         SCOPED_TRACE(entry.told);
-        FacadeFixture fixture(
-            {calling(QStringLiteral("c1"), QStringLiteral("metric_query"), weekQuery),
-             saying(QStringLiteral("OK."))});
-        CountingTool tool{.value = json(R"({"rows": 3})")};
-        fixture.mcp->registerTool(QStringLiteral("metric_query"), tool.handler());
+        FacadeFixture fixture(weekQueryThen(QStringLiteral("OK.")));
+        const CountingTool tool = fixture.addMetricQuery();
         fixture.make();
         auto transcript = std::make_shared<ChatTranscript>();
         transcript->rejections[QStringLiteral("c1")] = entry.instructions;
@@ -299,10 +307,8 @@ TEST(AgentFacadeTest, ARejectedCallTellsTheModelTheUsersInstructions)
 // model's back.
 TEST(AgentFacadeTest, ACallTheTurnNoLongerWaitsForIsNotRun)
 {
-    FacadeFixture fixture({calling(QStringLiteral("c1"), QStringLiteral("metric_query"), weekQuery),
-                           saying(QStringLiteral("unused"))});
-    CountingTool tool{.value = json(R"({"rows": 3})")};
-    fixture.mcp->registerTool(QStringLiteral("metric_query"), tool.handler());
+    FacadeFixture fixture(weekQueryThen(QStringLiteral("unused")));
+    const CountingTool tool = fixture.addMetricQuery();
     AgentFacade &agent = fixture.make();
     auto transcript = std::make_shared<ChatTranscript>();
     transcript->beforeCall = [&agent](int) { agent.cancel(); };
@@ -510,10 +516,8 @@ TEST(AgentFacadeTest, AConfirmationAnswerReachesTheStoredConfirmationManager)
 // A provider change stops the running turn; the new provider answers the next one.
 TEST(AgentFacadeTest, AProviderChangeStopsTheRunningTurnAndTheNextTurnUsesTheNewProvider)
 {
-    FacadeFixture fixture({calling(QStringLiteral("c1"), QStringLiteral("metric_query"), weekQuery),
-                           saying(QStringLiteral("unused"))});
-    CountingTool tool{.value = json(R"({"rows": 3})")};
-    fixture.mcp->registerTool(QStringLiteral("metric_query"), tool.handler());
+    FacadeFixture fixture(weekQueryThen(QStringLiteral("unused")));
+    const CountingTool tool = fixture.addMetricQuery();
     AgentFacade &agent = fixture.make();
     auto next = std::make_shared<ScriptedLlmProvider>(
         std::vector<ScriptedLlmProvider::Reply>{saying(QStringLiteral("From the new one"))});

@@ -19,12 +19,12 @@ using agent_core::LLMToolCall;
 using agent_core::LLMToolDefinition;
 using nlohmann::ordered_json;
 using tavrolo::testing::AnthropicStreamBuilder;
-using tavrolo::testing::BodyFraming;
 using tavrolo::testing::FakeHttpServer;
 using tavrolo::testing::LlmPreset;
 using tavrolo::testing::ScriptedResponse;
 using testing::awaitEvents;
 using testing::describe;
+using testing::StreamCase;
 
 LLMMessage message(LLMRole role, const QString &text)
 {
@@ -128,14 +128,7 @@ TEST(AnthropicBodyTest, SystemTextsGoToTheTopAndToolResultsBecomeOneUserMessage)
         (std::vector<std::string>{"model", "max_tokens", "messages", "stream", "temperature"}));
 }
 
-struct AnthropicStreamCase
-{
-    const char *name;
-    QByteArray events;
-    QStringList expected;
-};
-
-class AnthropicStreamTest : public ::testing::TestWithParam<AnthropicStreamCase>
+class AnthropicStreamTest : public ::testing::TestWithParam<StreamCase>
 {};
 
 TEST_P(AnthropicStreamTest, TheStreamBecomesProviderEvents)
@@ -155,58 +148,57 @@ INSTANTIATE_TEST_SUITE_P(
     Streams,
     AnthropicStreamTest,
     ::testing::Values(
-        AnthropicStreamCase{"toolUse",
-                            AnthropicStreamBuilder()
-                                .messageStart(10)
-                                .textBlock(0, "Let me check.")
-                                .toolUseStart(1, "t1", "metric_query")
-                                .inputJson(1, "{\"a\"")
-                                .inputJson(1, "")
-                                .inputJson(1, ":1}")
-                                .blockStop(1)
-                                .messageDelta(5)
-                                .messageStop()
-                                .bytes(),
-                            {"text Let me check.",
-                             "start 1 t1 metric_query",
-                             "delta 1 {\"a\"",
-                             "delta 1 :1}",
-                             "end 1",
-                             "end 1",
-                             "done 10/5/15"}},
-        AnthropicStreamCase{"blocksWithoutIndex",
-                            AnthropicStreamBuilder()
-                                .toolUseStart(-1, "t1", "a")
-                                .toolUseStart(-1, "t2", "b")
-                                .messageStop()
-                                .bytes(),
-                            {"start 0 t1 a", "start 1 t2 b", "end 0", "end 1", "done -"}},
-        AnthropicStreamCase{"endsWithoutMessageStop",
-                            AnthropicStreamBuilder()
-                                .messageStart(7)
-                                .toolUseStart(0, "t1", "a")
-                                .inputJson(0, "{}")
-                                .bytes(),
-                            {"start 0 t1 a", "delta 0 {}", "end 0", "done 7/1/8"}},
-        AnthropicStreamCase{
-            "dataBeforeAnyEventAndThinking",
-            QByteArray("data: {\"index\":0}\n\n")
-                + AnthropicStreamBuilder()
-                      .event("content_block_delta",
-                             {{"delta", {{"type", "thinking_delta"}, {"thinking", "hmm"}}}})
-                      .event("ping", {{"type", "ping"}})
-                      .messageStop()
-                      .bytes(),
-            {"thinking hmm", "done -"}},
+        StreamCase{"toolUse",
+                   AnthropicStreamBuilder()
+                       .messageStart(10)
+                       .textBlock(0, "Let me check.")
+                       .toolUseStart(1, "t1", "metric_query")
+                       .inputJson(1, "{\"a\"")
+                       .inputJson(1, "")
+                       .inputJson(1, ":1}")
+                       .blockStop(1)
+                       .messageDelta(5)
+                       .messageStop()
+                       .bytes(),
+                   {"text Let me check.",
+                    "start 1 t1 metric_query",
+                    "delta 1 {\"a\"",
+                    "delta 1 :1}",
+                    "end 1",
+                    "end 1",
+                    "done 10/5/15"}},
+        StreamCase{"blocksWithoutIndex",
+                   AnthropicStreamBuilder()
+                       .toolUseStart(-1, "t1", "a")
+                       .toolUseStart(-1, "t2", "b")
+                       .messageStop()
+                       .bytes(),
+                   {"start 0 t1 a", "start 1 t2 b", "end 0", "end 1", "done -"}},
+        StreamCase{"endsWithoutMessageStop",
+                   AnthropicStreamBuilder()
+                       .messageStart(7)
+                       .toolUseStart(0, "t1", "a")
+                       .inputJson(0, "{}")
+                       .bytes(),
+                   {"start 0 t1 a", "delta 0 {}", "end 0", "done 7/1/8"}},
+        StreamCase{"dataBeforeAnyEventAndThinking",
+                   QByteArray("data: {\"index\":0}\n\n")
+                       + AnthropicStreamBuilder()
+                             .event("content_block_delta",
+                                    {{"delta", {{"type", "thinking_delta"}, {"thinking", "hmm"}}}})
+                             .event("ping", {{"type", "ping"}})
+                             .messageStop()
+                             .bytes(),
+                   {"thinking hmm", "done -"}},
         // A server error mid-answer fails the stream instead of finishing it as done.
-        AnthropicStreamCase{"serverError",
-                            AnthropicStreamBuilder()
-                                .messageStart(3)
-                                .textBlock(0, "Par")
-                                .error("Overloaded")
-                                .bytes(),
-                            {"text Par", "error Model provider error (claude): Overloaded"}},
-        AnthropicStreamCase{
+        StreamCase{"serverError",
+                   AnthropicStreamBuilder()
+                       .messageStart(3)
+                       .textBlock(0, "Par")
+                       .error("Overloaded")
+                       .bytes(),
+                   {"text Par", "error Model provider error (claude): Overloaded"}},
+        StreamCase{
             "toolBlockWithoutId",
             AnthropicStreamBuilder()
                 .event("content_block_start",
@@ -254,13 +246,8 @@ TEST(AnthropicProviderTest, CancelEndsTheStreamAtOnceAndAbortsItsRequest)
 {
     FakeHttpServer server;
     LlmPreset preset(server);
-    ScriptedResponse stalled;
-    stalled.headers = {{"Content-Type", "text/event-stream"}};
     // Nothing follows the first piece: only an abort ends the request.
-    stalled.bodyPieces = {AnthropicStreamBuilder().textBlock(0, "Hi").bytes()};
-    stalled.framing = BodyFraming::chunked;
-    stalled.stallAfterPieces = true;
-    preset.enqueue(stalled);
+    preset.enqueueStalledStream(AnthropicStreamBuilder().textBlock(0, "Hi").bytes());
     auto clock = std::make_shared<runtime::ManualClock>();
     http::HttpClientOptions options;
     options.baseUrl = server.baseUrl();
@@ -285,12 +272,7 @@ TEST(AnthropicProviderTest, AFinishingRequestLeavesTheNewerActiveStreamCancellab
     older.bodyPieces = {AnthropicStreamBuilder().textBlock(0, "old").messageStop().bytes()};
     older.delay = std::chrono::milliseconds(100);
     preset.enqueue(older);
-    ScriptedResponse newer;
-    newer.headers = {{"Content-Type", "text/event-stream"}};
-    newer.bodyPieces = {AnthropicStreamBuilder().textBlock(0, "new").bytes()};
-    newer.framing = BodyFraming::chunked;
-    newer.stallAfterPieces = true;
-    preset.enqueue(newer);
+    preset.enqueueStalledStream(AnthropicStreamBuilder().textBlock(0, "new").bytes());
     AnthropicProvider provider(anthropicConfig(preset.rootUrl()));
 
     auto first = provider.chatCompletion({message(LLMRole::user, "1")}, {}, std::nullopt);

@@ -18,6 +18,14 @@ inline void PrintTo(const QStringList &lines, std::ostream *out)
 
 namespace tavrolo::agent_llm::testing {
 
+/// A stream as a service sends it, and the event lines (see describe) a provider makes of it.
+struct StreamCase
+{
+    const char *name;
+    QByteArray events;
+    QStringList expected;
+};
+
 /// Every event of a stream, read to its end.
 inline QCoro::Task<std::vector<agent_core::LLMStreamEvent>>
 readEvents(QCoro::AsyncGenerator<agent_core::LLMStreamEvent> stream)

@@ -26,6 +26,7 @@ using tavrolo::testing::OpenAiStreamBuilder;
 using tavrolo::testing::ScriptedResponse;
 using testing::awaitEvents;
 using testing::describe;
+using testing::StreamCase;
 
 std::vector<LLMMessage> askOnce()
 {
@@ -212,13 +213,6 @@ TEST(OpenAiProviderTest, TheRequestCarriesTheKeyAndTheResponseIdAndNamesTheProvi
     (void)awaitEvents(keyless.chatCompletion(askOnce(), {}, std::nullopt));
     EXPECT_FALSE(server.requests().at(1).hasHeader("Authorization"));
 }
-
-struct StreamCase
-{
-    const char *name;
-    QByteArray events;
-    QStringList expected;
-};
 
 class OpenAiStreamTest : public ::testing::TestWithParam<StreamCase>
 {};
@@ -445,12 +439,7 @@ TEST(OpenAiProviderTest, ASilenceLongerThanTheReceiveTimeoutEndsTheStreamWithAnE
 {
     FakeHttpServer server;
     LlmPreset preset(server);
-    ScriptedResponse stalled;
-    stalled.headers = {{"Content-Type", "text/event-stream"}};
-    stalled.bodyPieces = {OpenAiStreamBuilder().text("partial").bytes()};
-    stalled.framing = BodyFraming::chunked;
-    stalled.stallAfterPieces = true;
-    preset.enqueue(stalled);
+    preset.enqueueStalledStream(OpenAiStreamBuilder().text("partial").bytes());
     auto clock = std::make_shared<runtime::ManualClock>();
     http::HttpClientOptions options;
     options.clock = clock;
@@ -486,12 +475,7 @@ TEST(OpenAiProviderTest, AReaderThatStopsReadingEndsTheRequest)
 {
     FakeHttpServer server;
     LlmPreset preset(server);
-    ScriptedResponse stalled;
-    stalled.headers = {{"Content-Type", "text/event-stream"}};
-    stalled.bodyPieces = {OpenAiStreamBuilder().text("first").bytes()};
-    stalled.framing = BodyFraming::chunked;
-    stalled.stallAfterPieces = true;
-    preset.enqueue(stalled);
+    preset.enqueueStalledStream(OpenAiStreamBuilder().text("first").bytes());
     auto clock = std::make_shared<runtime::ManualClock>();
     http::HttpClientOptions options;
     options.clock = clock;

@@ -61,6 +61,17 @@ protected:
 
     [[nodiscard]] bool isMarked() { return awaitTask(m_database->read(IsMarked{})); }
 
+    /// A stored dashboard "Old" whose widget is of the first version, which no load reads.
+    void storeDashboardOfAnOldWidgetVersion()
+    {
+        database::DashboardEntity row;
+        row.id = QStringLiteral("old");
+        row.name = QStringLiteral("Old");
+        row.layoutType = QStringLiteral("grid");
+        row.widgetsJson = QStringLiteral(R"([{"version":1,"id":"w"}])");
+        awaitTask(m_database->insert(database::DashboardEntitiesCompanion::wholeRow(row)));
+    }
+
     [[nodiscard]] std::vector<Dashboard> load(SqliteDashboardRepository &repository)
     {
         return awaitTask(repository.loadDashboards());
@@ -249,12 +260,7 @@ TEST_F(SqliteDashboardRepositoryTest, LoadsByLowerCasedNameAndFindsByExactName)
 TEST_F(SqliteDashboardRepositoryTest, AStoredWidgetOfAnotherVersionFailsTheWholeLoad)
 {
     awaitTask(m_repository.saveSingleDashboard(named("Fine", "f")));
-    database::DashboardEntity row;
-    row.id = QStringLiteral("old");
-    row.name = QStringLiteral("Old");
-    row.layoutType = QStringLiteral("grid");
-    row.widgetsJson = QStringLiteral(R"([{"version":1,"id":"w"}])");
-    awaitTask(m_database->insert(database::DashboardEntitiesCompanion::wholeRow(row)));
+    storeDashboardOfAnOldWidgetVersion();
 
     EXPECT_THROW(load(m_repository), DashboardRowException);
 }
@@ -273,12 +279,7 @@ TEST_F(SqliteDashboardRepositoryTest, WithTheWorkerPoolRowsAreReadInSlicesAndABa
     for (std::size_t i = 0; i < loaded.size(); ++i)
         EXPECT_EQ(loaded[i], dashboards[dashboards.size() - 1 - i]);
 
-    database::DashboardEntity row;
-    row.id = QStringLiteral("old");
-    row.name = QStringLiteral("Old");
-    row.layoutType = QStringLiteral("grid");
-    row.widgetsJson = QStringLiteral(R"([{"version":1,"id":"w"}])");
-    awaitTask(m_database->insert(database::DashboardEntitiesCompanion::wholeRow(row)));
+    storeDashboardOfAnOldWidgetVersion();
     EXPECT_THROW(load(m_repository), DashboardRowException);
     (void)registry.remove<runtime::WorkerPool>();
 }

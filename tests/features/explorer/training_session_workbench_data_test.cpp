@@ -9,6 +9,7 @@
 #include "features/training/data/save_session.h"
 #include "runtime/service_registry.h"
 #include "support/await_task.h"
+#include "support/registered_sample_store.h"
 #include "support/temp_app_folder.h"
 
 #include <gtest/gtest.h>
@@ -122,9 +123,7 @@ TEST_F(WorkbenchDataTest, RecordsFollowTheIdsWithSummariesFromTheirLapsAndTheirD
 
 TEST_F(WorkbenchDataTest, LapsKeepTheStoredPositionsOfTheirSpanBothEndsIncluded)
 {
-    m_store = std::make_shared<samplestore::DuckDBService>();
-    awaitTask(m_store->initialize());
-    m_registry.put<samplestore::AbstractDuckDbService>(m_store);
+    m_store = tavrolo::testing::openRegisteredSampleStore(m_registry);
     awaitTask(training::saveTrainingSession(
         m_database, m_registry, training::testsessions::session("s1"), {.shouldOverride = true}));
 

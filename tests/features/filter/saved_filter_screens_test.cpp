@@ -54,9 +54,29 @@ QCoro::Task<void> keepEnd(QCoro::Task<void> dialog, bool *done)
     *done = true;
 }
 
+/// The saved-filter list shown over the window, and what it returns once it closes.
+struct ShownFilterList
+{
+    std::optional<std::optional<filter::SavedTavroloFilter>> result;
+    bool done = false;
+    QCoro::Task<void> running;
+    SavedFilterListDialog *dialog = nullptr;
+};
+
 class SavedFilterScreensTest : public ::testing::Test
 {
 protected:
+    /// Opens the list as the editor's menu does; its dialog is null when none was shown.
+    std::unique_ptr<ShownFilterList> showList()
+    {
+        auto list = std::make_unique<ShownFilterList>();
+        list->running =
+            keepResult(showSavedFilterListDialog(&m_window), &list->result, &list->done);
+        settle();
+        list->dialog = shown<SavedFilterListDialog>(QStringLiteral("saved-filter-list-dialog"));
+        return list;
+    }
+
     void SetUp() override
     {
         filter::registerSavedFilterServices(registry(), m_database, m_settings.path());
@@ -180,25 +200,19 @@ TEST_F(SavedFilterScreensTest, TheListChoosesDeletesAndReturnsNothingWhenDismiss
 
     // Dismissed without a choice: nothing comes back.
     {
-        std::optional<std::optional<filter::SavedTavroloFilter>> result;
-        bool done = false;
-        auto running = keepResult(showSavedFilterListDialog(&m_window), &result, &done);
-        settle();
-        auto *dialog = shown<SavedFilterListDialog>(QStringLiteral("saved-filter-list-dialog"));
+        const auto list = showList();
+        auto *dialog = list->dialog;
         ASSERT_NE(dialog, nullptr);
         ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->filters().size() == 1; }, 3000));
         kit::OverlayHost::of(&m_window)->dismissAll();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 3000));
-        EXPECT_EQ(*result, std::nullopt);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->done; }, 3000));
+        EXPECT_EQ(*list->result, std::nullopt);
     }
 
     // A tap on the row returns its set.
     {
-        std::optional<std::optional<filter::SavedTavroloFilter>> result;
-        bool done = false;
-        auto running = keepResult(showSavedFilterListDialog(&m_window), &result, &done);
-        settle();
-        auto *dialog = shown<SavedFilterListDialog>(QStringLiteral("saved-filter-list-dialog"));
+        const auto list = showList();
+        auto *dialog = list->dialog;
         ASSERT_NE(dialog, nullptr);
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return dialog->findChild<QWidget *>(QStringLiteral("saved-filter-row")); },
@@ -207,20 +221,17 @@ TEST_F(SavedFilterScreensTest, TheListChoosesDeletesAndReturnsNothingWhenDismiss
                           Qt::LeftButton,
                           {},
                           QPoint(20, 10));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 3000));
-        ASSERT_TRUE(result->has_value());
-        EXPECT_EQ((*result)->name, QStringLiteral("Hard days"));
-        ASSERT_EQ((*result)->filters.size(), 1U);
-        EXPECT_EQ((*result)->filters.front().metric, QStringLiteral("training.hr_average"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->done; }, 3000));
+        ASSERT_TRUE(list->result->has_value());
+        EXPECT_EQ((*list->result)->name, QStringLiteral("Hard days"));
+        ASSERT_EQ((*list->result)->filters.size(), 1U);
+        EXPECT_EQ((*list->result)->filters.front().metric, QStringLiteral("training.hr_average"));
     }
 
     // Deleting the only one leaves the dialog open over an empty list.
     {
-        std::optional<std::optional<filter::SavedTavroloFilter>> result;
-        bool done = false;
-        auto running = keepResult(showSavedFilterListDialog(&m_window), &result, &done);
-        settle();
-        auto *dialog = shown<SavedFilterListDialog>(QStringLiteral("saved-filter-list-dialog"));
+        const auto list = showList();
+        auto *dialog = list->dialog;
         ASSERT_NE(dialog, nullptr);
         QWidget *remove = nullptr;
         ASSERT_TRUE(QTest::qWaitFor(
@@ -237,10 +248,10 @@ TEST_F(SavedFilterScreensTest, TheListChoosesDeletesAndReturnsNothingWhenDismiss
                        && !dialog->findChild<QWidget *>(QStringLiteral("saved-filter-row"));
             },
             3000));
-        EXPECT_FALSE(done);
+        EXPECT_FALSE(list->done);
         EXPECT_TRUE(dialog->isVisible());
         kit::OverlayHost::of(&m_window)->dismissAll();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->done; }, 3000));
     }
 }
 

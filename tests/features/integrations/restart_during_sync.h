@@ -6,6 +6,8 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -59,6 +61,20 @@ inline RestartDuringSync restartDuringSync(const std::shared_ptr<RunningSyncs> &
     tavrolo::testing::awaitTask(detail::restartAfterSync(running, &ended, &seen));
     tavrolo::testing::awaitTask(std::move(syncing));
     return seen;
+}
+
+/// The sync was running at the wait, and the restart stopped it: it ended, as a failure,
+/// before the restart's wait completed, and no run is left. Call under ASSERT_NO_FATAL_FAILURE.
+inline void expectTheRestartFailedTheSync(const RestartDuringSync &seen,
+                                          const RunningSyncs &running)
+{
+    ASSERT_TRUE(seen.reachedTheWait);
+    EXPECT_EQ(seen.runningWhileSyncing, 1);
+
+    EXPECT_TRUE(seen.syncEndedFirst);
+    EXPECT_EQ(running.runningCount(), 0);
+    ASSERT_TRUE(seen.outcome);
+    EXPECT_TRUE(seen.outcome->failed);
 }
 
 } // namespace tavrolo::integrations::testing

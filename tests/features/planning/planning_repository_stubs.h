@@ -2,6 +2,9 @@
 
 #include "features/planning/planning_repositories.h"
 
+#include <stdexcept>
+#include <vector>
+
 // Bases for test doubles that answer only the members a test needs: every other member
 // answers its empty fallback.
 namespace tavrolo::planning::testing {
@@ -58,6 +61,57 @@ public:
     QCoro::Task<void> deletePlannedSession(QString) override { co_return; }
 };
 
+/// Passes every member to a real repository; a test overrides the members it watches or breaks.
+class ForwardingPlannedSessions : public AbstractPlannedTrainingSessionRepository
+{
+public:
+    explicit ForwardingPlannedSessions(
+        std::shared_ptr<AbstractPlannedTrainingSessionRepository> inner)
+        : m_inner(std::move(inner))
+    {}
+
+    QCoro::Task<std::vector<PlannedTrainingSession>> getPlannedSessions() override
+    {
+        return m_inner->getPlannedSessions();
+    }
+
+    QCoro::Task<std::vector<PlannedTrainingSession>>
+    getPlannedSessionsForDateRange(common::DateTime start, common::DateTime end) override
+    {
+        return m_inner->getPlannedSessionsForDateRange(start, end);
+    }
+
+    std::shared_ptr<void> plannedSessionsStream(SessionsListener onSessions,
+                                                ErrorListener onError) override
+    {
+        return m_inner->plannedSessionsStream(std::move(onSessions), std::move(onError));
+    }
+
+    QCoro::Task<std::optional<PlannedTrainingSession>>
+    getSessionByIntegrationId(QString externalId) override
+    {
+        return m_inner->getSessionByIntegrationId(std::move(externalId));
+    }
+
+    QCoro::Task<void> savePlannedSession(PlannedTrainingSession stored) override
+    {
+        return m_inner->savePlannedSession(std::move(stored));
+    }
+
+    QCoro::Task<void> updatePlannedSession(PlannedTrainingSession changed) override
+    {
+        return m_inner->updatePlannedSession(std::move(changed));
+    }
+
+    QCoro::Task<void> deletePlannedSession(QString id) override
+    {
+        return m_inner->deletePlannedSession(std::move(id));
+    }
+
+private:
+    std::shared_ptr<AbstractPlannedTrainingSessionRepository> m_inner;
+};
+
 class TemplateRepositoryStub : public AbstractTrainingSessionTemplateRepository
 {
 public:
@@ -76,6 +130,52 @@ public:
     QCoro::Task<void> updateTemplate(TrainingSessionTemplate) override { co_return; }
 
     QCoro::Task<void> deleteTemplate(QString) override { co_return; }
+};
+
+// Copies are co_returned: QCoro moves from a co_returned member, which would empty the fake.
+
+/// Planned sessions in a list: every read, of a range too, answers the whole list and is
+/// counted; a read fails while `fails` is set.
+class PlannedSessionsInMemory : public PlannedSessionRepositoryStub
+{
+public:
+    std::vector<PlannedTrainingSession> plans;
+    int reads = 0;
+    bool fails = false;
+
+    QCoro::Task<std::vector<PlannedTrainingSession>> getPlannedSessions() override
+    {
+        ++reads;
+        if (fails)
+            throw std::runtime_error("planned sessions unreadable");
+        auto copy = plans;
+        co_return copy;
+    }
+
+    QCoro::Task<std::vector<PlannedTrainingSession>>
+    getPlannedSessionsForDateRange(common::DateTime, common::DateTime) override
+    {
+        return getPlannedSessions();
+    }
+};
+
+/// Templates in a list: every read answers the whole list and is counted; a read fails while
+/// `fails` is set.
+class TemplatesInMemory : public TemplateRepositoryStub
+{
+public:
+    std::vector<TrainingSessionTemplate> templates;
+    int reads = 0;
+    bool fails = false;
+
+    QCoro::Task<std::vector<TrainingSessionTemplate>> getTemplates() override
+    {
+        ++reads;
+        if (fails)
+            throw std::runtime_error("templates unreadable");
+        auto copy = templates;
+        co_return copy;
+    }
 };
 
 } // namespace tavrolo::planning::testing

@@ -98,7 +98,7 @@ protected:
         templates->templates = {
             workout("t1", "Tempo", planning::WorkoutType::run, DateTime::local(2024, 1, 1)),
             workout("t2", "Long ride", planning::WorkoutType::bike, DateTime::local(2024, 2, 1))};
-        planned->sessions = {plannedSession("p1", "t1", DateTime::local(2024, 4, 2))};
+        planned->plans = {plannedSession("p1", "t1", DateTime::local(2024, 4, 2))};
     }
 
     SearchStore store;
@@ -304,7 +304,7 @@ TEST_F(GlobalSearchTest, RepositoryDomainsFilterTheirItemsByTheRawText)
     storeEveryDomain();
     templates->templates.push_back(
         workout("t3", "Intervals", planning::WorkoutType::rowing, DateTime::local(2024, 3, 1), 4));
-    planned->sessions = {
+    planned->plans = {
         plannedSession("p1", "t1", DateTime::local(2024, 4, 2, 6), QStringLiteral("Hills")),
         plannedSession("p2", "gone", DateTime::local(2024, 4, 9, 6)),
         plannedSession("p3", "t3", DateTime::local(2024, 5, 1, 6))};

@@ -169,37 +169,8 @@ public:
     }
 };
 
-class FakeTemplates final : public planning::testing::TemplateRepositoryStub
-{
-public:
-    std::vector<planning::TrainingSessionTemplate> templates;
-    bool fails = false;
+using FakeTemplates = planning::testing::TemplatesInMemory;
 
-    QCoro::Task<std::vector<planning::TrainingSessionTemplate>> getTemplates() override
-    {
-        if (fails)
-            throw std::runtime_error("templates unreadable");
-        std::vector<planning::TrainingSessionTemplate> copy = templates;
-        co_return copy;
-    }
-};
-
-class FakePlannedSessions final : public planning::testing::PlannedSessionRepositoryStub
-{
-public:
-    std::vector<planning::PlannedTrainingSession> sessions;
-
-    QCoro::Task<std::vector<planning::PlannedTrainingSession>> getPlannedSessions() override
-    {
-        std::vector<planning::PlannedTrainingSession> copy = sessions;
-        co_return copy;
-    }
-
-    QCoro::Task<std::vector<planning::PlannedTrainingSession>>
-    getPlannedSessionsForDateRange(DateTime, DateTime) override
-    {
-        co_return sessions;
-    }
-};
+using FakePlannedSessions = planning::testing::PlannedSessionsInMemory;
 
 } // namespace tavrolo::global_search::testing

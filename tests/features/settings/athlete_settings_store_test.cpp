@@ -11,6 +11,7 @@
 #include "runtime/service_registry.h"
 #include "support/await_task.h"
 #include "support/log_capture.h"
+#include "support/memory_athlete_settings.h"
 #include "support/temp_app_folder.h"
 
 #include <QDir>
@@ -309,34 +310,6 @@ TEST_F(AthleteSettingsStoreTest, AZoneUpdateDoesNotUndoAWriteThatCameFirst)
     EXPECT_EQ(stored.weightKg, 80.0);
 }
 
-/// A store that counts its calls and fails where it is told to.
-class ScriptedStore final : public AbstractAthleteSettingsRepository
-{
-public:
-    QCoro::Task<std::optional<AthleteSettings>> getSettings() override
-    {
-        ++loads;
-        if (failLoads)
-            throw std::runtime_error("disk gone");
-        co_return stored;
-    }
-
-    QCoro::Task<AthleteSettings> saveSettings(AthleteSettings settings) override
-    {
-        ++saves;
-        if (failSaves)
-            throw std::runtime_error("disk full");
-        stored = settings;
-        co_return settings;
-    }
-
-    std::optional<AthleteSettings> stored;
-    bool failLoads = false;
-    bool failSaves = false;
-    int loads = 0;
-    int saves = 0;
-};
-
 TEST_F(AthleteSettingsStoreTest, TheUseCasesTurnEveryErrorIntoTheirFailure)
 {
     SyncAthleteSettingsUseCase sync(repository, repository);
@@ -359,8 +332,8 @@ TEST_F(AthleteSettingsStoreTest, TheUseCasesTurnEveryErrorIntoTheirFailure)
     EXPECT_TRUE(awaitTask(update.updateHeartRateZones({defaultHeartRateZones(), 190})));
     EXPECT_EQ(storedRow()->maxHeartRate, 190);
 
-    auto failing = std::make_shared<ScriptedStore>();
-    failing->failSaves = true;
+    auto failing = std::make_shared<tavrolo::testing::MemoryAthleteSettingsStore>();
+    failing->failWrites = true;
     SaveAthleteSettingsUseCase save(
         failing, failing, std::make_shared<const usecases::StorageSyncPolicy>(nullptr, nullptr));
     const auto notSaved = awaitTask(save.call({AthleteSettings{}}));
@@ -383,7 +356,8 @@ protected:
     }
 
     runtime::ServiceRegistry registry;
-    std::shared_ptr<ScriptedStore> store = std::make_shared<ScriptedStore>();
+    std::shared_ptr<tavrolo::testing::MemoryAthleteSettingsStore> store =
+        std::make_shared<tavrolo::testing::MemoryAthleteSettingsStore>();
 };
 
 TEST_F(AthleteSettingsNotifierTest, ReadsScheduleOneLoadAndInitializeJoinsIt)
@@ -396,20 +370,20 @@ TEST_F(AthleteSettingsNotifierTest, ReadsScheduleOneLoadAndInitializeJoinsIt)
     });
     EXPECT_EQ(notifier.settings().ftp, 250);
     EXPECT_EQ(notifier.settings().ftp, 250);
-    EXPECT_EQ(store->loads, 0);
+    EXPECT_EQ(store->reads, 0);
     awaitTask(notifier.initialize());
     QTest::qWait(20);
-    EXPECT_EQ(store->loads, 1);
+    EXPECT_EQ(store->reads, 1);
     EXPECT_TRUE(notifier.isLoaded());
     EXPECT_EQ(notifier.settings().ftp, 260);
     EXPECT_EQ(seen, (QStringList{QStringLiteral("loading"), QStringLiteral("done")}));
     QTest::qWait(20);
-    EXPECT_EQ(store->loads, 1);
+    EXPECT_EQ(store->reads, 1);
 }
 
 TEST_F(AthleteSettingsNotifierTest, AFailedLoadEndsLoadedOnTheDefaultsAfterTwoNotices)
 {
-    store->failLoads = true;
+    store->failReads = true;
     AthleteSettingsNotifier notifier({}, &registry);
     int changes = 0;
     QObject::connect(&notifier, &AthleteSettingsNotifier::changed, [&] { ++changes; });
@@ -426,7 +400,7 @@ TEST_F(AthleteSettingsNotifierTest, AFailedSavePutsThePreviousProfileBack)
     useSaveUseCase();
     AthleteSettingsNotifier notifier({}, &registry);
     awaitTask(notifier.initialize());
-    store->failSaves = true;
+    store->failWrites = true;
     QList<std::int64_t> seen;
     QObject::connect(
         &notifier, &AthleteSettingsNotifier::changed, [&] { seen << notifier.settings().ftp; });
@@ -443,7 +417,7 @@ TEST_F(AthleteSettingsNotifierTest, AFailedSavePutsThePreviousProfileBack)
     EXPECT_FALSE(awaitTask(notifier.updateSettings({.ftp = 300}, false)));
     EXPECT_TRUE(seen.isEmpty());
 
-    store->failSaves = false;
+    store->failWrites = false;
     EXPECT_TRUE(awaitTask(notifier.updateSettings({.ftp = 300})));
     EXPECT_EQ(store->stored->ftp, 300);
     EXPECT_EQ(seen, QList<std::int64_t>{300});
@@ -460,7 +434,7 @@ TEST_F(AthleteSettingsNotifierTest, ACopyDifferingOnlyInItsStampsStoresNothing)
         notifier.settings().copyWith({.updatedAt = common::DateTime::utc(2030, 1, 1),
                                       .createdAt = common::DateTime::utc(2020, 1, 1)});
     EXPECT_TRUE(awaitTask(notifier.updateSettings(restamped)));
-    EXPECT_EQ(store->saves, 0);
+    EXPECT_EQ(store->writes, 0);
     EXPECT_EQ(changes, 0);
 }
 
@@ -469,7 +443,7 @@ TEST_F(AthleteSettingsNotifierTest, WithoutTheSaveUseCaseItSavesThroughTheStore)
     AthleteSettingsNotifier notifier({}, &registry);
     EXPECT_TRUE(awaitTask(notifier.updateSettings({.ftp = 265})));
     EXPECT_EQ(store->stored->ftp, 265);
-    store->failSaves = true;
+    store->failWrites = true;
     EXPECT_FALSE(awaitTask(notifier.updateSettings({.ftp = 266})));
     EXPECT_EQ(notifier.settings().ftp, 265);
 }

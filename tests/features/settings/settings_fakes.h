@@ -2,8 +2,8 @@
 
 #include "common/navigation_context.h"
 #include "data/icloud_backup/icloud_backup_metadata.h"
-#include "features/settings/athlete_settings_repository.h"
 #include "features/settings/backup_restore_helper.h"
+#include "support/memory_athlete_settings.h"
 
 #include <QStringList>
 #include <qcoro/qcorotimer.h>
@@ -15,45 +15,7 @@
 
 namespace tavrolo::settings::testing {
 
-/// The athlete settings in memory; reads can be delayed and writes made to fail.
-class MemoryAthleteSettingsStore final : public AbstractAthleteSettingsRepository
-{
-public:
-    QCoro::Task<std::optional<AthleteSettings>> getSettings() override
-    {
-        std::optional<AthleteSettings> answer = stored;
-        std::chrono::milliseconds delay{0};
-        if (!readDelays.empty()) {
-            delay = readDelays.front();
-            readDelays.pop_front();
-        }
-        ++reads;
-        if (failReads)
-            throw std::runtime_error("disk unreadable");
-        if (delay.count() > 0)
-            co_await QCoro::sleepFor(delay);
-        co_return answer;
-    }
-
-    QCoro::Task<AthleteSettings> saveSettings(AthleteSettings settings) override
-    {
-        ++writes;
-        if (writeDelay.count() > 0)
-            co_await QCoro::sleepFor(writeDelay);
-        if (failWrites)
-            throw std::runtime_error("disk full");
-        stored = settings;
-        co_return settings;
-    }
-
-    std::optional<AthleteSettings> stored;
-    std::deque<std::chrono::milliseconds> readDelays;
-    std::chrono::milliseconds writeDelay{0};
-    bool failReads = false;
-    bool failWrites = false;
-    int reads = 0;
-    int writes = 0;
-};
+using tavrolo::testing::MemoryAthleteSettingsStore;
 
 /// The snackbars shown, as "error|text" or "success|text", and the soft restarts asked for.
 class RecordingSnackbars final : public common::NavigationContext

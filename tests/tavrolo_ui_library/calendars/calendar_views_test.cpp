@@ -1,5 +1,6 @@
 #include "runtime/service_registry.h"
 #include "support/event_turns.h"
+#include "support/pointer_moves.h"
 #include "support/scoped_time.h"
 #include "support/wait_for.h"
 #include "tavrolo_ui_library/calendars/basic_calendar_widget.h"
@@ -464,11 +465,7 @@ TEST_F(TimeBasedWeekViewTest, HoverCardsFollowThePointerFromBlockToBlock)
     window.show();
     tavrolo::testing::settleEvents();
     WeekDayColumn *sunday = view->dayColumns()[6];
-    const auto hover = [sunday](QPointF at) {
-        QMouseEvent move(
-            QEvent::MouseMove, at, sunday->mapToGlobal(at), Qt::NoButton, Qt::NoButton, {});
-        QCoreApplication::sendEvent(sunday, &move);
-    };
+    const auto hover = [sunday](QPointF at) { tavrolo::testing::movePointerOver(*sunday, at); };
     hover({20, 10});
     EXPECT_EQ(view->hoverCardSessionId(), QStringLiteral("first"));
     auto *host = kit::OverlayHost::of(view);

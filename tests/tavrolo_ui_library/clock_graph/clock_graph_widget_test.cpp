@@ -3,6 +3,7 @@
 #include "clock_graph_test_colors.h"
 #include "runtime/service_registry.h"
 #include "support/event_turns.h"
+#include "support/pointer_moves.h"
 #include "support/scoped_time.h"
 #include "support/themed_test.h"
 #include "tavrolo_ui_library/clock_graph/clock_graph_layout.h"
@@ -149,23 +150,11 @@ TEST_F(ClockGraphWidgetTest, HoverShowsThePillOnTheDial)
     tavrolo::testing::settleEvents();
     const QRectF drawing = widget.frame().drawing;
     const QPointF top = drawing.center() - QPointF(0, drawing.height() / 2 * 0.8 * 0.5);
-    QMouseEvent move(QEvent::MouseMove,
-                     top,
-                     widget.mapToGlobal(top),
-                     Qt::NoButton,
-                     Qt::NoButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(&widget, &move);
+    tavrolo::testing::movePointerOver(widget, top);
     EXPECT_EQ(widget.hoverPillText(), QStringLiteral("12:00"));
 
     const QPointF corner = drawing.topLeft() + QPointF(1, 1);
-    QMouseEvent away(QEvent::MouseMove,
-                     corner,
-                     widget.mapToGlobal(corner),
-                     Qt::NoButton,
-                     Qt::NoButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(&widget, &away);
+    tavrolo::testing::movePointerOver(widget, corner);
     EXPECT_FALSE(widget.hoverPillText().has_value()) << "beyond 1.08 R the pill goes";
 }
 

@@ -1,5 +1,6 @@
 #include "tavrolo_ui_library/clock_graph/internal/stroke_layer.h"
 
+#include "support/pixel_difference.h"
 #include "tavrolo_ui_library/clock_graph/internal/dial_face_cache.h"
 
 #include <QPainter>
@@ -11,6 +12,8 @@
 
 namespace tavrolo::clock_graph::internal {
 namespace {
+
+using tavrolo::testing::largestDifference;
 
 struct Stroke
 {
@@ -111,9 +114,7 @@ TEST(StrokeLayerTest, StrokesLookAsQPainterDrawsThem)
                 const QRgb want = expected.pixel(x, y);
                 const QRgb got = actual.pixel(x, y);
                 painted += want != qRgb(255, 255, 255);
-                const int difference = std::max({std::abs(qRed(want) - qRed(got)),
-                                                 std::abs(qGreen(want) - qGreen(got)),
-                                                 std::abs(qBlue(want) - qBlue(got))});
+                const int difference = tavrolo::testing::channelDifference(want, got);
                 // Edge pixels may differ in their antialiasing by less than half a pixel's
                 // coverage, nothing more.
                 unlike += difference > 112;
@@ -121,22 +122,6 @@ TEST(StrokeLayerTest, StrokesLookAsQPainterDrawsThem)
         EXPECT_GT(painted, 100);
         EXPECT_LE(unlike, painted / 100);
     }
-}
-
-/// The largest channel difference between two images of one size.
-int largestDifference(const QImage &a, const QImage &b)
-{
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            largest = std::max({largest,
-                                std::abs(qRed(p) - qRed(q)),
-                                std::abs(qGreen(p) - qGreen(q)),
-                                std::abs(qBlue(p) - qBlue(q))});
-        }
-    return largest;
 }
 
 TEST(DialFaceCacheTest, ACachedFaceLooksAsPaintedDirectlyWhereverTheCanvasSits)

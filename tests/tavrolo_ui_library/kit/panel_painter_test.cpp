@@ -1,5 +1,7 @@
 #include "tavrolo_ui_library/kit/overlay/panel_painter.h"
 
+#include "support/pixel_difference.h"
+
 #include <QImage>
 #include <QPainter>
 
@@ -10,6 +12,8 @@
 namespace tavrolo::kit {
 namespace {
 
+using tavrolo::testing::largestDifference;
+
 QImage painted(QSize size, double pixelRatio, const std::function<void(QPainter &)> &paint)
 {
     QImage image(size * pixelRatio, QImage::Format_ARGB32_Premultiplied);
@@ -18,23 +22,6 @@ QImage painted(QSize size, double pixelRatio, const std::function<void(QPainter 
     QPainter painter(&image);
     paint(painter);
     return image;
-}
-
-/// The largest difference of one channel between the two pictures.
-int largestDifference(const QImage &a, const QImage &b)
-{
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            largest = std::max({largest,
-                                std::abs(qRed(p) - qRed(q)),
-                                std::abs(qGreen(p) - qGreen(q)),
-                                std::abs(qBlue(p) - qBlue(q)),
-                                std::abs(qAlpha(p) - qAlpha(q))});
-        }
-    return largest;
 }
 
 TEST(PanelPainterTest, ThePiecesLookLikeThePanelPaintedDirectly)

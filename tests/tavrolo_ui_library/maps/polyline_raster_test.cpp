@@ -1,5 +1,7 @@
 #include "tavrolo_ui_library/maps/polyline_raster.h"
 
+#include "support/pixel_difference.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
@@ -65,12 +67,7 @@ Difference differenceOf(const QImage &a, const QImage &b)
     Difference difference;
     for (int y = 0; y < a.height(); ++y) {
         for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            const int most = std::max({std::abs(qRed(p) - qRed(q)),
-                                       std::abs(qGreen(p) - qGreen(q)),
-                                       std::abs(qBlue(p) - qBlue(q)),
-                                       std::abs(qAlpha(p) - qAlpha(q))});
+            const int most = tavrolo::testing::channelDifference(a.pixel(x, y), b.pixel(x, y));
             difference.largest = std::max(difference.largest, most);
             difference.beyondShade += most > faintShade ? 1 : 0;
             difference.total += most;

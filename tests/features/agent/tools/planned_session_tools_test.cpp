@@ -9,6 +9,7 @@
 #include "runtime/service_registry.h"
 #include "support/await_task.h"
 #include "support/temp_app_folder.h"
+#include "tests/features/agent/tools/tag_services_fixture.h"
 #include "tests/features/agent/tools/tool_json.h"
 
 #include <gtest/gtest.h>
@@ -26,21 +27,14 @@ using testing::json;
 
 /// A temporary database with the planning stores, one tagged template and planned sessions
 /// on three days of March 2025.
-class PlannedSessionToolsTest : public ::testing::Test
+class PlannedSessionToolsTest : public testing::TagServicesTest
 {
 protected:
     PlannedSessionToolsTest()
     {
-        registry.put<database::TavroloDatabase>(database);
-        tags::registerTagServices(registry, database);
         registry.put<planning::AbstractPlannedTrainingSessionRepository>(planned);
         registry.put<planning::AbstractTrainingSessionTemplateRepository>(templates);
-        awaitTask(registry.find<tags::AbstractTagRepository>()->insertAbstractTag(
-            {.id = QStringLiteral("t1"),
-             .tagTypeCode = QStringLiteral("tempo"),
-             .customName = std::nullopt,
-             .integration = QStringLiteral("manual"),
-             .color = QStringLiteral("#808080")}));
+        storeTempoTag();
         planning::TrainingSessionTemplate tempo;
         tempo.id = QStringLiteral("tpl");
         tempo.title = QStringLiteral("Tempo");
@@ -72,10 +66,6 @@ protected:
         return ids;
     }
 
-    tavrolo::testing::TempAppFolder folder;
-    runtime::ServiceRegistry registry;
-    std::shared_ptr<database::TavroloDatabase> database =
-        std::make_shared<database::TavroloDatabase>();
     std::shared_ptr<planning::SqlitePlannedTrainingSessionRepository> planned =
         std::make_shared<planning::SqlitePlannedTrainingSessionRepository>(database, folder.path());
     std::shared_ptr<planning::SqliteTrainingSessionTemplateRepository> templates =
@@ -179,14 +169,12 @@ TEST_F(PlannedSessionToolsTest, DeletesEachIdOnItsOwnAndSaysWhatWasDeleted)
 }
 
 /// The planning services as the application registers them, with one planned session.
-class UpdatePlannedSessionToolTest : public ::testing::Test
+class UpdatePlannedSessionToolTest : public testing::TagServicesTest
 {
 protected:
     UpdatePlannedSessionToolTest()
     {
-        registry.put<database::TavroloDatabase>(database);
-        tags::registerTagServices(registry, database);
-        planning::registerPlanningServices(registry, database, folder.path());
+        registerPlanning();
         planning::TrainingSessionTemplate easy;
         easy.id = QStringLiteral("tpl");
         easy.title = QStringLiteral("Easy");
@@ -216,11 +204,6 @@ protected:
     {
         return awaitTask(updatePlannedSessionTool(registry, json(arguments)));
     }
-
-    tavrolo::testing::TempAppFolder folder;
-    runtime::ServiceRegistry registry;
-    std::shared_ptr<database::TavroloDatabase> database =
-        std::make_shared<database::TavroloDatabase>();
 };
 
 TEST_F(UpdatePlannedSessionToolTest, NullKeepsAValueAndAnEmptyTextStoresIt)

@@ -13,6 +13,7 @@
 #include "support/bare_rows.h"
 #include "support/scoped_time.h"
 #include "support/temp_app_folder.h"
+#include "tests/features/agent/tools/tag_services_fixture.h"
 #include "tests/features/agent/tools/tool_json.h"
 #include "tests/features/training/data/session_rows.h"
 
@@ -28,13 +29,11 @@ using testing::json;
 
 /// A temporary database with the tag services, the planned-session store and two catalogue
 /// tags ("t1" Long run, "t2" with only a type code).
-class TagToolsTest : public ::testing::Test
+class TagToolsTest : public testing::TagServicesTest
 {
 protected:
     TagToolsTest()
     {
-        registry.put<database::TavroloDatabase>(database);
-        tags::registerTagServices(registry, database);
         registry.put<planning::AbstractPlannedTrainingSessionRepository>(
             std::make_shared<planning::SqlitePlannedTrainingSessionRepository>(database,
                                                                                folder.path()));
@@ -50,10 +49,7 @@ protected:
                                                    .color = QStringLiteral("#445566")}));
     }
 
-    std::shared_ptr<tags::AbstractTagRepository> repository()
-    {
-        return registry.find<tags::AbstractTagRepository>();
-    }
+    std::shared_ptr<tags::AbstractTagRepository> repository() { return tagRepository(); }
 
     void storeSession(const char *id)
     {
@@ -103,11 +99,6 @@ protected:
     Json assign(const Json &arguments) { return awaitTask(assignTagTool(registry, arguments)); }
 
     Json remove(const Json &arguments) { return awaitTask(removeTagTool(registry, arguments)); }
-
-    tavrolo::testing::TempAppFolder folder;
-    runtime::ServiceRegistry registry;
-    std::shared_ptr<database::TavroloDatabase> database =
-        std::make_shared<database::TavroloDatabase>();
 };
 
 Json outcome(bool success, const char *message)

@@ -11,6 +11,7 @@
 #include "support/await_task.h"
 #include "support/event_turns.h"
 #include "support/temp_app_folder.h"
+#include "tests/features/agent/tools/tag_services_fixture.h"
 #include "tests/features/agent/tools/tool_json.h"
 
 #include <gtest/gtest.h>
@@ -40,20 +41,13 @@ const char *const validTypes =
 /// The planning services as the application registers them, over a temporary database with
 /// one stored template (Easy, run, one step, a description; its id in `easyId`) and the
 /// abstract tag "t1".
-class TrainingTemplateToolsTest : public ::testing::Test
+class TrainingTemplateToolsTest : public testing::TagServicesTest
 {
 protected:
     TrainingTemplateToolsTest()
     {
-        registry.put<database::TavroloDatabase>(database);
-        tags::registerTagServices(registry, database);
-        planning::registerPlanningServices(registry, database, folder.path());
-        awaitTask(registry.find<tags::AbstractTagRepository>()->insertAbstractTag(
-            {.id = QStringLiteral("t1"),
-             .tagTypeCode = QStringLiteral("tempo"),
-             .customName = std::nullopt,
-             .integration = QStringLiteral("manual"),
-             .color = QStringLiteral("#808080")}));
+        registerPlanning();
+        storeTempoTag();
         Json easy = json(R"({"title": "Easy", "workoutType": "run", "description": "keep me",
             "structure": [{"name": "Jog", "length": {"unit": "second", "value": 600}}]})");
         const Json created = create(easy);
@@ -95,10 +89,6 @@ protected:
         return create(arguments);
     }
 
-    tavrolo::testing::TempAppFolder folder;
-    runtime::ServiceRegistry registry;
-    std::shared_ptr<database::TavroloDatabase> database =
-        std::make_shared<database::TavroloDatabase>();
     std::string easyId;
 };
 

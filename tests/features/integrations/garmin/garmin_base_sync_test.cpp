@@ -314,13 +314,7 @@ TEST_F(GarminBaseSyncTest, CancellingARunOnAStalledAnswerEndsItBeforeTheWaitComp
     };
     const integrations::testing::RestartDuringSync seen = integrations::testing::restartDuringSync(
         running, startSync, [this] { return m_server.waitForRequests(1); });
-    ASSERT_TRUE(seen.reachedTheWait);
-    EXPECT_EQ(seen.runningWhileSyncing, 1);
-
-    EXPECT_TRUE(seen.syncEndedFirst);
-    EXPECT_EQ(running->runningCount(), 0);
-    ASSERT_TRUE(seen.outcome);
-    EXPECT_TRUE(seen.outcome->failed);
+    ASSERT_NO_FATAL_FAILURE(integrations::testing::expectTheRestartFailedTheSync(seen, *running));
     // A cancelled listing is a failed listing: the run goes on to its end and stops there.
     EXPECT_TRUE(m_fitFiles.empty());
     EXPECT_TRUE(m_dailies.empty());

@@ -162,6 +162,11 @@ QCoro::Task<QString> newEvent(IntervalsApiClient &client)
 std::vector<StatusCase> statusCases()
 {
     const QString athlete = QStringLiteral("/athlete/i12345");
+    const ScriptedResponse noContent = [] {
+        ScriptedResponse empty;
+        empty.status = 204;
+        return empty;
+    }();
     return {
         {"validation401",
          athlete,
@@ -230,11 +235,7 @@ std::vector<StatusCase> statusCases()
          QStringLiteral("ok")},
         {"workoutNoContent",
          athlete + QStringLiteral("/workouts"),
-         [] {
-             ScriptedResponse empty;
-             empty.status = 204;
-             return empty;
-         }(),
+         noContent,
          newWorkout,
          QStringLiteral("HTTP 204: No Content")},
         {"eventCreated201",
@@ -244,11 +245,7 @@ std::vector<StatusCase> statusCases()
          QStringLiteral("ok")},
         {"eventNoContent",
          athlete + QStringLiteral("/events"),
-         [] {
-             ScriptedResponse empty;
-             empty.status = 204;
-             return empty;
-         }(),
+         noContent,
          newEvent,
          QStringLiteral("HTTP 204: No Content")},
         {"droppedConnection",

@@ -10,6 +10,7 @@
 #include "features/planning/data/sqlite_planned_training_session_repository.h"
 #include "features/planning/data/sqlite_training_session_template_repository.h"
 #include "features/training/capacity/uuid_generator.h"
+#include "intervals_preset_client.h"
 #include "logging/log_manager.h"
 #include "platform/in_memory_secure_store.h"
 #include "platform/preferences_store.h"
@@ -21,6 +22,7 @@
 #include "support/log_capture.h"
 #include "support/temp_app_folder.h"
 #include "tests/features/integrations/sync_progress_fixture.h"
+#include "tests/features/planning/planning_repository_stubs.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -105,58 +107,20 @@ private:
     std::shared_ptr<planning::AbstractTrainingSessionTemplateRepository> m_inner;
 };
 
-class FlakySessions final : public planning::AbstractPlannedTrainingSessionRepository
+class FlakySessions final : public planning::testing::ForwardingPlannedSessions
 {
 public:
-    explicit FlakySessions(
-        std::shared_ptr<planning::AbstractPlannedTrainingSessionRepository> inner)
-        : m_inner(std::move(inner))
-    {}
-
-    QCoro::Task<std::vector<PlannedTrainingSession>> getPlannedSessions() override
-    {
-        return m_inner->getPlannedSessions();
-    }
+    using ForwardingPlannedSessions::ForwardingPlannedSessions;
 
     QCoro::Task<std::vector<PlannedTrainingSession>>
     getPlannedSessionsForDateRange(common::DateTime start, common::DateTime end) override
     {
         if (failReads)
             throw std::runtime_error("session store unavailable");
-        return m_inner->getPlannedSessionsForDateRange(start, end);
-    }
-
-    std::shared_ptr<void> plannedSessionsStream(SessionsListener onSessions,
-                                                ErrorListener onError) override
-    {
-        return m_inner->plannedSessionsStream(std::move(onSessions), std::move(onError));
-    }
-
-    QCoro::Task<std::optional<PlannedTrainingSession>>
-    getSessionByIntegrationId(QString id) override
-    {
-        return m_inner->getSessionByIntegrationId(std::move(id));
-    }
-
-    QCoro::Task<void> savePlannedSession(PlannedTrainingSession stored) override
-    {
-        return m_inner->savePlannedSession(std::move(stored));
-    }
-
-    QCoro::Task<void> updatePlannedSession(PlannedTrainingSession changed) override
-    {
-        return m_inner->updatePlannedSession(std::move(changed));
-    }
-
-    QCoro::Task<void> deletePlannedSession(QString id) override
-    {
-        return m_inner->deletePlannedSession(std::move(id));
+        return ForwardingPlannedSessions::getPlannedSessionsForDateRange(start, end);
     }
 
     bool failReads = false;
-
-private:
-    std::shared_ptr<planning::AbstractPlannedTrainingSessionRepository> m_inner;
 };
 
 std::string resultText(const IntervalsPlannedSyncResult &result)
@@ -187,13 +151,7 @@ protected:
 
     IntervalsPlannedSyncResult sync(const QUrl &site = {})
     {
-        const auto config =
-            IntervalsConfig::forSite(site.isEmpty() ? m_preset.siteUrl() : site).value();
-        const auto client =
-            std::make_shared<IntervalsApiClient>(IntervalsApiClient::withCredentials(
-                QString::fromLatin1(IntervalsPreset::defaultApiKey),
-                QString::fromLatin1(IntervalsPreset::defaultAthleteId),
-                config));
+        const auto client = testing::presetClient(m_preset, site);
         IntervalsPlannedSessionSyncService service({.client = client,
                                                     .sessions = m_sessions,
                                                     .templates = m_templates,

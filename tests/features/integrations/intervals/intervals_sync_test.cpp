@@ -368,13 +368,7 @@ TEST_F(IntervalsSyncTest, ARestartCancelsARunningSyncAndWaitsForItsEnd)
                 m_registry, {common::DateTime::utc(2024, 3, 1), common::DateTime::utc(2024, 4, 1)});
         },
         [this] { return m_server.waitForRequests(1); });
-    ASSERT_TRUE(seen.reachedTheWait);
-    EXPECT_EQ(seen.runningWhileSyncing, 1);
-
-    EXPECT_TRUE(seen.syncEndedFirst);
-    EXPECT_EQ(running->runningCount(), 0);
-    ASSERT_TRUE(seen.outcome);
-    EXPECT_TRUE(seen.outcome->failed);
+    ASSERT_NO_FATAL_FAILURE(integrations::testing::expectTheRestartFailedTheSync(seen, *running));
     EXPECT_TRUE(storedSessionIds().empty());
 }
 

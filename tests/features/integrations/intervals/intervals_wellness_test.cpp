@@ -10,6 +10,7 @@
 #include "features/integrations/intervals/intervals_wellness_sync.h"
 #include "features/sensing/sensing_queries.h"
 #include "features/stress/stress_queries.h"
+#include "intervals_preset_client.h"
 #include "support/await_task.h"
 #include "support/fake_http_server.h"
 #include "support/intervals_preset.h"
@@ -171,10 +172,7 @@ protected:
     tavrolo::testing::LogCapture m_log;
     tavrolo::testing::FakeHttpServer m_server;
     IntervalsPreset m_preset{m_server};
-    std::shared_ptr<IntervalsApiClient> m_client = std::make_shared<IntervalsApiClient>(
-        IntervalsApiClient::withCredentials(QString::fromLatin1(IntervalsPreset::defaultApiKey),
-                                            QString::fromLatin1(IntervalsPreset::defaultAthleteId),
-                                            IntervalsConfig::forSite(m_preset.siteUrl()).value()));
+    std::shared_ptr<IntervalsApiClient> m_client = testing::presetClient(m_preset);
     std::shared_ptr<database::TavroloDatabase> m_database =
         std::make_shared<database::TavroloDatabase>();
 };

@@ -10,6 +10,7 @@
 #include "features/integrations/intervals/intervals_sport_settings.h"
 #include "features/integrations/intervals/intervals_wellness_sync.h"
 #include "features/settings/athlete_settings_repository.h"
+#include "intervals_preset_client.h"
 #include "platform/in_memory_secure_store.h"
 #include "platform/preferences_store.h"
 #include "runtime/service_registry.h"
@@ -17,6 +18,7 @@
 #include "support/fake_http_server.h"
 #include "support/intervals_preset.h"
 #include "support/log_capture.h"
+#include "support/memory_athlete_settings.h"
 #include "support/temp_app_folder.h"
 #include "tests/features/integrations/sync_progress_fixture.h"
 
@@ -221,26 +223,6 @@ TEST(IntervalsSportSettingsMerge, EachZoneKindComesFromTheRecordsItAppliesTo)
     EXPECT_EQ(warnings.size(), 1);
 }
 
-/// An athlete-settings store in memory that counts its saves; a save can be made to fail.
-class MemoryAthleteSettings final : public settings::AbstractAthleteSettingsRepository
-{
-public:
-    QCoro::Task<std::optional<AthleteSettings>> getSettings() override { co_return stored; }
-
-    QCoro::Task<AthleteSettings> saveSettings(AthleteSettings settings) override
-    {
-        ++saves;
-        if (failSaves)
-            throw std::runtime_error("disk full");
-        stored = settings;
-        co_return settings;
-    }
-
-    std::optional<AthleteSettings> stored;
-    int saves = 0;
-    bool failSaves = false;
-};
-
 class SyncIntervalsZonesTest : public ::testing::Test
 {
 protected:
@@ -253,11 +235,9 @@ protected:
     tavrolo::testing::LogCapture m_log;
     tavrolo::testing::FakeHttpServer m_server;
     IntervalsPreset m_preset{m_server};
-    std::shared_ptr<IntervalsApiClient> m_client = std::make_shared<IntervalsApiClient>(
-        IntervalsApiClient::withCredentials(QString::fromLatin1(IntervalsPreset::defaultApiKey),
-                                            QString::fromLatin1(IntervalsPreset::defaultAthleteId),
-                                            IntervalsConfig::forSite(m_preset.siteUrl()).value()));
-    std::shared_ptr<MemoryAthleteSettings> m_store = std::make_shared<MemoryAthleteSettings>();
+    std::shared_ptr<IntervalsApiClient> m_client = testing::presetClient(m_preset);
+    std::shared_ptr<tavrolo::testing::MemoryAthleteSettingsStore> m_store =
+        std::make_shared<tavrolo::testing::MemoryAthleteSettingsStore>();
 };
 
 TEST_F(SyncIntervalsZonesTest, TheMergedZonesAreSavedAndAnOddFtpKeepsTheLoadedOne)
@@ -289,7 +269,7 @@ TEST_F(SyncIntervalsZonesTest, FailuresAreTypedAndAnEmptyListSavesNothing)
 {
     m_preset.setList(kSportSettings, "[]");
     EXPECT_TRUE(sync());
-    EXPECT_EQ(m_store->saves, 0);
+    EXPECT_EQ(m_store->writes, 0);
 
     m_preset.setResponse(kSportSettings, ScriptedResponse::json(500, R"({"error": "down"})"));
     auto result = sync();
@@ -301,7 +281,7 @@ TEST_F(SyncIntervalsZonesTest, FailuresAreTypedAndAnEmptyListSavesNothing)
 
     m_preset.setResponse(kSportSettings,
                          ScriptedResponse::json(200, R"([{"hr_zones": [100, 120]}])"));
-    m_store->failSaves = true;
+    m_store->failWrites = true;
     result = sync();
     ASSERT_FALSE(result);
     EXPECT_TRUE(std::holds_alternative<SaveFailure>(result.error().failure));

@@ -5,6 +5,7 @@
 #include "planning_state_fixture.h"
 #include "support/event_turns.h"
 #include "support/scoped_time.h"
+#include "tests/features/planning/planning_repository_stubs.h"
 #include "tests/features/training/data/session_fixture.h"
 #include "tests/features/training/data/stored_sessions_fixture.h"
 
@@ -18,56 +19,19 @@ using tavrolo::testing::awaitTask;
 using testing::waitFor;
 
 // Counts the range reads of the calendar's loads.
-class CountingSessions final : public AbstractPlannedTrainingSessionRepository
+class CountingSessions final : public testing::ForwardingPlannedSessions
 {
 public:
-    explicit CountingSessions(std::shared_ptr<AbstractPlannedTrainingSessionRepository> inner)
-        : m_inner(std::move(inner))
-    {}
-
-    QCoro::Task<std::vector<PlannedTrainingSession>> getPlannedSessions() override
-    {
-        return m_inner->getPlannedSessions();
-    }
+    using ForwardingPlannedSessions::ForwardingPlannedSessions;
 
     QCoro::Task<std::vector<PlannedTrainingSession>>
     getPlannedSessionsForDateRange(DateTime start, DateTime end) override
     {
         ++rangeReads;
-        return m_inner->getPlannedSessionsForDateRange(start, end);
-    }
-
-    std::shared_ptr<void> plannedSessionsStream(SessionsListener onSessions,
-                                                ErrorListener onError) override
-    {
-        return m_inner->plannedSessionsStream(std::move(onSessions), std::move(onError));
-    }
-
-    QCoro::Task<std::optional<PlannedTrainingSession>>
-    getSessionByIntegrationId(QString externalId) override
-    {
-        return m_inner->getSessionByIntegrationId(std::move(externalId));
-    }
-
-    QCoro::Task<void> savePlannedSession(PlannedTrainingSession stored) override
-    {
-        return m_inner->savePlannedSession(std::move(stored));
-    }
-
-    QCoro::Task<void> updatePlannedSession(PlannedTrainingSession changed) override
-    {
-        return m_inner->updatePlannedSession(std::move(changed));
-    }
-
-    QCoro::Task<void> deletePlannedSession(QString id) override
-    {
-        return m_inner->deletePlannedSession(std::move(id));
+        return ForwardingPlannedSessions::getPlannedSessionsForDateRange(start, end);
     }
 
     int rangeReads = 0;
-
-private:
-    std::shared_ptr<AbstractPlannedTrainingSessionRepository> m_inner;
 };
 
 class CalendarStateTest : public testing::PlanningStateFixture

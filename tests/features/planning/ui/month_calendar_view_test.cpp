@@ -8,6 +8,7 @@
 #include "features/planning/ui/template_assignment_dialog.h"
 #include "planning_screens_fixture.h"
 #include "runtime/clock.h"
+#include "support/pointer_moves.h"
 #include "support/screenshots.h"
 #include "support/window_shots.h"
 #include "tavrolo_ui_library/calendars/session_card_rules.h"
@@ -321,6 +322,22 @@ protected:
         return calendar;
     }
 
+    /// "Easy run", stored: the workout the drag tests carry.
+    TrainingSessionTemplate storeEasyRun()
+    {
+        const TrainingSessionTemplate run =
+            testing::workoutTemplate(QStringLiteral("t-run"), QStringLiteral("Easy run"));
+        storeTemplate(run);
+        return run;
+    }
+
+    /// What dragging an "Easy run" already planned on 3 March carries.
+    static std::unique_ptr<QMimeData> plannedRunPayload()
+    {
+        return std::unique_ptr<QMimeData>(plannedSessionDragData(
+            {QStringLiteral("p-1"), QStringLiteral("t-run"), DateTime::local(2026, 3, 3, 9, 0)}));
+    }
+
     MonthDayCell *cell(const QString &isoDate) const
     {
         return find<MonthDayCell>(QStringLiteral("planning-month-day-") + isoDate);
@@ -540,13 +557,10 @@ TEST_F(MonthCalendarViewTest, ADroppedTemplateIsScheduledAtNineAndShownAfterTheR
 
 TEST_F(MonthCalendarViewTest, OnlyMonthCellsAcceptAndOnlyTemplates)
 {
-    const TrainingSessionTemplate run =
-        testing::workoutTemplate(QStringLiteral("t-run"), QStringLiteral("Easy run"));
-    storeTemplate(run);
+    const TrainingSessionTemplate run = storeEasyRun();
     MonthCalendarView &view = showMonth();
     const std::unique_ptr<QMimeData> templatePayload(templateDragData(run));
-    const std::unique_ptr<QMimeData> sessionPayload(plannedSessionDragData(
-        {QStringLiteral("p-1"), QStringLiteral("t-run"), DateTime::local(2026, 3, 3, 9, 0)}));
+    const std::unique_ptr<QMimeData> sessionPayload = plannedRunPayload();
     const std::unique_ptr<QMimeData> unknownTemplate(templateDragData(
         testing::workoutTemplate(QStringLiteral("t-deleted"), QStringLiteral("Gone"))));
 
@@ -588,13 +602,10 @@ TEST_F(MonthCalendarViewTest, HoveringADayReportsItToThePagesHoverState)
 
 TEST_F(MonthCalendarViewTest, DragsOverCellsAreAcceptedOnlyForTemplatesOnDaysOfTheMonth)
 {
-    const TrainingSessionTemplate run =
-        testing::workoutTemplate(QStringLiteral("t-run"), QStringLiteral("Easy run"));
-    storeTemplate(run);
+    const TrainingSessionTemplate run = storeEasyRun();
     MonthCalendarView &view = showMonth();
     const std::unique_ptr<QMimeData> templatePayload(templateDragData(run));
-    const std::unique_ptr<QMimeData> sessionPayload(plannedSessionDragData(
-        {QStringLiteral("p-1"), QStringLiteral("t-run"), DateTime::local(2026, 3, 3, 9, 0)}));
+    const std::unique_ptr<QMimeData> sessionPayload = plannedRunPayload();
     const auto entered = [](QWidget *target, const QMimeData *data) {
         QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, data, Qt::LeftButton, {});
         enter.ignore();
@@ -612,9 +623,7 @@ TEST_F(MonthCalendarViewTest, DragsOverCellsAreAcceptedOnlyForTemplatesOnDaysOfT
 // A cell keeps its frame between repaints: hover, a drag over it and the theme must still show.
 TEST_F(MonthCalendarViewTest, ACellsFrameFollowsHoverDragsAndTheTheme)
 {
-    const TrainingSessionTemplate run =
-        testing::workoutTemplate(QStringLiteral("t-run"), QStringLiteral("Easy run"));
-    storeTemplate(run);
+    const TrainingSessionTemplate run = storeEasyRun();
     showMonth();
     MonthDayCell *day = cell(QStringLiteral("2026-03-17"));
     ASSERT_NE(day, nullptr);
@@ -663,15 +672,9 @@ TEST_F(MonthCalendarViewTest, AStripShowsItsLabelAfterAShortWait)
     MonthDayCell *day = cell(QStringLiteral("2026-03-17"));
     const QRectF strip = monthStripRects(1, monthCellLayout(QRectF(day->rect())).strips)[0];
     QToolTip::hideText();
-    QMouseEvent move(QEvent::MouseMove,
-                     strip.center(),
-                     day->mapToGlobal(strip.center()),
-                     Qt::NoButton,
-                     Qt::NoButton,
-                     {});
     QElapsedTimer waited;
     waited.start();
-    QApplication::sendEvent(day, &move);
+    tavrolo::testing::movePointerOver(*day, strip.center());
     EXPECT_FALSE(QToolTip::isVisible());
     EXPECT_TRUE(testing::waitFor([] { return QToolTip::isVisible(); }));
     // 400 ms, less the coarse timer's slack.

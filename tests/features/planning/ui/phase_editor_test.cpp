@@ -7,6 +7,7 @@
 #include "runtime/service_registry.h"
 #include "support/await_task.h"
 #include "support/event_turns.h"
+#include "support/memory_athlete_settings.h"
 #include "support/themed_test.h"
 #include "support/widget_clicks.h"
 #include "tavrolo_ui_library/kit/choice/dropdown_button_base.h"
@@ -29,25 +30,6 @@ using tavrolo::testing::settleEvents;
 using testing::repetition;
 using testing::step;
 using testing::timed;
-
-/// A store that keeps what it is given.
-class KeptAthleteSettings final : public settings::AbstractAthleteSettingsRepository
-{
-public:
-    std::optional<settings::AthleteSettings> stored;
-
-    QCoro::Task<std::optional<settings::AthleteSettings>> getSettings() override
-    {
-        auto copy = stored;
-        co_return copy;
-    }
-
-    QCoro::Task<settings::AthleteSettings> saveSettings(settings::AthleteSettings value) override
-    {
-        stored = value;
-        co_return value;
-    }
-};
 
 bool isShown(const QWidget *root, const QString &name)
 {
@@ -394,7 +376,7 @@ TEST_F(PhaseEditorTest, AKeptTargetIsShownReadOnlyUnderItsKind)
 
 TEST_F(PhaseEditorTest, ThePercentLabelAndTheZoneListsFollowTheAthleteSettings)
 {
-    auto store = std::make_shared<KeptAthleteSettings>();
+    auto store = std::make_shared<tavrolo::testing::MemoryAthleteSettingsStore>();
     settings::AthleteSettings athlete;
     athlete.lthr.reset();
     store->stored = athlete;

@@ -588,16 +588,7 @@ TEST_F(PlannedSessionCardsTest, AFailedDeleteKeepsTheSessionAndSaysSo)
     m_state = std::make_unique<PlanningState>(services);
     ASSERT_TRUE(testing::waitFor([&] { return !m_state->isLoading(); }));
     tavrolo::testing::awaitTask(m_state->refresh());
-    CalendarStateServices calendarServices;
-    calendarServices.database = m_database;
-    calendarServices.plannedSessionRepository = m_sessions;
-    calendarServices.linkingService = m_linking;
-    calendarServices.raceResults = std::make_shared<race::SqliteRaceResultsRepository>(m_database);
-    calendarServices.registry = &m_registry;
-    m_calendar = std::make_unique<CalendarState>(calendarServices, m_state.get());
-    m_calendar->setCurrentDate(m_when);
-    ASSERT_TRUE(testing::waitFor([&] { return !m_calendar->needsDataLoad(); }));
-    m_calendar->togglePlannedSessionSelection(planned.id, false);
+    startCalendarOver(*m_state, m_when).togglePlannedSessionSelection(planned.id, false);
 
     auto *session = card(setupOf(workout, planned), QRect(100, 100, 140, 50));
     pickMenuEntry(session, QStringLiteral("Delete"));

@@ -96,7 +96,12 @@ protected:
     /// The planning state with what the stores hold, and a calendar over it on `date`.
     CalendarState &startCalendar(const common::DateTime &date = common::DateTime::local(2026, 3, 4))
     {
-        PlanningState &planning = startState();
+        return startCalendarOver(startState(), date);
+    }
+
+    /// A calendar on `date` over a planning state the test made itself.
+    CalendarState &startCalendarOver(PlanningState &planning, const common::DateTime &date)
+    {
         CalendarStateServices services;
         services.database = m_database;
         services.plannedSessionRepository = m_sessions;

@@ -6,6 +6,7 @@
 #include "runtime/service_registry.h"
 #include "session_chart_fixtures.h"
 #include "support/event_turns.h"
+#include "support/pointer_moves.h"
 #include "tavrolo_ui_library/chart_core/chart_hover_controller.h"
 #include "tavrolo_ui_library/charts/chart_canvas.h"
 
@@ -18,21 +19,11 @@
 namespace tavrolo::training_charts {
 namespace {
 
+using tavrolo::testing::movePointerOver;
 using testing::atSecond;
 using testing::LapSamples;
 using testing::originMs;
 using testing::sessionOf;
-
-void moveTo(QWidget &target, QPointF position)
-{
-    QMouseEvent move(QEvent::MouseMove,
-                     position,
-                     target.mapToGlobal(position),
-                     Qt::NoButton,
-                     Qt::NoButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(&target, &move);
-}
 
 class ElevationProfileTest : public ::testing::Test
 {
@@ -81,7 +72,7 @@ TEST_F(ElevationProfileTest, TheProfileFillsItsAreaWithATenthAboveAndBelow)
 TEST_F(ElevationProfileTest, HoveringShowsTheAltitudeAndLeavingReportsNoTimeOnce)
 {
     const auto graph = makeGraph({{0, 300}, {300, 312.4}, {600, 330}});
-    moveTo(*graph->canvas(), QPointF(200, 60));
+    movePointerOver(*graph->canvas(), QPointF(200, 60));
     EXPECT_EQ(graph->labelText(), QStringLiteral("Alt 312 m"));
     ASSERT_EQ(m_times.size(), 1U);
     EXPECT_EQ(m_times[0]->millisecondsSinceEpoch(), originMs + 300'000);
@@ -142,7 +133,7 @@ TEST(MetricLineChart, HoverStaysWhenThePointerLeaves)
     chart.show();
     ASSERT_EQ(chart.layers().size(), 1U);
     auto &canvas = *chart.layers()[0];
-    moveTo(canvas, QPointF(canvas.frame().plot.right() - 1, 50));
+    movePointerOver(canvas, QPointF(canvas.frame().plot.right() - 1, 50));
     EXPECT_EQ(chart.hoverController().hoveredX(), static_cast<double>(originMs + 60'000));
     ASSERT_EQ(times.size(), 1U);
     QEvent leave(QEvent::Leave);

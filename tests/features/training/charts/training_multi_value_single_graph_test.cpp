@@ -6,6 +6,7 @@
 #include "runtime/service_registry.h"
 #include "session_chart_fixtures.h"
 #include "support/event_turns.h"
+#include "support/pointer_moves.h"
 #include "tavrolo_ui_library/chart_core/chart_hover_controller.h"
 #include "tavrolo_ui_library/charts/chart_canvas.h"
 #include "tavrolo_ui_library/charts/chart_trackball_overlay.h"
@@ -20,6 +21,7 @@
 namespace tavrolo::training_charts {
 namespace {
 
+using tavrolo::testing::movePointerOver;
 using testing::atSecond;
 using testing::LapSamples;
 using testing::sessionOf;
@@ -74,17 +76,6 @@ protected:
         return graph;
     }
 
-    static void hoverAt(QWidget &target, QPointF position)
-    {
-        QMouseEvent move(QEvent::MouseMove,
-                         position,
-                         target.mapToGlobal(position),
-                         Qt::NoButton,
-                         Qt::NoButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(&target, &move);
-    }
-
     runtime::ServiceRegistry m_registry;
     std::shared_ptr<graph::ChartHoverBusService> m_bus =
         std::make_shared<graph::ChartHoverBusService>();
@@ -121,7 +112,7 @@ TEST_F(SingleGraphTest, AHoverOnTheChartMovesTheOtherChartsOfTheBus)
 
     auto *top = graph->layers().back();
     const QRectF plot = top->frame().plot;
-    hoverAt(*top, QPointF(plot.center().x(), plot.center().y()));
+    movePointerOver(*top, QPointF(plot.center().x(), plot.center().y()));
     tavrolo::testing::settleEvents();
     ASSERT_EQ(m_other->shownAt.size(), 1U);
     EXPECT_EQ(m_other->shownAt[0], static_cast<double>(testing::originMs + 300'000));
@@ -153,7 +144,7 @@ TEST_F(SingleGraphTest, WithoutAnIdNothingIsShared)
     EXPECT_FALSE(m_bus->activeChartId());
     EXPECT_EQ(m_bus->subscribers().size(), 1U);
     auto *top = graph->layers().back();
-    hoverAt(*top, top->frame().plot.center());
+    movePointerOver(*top, top->frame().plot.center());
     tavrolo::testing::settleEvents();
     EXPECT_TRUE(m_other->shownAt.empty());
     EXPECT_EQ(m_times.size(), 1U);

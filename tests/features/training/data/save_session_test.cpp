@@ -17,6 +17,7 @@
 #include "session_fixture.h"
 #include "support/await_task.h"
 #include "support/log_capture.h"
+#include "support/registered_sample_store.h"
 #include "support/temp_app_folder.h"
 
 #include <gtest/gtest.h>
@@ -50,12 +51,7 @@ protected:
         }
     }
 
-    void openSampleStore()
-    {
-        m_store = std::make_shared<samplestore::DuckDBService>();
-        awaitTask(m_store->initialize());
-        m_registry.put<samplestore::AbstractDuckDbService>(m_store);
-    }
+    void openSampleStore() { m_store = tavrolo::testing::openRegisteredSampleStore(m_registry); }
 
     std::int64_t sampleRows()
     {

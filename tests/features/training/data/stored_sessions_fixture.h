@@ -8,6 +8,7 @@
 #include "runtime/service_registry.h"
 #include "session_fixture.h"
 #include "support/await_task.h"
+#include "support/registered_sample_store.h"
 #include "support/temp_app_folder.h"
 
 #include <gtest/gtest.h>
@@ -59,12 +60,7 @@ protected:
             std::make_shared<FixedAthleteSettings>(std::move(settings)));
     }
 
-    void openSampleStore()
-    {
-        m_store = std::make_shared<samplestore::DuckDBService>();
-        tavrolo::testing::awaitTask(m_store->initialize());
-        m_registry.put<samplestore::AbstractDuckDbService>(m_store);
-    }
+    void openSampleStore() { m_store = tavrolo::testing::openRegisteredSampleStore(m_registry); }
 
     void save(const TrainingSession &session)
     {

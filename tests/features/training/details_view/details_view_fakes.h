@@ -1,11 +1,14 @@
 #pragma once
 
 #include "common/navigation_context.h"
+#include "features/settings/athlete_settings_notifier.h"
 #include "features/training/data/athlete_settings.h"
 #include "features/training/details_view/session_trim.h"
 #include "features/training/details_view/session_trim_view.h"
 #include "features/training/details_view/training_session_details.h"
 #include "features/training/model/training_session.h"
+#include "runtime/service_registry.h"
+#include "support/await_task.h"
 
 #include <QTest>
 
@@ -14,6 +17,18 @@
 #include <vector>
 
 namespace tavrolo::training_details_view::testing {
+
+/// Athlete settings over the registry's store, put where the page listens for them: a test
+/// changes them as the settings screen would.
+inline std::shared_ptr<settings::AthleteSettingsNotifier>
+listenedAthleteSettings(runtime::ServiceRegistry &registry)
+{
+    auto athlete = std::make_shared<settings::AthleteSettingsNotifier>(
+        settings::AthleteSettings::defaultSettings(), &registry);
+    tavrolo::testing::awaitTask(athlete->initialize());
+    registry.put<settings::AthleteSettingsNotifier>(athlete);
+    return athlete;
+}
 
 class FakeAthleteSettingsStore final : public training::AbstractAthleteSettingsRepository
 {

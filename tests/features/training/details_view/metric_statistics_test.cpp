@@ -82,47 +82,70 @@ TEST(MetricStatisticsTest, MinimaFromLapSamplesOrTheSessionFallback)
     EXPECT_EQ(rows[4], (StatisticRow{"Norm. Power", "-", "-", "230", "W"}));
 }
 
-// The stored maximum pace is the fastest; the minimum is the slowest pace of the samples, so
-// the average lies between them as in the speed row.
-TEST(MetricStatisticsTest, PaceMinimumIsTheSlowestSample)
+// The minimum pace and the minimum speed are the slowest samples and the maxima the stored
+// fastest, so the average lies between them.
+TEST(MetricStatisticsTest, PaceAndSpeedMinimaAreTheSlowestMovingSamples)
 {
-    LapOptions options;
-    options.paceSamples = seriesAt<double>({0, 1, 2}, {296.0, 0.0, 857.0});
-    options.speedSamples = seriesAt<double>({0, 1, 2}, {3.38, 0.0, 1.17});
-    const TrainingSession session =
-        withTotals(sessionOf(QStringLiteral("Running"), 600, {{lapOf(600, options)}}),
-                   [](TrainingSessionFields &f) {
-                       f.paceAverage = 361.0;
-                       f.paceMax = 273.0;
-                       f.speedAvg = 2.77;
-                       f.speedMax = 3.66;
-                   });
-    const std::vector<StatisticRow> rows = metricStatisticRows(session, false);
-    ASSERT_EQ(rows.size(), 2U);
-    EXPECT_EQ(rows[0], (StatisticRow{"Pace", "14:17", "4:33", "6:01", "min/km"}));
-    EXPECT_EQ(rows[1], (StatisticRow{"Speed", "4.2", "13.2", "10.0", "km/h"}));
-}
+    struct Case
+    {
+        const char *name;
+        const char *sport;
+        std::vector<double> pace;
+        std::vector<double> speed;
+        double paceAverage;
+        double paceMax;
+        double speedAvg;
+        double speedMax;
+        StatisticRow paceRow;
+        StatisticRow speedRow;
+    };
 
-// Standing still is no pace: the slowest pace and the lowest speed are over the samples of at
-// least 0.5 m/s, so a stop at the lights does not read 925:56 min/km, while a walk still counts.
-TEST(MetricStatisticsTest, MinimumPaceAndSpeedLeaveOutStandstill)
-{
-    LapOptions options;
-    // Riding, creeping at a stop (0.018 m/s), walking the bike at 1.2 m/s, riding.
-    options.speedSamples = seriesAt<double>({0, 1, 2, 3}, {8.0, 0.018, 1.2, 7.0});
-    options.paceSamples = seriesAt<double>({0, 1, 2, 3}, {125.0, 55555.6, 833.3, 142.9});
-    const TrainingSession session =
-        withTotals(sessionOf(QStringLiteral("Cycling"), 600, {{lapOf(600, options)}}),
-                   [](TrainingSessionFields &f) {
-                       f.paceAverage = 166.7;
-                       f.paceMax = 125.0;
-                       f.speedAvg = 6.0;
-                       f.speedMax = 8.0;
-                   });
-    const std::vector<StatisticRow> rows = metricStatisticRows(session, false);
-    ASSERT_EQ(rows.size(), 2U);
-    EXPECT_EQ(rows[0], (StatisticRow{"Pace", "13:53", "2:05", "2:47", "min/km"}));
-    EXPECT_EQ(rows[1], (StatisticRow{"Speed", "4.3", "28.8", "21.6", "km/h"}));
+    const std::vector<Case> cases{
+        {"a sample of no speed is no pace",
+         "Running",
+         {296.0, 0.0, 857.0},
+         {3.38, 0.0, 1.17},
+         361.0,
+         273.0,
+         2.77,
+         3.66,
+         {"Pace", "14:17", "4:33", "6:01", "min/km"},
+         {"Speed", "4.2", "13.2", "10.0", "km/h"}},
+        // Standing still is no pace: the slowest pace and the lowest speed are over the samples
+        // of at least 0.5 m/s, so a stop at the lights does not read 925:56 min/km, while a walk
+        // still counts. Riding, creeping at a stop (0.018 m/s), walking the bike at 1.2 m/s.
+        {"a standstill is left out, a walk counts",
+         "Cycling",
+         {125.0, 55555.6, 833.3, 142.9},
+         {8.0, 0.018, 1.2, 7.0},
+         166.7,
+         125.0,
+         6.0,
+         8.0,
+         {"Pace", "13:53", "2:05", "2:47", "min/km"},
+         {"Speed", "4.3", "28.8", "21.6", "km/h"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> seconds;
+        for (std::size_t second = 0; second < c.speed.size(); ++second)
+            seconds.push_back(double(second));
+        LapOptions options;
+        options.paceSamples = seriesAt<double>(seconds, c.pace);
+        options.speedSamples = seriesAt<double>(seconds, c.speed);
+        const TrainingSession session =
+            withTotals(sessionOf(QString::fromLatin1(c.sport), 600, {{lapOf(600, options)}}),
+                       [&c](TrainingSessionFields &f) {
+                           f.paceAverage = c.paceAverage;
+                           f.paceMax = c.paceMax;
+                           f.speedAvg = c.speedAvg;
+                           f.speedMax = c.speedMax;
+                       });
+        const std::vector<StatisticRow> rows = metricStatisticRows(session, false);
+        ASSERT_EQ(rows.size(), 2U);
+        EXPECT_EQ(rows[0], c.paceRow);
+        EXPECT_EQ(rows[1], c.speedRow);
+    }
 }
 
 // A pool swim's records hold no samples: its minima and maxima come from its laps, the rest

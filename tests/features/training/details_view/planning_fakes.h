@@ -52,37 +52,8 @@ public:
     }
 };
 
-class FakePlans final : public planning::testing::PlannedSessionRepositoryStub
-{
-public:
-    std::vector<PlannedTrainingSession> plans;
+using FakePlans = planning::testing::PlannedSessionsInMemory;
 
-    QCoro::Task<std::vector<PlannedTrainingSession>> getPlannedSessions() override
-    {
-        auto copy = plans;
-        co_return copy;
-    }
-
-    QCoro::Task<std::vector<PlannedTrainingSession>>
-    getPlannedSessionsForDateRange(common::DateTime, common::DateTime) override
-    {
-        auto copy = plans;
-        co_return copy;
-    }
-};
-
-class FakeTemplates final : public planning::testing::TemplateRepositoryStub
-{
-public:
-    std::vector<TrainingSessionTemplate> templates;
-    int reads = 0;
-
-    QCoro::Task<std::vector<TrainingSessionTemplate>> getTemplates() override
-    {
-        ++reads;
-        auto copy = templates;
-        co_return copy;
-    }
-};
+using FakeTemplates = planning::testing::TemplatesInMemory;
 
 } // namespace tavrolo::training_details_view::testing

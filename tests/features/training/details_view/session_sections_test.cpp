@@ -62,6 +62,14 @@ QStringList ids(std::initializer_list<const char *> names)
     return list;
 }
 
+/// One minute at a steady 140 bpm: the samples the page's figures and zones are made of.
+LapOptions steadyMinute()
+{
+    LapOptions options;
+    options.hrSamples = constantSeries<std::int64_t>(60, 1.0, 140);
+    return options;
+}
+
 TrainingSession twoLapRide()
 {
     LapOptions powered;
@@ -156,8 +164,7 @@ TEST(SessionDetailsSectionsTest, TheFiguresLandOnThePage)
     registry.put<training::AbstractAthleteSettingsRepository>(
         std::make_shared<testing::FakeAthleteSettingsStore>());
     registry.put<runtime::WorkerPool>(std::make_shared<runtime::WorkerPool>());
-    LapOptions options;
-    options.hrSamples = constantSeries<std::int64_t>(60, 1.0, 140);
+    LapOptions options = steadyMinute();
     options.effortScoreSamples = seriesAt<double>({0, 30}, {50.0, 160.0});
     TrainingSessionDetails page(sessionOf(QStringLiteral("Running"), 60, {{lapOf(60, options)}}),
                                 registry);
@@ -195,10 +202,8 @@ TEST(SessionDetailsSectionsTest, TheTrainingChartComesInATurnOfItsOwn)
     runtime::ServiceRegistry registry;
     registry.put<training::AbstractAthleteSettingsRepository>(
         std::make_shared<testing::FakeAthleteSettingsStore>());
-    LapOptions options;
-    options.hrSamples = constantSeries<std::int64_t>(60, 1.0, 140);
-    TrainingSessionDetails page(sessionOf(QStringLiteral("Running"), 60, {{lapOf(60, options)}}),
-                                registry);
+    TrainingSessionDetails page(
+        sessionOf(QStringLiteral("Running"), 60, {{lapOf(60, steadyMinute())}}), registry);
     ASSERT_TRUE(QTest::qWaitFor([&page] { return !page.controller().isLoading(); }));
     const auto charts = [&page] {
         return page.findChildren<QWidget *>(QStringLiteral("multiValueGraph"));
@@ -303,10 +308,8 @@ TEST(SessionDetailsSectionsTest, TheLoadModelIsReadOnlyForASessionWithEffort)
 {
     runtime::ServiceRegistry registry;
     const auto store = withFailingStore(registry);
-    LapOptions options;
-    options.hrSamples = constantSeries<std::int64_t>(60, 1.0, 140);
     TrainingSessionFields fields =
-        sessionOf(QStringLiteral("Running"), 60, {{lapOf(60, options)}}).fields();
+        sessionOf(QStringLiteral("Running"), 60, {{lapOf(60, steadyMinute())}}).fields();
     fields.id = QStringLiteral("without-effort");
     TrainingSessionDetails withoutEffort{TrainingSession(fields), registry};
     ASSERT_TRUE(QTest::qWaitFor([&withoutEffort] {
@@ -315,6 +318,7 @@ TEST(SessionDetailsSectionsTest, TheLoadModelIsReadOnlyForASessionWithEffort)
     // The one read is the heart-rate accumulation's samples.
     EXPECT_EQ(store->reads, 1);
 
+    LapOptions options = steadyMinute();
     options.effortScoreSamples = seriesAt<double>({0, 30}, {50.0, 160.0});
     TrainingSessionDetails withEffort(
         sessionOf(QStringLiteral("Running"), 60, {{lapOf(60, options)}}), registry);
@@ -653,9 +657,7 @@ training::TrainingSession slowSectionsRun(runtime::ServiceRegistry &registry)
     registry.put<training::AbstractAthleteSettingsRepository>(
         std::make_shared<testing::FakeAthleteSettingsStore>());
     registry.put<SessionSectionFactory>(std::make_shared<SlowSectionFactory>());
-    LapOptions options;
-    options.hrSamples = constantSeries<std::int64_t>(60, 1.0, 140);
-    return sessionOf(QStringLiteral("Running"), 60, {{lapOf(60, options)}});
+    return sessionOf(QStringLiteral("Running"), 60, {{lapOf(60, steadyMinute())}});
 }
 
 // The page builds its parts from the top for a few milliseconds a turn and the rest on the
@@ -787,14 +789,9 @@ TEST(SessionDetailsSectionsTest, NewAthleteSettingsKeepThePartsThatDoNotShowThem
     runtime::ServiceRegistry registry;
     registry.put<training::AbstractAthleteSettingsRepository>(
         std::make_shared<testing::FakeAthleteSettingsStore>());
-    const auto athlete = std::make_shared<settings::AthleteSettingsNotifier>(
-        settings::AthleteSettings::defaultSettings(), &registry);
-    tavrolo::testing::awaitTask(athlete->initialize());
-    registry.put<settings::AthleteSettingsNotifier>(athlete);
-    LapOptions options;
-    options.hrSamples = constantSeries<std::int64_t>(60, 1.0, 140);
+    const auto athlete = testing::listenedAthleteSettings(registry);
     TrainingSessionFields ride =
-        sessionOf(QStringLiteral("Cycling"), 60, {{lapOf(60, options)}}).fields();
+        sessionOf(QStringLiteral("Cycling"), 60, {{lapOf(60, steadyMinute())}}).fields();
     ride.totalDistance = 16'093.4;
     TrainingSessionDetails page{TrainingSession(ride), registry};
     page.resize(1000, 3000);
@@ -843,14 +840,9 @@ TEST(SessionDetailsSectionsTest, NewZonesAccumulateTheHeartRateTimeAnew)
     runtime::ServiceRegistry registry;
     registry.put<training::AbstractAthleteSettingsRepository>(
         std::make_shared<testing::FakeAthleteSettingsStore>());
-    const auto athlete = std::make_shared<settings::AthleteSettingsNotifier>(
-        settings::AthleteSettings::defaultSettings(), &registry);
-    tavrolo::testing::awaitTask(athlete->initialize());
-    registry.put<settings::AthleteSettingsNotifier>(athlete);
-    LapOptions options;
-    options.hrSamples = constantSeries<std::int64_t>(60, 1.0, 140);
+    const auto athlete = testing::listenedAthleteSettings(registry);
     TrainingSessionFields ride =
-        sessionOf(QStringLiteral("Cycling"), 60, {{lapOf(60, options)}}).fields();
+        sessionOf(QStringLiteral("Cycling"), 60, {{lapOf(60, steadyMinute())}}).fields();
     ride.id = QStringLiteral("accumulated-anew");
     TrainingSessionDetails page{TrainingSession(ride), registry};
     page.resize(1000, 3000);
@@ -924,8 +916,7 @@ TEST(SessionDetailsSectionsTest, TheMapHeaderIsBuiltInATurnOfItsOwn)
     registry.put<SessionMapTiles>(std::make_shared<SessionMapTiles>(
         SessionMapTiles{[] { return new maps::GeneratedTileProvider; }}));
     TrainingSessionFields fields = slowSectionsRun(registry).fields();
-    LapOptions options;
-    options.hrSamples = constantSeries<std::int64_t>(60, 1.0, 140);
+    LapOptions options = steadyMinute();
     options.positionSamples = seriesAt<Coordinate>({0, 30}, {{60.17, 24.94}, {60.18, 24.95}});
     options.altitudeSamples = seriesAt<double>({0, 30}, {12.0, 14.0});
     fields.sessions = sessionOf(QStringLiteral("Running"), 60, {{lapOf(60, options)}}).sessions();
@@ -1048,8 +1039,7 @@ TEST(SessionDetailsSectionsTest, ThePartsAreBuiltWhereTheyStay)
     registry.put<SessionSectionFactory>(std::make_shared<InPlaceSectionFactory>());
     registry.put<SessionMapTiles>(std::make_shared<SessionMapTiles>(
         SessionMapTiles{[] { return new maps::GeneratedTileProvider; }}));
-    LapOptions options;
-    options.hrSamples = constantSeries<std::int64_t>(60, 1.0, 140);
+    LapOptions options = steadyMinute();
     options.positionSamples = seriesAt<Coordinate>({0, 30}, {{60.17, 24.94}, {60.18, 24.95}});
     options.altitudeSamples = seriesAt<double>({0, 30}, {12.0, 14.0});
     const TrainingSession run =

@@ -221,10 +221,7 @@ readLater(std::optional<training::TrainingSession> session)
 // session again, so that the open page does not show the old seconds under the new bounds.
 TEST_F(DetailsPagesTest, NewZonesShowTheSecondsOfTheSessionReadAgain)
 {
-    const auto athlete = std::make_shared<settings::AthleteSettingsNotifier>(
-        settings::AthleteSettings::defaultSettings(), &registry);
-    tavrolo::testing::awaitTask(athlete->initialize());
-    registry.put<settings::AthleteSettingsNotifier>(athlete);
+    const auto athlete = testing::listenedAthleteSettings(registry);
     const auto zoneNames = [&athlete] {
         QStringList names;
         for (const auto &zone : athlete->settings().heartRateZones)

@@ -64,6 +64,18 @@ bool succeeded(const training::SaveTrainingSessionUseCase::Outcome &outcome)
                         [](const training::SaveTrainingSessionFailure &) { return false; });
 }
 
+/// Saves the batch as one import: whether every session of it was saved.
+bool savedAsImport(training::SaveTrainingSessionUseCase &useCase,
+                   std::vector<training::SaveTrainingSessionParams> batch)
+{
+    for (const auto &outcome : awaitTask(useCase.callBatch(std::move(batch)), patience)) {
+        if (!succeeded(outcome)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 int save(int first, int count)
 {
     Stores stores;
@@ -93,10 +105,8 @@ int save(int first, int count)
     for (int i = first + count; i < first + count + savekill::importSize; ++i) {
         batch.push_back({savekill::session(i)});
     }
-    for (const auto &outcome : awaitTask(useCase.callBatch(std::move(batch)), patience)) {
-        if (!succeeded(outcome)) {
-            return 2;
-        }
+    if (!savedAsImport(useCase, std::move(batch))) {
+        return 2;
     }
     // Closing merges what is staged.
     stores.close();
@@ -116,10 +126,8 @@ int saveHistory(int count)
         for (int i = first; i < std::min(count, first + savekill::historyImportSize); ++i) {
             batch.push_back({savekill::session(i, savekill::historySamples)});
         }
-        for (const auto &outcome : awaitTask(useCase.callBatch(std::move(batch)), patience)) {
-            if (!succeeded(outcome)) {
-                return 2;
-            }
+        if (!savedAsImport(useCase, std::move(batch))) {
+            return 2;
         }
     }
     stores.close();

@@ -73,37 +73,15 @@ public:
     QCoro::Task<bool> deleteSessionLink(QString) override { co_return false; }
 };
 
-class FakePlans final : public planning::testing::PlannedSessionRepositoryStub
+using FakePlans = planning::testing::PlannedSessionsInMemory;
+
+/// The templates of the linked plan; counts its reads.
+std::shared_ptr<planning::testing::TemplatesInMemory> linkedTemplates()
 {
-public:
-    std::vector<PlannedTrainingSession> plans;
-    int calls = 0;
-
-    QCoro::Task<std::vector<PlannedTrainingSession>> getPlannedSessions() override
-    {
-        ++calls;
-        auto copy = plans;
-        co_return copy;
-    }
-
-    QCoro::Task<std::vector<PlannedTrainingSession>>
-    getPlannedSessionsForDateRange(common::DateTime, common::DateTime) override
-    {
-        return getPlannedSessions();
-    }
-};
-
-class FakeTemplates final : public planning::testing::TemplateRepositoryStub
-{
-public:
-    int calls = 0;
-
-    QCoro::Task<std::vector<TrainingSessionTemplate>> getTemplates() override
-    {
-        ++calls;
-        co_return std::vector<TrainingSessionTemplate>{{.id = QStringLiteral("template-1")}};
-    }
-};
+    auto templates = std::make_shared<planning::testing::TemplatesInMemory>();
+    templates->templates = {{.id = QStringLiteral("template-1")}};
+    return templates;
+}
 
 struct Registered
 {
@@ -143,7 +121,7 @@ protected:
     runtime::ServiceRegistry m_registry;
     std::shared_ptr<FakeLinks> m_links = std::make_shared<FakeLinks>();
     std::shared_ptr<FakePlans> m_plans = std::make_shared<FakePlans>();
-    std::shared_ptr<FakeTemplates> m_templates = std::make_shared<FakeTemplates>();
+    std::shared_ptr<planning::testing::TemplatesInMemory> m_templates = linkedTemplates();
 };
 
 TEST_F(LinkedSessionNotifierTest, EachPathOfALoadNotifiesAsItEnds)
@@ -172,7 +150,7 @@ TEST_F(LinkedSessionNotifierTest, EachPathOfALoadNotifiesAsItEnds)
         m_registry.deleteAll();
         m_links = std::make_shared<FakeLinks>();
         m_plans = std::make_shared<FakePlans>();
-        m_templates = std::make_shared<FakeTemplates>();
+        m_templates = linkedTemplates();
         m_links->link = c.link;
         m_links->fails = c.linkFails;
         m_plans->plans = c.plans;
@@ -183,8 +161,8 @@ TEST_F(LinkedSessionNotifierTest, EachPathOfALoadNotifiesAsItEnds)
         tavrolo::testing::awaitTask(notifier.loadLinkedSession());
 
         EXPECT_EQ(spy.count(), c.notifications);
-        EXPECT_EQ(m_plans->calls, c.planCalls);
-        EXPECT_EQ(m_templates->calls, c.templateCalls);
+        EXPECT_EQ(m_plans->reads, c.planCalls);
+        EXPECT_EQ(m_templates->reads, c.templateCalls);
         EXPECT_FALSE(notifier.isLoading());
     }
 }
@@ -235,8 +213,8 @@ TEST_F(LinkedSessionNotifierTest, ANotifierDeletedWhileItsLookupWaitsEndsTheLoad
     notifier.reset();
     m_links->gate.open();
     ASSERT_TRUE(QTest::qWaitFor([&completed] { return completed == 1; }, 10'000));
-    EXPECT_EQ(m_plans->calls, 1);
-    EXPECT_EQ(m_templates->calls, 1);
+    EXPECT_EQ(m_plans->reads, 1);
+    EXPECT_EQ(m_templates->reads, 1);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "features/training/session_routes/sessions_with_routes.h"
+#include "route_filters.h"
 
 #include <gtest/gtest.h>
 
@@ -7,20 +8,9 @@
 namespace tavrolo::session_routes {
 namespace {
 
+using testing::filterOn;
 using widget_spec::QuerableItemFilterComparison;
 using widget_spec::TavroloFilter;
-
-TavroloFilter
-statementFilter(const char *metric,
-                std::vector<widget_spec::Json> values,
-                QuerableItemFilterComparison comparison = QuerableItemFilterComparison::Equal)
-{
-    TavroloFilter f;
-    f.metric = QString::fromLatin1(metric);
-    f.values = std::move(values);
-    f.comparison = comparison;
-    return f;
-}
 
 const QString baseSelect =
     QStringLiteral("SELECT DISTINCT ts.id, ts.start_time, ts.end_time, ts.type, ts.integration, "
@@ -46,52 +36,45 @@ TEST(RouteStatementTest, FiltersAddColumnsAndEqualityPreFilters)
         {"none", {}, std::nullopt, {}, {}, {}},
         {"limit", {}, 25, {}, {}, {std::int64_t{25}}},
         {"calories",
-         {statementFilter("training.calories", {300})},
+         {filterOn("training.calories", {300})},
          std::nullopt,
          QStringLiteral(", ts.calories_total"),
          {},
          {}},
         {"sameColumnOnce",
-         {statementFilter("training.cardio_load", {1}), statementFilter("polar_cardio_load", {2})},
+         {filterOn("training.cardio_load", {1}), filterOn("polar_cardio_load", {2})},
          std::nullopt,
          QStringLiteral(", ts.polar_cardio_load"),
          {},
          {}},
         {"sampleAndUnknownVariablesSelectNothing",
-         {statementFilter("training.position_samples", {1}),
-          statementFilter("training.nonsense", {1})},
+         {filterOn("training.position_samples", {1}), filterOn("training.nonsense", {1})},
          std::nullopt,
          {},
          {},
          {}},
         {"typeEquality",
-         {statementFilter("training.type", {"run"})},
+         {filterOn("training.type", {"run"})},
          std::nullopt,
          {},
          QStringLiteral("AND (ts.type LIKE ? ESCAPE '\\')\n"),
          {QStringLiteral("%run%")}},
         {"typeValuesEachBound",
-         {statementFilter("training.type", {"run", "50%_ride"})},
+         {filterOn("training.type", {"run", "50%_ride"})},
          std::nullopt,
          {},
          QStringLiteral("AND (ts.type LIKE ? ESCAPE '\\' OR ts.type LIKE ? ESCAPE '\\')\n"),
          {QStringLiteral("%run%"), QStringLiteral("%50\\%\\_ride%")}},
         {"typeNotEqualLeftToFilterStep",
-         {statementFilter("training.type", {"run"}, QuerableItemFilterComparison::NotEqual)},
+         {filterOn("training.type", {"run"}, QuerableItemFilterComparison::NotEqual)},
          std::nullopt,
          {},
          {},
          {}},
-        {"typeWithoutValues", {statementFilter("training.type", {})}, std::nullopt, {}, {}, {}},
-        {"subtypeIsNotType",
-         {statementFilter("training.subtype", {"x"})},
-         std::nullopt,
-         {},
-         {},
-         {}},
+        {"typeWithoutValues", {filterOn("training.type", {})}, std::nullopt, {}, {}, {}},
+        {"subtypeIsNotType", {filterOn("training.subtype", {"x"})}, std::nullopt, {}, {}, {}},
         {"integrationsTogether",
-         {statementFilter("integration", {"polar", "garmin"}),
-          statementFilter("training.integration", {"oura"})},
+         {filterOn("integration", {"polar", "garmin"}), filterOn("training.integration", {"oura"})},
          10,
          {},
          QStringLiteral("AND ts.integration IN (?, ?, ?)\n"),

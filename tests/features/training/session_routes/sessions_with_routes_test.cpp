@@ -4,6 +4,7 @@
 #include "data/database/tags_table.h"
 #include "features/training/data/session_samples_store.h"
 #include "features/training/session_routes/session_tags.h"
+#include "route_filters.h"
 #include "support/log_capture.h"
 #include "tests/features/training/data/stored_sessions_fixture.h"
 
@@ -13,20 +14,10 @@ namespace tavrolo::session_routes {
 namespace {
 
 using tavrolo::testing::awaitTask;
+using testing::filterOn;
 using training::testrows::at;
 using widget_spec::QuerableItemFilterComparison;
 using widget_spec::TavroloFilter;
-
-TavroloFilter filter(const char *metric,
-                     std::vector<widget_spec::Json> values,
-                     QuerableItemFilterComparison comparison = QuerableItemFilterComparison::Equal)
-{
-    TavroloFilter f;
-    f.metric = QString::fromLatin1(metric);
-    f.values = std::move(values);
-    f.comparison = comparison;
-    return f;
-}
 
 training::TrainingSession
 storedSession(const char *id, std::int64_t start, const char *type, std::int64_t calories)
@@ -109,16 +100,16 @@ TEST_F(SessionsWithRoutesTest, FiltersLimitAndTracksDecideTheSessions)
     const Case cases[] = {
         {"rangeBoundsIncludedNewestFirst", {}, std::nullopt, {"s2", "s3", "s1"}},
         {"limitCountsSessionsWithoutTrack", {}, 3, {"s2", "s3"}},
-        {"typeEqualsIgnoringCase", {filter("training.type", {"running"})}, {}, {"s2", "s1"}},
+        {"typeEqualsIgnoringCase", {filterOn("training.type", {"running"})}, {}, {"s2", "s1"}},
         {"typeNotEqual",
-         {filter("training.type", {"running"}, QuerableItemFilterComparison::NotEqual)},
+         {filterOn("training.type", {"running"}, QuerableItemFilterComparison::NotEqual)},
          {},
          {"s3"}},
-        {"otherIntegration", {filter("integration", {"garmin"})}, {}, {}},
-        {"ownIntegration", {filter("integration", {"polar"})}, {}, {"s2", "s3", "s1"}},
-        {"tagsAreSeenByTheFilter", {filter("training.tags", {"race DAY"})}, {}, {"s1"}},
+        {"otherIntegration", {filterOn("integration", {"garmin"})}, {}, {}},
+        {"ownIntegration", {filterOn("integration", {"polar"})}, {}, {"s2", "s3", "s1"}},
+        {"tagsAreSeenByTheFilter", {filterOn("training.tags", {"race DAY"})}, {}, {"s1"}},
         {"extraColumn",
-         {filter("training.calories", {300}, QuerableItemFilterComparison::MoreThan)},
+         {filterOn("training.calories", {300}, QuerableItemFilterComparison::MoreThan)},
          {},
          {"s3", "s1"}},
     };
@@ -131,7 +122,7 @@ TEST_F(SessionsWithRoutesTest, FiltersLimitAndTracksDecideTheSessions)
 TEST_F(SessionsWithRoutesTest, RecordsCarryTrackHashTagsAndExtraValues)
 {
     const auto sessions =
-        query({filter("training.calories", {300}, QuerableItemFilterComparison::MoreThan)});
+        query({filterOn("training.calories", {300}, QuerableItemFilterComparison::MoreThan)});
     ASSERT_EQ(idsOf(sessions), QStringList({"s3", "s1"}));
     const TrainingSessionWithRoute &s1 = sessions[1];
     EXPECT_EQ(s1.type, "running"); // types are stored lower-cased

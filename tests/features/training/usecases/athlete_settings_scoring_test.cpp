@@ -16,6 +16,7 @@
 #include "support/file_io.h"
 #include "support/fixtures.h"
 #include "support/log_capture.h"
+#include "support/registered_sample_store.h"
 #include "support/temp_app_folder.h"
 
 #include <gtest/gtest.h>
@@ -182,9 +183,7 @@ protected:
     void SetUp() override
     {
         registerTrainingSessionMetricSteps(m_registry);
-        m_store = std::make_shared<samplestore::DuckDBService>();
-        awaitTask(m_store->initialize());
-        m_registry.put<samplestore::AbstractDuckDbService>(m_store);
+        m_store = tavrolo::testing::openRegisteredSampleStore(m_registry);
         m_registry.put<UuidGenerator>(std::make_shared<UuidGenerator>());
         m_registry.put<ThresholdChangeNotifier>(m_notifier);
         m_registry.put<settings::AbstractAthleteSettingsRepository>(m_repository);

@@ -17,6 +17,7 @@
 #include "support/file_io.h"
 #include "support/fixtures.h"
 #include "support/log_capture.h"
+#include "support/registered_sample_store.h"
 #include "support/temp_app_folder.h"
 #include "tests/features/training/fit_parser/built_activity.h"
 #include "tests/features/training/fit_parser/real_world_files.h"
@@ -46,9 +47,7 @@ protected:
     void SetUp() override
     {
         registerTrainingSessionMetricSteps(m_registry);
-        m_store = std::make_shared<samplestore::DuckDBService>();
-        awaitTask(m_store->initialize());
-        m_registry.put<samplestore::AbstractDuckDbService>(m_store);
+        m_store = tavrolo::testing::openRegisteredSampleStore(m_registry);
     }
 
     void TearDown() override { awaitTask(m_store->close()); }
