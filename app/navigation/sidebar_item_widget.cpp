@@ -10,8 +10,7 @@
 
 namespace tavrolo::navigation {
 
-namespace {
-kit::TextStyle labelStyle(bool selected)
+kit::TextStyle sidebarLabelStyle(bool selected)
 {
     const kit::ThemeTokens &tokens = kit::ThemeService::current();
     const kit::TextStyle body = tokens.app.text.bodyMedium;
@@ -20,6 +19,7 @@ kit::TextStyle labelStyle(bool selected)
     return body.withColor(tokens.app.scheme.onSurface).withWeight(400);
 }
 
+namespace {
 QColor withAlpha(QColor color, double alpha)
 {
     color.setAlphaF(alpha);
@@ -77,7 +77,7 @@ void SidebarItemWidget::setOpenTurn(double turn)
 
 QSize SidebarItemWidget::sizeHint() const
 {
-    const QFontMetricsF metrics(labelStyle(false).font());
+    const QFontMetricsF metrics(sidebarLabelStyle(false).font());
     return {0, static_cast<int>(std::ceil(sidebar::itemRowHeight(m_style, metrics.height())))};
 }
 
@@ -101,7 +101,7 @@ void SidebarItemWidget::paintEvent(QPaintEvent *)
                                                               : withAlpha(onSurface, 0.7);
     kit::paintIcon(painter, m_icon, layout.icon, sidebar::iconSize, iconColor);
     if (m_labelShare > 0 && layout.label.width() > 0) {
-        const kit::TextStyle style = labelStyle(m_selected);
+        const kit::TextStyle style = sidebarLabelStyle(m_selected);
         painter.setFont(style.font());
         const double natural = painter.fontMetrics().horizontalAdvance(m_label);
         QRectF clip = layout.label;

@@ -2,10 +2,15 @@
 
 #include "navigation/sidebar_rules.h"
 #include "tavrolo_ui_library/kit/icons.h"
+#include "tavrolo_ui_library/kit/text_style.h"
 
 #include <QWidget>
 
 namespace tavrolo::navigation {
+
+/// The label of a sidebar entry, also of an entry of its sub-navigation popup: the primary
+/// colour and weight 500 when selected, else the surface text at weight 400.
+[[nodiscard]] kit::TextStyle sidebarLabelStyle(bool selected);
 
 /// One painted row of the desktop sidebar: background by state, icon, a label that narrows
 /// and fades with the sidebar, and a chevron for parents that turns as they open.

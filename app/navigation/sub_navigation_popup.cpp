@@ -1,5 +1,6 @@
 #include "navigation/sub_navigation_popup.h"
 
+#include "navigation/sidebar_item_widget.h"
 #include "navigation/sidebar_rules.h"
 #include "tavrolo_ui_library/kit/icon_painter.h"
 #include "tavrolo_ui_library/kit/motion.h"
@@ -30,15 +31,6 @@ QVariantAnimation *makeRun(kit::MotionKind kind, QObject *parent)
     run->setDuration(static_cast<int>(motion.duration.count()));
     run->setEasingCurve(motion.easing);
     return run;
-}
-
-kit::TextStyle popupLabelStyle(bool selected)
-{
-    const kit::ThemeTokens &tokens = kit::ThemeService::current();
-    const kit::TextStyle body = tokens.app.text.bodyMedium;
-    if (selected)
-        return body.withColor(tokens.kit.colors.primary).withWeight(500);
-    return body.withColor(tokens.app.scheme.onSurface).withWeight(400);
 }
 
 /// The parent with only the shown sub destinations.
@@ -146,7 +138,7 @@ void SubNavigationPopup::setHoveredRow(std::optional<int> row)
 
 double SubNavigationPopup::rowHeight() const
 {
-    const QFontMetricsF metrics(popupLabelStyle(true).font());
+    const QFontMetricsF metrics(sidebarLabelStyle(true).font());
     return std::ceil(std::max(sidebar::iconSize, metrics.height()) + 2 * rowPaddingY);
 }
 
@@ -172,7 +164,7 @@ std::optional<int> SubNavigationPopup::rowAt(QPointF point) const
 
 QSize SubNavigationPopup::sizeHint() const
 {
-    const QFontMetricsF metrics(popupLabelStyle(true).font());
+    const QFontMetricsF metrics(sidebarLabelStyle(true).font());
     double widest = 0;
     for (const TavroloDestination &child : m_parent.children)
         widest = std::max(widest, metrics.horizontalAdvance(child.label));
@@ -217,7 +209,7 @@ void SubNavigationPopup::paintEvent(QPaintEvent *)
                        icon,
                        sidebar::iconSize,
                        selected ? primary : tokens.app.iconColor);
-        const kit::TextStyle style = popupLabelStyle(selected);
+        const kit::TextStyle style = sidebarLabelStyle(selected);
         painter.setFont(style.font());
         painter.setPen(style.color);
         painter.drawText(row.adjusted(icon.right() + iconGap, 0, -rowPaddingX, 0),

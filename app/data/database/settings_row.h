@@ -49,6 +49,22 @@ private:
     }
 };
 
+/// The query of the one settings row.
+template<TableDefinition D>
+Query settingsRowQuery()
+{
+    return Query{.where = equals(&D::Row::id, QString::fromLatin1(settingsRowId))};
+}
+
+/// Import body: writes the settings row as a legacy store gave it, unless a row is stored
+/// already (that one stays as it is).
+template<TableDefinition D>
+void importSettingsRow(Session &session, typename D::Row settings)
+{
+    settings.id = QString::fromLatin1(settingsRowId);
+    session.insert(Companion<D>::wholeRow(std::move(settings)), InsertMode::InsertOrIgnore);
+}
+
 /// Transaction body: a save of the settings row. `createdAt` is the one of `settings`, else
 /// the stored row's, else `now`; `updatedAt` is `now`; then every column is written by
 /// insert-or-update on "default". Returns the row as written.

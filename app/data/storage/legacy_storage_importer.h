@@ -1,7 +1,9 @@
 #pragma once
 
 #include "common/date_time.h"
+#include "data/database/import_markers.h"
 #include "data/database/tavrolo_database.h"
+#include "runtime/tasks.h"
 
 #include <QFuture>
 #include <QPromise>
@@ -9,6 +11,7 @@
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotask.h>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -55,11 +58,33 @@ public:
                                                 std::nullopt}))
     {}
 
+    /// The importer of a store whose markers are the database's own rows, as every store of
+    /// the application keeps them.
+    [[nodiscard]] static std::unique_ptr<LegacyStorageImporter>
+    markedInDatabase(std::shared_ptr<database::TavroloDatabase> database,
+                     const char *migrationKey,
+                     Steps steps)
+    {
+        return std::make_unique<LegacyStorageImporter>(
+            std::move(database),
+            ImportMarkers{database::isImportMarked, database::insertImportMarker},
+            QString::fromLatin1(migrationKey),
+            std::move(steps));
+    }
+
     [[nodiscard]] const QString &migrationKey() const { return m_state->migrationKey; }
 
     /// Completes when the import is done (now or earlier) or unnecessary; throws the error of a
     /// failed run.
     [[nodiscard]] QCoro::Task<void> ensureImported() { return ensureImported(m_state); }
+
+    /// ensureImported for a store that goes on without its legacy data: the message of a
+    /// failed run, which leaves the legacy store for a later try, instead of its error; none
+    /// when the import is done or unnecessary.
+    [[nodiscard]] QCoro::Task<std::optional<QString>> importFailure()
+    {
+        return importFailure(m_state);
+    }
 
 private:
     struct State
@@ -128,6 +153,18 @@ private:
         if (failure) {
             std::rethrow_exception(failure);
         }
+    }
+
+    static QCoro::Task<std::optional<QString>> importFailure(std::shared_ptr<State> state)
+    {
+        std::optional<QString> failure;
+        try {
+            auto task = ensureImported(state);
+            co_await std::move(task);
+        } catch (...) {
+            failure = runtime::errorMessage();
+        }
+        co_return failure;
     }
 
     static QCoro::Task<void> run(std::shared_ptr<State> state)

@@ -6,12 +6,12 @@
 #include "data/database/import_markers.h"
 #include "data/database/tavrolo_database.h"
 #include "data/storage/file_operations.h"
+#include "data/storage/legacy_file.h"
 #include "data/storage/legacy_storage_importer.h"
 #include "features/custom_metrics/custom_metric_name_utils.h"
 #include "logging/log_manager.h"
 #include "runtime/tasks.h"
 
-#include <QDir>
 #include <QObject>
 #include <QPointer>
 #include <qcoro/qcorofuture.h>
@@ -130,19 +130,12 @@ std::unique_ptr<Importer> makeImporter(std::shared_ptr<database::TavroloDatabase
                                        std::shared_ptr<std::atomic<qsizetype>> importedCount)
 {
     const QString path =
-        settingsDirectory.isEmpty()
-            ? QString()
-            : QDir(settingsDirectory).filePath(QStringLiteral("custom_metrics.json"));
-    Importer::Steps steps{
-        &alwaysImport,
-        [path] { return readLegacyFile(path); },
-        ImportMetrics{std::move(importedCount)},
-    };
-    return std::make_unique<Importer>(
-        std::move(database),
-        storage::ImportMarkers{database::isImportMarked, database::insertImportMarker},
-        QString::fromLatin1(database::import_keys::customMetrics),
-        std::move(steps));
+        storage::legacyPathIn(settingsDirectory, QStringLiteral("custom_metrics.json"));
+    return Importer::markedInDatabase(std::move(database),
+                                      database::import_keys::customMetrics,
+                                      {&alwaysImport,
+                                       [path] { return readLegacyFile(path); },
+                                       ImportMetrics{std::move(importedCount)}});
 }
 
 /// Awaited by every operation; a failed import fails the operation with its reason.

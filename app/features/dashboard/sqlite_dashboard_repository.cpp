@@ -5,12 +5,12 @@
 #include "data/database/import_markers.h"
 #include "data/database/tavrolo_database.h"
 #include "data/storage/file_operations.h"
+#include "data/storage/legacy_file.h"
 #include "data/storage/legacy_storage_importer.h"
 #include "logging/log_manager.h"
 #include "runtime/service_registry.h"
 #include "runtime/worker_pool.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -77,22 +77,16 @@ std::unique_ptr<Importer> makeImporter(std::shared_ptr<database::TavroloDatabase
                                        LegacyFileReader readFile,
                                        std::shared_ptr<std::atomic<qsizetype>> importedCount)
 {
-    const QString folder = applicationFolder.isEmpty()
-                               ? QString()
-                               : QDir(applicationFolder).filePath(QStringLiteral("dashboards"));
+    const QString folder = storage::legacyPathIn(applicationFolder, QStringLiteral("dashboards"));
     if (!readFile) {
         readFile = [](const QString &path) { return storage::local_files::readAll(path); };
     }
-    Importer::Steps steps{
-        [folder] { return legacyFolderHasFiles(folder); },
-        [folder, readFile] { return readLegacyFolder(folder, readFile); },
-        ImportDashboardRows{std::move(importedCount)},
-    };
-    return std::make_unique<Importer>(
+    return Importer::markedInDatabase(
         std::move(database),
-        storage::ImportMarkers{database::isImportMarked, database::insertImportMarker},
-        QString::fromLatin1(database::import_keys::dashboards),
-        std::move(steps));
+        database::import_keys::dashboards,
+        {[folder] { return legacyFolderHasFiles(folder); },
+         [folder, readFile] { return readLegacyFolder(folder, readFile); },
+         ImportDashboardRows{std::move(importedCount)}});
 }
 
 /// Awaited by every operation. A legacy file that cannot be read fails only this run: the

@@ -6,6 +6,7 @@
 #include "data/database/saved_metric_views_table.h"
 #include "data/database/session.h"
 #include "data/database/tavrolo_database.h"
+#include "data/storage/legacy_file.h"
 #include "data/storage/legacy_storage_importer.h"
 #include "features/settings/tavrolo_directories.h"
 #include "logging/log_manager.h"
@@ -159,19 +160,12 @@ SqliteSavedViewsRepository::SqliteSavedViewsRepository(
 {
     m_state->importedCount = std::make_shared<std::atomic<qsizetype>>(0);
     const QString path =
-        settingsDirectory.isEmpty()
-            ? QString()
-            : QDir(settingsDirectory).filePath(QString::fromLatin1(legacySavedViewsFileName));
-    Importer::Steps steps{
-        [path] { return legacySourceExists(path); },
-        [path] { return readLegacyViews(path); },
-        ImportViewRows{m_state->importedCount},
-    };
-    m_state->importer = std::make_unique<Importer>(
-        database,
-        storage::ImportMarkers{database::isImportMarked, database::insertImportMarker},
-        QString::fromLatin1(database::import_keys::savedViews),
-        std::move(steps));
+        storage::legacyPathIn(settingsDirectory, QString::fromLatin1(legacySavedViewsFileName));
+    m_state->importer = Importer::markedInDatabase(database,
+                                                   database::import_keys::savedViews,
+                                                   {[path] { return legacySourceExists(path); },
+                                                    [path] { return readLegacyViews(path); },
+                                                    ImportViewRows{m_state->importedCount}});
     m_state->database = std::move(database);
 }
 

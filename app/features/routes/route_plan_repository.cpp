@@ -154,16 +154,12 @@ SqliteRoutePlanRepository::SqliteRoutePlanRepository(
 {
     m_state->importedCount = std::make_shared<std::atomic<qsizetype>>(0);
     m_state->uuid = uuid ? std::move(uuid) : std::make_shared<training::UuidGenerator>();
-    PlanImporter::Steps steps{
-        [preferences] { return hasLegacyPlans(preferences); },
-        [preferences] { return readLegacyPlans(preferences); },
-        ImportPlanRows{m_state->importedCount},
-    };
-    m_state->importer = std::make_unique<PlanImporter>(
-        database,
-        storage::ImportMarkers{database::isImportMarked, database::insertImportMarker},
-        QString::fromLatin1(database::import_keys::routePlans),
-        std::move(steps));
+    m_state->importer =
+        PlanImporter::markedInDatabase(database,
+                                       database::import_keys::routePlans,
+                                       {[preferences] { return hasLegacyPlans(preferences); },
+                                        [preferences] { return readLegacyPlans(preferences); },
+                                        ImportPlanRows{m_state->importedCount}});
     m_state->database = std::move(database);
 }
 

@@ -8,13 +8,11 @@
 #include "data/database/session.h"
 #include "data/database/settings_row.h"
 #include "data/database/tavrolo_database.h"
-#include "data/storage/file_operations.h"
+#include "data/storage/legacy_file.h"
 #include "data/storage/legacy_storage_importer.h"
 #include "logging/log_manager.h"
 #include "runtime/tasks.h"
 
-#include <QDir>
-#include <qcoro/qcorofuture.h>
 
 #include <stdexcept>
 #include <utility>
@@ -134,12 +132,6 @@ AthleteSettingsEntity toRow(const AthleteSettings &settings)
     return row;
 }
 
-database::Query defaultRow()
-{
-    return database::Query{.where = database::equals(&AthleteSettingsEntity::id,
-                                                     QString::fromLatin1(database::settingsRowId))};
-}
-
 // The stored columns hold whole seconds: the copy a save returns holds what a load reads.
 common::DateTime nowInWholeSeconds()
 {
@@ -152,7 +144,8 @@ struct ReadSettings
     std::optional<AthleteSettings> operator()(database::Session &session) const
     {
         const std::optional<AthleteSettingsEntity> row =
-            session.selectFirst<AthleteSettingsEntities>(defaultRow());
+            session.selectFirst<AthleteSettingsEntities>(
+                database::settingsRowQuery<AthleteSettingsEntities>());
         if (!row)
             return std::nullopt;
         return fromRow(*row);
@@ -190,43 +183,14 @@ struct UpdateZones
     }
 };
 
-struct ImportRow
+void importRow(database::Session &session, const AthleteSettings &settings)
 {
-    void operator()(database::Session &session, const AthleteSettings &settings) const
-    {
-        // A row stored already stays as it is.
-        session.insert(database::Companion<AthleteSettingsEntities>::wholeRow(toRow(settings)),
-                       database::InsertMode::InsertOrIgnore);
-    }
-};
-
-QCoro::Task<QByteArray> readFile(QString path)
-{
-    auto future = storage::LocalFileOperations::shared()->readAll(path);
-    const storage::FileResult<QByteArray> read = co_await std::move(future);
-    if (!read)
-        throw std::runtime_error(read.error().toString().toStdString());
-    co_return read.value();
+    database::importSettingsRow<AthleteSettingsEntities>(session, toRow(settings));
 }
 
-QCoro::Task<bool> legacyFileHasData(QString path)
+QCoro::Task<AthleteSettings> readLegacySettings(QString path)
 {
-    if (path.isEmpty())
-        co_return false;
-    auto future = storage::LocalFileOperations::shared()->exists(path);
-    const storage::FileResult<bool> exists = co_await std::move(future);
-    if (!exists)
-        throw std::runtime_error(exists.error().toString().toStdString());
-    if (!exists.value())
-        co_return false;
-    auto read = readFile(path);
-    const QByteArray bytes = co_await std::move(read);
-    co_return !bytes.trimmed().isEmpty();
-}
-
-QCoro::Task<AthleteSettings> readLegacyFile(QString path)
-{
-    auto read = readFile(path);
+    auto read = storage::readLegacyFile(path);
     const QByteArray bytes = co_await std::move(read);
     const Json value = common::parseOrderedJson(std::string_view(bytes.constData(), bytes.size()));
     if (value.is_discarded())
@@ -252,20 +216,15 @@ using StatePtr = std::shared_ptr<SqliteAthleteSettingsRepository::State>;
 // An import that fails leaves the file for a later try and the operation goes on.
 QCoro::Task<void> importQuietly(StatePtr state)
 {
-    std::exception_ptr failure;
-    try {
-        auto task = state->importer->ensureImported();
-        co_await std::move(task);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto task = state->importer->importFailure();
+    const std::optional<QString> failure = co_await std::move(task);
     if (!failure || state->importFailureLogged)
         co_return;
     state->importFailureLogged = true;
     logging::getLogger().warning(
         QStringLiteral("Athlete settings: the legacy file was not imported and stays in place: ")
             + state->legacyFile,
-        runtime::errorMessage(failure));
+        *failure);
 }
 
 QCoro::Task<std::optional<AthleteSettings>> readStored(StatePtr state)
@@ -364,20 +323,15 @@ SqliteAthleteSettingsRepository::SqliteAthleteSettingsRepository(
     : m_state(std::make_shared<State>())
 {
     m_state->database = database;
-    if (!settingsDirectory.isEmpty())
-        m_state->legacyFile =
-            QDir(settingsDirectory).filePath(QStringLiteral("settings/athlete_settings.json"));
+    m_state->legacyFile =
+        storage::legacyPathIn(settingsDirectory, QStringLiteral("settings/athlete_settings.json"));
     const QString file = m_state->legacyFile;
-    Importer::Steps steps{
-        [file] { return legacyFileHasData(file); },
-        [file] { return readLegacyFile(file); },
-        ImportRow{},
-    };
-    m_state->importer = std::make_unique<Importer>(
-        std::move(database),
-        storage::ImportMarkers{database::isImportMarked, database::insertImportMarker},
-        QString::fromLatin1(database::import_keys::athleteSettings),
-        std::move(steps));
+    m_state->importer =
+        Importer::markedInDatabase(std::move(database),
+                                   database::import_keys::athleteSettings,
+                                   {[file] { return storage::legacyFileHasData(file); },
+                                    [file] { return readLegacySettings(file); },
+                                    &importRow});
 }
 
 SqliteAthleteSettingsRepository::~SqliteAthleteSettingsRepository() = default;

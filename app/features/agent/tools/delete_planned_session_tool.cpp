@@ -1,10 +1,8 @@
-#include "common/json_text.h"
 #include "features/agent/tools/id_deletion.h"
 #include "features/agent/tools/planned_session_tools.h"
 #include "features/planning/planning_repositories.h"
 #include "logging/log_manager.h"
 #include "runtime/service_registry.h"
-#include "runtime/tasks.h"
 
 #include <algorithm>
 #include <memory>
@@ -18,7 +16,8 @@ const IdDeletionTexts sessionDeletion{.idKey = "sessionId",
                                       .idsKey = "sessionIds",
                                       .noun = "session",
                                       .pluralName = "planned training sessions",
-                                      .failureLog = "Failed to delete planned session: "};
+                                      .failureLog = "Failed to delete planned session: ",
+                                      .subject = "planned training session(s)"};
 
 QCoro::Task<DeletedId>
 deleteOneSession(std::shared_ptr<planning::AbstractPlannedTrainingSessionRepository> repository,
@@ -43,30 +42,27 @@ deleteOneSession(std::shared_ptr<planning::AbstractPlannedTrainingSessionReposit
                                          + QStringLiteral(" deleted successfully")};
 }
 
+using Repository = planning::AbstractPlannedTrainingSessionRepository;
+
+QCoro::Task<DeleteOneId> sessionDeletionIn(std::shared_ptr<Repository> repository)
+{
+    // Loaded once, so each id is looked up in the list as it was before the call.
+    std::vector<planning::PlannedTrainingSession> sessions =
+        co_await repository->getPlannedSessions();
+    auto stored =
+        std::make_shared<const std::vector<planning::PlannedTrainingSession>>(std::move(sessions));
+    co_return [repository, stored](QString id) {
+        return deleteOneSession(repository, *stored, std::move(id));
+    };
+}
+
 } // namespace
 
 QCoro::Task<ToolMap> deletePlannedSessionTool(runtime::ServiceRegistry &registry, ToolMap arguments)
 {
-    logging::getLogger().debug(QStringLiteral("Deleting planned training session(s) with args: ")
-                               + common::jsonValueText(arguments));
-    QString error;
-    try {
-        const QStringList ids = readIdsToDelete(arguments, sessionDeletion);
-        const auto repository = registry.find<planning::AbstractPlannedTrainingSessionRepository>();
-        // Loaded once, so each id is looked up in the list as it was before the call.
-        const std::vector<planning::PlannedTrainingSession> stored =
-            co_await repository->getPlannedSessions();
-        const DeleteOneId deleteOne = [repository, &stored](QString id) {
-            return deleteOneSession(repository, stored, std::move(id));
-        };
-        co_return co_await deleteEachId(ids, sessionDeletion, deleteOne);
-    } catch (...) {
-        error = runtime::errorMessage();
-        logging::getLogger().error(QStringLiteral("Error deleting planned training session(s)"),
-                                   error);
-    }
-    co_return failedDeletion(error,
-                             QStringLiteral("Failed to delete planned training session(s): "));
+    return runIdDeletion(std::move(arguments), sessionDeletion, [&registry] {
+        return sessionDeletionIn(registry.find<Repository>());
+    });
 }
 
 } // namespace tavrolo::agent_tools

@@ -1,10 +1,8 @@
-#include "common/json_text.h"
 #include "features/agent/tools/id_deletion.h"
 #include "features/agent/tools/training_template_tools.h"
 #include "features/planning/planning_repositories.h"
 #include "logging/log_manager.h"
 #include "runtime/service_registry.h"
-#include "runtime/tasks.h"
 
 #include <algorithm>
 #include <memory>
@@ -18,7 +16,8 @@ const IdDeletionTexts templateDeletion{.idKey = "templateId",
                                        .idsKey = "templateIds",
                                        .noun = "template",
                                        .pluralName = "training templates",
-                                       .failureLog = "Failed to delete training template: "};
+                                       .failureLog = "Failed to delete training template: ",
+                                       .subject = "training template(s)"};
 
 QCoro::Task<DeletedId>
 deleteOneTemplate(std::shared_ptr<planning::AbstractTrainingSessionTemplateRepository> repository,
@@ -38,30 +37,27 @@ deleteOneTemplate(std::shared_ptr<planning::AbstractTrainingSessionTemplateRepos
                          + QStringLiteral("\" deleted successfully")};
 }
 
+using Repository = planning::AbstractTrainingSessionTemplateRepository;
+
+QCoro::Task<DeleteOneId> templateDeletionIn(std::shared_ptr<Repository> repository)
+{
+    // Loaded once: an id given twice is found both times and deleted twice.
+    std::vector<planning::TrainingSessionTemplate> templates = co_await repository->getTemplates();
+    auto stored =
+        std::make_shared<const std::vector<planning::TrainingSessionTemplate>>(std::move(templates));
+    co_return [repository, stored](QString id) {
+        return deleteOneTemplate(repository, *stored, std::move(id));
+    };
+}
+
 } // namespace
 
 QCoro::Task<ToolMap> deleteTrainingTemplateTool(runtime::ServiceRegistry &registry,
                                                 ToolMap arguments)
 {
-    logging::getLogger().debug(QStringLiteral("Deleting training template(s) with args: ")
-                               + common::jsonValueText(arguments));
-    QString error;
-    try {
-        const QStringList ids = readIdsToDelete(arguments, templateDeletion);
-        const auto repository =
-            registry.find<planning::AbstractTrainingSessionTemplateRepository>();
-        // Loaded once: an id given twice is found both times and deleted twice.
-        const std::vector<planning::TrainingSessionTemplate> stored =
-            co_await repository->getTemplates();
-        const DeleteOneId deleteOne = [repository, &stored](QString id) {
-            return deleteOneTemplate(repository, stored, std::move(id));
-        };
-        co_return co_await deleteEachId(ids, templateDeletion, deleteOne);
-    } catch (...) {
-        error = runtime::errorMessage();
-        logging::getLogger().error(QStringLiteral("Error deleting training template(s)"), error);
-    }
-    co_return failedDeletion(error, QStringLiteral("Failed to delete training template(s): "));
+    return runIdDeletion(std::move(arguments), templateDeletion, [&registry] {
+        return templateDeletionIn(registry.find<Repository>());
+    });
 }
 
 } // namespace tavrolo::agent_tools

@@ -1,5 +1,6 @@
 #include "features/agent/tools/id_deletion.h"
 
+#include "common/json_text.h"
 #include "features/agent/tools/tool_argument_error.h"
 #include "logging/log_manager.h"
 #include "runtime/tasks.h"
@@ -109,6 +110,23 @@ ToolMap failedDeletion(const QString &error, const QString &messagePrefix)
                    {"failedCount", 0},
                    {"deleted", ToolMap::array()},
                    {"failed", ToolMap::array()}};
+}
+
+QCoro::Task<ToolMap> runIdDeletion(ToolMap arguments, IdDeletionTexts texts, PrepareDeletion prepare)
+{
+    const QString subject = QString::fromUtf8(texts.subject);
+    logging::getLogger().debug(QStringLiteral("Deleting ") + subject
+                               + QStringLiteral(" with args: ") + common::jsonValueText(arguments));
+    QString error;
+    try {
+        const QStringList ids = readIdsToDelete(arguments, texts);
+        const DeleteOneId deleteOne = co_await prepare();
+        co_return co_await deleteEachId(ids, texts, deleteOne);
+    } catch (...) {
+        error = runtime::errorMessage();
+        logging::getLogger().error(QStringLiteral("Error deleting ") + subject, error);
+    }
+    co_return failedDeletion(error, QStringLiteral("Failed to delete ") + subject + u": ");
 }
 
 } // namespace tavrolo::agent_tools

@@ -27,6 +27,8 @@ struct IdDeletionTexts
     const char *pluralName;
     /// "Failed to delete training template: ", the warning before the id.
     const char *failureLog;
+    /// "training template(s)", as in "Error deleting training template(s)".
+    const char *subject;
 };
 
 /// The ids of a call: the trimmed single id (also when blank), or the list's texts trimmed
@@ -53,5 +55,14 @@ QCoro::Task<ToolMap> deleteEachId(QStringList ids, IdDeletionTexts texts, Delete
 /// A tool's general failure: "error", "message" (the prefix and the error), zero counts and
 /// empty lists.
 [[nodiscard]] ToolMap failedDeletion(const QString &error, const QString &messagePrefix);
+
+/// Makes a call's one-id step once its ids are read, reading what the ids are looked up in
+/// once; throws when it cannot.
+using PrepareDeletion = std::function<QCoro::Task<DeleteOneId>()>;
+
+/// A whole deletion tool: the call logged, its ids read, the deletion prepared and each id
+/// deleted (deleteEachId). A failure before the first deletion is logged and answered as
+/// failedDeletion with "Failed to delete <subject>: ".
+QCoro::Task<ToolMap> runIdDeletion(ToolMap arguments, IdDeletionTexts texts, PrepareDeletion prepare);
 
 } // namespace tavrolo::agent_tools

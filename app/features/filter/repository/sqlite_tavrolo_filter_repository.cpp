@@ -7,6 +7,7 @@
 #include "data/database/session.h"
 #include "data/database/tavrolo_database.h"
 #include "data/storage/file_operations.h"
+#include "data/storage/legacy_file.h"
 #include "data/storage/legacy_storage_importer.h"
 #include "logging/log_manager.h"
 #include "runtime/tasks.h"
@@ -108,19 +109,12 @@ std::unique_ptr<Importer> makeImporter(std::shared_ptr<database::TavroloDatabase
                                        std::shared_ptr<std::atomic<qsizetype>> importedCount)
 {
     const QString path =
-        settingsDirectory.isEmpty()
-            ? QString()
-            : QDir(settingsDirectory).filePath(QStringLiteral("saved_filters.json"));
-    Importer::Steps steps{
-        [settingsDirectory] { return hasFolder(settingsDirectory); },
-        [path] { return readLegacyFile(path); },
-        ImportFilterRows{std::move(importedCount)},
-    };
-    return std::make_unique<Importer>(
-        std::move(database),
-        storage::ImportMarkers{database::isImportMarked, database::insertImportMarker},
-        QString::fromLatin1(database::import_keys::savedFilters),
-        std::move(steps));
+        storage::legacyPathIn(settingsDirectory, QStringLiteral("saved_filters.json"));
+    return Importer::markedInDatabase(std::move(database),
+                                      database::import_keys::savedFilters,
+                                      {[settingsDirectory] { return hasFolder(settingsDirectory); },
+                                       [path] { return readLegacyFile(path); },
+                                       ImportFilterRows{std::move(importedCount)}});
 }
 
 /// Awaited by every operation; other import errors (the database's) reach the caller and

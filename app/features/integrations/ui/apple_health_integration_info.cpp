@@ -4,14 +4,13 @@
 #include "common_components/metric_picker/integration_metric_list.h"
 #include "core/metric_query_engine/queryable_metrics_provider.h"
 #include "features/integrations/integration_info_controller.h"
+#include "features/integrations/ui/base_integration_info_page.h"
 #include "l10n/l10n.h"
 #include "runtime/service_registry.h"
 #include "tavrolo_ui_library/kit/overlay/surface_card.h"
-#include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QResizeEvent>
@@ -40,25 +39,13 @@ AppleHealthIntegrationInfo::AppleHealthIntegrationInfo(
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(0);
 
-    m_header = new QWidget(content);
-    auto *row = new QHBoxLayout(m_header);
-    row->setContentsMargins(0, 0, 0, 16);
-    row->setSpacing(16);
-    row->addWidget(new kit::TavroloIconButton(kit::icons::close,
-                                              kit::IconButtonFrame::Borderless,
-                                              {.onPressed =
-                                                   [this] {
-                                                       if (m_onClose)
-                                                           m_onClose();
-                                                   },
-                                               .tooltip = QStringLiteral("Close"),
-                                               .iconSize = 16},
-                                              m_header));
-    row->addWidget(kit::makeStyledLabel(QStringLiteral("Apple Health"),
-                                        tokens.app.text.titleLarge.withSize(24).withWeight(600),
-                                        m_header,
-                                        true),
-                   1);
+    m_header = integrationPageHeader(
+        QStringLiteral("Apple Health"),
+        [this] {
+            if (m_onClose)
+                m_onClose();
+        },
+        content);
     column->addWidget(m_header);
 
     // The permission status: the loading bar while the controller loads.

@@ -169,6 +169,29 @@ bool isIntegrationSyncing(runtime::ServiceRegistry &registry, const QString &key
                                [&](const AvailableIntegration &each) { return each.name == key; });
 }
 
+QWidget *integrationPageHeader(const QString &title, std::function<void()> onClose, QWidget *parent)
+{
+    auto *header = new QWidget(parent);
+    header->setObjectName(QStringLiteral("integration_page_header"));
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, pagePadding);
+    row->setSpacing(16);
+    auto *close = new kit::TavroloIconButton(
+        kit::icons::close,
+        kit::IconButtonFrame::Borderless,
+        {.onPressed = std::move(onClose), .tooltip = QStringLiteral("Close"), .iconSize = 16},
+        header);
+    close->setObjectName(QStringLiteral("integration_page_close"));
+    row->addWidget(close);
+    row->addWidget(
+        kit::makeStyledLabel(title,
+                             tokens().app.text.titleLarge.withSize(24).withWeight(600),
+                             header,
+                             true),
+        1);
+    return header;
+}
+
 BaseIntegrationInfoPage::BaseIntegrationInfoPage(
     std::shared_ptr<IntegrationInfoController> controller,
     IntegrationInfoConfig config,
@@ -273,31 +296,14 @@ void BaseIntegrationInfoPage::rebuild()
     }
     m_connectionSection = nullptr;
     QWidget *content = m_column->parentWidget();
-    const kit::ThemeTokens &theme = tokens();
     if (!narrow) {
-        auto *header = new QWidget(content);
-        header->setObjectName(QStringLiteral("integration_page_header"));
-        auto *row = new QHBoxLayout(header);
-        row->setContentsMargins(0, 0, 0, pagePadding);
-        row->setSpacing(16);
-        auto *close = new kit::TavroloIconButton(kit::icons::close,
-                                                 kit::IconButtonFrame::Borderless,
-                                                 {.onPressed =
-                                                      [this] {
-                                                          if (m_onClose)
-                                                              m_onClose();
-                                                      },
-                                                  .tooltip = QStringLiteral("Close"),
-                                                  .iconSize = 16},
-                                                 header);
-        close->setObjectName(QStringLiteral("integration_page_close"));
-        row->addWidget(close);
-        row->addWidget(kit::makeStyledLabel(m_config.title,
-                                            theme.app.text.titleLarge.withSize(24).withWeight(600),
-                                            header,
-                                            true),
-                       1);
-        m_column->addWidget(header);
+        m_column->addWidget(integrationPageHeader(
+            m_config.title,
+            [this] {
+                if (m_onClose)
+                    m_onClose();
+            },
+            content));
     }
     m_connectionHolder = new QWidget(content);
     auto *holder = new QVBoxLayout(m_connectionHolder);

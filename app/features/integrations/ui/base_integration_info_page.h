@@ -43,6 +43,11 @@ showsWebFallback(bool connected, FallbackButtonVisibility visibility, const Conn
 /// Whether the registered sync progress lists the integration; false without one.
 [[nodiscard]] bool isIntegrationSyncing(runtime::ServiceRegistry &registry, const QString &key);
 
+/// The header row of a wide integration page ("integration_page_header"): the close button
+/// ("integration_page_close") that calls `onClose`, and the page's title.
+[[nodiscard]] QWidget *
+integrationPageHeader(const QString &title, std::function<void()> onClose, QWidget *parent);
+
 /// The frame of an integration's page: a header with the close button (not on a narrow width),
 /// the connection section, the history import where configured and the metric list. The page
 /// takes its narrow form from its own width, so that a pane below 850 px in a wide window is

@@ -95,14 +95,9 @@ QString DashboardTemplateStep::widgetCountText(std::size_t count)
 DashboardTemplateStep::DashboardTemplateStep(OnboardingController *controller,
                                              ClosePage closePage,
                                              QWidget *parent)
-    : StepView(parent)
-    , m_controller(controller)
+    : StepView(controller, Body::Fixed, parent)
     , m_closePage(std::move(closePage))
-    , m_body(new internal::Slot(this))
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_body);
     sync();
 }
 
@@ -193,11 +188,7 @@ void DashboardTemplateStep::sync()
         cards->addWidget(card);
     }
     cards->addStretch();
-    auto *scroll = new QScrollArea(content);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(list);
-    column->addWidget(scroll, 1);
+    column->addWidget(internal::framelessScrollArea(list, content), 1);
 
     if (m_controller->errorMessage())
         column->addWidget(internal::finishErrorLabel(content));

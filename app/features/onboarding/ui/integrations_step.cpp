@@ -132,13 +132,8 @@ QWidget *integrationCard(OnboardingController *controller,
 } // namespace
 
 IntegrationsStep::IntegrationsStep(OnboardingController *controller, QWidget *parent)
-    : StepView(parent)
-    , m_controller(controller)
-    , m_body(new internal::Slot(this))
+    : StepView(controller, Body::Fixed, parent)
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_body);
     sync();
 }
 
@@ -173,11 +168,7 @@ void IntegrationsStep::sync()
     for (const AvailableIntegration &integration : integrations::getAvailableIntegrations())
         cards->addWidget(integrationCard(m_controller, integration, this, list));
     cards->addStretch();
-    auto *scroll = new QScrollArea(content);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(list);
-    column->addWidget(scroll, 1);
+    column->addWidget(internal::framelessScrollArea(list, content), 1);
 
     column->addWidget(new StepNavigationButtons({.isLastStep = m_controller->isLastStep(),
                                                  .onNext = [c = m_controller] { c->nextStep(); },

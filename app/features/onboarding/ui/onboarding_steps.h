@@ -40,9 +40,7 @@ public:
 private:
     void skip();
 
-    OnboardingController *m_controller;
     ClosePage m_closePage;
-    internal::Slot *m_body;
 };
 
 /// Shown in place of a step while the controller is in sign-in mode: the account form in
@@ -70,8 +68,6 @@ private:
                                        QString email,
                                        QString password);
 
-    OnboardingController *m_controller;
-    internal::Slot *m_body;
     QPointer<internal::Slot> m_title;
     QPointer<internal::Slot> m_formState;
     QPointer<kit::TavroloDenseTextField> m_email;
@@ -95,10 +91,6 @@ public:
     IntegrationsStep(OnboardingController *controller, QWidget *parent = nullptr);
 
     void sync() override;
-
-private:
-    OnboardingController *m_controller;
-    internal::Slot *m_body;
 };
 
 /// Step 2: the empty dashboard or a premade one, and the finish.
@@ -119,9 +111,7 @@ public:
 private:
     void finish();
 
-    OnboardingController *m_controller;
     ClosePage m_closePage;
-    internal::Slot *m_body;
 };
 
 } // namespace tavrolo::onboarding::ui

@@ -18,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScrollArea>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -96,18 +95,9 @@ QWidget *legalConsent(QWidget *parent)
 } // namespace
 
 SignInStep::SignInStep(OnboardingController *controller, QWidget *parent)
-    : StepView(parent)
-    , m_controller(controller)
-    , m_body(new internal::Slot(this))
+    : StepView(controller, Body::Scrolled, parent)
 {
     setObjectName(QStringLiteral("onboardingSignInStep"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(m_body);
-    layout->addWidget(scroll);
     sync();
 }
 

@@ -8,7 +8,6 @@
 #include "tavrolo_ui_library/kit/tavrolo_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_text_button.h"
 
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace tavrolo::onboarding::ui {
@@ -32,18 +31,9 @@ QCoro::Task<void> skipOnboarding(QPointer<WelcomeStep> step,
 } // namespace
 
 WelcomeStep::WelcomeStep(OnboardingController *controller, ClosePage closePage, QWidget *parent)
-    : StepView(parent)
-    , m_controller(controller)
+    : StepView(controller, Body::Scrolled, parent)
     , m_closePage(std::move(closePage))
-    , m_body(new internal::Slot(this))
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(m_body);
-    layout->addWidget(scroll);
     sync();
 }
 

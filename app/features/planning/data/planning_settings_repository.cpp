@@ -7,16 +7,14 @@
 #include "data/database/session.h"
 #include "data/database/settings_row.h"
 #include "data/database/tavrolo_database.h"
-#include "data/storage/file_operations.h"
+#include "data/storage/legacy_file.h"
 #include "data/storage/legacy_storage_importer.h"
 #include "features/planning/data/planning_store_errors.h"
 #include "logging/log_manager.h"
 #include "runtime/tasks.h"
 
-#include <QDir>
 #include <QMutex>
 #include <QSet>
-#include <qcoro/qcorofuture.h>
 
 #include <stdexcept>
 
@@ -53,57 +51,23 @@ PlanningSettings fromRow(const PlanningSettingsEntity &row)
     return settings;
 }
 
-database::Query defaultRow()
-{
-    return database::Query{.where = database::equals(&PlanningSettingsEntity::id,
-                                                     QString::fromLatin1(database::settingsRowId))};
-}
-
 struct ReadSettings
 {
     std::optional<PlanningSettingsEntity> operator()(database::Session &session) const
     {
-        return session.selectFirst<PlanningSettingsEntities>(defaultRow());
+        return session.selectFirst<PlanningSettingsEntities>(
+            database::settingsRowQuery<PlanningSettingsEntities>());
     }
 };
 
-struct ImportRow
+void importRow(database::Session &session, const PlanningSettings &settings)
 {
-    void operator()(database::Session &session, const PlanningSettings &settings) const
-    {
-        // A row stored already stays as it is.
-        session.insert(database::Companion<PlanningSettingsEntities>::wholeRow(toRow(settings)),
-                       database::InsertMode::InsertOrIgnore);
-    }
-};
-
-QCoro::Task<QByteArray> readFile(QString path)
-{
-    auto future = storage::LocalFileOperations::shared()->readAll(path);
-    const storage::FileResult<QByteArray> read = co_await std::move(future);
-    if (!read)
-        throw PlanningFormatError(read.error().toString());
-    co_return read.value();
+    database::importSettingsRow<PlanningSettingsEntities>(session, toRow(settings));
 }
 
-QCoro::Task<bool> legacyFileHasData(QString path)
+QCoro::Task<PlanningSettings> readLegacySettings(QString path)
 {
-    if (path.isEmpty())
-        co_return false;
-    auto future = storage::LocalFileOperations::shared()->exists(path);
-    const storage::FileResult<bool> exists = co_await std::move(future);
-    if (!exists)
-        throw PlanningFormatError(exists.error().toString());
-    if (!exists.value())
-        co_return false;
-    auto read = readFile(path);
-    const QByteArray bytes = co_await std::move(read);
-    co_return !bytes.trimmed().isEmpty();
-}
-
-QCoro::Task<PlanningSettings> readLegacyFile(QString path)
-{
-    auto read = readFile(path);
+    auto read = storage::readLegacyFile(path);
     const QByteArray bytes = co_await std::move(read);
     const Json value = common::parseOrderedJson(std::string_view(bytes.constData(), bytes.size()));
     if (value.is_discarded())
@@ -143,19 +107,14 @@ using SettingsStatePtr = std::shared_ptr<PlanningSettingsRepository::State>;
 // An import that fails leaves the file for a later try and the operation goes on.
 QCoro::Task<void> importQuietly(SettingsStatePtr state)
 {
-    std::exception_ptr failure;
-    try {
-        auto task = state->importer->ensureImported();
-        co_await std::move(task);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto task = state->importer->importFailure();
+    const std::optional<QString> failure = co_await std::move(task);
     if (!failure || !firstFailureOf(state->legacyFile))
         co_return;
     logging::getLogger().error(
         QStringLiteral("Planning settings: the legacy file could not be imported and is kept: ")
             + state->legacyFile,
-        runtime::errorMessage(failure));
+        *failure);
 }
 
 QCoro::Task<PlanningSettings> load(SettingsStatePtr state)
@@ -182,20 +141,15 @@ PlanningSettingsRepository::PlanningSettingsRepository(
     : m_state(std::make_shared<State>())
 {
     m_state->database = database;
-    if (!settingsFolderPath.isEmpty())
-        m_state->legacyFile =
-            QDir(settingsFolderPath).filePath(QStringLiteral("settings/planning_settings.json"));
+    m_state->legacyFile =
+        storage::legacyPathIn(settingsFolderPath, QStringLiteral("settings/planning_settings.json"));
     const QString path = m_state->legacyFile;
-    Importer::Steps steps{
-        [path] { return legacyFileHasData(path); },
-        [path] { return readLegacyFile(path); },
-        ImportRow{},
-    };
-    m_state->importer = std::make_unique<Importer>(
-        std::move(database),
-        storage::ImportMarkers{database::isImportMarked, database::insertImportMarker},
-        QString::fromLatin1(database::import_keys::planningSettings),
-        std::move(steps));
+    m_state->importer =
+        Importer::markedInDatabase(std::move(database),
+                                   database::import_keys::planningSettings,
+                                   {[path] { return storage::legacyFileHasData(path); },
+                                    [path] { return readLegacySettings(path); },
+                                    &importRow});
 }
 
 PlanningSettingsRepository::~PlanningSettingsRepository() = default;

@@ -1,7 +1,7 @@
 #include "features/planning/garmin/garmin_api_service.h"
 
 #include "features/planning/garmin/garmin_template_export_service.h"
-#include "http/http_client.h"
+#include "features/planning/garmin/internal/backend_request.h"
 #include "logging/log_manager.h"
 #include "runtime/service_registry.h"
 
@@ -12,6 +12,8 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 using runtime::ServiceRegistry;
+using garmin_backend::errorText;
+using garmin_backend::send;
 
 const QString kBase = QStringLiteral("/api/garmin/workout-api");
 
@@ -32,30 +34,6 @@ struct Operation
     QString failedOther;
     QString networkText;
 };
-
-QString errorText(const std::exception &error)
-{
-    return QString::fromUtf8(error.what());
-}
-
-// Sends one request; gives the answer of a status below 500 and throws for everything else.
-QCoro::Task<http::HttpResponse>
-send(ServiceRegistry *registry, QByteArray method, QString path, Json body)
-{
-    const auto client = registry->find<http::HttpClient>();
-    if (!client)
-        throw std::runtime_error("the backend client is not registered");
-    http::HttpRequest request;
-    request.method = std::move(method);
-    request.path = std::move(path);
-    request.headers.set("Content-Type", "application/json");
-    if (!body.is_null())
-        request.body = std::move(body);
-    const auto result = co_await client->send(std::move(request));
-    if (!result)
-        throw std::runtime_error(result.error().message.toStdString());
-    co_return result.value();
-}
 
 [[noreturn]] void throwForStatus(const Operation &operation, int status)
 {

@@ -1,6 +1,6 @@
 #include "features/planning/garmin/garmin_course_api_service.h"
 
-#include "http/http_client.h"
+#include "features/planning/garmin/internal/backend_request.h"
 #include "logging/log_manager.h"
 #include "runtime/service_registry.h"
 
@@ -12,31 +12,10 @@ namespace course_client {
 namespace {
 
 using Json = nlohmann::ordered_json;
+using garmin_backend::errorText;
+using garmin_backend::send;
 
 const QString kBase = QStringLiteral("/api/garmin/course-api");
-
-QString errorText(const std::exception &error)
-{
-    return QString::fromUtf8(error.what());
-}
-
-// Sends one request; gives the answer of a status below 500 and throws for everything else.
-QCoro::Task<http::HttpResponse>
-send(runtime::ServiceRegistry *registry, QByteArray method, QString path, Json body)
-{
-    const auto client = registry->find<http::HttpClient>();
-    if (!client)
-        throw std::runtime_error("the backend client is not registered");
-    http::HttpRequest request;
-    request.method = std::move(method);
-    request.path = std::move(path);
-    request.headers.set("Content-Type", "application/json");
-    request.body = std::move(body);
-    const auto result = co_await client->send(std::move(request));
-    if (!result)
-        throw std::runtime_error(result.error().message.toStdString());
-    co_return result.value();
-}
 
 [[noreturn]] void throwForStatus(const QString &failed, int status)
 {

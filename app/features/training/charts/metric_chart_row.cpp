@@ -5,6 +5,7 @@
 #include "features/training/charts/prepared_session_chart.h"
 #include "features/training/charts/stacked_chart_model.h"
 #include "features/training/charts/threshold_line.h"
+#include "features/training/charts/touched_spot_report.h"
 #include "features/training/providers/chart_hover_bus.h"
 #include "features/training/providers/training_charts_sync_service.h"
 #include "runtime/service_registry.h"
@@ -72,18 +73,10 @@ MetricChartRow::MetricChartRow(QString variable,
         return;
     }
     m_canvas = new charts::ChartCanvas(this);
-    chart_core::ChartLineTouchOptions options{
-        .onTouch = [this](const chart_core::ChartTouchEvent &,
-                          const chart_core::ChartTouchResponse &response) {
-            if (!response.touchedSpots.empty()) {
-                const auto &spot = response.touchedSpots.front().spot;
-                reportTouch(spot.x, spot.y);
-            }
-        }};
-    std::vector<chart_core::ChartLineSeries> lines{{.spots = m_series.front().spots}};
-    m_canvas->setTouchCallback(
-        chart_core::ChartTouchAdapter::lineTouchData(m_hover, std::move(lines), std::move(options))
-            .touchCallback);
+    reportTouchedSpots(*m_canvas,
+                       m_hover,
+                       {{.spots = m_series.front().spots}},
+                       [this](double x, double y) { reportTouch(x, y); });
     m_trackball = new charts::ChartTrackballOverlay(*m_hover, this);
     m_trackball->setTooltipBuilder(
         [this] { return tooltipAt(m_series, m_hover->hoveredX(), m_inputs->startTime); });

@@ -4,6 +4,7 @@
 #include "features/training/charts/graph_settings_notifier.h"
 #include "features/training/charts/prepared_session_chart.h"
 #include "features/training/charts/threshold_line.h"
+#include "features/training/charts/touched_spot_report.h"
 #include "features/training/providers/chart_hover_bus.h"
 #include "features/training/providers/training_charts_sync_service.h"
 #include "runtime/service_registry.h"
@@ -199,17 +200,8 @@ TrainingMultiValueSingleGraph::layerLines(const LayerPlan &plan)
 void TrainingMultiValueSingleGraph::connectTouch(charts::ChartCanvas &canvas,
                                                  const chart_core::ChartCanvasData &data)
 {
-    chart_core::ChartLineTouchOptions options{
-        .onTouch = [this](const chart_core::ChartTouchEvent &,
-                          const chart_core::ChartTouchResponse &response) {
-            if (!response.touchedSpots.empty()) {
-                const auto &spot = response.touchedSpots.front().spot;
-                reportTouch(spot.x, spot.y);
-            }
-        }};
-    canvas.setTouchCallback(
-        chart_core::ChartTouchAdapter::lineTouchData(m_hover, data.lineSeries, std::move(options))
-            .touchCallback);
+    reportTouchedSpots(
+        canvas, m_hover, data.lineSeries, [this](double x, double y) { reportTouch(x, y); });
 }
 
 void TrainingMultiValueSingleGraph::reportTouch(double x, double y)

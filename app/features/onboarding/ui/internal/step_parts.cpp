@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace tavrolo::onboarding::ui::internal {
@@ -42,6 +43,28 @@ void Slot::set(QWidget *child)
     m_child = child;
     if (child)
         layout()->addWidget(child);
+}
+
+StepView::StepView(OnboardingController *controller, Body body, QWidget *parent)
+    : QWidget(parent)
+    , m_controller(controller)
+    , m_body(new Slot(this))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (body == Body::Scrolled)
+        layout->addWidget(framelessScrollArea(m_body, this));
+    else
+        layout->addWidget(m_body);
+}
+
+QScrollArea *framelessScrollArea(QWidget *inner, QWidget *parent)
+{
+    auto *scroll = new QScrollArea(parent);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(inner);
+    return scroll;
 }
 
 QLabel *styledLabel(const QString &text,

@@ -8,24 +8,18 @@
 #include <functional>
 
 class QLabel;
+class QScrollArea;
 class QVBoxLayout;
+
+namespace tavrolo::onboarding {
+class OnboardingController;
+}
 
 namespace tavrolo::kit {
 struct TextStyle;
 }
 
 namespace tavrolo::onboarding::ui::internal {
-
-/// A step view: rebuilt from the controller on each of its changes.
-class StepView : public QWidget
-{
-    Q_OBJECT
-
-public:
-    using QWidget::QWidget;
-
-    virtual void sync() = 0;
-};
 
 /// A holder of one child at a time; a replaced child goes on the next turn, so a button may
 /// replace the view it lies in from its own press.
@@ -43,6 +37,32 @@ public:
 private:
     QWidget *m_child = nullptr;
 };
+
+/// A step view: its body rebuilt from the controller on each of its changes.
+class StepView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    /// How the body fills the step, edge to edge: scrolled as a whole, or as it is (a body
+    /// that scrolls a part of its own).
+    enum class Body
+    {
+        Scrolled,
+        Fixed
+    };
+
+    StepView(OnboardingController *controller, Body body, QWidget *parent);
+
+    virtual void sync() = 0;
+
+protected:
+    OnboardingController *m_controller;
+    Slot *m_body;
+};
+
+/// A frameless scroll area whose widget `inner` takes its width.
+QScrollArea *framelessScrollArea(QWidget *inner, QWidget *parent);
 
 /// A label in the style and colour, wrapped; `centred` aligns it in the middle.
 QLabel *styledLabel(const QString &text,

@@ -10,6 +10,7 @@
 #include "data/database/tagged_owner_storage.h"
 #include "data/database/tavrolo_database.h"
 #include "data/storage/file_operations.h"
+#include "data/storage/legacy_file.h"
 #include "data/storage/legacy_storage_importer.h"
 #include "features/planning/data/internal/table_watch.h"
 #include "features/planning/data/planning_store_errors.h"
@@ -17,7 +18,6 @@
 #include "runtime/tasks.h"
 #include "runtime/worker_pool.h"
 
-#include <QDir>
 #include <QPointer>
 #include <QSet>
 #include <qcoro/qcorofuture.h>
@@ -61,19 +61,12 @@ public:
         m_state->pool = std::move(pool);
         m_state->importedCount = std::make_shared<std::atomic<qsizetype>>(0);
         const QString path =
-            settingsFolderPath.isEmpty()
-                ? QString()
-                : QDir(settingsFolderPath).filePath(QString::fromLatin1(Kind::legacyFileName));
-        typename Importer::Steps steps{
-            &alwaysImport,
-            [path] { return readLegacyFile(path); },
-            ImportBody{m_state->importedCount},
-        };
-        m_state->importer = std::make_unique<Importer>(
-            std::move(database),
-            storage::ImportMarkers{database::isImportMarked, database::insertImportMarker},
-            QString::fromLatin1(Kind::migrationKey),
-            std::move(steps));
+            storage::legacyPathIn(settingsFolderPath, QString::fromLatin1(Kind::legacyFileName));
+        m_state->importer = Importer::markedInDatabase(std::move(database),
+                                                       Kind::migrationKey,
+                                                       {&alwaysImport,
+                                                        [path] { return readLegacyFile(path); },
+                                                        ImportBody{m_state->importedCount}});
     }
 
     [[nodiscard]] const std::shared_ptr<database::TavroloDatabase> &database() const

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "tavrolo_ui_library/chart_core/chart_canvas_types.h"
+
+#include <functional>
+#include <vector>
+
+namespace tavrolo::chart_core {
+class ChartHoverController;
+}
+
+namespace tavrolo::charts {
+class ChartCanvas;
+}
+
+namespace tavrolo::training_charts {
+
+/// Lets the canvas's touches move the hover over `lines`; a touch that hits a spot reports
+/// the first touched spot's x and y.
+void reportTouchedSpots(charts::ChartCanvas &canvas,
+                        chart_core::ChartHoverController *hover,
+                        std::vector<chart_core::ChartLineSeries> lines,
+                        std::function<void(double x, double y)> report);
+
+} // namespace tavrolo::training_charts
