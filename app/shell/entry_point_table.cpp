@@ -3,6 +3,7 @@
 #include "authentication/auth_notifier.h"
 #include "common/ui_util.h"
 #include "features/agent_chat/page/agent_chat_hosts.h"
+#include "features/agent_chat/ui/agent_chat_app_bar_actions.h"
 #include "features/home/home_page_controller.h"
 #include "features/home/ui/add_dashboard_dialog.h"
 #include "features/home/ui/export_dashboard_dialog.h"
@@ -132,10 +133,16 @@ QCoro::Task<void> openAgentChat(ServiceRegistry &registry, QWidget *context, Arg
         QWidget *chat = agent_chat::makeChatView(agent_chat::mainChatOptions(true), registry);
         if (!chat)
             co_return;
+        // The pushed chat's bar carries the chat header's actions, as the tab's does.
+        navigation::PageActions actions{
+            .actionsWidgetBuilder = [&registry](QWidget *bar) -> QWidget * {
+                return new agent_chat::AgentChatAppBarActions(
+                    agent_chat::AgentChatHeaderServices::registered(registry), true, bar);
+            }};
         (void)co_await navigation::MobileNavigationHelper::push(
             chat,
             QStringLiteral("Tavrolo AI"),
-            {.context = context, .actions = {}, .useTavroloAiHeader = true});
+            {.context = context, .actions = std::move(actions), .useTavroloAiHeader = true});
         co_return;
     }
     const QString text = query.isEmpty() ? QString() : query.constFirst();

@@ -1,9 +1,13 @@
-// The chat page's message list: the first paint of a 200-message conversation (target: at most
-// 300 ms), and an answer of 20,000 characters streamed in 4,000 deltas, each synced into the list
-// and painted as the chat does (target: at most 1.5 s of GUI time).
+// The chat page's message list: the first paint of a 200-message conversation with 10 chart
+// widgets, whose data loads after the paint (target: at most 300 ms), and an answer of 20,000
+// characters streamed in 4,000 deltas, each synced into the list and painted as the chat does
+// (target: at most 1.5 s of GUI time).
 #include "bench/support/qt_benchmark_main.h"
+#include "features/agent_chat/markdown_widget_registry.h"
 #include "features/agent_chat/page/chat_message_list.h"
 #include "runtime/clock.h"
+#include "runtime/service_registry.h"
+#include "tests/features/agent_chat/page/chat_widget_fixtures.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -20,6 +24,8 @@ using agent_chat::AgentMessage;
 using agent_chat::SharedMessage;
 
 constexpr int conversationLength = 200;
+// Every 20th message is an answer that draws a chart: 10 in the conversation.
+constexpr int widgetEvery = 20;
 constexpr int deltaCount = 4000;
 constexpr int deltaLength = 5;
 
@@ -34,6 +40,9 @@ SharedMessage conversationMessage(int index)
         message.isStreaming = false;
         message.content =
             QStringLiteral("Answer %1 with **some** text and a list:\n\n- one\n- two").arg(index);
+        if (index % widgetEvery == widgetEvery - 1)
+            message.content += QStringLiteral("\n\n@@widget[chart%1] ").arg(index)
+                               + agent_chat::testing::chartWidgetJson();
     }
     return std::make_shared<const AgentMessage>(message);
 }
@@ -43,23 +52,56 @@ agent_chat::ChatMessageList::ActionsFor noActions()
     return [](const AgentMessage &, bool) { return agent_chat::AgentMessageWidget::Actions{}; };
 }
 
-void BM_FirstPaintOfATwoHundredMessageConversation(benchmark::State &state)
+/// The chat's widget views are held in the registry while the bench runs, as in the application.
+class RegisteredWidgets final
 {
+public:
+    RegisteredWidgets()
+    {
+        runtime::ServiceRegistry::instance().put(
+            std::make_shared<agent_chat::MarkdownWidgetRegistry>(runtime::Clock::shared(),
+                                                                 [](const QString &) {}));
+    }
+
+    ~RegisteredWidgets()
+    {
+        runtime::ServiceRegistry::instance().remove<agent_chat::MarkdownWidgetRegistry>();
+    }
+
+    RegisteredWidgets(const RegisteredWidgets &) = delete;
+    RegisteredWidgets &operator=(const RegisteredWidgets &) = delete;
+};
+
+void BM_FirstPaintOfATwoHundredMessageConversationWithTenWidgets(benchmark::State &state)
+{
+    const RegisteredWidgets widgets;
     std::vector<SharedMessage> messages;
     for (int index = 0; index < conversationLength; ++index)
         messages.push_back(conversationMessage(index));
     for (auto _ : state) {
-        agent_chat::ChatMessageList list(noActions(), runtime::Clock::shared());
-        list.resize(1280, 800);
-        list.setMessages(messages, false);
-        list.show();
-        QPixmap painted = list.grab();
+        auto list =
+            std::make_unique<agent_chat::ChatMessageList>(noActions(), runtime::Clock::shared());
+        list->resize(1280, 800);
+        list->setMessages(messages, false);
+        list->show();
+        QPixmap painted = list->grab();
         benchmark::DoNotOptimize(painted);
+        // The widgets' data loads after the first paint, and the list goes: neither is timed.
+        state.PauseTiming();
+        if (!list->findChild<QWidget *>(QStringLiteral("rendered_widget_chart19"))) {
+            state.SkipWithError("the widgets were not drawn");
+            break;
+        }
+        QApplication::processEvents();
+        list.reset();
+        QApplication::processEvents();
+        state.ResumeTiming();
     }
 }
 
 void BM_TwentyThousandCharactersInFourThousandDeltas(benchmark::State &state)
 {
+    const RegisteredWidgets widgets;
     std::vector<SharedMessage> messages;
     for (int index = 0; index < 20; ++index)
         messages.push_back(conversationMessage(index));
@@ -87,7 +129,8 @@ void BM_TwentyThousandCharactersInFourThousandDeltas(benchmark::State &state)
     }
 }
 
-BENCHMARK(BM_FirstPaintOfATwoHundredMessageConversation)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstPaintOfATwoHundredMessageConversationWithTenWidgets)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TwentyThousandCharactersInFourThousandDeltas)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);

@@ -125,4 +125,62 @@ bool typeIntoChatField(QWidget *page, const QString &text)
     return true;
 }
 
+namespace {
+bool answeringTheUserRecord(tavrolo::testing::FakeHttpServer &backend)
+{
+    answerTheUserRecord(backend);
+    acceptCloudAi();
+    return true;
+}
+} // namespace
+
+SignedInAssistant::SignedInAssistant()
+    : m_recordAnswered(answeringTheUserRecord(backend))
+    , m_signedIn(backend.baseUrl())
+    , m_relay(llm.rootUrl())
+{}
+
+SignedInAssistant::~SignedInAssistant()
+{
+    forgetCloudAi();
+}
+
+bool sendFromChatField(QWidget *page, const QString &text)
+{
+    if (!typeIntoChatField(page, text))
+        return false;
+    QTest::keyClick(page->findChild<QWidget *>(QStringLiteral("agent_chat_input_field")),
+                    Qt::Key_Return);
+    letQueuedEventsRun();
+    return true;
+}
+
+QWidget *chatPageIn(QWidget *root)
+{
+    QWidget *page = nullptr;
+    waitUntil([&page, root] {
+        page = root ? root->findChild<QWidget *>(QStringLiteral("agent_chat_page")) : nullptr;
+        return page && page->isVisible();
+    });
+    return page && page->isVisible() ? page : nullptr;
+}
+
+QString askedText(const nlohmann::ordered_json &requestBody)
+{
+    const auto &messages = requestBody["messages"];
+    if (!messages.is_array() || messages.empty())
+        return {};
+    const auto &content = messages.back()["content"];
+    const QString text =
+        QString::fromStdString(content.is_string() ? content.get<std::string>() : content.dump());
+    const QString open = QStringLiteral("<user_query>");
+    const QString close = QStringLiteral("</user_query>");
+    QString asked = text.startsWith(open) && text.contains(close)
+                        ? text.mid(open.size(), text.indexOf(close) - open.size())
+                        : text;
+    // The attachments follow the text as a block of their own.
+    const qsizetype attached = asked.indexOf(QStringLiteral("\n\n<user_attached_context>"));
+    return attached < 0 ? asked : asked.left(attached);
+}
+
 } // namespace tavrolo::e2e

@@ -4,10 +4,18 @@
 // language-model service reached through the cloud relay.
 #include "features/agent_chat/agent_chat_state.h"
 #include "features/settings/settings_model.h"
+#include "support/fake_http_server.h"
+#include "support/llm_preset.h"
+#include "tests/e2e/app_driver.h"
+#include "tests/e2e/journey_steps.h"
 
 #include <QString>
 
+#include <nlohmann/json.hpp>
+
+#include <chrono>
 #include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -61,5 +69,68 @@ QWidget *openAssistantTab();
 
 /// Types the text into the page's composer, as a user does, without sending it.
 bool typeIntoChatField(QWidget *page, const QString &text);
+
+/// While it lives the user is signed in against a fake backend, has accepted the cloud
+/// disclosure, and the assistant's answers come from the scripted model service `llm`.
+class SignedInAssistant final
+{
+public:
+    SignedInAssistant();
+    ~SignedInAssistant();
+    SignedInAssistant(const SignedInAssistant &) = delete;
+    SignedInAssistant &operator=(const SignedInAssistant &) = delete;
+
+    [[nodiscard]] bool ready() const { return m_relay.ready(); }
+
+    /// How many requests reached the model service.
+    [[nodiscard]] std::size_t asked() const { return model.requests().size(); }
+
+    tavrolo::testing::FakeHttpServer backend;
+    tavrolo::testing::FakeHttpServer model;
+    tavrolo::testing::LlmPreset llm{model};
+
+private:
+    bool m_recordAnswered;
+    SignedInBackend m_signedIn;
+    RelayAt m_relay;
+};
+
+/// A journey signed in with the assistant answered by the scripted model service.
+class AssistantJourney : public Journey
+{
+protected:
+    void SetUp() override
+    {
+        Journey::SetUp();
+        m_ai.emplace();
+        ASSERT_TRUE(m_ai->ready());
+    }
+
+    void TearDown() override
+    {
+        Journey::TearDown();
+        m_ai.reset();
+    }
+
+    /// Queues an answer streamed in small pieces, as a model writes it.
+    void queueAnswer(const QString &text)
+    {
+        m_ai->llm.enqueueStream(tavrolo::testing::OpenAiStreamBuilder().text(text).done().bytes(),
+                                24,
+                                std::chrono::milliseconds(20));
+    }
+
+    std::optional<SignedInAssistant> m_ai;
+};
+
+/// Types the text into the page's composer and presses Return, as a user sends it.
+bool sendFromChatField(QWidget *page, const QString &text);
+
+/// The shown chat page inside `root`, once there is one; null otherwise.
+QWidget *chatPageIn(QWidget *root);
+
+/// The text of a request's last message to the model, without the stored data's context that
+/// wraps the user's query when there is some, and without the attachments' block after it.
+QString askedText(const nlohmann::ordered_json &requestBody);
 
 } // namespace tavrolo::e2e

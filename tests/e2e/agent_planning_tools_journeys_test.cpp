@@ -6,7 +6,6 @@
 #include "features/planning/planning_repositories.h"
 #include "features/planning/ui/complex_template_editor.h"
 #include "features/planning/ui/month_calendar_view.h"
-#include "features/planning/ui/template_list_item.h"
 #include "runtime/service_registry.h"
 #include "support/await_task.h"
 #include "tests/e2e/agent_tool_steps.h"
@@ -35,60 +34,12 @@ bool listsTemplateTitled(const QString &title)
               });
 }
 
-planning::TemplateListItem *sidebarItemOf(const QString &templateId)
-{
-    for (QWidget *shown : visibleWidgets(QStringLiteral("template-list-item"))) {
-        auto *item = qobject_cast<planning::TemplateListItem *>(shown);
-        if (item && item->shownTemplate().id == templateId)
-            return item;
-    }
-    return nullptr;
-}
-
-bool openPlanningMonth()
-{
-    if (!openSidebarPage(QStringLiteral("Planning"))
-        || !waitForWidget(QStringLiteral("planning-calendar")))
-        return false;
-    if (QWidget *month = visibleWidget(QStringLiteral("planning-view-month")))
-        click(month);
-    // The template list shows in the unfolded sidebar only.
-    if (QWidget *expand = visibleWidget(QStringLiteral("planning-rail-expand")))
-        click(expand);
-    return waitForWidget(QStringLiteral("planning-sidebar-slot")) != nullptr;
-}
-
 TEST_F(Journey, AnEditorModeTemplateReplacesTheOpenEditorsWorkingCopyAndIsNotStored)
 {
-    auto &registry = runtime::ServiceRegistry::instance();
-    const auto templates = registry.find<planning::AbstractTrainingSessionTemplateRepository>();
-    const QString templateId = QStringLiteral("e2e-editor-mode-base");
-    tavrolo::testing::awaitTask(templates->saveTemplate(
-        planning::TrainingSessionTemplate{.id = templateId,
-                                          .title = QStringLiteral("Base endurance"),
-                                          .workoutType = planning::WorkoutType::run,
-                                          .createdDate = common::DateTime::now()}));
-    // The journeys after this one meet neither the editor nor the template.
-    const auto cleanUp = qScopeGuard([&] {
-        dismissOverlays();
-        if (QWidget *back = visibleWidget(QStringLiteral("templateEditorBack")))
-            click(back);
-        waitUntil([] { return visibleWidget(QStringLiteral("complexTemplateEditor")) == nullptr; });
-        tavrolo::testing::awaitTask(templates->deleteTemplate(templateId));
-    });
-
-    ASSERT_TRUE(openPlanningMonth()) << describeVisible();
-    planning::TemplateListItem *item = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (item = sidebarItemOf(templateId)) != nullptr; }))
-        << describeVisible();
-    QWidget *actions = item->findChild<QWidget *>(QStringLiteral("template-actions"));
-    ASSERT_NE(actions, nullptr) << describeVisible(item);
-    click(actions);
-    ASSERT_TRUE(waitUntil([] { return visibleMenuEntry(QStringLiteral("Edit")) != nullptr; }, 5s))
-        << visibleMenuEntries().join(u'|').toStdString();
-    click(visibleMenuEntry(QStringLiteral("Edit")));
-    auto *editor = qobject_cast<planning_ui::ComplexTemplateEditor *>(
-        waitForWidget(QStringLiteral("complexTemplateEditor")));
+    const StoredRunTemplate stored(QStringLiteral("e2e-editor-mode-base"),
+                                   QStringLiteral("Base endurance"));
+    auto *editor =
+        qobject_cast<planning_ui::ComplexTemplateEditor *>(openTemplateEditorOf(stored.id()));
     ASSERT_NE(editor, nullptr) << describeVisible();
     auto *name = qobject_cast<QLineEdit *>(visibleWidget(QStringLiteral("templateNameField")));
     ASSERT_NE(name, nullptr);

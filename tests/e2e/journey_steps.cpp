@@ -15,6 +15,8 @@
 #include "features/integrations/integration_services.h"
 #include "features/planning/data/session_links/session_link_repository.h"
 #include "features/planning/data/session_links/session_linking_service.h"
+#include "features/planning/planning_repositories.h"
+#include "features/planning/ui/template_list_item.h"
 #include "features/routes/ui/route_list_tile.h"
 #include "features/tags/session_tag_writes.h"
 #include "features/tags/usecases/tag_use_cases.h"
@@ -340,6 +342,65 @@ charts::ChartCanvas *showDashboardChart(const QString &dashboard)
         return nullptr;
     scrollToTop(canvas);
     return canvas;
+}
+
+bool openPlanningMonth()
+{
+    if (!openSidebarPage(QStringLiteral("Planning"))
+        || !waitForWidget(QStringLiteral("planning-calendar")))
+        return false;
+    if (QWidget *month = visibleWidget(QStringLiteral("planning-view-month")))
+        click(month);
+    // The template list shows in the unfolded sidebar only.
+    if (QWidget *expand = visibleWidget(QStringLiteral("planning-rail-expand")))
+        click(expand);
+    return waitForWidget(QStringLiteral("planning-sidebar-slot")) != nullptr;
+}
+
+QWidget *openTemplateEditorOf(const QString &templateId)
+{
+    if (!openPlanningMonth())
+        return nullptr;
+    planning::TemplateListItem *item = nullptr;
+    if (!waitUntil([&] {
+            for (QWidget *shown : visibleWidgets(QStringLiteral("template-list-item"))) {
+                auto *row = qobject_cast<planning::TemplateListItem *>(shown);
+                if (row && row->shownTemplate().id == templateId)
+                    item = row;
+            }
+            return item != nullptr;
+        }))
+        return nullptr;
+    QWidget *actions = item->findChild<QWidget *>(QStringLiteral("template-actions"));
+    if (!actions)
+        return nullptr;
+    click(actions);
+    if (!waitUntil([] { return visibleMenuEntry(QStringLiteral("Edit")) != nullptr; }, 5s))
+        return nullptr;
+    click(visibleMenuEntry(QStringLiteral("Edit")));
+    return waitForWidget(QStringLiteral("complexTemplateEditor"));
+}
+
+StoredRunTemplate::StoredRunTemplate(QString id, const QString &title)
+    : m_id(std::move(id))
+{
+    testing::awaitTask(runtime::ServiceRegistry::instance()
+                           .find<planning::AbstractTrainingSessionTemplateRepository>()
+                           ->saveTemplate({.id = m_id,
+                                           .title = title,
+                                           .workoutType = planning::WorkoutType::run,
+                                           .createdDate = common::DateTime::now()}));
+}
+
+StoredRunTemplate::~StoredRunTemplate()
+{
+    dismissOverlays();
+    if (QWidget *back = visibleWidget(QStringLiteral("templateEditorBack")))
+        click(back);
+    waitUntil([] { return visibleWidget(QStringLiteral("complexTemplateEditor")) == nullptr; });
+    testing::awaitTask(runtime::ServiceRegistry::instance()
+                           .find<planning::AbstractTrainingSessionTemplateRepository>()
+                           ->deleteTemplate(m_id));
 }
 
 } // namespace tavrolo::e2e

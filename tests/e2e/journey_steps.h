@@ -118,6 +118,30 @@ charts::ChartCanvas *dayChartCanvasForManualInput();
 // to the top of the page; the plot, or null.
 charts::ChartCanvas *showDashboardChart(const QString &dashboard);
 
+// The planning page's month view with the template list of its unfolded sidebar; false when it
+// did not show.
+bool openPlanningMonth();
+
+// Opens the stored template's editor from its row's "Edit" in the planning sidebar; the editor,
+// or null.
+QWidget *openTemplateEditorOf(const QString &templateId);
+
+// A run template stored while it lives; then its editor is left and the template deleted, so
+// that the journeys after meet neither.
+class StoredRunTemplate final
+{
+public:
+    StoredRunTemplate(QString id, const QString &title);
+    ~StoredRunTemplate();
+    StoredRunTemplate(const StoredRunTemplate &) = delete;
+    StoredRunTemplate &operator=(const StoredRunTemplate &) = delete;
+
+    [[nodiscard]] const QString &id() const { return m_id; }
+
+private:
+    QString m_id;
+};
+
 inline const QByteArray garminScreenRecord =
     R"({"user":{"id":"u-e2e","email":"aino@example.fi","displayName":"Aino",)"
     R"("createdAt":"2024-05-01T10:00:00.000Z","updatedAt":"2024-06-01T10:00:00.000Z"},)"

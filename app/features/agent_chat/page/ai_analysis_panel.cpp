@@ -90,12 +90,40 @@ AiAnalysisPanel::AiAnalysisPanel(agent::AnalysisPanelOptions options,
     line->setStyleSheet(QStringLiteral("background: %1; border: none;")
                             .arg(kit::ThemeService::current().kit.colors.border.name()));
     column->addWidget(line);
-    const int screenHeight = parent && parent->window() ? parent->window()->height() : 800;
     m_chatArea = makeChatView(chatOptionsOf(m_options), registry, this);
     if (!m_chatArea)
         m_chatArea = new QWidget(this);
-    m_chatArea->setFixedHeight(analysisChatHeight(screenHeight));
+    // Until it is shown the panel stands in no window of its own: the window's height is read
+    // once it shows.
+    m_chatArea->setFixedHeight(analysisChatHeight(800));
     column->addWidget(m_chatArea);
+}
+
+void AiAnalysisPanel::showEvent(QShowEvent *event)
+{
+    QFrame::showEvent(event);
+    followWindowHeight();
+}
+
+bool AiAnalysisPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window && event->type() == QEvent::Resize)
+        followWindowHeight();
+    return QFrame::eventFilter(watched, event);
+}
+
+void AiAnalysisPanel::followWindowHeight()
+{
+    QWidget *shownIn = window();
+    if (shownIn != m_window) {
+        if (m_window)
+            m_window->removeEventFilter(this);
+        m_window = shownIn;
+        if (shownIn != this)
+            shownIn->installEventFilter(this);
+    }
+    if (shownIn != this)
+        m_chatArea->setFixedHeight(analysisChatHeight(shownIn->height()));
 }
 
 QWidget *AiAnalysisPanel::buildHeader()

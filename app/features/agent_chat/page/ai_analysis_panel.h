@@ -3,6 +3,7 @@
 #include "features/agent/analysis_panel.h"
 
 #include <QFrame>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -34,11 +35,18 @@ public:
 
     [[nodiscard]] QWidget *chatArea() const { return m_chatArea; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QWidget *buildHeader();
+    /// The chat area follows the height of the window the panel is shown in.
+    void followWindowHeight();
 
     agent::AnalysisPanelOptions m_options;
     QWidget *m_chatArea = nullptr;
+    QPointer<QWidget> m_window;
 };
 
 /// The factory registered for the session, night and day screens.

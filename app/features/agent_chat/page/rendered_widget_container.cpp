@@ -129,9 +129,9 @@ RenderedWidgetContainer::RenderedWidgetContainer(AgentRenderedWidget renderedWid
         bodyColumn->setContentsMargins(8, 8, 8, 8);
     if (m_body)
         bodyColumn->addWidget(m_body);
-    m_configView = configView(m_widget.widgetConfig);
-    m_configView->hide();
-    bodyColumn->addWidget(m_configView);
+    // The configuration's text is laid out only when first asked for: a long conversation
+    // draws many widgets and shows few configurations.
+    m_bodyColumn = bodyColumn;
     column->addWidget(bodyBox);
 
     auto *outer = bareColumn(this);
@@ -240,6 +240,10 @@ std::vector<QString> RenderedWidgetContainer::actionIds() const
 void RenderedWidgetContainer::toggleWidgetConfig()
 {
     m_showingConfig = !m_showingConfig;
+    if (m_showingConfig && !m_configView) {
+        m_configView = configView(m_widget.widgetConfig);
+        m_bodyColumn->addWidget(m_configView);
+    }
     if (m_body)
         m_body->setVisible(!m_showingConfig);
     if (m_configView)

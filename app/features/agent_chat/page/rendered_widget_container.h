@@ -69,6 +69,7 @@ private:
     QPointer<QWidget> m_configView;
     QPointer<QWidget> m_titleRow;
     QVBoxLayout *m_frameColumn = nullptr;
+    QVBoxLayout *m_bodyColumn = nullptr;
     QPointer<kit::WindowMetrics> m_metrics;
     bool m_borderlessButtons = false;
     bool m_showingConfig = false;

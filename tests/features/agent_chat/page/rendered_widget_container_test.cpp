@@ -177,13 +177,14 @@ TEST_F(RenderedWidgetContainerTest, TheToggleShowsTheJsonInPlaceOfTheWidgetWithi
     window.show();
     auto *shown = window.findChild<RenderedWidgetContainer *>();
     auto *body = window.findChild<QWidget *>(QStringLiteral("widget_body"));
-    auto *json = window.findChild<QWidget *>(QStringLiteral("rendered_widget_config"));
-    ASSERT_NE(json, nullptr);
+    // The configuration is laid out only once it is asked for.
+    EXPECT_EQ(window.findChild<QWidget *>(QStringLiteral("rendered_widget_config")), nullptr);
     EXPECT_TRUE(body->isVisible());
-    EXPECT_FALSE(json->isVisible());
 
     shown->toggleWidgetConfig();
     tavrolo::testing::runFor(20);
+    auto *json = window.findChild<QWidget *>(QStringLiteral("rendered_widget_config"));
+    ASSERT_NE(json, nullptr);
     EXPECT_FALSE(body->isVisible());
     EXPECT_TRUE(json->isVisible());
     EXPECT_LE(json->height(), 400);
