@@ -33,7 +33,7 @@ TEST(FirstStart, TheWizardComesFirstAndSkipForNowLeadsToTheHome)
     // assistant is there.
     EXPECT_TRUE(waitUntil([] {
         return visibleButton(QStringLiteral("Add widget")) != nullptr
-               || visibleWidget(QStringLiteral("ai_chat_composer")) != nullptr;
+               || visibleWidget(QStringLiteral("generate_widget_chat")) != nullptr;
     })) << describeVisible();
     shoot(QStringLiteral("first-start-home"));
 

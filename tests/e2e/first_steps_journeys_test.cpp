@@ -109,7 +109,8 @@ TEST_F(FirstSteps, TheEmptyHomeSessionsAndSleepPagesNameTheWayIn)
         const QStringList homeTexts{QStringLiteral("No integrations connected yet."),
                                     QStringLiteral("Connect integrations")};
         EXPECT_TRUE(showsAll(homeTexts));
-        EXPECT_NE(waitForWidget(QStringLiteral("ai_chat_composer")), nullptr) << describeVisible();
+        EXPECT_NE(waitForWidget(QStringLiteral("generate_widget_chat")), nullptr)
+            << describeVisible();
         expectEveryTextStandsOut(theme + QStringLiteral(" home"), homeTexts);
         shoot(QStringLiteral("first-steps-home-") + theme);
 

@@ -1,11 +1,14 @@
 // The home page's AI widget chats in the application's own composition: the docked composer's
 // description and a card's "Copy and describe changes" reach the cloud widget service on the
-// backend client, after the disclosure dialog.
+// backend client, after the disclosure dialog; the side panel beside the dashboard answers
+// through the assistant's cloud relay.
 #include "features/agent/cloud_ai_consent.h"
 #include "platform/preferences_store.h"
 #include "runtime/service_registry.h"
 #include "support/fake_http_server.h"
+#include "support/llm_preset.h"
 #include "support/widget_clicks.h"
+#include "tests/e2e/agent_chat_steps.h"
 #include "tests/e2e/app_driver.h"
 #include "tests/e2e/dashboard_widgets.h"
 #include "tests/e2e/journey_steps.h"
@@ -74,20 +77,50 @@ void forgetConsent()
         QString::fromLatin1(agent::cloudAiConsentKey));
 }
 
+void acceptConsent()
+{
+    runtime::ServiceRegistry::instance().find<platform::PreferencesStore>()->setValue(
+        QString::fromLatin1(agent::cloudAiConsentKey), agent::currentCloudAiConsentVersion);
+}
+
+/// The shown composer of the chat named `chat` (the assistant's chat composer), once it takes
+/// input.
+QWidget *chatComposerIn(const QString &chat)
+{
+    QWidget *view = waitForWidget(chat);
+    QWidget *composer = nullptr;
+    waitUntil([&] {
+        composer = view ? view->findChild<QWidget *>(QStringLiteral("agent_chat_input")) : nullptr;
+        auto *field = composer
+                          ? composer->findChild<QWidget *>(QStringLiteral("agent_chat_input_field"))
+                          : nullptr;
+        return field && field->isVisible() && field->isEnabled();
+    });
+    return composer;
+}
+
+/// Types the text into the composer's field and presses Enter, as a user sends.
+bool typeAndEnter(QWidget *composer, const QString &text)
+{
+    auto *field = composer
+                      ? composer->findChild<QWidget *>(QStringLiteral("agent_chat_input_field"))
+                      : nullptr;
+    if (!field)
+        return false;
+    typeInto(field, text);
+    QTest::keyClick(field, Qt::Key_Return);
+    letQueuedEventsRun();
+    return true;
+}
+
 /// Types the text into the shown chat named `chat` and presses its send button.
 bool sendInChat(const QString &chat, const QString &text)
 {
-    QWidget *view = waitForWidget(chat);
-    if (!view)
+    QWidget *composer = chatComposerIn(chat);
+    if (!composer)
         return false;
-    QWidget *field = nullptr;
-    if (!waitUntil([&] {
-            field = view->findChild<QWidget *>(QStringLiteral("ai_chat_composer_text"));
-            return field && field->isVisible() && field->isEnabled();
-        }))
-        return false;
-    typeInto(field, text);
-    auto *send = view->findChild<QWidget *>(QStringLiteral("ai_chat_composer_send"));
+    typeInto(composer->findChild<QWidget *>(QStringLiteral("agent_chat_input_field")), text);
+    auto *send = composer->findChild<QWidget *>(QStringLiteral("agent_chat_send"));
     if (!send)
         return false;
     click(send);
@@ -130,16 +163,25 @@ QByteArray copiedNoteAnswer()
         R"("presentation":{"view":"note"}}}})");
 }
 
-// A dashboard with one note: the docked composer shows over a dashboard that has widgets.
-QString writeAssistantDashboard()
+// A dashboard named `name` with one note: the docked composer shows over a dashboard that has
+// widgets.
+QString writeAssistantDashboard(const QString &name)
 {
-    const nlohmann::ordered_json dashboard{{"Assistant widgets",
+    const nlohmann::ordered_json dashboard{{name.toStdString(),
                                             {visualizationWidget("e2e-assistant-start",
                                                                  "Start note",
                                                                  {},
                                                                  {{"type", "staticContent"}},
                                                                  {{"view", "note"}})}}};
     return writeDashboardFile(QStringLiteral("assistant-dashboard.json"), dashboard);
+}
+
+/// The dashboard with one note shown under `name`, made again when an earlier run left it.
+bool showOwnAssistantDashboard(const QString &name)
+{
+    if (dashboardNames().contains(name) && !deleteDashboard(name))
+        return false;
+    return showImportedDashboard(writeAssistantDashboard(name), name);
 }
 
 TEST_F(Journey, AWidgetDescribedInTheHomeComposerAsksForConsentOnceAndLandsOnTheDashboard)
@@ -149,10 +191,7 @@ TEST_F(Journey, AWidgetDescribedInTheHomeComposerAsksForConsentOnceAndLandsOnThe
     const SignedInBackend signedIn(backend.baseUrl(), SignedInBackend::Sign::ClientOnly);
     // A dashboard of its own, so that the widgets made here stand on no other journey's.
     const QString dashboard = QStringLiteral("Assistant widgets");
-    if (dashboardNames().contains(dashboard)) {
-        ASSERT_TRUE(deleteDashboard(dashboard));
-    }
-    ASSERT_TRUE(showImportedDashboard(writeAssistantDashboard(), dashboard));
+    ASSERT_TRUE(showOwnAssistantDashboard(dashboard));
     QWidget *window = RunningApp::instance().window();
 
     // Declining sends nothing and leaves the dashboard as it was.
@@ -194,6 +233,86 @@ TEST_F(Journey, AWidgetDescribedInTheHomeComposerAsksForConsentOnceAndLandsOnThe
     EXPECT_EQ(widgetRequests(backend)[1].path(), QStringLiteral("/api/ai/widget-copy"));
     EXPECT_TRUE(showsText(window, QStringLiteral("Weekly note text")));
     shoot(QStringLiteral("widget_generation_copied"));
+    forgetConsent();
+    EXPECT_TRUE(deleteDashboard(dashboard));
+}
+
+// The docked composer hidden to its pill and opened again is the generation chat with the
+// assistant's composer; a description typed there and sent with Enter becomes a card.
+TEST_F(Journey, TheHomeComposerOpensTheGenerationChatWhoseDescriptionAddsAWidget)
+{
+    acceptConsent();
+    tavrolo::testing::FakeHttpServer backend;
+    const SignedInBackend signedIn(backend.baseUrl(), SignedInBackend::Sign::ClientOnly);
+    const QString dashboard = QStringLiteral("Composer widgets");
+    ASSERT_TRUE(showOwnAssistantDashboard(dashboard));
+    QWidget *window = RunningApp::instance().window();
+
+    ASSERT_TRUE(clickWhenShown(QStringLiteral("ai_composer_hide_button"))) << describeVisible();
+    ASSERT_TRUE(clickWhenShown(QStringLiteral("collapsed-ai-composer"))) << describeVisible();
+    QWidget *composer = chatComposerIn(QStringLiteral("generate_widget_chat"));
+    ASSERT_NE(composer, nullptr) << describeVisible();
+    // Once the pill's swap has ended the composer stands whole on the page, above its bottom.
+    QWidget *content = waitForWidget(QStringLiteral("homeDashboardContent"));
+    ASSERT_NE(content, nullptr);
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return content->rect().contains(
+                QRect(composer->mapTo(content, QPoint()), composer->size()));
+        },
+        5s))
+        << composer->mapTo(content, QPoint()).y() << " + " << composer->height() << " in "
+        << content->height();
+    waitForStillScreen(600ms);
+    shoot(QStringLiteral("home_composer_generation_chat"));
+
+    backend.enqueue(tavrolo::testing::ScriptedResponse::json(200, noteWidgetAnswer()));
+    ASSERT_TRUE(typeAndEnter(composer, QStringLiteral("a weekly note")));
+    ASSERT_TRUE(waitUntil([&] { return showsText(window, QStringLiteral("Weekly note text")); }))
+        << describeVisible();
+    ASSERT_EQ(widgetRequests(backend).size(), 1U);
+    EXPECT_EQ(widgetRequests(backend)[0].path(), QStringLiteral("/api/ai/widget-generate"));
+    EXPECT_NE(widgetRequests(backend)[0].body.indexOf("a weekly note"), -1);
+    waitForStillScreen();
+    shoot(QStringLiteral("home_composer_widget_added"));
+    forgetConsent();
+    EXPECT_TRUE(deleteDashboard(dashboard));
+}
+
+// "Open side panel" beside the docked composer shows the assistant's chat, which answers a
+// question through the cloud relay.
+TEST_F(Journey, TheHomeSidePanelAnswersAQuestion)
+{
+    acceptConsent();
+    tavrolo::testing::FakeHttpServer backend;
+    answerTheUserRecord(backend);
+    const SignedInBackend signedIn(backend.baseUrl());
+    tavrolo::testing::FakeHttpServer model;
+    tavrolo::testing::LlmPreset llm(model);
+    const RelayAt relay(llm.rootUrl());
+    ASSERT_TRUE(relay.ready());
+    const QString answer = QStringLiteral("Your resting heart rate fell by 3 bpm this month.");
+    llm.enqueueStream(tavrolo::testing::OpenAiStreamBuilder().text(answer).done().bytes());
+    const QString dashboard = QStringLiteral("Side panel widgets");
+    ASSERT_TRUE(showOwnAssistantDashboard(dashboard));
+
+    ASSERT_TRUE(clickWhenShown(QStringLiteral("ai_composer_expand_button"))) << describeVisible();
+    QWidget *panel = waitForWidget(QStringLiteral("ai_side_panel"));
+    ASSERT_NE(panel, nullptr) << describeVisible();
+    QWidget *page = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        page = panel->findChild<QWidget *>(QStringLiteral("agent_chat_page"));
+        return page && page->isVisible();
+    })) << describeVisible(panel);
+    ASSERT_TRUE(typeAndEnter(chatComposerIn(QStringLiteral("ai_side_panel")),
+                             QStringLiteral("How is my resting heart rate?")));
+    ASSERT_TRUE(answered(page, answer)) << describeVisible(panel);
+    const auto sent = llm.requestBody(0)["messages"].back()["content"];
+    EXPECT_NE(sent.dump().find("How is my resting heart rate?"), std::string::npos) << sent.dump();
+    waitForStillScreen();
+    shoot(QStringLiteral("home_side_panel_answer"));
+
+    ASSERT_TRUE(clickWhenShown(QStringLiteral("ai_side_panel_collapse_button")));
     forgetConsent();
     EXPECT_TRUE(deleteDashboard(dashboard));
 }

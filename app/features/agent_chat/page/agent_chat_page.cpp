@@ -7,6 +7,7 @@
 #include "features/agent_chat/agent_chat_session_store.h"
 #include "features/agent_chat/page/chat_message_list.h"
 #include "features/agent_chat/page/chat_page_rules.h"
+#include "features/agent_chat/page/empty_composer_dock.h"
 #include "features/agent_chat/service/agent_chat_service.h"
 #include "features/agent_chat/ui/agent_attachment_picker.h"
 #include "features/agent_chat/ui/agent_chat_app_bar_actions.h"
@@ -35,6 +36,8 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include <cmath>
+
 namespace tavrolo::agent_chat {
 
 namespace {
@@ -44,6 +47,9 @@ using L10n = l10n::L10n;
 constexpr int maxComposerWidth = 700;
 constexpr int maxSuggestionsWidth = 600;
 constexpr int suggestionsFadeMs = 400;
+constexpr int suggestionsGap = 32;
+constexpr int dockedBottomGap = 16;
+constexpr int planOverlayGap = 8;
 constexpr kit::Icon signInIcon{0xE10B};
 
 /// Centres `content` in a row, at most `maxWidth` wide.
@@ -175,6 +181,8 @@ AgentChatPage::AgentChatPage(AgentChatPageOptions options,
     setObjectName(QStringLiteral("agent_chat_page"));
     if (!m_services.clock)
         m_services.clock = runtime::Clock::shared();
+    m_dock = new EmptyComposerDock(
+        m_services.clock, [this] { onDockMoved(); }, this);
     m_scope = AgentChatProvider::maybeOf(parent);
     if (m_scope) {
         m_notifier = m_scope->notifier();
@@ -323,6 +331,7 @@ void AgentChatPage::buildChatBody()
         m_services.clock,
         m_body);
     m_bodyLayout->addWidget(m_list, 1);
+    m_list->installEventFilter(this);
 
     m_topSpace = new QWidget(m_body);
     m_topSpace->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
@@ -386,8 +395,9 @@ QWidget *AgentChatPage::buildSuggestions()
 {
     auto *column = new QWidget;
     column->setObjectName(QStringLiteral("agent_chat_suggestions"));
+    m_suggestionsColumn = column;
     auto *layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 32, 0, 0);
+    layout->setContentsMargins(0, suggestionsGap, 0, 0);
     layout->setSpacing(16);
     const std::vector<QString> questions = suggestedQuestions();
     for (std::size_t i = 0; i < questions.size(); ++i) {
@@ -432,6 +442,15 @@ void AgentChatPage::refresh()
     const bool mobile = isMobile();
     const bool has = hasMessages(state);
     reportHasMessages(has);
+    if (has && (m_emptyComposerFocused || m_dock->value() > 0 || m_dock->isRunning())) {
+        // The first message puts the composer back at once, without the slide.
+        QTimer::singleShot(0, this, [self = QPointer(this)] {
+            if (!self)
+                return;
+            self->m_emptyComposerFocused = false;
+            self->m_dock->reset();
+        });
+    }
     m_list->setVisible(has);
     if (has)
         m_list->setMessages(state.currentConversation->messages(), state.isLoading);
@@ -450,23 +469,77 @@ void AgentChatPage::refresh()
 
 void AgentChatPage::arrangeEmptyLayout(bool mobile)
 {
-    const bool suggestions = m_options.showSuggestions && !m_options.dockComposer;
-    m_suggestionsRow->setVisible(suggestions);
-    if (m_options.dockComposer) {
-        // Docked: the composer stands 16 px above the bottom edge.
+    const auto dockAtBottom = [this] {
         m_bodyLayout->setStretchFactor(m_topSpace, 1);
         m_bodyLayout->setStretchFactor(m_bottomSpace, 0);
-        m_bottomSpace->setFixedHeight(16);
+        m_bottomSpace->setFixedHeight(dockedBottomGap);
+    };
+    if (m_options.dockComposer) {
+        m_suggestionsRow->setVisible(false);
+        dockAtBottom();
+        return;
+    }
+    // Only the narrow layout shows the slide; the wide one keeps the composer where it is.
+    const double t = mobile ? m_dock->value() : 0.0;
+    m_suggestionsRow->setVisible(m_options.showSuggestions && t < 1.0);
+    applySuggestionsLook(mobile);
+    if (t >= 1.0) {
+        dockAtBottom();
         return;
     }
     m_bottomSpace->setMinimumHeight(0);
     m_bottomSpace->setMaximumHeight(QWIDGETSIZE_MAX);
-    // Wide: the composer at a third of the free height; narrow: the block in the middle.
-    m_bodyLayout->setStretchFactor(m_topSpace, 1);
-    m_bodyLayout->setStretchFactor(m_bottomSpace, mobile ? 1 : 2);
+    if (!mobile) {
+        // The composer at a third of the free height.
+        m_bodyLayout->setStretchFactor(m_topSpace, 1);
+        m_bodyLayout->setStretchFactor(m_bottomSpace, 2);
+        return;
+    }
+    // The block on its way from the middle (t = 0) to the bottom (t = 1).
+    m_bodyLayout->setStretchFactor(m_topSpace, int(std::lround(1000 * (1 + t))));
+    m_bodyLayout->setStretchFactor(m_bottomSpace, int(std::lround(1000 * (1 - t))));
 }
 
-void AgentChatPage::syncPlanHeader(const AgentChatState &state, bool)
+void AgentChatPage::applySuggestionsLook(bool mobile)
+{
+    // The sliding composer folds the suggestions away as it goes.
+    const double t = mobile ? m_dock->value() : 0.0;
+    m_suggestionsColumn->layout()->setContentsMargins(
+        0, int(std::lround(suggestionsGap * (1 - t))), 0, 0);
+    m_suggestionsOpacity->setOpacity(m_suggestionsFade * (1 - t));
+}
+
+double AgentChatPage::emptyComposerDock() const
+{
+    return m_dock->value();
+}
+
+QWidget *AgentChatPage::planHeader() const
+{
+    return m_planHeader.data();
+}
+
+void AgentChatPage::onEmptyStateFocusChanged(bool focused)
+{
+    if (m_options.dockComposer || focused == m_emptyComposerFocused)
+        return;
+    if (m_notifier && hasMessages(m_notifier->state()))
+        return;
+    m_emptyComposerFocused = focused;
+    if (focused)
+        m_dock->forward();
+    else
+        m_dock->reverse();
+}
+
+void AgentChatPage::onDockMoved()
+{
+    const bool has = m_notifier && hasMessages(m_notifier->state());
+    if (!has)
+        arrangeEmptyLayout(isMobile());
+}
+
+void AgentChatPage::syncPlanHeader(const AgentChatState &state, bool mobile)
 {
     const auto plan =
         hasMessages(state) ? stickyPlanMessage(state, m_dismissedPlanMessageId) : std::nullopt;
@@ -476,13 +549,16 @@ void AgentChatPage::syncPlanHeader(const AgentChatState &state, bool)
         m_planMessageId.clear();
         return;
     }
-    if (m_planHeader && m_planMessageId == plan->id) {
+    // Narrow windows lay the header over the bottom of the list, wide ones above the composer.
+    if (m_planHeader && m_planMessageId == plan->id && m_planOnOverlay == mobile) {
         m_planHeader->sync(plan->planSteps, isPlanExecuting(*plan));
+        placePlanOverlay();
         return;
     }
     if (m_planHeader)
         delete m_planHeader.data();
     m_planMessageId = plan->id;
+    m_planOnOverlay = mobile;
     const QString id = plan->id;
     m_planHeader = new AgentPlanProgressHeader(
         plan->planSteps,
@@ -497,9 +573,45 @@ void AgentChatPage::syncPlanHeader(const AgentChatState &state, bool)
                     self->refresh();
             });
         },
-        m_inputStack);
+        mobile ? m_body : m_inputStack);
     m_planHeader->setObjectName(QStringLiteral("agent_chat_plan_header"));
-    m_inputLayout->insertWidget(0, m_planHeader);
+    if (!mobile) {
+        m_inputLayout->insertWidget(0, m_planHeader);
+        return;
+    }
+    m_planHeader->installEventFilter(this);
+    m_planHeader->show();
+    placePlanOverlay();
+}
+
+void AgentChatPage::placePlanOverlay()
+{
+    if (!m_planHeader || !m_planOnOverlay)
+        return;
+    // Centred over the list, at most as wide as the composer's column, its bottom edge 8 px
+    // above the list's.
+    const QRect area = m_list->geometry();
+    const int padding = AgentChatInputWidget::composerOuterInset(this);
+    const int column = std::min(maxComposerWidth, area.width());
+    const int width = std::max(0, column - 2 * padding);
+    const int height = m_planHeader->hasHeightForWidth() ? m_planHeader->heightForWidth(width)
+                                                         : m_planHeader->sizeHint().height();
+    m_planHeader->setGeometry(area.x() + (area.width() - column) / 2 + padding,
+                              area.y() + area.height() - planOverlayGap - height,
+                              width,
+                              height);
+    m_planHeader->raise();
+}
+
+bool AgentChatPage::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool listMoved =
+        watched == m_list && (event->type() == QEvent::Resize || event->type() == QEvent::Move);
+    const bool headerGrew =
+        m_planHeader && watched == m_planHeader.data() && event->type() == QEvent::LayoutRequest;
+    if (listMoved || headerGrew)
+        placePlanOverlay();
+    return QWidget::eventFilter(watched, event);
 }
 
 void AgentChatPage::syncApprovalCard(const AgentChatState &state)
@@ -555,6 +667,10 @@ void AgentChatPage::syncComposer(const AgentChatState &state, bool mobile)
     options.onRemoveAttachment = [self](const QString &id) {
         if (self)
             self->removeAttachment(id);
+    };
+    options.onFocusChanged = [self](bool focused) {
+        if (self)
+            self->onEmptyStateFocusChanged(focused);
     };
     options.mentionConfig = m_options.mentionConfig;
     options.services = m_services.registry;
@@ -618,10 +734,11 @@ void AgentChatPage::dismissSuggestions()
     fade->setStartValue(1.0);
     fade->setEndValue(0.0);
     fade->setEasingCurve(QEasingCurve::InOutQuad);
-    connect(fade,
-            &QVariantAnimation::valueChanged,
-            m_suggestionsOpacity,
-            [this](const QVariant &v) { m_suggestionsOpacity->setOpacity(v.toDouble()); });
+    connect(
+        fade, &QVariantAnimation::valueChanged, m_suggestionsOpacity, [this](const QVariant &v) {
+            m_suggestionsFade = v.toDouble();
+            applySuggestionsLook(isMobile());
+        });
     fade->start(QAbstractAnimation::DeleteWhenStopped);
 }
 

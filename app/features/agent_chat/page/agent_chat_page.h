@@ -36,6 +36,7 @@ class AgentChatProvider;
 class AgentChatService;
 class AgentPlanProgressHeader;
 class ChatMessageList;
+class EmptyComposerDock;
 class ToolCallApprovalWidget;
 
 /// What a host gives the chat page; fixed for one build of it.
@@ -107,8 +108,15 @@ public:
 
     [[nodiscard]] bool suggestionsDismissed() const { return m_suggestionsDismissed; }
 
+    /// How far the empty chat's composer has slid down on a narrow window (0 to 1).
+    [[nodiscard]] double emptyComposerDock() const;
+
+    /// The plan header shown now, above the composer or over the bottom of the list; or null.
+    [[nodiscard]] QWidget *planHeader() const;
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
     void onSignInChanged();
@@ -127,6 +135,10 @@ private:
     void refresh();
     void arrangeEmptyLayout(bool mobile);
     void syncPlanHeader(const AgentChatState &state, bool mobile);
+    void placePlanOverlay();
+    void onEmptyStateFocusChanged(bool focused);
+    void onDockMoved();
+    void applySuggestionsLook(bool mobile);
     void syncApprovalCard(const AgentChatState &state);
     void syncComposer(const AgentChatState &state, bool mobile);
     void reportHasMessages(bool has);
@@ -159,6 +171,13 @@ private:
     QBoxLayout *m_inputLayout = nullptr;
     QPointer<AgentPlanProgressHeader> m_planHeader;
     QString m_planMessageId;
+    /// The plan header lies over the bottom of the list (narrow windows).
+    bool m_planOnOverlay = false;
+    EmptyComposerDock *m_dock = nullptr;
+    bool m_emptyComposerFocused = false;
+    /// The suggestions' fade after the first send (1 to 0).
+    double m_suggestionsFade = 1.0;
+    QWidget *m_suggestionsColumn = nullptr;
     ToolCallApprovalWidget *m_approval = nullptr;
     QString m_approvalMessageId;
     std::vector<PendingToolCall> m_approvalCalls;

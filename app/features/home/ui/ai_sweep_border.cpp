@@ -63,6 +63,7 @@ public:
         : QWidget(border)
         , m_border(border)
     {
+        setObjectName(QStringLiteral("ai_sweep_stroke"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 
@@ -107,8 +108,10 @@ AiSweepBorder::AiSweepBorder(QWidget *child,
     , m_repaint(new QTimer(this))
 {
     setObjectName(QStringLiteral("ai_sweep_border"));
+    // The child fills the border; the stroke lies `inset` inside, on the composer's own box,
+    // which stands that far inside the composer.
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(inset, inset, inset, inset);
+    column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(child);
     m_stroke = new SweepStroke(this);
     m_repaint->setInterval(16);

@@ -23,8 +23,8 @@ namespace tavrolo::home {
 
 /// An animated AI-accent border around a child: hidden until activated, a bright arc runs once
 /// round it per sweep while the owner works (`setActive`), and `trigger()` shows it for at least
-/// `burstMs` after the last call, so a request that ends quickly still shows a burst. Drawn
-/// `inset` inside its edges, over the child, taking no input.
+/// `burstMs` after the last call, so a request that ends quickly still shows a burst. The child
+/// fills it; the border is drawn `inset` inside its edges, over the child, taking no input.
 class AiSweepBorder final : public QWidget
 {
     Q_OBJECT

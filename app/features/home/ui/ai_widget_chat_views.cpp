@@ -1,6 +1,5 @@
 #include "features/home/ui/ai_widget_chat_views.h"
 
-#include "features/home/ui/ai_chat_composer.h"
 #include "features/home/ui/ai_composer_chrome.h"
 #include "features/home/ui/ai_sweep_border.h"
 #include "features/home/ui/attach_widget_sheet.h"
@@ -20,17 +19,53 @@ namespace tavrolo::home {
 
 namespace {
 
+using agent_chat::AgentChatInputOptions;
+using agent_chat::AgentChatInputWidget;
+
 constexpr int sweepTurnMs = 1500;
 constexpr int sweepBurstMs = 2400;
 constexpr int copyCloseWidth = 36;
 
-/// Fills the view with the composer in its sweep border. Both follow the controller: disabled
-/// and busy while it works, a burst when a request starts, an error snackbar when one fails.
-AiSweepBorder *frameChat(QWidget *view, AiWidgetChatEvents *controller, AiChatComposer *composer)
+/// The composer's box corners: the borderless box is the rounder one.
+double composerRadius(bool borderless)
+{
+    return borderless ? 18.0 : 12.0;
+}
+
+/// The look and the services every home composer shares; the state comes with each sync.
+AgentChatInputOptions composerLook(runtime::ServiceRegistry &registry, QString hint)
+{
+    AgentChatInputOptions options;
+    options.hintText = std::move(hint);
+    // One request at a time, shown by the send button's spinner: there is no cancelling it.
+    options.showSendSpinner = true;
+    options.services = &registry;
+    return options;
+}
+
+/// The options of a sync: enabled and sending as the controller is, with its attachments.
+AgentChatInputOptions composerState(AgentChatInputOptions look,
+                                    bool busy,
+                                    const std::vector<agent_chat::WidgetAttachment> &attached)
+{
+    look.enabled = !busy;
+    look.isLoading = busy;
+    look.attachments.assign(attached.begin(), attached.end());
+    return look;
+}
+
+/// Fills the view with the composer in its sweep border. The border follows the controller:
+/// sweeping while it works, a burst when a request starts; a failure shows as an error snackbar.
+/// `sync` gives the composer the controller's state again.
+AiSweepBorder *frameChat(QWidget *view,
+                         AiWidgetChatEvents *controller,
+                         AgentChatInputWidget *composer,
+                         bool borderless,
+                         std::function<void()> sync)
 {
     auto *sweep = new AiSweepBorder(composer,
-                                    composer->radius(),
-                                    AiChatComposer::outerInset(view->parentWidget()),
+                                    composerRadius(borderless),
+                                    AgentChatInputWidget::composerOuterInset(view->parentWidget()),
                                     sweepTurnMs,
                                     sweepBurstMs,
                                     view);
@@ -38,15 +73,12 @@ AiSweepBorder *frameChat(QWidget *view, AiWidgetChatEvents *controller, AiChatCo
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(sweep);
     controller->setParent(view);
-    const auto follow = [composer, sweep](bool busy) {
-        composer->setInputEnabled(!busy);
-        composer->setBusy(busy);
-        sweep->setActive(busy);
-    };
-    follow(controller->busy());
-    QObject::connect(&controller->busy, &runtime::RxNotifier::changed, view, [controller, follow] {
-        follow(controller->busy());
-    });
+    sweep->setActive(controller->busy());
+    QObject::connect(
+        &controller->busy, &runtime::RxNotifier::changed, view, [controller, sweep, sync] {
+            sync();
+            sweep->setActive(controller->busy());
+        });
     QObject::connect(
         controller, &AiWidgetChatEvents::burstRequested, sweep, &AiSweepBorder::trigger);
     QObject::connect(controller,
@@ -69,30 +101,47 @@ GenerateWidgetChatView::GenerateWidgetChatView(runtime::ServiceRegistry &registr
     , m_controller(new GenerateWidgetChatController(registry, std::move(inputs)))
 {
     setObjectName(QStringLiteral("generate_widget_chat"));
-    m_composer = new AiChatComposer(
-        {.placeholder = QStringLiteral("Describe what widget you want to create..."),
-         .borderless = style.useBorderlessStyle,
-         .containerColor = style.inputContainerColor,
-         .borderColor = style.inputBorderColor,
-         .trailingWidth = static_cast<int>(std::lround(style.trailingOverlayWidth.value_or(0.0)))});
-    m_sweep = frameChat(this, m_controller, m_composer);
-    m_composer->setAttachments(m_controller->attachments());
+    m_look = composerLook(registry, QStringLiteral("Describe what widget you want to create..."));
+    m_look.useBorderlessStyle = style.useBorderlessStyle;
+    m_look.inputContainerColor = style.inputContainerColor;
+    m_look.inputBorderColor = style.inputBorderColor;
+    if (style.trailingOverlayWidth)
+        m_look.trailingOverlayWidth = static_cast<int>(std::lround(*style.trailingOverlayWidth));
+    m_look.integrationsChipOverride = style.integrationsChipOverride;
+    m_look.showIntegrationsChipWhenEmpty = style.showIntegrationsChipWhenEmpty;
+    m_look.onIntegrationsChipPressedWhenEmpty = style.onIntegrationsChipPressedWhenEmpty;
+    const QPointer<GenerateWidgetChatView> self(this);
+    m_look.onSendMessage = [self](const QString &text) {
+        if (self)
+            runtime::fireAndForget(self->m_controller->submit(text),
+                                   QStringLiteral("GenerateWidgetChatInterface"));
+    };
+    m_look.onShowAttachmentDialog = [self] {
+        if (self)
+            self->attach();
+    };
+    m_look.onRemoveAttachment = [self](const QString &id) {
+        if (self)
+            self->m_controller->removeAttachment(id);
+    };
+    m_composer = new AgentChatInputWidget(
+        composerState(m_look, m_controller->busy(), m_controller->attachments()));
+    m_sweep = frameChat(
+        this, m_controller, m_composer, style.useBorderlessStyle, [this] { syncComposer(); });
     connect(&m_controller->attachments, &runtime::RxNotifier::changed, this, [this] {
-        m_composer->setAttachments(m_controller->attachments());
+        syncComposer();
     });
-    connect(m_composer, &AiChatComposer::submitted, this, [this](const QString &text) {
-        runtime::fireAndForget(m_controller->submit(text),
-                               QStringLiteral("GenerateWidgetChatInterface"));
-    });
-    connect(m_composer, &AiChatComposer::attachRequested, this, [this] { attach(); });
-    connect(m_composer, &AiChatComposer::attachmentRemoved, this, [this](const QString &id) {
-        m_controller->removeAttachment(id);
-    });
+}
+
+void GenerateWidgetChatView::syncComposer()
+{
+    m_composer->setOptions(
+        composerState(m_look, m_controller->busy(), m_controller->attachments()));
 }
 
 void GenerateWidgetChatView::attach()
 {
-    if (!m_controller->canAttach())
+    if (!m_controller->canAttach() || m_controller->busy())
         return;
     runtime::fireAndForget(
         [](QPointer<GenerateWidgetChatView> self,
@@ -114,15 +163,22 @@ CopyWithAdditionsChatView::CopyWithAdditionsChatView(runtime::ServiceRegistry &r
 {
     setObjectName(QStringLiteral("copy_with_additions_chat"));
     const auto &tokens = kit::ThemeService::current();
-    m_composer = new AiChatComposer(
-        {.placeholder = QStringLiteral("Describe the changes you want to the copied widget..."),
-         .borderless = true,
-         .containerColor = dockedComposerInputSurfaceColor(tokens),
-         .borderColor = dockedComposerInputBorderColor(tokens.brightness()),
-         .trailingWidth = copyCloseWidth,
-         .attachments = false,
-         .autofocus = true});
-    m_sweep = frameChat(this, m_controller, m_composer);
+    m_look = composerLook(registry,
+                          QStringLiteral("Describe the changes you want to the copied widget..."));
+    m_look.useBorderlessStyle = true;
+    m_look.inputContainerColor = dockedComposerInputSurfaceColor(tokens);
+    m_look.inputBorderColor = dockedComposerInputBorderColor(tokens.brightness());
+    m_look.trailingOverlayWidth = copyCloseWidth;
+    m_look.autofocus = true;
+    const QPointer<CopyWithAdditionsChatView> self(this);
+    m_look.onSendMessage = [self](const QString &text) {
+        if (self)
+            runtime::fireAndForget(self->m_controller->submit(text),
+                                   QStringLiteral("CopyWithAdditionsChatInterface"));
+    };
+    // The widget copied is the chat's subject: nothing else is attached here.
+    m_composer = new AgentChatInputWidget(composerState(m_look, m_controller->busy(), {}));
+    m_sweep = frameChat(this, m_controller, m_composer, true, [this] { syncComposer(); });
     auto *close = new kit::TavroloIconButton(kit::icons::close,
                                              kit::IconButtonFrame::Borderless,
                                              {.onPressed =
@@ -138,10 +194,11 @@ CopyWithAdditionsChatView::CopyWithAdditionsChatView(runtime::ServiceRegistry &r
     connect(&m_controller->busy, &runtime::RxNotifier::changed, this, [this, close] {
         close->setAttribute(Qt::WA_TransparentForMouseEvents, m_controller->busy());
     });
-    connect(m_composer, &AiChatComposer::submitted, this, [this](const QString &text) {
-        runtime::fireAndForget(m_controller->submit(text),
-                               QStringLiteral("CopyWithAdditionsChatInterface"));
-    });
+}
+
+void CopyWithAdditionsChatView::syncComposer()
+{
+    m_composer->setOptions(composerState(m_look, m_controller->busy(), {}));
 }
 
 void CopyWithAdditionsChatView::resizeEvent(QResizeEvent *event)

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "features/agent_chat/ui/agent_chat_input_widget.h"
 #include "features/home/ai_widget_chat_controllers.h"
 
 #include <QColor>
+#include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 namespace tavrolo::runtime {
@@ -13,7 +16,6 @@ class ServiceRegistry;
 
 namespace tavrolo::home {
 
-class AiChatComposer;
 class AiSweepBorder;
 
 /// How the generation chat's composer looks where it is placed.
@@ -24,10 +26,15 @@ struct GenerateWidgetChatStyle
     std::optional<QColor> inputBorderColor{};
     /// Kept free at the composer's right end.
     std::optional<double> trailingOverlayWidth{};
+    /// The integrations chip reads these instead of the stored integrations.
+    std::optional<QStringList> integrationsChipOverride{};
+    bool showIntegrationsChipWhenEmpty = false;
+    std::function<void()> onIntegrationsChipPressedWhenEmpty{};
 };
 
-/// The widget-generation chat: its composer in the sweeping AI border. A description sent
-/// becomes a new widget for the lane section; failures show as error snackbars.
+/// The widget-generation chat: the assistant's composer in the sweeping AI border. A
+/// description sent becomes a new widget for the lane section; failures show as error
+/// snackbars. The attached widgets are the composer's attachment chips.
 class GenerateWidgetChatView final : public QWidget
 {
     Q_OBJECT
@@ -40,15 +47,19 @@ public:
 
     [[nodiscard]] GenerateWidgetChatController &controller() const { return *m_controller; }
 
-    [[nodiscard]] AiChatComposer *composer() const { return m_composer; }
+    [[nodiscard]] agent_chat::AgentChatInputWidget *composer() const { return m_composer; }
 
     [[nodiscard]] AiSweepBorder *sweepBorder() const { return m_sweep; }
 
-private:
+    /// The composer's attach action: the sheet of the dashboard's widgets.
     void attach();
 
+private:
+    void syncComposer();
+
     GenerateWidgetChatController *m_controller;
-    AiChatComposer *m_composer;
+    agent_chat::AgentChatInputOptions m_look;
+    agent_chat::AgentChatInputWidget *m_composer;
     AiSweepBorder *m_sweep;
 };
 
@@ -65,7 +76,7 @@ public:
 
     [[nodiscard]] CopyWithAdditionsChatController &controller() const { return *m_controller; }
 
-    [[nodiscard]] AiChatComposer *composer() const { return m_composer; }
+    [[nodiscard]] agent_chat::AgentChatInputWidget *composer() const { return m_composer; }
 
     [[nodiscard]] AiSweepBorder *sweepBorder() const { return m_sweep; }
 
@@ -75,8 +86,11 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void syncComposer();
+
     CopyWithAdditionsChatController *m_controller;
-    AiChatComposer *m_composer;
+    agent_chat::AgentChatInputOptions m_look;
+    agent_chat::AgentChatInputWidget *m_composer;
     AiSweepBorder *m_sweep;
     QWidget *m_close;
 };

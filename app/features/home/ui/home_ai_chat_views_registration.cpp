@@ -33,10 +33,17 @@ GenerateWidgetChatController::Inputs generationInputs(const AiWidgetCreatorReque
 
 GenerateWidgetChatStyle generationStyle(const AiWidgetCreatorRequest &request)
 {
-    return {.useBorderlessStyle = request.useBorderlessStyle,
-            .inputContainerColor = request.inputContainerColor,
-            .inputBorderColor = request.inputBorderColor,
-            .trailingOverlayWidth = request.trailingOverlayWidth};
+    GenerateWidgetChatStyle style{
+        .useBorderlessStyle = request.useBorderlessStyle,
+        .inputContainerColor = request.inputContainerColor,
+        .inputBorderColor = request.inputBorderColor,
+        .trailingOverlayWidth = request.trailingOverlayWidth,
+        .showIntegrationsChipWhenEmpty = request.showIntegrationsChipWhenEmpty,
+        .onIntegrationsChipPressedWhenEmpty = request.onIntegrationsChipPressedWhenEmpty};
+    if (request.integrationsChipOverride)
+        style.integrationsChipOverride = QStringList(request.integrationsChipOverride->begin(),
+                                                     request.integrationsChipOverride->end());
+    return style;
 }
 
 } // namespace

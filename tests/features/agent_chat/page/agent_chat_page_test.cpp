@@ -9,6 +9,7 @@
 #include "features/agent_chat/page/chat_message_list.h"
 #include "features/agent_chat/service/agent_chat_service.h"
 #include "features/agent_chat/ui/agent_chat_input_widget.h"
+#include "features/agent_chat/ui/composer_text_field.h"
 #include "features/settings/settings_notifier.h"
 #include "features/settings/settings_repository.h"
 #include "platform/preferences_store.h"
@@ -97,7 +98,7 @@ protected:
     AgentChatApp &open(EmbeddedAgentChatOptions options)
     {
         AgentChatPageServices services{.registry = &registry,
-                                       .clock = runtime::Clock::shared(),
+                                       .clock = clock,
                                        .isSignedIn = [state = signedIn] { return *state; },
                                        .signInChanges = {}};
         chats.push_back(
@@ -145,6 +146,7 @@ protected:
     std::shared_ptr<AgentChatSessions> sessions = std::make_shared<AgentChatSessions>();
     std::shared_ptr<Prompts> prompts = std::make_shared<Prompts>();
     std::shared_ptr<bool> signedIn = std::make_shared<bool>(true);
+    std::shared_ptr<runtime::Clock> clock = runtime::Clock::shared();
     QWidget host;
     std::vector<std::unique_ptr<AgentChatApp>> chats;
 };
@@ -418,6 +420,98 @@ void playStreamingTurn(AgentChatStateNotifier &notifier)
     notifier.addMessage(answer);
     notifier.setLoading(true);
     notifier.setCurrentProcessingMessageId(answer.id);
+}
+
+/// A widget's box in the page's coordinates.
+QRect boxIn(const QWidget *page, const QWidget *widget)
+{
+    return {widget->mapTo(page, QPoint()), widget->size()};
+}
+
+TEST_F(ChatPageTest, ThePlanHeaderLiesOverTheListsBottomOnNarrowWindowsAndAboveTheComposerOnWide)
+{
+    AgentChatApp &chat = open(keyed(QStringLiteral("agent_chat")));
+    playStreamingTurn(*chat.notifier());
+    host.show();
+    AgentChatPage *page = chat.page();
+    for (const int width : {500, 1280, 500}) {
+        SCOPED_TRACE(width);
+        host.resize(width, 800);
+        chat.widget()->resize(host.size());
+        settle();
+        QWidget *header = page->planHeader();
+        ASSERT_NE(header, nullptr);
+        ASSERT_TRUE(header->isVisible());
+        const QRect list = boxIn(page, page->messageList());
+        const QRect composer = boxIn(page, page->composer());
+        const QRect shown = boxIn(page, header);
+        if (width < 850) {
+            // Over the list, 8 px above its bottom edge, padded 12 px within the list's width.
+            EXPECT_EQ(shown.bottom(), list.bottom() - 8);
+            EXPECT_EQ(shown.left(), list.left() + 12);
+            EXPECT_EQ(shown.right(), list.right() - 12);
+            EXPECT_LT(shown.bottom(), composer.top());
+        } else {
+            // In the stack above the composer, below the list.
+            EXPECT_GT(shown.top(), list.bottom());
+            EXPECT_LE(shown.bottom(), composer.top());
+            EXPECT_LE(shown.width(), 700);
+        }
+    }
+}
+
+TEST_F(ChatPageTest, OnANarrowWindowTheFocusedEmptyComposerSlidesToTheBottomAndBack)
+{
+    const auto manual = std::make_shared<runtime::ManualClock>();
+    clock = manual;
+    host.resize(500, 900);
+    EmbeddedAgentChatOptions options = keyed(QStringLiteral("agent_chat"));
+    options.showSuggestionChips = true;
+    AgentChatApp &chat = open(options);
+    host.show();
+    QApplication::setActiveWindow(&host);
+    settle();
+    AgentChatPage *page = chat.page();
+    auto *suggestions = page->findChild<QWidget *>(QStringLiteral("agent_chat_suggestions"));
+    ASSERT_NE(suggestions, nullptr);
+    const auto advance = [&](int ms) {
+        for (int done = 0; done < ms; done += 16) {
+            manual->advance(std::chrono::milliseconds(16));
+            QCoreApplication::processEvents();
+        }
+        settle();
+    };
+    // The composer and the suggestions below it stand in the middle of the page.
+    const auto blockIsCentred = [&] {
+        const int above = boxIn(page, page->composer()).top();
+        const int below = page->height() - 1 - boxIn(page, suggestions).bottom();
+        return std::abs(above - below) <= 2;
+    };
+    EXPECT_TRUE(blockIsCentred());
+
+    page->composer()->field()->setFocus(Qt::OtherFocusReason);
+    advance(150);
+    EXPECT_GT(page->emptyComposerDock(), 0.0);
+    EXPECT_LT(page->emptyComposerDock(), 1.0);
+    EXPECT_FALSE(blockIsCentred());
+    advance(200);
+    EXPECT_EQ(page->emptyComposerDock(), 1.0);
+    EXPECT_FALSE(suggestions->isVisible());
+    EXPECT_EQ(page->height() - 1 - boxIn(page, page->composer()).bottom(), 16);
+
+    page->composer()->field()->clearFocus();
+    advance(350);
+    EXPECT_EQ(page->emptyComposerDock(), 0.0);
+    EXPECT_TRUE(suggestions->isVisible());
+    EXPECT_TRUE(blockIsCentred());
+
+    // Docked again, the first message puts it back without the slide.
+    page->composer()->field()->setFocus(Qt::OtherFocusReason);
+    advance(350);
+    ASSERT_EQ(page->emptyComposerDock(), 1.0);
+    chat.notifier()->addMessage(AgentMessage::user(QStringLiteral("Hi")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page->emptyComposerDock(), 0.0);
 }
 
 TEST_F(ChatPageTest, ScreenshotsOfTheEmptyAndTheStreamingChatWideAndNarrowLightAndDark)

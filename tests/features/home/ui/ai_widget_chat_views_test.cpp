@@ -2,9 +2,13 @@
 
 #include "ai_widget_chat_fakes.h"
 #include "common/ui_util.h"
+#include "features/agent_chat/ui/agent_attachment_chip.h"
+#include "features/agent_chat/ui/agent_chat_input_widget.h"
+#include "features/agent_chat/ui/composer_box.h"
+#include "features/agent_chat/ui/composer_buttons.h"
+#include "features/agent_chat/ui/composer_text_field.h"
 #include "features/home/home_ai_chat_views.h"
 #include "features/home/overlay_manager.h"
-#include "features/home/ui/ai_chat_composer.h"
 #include "features/home/ui/ai_sweep_border.h"
 #include "features/home/ui/base_ai_chat_overlay.h"
 #include "features/home/ui/home_ai_chat_views_registration.h"
@@ -15,7 +19,6 @@
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -52,10 +55,33 @@ protected:
 
     ~AiWidgetChatViewsTest() override { registry.deleteAll(); }
 
-    static void type(AiChatComposer *composer, const QString &text)
+    static void type(agent_chat::AgentChatInputWidget *composer, const QString &text)
     {
-        composer->setText(text);
+        composer->setDraftText(text);
         composer->send();
+        settleEvents();
+    }
+
+    /// The labels of the attachment chips the composer shows.
+    static QStringList chipLabels(agent_chat::AgentChatInputWidget *composer)
+    {
+        QStringList labels;
+        for (auto *chip : composer->findChildren<agent_chat::AgentAttachmentChip *>())
+            labels << chip->labelText();
+        return labels;
+    }
+
+    static bool spins(agent_chat::AgentChatInputWidget *composer)
+    {
+        return composer->findChild<agent_chat::ComposerSendButton *>()->isSpinning();
+    }
+
+    /// Presses the composer's attach chip.
+    static void pressAttach(agent_chat::AgentChatInputWidget *composer)
+    {
+        auto *attach = composer->findChild<QWidget *>(QStringLiteral("agent_chat_attach"));
+        ASSERT_NE(attach, nullptr);
+        QTest::mouseClick(attach, Qt::LeftButton);
         settleEvents();
     }
 
@@ -76,14 +102,17 @@ TEST_F(AiWidgetChatViewsTest, AFailedGenerationShowsWhyAndKeepsTheAttachments)
         &window);
     chat->show();
     chat->controller().attachWidget(chatWidget("w1"));
-    auto *text = chat->composer()->findChild<QPlainTextEdit *>();
+    settleEvents();
+    const QStringList attached = chipLabels(chat->composer());
+    ASSERT_EQ(attached.size(), 1);
+    auto *text = chat->composer()->field();
 
     useCases->hold = true;
     useCases->answers.push_back(common::Failure{agent::WidgetCreationFailure{"quota reached"}});
     type(chat->composer(), QStringLiteral("weekly distance"));
     // One request at a time: the composer is off and the border sweeps meanwhile.
-    EXPECT_TRUE(text->isReadOnly());
-    EXPECT_TRUE(chat->composer()->findChild<QWidget *>("ai_chat_composer_busy")->isVisible());
+    EXPECT_FALSE(text->isEnabled());
+    EXPECT_TRUE(spins(chat->composer()));
     EXPECT_TRUE(chat->sweepBorder()->isActive());
     type(chat->composer(), QStringLiteral("again"));
     EXPECT_EQ(useCases->generateCalls.size(), 1u);
@@ -93,16 +122,17 @@ TEST_F(AiWidgetChatViewsTest, AFailedGenerationShowsWhyAndKeepsTheAttachments)
     settleEvents(20);
     EXPECT_EQ(toastTexts(&window),
               QStringList{QStringLiteral("Failed to generate widget: quota reached")});
-    EXPECT_FALSE(text->isReadOnly());
+    EXPECT_TRUE(text->isEnabled());
+    EXPECT_FALSE(spins(chat->composer()));
     EXPECT_FALSE(chat->sweepBorder()->isActive());
-    EXPECT_NE(chat->composer()->findChild<QWidget *>("ai_chat_attachment_w1"), nullptr);
+    EXPECT_EQ(chipLabels(chat->composer()), attached);
 
     useCases->answers.push_back(chatWidget("new"));
     type(chat->composer(), QStringLiteral("weekly distance"));
     settleEvents(20);
     ASSERT_EQ(generated.size(), 1u);
     EXPECT_EQ(generated[0].id(), "new");
-    EXPECT_EQ(chat->composer()->findChild<QWidget *>("ai_chat_attachment_w1"), nullptr);
+    EXPECT_TRUE(chipLabels(chat->composer()).isEmpty());
 }
 
 TEST_F(AiWidgetChatViewsTest, TheSheetAttachesAWidgetOnceAndTheChipRemovesIt)
@@ -112,8 +142,7 @@ TEST_F(AiWidgetChatViewsTest, TheSheetAttachesAWidgetOnceAndTheChipRemovesIt)
     chat->show();
     auto *host = kit::OverlayHost::of(&window);
     const auto pick = [&](const char *entry) {
-        emit chat->composer()->attachRequested();
-        settleEvents();
+        pressAttach(chat->composer());
         auto *row = host->findChild<QWidget *>(QString::fromLatin1(entry));
         ASSERT_NE(row, nullptr);
         QTest::mouseClick(row, Qt::LeftButton);
@@ -125,9 +154,12 @@ TEST_F(AiWidgetChatViewsTest, TheSheetAttachesAWidgetOnceAndTheChipRemovesIt)
     ASSERT_EQ(chat->controller().attachments().size(), 1u);
     EXPECT_EQ(chat->controller().attachments()[0].widgetId, "w2");
 
-    auto *chip = chat->composer()->findChild<QWidget *>("ai_chat_attachment_w2");
+    settleEvents();
+    auto *chip = chat->composer()->findChild<agent_chat::AgentAttachmentChip *>();
     ASSERT_NE(chip, nullptr);
-    QTest::mouseClick(chip->findChild<QWidget *>("ai_chat_attachment_remove"), Qt::LeftButton);
+    EXPECT_TRUE(chip->labelText().contains(QStringLiteral("w2 title")))
+        << chip->labelText().toStdString();
+    QTest::mouseClick(chip, Qt::LeftButton, {}, chip->closeRect().center());
     settleEvents();
     EXPECT_TRUE(chat->controller().attachments().empty());
 }
@@ -136,8 +168,7 @@ TEST_F(AiWidgetChatViewsTest, WithoutWidgetsTheAttachButtonExplains)
 {
     auto *chat = new GenerateWidgetChatView(registry, {}, {}, &window);
     chat->show();
-    emit chat->composer()->attachRequested();
-    settleEvents();
+    pressAttach(chat->composer());
     EXPECT_EQ(kit::OverlayHost::of(&window)->surfaceCount(), 0);
     EXPECT_EQ(
         toastTexts(&window),
@@ -156,7 +187,7 @@ TEST_F(AiWidgetChatViewsTest, TheCopyChatsCloseButtonWaitsForTheCopy)
         &window);
     chat->resize(400, 120);
     chat->show();
-    EXPECT_EQ(chat->composer()->findChild<QWidget *>("ai_chat_composer_attach"), nullptr);
+    EXPECT_EQ(chat->composer()->findChild<QWidget *>("agent_chat_attach"), nullptr);
 
     useCases->hold = true;
     useCases->answers.push_back(chatWidget("copy"));
@@ -169,6 +200,55 @@ TEST_F(AiWidgetChatViewsTest, TheCopyChatsCloseButtonWaitsForTheCopy)
     settleEvents(20);
     ASSERT_EQ(created.size(), 1u);
     EXPECT_EQ(closes, 1); // a created widget closes the chat
+}
+
+// The sweep border frames the composer's own box, whichever style the box has.
+TEST_F(AiWidgetChatViewsTest, TheSweepBorderLiesOnTheComposersBox)
+{
+    for (const bool borderless : {false, true}) {
+        SCOPED_TRACE(borderless ? "borderless" : "bordered");
+        auto *chat =
+            new GenerateWidgetChatView(registry, {}, {.useBorderlessStyle = borderless}, &window);
+        chat->setGeometry(20, 20, 600, 140);
+        chat->show();
+        settleEvents();
+        const QWidget *stroke = chat->sweepBorder()->findChild<QWidget *>("ai_sweep_stroke");
+        ASSERT_NE(stroke, nullptr);
+        const QWidget *box = chat->composer()->box();
+        EXPECT_EQ(QRect(stroke->mapTo(chat, QPoint()), stroke->size()),
+                  QRect(box->mapTo(chat, QPoint()), box->size()));
+        delete chat;
+    }
+}
+
+// The docked composer of the home page names the enabled integrations and, with none, its chip
+// leads to the integrations page.
+TEST_F(AiWidgetChatViewsTest, TheDockedRequestsIntegrationsChipReachesTheComposer)
+{
+    tavrolo::testing::registerFakeAgent(registry);
+    registerHomeAiChatViews(registry);
+    int pressed = 0;
+    AiWidgetCreatorRequest request;
+    request.useBorderlessStyle = true;
+    request.showIntegrationsChipWhenEmpty = true;
+    request.integrationsChipOverride = std::vector<QString>{};
+    request.onIntegrationsChipPressedWhenEmpty = [&pressed] { ++pressed; };
+    auto *chat = qobject_cast<GenerateWidgetChatView *>(
+        registry.find<HomeAiChatViews>()->widgetCreator(&window, request));
+    ASSERT_NE(chat, nullptr);
+    chat->show();
+    settleEvents();
+    auto *chip = chat->composer()->findChild<QWidget *>("agent_chat_integrations_chip");
+    ASSERT_NE(chip, nullptr);
+    QTest::mouseClick(chip, Qt::LeftButton);
+    EXPECT_EQ(pressed, 1);
+
+    request.integrationsChipOverride = std::vector<QString>{QStringLiteral("garmin")};
+    auto *named = qobject_cast<GenerateWidgetChatView *>(
+        registry.find<HomeAiChatViews>()->widgetCreator(&window, request));
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(named->composer()->options().integrationsChipOverride,
+              QStringList{QStringLiteral("garmin")});
 }
 
 /// The window-level behaviour of the floating chats, through the manager as the home page
@@ -261,10 +341,7 @@ TEST_F(FloatingAiChatTest, ALateCopyResultDoesNotCloseTheNextCopyChat)
     open("a");
     useCases->hold = true;
     useCases->answers.push_back(chatWidget("copy of a"));
-    auto *composer = cards().at(0)->findChild<AiChatComposer *>();
-    composer->setText(QStringLiteral("as bars"));
-    composer->send();
-    settleEvents();
+    type(cards().at(0)->findChild<agent_chat::AgentChatInputWidget *>(), QStringLiteral("as bars"));
 
     // A tap beside it closes it while the copy runs; the next chat opens.
     QTest::mouseClick(cards().at(0)->parentWidget(), Qt::LeftButton, {}, QPoint(100, 600));

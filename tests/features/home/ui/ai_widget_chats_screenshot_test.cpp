@@ -1,7 +1,8 @@
 #include "ai_widget_chat_fakes.h"
 #include "common/ui_util.h"
+#include "features/agent_chat/ui/agent_chat_input_widget.h"
+#include "features/agent_chat/ui/composer_buttons.h"
 #include "features/home/overlay_manager.h"
-#include "features/home/ui/ai_chat_composer.h"
 #include "features/home/ui/ai_composer_chrome.h"
 #include "features/home/ui/ai_sweep_border.h"
 #include "features/home/ui/ai_widget_chat_views.h"
@@ -108,7 +109,7 @@ TEST_F(AiWidgetChatsScreenshotTest, TheFloatingChats)
                 [&](auto) -> QWidget * {
                     auto *chat = new CopyWithAdditionsChatView(
                         registry, {.sourceWidget = shotWidget("w1", "Distance")});
-                    chat->composer()->setText(QStringLiteral("Show it per month as bars"));
+                    chat->composer()->setDraftText(QStringLiteral("Show it per month as bars"));
                     return chat;
                 }),
             0,
@@ -123,11 +124,11 @@ TEST_F(AiWidgetChatsScreenshotTest, TheFloatingChats)
 TEST_F(AiWidgetChatsScreenshotTest, TheDockedChatAndTheAttachSheet)
 {
     shoot(QStringLiteral("home_ai_generate_chat_docked.png"), [&] {
-        auto window = page({640, 360}, 0);
+        auto window = page({640, 420}, 0);
         auto *column = new QVBoxLayout();
         auto *strip = new QWidget(window.get());
         strip->setLayout(column);
-        strip->setGeometry(20, 20, 600, 320);
+        strip->setGeometry(20, 20, 600, 380);
         // Bordered (in the floating creator), borderless (docked), and busy.
         auto *bordered = new GenerateWidgetChatView(registry, {}, {}, strip);
         bordered->controller().attachWidget(shotWidget("w1", "Weekly distance"));
@@ -139,13 +140,19 @@ TEST_F(AiWidgetChatsScreenshotTest, TheDockedChatAndTheAttachSheet)
              .inputContainerColor = dockedComposerInputSurfaceColor(tokens),
              .inputBorderColor = dockedComposerInputBorderColor(tokens.brightness())},
             strip);
-        docked->composer()->setText(QStringLiteral("Sleep score against training load"));
+        docked->composer()->setDraftText(QStringLiteral("Sleep score against training load"));
         auto *busy = new GenerateWidgetChatView(registry, {}, {}, strip);
-        busy->composer()->setInputEnabled(false);
-        busy->composer()->setBusy(true);
+        // Busy as while a request runs: the field off and the send button spinning.
+        agent_chat::AgentChatInputOptions working = busy->composer()->options();
+        working.enabled = false;
+        working.isLoading = true;
+        busy->composer()->setOptions(std::move(working));
         busy->sweepBorder()->setActive(true);
         busy->sweepBorder()->freezeAt(40);
-        busy->composer()->findChild<kit::TavroloSpinner *>()->freezeAt(0.3);
+        busy->composer()
+            ->findChild<agent_chat::ComposerSendButton *>()
+            ->findChild<kit::TavroloSpinner *>()
+            ->freezeAt(0.3);
         column->addWidget(bordered);
         column->addWidget(docked);
         column->addWidget(busy);
@@ -166,7 +173,7 @@ TEST_F(AiWidgetChatsScreenshotTest, TheDockedChatAndTheAttachSheet)
         chat->setGeometry(140, 400, 600, 110);
         chat->show();
         chat->controller().attachWidget(shotWidget("w2", "Resting heart rate"));
-        emit chat->composer()->attachRequested();
+        chat->attach();
         gallery::runFor(300);
         return window->grab().toImage();
     });
