@@ -19,7 +19,6 @@
 #include "tavrolo_ui_library/kit/choice/segmented_control_base.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tests/e2e/e2e_environment.h"
-#include "tests/e2e/shown_texts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -838,24 +837,6 @@ QWidget *pointAtSyncIndicator()
         QApplication::sendEvent(indicator, &enter);
     }
     return nullptr;
-}
-
-QString syncCardMisses(const QStringList &lines, std::chrono::milliseconds timeout)
-{
-    QStringList seen;
-    const bool shown = waitUntil(
-        [&] {
-            QWidget *card = pointAtSyncIndicator();
-            if (!card)
-                return false;
-            const QString text = shownTexts(card).join(u'|');
-            if (!seen.contains(text))
-                seen << text;
-            return std::ranges::any_of(
-                lines, [&text](const QString &line) { return text.contains(line); });
-        },
-        timeout);
-    return shown ? QString() : seen.join(u'/');
 }
 
 void leaveSyncIndicator()

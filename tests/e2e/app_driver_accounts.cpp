@@ -8,6 +8,7 @@
 #include "support/await_task.h"
 #include "tests/authentication/fake_auth_repository.h"
 #include "tests/e2e/app_driver.h"
+#include "tests/e2e/shown_texts.h"
 
 #include <QAbstractButton>
 
@@ -64,6 +65,24 @@ QString integrationCardButtonText(const QString &provider)
     auto *button = qobject_cast<QAbstractButton *>(
         visibleWidget(QStringLiteral("integration_card_button_") + provider));
     return button ? button->text() : QStringLiteral("<none>");
+}
+
+QString syncCardMisses(const QStringList &lines, std::chrono::milliseconds timeout)
+{
+    QStringList seen;
+    const bool shown = waitUntil(
+        [&] {
+            QWidget *card = pointAtSyncIndicator();
+            if (!card)
+                return false;
+            const QString text = shownTexts(card).join(u'|');
+            if (!seen.contains(text))
+                seen << text;
+            return std::ranges::any_of(
+                lines, [&text](const QString &line) { return text.contains(line); });
+        },
+        timeout);
+    return shown ? QString() : seen.join(u'/');
 }
 
 } // namespace tavrolo::e2e
