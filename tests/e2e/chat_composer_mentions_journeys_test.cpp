@@ -57,7 +57,7 @@ protected:
         TAVROLO_REQUIRE_FIXTURE(recordedRide);
         const QDate yesterday = QDate::currentDate().addDays(-1);
         ASSERT_TRUE(haveRideOn(yesterday.addDays(-4)) && haveRideOn(yesterday));
-        const auto ride = storedSessionOn(yesterday);
+        const auto ride = storedSessionOn(yesterday.addDays(-4));
         ASSERT_TRUE(ride.has_value());
         m_rideId = ride->first;
         answerTheUserRecord(m_backend);
@@ -77,8 +77,9 @@ protected:
         Journey::TearDown();
     }
 
-    /// In the page's composer: "@training/" typed after a word, yesterday's ride picked from the
-    /// suggestions with the keyboard, a few more words and Enter; the model's answer awaited.
+    /// In the page's composer: "@training/" typed after a word, the older ride picked from the
+    /// suggestions with the keyboard (below yesterday's), a few more words and Enter; the model's
+    /// answer awaited.
     /// The open list and the drawn chip are shot as `<shots>_suggestions` and `<shots>_chip`.
     void mentionTheRideAndSend(QWidget *page, const QString &shots)
     {
@@ -147,7 +148,7 @@ protected:
     LlmPreset m_llm{m_model};
     std::optional<SignedInBackend> m_signedIn;
     std::optional<RelayAt> m_relay;
-    /// Yesterday's ride.
+    /// The older ride.
     QString m_rideId;
 };
 
