@@ -115,7 +115,9 @@ bool typeIntoChatField(QWidget *page, const QString &text)
             return field && field->isVisible() && field->isEnabled();
         }))
         return false;
-    // The suggestions show only under a field that holds the focus, in the active window.
+    // The suggestions show only under a field that holds the focus, in the active window. The
+    // offscreen platform activates no window when a dialog window (an import's file dialog)
+    // closes: the main window is activated again as the user's click into it would.
     field->window()->activateWindow();
     field->setFocus(Qt::MouseFocusReason);
     if (!waitUntil([field] { return field->hasFocus(); }))

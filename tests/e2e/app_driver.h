@@ -286,9 +286,11 @@ private:
 
 /// While it lives, the application talks to the backend at `baseUrl` (a fake on 127.0.0.1) as a
 /// user signed in with the token "e2e-token": its HTTP client and, unless `Sign::ClientOnly`, its
-/// sign-in notifier are replaced (the notifier initialized; with `Sign::InAndSyncIntegrations`
-/// it syncs the record's integrations as a sign-in does). The application's own come back when
-/// it ends, also when a journey stopped half-way.
+/// sign-in notifier are replaced. The notifier is the journeys' one account, signed in now and
+/// out again at the end, so that a view kept from an earlier journey follows this one; with
+/// `Sign::InAndSyncIntegrations` it is a new one of this journey's own that syncs the record's
+/// integrations as a sign-in does. The application's own come back when it ends, also when a
+/// journey stopped half-way.
 class SignedInBackend final
 {
 public:
@@ -451,8 +453,11 @@ inline const QString recordedRide =
 /// "Session imported successfully"; false when another notice or none came.
 bool importNewSession(const QString &path);
 
-/// The recorded ride moved to yesterday is stored: imported through the palette unless a
-/// session of yesterday is stored already.
+/// The recorded ride moved to the day is stored: imported through the palette unless a session
+/// of that day is stored already.
+bool haveRideOn(QDate day);
+
+/// haveRideOn yesterday.
 bool haveRideYesterday();
 
 /// The stored training session that starts on the local day: its id and start.

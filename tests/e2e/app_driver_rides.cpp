@@ -70,15 +70,21 @@ bool importNewSession(const QString &path)
     return told && startsWithAny(notices.notices(), {imported});
 }
 
-bool haveRideYesterday()
+bool haveRideOn(QDate day)
 {
-    const QDate yesterday = QDate::currentDate().addDays(-1);
-    if (daysWithStoredSessions().contains(yesterday))
+    if (daysWithStoredSessions().contains(day))
         return true;
     const bool stored = importNewSession(recordedFitMovedTo(
-        recordedRide, yesterday, homeFolder() + QStringLiteral("/yesterday.fit")));
+        recordedRide,
+        day,
+        homeFolder() + QStringLiteral("/ride-") + day.toString(Qt::ISODate) + u".fit"));
     dismissOverlays();
     return stored;
+}
+
+bool haveRideYesterday()
+{
+    return haveRideOn(QDate::currentDate().addDays(-1));
 }
 
 QWidget *detailWindowOf(QWidget *inside)
