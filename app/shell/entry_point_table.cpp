@@ -3,6 +3,7 @@
 #include "authentication/auth_notifier.h"
 #include "common/ui_util.h"
 #include "features/agent_chat/page/agent_chat_hosts.h"
+#include "features/agent_chat/ui/agent_chat_app_bar_actions.h"
 #include "features/home/home_page_controller.h"
 #include "features/home/ui/add_dashboard_dialog.h"
 #include "features/home/ui/export_dashboard_dialog.h"
@@ -124,7 +125,7 @@ QCoro::Task<void> openOnboardingWizard(ServiceRegistry &registry, QWidget *, Arg
 }
 
 // Wide windows: a detail window of its own session, asking the palette's text; narrow ones: a
-// new conversation of the main chat pushed as a page.
+// new conversation of the main chat pushed as a page, the chat header's narrow menu in its bar.
 QCoro::Task<void> openAgentChat(ServiceRegistry &registry, QWidget *context, Arguments query)
 {
     const bool narrow = !context || common::isMobileSize(context->window()->width());
@@ -132,10 +133,15 @@ QCoro::Task<void> openAgentChat(ServiceRegistry &registry, QWidget *context, Arg
         QWidget *chat = agent_chat::makeChatView(agent_chat::mainChatOptions(true), registry);
         if (!chat)
             co_return;
-        (void)co_await navigation::MobileNavigationHelper::push(
+        navigation::PageActions actions;
+        actions.actions.push_back(new agent_chat::AgentChatAppBarActions(
+            agent_chat::AgentChatHeaderServices::registered(registry), true));
+        // Made before the await: g++ 12 destroys the temporaries of an awaited call twice.
+        auto pushed = navigation::MobileNavigationHelper::push(
             chat,
             QStringLiteral("Tavrolo AI"),
-            {.context = context, .actions = {}, .useTavroloAiHeader = true});
+            {.context = context, .actions = std::move(actions), .useTavroloAiHeader = true});
+        (void)co_await std::move(pushed);
         co_return;
     }
     const QString text = query.isEmpty() ? QString() : query.constFirst();
