@@ -125,7 +125,7 @@ QCoro::Task<void> openOnboardingWizard(ServiceRegistry &registry, QWidget *, Arg
 }
 
 // Wide windows: a detail window of its own session, asking the palette's text; narrow ones: a
-// new conversation of the main chat pushed as a page.
+// new conversation of the main chat pushed as a page, the chat header's narrow menu in its bar.
 QCoro::Task<void> openAgentChat(ServiceRegistry &registry, QWidget *context, Arguments query)
 {
     const bool narrow = !context || common::isMobileSize(context->window()->width());
@@ -139,10 +139,12 @@ QCoro::Task<void> openAgentChat(ServiceRegistry &registry, QWidget *context, Arg
                 return new agent_chat::AgentChatAppBarActions(
                     agent_chat::AgentChatHeaderServices::registered(registry), true, bar);
             }};
-        (void)co_await navigation::MobileNavigationHelper::push(
+        // Made before the await: g++ 12 destroys the temporaries of an awaited call twice.
+        auto pushed = navigation::MobileNavigationHelper::push(
             chat,
             QStringLiteral("Tavrolo AI"),
             {.context = context, .actions = std::move(actions), .useTavroloAiHeader = true});
+        (void)co_await std::move(pushed);
         co_return;
     }
     const QString text = query.isEmpty() ? QString() : query.constFirst();

@@ -1,17 +1,24 @@
 // The chat's lists: the history dialog opened over 1,000 stored conversations (target: at most
 // 100 ms; its later rows follow on the next turns of the loop, all of them in all_rows_ms), and a
-// page of 50 training sessions shown in the attachment picker out of 10,000 hits (target: at most
-// 100 ms). The page is cut from hits held in memory, so the time is the picker's own: conversion,
-// rows and layout.
+// page of 50 training sessions shown in the attachment picker out of 10,000 (target: at most
+// 100 ms): cut from hits held in memory, the picker's own time (conversion, rows and layout), and
+// searched in a file-backed store of 10,000 sessions, as the application's picker searches.
 #include "bench/support/blocking_wait.h"
 #include "bench/support/qt_benchmark_main.h"
+#include "config/app_directory.h"
+#include "data/database/devices_table.h"
+#include "data/database/session.h"
+#include "data/database/tavrolo_database.h"
+#include "data/database/training_sessions_table.h"
 #include "features/agent_chat/chat_history_provider.h"
 #include "features/agent_chat/chat_history_repository.h"
 #include "features/agent_chat/internal/chat_history_files.h"
 #include "features/agent_chat/ui/agent_attachment_list.h"
 #include "features/agent_chat/ui/agent_attachment_picker.h"
+#include "features/agent_chat/ui/attachment_search.h"
 #include "features/agent_chat/ui/chat_history_dropdown.h"
 #include "runtime/clock.h"
+#include "runtime/service_registry.h"
 
 #include <QApplication>
 #include <QDir>
@@ -142,8 +149,68 @@ void BM_ShowAPageOfFiftyOutOfTenThousandSessions(benchmark::State &state)
     }
 }
 
+struct StoreSessions
+{
+    void operator()(database::Session &session) const
+    {
+        // The reserved row that "device_id" -1 refers to.
+        database::DeviceEntity none;
+        none.id = -1;
+        session.insert(none);
+        for (int i = 0; i < sessionCount; ++i) {
+            database::TrainingSessionEntity row;
+            row.id = QStringLiteral("session-%1").arg(i);
+            row.type = i % 3 ? QStringLiteral("running") : QStringLiteral("cycling");
+            row.integration = QStringLiteral("garmin");
+            row.startTime = common::DateTime::local(2016, 1, 1).add(std::chrono::hours(8 * i));
+            row.durationSeconds = 3600;
+            row.totalDistance = 10'000.0;
+            row.deviceId = -1;
+            session.insert(row);
+        }
+    }
+};
+
+void BM_ShowAPageOfFiftyOutOfTenThousandStoredSessions(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    config::setTavroloAppDirectoryOverride(folder.path());
+    {
+        runtime::ServiceRegistry registry;
+        const auto database = std::make_shared<database::TavroloDatabase>();
+        bench::blockingWait(database->transaction(StoreSessions{}));
+        registry.put(database);
+        const auto search = registeredAttachmentSearch(registry);
+        for (auto _ : state) {
+            auto picker = std::make_unique<AgentAttachmentPopupContent>(
+                AttachmentPickerOptions{.loader = search, .onAttachmentsSelected = {}});
+            picker->show();
+            QCoreApplication::processEvents();
+            picker->controller().chooseType(AgentAttachmentType::trainingSession);
+            QElapsedTimer waited;
+            waited.start();
+            const AgentAttachmentList *list = nullptr;
+            while ((!list || list->rows().size() != 50) && waited.elapsed() < 10'000) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+                list = picker->findChild<AgentAttachmentList *>();
+            }
+            if (!list || list->rows().size() != 50)
+                state.SkipWithError("the page did not show");
+            state.PauseTiming();
+            picker.reset();
+            QCoreApplication::processEvents();
+            state.ResumeTiming();
+        }
+        database->close();
+    }
+    config::setTavroloAppDirectoryOverride({});
+}
+
 BENCHMARK(BM_OpenTheHistoryDialogOverAThousandEntries)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowAPageOfFiftyOutOfTenThousandSessions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowAPageOfFiftyOutOfTenThousandStoredSessions)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 

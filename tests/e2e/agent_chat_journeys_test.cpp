@@ -3,11 +3,8 @@
 // fake backend, its answers streamed by a fake language-model service through the cloud relay.
 #include "features/agent/cloud_ai_consent.h"
 #include "features/agent_chat/agent_chat_state.h"
-#include "navigation/command_entry_points.h"
 #include "platform/preferences_store.h"
 #include "runtime/service_registry.h"
-#include "runtime/tasks.h"
-#include "shell/theme_controller.h"
 #include "support/fake_http_server.h"
 #include "support/llm_preset.h"
 #include "support/widget_clicks.h"
@@ -48,34 +45,6 @@ void clickInside(QWidget *root, const char *name)
     tavrolo::testing::clickCentre(button);
 }
 
-void typeIntoComposer(QWidget *page, const QString &text)
-{
-    auto *field = page->findChild<QWidget *>(QStringLiteral("agent_chat_input_field"));
-    ASSERT_NE(field, nullptr);
-    field->setFocus();
-    QTest::keyClicks(field, text);
-    QTest::keyClick(field, Qt::Key_Return);
-    letQueuedEventsRun();
-}
-
-/// The theme switched as the top bar's toggle does (the narrow layout shows no toggle).
-void showTheme(bool dark)
-{
-    const auto theme = runtime::ServiceRegistry::instance().find<shell::ThemeController>();
-    if (theme->isDarkMode()() != dark)
-        theme->toggleTheme();
-    waitForStillScreen();
-}
-
-/// Light and dark screenshots of the window as it is now.
-void shootBothThemes(const QString &name)
-{
-    showTheme(false);
-    shoot(name + QStringLiteral("_light"));
-    showTheme(true);
-    shoot(name + QStringLiteral("_dark"));
-}
-
 /// Whether the user message sent to the model is the query: as typed, or wrapped with the
 /// integrations and sport types of the stored data when there is some.
 ::testing::AssertionResult asks(const nlohmann::json &content, const std::string &query)
@@ -85,29 +54,6 @@ void shootBothThemes(const QString &name)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << text;
 }
-
-class AgentChatJourney : public ThemedJourney
-{
-protected:
-    void SetUp() override
-    {
-        ThemedJourney::SetUp();
-        m_preferences = runtime::ServiceRegistry::instance().find<platform::PreferencesStore>();
-        answerTheUserRecord(m_backend);
-        m_preferences->remove(QString::fromLatin1(agent::cloudAiConsentKey));
-    }
-
-    void TearDown() override
-    {
-        m_preferences->remove(QString::fromLatin1(agent::cloudAiConsentKey));
-        ThemedJourney::TearDown();
-    }
-
-    std::shared_ptr<platform::PreferencesStore> m_preferences;
-    FakeHttpServer m_backend;
-    FakeHttpServer m_model;
-    LlmPreset m_llm{m_model};
-};
 
 TEST_F(AgentChatJourney, TheTavroloAiTabAsksForConsentOnceThenStreamsTheAnswer)
 {
@@ -133,7 +79,7 @@ TEST_F(AgentChatJourney, TheTavroloAiTabAsksForConsentOnceThenStreamsTheAnswer)
     shootBothThemes(QStringLiteral("agent_chat_empty_narrow"));
 
     // Declining the disclosure sends nothing.
-    typeIntoComposer(page, QStringLiteral("How did I sleep?"));
+    sendFromComposer(page, QStringLiteral("How did I sleep?"));
     QWidget *dialog = shownDialog("cloud_ai_consent_dialog");
     ASSERT_NE(dialog, nullptr);
     clickInside(dialog, "cloud_ai_consent_decline");
@@ -142,7 +88,7 @@ TEST_F(AgentChatJourney, TheTavroloAiTabAsksForConsentOnceThenStreamsTheAnswer)
     EXPECT_TRUE(session->state().currentConversation->messages().empty());
 
     // Accepting sends; the answer streams into the list.
-    typeIntoComposer(page, QStringLiteral("How did I sleep?"));
+    sendFromComposer(page, QStringLiteral("How did I sleep?"));
     dialog = shownDialog("cloud_ai_consent_dialog");
     ASSERT_NE(dialog, nullptr);
     clickInside(dialog, "cloud_ai_consent_accept");
@@ -178,12 +124,7 @@ TEST_F(AgentChatJourney, ThePalettesAskWindowSendsTheQueryAndAnApprovedToolCallR
                             .done()
                             .bytes());
 
-    QWidget *window = RunningApp::instance().window();
-    runtime::fireAndForget(
-        navigation::runEntryPoint(QString::fromLatin1(navigation::entry_points::agentChat),
-                                  window,
-                                  {QStringLiteral("How many steps did I take?")}));
-    QWidget *page = waitForWidget(QStringLiteral("agent_chat_page"));
+    QWidget *page = openAskWindow(QStringLiteral("How many steps did I take?"));
     ASSERT_NE(page, nullptr) << describeVisible();
     QWidget *card = waitForWidget(QStringLiteral("tool_approval_card"));
     ASSERT_NE(card, nullptr) << describeVisible(page);
@@ -204,8 +145,7 @@ TEST_F(AgentChatJourney, ThePalettesAskWindowSendsTheQueryAndAnApprovedToolCallR
 TEST_F(AgentChatJourney, ARideNamedInAnAnswerShowsItsCardWhichOpensTheRidesPage)
 {
     TAVROLO_REQUIRE_FIXTURE(recordedRide);
-    ASSERT_TRUE(haveRideYesterday());
-    const auto ride = storedSessionOn(QDate::currentDate().addDays(-1));
+    const auto ride = storedRideOfYesterday();
     ASSERT_TRUE(ride.has_value());
     const SignedInBackend signedIn(m_backend.baseUrl());
     const RelayAt relay(m_llm.rootUrl());
@@ -217,12 +157,7 @@ TEST_F(AgentChatJourney, ARideNamedInAnAnswerShowsItsCardWhichOpensTheRidesPage)
     m_llm.enqueueStream(OpenAiStreamBuilder().text(answer).done().bytes());
 
     closeDetailWindows();
-    QWidget *window = RunningApp::instance().window();
-    runtime::fireAndForget(
-        navigation::runEntryPoint(QString::fromLatin1(navigation::entry_points::agentChat),
-                                  window,
-                                  {QStringLiteral("Which ride was my longest?")}));
-    QWidget *page = waitForWidget(QStringLiteral("agent_chat_page"));
+    QWidget *page = openAskWindow(QStringLiteral("Which ride was my longest?"));
     ASSERT_NE(page, nullptr) << describeVisible();
     ASSERT_TRUE(answered(page, answer)) << describeVisible(page);
     // The card reads the ride from the store: its chevron shows once it is loaded.

@@ -5,9 +5,12 @@
 #include "features/agent/tavrolo_backend_provider.h"
 #include "features/agent_chat/agent_chat_provider.h"
 #include "features/settings/settings_notifier.h"
+#include "navigation/command_entry_points.h"
 #include "platform/preferences_store.h"
 #include "runtime/service_registry.h"
+#include "runtime/tasks.h"
 #include "shell/mobile_tab_bar.h"
+#include "shell/theme_controller.h"
 #include "support/fake_http_server.h"
 #include "tests/e2e/app_driver.h"
 #include "tests/e2e/journey_steps.h"
@@ -107,6 +110,33 @@ QWidget *openAssistantTab()
     return page;
 }
 
+std::optional<std::pair<QString, QDateTime>> storedRideOfYesterday()
+{
+    if (!haveRideYesterday())
+        return std::nullopt;
+    return storedSessionOn(QDate::currentDate().addDays(-1));
+}
+
+QWidget *openAskWindow(const QString &query)
+{
+    const QList<QWidget *> before = visibleWidgets(QStringLiteral("agent_chat_page"));
+    QStringList arguments;
+    if (!query.isEmpty())
+        arguments.push_back(query);
+    runtime::fireAndForget(
+        navigation::runEntryPoint(QString::fromLatin1(navigation::entry_points::agentChat),
+                                  RunningApp::instance().window(),
+                                  arguments));
+    QWidget *page = nullptr;
+    waitUntil([&] {
+        for (QWidget *shown : visibleWidgets(QStringLiteral("agent_chat_page")))
+            if (!before.contains(shown))
+                page = shown;
+        return page != nullptr;
+    });
+    return page;
+}
+
 bool typeIntoChatField(QWidget *page, const QString &text)
 {
     QWidget *field = nullptr;
@@ -183,6 +213,47 @@ QString askedText(const nlohmann::ordered_json &requestBody)
     // The attachments follow the text as a block of their own.
     const qsizetype attached = asked.indexOf(QStringLiteral("\n\n<user_attached_context>"));
     return attached < 0 ? asked : asked.left(attached);
-}
+    void sendFromComposer(QWidget * page, const QString &text)
+    {
+        auto *field = page->findChild<QWidget *>(QStringLiteral("agent_chat_input_field"));
+        ASSERT_NE(field, nullptr);
+        field->setFocus();
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
+        letQueuedEventsRun();
+    }
+
+    namespace {
+    /// The theme switched as the top bar's toggle does (the narrow layout shows no toggle).
+    void showTheme(bool dark)
+    {
+        const auto theme = runtime::ServiceRegistry::instance().find<shell::ThemeController>();
+        if (theme->isDarkMode()() != dark)
+            theme->toggleTheme();
+        waitForStillScreen();
+    }
+    } // namespace
+
+    void shootBothThemes(const QString &name)
+    {
+        showTheme(false);
+        shoot(name + QStringLiteral("_light"));
+        showTheme(true);
+        shoot(name + QStringLiteral("_dark"));
+    }
+
+    void AgentChatJourney::SetUp()
+    {
+        ThemedJourney::SetUp();
+        m_preferences = runtime::ServiceRegistry::instance().find<platform::PreferencesStore>();
+        answerTheUserRecord(m_backend);
+        forgetCloudAi();
+    }
+
+    void AgentChatJourney::TearDown()
+    {
+        forgetCloudAi();
+        ThemedJourney::TearDown();
+    }
 
 } // namespace tavrolo::e2e

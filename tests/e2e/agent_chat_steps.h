@@ -9,6 +9,7 @@
 #include "tests/e2e/app_driver.h"
 #include "tests/e2e/journey_steps.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <nlohmann/json.hpp>
@@ -16,11 +17,12 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QWidget;
 
-namespace tavrolo::testing {
-class FakeHttpServer;
+namespace tavrolo::platform {
+class PreferencesStore;
 }
 
 namespace tavrolo::settings {
@@ -66,6 +68,14 @@ bool answered(QWidget *page, const QString &text);
 /// The main window's chat page behind the narrow layout's "Tavrolo AI" tab (the window made narrow
 /// first), or null when it did not show.
 QWidget *openAssistantTab();
+
+/// The recorded ride stored as yesterday's (imported unless a session of yesterday is stored):
+/// its id and start; none when it could not be stored.
+std::optional<std::pair<QString, QDateTime>> storedRideOfYesterday();
+
+/// The chat page of a new "Tavrolo AI" window opened as the palette's "Ask Tavrolo AI" does,
+/// asking `query` when it is not empty; null when none showed.
+QWidget *openAskWindow(const QString &query = {});
 
 /// Types the text into the page's composer, as a user does, without sending it.
 bool typeIntoChatField(QWidget *page, const QString &text);
@@ -132,5 +142,25 @@ QWidget *chatPageIn(QWidget *root);
 /// The text of a request's last message to the model, without the stored data's context that
 /// wraps the user's query when there is some, and without the attachments' block after it.
 QString askedText(const nlohmann::ordered_json &requestBody);
+
+/// Types the text into the page's composer and sends it with Return.
+void sendFromComposer(QWidget *page, const QString &text);
+
+/// Light and dark screenshots of the main window as it is now.
+void shootBothThemes(const QString &name);
+
+/// A journey through the chat: a fake backend that knows the user, a fake language-model service
+/// and the cloud disclosure not yet accepted (forgotten again at the end).
+class AgentChatJourney : public ThemedJourney
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::shared_ptr<platform::PreferencesStore> m_preferences;
+    tavrolo::testing::FakeHttpServer m_backend;
+    tavrolo::testing::FakeHttpServer m_model;
+    tavrolo::testing::LlmPreset m_llm{m_model};
+};
 
 } // namespace tavrolo::e2e

@@ -231,14 +231,30 @@ bool AgentChatPage::usesTavroloCloud() const
 
 QWidget *AgentChatPage::buildAppBar()
 {
-    auto *bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("agent_chat_app_bar"));
-    auto *row = new QHBoxLayout(bar);
+    m_appBar = new QWidget(this);
+    m_appBar->setObjectName(QStringLiteral("agent_chat_app_bar"));
+    auto *row = new QHBoxLayout(m_appBar);
     row->setContentsMargins(12, 4, 8, 4);
     row->addStretch(1);
-    row->addWidget(new AgentChatAppBarActions(
-        AgentChatHeaderServices::registered(*m_services.registry), isMobile(), bar));
-    return bar;
+    syncAppBar(isMobile());
+    return m_appBar;
+}
+
+// The page is made before it is placed in its window, so the layout chosen first may be for the
+// wrong width: it follows the window's width from then on.
+void AgentChatPage::syncAppBar(bool mobile)
+{
+    if (!m_appBar || (m_appBarActions && m_appBarActions->isMobile() == mobile))
+        return;
+    if (m_appBarActions) {
+        // Its menu or popup may be what runs now.
+        m_appBarActions->hide();
+        m_appBar->layout()->removeWidget(m_appBarActions);
+        m_appBarActions->deleteLater();
+    }
+    m_appBarActions = new AgentChatAppBarActions(
+        AgentChatHeaderServices::registered(*m_services.registry), mobile, m_appBar);
+    m_appBar->layout()->addWidget(m_appBarActions);
 }
 
 void AgentChatPage::buildSignInPrompt()
@@ -432,6 +448,7 @@ void AgentChatPage::resizeEvent(QResizeEvent *event)
 
 void AgentChatPage::refresh()
 {
+    syncAppBar(isMobile());
     const bool signedIn = m_services.isSignedIn && m_services.isSignedIn();
     m_signIn->setVisible(!signedIn);
     m_body->setVisible(signedIn);

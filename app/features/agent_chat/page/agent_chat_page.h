@@ -30,6 +30,7 @@ class CloudAiConsentPreferences;
 
 namespace tavrolo::agent_chat {
 
+class AgentChatAppBarActions;
 class AgentChatInputKey;
 class AgentChatInputWidget;
 class AgentChatProvider;
@@ -123,6 +124,7 @@ private slots:
 
 private:
     QWidget *buildAppBar();
+    void syncAppBar(bool mobile);
     void buildSignInPrompt();
     void addAttachments(const std::vector<AgentAttachment> &attachments);
     void removeAttachment(const QString &attachmentId);
@@ -162,6 +164,8 @@ private:
     std::optional<bool> m_lastReportedHasMessages;
     bool m_suggestionsDismissed = false;
 
+    QWidget *m_appBar = nullptr;
+    QPointer<AgentChatAppBarActions> m_appBarActions;
     QWidget *m_signIn = nullptr;
     QWidget *m_body = nullptr;
     QBoxLayout *m_bodyLayout = nullptr;

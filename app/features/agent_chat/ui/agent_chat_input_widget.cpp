@@ -365,8 +365,15 @@ void AgentChatInputWidget::rebuildChips()
         return;
     m_chipSignature = signature;
     const bool narrow = isNarrow();
+    // The attach chip stays while its form does: the picker opened from it is anchored to it and
+    // would close with it (the data info arriving late rebuilds the row).
+    auto *keptAttach = qobject_cast<ComposerAttachChip *>(m_attachChip);
+    if (keptAttach && keptAttach->isNarrow() != narrow)
+        keptAttach = nullptr;
     // Later, not now: the chip whose press led here may still be running its handler.
     for (QWidget *chip : m_chips->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (chip == keptAttach)
+            continue;
         chip->hide();
         chip->setParent(nullptr);
         chip->deleteLater();
@@ -384,11 +391,14 @@ void AgentChatInputWidget::rebuildChips()
         .attachments = int(m_options.attachments.size()),
     };
     std::size_t attachmentIndex = 0;
+    int position = 0;
     for (const ComposerToolbarItem item : composerToolbarChips(inputs)) {
         QWidget *chip = nullptr;
         switch (item) {
         case ComposerToolbarItem::attach:
-            chip = new ComposerAttachChip(narrow, [this] { onAttachChipPressed(); });
+            chip = keptAttach ? keptAttach
+                              : new ComposerAttachChip(narrow, [this] { onAttachChipPressed(); });
+            keptAttach = nullptr;
             m_attachChip = chip;
             break;
         case ComposerToolbarItem::extra:
@@ -418,9 +428,14 @@ void AgentChatInputWidget::rebuildChips()
         }
         if (!chip)
             continue;
-        m_chips->addWidget(chip);
+        m_chips->insertWidget(position++, chip);
         // Added to a row that may already show: shown explicitly.
         chip->show();
+    }
+    if (keptAttach) {
+        keptAttach->hide();
+        keptAttach->setParent(nullptr);
+        keptAttach->deleteLater();
     }
     m_chips->relayout();
 }

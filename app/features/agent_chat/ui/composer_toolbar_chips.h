@@ -16,6 +16,8 @@ class ComposerAttachChip final : public QWidget
 public:
     ComposerAttachChip(bool narrow, std::function<void()> onPressed, QWidget *parent = nullptr);
 
+    [[nodiscard]] bool isNarrow() const { return m_narrow; }
+
     [[nodiscard]] QSize sizeHint() const override;
 
 protected:

@@ -8,6 +8,7 @@
 #include "features/agent_chat/page/agent_chat_app.h"
 #include "features/agent_chat/page/chat_message_list.h"
 #include "features/agent_chat/service/agent_chat_service.h"
+#include "features/agent_chat/ui/agent_chat_app_bar_actions.h"
 #include "features/agent_chat/ui/agent_chat_input_widget.h"
 #include "features/agent_chat/ui/composer_text_field.h"
 #include "features/settings/settings_notifier.h"
@@ -392,6 +393,58 @@ TEST_F(ChatPageTest, AKeptChatReopensItsConversationAndANewChatAddsOne)
     EXPECT_EQ(pushed.notifier(), reopened.notifier());
     EXPECT_EQ(pushed.notifier()->state().conversations.size(), 2U);
     EXPECT_NE(pushed.service(), reopened.service());
+}
+
+// The palette's chat is made before it has a window, then placed in a detail window of the main
+// window: its top bar takes the layout of the window's width, and follows it.
+TEST_F(ChatPageTest, TheTopBarTakesTheLayoutOfTheWindowThePageIsPlacedIn)
+{
+    struct Case
+    {
+        int width;
+        bool mobile;
+    };
+
+    host.show();
+    for (const Case &placed : {Case{1280, false}, Case{600, true}}) {
+        SCOPED_TRACE(placed.width);
+        host.resize(placed.width, 800);
+        EmbeddedAgentChatOptions options = keyed(QStringLiteral("agent_chat_palette"));
+        options.showAppBar = true;
+        chats.push_back(
+            std::make_unique<AgentChatApp>(std::move(options),
+                                           registry,
+                                           nullptr,
+                                           AgentChatPageServices{.registry = &registry,
+                                                                 .clock = runtime::Clock::shared(),
+                                                                 .isSignedIn = [] { return true; },
+                                                                 .signInChanges = {}}));
+        QWidget *chat = chats.back()->widget();
+        chat->setParent(&host);
+        chat->resize(host.size());
+        chat->show();
+        settle();
+        const auto shown = [chat] {
+            std::vector<AgentChatAppBarActions *> visible;
+            for (auto *actions : chat->findChildren<AgentChatAppBarActions *>())
+                if (actions->isVisible())
+                    visible.push_back(actions);
+            return visible;
+        };
+        ASSERT_EQ(shown().size(), 1U);
+        EXPECT_EQ(shown().front()->isMobile(), placed.mobile);
+        EXPECT_EQ(shown().front()->findChild<QWidget *>(QStringLiteral("chat-history-button"))
+                      != nullptr,
+                  !placed.mobile)
+            << "the history button is the wide layout's";
+
+        host.resize(placed.mobile ? 1280 : 600, 800);
+        chat->resize(host.size());
+        settle();
+        ASSERT_EQ(shown().size(), 1U) << "one top bar after the window changed its width";
+        EXPECT_EQ(shown().front()->isMobile(), !placed.mobile);
+        chats.clear();
+    }
 }
 
 // A turn half-way: the user's question, the answer streaming with a plan of three steps and a

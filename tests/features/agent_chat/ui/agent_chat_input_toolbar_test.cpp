@@ -3,11 +3,13 @@
 #include "features/agent_chat/ui/data_info_chip.h"
 #include "features/agent_chat/ui/mobile_composer_toolbar_reveal.h"
 #include "features/settings/settings_notifier.h"
+#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tests/features/agent_chat/ui/composer_fixture.h"
 #include "tests/features/search/search_fixture.h"
 
 #include <QEnterEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
@@ -159,6 +161,41 @@ TEST_F(ComposerToolbarTest, TheStoredSportTypesAreCountedOnceLoaded)
     ASSERT_NE(chip, nullptr);
     EXPECT_EQ(chip->labelText(), QStringLiteral("2 types"));
     EXPECT_EQ(chip->cardTitle(), QStringLiteral("You have sessions with 2 types"));
+}
+
+// The stored data's counts arrive after the composer shows, maybe while the user has the picker
+// open under the attach chip: the picker stays, the chip keeps its place before the new chips.
+TEST_F(ComposerToolbarTest, APickerOpenUnderTheAttachChipStaysWhenTheDataCountsArrive)
+{
+    AgentChatInputOptions options;
+    options.integrationsChipOverride = QStringList{};
+    options.onAttachmentsSelected = [](const std::vector<AgentAttachment> &) {};
+    options.openAttachmentPopup = [](QWidget *chip,
+                                     std::function<void(std::vector<AgentAttachment>)>) {
+        kit::OverlayHost::of(chip)->open(
+            new QLabel(QStringLiteral("picker")),
+            {.place = [](const kit::PlacementInput &) { return QRect(0, 0, 100, 40); },
+             .anchor = chip});
+    };
+    makeComposer(options);
+    const QPointer<QWidget> chip = child("agent_chat_attach");
+    ASSERT_NE(chip, nullptr);
+    QTest::mouseClick(chip, Qt::LeftButton);
+    auto *host = kit::OverlayHost::of(&window);
+    ASSERT_EQ(host->surfaceCount(), 1);
+
+    composer->applyDataInfo({}, {QStringLiteral("cycling"), QStringLiteral("running")});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(host->surfaceCount(), 1) << "the picker is still open";
+    EXPECT_EQ(child("agent_chat_attach"), chip.data());
+    EXPECT_EQ(chipNames(), (QStringList{"agent_chat_attach", "agent_chat_sport_types_chip"}));
+
+    // A narrow window draws the chip in its other form: made anew.
+    host->dismissAll();
+    narrowWindow();
+    EXPECT_TRUE(chip.isNull() || chip->parent() != composer->chipGroup());
+    ASSERT_NE(child("agent_chat_attach"), nullptr);
+    EXPECT_EQ(chipNames().front(), QStringLiteral("agent_chat_attach"));
 }
 
 TEST_F(ComposerToolbarTest, AWideAttachChipOpensThePopupAndANarrowOneAsksTheHost)
