@@ -252,18 +252,15 @@ TEST_F(Journey, TheHomeComposerOpensTheGenerationChatWhoseDescriptionAddsAWidget
     ASSERT_TRUE(clickWhenShown(QStringLiteral("collapsed-ai-composer"))) << describeVisible();
     QWidget *composer = chatComposerIn(QStringLiteral("generate_widget_chat"));
     ASSERT_NE(composer, nullptr) << describeVisible();
-    // Once the pill's swap has ended the composer stands whole on the page, above its bottom.
+    // Once the pill's swap has ended and the composer has settled, it stands whole on the page.
     QWidget *content = waitForWidget(QStringLiteral("homeDashboardContent"));
     ASSERT_NE(content, nullptr);
-    EXPECT_TRUE(waitUntil(
-        [&] {
-            return content->rect().contains(
-                QRect(composer->mapTo(content, QPoint()), composer->size()));
-        },
-        5s))
+    ASSERT_TRUE(waitUntil([] { return !visibleWidget(QStringLiteral("snapshot_transition")); }));
+    waitForStillScreen(600ms);
+    EXPECT_TRUE(
+        content->rect().contains(QRect(composer->mapTo(content, QPoint()), composer->size())))
         << composer->mapTo(content, QPoint()).y() << " + " << composer->height() << " in "
         << content->height();
-    waitForStillScreen(600ms);
     shoot(QStringLiteral("home_composer_generation_chat"));
 
     backend.enqueue(tavrolo::testing::ScriptedResponse::json(200, noteWidgetAnswer()));

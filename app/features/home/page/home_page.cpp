@@ -452,6 +452,10 @@ void HomePage::placeDocked()
     const QPoint to = away ? QPoint(target.x(), m_content->height()) : target.topLeft();
     m_docked->resize(target.size());
     m_docked->raise();
+    // A slide toward an older place would otherwise finish after this one and leave the
+    // composer there, cut off by the page's bottom once it has grown.
+    if (m_dockedSlide)
+        m_dockedSlide->stop();
     if (m_docked->pos() == to)
         return;
     if (common::shouldReduceMotion() || !m_docked->isVisible() || !isVisible()) {
@@ -462,6 +466,7 @@ void HomePage::placeDocked()
     slide->setDuration(composerSlideMs);
     slide->setEasingCurve(QEasingCurve::OutCubic);
     slide->setEndValue(to);
+    m_dockedSlide = slide;
     slide->start(QAbstractAnimation::DeleteWhenStopped);
 }
 

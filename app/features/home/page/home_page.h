@@ -15,6 +15,8 @@
 
 class QVBoxLayout;
 
+class QPropertyAnimation;
+
 namespace tavrolo::home {
 
 class DashboardGridWidget;
@@ -147,6 +149,8 @@ private:
     QPointer<HomeDashboardScope> m_scope;
     QPointer<QWidget> m_view;
     QPointer<DockedAiComposer> m_docked;
+    /// The docked composer's running slide to its place, if any.
+    QPointer<QPropertyAnimation> m_dockedSlide;
     DashboardArea m_area = DashboardArea::Spinner;
     std::optional<bool> m_builtMobile;
     bool m_rebuildPosted = false;

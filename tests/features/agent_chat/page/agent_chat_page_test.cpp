@@ -600,6 +600,10 @@ TEST_F(ChatPageTest, ScreenshotsOfTheEmptyAndTheStreamingChatWideAndNarrowLightA
                 auto *column = new QVBoxLayout(&window);
                 column->setContentsMargins(0, 0, 0, 0);
                 column->addWidget(app->widget());
+                // The window keeps the focus: a focused empty composer on a narrow window
+                // would slide to the bottom, and the picture is of the chat at rest.
+                window.setFocusPolicy(Qt::StrongFocus);
+                window.setFocus(Qt::OtherFocusReason);
                 if (shot.streaming)
                     playStreamingTurn(*app->notifier());
                 chats.push_back(std::move(app));

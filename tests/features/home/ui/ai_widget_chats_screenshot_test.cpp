@@ -124,7 +124,8 @@ TEST_F(AiWidgetChatsScreenshotTest, TheFloatingChats)
 TEST_F(AiWidgetChatsScreenshotTest, TheDockedChatAndTheAttachSheet)
 {
     shoot(QStringLiteral("home_ai_generate_chat_docked.png"), [&] {
-        auto window = page({640, 420}, 0);
+        // Wider than a phone: the home chats' composers show their toolbar there.
+        auto window = page({900, 420}, 0);
         auto *column = new QVBoxLayout();
         auto *strip = new QWidget(window.get());
         strip->setLayout(column);
@@ -183,7 +184,7 @@ TEST_F(AiWidgetChatsScreenshotTest, TheComposerExpandingMidway)
 {
     common::setReduceMotion(false);
     shoot(QStringLiteral("home_ai_composer_expand_transition.png"), [&] {
-        auto window = page({640, 220}, 0);
+        auto window = page({900, 220}, 0);
         auto *strip = new QWidget(window.get());
         auto *column = new QVBoxLayout(strip);
         strip->setGeometry(20, 40, 600, 160);
