@@ -134,11 +134,9 @@ QCoro::Task<void> openAgentChat(ServiceRegistry &registry, QWidget *context, Arg
         if (!chat)
             co_return;
         // The pushed chat's bar carries the chat header's actions, as the tab's does.
-        navigation::PageActions actions{
-            .actionsWidgetBuilder = [&registry](QWidget *bar) -> QWidget * {
-                return new agent_chat::AgentChatAppBarActions(
-                    agent_chat::AgentChatHeaderServices::registered(registry), true, bar);
-            }};
+        navigation::PageActions actions;
+        actions.actions.push_back(new agent_chat::AgentChatAppBarActions(
+            agent_chat::AgentChatHeaderServices::registered(registry), true));
         // Made before the await: g++ 12 destroys the temporaries of an awaited call twice.
         auto pushed = navigation::MobileNavigationHelper::push(
             chat,

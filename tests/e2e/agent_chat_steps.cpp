@@ -213,47 +213,49 @@ QString askedText(const nlohmann::ordered_json &requestBody)
     // The attachments follow the text as a block of their own.
     const qsizetype attached = asked.indexOf(QStringLiteral("\n\n<user_attached_context>"));
     return attached < 0 ? asked : asked.left(attached);
-    void sendFromComposer(QWidget * page, const QString &text)
-    {
-        auto *field = page->findChild<QWidget *>(QStringLiteral("agent_chat_input_field"));
-        ASSERT_NE(field, nullptr);
-        field->setFocus();
-        QTest::keyClicks(field, text);
-        QTest::keyClick(field, Qt::Key_Return);
-        letQueuedEventsRun();
-    }
+}
 
-    namespace {
-    /// The theme switched as the top bar's toggle does (the narrow layout shows no toggle).
-    void showTheme(bool dark)
-    {
-        const auto theme = runtime::ServiceRegistry::instance().find<shell::ThemeController>();
-        if (theme->isDarkMode()() != dark)
-            theme->toggleTheme();
-        waitForStillScreen();
-    }
-    } // namespace
+void sendFromComposer(QWidget *page, const QString &text)
+{
+    auto *field = page->findChild<QWidget *>(QStringLiteral("agent_chat_input_field"));
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Return);
+    letQueuedEventsRun();
+}
 
-    void shootBothThemes(const QString &name)
-    {
-        showTheme(false);
-        shoot(name + QStringLiteral("_light"));
-        showTheme(true);
-        shoot(name + QStringLiteral("_dark"));
-    }
+namespace {
+/// The theme switched as the top bar's toggle does (the narrow layout shows no toggle).
+void showTheme(bool dark)
+{
+    const auto theme = runtime::ServiceRegistry::instance().find<shell::ThemeController>();
+    if (theme->isDarkMode()() != dark)
+        theme->toggleTheme();
+    waitForStillScreen();
+}
+} // namespace
 
-    void AgentChatJourney::SetUp()
-    {
-        ThemedJourney::SetUp();
-        m_preferences = runtime::ServiceRegistry::instance().find<platform::PreferencesStore>();
-        answerTheUserRecord(m_backend);
-        forgetCloudAi();
-    }
+void shootBothThemes(const QString &name)
+{
+    showTheme(false);
+    shoot(name + QStringLiteral("_light"));
+    showTheme(true);
+    shoot(name + QStringLiteral("_dark"));
+}
 
-    void AgentChatJourney::TearDown()
-    {
-        forgetCloudAi();
-        ThemedJourney::TearDown();
-    }
+void AgentChatJourney::SetUp()
+{
+    ThemedJourney::SetUp();
+    m_preferences = runtime::ServiceRegistry::instance().find<platform::PreferencesStore>();
+    answerTheUserRecord(m_backend);
+    forgetCloudAi();
+}
+
+void AgentChatJourney::TearDown()
+{
+    forgetCloudAi();
+    ThemedJourney::TearDown();
+}
 
 } // namespace tavrolo::e2e
