@@ -258,16 +258,7 @@ DateTime DateTime::addCalendarDays(int days) const
 
 QString DateTime::toIso8601String() const
 {
-    const Fields f = fields();
-    return internal::iso8601Text({.year = f.year,
-                                  .month = f.month,
-                                  .day = f.day,
-                                  .hour = f.hour,
-                                  .minute = f.minute,
-                                  .second = f.second,
-                                  .millisecond = millisecond(),
-                                  .microsecond = microsecond(),
-                                  .isUtc = m_isUtc});
+    return internal::iso8601Text(fields(), *this);
 }
 
 QString DateTime::toString() const

@@ -138,16 +138,7 @@ CalendarFields LocalCalendar::fields(const DateTime &dateTime)
 
 QString LocalCalendar::iso8601String(const DateTime &dateTime)
 {
-    const CalendarFields f = fields(dateTime);
-    return internal::iso8601Text({.year = f.year,
-                                  .month = f.month,
-                                  .day = f.day,
-                                  .hour = f.hour,
-                                  .minute = f.minute,
-                                  .second = f.second,
-                                  .millisecond = dateTime.millisecond(),
-                                  .microsecond = dateTime.microsecond(),
-                                  .isUtc = dateTime.isUtc()});
+    return internal::iso8601Text(fields(dateTime), dateTime);
 }
 
 DateTime LocalCalendar::localFromWall(

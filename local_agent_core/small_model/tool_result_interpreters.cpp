@@ -123,14 +123,11 @@ std::optional<QString> stepGoalAnswer(const ordered_json &program)
 
 } // namespace
 
-std::optional<QString> TemplateResultInterpreter::tryInterpret(const QString &,
-                                                               const LLMToolCall &toolCall,
-                                                               const ordered_json &result,
-                                                               const std::vector<LLMMessage> &,
-                                                               const ToolNames &) const
+std::optional<QString> interpretTemplateResult(const ToolResultSeen &seen)
 {
-    if (toolCall.name != QStringLiteral("create_training_template")
-        || !toolCall.id.contains(QStringLiteral("interval_template")) || !succeeded(result))
+    if (seen.toolCall.name != QStringLiteral("create_training_template")
+        || !seen.toolCall.id.contains(QStringLiteral("interval_template"))
+        || !succeeded(seen.result))
         return std::nullopt;
     return QStringLiteral(
         "Created 3 running templates:\n\n"
@@ -139,23 +136,21 @@ std::optional<QString> TemplateResultInterpreter::tryInterpret(const QString &,
         "- Speed Intervals: warm-up, Zone 4-5 high-intensity interval block, cool-down.");
 }
 
-std::optional<QString>
-ComparisonResultInterpreter::tryInterpret(const QString &userMessage,
-                                          const LLMToolCall &toolCall,
-                                          const ordered_json &result,
-                                          const std::vector<LLMMessage> &history,
-                                          const ToolNames &names) const
+std::optional<QString> interpretComparisonResult(const ToolResultSeen &seen)
 {
+    const LLMToolCall &toolCall = seen.toolCall;
+    const ToolNames &names = seen.names;
     // Compared by canonical name: the comparison pattern's own calls carry the current name of
     // the query tool, older models the former one.
     const QString queryTool = names.canonical(QStringLiteral("tavrolo_query"));
-    if (!ComparisonPattern::isRunningYearComparison(userMessage)
+    if (!ComparisonPattern::isRunningYearComparison(seen.userMessage)
         || names.canonical(toolCall.name) != queryTool
         || !toolCall.id.contains(QStringLiteral("previous_year")))
         return std::nullopt;
-    const std::optional<ordered_json> thisYear = metadataOfThisYear(history, queryTool, names);
+    const std::optional<ordered_json> thisYear = metadataOfThisYear(seen.history, queryTool, names);
     ordered_json lastYear = ordered_json::object();
-    if (const ordered_json *value = findMember(result, "result"); value && value->is_object()) {
+    if (const ordered_json *value = findMember(seen.result, "result");
+        value && value->is_object()) {
         if (const ordered_json *metadata = findMember(*value, "metadata");
             metadata && metadata->is_object())
             lastYear = *metadata;
@@ -178,15 +173,11 @@ ComparisonResultInterpreter::tryInterpret(const QString &userMessage,
     return answer;
 }
 
-std::optional<QString> RunCodeResultInterpreter::tryInterpret(const QString &,
-                                                              const LLMToolCall &toolCall,
-                                                              const ordered_json &result,
-                                                              const std::vector<LLMMessage> &,
-                                                              const ToolNames &) const
+std::optional<QString> interpretRunCodeResult(const ToolResultSeen &seen)
 {
-    if (toolCall.name != QStringLiteral("run_code") || !succeeded(result))
+    if (seen.toolCall.name != QStringLiteral("run_code") || !succeeded(seen.result))
         return std::nullopt;
-    const ordered_json *outcome = findMember(result, "result");
+    const ordered_json *outcome = findMember(seen.result, "result");
     const ordered_json *program = outcome ? findMember(*outcome, "result") : nullptr;
     if (!program || !program->is_object())
         return std::nullopt;
@@ -209,10 +200,10 @@ ToolResultInterpreterRegistry::interpret(const QString &userMessage,
                                          const ordered_json &result,
                                          const std::vector<LLMMessage> &messages)
 {
-    for (const ToolResultInterpreter *interpreter :
-         std::initializer_list<const ToolResultInterpreter *>{
-             &m_template, &m_comparison, &m_runCode}) {
-        if (auto answer = interpreter->tryInterpret(userMessage, call, result, messages, *m_names))
+    const ToolResultSeen seen{userMessage, call, result, messages, *m_names};
+    for (const auto interpret :
+         {&interpretTemplateResult, &interpretComparisonResult, &interpretRunCodeResult}) {
+        if (auto answer = interpret(seen))
             return answer;
     }
     return std::nullopt;

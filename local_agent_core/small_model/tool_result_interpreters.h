@@ -6,51 +6,25 @@
 
 namespace tavrolo::agent_core {
 
-/// Words the result of a prepared call as the final answer, so a small model need not.
-class ToolResultInterpreter
+/// What an interpreter reads of a finished prepared call.
+struct ToolResultSeen
 {
-public:
-    virtual ~ToolResultInterpreter() = default;
-    [[nodiscard]] virtual std::optional<QString>
-    tryInterpret(const QString &userMessage,
-                 const LLMToolCall &toolCall,
-                 const nlohmann::ordered_json &result,
-                 const std::vector<LLMMessage> &history,
-                 const ToolNames &names) const = 0;
+    const QString &userMessage;
+    const LLMToolCall &toolCall;
+    const nlohmann::ordered_json &result;
+    const std::vector<LLMMessage> &history;
+    const ToolNames &names;
 };
+
+// The prepared interpreters: each words the result of its own prepared call as the final
+// answer, so a small model need not, and gives nullopt for any other call.
 
 /// After the last of the three prepared running templates: what was created.
-class TemplateResultInterpreter final : public ToolResultInterpreter
-{
-public:
-    std::optional<QString> tryInterpret(const QString &userMessage,
-                                        const LLMToolCall &toolCall,
-                                        const nlohmann::ordered_json &result,
-                                        const std::vector<LLMMessage> &history,
-                                        const ToolNames &names) const override;
-};
-
+[[nodiscard]] std::optional<QString> interpretTemplateResult(const ToolResultSeen &seen);
 /// After the previous year's prepared query: a table of both years of running.
-class ComparisonResultInterpreter final : public ToolResultInterpreter
-{
-public:
-    std::optional<QString> tryInterpret(const QString &userMessage,
-                                        const LLMToolCall &toolCall,
-                                        const nlohmann::ordered_json &result,
-                                        const std::vector<LLMMessage> &history,
-                                        const ToolNames &names) const override;
-};
-
+[[nodiscard]] std::optional<QString> interpretComparisonResult(const ToolResultSeen &seen);
 /// After a run_code program that returned pace or step figures: those figures in words.
-class RunCodeResultInterpreter final : public ToolResultInterpreter
-{
-public:
-    std::optional<QString> tryInterpret(const QString &userMessage,
-                                        const LLMToolCall &toolCall,
-                                        const nlohmann::ordered_json &result,
-                                        const std::vector<LLMMessage> &history,
-                                        const ToolNames &names) const override;
-};
+[[nodiscard]] std::optional<QString> interpretRunCodeResult(const ToolResultSeen &seen);
 
 /// The interpreters in their fixed order; the first answer wins.
 class ToolResultInterpreterRegistry final : public ToolResultInterpreters
@@ -65,9 +39,6 @@ public:
 
 private:
     std::shared_ptr<const ToolNames> m_names;
-    TemplateResultInterpreter m_template;
-    ComparisonResultInterpreter m_comparison;
-    RunCodeResultInterpreter m_runCode;
 };
 
 } // namespace tavrolo::agent_core

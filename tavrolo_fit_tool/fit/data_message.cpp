@@ -22,6 +22,18 @@ bool isMisaligned(const Field &field, std::size_t size)
     return !Field::getLengthFromSize(field.type(), size);
 }
 
+/// The `count` items that `at` gives for the indices 0, 1, 2, …
+template<typename Item, typename At>
+std::vector<Item> eachOf(std::size_t count, At at)
+{
+    std::vector<Item> items;
+    items.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        items.push_back(at(i));
+    }
+    return items;
+}
+
 } // namespace
 
 DataMessage::DataMessage(std::shared_ptr<const MessageLayout> layout, Endian endian)
@@ -142,26 +154,16 @@ Field DataMessage::ownOrGenericFieldAt(std::size_t index) const
         return m_own->fields.at(index);
     }
     const auto &slot = m_layout->fields().at(index);
-    std::shared_ptr<const std::uint8_t> bytes;
-    if (m_buffer && slot.isRead) {
-        bytes = bytesAt(slot.offset);
-    }
     return Field::compiledView(sharedDescription(m_layout, slot.description),
                                slot.codec,
                                slot.size,
-                               std::move(bytes),
+                               slot.isRead && m_buffer ? bytesAt(slot.offset) : nullptr,
                                endian());
 }
 
 std::vector<Field> DataMessage::fields() const
 {
-    std::vector<Field> result;
-    const std::size_t count = fieldCount();
-    result.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        result.push_back(fieldAt(i));
-    }
-    return result;
+    return eachOf<Field>(fieldCount(), [this](std::size_t i) { return fieldAt(i); });
 }
 
 std::optional<Field> DataMessage::getField(int id) const
@@ -192,22 +194,16 @@ DeveloperField DataMessage::developerFieldAt(std::size_t index) const
         return m_own->developerFields.at(index);
     }
     const auto &slot = m_layout->developerFields().at(index);
-    std::shared_ptr<const std::uint8_t> bytes;
-    if (m_buffer && slot.isRead) {
-        bytes = bytesAt(slot.offset);
-    }
-    return DeveloperField::view(slot.field, slot.field.size(), std::move(bytes), endian());
+    return DeveloperField::view(slot.field,
+                                slot.field.size(),
+                                slot.isRead && m_buffer ? bytesAt(slot.offset) : nullptr,
+                                endian());
 }
 
 std::vector<DeveloperField> DataMessage::developerFields() const
 {
-    std::vector<DeveloperField> result;
-    const std::size_t count = developerFieldCount();
-    result.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        result.push_back(developerFieldAt(i));
-    }
-    return result;
+    return eachOf<DeveloperField>(developerFieldCount(),
+                                  [this](std::size_t i) { return developerFieldAt(i); });
 }
 
 std::optional<DeveloperField> DataMessage::getDeveloperField(int developerDataIndex, int id) const

@@ -2,6 +2,7 @@
 
 #include "common/number_format.h"
 #include "tavrolo_ui_library/calendars/internal/text_forms.h"
+#include "tavrolo_ui_library/widget_spec/json_lists.h"
 
 #include <QHashFunctions>
 
@@ -78,9 +79,6 @@ CalendarSessionType CalendarSession::sessionType() const
 
 Json CalendarSession::toMap() const
 {
-    Json tagMaps = Json::array();
-    for (const CalendarSessionTag &tag : richTags)
-        tagMaps.push_back(tag.toMap());
     const auto number = [](double value) { return Json(value); };
     return {
         {"id", id.toStdString()},
@@ -102,7 +100,7 @@ Json CalendarSession::toMap() const
         {"startTime", startTime.mapText().toStdString()},
         {"endTime", orNull(endTime, [](CalendarTimeOfDay t) { return textJson(t.mapText()); })},
         {"sessionNotes", orNull(notes, textJson)},
-        {"richTags", std::move(tagMaps)},
+        {"richTags", widget_spec::toMapList(richTags)},
         {"metrics", nullptr},
         {"templateId", orNull(templateId, textJson)},
         {"templateTitle", orNull(templateTitle, textJson)},
@@ -144,10 +142,7 @@ bool CalendarSession::operator==(const CalendarSession &other) const
 
 Json BasicCalendarConfiguration::toMap() const
 {
-    Json metrics = Json::array();
-    for (const auto &variable : selectedMetrics)
-        metrics.push_back(variable.toMap());
-    return {{"selectedMetrics", std::move(metrics)},
+    return {{"selectedMetrics", widget_spec::toMapList(selectedMetrics)},
             {"showPlannedSessions", showPlannedSessions},
             {"showCompletedSessions", showCompletedSessions},
             {"viewMode", nameOf(viewMode)},

@@ -139,23 +139,16 @@ namespace tavrolo::widget_spec {
 
 template<>
 struct EnumInfo<calendars::MetricDisplayMode>
-{
-    static constexpr std::string_view typeName = "MetricDisplayMode";
-    static constexpr std::array<std::string_view, 3> names = {"compact", "detailed", "wrapped"};
-};
+    : EnumNames<"MetricDisplayMode", "compact", "detailed", "wrapped">
+{};
 
 template<>
-struct EnumInfo<calendars::SessionDetailLevel>
-{
-    static constexpr std::string_view typeName = "SessionDetailLevel";
-    static constexpr std::array<std::string_view, 1> names = {"detailed"};
-};
+struct EnumInfo<calendars::SessionDetailLevel> : EnumNames<"SessionDetailLevel", "detailed">
+{};
 
 template<>
 struct EnumInfo<calendars::CalendarSessionType>
-{
-    static constexpr std::string_view typeName = "CalendarSessionType";
-    static constexpr std::array<std::string_view, 3> names = {"planned", "completed", "active"};
-};
+    : EnumNames<"CalendarSessionType", "planned", "completed", "active">
+{};
 
 } // namespace tavrolo::widget_spec

@@ -1,6 +1,7 @@
 #include "tavrolo_ui_library/chart_core/graph_configuration.h"
 
 #include "tavrolo_ui_library/chart_core/internal/map_field_reader.h"
+#include "tavrolo_ui_library/widget_spec/json_lists.h"
 
 namespace tavrolo::chart_core {
 
@@ -24,15 +25,6 @@ Json textListJson(const QStringList &texts)
     Json list = Json::array();
     for (const QString &text : texts)
         list.push_back(text.toStdString());
-    return list;
-}
-
-template<typename T>
-Json mapListJson(const std::vector<T> &items)
-{
-    Json list = Json::array();
-    for (const T &item : items)
-        list.push_back(item.toMap());
     return list;
 }
 
@@ -98,7 +90,7 @@ Json GraphConfiguration::toMap() const
     return Json{
         {"id", id.toStdString()},
         {"coordinatesType", enumJson(coordinatesType)},
-        {"metrics", mapListJson(metrics)},
+        {"metrics", widget_spec::toMapList(metrics)},
         {"xAxisType", enumJson(xAxisType)},
         {"xAxis", optionalTextJson(xAxis)},
         {"stackedColumn", optionalTextJson(stackedColumn)},
@@ -108,7 +100,7 @@ Json GraphConfiguration::toMap() const
         {"legendStyle", enumJson(legendStyle)},
         {"showYLabels", showYLabels},
         {"showXLabels", showXLabels},
-        {"filters", mapListJson(filters)},
+        {"filters", widget_spec::toMapList(filters)},
         {"timeRange", timeRange ? timeRange->toMap() : Json(nullptr)},
         {"periodOverPeriodComparison", periodOverPeriodComparison},
         {"fillBetweenPeriodOverPeriod", fillBetweenPeriodOverPeriod},

@@ -1,5 +1,7 @@
 #include "tavrolo_ui_library/clock_graph/clock_graph_configuration.h"
 
+#include "tavrolo_ui_library/widget_spec/json_lists.h"
+
 #include <QHashFunctions>
 #include <QStringList>
 
@@ -31,12 +33,9 @@ QStringList filterTexts(const std::vector<widget_spec::TavroloFilter> &filters)
 
 Json ClockGraphConfiguration::toMap() const
 {
-    Json filterMaps = Json::array();
-    for (const auto &filter : filters)
-        filterMaps.push_back(filter.toMap());
     return {{"id", id.toStdString()},
             {"clockFormat", nameOf(clockFormat)},
-            {"filters", std::move(filterMaps)},
+            {"filters", widget_spec::toMapList(filters)},
             {"showNumbers", showNumbers},
             {"showTicks", showTicks},
             {"showLabels", showLabels},

@@ -1,6 +1,7 @@
 #include "tavrolo_ui_library/clock_graph/clock_graph_data.h"
 
 #include "common/number_format.h"
+#include "tavrolo_ui_library/widget_spec/json_lists.h"
 
 #include <QHashFunctions>
 
@@ -126,12 +127,9 @@ ClockGraphKDECurve ClockGraphKDECurve::create(QString variable,
 
 Json ClockGraphKDECurve::toMap() const
 {
-    Json sampleMaps = Json::array();
-    for (const KDESample &sample : samples)
-        sampleMaps.push_back(sample.toMap());
     return {{"type", "kde"},
             {"variable", variable.toStdString()},
-            {"samples", std::move(sampleMaps)},
+            {"samples", widget_spec::toMapList(samples)},
             {"maxDensity", maxDensity},
             {"color", color.argb},
             {"label", label.toStdString()}};

@@ -6,18 +6,6 @@
 
 namespace tavrolo::kit_core {
 
-QString formatDuration(common::Microseconds duration)
-{
-    const internal::DurationFields fields = internal::durationFields(duration);
-    const QString sign = fields.negative ? QStringLiteral("-") : QString();
-    if (fields.hours > 0)
-        return sign + QString::number(fields.hours) + QStringLiteral("h ")
-               + QString::number(fields.minutes) + u'm';
-    if (fields.minutes > 0)
-        return sign + QString::number(fields.minutes) + u'm';
-    return sign + QString::number(fields.seconds) + u's';
-}
-
 QString formatDurationInMinutes(common::Microseconds duration)
 {
     const internal::DurationFields fields = internal::durationFields(duration);
@@ -26,6 +14,16 @@ QString formatDurationInMinutes(common::Microseconds duration)
         return sign + QString::number(fields.hours) + QStringLiteral("h ")
                + QString::number(fields.minutes) + u'm';
     return sign + QString::number(fields.minutes) + u'm';
+}
+
+QString formatDuration(common::Microseconds duration)
+{
+    const internal::DurationFields fields = internal::durationFields(duration);
+    // Under a minute the seconds show; from a minute on, as formatDurationInMinutes.
+    if (fields.hours > 0 || fields.minutes > 0)
+        return formatDurationInMinutes(duration);
+    return (fields.negative ? QStringLiteral("-") : QString()) + QString::number(fields.seconds)
+           + u's';
 }
 
 QString formatDurationWholeHours(common::Microseconds duration)

@@ -1,5 +1,7 @@
 #include "tavrolo_ui_library/maps/session_route.h"
 
+#include "tavrolo_ui_library/widget_spec/json_lists.h"
+
 #include <QHashFunctions>
 
 namespace tavrolo::maps {
@@ -25,15 +27,6 @@ Json pointsMap(const std::vector<GeoPoint> &points)
 Json optionalPointMap(const std::optional<GeoPoint> &point)
 {
     return point ? pointMap(*point) : Json(nullptr);
-}
-
-template<typename T>
-Json listMap(const std::vector<T> &items)
-{
-    Json list = Json::array();
-    for (const T &item : items)
-        list.push_back(item.toMap());
-    return list;
 }
 
 template<typename T>
@@ -85,8 +78,8 @@ Json SessionRoute::toMap() const
     map["title"] = title ? Json(title->toStdString()) : Json(nullptr);
     map["distance"] = distance;
     map["duration"] = std::chrono::duration_cast<std::chrono::seconds>(duration).count();
-    map["tags"] = listMap(tags);
-    map["laps"] = listMap(laps);
+    map["tags"] = widget_spec::toMapList(tags);
+    map["laps"] = widget_spec::toMapList(laps);
     map["startPosition"] = optionalPointMap(startPosition);
     map["endPosition"] = optionalPointMap(endPosition);
     return map;

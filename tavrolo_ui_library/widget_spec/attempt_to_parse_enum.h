@@ -12,11 +12,32 @@
 
 namespace tavrolo::widget_spec {
 
+/// A name given as a template argument ("GraphType").
+template<std::size_t Size>
+struct FixedName
+{
+    char text[Size]{};
+
+    // Implicit, so that a string literal stands for it.
+    constexpr FixedName(const char (&name)[Size])
+    {
+        for (std::size_t i = 0; i < Size; ++i)
+            text[i] = name[i];
+    }
+
+    [[nodiscard]] constexpr std::string_view view() const { return {text, Size - 1}; }
+};
+
+/// An enumeration's type name and the names of its values, in declaration order.
+template<FixedName TypeName, FixedName... Names>
+struct EnumNames
+{
+    static constexpr std::string_view typeName = TypeName.view();
+    static constexpr std::array<std::string_view, sizeof...(Names)> names = {Names.view()...};
+};
+
 /// Names of an enumeration's values in declaration order, specialised beside each enumeration:
-///   template <> struct EnumInfo<GraphType> {
-///       static constexpr std::string_view typeName = "GraphType";
-///       static constexpr std::array<std::string_view, 10> names = {"line", ...};
-///   };
+///   template <> struct EnumInfo<GraphType> : EnumNames<"GraphType", "line", ...> {};
 /// The values must be numbered 0, 1, 2, … in the same order.
 template<typename E>
 struct EnumInfo;

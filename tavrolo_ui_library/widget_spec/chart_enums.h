@@ -18,33 +18,25 @@ enum class GraphLegendStyle { Classic, Compact, CompactPills, Cards };
 enum class CorrelationMode { None, Heatmap };
 
 template<>
-struct EnumInfo<BaseGraphType>
-{
-    static constexpr std::string_view typeName = "BaseGraphType";
-    static constexpr std::array<std::string_view, 5> names = {
-        "basic", "stackedBar", "stackedBar100", "stackedArea", "stackedArea100"};
-};
+struct EnumInfo<BaseGraphType> : EnumNames<"BaseGraphType",
+                                           "basic",
+                                           "stackedBar",
+                                           "stackedBar100",
+                                           "stackedArea",
+                                           "stackedArea100">
+{};
 
 template<>
-struct EnumInfo<CoordinatesType>
-{
-    static constexpr std::string_view typeName = "CoordinatesType";
-    static constexpr std::array<std::string_view, 2> names = {"box", "polar"};
-};
+struct EnumInfo<CoordinatesType> : EnumNames<"CoordinatesType", "box", "polar">
+{};
 
 template<>
 struct EnumInfo<GraphLegendStyle>
-{
-    static constexpr std::string_view typeName = "GraphLegendStyle";
-    static constexpr std::array<std::string_view, 4> names = {
-        "classic", "compact", "compactPills", "cards"};
-};
+    : EnumNames<"GraphLegendStyle", "classic", "compact", "compactPills", "cards">
+{};
 
 template<>
-struct EnumInfo<CorrelationMode>
-{
-    static constexpr std::string_view typeName = "CorrelationMode";
-    static constexpr std::array<std::string_view, 2> names = {"none", "heatmap"};
-};
+struct EnumInfo<CorrelationMode> : EnumNames<"CorrelationMode", "none", "heatmap">
+{};
 
 } // namespace tavrolo::widget_spec

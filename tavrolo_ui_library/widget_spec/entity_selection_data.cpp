@@ -2,6 +2,7 @@
 
 #include "tavrolo_ui_library/widget_spec/internal/field_reader.h"
 #include "tavrolo_ui_library/widget_spec/internal/json_values.h"
+#include "tavrolo_ui_library/widget_spec/json_lists.h"
 
 #include <QHashFunctions>
 
@@ -69,10 +70,7 @@ Json EntitySelectionData::toMap() const
             ids.push_back(id.toStdString());
         map["entityIds"] = std::move(ids);
     }
-    Json filterMaps = Json::array();
-    for (const TavroloFilter &filter : filters)
-        filterMaps.push_back(filter.toMap());
-    map["filters"] = std::move(filterMaps);
+    map["filters"] = toMapList(filters);
     if (timeRange)
         map["timeRange"] = timeRange->toMap();
     if (options)

@@ -48,63 +48,50 @@ enum class GraphValueLabelMode { Off, All, Extremes };
 }
 
 template<>
-struct EnumInfo<GraphType>
-{
-    static constexpr std::string_view typeName = "GraphType";
-    static constexpr std::array<std::string_view, 10> names = {"line",
-                                                               "smoothLine",
-                                                               "bar",
-                                                               "area",
-                                                               "point",
-                                                               "range",
-                                                               "stackedBar",
-                                                               "stackedBar100",
-                                                               "stackedArea",
-                                                               "stackedArea100"};
-};
+struct EnumInfo<GraphType> : EnumNames<"GraphType",
+                                       "line",
+                                       "smoothLine",
+                                       "bar",
+                                       "area",
+                                       "point",
+                                       "range",
+                                       "stackedBar",
+                                       "stackedBar100",
+                                       "stackedArea",
+                                       "stackedArea100">
+{};
 
 template<>
 struct EnumInfo<CalculationType>
-{
-    static constexpr std::string_view typeName = "CalculationType";
-    static constexpr std::array<std::string_view, 5> names = {
-        "average", "min", "max", "sum", "cumulative"};
-};
+    : EnumNames<"CalculationType", "average", "min", "max", "sum", "cumulative">
+{};
 
 template<>
-struct EnumInfo<LimitType>
-{
-    static constexpr std::string_view typeName = "LimitType";
-    static constexpr std::array<std::string_view, 2> names = {"moreThan", "lessThan"};
-};
+struct EnumInfo<LimitType> : EnumNames<"LimitType", "moreThan", "lessThan">
+{};
 
 template<>
-struct EnumInfo<XAxisType>
-{
-    static constexpr std::string_view typeName = "XAxisType";
-    static constexpr std::array<std::string_view, 8> names = {
-        "intraDay", "minute", "hour", "date", "month", "week", "category", "record"};
-};
+struct EnumInfo<XAxisType> : EnumNames<"XAxisType",
+                                       "intraDay",
+                                       "minute",
+                                       "hour",
+                                       "date",
+                                       "month",
+                                       "week",
+                                       "category",
+                                       "record">
+{};
 
 template<>
-struct EnumInfo<XAxisSide>
-{
-    static constexpr std::string_view typeName = "XAxisSide";
-    static constexpr std::array<std::string_view, 2> names = {"bottom", "top"};
-};
+struct EnumInfo<XAxisSide> : EnumNames<"XAxisSide", "bottom", "top">
+{};
 
 template<>
-struct EnumInfo<YAxisSide>
-{
-    static constexpr std::string_view typeName = "YAxisSide";
-    static constexpr std::array<std::string_view, 2> names = {"left", "right"};
-};
+struct EnumInfo<YAxisSide> : EnumNames<"YAxisSide", "left", "right">
+{};
 
 template<>
-struct EnumInfo<GraphValueLabelMode>
-{
-    static constexpr std::string_view typeName = "GraphValueLabelMode";
-    static constexpr std::array<std::string_view, 3> names = {"off", "all", "extremes"};
-};
+struct EnumInfo<GraphValueLabelMode> : EnumNames<"GraphValueLabelMode", "off", "all", "extremes">
+{};
 
 } // namespace tavrolo::widget_spec

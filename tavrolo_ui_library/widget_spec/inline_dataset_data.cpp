@@ -2,6 +2,7 @@
 
 #include "tavrolo_ui_library/widget_spec/internal/field_reader.h"
 #include "tavrolo_ui_library/widget_spec/internal/json_values.h"
+#include "tavrolo_ui_library/widget_spec/json_lists.h"
 
 #include <QHashFunctions>
 
@@ -104,12 +105,9 @@ ReadResult<InlineDatasetData> InlineDatasetData::fromMap(const Json &map)
 
 Json InlineDatasetData::toMap() const
 {
-    Json fieldMaps = Json::array();
-    for (const InlineField &field : fields)
-        fieldMaps.push_back(field.toMap());
     Json map = Json::object();
     map["type"] = "inlineDataset";
-    map["fields"] = std::move(fieldMaps);
+    map["fields"] = toMapList(fields);
     map["rows"] = Json(rows);
     map["xField"] = xField.toStdString();
     return map;

@@ -2,6 +2,7 @@
 
 #include "tavrolo_ui_library/widget_spec/internal/field_reader.h"
 #include "tavrolo_ui_library/widget_spec/internal/json_values.h"
+#include "tavrolo_ui_library/widget_spec/json_lists.h"
 
 #include <QHashFunctions>
 
@@ -34,14 +35,8 @@ Json MetricsQueryData::toMap() const
     map["type"] = "metricsQuery";
     if (dataset)
         map["dataset"] = dataset->toStdString();
-    Json metricMaps = Json::array();
-    for (const QueryMetric &metric : metrics)
-        metricMaps.push_back(metric.toMap());
-    map["metrics"] = std::move(metricMaps);
-    Json filterMaps = Json::array();
-    for (const TavroloFilter &filter : filters)
-        filterMaps.push_back(filter.toMap());
-    map["filters"] = std::move(filterMaps);
+    map["metrics"] = toMapList(metrics);
+    map["filters"] = toMapList(filters);
     if (timeRange)
         map["timeRange"] = timeRange->toMap();
     if (sourceMergeStrategy)

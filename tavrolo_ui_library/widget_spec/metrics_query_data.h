@@ -20,11 +20,8 @@ namespace tavrolo::widget_spec {
 enum class SourceMergeStrategy { Raw, Merge, Sum };
 
 template<>
-struct EnumInfo<SourceMergeStrategy>
-{
-    static constexpr std::string_view typeName = "SourceMergeStrategy";
-    static constexpr std::array<std::string_view, 3> names = {"raw", "merge", "sum"};
-};
+struct EnumInfo<SourceMergeStrategy> : EnumNames<"SourceMergeStrategy", "raw", "merge", "sum">
+{};
 
 /// A data source of metrics fetched by the metric query engine.
 struct MetricsQueryData

@@ -44,87 +44,58 @@ enum class ClockGraphViewMode {
 
 template<>
 struct EnumInfo<ProgressEvaluationMode>
-{
-    static constexpr std::string_view typeName = "ProgressEvaluationMode";
-    static constexpr std::array<std::string_view, 2> names = {"gradient", "passFail"};
-};
+    : EnumNames<"ProgressEvaluationMode", "gradient", "passFail">
+{};
 
 template<>
-struct EnumInfo<ClockGraphDisplayMode>
-{
-    static constexpr std::string_view typeName = "ClockGraphDisplayMode";
-    static constexpr std::array<std::string_view, 2> names = {"circular", "linear"};
-};
+struct EnumInfo<ClockGraphDisplayMode> : EnumNames<"ClockGraphDisplayMode", "circular", "linear">
+{};
 
 template<>
 struct EnumInfo<MapColoringMode>
-{
-    static constexpr std::string_view typeName = "MapColoringMode";
-    static constexpr std::array<std::string_view, 4> names = {
-        "sportType", "tag", "uniquePerSession", "cluster"};
-};
+    : EnumNames<"MapColoringMode", "sportType", "tag", "uniquePerSession", "cluster">
+{};
 
 template<>
 struct EnumInfo<TrainingSessionSamplesXAxisMode>
-{
-    static constexpr std::string_view typeName = "TrainingSessionSamplesXAxisMode";
-    static constexpr std::array<std::string_view, 2> names = {"timeFromStart", "timeOfDay"};
-};
+    : EnumNames<"TrainingSessionSamplesXAxisMode", "timeFromStart", "timeOfDay">
+{};
 
 template<>
-struct EnumInfo<PerformanceWidgetMode>
-{
-    static constexpr std::string_view typeName = "PerformanceWidgetMode";
-    static constexpr std::array<std::string_view, 2> names = {"load", "power"};
-};
+struct EnumInfo<PerformanceWidgetMode> : EnumNames<"PerformanceWidgetMode", "load", "power">
+{};
 
 template<>
 struct EnumInfo<CalculationTimeType>
-{
-    static constexpr std::string_view typeName = "CalculationTimeType";
-    static constexpr std::array<std::string_view, 3> names = {"daily", "weekly", "monthly"};
-};
+    : EnumNames<"CalculationTimeType", "daily", "weekly", "monthly">
+{};
 
 template<>
-struct EnumInfo<OrderType>
-{
-    static constexpr std::string_view typeName = "OrderType";
-    static constexpr std::array<std::string_view, 2> names = {"ascending", "descending"};
-};
+struct EnumInfo<OrderType> : EnumNames<"OrderType", "ascending", "descending">
+{};
 
 template<>
-struct EnumInfo<CalendarType>
-{
-    static constexpr std::string_view typeName = "CalendarType";
-    static constexpr std::array<std::string_view, 2> names = {"monthly", "yearly"};
-};
+struct EnumInfo<CalendarType> : EnumNames<"CalendarType", "monthly", "yearly">
+{};
 
 template<>
-struct EnumInfo<BasicCalendarViewMode>
-{
-    static constexpr std::string_view typeName = "BasicCalendarViewMode";
-    static constexpr std::array<std::string_view, 3> names = {"month", "week", "day"};
-};
+struct EnumInfo<BasicCalendarViewMode> : EnumNames<"BasicCalendarViewMode", "month", "week", "day">
+{};
 
 template<>
-struct EnumInfo<ClockFormat>
-{
-    static constexpr std::string_view typeName = "ClockFormat";
-    static constexpr std::array<std::string_view, 2> names = {"hour12", "hour24"};
-};
+struct EnumInfo<ClockFormat> : EnumNames<"ClockFormat", "hour12", "hour24">
+{};
 
 template<>
-struct EnumInfo<ClockGraphViewMode>
-{
-    static constexpr std::string_view typeName = "ClockGraphViewMode";
-    static constexpr std::array<std::string_view, 8> names = {"sleepStartTime",
-                                                              "sleepEndTime",
-                                                              "sleepStartAndEnd",
-                                                              "sleepPhases",
-                                                              "deepSleep",
-                                                              "remSleep",
-                                                              "lightSleep",
-                                                              "sleepDisruptions"};
-};
+struct EnumInfo<ClockGraphViewMode> : EnumNames<"ClockGraphViewMode",
+                                                "sleepStartTime",
+                                                "sleepEndTime",
+                                                "sleepStartAndEnd",
+                                                "sleepPhases",
+                                                "deepSleep",
+                                                "remSleep",
+                                                "lightSleep",
+                                                "sleepDisruptions">
+{};
 
 } // namespace tavrolo::widget_spec

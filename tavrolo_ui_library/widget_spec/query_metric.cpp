@@ -2,6 +2,7 @@
 
 #include "tavrolo_ui_library/widget_spec/internal/field_reader.h"
 #include "tavrolo_ui_library/widget_spec/internal/json_values.h"
+#include "tavrolo_ui_library/widget_spec/json_lists.h"
 
 #include <QHashFunctions>
 
@@ -31,15 +32,12 @@ ReadResult<QueryMetric> QueryMetric::fromMap(const Json &map)
 
 Json QueryMetric::toMap() const
 {
-    Json filterMaps = Json::array();
-    for (const TavroloFilter &filter : filters)
-        filterMaps.push_back(filter.toMap());
     Json map = Json::object();
     map["key"] = key.toStdString();
     map["metric"] = metric.toStdString();
     map["name"] = name.toStdString();
     map["calculationType"] = std::string(enumName(calculationType));
-    map["filters"] = std::move(filterMaps);
+    map["filters"] = toMapList(filters);
     if (timeRange)
         map["timeRange"] = timeRange->toMap();
     return map;

@@ -25,12 +25,14 @@ enum class QuerableItemFilterComparison {
 };
 
 template<>
-struct EnumInfo<QuerableItemFilterComparison>
-{
-    static constexpr std::string_view typeName = "QuerableItemFilterComparison";
-    static constexpr std::array<std::string_view, 6> names = {
-        "lessThan", "moreThan", "equal", "notEqual", "lessThanOrEqual", "moreThanOrEqual"};
-};
+struct EnumInfo<QuerableItemFilterComparison> : EnumNames<"QuerableItemFilterComparison",
+                                                          "lessThan",
+                                                          "moreThan",
+                                                          "equal",
+                                                          "notEqual",
+                                                          "lessThanOrEqual",
+                                                          "moreThanOrEqual">
+{};
 
 /// The symbol that stands for a comparison in JSON and in the filter editor ("<=").
 [[nodiscard]] QString

@@ -34,29 +34,25 @@ enum class TavroloTimeRangeQuickSelection {
 };
 
 template<>
-struct EnumInfo<TavroloTimeRangeQuickSelection>
-{
-    static constexpr std::string_view typeName = "TavroloTimeRangeQuickSelection";
-    static constexpr std::array<std::string_view, 17> names = {
-        "currentCalendarWeek",
-        "previousCalendarWeek",
-        "previousYearCurrentCalendarWeek",
-        "pastRolling7Days",
-        "currentCalendarMonth",
-        "previousCalendarMonth",
-        "previousYearCurrentCalendarMonth",
-        "pastRolling28Days",
-        "pastRolling6Months",
-        "previousYearPastRolling6Months",
-        "currentCalendarYear",
-        "currentCalendarYearToDate",
-        "previousCalendarYear",
-        "pastRolling365Days",
-        "allTime",
-        "customDynamicFromCurrentDate",
-        "custom",
-    };
-};
+struct EnumInfo<TavroloTimeRangeQuickSelection> : EnumNames<"TavroloTimeRangeQuickSelection",
+                                                            "currentCalendarWeek",
+                                                            "previousCalendarWeek",
+                                                            "previousYearCurrentCalendarWeek",
+                                                            "pastRolling7Days",
+                                                            "currentCalendarMonth",
+                                                            "previousCalendarMonth",
+                                                            "previousYearCurrentCalendarMonth",
+                                                            "pastRolling28Days",
+                                                            "pastRolling6Months",
+                                                            "previousYearPastRolling6Months",
+                                                            "currentCalendarYear",
+                                                            "currentCalendarYearToDate",
+                                                            "previousCalendarYear",
+                                                            "pastRolling365Days",
+                                                            "allTime",
+                                                            "customDynamicFromCurrentDate",
+                                                            "custom">
+{};
 
 /// Dates read or typed for a time range must lie in these years; others give no date, so no
 /// consumer walks over thousands of years of buckets.

@@ -2,6 +2,7 @@
 
 #include "tavrolo_ui_library/widget_spec/internal/field_reader.h"
 #include "tavrolo_ui_library/widget_spec/internal/json_values.h"
+#include "tavrolo_ui_library/widget_spec/json_lists.h"
 
 #include <QHashFunctions>
 
@@ -63,15 +64,6 @@ ReadResult<TavroloVariable> readVariable(const Json &map, int depth)
     if (fields.failure())
         return common::Failure{*fields.failure()};
     return variable;
-}
-
-template<typename T>
-Json listJson(const std::vector<T> &items)
-{
-    Json list = Json::array();
-    for (const T &item : items)
-        list.push_back(item.toMap());
-    return list;
 }
 
 bool ownFieldsEqual(const TavroloVariable &a, const TavroloVariable &b)
@@ -166,12 +158,12 @@ Json TavroloVariable::toMap() const
     map["showMax"] = showMax;
     map["valueLabelMode"] = std::string(enumName(valueLabelMode));
     map["showMovingAverage"] = showMovingAverage;
-    map["limits"] = listJson(limits);
+    map["limits"] = toMapList(limits);
     map["showLinearTrend"] = showLinearTrend;
     map["yAxisSide"] = std::string(enumName(yAxisSide));
     map["xAxisSide"] = std::string(enumName(xAxisSide));
-    map["children"] = listJson(children);
-    map["filters"] = listJson(filters);
+    map["children"] = toMapList(children);
+    map["filters"] = toMapList(filters);
     map["timeRange"] = timeRange ? timeRange->toMap() : Json(nullptr);
     map["overrideThemeColor"] = overrideThemeColor;
     return map;

@@ -2,6 +2,7 @@
 
 #include "tavrolo_ui_library/widget_spec/internal/field_reader.h"
 #include "tavrolo_ui_library/widget_spec/internal/json_values.h"
+#include "tavrolo_ui_library/widget_spec/json_lists.h"
 
 #include <QHashFunctions>
 
@@ -81,10 +82,7 @@ Json TavroloWidgetSpecV2::toMap() const
     if (m_content)
         map["content"] = m_content->toMap();
     map["timeRange"] = m_timeRange.toMap();
-    Json filterMaps = Json::array();
-    for (const TavroloFilter &filter : m_filters)
-        filterMaps.push_back(filter.toMap());
-    map["filters"] = std::move(filterMaps);
+    map["filters"] = toMapList(m_filters);
     return map;
 }
 

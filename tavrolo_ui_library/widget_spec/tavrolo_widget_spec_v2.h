@@ -24,11 +24,8 @@ namespace tavrolo::widget_spec {
 enum class WidgetKind { Visualization, Content };
 
 template<>
-struct EnumInfo<WidgetKind>
-{
-    static constexpr std::string_view typeName = "WidgetKind";
-    static constexpr std::array<std::string_view, 2> names = {"visualization", "content"};
-};
+struct EnumInfo<WidgetKind> : EnumNames<"WidgetKind", "visualization", "content">
+{};
 
 /// One dashboard widget, version 2 of its JSON form: the form widgets are stored, exported,
 /// imported, edited and generated in.

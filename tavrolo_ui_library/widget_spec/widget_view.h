@@ -29,26 +29,24 @@ enum class WidgetView {
 };
 
 template<>
-struct EnumInfo<WidgetView>
-{
-    static constexpr std::string_view typeName = "WidgetView";
-    static constexpr std::array<std::string_view, 16> names = {"chart",
-                                                               "statCard",
-                                                               "progressBar",
-                                                               "progressCalendar",
-                                                               "table",
-                                                               "basicCalendar",
-                                                               "clockGraph",
-                                                               "sessionMap",
-                                                               "trainingSessionSamples",
-                                                               "trainingSessionTemplate",
-                                                               "recentTraining",
-                                                               "recentSleep",
-                                                               "note",
-                                                               "markdown",
-                                                               "performanceManagement",
-                                                               "readiness"};
-};
+struct EnumInfo<WidgetView> : EnumNames<"WidgetView",
+                                        "chart",
+                                        "statCard",
+                                        "progressBar",
+                                        "progressCalendar",
+                                        "table",
+                                        "basicCalendar",
+                                        "clockGraph",
+                                        "sessionMap",
+                                        "trainingSessionSamples",
+                                        "trainingSessionTemplate",
+                                        "recentTraining",
+                                        "recentSleep",
+                                        "note",
+                                        "markdown",
+                                        "performanceManagement",
+                                        "readiness">
+{};
 
 /// The value whose name equals name exactly (case-sensitive, no type prefix), or none.
 template<typename E>

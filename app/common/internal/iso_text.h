@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/date_time.h"
+
 #include <QString>
 
 namespace tavrolo::common::internal {
@@ -21,5 +23,20 @@ struct IsoTextFields
 /// "2025-03-01T07:05:09.123", six fractional digits when the microseconds are not zero, "Z"
 /// for UTC. The one writer behind DateTime::toIso8601String and LocalCalendar::iso8601String.
 [[nodiscard]] QString iso8601Text(const IsoTextFields &fields);
+
+/// The same for a date-time whose calendar fields, year to second, are `wall`.
+template<typename WallFields>
+[[nodiscard]] QString iso8601Text(const WallFields &wall, const DateTime &dateTime)
+{
+    return iso8601Text({.year = wall.year,
+                        .month = wall.month,
+                        .day = wall.day,
+                        .hour = wall.hour,
+                        .minute = wall.minute,
+                        .second = wall.second,
+                        .millisecond = dateTime.millisecond(),
+                        .microsecond = dateTime.microsecond(),
+                        .isUtc = dateTime.isUtc()});
+}
 
 } // namespace tavrolo::common::internal

@@ -119,24 +119,17 @@ void FilterEditorVisualController::loadMoreSuggestions()
 bool FilterEditorVisualController::handleKey(FilterFieldKey key)
 {
     const int count = int(m_shown.size());
-    switch (key) {
-    case FilterFieldKey::Enter:
+    if (key == FilterFieldKey::Enter) {
         if (m_highlight >= 0 && m_highlight < count)
             selectSuggestion(m_shown[m_highlight]);
         else
             validateAndCreateFilter();
         return true;
-    case FilterFieldKey::ArrowDown:
-        if (count == 0)
-            return false;
-        m_highlight = (m_highlight + 1) % count;
-        break;
-    case FilterFieldKey::ArrowUp:
-        if (count == 0)
-            return false;
-        m_highlight = (m_highlight <= 0 ? count : m_highlight) - 1;
-        break;
     }
+    const std::optional<int> next = highlightAfterArrow(key, m_highlight, count);
+    if (!next)
+        return false;
+    m_highlight = *next;
     emit changed();
     return true;
 }

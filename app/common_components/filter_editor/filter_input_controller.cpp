@@ -26,6 +26,15 @@ std::optional<FilterFieldKey> filterFieldKeyFor(int qtKey)
     }
 }
 
+std::optional<int> highlightAfterArrow(FilterFieldKey arrow, int highlight, int count)
+{
+    if (count == 0)
+        return std::nullopt;
+    if (arrow == FilterFieldKey::ArrowDown)
+        return (highlight + 1) % count;
+    return highlight < 0 ? count - 1 : (highlight - 1 + count) % count;
+}
+
 FilterInputController::FilterInputController(Filters initialFilters,
                                              FiltersChanged onFiltersChanged,
                                              FilterValueLookup valueLookup,
@@ -66,22 +75,15 @@ void FilterInputController::setText(const QString &text)
 
 bool FilterInputController::handleKey(FilterFieldKey key)
 {
-    const int count = int(m_suggestions.size());
-    switch (key) {
-    case FilterFieldKey::Enter:
+    if (key == FilterFieldKey::Enter) {
         onEnterPressed();
         return true;
-    case FilterFieldKey::ArrowDown:
-        if (count == 0)
-            return false;
-        m_highlight = (m_highlight + 1) % count;
-        break;
-    case FilterFieldKey::ArrowUp:
-        if (count == 0)
-            return false;
-        m_highlight = m_highlight < 0 ? count - 1 : (m_highlight - 1 + count) % count;
-        break;
     }
+    const std::optional<int> next =
+        highlightAfterArrow(key, m_highlight, int(m_suggestions.size()));
+    if (!next)
+        return false;
+    m_highlight = *next;
     emit changed();
     return true;
 }

@@ -19,6 +19,11 @@ enum class FilterFieldKey { ArrowDown, ArrowUp, Enter };
 /// The field key of a Qt key code, or none for keys the field handles itself.
 [[nodiscard]] std::optional<FilterFieldKey> filterFieldKeyFor(int qtKey);
 
+/// The highlighted row of `count` suggestions after an arrow key, wrapping round at either end
+/// (up from none is the last); none for an empty list, where the key does nothing.
+[[nodiscard]] std::optional<int>
+highlightAfterArrow(FilterFieldKey arrow, int highlight, int count);
+
 /// The state of the filter editor: its own filter list, the text mode's field and
 /// suggestions, the edited filter and the mode. The view shows it and forwards the user's acts.
 class FilterInputController final : public QObject

@@ -106,19 +106,7 @@ void prepareReadOnly(sqlite3 *db, const QByteArray &sql, PreparedQuery &statemen
 void bindQueryValues(sqlite3 *db, sqlite3_stmt *statement, const std::vector<SqlValue> &args)
 {
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const int index = static_cast<int>(i) + 1;
-        const SqlValue &value = args[i];
-        int code = SQLITE_OK;
-        if (const auto *integer = std::get_if<std::int64_t>(&value))
-            code = sqlite3_bind_int64(statement, index, *integer);
-        else if (const auto *real = std::get_if<double>(&value))
-            code = sqlite3_bind_double(statement, index, *real);
-        else if (const auto *text = std::get_if<QString>(&value)) {
-            const QByteArray utf8 = text->toUtf8();
-            code = sqlite3_bind_text64(
-                statement, index, utf8.constData(), utf8.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-        } else
-            code = sqlite3_bind_null(statement, index);
+        const int code = internal::bindValue(statement, static_cast<int>(i) + 1, args[i]);
         if (code != SQLITE_OK)
             failQuery(db, code);
     }
@@ -126,21 +114,10 @@ void bindQueryValues(sqlite3 *db, sqlite3_stmt *statement, const std::vector<Sql
 
 SqlValue queryCellOf(sqlite3_stmt *statement, int index)
 {
-    switch (sqlite3_column_type(statement, index)) {
-    case SQLITE_INTEGER:
-        return static_cast<std::int64_t>(sqlite3_column_int64(statement, index));
-    case SQLITE_FLOAT:
-        return sqlite3_column_double(statement, index);
-    case SQLITE_NULL:
-        return {};
-    case SQLITE_BLOB:
-        // Bytes have no JSON form; their size is what a reader can use.
+    // Bytes have no JSON form; their size is what a reader can use.
+    if (sqlite3_column_type(statement, index) == SQLITE_BLOB)
         return QStringLiteral("<blob %1 bytes>").arg(sqlite3_column_bytes(statement, index));
-    default:
-        break;
-    }
-    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, index));
-    return QString::fromUtf8(text, sqlite3_column_bytes(statement, index));
+    return internal::columnValue(statement, index);
 }
 
 struct Deadline

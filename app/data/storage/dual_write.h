@@ -9,17 +9,29 @@
 #include <exception>
 #include <functional>
 #include <type_traits>
+#include <utility>
 
 namespace tavrolo::storage {
 
 namespace detail {
-inline void logSampleWriteFailure(const QString &label, const std::exception_ptr &error)
+/// Runs the sample store's write; its failure is logged, never thrown.
+inline QCoro::Task<void> writeSamplesLoggingFailure(QString label,
+                                                    std::function<QCoro::Task<void>()> writeSamples)
 {
-    logging::getLogger().warning(
-        label
-            + QStringLiteral(": DuckDB sample save failed, metadata saved, graphs may be empty for "
-                             "this session"),
-        runtime::describeError(error).message);
+    std::exception_ptr samplesError;
+    try {
+        co_await writeSamples();
+    } catch (...) {
+        samplesError = std::current_exception();
+    }
+    if (samplesError) {
+        logging::getLogger().warning(
+            label
+                + QStringLiteral(
+                    ": DuckDB sample save failed, metadata saved, graphs may be empty for "
+                    "this session"),
+            runtime::describeError(samplesError).message);
+    }
 }
 } // namespace detail
 
@@ -31,27 +43,12 @@ QCoro::Task<T> dualWrite(QString label,
                          std::function<QCoro::Task<T>()> writeRelational,
                          std::function<QCoro::Task<void>()> writeSamples)
 {
-    std::exception_ptr samplesError;
     if constexpr (std::is_void_v<T>) {
         co_await writeRelational();
-        try {
-            co_await writeSamples();
-        } catch (...) {
-            samplesError = std::current_exception();
-        }
-        if (samplesError) {
-            detail::logSampleWriteFailure(label, samplesError);
-        }
+        co_await detail::writeSamplesLoggingFailure(std::move(label), std::move(writeSamples));
     } else {
         T value = co_await writeRelational();
-        try {
-            co_await writeSamples();
-        } catch (...) {
-            samplesError = std::current_exception();
-        }
-        if (samplesError) {
-            detail::logSampleWriteFailure(label, samplesError);
-        }
+        co_await detail::writeSamplesLoggingFailure(std::move(label), std::move(writeSamples));
         co_return value;
     }
 }

@@ -3,6 +3,8 @@
 #include "tavrolo_interpreter/interpreter/internal/library.h"
 
 #include <cmath>
+#include <functional>
+#include <iterator>
 #include <numbers>
 #include <random>
 
@@ -20,8 +22,10 @@ const Value &numberAt(LibraryContext &context, const Arguments &arguments, std::
     return value;
 }
 
-// min and max as Dart's: NaN wins, and -0.0 is below 0.0.
-Value minimum(LibraryContext &context, const Arguments &arguments)
+// min and max as Dart's: NaN wins, and -0.0 is below 0.0. `KeepFirst` is told the order of the
+// first argument against the second (compareValues' sign against 0).
+template<typename KeepFirst>
+Value extremeOfTwo(LibraryContext &context, const Arguments &arguments)
 {
     const Value &a = numberAt(context, arguments, 0);
     const Value &b = numberAt(context, arguments, 1);
@@ -29,18 +33,7 @@ Value minimum(LibraryContext &context, const Arguments &arguments)
         return a;
     if (b.kind == Kind::Double && std::isnan(b.doubleValue))
         return b;
-    return compareValues(context, a, b) <= 0 ? a : b;
-}
-
-Value maximum(LibraryContext &context, const Arguments &arguments)
-{
-    const Value &a = numberAt(context, arguments, 0);
-    const Value &b = numberAt(context, arguments, 1);
-    if (a.kind == Kind::Double && std::isnan(a.doubleValue))
-        return a;
-    if (b.kind == Kind::Double && std::isnan(b.doubleValue))
-        return b;
-    return compareValues(context, a, b) >= 0 ? a : b;
+    return KeepFirst{}(compareValues(context, a, b), 0) ? a : b;
 }
 
 // An int to a non-negative int power stays an int (wrapping as Dart's ints do).
@@ -71,51 +64,6 @@ Value arcTangent2(LibraryContext &context, const Arguments &arguments)
 {
     return Value::ofDouble(std::atan2(numberAt(context, arguments, 0).asDouble(),
                                       numberAt(context, arguments, 1).asDouble()));
-}
-
-double squareRoot(double x)
-{
-    return std::sqrt(x);
-}
-
-double exponential(double x)
-{
-    return std::exp(x);
-}
-
-double logarithm(double x)
-{
-    return std::log(x);
-}
-
-double sine(double x)
-{
-    return std::sin(x);
-}
-
-double cosine(double x)
-{
-    return std::cos(x);
-}
-
-double tangent(double x)
-{
-    return std::tan(x);
-}
-
-double arcSine(double x)
-{
-    return std::asin(x);
-}
-
-double arcCosine(double x)
-{
-    return std::acos(x);
-}
-
-double arcTangent(double x)
-{
-    return std::atan(x);
 }
 
 /// A `Random`: seeded, it gives the same sequence on every run.
@@ -166,29 +114,34 @@ Value constant()
     return Value::ofDouble(value);
 }
 
+// The one-number functions; each std function goes in a lambda, as a std function cannot be
+// taken by address.
+const FunctionRow elementaryFunctions[] = {
+    {u"sqrt", unary<[](double x) { return std::sqrt(x); }>},
+    {u"exp", unary<[](double x) { return std::exp(x); }>},
+    {u"log", unary<[](double x) { return std::log(x); }>},
+    {u"sin", unary<[](double x) { return std::sin(x); }>},
+    {u"cos", unary<[](double x) { return std::cos(x); }>},
+    {u"tan", unary<[](double x) { return std::tan(x); }>},
+    {u"asin", unary<[](double x) { return std::asin(x); }>},
+    {u"acos", unary<[](double x) { return std::acos(x); }>},
+    {u"atan", unary<[](double x) { return std::atan(x); }>},
+};
+
 } // namespace
 } // namespace math
 
 LibraryRows mathRows()
 {
     using namespace math;
-    return {
+    LibraryRows rows{
         .methods = {{u"Random", u"nextInt", nextInt},
                     {u"Random", u"nextDouble", nextDouble},
                     {u"Random", u"nextBool", nextBool}},
         .getters = {},
-        .functions = {{u"min", minimum},
-                      {u"max", maximum},
+        .functions = {{u"min", extremeOfTwo<std::less_equal<>>},
+                      {u"max", extremeOfTwo<std::greater_equal<>>},
                       {u"pow", power},
-                      {u"sqrt", unary<squareRoot>},
-                      {u"exp", unary<exponential>},
-                      {u"log", unary<logarithm>},
-                      {u"sin", unary<sine>},
-                      {u"cos", unary<cosine>},
-                      {u"tan", unary<tangent>},
-                      {u"asin", unary<arcSine>},
-                      {u"acos", unary<arcCosine>},
-                      {u"atan", unary<arcTangent>},
                       {u"atan2", arcTangent2},
                       {u"Random", newRandom}},
         .constants = {{u"pi", constant<std::numbers::pi>},
@@ -200,6 +153,9 @@ LibraryRows mathRows()
                       {u"sqrt1_2", constant<0.7071067811865476>},
                       {u"sqrt2", constant<std::numbers::sqrt2>}},
     };
+    rows.functions.insert(
+        rows.functions.end(), std::begin(elementaryFunctions), std::end(elementaryFunctions));
+    return rows;
 }
 
 } // namespace tavrolo::interpreter::internal

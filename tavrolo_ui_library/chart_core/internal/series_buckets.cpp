@@ -210,15 +210,7 @@ std::int64_t normalizedDay(const common::DateTime &date, SeriesContext &context)
 
 std::int64_t ownBucketDay(const common::DateTime &date, SeriesContext &context)
 {
-    const std::int64_t day = context.calendar.dayNumber(date);
-    switch (context.axis()) {
-    case XAxisType::Week:
-        return mondayOf(day);
-    case XAxisType::Month:
-        return firstOfMonth(day);
-    default:
-        return day;
-    }
+    return bucketOf(context.calendar.dayNumber(date), context.axis());
 }
 
 bool isWithinDayBounds(std::int64_t day, const SeriesContext &context)
@@ -334,6 +326,18 @@ std::int64_t firstOfMonth(std::int64_t day)
 {
     const QDate date = QDate(1970, 1, 1).addDays(day);
     return dayNumberOf(date.year(), date.month(), 1);
+}
+
+std::int64_t bucketOf(std::int64_t day, XAxisType axis)
+{
+    switch (axis) {
+    case XAxisType::Week:
+        return mondayOf(day);
+    case XAxisType::Month:
+        return firstOfMonth(day);
+    default:
+        return day;
+    }
 }
 
 std::int64_t firstOfNextMonth(std::int64_t day)

@@ -91,6 +91,9 @@ private:
 /// The first day of the month of a day, and of the month after it.
 [[nodiscard]] std::int64_t firstOfMonth(std::int64_t day);
 [[nodiscard]] std::int64_t firstOfNextMonth(std::int64_t day);
+/// The first day of the axis' bucket that holds a day: its Monday on a week axis, the first of
+/// its month on a month axis, else the day itself.
+[[nodiscard]] std::int64_t bucketOf(std::int64_t day, widget_spec::XAxisType axis);
 
 /// Sorts points by their place on the x axis, keeping the order of equal places.
 void sortByOrder(SeriesPoints &points);

@@ -34,19 +34,6 @@ std::int64_t nextBucket(std::int64_t day, XAxisType axis)
     }
 }
 
-// The bucket of the axis that holds a day.
-std::int64_t bucketOf(std::int64_t day, XAxisType axis)
-{
-    switch (axis) {
-    case XAxisType::Week:
-        return mondayOf(day);
-    case XAxisType::Month:
-        return firstOfMonth(day);
-    default:
-        return day;
-    }
-}
-
 bool isCalendarAxis(XAxisType axis)
 {
     return axis == XAxisType::Date || axis == XAxisType::Week || axis == XAxisType::Month;

@@ -143,6 +143,31 @@ QCoro::Task<void> pickFromList(QPointer<DropdownButtonBase> dropdown,
     if (dropdown && index)
         dropdown->pickIndex(*index);
 }
+
+/// What the button's face shows: its text, cut with an ellipsis where too long, then the
+/// chevron.
+struct ButtonFace
+{
+    QString text;
+    QRectF textBox;
+    QFont font;
+    QColor textColor;
+    QRectF chevronBox;
+    double chevronSize = 0;
+    QColor chevronColor;
+};
+
+void paintFace(QPainter &painter, const ButtonFace &face)
+{
+    painter.setFont(face.font);
+    painter.setPen(face.textColor);
+    painter.drawText(
+        face.textBox,
+        Qt::AlignLeft | Qt::AlignVCenter,
+        QFontMetricsF(face.font).elidedText(face.text, Qt::ElideRight, face.textBox.width()));
+    paintIcon(painter, icons::chevronDown, face.chevronBox, face.chevronSize, face.chevronColor);
+}
+
 } // namespace
 
 DropdownButtonBase::DropdownButtonBase(DropdownLook look, QWidget *parent)
@@ -302,22 +327,19 @@ void DropdownButtonBase::paintDesktop(QPainter &painter, const QRectF &box) cons
             box.adjusted(inset, inset, -inset, -inset), decoration.radius, decoration.radius);
     }
     const TextStyle style = m_selected ? kit.option : kit.selectPlaceholder;
-    const QRectF text = box.adjusted(
-        kit.selectPaddingHorizontal, 0, -kit.selectPaddingHorizontal - chevronSize - 4, 0);
-    painter.setFont(style.font());
-    painter.setPen(m_selected ? style.color : withOpacity(style.color, 0.6));
-    painter.drawText(
-        text,
-        Qt::AlignLeft | Qt::AlignVCenter,
-        QFontMetricsF(style.font()).elidedText(shownText(), Qt::ElideRight, text.width()));
-    paintIcon(painter,
-              icons::chevronDown,
-              QRectF(box.right() - kit.selectPaddingHorizontal - chevronSize,
-                     box.top(),
-                     chevronSize,
-                     box.height()),
-              chevronSize - 2,
-              withOpacity(kit.colors.foreground, 0.5));
+    paintFace(
+        painter,
+        {.text = shownText(),
+         .textBox = box.adjusted(
+             kit.selectPaddingHorizontal, 0, -kit.selectPaddingHorizontal - chevronSize - 4, 0),
+         .font = style.font(),
+         .textColor = m_selected ? style.color : withOpacity(style.color, 0.6),
+         .chevronBox = QRectF(box.right() - kit.selectPaddingHorizontal - chevronSize,
+                              box.top(),
+                              chevronSize,
+                              box.height()),
+         .chevronSize = chevronSize - 2,
+         .chevronColor = withOpacity(kit.colors.foreground, 0.5)});
 }
 
 void DropdownButtonBase::paintPhone(QPainter &painter, const QRectF &box) const
@@ -329,18 +351,15 @@ void DropdownButtonBase::paintPhone(QPainter &painter, const QRectF &box) const
     painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
     const TextStyle style = m_selected ? app.text.bodyMedium
                                        : app.text.bodyMedium.withColor(withOpacity(onSurface, 0.6));
-    const QRectF text = box.adjusted(12, 8, -12 - chevronSize - 4, -8);
-    painter.setFont(style.font());
-    painter.setPen(style.color);
-    painter.drawText(
-        text,
-        Qt::AlignLeft | Qt::AlignVCenter,
-        QFontMetricsF(style.font()).elidedText(shownText(), Qt::ElideRight, text.width()));
-    paintIcon(painter,
-              icons::chevronDown,
-              QRectF(box.right() - 12 - chevronSize, box.top(), chevronSize, box.height()),
-              chevronSize,
-              onSurface);
+    paintFace(
+        painter,
+        {.text = shownText(),
+         .textBox = box.adjusted(12, 8, -12 - chevronSize - 4, -8),
+         .font = style.font(),
+         .textColor = style.color,
+         .chevronBox = QRectF(box.right() - 12 - chevronSize, box.top(), chevronSize, box.height()),
+         .chevronSize = chevronSize,
+         .chevronColor = onSurface});
 }
 
 } // namespace tavrolo::kit

@@ -8,6 +8,7 @@
 #include "common_components/filter_editor/tavrolo_filter_chip.h"
 #include "common_components/graph/graph_editor/graph_editor_rules.h"
 #include "common_components/graph/graph_metric_list/graph_variable_list.h"
+#include "common_components/graph/multidata/graph_card_controls.h"
 #include "common_components/graph/multidata/graph_card_list.h"
 #include "common_components/graph/multidata/graph_with_control_buttons_controller.h"
 #include "common_components/graph/multidata/graph_with_control_buttons_mobile.h"
@@ -46,13 +47,6 @@ using widget_spec::XAxisType;
 
 namespace {
 
-constexpr kit::Icon dashboardIcon{0xE1C1};
-constexpr kit::Icon fullScreenIcon{0xE112};
-constexpr kit::Icon filterIcon{0xE0DC};
-constexpr kit::Icon moreIcon{0xE0B6};
-constexpr kit::Icon copyIcon{0xE09E};
-constexpr kit::Icon correlationsOnIcon{0xE0BB};
-constexpr kit::Icon correlationsOffIcon{0xE038};
 constexpr int popoverWidth = 540;
 constexpr int menuGap = 4;
 constexpr int menuMinWidth = 200;
@@ -65,20 +59,6 @@ QLabel *cardLabel(const QString &text, const kit::TextStyle &style, QWidget *par
     palette.setColor(QPalette::WindowText, kit::ThemeService::current().app.scheme.onSurface);
     label->setPalette(palette);
     return label;
-}
-
-kit::TavroloIconButton *iconButton(kit::Icon icon,
-                                   const QString &name,
-                                   const QString &tooltip,
-                                   std::function<void()> onPressed,
-                                   bool enabled = true)
-{
-    auto *button = new kit::TavroloIconButton(
-        icon,
-        kit::IconButtonFrame::Borderless,
-        {.onPressed = std::move(onPressed), .tooltip = tooltip, .enabled = enabled});
-    button->setObjectName(name);
-    return button;
 }
 
 /// Replaces a row of the body in place. The former one goes later: the press that led here
@@ -270,25 +250,25 @@ void DataGraphWithControlButtons::rebuildActionsRow()
     auto *row = new kit::WrapRow(8, 8);
     m_builtCorrelations = m_controller->showCorrelations.value();
     auto *dashboard = new kit::TavroloOutlinedIconButton(
-        dashboardIcon,
+        kit::icons::dashboard,
         {.onPressed = [this] { m_actions.addToDashboard(); },
          .label = L10n::pick(u"Add to dashboard", u"Lisää kojelautaan")});
     dashboard->setObjectName(QStringLiteral("graphCardAddToDashboard"));
     row->addWidget(dashboard);
-    row->addWidget(iconButton(
-        m_controller->showCorrelations.value() ? correlationsOnIcon : correlationsOffIcon,
+    row->addWidget(cardIconButton(
+        m_controller->showCorrelations.value() ? kit::icons::eyeOff : kit::icons::activity,
         QStringLiteral("graphCardCorrelations"),
         m_actions.correlationTooltip(),
         [this] { m_actions.toggleCorrelations(); },
         m_actions.correlationToggleEnabled()));
-    row->addWidget(iconButton(fullScreenIcon,
-                              QStringLiteral("graphCardFullScreen"),
-                              L10n::pick(u"Open full screen", u"Avaa koko näytölle"),
-                              [this] { showFullScreenGraph(); }));
-    auto *filter = iconButton(filterIcon,
-                              QStringLiteral("graphCardFilters"),
-                              m_actions.filterButtonTooltip(),
-                              [this] { toggleFilterPopover(); });
+    row->addWidget(cardIconButton(kit::icons::fullScreen,
+                                  QStringLiteral("graphCardFullScreen"),
+                                  L10n::pick(u"Open full screen", u"Avaa koko näytölle"),
+                                  [this] { showFullScreenGraph(); }));
+    auto *filter = cardIconButton(kit::icons::filter,
+                                  QStringLiteral("graphCardFilters"),
+                                  m_actions.filterButtonTooltip(),
+                                  [this] { toggleFilterPopover(); });
     row->addWidget(filter);
     if (m_actions.inputs().configuration.timeRange) {
         auto *pageRange =
@@ -299,10 +279,10 @@ void DataGraphWithControlButtons::rebuildActionsRow()
                                          u"Tämä kaavio käyttää omaa aikaväliään"));
         row->addWidget(pageRange);
     }
-    row->addWidget(iconButton(moreIcon,
-                              QStringLiteral("graphCardMore"),
-                              L10n::pick(u"More graph actions", u"Lisää kaavion toimintoja"),
-                              [this] { showMoreMenu(); }));
+    row->addWidget(cardIconButton(kit::icons::more,
+                                  QStringLiteral("graphCardMore"),
+                                  L10n::pick(u"More graph actions", u"Lisää kaavion toimintoja"),
+                                  [this] { showMoreMenu(); }));
     m_actionsRow = replaceIn(m_body, m_actionsRow, row);
 }
 
@@ -366,24 +346,24 @@ void DataGraphWithControlButtons::rebuildMetricsHeader()
     row->setContentsMargins(0, 12, 0, 0);
     row->addWidget(cardLabel(L10n::pick(u"Metrics", u"Mittarit"),
                              kit::ThemeService::current().app.text.titleSmall));
-    row->addWidget(iconButton(kit::icons::plus,
-                              QStringLiteral("graphCardAddMetric"),
-                              L10n::pick(u"Add metric", u"Lisää mittari"),
-                              [this] {
-                                  m_actions.addMetric();
-                                  rebuildMetricsHeader();
-                                  syncList(true);
-                              }));
+    row->addWidget(cardIconButton(kit::icons::plus,
+                                  QStringLiteral("graphCardAddMetric"),
+                                  L10n::pick(u"Add metric", u"Lisää mittari"),
+                                  [this] {
+                                      m_actions.addMetric();
+                                      rebuildMetricsHeader();
+                                      syncList(true);
+                                  }));
     row->addStretch(1);
     const bool expanded = m_controller->isVariableListExpanded.value();
-    row->addWidget(iconButton(expanded ? kit::icons::chevronUp : kit::icons::chevronDown,
-                              QStringLiteral("graphCardListToggle"),
-                              m_actions.listToggleTooltip(),
-                              [this] {
-                                  m_controller->toggleVariableList();
-                                  rebuildMetricsHeader();
-                                  syncList(true);
-                              }));
+    row->addWidget(cardIconButton(expanded ? kit::icons::chevronUp : kit::icons::chevronDown,
+                                  QStringLiteral("graphCardListToggle"),
+                                  m_actions.listToggleTooltip(),
+                                  [this] {
+                                      m_controller->toggleVariableList();
+                                      rebuildMetricsHeader();
+                                      syncList(true);
+                                  }));
     m_metricsHeader = replaceIn(m_body, m_metricsHeader, header);
 }
 
@@ -431,7 +411,7 @@ void DataGraphWithControlButtons::showMoreMenu()
     }
     const QColor red = kit::ThemeService::current().app.scheme.error;
     const QPointer<DataGraphWithControlButtons> self(this);
-    std::vector<kit::TavroloMenuItem> items{{.icon = copyIcon,
+    std::vector<kit::TavroloMenuItem> items{{.icon = kit::icons::copy,
                                              .label = L10n::pick(u"Copy graph", u"Kopioi kaavio"),
                                              .action =
                                                  [self] {
@@ -499,7 +479,7 @@ QWidget *DataGraphWithControlButtons::makeFilterPopover()
     title->addStretch(1);
     const QPointer<QWidget> surface(card);
     title->addWidget(
-        iconButton(kit::icons::close, QStringLiteral("graphCardFilterClose"), {}, [surface] {
+        cardIconButton(kit::icons::close, QStringLiteral("graphCardFilterClose"), {}, [surface] {
             if (surface) {
                 kit::OverlayHost::finish(surface);
             }

@@ -6,6 +6,7 @@
 #include "common_components/graph/graph_metric_list/graph_variable_list.h"
 #include "common_components/graph/graph_metric_list/series_controls.h"
 #include "common_components/graph/mobile_graph_stats_table.h"
+#include "common_components/graph/multidata/graph_card_controls.h"
 #include "common_components/graph/multidata/graph_card_list.h"
 #include "common_components/graph/multidata/graph_card_mobile_rules.h"
 #include "common_components/graph/multidata/graph_with_control_buttons_controller.h"
@@ -41,29 +42,8 @@ using widget_spec::XAxisType;
 
 namespace {
 
-constexpr kit::Icon dashboardGlyph{0xE1C1};
-constexpr kit::Icon fullScreenGlyph{0xE112};
-constexpr kit::Icon filterGlyph{0xE0DC};
-constexpr kit::Icon filterOffGlyph{0xE0DD};
-constexpr kit::Icon copyGlyph{0xE09E};
-constexpr kit::Icon correlationsOnGlyph{0xE0BB};
-constexpr kit::Icon correlationsOffGlyph{0xE038};
-
 const QString emptyMessage =
     QStringLiteral("No metrics to display. Select a timerange and metrics to display graph.");
-
-kit::TavroloIconButton *headerButton(kit::Icon icon,
-                                     const QString &name,
-                                     const QString &tooltip,
-                                     std::function<void()> onPressed)
-{
-    auto *button =
-        new kit::TavroloIconButton(icon,
-                                   kit::IconButtonFrame::Borderless,
-                                   {.onPressed = std::move(onPressed), .tooltip = tooltip});
-    button->setObjectName(name);
-    return button;
-}
 
 } // namespace
 
@@ -228,22 +208,22 @@ QWidget *DataGraphWithControlButtonsMobile::makeAdvanced()
             self->m_actions.toggleCorrelations();
             self->scheduleRebuild();
         };
-    rows.push_back(tapRowWidget(correlations ? correlationsOnGlyph : correlationsOffGlyph,
+    rows.push_back(tapRowWidget(correlations ? kit::icons::eyeOff : kit::icons::activity,
                                 iconColor,
                                 correlations ? QStringLiteral("Hide correlations")
                                              : QStringLiteral("Show correlations"),
                                 toggle));
     rows.push_back(
-        tapRowWidget(dashboardGlyph, iconColor, QStringLiteral("Add to dashboard"), [self] {
+        tapRowWidget(kit::icons::dashboard, iconColor, QStringLiteral("Add to dashboard"), [self] {
             if (self)
                 self->m_actions.addToDashboard();
         }));
-    rows.push_back(tapRowWidget(copyGlyph, iconColor, QStringLiteral("Copy graph"), [self] {
+    rows.push_back(tapRowWidget(kit::icons::copy, iconColor, QStringLiteral("Copy graph"), [self] {
         if (self)
             self->m_actions.copyGraph();
     }));
     rows.push_back(
-        tapRowWidget(fullScreenGlyph, iconColor, QStringLiteral("Open full screen"), [self] {
+        tapRowWidget(kit::icons::fullScreen, iconColor, QStringLiteral("Open full screen"), [self] {
             if (self)
                 self->showFullScreenGraph();
         }));
@@ -263,14 +243,14 @@ QWidget *DataGraphWithControlButtonsMobile::makeGraphSpecific()
     const kit::AppTheme &app = kit::ThemeService::current().app;
     const QPointer<DataGraphWithControlButtonsMobile> self(this);
     std::vector<QWidget *> rows;
-    rows.push_back(tapRowWidget(m_actions.hasSpecificFilters() ? filterGlyph : filterOffGlyph,
-                                m_actions.hasSpecificFilters() ? app.scheme.primary
-                                                               : app.scheme.onSurfaceVariant,
-                                graphFilterRowTitle(config.filters.size()),
-                                [self] {
-                                    if (self)
-                                        self->showFilterSheet();
-                                }));
+    rows.push_back(tapRowWidget(
+        m_actions.hasSpecificFilters() ? kit::icons::filter : kit::icons::filterOff,
+        m_actions.hasSpecificFilters() ? app.scheme.primary : app.scheme.onSurfaceVariant,
+        graphFilterRowTitle(config.filters.size()),
+        [self] {
+            if (self)
+                self->showFilterSheet();
+        }));
     if (config.timeRange) {
         auto *block = makeOwnTimeRangeBlock(
             QStringLiteral("Graph-specific time range"),
@@ -304,26 +284,26 @@ QWidget *DataGraphWithControlButtonsMobile::makeMetricsHeader()
     const QString title = mobileMetricsHeader(m_actions.inputs().variables.size());
     row->addWidget(kit::makeStyledLabel(title, app.text.titleSmall, header, true), 1);
     m_titles << title;
-    row->addWidget(headerButton(kit::icons::plus,
-                                QStringLiteral("graphCardMobileAddMetric"),
-                                QStringLiteral("Add metric"),
-                                [self] {
-                                    if (!self)
-                                        return;
-                                    self->m_actions.addMetric();
-                                    self->scheduleRebuild();
-                                }));
+    row->addWidget(cardIconButton(kit::icons::plus,
+                                  QStringLiteral("graphCardMobileAddMetric"),
+                                  QStringLiteral("Add metric"),
+                                  [self] {
+                                      if (!self)
+                                          return;
+                                      self->m_actions.addMetric();
+                                      self->scheduleRebuild();
+                                  }));
     const bool expanded = m_controller->isVariableListExpanded.value();
     row->addWidget(
-        headerButton(expanded ? kit::icons::chevronUp : kit::icons::chevronDown,
-                     QStringLiteral("graphCardMobileListToggle"),
-                     expanded ? QStringLiteral("Hide metrics") : QStringLiteral("Show metrics"),
-                     [self] {
-                         if (!self)
-                             return;
-                         self->m_controller->toggleVariableList();
-                         self->scheduleRebuild();
-                     }));
+        cardIconButton(expanded ? kit::icons::chevronUp : kit::icons::chevronDown,
+                       QStringLiteral("graphCardMobileListToggle"),
+                       expanded ? QStringLiteral("Hide metrics") : QStringLiteral("Show metrics"),
+                       [self] {
+                           if (!self)
+                               return;
+                           self->m_controller->toggleVariableList();
+                           self->scheduleRebuild();
+                       }));
     return header;
 }
 

@@ -1,5 +1,7 @@
 #include "common_components/query_widgets/calendar/basic_calendar_day_data.h"
 
+#include "tavrolo_ui_library/widget_spec/json_lists.h"
+
 #include <QHash>
 #include <QStringList>
 
@@ -79,12 +81,6 @@ Json BasicCalendarDayData::toMap() const
     Json variableMaps = Json::array();
     for (const calendars::BasicCalendarMetric &metric : variables)
         variableMaps.push_back(Json{{"name", metric.name.toStdString()}, {"value", metric.value}});
-    Json tagMaps = Json::array();
-    for (const session_routes::TagModel &tag : tags)
-        tagMaps.push_back(tag.toMap());
-    Json sessionMaps = Json::array();
-    for (const CalendarTrainingSession &session : trainingSessions)
-        sessionMaps.push_back(session.toMap());
     Json plannedMaps = Json::array();
     for (const auto &planned : plannedSessions)
         plannedMaps.push_back(plannedSessionMap(planned));
@@ -93,8 +89,8 @@ Json BasicCalendarDayData::toMap() const
                 {"backgroundColor", nullptr},
                 {"textStyle", nullptr},
                 {"variables", std::move(variableMaps)},
-                {"tags", std::move(tagMaps)},
-                {"trainingSessions", std::move(sessionMaps)},
+                {"tags", widget_spec::toMapList(tags)},
+                {"trainingSessions", widget_spec::toMapList(trainingSessions)},
                 {"plannedSessions", std::move(plannedMaps)}};
 }
 

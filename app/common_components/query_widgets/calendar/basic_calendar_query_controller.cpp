@@ -2,6 +2,7 @@
 
 #include "common_components/query_widgets/calendar/basic_calendar_merge.h"
 #include "common_components/query_widgets/calendar/calendar_day_range.h"
+#include "common_components/query_widgets/internal/widget_metric_query.h"
 #include "common_components/widget_controllers/widget_query_scope.h"
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit_core/format_utils.h"
@@ -103,16 +104,16 @@ QCoro::Task<void> BasicCalendarQueryController::fetchDataForRange(DateTimeRange 
         try {
             planned = co_await sources.plannedSessions(range.start, range.end);
         } catch (...) {
-            logCalendarError(QStringLiteral("Error fetching planned sessions: "),
-                             std::current_exception());
+            internal::logFetchFailure(QStringLiteral("Error fetching planned sessions: "),
+                                      std::current_exception());
         }
         TemplatesById templates;
         try {
             for (auto &found : co_await sources.templates())
                 templates.emplace(found.id, std::move(found));
         } catch (...) {
-            logCalendarError(QStringLiteral("Error fetching templates: "),
-                             std::current_exception());
+            internal::logFetchFailure(QStringLiteral("Error fetching templates: "),
+                                      std::current_exception());
         }
         CalendarSources byDay;
         byDay.sessions = completedSessionsByDay(sessionRows);
@@ -133,8 +134,9 @@ QCoro::Task<void> BasicCalendarQueryController::fetchDataForRange(DateTimeRange 
                     collectMetricRowsByDay(co_await sources.metrics(std::move(parameters)),
                                            byDay.metricRows);
                 } catch (...) {
-                    logCalendarError(QStringLiteral("Error fetching variable data for range: "),
-                                     std::current_exception());
+                    internal::logFetchFailure(
+                        QStringLiteral("Error fetching variable data for range: "),
+                        std::current_exception());
                 }
             }
             merged = buildCalendarDays(range, metrics, byDay, format);

@@ -2,44 +2,23 @@
 
 #include "common_components/filter_editor/filter_input.h"
 #include "common_components/filter_editor/filter_suggestion_list.h"
-#include "common_components/filter_editor/widget_header_editor.h"
-#include "common_components/filter_editor/widget_header_editor_state.h"
-#include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
+#include "common_components/query_widgets/internal/editor_sections.h"
 #include "tavrolo_ui_library/kit/form/form_row.h"
 #include "tavrolo_ui_library/kit/form/ios_settings_section.h"
 
 #include <QHBoxLayout>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace tavrolo::query_widgets::calendar_editor {
 
 QVBoxLayout *scrollingColumn(QWidget *editor)
 {
-    auto *outer = new QVBoxLayout(editor);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(editor);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    outer->addWidget(scroll);
-    auto *content = new QWidget(scroll);
-    content->setMaximumWidth(600);
-    scroll->setWidget(content);
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(16);
-    return column;
+    return internal::makeEditorColumn(editor, nullptr, Qt::ScrollBarAsNeeded);
 }
 
 void clearColumn(QVBoxLayout *column)
 {
-    while (QLayoutItem *item = column->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    internal::clearColumn(column);
 }
 
 void addHeaderRows(QVBoxLayout *column, filter_editor::WidgetHeaderEditorState *header)
@@ -47,17 +26,7 @@ void addHeaderRows(QVBoxLayout *column, filter_editor::WidgetHeaderEditorState *
     auto *box = new QWidget;
     auto *rows = new QVBoxLayout(box);
     rows->setContentsMargins(0, 0, 0, 0);
-    auto *titleField =
-        new kit::TavroloTextFieldWithSave(filter_editor::headerTitleFieldOptions(header));
-    titleField->setVisible(header->showsTitleField());
-    rows->addWidget(titleField);
-    rows->addWidget(new kit::TavroloCheckbox(
-        header->showsTitleField(),
-        [header, titleField](bool shown) {
-            header->setShowTitle(shown);
-            titleField->setVisible(shown);
-        },
-        QStringLiteral("Show title")));
+    internal::addHeaderEditor(rows, header, box);
     column->addWidget(box);
 }
 

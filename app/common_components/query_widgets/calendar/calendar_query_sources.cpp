@@ -1,12 +1,11 @@
 #include "common_components/query_widgets/calendar/calendar_query_sources.h"
 
+#include "common_components/query_widgets/internal/widget_metric_query.h"
 #include "core/metric_query_engine/tavrolo_metric_query.h"
 #include "data/database/tavrolo_database.h"
 #include "features/settings/athlete_settings_notifier.h"
 #include "features/training/metric_source/get_sessions_for_range_map.h"
 #include "features/training/session_routes/session_tags.h"
-#include "logging/log_manager.h"
-#include "runtime/tasks.h"
 
 namespace tavrolo::query_widgets {
 
@@ -61,13 +60,6 @@ storedTags(runtime::ServiceRegistry *registry, common::DateTime start, common::D
 
 } // namespace
 
-void logCalendarError(const QString &prefix, const std::exception_ptr &error)
-{
-    const runtime::ErrorDescription description = runtime::describeError(error);
-    logging::getLogger().error(prefix + description.message,
-                               description.type + QStringLiteral(": ") + description.message);
-}
-
 void CalendarFetchState::startFetch()
 {
     isLoading.set(true);
@@ -77,7 +69,7 @@ void CalendarFetchState::startFetch()
 
 void CalendarFetchState::failFetch(const std::exception_ptr &error)
 {
-    logCalendarError(QStringLiteral("Error fetching calendar data: "), error);
+    internal::logFetchFailure(QStringLiteral("Error fetching calendar data: "), error);
     hasError.set(true);
     errorMessage.set(calendarFailureMessage);
 }

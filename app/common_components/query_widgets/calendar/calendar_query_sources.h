@@ -37,9 +37,6 @@ struct CalendarQuerySources
 inline const QString calendarFailureMessage =
     QStringLiteral("Failed to load calendar data. Please try again.");
 
-/// Logs the error at error level after the prefix, with its type.
-void logCalendarError(const QString &prefix, const std::exception_ptr &error);
-
 /// The loading and error state a calendar controller shows: set at a fetch's start and, for a
 /// failure, with the error logged.
 struct CalendarFetchState

@@ -2,10 +2,9 @@
 
 #include "common_components/query_widgets/data_table/table_columns.h"
 #include "common_components/query_widgets/data_table/table_rows.h"
+#include "common_components/query_widgets/internal/widget_metric_query.h"
 #include "common_components/widget_controllers/widget_query_scope.h"
 #include "core/metric_query_engine/tavrolo_metric_query.h"
-#include "logging/log_manager.h"
-#include "runtime/tasks.h"
 
 #include <chrono>
 #include <stdexcept>
@@ -115,9 +114,7 @@ DataTableWithDataQueryController::runFetch(widget_controllers::FetchOptions opti
     if (!ticket.isNewest())
         co_return;
     if (failure) {
-        const runtime::ErrorDescription description = runtime::describeError(failure);
-        logging::getLogger().error(QStringLiteral("Error fetching data: ") + description.message,
-                                   description.type + QStringLiteral(": ") + description.message);
+        internal::logFetchFailure(QStringLiteral("Error fetching data: "), failure);
         data.set({});
     }
     isLoading.set(false);

@@ -73,19 +73,21 @@ void addTimeRangeSection(QVBoxLayout *column,
         parent));
 }
 
-QVBoxLayout *makeEditorColumn(QWidget *editor, QWidget **content)
+QVBoxLayout *makeEditorColumn(QWidget *editor, QWidget **content, Qt::ScrollBarPolicy horizontalBar)
 {
     auto *outer = new QVBoxLayout(editor);
     outer->setContentsMargins(0, 0, 0, 0);
     auto *scroll = new QScrollArea(editor);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setHorizontalScrollBarPolicy(horizontalBar);
     outer->addWidget(scroll);
-    *content = new QWidget(scroll);
-    (*content)->setMaximumWidth(600);
-    scroll->setWidget(*content);
-    auto *column = new QVBoxLayout(*content);
+    auto *inner = new QWidget(scroll);
+    inner->setMaximumWidth(600);
+    scroll->setWidget(inner);
+    if (content)
+        *content = inner;
+    auto *column = new QVBoxLayout(inner);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(16);
     return column;

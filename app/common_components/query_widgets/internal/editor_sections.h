@@ -63,8 +63,9 @@ void addScopeSections(QVBoxLayout *column, State *state, QWidget *parent)
 }
 
 /// A column of the widget editors: a scroll area at most 600 wide in the editor, sections 16 px
-/// apart. Returns the column's layout.
-[[nodiscard]] QVBoxLayout *makeEditorColumn(QWidget *editor, QWidget **content);
+/// apart, its content widget put in `content` when given. Returns the column's layout.
+[[nodiscard]] QVBoxLayout *makeEditorColumn(
+    QWidget *editor, QWidget **content, Qt::ScrollBarPolicy horizontalBar = Qt::ScrollBarAlwaysOff);
 
 /// Removes every row of the column (the rows go at the next turn of the event loop).
 void clearColumn(QVBoxLayout *column);

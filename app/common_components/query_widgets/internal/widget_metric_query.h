@@ -7,6 +7,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -19,6 +20,9 @@ using WidgetMetricQuery =
 /// The given query, else the metric query engine over the registry (which must outlive it).
 [[nodiscard]] WidgetMetricQuery withEngineQuery(WidgetMetricQuery query,
                                                 runtime::ServiceRegistry &registry);
+
+/// Logs a widget's failed fetch at error level: the error's text after the prefix, with its type.
+void logFetchFailure(const QString &prefix, const std::exception_ptr &failure);
 
 /// The time range of a widget's definition, kept so each fetch resolves it against the clock
 /// of that moment: a relative range ("this month") follows the calendar after midnight, a

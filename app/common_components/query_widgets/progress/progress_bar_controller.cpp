@@ -2,8 +2,6 @@
 
 #include "common_components/query_widgets/progress/progress_bar_values.h"
 #include "common_components/widget_controllers/widget_query_scope.h"
-#include "logging/log_manager.h"
-#include "runtime/tasks.h"
 #include "tavrolo_ui_library/widget_spec/metric_domain.h"
 
 namespace tavrolo::query_widgets {
@@ -80,11 +78,8 @@ QCoro::Task<void> ProgressBarController::runFetch(widget_controllers::FetchOptio
         if (!ticket.isNewest())
             co_return;
         if (failure) {
-            const runtime::ErrorDescription description = runtime::describeError(failure);
-            logging::getLogger().error(
-                QStringLiteral("ProgressBar fetchData: Error fetching data: ")
-                    + description.message,
-                description.type + QStringLiteral(": ") + description.message);
+            internal::logFetchFailure(
+                QStringLiteral("ProgressBar fetchData: Error fetching data: "), failure);
             hasError.set(true);
             errorMessage.set(QStringLiteral("Failed to load progress data. Please try again."));
             rows.set({});

@@ -2,8 +2,6 @@
 
 #include "common_components/query_widgets/query/query_value_result.h"
 #include "common_components/widget_controllers/widget_query_scope.h"
-#include "logging/log_manager.h"
-#include "runtime/tasks.h"
 #include "tavrolo_ui_library/widget_spec/metric_domain.h"
 
 #include <chrono>
@@ -97,10 +95,7 @@ QCoro::Task<void> TextQueryWidgetController::runFetch(widget_controllers::FetchO
     if (!ticket.isNewest())
         co_return;
     if (failure) {
-        const runtime::ErrorDescription description = runtime::describeError(failure);
-        logging::getLogger().error(QStringLiteral("Error fetching text query data: ")
-                                       + description.message,
-                                   description.type + QStringLiteral(": ") + description.message);
+        internal::logFetchFailure(QStringLiteral("Error fetching text query data: "), failure);
         hasError.set(true);
         errorMessage.set(QStringLiteral("Failed to load data. Please try again."));
         result.set(std::nullopt);

@@ -31,6 +31,26 @@ private:
     sqlite3_stmt *m_statement;
 };
 
+} // namespace
+
+int bindValue(sqlite3_stmt *statement, int index, const SqlValue &value)
+{
+    if (const auto *integer = std::get_if<std::int64_t>(&value))
+        return sqlite3_bind_int64(statement, index, *integer);
+    if (const auto *real = std::get_if<double>(&value))
+        return sqlite3_bind_double(statement, index, *real);
+    if (const auto *text = std::get_if<QString>(&value)) {
+        const QByteArray utf8 = text->toUtf8();
+        return sqlite3_bind_text64(statement,
+                                   index,
+                                   utf8.constData(),
+                                   static_cast<sqlite3_uint64>(utf8.size()),
+                                   SQLITE_TRANSIENT,
+                                   SQLITE_UTF8);
+    }
+    return sqlite3_bind_null(statement, index);
+}
+
 SqlValue columnValue(sqlite3_stmt *statement, int index)
 {
     switch (sqlite3_column_type(statement, index)) {
@@ -46,7 +66,6 @@ SqlValue columnValue(sqlite3_stmt *statement, int index)
     const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, index));
     return QString::fromUtf8(text, sqlite3_column_bytes(statement, index));
 }
-} // namespace
 
 std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString &path, Access access)
 {
@@ -135,23 +154,7 @@ void SqliteConnection::bind(sqlite3_stmt *statement, const std::vector<SqlValue>
                                 SQLITE_RANGE);
     }
     for (int i = 0; i < static_cast<int>(args.size()); ++i) {
-        const SqlValue &value = args[static_cast<std::size_t>(i)];
-        int code = SQLITE_OK;
-        if (const auto *integer = std::get_if<std::int64_t>(&value)) {
-            code = sqlite3_bind_int64(statement, i + 1, *integer);
-        } else if (const auto *real = std::get_if<double>(&value)) {
-            code = sqlite3_bind_double(statement, i + 1, *real);
-        } else if (const auto *text = std::get_if<QString>(&value)) {
-            const QByteArray utf8 = text->toUtf8();
-            code = sqlite3_bind_text64(statement,
-                                       i + 1,
-                                       utf8.constData(),
-                                       static_cast<sqlite3_uint64>(utf8.size()),
-                                       SQLITE_TRANSIENT,
-                                       SQLITE_UTF8);
-        } else {
-            code = sqlite3_bind_null(statement, i + 1);
-        }
+        const int code = bindValue(statement, i + 1, args[static_cast<std::size_t>(i)]);
         if (code != SQLITE_OK)
             fail(code);
     }

@@ -52,4 +52,10 @@ private:
     QHash<QString, sqlite3_stmt *> m_cache;
 };
 
+/// Binds a value to the statement's parameter at `index` (from 1); returns SQLite's result code.
+int bindValue(sqlite3_stmt *statement, int index, const SqlValue &value);
+
+/// A result column's value: an integer, a real or null as such, anything else as its text.
+[[nodiscard]] SqlValue columnValue(sqlite3_stmt *statement, int index);
+
 } // namespace tavrolo::database::internal
