@@ -19,25 +19,28 @@ namespace {
 using schema_checks::expectEachText;
 using schema_checks::TextCase;
 
-// The figures a session and each of its sub-sessions store about themselves, in stored order.
-const QLatin1String summaryFigureColumns(R"("total_distance" REAL NULL, )"
-                                         R"("pace_average" REAL NULL, )"
-                                         R"("altitude_average" REAL NULL, )"
-                                         R"("altitude_max" REAL NULL, )"
-                                         R"("altitude_min" REAL NULL, )"
-                                         R"("ascent_total" REAL NULL, )"
-                                         R"("descent_total" REAL NULL, )"
-                                         R"("cadence_average" REAL NULL, )"
-                                         R"("cadence_max" REAL NULL, )"
-                                         R"("speed_max" REAL NULL, )"
-                                         R"("speed_avg" REAL NULL, )"
-                                         R"("power_average" REAL NULL, )"
-                                         R"("power_max" REAL NULL, )"
-                                         R"("steps_total" INTEGER NULL, )"
-                                         R"("strides_total" INTEGER NULL, )"
-                                         R"("stride_length_average" REAL NULL, )"
-                                         R"("hr_average" INTEGER NULL, )"
-                                         R"("hr_max" INTEGER NULL, )");
+// The figures every level of a recording (session, sub-session, lap) stores about itself, in
+// stored order; a lap stores its average cadence before them, the others between them.
+const QLatin1String distanceAndClimbColumns(R"("total_distance" REAL NULL, )"
+                                            R"("pace_average" REAL NULL, )"
+                                            R"("altitude_average" REAL NULL, )"
+                                            R"("altitude_max" REAL NULL, )"
+                                            R"("altitude_min" REAL NULL, )"
+                                            R"("ascent_total" REAL NULL, )"
+                                            R"("descent_total" REAL NULL, )");
+const QLatin1String averageCadenceColumn(R"("cadence_average" REAL NULL, )");
+const QLatin1String peakAndStepColumns(R"("cadence_max" REAL NULL, )"
+                                       R"("speed_max" REAL NULL, )"
+                                       R"("speed_avg" REAL NULL, )"
+                                       R"("power_average" REAL NULL, )"
+                                       R"("power_max" REAL NULL, )"
+                                       R"("steps_total" INTEGER NULL, )"
+                                       R"("strides_total" INTEGER NULL, )"
+                                       R"("stride_length_average" REAL NULL, )"
+                                       R"("hr_average" INTEGER NULL, )"
+                                       R"("hr_max" INTEGER NULL, )");
+const QString summaryFigureColumns =
+    distanceAndClimbColumns + averageCadenceColumn + peakAndStepColumns;
 
 // The training effect a session and each of its sub-sessions store, in stored order.
 const QLatin1String trainingEffectColumns(R"("exercise_load" REAL NULL, )"
@@ -108,36 +111,19 @@ TEST(TrainingTablesSchema, CreateStatementsAreTheFileFormat)
              + summaryFigureColumns + trainingEffectColumns
              + QLatin1String(R"(PRIMARY KEY ("id"));)")},
         {TrainingSessionLapsTable::createTableStatement(),
-         R"(CREATE TABLE IF NOT EXISTS "training_session_laps" ()"
-         R"("id" TEXT NOT NULL, )"
-         R"("session_id" TEXT NOT NULL, )"
-         R"("sub_session_id" TEXT NOT NULL, )"
-         R"("start_time" INTEGER NULL, )"
-         R"("end_time" INTEGER NULL, )"
-         R"("type" TEXT NULL, )"
-         R"("notes" TEXT NULL, )"
-         R"("trigger_method" TEXT NULL, )"
-         R"("duration_seconds" INTEGER NULL, )"
-         R"("calories_total" INTEGER NULL, )"
-         R"("cadence_average" REAL NULL, )"
-         R"("total_distance" REAL NULL, )"
-         R"("pace_average" REAL NULL, )"
-         R"("altitude_average" REAL NULL, )"
-         R"("altitude_max" REAL NULL, )"
-         R"("altitude_min" REAL NULL, )"
-         R"("ascent_total" REAL NULL, )"
-         R"("descent_total" REAL NULL, )"
-         R"("cadence_max" REAL NULL, )"
-         R"("speed_max" REAL NULL, )"
-         R"("speed_avg" REAL NULL, )"
-         R"("power_average" REAL NULL, )"
-         R"("power_max" REAL NULL, )"
-         R"("steps_total" INTEGER NULL, )"
-         R"("strides_total" INTEGER NULL, )"
-         R"("stride_length_average" REAL NULL, )"
-         R"("hr_average" INTEGER NULL, )"
-         R"("hr_max" INTEGER NULL, )"
-         R"(PRIMARY KEY ("id"));)"},
+         QLatin1String(R"(CREATE TABLE IF NOT EXISTS "training_session_laps" ()"
+                       R"("id" TEXT NOT NULL, )"
+                       R"("session_id" TEXT NOT NULL, )"
+                       R"("sub_session_id" TEXT NOT NULL, )"
+                       R"("start_time" INTEGER NULL, )"
+                       R"("end_time" INTEGER NULL, )"
+                       R"("type" TEXT NULL, )"
+                       R"("notes" TEXT NULL, )"
+                       R"("trigger_method" TEXT NULL, )"
+                       R"("duration_seconds" INTEGER NULL, )"
+                       R"("calories_total" INTEGER NULL, )")
+             + averageCadenceColumn + distanceAndClimbColumns + peakAndStepColumns
+             + QLatin1String(R"(PRIMARY KEY ("id"));)")},
         {TrainingSessionDevicesTable::createTableStatement(),
          R"(CREATE TABLE IF NOT EXISTS "training_session_devices" ()"
          R"("session_id" TEXT NOT NULL REFERENCES training_sessions (id) ON DELETE CASCADE, )"
