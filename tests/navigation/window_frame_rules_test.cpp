@@ -1,17 +1,13 @@
 #include "navigation/window_frame_rules.h"
 
+#include "rect_expectations.h"
+
 #include <gtest/gtest.h>
 
 namespace tavrolo::navigation::window_frame {
 namespace {
 
-void expectFrameRect(const QRectF &actual, const QRectF &expected)
-{
-    EXPECT_NEAR(actual.left(), expected.left(), 0.005);
-    EXPECT_NEAR(actual.top(), expected.top(), 0.005);
-    EXPECT_NEAR(actual.width(), expected.width(), 0.005);
-    EXPECT_NEAR(actual.height(), expected.height(), 0.005);
-}
+using navigation::testing::expectRectNear;
 
 const QSizeF area1280{1280, 1000};
 
@@ -33,7 +29,7 @@ TEST(WindowFrameRulesTest, DraggingKeepsAHundredPixelsInsideAndTheTopBelowThirty
              Case{"far down", {300, 100, 400, 300}, {0, 5000}, {300, 940, 400, 300}},
          }) {
         SCOPED_TRACE(c.name);
-        expectFrameRect(draggedRect(c.rect, c.delta, area1280), c.expected);
+        expectRectNear(draggedRect(c.rect, c.delta, area1280), c.expected);
     }
 }
 
@@ -95,7 +91,7 @@ TEST(WindowFrameRulesTest, ResizingMovesTheDraggedEdgesWithinTheirBounds)
                  "bottom-left", base, {-10, 20}, ResizeDirection::bottomLeft, {490, 100, 310, 420}},
          }) {
         SCOPED_TRACE(c.name);
-        expectFrameRect(resizedRect(c.rect, c.delta, c.direction, area1280), c.expected);
+        expectRectNear(resizedRect(c.rect, c.delta, c.direction, area1280), c.expected);
     }
 }
 
@@ -129,7 +125,7 @@ TEST(WindowFrameRulesTest, CrossedResizeBoundsTakeTheLowerBound)
                   {300, 900, 200, 200}},
          }) {
         SCOPED_TRACE(c.name);
-        expectFrameRect(resizedRect(c.rect, c.delta, c.direction, area1280), c.expected);
+        expectRectNear(resizedRect(c.rect, c.delta, c.direction, area1280), c.expected);
     }
 }
 
@@ -149,7 +145,7 @@ TEST(WindowFrameRulesTest, SnapRectanglesFollowTheMainWindow)
                           Case{SnapPosition::bottomLeft, {4, 506, 634, 464}},
                           Case{SnapPosition::bottomRight, {641, 506, 634, 464}}}) {
         SCOPED_TRACE(snapPositionName(c.position).toStdString());
-        expectFrameRect(snappedRect(c.position, area1280), c.expected);
+        expectRectNear(snappedRect(c.position, area1280), c.expected);
     }
     EXPECT_EQ(snapPositionName(allSnapPositions.front()), QStringLiteral("fullScreen"));
     EXPECT_EQ(snapPositionName(allSnapPositions.back()), QStringLiteral("bottomRight"));

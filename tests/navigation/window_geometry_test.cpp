@@ -1,17 +1,13 @@
 #include "navigation/window_geometry.h"
 
+#include "rect_expectations.h"
+
 #include <gtest/gtest.h>
 
 namespace tavrolo::navigation::window_geometry {
 namespace {
 
-void expectRect(const QRectF &actual, const QRectF &expected)
-{
-    EXPECT_NEAR(actual.left(), expected.left(), 0.005);
-    EXPECT_NEAR(actual.top(), expected.top(), 0.005);
-    EXPECT_NEAR(actual.width(), expected.width(), 0.005);
-    EXPECT_NEAR(actual.height(), expected.height(), 0.005);
-}
+using navigation::testing::expectRectNear;
 
 const QRectF workspace1280x1000{4, 34, 1227, 882};
 
@@ -28,18 +24,18 @@ TEST(WindowGeometryTest, TheWorkspaceLeavesRoomForTheBarsAndIsNeverEmpty)
                           Case{{10, 10}, {4, 34, 1, 1}},
                           Case{{-5, 0}, {4, 34, 1, 1}}}) {
         SCOPED_TRACE(c.screen.width());
-        expectRect(workspaceRect(c.screen), c.expected);
+        expectRectNear(workspaceRect(c.screen), c.expected);
     }
 }
 
 TEST(WindowGeometryTest, DefaultWindowsAreCentredAndClampedToTheirLimits)
 {
-    expectRect(defaultRect(workspace1280x1000, false), {175.78, 86.92, 883.44, 776.16});
-    expectRect(defaultRect(workspace1280x1000, true), {175.78, 34, 883.44, 882});
+    expectRectNear(defaultRect(workspace1280x1000, false), {175.78, 86.92, 883.44, 776.16});
+    expectRectNear(defaultRect(workspace1280x1000, true), {175.78, 34, 883.44, 882});
     // Below 200 a side keeps 200, even where the workspace is smaller: the lower bound wins.
     const QRectF tiny{4, 34, 150, 100};
-    expectRect(centeredRect(tiny, 50, 50), {4 - 25, 34 - 50, 200, 200});
-    expectRect(centeredRect(tiny, 250, 250), {4 - 25, 34 - 50, 200, 200});
+    expectRectNear(centeredRect(tiny, 50, 50), {4 - 25, 34 - 50, 200, 200});
+    expectRectNear(centeredRect(tiny, 250, 250), {4 - 25, 34 - 50, 200, 200});
     EXPECT_EQ(clampLowFirst(5, 10, 3), 10);
     EXPECT_EQ(clampLowFirst(12, 10, 3), 10);
     EXPECT_EQ(clampLowFirst(5, 1, 3), 3);
@@ -62,12 +58,12 @@ TEST(WindowGeometryTest, CascadeStepsAreClampedInsideTheWorkspace)
                           Case{3, {265.78, 139.84}},
                           Case{20, {347.56, 139.84}}}) {
         SCOPED_TRACE(c.i);
-        expectRect(cascadeRect(base, c.i, workspace1280x1000),
-                   {c.topLeft.x(), c.topLeft.y(), base.width(), base.height()});
+        expectRectNear(cascadeRect(base, c.i, workspace1280x1000),
+                       {c.topLeft.x(), c.topLeft.y(), base.width(), base.height()});
     }
     // Larger than the workspace: it keeps to the left and top edges.
-    expectRect(clampInsideWorkspace({500, 500, 2000, 2000}, workspace1280x1000),
-               {4, 34, 2000, 2000});
+    expectRectNear(clampInsideWorkspace({500, 500, 2000, 2000}, workspace1280x1000),
+                   {4, 34, 2000, 2000});
 }
 
 TEST(WindowGeometryTest, TwoOrThreeWindowsFormColumnsWhereTheyFitElseTheyCascade)
@@ -95,21 +91,21 @@ TEST(WindowGeometryTest, TiledRectsFollowTheColumnsOrTheCascade)
 {
     const auto two = tiledRects(workspace1280x1000, {false, false});
     ASSERT_EQ(two.size(), 2u);
-    expectRect(two[0], {4, 34, 609.5, 882});
-    expectRect(two[1], {621.5, 34, 609.5, 882});
+    expectRectNear(two[0], {4, 34, 609.5, 882});
+    expectRectNear(two[1], {621.5, 34, 609.5, 882});
 
     const auto three = tiledRects(workspace1280x1000, {false, false, false});
     ASSERT_EQ(three.size(), 3u);
-    expectRect(three[1], {415.67, 34, 403.67, 882});
-    expectRect(three[2], {827.33, 34, 403.67, 882});
+    expectRectNear(three[1], {415.67, 34, 403.67, 882});
+    expectRectNear(three[2], {827.33, 34, 403.67, 882});
 
     // Three windows in two columns: the third covers the first.
     const auto covered = tiledRects({4, 34, 1000, 500}, {false, false, false});
-    expectRect(covered[2], covered[0]);
+    expectRectNear(covered[2], covered[0]);
 
     const auto four = tiledRects(workspace1280x1000, {false, false, false, true});
     ASSERT_EQ(four.size(), 4u);
-    expectRect(four[3], {265.78, 34, 883.44, 882});
+    expectRectNear(four[3], {265.78, 34, 883.44, 882});
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "navigation/page_with_actions.h"
 #include "navigation_fakes.h"
+#include "rect_expectations.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -14,13 +15,7 @@ namespace {
 
 using testing::FakeNavigator;
 
-void expectRect(const QRectF &actual, const QRectF &expected)
-{
-    EXPECT_NEAR(actual.left(), expected.left(), 0.005);
-    EXPECT_NEAR(actual.top(), expected.top(), 0.005);
-    EXPECT_NEAR(actual.width(), expected.width(), 0.005);
-    EXPECT_NEAR(actual.height(), expected.height(), 0.005);
-}
+using navigation::testing::expectRectNear;
 
 class WindowManagerTest : public ::testing::Test
 {
@@ -52,20 +47,20 @@ TEST_F(WindowManagerTest, OneWindowIsCentredTwoFormColumnsFourCascade)
     QSignalSpy notified(&m_manager, &TavroloWindowManagerController::buildersNotified);
     open(QStringLiteral("A"));
     ASSERT_EQ(windows().size(), 1u);
-    expectRect(windows()[0].rect, {175.78, 86.92, 883.44, 776.16});
+    expectRectNear(windows()[0].rect, {175.78, 86.92, 883.44, 776.16});
     EXPECT_TRUE(windows()[0].animate);
     EXPECT_EQ(m_manager.activeWindowId(), QStringLiteral("window_0"));
 
     open(QStringLiteral("B"));
-    expectRect(windows()[0].rect, {4, 34, 609.5, 882});
-    expectRect(windows()[1].rect, {621.5, 34, 609.5, 882});
+    expectRectNear(windows()[0].rect, {4, 34, 609.5, 882});
+    expectRectNear(windows()[1].rect, {621.5, 34, 609.5, 882});
 
     open(QStringLiteral("C"));
     open(QStringLiteral("D"));
     const QPointF expected[] = {
         {175.78, 86.92}, {205.78, 116.92}, {235.78, 139.84}, {265.78, 139.84}};
     for (int i = 0; i < 4; ++i)
-        expectRect(windows()[i].rect, {expected[i].x(), expected[i].y(), 883.44, 776.16});
+        expectRectNear(windows()[i].rect, {expected[i].x(), expected[i].y(), 883.44, 776.16});
     EXPECT_EQ(ids(), QStringList({"window_0", "window_1", "window_2", "window_3"}));
     EXPECT_EQ(notified.count(), 4);
 }
@@ -144,19 +139,19 @@ TEST_F(WindowManagerTest, HidingAndRestoringKeepPlacesInTheZOrderAndRetile)
     m_manager.hideDetailViewWindow(0);
     // The only visible window hidden: it stays active and nothing moves.
     EXPECT_EQ(m_manager.activeWindowId(), QStringLiteral("window_0"));
-    expectRect(windows()[0].rect, {175.78, 86.92, 883.44, 776.16});
+    expectRectNear(windows()[0].rect, {175.78, 86.92, 883.44, 776.16});
     EXPECT_FALSE(m_manager.isWindowActive(0));
 
     open(QStringLiteral("B"));
     open(QStringLiteral("C"));
     // Two visible windows form columns; the hidden one keeps its place.
-    expectRect(windows()[1].rect, {4, 34, 609.5, 882});
+    expectRectNear(windows()[1].rect, {4, 34, 609.5, 882});
     EXPECT_EQ(m_manager.activeWindowId(), QStringLiteral("window_2"));
 
     m_manager.restoreTab(QStringLiteral("window_0"));
     EXPECT_TRUE(windows()[0].isVisible);
     EXPECT_EQ(ids(), QStringList({"window_0", "window_1", "window_2"}));
-    expectRect(windows()[0].rect, {4, 34, 403.67, 882});
+    expectRectNear(windows()[0].rect, {4, 34, 403.67, 882});
     EXPECT_EQ(m_manager.activeWindowId(), QStringLiteral("window_0"));
     EXPECT_TRUE(m_manager.isWindowActive(2));
 

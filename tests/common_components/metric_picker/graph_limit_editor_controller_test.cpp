@@ -1,5 +1,7 @@
 #include "common_components/metric_picker/graph_limit_editor_controller.h"
 
+#include "limit_editor_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,26 +11,10 @@ namespace {
 
 using std::chrono::milliseconds;
 
-GraphLimit limitOf(const char *id, double value)
-{
-    return {QString::fromLatin1(id), value, ArgbColor{0xFF000000U}, LimitType::MoreThan};
-}
-
 /// An editor whose embedding row writes every change back, as the series row does.
-class GraphLimitEditorTest : public ::testing::Test
+class GraphLimitEditorTest : public WrittenBackLimitsTest<GraphLimitEditorController>
 {
 protected:
-    void makeEditor(std::vector<GraphLimit> limits)
-    {
-        m_editor = std::make_unique<GraphLimitEditorController>(
-            std::move(limits),
-            [this](const std::vector<GraphLimit> &next) {
-                m_changes.push_back(next);
-                m_editor->setLimits(next);
-            },
-            m_clock);
-    }
-
     [[nodiscard]] QStringList ids() const
     {
         QStringList result;
@@ -36,10 +22,6 @@ protected:
             result << limit.id;
         return result;
     }
-
-    std::shared_ptr<runtime::ManualClock> m_clock = std::make_shared<runtime::ManualClock>();
-    std::unique_ptr<GraphLimitEditorController> m_editor;
-    std::vector<std::vector<GraphLimit>> m_changes;
 };
 
 TEST_F(GraphLimitEditorTest, AddingUsesBlueAccentFirstThenBlackAndLessThan)
@@ -82,7 +64,7 @@ TEST_F(GraphLimitEditorTest, TextsThatAreNoFiniteNumberAddNothing)
 
 TEST_F(GraphLimitEditorTest, ABurstOfValueEditsGivesOneChangeToTheLastText)
 {
-    makeEditor({limitOf("a", 100.0)});
+    makeEditor({blackMoreThanLimit("a", 100.0)});
     for (const char *text : {"1", "12", "120"}) {
         m_editor->changeValue(0, QString::fromLatin1(text));
         m_clock->advance(milliseconds(200));
@@ -98,7 +80,7 @@ TEST_F(GraphLimitEditorTest, ABurstOfValueEditsGivesOneChangeToTheLastText)
 
 TEST_F(GraphLimitEditorTest, DebouncedValueFollowsItsLimitThroughARemovalOrIsDropped)
 {
-    makeEditor({limitOf("a", 1.0), limitOf("b", 2.0)});
+    makeEditor({blackMoreThanLimit("a", 1.0), blackMoreThanLimit("b", 2.0)});
     m_editor->changeValue(1, QStringLiteral("25"));
     m_editor->removeLimit(0);
     m_clock->advance(milliseconds(500));
@@ -116,7 +98,8 @@ TEST_F(GraphLimitEditorTest, DebouncedValueFollowsItsLimitThroughARemovalOrIsDro
 
 TEST_F(GraphLimitEditorTest, SavingTheFirstOfThreeColoursMovesItLast)
 {
-    makeEditor({limitOf("a", 1.0), limitOf("b", 2.0), limitOf("c", 3.0)});
+    makeEditor(
+        {blackMoreThanLimit("a", 1.0), blackMoreThanLimit("b", 2.0), blackMoreThanLimit("c", 3.0)});
     m_editor->pickLimitColor(0, ArgbColor{0xFFFF0000U});
     m_editor->saveLimitBeingEdited();
     EXPECT_EQ(ids(), (QStringList{"b", "c", "a"}));
@@ -126,7 +109,7 @@ TEST_F(GraphLimitEditorTest, SavingTheFirstOfThreeColoursMovesItLast)
 
 TEST_F(GraphLimitEditorTest, SavedColourKeepsTheCurrentValueAndCancelDiscardsTheEdit)
 {
-    makeEditor({limitOf("a", 1.0), limitOf("b", 2.0)});
+    makeEditor({blackMoreThanLimit("a", 1.0), blackMoreThanLimit("b", 2.0)});
     m_editor->pickLimitColor(0, ArgbColor{0xFFFF0000U});
     m_editor->changeType(0, LimitType::LessThan);
     m_editor->saveLimitBeingEdited();
@@ -142,7 +125,7 @@ TEST_F(GraphLimitEditorTest, SavedColourKeepsTheCurrentValueAndCancelDiscardsThe
 
 TEST_F(GraphLimitEditorTest, TypeChangesAndRemovalsApplyAtOnce)
 {
-    makeEditor({limitOf("a", 1.0), limitOf("b", 2.0)});
+    makeEditor({blackMoreThanLimit("a", 1.0), blackMoreThanLimit("b", 2.0)});
     m_editor->changeType(1, LimitType::LessThan);
     EXPECT_EQ(m_editor->limits()[1].type, LimitType::LessThan);
     m_editor->removeLimit(0);

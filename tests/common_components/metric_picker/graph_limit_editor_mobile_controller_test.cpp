@@ -1,5 +1,7 @@
 #include "common_components/metric_picker/graph_limit_editor_mobile_controller.h"
 
+#include "limit_editor_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,35 +11,15 @@ namespace {
 
 using std::chrono::milliseconds;
 
-GraphLimit mobileLimit(const char *id, double value)
-{
-    return {QString::fromLatin1(id), value, ArgbColor{0xFF000000U}, LimitType::MoreThan};
-}
-
 /// The sheet writes every new list back into the editor, as the edit-metric sheet does.
-class GraphLimitEditorMobileTest : public ::testing::Test
+class GraphLimitEditorMobileTest : public WrittenBackLimitsTest<GraphLimitEditorMobileController>
 {
 protected:
-    void makeEditor(std::vector<GraphLimit> limits)
-    {
-        m_editor = std::make_unique<GraphLimitEditorMobileController>(
-            std::move(limits),
-            [this](const std::vector<GraphLimit> &next) {
-                m_changes.push_back(next);
-                m_editor->setLimits(next);
-            },
-            m_clock);
-    }
-
     void add(const char *text)
     {
         m_editor->list().setNewValueText(QString::fromLatin1(text));
         m_editor->list().addLimit();
     }
-
-    std::shared_ptr<runtime::ManualClock> m_clock = std::make_shared<runtime::ManualClock>();
-    std::unique_ptr<GraphLimitEditorMobileController> m_editor;
-    std::vector<std::vector<GraphLimit>> m_changes;
 };
 
 TEST_F(GraphLimitEditorMobileTest, EveryAddedLimitIsBlueAccentAndLessThan)
@@ -58,7 +40,8 @@ TEST_F(GraphLimitEditorMobileTest, EveryAddedLimitIsBlueAccentAndLessThan)
 
 TEST_F(GraphLimitEditorMobileTest, ColourStepsApplyAtOnceAndTheLimitKeepsItsPlace)
 {
-    makeEditor({mobileLimit("a", 1), mobileLimit("b", 2), mobileLimit("c", 3)});
+    makeEditor(
+        {blackMoreThanLimit("a", 1), blackMoreThanLimit("b", 2), blackMoreThanLimit("c", 3)});
     m_editor->changeColor(QStringLiteral("a"), ArgbColor{0xFF112233U});
     m_editor->changeColor(QStringLiteral("a"), ArgbColor{0xFF445566U});
     ASSERT_EQ(m_changes.size(), 2u);
@@ -72,7 +55,7 @@ TEST_F(GraphLimitEditorMobileTest, ColourStepsApplyAtOnceAndTheLimitKeepsItsPlac
 
 TEST_F(GraphLimitEditorMobileTest, OneEntryOpensAtATimeAndKeepsItsTypedText)
 {
-    makeEditor({mobileLimit("a", 150), mobileLimit("b", 72.5)});
+    makeEditor({blackMoreThanLimit("a", 150), blackMoreThanLimit("b", 72.5)});
     m_editor->toggleOpen(QStringLiteral("b"));
     EXPECT_EQ(m_editor->openId(), QStringLiteral("b"));
     EXPECT_EQ(m_editor->rowText(QStringLiteral("b")), QStringLiteral("72.5"));
@@ -89,7 +72,7 @@ TEST_F(GraphLimitEditorMobileTest, OneEntryOpensAtATimeAndKeepsItsTypedText)
 
 TEST_F(GraphLimitEditorMobileTest, ABurstOfTypingGivesOneChangeAndEmptyTextsAreIgnored)
 {
-    makeEditor({mobileLimit("a", 150)});
+    makeEditor({blackMoreThanLimit("a", 150)});
     m_editor->toggleOpen(QStringLiteral("a"));
     for (const char *text : {"1", "12", "120"}) {
         m_editor->editValue(QStringLiteral("a"), QString::fromLatin1(text));
@@ -104,7 +87,7 @@ TEST_F(GraphLimitEditorMobileTest, ABurstOfTypingGivesOneChangeAndEmptyTextsAreI
 
 TEST_F(GraphLimitEditorMobileTest, ValueTextsThatAreNoFiniteNumberChangeNothing)
 {
-    makeEditor({mobileLimit("a", 150)});
+    makeEditor({blackMoreThanLimit("a", 150)});
     for (const char *text : {"abc", "nan", "inf", "1e999"}) {
         SCOPED_TRACE(text);
         m_editor->editValue(QStringLiteral("a"), QString::fromLatin1(text));
@@ -132,7 +115,8 @@ TEST_F(GraphLimitEditorMobileTest, RemovalsFollowTheOpenLimitByItsId)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         m_changes.clear();
-        makeEditor({mobileLimit("a", 1), mobileLimit("b", 2), mobileLimit("c", 3)});
+        makeEditor(
+            {blackMoreThanLimit("a", 1), blackMoreThanLimit("b", 2), blackMoreThanLimit("c", 3)});
         m_editor->toggleOpen(QString::fromLatin1(c.open));
         m_editor->removeLimit(QString::fromLatin1(c.removed));
         EXPECT_EQ(m_editor->openId(), c.openAfter);
@@ -150,7 +134,7 @@ TEST_F(GraphLimitEditorMobileTest, RemovalsFollowTheOpenLimitByItsId)
 
 TEST_F(GraphLimitEditorMobileTest, PendingValueChangeIsDroppedWithTheEditor)
 {
-    makeEditor({mobileLimit("a", 150)});
+    makeEditor({blackMoreThanLimit("a", 150)});
     m_editor->editValue(QStringLiteral("a"), QStringLiteral("99"));
     m_editor.reset();
     m_clock->advance(milliseconds(600));

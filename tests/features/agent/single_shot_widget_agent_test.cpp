@@ -3,6 +3,7 @@
 #include "features/agent/llm/llm_http_exception.h"
 #include "features/agent/llm/openai_compatible_provider.h"
 #include "features/agent/prompt_catalog.h"
+#include "loaded_prompt_catalog.h"
 #include "runtime/clock.h"
 #include "support/await_task.h"
 #include "support/llm_preset.h"
@@ -24,16 +25,6 @@ const char *const widgetJson =
     R"({"version":2,"title":"Sleep","kind":"visualization","data":{"type":"staticContent"},)"
     R"("presentation":{"view":"note"}})";
 
-std::shared_ptr<PromptCatalog> loadedCatalog()
-{
-    auto catalog = std::make_shared<PromptCatalog>(PromptCatalogSources{
-        .configuration = {},
-        .metrics = [] { return std::vector<metric_query::TavroloQuerableMetric>{}; },
-        .readAsset = {}});
-    awaitTask(catalog->ensureLoaded());
-    return catalog;
-}
-
 class SingleShotWidgetAgentTest : public ::testing::Test
 {
 protected:
@@ -51,7 +42,7 @@ protected:
                                    std::move(attachments)));
     }
 
-    std::shared_ptr<PromptCatalog> catalog = loadedCatalog();
+    std::shared_ptr<PromptCatalog> catalog = testing::loadedPromptCatalog();
     std::shared_ptr<ScriptedLlmProvider> provider;
 };
 
@@ -316,7 +307,7 @@ TEST(SingleShotOverTheWireTest, AStreamedToolCallOfARealProviderIsRead)
                          16);
     const auto provider = std::make_shared<agent_llm::OpenAICompatibleProvider>(
         agent_llm::OpenAICompatibleConfig{std::nullopt, preset.rootUrl(), QStringLiteral("m")});
-    const SingleShotWidgetAgent agent(provider, loadedCatalog(), {});
+    const SingleShotWidgetAgent agent(provider, testing::loadedPromptCatalog(), {});
     const auto outcome =
         awaitTask(agent.run(32768, WidgetSingleShotKind::generate, QStringLiteral("sleep")));
     ASSERT_TRUE(outcome) << failureText(outcome).toStdString();

@@ -6,6 +6,7 @@
 #include "features/settings/settings_notifier.h"
 #include "http/http_client.h"
 #include "l10n/l10n.h"
+#include "loaded_prompt_catalog.h"
 #include "platform/preferences_store.h"
 #include "runtime/service_registry.h"
 #include "support/await_task.h"
@@ -366,14 +367,7 @@ protected:
         m_holder->setProvider(m_provider);
     }
 
-    std::shared_ptr<PromptCatalog> m_catalog = [] {
-        auto catalog = std::make_shared<PromptCatalog>(PromptCatalogSources{
-            .configuration = {},
-            .metrics = [] { return std::vector<metric_query::TavroloQuerableMetric>{}; },
-            .readAsset = {}});
-        awaitTask(catalog->ensureLoaded());
-        return catalog;
-    }();
+    std::shared_ptr<PromptCatalog> m_catalog = testing::loadedPromptCatalog();
     std::shared_ptr<LocalAgentProviderHolder> m_holder =
         std::make_shared<LocalAgentProviderHolder>();
     std::shared_ptr<ScriptedLlmProvider> m_provider;

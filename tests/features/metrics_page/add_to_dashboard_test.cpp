@@ -1,5 +1,5 @@
-#include "fake_metric_engine.h"
 #include "features/metrics_page/metrics_page_controller.h"
+#include "metrics_page_fixture.h"
 #include "platform/preferences_store.h"
 #include "runtime/service_registry.h"
 #include "support/await_task.h"
@@ -22,29 +22,16 @@ TavroloTimeRange days(int month, int first, int last)
         {common::DateTime::local(2024, month, first), common::DateTime::local(2024, month, last)});
 }
 
-class AddToDashboardTest : public ::testing::Test
+class AddToDashboardTest : public testing::MetricsPageControllerFixture
 {
 protected:
-    void TearDown() override
+    void addDependencies(MetricsPageController::Dependencies &dependencies) override
     {
-        m_controller.reset();
-        m_registry.deleteAll();
-    }
-
-    MetricsPageController &controller()
-    {
-        if (!m_controller) {
-            MetricsPageController::Dependencies dependencies;
-            dependencies.query = m_engine.query();
-            dependencies.dashboards = m_dashboards;
-            dependencies.preferences = std::make_shared<platform::InMemoryPreferencesStore>();
-            dependencies.processInBackground = false;
-            dependencies.addWidgetToDashboard = [this](Json widget, QString name) {
-                return record(this, std::move(widget), std::move(name));
-            };
-            m_controller = std::make_shared<MetricsPageController>(m_registry, dependencies);
-        }
-        return *m_controller;
+        dependencies.dashboards = m_dashboards;
+        dependencies.preferences = std::make_shared<platform::InMemoryPreferencesStore>();
+        dependencies.addWidgetToDashboard = [this](Json widget, QString name) {
+            return record(this, std::move(widget), std::move(name));
+        };
     }
 
     static QCoro::Task<void> record(AddToDashboardTest *test, Json widget, QString name)
@@ -55,11 +42,8 @@ protected:
         co_return;
     }
 
-    runtime::ServiceRegistry m_registry;
-    testing::FakeMetricEngine m_engine;
     std::shared_ptr<home::testing::FakeDashboardRepository> m_dashboards =
         std::make_shared<home::testing::FakeDashboardRepository>();
-    std::shared_ptr<MetricsPageController> m_controller;
     std::vector<std::pair<Json, QString>> m_added;
     bool m_failAdds = false;
 };

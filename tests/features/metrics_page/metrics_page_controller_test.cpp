@@ -1,6 +1,6 @@
 #include "features/metrics_page/metrics_page_controller.h"
 
-#include "fake_metric_engine.h"
+#include "metrics_page_fixture.h"
 #include "platform/preferences_store.h"
 #include "runtime/service_registry.h"
 #include "support/await_task.h"
@@ -44,27 +44,9 @@ TavroloTimeRange days(int year, int month, int first, int last)
         {common::DateTime::local(year, month, first), common::DateTime::local(year, month, last)});
 }
 
-class MetricsPageControllerTest : public ::testing::Test
+class MetricsPageControllerTest : public testing::MetricsPageControllerFixture
 {
 protected:
-    void TearDown() override
-    {
-        m_controller.reset();
-        m_registry.deleteAll();
-    }
-
-    MetricsPageController &controller()
-    {
-        if (!m_controller) {
-            MetricsPageController::Dependencies dependencies;
-            dependencies.query = m_engine.query();
-            dependencies.preferences = m_preferences;
-            dependencies.processInBackground = false;
-            m_controller = std::make_shared<MetricsPageController>(m_registry, dependencies);
-        }
-        return *m_controller;
-    }
-
     /// A graph at the position with the series, put on the page without waiting.
     QString putGraph(int position, std::vector<TavroloVariable> series = {})
     {
@@ -89,12 +71,6 @@ protected:
             keys << series.variable.key;
         return keys;
     }
-
-    runtime::ServiceRegistry m_registry;
-    testing::FakeMetricEngine m_engine;
-    std::shared_ptr<platform::InMemoryPreferencesStore> m_preferences =
-        std::make_shared<platform::InMemoryPreferencesStore>();
-    std::shared_ptr<MetricsPageController> m_controller;
 };
 
 TEST_F(MetricsPageControllerTest, ThePageStartsWithOneEmptyGraphThatRunsNoQuery)

@@ -1,8 +1,8 @@
 #include "data/database/import_markers.h"
 #include "data/database/tavrolo_database.h"
-#include "fake_metric_engine.h"
 #include "features/metrics_page/metrics_page_controller.h"
 #include "features/metrics_page/saved_views_repository.h"
+#include "metrics_page_fixture.h"
 #include "platform/preferences_store.h"
 #include "runtime/service_registry.h"
 #include "support/await_task.h"
@@ -29,15 +29,9 @@ QStringList namesOf(const std::vector<SavedView> &views)
     return names;
 }
 
-class SavedViewsTest : public ::testing::Test
+class SavedViewsTest : public testing::MetricsPageControllerFixture
 {
 protected:
-    void TearDown() override
-    {
-        m_controller.reset();
-        m_registry.deleteAll();
-    }
-
     void writeLegacy(const QByteArray &text)
     {
         QFile file(QDir(m_settings.path()).filePath("saved_views.json"));
@@ -60,18 +54,11 @@ protected:
         return m_repository;
     }
 
-    MetricsPageController &controller()
+    void addDependencies(MetricsPageController::Dependencies &dependencies) override
     {
-        if (!m_controller) {
-            MetricsPageController::Dependencies dependencies;
-            dependencies.query = m_engine.query();
-            dependencies.savedViews = repository();
-            dependencies.preferences = std::make_shared<platform::InMemoryPreferencesStore>();
-            dependencies.processInBackground = false;
-            dependencies.showError = [this](QString message) { m_errors << message; };
-            m_controller = std::make_shared<MetricsPageController>(m_registry, dependencies);
-        }
-        return *m_controller;
+        dependencies.savedViews = repository();
+        dependencies.preferences = std::make_shared<platform::InMemoryPreferencesStore>();
+        dependencies.showError = [this](QString message) { m_errors << message; };
     }
 
     tavrolo::testing::TempAppFolder m_folder;
@@ -79,9 +66,6 @@ protected:
     std::shared_ptr<database::TavroloDatabase> m_database =
         std::make_shared<database::TavroloDatabase>();
     std::shared_ptr<SqliteSavedViewsRepository> m_repository;
-    runtime::ServiceRegistry m_registry;
-    testing::FakeMetricEngine m_engine;
-    std::shared_ptr<MetricsPageController> m_controller;
     QStringList m_errors;
 };
 

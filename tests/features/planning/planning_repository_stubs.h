@@ -112,6 +112,50 @@ private:
     std::shared_ptr<AbstractPlannedTrainingSessionRepository> m_inner;
 };
 
+/// Passes every member to a real template store; a test overrides the members it breaks.
+class ForwardingTemplates : public AbstractTrainingSessionTemplateRepository
+{
+public:
+    explicit ForwardingTemplates(std::shared_ptr<AbstractTrainingSessionTemplateRepository> inner)
+        : m_inner(std::move(inner))
+    {}
+
+    QCoro::Task<std::vector<TrainingSessionTemplate>> getTemplates() override
+    {
+        return m_inner->getTemplates();
+    }
+
+    std::shared_ptr<void> templatesStream(TemplatesListener onTemplates,
+                                          ErrorListener onError) override
+    {
+        return m_inner->templatesStream(std::move(onTemplates), std::move(onError));
+    }
+
+    QCoro::Task<std::optional<TrainingSessionTemplate>>
+    getTemplateByIntegrationId(QString id) override
+    {
+        return m_inner->getTemplateByIntegrationId(std::move(id));
+    }
+
+    QCoro::Task<void> saveTemplate(TrainingSessionTemplate stored) override
+    {
+        return m_inner->saveTemplate(std::move(stored));
+    }
+
+    QCoro::Task<void> updateTemplate(TrainingSessionTemplate changed) override
+    {
+        return m_inner->updateTemplate(std::move(changed));
+    }
+
+    QCoro::Task<void> deleteTemplate(QString id) override
+    {
+        return m_inner->deleteTemplate(std::move(id));
+    }
+
+private:
+    std::shared_ptr<AbstractTrainingSessionTemplateRepository> m_inner;
+};
+
 class TemplateRepositoryStub : public AbstractTrainingSessionTemplateRepository
 {
 public:

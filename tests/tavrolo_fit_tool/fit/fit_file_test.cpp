@@ -2,6 +2,7 @@
 
 #include "fit_record_walker.h"
 #include "support/file_io.h"
+#include "support/files_under.h"
 #include "support/fixtures.h"
 #include "support/log_capture.h"
 #include "tavrolo_fit_tool/fit/messages/file_id_message.h"
@@ -65,13 +66,9 @@ std::optional<Message> onlyMessage(const Bytes &bytes)
 TEST(FitFile, EveryUndamagedFixtureDecodesEverySegment)
 {
     TAVROLO_REQUIRE_CORPUS();
-    QDirIterator it(tavrolo::testing::fixturePath(QString()),
-                    {"*.fit"},
-                    QDir::Files,
-                    QDirIterator::Subdirectories);
     int decoded = 0;
-    while (it.hasNext()) {
-        const QString path = it.next();
+    for (const QString &path :
+         tavrolo::testing::filesUnder(tavrolo::testing::fixturePath(QString()), {"*.fit"})) {
         const Bytes bytes = tavrolo::testing::readFileByteVector(path);
         const auto files = FitFile::fromChainedBytes(bytes);
         if (testing::damagedRecordings.contains(QFileInfo(path).fileName())) {

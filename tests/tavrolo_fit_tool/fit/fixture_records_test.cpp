@@ -1,5 +1,6 @@
 #include "fit_record_walker.h"
 #include "support/file_io.h"
+#include "support/files_under.h"
 #include "support/fixtures.h"
 #include "support/log_capture.h"
 
@@ -26,16 +27,7 @@ Bytes fixture(const char *relative)
 
 QStringList allFitFixtures()
 {
-    QDirIterator it(tavrolo::testing::fixturePath(QString()),
-                    {"*.fit"},
-                    QDir::Files,
-                    QDirIterator::Subdirectories);
-    QStringList paths;
-    while (it.hasNext()) {
-        paths << it.next();
-    }
-    paths.sort();
-    return paths;
+    return tavrolo::testing::filesUnder(tavrolo::testing::fixturePath(QString()), {"*.fit"});
 }
 
 TEST(FixtureRecords, EveryUndamagedFileWalksWithVerifiedCrcs)

@@ -3,6 +3,7 @@
 
 #include "fit_record_walker.h"
 #include "support/file_io.h"
+#include "support/files_under.h"
 #include "support/fixtures.h"
 #include "tavrolo_fit_tool/fit/data_message.h"
 #include "tavrolo_fit_tool/fit/fit_file.h"
@@ -646,12 +647,8 @@ TEST(ProfileMessagesAToL, RecordedFilesDecodeTheirProfileFields)
     std::map<std::string, int> seen;
     std::map<std::string, int> selected;
     int misalignedEventData = 0;
-    QDirIterator it(tavrolo::testing::fixturePath(QString()),
-                    {"*.fit"},
-                    QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
+    for (const QString &path :
+         tavrolo::testing::filesUnder(tavrolo::testing::fixturePath(QString()), {"*.fit"})) {
         const auto files = FitFile::fromChainedBytes(tavrolo::testing::readFileByteVector(path));
         if (!files) {
             continue; // a damaged recording; its errors are tested with the file decoder

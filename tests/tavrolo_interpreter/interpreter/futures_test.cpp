@@ -13,13 +13,7 @@ using testing::outcomeOf;
 common::Result<Value, RuntimeError>
 runWith(const QString &source, const Value &argument, RunLimits limits = {})
 {
-    auto program = compileProgram({{"sandbox", {{"main.dart", source}}}});
-    EXPECT_TRUE(program) << (program ? QString() : program.error().text()).toStdString();
-    if (!program)
-        return common::Failure{RuntimeError{program.error().text(), {}, false}};
-    Runtime runtime(*program, std::move(limits));
-    return runtime.call(
-        QStringLiteral("package:sandbox/main.dart"), QStringLiteral("main"), {argument});
+    return testing::callMain(source, {argument}, std::move(limits));
 }
 
 TEST(FuturesTest, AsyncFunctionsYieldCompletedFuturesThatAwaitReads)

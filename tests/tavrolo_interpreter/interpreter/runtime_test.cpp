@@ -1,5 +1,7 @@
 #include "tavrolo_interpreter/interpreter/runtime.h"
 
+#include "script_run.h"
+
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -10,16 +12,9 @@
 namespace tavrolo::interpreter {
 namespace {
 
-const QString mainUri = QStringLiteral("package:sandbox/main.dart");
-
 common::Result<Value, RuntimeError> run(const QString &source, RunLimits limits = {})
 {
-    auto program = compileProgram({{"sandbox", {{"main.dart", source}}}});
-    EXPECT_TRUE(program) << (program ? QString() : program.error().text()).toStdString();
-    if (!program)
-        return common::Failure{RuntimeError{program.error().text(), {}, false}};
-    Runtime runtime(*program, std::move(limits));
-    return runtime.call(mainUri, QStringLiteral("main"), {});
+    return testing::runScript(source, std::move(limits));
 }
 
 QString resultText(const QString &expression)

@@ -1,6 +1,7 @@
 #include "features/explorer/sleep/sleep_workbench_data.h"
 
 #include "data/duckdb/sleep/sleep_samples_writer.h"
+#include "support/failing_sample_store.h"
 #include "tests/features/sleep/sleep_store_fixture.h"
 
 #include <gtest/gtest.h>
@@ -32,25 +33,7 @@ QStringList seriesIn(const Row &row, const QString &integration)
     return found;
 }
 
-// A store whose every job fails, as a broken sample file does.
-class FailingSampleStore final : public samplestore::AbstractDuckDbService
-{
-public:
-    QCoro::Task<QString> getDatabasePath() override { co_return QString(); }
-
-    QCoro::Task<void> initialize() override { co_return; }
-
-    [[nodiscard]] bool isInitialized() const override { return true; }
-
-    QCoro::Task<void> close() override { co_return; }
-
-protected:
-    QCoro::Task<void> submit(Job, JobKind) override
-    {
-        throw std::runtime_error("disk gone");
-        co_return;
-    }
-};
+using tavrolo::testing::FailingSampleStore;
 
 class SleepWorkbenchDataTest : public sleep::testing::SleepStoreTest
 {

@@ -54,36 +54,16 @@ private:
 };
 
 /// The stored templates, whose writes and reads can be made to fail.
-class FlakyTemplates final : public planning::AbstractTrainingSessionTemplateRepository
+class FlakyTemplates final : public planning::testing::ForwardingTemplates
 {
 public:
-    explicit FlakyTemplates(
-        std::shared_ptr<planning::AbstractTrainingSessionTemplateRepository> inner)
-        : m_inner(std::move(inner))
-    {}
+    using ForwardingTemplates::ForwardingTemplates;
 
     QCoro::Task<std::vector<TrainingSessionTemplate>> getTemplates() override
     {
         if (failReads)
             throw std::runtime_error("template store unavailable");
-        return m_inner->getTemplates();
-    }
-
-    std::shared_ptr<void> templatesStream(TemplatesListener onTemplates,
-                                          ErrorListener onError) override
-    {
-        return m_inner->templatesStream(std::move(onTemplates), std::move(onError));
-    }
-
-    QCoro::Task<std::optional<TrainingSessionTemplate>>
-    getTemplateByIntegrationId(QString id) override
-    {
-        return m_inner->getTemplateByIntegrationId(std::move(id));
-    }
-
-    QCoro::Task<void> saveTemplate(TrainingSessionTemplate stored) override
-    {
-        return m_inner->saveTemplate(std::move(stored));
+        return ForwardingTemplates::getTemplates();
     }
 
     QCoro::Task<void> updateTemplate(TrainingSessionTemplate changed) override
@@ -92,19 +72,11 @@ public:
             --failingUpdates;
             throw std::runtime_error("disk full");
         }
-        return m_inner->updateTemplate(std::move(changed));
-    }
-
-    QCoro::Task<void> deleteTemplate(QString id) override
-    {
-        return m_inner->deleteTemplate(std::move(id));
+        return ForwardingTemplates::updateTemplate(std::move(changed));
     }
 
     bool failReads = false;
     int failingUpdates = 0;
-
-private:
-    std::shared_ptr<planning::AbstractTrainingSessionTemplateRepository> m_inner;
 };
 
 class FlakySessions final : public planning::testing::ForwardingPlannedSessions

@@ -26,8 +26,10 @@
 #include "runtime/service_registry.h"
 #include "support/await_task.h"
 #include "support/file_io.h"
+#include "support/files_under.h"
 #include "support/fixtures.h"
 #include "support/log_capture.h"
+#include "support/registered_sample_store.h"
 #include "support/temp_app_folder.h"
 
 #include <QDirIterator>
@@ -83,21 +85,11 @@ protected:
         training::registerTrainingSessionMetricSteps(s->registry);
         s->registry.put<training::AbstractAthleteSettingsRepository>(
             std::make_shared<DefaultAthleteSettings>());
-        s->store = std::make_shared<samplestore::DuckDBService>();
-        awaitTask(s->store->initialize());
-        s->registry.put<samplestore::AbstractDuckDbService>(s->store);
+        s->store = tavrolo::testing::openRegisteredSampleStore(s->registry);
         const tavrolo::testing::LogCapture quiet;
         training::SaveTrainingSessionUseCase save(s->database, s->registry);
-        QDirIterator it(tavrolo::testing::corpusDir(),
-                        {"*.fit", "*.tcx"},
-                        QDir::Files,
-                        QDirIterator::Subdirectories);
-        QStringList paths;
-        while (it.hasNext()) {
-            paths << it.next();
-        }
-        paths.sort();
-        for (const QString &path : paths) {
+        for (const QString &path :
+             tavrolo::testing::filesUnder(tavrolo::testing::corpusDir(), {"*.fit", "*.tcx"})) {
             const auto parsed = parseRecordedFile(path);
             if (!parsed) {
                 continue;

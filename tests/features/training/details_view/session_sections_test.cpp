@@ -23,6 +23,7 @@
 #include "support/await_task.h"
 #include "support/busy_workers.h"
 #include "support/event_turns.h"
+#include "support/failing_sample_store.h"
 #include "tavrolo_ui_library/charts/chart_canvas.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_icon_svg.h"
 #include "tavrolo_ui_library/maps/generated_tile_provider.h"
@@ -252,40 +253,7 @@ TEST(SessionDetailsSectionsTest, NoRouteMatchLeavesThePageAsBuilt)
     EXPECT_FALSE(page.matchedRoute().route.has_value());
 }
 
-// A store that counts the reads it is asked for and fails them; with holdFirst set, its first
-// read waits for release() before it fails.
-class FailingSampleStore final : public samplestore::AbstractDuckDbService
-{
-public:
-    int reads = 0;
-    int finished = 0;
-    bool holdFirst = false;
-
-    FailingSampleStore() { m_release.setSingleShot(true); }
-
-    void release() { m_release.start(0); }
-
-    QCoro::Task<QString> getDatabasePath() override { co_return QString(); }
-
-    QCoro::Task<void> initialize() override { co_return; }
-
-    [[nodiscard]] bool isInitialized() const override { return true; }
-
-    QCoro::Task<void> close() override { co_return; }
-
-protected:
-    QCoro::Task<void> submit(Job, JobKind) override
-    {
-        if (++reads == 1 && holdFirst) {
-            co_await qCoro(&m_release, &QTimer::timeout);
-        }
-        ++finished;
-        throw std::runtime_error("store unavailable");
-    }
-
-private:
-    QTimer m_release;
-};
+using tavrolo::testing::FailingSampleStore;
 
 // Default athlete settings and a sample store that fails every read.
 std::shared_ptr<FailingSampleStore> withFailingStore(runtime::ServiceRegistry &registry)

@@ -1,5 +1,6 @@
 #include "features/training/fit_parser/fit_parser.h"
 #include "support/file_io.h"
+#include "support/files_under.h"
 #include "support/fixtures.h"
 #include "tavrolo_fit_tool/fit/messages/session_message.h"
 
@@ -140,13 +141,9 @@ void expectLapsWithPaceAndUtcSamples(const training::TrainingSession &session)
 TEST(FitParserFixturesTest, EveryRecordedFileGivesItsSessionOrATypedAnswer)
 {
     TAVROLO_REQUIRE_CORPUS();
-    QDirIterator it(tavrolo::testing::fixturePath(QString()),
-                    {"*.fit"},
-                    QDir::Files,
-                    QDirIterator::Subdirectories);
     int sessions = 0;
-    while (it.hasNext()) {
-        const QString path = it.next();
+    for (const QString &path :
+         tavrolo::testing::filesUnder(tavrolo::testing::fixturePath(QString()), {"*.fit"})) {
         const QString name = QFileInfo(path).fileName();
         SCOPED_TRACE(name.toStdString());
         const auto exception = kExceptions.find(name);

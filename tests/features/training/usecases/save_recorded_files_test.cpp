@@ -15,6 +15,7 @@
 #include "runtime/service_registry.h"
 #include "support/await_task.h"
 #include "support/file_io.h"
+#include "support/files_under.h"
 #include "support/fixtures.h"
 #include "support/log_capture.h"
 #include "support/registered_sample_store.h"
@@ -82,14 +83,10 @@ protected:
 TEST_F(SaveRecordedFilesTest, EveryRecordedActivitySavesAndBothStoresAgree)
 {
     TAVROLO_REQUIRE_CORPUS();
-    QDirIterator it(tavrolo::testing::fixturePath(QString()),
-                    {"*.fit", "*.tcx"},
-                    QDir::Files,
-                    QDirIterator::Subdirectories);
     int saved = 0;
     SaveTrainingSessionUseCase useCase(m_database, m_registry);
-    while (it.hasNext()) {
-        const QString path = it.next();
+    for (const QString &path : tavrolo::testing::filesUnder(
+             tavrolo::testing::fixturePath(QString()), {"*.fit", "*.tcx"})) {
         SCOPED_TRACE(path.toStdString());
         const auto session = parseRecordedFile(path);
         if (!session) {
