@@ -60,10 +60,8 @@ public:
 
     /// The importer of a store whose markers are the database's own rows, as every store of
     /// the application keeps them.
-    [[nodiscard]] static std::unique_ptr<LegacyStorageImporter>
-    markedInDatabase(std::shared_ptr<database::TavroloDatabase> database,
-                     const char *migrationKey,
-                     Steps steps)
+    [[nodiscard]] static std::unique_ptr<LegacyStorageImporter> markedInDatabase(
+        std::shared_ptr<database::TavroloDatabase> database, const char *migrationKey, Steps steps)
     {
         return std::make_unique<LegacyStorageImporter>(
             std::move(database),

@@ -13,7 +13,6 @@
 #include "logging/log_manager.h"
 #include "runtime/tasks.h"
 
-
 #include <stdexcept>
 #include <utility>
 

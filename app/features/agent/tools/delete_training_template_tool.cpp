@@ -43,8 +43,8 @@ QCoro::Task<DeleteOneId> templateDeletionIn(std::shared_ptr<Repository> reposito
 {
     // Loaded once: an id given twice is found both times and deleted twice.
     std::vector<planning::TrainingSessionTemplate> templates = co_await repository->getTemplates();
-    auto stored =
-        std::make_shared<const std::vector<planning::TrainingSessionTemplate>>(std::move(templates));
+    auto stored = std::make_shared<const std::vector<planning::TrainingSessionTemplate>>(
+        std::move(templates));
     co_return [repository, stored](QString id) {
         return deleteOneTemplate(repository, *stored, std::move(id));
     };

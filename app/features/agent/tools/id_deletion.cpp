@@ -112,7 +112,8 @@ ToolMap failedDeletion(const QString &error, const QString &messagePrefix)
                    {"failed", ToolMap::array()}};
 }
 
-QCoro::Task<ToolMap> runIdDeletion(ToolMap arguments, IdDeletionTexts texts, PrepareDeletion prepare)
+QCoro::Task<ToolMap>
+runIdDeletion(ToolMap arguments, IdDeletionTexts texts, PrepareDeletion prepare)
 {
     const QString subject = QString::fromUtf8(texts.subject);
     logging::getLogger().debug(QStringLiteral("Deleting ") + subject

@@ -63,6 +63,7 @@ using PrepareDeletion = std::function<QCoro::Task<DeleteOneId>()>;
 /// A whole deletion tool: the call logged, its ids read, the deletion prepared and each id
 /// deleted (deleteEachId). A failure before the first deletion is logged and answered as
 /// failedDeletion with "Failed to delete <subject>: ".
-QCoro::Task<ToolMap> runIdDeletion(ToolMap arguments, IdDeletionTexts texts, PrepareDeletion prepare);
+QCoro::Task<ToolMap>
+runIdDeletion(ToolMap arguments, IdDeletionTexts texts, PrepareDeletion prepare);
 
 } // namespace tavrolo::agent_tools

@@ -184,10 +184,8 @@ QWidget *integrationPageHeader(const QString &title, std::function<void()> onClo
     close->setObjectName(QStringLiteral("integration_page_close"));
     row->addWidget(close);
     row->addWidget(
-        kit::makeStyledLabel(title,
-                             tokens().app.text.titleLarge.withSize(24).withWeight(600),
-                             header,
-                             true),
+        kit::makeStyledLabel(
+            title, tokens().app.text.titleLarge.withSize(24).withWeight(600), header, true),
         1);
     return header;
 }

@@ -141,8 +141,8 @@ PlanningSettingsRepository::PlanningSettingsRepository(
     : m_state(std::make_shared<State>())
 {
     m_state->database = database;
-    m_state->legacyFile =
-        storage::legacyPathIn(settingsFolderPath, QStringLiteral("settings/planning_settings.json"));
+    m_state->legacyFile = storage::legacyPathIn(settingsFolderPath,
+                                                QStringLiteral("settings/planning_settings.json"));
     const QString path = m_state->legacyFile;
     m_state->importer =
         Importer::markedInDatabase(std::move(database),

@@ -11,9 +11,9 @@ namespace tavrolo::planning {
 namespace {
 
 using Json = nlohmann::ordered_json;
-using runtime::ServiceRegistry;
 using garmin_backend::errorText;
 using garmin_backend::send;
+using runtime::ServiceRegistry;
 
 const QString kBase = QStringLiteral("/api/garmin/workout-api");
 

@@ -90,8 +90,9 @@ struct LapMetric
     Kind kind = Kind::Plain;
 };
 
-template<typename Series>
-std::function<std::vector<double>(const Lap &)> samplesOf(const Series &(Lap::*samples)() const)
+// `samples` is a lap's series accessor, also one the lap inherits.
+template<typename Samples>
+std::function<std::vector<double>(const Lap &)> samplesOf(Samples samples)
 {
     return [samples](const Lap &lap) {
         const auto values = (lap.*samples)().values();

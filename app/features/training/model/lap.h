@@ -3,6 +3,7 @@
 #include "common/date_time.h"
 #include "common/session_summary.h"
 #include "features/training/model/map_read_failure.h"
+#include "features/training/model/session_part_accessors.h"
 #include "features/training/model/stored_absence.h"
 #include "features/training/model/time_series.h"
 #include "features/training/model/zone_map.h"
@@ -136,7 +137,7 @@ struct LapChanges
 /// One lap of a sub-session: its span, totals and the time-keyed samples recorded during it.
 /// All times of a lap (start, end, sample keys) share one time base set by the producer; the
 /// lap never converts them. Immutable: refine it with copyWith.
-class Lap final
+class Lap final : public SessionPartAccessors<Lap>, public SampleSeriesAccessors<Lap>
 {
 public:
     Lap(QString id,
@@ -165,110 +166,19 @@ public:
 
     [[nodiscard]] const LapFields &fields() const { return m_fields; }
 
-    [[nodiscard]] const QString &id() const { return m_fields.id; }
-
     [[nodiscard]] const QString &subSessionId() const { return m_fields.subSessionId; }
 
     [[nodiscard]] const QString &sessionId() const { return m_fields.sessionId; }
 
-    [[nodiscard]] const IntSeries &hrSamples() const { return m_fields.hrSamples; }
-
-    [[nodiscard]] const RealSeries &altitudeSamples() const { return m_fields.altitudeSamples; }
-
-    [[nodiscard]] const PositionSeries &positionSamples() const { return m_fields.positionSamples; }
-
-    [[nodiscard]] const RealSeries &distanceSamples() const { return m_fields.distanceSamples; }
-
-    [[nodiscard]] const RealSeries &speedSamples() const { return m_fields.speedSamples; }
-
-    [[nodiscard]] const IntSeries &stepSamples() const { return m_fields.stepSamples; }
-
-    [[nodiscard]] const RealSeries &activeEnergySamples() const
-    {
-        return m_fields.activeEnergySamples;
-    }
-
     [[nodiscard]] const IntSeries &timeSamples() const { return m_fields.timeSamples; }
-
-    [[nodiscard]] const RealSeries &cadenceSamples() const { return m_fields.cadenceSamples; }
-
-    [[nodiscard]] const RealSeries &powerSamples() const { return m_fields.powerSamples; }
 
     [[nodiscard]] const RealSeries &paceSamples() const { return m_fields.paceSamples; }
 
-    [[nodiscard]] common::DateTime startTime() const { return m_fields.startTime; }
-
-    [[nodiscard]] common::DateTime endTime() const { return m_fields.endTime; }
-
-    [[nodiscard]] const QString &type() const { return m_fields.type; }
-
-    [[nodiscard]] double cadenceAverage() const { return m_fields.cadenceAverage; }
-
-    [[nodiscard]] double totalDistance() const { return m_fields.totalDistance; }
-
-    [[nodiscard]] const QString &distanceUnits() const { return m_fields.distanceUnits; }
-
-    [[nodiscard]] common::Microseconds duration() const { return m_fields.duration; }
-
-    [[nodiscard]] const QString &durationUnits() const { return m_fields.durationUnits; }
-
-    [[nodiscard]] std::int64_t caloriesTotal() const { return m_fields.caloriesTotal; }
-
-    [[nodiscard]] double paceAverage() const { return m_fields.paceAverage; }
-
-    [[nodiscard]] double paceMax() const { return m_fields.paceMax; }
-
     [[nodiscard]] double paceMin() const { return m_fields.paceMin; }
-
-    [[nodiscard]] double altitudeAverage() const { return m_fields.altitudeAverage; }
-
-    [[nodiscard]] double altitudeMax() const { return m_fields.altitudeMax; }
-
-    [[nodiscard]] double altitudeMin() const { return m_fields.altitudeMin; }
-
-    [[nodiscard]] double ascentTotal() const { return m_fields.ascentTotal; }
-
-    [[nodiscard]] double descentTotal() const { return m_fields.descentTotal; }
-
-    [[nodiscard]] double cadenceMax() const { return m_fields.cadenceMax; }
-
-    [[nodiscard]] double speedMax() const { return m_fields.speedMax; }
-
-    [[nodiscard]] double speedAvg() const { return m_fields.speedAvg; }
-
-    [[nodiscard]] const QString &notes() const { return m_fields.notes; }
-
-    [[nodiscard]] double powerAverage() const { return m_fields.powerAverage; }
-
-    [[nodiscard]] const QString &triggerMethod() const { return m_fields.triggerMethod; }
-
-    [[nodiscard]] double powerMax() const { return m_fields.powerMax; }
-
-    [[nodiscard]] std::optional<double> normalizedPower() const { return m_fields.normalizedPower; }
-
-    [[nodiscard]] std::int64_t stepsTotal() const { return m_fields.stepsTotal; }
-
-    [[nodiscard]] std::int64_t stridesTotal() const { return m_fields.stridesTotal; }
-
-    [[nodiscard]] double strideLengthAverage() const { return m_fields.strideLengthAverage; }
-
-    [[nodiscard]] std::int64_t hrAverage() const { return m_fields.hrAverage; }
-
-    [[nodiscard]] std::int64_t hrMax() const { return m_fields.hrMax; }
 
     [[nodiscard]] const ZoneMap<double> &hrPercentageInZones() const
     {
         return m_fields.hrPercentageInZones;
-    }
-
-    [[nodiscard]] const ZoneMap<common::Microseconds> &hrDurationInZones() const
-    {
-        return m_fields.hrDurationInZones;
-    }
-
-    [[nodiscard]] const ZoneMap<common::Microseconds> &paceDurationInZones() const
-    {
-        return m_fields.paceDurationInZones;
     }
 
     [[nodiscard]] const ZoneMap<common::Microseconds> &powerDurationInZones() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/date_time.h"
+#include "features/training/model/session_part_accessors.h"
 #include "features/training/model/time_series.h"
 
 namespace tavrolo::training {
@@ -20,7 +21,7 @@ struct TrainingSamplesDataFields
 };
 
 /// Immutable: keeps the series it is given; cutting builds new ones.
-class TrainingSamplesData final
+class TrainingSamplesData final : public SampleSeriesAccessors<TrainingSamplesData>
 {
 public:
     TrainingSamplesData() = default;
@@ -38,27 +39,6 @@ public:
     [[nodiscard]] bool isEmpty() const;
 
     [[nodiscard]] const TrainingSamplesDataFields &fields() const { return m_fields; }
-
-    [[nodiscard]] const IntSeries &hrSamples() const { return m_fields.hrSamples; }
-
-    [[nodiscard]] const RealSeries &altitudeSamples() const { return m_fields.altitudeSamples; }
-
-    [[nodiscard]] const PositionSeries &positionSamples() const { return m_fields.positionSamples; }
-
-    [[nodiscard]] const RealSeries &distanceSamples() const { return m_fields.distanceSamples; }
-
-    [[nodiscard]] const RealSeries &speedSamples() const { return m_fields.speedSamples; }
-
-    [[nodiscard]] const IntSeries &stepSamples() const { return m_fields.stepSamples; }
-
-    [[nodiscard]] const RealSeries &activeEnergySamples() const
-    {
-        return m_fields.activeEnergySamples;
-    }
-
-    [[nodiscard]] const RealSeries &cadenceSamples() const { return m_fields.cadenceSamples; }
-
-    [[nodiscard]] const RealSeries &powerSamples() const { return m_fields.powerSamples; }
 
 private:
     TrainingSamplesDataFields m_fields;

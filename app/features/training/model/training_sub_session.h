@@ -4,6 +4,7 @@
 #include "common/session_summary.h"
 #include "features/training/model/lap.h"
 #include "features/training/model/map_read_failure.h"
+#include "features/training/model/session_part_accessors.h"
 #include "features/training/model/stored_absence.h"
 #include "features/training/model/time_series.h"
 #include "features/training/model/zone_map.h"
@@ -73,7 +74,8 @@ struct TrainingSubSessionChanges
 };
 
 /// The part of a training session done in one sport, with its laps in order.
-class TrainingSubSession final
+class TrainingSubSession final : public SessionPartAccessors<TrainingSubSession>,
+                                 public TrainingEffectAccessors<TrainingSubSession>
 {
 public:
     TrainingSubSession(QString id,
@@ -107,97 +109,13 @@ public:
 
     [[nodiscard]] const TrainingSubSessionFields &fields() const { return m_fields; }
 
-    [[nodiscard]] const QString &id() const { return m_fields.id; }
-
     [[nodiscard]] const QString &sessionId() const { return m_fields.sessionId; }
-
-    [[nodiscard]] const QString &type() const { return m_fields.type; }
-
-    [[nodiscard]] common::DateTime startTime() const { return m_fields.startTime; }
-
-    [[nodiscard]] common::DateTime endTime() const { return m_fields.endTime; }
-
-    [[nodiscard]] double cadenceAverage() const { return m_fields.cadenceAverage; }
-
-    [[nodiscard]] double totalDistance() const { return m_fields.totalDistance; }
-
-    [[nodiscard]] const QString &distanceUnits() const { return m_fields.distanceUnits; }
-
-    [[nodiscard]] common::Microseconds duration() const { return m_fields.duration; }
-
-    [[nodiscard]] const QString &durationUnits() const { return m_fields.durationUnits; }
-
-    [[nodiscard]] std::int64_t caloriesTotal() const { return m_fields.caloriesTotal; }
-
-    [[nodiscard]] double paceAverage() const { return m_fields.paceAverage; }
-
-    [[nodiscard]] double paceMax() const { return m_fields.paceMax; }
-
-    [[nodiscard]] double altitudeAverage() const { return m_fields.altitudeAverage; }
-
-    [[nodiscard]] double altitudeMax() const { return m_fields.altitudeMax; }
-
-    [[nodiscard]] double altitudeMin() const { return m_fields.altitudeMin; }
-
-    [[nodiscard]] double ascentTotal() const { return m_fields.ascentTotal; }
-
-    [[nodiscard]] double descentTotal() const { return m_fields.descentTotal; }
-
-    [[nodiscard]] double cadenceMax() const { return m_fields.cadenceMax; }
-
-    [[nodiscard]] double speedMax() const { return m_fields.speedMax; }
-
-    [[nodiscard]] double speedAvg() const { return m_fields.speedAvg; }
-
-    [[nodiscard]] const QString &notes() const { return m_fields.notes; }
-
-    [[nodiscard]] double powerAverage() const { return m_fields.powerAverage; }
-
-    [[nodiscard]] const QString &triggerMethod() const { return m_fields.triggerMethod; }
-
-    [[nodiscard]] double powerMax() const { return m_fields.powerMax; }
-
-    [[nodiscard]] std::optional<double> normalizedPower() const { return m_fields.normalizedPower; }
-
-    [[nodiscard]] std::int64_t stepsTotal() const { return m_fields.stepsTotal; }
-
-    [[nodiscard]] std::int64_t stridesTotal() const { return m_fields.stridesTotal; }
-
-    [[nodiscard]] double strideLengthAverage() const { return m_fields.strideLengthAverage; }
-
-    [[nodiscard]] std::int64_t hrAverage() const { return m_fields.hrAverage; }
-
-    [[nodiscard]] std::int64_t hrMax() const { return m_fields.hrMax; }
 
     [[nodiscard]] double exerciseLoad() const { return m_fields.exerciseLoad; }
 
-    [[nodiscard]] double aerobicTrainingEffect() const { return m_fields.aerobicTrainingEffect; }
-
-    [[nodiscard]] double anaerobicTrainingEffect() const
-    {
-        return m_fields.anaerobicTrainingEffect;
-    }
-
     [[nodiscard]] const QString &primaryBenefit() const { return m_fields.primaryBenefit; }
 
-    [[nodiscard]] std::optional<double> vo2Max() const { return m_fields.vo2Max; }
-
     [[nodiscard]] const std::vector<Lap> &laps() const { return m_fields.laps; }
-
-    [[nodiscard]] const ZoneMap<common::Microseconds> &hrDurationInZones() const
-    {
-        return m_fields.hrDurationInZones;
-    }
-
-    [[nodiscard]] const ZoneMap<double> &pacePercentageInZones() const
-    {
-        return m_fields.pacePercentageInZones;
-    }
-
-    [[nodiscard]] const ZoneMap<common::Microseconds> &paceDurationInZones() const
-    {
-        return m_fields.paceDurationInZones;
-    }
 
 private:
     TrainingSubSessionFields m_fields;

@@ -75,9 +75,10 @@ private:
     double m_last = 0.0;
 };
 
-/// A summary value read from each part (lap or sub-session), in order.
-template<typename Part, typename Value>
-std::vector<Value> collect(std::span<const Part> parts, Value (Part::*getter)() const)
+/// A summary value read from each part (lap or sub-session), in order; the getter may be one
+/// the part inherits.
+template<typename Part, typename Value, typename Owner>
+std::vector<Value> collect(std::span<const Part> parts, Value (Owner::*getter)() const)
 {
     std::vector<Value> values;
     values.reserve(parts.size());

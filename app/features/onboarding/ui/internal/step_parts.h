@@ -46,11 +46,7 @@ class StepView : public QWidget
 public:
     /// How the body fills the step, edge to edge: scrolled as a whole, or as it is (a body
     /// that scrolls a part of its own).
-    enum class Body
-    {
-        Scrolled,
-        Fixed
-    };
+    enum class Body { Scrolled, Fixed };
 
     StepView(OnboardingController *controller, Body body, QWidget *parent);
 

@@ -7,8 +7,10 @@
 
 namespace tavrolo::planning::garmin_backend {
 
-QCoro::Task<http::HttpResponse>
-send(runtime::ServiceRegistry *registry, QByteArray method, QString path, nlohmann::ordered_json body)
+QCoro::Task<http::HttpResponse> send(runtime::ServiceRegistry *registry,
+                                     QByteArray method,
+                                     QString path,
+                                     nlohmann::ordered_json body)
 {
     const auto client = registry->find<http::HttpClient>();
     if (!client)
