@@ -40,6 +40,12 @@ void LazyPageStack::setIndex(int index)
     m_index = index;
     activate(index);
     QWidget *slot = m_slots[static_cast<std::size_t>(index)];
+    // A page left holds the window to no least size of its own (the metrics page with its chat
+    // open would keep it from narrowing): only the current page's sizes count.
+    for (QWidget *each : m_slots) {
+        const auto policy = each == slot ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+        each->setSizePolicy(policy, policy);
+    }
     // The stack lays out only its current page; one shown again takes the present size.
     if (currentWidget() != slot)
         setCurrentWidget(slot);

@@ -1,9 +1,12 @@
 // The chat page's message list: the first paint of a 200-message conversation with 10 chart
 // widgets, whose data loads after the paint (target: at most 300 ms), and an answer of 20,000
-// characters streamed in 4,000 deltas, each synced into the list and painted as the chat does
-// (target: at most 1.5 s of GUI time).
+// characters streamed in 4,000 deltas, each synced into the list and painted as the chat does,
+// also from the chat's state through the page (target: at most 1.5 s of GUI time).
 #include "bench/support/qt_benchmark_main.h"
+#include "features/agent_chat/agent_chat_provider.h"
+#include "features/agent_chat/agent_chat_state.h"
 #include "features/agent_chat/markdown_widget_registry.h"
+#include "features/agent_chat/page/agent_chat_page.h"
 #include "features/agent_chat/page/chat_message_list.h"
 #include "runtime/clock.h"
 #include "runtime/service_registry.h"
@@ -11,6 +14,7 @@
 
 #include <QApplication>
 #include <QPixmap>
+#include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
 
@@ -45,6 +49,20 @@ SharedMessage conversationMessage(int index)
                                + agent_chat::testing::chartWidgetJson();
     }
     return std::make_shared<const AgentMessage>(message);
+}
+
+/// An answer of `deltaCount` pieces of `deltaLength` characters, written in paragraphs of
+/// about 400 characters as a model writes them.
+QString streamedAnswer()
+{
+    const QString sentence = QStringLiteral("The ride was steady and your heart rate stayed low. ");
+    QString answer;
+    while (answer.size() < deltaCount * deltaLength) {
+        for (int repeat = 0; repeat < 8; ++repeat)
+            answer += sentence;
+        answer += QStringLiteral("\n\n");
+    }
+    return answer.left(deltaCount * deltaLength);
 }
 
 agent_chat::ChatMessageList::ActionsFor noActions()
@@ -102,6 +120,7 @@ void BM_FirstPaintOfATwoHundredMessageConversationWithTenWidgets(benchmark::Stat
 void BM_TwentyThousandCharactersInFourThousandDeltas(benchmark::State &state)
 {
     const RegisteredWidgets widgets;
+    const QString text = streamedAnswer();
     std::vector<SharedMessage> messages;
     for (int index = 0; index < 20; ++index)
         messages.push_back(conversationMessage(index));
@@ -112,26 +131,82 @@ void BM_TwentyThousandCharactersInFourThousandDeltas(benchmark::State &state)
         std::vector<SharedMessage> shown = messages;
         AgentMessage answer = AgentMessage::assistant();
         answer.id = QStringLiteral("streaming");
+        answer.isStreaming = true;
+        answer.status = agent_chat::AgentMessageStatus::streaming;
         shown.push_back(std::make_shared<const AgentMessage>(answer));
         list.setMessages(shown, true);
         list.show();
         QApplication::processEvents();
         state.ResumeTiming();
         for (int delta = 0; delta < deltaCount; ++delta) {
-            answer.content += QStringLiteral("word ").left(deltaLength);
+            answer.content += text.mid(delta * deltaLength, deltaLength);
             shown.back() = std::make_shared<const AgentMessage>(answer);
             list.setMessages(shown, true);
-            // The chat paints about once per frame, not once per delta.
+            // The deltas come a few to a frame: the list lays out and paints once a frame.
             if (delta % 16 == 0)
-                list.repaint();
+                QApplication::processEvents();
         }
         QApplication::processEvents();
+    }
+}
+
+// The same answer from the session's state: each delta a change of the state, which the page
+// follows into its list.
+void BM_TwentyThousandCharactersFromTheChatsStateThroughThePage(benchmark::State &state)
+{
+    const RegisteredWidgets widgets;
+    const QString text = streamedAnswer();
+    auto &registry = runtime::ServiceRegistry::instance();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto notifier = std::make_shared<agent_chat::AgentChatStateNotifier>();
+        notifier->setAutoSaveEnabled(false);
+        notifier->createConversation(QStringLiteral("New Chat"));
+        for (int index = 0; index < 20; ++index)
+            notifier->addMessage(*conversationMessage(index));
+        AgentMessage answer = AgentMessage::assistant();
+        answer.id = QStringLiteral("streaming");
+        answer.isStreaming = true;
+        answer.status = agent_chat::AgentMessageStatus::streaming;
+        notifier->addMessage(answer);
+        notifier->setLoading(true);
+        auto root = std::make_unique<QWidget>();
+        root->resize(1280, 800);
+        // No service: the page only shows the session here.
+        new agent_chat::AgentChatProvider(
+            notifier, QStringLiteral("bench"), nullptr, {}, root.get());
+        auto *column = new QVBoxLayout(root.get());
+        column->addWidget(new agent_chat::AgentChatPage(
+            {},
+            {.registry = &registry, .isSignedIn = [] { return true; }, .signInChanges = {}},
+            root.get()));
+        root->show();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        for (int delta = 0; delta < deltaCount; ++delta) {
+            answer.content += text.mid(delta * deltaLength, deltaLength);
+            notifier->updateMessage(answer.id, answer);
+            // The deltas come a few to a frame: the events between them run once a frame.
+            if (delta % 16 == 0)
+                QApplication::processEvents();
+        }
+        QApplication::processEvents();
+        state.PauseTiming();
+        if (!root->findChild<QWidget *>(QStringLiteral("agent_message_streaming")))
+            state.SkipWithError("the answer was not shown");
+        root.reset();
+        notifier->dispose();
+        QApplication::processEvents();
+        state.ResumeTiming();
     }
 }
 
 BENCHMARK(BM_FirstPaintOfATwoHundredMessageConversationWithTenWidgets)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TwentyThousandCharactersInFourThousandDeltas)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_TwentyThousandCharactersFromTheChatsStateThroughThePage)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

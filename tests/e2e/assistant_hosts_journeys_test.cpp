@@ -5,6 +5,7 @@
 #include "features/agent_chat/agent_chat_provider.h"
 #include "features/agent_chat/agent_chat_session_store.h"
 #include "features/agent_chat/agent_chat_state.h"
+#include "features/metrics_page/metrics_page_controller.h"
 #include "navigation/command_entry_points.h"
 #include "navigation/window_manager_controller.h"
 #include "runtime/service_registry.h"
@@ -148,10 +149,12 @@ TEST_F(AssistantHostJourney, TheMetricsPagesChatAnswersBesideTheGraphs)
     ASSERT_NE(panel, nullptr);
     QWidget *chat = chatPageIn(panel);
     ASSERT_NE(chat, nullptr) << describeVisible(panel);
-    // Left with its chat closed: a page kept with its chat open holds the window wide.
+    // The journeys after this one meet the page with its chat closed.
     const auto cleanUp = qScopeGuard([panel] {
-        if (QWidget *assistant = visibleWidget(QStringLiteral("metrics-assistant")))
-            click(assistant);
+        const auto metrics =
+            runtime::ServiceRegistry::instance().find<metrics_page::MetricsPageController>();
+        if (metrics->chatPanelVisible())
+            metrics->toggleChatPanel();
         waitUntil([panel] { return panel->width() == 0; });
         openSidebarPage(QStringLiteral("Home"));
     });
@@ -165,6 +168,15 @@ TEST_F(AssistantHostJourney, TheMetricsPagesChatAnswersBesideTheGraphs)
     EXPECT_EQ(askedText(m_ai->llm.requestBody(0)), QStringLiteral("What changed this month?"));
     ASSERT_TRUE(waitUntil([panel] { return panel->width() > 600; }));
     shoot(QStringLiteral("assistant_hosts_metrics_page"));
+
+    // Left with its chat open, the page keeps the window from narrowing no more.
+    ASSERT_TRUE(openSidebarPage(QStringLiteral("Home")));
+    {
+        const ResizedWindow narrow(QSize(500, 900));
+        EXPECT_LT(RunningApp::instance().window()->width(), 600);
+        EXPECT_NE(waitForWidget(QStringLiteral("mobileTabBar")), nullptr) << describeVisible();
+    }
+    waitForStillScreen();
 }
 
 TEST_F(AssistantHostJourney, AWidgetInAnAnswerIsDrawnInThePalettesAskWindow)

@@ -7,6 +7,8 @@
 
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tavrolo::agent_chat {
 
 StreamingTextBlock::StreamingTextBlock(const QString &text,
@@ -112,15 +114,21 @@ void StreamingTextBlock::sync(const QString &text, bool isStreaming)
     m_streaming = isStreaming;
     showCursorState();
     const auto now = m_clock->monotonic();
-    if (!isStreaming || now - m_lastRelayout >= relayoutInterval) {
+    const runtime::Milliseconds wait = relayoutWait();
+    if (!isStreaming || now - m_lastRelayout >= wait) {
         applyPending();
         return;
     }
     if (m_relayoutTimer == 0)
-        m_relayoutTimer = m_clock->startTimer(relayoutInterval - (now - m_lastRelayout), [this] {
+        m_relayoutTimer = m_clock->startTimer(wait - (now - m_lastRelayout), [this] {
             m_relayoutTimer = 0;
             applyPending();
         });
+}
+
+runtime::Milliseconds StreamingTextBlock::relayoutWait() const
+{
+    return std::max(relayoutInterval, 3 * m_relayoutCost);
 }
 
 void StreamingTextBlock::applyPending()
@@ -133,6 +141,7 @@ void StreamingTextBlock::applyPending()
     if (m_pending == m_body->text())
         return;
     m_body->setText(m_pending);
+    m_relayoutCost = m_clock->monotonic() - m_lastRelayout;
     ++m_relayouts;
 }
 

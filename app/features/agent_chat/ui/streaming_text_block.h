@@ -17,8 +17,9 @@ namespace tavrolo::agent_chat {
 class PlainTextLine;
 
 /// An answer's Markdown while it grows, with a blinking cursor under it while it streams.
-/// Deltas are coalesced: at most one relayout per `relayoutInterval` while streaming; the
-/// final text is shown at once.
+/// Deltas are coalesced: at most one relayout per `relayoutInterval` while streaming, and never
+/// sooner than three times the last relayout's own time after it, so that a long answer leaves
+/// the event loop free while it grows; the final text is shown at once.
 class StreamingTextBlock final : public QWidget
 {
     Q_OBJECT
@@ -55,6 +56,8 @@ private:
     void startCursorTimer();
     void scheduleBlink();
     void applyPending();
+    /// How long the next relayout waits after the last one.
+    [[nodiscard]] runtime::Milliseconds relayoutWait() const;
     void showCursorState();
     void startCursorFade();
     void scheduleFadeFrame();
@@ -72,6 +75,7 @@ private:
     runtime::Milliseconds m_fadeStartedAt{0};
     double m_fadeFrom = 1.0;
     runtime::Milliseconds m_lastRelayout{-relayoutInterval};
+    runtime::Milliseconds m_relayoutCost{0};
     int m_relayouts = 0;
 };
 

@@ -146,6 +146,48 @@ TEST_F(MessagePartsTest, StreamedDeltasAreLaidOutAtMostOncePer33MsAndTheFinalTex
     EXPECT_EQ(block.relayoutCount(), before + 1);
 }
 
+// Stands for a relayout that takes its time: each view the body gets advances the clock.
+class SlowRelayout final : public QObject
+{
+public:
+    SlowRelayout(runtime::ManualClock &clock, std::chrono::milliseconds cost)
+        : m_clock(clock)
+        , m_cost(cost)
+    {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ChildAdded)
+            m_clock.advance(m_cost);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    runtime::ManualClock &m_clock;
+    std::chrono::milliseconds m_cost;
+};
+
+TEST_F(MessagePartsTest, AStreamedTextThatTakesLongToLayOutWaitsThreeTimesThatLongForTheNext)
+{
+    StreamingTextBlock block(QString(), true, sheet());
+    SlowRelayout slow(*m_clock, 20ms);
+    block.body()->installEventFilter(&slow);
+    m_clock->advance(40ms);
+    block.sync(QStringLiteral("A long answer"), true);
+    ASSERT_EQ(block.relayoutCount(), 1);
+
+    // 40 ms after the relayout began, 20 ms after it ended: past the interval, not past 60 ms.
+    m_clock->advance(20ms);
+    block.sync(QStringLiteral("A long answer grows"), true);
+    EXPECT_EQ(block.relayoutCount(), 1);
+    EXPECT_EQ(block.shownText(), QStringLiteral("A long answer"));
+    block.body()->removeEventFilter(&slow);
+    m_clock->advance(20ms);
+    EXPECT_EQ(block.relayoutCount(), 2);
+    EXPECT_EQ(block.shownText(), QStringLiteral("A long answer grows"));
+}
+
 TEST_F(MessagePartsTest, DotsFollowTheClockOnlyWhileShownAndStandStillFrozen)
 {
     ThinkingDotsIndicator dots(QStringLiteral("Thinking"));
