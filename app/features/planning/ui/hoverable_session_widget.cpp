@@ -2,6 +2,7 @@
 
 #include "features/planning/state/calendar_state.h"
 #include "features/planning/state/planning_state.h"
+#include "features/planning/ui/internal/planning_colours.h"
 #include "features/planning/ui/manual_session_linking_dialog.h"
 #include "features/planning/ui/planned_session_card_rules.h"
 #include "features/planning/ui/template_assignment_dialog.h"
@@ -42,20 +43,9 @@ constexpr kit::Icon cardSelectGlyph{0xE16A};
 constexpr kit::Icon cardLinkGlyph{0xE102};
 constexpr kit::Icon cardClockGlyph{0xE087};
 
-const kit::ThemeTokens &cardTheme()
-{
-    return kit::ThemeService::current();
-}
-
-QColor cardAlpha(QColor colour, double alpha)
-{
-    colour.setAlphaF(static_cast<float>(alpha));
-    return colour;
-}
-
 QFont cardTitleFont(double pixelSize)
 {
-    QFont font = cardTheme().app.text.labelMedium.withWeight(500).font();
+    QFont font = kit::ThemeService::current().app.text.labelMedium.withWeight(500).font();
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixelSize))));
     return font;
 }
@@ -154,16 +144,17 @@ void HoverableSessionWidget::showTags(const std::vector<TemplateTagWithAbstractT
         }
         if (summary.more > 0) {
             m_moreTags = u'+' + QString::number(summary.more);
-            const auto &scheme = cardTheme().app.scheme;
+            const auto &scheme = kit::ThemeService::current().app.scheme;
             auto *badge = new QLabel(m_moreTags, m_tags);
             badge->setObjectName(QStringLiteral("session-card-more-tags"));
-            QFont font = cardTheme().app.text.labelSmall.withWeight(600).font();
+            QFont font = kit::ThemeService::current().app.text.labelSmall.withWeight(600).font();
             font.setPixelSize(9);
             badge->setFont(font);
-            badge->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; "
-                                                "border-radius: 3px; padding: 0px 3px; }")
-                                     .arg(scheme.onSurfaceVariant.name(QColor::HexArgb),
-                                          cardAlpha(scheme.onSurface, 0.08).name(QColor::HexArgb)));
+            badge->setStyleSheet(
+                QStringLiteral("QLabel { color: %1; background: %2; "
+                               "border-radius: 3px; padding: 0px 3px; }")
+                    .arg(scheme.onSurfaceVariant.name(QColor::HexArgb),
+                         internal::withAlpha(scheme.onSurface, 0.08).name(QColor::HexArgb)));
             row->addWidget(badge);
         }
         row->addStretch(1);
@@ -332,7 +323,7 @@ std::vector<kit::TavroloMenuItem> HoverableSessionWidget::menuItems()
                                  QStringLiteral("edit time"));
                          },
                      .enabled = static_cast<bool>(planning)});
-    const QColor danger = cardTheme().app.scheme.error;
+    const QColor danger = kit::ThemeService::current().app.scheme.error;
     items.push_back({.icon = kit::icons::trash,
                      .label = QStringLiteral("Delete"),
                      .action =
@@ -401,7 +392,7 @@ QCoro::Task<void> HoverableSessionWidget::deleteSession(QPointer<QWidget> screen
 
 void HoverableSessionWidget::paintEvent(QPaintEvent * /*event*/)
 {
-    const auto &theme = cardTheme();
+    const auto &theme = kit::ThemeService::current();
     const auto &scheme = theme.app.scheme;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -411,16 +402,16 @@ void HoverableSessionWidget::paintEvent(QPaintEvent * /*event*/)
             .adjusted(borderWidth / 2, borderWidth / 2, -borderWidth / 2, -borderWidth / 2);
     QColor fill;
     if (m_hovered)
-        fill = cardAlpha(theme.kit.colors.primary, 0.10);
+        fill = internal::withAlpha(theme.kit.colors.primary, 0.10);
     else if (m_setup.selected)
-        fill = cardAlpha(theme.kit.colors.primary, 0.16);
+        fill = internal::withAlpha(theme.kit.colors.primary, 0.16);
     else
-        fill = cardAlpha(scheme.surface, 0.90);
+        fill = internal::withAlpha(scheme.surface, 0.90);
     QPainterPath box;
     box.addRoundedRect(frame, cardCornerRadius, cardCornerRadius);
     painter.fillPath(box, fill);
     const QColor border = m_setup.color.isValid() ? m_setup.color : scheme.outline;
-    painter.strokePath(box, QPen(cardAlpha(border, 0.55), borderWidth));
+    painter.strokePath(box, QPen(internal::withAlpha(border, 0.55), borderWidth));
 
     const QFont font = cardTitleFont(m_setup.fontSize);
     const QFontMetricsF metrics(font);

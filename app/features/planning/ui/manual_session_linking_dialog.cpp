@@ -2,6 +2,7 @@
 
 #include "common_components/datetime/date_format_helper.h"
 #include "features/planning/state/planning_state.h"
+#include "features/planning/ui/internal/planning_colours.h"
 #include "features/planning/ui/internal/planning_dialog_parts.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
@@ -44,12 +45,6 @@ bool darkTheme()
     return tokens().brightness() == kit::Brightness::Dark;
 }
 
-QColor withAlpha(QColor colour, double alpha)
-{
-    colour.setAlphaF(alpha);
-    return colour;
-}
-
 void setTextColour(QLabel *label, const QColor &colour)
 {
     QPalette palette = label->palette();
@@ -59,7 +54,7 @@ void setTextColour(QLabel *label, const QColor &colour)
 
 QLabel *dimmed(QLabel *label, double opacity)
 {
-    setTextColour(label, withAlpha(tokens().app.scheme.onSurface, opacity));
+    setTextColour(label, internal::withAlpha(tokens().app.scheme.onSurface, opacity));
     return label;
 }
 
@@ -212,7 +207,7 @@ QLabel *linkBadge(SessionLinkType type, QWidget *parent)
     setTextColour(badge, colour);
     badge->setAutoFillBackground(true);
     QPalette palette = badge->palette();
-    palette.setColor(QPalette::Window, withAlpha(colour, 0.12));
+    palette.setColor(QPalette::Window, internal::withAlpha(colour, 0.12));
     badge->setPalette(palette);
     badge->setContentsMargins(6, 1, 6, 1);
     return badge;
@@ -489,11 +484,11 @@ QWidget *ManualSessionLinkingDialog::sessionCard(const training::TrainingSession
 {
     const bool selected = m_selected == session.id();
     const auto &scheme = tokens().app.scheme;
-    auto *card =
-        new OutlinedBox(selected ? scheme.primary : scheme.outlineVariant,
-                        selected ? 2.0 : 1.0,
-                        selected ? withAlpha(scheme.primary, 0.1) : QColor(Qt::transparent),
-                        parent);
+    auto *card = new OutlinedBox(selected ? scheme.primary : scheme.outlineVariant,
+                                 selected ? 2.0 : 1.0,
+                                 selected ? internal::withAlpha(scheme.primary, 0.1)
+                                          : QColor(Qt::transparent),
+                                 parent);
     card->setObjectName(QStringLiteral("linking-session-") + session.id());
     card->setAccessibleName(session.type() + u' ' + startText(session));
     card->setOnPressed([self = QPointer(this), id = session.id()] {
@@ -516,8 +511,10 @@ QWidget *ManualSessionLinkingDialog::currentLinkSection(QWidget *parent)
     layout->setSpacing(6);
     layout->addWidget(textLabel(QStringLiteral("Current Links"), 14, true, section));
     const auto &scheme = tokens().app.scheme;
-    auto *box = new OutlinedBox(
-        withAlpha(scheme.primary, 0.5), 1.0, withAlpha(scheme.primary, 0.08), section);
+    auto *box = new OutlinedBox(internal::withAlpha(scheme.primary, 0.5),
+                                1.0,
+                                internal::withAlpha(scheme.primary, 0.08),
+                                section);
     box->setObjectName(QStringLiteral("linking-current-link"));
     auto *inner = new QVBoxLayout(box);
     inner->setContentsMargins(12, 10, 12, 10);

@@ -4,6 +4,7 @@
 #include "features/planning/state/planning_page_hover_state.h"
 #include "features/planning/state/planning_state.h"
 #include "features/planning/ui/day_detail_dialog.h"
+#include "features/planning/ui/internal/planning_colours.h"
 #include "features/planning/ui/planning_drag_data.h"
 #include "features/planning/ui/template_assignment_dialog.h"
 #include "runtime/clock.h"
@@ -38,12 +39,6 @@ constexpr int monthDropHour = 9;
 QString monthCellHint()
 {
     return QStringLiteral("Left-click: Open day • Right-click: Context menu • Drag template here");
-}
-
-QColor monthAlpha(QColor colour, double alpha)
-{
-    colour.setAlphaF(static_cast<float>(alpha));
-    return colour;
 }
 
 common::DateTime monthLocalDay(QDate date, QTime time = {0, 0})
@@ -418,26 +413,26 @@ void MonthDayCell::paintBackground(QPainter &painter, const QRectF &box) const
     const kit::AppColorScheme &scheme = kit::ThemeService::current().app.scheme;
     const QColor primary = scheme.primary;
     if (!m_inShownMonth) {
-        painter.fillRect(box, monthAlpha(scheme.onSurface, 0.05));
+        painter.fillRect(box, internal::withAlpha(scheme.onSurface, 0.05));
         return;
     }
     const MonthDayKind kind = dayKind();
     QColor fill = Qt::transparent;
     if (m_dragOver)
-        fill = monthAlpha(primary, 0.22);
+        fill = internal::withAlpha(primary, 0.22);
     else if (kind == MonthDayKind::today)
-        fill = monthAlpha(primary, 0.10);
+        fill = internal::withAlpha(primary, 0.10);
     else if (kind == MonthDayKind::future)
-        fill = monthAlpha(scheme.onSurface, 0.02);
+        fill = internal::withAlpha(scheme.onSurface, 0.02);
     painter.setPen(kind == MonthDayKind::today || m_dragOver
                        ? QPen(primary, 1.5)
-                       : QPen(monthAlpha(scheme.outlineVariant, 0.8), 1));
+                       : QPen(internal::withAlpha(scheme.outlineVariant, 0.8), 1));
     painter.setBrush(fill);
     painter.drawRoundedRect(box, 4, 4);
     if (m_hovered && !m_dragOver) {
         painter.setPen(Qt::NoPen);
         // Lighter than the app's hover colour: it must not pass for today's tint.
-        painter.setBrush(monthAlpha(scheme.onSurface, 0.05));
+        painter.setBrush(internal::withAlpha(scheme.onSurface, 0.05));
         painter.drawRoundedRect(box, 4, 4);
     }
 }
@@ -515,10 +510,10 @@ void MonthDayCell::paintEvent(QPaintEvent *)
         if (strip.planned) {
             // Dark cells need a denser tint for the same contrast.
             const bool dark = tokens.brightness() == kit::Brightness::Dark;
-            painter.fillRect(area, monthAlpha(colour, dark ? 0.42 : 0.28));
+            painter.fillRect(area, internal::withAlpha(colour, dark ? 0.42 : 0.28));
             painter.fillRect(QRectF(area.left(), area.top(), 3, area.height()), colour);
         } else {
-            painter.fillRect(area, monthAlpha(colour, 0.85));
+            painter.fillRect(area, internal::withAlpha(colour, 0.85));
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "common_components/datetime/date_format_helper.h"
 #include "common_components/display_blocks/sport_type_icon.h"
 #include "data/database/tavrolo_database.h"
+#include "features/planning/ui/internal/planning_colours.h"
 #include "features/planning/ui/planned_session_card_rules.h"
 #include "logging/log_manager.h"
 #include "runtime/clock.h"
@@ -41,17 +42,6 @@ constexpr kit::Icon overlayPinGlyph{0xE259};
 constexpr kit::Icon overlayPinOffGlyph{0xE2B6};
 constexpr kit::Icon overlayCalendarGlyph{0xE063};
 constexpr kit::Icon overlayNotesGlyph{0xE303};
-
-const kit::ThemeTokens &overlayTheme()
-{
-    return kit::ThemeService::current();
-}
-
-QColor overlayAlpha(QColor colour, double alpha)
-{
-    colour.setAlphaF(static_cast<float>(alpha));
-    return colour;
-}
 
 QLabel *overlayLabel(const QString &text, const QFont &font, const QColor &colour, QWidget *parent)
 {
@@ -215,7 +205,7 @@ PlannedSessionHoverOverlay::PlannedSessionHoverOverlay(Setup setup, QWidget *par
     setMaximumHeight(hoverCardMaxHeight);
     setAttribute(Qt::WA_Hover);
 
-    const auto &theme = overlayTheme();
+    const auto &theme = kit::ThemeService::current();
     const auto &scheme = theme.app.scheme;
     const auto &text = theme.app.text;
     const TrainingSessionTemplate &workout = m_setup.workoutTemplate;
@@ -252,7 +242,7 @@ PlannedSessionHoverOverlay::PlannedSessionHoverOverlay(Setup setup, QWidget *par
     auto *header = new QHBoxLayout(m_header);
     header->setContentsMargins(0, 0, 0, 0);
     header->setSpacing(10);
-    auto *tile = new HoverTintedBox(overlayAlpha(typeColour, 0.15), 8, m_header);
+    auto *tile = new HoverTintedBox(internal::withAlpha(typeColour, 0.15), 8, m_header);
     tile->setFixedSize(sportTileSize, sportTileSize);
     auto *tileLayout = new QVBoxLayout(tile);
     tileLayout->setContentsMargins(8, 8, 8, 8);
@@ -283,7 +273,7 @@ PlannedSessionHoverOverlay::PlannedSessionHoverOverlay(Setup setup, QWidget *par
     m_column->addWidget(m_header);
 
     // Schedule: date and time, then the status.
-    auto *schedule = new HoverTintedBox(overlayAlpha(scheme.onSurface, 0.05), 6, m_content);
+    auto *schedule = new HoverTintedBox(internal::withAlpha(scheme.onSurface, 0.05), 6, m_content);
     schedule->setObjectName(QStringLiteral("hover-schedule"));
     auto *scheduleColumn = new QVBoxLayout(schedule);
     scheduleColumn->setContentsMargins(10, 8, 10, 8);
@@ -325,7 +315,7 @@ PlannedSessionHoverOverlay::PlannedSessionHoverOverlay(Setup setup, QWidget *par
         auto *row = new kit::WrapRow(6, 6, m_content);
         row->setObjectName(QStringLiteral("hover-metrics"));
         for (const HoverMetric &metric : metrics) {
-            auto *chip = new HoverTintedBox(overlayAlpha(scheme.onSurface, 0.06), 6, row);
+            auto *chip = new HoverTintedBox(internal::withAlpha(scheme.onSurface, 0.06), 6, row);
             chip->setObjectName(QStringLiteral("hover-metric"));
             chip->setProperty("metricLabel", metric.label);
             chip->setProperty("metricValue", metric.value);
@@ -348,7 +338,7 @@ PlannedSessionHoverOverlay::PlannedSessionHoverOverlay(Setup setup, QWidget *par
         divider->setFixedHeight(1);
         divider->setAutoFillBackground(true);
         QPalette palette = divider->palette();
-        palette.setColor(QPalette::Window, overlayAlpha(scheme.outlineVariant, 0.6));
+        palette.setColor(QPalette::Window, internal::withAlpha(scheme.outlineVariant, 0.6));
         divider->setPalette(palette);
         m_column->addWidget(divider);
         auto *heading = new QHBoxLayout;
@@ -417,10 +407,10 @@ void PlannedSessionHoverOverlay::showTags(const std::vector<TemplateTagWithAbstr
 {
     m_loadingTags = false;
     if (!tags.empty()) {
-        const auto &text = overlayTheme().app.text;
+        const auto &text = kit::ThemeService::current().app.text;
         auto *heading = overlayLabel(QStringLiteral("Tags"),
                                      text.labelMedium.withWeight(600).font(),
-                                     overlayTheme().app.scheme.onSurface,
+                                     kit::ThemeService::current().app.scheme.onSurface,
                                      m_content);
         heading->setObjectName(QStringLiteral("hover-tags-heading"));
         auto *row = new kit::WrapRow(6, 6, m_content);
@@ -456,8 +446,8 @@ void PlannedSessionHoverOverlay::rebuildPin()
         {.onPressed = [this] { togglePin(); },
          .tooltip = m_pinned ? QStringLiteral("Unpin") : QStringLiteral("Keep open"),
          .iconSize = 14,
-         .color = m_pinned ? overlayTheme().kit.colors.primary
-                           : overlayTheme().app.scheme.onSurfaceVariant},
+         .color = m_pinned ? kit::ThemeService::current().kit.colors.primary
+                           : kit::ThemeService::current().app.scheme.onSurfaceVariant},
         m_header);
     m_pin->setObjectName(QStringLiteral("hover-pin"));
     if (!old)
@@ -525,14 +515,14 @@ void PlannedSessionHoverOverlay::cancelCloseTimer()
 
 void PlannedSessionHoverOverlay::paintEvent(QPaintEvent * /*event*/)
 {
-    const auto &scheme = overlayTheme().app.scheme;
+    const auto &scheme = kit::ThemeService::current().app.scheme;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath frame;
     frame.addRoundedRect(
         QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), overlayRadius, overlayRadius);
     painter.fillPath(frame, scheme.surface);
-    painter.strokePath(frame, QPen(overlayAlpha(scheme.outlineVariant, 0.6), 1));
+    painter.strokePath(frame, QPen(internal::withAlpha(scheme.outlineVariant, 0.6), 1));
 }
 
 std::function<void()> showPlannedSessionHoverOverlay(QWidget *anchor,
@@ -562,7 +552,7 @@ std::function<void()> showPlannedSessionHoverOverlay(QWidget *anchor,
         return at ? QRect(*at, input.surfaceHint) : QRect();
     };
     host->open(card, std::move(options));
-    const bool dark = overlayTheme().brightness() == kit::Brightness::Dark;
+    const bool dark = kit::ThemeService::current().brightness() == kit::Brightness::Dark;
     new kit::SurfaceShadow(card, kit::raisedCardShadow(dark), overlayRadius);
     return close;
 }

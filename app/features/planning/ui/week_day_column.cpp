@@ -4,6 +4,7 @@
 #include "features/planning/state/planning_state.h"
 #include "features/planning/ui/hoverable_session_widget.h"
 #include "features/planning/ui/in_window_drag.h"
+#include "features/planning/ui/internal/planning_colours.h"
 #include "features/planning/ui/planning_drag_data.h"
 #include "features/planning/ui/template_assignment_dialog.h"
 #include "features/planning/ui/template_editor_rules.h"
@@ -43,12 +44,6 @@ constexpr QRgb weekOpenStatusColour = 0xFFFB8C00;
 const kit::AppColorScheme &weekScheme()
 {
     return kit::ThemeService::current().app.scheme;
-}
-
-QColor weekAlpha(QColor colour, double alpha)
-{
-    colour.setAlphaF(static_cast<float>(alpha));
-    return colour;
 }
 
 int weekPixels(double length)
@@ -366,12 +361,12 @@ protected:
         QPainter painter(this);
         const QRectF box(rect());
         if (m_dragOver)
-            painter.fillRect(box, weekAlpha(scheme.primary, 0.16));
+            painter.fillRect(box, internal::withAlpha(scheme.primary, 0.16));
         else if (m_tint)
-            painter.fillRect(box, weekAlpha(*m_tint, 0.08));
+            painter.fillRect(box, internal::withAlpha(*m_tint, 0.08));
         // The integer rectangle: its bottom row is still inside the cell.
         const QRect edge = rect();
-        painter.setPen(weekAlpha(scheme.outlineVariant, 0.6));
+        painter.setPen(internal::withAlpha(scheme.outlineVariant, 0.6));
         painter.drawLine(edge.bottomLeft(), edge.bottomRight());
         painter.drawLine(edge.topLeft(), edge.bottomLeft());
         if (m_dragOver && !m_block)
