@@ -11,6 +11,26 @@
 
 namespace tavrolo::agent_chat {
 
+namespace {
+// How far the focus glow reaches at its widest: 22 of blur, 1 of spread, 6 down.
+constexpr int glowReach = 29;
+
+// The nearest holder of the box, from what holds the composer outwards, with room for the glow
+// all round, so that no holder's edge cuts it; the window when none has.
+QWidget *glowHolder(QWidget *box)
+{
+    QWidget *holder = box->parentWidget() ? box->parentWidget()->parentWidget() : nullptr;
+    while (holder && !holder->isWindow()) {
+        const QRect glow = QRect(box->mapTo(holder, QPoint()), box->size())
+                               .adjusted(-glowReach, -glowReach, glowReach, glowReach);
+        if (holder->rect().contains(glow))
+            return holder;
+        holder = holder->parentWidget();
+    }
+    return holder;
+}
+} // namespace
+
 ComposerBox::ComposerBox(QWidget *parent)
     : QWidget(parent)
     , m_ringAnimation(new QVariantAnimation(this))
@@ -95,9 +115,10 @@ void ComposerBox::showEvent(QShowEvent *event)
             this,
             kit::ShadowLook{.color = Qt::transparent},
             composerBoxColors(m_look, kit::ThemeService::current().app.scheme).radius);
-        // The glow reaches further than the composer's padding: drawn in what holds the
-        // composer, under it, so the composer's edges do not cut it.
-        if (QWidget *outer = parentWidget()->parentWidget())
+        // The glow reaches further than the composer's padding: drawn under it in the nearest
+        // holder with room for it, so that neither the composer's edges nor a tight holder's
+        // cut it.
+        if (QWidget *outer = glowHolder(this))
             m_shadow->setParent(outer);
     }
     syncShadow();

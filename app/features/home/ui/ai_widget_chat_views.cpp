@@ -116,10 +116,14 @@ GenerateWidgetChatView::GenerateWidgetChatView(runtime::ServiceRegistry &registr
             runtime::fireAndForget(self->m_controller->submit(text),
                                    QStringLiteral("GenerateWidgetChatInterface"));
     };
-    m_look.onShowAttachmentDialog = [self] {
-        if (self)
-            self->attach();
-    };
+    // The docked composer's own row beside the field holds its attach button: one attach
+    // control, not two.
+    if (!style.trailingOverlayWidth) {
+        m_look.onShowAttachmentDialog = [self] {
+            if (self)
+                self->attach();
+        };
+    }
     m_look.onRemoveAttachment = [self](const QString &id) {
         if (self)
             self->m_controller->removeAttachment(id);

@@ -273,6 +273,29 @@ TEST_F(ComposerToolbarTest, TheNarrowToolbarExpandsWithFocusAndStaysOpenForAnAtt
     EXPECT_EQ(composer->toolbarReveal()->value(), 1) << "created expanded, shown at once";
 }
 
+// A composer held tight by its host: the glow is drawn further out, where no edge cuts it.
+TEST_F(ComposerToolbarTest, TheGlowLivesInTheNearestHolderWithRoomForIt)
+{
+    auto *page = new QWidget(&window);
+    page->setGeometry(0, 0, window.width(), window.height());
+    auto *tight = new QWidget(page);
+    tight->setGeometry(40, 100, 600, 160);
+    AgentChatInputOptions options;
+    options.services = &services;
+    auto *held = new AgentChatInputWidget(std::move(options), nullptr, tight);
+    held->setGeometry(0, 0, 600, 160);
+    page->show();
+    QApplication::processEvents();
+
+    QTest::mouseClick(held->field()->viewport(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return held->box()->ringValue() == 1; }));
+    const QWidget *shadow = page->findChild<QWidget *>(QStringLiteral("surface-shadow"));
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_EQ(shadow->parentWidget(), page);
+    EXPECT_TRUE(page->rect().contains(shadow->geometry()));
+    delete page;
+}
+
 TEST_F(ComposerToolbarTest, ACollapsedNarrowComposerShowsItsCancelButtonInsideTheField)
 {
     narrowWindow();

@@ -221,6 +221,23 @@ TEST_F(AiWidgetChatViewsTest, TheSweepBorderLiesOnTheComposersBox)
     }
 }
 
+// The composer offers its own attach chip unless it is docked, where the row beside the field
+// already holds the attach button.
+TEST_F(AiWidgetChatViewsTest, OnlyTheUndockedComposerOffersItsOwnAttachChip)
+{
+    for (const bool docked : {false, true}) {
+        SCOPED_TRACE(docked ? "docked" : "undocked");
+        GenerateWidgetChatStyle style;
+        if (docked)
+            style.trailingOverlayWidth = 96.0;
+        auto *chat = new GenerateWidgetChatView(registry, {}, style, &window);
+        chat->show();
+        settleEvents();
+        EXPECT_EQ(chat->composer()->findChild<QWidget *>("agent_chat_attach") != nullptr, !docked);
+        delete chat;
+    }
+}
+
 // The docked composer of the home page names the enabled integrations and, with none, its chip
 // leads to the integrations page.
 TEST_F(AiWidgetChatViewsTest, TheDockedRequestsIntegrationsChipReachesTheComposer)
