@@ -57,9 +57,7 @@ void clickInside(QWidget *root, const char *name)
 
 TEST_F(AgentChatJourney, TheTavroloAiTabAsksForConsentOnceThenStreamsTheAnswer)
 {
-    const SignedInBackend signedIn(m_backend.baseUrl());
-    const RelayAt relay(m_llm.rootUrl());
-    ASSERT_TRUE(relay.ready());
+    ASSERT_TRUE(signInWithTheModel());
     m_llm.enqueueStream(OpenAiStreamBuilder()
                             .text(QStringLiteral("Your sleep "))
                             .text(QStringLiteral("was steady all week."))
@@ -107,9 +105,7 @@ TEST_F(AgentChatJourney, TheTavroloAiTabAsksForConsentOnceThenStreamsTheAnswer)
 
 TEST_F(AgentChatJourney, ThePalettesAskWindowSendsTheQueryAndAnApprovedToolCallRuns)
 {
-    const SignedInBackend signedIn(m_backend.baseUrl());
-    const RelayAt relay(m_llm.rootUrl());
-    ASSERT_TRUE(relay.ready());
+    ASSERT_TRUE(signInWithTheModel());
     m_preferences->setValue(QString::fromLatin1(agent::cloudAiConsentKey),
                             agent::currentCloudAiConsentVersion);
     m_llm.enqueueStream(OpenAiStreamBuilder()
@@ -147,9 +143,7 @@ TEST_F(AgentChatJourney, ARideNamedInAnAnswerShowsItsCardWhichOpensTheRidesPage)
     TAVROLO_REQUIRE_FIXTURE(recordedRide);
     const auto ride = storedRideOfYesterday();
     ASSERT_TRUE(ride.has_value());
-    const SignedInBackend signedIn(m_backend.baseUrl());
-    const RelayAt relay(m_llm.rootUrl());
-    ASSERT_TRUE(relay.ready());
+    ASSERT_TRUE(signInWithTheModel());
     m_preferences->setValue(QString::fromLatin1(agent::cloudAiConsentKey),
                             agent::currentCloudAiConsentVersion);
     const QString answer =

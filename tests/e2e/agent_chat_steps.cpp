@@ -252,8 +252,17 @@ void AgentChatJourney::SetUp()
     forgetCloudAi();
 }
 
+bool AgentChatJourney::signInWithTheModel()
+{
+    m_signedIn.emplace(m_backend.baseUrl());
+    m_relay.emplace(m_llm.rootUrl());
+    return m_relay->ready();
+}
+
 void AgentChatJourney::TearDown()
 {
+    m_relay.reset();
+    m_signedIn.reset();
     forgetCloudAi();
     ThemedJourney::TearDown();
 }

@@ -157,10 +157,18 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    /// Signs the user in against the fake backend and points the relay at the fake model service
+    /// until the journey ends; false when the relay could not be pointed there.
+    [[nodiscard]] bool signInWithTheModel();
+
     std::shared_ptr<platform::PreferencesStore> m_preferences;
     tavrolo::testing::FakeHttpServer m_backend;
     tavrolo::testing::FakeHttpServer m_model;
     tavrolo::testing::LlmPreset m_llm{m_model};
+
+private:
+    std::optional<SignedInBackend> m_signedIn;
+    std::optional<RelayAt> m_relay;
 };
 
 } // namespace tavrolo::e2e

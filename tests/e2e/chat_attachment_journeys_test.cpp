@@ -49,9 +49,7 @@ TEST_F(ChatAttachmentJourney, AStoredRidePickedFromTheAttachChipGoesWithTheMessa
     TAVROLO_REQUIRE_FIXTURE(recordedRide);
     const auto ride = storedRideOfYesterday();
     ASSERT_TRUE(ride.has_value());
-    const SignedInBackend signedIn(m_backend.baseUrl());
-    const RelayAt relay(m_llm.rootUrl());
-    ASSERT_TRUE(relay.ready());
+    ASSERT_TRUE(signInWithTheModel());
     acceptCloudAi();
     const QString answer = QStringLiteral("That ride was evenly paced.");
     m_llm.enqueueStream(OpenAiStreamBuilder().text(answer).done().bytes());
