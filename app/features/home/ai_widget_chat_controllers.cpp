@@ -2,8 +2,8 @@
 
 #include "common/notice_error_text.h"
 #include "logging/log_manager.h"
-#include "runtime/tasks.h"
 #include "runtime/service_registry.h"
+#include "runtime/tasks.h"
 
 #include <QPointer>
 
