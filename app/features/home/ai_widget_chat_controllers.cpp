@@ -3,6 +3,7 @@
 #include "common/notice_error_text.h"
 #include "logging/log_manager.h"
 #include "runtime/service_registry.h"
+#include "runtime/tasks.h"
 
 #include <QPointer>
 
@@ -13,17 +14,6 @@ namespace tavrolo::home {
 namespace {
 
 const QString unavailable = QStringLiteral("AI widget creation is not available");
-
-QString exceptionMessage(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &exception) {
-        return QString::fromUtf8(exception.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
 
 template<typename UseCase, typename Params>
 QCoro::Task<agent::WidgetCreationResult> callUseCase(std::shared_ptr<UseCase> useCase,
@@ -61,7 +51,7 @@ awaitWidgetRequest(QCoro::Task<agent::WidgetCreationResult> request,
         title = QStringLiteral("Unexpected error");
         // The detail goes to the log; the chat says what a user can read.
         logging::getLogger().error(labels.chatName + QStringLiteral(": Unexpected error"),
-                                   exceptionMessage(unexpected));
+                                   runtime::errorMessage(unexpected));
         message = common::noticeErrorText(unexpected);
     } else if (result->isFailure()) {
         title = labels.failureTitle;

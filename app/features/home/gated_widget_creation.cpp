@@ -3,6 +3,7 @@
 #include "features/agent/widget_generation.h"
 #include "features/dashboard/dashboard_repository.h"
 #include "logging/log_manager.h"
+#include "runtime/tasks.h"
 
 #include <exception>
 
@@ -12,17 +13,6 @@ namespace {
 
 const char *const widgetKey = "tavrolo_widget";
 const char *const dashboardNameKey = "dashboard_name";
-
-QString exceptionText(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &exception) {
-        return QString::fromUtf8(exception.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
 
 QCoro::Task<bool> widgetExists(std::shared_ptr<dashboard::AbstractDashboardRepository> repository,
                                QString id)
@@ -173,7 +163,7 @@ QCoro::Task<agent::ToolMap> handleGatedWidgetCreation(agent::ToolMap arguments,
     } catch (...) {
         failure = std::current_exception();
     }
-    const QString text = exceptionText(failure);
+    const QString text = runtime::errorMessage(failure);
     logging::getLogger().error(QStringLiteral("Error in gated widget creation"), text);
     co_return agent::ToolMap{
         {"success", false},

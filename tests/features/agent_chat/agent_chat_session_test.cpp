@@ -1,9 +1,7 @@
-#include "data/storage/icloud_config_sync_service.h"
 #include "features/agent_chat/agent_chat_provider.h"
 #include "features/agent_chat/agent_chat_sessions.h"
 #include "features/agent_chat/agent_chat_state.h"
-#include "features/agent_chat/chat_history_provider.h"
-#include "features/agent_chat/chat_history_repository.h"
+#include "features/agent_chat/chat_history_in_temp_home.h"
 #include "features/agent_chat/message_change_tracker.h"
 #include "runtime/clock.h"
 #include "support/await_task.h"
@@ -12,7 +10,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -31,26 +28,9 @@ void settle()
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
-class ChatSessionTest : public ::testing::Test
+class ChatSessionTest : public ::testing::Test, protected ChatHistoryInTempHome
 {
 protected:
-    QTemporaryDir home;
-    QString appFolder = home.filePath(QStringLiteral("documents/tavrolo"));
-    std::shared_ptr<runtime::ManualClock> clock = std::make_shared<runtime::ManualClock>();
-    std::shared_ptr<storage::ICloudConfigSyncService> sync =
-        storage::ICloudConfigSyncService::create({.mergeService = nullptr,
-                                                  .settingsDirectoryResolver = {},
-                                                  .iCloudSettingsDirectoryResolver = {},
-                                                  .storageLocationResolver = {},
-                                                  .clock = clock});
-    std::shared_ptr<ChatHistoryProvider> history =
-        std::make_shared<ChatHistoryProvider>(std::make_shared<ChatHistoryRepository>(
-            ChatHistoryDependencies{.applicationFolder = [folder = appFolder] { return folder; },
-                                    .documentsFolder = home.filePath(QStringLiteral("documents")),
-                                    .clock = clock,
-                                    .pool = nullptr,
-                                    .cloudSync = [s = sync] { return s; }}));
-
     std::shared_ptr<AgentChatStateNotifier> linkedHolder()
     {
         auto holder = std::make_shared<AgentChatStateNotifier>(clock);

@@ -47,6 +47,26 @@ QColor onContainer(const kit::AppColorScheme &scheme)
     return scheme.onPrimaryContainer.isValid() ? scheme.onPrimaryContainer : scheme.onPrimary;
 }
 
+/// The chip's and the sport types' face: a small rounded box in the container colour, its text
+/// centred.
+void paintContainerBox(QWidget *widget,
+                       const QColor &outline,
+                       const QFont &font,
+                       const QString &text)
+{
+    const auto &scheme = kit::ThemeService::current().app.scheme;
+    QPainter painter(widget);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath box;
+    box.addRoundedRect(QRectF(widget->rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    painter.fillPath(box, containerFill(scheme));
+    painter.setPen(QPen(outline, 1));
+    painter.drawPath(box);
+    painter.setFont(font);
+    painter.setPen(onContainer(scheme));
+    painter.drawText(widget->rect(), Qt::AlignCenter, text);
+}
+
 /// One sport type in the card, its text as stored.
 class SportTypeBox final : public QWidget
 {
@@ -71,17 +91,8 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        const auto &scheme = kit::ThemeService::current().app.scheme;
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath box;
-        box.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
-        painter.fillPath(box, containerFill(scheme));
-        painter.setPen(QPen(scheme.outlineVariant, 1));
-        painter.drawPath(box);
-        painter.setFont(font());
-        painter.setPen(onContainer(scheme));
-        painter.drawText(rect(), Qt::AlignCenter, m_text);
+        paintContainerBox(
+            this, kit::ThemeService::current().app.scheme.outlineVariant, font(), m_text);
     }
 
     [[nodiscard]] QFont font() const
@@ -164,16 +175,10 @@ QSize DataInfoChip::sizeHint() const
 void DataInfoChip::paintEvent(QPaintEvent *)
 {
     const auto &scheme = kit::ThemeService::current().app.scheme;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath box;
-    box.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
-    painter.fillPath(box, containerFill(scheme));
-    painter.setPen(QPen(m_hovered || isCardVisible() ? scheme.primary : scheme.outlineVariant, 1));
-    painter.drawPath(box);
-    painter.setFont(labelFont());
-    painter.setPen(onContainer(scheme));
-    painter.drawText(rect(), Qt::AlignCenter, labelText());
+    paintContainerBox(this,
+                      m_hovered || isCardVisible() ? scheme.primary : scheme.outlineVariant,
+                      labelFont(),
+                      labelText());
 }
 
 void DataInfoChip::mouseReleaseEvent(QMouseEvent *event)

@@ -2,6 +2,7 @@
 
 #include "common/date_time.h"
 #include "common_components/datetime/date_format_helper.h"
+#include "features/agent_chat/chat_json.h"
 #include "local_agent_core/tool_aliases.h"
 #include "tavrolo_ui_library/kit_core/time_range_utils.h"
 #include "tavrolo_ui_library/widget_spec/attempt_to_parse_enum.h"
@@ -19,23 +20,12 @@ namespace tavrolo::agent_chat {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using chat_json::present;
 using widget_spec::TavroloTimeRangeQuickSelection;
 
 QString fromStd(const std::string &text)
 {
     return QString::fromStdString(text);
-}
-
-/// A key that is present and not null.
-const Json *valueAt(const Json &map, const char *key)
-{
-    if (!map.is_object())
-        return nullptr;
-    const auto found = map.find(key);
-    if (found == map.end() || found->is_null())
-        return nullptr;
-    return &*found;
 }
 
 QString textOrPlain(const Json *value, const QString &fallback)
@@ -147,7 +137,7 @@ QString quickSelectionText(const Json &type)
 
 std::optional<common::DateTime> dateAt(const Json &map, const char *key)
 {
-    const Json *value = valueAt(map, key);
+    const Json *value = present(map, key);
     if (value == nullptr || !value->is_string())
         return std::nullopt;
     return common::DateTime::tryParse(fromStd(value->get<std::string>()));
@@ -171,10 +161,10 @@ QString filterText(const Json &filter)
 {
     if (!filter.is_object())
         return plainTextOf(filter);
-    const QString metric = textOrPlain(valueAt(filter, "metric"), QString());
-    const QString comparison = textOrPlain(valueAt(filter, "comparison"), QString());
+    const QString metric = textOrPlain(present(filter, "metric"), QString());
+    const QString comparison = textOrPlain(present(filter, "comparison"), QString());
     QStringList values;
-    if (const Json *list = valueAt(filter, "values")) {
+    if (const Json *list = present(filter, "values")) {
         if (list->is_array()) {
             for (const Json &value : *list)
                 values.append(plainTextOf(value));
@@ -190,25 +180,25 @@ QString filterText(const Json &filter)
 
 bool hasRollup(const Json &arguments)
 {
-    if (const Json *rollup = valueAt(arguments, "rollup")) {
+    if (const Json *rollup = present(arguments, "rollup")) {
         if (!rollup->is_object())
             return true;
-        return valueAt(*rollup, "type") != nullptr || valueAt(*rollup, "timeframe") != nullptr;
+        return present(*rollup, "type") != nullptr || present(*rollup, "timeframe") != nullptr;
     }
-    return valueAt(arguments, "rollupType") != nullptr
-           || valueAt(arguments, "rollupTimeframe") != nullptr;
+    return present(arguments, "rollupType") != nullptr
+           || present(arguments, "rollupTimeframe") != nullptr;
 }
 
 QString rollupText(const Json &arguments)
 {
-    const Json *rollup = valueAt(arguments, "rollup");
+    const Json *rollup = present(arguments, "rollup");
     if (rollup != nullptr && !rollup->is_object())
         return plainTextOf(*rollup);
     const Json &source = rollup != nullptr ? *rollup : arguments;
-    const QString type = textOrPlain(valueAt(source, rollup != nullptr ? "type" : "rollupType"),
+    const QString type = textOrPlain(present(source, rollup != nullptr ? "type" : "rollupType"),
                                      QStringLiteral("avg"));
     const QString timeframe =
-        textOrPlain(valueAt(source, rollup != nullptr ? "timeframe" : "rollupTimeframe"),
+        textOrPlain(present(source, rollup != nullptr ? "timeframe" : "rollupTimeframe"),
                     QStringLiteral("day"));
     return labelFor(timeframe, timeframeLabels) + QLatin1Char(' ')
            + labelFor(type, rollupTypeLabels);
@@ -270,22 +260,22 @@ std::vector<ParameterSection> metricQueryParameterSections(const Json &arguments
 {
     std::vector<ParameterSection> sections;
     // The tool takes its metrics as "metrics"; older calls name them "variables".
-    const Json *metrics = valueAt(arguments, "metrics");
+    const Json *metrics = present(arguments, "metrics");
     if (metrics == nullptr)
-        metrics = valueAt(arguments, "variables");
+        metrics = present(arguments, "variables");
     if (metrics != nullptr) {
         sections.push_back({ParameterSectionKind::metrics,
                             QStringLiteral("Metrics"),
                             QString(),
                             itemsOf(*metrics, &plainTextOf)});
     }
-    if (const Json *dateRange = valueAt(arguments, "dateRange")) {
+    if (const Json *dateRange = present(arguments, "dateRange")) {
         sections.push_back({ParameterSectionKind::dateRange,
                             QStringLiteral("Date Range: "),
                             dateRangeText(*dateRange),
                             {}});
     }
-    if (const Json *filters = valueAt(arguments, "filters");
+    if (const Json *filters = present(arguments, "filters");
         filters != nullptr && !(filters->is_array() && filters->empty())) {
         sections.push_back({ParameterSectionKind::filters,
                             QStringLiteral("Filters"),
@@ -298,13 +288,13 @@ std::vector<ParameterSection> metricQueryParameterSections(const Json &arguments
                             rollupText(arguments),
                             {}});
     }
-    if (const Json *limit = valueAt(arguments, "limit")) {
+    if (const Json *limit = present(arguments, "limit")) {
         sections.push_back({ParameterSectionKind::limit,
                             QStringLiteral("Limit: "),
                             plainTextOf(*limit) + QStringLiteral(" results"),
                             {}});
     }
-    if (const Json *combining = valueAt(arguments, "performDateCombining")) {
+    if (const Json *combining = present(arguments, "performDateCombining")) {
         const QString value = !combining->is_boolean() ? plainTextOf(*combining)
                               : combining->get<bool>() ? QStringLiteral("Enabled")
                                                        : QStringLiteral("Disabled");

@@ -1,10 +1,8 @@
 #pragma once
 
-#include "data/storage/icloud_config_sync_service.h"
 #include "features/agent_chat/agent_chat_sessions.h"
 #include "features/agent_chat/agent_chat_state.h"
-#include "features/agent_chat/chat_history_provider.h"
-#include "features/agent_chat/chat_history_repository.h"
+#include "features/agent_chat/chat_history_in_temp_home.h"
 #include "features/agent_chat/ui/chat_header_services.h"
 #include "support/await_task.h"
 #include "support/event_turns.h"
@@ -15,7 +13,6 @@
 #include "support/widget_clicks.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -24,7 +21,7 @@ namespace tavrolo::agent_chat {
 
 /// A window over a stored chat history, the primary chat session linked to it, and fakes of
 /// the clipboard and the URL launcher: what the chat header and the history lists act on.
-class ChatViewsFixture : public tavrolo::testing::ThemedTest
+class ChatViewsFixture : public tavrolo::testing::ThemedTest, protected ChatHistoryInTempHome
 {
 protected:
     void SetUp() override
@@ -132,22 +129,6 @@ protected:
         tavrolo::testing::clickCentre(target);
     }
 
-    QTemporaryDir home;
-    std::shared_ptr<runtime::ManualClock> clock = std::make_shared<runtime::ManualClock>();
-    std::shared_ptr<storage::ICloudConfigSyncService> sync =
-        storage::ICloudConfigSyncService::create({.mergeService = nullptr,
-                                                  .settingsDirectoryResolver = {},
-                                                  .iCloudSettingsDirectoryResolver = {},
-                                                  .storageLocationResolver = {},
-                                                  .clock = clock});
-    std::shared_ptr<ChatHistoryProvider> history = std::make_shared<ChatHistoryProvider>(
-        std::make_shared<ChatHistoryRepository>(ChatHistoryDependencies{
-            .applicationFolder =
-                [folder = home.filePath(QStringLiteral("documents/tavrolo"))] { return folder; },
-            .documentsFolder = home.filePath(QStringLiteral("documents")),
-            .clock = clock,
-            .pool = nullptr,
-            .cloudSync = [s = sync] { return s; }}));
     std::shared_ptr<AgentChatSessions> sessions = std::make_shared<AgentChatSessions>(clock);
     std::shared_ptr<AgentChatStateNotifier> notifier =
         sessions->getOrCreate(QString::fromLatin1(kPrimaryChatSessionKey))->notifier;

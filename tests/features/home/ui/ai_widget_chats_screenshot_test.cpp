@@ -10,6 +10,7 @@
 #include "runtime/service_registry.h"
 #include "tavrolo_ui_library/gallery/themed_gallery_test.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_spinner.h"
+#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/snapshot_transition.h"
 
 #include <QFileInfo>
@@ -176,7 +177,14 @@ TEST_F(AiWidgetChatsScreenshotTest, TheDockedChatAndTheAttachSheet)
         chat->controller().attachWidget(shotWidget("w2", "Resting heart rate"));
         chat->attach();
         gallery::runFor(300);
-        return window->grab().toImage();
+        QImage shot = window->grab().toImage();
+        // Dismissed as a user would, and the pick's answer let in before the window goes: a pick
+        // still waiting for its answer when the test ends is never released.
+        kit::OverlayHost::of(window.get())->dismissAll();
+        gallery::runFor(50);
+        EXPECT_EQ(kit::OverlayHost::of(window.get())->surfaceCount(), 0);
+        EXPECT_EQ(chat->controller().attachments().size(), 1U);
+        return shot;
     });
 }
 

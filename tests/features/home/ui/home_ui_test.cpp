@@ -64,6 +64,18 @@ protected:
         return *bar;
     }
 
+    /// Turns the dashboard's editing on or off and lets the edit group's fade end.
+    void toggleEditingAndSettle()
+    {
+        awaitTask(registry.find<HomePageController>()->toggleDashboardEditing());
+        gallery::runFor(250);
+    }
+
+    [[nodiscard]] QAbstractButton *addWidgetButton() const
+    {
+        return m_window->findChild<QAbstractButton *>(QStringLiteral("add-widget"));
+    }
+
     bool shows(const char *name) const
     {
         auto *widget = m_window->findChild<QWidget *>(QString::fromLatin1(name));
@@ -117,10 +129,8 @@ TEST_F(HomeTopActionsTest, ALaneDashboardInEditModeOffersRenameAndMoreButNoAddWi
 {
     repository->rows = {laneDashboard()};
     auto &bar = showBar(1200);
-    auto &home = *registry.find<HomePageController>();
     EXPECT_FALSE(bar.editGroup()->isRevealed());
-    awaitTask(home.toggleDashboardEditing());
-    gallery::runFor(250);
+    toggleEditingAndSettle();
     EXPECT_TRUE(bar.editGroup()->isRevealed());
     EXPECT_TRUE(shows("rename-dashboard"));
     EXPECT_TRUE(shows("more-dashboard-options"));
@@ -138,8 +148,7 @@ TEST_F(HomeTopActionsTest, CreateAndAddWidgetShowOnlyWithTheShellsActions)
         if (given)
             hooks = {.addDashboard = [] {}, .addWidget = [] {}};
         showBar(1200, hooks);
-        awaitTask(registry.find<HomePageController>()->toggleDashboardEditing());
-        gallery::runFor(250);
+        toggleEditingAndSettle();
         EXPECT_EQ(shows("create-dashboard"), given);
         EXPECT_EQ(shows("add-widget"), given);
         awaitTask(registry.find<HomePageController>()->toggleDashboardEditing());
@@ -171,9 +180,8 @@ TEST_F(HomeTopActionsTest, AClickWhileTheEditGroupFadesOutDoesNothing)
     int addWidgetPresses = 0;
     showBar(1200, {.addWidget = [&addWidgetPresses] { ++addWidgetPresses; }});
     auto &home = *registry.find<HomePageController>();
-    awaitTask(home.toggleDashboardEditing());
-    gallery::runFor(250);
-    auto *addWidget = m_window->findChild<QAbstractButton *>(QStringLiteral("add-widget"));
+    toggleEditingAndSettle();
+    auto *addWidget = addWidgetButton();
     ASSERT_TRUE(addWidget);
     QTest::mouseClick(addWidget, Qt::LeftButton);
     EXPECT_EQ(addWidgetPresses, 1);
@@ -189,7 +197,7 @@ TEST_F(HomeTopActionsTest, AClickWhileTheEditGroupFadesOutDoesNothing)
 TEST_F(HomeTopActionsTest, TheInstalledViewsGiveTheShellTheseActionsWithItsOwnAddWidget)
 {
     repository->rows = {testing::stored("Grid", "grid")};
-    auto &home = start();
+    start();
     installHomePageViews(registry);
     int addWidgetPresses = 0;
     QWidget *actions = registry.find<HomePageViews>()->topActions(
@@ -200,9 +208,8 @@ TEST_F(HomeTopActionsTest, TheInstalledViewsGiveTheShellTheseActionsWithItsOwnAd
     actions->setParent(m_window.get());
     actions->setGeometry(0, 0, 1200, 48);
     m_window->show();
-    awaitTask(home.toggleDashboardEditing());
-    gallery::runFor(250);
-    auto *addWidget = m_window->findChild<QAbstractButton *>(QStringLiteral("add-widget"));
+    toggleEditingAndSettle();
+    auto *addWidget = addWidgetButton();
     ASSERT_TRUE(addWidget);
     QTest::mouseClick(addWidget, Qt::LeftButton);
     EXPECT_EQ(addWidgetPresses, 1);

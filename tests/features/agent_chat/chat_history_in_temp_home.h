@@ -1,0 +1,36 @@
+#pragma once
+
+#include "data/storage/icloud_config_sync_service.h"
+#include "features/agent_chat/chat_history_provider.h"
+#include "features/agent_chat/chat_history_repository.h"
+#include "runtime/clock.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace tavrolo::agent_chat {
+
+/// A chat history stored in the application folder of a temporary home, on a manual clock, with
+/// a cloud sync that merges nothing.
+struct ChatHistoryInTempHome
+{
+    QTemporaryDir home;
+    QString appFolder = home.filePath(QStringLiteral("documents/tavrolo"));
+    std::shared_ptr<runtime::ManualClock> clock = std::make_shared<runtime::ManualClock>();
+    std::shared_ptr<storage::ICloudConfigSyncService> sync =
+        storage::ICloudConfigSyncService::create({.mergeService = nullptr,
+                                                  .settingsDirectoryResolver = {},
+                                                  .iCloudSettingsDirectoryResolver = {},
+                                                  .storageLocationResolver = {},
+                                                  .clock = clock});
+    std::shared_ptr<ChatHistoryProvider> history =
+        std::make_shared<ChatHistoryProvider>(std::make_shared<ChatHistoryRepository>(
+            ChatHistoryDependencies{.applicationFolder = [folder = appFolder] { return folder; },
+                                    .documentsFolder = home.filePath(QStringLiteral("documents")),
+                                    .clock = clock,
+                                    .pool = nullptr,
+                                    .cloudSync = [s = sync] { return s; }}));
+};
+
+} // namespace tavrolo::agent_chat
