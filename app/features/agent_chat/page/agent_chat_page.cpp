@@ -438,6 +438,10 @@ QWidget *AgentChatPage::buildSuggestions()
 void AgentChatPage::onSignInChanged()
 {
     refresh();
+    if (m_initialMessageWaitsForSignIn && m_services.isSignedIn && m_services.isSignedIn()) {
+        m_initialMessageWaitsForSignIn = false;
+        startInitialMessage();
+    }
 }
 
 void AgentChatPage::resizeEvent(QResizeEvent *event)
@@ -848,6 +852,12 @@ void AgentChatPage::startInitialMessage()
     }
     if (!m_scope || !m_services.registry)
         return;
+    // Signed out the page shows its sign-in prompt: the message goes once the user has signed
+    // in, not as a request that cannot succeed behind the prompt.
+    if (!m_services.isSignedIn || !m_services.isSignedIn()) {
+        m_initialMessageWaitsForSignIn = true;
+        return;
+    }
     const auto sessions = m_services.registry->tryFind<AgentChatSessionStore>();
     const QString key = m_scope->sessionKey();
     if (!sessions || !sessions->shouldAutoSendInitialMessage(key, message))

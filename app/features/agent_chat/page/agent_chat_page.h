@@ -163,6 +163,8 @@ private:
     std::optional<QString> m_dismissedPlanMessageId;
     std::optional<bool> m_lastReportedHasMessages;
     bool m_suggestionsDismissed = false;
+    /// An auto-sent initial message waiting for the user to sign in.
+    bool m_initialMessageWaitsForSignIn = false;
 
     QWidget *m_appBar = nullptr;
     QPointer<AgentChatAppBarActions> m_appBarActions;

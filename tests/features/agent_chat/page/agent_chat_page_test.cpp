@@ -14,6 +14,7 @@
 #include "features/settings/settings_notifier.h"
 #include "features/settings/settings_repository.h"
 #include "platform/preferences_store.h"
+#include "runtime/rx.h"
 #include "runtime/service_registry.h"
 #include "support/await_task.h"
 #include "support/fake_agent.h"
@@ -332,6 +333,36 @@ TEST_F(ChatPageTest, AnAutoSentInitialMessageGoesOncePerSessionAndText)
     ASSERT_EQ(fakeAgent->turnCalls().size(), 1U);
     EXPECT_EQ(fakeAgent->turnCalls()[0].message, prompt + QStringLiteral(" +skill"));
     EXPECT_EQ(messagesOf(again).size(), 2U);
+}
+
+// Signed out the page shows its prompt and sends nothing; the message goes once the user signs in.
+TEST_F(ChatPageTest, AnAutoSentInitialMessageWaitsForTheSignIn)
+{
+    *signedIn = false;
+    runtime::RxNotifier signInChanges;
+    EmbeddedAgentChatOptions options = keyed(QStringLiteral("agent_chat_palette"));
+    options.initialMessage = QStringLiteral("How was my week?");
+    options.autoSendInitialMessage = true;
+    fakeAgent->turns.push_back({answer(QStringLiteral("Steady."))});
+    chats.push_back(std::make_unique<AgentChatApp>(
+        std::move(options),
+        registry,
+        &host,
+        AgentChatPageServices{.registry = &registry,
+                              .clock = clock,
+                              .isSignedIn = [state = signedIn] { return *state; },
+                              .signInChanges = &signInChanges}));
+    AgentChatApp &chat = *chats.back();
+    settle();
+    EXPECT_TRUE(fakeAgent->turnCalls().empty());
+    EXPECT_EQ(prompts->asked, 0);
+
+    *signedIn = true;
+    emit signInChanges.changed();
+    ASSERT_TRUE(waitFor(
+        [&chat] { return !chat.notifier()->state().isLoading && messagesOf(chat).size() == 2; }));
+    ASSERT_EQ(fakeAgent->turnCalls().size(), 1U);
+    EXPECT_EQ(fakeAgent->turnCalls()[0].message, QStringLiteral("How was my week?"));
 }
 
 TEST_F(ChatPageTest, WithoutAutoSendTheInitialMessageBecomesTheDraft)
