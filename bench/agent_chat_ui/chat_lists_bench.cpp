@@ -5,6 +5,7 @@
 // searched in a file-backed store of 10,000 sessions, as the application's picker searches.
 #include "bench/support/blocking_wait.h"
 #include "bench/support/qt_benchmark_main.h"
+#include "bench/support/stored_sessions.h"
 #include "config/app_directory.h"
 #include "data/database/devices_table.h"
 #include "data/database/session.h"
@@ -122,6 +123,33 @@ std::vector<gs::SearchResult> storedSessions()
     return hits;
 }
 
+// Opens the picker over `loader`, chooses training sessions and waits for the first page of 50
+// rows, once an iteration; the picker is closed outside the timing.
+void timeThePickersFirstPage(benchmark::State &state,
+                             const AttachmentPickerController::SearchLoader &loader)
+{
+    for (auto _ : state) {
+        auto picker = std::make_unique<AgentAttachmentPopupContent>(
+            AttachmentPickerOptions{.loader = loader, .onAttachmentsSelected = {}});
+        picker->show();
+        QCoreApplication::processEvents();
+        picker->controller().chooseType(AgentAttachmentType::trainingSession);
+        QElapsedTimer waited;
+        waited.start();
+        const AgentAttachmentList *list = nullptr;
+        while ((!list || list->rows().size() != 50) && waited.elapsed() < 10'000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            list = picker->findChild<AgentAttachmentList *>();
+        }
+        if (!list || list->rows().size() != 50)
+            state.SkipWithError("the page did not show");
+        state.PauseTiming();
+        picker.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
 void BM_ShowAPageOfFiftyOutOfTenThousandSessions(benchmark::State &state)
 {
     const auto hits = std::make_shared<std::vector<gs::SearchResult>>(storedSessions());
@@ -132,44 +160,8 @@ void BM_ShowAPageOfFiftyOutOfTenThousandSessions(benchmark::State &state)
             std::min<std::ptrdiff_t>(first + options.limit.value_or(50), std::ssize(*hits));
         co_return std::vector<gs::SearchResult>(hits->begin() + first, hits->begin() + last);
     };
-    for (auto _ : state) {
-        auto picker = std::make_unique<AgentAttachmentPopupContent>(
-            AttachmentPickerOptions{.loader = page, .onAttachmentsSelected = {}});
-        picker->show();
-        QCoreApplication::processEvents();
-        picker->controller().chooseType(AgentAttachmentType::trainingSession);
-        QCoreApplication::processEvents();
-        const auto *list = picker->findChild<AgentAttachmentList *>();
-        if (!list || list->rows().size() != 50)
-            state.SkipWithError("the page did not show");
-        state.PauseTiming();
-        picker.reset();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-    }
+    timeThePickersFirstPage(state, page);
 }
-
-struct StoreSessions
-{
-    void operator()(database::Session &session) const
-    {
-        // The reserved row that "device_id" -1 refers to.
-        database::DeviceEntity none;
-        none.id = -1;
-        session.insert(none);
-        for (int i = 0; i < sessionCount; ++i) {
-            database::TrainingSessionEntity row;
-            row.id = QStringLiteral("session-%1").arg(i);
-            row.type = i % 3 ? QStringLiteral("running") : QStringLiteral("cycling");
-            row.integration = QStringLiteral("garmin");
-            row.startTime = common::DateTime::local(2016, 1, 1).add(std::chrono::hours(8 * i));
-            row.durationSeconds = 3600;
-            row.totalDistance = 10'000.0;
-            row.deviceId = -1;
-            session.insert(row);
-        }
-    }
-};
 
 void BM_ShowAPageOfFiftyOutOfTenThousandStoredSessions(benchmark::State &state)
 {
@@ -178,29 +170,12 @@ void BM_ShowAPageOfFiftyOutOfTenThousandStoredSessions(benchmark::State &state)
     {
         runtime::ServiceRegistry registry;
         const auto database = std::make_shared<database::TavroloDatabase>();
-        bench::blockingWait(database->transaction(StoreSessions{}));
+        bench::blockingWait(database->transaction([](database::Session &session) {
+            bench::insertSessionsEveryEightHours(session, sessionCount);
+        }));
         registry.put(database);
         const auto search = registeredAttachmentSearch(registry);
-        for (auto _ : state) {
-            auto picker = std::make_unique<AgentAttachmentPopupContent>(
-                AttachmentPickerOptions{.loader = search, .onAttachmentsSelected = {}});
-            picker->show();
-            QCoreApplication::processEvents();
-            picker->controller().chooseType(AgentAttachmentType::trainingSession);
-            QElapsedTimer waited;
-            waited.start();
-            const AgentAttachmentList *list = nullptr;
-            while ((!list || list->rows().size() != 50) && waited.elapsed() < 10'000) {
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-                list = picker->findChild<AgentAttachmentList *>();
-            }
-            if (!list || list->rows().size() != 50)
-                state.SkipWithError("the page did not show");
-            state.PauseTiming();
-            picker.reset();
-            QCoreApplication::processEvents();
-            state.ResumeTiming();
-        }
+        timeThePickersFirstPage(state, search);
         database->close();
     }
     config::setTavroloAppDirectoryOverride({});

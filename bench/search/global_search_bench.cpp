@@ -3,6 +3,7 @@
 // statistics of each day (a sample every 5 minutes). File-backed stores.
 #include "bench/support/blocking_wait.h"
 #include "bench/support/qt_benchmark_main.h"
+#include "bench/support/stored_sessions.h"
 #include "config/app_directory.h"
 #include "data/database/abstract_tags_table.h"
 #include "data/database/devices_table.h"
@@ -36,21 +37,7 @@ struct StoreSessionsAndTags
 {
     void operator()(database::Session &session) const
     {
-        // The reserved row that "device_id" -1 refers to.
-        database::DeviceEntity none;
-        none.id = -1;
-        session.insert(none);
-        for (int i = 0; i < sessionCount; ++i) {
-            database::TrainingSessionEntity row;
-            row.id = QStringLiteral("session-%1").arg(i);
-            row.type = i % 3 ? QStringLiteral("running") : QStringLiteral("cycling");
-            row.integration = QStringLiteral("garmin");
-            row.startTime = firstDay.add(std::chrono::hours(8 * i));
-            row.durationSeconds = 3600;
-            row.totalDistance = 10'000.0;
-            row.deviceId = -1;
-            session.insert(row);
-        }
+        bench::insertSessionsEveryEightHours(session, sessionCount);
         for (int i = 0; i < catalogueCount; ++i)
             session.insert(database::AbstractTag{QStringLiteral("t%1").arg(i),
                                                  QStringLiteral("type_%1").arg(i),

@@ -77,7 +77,7 @@ TEST_F(AgentChatJourney, TheTavroloAiTabAsksForConsentOnceThenStreamsTheAnswer)
     shootBothThemes(QStringLiteral("agent_chat_empty_narrow"));
 
     // Declining the disclosure sends nothing.
-    sendFromComposer(page, QStringLiteral("How did I sleep?"));
+    ASSERT_TRUE(sendFromChatField(page, QStringLiteral("How did I sleep?")));
     QWidget *dialog = shownDialog("cloud_ai_consent_dialog");
     ASSERT_NE(dialog, nullptr);
     clickInside(dialog, "cloud_ai_consent_decline");
@@ -86,7 +86,7 @@ TEST_F(AgentChatJourney, TheTavroloAiTabAsksForConsentOnceThenStreamsTheAnswer)
     EXPECT_TRUE(session->state().currentConversation->messages().empty());
 
     // Accepting sends; the answer streams into the list.
-    sendFromComposer(page, QStringLiteral("How did I sleep?"));
+    ASSERT_TRUE(sendFromChatField(page, QStringLiteral("How did I sleep?")));
     dialog = shownDialog("cloud_ai_consent_dialog");
     ASSERT_NE(dialog, nullptr);
     clickInside(dialog, "cloud_ai_consent_accept");

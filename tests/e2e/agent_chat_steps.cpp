@@ -215,16 +215,6 @@ QString askedText(const nlohmann::ordered_json &requestBody)
     return attached < 0 ? asked : asked.left(attached);
 }
 
-void sendFromComposer(QWidget *page, const QString &text)
-{
-    auto *field = page->findChild<QWidget *>(QStringLiteral("agent_chat_input_field"));
-    ASSERT_NE(field, nullptr);
-    field->setFocus();
-    QTest::keyClicks(field, text);
-    QTest::keyClick(field, Qt::Key_Return);
-    letQueuedEventsRun();
-}
-
 namespace {
 /// The theme switched as the top bar's toggle does (the narrow layout shows no toggle).
 void showTheme(bool dark)

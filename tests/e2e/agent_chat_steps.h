@@ -143,9 +143,6 @@ QWidget *chatPageIn(QWidget *root);
 /// wraps the user's query when there is some, and without the attachments' block after it.
 QString askedText(const nlohmann::ordered_json &requestBody);
 
-/// Types the text into the page's composer and sends it with Return.
-void sendFromComposer(QWidget *page, const QString &text);
-
 /// Light and dark screenshots of the main window as it is now.
 void shootBothThemes(const QString &name);
 

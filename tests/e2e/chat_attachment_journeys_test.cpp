@@ -83,7 +83,7 @@ TEST_F(ChatAttachmentJourney, AStoredRidePickedFromTheAttachChipGoesWithTheMessa
         << describeVisible(page);
     shoot(QStringLiteral("chat_attachment_in_composer"));
 
-    sendFromComposer(page, QStringLiteral("How was this ride?"));
+    ASSERT_TRUE(sendFromChatField(page, QStringLiteral("How was this ride?")));
     ASSERT_TRUE(answered(page, answer)) << describeVisible(page);
     const auto session = sessionOf(page);
     const auto &messages = session->state().currentConversation->messages();
