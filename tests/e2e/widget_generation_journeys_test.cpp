@@ -3,6 +3,7 @@
 // backend client, after the disclosure dialog; the side panel beside the dashboard answers
 // through the assistant's cloud relay.
 #include "features/agent/cloud_ai_consent.h"
+#include "features/agent_chat/ui/agent_chat_input_widget.h"
 #include "platform/preferences_store.h"
 #include "runtime/service_registry.h"
 #include "support/fake_http_server.h"
@@ -113,6 +114,25 @@ bool typeAndEnter(QWidget *composer, const QString &text)
     return true;
 }
 
+/// What the composer of the shown chat named `chat` holds; nothing while it is not shown.
+QString draftIn(const QString &chat)
+{
+    auto *composer = qobject_cast<agent_chat::AgentChatInputWidget *>(chatComposerIn(chat));
+    return composer ? composer->draft() : QString();
+}
+
+/// Presses the send button of the shown chat named `chat`.
+bool pressSendIn(const QString &chat)
+{
+    QWidget *composer = chatComposerIn(chat);
+    auto *send =
+        composer ? composer->findChild<QWidget *>(QStringLiteral("agent_chat_send")) : nullptr;
+    if (!send)
+        return false;
+    click(send);
+    return true;
+}
+
 /// Types the text into the shown chat named `chat` and presses its send button.
 bool sendInChat(const QString &chat, const QString &text)
 {
@@ -120,11 +140,7 @@ bool sendInChat(const QString &chat, const QString &text)
     if (!composer)
         return false;
     typeInto(composer->findChild<QWidget *>(QStringLiteral("agent_chat_input_field")), text);
-    auto *send = composer->findChild<QWidget *>(QStringLiteral("agent_chat_send"));
-    if (!send)
-        return false;
-    click(send);
-    return true;
+    return pressSendIn(chat);
 }
 
 /// Opens the ⋮ menu of the shown card showing `text`, its button shown by the pointer over it.
@@ -194,7 +210,7 @@ TEST_F(Journey, AWidgetDescribedInTheHomeComposerAsksForConsentOnceAndLandsOnThe
     ASSERT_TRUE(showOwnAssistantDashboard(dashboard));
     QWidget *window = RunningApp::instance().window();
 
-    // Declining sends nothing and leaves the dashboard as it was.
+    // Declining sends nothing, leaves the dashboard as it was and keeps the description.
     ASSERT_TRUE(sendInChat(QStringLiteral("generate_widget_chat"), QStringLiteral("weekly notes")))
         << describeVisible();
     QWidget *dialog = consentDialog();
@@ -205,10 +221,11 @@ TEST_F(Journey, AWidgetDescribedInTheHomeComposerAsksForConsentOnceAndLandsOnThe
     waitForStillScreen();
     EXPECT_TRUE(widgetRequests(backend).empty());
     EXPECT_FALSE(showsText(window, QStringLiteral("Weekly note text")));
+    EXPECT_EQ(draftIn(QStringLiteral("generate_widget_chat")), QStringLiteral("weekly notes"));
 
-    // Accepting sends the description to the widget service and the widget shows as a card.
+    // Accepting sends the description kept to the widget service and the widget shows as a card.
     backend.enqueue(tavrolo::testing::ScriptedResponse::json(200, noteWidgetAnswer()));
-    ASSERT_TRUE(sendInChat(QStringLiteral("generate_widget_chat"), QStringLiteral("weekly notes")));
+    ASSERT_TRUE(pressSendIn(QStringLiteral("generate_widget_chat")));
     dialog = consentDialog();
     ASSERT_NE(dialog, nullptr);
     clickInDialog(dialog, "cloud_ai_consent_accept");
@@ -216,6 +233,7 @@ TEST_F(Journey, AWidgetDescribedInTheHomeComposerAsksForConsentOnceAndLandsOnThe
         << describeVisible();
     ASSERT_EQ(widgetRequests(backend).size(), 1U);
     EXPECT_EQ(widgetRequests(backend)[0].path(), QStringLiteral("/api/ai/widget-generate"));
+    EXPECT_NE(widgetRequests(backend)[0].body.indexOf("weekly notes"), -1);
     EXPECT_EQ(widgetRequests(backend)[0].header("X-Tavrolo-Cloud-AI-Consent-Version"),
               QByteArray("2"));
     shoot(QStringLiteral("widget_generation_generated"));

@@ -26,6 +26,8 @@ QCoro::Task<agent::WidgetCreationResult> callUseCase(std::shared_ptr<UseCase> us
 
 struct RequestLabels
 {
+    /// What the user described: returned to the composer when the request fails.
+    QString description;
     QString chatName;
     /// Also the log's wording of the failure.
     QString failureTitle;
@@ -64,6 +66,7 @@ awaitWidgetRequest(QCoro::Task<agent::WidgetCreationResult> request,
     if (chat) {
         emit chat->errorRaised(title, message);
         chat->busy.set(false);
+        emit chat->descriptionReturned(labels.description);
     }
     co_return std::nullopt;
 }
@@ -93,11 +96,14 @@ QCoro::Task<void> GenerateWidgetChatController::submit(QString text)
     // The chat may be gone when the answer comes; the generated widget is still delivered.
     QPointer<GenerateWidgetChatController> self(this);
     auto onGenerated = m_inputs.onWidgetGenerated;
+    // Built before the await: g++ 12 destroys a braced temporary in a co_await twice.
+    RequestLabels labels{text,
+                         QStringLiteral("GenerateWidgetChatInterface"),
+                         QStringLiteral("Failed to generate widget")};
     auto widget = co_await awaitWidgetRequest(
         callUseCase(m_registry.tryFind<agent::GenerateWidgetUseCase>(), std::move(params)),
         QPointer<AiWidgetChatEvents>(this),
-        {QStringLiteral("GenerateWidgetChatInterface"),
-         QStringLiteral("Failed to generate widget")});
+        std::move(labels));
     if (!widget)
         co_return;
     if (self) {
@@ -152,11 +158,13 @@ QCoro::Task<void> CopyWithAdditionsChatController::submit(QString text)
     QPointer<CopyWithAdditionsChatController> self(this);
     auto onCreated = m_inputs.onWidgetCreated;
     auto onClose = m_inputs.onClose;
+    RequestLabels labels{text,
+                         QStringLiteral("CopyWithAdditionsChatInterface"),
+                         QStringLiteral("Failed to copy widget")};
     auto created = co_await awaitWidgetRequest(
         callUseCase(m_registry.tryFind<agent::CopyWidgetWithAdditionsUseCase>(), std::move(params)),
         QPointer<AiWidgetChatEvents>(this),
-        {QStringLiteral("CopyWithAdditionsChatInterface"),
-         QStringLiteral("Failed to copy widget")});
+        std::move(labels));
     if (!created)
         co_return;
     logging::getLogger().info(

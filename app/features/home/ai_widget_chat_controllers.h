@@ -35,6 +35,9 @@ signals:
     void errorRaised(const QString &title, const QString &message);
     /// A request started: one burst of the sweep border.
     void burstRequested();
+    /// A request failed or was refused: its description goes back to the composer, so that
+    /// the user need not type it again.
+    void descriptionReturned(const QString &description);
 };
 
 /// The widget-generation chat: a description in, a new widget for a lane section out.

@@ -55,8 +55,9 @@ AgentChatInputOptions composerState(AgentChatInputOptions look,
 }
 
 /// Fills the view with the composer in its sweep border. The border follows the controller:
-/// sweeping while it works, a burst when a request starts; a failure shows as an error snackbar.
-/// `sync` gives the composer the controller's state again.
+/// sweeping while it works, a burst when a request starts; a failure shows as an error snackbar
+/// and puts the description back into a composer left empty. `sync` gives the composer the
+/// controller's state again.
 AiSweepBorder *frameChat(QWidget *view,
                          AiWidgetChatEvents *controller,
                          AgentChatInputWidget *composer,
@@ -87,6 +88,13 @@ AiSweepBorder *frameChat(QWidget *view,
                      [view](const QString &title, const QString &message) {
                          kit::showTavroloErrorSnackbar(
                              view, kit::formatTavroloSnackbarMessage(title, message));
+                     });
+    QObject::connect(controller,
+                     &AiWidgetChatEvents::descriptionReturned,
+                     composer,
+                     [composer](const QString &description) {
+                         if (composer->draft().trimmed().isEmpty())
+                             composer->setDraftText(description);
                      });
     return sweep;
 }

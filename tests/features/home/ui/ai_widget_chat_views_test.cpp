@@ -91,7 +91,7 @@ protected:
     QWidget window;
 };
 
-TEST_F(AiWidgetChatViewsTest, AFailedGenerationShowsWhyAndKeepsTheAttachments)
+TEST_F(AiWidgetChatViewsTest, AFailedGenerationShowsWhyAndKeepsTheDescriptionAndTheAttachments)
 {
     std::vector<TavroloWidgetSpecV2> generated;
     auto *chat = new GenerateWidgetChatView(
@@ -117,6 +117,9 @@ TEST_F(AiWidgetChatViewsTest, AFailedGenerationShowsWhyAndKeepsTheAttachments)
     type(chat->composer(), QStringLiteral("again"));
     EXPECT_EQ(useCases->generateCalls.size(), 1u);
     EXPECT_EQ(useCases->generateCalls[0].attachments.size(), 1u);
+    // The busy composer kept "again"; the user clears it before the answer comes.
+    EXPECT_EQ(chat->composer()->draft(), QStringLiteral("again"));
+    chat->composer()->setDraftText({});
 
     useCases->release();
     settleEvents(20);
@@ -126,6 +129,8 @@ TEST_F(AiWidgetChatViewsTest, AFailedGenerationShowsWhyAndKeepsTheAttachments)
     EXPECT_FALSE(spins(chat->composer()));
     EXPECT_FALSE(chat->sweepBorder()->isActive());
     EXPECT_EQ(chipLabels(chat->composer()), attached);
+    // The description sent comes back to the emptied composer.
+    EXPECT_EQ(chat->composer()->draft(), QStringLiteral("weekly distance"));
 
     useCases->answers.push_back(chatWidget("new"));
     type(chat->composer(), QStringLiteral("weekly distance"));
