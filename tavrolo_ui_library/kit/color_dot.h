@@ -20,4 +20,8 @@ private:
     QColor m_color;
 };
 
+/// A filled box of the size with rounded corners: a colour bar, a swatch, a thin rule.
+[[nodiscard]] QWidget *
+makeColorBox(const QColor &color, QSize size, double radius, QWidget *parent = nullptr);
+
 } // namespace tavrolo::kit

@@ -1,46 +1,16 @@
 #include "common_components/metric_picker/graph_limit_controls.h"
 
 #include "tavrolo_ui_library/kit/choice/tavrolo_dropdown_button.h"
+#include "tavrolo_ui_library/kit/color_dot.h"
 #include "tavrolo_ui_library/kit/tavrolo_button.h"
-
-#include <QPainter>
 
 #include <algorithm>
 
 namespace tavrolo::metric_picker {
-namespace {
-
-class ColorMark final : public QWidget
-{
-public:
-    ColorMark(ArgbColor color, int size, double radius, QWidget *parent)
-        : QWidget(parent)
-        , m_color(QColor::fromRgba(color.argb))
-        , m_radius(radius)
-    {
-        setFixedSize(size, size);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_color);
-        painter.drawRoundedRect(QRectF(rect()), m_radius, m_radius);
-    }
-
-private:
-    QColor m_color;
-    double m_radius;
-};
-
-} // namespace
 
 QWidget *makeLimitColorMark(ArgbColor color, int size, double radius, QWidget *parent)
 {
-    return new ColorMark(color, size, radius, parent);
+    return kit::makeColorBox(QColor::fromRgba(color.argb), QSize(size, size), radius, parent);
 }
 
 QWidget *makeLimitTypeDropdown(std::optional<LimitType> value,

@@ -2,6 +2,7 @@
 
 #include "features/training/charts/elevation_profile_model.h"
 #include "features/training/model/training_session.h"
+#include "tavrolo_ui_library/charts/charts_fwd.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -13,15 +14,6 @@
 namespace tavrolo::runtime {
 class ServiceRegistry;
 }
-
-namespace tavrolo::chart_core {
-class ChartHoverController;
-}
-
-namespace tavrolo::charts {
-class ChartCanvas;
-class ChartPillValueLabel;
-} // namespace tavrolo::charts
 
 namespace tavrolo::training_providers {
 class TrainingChartsSyncService;

@@ -2,6 +2,7 @@
 
 #include "tavrolo_ui_library/chart_core/chart_canvas_data.h"
 #include "tavrolo_ui_library/chart_core/chart_tooltip_data.h"
+#include "tavrolo_ui_library/charts/charts_fwd.h"
 #include "tavrolo_ui_library/widget_spec/argb_color.h"
 
 #include <QWidget>
@@ -9,15 +10,6 @@
 #include <functional>
 #include <optional>
 #include <vector>
-
-namespace tavrolo::chart_core {
-class ChartHoverController;
-}
-
-namespace tavrolo::charts {
-class ChartCanvas;
-class ChartTrackballOverlay;
-} // namespace tavrolo::charts
 
 namespace tavrolo::training_charts {
 

@@ -3,6 +3,7 @@
 #include "features/training/charts/multi_value_chart_inputs.h"
 #include "features/training/charts/plot_bands.h"
 #include "features/training/charts/single_chart_model.h"
+#include "tavrolo_ui_library/charts/charts_fwd.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -12,15 +13,6 @@ class QLabel;
 namespace tavrolo::runtime {
 class ServiceRegistry;
 }
-
-namespace tavrolo::chart_core {
-class ChartHoverController;
-}
-
-namespace tavrolo::charts {
-class ChartCanvas;
-class ChartTrackballOverlay;
-} // namespace tavrolo::charts
 
 namespace tavrolo::training_charts {
 

@@ -15,8 +15,6 @@ constexpr double lineLabelSpacing = 40.0;
 constexpr double lineLegendSpacing = 12.0;
 constexpr double lineLegendRunSpacing = 4.0;
 constexpr double lineLegendTopGap = 8.0;
-// Keeps the topmost y label inside the canvas.
-constexpr double lineTopPadding = 6.0;
 
 } // namespace
 
@@ -68,7 +66,7 @@ chart_core::ChartCanvasData lineLayerCanvasData(const std::vector<SeriesConfig> 
                                             .startTime = inputs.startTime});
     // Every layer keeps the same plot rectangle.
     data.padding = QMarginsF(plan.showLeft ? 0 : lineChartLeftAxisSize,
-                             lineTopPadding,
+                             sessionChartTopPadding,
                              plan.showRight ? 0 : inputs.rightInset,
                              plan.showBottom ? 0 : lineChartBottomAxisSize);
     data.showGrid = inputs.showGrid;

@@ -75,6 +75,24 @@ TavroloMenuItem iconEntry(kit::Icon icon, QString label, std::function<void()> a
     return {.icon = icon, .label = std::move(label), .action = std::move(action)};
 }
 
+/// A checked entry that flips one on/off setting; its label says what a click does.
+TavroloMenuItem flipEntry(GraphSettingsNotifier &settings,
+                          bool (GraphSettingsNotifier::*isOn)() const,
+                          void (GraphSettingsNotifier::*turn)(bool),
+                          QString whenOn,
+                          QString whenOff)
+{
+    const QPointer<GraphSettingsNotifier> notifier(&settings);
+    const bool on = (settings.*isOn)();
+    return entry(
+        on ? std::move(whenOn) : std::move(whenOff),
+        [notifier, isOn, turn] {
+            if (notifier)
+                ((*notifier).*turn)(!((*notifier).*isOn)());
+        },
+        on);
+}
+
 YAxisSide sideOf(const GraphMenuActions &actions, const QString &key)
 {
     return actions.sideOf ? actions.sideOf(key) : YAxisSide::Left;
@@ -157,15 +175,12 @@ std::vector<TavroloMenuItem> zonesMenu(GraphSettingsNotifier &settings,
         items.push_back(std::move(item));
     }
     if (available.contains(u"hr")) {
-        const bool optimal = settings.showOptimalHRZone();
-        items.push_back(entry(
-            optimal ? L10n::pick(u"Hide optimal HR zone", u"Piilota optimaalinen sykevyöhyke")
-                    : L10n::pick(u"Show optimal HR zone", u"Näytä optimaalinen sykevyöhyke"),
-            [notifier] {
-                if (notifier)
-                    notifier->toggleOptimalHRZone(!notifier->showOptimalHRZone());
-            },
-            optimal));
+        items.push_back(
+            flipEntry(settings,
+                      &GraphSettingsNotifier::showOptimalHRZone,
+                      &GraphSettingsNotifier::toggleOptimalHRZone,
+                      L10n::pick(u"Hide optimal HR zone", u"Piilota optimaalinen sykevyöhyke"),
+                      L10n::pick(u"Show optimal HR zone", u"Näytä optimaalinen sykevyöhyke")));
     }
     return items;
 }
@@ -173,18 +188,13 @@ std::vector<TavroloMenuItem> zonesMenu(GraphSettingsNotifier &settings,
 std::vector<TavroloMenuItem>
 thresholdsMenu(GraphSettingsNotifier &settings, const GraphMenuActions &actions, bool overflow)
 {
-    const QPointer<GraphSettingsNotifier> notifier(&settings);
-    const bool shown = settings.showThresholdLines();
     const auto count = settings.thresholdLines().size();
     std::vector<TavroloMenuItem> items = {
-        entry(
-            shown ? L10n::pick(u"Hide threshold lines", u"Piilota kynnysviivat")
-                  : L10n::pick(u"Show threshold lines", u"Näytä kynnysviivat"),
-            [notifier] {
-                if (notifier)
-                    notifier->toggleThresholdLines(!notifier->showThresholdLines());
-            },
-            shown),
+        flipEntry(settings,
+                  &GraphSettingsNotifier::showThresholdLines,
+                  &GraphSettingsNotifier::toggleThresholdLines,
+                  L10n::pick(u"Hide threshold lines", u"Piilota kynnysviivat"),
+                  L10n::pick(u"Show threshold lines", u"Näytä kynnysviivat")),
         iconEntry(
             kit::icons::plus, L10n::pick(u"Add threshold", u"Lisää kynnys"), actions.addThreshold),
         iconEntry(graph_icons::list,
@@ -209,17 +219,12 @@ thresholdsMenu(GraphSettingsNotifier &settings, const GraphMenuActions &actions,
 std::vector<TavroloMenuItem> optionsMenu(GraphSettingsNotifier &settings,
                                          const GraphMenuActions &actions)
 {
-    const QPointer<GraphSettingsNotifier> notifier(&settings);
-    const bool multiple = settings.showMultipleGraphs();
     std::vector<TavroloMenuItem> items = {
-        entry(
-            multiple ? L10n::pick(u"Single graph", u"Yksi kuvaaja")
-                     : L10n::pick(u"Multiple graphs", u"Useita kuvaajia"),
-            [notifier] {
-                if (notifier)
-                    notifier->toggleMultipleGraphs(!notifier->showMultipleGraphs());
-            },
-            multiple),
+        flipEntry(settings,
+                  &GraphSettingsNotifier::showMultipleGraphs,
+                  &GraphSettingsNotifier::toggleMultipleGraphs,
+                  L10n::pick(u"Single graph", u"Yksi kuvaaja"),
+                  L10n::pick(u"Multiple graphs", u"Useita kuvaajia")),
     };
     if (actions.fullScreen) {
         items.push_back(iconEntry(graph_icons::fullScreen,

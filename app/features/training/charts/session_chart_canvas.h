@@ -13,6 +13,9 @@ namespace tavrolo::training_charts {
 
 struct SeriesConfig;
 
+/// The room above the plot that keeps the topmost y label inside the canvas.
+inline constexpr double sessionChartTopPadding = 6.0;
+
 /// A 2 px line of the series, curved while it has no more spots in [minX, maxX] than the plot
 /// has pixel columns (beyond that a curve only costs time).
 [[nodiscard]] chart_core::ChartLineSeries

@@ -18,8 +18,6 @@ using chart_core::ChartSpot;
 
 constexpr double mobileLabelSpacing = 36.0;
 constexpr double desktopLabelSpacing = 96.0;
-// Keeps the topmost y label inside the canvas.
-constexpr double topPadding = 6.0;
 constexpr kit_core::IconGlyph seriesIcon{0xE2A5};
 
 } // namespace
@@ -184,7 +182,7 @@ chart_core::ChartCanvasData layerCanvasData(const std::vector<SeriesConfig> &con
          .withClockTime = !inputs.isMobile,
          .fitInside = true});
     data.padding = QMarginsF(plan.showLeft ? 0 : leftAxisSize,
-                             topPadding,
+                             sessionChartTopPadding,
                              plan.showRight ? 0 : inputs.rightInset,
                              plan.showBottom ? 0 : bottomAxisSize);
     if (auto bands = clampToWindow(inputs.bands, inputs.minX, inputs.maxX, y.min, y.max)) {

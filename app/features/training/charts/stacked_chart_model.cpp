@@ -16,8 +16,6 @@ constexpr double stackedLabelSpacing = 36.0;
 constexpr double stackedMargin = 5.0;
 constexpr double stackedPaceHeadroom = 20.0;
 constexpr double stackedMinimumSpan = 12.0;
-// Keeps the topmost y label inside the canvas.
-constexpr double stackedTopPadding = 6.0;
 
 } // namespace
 
@@ -78,7 +76,7 @@ chart_core::ChartCanvasData stackedRowCanvasData(const SeriesConfig &config,
                                             .maxX = data.maxX,
                                             .startTime = inputs.startTime,
                                             .fitInside = true});
-    data.padding = QMarginsF(0, stackedTopPadding, 0, 0);
+    data.padding = QMarginsF(0, sessionChartTopPadding, 0, 0);
     if (auto bands = clampToWindow(inputs.bands, data.minX, data.maxX, y.bottom, y.top)) {
         data.rangeAnnotations = std::move(*bands);
     }

@@ -7,6 +7,7 @@
 #include "l10n/l10n.h"
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_switch.h"
+#include "tavrolo_ui_library/kit/color_dot.h"
 #include "tavrolo_ui_library/kit/dialog/dialog_frames.h"
 #include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
 #include "tavrolo_ui_library/kit/icon_glyph.h"
@@ -19,7 +20,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -31,33 +31,6 @@ using l10n::L10n;
 
 constexpr int sheetMaxWidth = 640;
 constexpr int listMaxHeight = 360;
-
-/// A filled box of fixed size: the colour bar before a line and its sample after it.
-class ColorBar final : public QWidget
-{
-public:
-    ColorBar(QColor color, QSize size, double radius, QWidget *parent)
-        : QWidget(parent)
-        , m_color(color)
-        , m_radius(radius)
-    {
-        setFixedSize(size);
-    }
-
-protected:
-    void paintEvent(QPaintEvent * /*event*/) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_color);
-        painter.drawRoundedRect(QRectF(rect()), m_radius, m_radius);
-    }
-
-private:
-    QColor m_color;
-    double m_radius;
-};
 
 /// The metric's name on a small rounded fill.
 QWidget *metricChip(const QString &variable, QWidget *parent)
@@ -80,7 +53,7 @@ QWidget *metricChip(const QString &variable, QWidget *parent)
 
 QWidget *divider(QWidget *parent)
 {
-    auto *line = new ColorBar(
+    auto *line = kit::makeColorBox(
         kit::ThemeService::current().app.scheme.outlineVariant, QSize(1, 1), 0.0, parent);
     line->setMinimumWidth(0);
     line->setMaximumWidth(QWIDGETSIZE_MAX);
@@ -227,7 +200,7 @@ QWidget *ThresholdLinesPanel::buildTile(const ThresholdLine &line, QWidget *pare
     auto *row = new QHBoxLayout(tile);
     row->setContentsMargins(8, 6, 8, 6);
     row->setSpacing(12);
-    row->addWidget(new ColorBar(color, QSize(4, 32), 4.0, tile));
+    row->addWidget(kit::makeColorBox(color, QSize(4, 32), 4.0, tile));
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -248,7 +221,7 @@ QWidget *ThresholdLinesPanel::buildTile(const ThresholdLine &line, QWidget *pare
         true));
     row->addLayout(texts, 1);
 
-    row->addWidget(new ColorBar(color, QSize(24, 2), 0.0, tile));
+    row->addWidget(kit::makeColorBox(color, QSize(24, 2), 0.0, tile));
     auto *edit = new kit::TavroloIconButton(
         kit::icons::pencil,
         kit::IconButtonFrame::Borderless,

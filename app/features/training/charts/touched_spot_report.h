@@ -1,17 +1,10 @@
 #pragma once
 
 #include "tavrolo_ui_library/chart_core/chart_canvas_types.h"
+#include "tavrolo_ui_library/charts/charts_fwd.h"
 
 #include <functional>
 #include <vector>
-
-namespace tavrolo::chart_core {
-class ChartHoverController;
-}
-
-namespace tavrolo::charts {
-class ChartCanvas;
-}
 
 namespace tavrolo::training_charts {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/training/charts/metric_line_chart_model.h"
+#include "tavrolo_ui_library/charts/charts_fwd.h"
 
 #include <QWidget>
 
@@ -8,15 +9,6 @@
 #include <memory>
 
 class QLabel;
-
-namespace tavrolo::chart_core {
-class ChartHoverController;
-}
-
-namespace tavrolo::charts {
-class ChartCanvas;
-class ChartTrackballOverlay;
-} // namespace tavrolo::charts
 
 namespace tavrolo::training_charts {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/training/charts/multi_session_fl_series.h"
+#include "tavrolo_ui_library/charts/charts_fwd.h"
 
 #include <QWidget>
 
@@ -9,15 +10,6 @@
 #include <vector>
 
 class QLabel;
-
-namespace tavrolo::chart_core {
-class ChartHoverController;
-}
-
-namespace tavrolo::charts {
-class ChartCanvas;
-class ChartTrackballOverlay;
-} // namespace tavrolo::charts
 
 namespace tavrolo::training_charts {
 

@@ -17,8 +17,11 @@ MapSessionQuery registeredMapSessionQuery(runtime::ServiceRegistry &registry)
                        std::optional<int> limit)
                -> QCoro::Task<std::vector<session_routes::TrainingSessionWithRoute>> {
         const auto database = registry.find<database::TavroloDatabase>();
+        // Named first: g++ 12 mishandles braced temporaries inside a co_await expression.
+        session_routes::RouteQuery query{
+            .start = range.start, .end = range.end, .filters = std::move(filters), .limit = limit};
         co_return co_await session_routes::getSessionsWithRoutesForMap(
-            *database, registry, range.start, range.end, std::move(filters), limit);
+            *database, registry, std::move(query));
     };
 }
 

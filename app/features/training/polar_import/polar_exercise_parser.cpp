@@ -119,6 +119,15 @@ struct ExerciseTotals
     std::int64_t hrMax = 0;
 };
 
+// The lap, the sub-session and the session all carry the exercise's totals.
+void copyTotals(const ExerciseTotals &totals, common::PlainSessionSummary &summary)
+{
+    summary.totalDistance = totals.distance;
+    summary.caloriesTotal = totals.calories;
+    summary.hrAverage = totals.hrAverage;
+    summary.hrMax = totals.hrMax;
+}
+
 void applyPolarValues(training::TrainingSessionOptions &options,
                       const nlohmann::ordered_json &exercise)
 {
@@ -163,10 +172,7 @@ training::TrainingSession buildSession(const nlohmann::ordered_json &exercise)
     lap.sessionId = id;
     lap.subSessionId = id;
     lap.type = sport;
-    lap.totalDistance = totals.distance;
-    lap.caloriesTotal = totals.calories;
-    lap.hrAverage = totals.hrAverage;
-    lap.hrMax = totals.hrMax;
+    copyTotals(totals, lap);
     fillSamples(lap, arrayMember(exercise, "samples", true), *start);
     lap.positionSamples = parseRoute(arrayMember(exercise, "route", false), *start);
     const auto zones = parseHeartRateZones(arrayMember(exercise, "heart_rate_zones", false));
@@ -176,20 +182,14 @@ training::TrainingSession buildSession(const nlohmann::ordered_json &exercise)
     training::TrainingSubSessionOptions sub;
     sub.sessionId = id;
     sub.type = type;
-    sub.totalDistance = totals.distance;
-    sub.caloriesTotal = totals.calories;
-    sub.hrAverage = totals.hrAverage;
-    sub.hrMax = totals.hrMax;
+    copyTotals(totals, sub);
     sub.primaryBenefit = QString();
     sub.laps = {training::Lap(id, *start, end, duration, std::move(lap))};
 
     training::TrainingSessionOptions options;
     // The relay gives minutes; the session keeps its offset in seconds.
     options.startTimeUtcOffset = offsetMinutes * 60;
-    options.totalDistance = totals.distance;
-    options.caloriesTotal = totals.calories;
-    options.hrAverage = totals.hrAverage;
-    options.hrMax = totals.hrMax;
+    copyTotals(totals, options);
     options.deviceId = optionalText(exercise, "device_id");
     if (const auto device = optionalText(exercise, "device")) {
         options.device = training::Device(training::DeviceFields{

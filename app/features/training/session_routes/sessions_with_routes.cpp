@@ -220,11 +220,9 @@ void logError(const QString &prefix, const std::exception_ptr &error)
 
 } // namespace
 
-RouteStatement buildRouteStatement(const common::DateTime &start,
-                                   const common::DateTime &end,
-                                   const Filters &filters,
-                                   std::optional<int> limit)
+RouteStatement buildRouteStatement(const RouteQuery &query)
 {
+    const Filters &filters = query.filters;
     RouteStatement statement;
     statement.columns = selectedColumns(filters);
     QStringList selected;
@@ -237,14 +235,14 @@ RouteStatement buildRouteStatement(const common::DateTime &start,
         QStringLiteral("INNER JOIN training_session_sessions tss ON tss.session_id = ts.id"),
         QStringLiteral("WHERE ts.start_time BETWEEN ? AND ?"),
     };
-    statement.args = {database::FieldTraits<common::DateTime>::toSql(start),
-                      database::FieldTraits<common::DateTime>::toSql(end)};
+    statement.args = {database::FieldTraits<common::DateTime>::toSql(query.start),
+                      database::FieldTraits<common::DateTime>::toSql(query.end)};
     addTypeClauses(filters, lines, statement.args);
     addIntegrationClause(filters, lines, statement.args);
     lines << QStringLiteral("ORDER BY ts.start_time DESC");
-    if (limit) {
+    if (query.limit) {
         lines << QStringLiteral("LIMIT ?");
-        statement.args.emplace_back(static_cast<std::int64_t>(*limit));
+        statement.args.emplace_back(static_cast<std::int64_t>(*query.limit));
     }
     statement.sql = lines.join(u'\n');
     return statement;
@@ -288,17 +286,12 @@ QCoro::Task<QHash<QString, Track>> fetchPositionsBySession(runtime::ServiceRegis
     co_return tracks;
 }
 
-QCoro::Task<std::vector<TrainingSessionWithRoute>>
-querySessionsWithRoutes(database::TavroloDatabase &database,
-                        runtime::ServiceRegistry &registry,
-                        common::DateTime start,
-                        common::DateTime end,
-                        Filters filters,
-                        std::optional<int> limit)
+QCoro::Task<std::vector<TrainingSessionWithRoute>> querySessionsWithRoutes(
+    database::TavroloDatabase &database, runtime::ServiceRegistry &registry, RouteQuery query)
 {
     std::vector<TrainingSessionWithRoute> records;
     try {
-        RouteStatement statement = buildRouteStatement(start, end, filters, limit);
+        RouteStatement statement = buildRouteStatement(query);
         const database::ResultRows rows =
             co_await database.customSelect(statement.sql, std::move(statement.args));
         QSet<QString> ids;
@@ -339,20 +332,15 @@ applyRouteFilters(std::vector<TrainingSessionWithRoute> sessions, const Filters 
     return sessions;
 }
 
-QCoro::Task<std::vector<TrainingSessionWithRoute>>
-getSessionsWithRoutesForMap(database::TavroloDatabase &database,
-                            runtime::ServiceRegistry &registry,
-                            common::DateTime start,
-                            common::DateTime end,
-                            Filters filters,
-                            std::optional<int> limit)
+QCoro::Task<std::vector<TrainingSessionWithRoute>> getSessionsWithRoutesForMap(
+    database::TavroloDatabase &database, runtime::ServiceRegistry &registry, RouteQuery query)
 {
     std::vector<TrainingSessionWithRoute> sessions =
-        co_await querySessionsWithRoutes(database, registry, start, end, filters, limit);
+        co_await querySessionsWithRoutes(database, registry, query);
     sessions = co_await fetchTagsForRouteSessions(database, std::move(sessions));
     // Tags are attached first so that tag filters see them.
     try {
-        co_return applyRouteFilters(std::move(sessions), filters);
+        co_return applyRouteFilters(std::move(sessions), query.filters);
     } catch (...) {
         logError(QStringLiteral("Error querying sessions with routes: "), std::current_exception());
     }

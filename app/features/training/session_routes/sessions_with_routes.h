@@ -32,6 +32,16 @@ struct SelectedColumn
     training::ColumnValueType type;
 };
 
+/// What the map asks for: the sessions starting within [start, end] that pass the filters,
+/// at most `limit` of them.
+struct RouteQuery
+{
+    common::DateTime start;
+    common::DateTime end;
+    Filters filters;
+    std::optional<int> limit;
+};
+
 /// The select behind the multi-session map: the columns it reads, its text and its values.
 struct RouteStatement
 {
@@ -40,13 +50,10 @@ struct RouteStatement
     std::vector<database::SqlValue> args;
 };
 
-/// The sessions starting within [start, end] that have sub-session rows, newest first, with
-/// the "training_sessions" columns the filters need. Equality filters on the type or the
+/// The sessions of the query's range that have sub-session rows, newest first, with the
+/// "training_sessions" columns the filters need. Equality filters on the type or the
 /// integration narrow the rows in SQL; the filter step decides.
-[[nodiscard]] RouteStatement buildRouteStatement(const common::DateTime &start,
-                                                 const common::DateTime &end,
-                                                 const Filters &filters,
-                                                 std::optional<int> limit);
+[[nodiscard]] RouteStatement buildRouteStatement(const RouteQuery &query);
 
 /// Each session's positions in time order; sessions without positions are left out, and so
 /// is everything when no sample store is open. Errors are logged and give an empty map.
@@ -55,13 +62,8 @@ QCoro::Task<QHash<QString, Track>> fetchPositionsBySession(runtime::ServiceRegis
 
 /// The sessions of the statement that have a track, with empty tag lists and without the
 /// filter step. Errors are logged and give an empty list.
-QCoro::Task<std::vector<TrainingSessionWithRoute>>
-querySessionsWithRoutes(database::TavroloDatabase &database,
-                        runtime::ServiceRegistry &registry,
-                        common::DateTime start,
-                        common::DateTime end,
-                        Filters filters,
-                        std::optional<int> limit);
+QCoro::Task<std::vector<TrainingSessionWithRoute>> querySessionsWithRoutes(
+    database::TavroloDatabase &database, runtime::ServiceRegistry &registry, RouteQuery query);
 
 /// The sessions that pass every filter, in their order. The sessions' tags must already be
 /// attached for tag filters to see them. Throws what the filter step throws.
@@ -69,12 +71,7 @@ querySessionsWithRoutes(database::TavroloDatabase &database,
 applyRouteFilters(std::vector<TrainingSessionWithRoute> sessions, const Filters &filters);
 
 /// The sessions of the range with a track, each with its tags, narrowed by the filters.
-QCoro::Task<std::vector<TrainingSessionWithRoute>>
-getSessionsWithRoutesForMap(database::TavroloDatabase &database,
-                            runtime::ServiceRegistry &registry,
-                            common::DateTime start,
-                            common::DateTime end,
-                            Filters filters,
-                            std::optional<int> limit = std::nullopt);
+QCoro::Task<std::vector<TrainingSessionWithRoute>> getSessionsWithRoutesForMap(
+    database::TavroloDatabase &database, runtime::ServiceRegistry &registry, RouteQuery query);
 
 } // namespace tavrolo::session_routes

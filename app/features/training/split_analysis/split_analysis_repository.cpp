@@ -127,16 +127,16 @@ std::map<QString, SplitAnalysis> queryWindowedSplits(Connection &connection,
     return splitsOf(statement.execute());
 }
 
-std::function<std::map<QString, SplitAnalysis>(Connection &)>
-splitsJob(std::vector<QString> sessionIds)
+using SplitsJob = std::function<std::map<QString, SplitAnalysis>(Connection &)>;
+
+SplitsJob splitsJob(std::vector<QString> sessionIds)
 {
     return [sessionIds = std::move(sessionIds)](Connection &connection) {
         return querySplits(connection, sessionIds);
     };
 }
 
-std::function<std::map<QString, SplitAnalysis>(Connection &)>
-windowedSplitsJob(std::vector<SplitWindow> windows)
+SplitsJob windowedSplitsJob(std::vector<SplitWindow> windows)
 {
     return [windows = std::move(windows)](Connection &connection) {
         return queryWindowedSplits(connection, windows);
@@ -146,6 +146,11 @@ windowedSplitsJob(std::vector<SplitWindow> windows)
 QString describeCurrentError()
 {
     return runtime::describeError(std::current_exception()).message;
+}
+
+QString manySessionsFailure()
+{
+    return QStringLiteral("Failed to get split analysis for sessions");
 }
 
 // The items in their order, only the first of each session.
@@ -159,6 +164,23 @@ std::vector<Item> firstPerSession(std::vector<Item> items, SessionOf sessionOf)
             unique.push_back(std::move(item));
     }
     return unique;
+}
+
+// The job's splits; none without an open store, and none, logged with `failure`, when the job
+// fails. Takes the store by value: the repository may be a temporary of the caller's
+// expression.
+QCoro::Task<std::map<QString, SplitAnalysis>> readSplits(
+    std::shared_ptr<samplestore::AbstractDuckDbService> store, SplitsJob job, QString failure)
+{
+    if (!store || !store->isInitialized()) {
+        co_return std::map<QString, SplitAnalysis>{};
+    }
+    try {
+        co_return co_await store->executeWithConnection(std::move(job));
+    } catch (...) {
+        logging::getLogger().error(failure, describeCurrentError());
+    }
+    co_return std::map<QString, SplitAnalysis>{};
 }
 
 // The session's split among those read, if one was.
@@ -181,41 +203,24 @@ SplitAnalysisRepository::SplitAnalysisRepository(
 QCoro::Task<std::optional<SplitAnalysis>>
 SplitAnalysisRepository::getSplitForSession(QString sessionId) const
 {
-    // Held here: the repository may be a temporary of the caller's expression.
-    const std::shared_ptr<samplestore::AbstractDuckDbService> store = m_store;
-    if (!store || !store->isInitialized()) {
-        co_return std::nullopt;
-    }
     // A named job: g++ 12 mishandles braced temporaries inside a co_await expression.
-    auto job = splitsJob(std::vector<QString>(1, sessionId));
-    std::map<QString, SplitAnalysis> splits;
-    try {
-        splits = co_await store->executeWithConnection(std::move(job));
-    } catch (...) {
-        logging::getLogger().error(QStringLiteral("Failed to get split analysis for session ")
-                                       + sessionId,
-                                   describeCurrentError());
-        co_return std::nullopt;
-    }
+    SplitsJob job = splitsJob(std::vector<QString>(1, sessionId));
+    const std::map<QString, SplitAnalysis> splits = co_await readSplits(
+        m_store,
+        std::move(job),
+        QStringLiteral("Failed to get split analysis for session ") + sessionId);
     co_return splitOf(splits, sessionId);
 }
 
 QCoro::Task<std::map<QString, SplitAnalysis>>
 SplitAnalysisRepository::getSplitsForSessions(std::vector<QString> sessionIds) const
 {
-    const std::shared_ptr<samplestore::AbstractDuckDbService> store = m_store;
-    if (!store || !store->isInitialized() || sessionIds.empty()) {
+    if (sessionIds.empty()) {
         co_return std::map<QString, SplitAnalysis>{};
     }
-    auto job = splitsJob(firstPerSession(std::move(sessionIds),
-                                         [](const QString &id) -> const QString & { return id; }));
-    try {
-        co_return co_await store->executeWithConnection(std::move(job));
-    } catch (...) {
-        logging::getLogger().error(QStringLiteral("Failed to get split analysis for sessions"),
-                                   describeCurrentError());
-    }
-    co_return std::map<QString, SplitAnalysis>{};
+    SplitsJob job = splitsJob(firstPerSession(
+        std::move(sessionIds), [](const QString &id) -> const QString & { return id; }));
+    co_return co_await readSplits(m_store, std::move(job), manySessionsFailure());
 }
 
 QCoro::Task<std::optional<SplitAnalysis>>
@@ -232,21 +237,14 @@ SplitAnalysisRepository::getSplitForSessionWithin(SplitWindow window) const
 QCoro::Task<std::map<QString, SplitAnalysis>>
 SplitAnalysisRepository::getSplitsForSessionsWithin(std::vector<SplitWindow> windows) const
 {
-    const std::shared_ptr<samplestore::AbstractDuckDbService> store = m_store;
-    if (!store || !store->isInitialized() || windows.empty()) {
+    if (windows.empty()) {
         co_return std::map<QString, SplitAnalysis>{};
     }
-    auto job = windowedSplitsJob(
+    SplitsJob job = windowedSplitsJob(
         firstPerSession(std::move(windows), [](const SplitWindow &window) -> const QString & {
             return window.sessionId;
         }));
-    try {
-        co_return co_await store->executeWithConnection(std::move(job));
-    } catch (...) {
-        logging::getLogger().error(QStringLiteral("Failed to get split analysis for sessions"),
-                                   describeCurrentError());
-    }
-    co_return std::map<QString, SplitAnalysis>{};
+    co_return co_await readSplits(m_store, std::move(job), manySessionsFailure());
 }
 
 } // namespace tavrolo::split_analysis

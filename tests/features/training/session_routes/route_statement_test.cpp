@@ -87,7 +87,8 @@ TEST(RouteStatementTest, FiltersAddColumnsAndEqualityPreFilters)
     const common::DateTime end = common::DateTime::fromSecondsSinceEpoch(2000, true);
     for (const StatementCase &c : cases) {
         SCOPED_TRACE(c.name);
-        const RouteStatement statement = buildRouteStatement(start, end, c.filters, c.limit);
+        const RouteStatement statement = buildRouteStatement(
+            {.start = start, .end = end, .filters = c.filters, .limit = c.limit});
         const QString expected = baseSelect + c.extraColumns + u'\n' + fromAndRange + c.clauses
                                  + QStringLiteral("ORDER BY ts.start_time DESC")
                                  + (c.limit ? QStringLiteral("\nLIMIT ?") : QString());

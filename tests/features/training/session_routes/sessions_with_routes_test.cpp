@@ -82,8 +82,10 @@ protected:
     std::vector<TrainingSessionWithRoute> query(std::vector<TavroloFilter> filters,
                                                 std::optional<int> limit = std::nullopt)
     {
-        return awaitTask(
-            getSessionsWithRoutesForMap(m_database, m_registry, at(0), at(7200), filters, limit));
+        return awaitTask(getSessionsWithRoutesForMap(
+            m_database,
+            m_registry,
+            {.start = at(0), .end = at(7200), .filters = std::move(filters), .limit = limit}));
     }
 };
 

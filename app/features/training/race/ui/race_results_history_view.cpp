@@ -36,10 +36,7 @@ protected:
         QColor fill = kit::ThemeService::current().app.scheme.onSurface;
         fill.setAlphaF(0.04);
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(fill);
-        painter.drawRoundedRect(QRectF(rect()), 12, 12);
+        kit::paintSurface(painter, QRectF(rect()), {.fill = fill, .radius = 12.0});
     }
 };
 
