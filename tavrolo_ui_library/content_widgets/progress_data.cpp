@@ -1,6 +1,7 @@
 #include "tavrolo_ui_library/content_widgets/progress_data.h"
 
 #include "common/number_format.h"
+#include "tavrolo_ui_library/content_widgets/internal/json_or_null.h"
 
 #include <QHash>
 
@@ -8,12 +9,9 @@
 
 namespace tavrolo::content_widgets {
 
-namespace {
+using internal::orNull;
 
-nlohmann::ordered_json textOrNull(const std::optional<QString> &text)
-{
-    return text ? nlohmann::ordered_json(text->toStdString()) : nlohmann::ordered_json(nullptr);
-}
+namespace {
 
 QString textOrNullForm(const std::optional<QString> &text)
 {
@@ -27,8 +25,8 @@ nlohmann::ordered_json ProgressBarData::toMap() const
     return {{"currentValue", currentValue},
             {"targetValue", targetValue},
             {"label", label.toStdString()},
-            {"title", textOrNull(title)},
-            {"unit", textOrNull(unit)}};
+            {"title", orNull(title)},
+            {"unit", orNull(unit)}};
 }
 
 QString ProgressBarData::toJson() const

@@ -1,21 +1,14 @@
 #include "tavrolo_ui_library/content_widgets/recent_cards_data.h"
 
+#include "tavrolo_ui_library/content_widgets/internal/json_or_null.h"
+
 #include <QHash>
 
 namespace tavrolo::content_widgets {
 
+using internal::orNull;
+
 namespace {
-
-template<typename T>
-nlohmann::ordered_json orNull(const std::optional<T> &value)
-{
-    return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
-}
-
-nlohmann::ordered_json orNull(const std::optional<QString> &value)
-{
-    return value ? nlohmann::ordered_json(value->toStdString()) : nlohmann::ordered_json(nullptr);
-}
 
 QString jsonText(const nlohmann::ordered_json &map)
 {

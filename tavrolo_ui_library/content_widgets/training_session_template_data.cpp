@@ -1,21 +1,15 @@
 #include "tavrolo_ui_library/content_widgets/training_session_template_data.h"
 
+#include "tavrolo_ui_library/content_widgets/internal/json_or_null.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace tavrolo::content_widgets {
 
+using internal::orNull;
+
 namespace {
-
-nlohmann::ordered_json optionalNumber(const std::optional<double> &value)
-{
-    return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
-}
-
-nlohmann::ordered_json optionalText(const std::optional<QString> &value)
-{
-    return value ? nlohmann::ordered_json(value->toStdString()) : nlohmann::ordered_json(nullptr);
-}
 
 /// Takes `need` from the budget when it is there.
 bool takeFromBudget(double &budget, double need)
@@ -30,7 +24,7 @@ bool takeFromBudget(double &budget, double need)
 
 nlohmann::ordered_json TemplateTagData::toMap() const
 {
-    return {{"name", name.toStdString()}, {"colorHex", optionalText(colorHex)}};
+    return {{"name", name.toStdString()}, {"colorHex", orNull(colorHex)}};
 }
 
 nlohmann::ordered_json TrainingSessionTemplateData::toMap() const
@@ -38,18 +32,18 @@ nlohmann::ordered_json TrainingSessionTemplateData::toMap() const
     nlohmann::ordered_json map = nlohmann::ordered_json::object();
     map["id"] = id.toStdString();
     map["title"] = title.toStdString();
-    map["description"] = optionalText(description);
+    map["description"] = orNull(description);
     map["workoutType"] = workoutType.toStdString();
-    map["totalTimePlanned"] = optionalNumber(totalTimePlanned);
-    map["distancePlanned"] = optionalNumber(distancePlanned);
-    map["tssPlanned"] = optionalNumber(tssPlanned);
-    map["ifPlanned"] = optionalNumber(ifPlanned);
-    map["caloriesPlanned"] = optionalNumber(caloriesPlanned);
-    map["elevationGainPlanned"] = optionalNumber(elevationGainPlanned);
+    map["totalTimePlanned"] = orNull(totalTimePlanned);
+    map["distancePlanned"] = orNull(distancePlanned);
+    map["tssPlanned"] = orNull(tssPlanned);
+    map["ifPlanned"] = orNull(ifPlanned);
+    map["caloriesPlanned"] = orNull(caloriesPlanned);
+    map["elevationGainPlanned"] = orNull(elevationGainPlanned);
     map["structure"] = nlohmann::ordered_json::array();
     for (const WorkoutStepData &step : structure)
         map["structure"].push_back(step.toMap());
-    map["structureDisplayUnit"] = optionalText(structureDisplayUnit);
+    map["structureDisplayUnit"] = orNull(structureDisplayUnit);
     map["tags"] = nlohmann::ordered_json::array();
     for (const TemplateTagData &tag : tags)
         map["tags"].push_back(tag.toMap());

@@ -3,11 +3,10 @@
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
 #include "tavrolo_ui_library/kit/icon_painter.h"
-#include "tavrolo_ui_library/kit/internal/clear_scroll_area.h"
 #include "tavrolo_ui_library/kit/internal/color_ops.h"
 #include "tavrolo_ui_library/kit/internal/look_follower.h"
+#include "tavrolo_ui_library/kit/internal/popover_list.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
-#include "tavrolo_ui_library/kit/overlay/surface_card.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QFontMetricsF>
@@ -88,32 +87,22 @@ private:
 
 QWidget *makeOptionList(const QStringList &labels, std::optional<int> selected)
 {
-    const KitColors &colors = ThemeService::current().kit.colors;
-    auto *list = new SurfaceCard({colors.popover, colors.border, 8.0, false});
-    list->setObjectName(QStringLiteral("dropdown-list"));
-    auto *layout = new QVBoxLayout(list);
-    layout->setContentsMargins(4, 4, 4, 4);
     // Long lists (years) scroll inside the list's height cap, with the selected row in view.
-    auto *scroll = internal::makeClearScrollArea(list);
-    auto *rows = new QWidget;
-    auto *rowLayout = new QVBoxLayout(rows);
-    rowLayout->setContentsMargins(0, 0, 0, 0);
-    rowLayout->setSpacing(0);
+    const internal::PopoverList list = internal::makePopoverList(QStringLiteral("dropdown-list"));
     QWidget *selectedRow = nullptr;
     for (int i = 0; i < labels.size(); ++i) {
-        auto *row = new DropdownOptionRow(labels[i], i, selected == i, rows);
-        rowLayout->addWidget(row);
+        auto *row = new DropdownOptionRow(labels[i], i, selected == i, list.rows);
+        list.rowLayout->addWidget(row);
         if (selected == i)
             selectedRow = row;
     }
-    scroll->setWidget(rows);
-    layout->addWidget(scroll);
-    scroll->setMinimumHeight(std::min(rows->sizeHint().height(), listMaxHeight - 8));
+    QScrollArea *scroll = list.scroll;
+    scroll->setMinimumHeight(std::min(list.rows->sizeHint().height(), listMaxHeight - 8));
     if (selectedRow) {
         QTimer::singleShot(
             0, scroll, [scroll, selectedRow] { scroll->ensureWidgetVisible(selectedRow, 0, 0); });
     }
-    return list;
+    return list.surface;
 }
 
 QCoro::Task<void> pickFromSheet(QPointer<DropdownButtonBase> dropdown,

@@ -1,8 +1,8 @@
 #include "tavrolo_ui_library/kit/time_range/time_range_popovers.h"
 
 #include "tavrolo_ui_library/kit/choice/tavrolo_dropdown_button.h"
-#include "tavrolo_ui_library/kit/internal/clear_scroll_area.h"
 #include "tavrolo_ui_library/kit/internal/color_ops.h"
+#include "tavrolo_ui_library/kit/internal/popover_list.h"
 #include "tavrolo_ui_library/kit/overlay/surface_card.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 #include "tavrolo_ui_library/kit/time_range/range_calendar.h"
@@ -195,23 +195,13 @@ void TimeRangeCalendarPanel::paintEvent(QPaintEvent * /*event*/)
 
 QWidget *makeQuickRangeMenu(std::function<void(TavroloTimeRangeQuickSelection)> onPicked)
 {
-    const KitColors &colors = ThemeService::current().kit.colors;
-    auto *menu = new SurfaceCard({colors.popover, colors.border, 8.0, false});
-    menu->setObjectName(QStringLiteral("quick-range-menu"));
-    auto *layout = new QVBoxLayout(menu);
-    layout->setContentsMargins(4, 4, 4, 4);
-    auto *scroll = internal::makeClearScrollArea(menu);
-    auto *rows = new QWidget;
-    auto *rowLayout = new QVBoxLayout(rows);
-    rowLayout->setContentsMargins(0, 0, 0, 0);
-    rowLayout->setSpacing(0);
+    const internal::PopoverList menu =
+        internal::makePopoverList(QStringLiteral("quick-range-menu"));
     for (const TavroloTimeRangeQuickSelection selection : kit_core::quickRangeMenuOptions())
-        rowLayout->addWidget(new QuickRangeRow(selection, onPicked, rows));
-    scroll->setWidget(rows);
-    layout->addWidget(scroll);
-    menu->setFixedSize(quickRangeMenuWidth,
-                       std::min(rows->sizeHint().height() + 8, quickRangeMenuMaxHeight));
-    return menu;
+        menu.rowLayout->addWidget(new QuickRangeRow(selection, onPicked, menu.rows));
+    menu.surface->setFixedSize(
+        quickRangeMenuWidth, std::min(menu.rows->sizeHint().height() + 8, quickRangeMenuMaxHeight));
+    return menu.surface;
 }
 
 } // namespace tavrolo::kit

@@ -21,37 +21,28 @@ const Json *FieldReader::find(std::string_view key) const
 
 std::optional<QString> FieldReader::text(std::string_view key)
 {
-    const Json *value = find(key);
+    const Json *value = typed(
+        key, [](const Json &v) { return v.is_string(); }, "a text");
     if (value == nullptr)
         return std::nullopt;
-    if (!value->is_string()) {
-        typeError(key, "a text", *value);
-        return std::nullopt;
-    }
     return QString::fromStdString(value->get_ref<const std::string &>());
 }
 
 std::optional<bool> FieldReader::boolean(std::string_view key)
 {
-    const Json *value = find(key);
+    const Json *value = typed(
+        key, [](const Json &v) { return v.is_boolean(); }, "a boolean");
     if (value == nullptr)
         return std::nullopt;
-    if (!value->is_boolean()) {
-        typeError(key, "a boolean", *value);
-        return std::nullopt;
-    }
     return value->get<bool>();
 }
 
 std::optional<int> FieldReader::integer(std::string_view key)
 {
-    const Json *value = find(key);
+    const Json *value = typed(
+        key, [](const Json &v) { return v.is_number_integer(); }, "an integer");
     if (value == nullptr)
         return std::nullopt;
-    if (!value->is_number_integer()) {
-        typeError(key, "an integer", *value);
-        return std::nullopt;
-    }
     const bool fits = value->is_number_unsigned()
                           ? value->get<std::uint64_t>()
                                 <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
@@ -66,25 +57,19 @@ std::optional<int> FieldReader::integer(std::string_view key)
 
 std::optional<double> FieldReader::number(std::string_view key)
 {
-    const Json *value = find(key);
+    const Json *value = typed(
+        key, [](const Json &v) { return v.is_number(); }, "a number");
     if (value == nullptr)
         return std::nullopt;
-    if (!value->is_number()) {
-        typeError(key, "a number", *value);
-        return std::nullopt;
-    }
     return value->get<double>();
 }
 
 std::optional<ArgbColor> FieldReader::color(std::string_view key)
 {
-    const Json *value = find(key);
+    const Json *value = typed(
+        key, [](const Json &v) { return v.is_number_integer(); }, "an integer colour");
     if (value == nullptr)
         return std::nullopt;
-    if (!value->is_number_integer()) {
-        typeError(key, "an integer colour", *value);
-        return std::nullopt;
-    }
     // Two's complement keeps the low 32 bits for negative and oversized integers alike.
     const auto bits = value->is_number_unsigned()
                           ? value->get<std::uint64_t>()
@@ -95,13 +80,9 @@ std::optional<ArgbColor> FieldReader::color(std::string_view key)
 std::vector<QString> FieldReader::textList(std::string_view key)
 {
     std::vector<QString> result;
-    const Json *list = find(key);
+    const Json *list = typed(key, isList, "a list");
     if (list == nullptr)
         return result;
-    if (!list->is_array()) {
-        typeError(key, "a list", *list);
-        return result;
-    }
     result.reserve(list->size());
     for (std::size_t i = 0; i < list->size(); ++i) {
         const Json &element = (*list)[i];
@@ -113,6 +94,16 @@ std::vector<QString> FieldReader::textList(std::string_view key)
         result.push_back(QString::fromStdString(element.get_ref<const std::string &>()));
     }
     return result;
+}
+
+const Json *
+FieldReader::typed(std::string_view key, bool (*isType)(const Json &), const char *expected)
+{
+    const Json *value = find(key);
+    if (value == nullptr || isType(*value))
+        return value;
+    typeError(key, expected, *value);
+    return nullptr;
 }
 
 void FieldReader::tooManyEntries(std::string_view key, std::size_t count, std::size_t maxCount)

@@ -48,13 +48,9 @@ public:
     mapList(std::string_view key, ReadElement readElement, std::size_t maxCount = unlimitedCount)
     {
         std::vector<T> result;
-        const Json *list = find(key);
+        const Json *list = typed(key, isList, "a list");
         if (list == nullptr)
             return result;
-        if (!list->is_array()) {
-            typeError(key, "a list", *list);
-            return result;
-        }
         if (list->size() > maxCount) {
             tooManyEntries(key, list->size(), maxCount);
             return result;
@@ -80,13 +76,10 @@ public:
     template<typename T, typename ReadMap>
     std::optional<T> map(std::string_view key, ReadMap readMap)
     {
-        const Json *value = find(key);
+        const Json *value = typed(
+            key, [](const Json &v) { return v.is_object(); }, "a map");
         if (value == nullptr)
             return std::nullopt;
-        if (!value->is_object()) {
-            typeError(key, "a map", *value);
-            return std::nullopt;
-        }
         ReadResult<T> read = readMap(*value);
         if (!read) {
             fail(read.error().within(keyText(key)));
@@ -103,6 +96,11 @@ public:
     [[nodiscard]] const std::optional<ModelReadError> &failure() const { return m_failure; }
 
 private:
+    static bool isList(const Json &value) { return value.is_array(); }
+
+    /// The value under key when isType holds for it; nullptr when it is absent or null, and
+    /// when it is of another type (which records the type error).
+    const Json *typed(std::string_view key, bool (*isType)(const Json &), const char *expected);
     void typeError(std::string_view key, const char *expected, const Json &value);
     static QString keyText(std::string_view key);
     static QString elementKey(std::string_view key, std::size_t index);

@@ -12,8 +12,6 @@
 #include "common_components/metric_picker/querable_metrics_dropdown.h"
 #include "common_components/metric_picker/recent_metrics_repository.h"
 #include "core/metric_query_engine/queryable_metrics_provider.h"
-#include "features/custom_metrics/custom_metrics_notifier.h"
-#include "features/user_themes/tavrolo_theme_provider.h"
 #include "runtime/service_registry.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_dropdown_button.h"
@@ -132,12 +130,7 @@ EditMetricSheet::EditMetricSheet(EditMetricSheetInputs inputs,
     m_column->setContentsMargins(16, 0, 16, 24);
     m_column->setSpacing(16);
     // The metric tile follows the custom metrics while the sheet is open.
-    if (const auto custom = registry.tryFind<custom_metrics::CustomMetricsNotifier>()) {
-        connect(custom.get(),
-                &custom_metrics::CustomMetricsNotifier::changed,
-                this,
-                &EditMetricSheet::scheduleRebuild);
-    }
+    followCustomMetrics(registry, this, [this] { scheduleRebuild(); });
     rebuild();
 }
 
@@ -163,11 +156,7 @@ std::vector<TavroloQuerableMetric> EditMetricSheet::offeredMetrics() const
 
 void EditMetricSheet::chooseMetric(const TavroloQuerableMetric &metric)
 {
-    const auto composite = compositeForChoice(metric, m_registry);
-    std::optional<ArgbColor> themeColor;
-    if (const auto theme = user_themes::TavroloThemeProvider::of())
-        themeColor = theme->getColorForMetric(metric.variable);
-    updateVariable(applyChosenMetric(m_inputs.series, metric, composite, themeColor));
+    updateVariable(seriesWithThemedMetric(m_inputs.series, metric, m_registry));
 }
 
 bool &EditMetricSheet::flagOf(Section section)
@@ -461,18 +450,14 @@ std::vector<QWidget *> EditMetricSheet::makeAdvancedRows()
         m_labels << sheet_texts::xAxisSide();
     }
     if (fields.showValues) {
-        auto *values = sheetDropdown<GraphValueLabelMode>(
-            {.value = series.valueLabelMode,
-             .onChanged =
-                 [self](const GraphValueLabelMode &mode) {
-                     if (self)
-                         self->edit([mode](TavroloVariable &next) { next.valueLabelMode = mode; });
-                 },
-             .items = {GraphValueLabelMode::Off,
-                       GraphValueLabelMode::All,
-                       GraphValueLabelMode::Extremes},
-             .itemLabel = valueLabelModeLabel,
-             .look = {.placeholder = {}, .label = QStringLiteral("Show values")}});
+        auto choice = valueLabelModeChoice(
+            [self](const std::function<void(TavroloVariable &)> &change) {
+                if (self)
+                    self->edit(change);
+            },
+            {.placeholder = {}, .label = QStringLiteral("Show values")});
+        choice.value = series.valueLabelMode;
+        auto *values = sheetDropdown<GraphValueLabelMode>(std::move(choice));
         values->setObjectName(QStringLiteral("metricSheetShowValues"));
         rows.push_back(sheetPadded(values));
         m_labels << QStringLiteral("Show values");

@@ -6,9 +6,6 @@
 #include "common_components/graph/graph_metric_list/graph_series_edits.h"
 #include "common_components/graph/graph_metric_list/graph_variable_selector_compact.h"
 #include "common_components/graph/graph_metric_list/series_controls.h"
-#include "core/metric_query_engine/queryable_metrics_provider.h"
-#include "features/custom_metrics/custom_metrics_notifier.h"
-#include "features/user_themes/tavrolo_theme_provider.h"
 #include "runtime/service_registry.h"
 #include "tavrolo_ui_library/kit/size_reveal.h"
 
@@ -41,18 +38,8 @@ GraphDataSelector::GraphDataSelector(GraphDataSelectorInputs inputs,
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(8);
     // The choices are built anew when the catalogue or the custom metrics change.
-    if (const auto provider = registry.tryFind<metric_query_engine::QueryableMetricsProvider>()) {
-        connect(provider.get(),
-                &metric_query_engine::QueryableMetricsProvider::changed,
-                this,
-                &GraphDataSelector::sync);
-    }
-    if (const auto custom = registry.tryFind<custom_metrics::CustomMetricsNotifier>()) {
-        connect(custom.get(),
-                &custom_metrics::CustomMetricsNotifier::changed,
-                this,
-                &GraphDataSelector::sync);
-    }
+    followMetricCatalogue(registry, this, [this] { sync(); });
+    followCustomMetrics(registry, this, [this] { sync(); });
     sync();
 }
 
@@ -183,11 +170,7 @@ std::vector<CalculationType> GraphDataSelector::availableCalculationTypes() cons
 
 void GraphDataSelector::chooseMetric(const TavroloQuerableMetric &metric)
 {
-    const auto composite = compositeForChoice(metric, m_registry);
-    std::optional<ArgbColor> themeColor;
-    if (const auto theme = user_themes::TavroloThemeProvider::of())
-        themeColor = theme->getColorForMetric(metric.variable);
-    report(applyChosenMetric(m_inputs.variable, metric, composite, themeColor));
+    report(seriesWithThemedMetric(m_inputs.variable, metric, m_registry));
 }
 
 void GraphDataSelector::toggleOwnTimeRange()

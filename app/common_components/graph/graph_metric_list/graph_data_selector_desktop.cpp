@@ -163,28 +163,19 @@ void GraphDataSelector::buildDesktop()
     d.primary->addWidget(d.metricHolder);
 
     d.calculation = new kit::TavroloDropdownButton<CalculationType>(
-        {.onChanged =
-             [edit](const CalculationType &type) {
-                 edit([type](TavroloVariable &next) { next.calculationType = type; });
-             },
-         .itemLabel = calculationTypeLabel,
-         .look = {.placeholder = QStringLiteral("Calc type"),
-                  .label = QStringLiteral("Calc type"),
-                  .width = kDropdownWidth}},
+        calculationTypeChoice(edit,
+                              {.placeholder = QStringLiteral("Calc type"),
+                               .label = QStringLiteral("Calc type"),
+                               .width = kDropdownWidth}),
         d.primary);
     d.calculation->setObjectName(QStringLiteral("calculationType"));
     d.primary->addWidget(d.calculation);
 
     d.graphType = new kit::TavroloDropdownButton<GraphType>(
-        {.onChanged =
-             [edit](const GraphType &type) {
-                 edit([type](TavroloVariable &next) { next.type = type; });
-             },
-         .items = offeredGraphTypes(),
-         .itemLabel = graphTypeLabel,
-         .look = {.placeholder = QStringLiteral("Graph type"),
-                  .label = QStringLiteral("Visualization"),
-                  .width = 150}},
+        graphTypeChoice(edit,
+                        {.placeholder = QStringLiteral("Graph type"),
+                         .label = QStringLiteral("Visualization"),
+                         .width = 150}),
         d.primary);
     d.graphType->setObjectName(QStringLiteral("graphType"));
     d.primary->addWidget(d.graphType);
@@ -199,17 +190,10 @@ void GraphDataSelector::buildDesktop()
     d.primary->addWidget(belowCaption(d.swatch, d.primary));
 
     d.valueLabels = new kit::TavroloDropdownButton<GraphValueLabelMode>(
-        {.onChanged =
-             [edit](const GraphValueLabelMode &mode) {
-                 edit([mode](TavroloVariable &next) { next.valueLabelMode = mode; });
-             },
-         .items = {GraphValueLabelMode::Off,
-                   GraphValueLabelMode::All,
-                   GraphValueLabelMode::Extremes},
-         .itemLabel = valueLabelModeLabel,
-         .look = {.placeholder = QStringLiteral("Show values"),
-                  .label = QStringLiteral(" "),
-                  .width = kDropdownWidth}},
+        valueLabelModeChoice(edit,
+                             {.placeholder = QStringLiteral("Show values"),
+                              .label = QStringLiteral(" "),
+                              .width = kDropdownWidth}),
         d.primary);
     d.valueLabels->setObjectName(QStringLiteral("valueLabelMode"));
     d.primary->addWidget(d.valueLabels);
@@ -267,26 +251,16 @@ void GraphDataSelector::buildDesktop()
     axisRow->setContentsMargins(0, 0, 0, 0);
     axisRow->setSpacing(8);
     d.yAxis = new kit::TavroloDropdownButton<YAxisSide>(
-        {.onChanged =
-             [edit](const YAxisSide &side) {
-                 edit([side](TavroloVariable &next) { next.yAxisSide = side; });
-             },
-         .items = {YAxisSide::Left, YAxisSide::Right},
-         .itemLabel = yAxisSideLabel,
-         .look = {.placeholder = QStringLiteral("Y-Axis Side"),
-                  .label = QStringLiteral("Y-Axis"),
-                  .width = 116}},
+        yAxisSideChoice(edit,
+                        {.placeholder = QStringLiteral("Y-Axis Side"),
+                         .label = QStringLiteral("Y-Axis"),
+                         .width = 116}),
         d.axes);
     d.xAxis = new kit::TavroloDropdownButton<XAxisSide>(
-        {.onChanged =
-             [edit](const XAxisSide &side) {
-                 edit([side](TavroloVariable &next) { next.xAxisSide = side; });
-             },
-         .items = {XAxisSide::Bottom, XAxisSide::Top},
-         .itemLabel = xAxisSideLabel,
-         .look = {.placeholder = QStringLiteral("X-Axis Side"),
-                  .label = QStringLiteral("X-Axis"),
-                  .width = 116}},
+        xAxisSideChoice(edit,
+                        {.placeholder = QStringLiteral("X-Axis Side"),
+                         .label = QStringLiteral("X-Axis"),
+                         .width = 116}),
         d.axes);
     d.yAxis->setObjectName(QStringLiteral("yAxisSide"));
     d.xAxis->setObjectName(QStringLiteral("xAxisSide"));

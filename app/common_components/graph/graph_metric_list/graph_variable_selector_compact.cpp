@@ -404,28 +404,18 @@ QWidget *GraphVariableSelectorCompact::makeMainSection()
     if (!parent) {
         b.metricHolder = new SeriesMetricPickerSlot(0, m_registry);
         rows.push_back(padded(b.metricHolder));
-        b.calculation = outlinedDropdown<CalculationType>(
-            {.onChanged =
-                 [edit](const CalculationType &type) {
-                     edit([type](TavroloVariable &next) { next.calculationType = type; });
-                 },
-             .itemLabel = calculationTypeLabel,
-             .look = {.placeholder = QStringLiteral("Select calculation type"),
-                      .label = QStringLiteral("Calculation Type")}});
+        b.calculation = outlinedDropdown(
+            calculationTypeChoice(edit,
+                                  {.placeholder = QStringLiteral("Select calculation type"),
+                                   .label = QStringLiteral("Calculation Type")}));
         b.calculation->setObjectName(QStringLiteral("calculationType"));
         rows.push_back(padded(b.calculation));
         b.sections << QStringLiteral("Metric") << QStringLiteral("Calculation Type");
     }
     if (m_inputs.coordinatesType == CoordinatesType::Box && !sub) {
-        b.graphType = outlinedDropdown<GraphType>(
-            {.onChanged =
-                 [edit](const GraphType &type) {
-                     edit([type](TavroloVariable &next) { next.type = type; });
-                 },
-             .items = offeredGraphTypes(),
-             .itemLabel = graphTypeLabel,
-             .look = {.placeholder = QStringLiteral("Graph type"),
-                      .label = QStringLiteral("Visualization")}});
+        b.graphType = outlinedDropdown(graphTypeChoice(edit,
+                                                       {.placeholder = QStringLiteral("Graph type"),
+                                                        .label = QStringLiteral("Visualization")}));
         b.graphType->setObjectName(QStringLiteral("graphType"));
         rows.push_back(padded(b.graphType));
         b.sections << QStringLiteral("Visualization");
@@ -435,24 +425,12 @@ QWidget *GraphVariableSelectorCompact::makeMainSection()
         auto *pair = new QHBoxLayout(axes);
         pair->setContentsMargins(0, 0, 0, 0);
         pair->setSpacing(8);
-        b.yAxis = outlinedDropdown<YAxisSide>(
-            {.onChanged =
-                 [edit](const YAxisSide &side) {
-                     edit([side](TavroloVariable &next) { next.yAxisSide = side; });
-                 },
-             .items = {YAxisSide::Left, YAxisSide::Right},
-             .itemLabel = yAxisSideLabel,
-             .look = {.placeholder = QStringLiteral("Y-Axis Side"),
-                      .label = QStringLiteral("Y-Axis")}});
-        b.xAxis = outlinedDropdown<XAxisSide>(
-            {.onChanged =
-                 [edit](const XAxisSide &side) {
-                     edit([side](TavroloVariable &next) { next.xAxisSide = side; });
-                 },
-             .items = {XAxisSide::Bottom, XAxisSide::Top},
-             .itemLabel = xAxisSideLabel,
-             .look = {.placeholder = QStringLiteral("X-Axis Side"),
-                      .label = QStringLiteral("X-Axis")}});
+        b.yAxis = outlinedDropdown(yAxisSideChoice(
+            edit,
+            {.placeholder = QStringLiteral("Y-Axis Side"), .label = QStringLiteral("Y-Axis")}));
+        b.xAxis = outlinedDropdown(xAxisSideChoice(
+            edit,
+            {.placeholder = QStringLiteral("X-Axis Side"), .label = QStringLiteral("X-Axis")}));
         pair->addWidget(b.yAxis, 1);
         pair->addWidget(b.xAxis, 1);
         rows.push_back(padded(axes));
@@ -473,17 +451,10 @@ QWidget *GraphVariableSelectorCompact::makeMainSection()
     const bool labelled = series.type == GraphType::Line || series.type == GraphType::SmoothLine
                           || series.type == GraphType::Area;
     if (!sub && !parent && labelled) {
-        b.valueLabels = outlinedDropdown<GraphValueLabelMode>(
-            {.onChanged =
-                 [edit](const GraphValueLabelMode &mode) {
-                     edit([mode](TavroloVariable &next) { next.valueLabelMode = mode; });
-                 },
-             .items = {GraphValueLabelMode::Off,
-                       GraphValueLabelMode::All,
-                       GraphValueLabelMode::Extremes},
-             .itemLabel = valueLabelModeLabel,
-             .look = {.placeholder = QStringLiteral("Show values"),
-                      .label = QStringLiteral("Show values")}});
+        b.valueLabels =
+            outlinedDropdown(valueLabelModeChoice(edit,
+                                                  {.placeholder = QStringLiteral("Show values"),
+                                                   .label = QStringLiteral("Show values")}));
         rows.push_back(padded(b.valueLabels));
         b.sections << QStringLiteral("Show values");
     }

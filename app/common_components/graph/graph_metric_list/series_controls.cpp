@@ -9,6 +9,8 @@
 #include "common_components/metric_picker/querable_metrics_dropdown.h"
 #include "common_components/metric_picker/recent_metrics_repository.h"
 #include "core/metric_query_engine/queryable_metrics_provider.h"
+#include "features/custom_metrics/custom_metrics_notifier.h"
+#include "features/user_themes/tavrolo_theme_provider.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
@@ -28,7 +30,10 @@
 
 namespace tavrolo::graph {
 
+using widget_spec::GraphValueLabelMode;
 using widget_spec::TavroloFilter;
+using widget_spec::XAxisSide;
+using widget_spec::YAxisSide;
 
 SeriesColorSwatch::SeriesColorSwatch(QSize size, std::function<void()> onPressed, QWidget *parent)
     : QAbstractButton(parent)
@@ -333,6 +338,110 @@ QWidget *makeOwnTimeRangeBlock(const QString &title,
     picker->setObjectName(QStringLiteral("ownTimeRangePicker"));
     column->addWidget(picker);
     return block;
+}
+
+TavroloVariable seriesWithThemedMetric(const TavroloVariable &series,
+                                       const TavroloQuerableMetric &metric,
+                                       runtime::ServiceRegistry &registry)
+{
+    const auto composite = compositeForChoice(metric, registry);
+    std::optional<ArgbColor> themeColor;
+    if (const auto theme = user_themes::TavroloThemeProvider::of())
+        themeColor = theme->getColorForMetric(metric.variable);
+    return applyChosenMetric(series, metric, composite, themeColor);
+}
+
+void followMetricCatalogue(runtime::ServiceRegistry &registry,
+                           QObject *receiver,
+                           std::function<void()> onChanged)
+{
+    if (const auto provider = registry.tryFind<metric_query_engine::QueryableMetricsProvider>()) {
+        QObject::connect(provider.get(),
+                         &metric_query_engine::QueryableMetricsProvider::changed,
+                         receiver,
+                         std::move(onChanged));
+    }
+}
+
+void followCustomMetrics(runtime::ServiceRegistry &registry,
+                         QObject *receiver,
+                         std::function<void()> onChanged)
+{
+    if (const auto custom = registry.tryFind<custom_metrics::CustomMetricsNotifier>()) {
+        QObject::connect(custom.get(),
+                         &custom_metrics::CustomMetricsNotifier::changed,
+                         receiver,
+                         std::move(onChanged));
+    }
+}
+
+namespace {
+
+/// A dropdown over the items whose every pick edits the one field of the series.
+template<typename T>
+kit::TavroloDropdownOptions<T> fieldChoice(SeriesEdit edit,
+                                           T TavroloVariable::*field,
+                                           std::vector<T> items,
+                                           QString (*label)(T),
+                                           kit::DropdownLook look)
+{
+    return {.onChanged =
+                [edit = std::move(edit), field](const T &picked) {
+                    edit([field, picked](TavroloVariable &next) { next.*field = picked; });
+                },
+            .items = std::move(items),
+            .itemLabel = label,
+            .look = std::move(look)};
+}
+
+} // namespace
+
+kit::TavroloDropdownOptions<CalculationType> calculationTypeChoice(SeriesEdit edit,
+                                                                   kit::DropdownLook look)
+{
+    return fieldChoice(std::move(edit),
+                       &TavroloVariable::calculationType,
+                       {},
+                       &calculationTypeLabel,
+                       std::move(look));
+}
+
+kit::TavroloDropdownOptions<GraphType> graphTypeChoice(SeriesEdit edit, kit::DropdownLook look)
+{
+    return fieldChoice(std::move(edit),
+                       &TavroloVariable::type,
+                       offeredGraphTypes(),
+                       &graphTypeLabel,
+                       std::move(look));
+}
+
+kit::TavroloDropdownOptions<GraphValueLabelMode> valueLabelModeChoice(SeriesEdit edit,
+                                                                      kit::DropdownLook look)
+{
+    return fieldChoice(
+        std::move(edit),
+        &TavroloVariable::valueLabelMode,
+        {GraphValueLabelMode::Off, GraphValueLabelMode::All, GraphValueLabelMode::Extremes},
+        &valueLabelModeLabel,
+        std::move(look));
+}
+
+kit::TavroloDropdownOptions<YAxisSide> yAxisSideChoice(SeriesEdit edit, kit::DropdownLook look)
+{
+    return fieldChoice(std::move(edit),
+                       &TavroloVariable::yAxisSide,
+                       {YAxisSide::Left, YAxisSide::Right},
+                       &yAxisSideLabel,
+                       std::move(look));
+}
+
+kit::TavroloDropdownOptions<XAxisSide> xAxisSideChoice(SeriesEdit edit, kit::DropdownLook look)
+{
+    return fieldChoice(std::move(edit),
+                       &TavroloVariable::xAxisSide,
+                       {XAxisSide::Bottom, XAxisSide::Top},
+                       &xAxisSideLabel,
+                       std::move(look));
 }
 
 } // namespace tavrolo::graph

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common_components/graph/graph_metric_list/graph_variable_rules.h"
+#include "tavrolo_ui_library/kit/choice/tavrolo_dropdown_button.h"
 
 #include <QAbstractButton>
 #include <QPointer>
@@ -143,6 +144,39 @@ makeOwnTimeRangeBlock(const QString &title,
                       const widget_spec::TavroloTimeRange &range,
                       std::function<void()> onClear,
                       std::function<void(const widget_spec::TavroloTimeRange &)> onPicked);
+
+/// The series with the chosen metric (a composite where the metric makes one), in the theme's
+/// colour for that metric when a theme is held.
+[[nodiscard]] TavroloVariable seriesWithThemedMetric(const TavroloVariable &series,
+                                                     const TavroloQuerableMetric &metric,
+                                                     runtime::ServiceRegistry &registry);
+
+/// Runs onChanged, while the receiver lives, each time the metric catalogue changes; nothing
+/// without a catalogue.
+void followMetricCatalogue(runtime::ServiceRegistry &registry,
+                           QObject *receiver,
+                           std::function<void()> onChanged);
+/// The same for each change of the custom metrics.
+void followCustomMetrics(runtime::ServiceRegistry &registry,
+                         QObject *receiver,
+                         std::function<void()> onChanged);
+
+/// Hands one change of a series to the row that shows it (the row drops it once it is gone).
+using SeriesEdit = std::function<void(const std::function<void(TavroloVariable &)> &)>;
+
+/// The dropdowns over one field of the series that the desktop row and the compact card both
+/// offer: the items and their labels, each pick handed on as an edit of that field; the look is
+/// the row's own.
+[[nodiscard]] kit::TavroloDropdownOptions<CalculationType>
+calculationTypeChoice(SeriesEdit edit, kit::DropdownLook look);
+[[nodiscard]] kit::TavroloDropdownOptions<GraphType> graphTypeChoice(SeriesEdit edit,
+                                                                     kit::DropdownLook look);
+[[nodiscard]] kit::TavroloDropdownOptions<widget_spec::GraphValueLabelMode>
+valueLabelModeChoice(SeriesEdit edit, kit::DropdownLook look);
+[[nodiscard]] kit::TavroloDropdownOptions<widget_spec::YAxisSide>
+yAxisSideChoice(SeriesEdit edit, kit::DropdownLook look);
+[[nodiscard]] kit::TavroloDropdownOptions<widget_spec::XAxisSide>
+xAxisSideChoice(SeriesEdit edit, kit::DropdownLook look);
 
 /// The glyphs of the row controls.
 namespace series_icons {

@@ -46,16 +46,7 @@ ClockGraphEditor::ClockGraphEditor(const QString &widgetId,
 {
     const QPointer<ClockGraphEditor> self(this);
     m_state = std::make_unique<ClockGraphEditorState>(
-        widgetId,
-        spec,
-        [self, onChanged](const widget_spec::TavroloWidgetSpecV2 &next) {
-            if (!self)
-                return;
-            self->m_header->setSpec(next);
-            if (onChanged)
-                onChanged(next);
-        },
-        registry);
+        widgetId, spec, internal::headerThenOwner(this, m_header, std::move(onChanged)), registry);
     m_header = std::make_unique<filter_editor::WidgetHeaderEditorState>(
         spec, [self](const widget_spec::TavroloWidgetSpecV2 &next) {
             if (self)

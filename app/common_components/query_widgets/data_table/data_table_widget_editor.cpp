@@ -25,14 +25,8 @@ DataTableWidgetEditor::DataTableWidgetEditor(widget_spec::TavroloWidgetSpecV2 sp
     , m_onChanged(std::move(onChanged))
 {
     const QPointer<DataTableWidgetEditor> self(this);
-    const auto report = [self](const widget_spec::TavroloWidgetSpecV2 &next) {
-        if (!self)
-            return;
-        self->m_header->setSpec(next);
-        if (self->m_onChanged)
-            self->m_onChanged(next);
-    };
-    m_state = std::make_unique<DataTableEditorState>(spec, domainType, report, registry);
+    m_state = std::make_unique<DataTableEditorState>(
+        spec, domainType, internal::headerThenOwner(this, m_header, m_onChanged), registry);
     m_header = std::make_unique<filter_editor::WidgetHeaderEditorState>(
         spec, [self](const widget_spec::TavroloWidgetSpecV2 &next) {
             if (!self)

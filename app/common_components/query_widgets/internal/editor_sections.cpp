@@ -14,6 +14,20 @@
 
 namespace tavrolo::query_widgets::internal {
 
+SpecReport headerThenOwner(QObject *editor,
+                           const std::unique_ptr<filter_editor::WidgetHeaderEditorState> &header,
+                           SpecReport onChanged)
+{
+    return [self = QPointer<QObject>(editor), &header, onChanged = std::move(onChanged)](
+               const widget_spec::TavroloWidgetSpecV2 &next) {
+        if (!self)
+            return;
+        header->setSpec(next);
+        if (onChanged)
+            onChanged(next);
+    };
+}
+
 QWidget *sectionTitle(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);

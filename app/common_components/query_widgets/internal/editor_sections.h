@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common_components/filter_editor/widget_header_editor_state.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_dropdown_button.h"
 #include "tavrolo_ui_library/widget_spec/attempt_to_parse_enum.h"
 #include "tavrolo_ui_library/widget_spec/presentation_enums.h"
@@ -17,11 +18,30 @@
 class QVBoxLayout;
 class QWidget;
 
-namespace tavrolo::filter_editor {
-class WidgetHeaderEditorState;
-}
-
 namespace tavrolo::query_widgets::internal {
+
+using SpecReport = std::function<void(const widget_spec::TavroloWidgetSpecV2 &)>;
+
+/// What a widget editor's state reports through: the editor's header (its member) takes the new
+/// definition, then onChanged hears of it; nothing once the editor is gone.
+[[nodiscard]] SpecReport
+headerThenOwner(QObject *editor,
+                const std::unique_ptr<filter_editor::WidgetHeaderEditorState> &header,
+                SpecReport onChanged);
+
+/// A definition from the dialog goes to the editor's state and header unless the state holds
+/// it already. True when it was new, so the editor builds its rows again.
+template<typename State>
+bool adoptDialogSpec(State &state,
+                     filter_editor::WidgetHeaderEditorState &header,
+                     const widget_spec::TavroloWidgetSpecV2 &spec)
+{
+    if (spec == state.spec())
+        return false;
+    state.setSpec(spec);
+    header.setSpec(spec);
+    return true;
+}
 
 /// A section's title in the widget editors.
 [[nodiscard]] QWidget *sectionTitle(const QString &text, QWidget *parent);

@@ -33,13 +33,7 @@ ProgressBarEditor::ProgressBarEditor(widget_spec::TavroloWidgetSpecV2 spec,
 {
     const QPointer<ProgressBarEditor> self(this);
     m_state = std::make_unique<ProgressBarEditorState>(
-        spec, [self, onChanged](const widget_spec::TavroloWidgetSpecV2 &next) {
-            if (!self)
-                return;
-            self->m_header->setSpec(next);
-            if (onChanged)
-                onChanged(next);
-        });
+        spec, internal::headerThenOwner(this, m_header, std::move(onChanged)));
     m_header = std::make_unique<filter_editor::WidgetHeaderEditorState>(
         spec, [self](const widget_spec::TavroloWidgetSpecV2 &next) {
             if (self)
@@ -53,11 +47,8 @@ ProgressBarEditor::~ProgressBarEditor() = default;
 
 void ProgressBarEditor::setSpec(widget_spec::TavroloWidgetSpecV2 spec)
 {
-    if (spec == m_state->spec())
-        return;
-    m_state->setSpec(spec);
-    m_header->setSpec(spec);
-    rebuild();
+    if (internal::adoptDialogSpec(*m_state, *m_header, spec))
+        rebuild();
 }
 
 void ProgressBarEditor::rebuild()

@@ -24,13 +24,7 @@ TextQueryEditor::TextQueryEditor(widget_spec::TavroloWidgetSpecV2 spec,
 {
     const QPointer<TextQueryEditor> self(this);
     m_state = std::make_unique<TextQueryEditorState>(
-        spec, [self, onChanged](const widget_spec::TavroloWidgetSpecV2 &next) {
-            if (!self)
-                return;
-            self->m_header->setSpec(next);
-            if (onChanged)
-                onChanged(next);
-        });
+        spec, internal::headerThenOwner(this, m_header, onChanged));
     m_header = std::make_unique<filter_editor::WidgetHeaderEditorState>(
         spec, [self, onChanged](const widget_spec::TavroloWidgetSpecV2 &next) {
             if (!self)
@@ -48,11 +42,8 @@ TextQueryEditor::~TextQueryEditor() = default;
 
 void TextQueryEditor::setSpec(widget_spec::TavroloWidgetSpecV2 spec)
 {
-    if (spec == m_state->spec())
-        return;
-    m_state->setSpec(spec);
-    m_header->setSpec(spec);
-    rebuild();
+    if (internal::adoptDialogSpec(*m_state, *m_header, spec))
+        rebuild();
 }
 
 void TextQueryEditor::rebuild()
