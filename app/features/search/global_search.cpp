@@ -19,11 +19,7 @@ namespace tavrolo::global_search {
 namespace {
 
 using Results = std::vector<SearchResult>;
-using ProviderQuery = QCoro::Task<Results> (*)(database::TavroloDatabase &,
-                                               QStringList,
-                                               std::vector<search::TagMatch>,
-                                               std::optional<int>,
-                                               int);
+using ProviderQuery = QCoro::Task<Results> (*)(database::TavroloDatabase &, ProviderSearch);
 
 /// Both providers asked for the first offset + limit hits, joined (the first provider's hits
 /// first), sorted newest first with undated hits last, then the page cut from the join: a
@@ -31,15 +27,18 @@ using ProviderQuery = QCoro::Task<Results> (*)(database::TavroloDatabase &,
 QCoro::Task<Results> joinedProviders(std::shared_ptr<database::TavroloDatabase> database,
                                      ProviderQuery first,
                                      ProviderQuery second,
-                                     QStringList patterns,
-                                     std::vector<search::TagMatch> tags,
-                                     std::optional<int> limit,
-                                     int offset)
+                                     ProviderSearch search)
 {
-    const std::optional<int> head =
-        limit ? std::optional<int>(std::max(offset, 0) + std::max(*limit, 0)) : std::nullopt;
-    QCoro::Task<Results> firstTask = first(*database, patterns, tags, head, 0);
-    QCoro::Task<Results> secondTask = second(*database, patterns, tags, head, 0);
+    const std::optional<int> limit = search.limit;
+    const int offset = search.offset;
+    const ProviderSearch head{
+        .patterns = std::move(search.patterns),
+        .tags = std::move(search.tags),
+        .limit =
+            limit ? std::optional<int>(std::max(offset, 0) + std::max(*limit, 0)) : std::nullopt,
+        .offset = 0};
+    QCoro::Task<Results> firstTask = first(*database, head);
+    QCoro::Task<Results> secondTask = second(*database, head);
     // Both are awaited before a failure is passed on, so neither is left running alone on the
     // database this frame holds.
     std::exception_ptr failure;
@@ -94,6 +93,24 @@ repositoryStep(std::shared_ptr<Repository> repository, QString failurePrefix, Ru
         logFailure(failurePrefix);
         co_return Results{};
     }
+}
+
+/// A page of a repository's hits through `Finder::search`, with any extra arguments after the
+/// text; its failure is logged and empties the entry.
+template<typename Finder, typename Repository, typename... Extra>
+QCoro::Task<Results> repositoryPage(std::shared_ptr<Repository> repository,
+                                    QString failurePrefix,
+                                    std::optional<int> limit,
+                                    int offset,
+                                    std::optional<QString> query,
+                                    Extra... extra)
+{
+    auto run = [limit, offset, query, extra...](auto found) {
+        return Finder::search(std::move(found), limit, offset, query, extra...);
+    };
+    // Named before the wait: g++ 12 destroys a lambda inside a co_await twice.
+    auto step = repositoryStep(std::move(repository), std::move(failurePrefix), run);
+    co_return co_await std::move(step);
 }
 
 } // namespace
@@ -151,7 +168,7 @@ TavroloSearchQuery::search(std::shared_ptr<database::TavroloDatabase> database,
             Results results;
             switch (domain) {
             case SearchDomain::training: {
-                auto step = TrainingQuery::query(*database, patterns, tags, limit, offset);
+                auto step = TrainingQuery::query(*database, {patterns, tags, limit, offset});
                 results = co_await std::move(step);
                 break;
             }
@@ -163,35 +180,30 @@ TavroloSearchQuery::search(std::shared_ptr<database::TavroloDatabase> database,
                     isSleep ? &SleepQuery::queryPolar : &ActivityQuery::queryOura;
                 const ProviderQuery second =
                     isSleep ? &SleepQuery::queryOura : &ActivityQuery::queryPolar;
-                auto step = joinedProviders(database, first, second, patterns, tags, limit, offset);
+                auto step =
+                    joinedProviders(database, first, second, {patterns, tags, limit, offset});
                 results = co_await std::move(step);
                 break;
             }
             case SearchDomain::widget: {
-                auto run = [limit, offset, query](auto repository) {
-                    return WidgetQuery::search(std::move(repository), limit, offset, query);
-                };
-                // Named before the wait: g++ 12 destroys a lambda inside a co_await twice.
-                auto step = repositoryStep(repositories.dashboards, widgetsFailed, run);
+                auto step = repositoryPage<WidgetQuery>(
+                    repositories.dashboards, widgetsFailed, limit, offset, query);
                 results = co_await std::move(step);
                 break;
             }
             case SearchDomain::template_: {
-                auto run = [limit, offset, query](auto repository) {
-                    return TemplateQuery::search(std::move(repository), limit, offset, query);
-                };
-                auto step = repositoryStep(repositories.templates, templatesFailed, run);
+                auto step = repositoryPage<TemplateQuery>(
+                    repositories.templates, templatesFailed, limit, offset, query);
                 results = co_await std::move(step);
                 break;
             }
             case SearchDomain::plannedSession: {
-                auto templates = repositories.templates;
-                auto run = [limit, offset, query, templates](auto repository) {
-                    return PlannedSessionQuery::search(
-                        std::move(repository), limit, offset, query, templates);
-                };
-                auto step =
-                    repositoryStep(repositories.plannedSessions, plannedSessionsFailed, run);
+                auto step = repositoryPage<PlannedSessionQuery>(repositories.plannedSessions,
+                                                                plannedSessionsFailed,
+                                                                limit,
+                                                                offset,
+                                                                query,
+                                                                repositories.templates);
                 results = co_await std::move(step);
                 break;
             }

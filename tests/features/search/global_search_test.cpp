@@ -245,7 +245,7 @@ TEST_F(GlobalSearchTest, PolarDaysAreFilteredByIdBeforeThePageIsCut)
     for (int i = 0; i < 20; ++i)
         store.polarDay(i % 2 == 0 ? 1230 + i : 4560 + i, QDate(2024, 2, 1).addDays(i));
     const auto page = awaitTask(ActivityQuery::queryPolar(
-        *store.database, search::generateSearchPatterns(QStringLiteral("123")), {}, 3, 0));
+        *store.database, {search::generateSearchPatterns(QStringLiteral("123")), {}, 3, 0}));
     // 1230..1239 are the even days' ids; the newest three of those containing 123.
     EXPECT_EQ(ids(page), (QStringList{"1238", "1236", "1234"}));
 }

@@ -1,7 +1,6 @@
 #include "features/planning/data/sqlite_planned_training_session_repository.h"
 
 #include "common/ordered_json_parse.h"
-#include "common/uuid.h"
 #include "data/database/planned_session_tags_table.h"
 #include "features/planning/data/internal/aggregate_store.h"
 #include "features/planning/data/internal/stored_columns.h"
@@ -32,6 +31,8 @@ struct PlannedSessionAggregate
     static constexpr const char *importedMessage =
         "Imported %1 planned sessions from JSON to SQLite";
     static constexpr const char *logName = "SqlitePlannedTrainingSessionRepository";
+    static constexpr const char *severalLinkedMessage =
+        "Several planned sessions are linked to Intervals event %1";
     // A session nests only its integration map and that map's own values.
     static constexpr int maxNestedDepth = 2;
     using ReadCache = NoReadCache;
@@ -58,26 +59,14 @@ struct PlannedSessionAggregate
     noteUsed(NoReadCache::Trees &, const database::PlannedTrainingSessionEntity &, const Value &)
     {}
 
-    static common::Result<Value, QString> fromMap(const nlohmann::ordered_json &map)
-    {
-        return PlannedTrainingSession::fromMap(map);
-    }
-
-    static database::SavePlannedTrainingSession saveBody(database::PlannedTrainingSessionEntity row,
-                                                         std::vector<QString> tagIds,
-                                                         common::DateTime linkedAt)
-    {
-        return {std::move(row), std::move(tagIds), linkedAt};
-    }
-
-    static database::DeletePlannedTrainingSession deleteBody(QString id) { return {std::move(id)}; }
+    using SaveBody = database::SavePlannedTrainingSession;
+    using DeleteBody = database::DeletePlannedTrainingSession;
 };
 
 } // namespace internal
 
 namespace {
 
-using Json = nlohmann::ordered_json;
 using SessionStore = internal::AggregateStore<internal::PlannedSessionAggregate>;
 
 [[noreturn]] void refuseRow(const database::PlannedTrainingSessionEntity &row, const QString &why)
@@ -120,15 +109,9 @@ SqlitePlannedTrainingSessionRepository::toEntity(const PlannedTrainingSession &v
     row.createdDate = value.createdDate;
     row.modifiedDate = value.modifiedDate;
     row.garminScheduleId = value.garminScheduleId;
-    if (value.integration) {
-        row.integrationSource = value.integration->source;
-        row.integrationExternalId = value.integration->externalId;
-        row.integrationJson = QString::fromStdString(value.integration->toMap().dump());
-    }
+    internal::storeIntegration(row, value);
     row.trainingBlockId = value.trainingBlockId;
-    row.fileVersion = value.fileVersion;
-    row.updatedAt = value.updatedAt;
-    row.createdAt = value.createdAt;
+    internal::storeStamps(row, value);
     return row;
 }
 
@@ -149,9 +132,7 @@ PlannedTrainingSession SqlitePlannedTrainingSessionRepository::fromEntity(
         row, [](const auto &stored, const QString &why) { refuseRow(stored, why); });
     value.tagIds = std::move(tagIds);
     value.trainingBlockId = row.trainingBlockId;
-    value.fileVersion = row.fileVersion;
-    value.updatedAt = internal::inUtc(row.updatedAt);
-    value.createdAt = internal::inUtc(row.createdAt);
+    internal::readStamps(value, row);
     return value;
 }
 
@@ -199,34 +180,6 @@ QCoro::Task<std::vector<PlannedTrainingSession>> sessionsWithinDays(
     co_return SqlitePlannedTrainingSessionRepository::withinDays(read, start, end);
 }
 
-QCoro::Task<std::optional<PlannedTrainingSession>>
-sessionByIntegrationId(std::shared_ptr<SessionStore> store, QString externalId)
-{
-    using database::PlannedTrainingSessionEntity;
-    auto task = store->load(database::allOf(
-        {database::equals(&PlannedTrainingSessionEntity::integrationSource,
-                          QStringLiteral("intervals")),
-         database::equals(&PlannedTrainingSessionEntity::integrationExternalId, externalId)}));
-    std::vector<PlannedTrainingSession> found = co_await std::move(task);
-    if (found.size() > 1)
-        throw PlanningStateError(
-            QStringLiteral("Several planned sessions are linked to Intervals event %1")
-                .arg(externalId));
-    if (found.empty())
-        co_return std::nullopt;
-    co_return std::move(found.front());
-}
-
-QCoro::Task<void> saveNew(std::shared_ptr<SessionStore> store, PlannedTrainingSession stored)
-{
-    if (stored.id.isEmpty()) {
-        stored.id = common::generateUuidV4();
-        stored.createdDate = common::DateTime::now();
-    }
-    auto task = store->write(std::move(stored));
-    co_await std::move(task);
-}
-
 } // namespace
 
 QCoro::Task<std::vector<PlannedTrainingSession>>
@@ -246,20 +199,19 @@ SqlitePlannedTrainingSessionRepository::plannedSessionsStream(SessionsListener o
 QCoro::Task<std::optional<PlannedTrainingSession>>
 SqlitePlannedTrainingSessionRepository::getSessionByIntegrationId(QString externalId)
 {
-    return sessionByIntegrationId(m_store, std::move(externalId));
+    return m_store->linkedToIntervals(std::move(externalId));
 }
 
 QCoro::Task<void>
 SqlitePlannedTrainingSessionRepository::savePlannedSession(PlannedTrainingSession stored)
 {
-    return saveNew(m_store, std::move(stored));
+    return m_store->add(std::move(stored));
 }
 
 QCoro::Task<void>
 SqlitePlannedTrainingSessionRepository::updatePlannedSession(PlannedTrainingSession changed)
 {
-    changed.modifiedDate = common::DateTime::now();
-    return m_store->write(std::move(changed));
+    return m_store->update(std::move(changed));
 }
 
 QCoro::Task<void> SqlitePlannedTrainingSessionRepository::deletePlannedSession(QString id)

@@ -1,7 +1,6 @@
 #include "features/planning/data/sqlite_training_session_template_repository.h"
 
 #include "common/capped_json_parse.h"
-#include "common/uuid.h"
 #include "data/database/template_tags_table.h"
 #include "features/planning/data/internal/aggregate_store.h"
 #include "features/planning/data/internal/step_tree_cache.h"
@@ -27,6 +26,8 @@ struct TemplateAggregate
     static constexpr const char *importedMessage =
         "Imported %1 training templates from JSON to SQLite";
     static constexpr const char *logName = "SqliteTrainingSessionTemplateRepository";
+    static constexpr const char *severalLinkedMessage =
+        "Several templates are linked to Intervals workout %1";
     static constexpr int maxNestedDepth = WorkoutStep::maxDepth;
     using ReadCache = StepTreeCache;
 
@@ -52,26 +53,14 @@ struct TemplateAggregate
         used.insert(row.structureJson, read.structure);
     }
 
-    static common::Result<Value, QString> fromMap(const nlohmann::ordered_json &map)
-    {
-        return TrainingSessionTemplate::fromMap(map);
-    }
-
-    static database::SaveTrainingTemplate saveBody(database::TrainingTemplateEntity row,
-                                                   std::vector<QString> tagIds,
-                                                   common::DateTime linkedAt)
-    {
-        return {std::move(row), std::move(tagIds), linkedAt};
-    }
-
-    static database::DeleteTrainingTemplate deleteBody(QString id) { return {std::move(id)}; }
+    using SaveBody = database::SaveTrainingTemplate;
+    using DeleteBody = database::DeleteTrainingTemplate;
 };
 
 } // namespace internal
 
 namespace {
 
-using Json = nlohmann::ordered_json;
 using Store = internal::AggregateStore<internal::TemplateAggregate>;
 
 [[noreturn]] void refuseRow(const database::TrainingTemplateEntity &row, const QString &why)
@@ -145,14 +134,8 @@ SqliteTrainingSessionTemplateRepository::toEntity(const TrainingSessionTemplate 
     row.createdDate = value.createdDate;
     row.modifiedDate = value.modifiedDate;
     row.garminWorkoutId = value.garminWorkoutId;
-    if (value.integration) {
-        row.integrationSource = value.integration->source;
-        row.integrationExternalId = value.integration->externalId;
-        row.integrationJson = QString::fromStdString(value.integration->toMap().dump());
-    }
-    row.fileVersion = value.fileVersion;
-    row.updatedAt = value.updatedAt;
-    row.createdAt = value.createdAt;
+    internal::storeIntegration(row, value);
+    internal::storeStamps(row, value);
     return row;
 }
 
@@ -189,9 +172,7 @@ TrainingSessionTemplate fromEntityWith(const database::TrainingTemplateEntity &r
     value.garminWorkoutId = row.garminWorkoutId;
     value.integration = internal::integrationOf(
         row, [](const auto &stored, const QString &why) { refuseRow(stored, why); });
-    value.fileVersion = row.fileVersion;
-    value.updatedAt = internal::inUtc(row.updatedAt);
-    value.createdAt = internal::inUtc(row.createdAt);
+    internal::readStamps(value, row);
     return value;
 }
 
@@ -210,53 +191,22 @@ SqliteTrainingSessionTemplateRepository::templatesStream(TemplatesListener onTem
     return m_store->stream(std::move(onTemplates), std::move(onError));
 }
 
-namespace {
-
-QCoro::Task<std::optional<TrainingSessionTemplate>>
-templateByIntegrationId(std::shared_ptr<Store> store, QString externalId)
-{
-    using database::TrainingTemplateEntity;
-    auto task = store->load(database::allOf(
-        {database::equals(&TrainingTemplateEntity::integrationSource, QStringLiteral("intervals")),
-         database::equals(&TrainingTemplateEntity::integrationExternalId, externalId)}));
-    std::vector<TrainingSessionTemplate> found = co_await std::move(task);
-    if (found.size() > 1)
-        throw PlanningStateError(
-            QStringLiteral("Several templates are linked to Intervals workout %1").arg(externalId));
-    if (found.empty())
-        co_return std::nullopt;
-    co_return std::move(found.front());
-}
-
-QCoro::Task<void> saveNew(std::shared_ptr<Store> store, TrainingSessionTemplate stored)
-{
-    if (stored.id.isEmpty()) {
-        stored.id = common::generateUuidV4();
-        stored.createdDate = common::DateTime::now();
-    }
-    auto task = store->write(std::move(stored));
-    co_await std::move(task);
-}
-
-} // namespace
-
 QCoro::Task<std::optional<TrainingSessionTemplate>>
 SqliteTrainingSessionTemplateRepository::getTemplateByIntegrationId(QString externalId)
 {
-    return templateByIntegrationId(m_store, std::move(externalId));
+    return m_store->linkedToIntervals(std::move(externalId));
 }
 
 QCoro::Task<void>
 SqliteTrainingSessionTemplateRepository::saveTemplate(TrainingSessionTemplate stored)
 {
-    return saveNew(m_store, std::move(stored));
+    return m_store->add(std::move(stored));
 }
 
 QCoro::Task<void>
 SqliteTrainingSessionTemplateRepository::updateTemplate(TrainingSessionTemplate changed)
 {
-    changed.modifiedDate = common::DateTime::now();
-    return m_store->write(std::move(changed));
+    return m_store->update(std::move(changed));
 }
 
 QCoro::Task<void> SqliteTrainingSessionTemplateRepository::deleteTemplate(QString id)

@@ -129,12 +129,12 @@ Where anyOf(std::vector<Where> parts)
     return where;
 }
 
-Query pagedQuery(Where where, OrderTerm order, std::optional<int> limit, int offset)
+Query pagedQuery(Where where, OrderTerm order, const ProviderSearch &search)
 {
     Query query{.where = std::move(where), .orderBy = {std::move(order)}};
-    if (limit) {
-        query.limit = *limit;
-        query.offset = offset;
+    if (search.limit) {
+        query.limit = *search.limit;
+        query.offset = search.offset;
     }
     return query;
 }
@@ -171,6 +171,66 @@ selectedResults(database::TavroloDatabase &database,
     for (const auto &row : rows)
         results.push_back(toResult(row));
     co_return results;
+}
+
+/// The rows of D whose `columns` match a pattern or whose `spanColumn` lies within one of the
+/// spans, newest first by that column, each as its search result.
+template<database::TableDefinition D>
+QCoro::Task<std::vector<SearchResult>>
+matchedOrSpanned(database::TavroloDatabase &database,
+                 SearchResult (*toResult)(const typename D::Row &),
+                 std::initializer_list<const char *> columns,
+                 const ProviderSearch &search,
+                 const char *spanColumn,
+                 const Json &spans,
+                 bool upperOpen)
+{
+    QStringList matched;
+    for (const char *column : columns)
+        matched << columnOf<D>(column);
+    std::vector<Where> parts;
+    parts.push_back(likeAny(matched, search.patterns));
+    parts.push_back(withinAnySpan<D>(spanColumn, spans, upperOpen));
+    Query query = pagedQuery(anyOf(std::move(parts)), newestFirst(columnOf<D>(spanColumn)), search);
+    return selectedResults(database, database::Table<D>{}, std::move(query), toResult);
+}
+
+/// A night's hit.
+SearchResult nightResult(QString id,
+                         std::optional<common::DateTime> timestamp,
+                         QString preview,
+                         std::int64_t minutes,
+                         int score,
+                         QString integration)
+{
+    return {.id = std::move(id),
+            .domain = SearchDomain::sleep,
+            .displayName = QStringLiteral("Sleep"),
+            .previewText = std::move(preview),
+            .data = SleepData{.date = timestamp.value_or(common::DateTime()),
+                              .durationMinutes = minutes,
+                              .score = score,
+                              .integration = std::move(integration)},
+            .timestamp = timestamp};
+}
+
+/// A day's hit: its steps and calories.
+SearchResult dayResult(QString id,
+                       const common::DateTime &date,
+                       std::int64_t steps,
+                       std::int64_t calories,
+                       QString integration)
+{
+    return {.id = std::move(id),
+            .domain = SearchDomain::activity,
+            .displayName = QStringLiteral("Activity"),
+            .previewText = QString::number(steps) + QStringLiteral(" steps") + previewSeparator()
+                           + QString::number(calories) + QStringLiteral(" kcal"),
+            .data = ActivityData{.date = date,
+                                 .calories = calories,
+                                 .steps = steps,
+                                 .integration = std::move(integration)},
+            .timestamp = date};
 }
 
 } // namespace
@@ -214,19 +274,16 @@ SearchResult TrainingQuery::toResult(const database::TrainingSessionEntity &row,
 }
 
 QCoro::Task<std::vector<SearchResult>> TrainingQuery::query(database::TavroloDatabase &database,
-                                                            QStringList patterns,
-                                                            std::vector<TagMatch> tags,
-                                                            std::optional<int> limit,
-                                                            int offset)
+                                                            ProviderSearch search)
 {
     using T = database::TrainingSessions;
     std::vector<Where> parts;
-    parts.push_back(likeAny({columnOf<T>("id"), columnOf<T>("type")}, patterns));
-    parts.push_back(withinAnySpan<T>("start_time", timeSpans(tags), false));
-    if (!tags.empty()) {
+    parts.push_back(likeAny({columnOf<T>("id"), columnOf<T>("type")}, search.patterns));
+    parts.push_back(withinAnySpan<T>("start_time", timeSpans(search.tags), false));
+    if (!search.tags.empty()) {
         // The sessions the matching assignments name, read once in the same statement.
         Json ids = Json::array();
-        for (const TagMatch &tag : tags)
+        for (const TagMatch &tag : search.tags)
             ids.push_back(tag.id.toStdString());
         using G = database::Tags;
         parts.push_back({columnOf<T>("id") + QStringLiteral(" IN (SELECT ")
@@ -238,7 +295,7 @@ QCoro::Task<std::vector<SearchResult>> TrainingQuery::query(database::TavroloDat
                          {QString::fromStdString(ids.dump())}});
     }
     Query query =
-        pagedQuery(anyOf(std::move(parts)), newestFirst(columnOf<T>("start_time")), limit, offset);
+        pagedQuery(anyOf(std::move(parts)), newestFirst(columnOf<T>("start_time")), search);
     const auto rows = co_await database.select(database::TrainingSessionsTable{}, std::move(query));
     const common::DateTime now = common::DateTime::now();
     std::vector<SearchResult> results;
@@ -250,132 +307,85 @@ QCoro::Task<std::vector<SearchResult>> TrainingQuery::query(database::TavroloDat
 
 SearchResult SleepQuery::toResult(const database::OuraSleep &row)
 {
-    const auto timestamp = dayOf(row.day);
-    return {.id = row.id,
-            .domain = SearchDomain::sleep,
-            .displayName = QStringLiteral("Sleep"),
-            .previewText = hoursText(row.totalSleepDuration),
-            .data = SleepData{.date = timestamp.value_or(common::DateTime()),
-                              .durationMinutes = row.totalSleepDuration / 60,
-                              .score = row.sleepScore.value_or(0),
-                              .integration = QStringLiteral("oura")},
-            .timestamp = timestamp};
+    return nightResult(row.id,
+                       dayOf(row.day),
+                       hoursText(row.totalSleepDuration),
+                       row.totalSleepDuration / 60,
+                       row.sleepScore.value_or(0),
+                       QStringLiteral("oura"));
 }
 
 SearchResult SleepQuery::toResult(const database::PolarSleep &row)
 {
-    const auto timestamp = dayOf(row.date);
     const std::int64_t total = row.deepSleep + row.lightSleep + row.remSleep;
-    return {.id = row.date,
-            .domain = SearchDomain::sleep,
-            .displayName = QStringLiteral("Sleep"),
-            .previewText = QString::number(total) + QStringLiteral(" min"),
-            .data = SleepData{.date = timestamp.value_or(common::DateTime()),
-                              .durationMinutes = total,
-                              .score = row.sleepScore,
-                              .integration = QStringLiteral("polar")},
-            .timestamp = timestamp};
+    return nightResult(row.date,
+                       dayOf(row.date),
+                       QString::number(total) + QStringLiteral(" min"),
+                       total,
+                       row.sleepScore,
+                       QStringLiteral("polar"));
 }
 
 QCoro::Task<std::vector<SearchResult>> SleepQuery::queryOura(database::TavroloDatabase &database,
-                                                             QStringList patterns,
-                                                             std::vector<TagMatch> tags,
-                                                             std::optional<int> limit,
-                                                             int offset)
+                                                             ProviderSearch search)
 {
-    using T = database::OuraSleeps;
-    std::vector<Where> parts;
-    parts.push_back(
-        likeAny({columnOf<T>("id"), columnOf<T>("type"), columnOf<T>("day")}, patterns));
     // The night's day against the tags' days: a bedtime the evening before still counts.
-    parts.push_back(withinAnySpan<T>("day", dayTextSpans(tags), false));
-    Query query =
-        pagedQuery(anyOf(std::move(parts)), newestFirst(columnOf<T>("day")), limit, offset);
-    co_return co_await selectedResults(
-        database, database::OuraSleepsTable{}, std::move(query), &toResult);
+    return matchedOrSpanned<database::OuraSleeps>(database,
+                                                  &toResult,
+                                                  {"id", "type", "day"},
+                                                  search,
+                                                  "day",
+                                                  dayTextSpans(search.tags),
+                                                  false);
 }
 
 QCoro::Task<std::vector<SearchResult>> SleepQuery::queryPolar(database::TavroloDatabase &database,
-                                                              QStringList patterns,
-                                                              std::vector<TagMatch> tags,
-                                                              std::optional<int> limit,
-                                                              int offset)
+                                                              ProviderSearch search)
 {
-    using T = database::PolarSleeps;
-    std::vector<Where> parts;
-    parts.push_back(likeAny({columnOf<T>("date"), columnOf<T>("device_id")}, patterns));
-    parts.push_back(withinAnySpan<T>("date", dayTextSpans(tags), false));
-    Query query =
-        pagedQuery(anyOf(std::move(parts)), newestFirst(columnOf<T>("date")), limit, offset);
-    co_return co_await selectedResults(
-        database, database::PolarSleepsTable{}, std::move(query), &toResult);
+    return matchedOrSpanned<database::PolarSleeps>(database,
+                                                   &toResult,
+                                                   {"date", "device_id"},
+                                                   search,
+                                                   "date",
+                                                   dayTextSpans(search.tags),
+                                                   false);
 }
 
 SearchResult ActivityQuery::toResult(const database::OuraActivity &row)
 {
-    const common::DateTime date = row.day.toLocal();
-    return {.id = row.id,
-            .domain = SearchDomain::activity,
-            .displayName = QStringLiteral("Activity"),
-            .previewText = QString::number(row.steps) + QStringLiteral(" steps")
-                           + previewSeparator() + QString::number(row.totalCalories)
-                           + QStringLiteral(" kcal"),
-            .data = ActivityData{.date = date,
-                                 .calories = row.totalCalories,
-                                 .steps = row.steps,
-                                 .integration = QStringLiteral("oura")},
-            .timestamp = date};
+    return dayResult(
+        row.id, row.day.toLocal(), row.steps, row.totalCalories, QStringLiteral("oura"));
 }
 
 SearchResult ActivityQuery::toResult(const database::PolarActivity &row)
 {
-    const common::DateTime date = row.date.toLocal();
-    return {.id = QString::number(row.id),
-            .domain = SearchDomain::activity,
-            .displayName = QStringLiteral("Activity"),
-            .previewText = QString::number(row.activeSteps) + QStringLiteral(" steps")
-                           + previewSeparator() + QString::number(row.calories)
-                           + QStringLiteral(" kcal"),
-            .data = ActivityData{.date = date,
-                                 .calories = row.calories,
-                                 .steps = row.activeSteps,
-                                 .integration = QStringLiteral("polar")},
-            .timestamp = date};
+    return dayResult(QString::number(row.id),
+                     row.date.toLocal(),
+                     row.activeSteps,
+                     row.calories,
+                     QStringLiteral("polar"));
 }
 
 QCoro::Task<std::vector<SearchResult>> ActivityQuery::queryOura(database::TavroloDatabase &database,
-                                                                QStringList patterns,
-                                                                std::vector<TagMatch> tags,
-                                                                std::optional<int> limit,
-                                                                int offset)
+                                                                ProviderSearch search)
 {
-    using T = database::OuraActivitySummary;
-    std::vector<Where> parts;
-    parts.push_back(likeAny({columnOf<T>("id")}, patterns));
-    parts.push_back(withinAnySpan<T>("day", dayInstantSpans(tags), true));
-    Query query =
-        pagedQuery(anyOf(std::move(parts)), newestFirst(columnOf<T>("day")), limit, offset);
-    co_return co_await selectedResults(
-        database, database::OuraActivitySummaryTable{}, std::move(query), &toResult);
+    return matchedOrSpanned<database::OuraActivitySummary>(
+        database, &toResult, {"id"}, search, "day", dayInstantSpans(search.tags), true);
 }
 
 QCoro::Task<std::vector<SearchResult>>
-ActivityQuery::queryPolar(database::TavroloDatabase &database,
-                          QStringList patterns,
-                          std::vector<TagMatch> tags,
-                          std::optional<int> limit,
-                          int offset)
+ActivityQuery::queryPolar(database::TavroloDatabase &database, ProviderSearch search)
 {
     using T = database::PolarActivitySummary;
     const QString idText =
         QStringLiteral("lower(CAST(") + columnOf<T>("id") + QStringLiteral(" AS TEXT))");
     // The id holds the text of the first pattern, or of any later one that is not empty.
     QStringList idPatterns;
-    for (qsizetype i = 0; i < patterns.size(); ++i)
-        if (i == 0 || !patternText(patterns.at(i)).isEmpty())
-            idPatterns << patterns.at(i);
+    for (qsizetype i = 0; i < search.patterns.size(); ++i)
+        if (i == 0 || !patternText(search.patterns.at(i)).isEmpty())
+            idPatterns << search.patterns.at(i);
     Where idMatch = likeAny({idText}, idPatterns);
-    Where days = withinAnySpan<T>("date", dayInstantSpans(tags), true);
+    Where days = withinAnySpan<T>("date", dayInstantSpans(search.tags), true);
     Where where;
     if (!days.isEmpty() && !idMatch.isEmpty()) {
         where.sql = days.sql + QStringLiteral(" AND ") + idMatch.sql;
@@ -384,7 +394,7 @@ ActivityQuery::queryPolar(database::TavroloDatabase &database,
     } else {
         where = days.isEmpty() ? std::move(idMatch) : std::move(days);
     }
-    Query query = pagedQuery(std::move(where), newestFirst(columnOf<T>("date")), limit, offset);
+    Query query = pagedQuery(std::move(where), newestFirst(columnOf<T>("date")), search);
     co_return co_await selectedResults(
         database, database::PolarActivitySummaryTable{}, std::move(query), &toResult);
 }

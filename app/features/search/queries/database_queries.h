@@ -25,16 +25,22 @@ namespace tavrolo::global_search {
 
 using search::TagMatch;
 
+/// What one provider's query is asked: the LIKE patterns, the matching tags and the page.
+struct ProviderSearch
+{
+    QStringList patterns;
+    std::vector<TagMatch> tags;
+    std::optional<int> limit;
+    int offset = 0;
+};
+
 class TrainingQuery
 {
 public:
     /// Sessions whose id or type matches, that start within a tag's time span, or that a
     /// matching tag assignment names.
     static QCoro::Task<std::vector<SearchResult>> query(database::TavroloDatabase &database,
-                                                        QStringList patterns,
-                                                        std::vector<TagMatch> tags,
-                                                        std::optional<int> limit,
-                                                        int offset);
+                                                        ProviderSearch search);
     /// One session's hit; `now` stands in for a missing start time.
     [[nodiscard]] static SearchResult toResult(const database::TrainingSessionEntity &row,
                                                const common::DateTime &now);
@@ -45,16 +51,10 @@ class SleepQuery
 public:
     /// Oura nights whose id, type or day matches, or whose day lies within a tag's days.
     static QCoro::Task<std::vector<SearchResult>> queryOura(database::TavroloDatabase &database,
-                                                            QStringList patterns,
-                                                            std::vector<TagMatch> tags,
-                                                            std::optional<int> limit,
-                                                            int offset);
+                                                            ProviderSearch search);
     /// Polar nights whose date or device matches, or whose date lies within a tag's days.
     static QCoro::Task<std::vector<SearchResult>> queryPolar(database::TavroloDatabase &database,
-                                                             QStringList patterns,
-                                                             std::vector<TagMatch> tags,
-                                                             std::optional<int> limit,
-                                                             int offset);
+                                                             ProviderSearch search);
     [[nodiscard]] static SearchResult toResult(const database::OuraSleep &row);
     [[nodiscard]] static SearchResult toResult(const database::PolarSleep &row);
 };
@@ -64,17 +64,11 @@ class ActivityQuery
 public:
     /// Oura days whose id matches, or whose day lies within a tag's days.
     static QCoro::Task<std::vector<SearchResult>> queryOura(database::TavroloDatabase &database,
-                                                            QStringList patterns,
-                                                            std::vector<TagMatch> tags,
-                                                            std::optional<int> limit,
-                                                            int offset);
+                                                            ProviderSearch search);
     /// Polar days (within a tag's days, when a tag matched) whose integer id contains the
     /// text; the id test is part of the statement, so a page is never cut short by it.
     static QCoro::Task<std::vector<SearchResult>> queryPolar(database::TavroloDatabase &database,
-                                                             QStringList patterns,
-                                                             std::vector<TagMatch> tags,
-                                                             std::optional<int> limit,
-                                                             int offset);
+                                                             ProviderSearch search);
     [[nodiscard]] static SearchResult toResult(const database::OuraActivity &row);
     [[nodiscard]] static SearchResult toResult(const database::PolarActivity &row);
 };

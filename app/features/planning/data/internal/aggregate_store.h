@@ -2,6 +2,7 @@
 
 #include "common/capped_json_parse.h"
 #include "common/date_time.h"
+#include "common/uuid.h"
 #include "data/database/abstract_tags_table.h"
 #include "data/database/import_markers.h"
 #include "data/database/query.h"
@@ -87,7 +88,31 @@ public:
     /// a PlanningStateError and leave the stored rows as they were.
     [[nodiscard]] QCoro::Task<void> write(Value value) { return write(m_state, std::move(value)); }
 
+    /// Stores a new aggregate; one without an id gets a new UUID and the creation date now.
+    [[nodiscard]] QCoro::Task<void> add(Value value)
+    {
+        if (value.id.isEmpty()) {
+            value.id = common::generateUuidV4();
+            value.createdDate = common::DateTime::now();
+        }
+        return write(m_state, std::move(value));
+    }
+
+    /// Stores a changed aggregate with the modification date now.
+    [[nodiscard]] QCoro::Task<void> update(Value value)
+    {
+        value.modifiedDate = common::DateTime::now();
+        return write(m_state, std::move(value));
+    }
+
     [[nodiscard]] QCoro::Task<void> remove(QString id) { return remove(m_state, std::move(id)); }
+
+    /// The aggregate linked to the Intervals item `externalId`, if any; more than one fails
+    /// with a PlanningStateError worded by the kind.
+    [[nodiscard]] QCoro::Task<std::optional<Value>> linkedToIntervals(QString externalId)
+    {
+        return linkedToIntervals(m_state, std::move(externalId));
+    }
 
     /// The full list once the legacy import is done and after each later committed write of
     /// the row or link table. `onError` hears of a load that failed and of each stored row
@@ -191,7 +216,7 @@ private:
         std::vector<Value> values;
         values.reserve(parsed->size());
         for (std::size_t i = 0; i < parsed->size(); ++i) {
-            auto value = Kind::fromMap((*parsed)[i]);
+            auto value = Value::fromMap((*parsed)[i]);
             if (!value) {
                 // One unreadable element does not keep the others out.
                 logging::getLogger().warning(
@@ -379,11 +404,27 @@ private:
         co_return loaded;
     }
 
+    static QCoro::Task<std::optional<Value>> linkedToIntervals(StatePtr state, QString externalId)
+    {
+        auto task = loadValues(
+            state,
+            database::allOf({database::equals(&Row::integrationSource, QStringLiteral("intervals")),
+                             database::equals(&Row::integrationExternalId, externalId)}));
+        std::vector<Value> found = co_await std::move(task);
+        if (found.size() > 1)
+            throw PlanningStateError(
+                QString::fromLatin1(Kind::severalLinkedMessage).arg(externalId));
+        if (found.empty())
+            co_return std::nullopt;
+        co_return std::move(found.front());
+    }
+
     static QCoro::Task<void> write(StatePtr state, Value value)
     {
         auto importTask = ensureImported(state);
         co_await std::move(importTask);
-        const auto body = Kind::saveBody(Kind::toRow(value), value.tagIds, common::DateTime::now());
+        const typename Kind::SaveBody body{
+            Kind::toRow(value), value.tagIds, common::DateTime::now()};
         try {
             auto task = state->database->transaction(body);
             co_await std::move(task);
@@ -396,7 +437,7 @@ private:
     {
         auto importTask = ensureImported(state);
         co_await std::move(importTask);
-        const auto body = Kind::deleteBody(std::move(id));
+        const typename Kind::DeleteBody body{std::move(id)};
         auto task = state->database->transaction(body);
         co_await std::move(task);
     }

@@ -36,4 +36,33 @@ std::optional<integrations::IntegrationMetadata> integrationOf(const Row &row, R
     return std::move(*integration);
 }
 
+/// The link columns of the value's outside copy; without one they stay NULL.
+template<typename Row, typename Value>
+void storeIntegration(Row &row, const Value &value)
+{
+    if (!value.integration)
+        return;
+    row.integrationSource = value.integration->source;
+    row.integrationExternalId = value.integration->externalId;
+    row.integrationJson = QString::fromStdString(value.integration->toMap().dump());
+}
+
+/// The file version and the row's own times, stored as the value holds them.
+template<typename Row, typename Value>
+void storeStamps(Row &row, const Value &value)
+{
+    row.fileVersion = value.fileVersion;
+    row.updatedAt = value.updatedAt;
+    row.createdAt = value.createdAt;
+}
+
+/// The file version and the row's own times, read back in UTC.
+template<typename Value, typename Row>
+void readStamps(Value &value, const Row &row)
+{
+    value.fileVersion = row.fileVersion;
+    value.updatedAt = inUtc(row.updatedAt);
+    value.createdAt = inUtc(row.createdAt);
+}
+
 } // namespace tavrolo::planning::internal
