@@ -3,6 +3,7 @@
 #include "features/planning/ui/template_preview_data.h"
 #include "runtime/service_registry.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
+#include "tests/features/planning/workout_step_builders.h"
 
 #include <QApplication>
 #include <QImage>
@@ -16,43 +17,16 @@ namespace {
 using namespace tavrolo::planning;
 using namespace tavrolo::planning_ui;
 
-WorkoutStepPtr timed(QString name, double seconds, IntensityTarget target, IntensityClass kind)
-{
-    return std::make_shared<const WorkoutStep>(WorkoutStep{.intensityClass = kind,
-                                                           .name = std::move(name),
-                                                           .length = {LengthUnit::second, seconds},
-                                                           .intensityTarget = target});
-}
-
 // Two hours: 20 min warm-up, 8 × (6 min hard, 3 min easy), 28 min steady, 20 min cool-down.
 std::vector<WorkoutStepPtr> twoHourTemplate()
 {
-    const auto intervals = std::make_shared<const WorkoutStep>(WorkoutStep{
-        .name = QStringLiteral("8 x 6 min"),
-        .length = {LengthUnit::repetition, 1},
-        .type = StepType::repetition,
-        .steps = std::vector{timed(QStringLiteral("Hard"),
-                                   360,
-                                   IntensityTarget{IntensityUnit::heartRate, 0, 165, 175},
-                                   IntensityClass::active),
-                             timed(QStringLiteral("Easy"),
-                                   180,
-                                   IntensityTarget{IntensityUnit::heartRateZone, 1},
-                                   IntensityClass::rest)},
-        .repeatCondition = RepeatCondition::stepCount(8)});
-    return {timed(QStringLiteral("Warm up"),
-                  1200,
-                  IntensityTarget{IntensityUnit::percentOfThresholdHr, 70},
-                  IntensityClass::warmUp),
-            intervals,
-            timed(QStringLiteral("Steady"),
-                  1680,
-                  IntensityTarget{IntensityUnit::heartRate, 150},
-                  IntensityClass::active),
-            timed(QStringLiteral("Cool down"),
-                  1200,
-                  IntensityTarget{IntensityUnit::heartRateZone, 0},
-                  IntensityClass::coolDown)};
+    return tavrolo::planning::testing::heartRateIntervals({.warmUpSeconds = 1200,
+                                                           .repeats = 8,
+                                                           .hardSeconds = 360,
+                                                           .recoverySeconds = 180,
+                                                           .recoveryName = QStringLiteral("Easy"),
+                                                           .steadySeconds = 1680,
+                                                           .coolDownSeconds = 1200});
 }
 
 // The whole chart data of the template: points, bands, range, line spots and value labels.

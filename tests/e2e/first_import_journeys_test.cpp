@@ -15,6 +15,7 @@
 #include "support/await_task.h"
 #include "support/file_dialogs.h"
 #include "support/fixtures.h"
+#include "support/texts_of.h"
 #include "tavrolo_ui_library/kit/choice/dropdown_button_base.h"
 #include "tests/e2e/app_driver.h"
 #include "tests/e2e/e2e_environment.h"
@@ -63,10 +64,7 @@ protected:
 
 QStringList variablesOf(const std::vector<TavroloQuerableMetric> &metrics)
 {
-    QStringList variables;
-    for (const auto &metric : metrics)
-        variables << metric.variable;
-    return variables;
+    return tavrolo::testing::textsOf(metrics, &TavroloQuerableMetric::variable);
 }
 
 std::int64_t storedSessionCount()

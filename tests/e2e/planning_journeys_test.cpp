@@ -37,6 +37,7 @@
 #include "tests/e2e/journey_steps.h"
 #include "tests/e2e/shown_texts.h"
 #include "tests/features/integrations/export_archive/zip_builder.h"
+#include "tests/features/planning/workout_step_builders.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -313,45 +314,13 @@ TEST_F(Journey, ThePlanningCalendarSchedulesAStoredTemplateFromItsPalette)
 bool storeSteppedPlanForPreviewJourney(const QString &rideId, const common::DateTime &start)
 {
     auto &registry = runtime::ServiceRegistry::instance();
-    using planning::IntensityClass;
-    using planning::IntensityTarget;
-    using planning::IntensityUnit;
     using tavrolo::testing::awaitTask;
-    const auto timed =
-        [](QString name, double seconds, IntensityTarget target, IntensityClass intensityClass) {
-            return std::make_shared<const planning::WorkoutStep>(
-                planning::WorkoutStep{.intensityClass = intensityClass,
-                                      .name = std::move(name),
-                                      .length = {planning::LengthUnit::second, seconds},
-                                      .intensityTarget = target});
-        };
-    const auto intervals = std::make_shared<const planning::WorkoutStep>(planning::WorkoutStep{
-        .name = QStringLiteral("5 x 3 min"),
-        .length = {planning::LengthUnit::repetition, 1},
-        .type = planning::StepType::repetition,
-        .steps = std::vector{timed(QStringLiteral("Hard"),
-                                   180,
-                                   IntensityTarget{IntensityUnit::heartRate, 0, 165, 175},
-                                   IntensityClass::active),
-                             timed(QStringLiteral("Float"),
-                                   120,
-                                   IntensityTarget{IntensityUnit::heartRateZone, 1},
-                                   IntensityClass::rest)},
-        .repeatCondition = planning::RepeatCondition::stepCount(5)});
-    const planning::TrainingSessionTemplate workout{
-        .id = QStringLiteral("e2e-plan-template"),
-        .title = QStringLiteral("Threshold intervals"),
-        .workoutType = planning::WorkoutType::bike,
-        .structure = {timed(QStringLiteral("Warm up"),
-                            900,
-                            IntensityTarget{IntensityUnit::percentOfThresholdHr, 70},
-                            IntensityClass::warmUp),
-                      intervals,
-                      timed(QStringLiteral("Cool down"),
-                            600,
-                            IntensityTarget{IntensityUnit::heartRateZone, 0},
-                            IntensityClass::coolDown)},
-        .createdDate = common::DateTime::now()};
+    const planning::TrainingSessionTemplate workout{.id = QStringLiteral("e2e-plan-template"),
+                                                    .title = QStringLiteral("Threshold intervals"),
+                                                    .workoutType = planning::WorkoutType::bike,
+                                                    .structure =
+                                                        planning::testing::heartRateIntervals(),
+                                                    .createdDate = common::DateTime::now()};
     const auto update = registry.find<planning::UpdateTrainingSessionTemplateUseCase>();
     const auto save = registry.find<planning::SaveTrainingSessionTemplateUseCase>();
     if (!awaitTask(update->call({workout})).isSuccess()

@@ -200,14 +200,49 @@ bool showOwnAssistantDashboard(const QString &name)
     return showImportedDashboard(writeAssistantDashboard(name), name);
 }
 
+/// A journey's own dashboard with one note, shown while it lives, so that the widgets made there
+/// stand on no other journey's. At its end the consent is forgotten and the dashboard deleted,
+/// also when the journey stopped early.
+class OwnAssistantDashboard
+{
+public:
+    explicit OwnAssistantDashboard(QString name)
+        : m_name(std::move(name))
+        , m_shown(showOwnAssistantDashboard(m_name))
+    {}
+    OwnAssistantDashboard(const OwnAssistantDashboard &) = delete;
+    OwnAssistantDashboard &operator=(const OwnAssistantDashboard &) = delete;
+    ~OwnAssistantDashboard()
+    {
+        forgetConsent();
+        if (m_shown) {
+            EXPECT_TRUE(deleteDashboard(m_name));
+        }
+    }
+
+    bool shown() const { return m_shown; }
+
+private:
+    QString m_name;
+    bool m_shown;
+};
+
+/// The weekly note the widget service answers shows as a card, after one request to generate it.
+void expectGeneratedNote(const tavrolo::testing::FakeHttpServer &backend, QWidget *window)
+{
+    ASSERT_TRUE(waitUntil([&] { return showsText(window, QStringLiteral("Weekly note text")); }))
+        << describeVisible();
+    ASSERT_EQ(widgetRequests(backend).size(), 1U);
+    EXPECT_EQ(widgetRequests(backend)[0].path(), QStringLiteral("/api/ai/widget-generate"));
+}
+
 TEST_F(Journey, AWidgetDescribedInTheHomeComposerAsksForConsentOnceAndLandsOnTheDashboard)
 {
     forgetConsent();
     tavrolo::testing::FakeHttpServer backend;
     const SignedInBackend signedIn(backend.baseUrl(), SignedInBackend::Sign::ClientOnly);
-    // A dashboard of its own, so that the widgets made here stand on no other journey's.
-    const QString dashboard = QStringLiteral("Assistant widgets");
-    ASSERT_TRUE(showOwnAssistantDashboard(dashboard));
+    const OwnAssistantDashboard dashboard(QStringLiteral("Assistant widgets"));
+    ASSERT_TRUE(dashboard.shown());
     QWidget *window = RunningApp::instance().window();
 
     // Declining sends nothing, leaves the dashboard as it was and keeps the description.
@@ -229,10 +264,7 @@ TEST_F(Journey, AWidgetDescribedInTheHomeComposerAsksForConsentOnceAndLandsOnThe
     dialog = consentDialog();
     ASSERT_NE(dialog, nullptr);
     clickInDialog(dialog, "cloud_ai_consent_accept");
-    ASSERT_TRUE(waitUntil([&] { return showsText(window, QStringLiteral("Weekly note text")); }))
-        << describeVisible();
-    ASSERT_EQ(widgetRequests(backend).size(), 1U);
-    EXPECT_EQ(widgetRequests(backend)[0].path(), QStringLiteral("/api/ai/widget-generate"));
+    ASSERT_NO_FATAL_FAILURE(expectGeneratedNote(backend, window));
     EXPECT_NE(widgetRequests(backend)[0].body.indexOf("weekly notes"), -1);
     EXPECT_EQ(widgetRequests(backend)[0].header("X-Tavrolo-Cloud-AI-Consent-Version"),
               QByteArray("2"));
@@ -251,8 +283,6 @@ TEST_F(Journey, AWidgetDescribedInTheHomeComposerAsksForConsentOnceAndLandsOnThe
     EXPECT_EQ(widgetRequests(backend)[1].path(), QStringLiteral("/api/ai/widget-copy"));
     EXPECT_TRUE(showsText(window, QStringLiteral("Weekly note text")));
     shoot(QStringLiteral("widget_generation_copied"));
-    forgetConsent();
-    EXPECT_TRUE(deleteDashboard(dashboard));
 }
 
 // The docked composer hidden to its pill and opened again is the generation chat with the
@@ -262,8 +292,8 @@ TEST_F(Journey, TheHomeComposerOpensTheGenerationChatWhoseDescriptionAddsAWidget
     acceptConsent();
     tavrolo::testing::FakeHttpServer backend;
     const SignedInBackend signedIn(backend.baseUrl(), SignedInBackend::Sign::ClientOnly);
-    const QString dashboard = QStringLiteral("Composer widgets");
-    ASSERT_TRUE(showOwnAssistantDashboard(dashboard));
+    const OwnAssistantDashboard dashboard(QStringLiteral("Composer widgets"));
+    ASSERT_TRUE(dashboard.shown());
     QWidget *window = RunningApp::instance().window();
 
     ASSERT_TRUE(clickWhenShown(QStringLiteral("ai_composer_hide_button"))) << describeVisible();
@@ -283,15 +313,10 @@ TEST_F(Journey, TheHomeComposerOpensTheGenerationChatWhoseDescriptionAddsAWidget
 
     backend.enqueue(tavrolo::testing::ScriptedResponse::json(200, noteWidgetAnswer()));
     ASSERT_TRUE(typeAndEnter(composer, QStringLiteral("a weekly note")));
-    ASSERT_TRUE(waitUntil([&] { return showsText(window, QStringLiteral("Weekly note text")); }))
-        << describeVisible();
-    ASSERT_EQ(widgetRequests(backend).size(), 1U);
-    EXPECT_EQ(widgetRequests(backend)[0].path(), QStringLiteral("/api/ai/widget-generate"));
+    ASSERT_NO_FATAL_FAILURE(expectGeneratedNote(backend, window));
     EXPECT_NE(widgetRequests(backend)[0].body.indexOf("a weekly note"), -1);
     waitForStillScreen();
     shoot(QStringLiteral("home_composer_widget_added"));
-    forgetConsent();
-    EXPECT_TRUE(deleteDashboard(dashboard));
 }
 
 // "Open side panel" beside the docked composer shows the assistant's chat, which answers a
@@ -308,8 +333,8 @@ TEST_F(Journey, TheHomeSidePanelAnswersAQuestion)
     ASSERT_TRUE(relay.ready());
     const QString answer = QStringLiteral("Your resting heart rate fell by 3 bpm this month.");
     llm.enqueueStream(tavrolo::testing::OpenAiStreamBuilder().text(answer).done().bytes());
-    const QString dashboard = QStringLiteral("Side panel widgets");
-    ASSERT_TRUE(showOwnAssistantDashboard(dashboard));
+    const OwnAssistantDashboard dashboard(QStringLiteral("Side panel widgets"));
+    ASSERT_TRUE(dashboard.shown());
 
     ASSERT_TRUE(clickWhenShown(QStringLiteral("ai_composer_expand_button"))) << describeVisible();
     QWidget *panel = waitForWidget(QStringLiteral("ai_side_panel"));
@@ -328,8 +353,6 @@ TEST_F(Journey, TheHomeSidePanelAnswersAQuestion)
     shoot(QStringLiteral("home_side_panel_answer"));
 
     ASSERT_TRUE(clickWhenShown(QStringLiteral("ai_side_panel_collapse_button")));
-    forgetConsent();
-    EXPECT_TRUE(deleteDashboard(dashboard));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/preferences_store.h"
 #include "support/await_task.h"
+#include "support/texts_of.h"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +19,7 @@ CustomMetric metric(const char *id, const char *name)
 
 QStringList namesOf(const std::vector<CustomMetric> &metrics)
 {
-    QStringList names;
-    for (const auto &m : metrics)
-        names << m.name;
-    return names;
+    return tavrolo::testing::textsOf(metrics, &CustomMetric::name);
 }
 
 class PreferencesCustomMetricRepositoryTest : public ::testing::Test

@@ -7,6 +7,7 @@
 #include "support/log_capture.h"
 #include "support/task_failure.h"
 #include "support/temp_app_folder.h"
+#include "support/texts_of.h"
 #include "support/wait_for.h"
 
 #include <QCoreApplication>
@@ -45,18 +46,12 @@ CustomMetric metric(const char *id, const char *name, const char *expression = "
 
 QStringList namesOf(const std::vector<CustomMetric> &metrics)
 {
-    QStringList names;
-    for (const auto &m : metrics)
-        names << m.name;
-    return names;
+    return tavrolo::testing::textsOf(metrics, &CustomMetric::name);
 }
 
 QStringList idsOf(const std::vector<CustomMetric> &metrics)
 {
-    QStringList ids;
-    for (const auto &m : metrics)
-        ids << m.id;
-    return ids;
+    return tavrolo::testing::textsOf(metrics, &CustomMetric::id);
 }
 
 class SqliteCustomMetricRepositoryTest : public ::testing::Test

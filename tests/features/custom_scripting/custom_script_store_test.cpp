@@ -1,6 +1,7 @@
 #include "custom_script_fixture.h"
 #include "features/custom_scripting/custom_script_map.h"
 #include "support/task_failure.h"
+#include "support/texts_of.h"
 
 namespace tavrolo::custom_scripting::custom_script_store_test {
 namespace {
@@ -14,20 +15,12 @@ using tavrolo::testing::failureOf;
 
 QStringList namesOf(const std::vector<training::CustomTavroloScript> &scripts)
 {
-    QStringList names;
-    for (const auto &script : scripts) {
-        names << script.name;
-    }
-    return names;
+    return tavrolo::testing::textsOf(scripts, &training::CustomTavroloScript::name);
 }
 
 QStringList idsOf(const std::vector<custom_metrics::CustomMetric> &metrics)
 {
-    QStringList ids;
-    for (const auto &metric : metrics) {
-        ids << metric.id;
-    }
-    return ids;
+    return tavrolo::testing::textsOf(metrics, &custom_metrics::CustomMetric::id);
 }
 
 TEST_F(CustomScriptStoreTest, ASecondSaveOfANameReplacesItInPlaceWithNewMetrics)

@@ -13,6 +13,7 @@
 #include "runtime/service_registry.h"
 #include "support/await_task.h"
 #include "support/temp_app_folder.h"
+#include "support/texts_of.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -40,10 +41,7 @@ const kit::TavroloMenuItem *plainEntry(const std::vector<kit::TavroloMenuItem> &
 
 QStringList plainLabels(const std::vector<kit::TavroloMenuItem> &items)
 {
-    QStringList labels;
-    for (const auto &item : items)
-        labels << item.label;
-    return labels;
+    return tavrolo::testing::textsOf(items, &kit::TavroloMenuItem::label);
 }
 
 // A removal that the store refuses.

@@ -9,6 +9,7 @@
 #include "runtime/service_registry.h"
 #include "support/await_task.h"
 #include "support/temp_app_folder.h"
+#include "support/texts_of.h"
 
 #include <QTest>
 #include <QWidget>
@@ -45,10 +46,7 @@ const kit::TavroloMenuItem *entry(const std::vector<kit::TavroloMenuItem> &items
 
 QStringList labelsOf(const std::vector<kit::TavroloMenuItem> &items)
 {
-    QStringList labels;
-    for (const auto &item : items)
-        labels << item.label;
-    return labels;
+    return tavrolo::testing::textsOf(items, &kit::TavroloMenuItem::label);
 }
 
 Row tagObject(std::initializer_list<metric_query::RowEntry> entries)

@@ -7,6 +7,7 @@
 #include "support/await_task.h"
 #include "support/log_capture.h"
 #include "support/temp_app_folder.h"
+#include "support/texts_of.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,10 +40,7 @@ QStringList filterLines(const QStringList &lines)
 
 QStringList namesOf(const std::vector<SavedTavroloFilter> &filters)
 {
-    QStringList names;
-    for (const SavedTavroloFilter &filter : filters)
-        names << filter.name;
-    return names;
+    return tavrolo::testing::textsOf(filters, &SavedTavroloFilter::name);
 }
 
 const char *twoLegacyFilters = R"([

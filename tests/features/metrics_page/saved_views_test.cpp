@@ -8,6 +8,7 @@
 #include "support/await_task.h"
 #include "support/log_capture.h"
 #include "support/temp_app_folder.h"
+#include "support/texts_of.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,10 +24,7 @@ using tavrolo::testing::awaitTask;
 
 QStringList namesOf(const std::vector<SavedView> &views)
 {
-    QStringList names;
-    for (const auto &view : views)
-        names << view.name;
-    return names;
+    return tavrolo::testing::textsOf(views, &SavedView::name);
 }
 
 class SavedViewsTest : public testing::MetricsPageControllerFixture

@@ -9,6 +9,7 @@
 #include "support/await_task.h"
 #include "support/log_capture.h"
 #include "support/temp_app_folder.h"
+#include "support/texts_of.h"
 #include "support/wait_for.h"
 
 #include <QCoreApplication>
@@ -49,10 +50,7 @@ PlannedTrainingSession plan(const char *id, DateTime scheduled, std::vector<QStr
 
 QStringList idsOf(const std::vector<PlannedTrainingSession> &sessions)
 {
-    QStringList ids;
-    for (const auto &session : sessions)
-        ids << session.id;
-    return ids;
+    return tavrolo::testing::textsOf(sessions, &PlannedTrainingSession::id);
 }
 
 class SqlitePlannedSessionRepositoryTest : public ::testing::Test

@@ -12,6 +12,7 @@
 #include "support/log_capture.h"
 #include "support/task_failure.h"
 #include "support/temp_app_folder.h"
+#include "support/texts_of.h"
 #include "support/wait_for.h"
 
 #include <QCoreApplication>
@@ -69,10 +70,7 @@ QString stepColumn(int levels)
 
 QStringList idsOf(const std::vector<TrainingSessionTemplate> &templates)
 {
-    QStringList ids;
-    for (const auto &t : templates)
-        ids << t.id;
-    return ids;
+    return tavrolo::testing::textsOf(templates, &TrainingSessionTemplate::id);
 }
 
 class SqliteTemplateRepositoryTest : public ::testing::Test

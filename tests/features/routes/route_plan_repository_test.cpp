@@ -8,6 +8,7 @@
 #include "support/await_task.h"
 #include "support/log_capture.h"
 #include "support/temp_app_folder.h"
+#include "support/texts_of.h"
 
 #include <gtest/gtest.h>
 
@@ -100,10 +101,7 @@ protected:
 
 QStringList idsOf(const std::vector<RoutePlan> &plans)
 {
-    QStringList ids;
-    for (const auto &plan : plans)
-        ids << plan.id;
-    return ids;
+    return tavrolo::testing::textsOf(plans, &RoutePlan::id);
 }
 
 TEST_F(RoutePlanRepositoryTest, ListsLatestStartFirstThenById)

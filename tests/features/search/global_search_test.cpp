@@ -6,6 +6,7 @@
 #include "logging/log_level.h"
 #include "search_fixture.h"
 #include "support/log_capture.h"
+#include "support/texts_of.h"
 #include "tavrolo_ui_library/widget_spec/tavrolo_widget_spec_v2.h"
 
 namespace tavrolo::global_search {
@@ -16,10 +17,7 @@ using tavrolo::testing::LogCapture;
 
 QStringList ids(const std::vector<SearchResult> &results)
 {
-    QStringList list;
-    for (const SearchResult &result : results)
-        list << result.id;
-    return list;
+    return tavrolo::testing::textsOf(results, &SearchResult::id);
 }
 
 widget_spec::TavroloWidgetSpecV2 widget(const char *id, const char *title, const char *view)

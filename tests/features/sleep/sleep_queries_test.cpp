@@ -1,6 +1,7 @@
 #include "features/sleep/sleep_queries.h"
 
 #include "data/duckdb/sleep/sleep_samples_writer.h"
+#include "support/texts_of.h"
 #include "tests/features/sleep/sleep_store_fixture.h"
 
 #include <gtest/gtest.h>
@@ -18,10 +19,7 @@ using testing::polarNight;
 
 QStringList idsOf(const std::vector<Sleep> &nights)
 {
-    QStringList ids;
-    for (const Sleep &night : nights)
-        ids << night->id;
-    return ids;
+    return tavrolo::testing::textsOf(nights, [](const Sleep &item) { return item->id; });
 }
 
 class SleepQueriesTest : public testing::SleepStoreTest

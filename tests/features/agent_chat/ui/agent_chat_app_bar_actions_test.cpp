@@ -5,6 +5,7 @@
 #include "features/agent_chat/ui/chat_history_dropdown.h"
 #include "features/agent_chat/ui/conversation_transcript.h"
 #include "runtime/tasks.h"
+#include "support/texts_of.h"
 #include "tavrolo_ui_library/kit/notice/toaster.h"
 
 #include <QLabel>
@@ -19,10 +20,7 @@ using tavrolo::testing::waitFor;
 
 QStringList labelsOf(const std::vector<kit::TavroloMenuItem> &items)
 {
-    QStringList labels;
-    for (const kit::TavroloMenuItem &item : items)
-        labels << item.label;
-    return labels;
+    return tavrolo::testing::textsOf(items, &kit::TavroloMenuItem::label);
 }
 
 class AgentChatAppBarActionsTest : public ChatViewsFixture

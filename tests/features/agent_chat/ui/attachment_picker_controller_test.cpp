@@ -1,5 +1,7 @@
 #include "features/agent_chat/ui/attachment_picker_controller.h"
 
+#include "support/texts_of.h"
+
 #include <gtest/gtest.h>
 
 #include <coroutine>
@@ -82,10 +84,7 @@ std::vector<gs::SearchResult> templates(const QStringList &names)
 
 QStringList ids(const std::vector<AgentAttachment> &items)
 {
-    QStringList list;
-    for (const AgentAttachment &item : items)
-        list << item.id();
-    return list;
+    return tavrolo::testing::textsOf(items, &AgentAttachment::id);
 }
 
 class AttachmentPickerControllerTest : public ::testing::Test

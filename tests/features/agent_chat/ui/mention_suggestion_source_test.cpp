@@ -1,6 +1,7 @@
 #include "features/agent_chat/ui/mention_suggestion_source.h"
 
 #include "support/await_task.h"
+#include "support/texts_of.h"
 
 #include <QObject>
 #include <qcoro/qcorosignal.h>
@@ -58,10 +59,7 @@ struct GatedSearch
 
 QStringList ids(const std::vector<SearchResult> &results)
 {
-    QStringList list;
-    for (const SearchResult &result : results)
-        list << result.id;
-    return list;
+    return tavrolo::testing::textsOf(results, &SearchResult::id);
 }
 
 TEST(MentionSuggestionSource, ItemModeSearchesTheTypedDomainWithTheLimit)

@@ -11,6 +11,7 @@
 #include "tavrolo_ui_library/charts/chart_box_label_overlay.h"
 #include "tavrolo_ui_library/charts/chart_canvas.h"
 #include "tavrolo_ui_library/charts/chart_trackball_overlay.h"
+#include "tests/features/planning/workout_step_builders.h"
 
 #include <QLabel>
 #include <QTest>
@@ -24,47 +25,8 @@ namespace {
 using planning::IntensityClass;
 using planning::IntensityTarget;
 using planning::IntensityUnit;
-using planning::LengthUnit;
-using planning::RepeatCondition;
-using planning::StepType;
-using planning::WorkoutStep;
-using planning::WorkoutStepPtr;
-
-WorkoutStepPtr timed(QString name,
-                     double seconds,
-                     std::optional<IntensityTarget> target,
-                     IntensityClass intensityClass = IntensityClass::active)
-{
-    return std::make_shared<const WorkoutStep>(WorkoutStep{.intensityClass = intensityClass,
-                                                           .name = std::move(name),
-                                                           .length = {LengthUnit::second, seconds},
-                                                           .intensityTarget = target});
-}
-
-std::vector<WorkoutStepPtr> intervalSession()
-{
-    const auto intervals = std::make_shared<const WorkoutStep>(WorkoutStep{
-        .name = QStringLiteral("5 x 3 min"),
-        .length = {LengthUnit::repetition, 1},
-        .type = StepType::repetition,
-        .steps = std::vector{timed(QStringLiteral("Hard"),
-                                   180,
-                                   IntensityTarget{IntensityUnit::heartRate, 0, 165, 175}),
-                             timed(QStringLiteral("Float"),
-                                   120,
-                                   IntensityTarget{IntensityUnit::heartRateZone, 1},
-                                   IntensityClass::rest)},
-        .repeatCondition = RepeatCondition::stepCount(5)});
-    return {timed(QStringLiteral("Warm up"),
-                  900,
-                  IntensityTarget{IntensityUnit::percentOfThresholdHr, 70},
-                  IntensityClass::warmUp),
-            intervals,
-            timed(QStringLiteral("Cool down"),
-                  600,
-                  IntensityTarget{IntensityUnit::heartRateZone, 0},
-                  IntensityClass::coolDown)};
-}
+using planning::testing::heartRateIntervals;
+using planning::testing::timedStep;
 
 class TemplatePreviewGraphTest : public tavrolo::testing::ThemedTest
 {
@@ -76,8 +38,8 @@ protected:
 TEST_F(TemplatePreviewGraphTest, UnitChoiceAndZoneSwitchRedrawTheChart)
 {
     const std::vector steps{
-        timed(QStringLiteral("Ride"), 600, IntensityTarget{IntensityUnit::power, 220}),
-        timed(QStringLiteral("Run"), 600, IntensityTarget{IntensityUnit::heartRate, 150})};
+        timedStep(QStringLiteral("Ride"), 600, IntensityTarget{IntensityUnit::power, 220}),
+        timedStep(QStringLiteral("Run"), 600, IntensityTarget{IntensityUnit::heartRate, 150})};
     TemplatePreviewGraph graph(steps, 300, m_athlete);
     graph.resize(800, 420);
     graph.show();
@@ -105,7 +67,8 @@ TEST_F(TemplatePreviewGraphTest, UnitChoiceAndZoneSwitchRedrawTheChart)
 
 TEST_F(TemplatePreviewGraphTest, StepsWithoutTargetsShowTheHintAndNoLine)
 {
-    TemplatePreviewGraph graph({timed(QStringLiteral("Easy"), 1200, std::nullopt)}, 300, m_athlete);
+    TemplatePreviewGraph graph(
+        {timedStep(QStringLiteral("Easy"), 1200, std::nullopt)}, 300, m_athlete);
     graph.resize(800, 420);
     graph.show();
     EXPECT_TRUE(graph.showsHint());
@@ -122,7 +85,7 @@ TEST_F(TemplatePreviewGraphTest, StepsWithoutTargetsShowTheHintAndNoLine)
 
 TEST_F(TemplatePreviewGraphTest, HoverOverTheChartNamesTheStepUnderThePointer)
 {
-    TemplatePreviewGraph graph(intervalSession(), 300, m_athlete);
+    TemplatePreviewGraph graph(heartRateIntervals(), 300, m_athlete);
     graph.resize(900, 420);
     graph.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&graph));
@@ -153,7 +116,7 @@ TEST_F(TemplatePreviewGraphTest, FactoryDrawsATemplatesStepsAndNothingForAnEmpty
     planning::TrainingSessionTemplate shown;
     shown.title = QStringLiteral("Intervals");
     EXPECT_EQ(factory->buildTemplateGraph(shown), nullptr);
-    shown.structure = intervalSession();
+    shown.structure = heartRateIntervals();
     std::unique_ptr<QWidget> graph(factory->buildTemplateGraph(shown));
     ASSERT_NE(qobject_cast<TemplatePreviewGraph *>(graph.get()), nullptr);
     EXPECT_NE(static_cast<TemplatePreviewGraph *>(graph.get())->chart(), nullptr);
@@ -165,7 +128,7 @@ TEST_F(TemplatePreviewGraphTest, PreviewOfAnIntervalSessionLightAndDark)
         *m_theme, QSize(900, 440), [this](QWidget &window) {
             auto *column = new QVBoxLayout(&window);
             column->setContentsMargins(16, 16, 16, 16);
-            column->addWidget(new TemplatePreviewGraph(intervalSession(), 300, m_athlete));
+            column->addWidget(new TemplatePreviewGraph(heartRateIntervals(), 300, m_athlete));
             column->addStretch(1);
         });
     EXPECT_FALSE(tavrolo::testing::saveSideBySide(
@@ -176,15 +139,15 @@ TEST_F(TemplatePreviewGraphTest, PreviewOfAnIntervalSessionLightAndDark)
 TEST_F(TemplatePreviewGraphTest, PacePreviewLightAndDark)
 {
     const std::vector steps{
-        timed(QStringLiteral("Easy"),
-              600,
-              IntensityTarget{IntensityUnit::pace, 360},
-              IntensityClass::warmUp),
-        timed(QStringLiteral("Tempo"), 1200, IntensityTarget{IntensityUnit::paceZone, 3}),
-        timed(QStringLiteral("Easy"),
-              600,
-              IntensityTarget{IntensityUnit::pace, 360},
-              IntensityClass::coolDown)};
+        timedStep(QStringLiteral("Easy"),
+                  600,
+                  IntensityTarget{IntensityUnit::pace, 360},
+                  IntensityClass::warmUp),
+        timedStep(QStringLiteral("Tempo"), 1200, IntensityTarget{IntensityUnit::paceZone, 3}),
+        timedStep(QStringLiteral("Easy"),
+                  600,
+                  IntensityTarget{IntensityUnit::pace, 360},
+                  IntensityClass::coolDown)};
     const auto shots =
         tavrolo::testing::shootWindowInBothThemes(*m_theme, QSize(900, 440), [&](QWidget &window) {
             auto *column = new QVBoxLayout(&window);

@@ -2,6 +2,7 @@
 #include "runtime/service_registry.h"
 #include "support/event_turns.h"
 #include "support/log_capture.h"
+#include "support/texts_of.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -84,10 +85,7 @@ CustomTavroloScript script(const char *name, ScriptType type = ScriptType::Sessi
 
 QStringList names(const std::vector<TrainingMultiSessionFlSeries> &series)
 {
-    QStringList result;
-    for (const auto &each : series)
-        result << each.name;
-    return result;
+    return tavrolo::testing::textsOf(series, &TrainingMultiSessionFlSeries::name);
 }
 
 class MultiSessionProvider : public ::testing::Test

@@ -6,6 +6,7 @@
 #include "features/training/session_routes/session_tags.h"
 #include "route_filters.h"
 #include "support/log_capture.h"
+#include "support/texts_of.h"
 #include "tests/features/training/data/stored_sessions_fixture.h"
 
 #include <gtest/gtest.h>
@@ -30,11 +31,7 @@ storedSession(const char *id, std::int64_t start, const char *type, std::int64_t
 
 QStringList idsOf(const std::vector<TrainingSessionWithRoute> &sessions)
 {
-    QStringList ids;
-    for (const auto &session : sessions) {
-        ids << session.id;
-    }
-    return ids;
+    return tavrolo::testing::textsOf(sessions, &TrainingSessionWithRoute::id);
 }
 
 // Within the range: s2 (newest), s3 (cycling), s5 (no positions), s1 (oldest, tagged);

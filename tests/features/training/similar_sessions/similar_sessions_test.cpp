@@ -2,6 +2,7 @@
 
 #include "similar_session_builders.h"
 #include "support/log_capture.h"
+#include "support/texts_of.h"
 #include "tests/features/training/data/stored_sessions_fixture.h"
 
 #include <gtest/gtest.h>
@@ -17,11 +18,7 @@ using training::TrainingSession;
 
 QStringList idsOf(const std::vector<TrainingSession> &sessions)
 {
-    QStringList ids;
-    for (const TrainingSession &session : sessions) {
-        ids << session.id();
-    }
-    return ids;
+    return tavrolo::testing::textsOf(sessions, &TrainingSession::id);
 }
 
 QStringList idsOf(const std::vector<session_routes::TrainingSessionWithTags> &sessions)
