@@ -1,5 +1,6 @@
 #include "features/training/charts/multi_value_graph_mobile.h"
 
+#include "features/training/charts/chart_variables.h"
 #include "features/training/charts/graph_settings_notifier.h"
 #include "features/training/charts/multi_value_graph_menus.h"
 #include "features/training/charts/threshold_lines_panel.h"
@@ -30,24 +31,6 @@ using l10n::L10n;
 using widget_spec::YAxisSide;
 
 constexpr int contentMaxWidth = 500;
-
-struct DisplayName
-{
-    QStringView key;
-    QStringView name;
-};
-
-constexpr DisplayName displayNames[] = {
-    {u"hr", u"Heart Rate"},
-    {u"speed", u"Speed"},
-    {u"pace", u"Pace"},
-    {u"power", u"Power"},
-    {u"cadence", u"Cadence"},
-    {u"distance", u"Distance"},
-    {u"altitude", u"Altitude"},
-    {u"temperature", u"Temperature"},
-    {u"elevation", u"Elevation"},
-};
 
 /// One zone checkbox of the sheet.
 struct ZoneRow
@@ -293,10 +276,9 @@ TrainingMultiValueGraphMobile::openVariableSelectionSheet(QWidget *chart,
 
 QString TrainingMultiValueGraphMobile::variableDisplayName(const QString &key)
 {
-    for (const auto &entry : displayNames) {
-        if (entry.key == key)
-            return entry.name.toString();
-    }
+    // The session variables by their chart names, and the two others the sheet may list.
+    if (chartVariableFromKey(key) || key == u"temperature" || key == u"elevation")
+        return formatVariableName(key);
     return key;
 }
 
