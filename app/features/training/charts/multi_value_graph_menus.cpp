@@ -1,6 +1,7 @@
 #include "features/training/charts/multi_value_graph_menus.h"
 
 #include "features/training/charts/graph_settings_notifier.h"
+#include "features/training/charts/zone_overlays.h"
 #include "l10n/l10n.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
@@ -15,38 +16,6 @@ using l10n::L10n;
 using widget_spec::YAxisSide;
 
 constexpr int menubarMinWidth = 760;
-
-/// One zone overlay of the "Zones" menu.
-struct ZoneEntry
-{
-    QStringView metric;
-    QStringView english;
-    QStringView finnish;
-    bool (GraphSettingsNotifier::*shown)() const;
-    void (GraphSettingsNotifier::*toggle)(bool);
-    QStringView overlayKey;
-};
-
-const ZoneEntry zoneEntries[] = {
-    {u"hr",
-     u"HR zones",
-     u"Sykevyöhykkeet",
-     &GraphSettingsNotifier::showHRZones,
-     &GraphSettingsNotifier::toggleHRZones,
-     u"hr_zones"},
-    {u"pace",
-     u"Pace zones",
-     u"Vauhtivyöhykkeet",
-     &GraphSettingsNotifier::showPaceZones,
-     &GraphSettingsNotifier::togglePaceZones,
-     u"pace_zones"},
-    {u"power",
-     u"Power zones",
-     u"Tehoalueet",
-     &GraphSettingsNotifier::showPowerZones,
-     &GraphSettingsNotifier::togglePowerZones,
-     u"power_zones"},
-};
 
 QString leftText()
 {
@@ -144,7 +113,7 @@ std::vector<TavroloMenuItem> zonesMenu(GraphSettingsNotifier &settings,
     const QStringList available = settings.availableMetrics();
     const QPointer<GraphSettingsNotifier> notifier(&settings);
     std::vector<TavroloMenuItem> items;
-    for (const ZoneEntry &zone : zoneEntries) {
+    for (const ZoneOverlay &zone : zoneOverlays()) {
         if (!available.contains(zone.metric))
             continue;
         const QString overlay = zone.overlayKey.toString();
@@ -160,7 +129,7 @@ std::vector<TavroloMenuItem> zonesMenu(GraphSettingsNotifier &settings,
                         setSide(overlay, to);
                 };
             };
-        TavroloMenuItem item = entry(L10n::pick(zone.english, zone.finnish), {}, shown);
+        TavroloMenuItem item = entry(L10n::pick(zone.menuEnglish, zone.menuFinnish), {}, shown);
         item.subItems = {
             entry(leftText(), onSide(YAxisSide::Left), shown && side == YAxisSide::Left),
             entry(rightText(), onSide(YAxisSide::Right), shown && side == YAxisSide::Right),

@@ -1,8 +1,10 @@
 #include "features/training/charts/multi_value_graph_mobile.h"
 
+#include "features/training/charts/chart_variables.h"
 #include "features/training/charts/graph_settings_notifier.h"
 #include "features/training/charts/multi_value_graph_menus.h"
 #include "features/training/charts/threshold_lines_panel.h"
+#include "features/training/charts/zone_overlays.h"
 #include "l10n/l10n.h"
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
@@ -30,52 +32,6 @@ using l10n::L10n;
 using widget_spec::YAxisSide;
 
 constexpr int contentMaxWidth = 500;
-
-struct DisplayName
-{
-    QStringView key;
-    QStringView name;
-};
-
-constexpr DisplayName displayNames[] = {
-    {u"hr", u"Heart Rate"},
-    {u"speed", u"Speed"},
-    {u"pace", u"Pace"},
-    {u"power", u"Power"},
-    {u"cadence", u"Cadence"},
-    {u"distance", u"Distance"},
-    {u"altitude", u"Altitude"},
-    {u"temperature", u"Temperature"},
-    {u"elevation", u"Elevation"},
-};
-
-/// One zone checkbox of the sheet.
-struct ZoneRow
-{
-    QStringView metric;
-    QStringView english;
-    QStringView finnish;
-    bool (GraphSettingsNotifier::*shown)() const;
-    void (GraphSettingsNotifier::*toggle)(bool);
-};
-
-const ZoneRow zoneRows[] = {
-    {u"hr",
-     u"Show HR zones",
-     u"Näytä sykevyöhykkeet",
-     &GraphSettingsNotifier::showHRZones,
-     &GraphSettingsNotifier::toggleHRZones},
-    {u"pace",
-     u"Show pace zones",
-     u"Näytä vauhtivyöhykkeet",
-     &GraphSettingsNotifier::showPaceZones,
-     &GraphSettingsNotifier::togglePaceZones},
-    {u"power",
-     u"Show power zones",
-     u"Näytä tehoalueet",
-     &GraphSettingsNotifier::showPowerZones,
-     &GraphSettingsNotifier::togglePowerZones},
-};
 
 QString manageText(std::size_t count)
 {
@@ -139,9 +95,9 @@ MetricSelectionSheetContent::MetricSelectionSheetContent(GraphSettingsNotifier &
         m_flagRows.emplace_back(row, shown);
         rows.push_back(row);
     };
-    for (const ZoneRow &zone : zoneRows) {
+    for (const ZoneOverlay &zone : zoneOverlays()) {
         if (available.contains(zone.metric))
-            addFlag(L10n::pick(zone.english, zone.finnish),
+            addFlag(L10n::pick(zone.sheetEnglish, zone.sheetFinnish),
                     zone.shown,
                     zone.toggle,
                     QStringLiteral("zoneRow_") + zone.metric.toString());
@@ -293,10 +249,9 @@ TrainingMultiValueGraphMobile::openVariableSelectionSheet(QWidget *chart,
 
 QString TrainingMultiValueGraphMobile::variableDisplayName(const QString &key)
 {
-    for (const auto &entry : displayNames) {
-        if (entry.key == key)
-            return entry.name.toString();
-    }
+    // The session variables by their chart names, and the two others the sheet may list.
+    if (chartVariableFromKey(key) || key == u"temperature" || key == u"elevation")
+        return formatVariableName(key);
     return key;
 }
 

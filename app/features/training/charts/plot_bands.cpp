@@ -4,6 +4,7 @@
 #include "features/training/charts/session_chart_palettes.h"
 #include "features/training/charts/session_details_source.h"
 #include "features/training/model/training_session.h"
+#include "features/training/model/training_units.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +20,6 @@ constexpr double hrZoneAlpha = 0.2;
 constexpr double optimalZoneAlpha = 0.15;
 constexpr double paceZoneAlpha = 0.25;
 constexpr double powerZoneAlpha = 0.2;
-constexpr double kilometresPerMile = 1.609344;
 
 double epochMs(const common::DateTime &time)
 {
@@ -104,7 +104,8 @@ std::vector<ChartHorizontalBand> zoneBandsForVariable(const SessionDetailsSource
     }
     if (variable == u"pace" && settings.showPaceZones() && athlete) {
         // Zones are kept in decimal minutes per kilometre, or per mile for imperial athletes.
-        const double toSecondsPerKm = athlete->usesMiles() ? 60.0 / kilometresPerMile : 60.0;
+        const double toSecondsPerKm =
+            athlete->usesMiles() ? 60.0 / training::kilometresPerMile : 60.0;
         const auto &zones = athlete->paceZones;
         for (std::size_t i = 0; i < zones.size(); ++i) {
             addZoneBand(bands,

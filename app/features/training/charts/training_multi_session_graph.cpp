@@ -8,7 +8,7 @@
 #include "runtime/rx.h"
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/cross_fade_switcher.h"
-#include "tavrolo_ui_library/kit/loading/tavrolo_icon_svg.h"
+#include "tavrolo_ui_library/kit/loading/loading_bike.h"
 #include "tavrolo_ui_library/kit/menu/anchored_menu.h"
 #include "tavrolo_ui_library/kit/tavrolo_outlined_button.h"
 
@@ -23,7 +23,6 @@ namespace {
 
 constexpr int toolbarPadding = 8;
 constexpr int perVariableHeight = 250;
-constexpr int loadingIconSize = 120;
 constexpr int multiSessionOverflowMinWidth = 240;
 
 } // namespace
@@ -152,13 +151,9 @@ void TrainingMultiSessionGraph::refresh()
     m_contentKey = key;
     if (key == u"no_sessions")
         m_content = centredText(QStringLiteral("No sessions to display."), key);
-    else if (key == u"loading") {
-        m_content = new QWidget;
-        auto *box = new QVBoxLayout(m_content);
-        auto *icon = new kit::TavroloIconSvgAnimated(kit::TavroloSvgVariant::Bike);
-        icon->setFixedSize(loadingIconSize, loadingIconSize);
-        box->addWidget(icon, 0, Qt::AlignCenter);
-    } else if (key == u"empty_state")
+    else if (key == u"loading")
+        m_content = kit::makeCentredLoadingBike();
+    else if (key == u"empty_state")
         m_content = centredText(QStringLiteral("Select variables to display."), key);
     else if (key == u"no_data_state")
         m_content = centredText(

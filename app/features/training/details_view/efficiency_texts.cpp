@@ -1,5 +1,7 @@
 #include "features/training/details_view/efficiency_texts.h"
 
+#include "features/training/model/training_units.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -8,7 +10,6 @@ namespace tavrolo::training_details_view {
 
 namespace {
 
-constexpr double kilometresPerMile = 1.609344;
 constexpr int wideBlockWidth = 720;
 
 QString halfText(double seconds)
@@ -26,7 +27,7 @@ QString hrPaceFactorUnit(bool miles)
 
 double hrPaceFactorShown(double secondsPerKmPerBeat, bool miles)
 {
-    return miles ? secondsPerKmPerBeat * kilometresPerMile : secondsPerKmPerBeat;
+    return miles ? secondsPerKmPerBeat * training::kilometresPerMile : secondsPerKmPerBeat;
 }
 
 QString hrPaceFactorText(double secondsPerKmPerBeat, bool miles)

@@ -2,7 +2,7 @@
 
 #include "features/training/details_view/session_view_parts.h"
 #include "tavrolo_ui_library/kit/color_contrast.h"
-#include "tavrolo_ui_library/kit/loading/tavrolo_icon_svg.h"
+#include "tavrolo_ui_library/kit/loading/loading_bike.h"
 #include "tavrolo_ui_library/kit/theme_tokens.h"
 #include "tavrolo_ui_library/kit/themed_text.h"
 
@@ -123,9 +123,7 @@ QWidget *loadingBike(QWidget *parent)
     auto *box = new QWidget(parent);
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(24, 24, 24, 24);
-    auto *icon = new kit::TavroloIconSvgAnimated(kit::TavroloSvgVariant::Bike, box);
-    icon->setFixedSize(120, 120);
-    row->addWidget(icon, 0, Qt::AlignHCenter);
+    row->addWidget(kit::makeLoadingBike(box), 0, Qt::AlignHCenter);
     return box;
 }
 

@@ -1,6 +1,7 @@
 #include "features/training/details_view/session_ai_analysis_panel.h"
 
 #include "features/training/model/training_session.h"
+#include "features/training/model/training_units.h"
 #include "l10n/l10n.h"
 #include "runtime/service_registry.h"
 
@@ -24,8 +25,9 @@ agent::AnalysisPanelOptions sessionAnalysisOptions(const training::TrainingSessi
         .sessionId = session.id(),
         .endTime = session.endTime(),
         // A session read for an athlete using miles carries miles.
-        .distanceMeters = session.distanceUnits() == u"mi" ? session.totalDistance() * 1609.344
-                                                           : session.totalDistance(),
+        .distanceMeters = session.distanceUnits() == u"mi"
+                              ? session.totalDistance() * training::metresPerMile
+                              : session.totalDistance(),
         .durationMinutes =
             std::chrono::duration_cast<std::chrono::minutes>(session.duration()).count(),
         .integration = session.integration(),

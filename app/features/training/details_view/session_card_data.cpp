@@ -2,14 +2,13 @@
 
 #include "common/number_format.h"
 #include "features/training/model/training_session.h"
+#include "features/training/model/training_units.h"
 
 #include <cmath>
 
 namespace tavrolo::training_details_view {
 
 namespace {
-
-constexpr double metresPerMile = 1609.344;
 
 template<typename T>
 std::optional<T> whenPositive(T value)
@@ -24,7 +23,7 @@ std::optional<double> distanceInMetres(const training::TrainingSession &session)
     }
     // The read road labels metric sessions "km" while their distances are already metres.
     if (session.distanceUnits() == u"mi") {
-        return session.totalDistance() * metresPerMile;
+        return session.totalDistance() * training::metresPerMile;
     }
     return session.totalDistance();
 }

@@ -6,7 +6,7 @@
 #include "features/training/model/training_session.h"
 #include "l10n/l10n.h"
 #include "runtime/tasks.h"
-#include "tavrolo_ui_library/kit/loading/tavrolo_icon_svg.h"
+#include "tavrolo_ui_library/kit/loading/loading_bike.h"
 
 #include <QVBoxLayout>
 
@@ -72,10 +72,8 @@ void SessionHrAccumulation::render()
     auto *column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
     if (m_notifier.isLoading()) {
-        auto *icon = new kit::TavroloIconSvgAnimated(kit::TavroloSvgVariant::Bike);
-        icon->setFixedSize(120, 120);
         m_content->setFixedHeight(blockHeight);
-        column->addWidget(icon, 0, Qt::AlignCenter);
+        column->addWidget(kit::makeLoadingBike(), 0, Qt::AlignCenter);
     } else {
         column->addWidget(tintedLabel(
             l10n::L10n::pick(u"Heart rate zone time accumulation", u"Sykealueiden ajan kertyminen"),

@@ -12,7 +12,7 @@
 #include "features/training/details_view/session_trim_view.h"
 #include "features/training/details_view/training_session_details.h"
 #include "l10n/l10n.h"
-#include "tavrolo_ui_library/kit/loading/tavrolo_icon_svg.h"
+#include "tavrolo_ui_library/kit/loading/loading_bike.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -198,9 +198,7 @@ void TrainingSessionDetails::addZones(QVBoxLayout *column)
     const auto addGraph = [&](const QString &title, training_charts::ZoneGraphData data) {
         column->addWidget(sectionTitle(title, slot));
         if (controller.isLoading()) {
-            auto *icon = new kit::TavroloIconSvgAnimated(kit::TavroloSvgVariant::Bike, slot);
-            icon->setFixedSize(120, 120);
-            column->addWidget(icon, 0, Qt::AlignHCenter);
+            column->addWidget(kit::makeLoadingBike(slot), 0, Qt::AlignHCenter);
         } else if (!controller.errorMessage().isEmpty()) {
             auto *error = new QLabel(QStringLiteral("Error: ") + controller.errorMessage(), slot);
             error->setObjectName(QStringLiteral("zones_error"));

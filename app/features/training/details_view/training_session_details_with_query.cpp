@@ -1,7 +1,7 @@
 #include "features/training/details_view/training_session_details_with_query.h"
 
 #include "features/training/details_view/training_session_details.h"
-#include "tavrolo_ui_library/kit/loading/tavrolo_icon_svg.h"
+#include "tavrolo_ui_library/kit/loading/loading_bike.h"
 #include "tavrolo_ui_library/kit/tavrolo_button.h"
 
 #include <QLabel>
@@ -65,15 +65,9 @@ void TrainingSessionDetailsWithQuery::showState()
     delete m_content;
     const auto &state = m_loader.state();
     switch (state.phase) {
-    case SessionByIdLoader::Phase::loading: {
-        auto *box = new QWidget;
-        auto *layout = new QVBoxLayout(box);
-        auto *icon = new kit::TavroloIconSvgAnimated(kit::TavroloSvgVariant::Bike);
-        icon->setFixedSize(120, 120);
-        layout->addWidget(icon, 0, Qt::AlignCenter);
-        m_content = box;
+    case SessionByIdLoader::Phase::loading:
+        m_content = kit::makeCentredLoadingBike();
         break;
-    }
     case SessionByIdLoader::Phase::failed:
         m_content = messageColumn(sessionLoadErrorTitle(), state.error, true);
         break;

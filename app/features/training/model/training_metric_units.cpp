@@ -1,12 +1,12 @@
 #include "features/training/model/training_metric_units.h"
 
 #include "features/training/model/training_session.h"
+#include "features/training/model/training_units.h"
 
 namespace tavrolo::training {
 
 namespace {
 
-constexpr double metersPerMile = 1609.344;
 constexpr double metersPerSecondPerMph = 0.44704;
 
 const QString mileUnits = QStringLiteral("mi");
@@ -29,11 +29,11 @@ RealSeries scaled(const RealSeries &series, double factor)
 template<typename Fields>
 void convertSummary(Fields &f)
 {
-    f.totalDistance *= metersPerMile;
+    f.totalDistance *= metresPerMile;
     f.speedAvg *= metersPerSecondPerMph;
     f.speedMax *= metersPerSecondPerMph;
-    f.paceAverage /= metersPerMile / 1000.0;
-    f.paceMax /= metersPerMile / 1000.0;
+    f.paceAverage /= metresPerMile / 1000.0;
+    f.paceMax /= metresPerMile / 1000.0;
     f.distanceUnits = kilometreUnits;
 }
 
@@ -41,10 +41,10 @@ Lap convertLap(const Lap &lap)
 {
     LapFields f = lap.fields();
     convertSummary(f);
-    f.paceMin /= metersPerMile / 1000.0;
-    f.distanceSamples = scaled(f.distanceSamples, metersPerMile);
+    f.paceMin /= metresPerMile / 1000.0;
+    f.distanceSamples = scaled(f.distanceSamples, metresPerMile);
     f.speedSamples = scaled(f.speedSamples, metersPerSecondPerMph);
-    f.paceSamples = scaled(f.paceSamples, 1000.0 / metersPerMile);
+    f.paceSamples = scaled(f.paceSamples, 1000.0 / metresPerMile);
     return Lap(std::move(f));
 }
 

@@ -5,6 +5,9 @@ namespace tavrolo::training {
 inline constexpr double metersPerSecondToMilesPerHourFactor = 2.23694;
 inline constexpr double kilometersToMilesFactor = 0.621371;
 inline constexpr double secondsPerKilometerToSecondsPerMileFactor = 1.60934;
+/// The international mile.
+inline constexpr double metresPerMile = 1609.344;
+inline constexpr double kilometresPerMile = 1.609344;
 
 /// Metres per second to miles per hour.
 [[nodiscard]] double speedMetersPerSecondToMilesPerHour(double speed);

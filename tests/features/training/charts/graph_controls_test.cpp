@@ -342,6 +342,23 @@ TEST_F(GraphControlsTest, ThePhoneSheetListsItsRowsAndOpensThePanelOverTheCharts
     EXPECT_FALSE(m_settings.showThresholdLines());
 }
 
+TEST(MetricSheetNamesTest, TheSheetNamesTheChartVariablesAndLeavesOtherKeysAsTheyAre)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"hr", "Heart Rate"},
+        {"altitude", "Altitude"},
+        {"temperature", "Temperature"},
+        {"elevation", "Elevation"},
+        {"lap_speed", "lap_speed"},
+        {"", ""},
+    };
+    for (const auto &[key, name] : cases) {
+        EXPECT_EQ(TrainingMultiValueGraphMobile::variableDisplayName(QString::fromLatin1(key)),
+                  QString::fromLatin1(name))
+            << key;
+    }
+}
+
 TEST_F(GraphControlsTest, AnAddDialogThatEndsAfterTheGraphClosedAddsNothing)
 {
     show(1000, 900);
