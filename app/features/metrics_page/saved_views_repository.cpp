@@ -100,11 +100,13 @@ void importView(database::Session &session, const SavedView &view)
         session.upsert(rowOf(view));
 }
 
-QCoro::Task<void> ensureImported(StatePtr state)
+// Awaited by every operation: the state, once the legacy views are in.
+QCoro::Task<StatePtr> importedState(StatePtr state)
 {
     auto task = state->importer->ensureImported();
     co_await std::move(task);
     state->logImported(QStringLiteral("saved metric views"));
+    co_return state;
 }
 
 QCoro::Task<void> upsertView(StatePtr state, SavedView view)
@@ -151,9 +153,8 @@ SqliteSavedViewsRepository::~SqliteSavedViewsRepository() = default;
 
 QCoro::Task<std::vector<SavedView>> SqliteSavedViewsRepository::loadSavedViews()
 {
-    const StatePtr state = m_state;
-    auto importTask = ensureImported(state);
-    co_await std::move(importTask);
+    auto importing = importedState(m_state);
+    const StatePtr state = co_await std::move(importing);
     database::Query query;
     query.orderBy = {database::orderBy(&SavedMetricViewEntity::createdAt),
                      database::orderBy(&SavedMetricViewEntity::name)};
@@ -168,18 +169,16 @@ QCoro::Task<std::vector<SavedView>> SqliteSavedViewsRepository::loadSavedViews()
 
 QCoro::Task<void> SqliteSavedViewsRepository::saveSavedView(SavedView view)
 {
-    const StatePtr state = m_state;
-    auto importTask = ensureImported(state);
-    co_await std::move(importTask);
+    auto importing = importedState(m_state);
+    const StatePtr state = co_await std::move(importing);
     auto task = upsertView(state, std::move(view));
     co_await std::move(task);
 }
 
 QCoro::Task<void> SqliteSavedViewsRepository::updateSavedView(SavedView view)
 {
-    const StatePtr state = m_state;
-    auto importTask = ensureImported(state);
-    co_await std::move(importTask);
+    auto importing = importedState(m_state);
+    const StatePtr state = co_await std::move(importing);
     auto lookup =
         state->database->selectFirst(database::SavedMetricViewEntitiesTable{}, byName(view.name));
     const auto stored = co_await std::move(lookup);
@@ -191,9 +190,8 @@ QCoro::Task<void> SqliteSavedViewsRepository::updateSavedView(SavedView view)
 
 QCoro::Task<void> SqliteSavedViewsRepository::deleteSavedView(QString name)
 {
-    const StatePtr state = m_state;
-    auto importTask = ensureImported(state);
-    co_await std::move(importTask);
+    auto importing = importedState(m_state);
+    const StatePtr state = co_await std::move(importing);
     auto task = state->database->deleteWhere(database::SavedMetricViewEntitiesTable{},
                                              database::equals(&SavedMetricViewEntity::name, name));
     if (co_await std::move(task) > 0)
