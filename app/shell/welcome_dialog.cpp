@@ -207,17 +207,15 @@ void openIntegrations()
 {
     const auto navigation =
         runtime::ServiceRegistry::instance().tryFind<navigation::MainNavigationController>();
-    if (!navigation || !navigation->hasPageFactory(navigation::Page::integrations))
+    const navigation::PageFactory build =
+        navigation ? navigation->pageFactory(navigation::Page::integrations) : nullptr;
+    if (!build)
         return;
-    for (const auto &entry : navigation->pages()) {
-        if (entry.page != navigation::Page::integrations)
-            continue;
-        try {
-            navigation::MobileNavigationHelper::to(new WindowButtonScaffold(entry.build()),
-                                                   QStringLiteral("Integrations"));
-        } catch (const std::logic_error &) {
-            // No navigator: the sheet only closes.
-        }
+    try {
+        navigation::MobileNavigationHelper::to(new WindowButtonScaffold(build()),
+                                               QStringLiteral("Integrations"));
+    } catch (const std::logic_error &) {
+        // No navigator: the sheet only closes.
     }
 }
 } // namespace

@@ -8,8 +8,16 @@ namespace tavrolo::kit {
 
 QWidget *makeFilledDivider(const QColor &color, QWidget *parent)
 {
+    return makeFilledDivider(color, Qt::Horizontal, parent);
+}
+
+QWidget *makeFilledDivider(const QColor &color, Qt::Orientation orientation, QWidget *parent)
+{
     auto *line = new QWidget(parent);
-    line->setFixedHeight(1);
+    if (orientation == Qt::Horizontal)
+        line->setFixedHeight(1);
+    else
+        line->setFixedWidth(1);
     line->setAutoFillBackground(true);
     QPalette palette = line->palette();
     palette.setColor(QPalette::Window, color);

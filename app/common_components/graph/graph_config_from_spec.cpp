@@ -117,4 +117,31 @@ chart_core::GraphConfiguration configFromSpec(const widget_spec::TavroloWidgetSp
     return config;
 }
 
+ChartPresentation chartPresentationOf(const chart_core::GraphConfiguration &config)
+{
+    ChartPresentation chart;
+    chart.baseGraphType = widget_spec::BaseGraphType::Basic;
+    chart.coordinatesType = config.coordinatesType;
+    chart.xAxisType = config.xAxisType;
+    chart.xAxis = config.xAxis;
+    chart.stackedColumn = config.stackedColumn;
+    chart.startYAxisFromZero = config.startYAxisFromZero;
+    chart.showLegend = config.showLegend;
+    chart.legendStyle = config.legendStyle;
+    chart.showYLabels = config.showYLabels;
+    chart.showXLabels = config.showXLabels;
+    chart.periodOverPeriodComparison = config.periodOverPeriodComparison;
+    chart.fillBetweenPeriodOverPeriod = config.fillBetweenPeriodOverPeriod;
+    chart.differenceSeriesKeys = {config.differenceSeriesKeys.begin(),
+                                  config.differenceSeriesKeys.end()};
+    chart.showCorrelations = config.showCorrelations;
+    chart.correlationMode = config.correlationMode;
+    chart.selectedCorrelationMetrics = {config.selectedCorrelationMetrics.begin(),
+                                        config.selectedCorrelationMetrics.end()};
+    chart.showTags = config.showTags;
+    chart.showMissingPoints = config.showMissingPoints;
+    chart.series = chart_core::chartSeriesFromTavroloVariables(config.metrics);
+    return chart;
+}
+
 } // namespace tavrolo::graph

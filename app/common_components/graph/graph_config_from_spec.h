@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tavrolo_ui_library/chart_core/graph_configuration.h"
+#include "tavrolo_ui_library/widget_spec/chart_presentation.h"
 #include "tavrolo_ui_library/widget_spec/tavrolo_widget_spec_v2.h"
 
 namespace tavrolo::graph {
@@ -15,5 +16,9 @@ namespace tavrolo::graph {
 /// that is no chart gives the default configuration under its id.
 [[nodiscard]] chart_core::GraphConfiguration
 configFromSpec(const widget_spec::TavroloWidgetSpecV2 &spec);
+
+/// The way back: the basic chart presentation of a configuration, its switches and its series.
+[[nodiscard]] widget_spec::ChartPresentation
+chartPresentationOf(const chart_core::GraphConfiguration &config);
 
 } // namespace tavrolo::graph

@@ -5,6 +5,7 @@
 #include "common_components/metric_picker/metric_picker_paint.h"
 #include "common_components/metric_picker/metric_rows_view.h"
 #include "tavrolo_ui_library/kit/blocks/display_blocks.h"
+#include "tavrolo_ui_library/kit/dividers.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
@@ -22,20 +23,6 @@ namespace tavrolo::metric_picker {
 namespace {
 
 constexpr int kPopoverMaxHeight = 400;
-
-QWidget *makeThinDivider(QWidget *parent, Qt::Orientation orientation)
-{
-    auto *line = new QWidget(parent);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, onSurfaceAt(0.1));
-    line->setPalette(palette);
-    if (orientation == Qt::Horizontal)
-        line->setFixedHeight(1);
-    else
-        line->setFixedWidth(1);
-    return line;
-}
 
 /// A compact recent tile: the metric's name in its domain colour, tinted when chosen.
 QLabel *makeRecentTile(const TavroloQuerableMetric &metric, bool selected, QWidget *parent)
@@ -95,7 +82,7 @@ MetricPopover::MetricPopover(MetricDropdownController *controller, bool wide, QW
     column->addWidget(m_body, 1);
 
     if (wide) {
-        row->addWidget(makeThinDivider(this, Qt::Vertical));
+        row->addWidget(kit::makeFilledDivider(onSurfaceAt(0.1), Qt::Vertical, this));
         auto *panel = new QWidget(this);
         panel->setFixedWidth(200);
         auto *panelLayout = new QVBoxLayout(panel);
@@ -177,7 +164,7 @@ void MetricPopover::rebuildRecents()
         m_recentsLayout->addWidget(tile);
     }
     m_recentsLayout->addSpacing(4);
-    m_recentsLayout->addWidget(makeThinDivider(m_recents, Qt::Horizontal));
+    m_recentsLayout->addWidget(kit::makeFilledDivider(onSurfaceAt(0.1), Qt::Horizontal, m_recents));
     m_recentsLayout->addSpacing(3);
 }
 

@@ -7,7 +7,7 @@
 #include "data/database/tavrolo_database.h"
 #include "data/storage/file_operations.h"
 #include "data/storage/legacy_file.h"
-#include "data/storage/legacy_storage_importer.h"
+#include "data/storage/legacy_importing_store.h"
 #include "features/custom_metrics/custom_metric_name_utils.h"
 #include "logging/log_manager.h"
 #include "runtime/tasks.h"
@@ -26,15 +26,11 @@ using database::CustomMetricEntities;
 using database::CustomMetricEntitiesCompanion;
 using database::CustomMetricEntity;
 using Json = nlohmann::ordered_json;
-using Importer = storage::LegacyStorageImporter<std::vector<CustomMetric>>;
 
-struct SqliteCustomMetricRepository::State
-{
-    std::shared_ptr<database::TavroloDatabase> database;
-    std::unique_ptr<Importer> importer;
-    /// Set on the writer thread by an import, logged on the GUI thread.
-    std::shared_ptr<std::atomic<qsizetype>> importedCount;
-};
+struct SqliteCustomMetricRepository::State : storage::LegacyImportingStore<CustomMetric>
+{};
+
+using Importer = SqliteCustomMetricRepository::State::Importer;
 
 namespace {
 
@@ -112,18 +108,11 @@ QCoro::Task<bool> alwaysImport()
     co_return true;
 }
 
-struct ImportMetrics
+void importMetric(database::Session &session, const CustomMetric &metric)
 {
-    std::shared_ptr<std::atomic<qsizetype>> importedCount;
-
-    void operator()(database::Session &session, const std::vector<CustomMetric> &metrics) const
-    {
-        // Legacy metrics skip the name check: they are kept as the older version wrote them.
-        for (const auto &metric : metrics)
-            session.upsert(SqliteCustomMetricRepository::toCompanion(metric));
-        importedCount->store(static_cast<qsizetype>(metrics.size()));
-    }
-};
+    // Legacy metrics skip the name check: they are kept as the older version wrote them.
+    session.upsert(SqliteCustomMetricRepository::toCompanion(metric));
+}
 
 std::unique_ptr<Importer> makeImporter(std::shared_ptr<database::TavroloDatabase> database,
                                        const QString &settingsDirectory,
@@ -131,11 +120,12 @@ std::unique_ptr<Importer> makeImporter(std::shared_ptr<database::TavroloDatabase
 {
     const QString path =
         storage::legacyPathIn(settingsDirectory, QStringLiteral("custom_metrics.json"));
-    return Importer::markedInDatabase(std::move(database),
-                                      database::import_keys::customMetrics,
-                                      {&alwaysImport,
-                                       [path] { return readLegacyFile(path); },
-                                       ImportMetrics{std::move(importedCount)}});
+    return Importer::markedInDatabase(
+        std::move(database),
+        database::import_keys::customMetrics,
+        {&alwaysImport,
+         [path] { return readLegacyFile(path); },
+         storage::CountedImport<CustomMetric>{&importMetric, std::move(importedCount)}});
 }
 
 /// Awaited by every operation; a failed import fails the operation with its reason.
@@ -143,9 +133,7 @@ QCoro::Task<void> ensureImported(SqliteStatePtr state)
 {
     auto task = state->importer->ensureImported();
     co_await std::move(task);
-    if (const qsizetype count = state->importedCount->exchange(0); count > 0)
-        logging::getLogger().info(
-            QStringLiteral("Imported %1 custom metrics from JSON to SQLite").arg(count));
+    state->logImported(QStringLiteral("custom metrics"));
 }
 
 void sortMetrics(std::vector<CustomMetric> &metrics)
@@ -315,7 +303,6 @@ SqliteCustomMetricRepository::SqliteCustomMetricRepository(
     std::shared_ptr<database::TavroloDatabase> database, QString settingsDirectory)
     : m_state(std::make_shared<State>())
 {
-    m_state->importedCount = std::make_shared<std::atomic<qsizetype>>(0);
     m_state->importer = makeImporter(database, settingsDirectory, m_state->importedCount);
     m_state->database = std::move(database);
 }

@@ -6,7 +6,7 @@
 #include "data/database/tavrolo_database.h"
 #include "data/storage/file_operations.h"
 #include "data/storage/legacy_file.h"
-#include "data/storage/legacy_storage_importer.h"
+#include "data/storage/legacy_importing_store.h"
 #include "logging/log_manager.h"
 #include "runtime/service_registry.h"
 #include "runtime/worker_pool.h"
@@ -21,35 +21,22 @@ namespace tavrolo::dashboard {
 
 using database::DashboardEntitiesCompanion;
 using database::DashboardEntity;
+
 /// The import carries the rows ready to insert: turning widgets into stored text is done
 /// before the write transaction, in slices on the worker pool.
-using Importer = storage::LegacyStorageImporter<std::vector<DashboardEntitiesCompanion>>;
+struct SqliteDashboardRepository::State : storage::LegacyImportingStore<DashboardEntitiesCompanion>
+{};
 
-struct SqliteDashboardRepository::State
-{
-    std::shared_ptr<database::TavroloDatabase> database;
-    std::unique_ptr<Importer> importer;
-    /// Set on the writer thread by an import, logged on the GUI thread.
-    std::shared_ptr<std::atomic<qsizetype>> importedCount;
-};
+using Importer = SqliteDashboardRepository::State::Importer;
 
 namespace {
 
 using StatePtr = std::shared_ptr<SqliteDashboardRepository::State>;
 
-struct ImportDashboardRows
+void importDashboardRow(database::Session &session, const DashboardEntitiesCompanion &row)
 {
-    std::shared_ptr<std::atomic<qsizetype>> importedCount;
-
-    void operator()(database::Session &session,
-                    const std::vector<DashboardEntitiesCompanion> &rows) const
-    {
-        for (const auto &row : rows) {
-            session.insert(row, database::InsertMode::InsertOrIgnore);
-        }
-        importedCount->store(static_cast<qsizetype>(rows.size()));
-    }
-};
+    session.insert(row, database::InsertMode::InsertOrIgnore);
+}
 
 QCoro::Task<bool> legacyFolderHasFiles(QString folder)
 {
@@ -86,7 +73,8 @@ std::unique_ptr<Importer> makeImporter(std::shared_ptr<database::TavroloDatabase
         database::import_keys::dashboards,
         {[folder] { return legacyFolderHasFiles(folder); },
          [folder, readFile] { return readLegacyFolder(folder, readFile); },
-         ImportDashboardRows{std::move(importedCount)}});
+         storage::CountedImport<DashboardEntitiesCompanion>{&importDashboardRow,
+                                                            std::move(importedCount)}});
 }
 
 /// Awaited by every operation. A legacy file that cannot be read fails only this run: the
@@ -102,10 +90,7 @@ QCoro::Task<void> ensureImported(StatePtr state)
             QString::fromStdString(failure.what()));
         co_return;
     }
-    if (const qsizetype count = state->importedCount->exchange(0); count > 0) {
-        logging::getLogger().info(
-            QStringLiteral("Imported %1 dashboards from JSON to SQLite").arg(count));
-    }
+    state->logImported(QStringLiteral("dashboards"));
 }
 
 struct SaveAll
@@ -179,7 +164,6 @@ SqliteDashboardRepository::SqliteDashboardRepository(
     LegacyFileReader readFile)
     : m_state(std::make_shared<State>())
 {
-    m_state->importedCount = std::make_shared<std::atomic<qsizetype>>(0);
     m_state->importer =
         makeImporter(database, applicationFolder, std::move(readFile), m_state->importedCount);
     m_state->database = std::move(database);

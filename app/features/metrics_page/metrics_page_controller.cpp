@@ -2,6 +2,7 @@
 
 #include "common/navigation_context.h"
 #include "common/uuid.h"
+#include "common_components/graph/graph_config_from_spec.h"
 #include "common_components/graph/graph_metric_list/graph_variable_rules.h"
 #include "common_components/graph/graph_series_rows.h"
 #include "common_components/graph/multidata/graph_with_control_buttons_controller.h"
@@ -299,29 +300,6 @@ widget_spec::TavroloWidgetSpecV2 dashboardWidgetForGraph(const GraphConfiguratio
     query.fillMissingPoints = false;
     query.includeTags = false;
 
-    widget_spec::ChartPresentation chart;
-    chart.baseGraphType = widget_spec::BaseGraphType::Basic;
-    chart.coordinatesType = graph.coordinatesType;
-    chart.xAxisType = graph.xAxisType;
-    chart.xAxis = graph.xAxis;
-    chart.stackedColumn = graph.stackedColumn;
-    chart.startYAxisFromZero = graph.startYAxisFromZero;
-    chart.showLegend = graph.showLegend;
-    chart.legendStyle = graph.legendStyle;
-    chart.showYLabels = graph.showYLabels;
-    chart.showXLabels = graph.showXLabels;
-    chart.periodOverPeriodComparison = graph.periodOverPeriodComparison;
-    chart.fillBetweenPeriodOverPeriod = graph.fillBetweenPeriodOverPeriod;
-    chart.differenceSeriesKeys = {graph.differenceSeriesKeys.begin(),
-                                  graph.differenceSeriesKeys.end()};
-    chart.showCorrelations = graph.showCorrelations;
-    chart.correlationMode = graph.correlationMode;
-    chart.selectedCorrelationMetrics = {graph.selectedCorrelationMetrics.begin(),
-                                        graph.selectedCorrelationMetrics.end()};
-    chart.showTags = graph.showTags;
-    chart.showMissingPoints = graph.showMissingPoints;
-    chart.series = chart_core::chartSeriesFromTavroloVariables(graph.metrics);
-
     widget_spec::WidgetLayout layout;
     layout.x = 0;
     layout.y = 0;
@@ -334,7 +312,7 @@ widget_spec::TavroloWidgetSpecV2 dashboardWidgetForGraph(const GraphConfiguratio
             widget_spec::WidgetKind::Visualization,
             layout,
             std::move(query),
-            std::move(chart),
+            tavrolo::graph::chartPresentationOf(graph),
             page.timeRange.value_or(TavroloTimeRange::defaultTimeRange()),
             std::nullopt,
             page.filters};

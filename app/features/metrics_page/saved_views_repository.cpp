@@ -7,9 +7,8 @@
 #include "data/database/session.h"
 #include "data/database/tavrolo_database.h"
 #include "data/storage/legacy_file.h"
-#include "data/storage/legacy_storage_importer.h"
+#include "data/storage/legacy_importing_store.h"
 #include "features/settings/tavrolo_directories.h"
-#include "logging/log_manager.h"
 #include "platform/preferences_store.h"
 #include "runtime/service_registry.h"
 
@@ -17,20 +16,12 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <atomic>
-
 namespace tavrolo::metrics_page {
 
 using database::SavedMetricViewEntity;
-using Importer = storage::LegacyStorageImporter<std::vector<SavedView>>;
 
-struct SqliteSavedViewsRepository::State
-{
-    std::shared_ptr<database::TavroloDatabase> database;
-    std::unique_ptr<Importer> importer;
-    /// Set on the writer thread by an import, logged on the GUI thread.
-    std::shared_ptr<std::atomic<qsizetype>> importedCount;
-};
+struct SqliteSavedViewsRepository::State : storage::LegacyImportingStore<SavedView>
+{};
 
 namespace {
 
@@ -102,31 +93,20 @@ QCoro::Task<std::vector<SavedView>> readLegacyViews(QString path)
     co_return parseLegacySavedViews(file.readAll());
 }
 
-struct ImportViewRows
+void importView(database::Session &session, const SavedView &view)
 {
-    std::shared_ptr<std::atomic<qsizetype>> importedCount;
+    const auto stored = session.selectFirst<database::SavedMetricViewEntities>(byName(view.name));
+    if (!stored || view.updatedAt.isAfter(stored->updatedAt))
+        session.upsert(rowOf(view));
+}
 
-    void operator()(database::Session &session, const std::vector<SavedView> &views) const
-    {
-        for (const SavedView &view : views) {
-            const auto stored =
-                session.selectFirst<database::SavedMetricViewEntities>(byName(view.name));
-            if (stored && !view.updatedAt.isAfter(stored->updatedAt))
-                continue;
-            session.upsert(rowOf(view));
-        }
-        importedCount->store(static_cast<qsizetype>(views.size()));
-    }
-};
-
-QCoro::Task<void> ensureImported(StatePtr state)
+// Awaited by every operation: the state, once the legacy views are in.
+QCoro::Task<StatePtr> importedState(StatePtr state)
 {
     auto task = state->importer->ensureImported();
     co_await std::move(task);
-    if (const qsizetype count = state->importedCount->exchange(0); count > 0) {
-        logging::getLogger().info(
-            QStringLiteral("Imported %1 saved metric views from JSON to SQLite").arg(count));
-    }
+    state->logImported(QStringLiteral("saved metric views"));
+    co_return state;
 }
 
 QCoro::Task<void> upsertView(StatePtr state, SavedView view)
@@ -158,14 +138,14 @@ SqliteSavedViewsRepository::SqliteSavedViewsRepository(
     std::shared_ptr<database::TavroloDatabase> database, QString settingsDirectory)
     : m_state(std::make_shared<State>())
 {
-    m_state->importedCount = std::make_shared<std::atomic<qsizetype>>(0);
     const QString path =
         storage::legacyPathIn(settingsDirectory, QString::fromLatin1(legacySavedViewsFileName));
-    m_state->importer = Importer::markedInDatabase(database,
-                                                   database::import_keys::savedViews,
-                                                   {[path] { return legacySourceExists(path); },
-                                                    [path] { return readLegacyViews(path); },
-                                                    ImportViewRows{m_state->importedCount}});
+    m_state->importer = State::Importer::markedInDatabase(
+        database,
+        database::import_keys::savedViews,
+        {[path] { return legacySourceExists(path); },
+         [path] { return readLegacyViews(path); },
+         storage::CountedImport<SavedView>{&importView, m_state->importedCount}});
     m_state->database = std::move(database);
 }
 
@@ -173,9 +153,8 @@ SqliteSavedViewsRepository::~SqliteSavedViewsRepository() = default;
 
 QCoro::Task<std::vector<SavedView>> SqliteSavedViewsRepository::loadSavedViews()
 {
-    const StatePtr state = m_state;
-    auto importTask = ensureImported(state);
-    co_await std::move(importTask);
+    auto importing = importedState(m_state);
+    const StatePtr state = co_await std::move(importing);
     database::Query query;
     query.orderBy = {database::orderBy(&SavedMetricViewEntity::createdAt),
                      database::orderBy(&SavedMetricViewEntity::name)};
@@ -190,18 +169,16 @@ QCoro::Task<std::vector<SavedView>> SqliteSavedViewsRepository::loadSavedViews()
 
 QCoro::Task<void> SqliteSavedViewsRepository::saveSavedView(SavedView view)
 {
-    const StatePtr state = m_state;
-    auto importTask = ensureImported(state);
-    co_await std::move(importTask);
+    auto importing = importedState(m_state);
+    const StatePtr state = co_await std::move(importing);
     auto task = upsertView(state, std::move(view));
     co_await std::move(task);
 }
 
 QCoro::Task<void> SqliteSavedViewsRepository::updateSavedView(SavedView view)
 {
-    const StatePtr state = m_state;
-    auto importTask = ensureImported(state);
-    co_await std::move(importTask);
+    auto importing = importedState(m_state);
+    const StatePtr state = co_await std::move(importing);
     auto lookup =
         state->database->selectFirst(database::SavedMetricViewEntitiesTable{}, byName(view.name));
     const auto stored = co_await std::move(lookup);
@@ -213,9 +190,8 @@ QCoro::Task<void> SqliteSavedViewsRepository::updateSavedView(SavedView view)
 
 QCoro::Task<void> SqliteSavedViewsRepository::deleteSavedView(QString name)
 {
-    const StatePtr state = m_state;
-    auto importTask = ensureImported(state);
-    co_await std::move(importTask);
+    auto importing = importedState(m_state);
+    const StatePtr state = co_await std::move(importing);
     auto task = state->database->deleteWhere(database::SavedMetricViewEntitiesTable{},
                                              database::equals(&SavedMetricViewEntity::name, name));
     if (co_await std::move(task) > 0)

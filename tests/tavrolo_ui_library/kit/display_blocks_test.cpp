@@ -4,14 +4,18 @@
 #include "runtime/service_registry.h"
 #include "tavrolo_ui_library/kit/blocks/adaptive_menu_button.h"
 #include "tavrolo_ui_library/kit/blocks/data_table_markers.h"
+#include "tavrolo_ui_library/kit/dividers.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QEnterEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QToolButton>
+#include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace tavrolo::kit {
 namespace {
@@ -178,6 +182,25 @@ TEST(DataTableMarkersTest, TagCell)
         EXPECT_EQ(cell.color, QString::fromUtf8(c.color));
         EXPECT_EQ(cell.tooltip, QString::fromUtf8(c.tooltip));
     }
+}
+
+// One pixel across its orientation, free along it, filled with its colour; horizontal unless
+// told otherwise.
+TEST_F(DisplayBlocksTest, FilledDividerIsOnePixelAcrossItsOrientation)
+{
+    const QColor colour(0x12, 0x34, 0x56);
+    for (const Qt::Orientation orientation : {Qt::Horizontal, Qt::Vertical}) {
+        const std::unique_ptr<QWidget> line(makeFilledDivider(colour, orientation));
+        const bool horizontal = orientation == Qt::Horizontal;
+        EXPECT_EQ(horizontal ? line->maximumHeight() : line->maximumWidth(), 1) << orientation;
+        EXPECT_EQ(horizontal ? line->maximumWidth() : line->maximumHeight(), QWIDGETSIZE_MAX)
+            << orientation;
+        EXPECT_TRUE(line->autoFillBackground());
+        EXPECT_EQ(line->palette().color(QPalette::Window), colour);
+    }
+    const std::unique_ptr<QWidget> plain(makeFilledDivider(colour));
+    EXPECT_EQ(plain->maximumHeight(), 1);
+    EXPECT_EQ(plain->maximumWidth(), QWIDGETSIZE_MAX);
 }
 
 } // namespace

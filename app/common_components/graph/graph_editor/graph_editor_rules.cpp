@@ -1,5 +1,6 @@
 #include "common_components/graph/graph_editor/graph_editor_rules.h"
 
+#include "common_components/graph/graph_config_from_spec.h"
 #include "common_components/graph/graph_metric_list/graph_series_edits.h"
 #include "common_components/graph/graph_metric_list/graph_variable_rules.h"
 #include "tavrolo_ui_library/chart_core/chart_legend.h"
@@ -18,11 +19,6 @@ using widget_spec::XAxisType;
 namespace {
 
 constexpr std::array<int, 3> heightRows = {2, 4, 6};
-
-std::vector<QString> toVector(const QStringList &list)
-{
-    return {list.begin(), list.end()};
-}
 
 widget_spec::WidgetData emittedData(const widget_spec::WidgetData &current,
                                     const chart_core::GraphConfiguration &config,
@@ -106,30 +102,10 @@ bool preservesInlineChartData(const widget_spec::InlineDatasetData &data,
 widget_spec::TavroloWidgetSpecV2 specFromGraphConfig(const widget_spec::TavroloWidgetSpecV2 &spec,
                                                      const chart_core::GraphConfiguration &config)
 {
-    widget_spec::ChartPresentation chart;
-    chart.baseGraphType = widget_spec::BaseGraphType::Basic;
-    chart.coordinatesType = config.coordinatesType;
-    chart.xAxisType = config.xAxisType;
-    chart.xAxis = config.xAxis;
-    chart.stackedColumn = config.stackedColumn;
-    chart.startYAxisFromZero = config.startYAxisFromZero;
-    chart.showLegend = config.showLegend;
-    chart.legendStyle = config.legendStyle;
-    chart.showYLabels = config.showYLabels;
-    chart.showXLabels = config.showXLabels;
-    chart.periodOverPeriodComparison = config.periodOverPeriodComparison;
-    chart.fillBetweenPeriodOverPeriod = config.fillBetweenPeriodOverPeriod;
-    chart.differenceSeriesKeys = toVector(config.differenceSeriesKeys);
-    chart.showCorrelations = config.showCorrelations;
-    chart.correlationMode = config.correlationMode;
-    chart.selectedCorrelationMetrics = toVector(config.selectedCorrelationMetrics);
-    chart.showTags = config.showTags;
-    chart.showMissingPoints = config.showMissingPoints;
-    chart.series = chart_core::chartSeriesFromTavroloVariables(config.metrics);
     return spec.copyWith(
         {.data = emittedData(
              spec.data(), config, chart_core::queryMetricsFromTavroloVariables(config.metrics)),
-         .presentation = std::move(chart)});
+         .presentation = chartPresentationOf(config)});
 }
 
 bool isComparableSeriesType(GraphType type)

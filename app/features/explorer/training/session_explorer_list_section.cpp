@@ -394,20 +394,9 @@ void SessionExplorerWorkbenchWidget::rebuildColumnsSection()
             offered.push_back(metric);
     }
     const QPointer guard(this);
-    metric_picker::MetricDropdownOptions options;
-    options.label = text(u"Add column", u"Lisää sarake");
-    options.showLabel = true;
-    options.width = 0;
-    options.items = std::move(offered);
-    options.onMetricSelected = [guard](const metric_query::TavroloQuerableMetric &metric) {
-        if (!guard || !guard->m_controller)
-            return;
-        QString name = metric.variable;
-        if (name.startsWith(QLatin1String("training.")))
-            name = name.mid(9);
-        auto next = guard->m_controller->selectedColumns();
-        next << name;
-        // The picker closes first; the section it sits in is rebuilt by the notification.
+    // The picker or chip that asks closes first; the section it sits in is rebuilt by the
+    // notification.
+    const auto setColumnsLater = [guard](QStringList next) {
         QMetaObject::invokeMethod(
             guard,
             [guard, next] {
@@ -416,6 +405,22 @@ void SessionExplorerWorkbenchWidget::rebuildColumnsSection()
             },
             Qt::QueuedConnection);
     };
+    metric_picker::MetricDropdownOptions options;
+    options.label = text(u"Add column", u"Lisää sarake");
+    options.showLabel = true;
+    options.width = 0;
+    options.items = std::move(offered);
+    options.onMetricSelected =
+        [guard, setColumnsLater](const metric_query::TavroloQuerableMetric &metric) {
+            if (!guard || !guard->m_controller)
+                return;
+            QString name = metric.variable;
+            if (name.startsWith(QLatin1String("training.")))
+                name = name.mid(9);
+            auto next = guard->m_controller->selectedColumns();
+            next << name;
+            setColumnsLater(std::move(next));
+        };
     auto *picker =
         new metric_picker::QuerableMetricsDropdown2(std::move(options), nullptr, nullptr);
     picker->setObjectName(QStringLiteral("explorer-add-column"));
@@ -428,18 +433,12 @@ void SessionExplorerWorkbenchWidget::rebuildColumnsSection()
             chips->addWidget(new query_widgets::ColumnChip(
                 columnTitle(column),
                 columnVariable(column),
-                [guard, column] {
+                [guard, setColumnsLater, column] {
                     if (!guard || !guard->m_controller)
                         return;
                     auto next = guard->m_controller->selectedColumns();
                     next.removeAll(column);
-                    QMetaObject::invokeMethod(
-                        guard,
-                        [guard, next] {
-                            if (guard && guard->m_controller)
-                                guard->m_controller->updateSelectedColumns(next);
-                        },
-                        Qt::QueuedConnection);
+                    setColumnsLater(std::move(next));
                 },
                 false));
         }

@@ -59,6 +59,23 @@ namespace tavrolo::explorer {
 
 using namespace workbench_parts;
 
+namespace {
+
+// The map's hover goes to the link, which shows it on the chart too.
+void reportMapHover(training_map::MultiSessionMap::Options &options, WorkbenchHoverLink *link)
+{
+    options.onHover = [link = QPointer(link)](const training_map::MapHoverEvent &event) {
+        if (link)
+            link->handleMapHover(MapHoverEvent{event.sessionId, event.position});
+    };
+    options.onHoverEnd = [link = QPointer(link)] {
+        if (link)
+            link->handleMapHover(std::nullopt);
+    };
+}
+
+} // namespace
+
 void SessionExplorerWorkbenchWidget::rebuildWorkbenchBody()
 {
     // The body depends on the flags and the side-by-side decision only; the map and the graph
@@ -165,21 +182,22 @@ QWidget *SessionExplorerWorkbenchWidget::buildViewToggle(QWidget *parent,
         inner->addWidget(made);
         row->addWidget(backdrop);
     };
-    const QPointer guard(this);
+    // Both buttons hand the view's state as it was drawn to their handler.
+    const auto handledBy = [guard = QPointer(this), isMap, isCollapsed, isFullscreen](
+                               void (SessionExplorerWorkbenchWidget::*handler)(bool, bool, bool)) {
+        return [guard, isMap, isCollapsed, isFullscreen, handler] {
+            if (guard)
+                (guard.data()->*handler)(isMap, isCollapsed, isFullscreen);
+        };
+    };
     button(isCollapsed ? panelExpandIcon : panelCollapseIcon,
            isCollapsed ? text(u"Expand", u"Laajenna") : text(u"Collapse", u"Tiivistä"),
            "explorer-view-collapse",
-           [guard, isMap, isCollapsed, isFullscreen] {
-               if (guard)
-                   guard->onToggleCollapse(isMap, isCollapsed, isFullscreen);
-           });
+           handledBy(&SessionExplorerWorkbenchWidget::onToggleCollapse));
     button(isFullscreen ? minimizeIcon : maximizeIcon,
            isFullscreen ? text(u"Minimize", u"Pienennä") : text(u"Maximize", u"Suurenna"),
            "explorer-view-fullscreen",
-           [guard, isMap, isCollapsed, isFullscreen] {
-               if (guard)
-                   guard->onToggleFullscreen(isMap, isCollapsed, isFullscreen);
-           });
+           handledBy(&SessionExplorerWorkbenchWidget::onToggleFullscreen));
     toggle->adjustSize();
     toggle->move(parent->width() - toggle->width() - 8, 8);
     return toggle;
@@ -227,14 +245,7 @@ QWidget *SessionExplorerWorkbenchWidget::mapView()
 {
     training_map::MultiSessionMap::Options options;
     options.darkTheme = isDarkTheme();
-    options.onHover = [link = QPointer(m_hoverLink)](const training_map::MapHoverEvent &event) {
-        if (link)
-            link->handleMapHover(MapHoverEvent{event.sessionId, event.position});
-    };
-    options.onHoverEnd = [link = QPointer(m_hoverLink)] {
-        if (link)
-            link->handleMapHover(std::nullopt);
-    };
+    reportMapHover(options, m_hoverLink);
     auto *map = new training_map::MultiSessionMap(
         std::move(options), training_details_view::sessionMapTileProvider(m_registry));
     map->setObjectName(QStringLiteral("explorer-workbench-map"));
@@ -259,14 +270,7 @@ void SessionExplorerWorkbenchWidget::updateMap()
         options.sessionColors.insert(it.key(), colorOf(it.value()));
     if (const auto &hover = m_hoverLink->mapHoverPosition.value())
         options.hoverPosition = training_map::MapHoverEvent{hover->sessionId, hover->position};
-    options.onHover = [link = QPointer(m_hoverLink)](const training_map::MapHoverEvent &event) {
-        if (link)
-            link->handleMapHover(MapHoverEvent{event.sessionId, event.position});
-    };
-    options.onHoverEnd = [link = QPointer(m_hoverLink)] {
-        if (link)
-            link->handleMapHover(std::nullopt);
-    };
+    reportMapHover(options, m_hoverLink);
     m_map->setOptions(std::move(options));
 }
 

@@ -333,7 +333,19 @@ QCoro::Task<void> openTagDialog(Scope scope, std::optional<common::DateTime> sta
     co_await std::move(shown);
 }
 
-QCoro::Task<void> removeTag(Scope scope, QString tagId)
+// A change the menu makes through the explorer's state, or to the stored data in the plain
+// menu, and what the user is told of it.
+struct MenuChange
+{
+    std::function<QCoro::Task<void>(SessionExplorerState &)> inExplorer;
+    SessionMenuCallback stored;
+    QString errorLog;
+    QString failure;
+    QString success;
+};
+
+// Makes the change and tells the user how it went; an explorer that is gone ends it quietly.
+QCoro::Task<void> makeChange(Scope scope, MenuChange change)
 {
     bool failed = false;
     try {
@@ -341,27 +353,55 @@ QCoro::Task<void> removeTag(Scope scope, QString tagId)
             const auto controller = scope->controller();
             if (!controller)
                 co_return;
-            auto removal = controller->removeTagFromSession(scope->sessionId, tagId);
-            co_await std::move(removal);
+            auto making = change.inExplorer(*controller);
+            co_await std::move(making);
         } else {
-            const auto useCase = scope->registry->find<tags::RemoveTagFromSessionUseCase>();
-            auto call = useCase->call({tagId});
-            const auto result = co_await std::move(call);
-            if (result.isFailure())
-                throw std::runtime_error(result.errorOrNull()->message.toStdString());
-            auto updated = awaitCallback(scope->options.onTagsUpdated);
-            co_await std::move(updated);
+            auto making = change.stored();
+            co_await std::move(making);
         }
     } catch (...) {
-        // The removal itself reports nothing: the user learns of it here.
-        logError(QStringLiteral("Error removing tag"));
+        logError(change.errorLog);
         failed = true;
     }
     if (failed)
-        errorNotice(scope->context,
-                    menuText(u"Failed to remove tag", u"Tunnisteen poisto epäonnistui"));
+        errorNotice(scope->context, change.failure);
     else
-        successNotice(scope->context, menuText(u"Tag removed.", u"Tunniste poistettu."));
+        successNotice(scope->context, change.success);
+}
+
+QCoro::Task<void> removeStoredTag(Scope scope, QString tagId)
+{
+    const auto useCase = scope->registry->find<tags::RemoveTagFromSessionUseCase>();
+    auto call = useCase->call({tagId});
+    const auto result = co_await std::move(call);
+    if (result.isFailure())
+        throw std::runtime_error(result.errorOrNull()->message.toStdString());
+    auto updated = awaitCallback(scope->options.onTagsUpdated);
+    co_await std::move(updated);
+}
+
+QCoro::Task<void> removeTag(Scope scope, QString tagId)
+{
+    // The removal itself reports nothing: the user learns of it here.
+    return makeChange(
+        scope,
+        {.inExplorer =
+             [scope, tagId](SessionExplorerState &controller) {
+                 return controller.removeTagFromSession(scope->sessionId, tagId);
+             },
+         .stored = [scope, tagId] { return removeStoredTag(scope, tagId); },
+         .errorLog = QStringLiteral("Error removing tag"),
+         .failure = menuText(u"Failed to remove tag", u"Tunnisteen poisto epäonnistui"),
+         .success = menuText(u"Tag removed.", u"Tunniste poistettu.")});
+}
+
+QCoro::Task<void> deleteStoredSession(Scope scope)
+{
+    const auto database = scope->registry->find<database::TavroloDatabase>();
+    auto deleting = training::deleteTrainingSession(*database, *scope->registry, scope->sessionId);
+    co_await std::move(deleting);
+    auto deleted = awaitCallback(scope->options.onSessionDeleted);
+    co_await std::move(deleted);
 }
 
 QCoro::Task<void> deleteSession(Scope scope)
@@ -379,33 +419,18 @@ QCoro::Task<void> deleteSession(Scope scope)
     const auto answer = co_await std::move(asking);
     if (!answer.value_or(false) || !scope->context)
         co_return;
-    bool failed = false;
-    try {
-        if (scope->options.explorer) {
-            const auto controller = scope->controller();
-            if (!controller)
-                co_return;
-            auto deleting = controller->deleteSessionById(scope->sessionId);
-            co_await std::move(deleting);
-        } else {
-            const auto database = scope->registry->find<database::TavroloDatabase>();
-            auto deleting =
-                training::deleteTrainingSession(*database, *scope->registry, scope->sessionId);
-            co_await std::move(deleting);
-            auto deleted = awaitCallback(scope->options.onSessionDeleted);
-            co_await std::move(deleted);
-        }
-    } catch (...) {
-        logError(QStringLiteral("Error deleting training session"));
-        failed = true;
-    }
-    if (failed)
-        errorNotice(
-            scope->context,
-            menuText(u"Failed to delete training session", u"Treenisession poisto epäonnistui"));
-    else
-        successNotice(scope->context,
-                      menuText(u"Training session deleted.", u"Treenisessio poistettu."));
+    auto deleting =
+        makeChange(scope,
+                   {.inExplorer =
+                        [scope](SessionExplorerState &controller) {
+                            return controller.deleteSessionById(scope->sessionId);
+                        },
+                    .stored = [scope] { return deleteStoredSession(scope); },
+                    .errorLog = QStringLiteral("Error deleting training session"),
+                    .failure = menuText(u"Failed to delete training session",
+                                        u"Treenisession poisto epäonnistui"),
+                    .success = menuText(u"Training session deleted.", u"Treenisessio poistettu.")});
+    co_await std::move(deleting);
 }
 
 QCoro::Task<void> saveAsRoute(Scope scope, training::TrainingSession session)

@@ -1,6 +1,7 @@
 #include "features/home/dashboard_widget/readiness_widget_content.h"
 
 #include "features/sleep/sleep_services.h"
+#include "features/wellness/readiness.h"
 #include "features/wellness/readiness_service.h"
 #include "l10n/l10n.h"
 #include "logging/log_manager.h"
@@ -246,13 +247,7 @@ readinessSections(double width, std::optional<double> height, double confidence,
 
 ReadinessLevel readinessFactorLevel(int score)
 {
-    if (score >= 80)
-        return ReadinessLevel::optimal;
-    if (score >= 60)
-        return ReadinessLevel::good;
-    if (score >= 40)
-        return ReadinessLevel::reduced;
-    return ReadinessLevel::poor;
+    return wellness::ReadinessCalculator::levelOf(score);
 }
 
 QString readinessLevelText(ReadinessLevel level)

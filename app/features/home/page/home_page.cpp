@@ -649,17 +649,14 @@ void HomePage::openIntegrationsPage()
         return;
     }
     const auto navigation = m_registry.tryFind<navigation::MainNavigationController>();
-    if (!navigation || !navigation->hasPageFactory(navigation::Page::integrations))
+    const navigation::PageFactory build =
+        navigation ? navigation->pageFactory(navigation::Page::integrations) : nullptr;
+    if (!build)
         return;
-    for (const auto &entry : navigation->pages()) {
-        if (entry.page != navigation::Page::integrations)
-            continue;
-        try {
-            navigation::TavroloNavigator::to(entry.build(), QStringLiteral("Integrations"));
-        } catch (const std::exception &error) {
-            logging::getLogger().warning(QString::fromUtf8(error.what()));
-        }
-        return;
+    try {
+        navigation::TavroloNavigator::to(build(), QStringLiteral("Integrations"));
+    } catch (const std::exception &error) {
+        logging::getLogger().warning(QString::fromUtf8(error.what()));
     }
 }
 
