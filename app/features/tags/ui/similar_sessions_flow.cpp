@@ -36,7 +36,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -143,14 +142,7 @@ SimilarSessionsContent::SimilarSessionsContent(std::vector<TrainingSessionWithTa
     } else {
         auto *rows = new QWidget;
         rows->setLayout(m_list);
-        auto *area = new QScrollArea(this);
-        area->setFrameShape(QFrame::NoFrame);
-        area->setWidgetResizable(true);
-        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        area->setWidget(rows);
-        area->viewport()->setAutoFillBackground(false);
-        rows->setAutoFillBackground(false);
-        column->addWidget(area, 1);
+        column->addWidget(internal::clearRowsArea(rows, this), 1);
     }
     column->addWidget(internal::makeDivider(this));
     column->addLayout(m_footer);
