@@ -1,5 +1,6 @@
 #include "tavrolo_ui_library/charts/chart_trackball_overlay.h"
 
+#include "tavrolo_ui_library/chart_core/chart_canvas_geometry.h"
 #include "tavrolo_ui_library/chart_core/chart_hover_controller.h"
 #include "tavrolo_ui_library/chart_core/trackball_card_layout.h"
 #include "tavrolo_ui_library/charts/chart_tooltip_card.h"
@@ -18,6 +19,16 @@ ChartTrackballOverlay::ChartTrackballOverlay(chart_core::ChartHoverController &c
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     connect(&controller, &chart_core::ChartHoverController::changed, this, [this] { update(); });
+}
+
+ChartTrackballFrame trackballFrameOf(const QSize &overlay,
+                                     const chart_core::ChartCanvasFrame &canvas)
+{
+    return {.minX = canvas.minX,
+            .maxX = canvas.maxX,
+            .leftInset = canvas.plot.left(),
+            .rightInset = overlay.width() - canvas.plot.right(),
+            .bottomInset = overlay.height() - canvas.plot.bottom()};
 }
 
 void ChartTrackballOverlay::setFrame(const ChartTrackballFrame &frame)

@@ -10,7 +10,8 @@
 
 namespace tavrolo::chart_core {
 class ChartHoverController;
-}
+struct ChartCanvasFrame;
+} // namespace tavrolo::chart_core
 
 namespace tavrolo::charts {
 
@@ -23,6 +24,11 @@ struct ChartTrackballFrame
     double rightInset = 0.0;
     double bottomInset = 0.0;
 };
+
+/// The frame of an overlay of `overlay` size over a canvas laid out as `canvas`: the canvas's
+/// x range and the room beside its plot.
+[[nodiscard]] ChartTrackballFrame trackballFrameOf(const QSize &overlay,
+                                                   const chart_core::ChartCanvasFrame &canvas);
 
 /// The hover of a chart drawn over it: a line at the hovered x and beside it the tooltip card.
 /// Laid over the chart at its full size, it lets every pointer event through and repaints on

@@ -69,6 +69,8 @@ constexpr const char *band2 = R"({"graphType":"stackedBar","color":"0xFF3D5A80"}
 constexpr const char *band3 = R"({"graphType":"stackedBar","color":"0xFF293241"})";
 constexpr const char *band4 = R"({"graphType":"stackedBar","color":"0xFFEE6C4D"})";
 constexpr const char *band5 = R"({"graphType":"stackedBar","color":"0xFFE0FBFC"})";
+constexpr std::array<const char *, 5> zoneColours = {zone1, zone2, zone3, zone4, zone5};
+constexpr std::array<const char *, 5> bandColours = {band1, band2, band3, band4, band5};
 
 std::vector<PremadeMetric> zoneSums(const char *prefix)
 {
@@ -95,6 +97,25 @@ std::vector<PremadeMetric> zoneSums(const char *prefix)
         metrics.push_back({name, "sum"});
     }
     return metrics;
+}
+
+/// A year of weekly zone totals as stacked bars, in the bottom row.
+PremadeWidget zoneYearWidget(Text title,
+                             int x,
+                             Filters filters,
+                             const char *zones,
+                             const std::array<const char *, 5> &series)
+{
+    return {title,
+            {x, 7, 4, 4},
+            filters,
+            nullptr,
+            nullptr,
+            "currentCalendarYear",
+            nullptr,
+            zoneSums(zones),
+            weeklyZoneBars,
+            {series.begin(), series.end()}};
 }
 
 const std::vector<PremadeWidget> &runningTemplate()
@@ -170,26 +191,13 @@ const std::vector<PremadeWidget> &runningTemplate()
          {{"training.distance", "sum"}},
          R"({"view":"progressBar","target":10000,"calculationType":"sum","circular":false})",
          {}},
-        {&L::premadeWidgetRunningHrZonesYear,
-         {0, 7, 4, 4},
-         Filters::RunningSport,
-         nullptr,
-         nullptr,
-         "currentCalendarYear",
-         nullptr,
-         zoneSums("hr"),
-         weeklyZoneBars,
-         {zone1, zone2, zone3, zone4, zone5}},
-        {&L::premadeWidgetRunningPaceDistribution,
-         {4, 7, 4, 4},
-         Filters::RunningSport,
-         nullptr,
-         nullptr,
-         "currentCalendarYear",
-         nullptr,
-         zoneSums("pace"),
-         weeklyZoneBars,
-         {band1, band2, band3, band4, band5}},
+        zoneYearWidget(
+            &L::premadeWidgetRunningHrZonesYear, 0, Filters::RunningSport, "hr", zoneColours),
+        zoneYearWidget(&L::premadeWidgetRunningPaceDistribution,
+                       4,
+                       Filters::RunningSport,
+                       "pace",
+                       bandColours),
     };
     return widgets;
 }
@@ -284,26 +292,13 @@ const std::vector<PremadeWidget> &cyclingTemplate()
          {{"training.distance", "sum"}},
          goal,
          {}},
-        {&L::premadeWidgetCyclingHrZonesYear,
-         {0, 7, 4, 4},
-         Filters::CyclingSport,
-         nullptr,
-         nullptr,
-         "currentCalendarYear",
-         nullptr,
-         zoneSums("hr"),
-         weeklyZoneBars,
-         {zone1, zone2, zone3, zone4, zone5}},
-        {&L::premadeWidgetCyclingPowerDistribution,
-         {4, 7, 4, 4},
-         Filters::CyclingSport,
-         nullptr,
-         nullptr,
-         "currentCalendarYear",
-         nullptr,
-         zoneSums("power"),
-         weeklyZoneBars,
-         {band1, band2, band3, band4, band5}},
+        zoneYearWidget(
+            &L::premadeWidgetCyclingHrZonesYear, 0, Filters::CyclingSport, "hr", zoneColours),
+        zoneYearWidget(&L::premadeWidgetCyclingPowerDistribution,
+                       4,
+                       Filters::CyclingSport,
+                       "power",
+                       bandColours),
     };
     return widgets;
 }

@@ -1,5 +1,6 @@
 #include "features/planning/planned_training_session.h"
 
+#include "common/replace_field.h"
 #include "core/usecases/versionable.h"
 #include "features/planning/internal/map_reading.h"
 
@@ -148,23 +149,17 @@ PlannedTrainingSession
 PlannedTrainingSession::copyWith(const PlannedTrainingSessionChanges &changes) const
 {
     PlannedTrainingSession copy = *this;
-    copy.id = changes.id.value_or(id);
-    copy.templateId = changes.templateId.value_or(templateId);
-    copy.scheduledDate = changes.scheduledDate.value_or(scheduledDate);
-    copy.status = changes.status.value_or(status);
-    if (changes.notes)
-        copy.notes = changes.notes;
-    if (changes.completedDate)
-        copy.completedDate = changes.completedDate;
-    copy.createdDate = changes.createdDate.value_or(createdDate);
-    if (changes.modifiedDate)
-        copy.modifiedDate = changes.modifiedDate;
-    if (changes.garminScheduleId)
-        copy.garminScheduleId = changes.garminScheduleId;
-    if (changes.integration)
-        copy.integration = changes.integration;
-    if (changes.tagIds)
-        copy.tagIds = *changes.tagIds;
+    common::replace(copy.id, changes.id);
+    common::replace(copy.templateId, changes.templateId);
+    common::replace(copy.scheduledDate, changes.scheduledDate);
+    common::replace(copy.status, changes.status);
+    common::replace(copy.notes, changes.notes);
+    common::replace(copy.completedDate, changes.completedDate);
+    common::replace(copy.createdDate, changes.createdDate);
+    common::replace(copy.modifiedDate, changes.modifiedDate);
+    common::replace(copy.garminScheduleId, changes.garminScheduleId);
+    common::replace(copy.integration, changes.integration);
+    common::replace(copy.tagIds, changes.tagIds);
     return copy;
 }
 
@@ -224,16 +219,13 @@ QString PlanningSettings::toJson() const
 PlanningSettings PlanningSettings::copyWith(const PlanningSettingsChanges &changes) const
 {
     PlanningSettings copy = *this;
-    copy.garminExportEnabled = changes.garminExportEnabled.value_or(garminExportEnabled);
-    copy.garminApiExportEnabled = changes.garminApiExportEnabled.value_or(garminApiExportEnabled);
-    copy.intervalsPlannedSessionSyncEnabled =
-        changes.intervalsPlannedSessionSyncEnabled.value_or(intervalsPlannedSessionSyncEnabled);
-    copy.appleWatchAutoExportEnabled =
-        changes.appleWatchAutoExportEnabled.value_or(appleWatchAutoExportEnabled);
-    if (changes.updatedAt)
-        copy.updatedAt = changes.updatedAt;
-    if (changes.createdAt)
-        copy.createdAt = changes.createdAt;
+    common::replace(copy.garminExportEnabled, changes.garminExportEnabled);
+    common::replace(copy.garminApiExportEnabled, changes.garminApiExportEnabled);
+    common::replace(copy.intervalsPlannedSessionSyncEnabled,
+                    changes.intervalsPlannedSessionSyncEnabled);
+    common::replace(copy.appleWatchAutoExportEnabled, changes.appleWatchAutoExportEnabled);
+    common::replace(copy.updatedAt, changes.updatedAt);
+    common::replace(copy.createdAt, changes.createdAt);
     return copy;
 }
 

@@ -1,5 +1,6 @@
 #include "features/planning/training_session_template.h"
 
+#include "common/replace_field.h"
 #include "core/usecases/versionable.h"
 #include "features/planning/internal/map_reading.h"
 
@@ -83,13 +84,6 @@ ReadResult<bool> readNumbersAndLists(TrainingSessionTemplate &read, const Json &
     return true;
 }
 
-template<typename T>
-void replaceIfGiven(T &field, const std::optional<T> &given)
-{
-    if (given)
-        field = *given;
-}
-
 } // namespace
 
 common::Result<TrainingSessionTemplate, QString> TrainingSessionTemplate::fromMap(const Json &map)
@@ -153,35 +147,24 @@ TrainingSessionTemplate
 TrainingSessionTemplate::copyWith(const TrainingSessionTemplateChanges &changes) const
 {
     TrainingSessionTemplate copy = *this;
-    replaceIfGiven(copy.id, changes.id);
-    replaceIfGiven(copy.title, changes.title);
-    if (changes.description)
-        copy.description = changes.description;
-    replaceIfGiven(copy.workoutType, changes.workoutType);
-    if (changes.totalTimePlanned)
-        copy.totalTimePlanned = changes.totalTimePlanned;
-    if (changes.distancePlanned)
-        copy.distancePlanned = changes.distancePlanned;
-    if (changes.tssPlanned)
-        copy.tssPlanned = changes.tssPlanned;
-    if (changes.ifPlanned)
-        copy.ifPlanned = changes.ifPlanned;
-    if (changes.caloriesPlanned)
-        copy.caloriesPlanned = changes.caloriesPlanned;
-    if (changes.energyPlanned)
-        copy.energyPlanned = changes.energyPlanned;
-    if (changes.elevationGainPlanned)
-        copy.elevationGainPlanned = changes.elevationGainPlanned;
-    replaceIfGiven(copy.structure, changes.structure);
-    replaceIfGiven(copy.structureDisplayUnit, changes.structureDisplayUnit);
-    replaceIfGiven(copy.tagIds, changes.tagIds);
-    replaceIfGiven(copy.createdDate, changes.createdDate);
-    if (changes.modifiedDate)
-        copy.modifiedDate = changes.modifiedDate;
-    if (changes.garminWorkoutId)
-        copy.garminWorkoutId = changes.garminWorkoutId;
-    if (changes.integration)
-        copy.integration = changes.integration;
+    common::replace(copy.id, changes.id);
+    common::replace(copy.title, changes.title);
+    common::replace(copy.description, changes.description);
+    common::replace(copy.workoutType, changes.workoutType);
+    common::replace(copy.totalTimePlanned, changes.totalTimePlanned);
+    common::replace(copy.distancePlanned, changes.distancePlanned);
+    common::replace(copy.tssPlanned, changes.tssPlanned);
+    common::replace(copy.ifPlanned, changes.ifPlanned);
+    common::replace(copy.caloriesPlanned, changes.caloriesPlanned);
+    common::replace(copy.energyPlanned, changes.energyPlanned);
+    common::replace(copy.elevationGainPlanned, changes.elevationGainPlanned);
+    common::replace(copy.structure, changes.structure);
+    common::replace(copy.structureDisplayUnit, changes.structureDisplayUnit);
+    common::replace(copy.tagIds, changes.tagIds);
+    common::replace(copy.createdDate, changes.createdDate);
+    common::replace(copy.modifiedDate, changes.modifiedDate);
+    common::replace(copy.garminWorkoutId, changes.garminWorkoutId);
+    common::replace(copy.integration, changes.integration);
     return copy;
 }
 

@@ -33,6 +33,24 @@ readNested(const Json &map, const char *key, const char *alternative, Reader rea
     return std::optional<T>(std::move(*read));
 }
 
+/// A target's optional "minValue" and "maxValue".
+struct Bounds
+{
+    std::optional<double> minValue;
+    std::optional<double> maxValue;
+};
+
+common::Result<Bounds, QString> readBounds(const Json &map)
+{
+    auto minValue = readOptionalReal(presentValue(map, "minValue"), "minValue");
+    if (!minValue)
+        return ReadFailure{minValue.error()};
+    auto maxValue = readOptionalReal(presentValue(map, "maxValue"), "maxValue");
+    if (!maxValue)
+        return ReadFailure{maxValue.error()};
+    return Bounds{*minValue, *maxValue};
+}
+
 void writeBounds(Json &map,
                  const std::optional<double> &minValue,
                  const std::optional<double> &maxValue)
@@ -75,19 +93,16 @@ common::Result<IntensityTarget, QString> IntensityTarget::fromMap(const Json &ma
     auto value = readReal(map, "value", 0);
     if (!value)
         return ReadFailure{value.error()};
-    auto minValue = readOptionalReal(presentValue(map, "minValue"), "minValue");
-    if (!minValue)
-        return ReadFailure{minValue.error()};
-    auto maxValue = readOptionalReal(presentValue(map, "maxValue"), "maxValue");
-    if (!maxValue)
-        return ReadFailure{maxValue.error()};
+    auto bounds = readBounds(map);
+    if (!bounds)
+        return ReadFailure{bounds.error()};
     // A missing unit is the default case, not `none`.
     return IntensityTarget{caseIgnoringCase(presentValue(map, "unit"),
                                             intensityUnitNames,
                                             IntensityUnit::percentOfThresholdHr),
                            *value,
-                           *minValue,
-                           *maxValue};
+                           bounds->minValue,
+                           bounds->maxValue};
 }
 
 Json IntensityTarget::toMap() const
@@ -111,13 +126,10 @@ common::Result<CadenceTarget, QString> CadenceTarget::fromMap(const Json &map)
     auto unit = readText(map, "unit", QStringLiteral("rpm"));
     if (!unit)
         return ReadFailure{unit.error()};
-    auto minValue = readOptionalReal(presentValue(map, "minValue"), "minValue");
-    if (!minValue)
-        return ReadFailure{minValue.error()};
-    auto maxValue = readOptionalReal(presentValue(map, "maxValue"), "maxValue");
-    if (!maxValue)
-        return ReadFailure{maxValue.error()};
-    return CadenceTarget{*unit, *minValue, *maxValue};
+    auto bounds = readBounds(map);
+    if (!bounds)
+        return ReadFailure{bounds.error()};
+    return CadenceTarget{*unit, bounds->minValue, bounds->maxValue};
 }
 
 Json CadenceTarget::toMap() const

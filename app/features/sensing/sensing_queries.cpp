@@ -1,10 +1,9 @@
 #include "features/sensing/sensing_queries.h"
 
+#include "data/database/dated_rows.h"
 #include "data/database/intervals_sensing_entities_table.h"
 #include "data/database/oura_sensing_entities_table.h"
 #include "data/database/polar_sensing_entities_table.h"
-#include "data/database/query.h"
-#include "data/database/tavrolo_database.h"
 
 #include <cmath>
 
@@ -12,14 +11,6 @@ namespace tavrolo::sensing {
 
 namespace {
 using common::DateTime;
-
-template<typename TableType, typename Entity>
-QCoro::Task<std::vector<Entity>>
-rowsInRange(std::shared_ptr<database::TavroloDatabase> db, DateTime start, DateTime end)
-{
-    co_return co_await db->select(
-        TableType{}, database::within(&Entity::date, start, end, database::SortOrder::Descending));
-}
 
 std::optional<std::int64_t> truncated(const std::optional<double> &value)
 {
@@ -78,22 +69,14 @@ SensingModel sensingFromIntervals(const database::IntervalsSensingEntity &row)
 QCoro::Task<std::vector<SensingModel>> getSensingForRange(
     std::shared_ptr<database::TavroloDatabase> database, DateTime start, DateTime end)
 {
-    std::vector<SensingModel> models;
-    const auto oura =
-        co_await rowsInRange<database::OuraSensingEntitiesTable, database::OuraSensingEntity>(
-            database, start, end);
-    for (const auto &row : oura)
-        models.push_back(sensingFromOura(row));
-    const auto polar =
-        co_await rowsInRange<database::PolarSensingEntitiesTable, database::PolarSensingEntity>(
-            database, start, end);
-    for (const auto &row : polar)
-        models.push_back(sensingFromPolar(row));
-    const auto intervals =
-        co_await rowsInRange<database::IntervalsSensingEntitiesTable,
-                             database::IntervalsSensingEntity>(database, start, end);
-    for (const auto &row : intervals)
-        models.push_back(sensingFromIntervals(row));
+    using namespace database;
+    auto oura = newestWithin<OuraSensingEntities>(database, start, end, &sensingFromOura);
+    std::vector<SensingModel> models = co_await std::move(oura);
+    auto polar = newestWithin<PolarSensingEntities>(database, start, end, &sensingFromPolar);
+    std::ranges::move(co_await std::move(polar), std::back_inserter(models));
+    auto intervals =
+        newestWithin<IntervalsSensingEntities>(database, start, end, &sensingFromIntervals);
+    std::ranges::move(co_await std::move(intervals), std::back_inserter(models));
     co_return models;
 }
 

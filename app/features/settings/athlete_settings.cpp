@@ -1,8 +1,8 @@
 #include "features/settings/athlete_settings.h"
 
+#include "common/replace_field.h"
 #include "core/usecases/versionable.h"
 #include "features/settings/internal/hash_combine.h"
-#include "features/settings/internal/replace_field.h"
 
 #include <algorithm>
 #include <array>
@@ -439,7 +439,7 @@ Json AthleteSettings::toMap() const
 
 AthleteSettings AthleteSettings::copyWith(const Changes &changes) const
 {
-    using internal::replace;
+    using common::replace;
     AthleteSettings copy = *this;
     replace(copy.heartRateZones, changes.heartRateZones);
     replace(copy.paceZones, changes.paceZones);

@@ -2,8 +2,8 @@
 
 #include "common/capped_json_parse.h"
 #include "common/enum_names.h"
+#include "common/replace_field.h"
 #include "features/settings/internal/hash_combine.h"
-#include "features/settings/internal/replace_field.h"
 #include "features/settings/internal/settings_reading.h"
 
 #include <array>
@@ -194,7 +194,7 @@ QString SettingsModel::toJson() const
 
 SettingsModel SettingsModel::copyWith(const Changes &changes) const
 {
-    using internal::replace;
+    using common::replace;
     SettingsModel copy = *this;
     replace(copy.m_storageLocation, changes.storageLocation);
     replace(copy.m_customDirectoryPath, changes.customDirectoryPath);

@@ -1,11 +1,10 @@
 #include "features/stress/stress_queries.h"
 
+#include "data/database/dated_rows.h"
 #include "data/database/garmin_stress_entities_table.h"
 #include "data/database/intervals_stresses_table.h"
 #include "data/database/oura_stress_entities_table.h"
 #include "data/database/polar_cardio_load_entities_table.h"
-#include "data/database/query.h"
-#include "data/database/tavrolo_database.h"
 
 #include <QSet>
 
@@ -19,15 +18,6 @@ namespace {
 using common::DateTime;
 using metric_query::Row;
 using metric_query::Value;
-
-// Rows of one table whose date lies in the range, newest first.
-template<typename TableType, typename Entity>
-QCoro::Task<std::vector<Entity>>
-rowsInRange(std::shared_ptr<database::TavroloDatabase> db, DateTime start, DateTime end)
-{
-    co_return co_await db->select(
-        TableType{}, database::within(&Entity::date, start, end, database::SortOrder::Descending));
-}
 
 template<typename T>
 Value answerValue(const std::optional<T> &value)
@@ -121,21 +111,13 @@ Row intervalsStressRow(const database::IntervalsStressEntity &row, const QString
 QCoro::Task<std::vector<StressModel>>
 getStressForRange(std::shared_ptr<database::TavroloDatabase> database, DateTime start, DateTime end)
 {
-    std::vector<StressModel> models;
-    const auto oura =
-        co_await rowsInRange<database::OuraStressEntitiesTable, database::OuraStressEntity>(
-            database, start, end);
-    for (const auto &row : oura)
-        models.push_back(stressFromOura(row));
-    const auto polar = co_await rowsInRange<database::PolarCardioLoadEntitiesTable,
-                                            database::PolarCardioLoadEntity>(database, start, end);
-    for (const auto &row : polar)
-        models.push_back(stressFromPolar(row));
-    const auto garmin =
-        co_await rowsInRange<database::GarminStressEntitiesTable, database::GarminStressEntity>(
-            database, start, end);
-    for (const auto &row : garmin)
-        models.push_back(stressFromGarmin(row));
+    using namespace database;
+    auto oura = newestWithin<OuraStressEntities>(database, start, end, &stressFromOura);
+    std::vector<StressModel> models = co_await std::move(oura);
+    auto polar = newestWithin<PolarCardioLoadEntities>(database, start, end, &stressFromPolar);
+    std::ranges::move(co_await std::move(polar), std::back_inserter(models));
+    auto garmin = newestWithin<GarminStressEntities>(database, start, end, &stressFromGarmin);
+    std::ranges::move(co_await std::move(garmin), std::back_inserter(models));
     co_return models;
 }
 
@@ -162,34 +144,24 @@ getStressForRangeMap(std::shared_ptr<database::TavroloDatabase> database,
     const bool asksIntervals = std::ranges::any_of(
         intervalsVariables, [&asked](const QString &variable) { return asked.contains(variable); });
     if (asksIntervals && (providers.isEmpty() || providers.contains(QStringLiteral("intervals")))) {
-        const auto intervals =
-            co_await rowsInRange<database::IntervalsStressesTable, database::IntervalsStressEntity>(
-                database, start, end);
-        for (const auto &row : intervals)
-            rows.push_back(intervalsStressRow(row, asked));
+        const auto answers = [asked](const database::IntervalsStressEntity &row) {
+            return intervalsStressRow(row, asked);
+        };
+        auto intervals =
+            database::newestWithin<database::IntervalsStresses>(database, start, end, answers);
+        std::ranges::move(co_await std::move(intervals), std::back_inserter(rows));
     }
     co_return rows;
 }
 
-StressDomainSource::StressDomainSource(std::shared_ptr<database::TavroloDatabase> database)
-    : m_database(std::move(database))
-{}
-
-QCoro::Task<std::vector<metric_query::FetchedItem>>
-StressDomainSource::fetch(metric_query_engine::DomainFetchRequest request)
+QCoro::Task<std::vector<Row>> fetchStressRows(std::shared_ptr<database::TavroloDatabase> database,
+                                              metric_query_engine::DomainFetchRequest request)
 {
-    // Copied before the first suspension: the source may be gone when the query resumes.
-    const std::shared_ptr<database::TavroloDatabase> database = m_database;
-    std::vector<Row> rows = co_await getStressForRangeMap(database,
-                                                          request.range.start,
-                                                          request.range.end,
-                                                          request.integrations,
-                                                          request.fetchVariables);
-    std::vector<metric_query::FetchedItem> items;
-    items.reserve(rows.size());
-    for (Row &row : rows)
-        items.emplace_back(std::move(row));
-    co_return items;
+    return getStressForRangeMap(std::move(database),
+                                request.range.start,
+                                request.range.end,
+                                std::move(request.integrations),
+                                std::move(request.fetchVariables));
 }
 
 } // namespace tavrolo::stress

@@ -50,17 +50,19 @@ getStressForRangeMap(std::shared_ptr<database::TavroloDatabase> database,
                      std::optional<QStringList> integrations = std::nullopt,
                      std::optional<QStringList> variables = std::nullopt);
 
+/// The stress rows a metric query asks for: getStressForRangeMap over its range, integrations
+/// and variables.
+QCoro::Task<std::vector<metric_query::Row>>
+fetchStressRows(std::shared_ptr<database::TavroloDatabase> database,
+                metric_query_engine::DomainFetchRequest request);
+
 /// The metric query engine's source of the "stress" domain.
-class StressDomainSource final : public metric_query_engine::MetricDomainSource
+class StressDomainSource final
+    : public metric_query_engine::ServicesDomainSource<std::shared_ptr<database::TavroloDatabase>,
+                                                       &fetchStressRows>
 {
 public:
-    explicit StressDomainSource(std::shared_ptr<database::TavroloDatabase> database);
-
-    QCoro::Task<std::vector<metric_query::FetchedItem>>
-    fetch(metric_query_engine::DomainFetchRequest request) override;
-
-private:
-    std::shared_ptr<database::TavroloDatabase> m_database;
+    using ServicesDomainSource::ServicesDomainSource;
 };
 
 } // namespace tavrolo::stress

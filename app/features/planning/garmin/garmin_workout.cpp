@@ -27,61 +27,59 @@ const Json &at(const Json &map, const char *key)
     return found == map.end() ? null : *found;
 }
 
-std::optional<std::int64_t> optionalInteger(const Json &map, const char *key)
+// A value of the map of the kind `holds` tests for, read as T; null when missing.
+template<typename T>
+std::optional<T> optionalOf(const Json &map,
+                            const char *key,
+                            bool (Json::*holds)() const noexcept,
+                            const char *expected)
 {
     const Json &value = at(map, key);
     if (value.is_null())
         return std::nullopt;
-    if (!value.is_number_integer())
-        fail(key, "an integer");
-    return value.get<std::int64_t>();
+    if (!(value.*holds)())
+        fail(key, expected);
+    return value.get<T>();
+}
+
+template<typename T>
+T required(const std::optional<T> &value, const char *key, const char *expected)
+{
+    if (!value)
+        fail(key, expected);
+    return *value;
+}
+
+std::optional<std::int64_t> optionalInteger(const Json &map, const char *key)
+{
+    return optionalOf<std::int64_t>(map, key, &Json::is_number_integer, "an integer");
 }
 
 std::int64_t requiredInteger(const Json &map, const char *key)
 {
-    const auto value = optionalInteger(map, key);
-    if (!value)
-        fail(key, "an integer");
-    return *value;
+    return required(optionalInteger(map, key), key, "an integer");
 }
 
 // Integers and reals alike; held as a real.
 std::optional<double> optionalReal(const Json &map, const char *key)
 {
-    const Json &value = at(map, key);
-    if (value.is_null())
-        return std::nullopt;
-    if (!value.is_number())
-        fail(key, "a number");
-    return value.get<double>();
+    return optionalOf<double>(map, key, &Json::is_number, "a number");
 }
 
 std::optional<QString> optionalText(const Json &map, const char *key)
 {
-    const Json &value = at(map, key);
-    if (value.is_null())
-        return std::nullopt;
-    if (!value.is_string())
-        fail(key, "a text");
-    return QString::fromStdString(value.get<std::string>());
+    const auto text = optionalOf<std::string>(map, key, &Json::is_string, "a text");
+    return text ? std::optional(QString::fromStdString(*text)) : std::nullopt;
 }
 
 QString requiredText(const Json &map, const char *key)
 {
-    const auto value = optionalText(map, key);
-    if (!value)
-        fail(key, "a text");
-    return *value;
+    return required(optionalText(map, key), key, "a text");
 }
 
 std::optional<bool> optionalBool(const Json &map, const char *key)
 {
-    const Json &value = at(map, key);
-    if (value.is_null())
-        return std::nullopt;
-    if (!value.is_boolean())
-        fail(key, "a boolean");
-    return value.get<bool>();
+    return optionalOf<bool>(map, key, &Json::is_boolean, "a boolean");
 }
 
 template<typename T>

@@ -6,6 +6,7 @@
 #include "features/planning/ui/internal/planning_dialog_parts.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
+#include "tavrolo_ui_library/kit/color_dot.h"
 #include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_spinner.h"
 #include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
@@ -79,31 +80,6 @@ QString titleOf(const PlanningState *state, const PlannedTrainingSession &planne
     }
     return QStringLiteral("Unknown");
 }
-
-/// The 8 px dot of a session's sport colour.
-class ActivityDot final : public QWidget
-{
-public:
-    ActivityDot(QColor colour, QWidget *parent)
-        : QWidget(parent)
-        , m_colour(std::move(colour))
-    {
-        setFixedSize(8, 8);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_colour);
-        painter.drawEllipse(rect());
-    }
-
-private:
-    QColor m_colour;
-};
 
 /// A rounded box with a border and a tint; a press runs its action.
 class OutlinedBox final : public QWidget
@@ -183,7 +159,7 @@ QWidget *headRow(const training::TrainingSession &session, QWidget *badge, QWidg
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    layout->addWidget(new ActivityDot(sessionActivityColor(session.type(), darkTheme()), row));
+    layout->addWidget(new kit::ColorDot(sessionActivityColor(session.type(), darkTheme()), 8, row));
     QLabel *start = textLabel(startText(session), 14, false, row);
     QFont font = start->font();
     font.setWeight(QFont::DemiBold);

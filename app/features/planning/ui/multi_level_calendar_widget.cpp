@@ -12,6 +12,7 @@
 #include "tavrolo_ui_library/kit/icon_painter.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
+#include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/notice/snackbar_rules.h"
 #include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
@@ -240,18 +241,6 @@ private:
     bool m_current;
     std::function<void()> m_onPressed;
 };
-
-// Later: the pressed button may be the one whose press changed the calendar.
-void clearLayout(QLayout *layout)
-{
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-}
 
 void showNotice(QWidget *context, kit::SnackbarType type, const QString &title, const QString &text)
 {
@@ -560,7 +549,7 @@ void MultiLevelCalendarWidget::rebuildActions()
     const CalendarViewMode mode = m_calendar->viewMode();
     if (m_buttonsMode != mode) {
         m_buttonsMode = mode;
-        clearLayout(m_viewButtons);
+        kit::discardLayoutItems(m_viewButtons);
         const auto viewButton =
             [&](const QString &label, CalendarViewMode target, const char *key) {
                 auto *button = new ViewButton(
@@ -576,7 +565,7 @@ void MultiLevelCalendarWidget::rebuildActions()
     if (selected == m_actionsSelection)
         return;
     m_actionsSelection = selected;
-    clearLayout(m_actions);
+    kit::discardLayoutItems(m_actions);
     const auto action = [&](kit::Icon icon,
                             const QString &tooltip,
                             const char *key,
@@ -642,7 +631,7 @@ void MultiLevelCalendarWidget::rebuildBody()
     if (m_viewIsWeek == week)
         return;
     m_viewIsWeek = week;
-    clearLayout(m_bodyLayout);
+    kit::discardLayoutItems(m_bodyLayout);
     m_view = nullptr;
     if (m_views && m_planning) {
         m_view = m_views->makeView(m_calendar->viewMode(), *m_planning, *m_calendar);

@@ -34,6 +34,8 @@ namespace tavrolo::planning {
 namespace {
 
 constexpr int overlayPadding = 12;
+/// The width of the card's content inside its padding.
+constexpr int cardInnerWidth = hoverCardWidth - 2 * overlayPadding;
 constexpr int overlaySectionGap = 10;
 constexpr int sportTileSize = 40;
 constexpr double overlayRadius = 8.0;
@@ -85,6 +87,15 @@ QString elideToLines(const QString &text, const QFont &font, int width, int maxL
     }
     layout.endLayout();
     return lines.join(u'\n');
+}
+
+/// A note of the card: at most three lines of the text across the card, in the colour.
+QLabel *noteLabel(
+    const QString &text, const QFont &font, const QColor &colour, const char *name, QWidget *parent)
+{
+    auto *label = overlayLabel(elideToLines(text, font, cardInnerWidth, 3), font, colour, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
 }
 
 /// A rounded box painted in one colour behind its children.
@@ -234,7 +245,6 @@ PlannedSessionHoverOverlay::PlannedSessionHoverOverlay(Setup setup, QWidget *par
     m_column = new QVBoxLayout(m_content);
     m_column->setContentsMargins(overlayPadding, overlayPadding, overlayPadding, overlayPadding);
     m_column->setSpacing(overlaySectionGap);
-    const int innerWidth = hoverCardWidth - 2 * overlayPadding;
 
     // Header: sport tile, title and type, pin.
     const QColor typeColour = display_blocks::SportTypeIcon::getDefaultColor(workout.workoutType);
@@ -252,7 +262,7 @@ PlannedSessionHoverOverlay::PlannedSessionHoverOverlay(Setup setup, QWidget *par
     header->addWidget(tile, 0, Qt::AlignTop);
     m_pin = nullptr;
     rebuildPin();
-    const int titleWidth = innerWidth - sportTileSize - 10 - m_pin->sizeHint().width() - 6;
+    const int titleWidth = cardInnerWidth - sportTileSize - 10 - m_pin->sizeHint().width() - 6;
     auto *names = new QVBoxLayout;
     names->setSpacing(2);
     const QFont titleFont = text.titleSmall.withWeight(600).font();
@@ -303,12 +313,8 @@ PlannedSessionHoverOverlay::PlannedSessionHoverOverlay(Setup setup, QWidget *par
 
     if (workout.description) {
         const QFont font = text.bodySmall.font();
-        auto *description = overlayLabel(elideToLines(*workout.description, font, innerWidth, 3),
-                                         font,
-                                         scheme.onSurfaceVariant,
-                                         m_content);
-        description->setObjectName(QStringLiteral("hover-description"));
-        m_column->addWidget(description);
+        m_column->addWidget(noteLabel(
+            *workout.description, font, scheme.onSurfaceVariant, "hover-description", m_content));
     }
 
     if (const auto metrics = hoverCardMetrics(workout); !metrics.empty()) {
@@ -352,12 +358,8 @@ PlannedSessionHoverOverlay::PlannedSessionHoverOverlay(Setup setup, QWidget *par
         m_column->addLayout(heading);
         QFont italic = text.bodySmall.font();
         italic.setItalic(true);
-        auto *notes = overlayLabel(elideToLines(*planned.notes, italic, innerWidth, 3),
-                                   italic,
-                                   scheme.onSurfaceVariant,
-                                   m_content);
-        notes->setObjectName(QStringLiteral("hover-notes"));
-        m_column->addWidget(notes);
+        m_column->addWidget(
+            noteLabel(*planned.notes, italic, scheme.onSurfaceVariant, "hover-notes", m_content));
     }
     m_column->addStretch(1);
 

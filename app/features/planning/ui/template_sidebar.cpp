@@ -12,6 +12,7 @@
 #include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
+#include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_icon_svg.h"
 #include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
@@ -64,17 +65,6 @@ QString knownApplicationFolder(const std::function<QString()> &applicationFolder
         logging::getLogger().warning(u"Application folder unknown: "
                                      + QString::fromUtf8(error.what()));
         return {};
-    }
-}
-
-void clearLayout(QVBoxLayout *layout)
-{
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
     }
 }
 
@@ -205,7 +195,7 @@ void TemplateSidebar::syncExportPath()
     if (wanted == m_exportShown)
         return;
     m_exportShown = wanted;
-    clearLayout(m_exportSlot);
+    kit::discardLayoutItems(m_exportSlot);
     if (!wanted)
         return;
     if (wanted->isEmpty()) {

@@ -131,11 +131,7 @@ void SectionTrendChart::rebuild(bool animate)
                              static_cast<int>(frame.plot.width()),
                              static_cast<int>(trendAxisTitle));
     m_trackball->setGeometry(area);
-    m_trackball->setFrame({.minX = frame.minX,
-                           .maxX = frame.maxX,
-                           .leftInset = frame.plot.left(),
-                           .rightInset = area.width() - frame.plot.right(),
-                           .bottomInset = area.height() - frame.plot.bottom()});
+    m_trackball->setFrame(charts::trackballFrameOf(area.size(), frame));
     m_trackball->raise();
     update();
 }

@@ -255,11 +255,7 @@ void SleepMultiSessionGraphBody::layoutLayers()
     }
     const chart_core::ChartCanvasFrame frame = m_layers.front()->frame();
     m_trackball->setGeometry(area);
-    m_trackball->setFrame({.minX = frame.minX,
-                           .maxX = frame.maxX,
-                           .leftInset = frame.plot.left(),
-                           .rightInset = area.width() - frame.plot.right(),
-                           .bottomInset = area.height() - frame.plot.bottom()});
+    m_trackball->setFrame(charts::trackballFrameOf(area.size(), frame));
     m_trackball->show();
     m_trackball->raise();
     repaintLayers();

@@ -1,18 +1,16 @@
 #include "features/tags/ui/assign_tag_dialog.h"
 
 #include "features/tags/ui/assign_tag_view.h"
+#include "features/tags/ui/internal/confirm_sheet.h"
 #include "features/tags/ui/similar_sessions_flow.h"
 #include "l10n/l10n.h"
 #include "runtime/tasks.h"
-#include "tavrolo_ui_library/kit/blocks/display_blocks.h"
 #include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/window_metrics.h"
 
 #include <QPointer>
-#include <QScrollArea>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace tavrolo::tags_ui {
 
@@ -103,35 +101,22 @@ QCoro::Task<bool> showPageSheetWithValidation(QPointer<QWidget> context,
     const auto held = std::make_shared<QPointer<AssignTagView>>();
     const auto saved = std::make_shared<bool>(false);
     const kit::SurfaceBuilder builder = [held, state] {
-        auto *area = new QScrollArea;
-        area->setWidgetResizable(true);
-        area->setFrameShape(QFrame::NoFrame);
-        auto *page = new QWidget;
-        auto *column = new QVBoxLayout(page);
-        column->setContentsMargins(16, 8, 16, 16);
-        auto *view = new AssignTagView(state, true, page);
-        *held = view;
-        column->addWidget(kit::tavroloTabletWidthConstraint(view, 500), 0, Qt::AlignTop);
-        column->addStretch(1);
-        area->setWidget(page);
-        area->viewport()->setAutoFillBackground(false);
-        return static_cast<QWidget *>(area);
+        return internal::scrolledSheetPage([&held, &state](QWidget *page) {
+            auto *view = new AssignTagView(state, true, page);
+            *held = view;
+            return view;
+        });
     };
-    kit::PageSheetOptions options{
-        .title = dialogTitle(state->sessionId.has_value()),
-        .trailing =
-            [held, state, saved, context, onSave] {
-                return kit::TavroloDialog::pageSheetTrailingConfirm(
-                    [held, state, saved, context, onSave] {
-                        if (state->saving)
-                            return;
-                        runtime::fireAndForget(confirmSheet(held, state, saved, context, onSave),
-                                               QStringLiteral("assign tags"));
-                    });
-            },
-        .showCloseButton = false,
-        .headerAtEveryWidth = true};
-    auto shown = kit::TavroloDialog::showPageSheet<bool>(context, builder, std::move(options));
+    auto shown = internal::showConfirmSheet(
+        context,
+        builder,
+        dialogTitle(state->sessionId.has_value()),
+        [held, state, saved, context, onSave] {
+            if (state->saving)
+                return;
+            runtime::fireAndForget(confirmSheet(held, state, saved, context, onSave),
+                                   QStringLiteral("assign tags"));
+        });
     co_await std::move(shown);
     co_return *saved;
 }

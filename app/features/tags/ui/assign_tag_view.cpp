@@ -327,13 +327,7 @@ void AssignTagView::rebuild()
     if (m_sheet) {
         m_column->addWidget(rows);
     } else {
-        auto *area = new QScrollArea(this);
-        area->setFrameShape(QFrame::NoFrame);
-        area->setWidgetResizable(true);
-        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        area->setWidget(rows);
-        area->viewport()->setAutoFillBackground(false);
-        rows->setAutoFillBackground(false);
+        QScrollArea *area = internal::clearRowsArea(rows, this);
         area->setMinimumHeight(160);
         m_column->addWidget(area, 1);
     }

@@ -3,6 +3,7 @@
 #include "common/uuid.h"
 #include "features/routes/route_geometry.h"
 #include "features/tags/data/tag_repository.h"
+#include "features/tags/ui/internal/confirm_sheet.h"
 #include "features/tags/ui/internal/tap_frame.h"
 #include "features/training/similar_sessions/similar_sessions.h"
 #include "l10n/l10n.h"
@@ -35,7 +36,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -142,14 +142,7 @@ SimilarSessionsContent::SimilarSessionsContent(std::vector<TrainingSessionWithTa
     } else {
         auto *rows = new QWidget;
         rows->setLayout(m_list);
-        auto *area = new QScrollArea(this);
-        area->setFrameShape(QFrame::NoFrame);
-        area->setWidgetResizable(true);
-        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        area->setWidget(rows);
-        area->viewport()->setAutoFillBackground(false);
-        rows->setAutoFillBackground(false);
-        column->addWidget(area, 1);
+        column->addWidget(internal::clearRowsArea(rows, this), 1);
     }
     column->addWidget(internal::makeDivider(this));
     column->addLayout(m_footer);
@@ -636,34 +629,22 @@ showSimilarSessionsTaggingFlow(QWidget *context, std::vector<TagModel> tags, QSt
     // The sheet's confirm reaches the content through the body it holds.
     const auto body = std::make_shared<QPointer<SimilarSessionsQueryBody>>();
     const kit::SurfaceBuilder builder = [body, sessionId, tags] {
-        auto *area = new QScrollArea;
-        area->setWidgetResizable(true);
-        area->setFrameShape(QFrame::NoFrame);
-        auto *page = new QWidget;
-        auto *column = new QVBoxLayout(page);
-        column->setContentsMargins(16, 8, 16, 16);
-        auto *query = new SimilarSessionsQueryBody(sessionId, tags, true, page);
-        *body = query;
-        column->addWidget(kit::tavroloTabletWidthConstraint(query, 500), 0, Qt::AlignTop);
-        column->addStretch(1);
-        area->setWidget(page);
-        area->viewport()->setAutoFillBackground(false);
-        return static_cast<QWidget *>(area);
+        return internal::scrolledSheetPage([&body, &sessionId, &tags](QWidget *page) {
+            auto *query = new SimilarSessionsQueryBody(sessionId, tags, true, page);
+            *body = query;
+            return query;
+        });
     };
-    kit::PageSheetOptions options{
-        .title = L10n::pick(u"Tag similar sessions", u"Merkitse samankaltaiset harjoitukset"),
-        .trailing =
-            [body] {
-                return kit::TavroloDialog::pageSheetTrailingConfirm([body] {
-                    SimilarSessionsContent *content = *body ? (*body)->content() : nullptr;
-                    if (content && content->canAssign())
-                        runtime::fireAndForget(content->assignTagsToSelectedSessions(),
-                                               QStringLiteral("tag similar sessions"));
-                });
-            },
-        .showCloseButton = false,
-        .headerAtEveryWidth = true};
-    auto shown = kit::TavroloDialog::showPageSheet<bool>(context, builder, std::move(options));
+    auto shown = internal::showConfirmSheet(
+        context,
+        builder,
+        L10n::pick(u"Tag similar sessions", u"Merkitse samankaltaiset harjoitukset"),
+        [body] {
+            SimilarSessionsContent *content = *body ? (*body)->content() : nullptr;
+            if (content && content->canAssign())
+                runtime::fireAndForget(content->assignTagsToSelectedSessions(),
+                                       QStringLiteral("tag similar sessions"));
+        });
     co_await std::move(shown);
 }
 

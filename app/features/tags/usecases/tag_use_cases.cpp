@@ -53,17 +53,11 @@ QCoro::Task<void> removeOrThrow(QString id)
 
 } // namespace
 
-AssignTagToSessionUseCase::AssignTagToSessionUseCase(
-    std::shared_ptr<AbstractTagRepository> repository)
-    : m_repository(std::move(repository))
-{}
-
 QCoro::Task<TagResult> AssignTagToSessionUseCase::call(AssignTagToSessionParams params)
 {
     const char *name = "AssignTagToSessionUseCase";
     const QString id = params.tag.id;
-    std::function<QCoro::Task<void>()> write = [repository = m_repository,
-                                                tag = std::move(params.tag)] {
+    std::function<QCoro::Task<void>()> write = [repository = m_store, tag = std::move(params.tag)] {
         return repository->insertTag(tag);
     };
     return guarded(std::move(write),
@@ -72,16 +66,11 @@ QCoro::Task<TagResult> AssignTagToSessionUseCase::call(AssignTagToSessionParams 
                     QStringLiteral("Failed to assign tag: ")});
 }
 
-RemoveTagFromSessionUseCase::RemoveTagFromSessionUseCase(
-    std::shared_ptr<AbstractTagRepository> repository)
-    : m_repository(std::move(repository))
-{}
-
 QCoro::Task<TagResult> RemoveTagFromSessionUseCase::call(RemoveTagFromSessionParams params)
 {
     const char *name = "RemoveTagFromSessionUseCase";
     const QString id = params.id;
-    std::function<QCoro::Task<void>()> write = [repository = m_repository, id] {
+    std::function<QCoro::Task<void>()> write = [repository = m_store, id] {
         return repository->deleteTag(id);
     };
     return guarded(std::move(write),
@@ -90,15 +79,11 @@ QCoro::Task<TagResult> RemoveTagFromSessionUseCase::call(RemoveTagFromSessionPar
                     QStringLiteral("Failed to remove tag: ")});
 }
 
-AssignTagToTemplateUseCase::AssignTagToTemplateUseCase(DatabasePtr database)
-    : m_database(std::move(database))
-{}
-
 QCoro::Task<TagResult> AssignTagToTemplateUseCase::call(AssignTagToTemplateParams params)
 {
     const char *name = "AssignTagToTemplateUseCase";
     const QString what = params.tagId + QStringLiteral(" to template ") + params.templateId;
-    std::function<QCoro::Task<void>()> write = [database = m_database, params] {
+    std::function<QCoro::Task<void>()> write = [database = m_store, params] {
         return addTemplateTag(database, params.templateId, params.tagId);
     };
     return guarded(std::move(write),
@@ -107,15 +92,11 @@ QCoro::Task<TagResult> AssignTagToTemplateUseCase::call(AssignTagToTemplateParam
                     QStringLiteral("Failed to assign tag to template: ")});
 }
 
-RemoveTagFromTemplateUseCase::RemoveTagFromTemplateUseCase(DatabasePtr database)
-    : m_database(std::move(database))
-{}
-
 QCoro::Task<TagResult> RemoveTagFromTemplateUseCase::call(RemoveTagFromTemplateParams params)
 {
     const char *name = "RemoveTagFromTemplateUseCase";
     const QString what = params.tagId + QStringLiteral(" from template ") + params.templateId;
-    std::function<QCoro::Task<void>()> write = [database = m_database, params] {
+    std::function<QCoro::Task<void>()> write = [database = m_store, params] {
         return removeTemplateTag(database, params.templateId, params.tagId);
     };
     return guarded(std::move(write),
@@ -144,17 +125,11 @@ QCoro::Task<TagResult> SaveAbstractTagUseCase::call(database::AbstractTag tag)
                     QStringLiteral("Failed to save tag: ")});
 }
 
-UpdateAbstractTagUseCase::UpdateAbstractTagUseCase(
-    std::shared_ptr<AbstractTagRepository> repository)
-    : m_repository(std::move(repository))
-{}
-
 QCoro::Task<TagResult> UpdateAbstractTagUseCase::call(UpdateAbstractTagParams params)
 {
     const char *name = "UpdateAbstractTagUseCase";
     const QString id = params.id;
-    std::function<QCoro::Task<void>()> write = [repository = m_repository,
-                                                params = std::move(params)] {
+    std::function<QCoro::Task<void>()> write = [repository = m_store, params = std::move(params)] {
         return repository->updateAbstractTag(params.id, params.tag);
     };
     return guarded(std::move(write),
@@ -163,16 +138,11 @@ QCoro::Task<TagResult> UpdateAbstractTagUseCase::call(UpdateAbstractTagParams pa
                     QStringLiteral("Failed to update tag: ")});
 }
 
-DeleteAbstractTagUseCase::DeleteAbstractTagUseCase(
-    std::shared_ptr<AbstractTagRepository> repository)
-    : m_repository(std::move(repository))
-{}
-
 QCoro::Task<TagResult> DeleteAbstractTagUseCase::call(DeleteAbstractTagParams params)
 {
     const char *name = "DeleteAbstractTagUseCase";
     const QString id = params.id;
-    std::function<QCoro::Task<void>()> write = [repository = m_repository, id] {
+    std::function<QCoro::Task<void>()> write = [repository = m_store, id] {
         return repository->deleteAbstractTag(id);
     };
     return guarded(std::move(write),

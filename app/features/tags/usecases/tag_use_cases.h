@@ -53,68 +53,67 @@ struct DeleteAbstractTagParams
 // Every tag write goes through one of these: each logs its outcome under its own name and
 // returns a TagFailure instead of throwing.
 
-/// Stores the assignment (an upsert on its id).
-class AssignTagToSessionUseCase : public common::UseCase<TagResult, AssignTagToSessionParams>
+/// A tag write over the one store it writes to.
+template<typename Params, typename Store>
+class TagWriteUseCase : public common::UseCase<TagResult, Params>
 {
 public:
-    explicit AssignTagToSessionUseCase(std::shared_ptr<AbstractTagRepository> repository);
-    QCoro::Task<TagResult> call(AssignTagToSessionParams params) override;
+    explicit TagWriteUseCase(Store store)
+        : m_store(std::move(store))
+    {}
 
-private:
-    std::shared_ptr<AbstractTagRepository> m_repository;
+protected:
+    Store m_store;
+};
+
+using TagRepositoryPtr = std::shared_ptr<AbstractTagRepository>;
+
+/// Stores the assignment (an upsert on its id).
+class AssignTagToSessionUseCase : public TagWriteUseCase<AssignTagToSessionParams, TagRepositoryPtr>
+{
+public:
+    using TagWriteUseCase::TagWriteUseCase;
+    QCoro::Task<TagResult> call(AssignTagToSessionParams params) override;
 };
 
 /// Deletes the assignment; an unknown id succeeds.
-class RemoveTagFromSessionUseCase : public common::UseCase<TagResult, RemoveTagFromSessionParams>
+class RemoveTagFromSessionUseCase
+    : public TagWriteUseCase<RemoveTagFromSessionParams, TagRepositoryPtr>
 {
 public:
-    explicit RemoveTagFromSessionUseCase(std::shared_ptr<AbstractTagRepository> repository);
+    using TagWriteUseCase::TagWriteUseCase;
     QCoro::Task<TagResult> call(RemoveTagFromSessionParams params) override;
-
-private:
-    std::shared_ptr<AbstractTagRepository> m_repository;
 };
 
-class AssignTagToTemplateUseCase : public common::UseCase<TagResult, AssignTagToTemplateParams>
+class AssignTagToTemplateUseCase : public TagWriteUseCase<AssignTagToTemplateParams, DatabasePtr>
 {
 public:
-    explicit AssignTagToTemplateUseCase(DatabasePtr database);
+    using TagWriteUseCase::TagWriteUseCase;
     QCoro::Task<TagResult> call(AssignTagToTemplateParams params) override;
-
-private:
-    DatabasePtr m_database;
 };
 
-class RemoveTagFromTemplateUseCase : public common::UseCase<TagResult, RemoveTagFromTemplateParams>
+class RemoveTagFromTemplateUseCase
+    : public TagWriteUseCase<RemoveTagFromTemplateParams, DatabasePtr>
 {
 public:
-    explicit RemoveTagFromTemplateUseCase(DatabasePtr database);
+    using TagWriteUseCase::TagWriteUseCase;
     QCoro::Task<TagResult> call(RemoveTagFromTemplateParams params) override;
-
-private:
-    DatabasePtr m_database;
 };
 
 /// Changes a catalogue tag's names, integration and colour; an unknown id succeeds.
-class UpdateAbstractTagUseCase : public common::UseCase<TagResult, UpdateAbstractTagParams>
+class UpdateAbstractTagUseCase : public TagWriteUseCase<UpdateAbstractTagParams, TagRepositoryPtr>
 {
 public:
-    explicit UpdateAbstractTagUseCase(std::shared_ptr<AbstractTagRepository> repository);
+    using TagWriteUseCase::TagWriteUseCase;
     QCoro::Task<TagResult> call(UpdateAbstractTagParams params) override;
-
-private:
-    std::shared_ptr<AbstractTagRepository> m_repository;
 };
 
 /// Deletes a catalogue tag with its template links and assignments, in one transaction.
-class DeleteAbstractTagUseCase : public common::UseCase<TagResult, DeleteAbstractTagParams>
+class DeleteAbstractTagUseCase : public TagWriteUseCase<DeleteAbstractTagParams, TagRepositoryPtr>
 {
 public:
-    explicit DeleteAbstractTagUseCase(std::shared_ptr<AbstractTagRepository> repository);
+    using TagWriteUseCase::TagWriteUseCase;
     QCoro::Task<TagResult> call(DeleteAbstractTagParams params) override;
-
-private:
-    std::shared_ptr<AbstractTagRepository> m_repository;
 };
 
 /// Registered beside the others; a template's whole tag set is replaced with setTemplateTags.

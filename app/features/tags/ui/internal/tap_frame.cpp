@@ -5,6 +5,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
 
 namespace tavrolo::tags_ui::internal {
 
@@ -53,6 +54,18 @@ void TapFrame::mouseReleaseEvent(QMouseEvent *event)
 QWidget *makeDivider(QWidget *parent)
 {
     return kit::makeFilledDivider(kit::ThemeService::current().app.scheme.outlineVariant, parent);
+}
+
+QScrollArea *clearRowsArea(QWidget *rows, QWidget *parent)
+{
+    auto *area = new QScrollArea(parent);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidget(rows);
+    area->viewport()->setAutoFillBackground(false);
+    rows->setAutoFillBackground(false);
+    return area;
 }
 
 const kit::ThemeTokens &theme()

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QLabel;
+class QScrollArea;
 
 namespace tavrolo::kit {
 struct ThemeTokens;
@@ -39,6 +40,9 @@ private:
 
 /// A one-pixel line in the theme's divider colour.
 [[nodiscard]] QWidget *makeDivider(QWidget *parent);
+
+/// The rows in a frameless vertical scroll area through which the page beneath shows.
+[[nodiscard]] QScrollArea *clearRowsArea(QWidget *rows, QWidget *parent);
 
 /// The current theme.
 [[nodiscard]] const kit::ThemeTokens &theme();

@@ -2,9 +2,9 @@
 
 #include <optional>
 
-namespace tavrolo::settings::internal {
+namespace tavrolo::common {
 
-// The steps of the models' copyWith: a given value replaces the field.
+// The steps of the values' copyWith: a given value replaces the field.
 
 template<typename T>
 void replace(T &field, const std::optional<T> &change)
@@ -28,4 +28,4 @@ void replace(std::optional<T> &field, const std::optional<std::optional<T>> &cha
         field = *change;
 }
 
-} // namespace tavrolo::settings::internal
+} // namespace tavrolo::common
