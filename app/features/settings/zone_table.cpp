@@ -56,30 +56,48 @@ QString decimalText(double value)
     return QString::number(value, 'g', 15);
 }
 
+namespace {
+
+// The rows of a zone list, each bound written as the editors show it.
+template<typename Zone, typename BoundText>
+std::vector<ZoneRow> rowsOf(const std::vector<Zone> &zones, BoundText boundText)
+{
+    std::vector<ZoneRow> rows;
+    for (const Zone &zone : zones)
+        rows.push_back({zone.name, boundText(zone.lowerBound), boundText(zone.upperBound)});
+    return rows;
+}
+
+// The zones the rows read back as, each in its kind's own colour.
+template<typename Zone, typename ParseBound>
+std::vector<Zone> zonesOf(const std::vector<ZoneRow> &rows, ParseBound parseBound)
+{
+    std::vector<Zone> zones;
+    for (const ZoneRow &row : rows)
+        zones.push_back({row.name, parseBound(row.lower), parseBound(row.upper)});
+    return zones;
+}
+
+} // namespace
+
 ZoneTable ZoneTable::of(const std::vector<HeartRateZone> &zones)
 {
     ZoneTable table(ZoneKind::heartRate);
-    for (const HeartRateZone &zone : zones)
-        table.m_rows.push_back(
-            {zone.name, QString::number(zone.lowerBound), QString::number(zone.upperBound)});
+    table.m_rows = rowsOf(zones, [](std::int64_t bound) { return QString::number(bound); });
     return table;
 }
 
 ZoneTable ZoneTable::of(const std::vector<PaceZone> &zones)
 {
     ZoneTable table(ZoneKind::pace);
-    for (const PaceZone &zone : zones)
-        table.m_rows.push_back(
-            {zone.name, formatPaceText(zone.lowerBound), formatPaceText(zone.upperBound)});
+    table.m_rows = rowsOf(zones, formatPaceText);
     return table;
 }
 
 ZoneTable ZoneTable::of(const std::vector<PowerZone> &zones)
 {
     ZoneTable table(ZoneKind::power);
-    for (const PowerZone &zone : zones)
-        table.m_rows.push_back(
-            {zone.name, decimalText(zone.lowerBound), decimalText(zone.upperBound)});
+    table.m_rows = rowsOf(zones, decimalText);
     return table;
 }
 
@@ -125,33 +143,17 @@ void ZoneTable::setUpper(std::size_t index, const QString &text)
 
 std::vector<HeartRateZone> ZoneTable::heartRateZones() const
 {
-    std::vector<HeartRateZone> zones;
-    for (const ZoneRow &row : m_rows)
-        zones.push_back({row.name,
-                         parseWholeNumber(row.lower),
-                         parseWholeNumber(row.upper),
-                         heartRateZoneColor});
-    return zones;
+    return zonesOf<HeartRateZone>(m_rows, parseWholeNumber);
 }
 
 std::vector<PaceZone> ZoneTable::paceZones() const
 {
-    std::vector<PaceZone> zones;
-    for (const ZoneRow &row : m_rows)
-        zones.push_back(
-            {row.name, parsePaceText(row.lower), parsePaceText(row.upper), paceZoneColor});
-    return zones;
+    return zonesOf<PaceZone>(m_rows, parsePaceText);
 }
 
 std::vector<PowerZone> ZoneTable::powerZones() const
 {
-    std::vector<PowerZone> zones;
-    for (const ZoneRow &row : m_rows)
-        zones.push_back({row.name,
-                         parseDecimalNumber(row.lower),
-                         parseDecimalNumber(row.upper),
-                         powerZoneColor});
-    return zones;
+    return zonesOf<PowerZone>(m_rows, parseDecimalNumber);
 }
 
 std::vector<HeartRateZone> automaticHeartRateZones(std::int64_t maxHeartRate)
