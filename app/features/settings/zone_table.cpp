@@ -58,24 +58,30 @@ QString decimalText(double value)
 
 namespace {
 
-// The rows of a zone list, each bound written as the editors show it.
+// A zone list as rows, or rows as zones: each name kept, both bounds converted. Zones made
+// from rows take their kind's own colour.
+template<typename To, typename From, typename Bound, typename Convert>
+std::vector<To> withBoundsConverted(const std::vector<From> &items,
+                                    Bound From::*lower,
+                                    Bound From::*upper,
+                                    Convert convert)
+{
+    std::vector<To> converted;
+    for (const From &item : items)
+        converted.push_back({item.name, convert(item.*lower), convert(item.*upper)});
+    return converted;
+}
+
 template<typename Zone, typename BoundText>
 std::vector<ZoneRow> rowsOf(const std::vector<Zone> &zones, BoundText boundText)
 {
-    std::vector<ZoneRow> rows;
-    for (const Zone &zone : zones)
-        rows.push_back({zone.name, boundText(zone.lowerBound), boundText(zone.upperBound)});
-    return rows;
+    return withBoundsConverted<ZoneRow>(zones, &Zone::lowerBound, &Zone::upperBound, boundText);
 }
 
-// The zones the rows read back as, each in its kind's own colour.
 template<typename Zone, typename ParseBound>
 std::vector<Zone> zonesOf(const std::vector<ZoneRow> &rows, ParseBound parseBound)
 {
-    std::vector<Zone> zones;
-    for (const ZoneRow &row : rows)
-        zones.push_back({row.name, parseBound(row.lower), parseBound(row.upper)});
-    return zones;
+    return withBoundsConverted<Zone>(rows, &ZoneRow::lower, &ZoneRow::upper, parseBound);
 }
 
 } // namespace
