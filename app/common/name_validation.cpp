@@ -4,14 +4,12 @@
 
 namespace tavrolo::common {
 
-namespace {
-bool isUrlSafeCharacter(QChar c)
+bool NameValidation::isUrlSafeCharacter(QChar c)
 {
     const char16_t u = c.unicode();
     return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9')
            || u == u'_' || u == u'-';
 }
-} // namespace
 
 bool NameValidation::isUrlSafeName(QStringView name)
 {

@@ -16,7 +16,9 @@ class NameValidation final
 public:
     NameValidation() = delete;
 
-    /// One or more ASCII letters, digits, underscores or hyphens.
+    /// An ASCII letter, digit, underscore or hyphen.
+    [[nodiscard]] static bool isUrlSafeCharacter(QChar c);
+    /// One or more URL-safe characters.
     [[nodiscard]] static bool isUrlSafeName(QStringView name);
     /// The longest id that may become a file name.
     static constexpr qsizetype maxFileIdLength = 128;

@@ -38,4 +38,16 @@ private:
     double m_width;
 };
 
+/// Runs the widget's sync whenever the window it is in crosses a size class. Meant for
+/// showEvent, where the widget first has its window; a second call adds no second connection.
+template<typename Widget>
+void followFormFactor(Widget *widget, void (Widget::*sync)())
+{
+    QObject::connect(WindowMetrics::of(widget),
+                     &WindowMetrics::formFactorChanged,
+                     widget,
+                     sync,
+                     Qt::UniqueConnection);
+}
+
 } // namespace tavrolo::kit

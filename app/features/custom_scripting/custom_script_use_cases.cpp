@@ -14,6 +14,21 @@ void dropCachedQueries()
     metric_query::invalidateMetricQueryCache(runtime::ServiceRegistry::instance());
 }
 
+// Stores a script's fields, as a save's parameters or a whole script hold them, and drops the
+// cached queries that may have read its values.
+template<typename ScriptFields>
+QCoro::Task<void> storeLocally(std::shared_ptr<AbstractCustomScriptRepository> store,
+                               ScriptFields script)
+{
+    auto task = store->saveScript(script.name,
+                                  script.source,
+                                  script.type,
+                                  script.usedMetrics,
+                                  script.resultQuerableVariables);
+    co_await std::move(task);
+    dropCachedQueries();
+}
+
 } // namespace
 
 // The store and the texts are copied before each suspension: the use case may be gone when a
@@ -21,16 +36,9 @@ void dropCachedQueries()
 
 QCoro::Task<void> SaveCustomScriptUseCase::writeLocal(const SaveCustomScriptParams &params)
 {
-    const auto store = localRepository();
     const QString tag = logTag();
     const QString name = params.name;
-    auto task = store->saveScript(params.name,
-                                  params.source,
-                                  params.type,
-                                  params.usedMetrics,
-                                  params.resultQuerableVariables);
-    co_await std::move(task);
-    dropCachedQueries();
+    co_await storeLocally(localRepository(), params);
     logging::getLogger().debug(tag + QStringLiteral(": Saved script to local: ") + name);
 }
 
@@ -58,15 +66,7 @@ DeleteCustomScriptUseCase::mapFailure(const std::exception_ptr &error) const
 
 QCoro::Task<void> UpdateCustomScriptUseCase::writeLocal(const UpdateCustomScriptParams &params)
 {
-    const auto store = localRepository();
-    const training::CustomTavroloScript script = params.script;
-    auto task = store->saveScript(script.name,
-                                  script.source,
-                                  script.type,
-                                  script.usedMetrics,
-                                  script.resultQuerableVariables);
-    co_await std::move(task);
-    dropCachedQueries();
+    return storeLocally(localRepository(), params.script);
 }
 
 UpdateCustomScriptFailure

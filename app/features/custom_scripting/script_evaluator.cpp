@@ -11,6 +11,7 @@
 #include "logging/log_manager.h"
 #include "runtime/clock.h"
 #include "runtime/service_registry.h"
+#include "runtime/tasks.h"
 #include "tavrolo_interpreter/interpreter/json_values.h"
 
 #include <mutex>
@@ -274,17 +275,6 @@ void takeDateValue(const CustomTavroloScript &script, Json value, ScriptRunResul
     outcome.value = Json::object();
 }
 
-QString currentErrorText()
-{
-    try {
-        throw;
-    } catch (const std::exception &error) {
-        return QString::fromUtf8(error.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
-
 QCoro::Task<ScriptRunResult>
 evaluateSingleWith(std::shared_ptr<State> state, CustomTavroloScript script, Json map)
 {
@@ -302,7 +292,7 @@ evaluateSingleWith(std::shared_ptr<State> state, CustomTavroloScript script, Jso
         log.debug(QStringLiteral("Captured %1 logs from single script").arg(outcome.logs.size()));
         putOver(outcome.value, run.value);
     } catch (...) {
-        const QString error = currentErrorText();
+        const QString error = runtime::errorMessage();
         log.error(QStringLiteral("Failed to evaluate script \"") + script.name
                   + QStringLiteral("\" for parameters: ") + jsonText(completed)
                   + QStringLiteral(". Error: ") + error);
@@ -340,7 +330,7 @@ QCoro::Task<ScriptRunResult> evaluateSessionScriptWith(std::shared_ptr<State> st
             else
                 outcome.errors.append(run.errors);
         } catch (...) {
-            const QString error = currentErrorText();
+            const QString error = runtime::errorMessage();
             log.error(QStringLiteral("Failed to evaluate script \"") + script.name
                       + QStringLiteral("\" Error: ") + error);
             outcome.errors.append(
@@ -385,7 +375,7 @@ evaluateDateScriptWith(std::shared_ptr<State> state, CustomTavroloScript script,
         log.debug(QStringLiteral("Captured %1 logs from date script").arg(outcome.logs.size()));
         takeDateValue(script, std::move(run.value), outcome);
     } catch (...) {
-        const QString error = currentErrorText();
+        const QString error = runtime::errorMessage();
         log.error(QStringLiteral("Failed to evaluate date script \"") + script.name
                   + QStringLiteral("\" for data length: ") + QString::number(count)
                   + QStringLiteral(" Error: ") + error

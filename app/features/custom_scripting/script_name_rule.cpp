@@ -3,18 +3,9 @@
 #include "common/name_validation.h"
 #include "tavrolo_interpreter/interpreter/reserved_words.h"
 
-#include <algorithm>
-
 namespace tavrolo::custom_scripting {
 
 namespace {
-
-bool isStorableCharacter(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9')
-           || u == u'_' || u == u'-';
-}
 
 // Stricter than the interpreter's own check, which also takes "$": the URL-safe rule before it
 // has already refused that.
@@ -35,14 +26,14 @@ QString ScriptNameRule::label()
 
 bool ScriptNameRule::isStorableName(QStringView name)
 {
-    return !name.isEmpty() && std::all_of(name.begin(), name.end(), isStorableCharacter);
+    return common::NameValidation::isUrlSafeName(name);
 }
 
 QString ScriptNameRule::repaired(const QString &name)
 {
     QString result = name;
     for (QChar &c : result) {
-        if (!isStorableCharacter(c)) {
+        if (!common::NameValidation::isUrlSafeCharacter(c)) {
             c = u'_';
         }
     }

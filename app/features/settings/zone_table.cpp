@@ -56,30 +56,54 @@ QString decimalText(double value)
     return QString::number(value, 'g', 15);
 }
 
+namespace {
+
+// A zone list as rows, or rows as zones: each name kept, both bounds converted. Zones made
+// from rows take their kind's own colour.
+template<typename To, typename From, typename Bound, typename Convert>
+std::vector<To> withBoundsConverted(const std::vector<From> &items,
+                                    Bound From::*lower,
+                                    Bound From::*upper,
+                                    Convert convert)
+{
+    std::vector<To> converted;
+    for (const From &item : items)
+        converted.push_back({item.name, convert(item.*lower), convert(item.*upper)});
+    return converted;
+}
+
+template<typename Zone, typename BoundText>
+std::vector<ZoneRow> rowsOf(const std::vector<Zone> &zones, BoundText boundText)
+{
+    return withBoundsConverted<ZoneRow>(zones, &Zone::lowerBound, &Zone::upperBound, boundText);
+}
+
+template<typename Zone, typename ParseBound>
+std::vector<Zone> zonesOf(const std::vector<ZoneRow> &rows, ParseBound parseBound)
+{
+    return withBoundsConverted<Zone>(rows, &ZoneRow::lower, &ZoneRow::upper, parseBound);
+}
+
+} // namespace
+
 ZoneTable ZoneTable::of(const std::vector<HeartRateZone> &zones)
 {
     ZoneTable table(ZoneKind::heartRate);
-    for (const HeartRateZone &zone : zones)
-        table.m_rows.push_back(
-            {zone.name, QString::number(zone.lowerBound), QString::number(zone.upperBound)});
+    table.m_rows = rowsOf(zones, [](std::int64_t bound) { return QString::number(bound); });
     return table;
 }
 
 ZoneTable ZoneTable::of(const std::vector<PaceZone> &zones)
 {
     ZoneTable table(ZoneKind::pace);
-    for (const PaceZone &zone : zones)
-        table.m_rows.push_back(
-            {zone.name, formatPaceText(zone.lowerBound), formatPaceText(zone.upperBound)});
+    table.m_rows = rowsOf(zones, formatPaceText);
     return table;
 }
 
 ZoneTable ZoneTable::of(const std::vector<PowerZone> &zones)
 {
     ZoneTable table(ZoneKind::power);
-    for (const PowerZone &zone : zones)
-        table.m_rows.push_back(
-            {zone.name, decimalText(zone.lowerBound), decimalText(zone.upperBound)});
+    table.m_rows = rowsOf(zones, decimalText);
     return table;
 }
 
@@ -125,33 +149,17 @@ void ZoneTable::setUpper(std::size_t index, const QString &text)
 
 std::vector<HeartRateZone> ZoneTable::heartRateZones() const
 {
-    std::vector<HeartRateZone> zones;
-    for (const ZoneRow &row : m_rows)
-        zones.push_back({row.name,
-                         parseWholeNumber(row.lower),
-                         parseWholeNumber(row.upper),
-                         heartRateZoneColor});
-    return zones;
+    return zonesOf<HeartRateZone>(m_rows, parseWholeNumber);
 }
 
 std::vector<PaceZone> ZoneTable::paceZones() const
 {
-    std::vector<PaceZone> zones;
-    for (const ZoneRow &row : m_rows)
-        zones.push_back(
-            {row.name, parsePaceText(row.lower), parsePaceText(row.upper), paceZoneColor});
-    return zones;
+    return zonesOf<PaceZone>(m_rows, parsePaceText);
 }
 
 std::vector<PowerZone> ZoneTable::powerZones() const
 {
-    std::vector<PowerZone> zones;
-    for (const ZoneRow &row : m_rows)
-        zones.push_back({row.name,
-                         parseDecimalNumber(row.lower),
-                         parseDecimalNumber(row.upper),
-                         powerZoneColor});
-    return zones;
+    return zonesOf<PowerZone>(m_rows, parseDecimalNumber);
 }
 
 std::vector<HeartRateZone> automaticHeartRateZones(std::int64_t maxHeartRate)

@@ -2,10 +2,10 @@
 
 #include "authentication/auth_notifier.h"
 #include "config/tavrolo_config.h"
-#include "features/sign_in/internal/current_error_text.h"
 #include "http/redaction.h"
 #include "logging/log_manager.h"
 #include "platform/url_launcher.h"
+#include "runtime/tasks.h"
 
 #include <QUrl>
 
@@ -50,7 +50,7 @@ QCoro::Task<bool> LoginViewController::attemptEmailLogin()
                                    failure.cause);
         error.set(failure.userMessage());
     } catch (...) {
-        logging::getLogger().error(QStringLiteral("Failed to login"), internal::currentErrorText());
+        logging::getLogger().error(QStringLiteral("Failed to login"), runtime::errorMessage());
         error.set(QString::fromUtf8(genericErrorMessage));
     }
     loading.set(false);

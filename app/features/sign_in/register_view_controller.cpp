@@ -2,10 +2,10 @@
 
 #include "authentication/auth_notifier.h"
 #include "authentication/user_record.h"
-#include "features/sign_in/internal/current_error_text.h"
 #include "http/http_client.h"
 #include "logging/log_manager.h"
 #include "runtime/service_registry.h"
+#include "runtime/tasks.h"
 
 #include <exception>
 #include <stdexcept>
@@ -70,7 +70,7 @@ QCoro::Task<bool> RegisterViewController::attemptRegister()
         error.set(failure.userMessage());
     } catch (...) {
         logging::getLogger().error(QStringLiteral("Failed to register"),
-                                   internal::currentErrorText());
+                                   runtime::errorMessage());
         error.set(QString::fromUtf8(genericErrorMessage));
     }
     loading.set(false);
@@ -110,7 +110,7 @@ QCoro::Task<bool> RegisterViewController::submit()
         error.set(QString::fromUtf8(registrationErrorMessage));
         loading.set(false);
         logging::getLogger().error(QStringLiteral("Failed to register"),
-                                   internal::currentErrorText());
+                                   runtime::errorMessage());
         co_return false;
     }
     if (!created)

@@ -1,7 +1,6 @@
 #include "script_programs.h"
 
-#include <QRegularExpression>
-#include <QStringList>
+#include "tavrolo_interpreter/interpreter/leading_directives.h"
 
 #include <vector>
 
@@ -305,41 +304,11 @@ dynamic runMain(dynamic logCallback, dynamic toolCallback, dynamic visualization
 }
 )";
 
-bool isDirective(const QString &line)
-{
-    static const QRegularExpression directive(
-        QStringLiteral("^\\s*(import|library|part|export)\\s"));
-    return directive.match(line).hasMatch();
-}
-
 } // namespace
 
 SandboxSource sandboxSource(const QString &script)
 {
-    const QStringList lines = script.split(u'\n');
-    qsizetype first = -1;
-    qsizetype end = 0;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString trimmed = lines[i].trimmed();
-        if (trimmed.isEmpty() || trimmed.startsWith(QStringLiteral("//")))
-            continue;
-        if (!isDirective(lines[i]))
-            break;
-        if (first < 0)
-            first = i;
-        end = i + 1;
-    }
-    for (; first >= 0 && end < lines.size(); ++end) {
-        const QString trimmed = lines[end].trimmed();
-        if (!trimmed.isEmpty() && !trimmed.startsWith(QStringLiteral("//")))
-            break;
-    }
-    QString head;
-    QString code = script;
-    if (first >= 0) {
-        head = lines.mid(first, end - first).join(u'\n') + u'\n';
-        code = (lines.mid(0, first) + lines.mid(end)).join(u'\n');
-    }
+    const auto [head, code] = splitLeadingDirectives(script);
     const QString before = head + sandboxPrelude();
     return {before + code + u'\n' + sandboxEntry(), before.count(u'\n')};
 }

@@ -9,6 +9,7 @@
 #include "features/agent_chat/service/agent_chat_service.h"
 #include "features/agent_chat/ui/agent_attachment_chip.h"
 #include "features/agent_chat/ui/confirmation_options_widget.h"
+#include "features/agent_chat/ui/copy_with_notice.h"
 #include "features/agent_chat/ui/message_view_rules.h"
 #include "features/agent_chat/ui/plain_text_line.h"
 #include "features/agent_chat/ui/streaming_text_block.h"
@@ -18,16 +19,12 @@
 #include "l10n/l10n.h"
 #include "tavrolo_ui_library/content_widgets/markdown_style_sheet.h"
 #include "tavrolo_ui_library/kit/icon_glyph.h"
-#include "tavrolo_ui_library/kit/notice/snackbar_rules.h"
-#include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 #include "tavrolo_ui_library/kit/wrap_row.h"
 
-#include <QClipboard>
 #include <QEvent>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -344,12 +341,10 @@ QWidget *AgentMessageWidget::buildActionsRow()
 
 void AgentMessageWidget::copyMessage()
 {
-    QGuiApplication::clipboard()->setText(AgentMessageCopyText::messageToCopyText(m_message));
-    kit::showTavroloSuccessSnackbar(
-        this,
-        kit::formatTavroloSnackbarMessage(
-            L10n::pick(u"Success", u"Onnistui"),
-            L10n::pick(u"Message copied to clipboard", u"Viesti kopioitu leikepöydälle")));
+    copyWithNotice(this,
+                   AgentMessageCopyText::messageToCopyText(m_message),
+                   L10n::pick(u"Success", u"Onnistui"),
+                   L10n::pick(u"Message copied to clipboard", u"Viesti kopioitu leikepöydälle"));
 }
 
 } // namespace tavrolo::agent_chat

@@ -72,13 +72,7 @@ void AgentAttachmentChip::sync()
 void AgentAttachmentChip::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!m_followsWindow) {
-        m_followsWindow = true;
-        connect(kit::WindowMetrics::of(this),
-                &kit::WindowMetrics::formFactorChanged,
-                this,
-                &AgentAttachmentChip::sync);
-    }
+    kit::followFormFactor(this, &AgentAttachmentChip::sync);
     sync();
 }
 

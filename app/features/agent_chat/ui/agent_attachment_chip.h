@@ -62,7 +62,6 @@ private:
 
     Options m_options;
     Metrics m_metrics;
-    bool m_followsWindow = false;
 };
 
 } // namespace tavrolo::agent_chat

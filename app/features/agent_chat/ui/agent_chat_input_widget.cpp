@@ -682,13 +682,7 @@ bool AgentChatInputWidget::eventFilter(QObject *watched, QEvent *event)
 void AgentChatInputWidget::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!m_followsWindow) {
-        m_followsWindow = true;
-        connect(kit::WindowMetrics::of(this),
-                &kit::WindowMetrics::formFactorChanged,
-                this,
-                &AgentChatInputWidget::applyOptions);
-    }
+    kit::followFormFactor(this, &AgentChatInputWidget::applyOptions);
     applyOptions();
     if (m_options.autofocus && !m_autofocusDone) {
         m_autofocusDone = true;

@@ -222,7 +222,6 @@ private:
     QString m_chipSignature;
     bool m_lastFocus = false;
     bool m_autofocusDone = false;
-    bool m_followsWindow = false;
 };
 
 } // namespace tavrolo::agent_chat

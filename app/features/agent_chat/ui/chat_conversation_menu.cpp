@@ -80,6 +80,17 @@ QCoro::Task<bool> confirmAndDeleteConversation(QWidget *context,
     co_return true;
 }
 
+QCoro::Task<void> confirmAndDeleteConversationFrom(QPointer<QWidget> context,
+                                                   ConversationMetadata entry,
+                                                   std::optional<AgentChatSessionHandle> session,
+                                                   std::shared_ptr<ChatHistoryProvider> history)
+{
+    if (!context)
+        co_return;
+    co_await confirmAndDeleteConversation(
+        context.data(), std::move(entry), std::move(session), std::move(history));
+}
+
 kit::TavroloMenuItem deleteConversationMenuItem(std::function<void()> onDelete)
 {
     const QColor error = kit::ThemeService::current().app.scheme.error;
@@ -112,7 +123,6 @@ QCoro::Task<void> showChatConversationContextMenu(QWidget *context,
 }
 
 ChatConversationMenuButton::ChatConversationMenuButton(std::function<void()> onDelete,
-                                                       const QString &tooltip,
                                                        double iconSize,
                                                        std::optional<QColor> iconColor,
                                                        QWidget *parent)
@@ -122,13 +132,14 @@ ChatConversationMenuButton::ChatConversationMenuButton(std::function<void()> onD
     setObjectName(QStringLiteral("conversation-menu-button"));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_button = new kit::TavroloIconButton(chat_icons::moreOptions,
-                                          kit::IconButtonFrame::Borderless,
-                                          {.onPressed = [this] { open(); },
-                                           .tooltip = tooltip,
-                                           .iconSize = iconSize,
-                                           .color = iconColor},
-                                          this);
+    m_button =
+        new kit::TavroloIconButton(chat_icons::moreOptions,
+                                   kit::IconButtonFrame::Borderless,
+                                   {.onPressed = [this] { open(); },
+                                    .tooltip = L10n::pick(u"Chat options", u"Keskusteluvalinnat"),
+                                    .iconSize = iconSize,
+                                    .color = iconColor},
+                                   this);
     layout->addWidget(m_button);
 }
 

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
@@ -40,6 +41,13 @@ QCoro::Task<bool> confirmAndDeleteConversation(QWidget *context,
                                                std::optional<AgentChatSessionHandle> session,
                                                std::shared_ptr<ChatHistoryProvider> history);
 
+/// The same from a list that may have closed before the deletion was asked for: nothing once
+/// the context has gone.
+QCoro::Task<void> confirmAndDeleteConversationFrom(QPointer<QWidget> context,
+                                                   ConversationMetadata entry,
+                                                   std::optional<AgentChatSessionHandle> session,
+                                                   std::shared_ptr<ChatHistoryProvider> history);
+
 /// The conversation menu's one entry, "Delete" in the error colour.
 [[nodiscard]] kit::TavroloMenuItem deleteConversationMenuItem(std::function<void()> onDelete);
 
@@ -50,14 +58,14 @@ QCoro::Task<void> showChatConversationContextMenu(QWidget *context,
                                                   QWidget *button = nullptr,
                                                   std::optional<QPoint> pressedAt = {});
 
-/// The more-options button of a history entry; it opens the conversation menu below itself.
+/// The more-options button of a history entry ("Chat options"); it opens the conversation menu
+/// below itself.
 class ChatConversationMenuButton final : public QWidget
 {
     Q_OBJECT
 
 public:
     ChatConversationMenuButton(std::function<void()> onDelete,
-                               const QString &tooltip,
                                double iconSize,
                                std::optional<QColor> iconColor = {},
                                QWidget *parent = nullptr);

@@ -37,17 +37,6 @@ std::optional<QString> openIdOf(const std::optional<AgentChatSessionHandle> &ses
     return session->state().currentConversation->id();
 }
 
-QCoro::Task<void> deleteFromHistoryDialog(QPointer<QWidget> context,
-                                          ConversationMetadata entry,
-                                          std::optional<AgentChatSessionHandle> session,
-                                          std::shared_ptr<ChatHistoryProvider> history)
-{
-    if (!context)
-        co_return;
-    co_await confirmAndDeleteConversation(
-        context.data(), std::move(entry), std::move(session), std::move(history));
-}
-
 QWidget *makeGroupLabel(const QString &text, bool first)
 {
     auto *label = new PlainTextLine(
@@ -169,8 +158,7 @@ QWidget *RecentChatsPopupContent::makeEntry(const ConversationMetadata &entry, b
         if (m_actions.remove)
             m_actions.remove(entry);
     };
-    auto *menu = new ChatConversationMenuButton(
-        remove, L10n::pick(u"Chat options", u"Keskusteluvalinnat"), 16);
+    auto *menu = new ChatConversationMenuButton(remove, 16);
     return makeChatHistoryEntry(
         entry,
         {.isOpen = isOpen, .twoLinePreview = true, .showsEmptyPreview = false, .trailing = menu},
@@ -194,8 +182,7 @@ ChatHistoryDialogContent::ChatHistoryDialogContent(std::shared_ptr<ChatHistoryPr
                                                    std::optional<QString> openIdOf,
                                                    Actions actions,
                                                    QWidget *parent)
-    : QWidget(parent)
-    , m_history(std::move(history))
+    : ConversationSearchList(std::move(history), parent)
     , m_openId(std::move(openIdOf))
     , m_actions(std::move(actions))
 {
@@ -206,13 +193,8 @@ ChatHistoryDialogContent::ChatHistoryDialogContent(std::shared_ptr<ChatHistoryPr
     column->setSpacing(12);
     auto *top = new QHBoxLayout;
     top->setSpacing(12);
-    m_search = new kit::TavroloDenseTextField(
-        {.field = {.label = QStringLiteral("Search"),
-                   .hint = L10n::pick(u"Search conversations...", u"Hae keskusteluja..."),
-                   .onChanged = [this](const QString &text) { setQuery(text); }}},
-        this);
-    m_search->setObjectName(QStringLiteral("chat-history-search"));
-    top->addWidget(m_search, 1);
+    top->addWidget(makeSearchField(QStringLiteral("Search"), QStringLiteral("chat-history-search")),
+                   1);
     auto *newChat = new kit::TavroloButton(L10n::pick(u"New chat", u"Uusi keskustelu"),
                                            {.onPressed =
                                                 [this] {
@@ -232,14 +214,6 @@ ChatHistoryDialogContent::ChatHistoryDialogContent(std::shared_ptr<ChatHistoryPr
     rebuild();
 }
 
-void ChatHistoryDialogContent::setQuery(const QString &query)
-{
-    if (query == m_query)
-        return;
-    m_query = query;
-    rebuild();
-}
-
 void ChatHistoryDialogContent::rebuild()
 {
     if (!m_history) {
@@ -256,22 +230,15 @@ void ChatHistoryDialogContent::rebuild()
     }
     const std::vector<ConversationMetadata> entries = m_history->searchConversations(m_query);
     if (entries.empty()) {
-        QWidget *empty =
-            m_query.isEmpty()
-                ? makeListEmptyState(
-                    chat_icons::emptyHistory,
-                    32,
-                    L10n::pick(u"No previous conversations", u"Ei aiempia keskusteluja"),
-                    L10n::pick(u"Start a new chat and it will appear here.",
-                               u"Aloita uusi keskustelu ja se ilmestyy tänne."))
-                : makeListEmptyState(
-                    chat_icons::emptyHistory,
-                    32,
-                    L10n::pick(u"No matching conversations", u"Ei vastaavia keskusteluja"),
-                    L10n::pick(u"Try a different title or preview search.",
-                               u"Kokeile eri hakua otsikon tai esikatselun "
-                               u"perusteella."));
-        replacePart(m_listSlot, m_list, empty);
+        const QString hint = m_query.isEmpty()
+                                 ? L10n::pick(u"Start a new chat and it will appear here.",
+                                              u"Aloita uusi keskustelu ja se ilmestyy tänne.")
+                                 : L10n::pick(u"Try a different title or preview search.",
+                                              u"Kokeile eri hakua otsikon tai esikatselun "
+                                              u"perusteella.");
+        replacePart(m_listSlot,
+                    m_list,
+                    makeListEmptyState(chat_icons::emptyHistory, 32, emptyListTitle(), hint));
         return;
     }
     std::vector<BatchedRows::RowMaker> rows;
@@ -316,11 +283,6 @@ QCoro::Task<void> ChatHistoryDialogContent::removeEntry(ConversationMetadata ent
     co_await remove(std::move(entry));
     if (self)
         self->rebuild();
-}
-
-QStringList ChatHistoryDialogContent::listedTitles() const
-{
-    return lineTextsUnder(m_list, QStringLiteral("history-entry-title"));
 }
 
 QStringList ChatHistoryDialogContent::groupLabels() const
@@ -441,7 +403,7 @@ QCoro::Task<void> ChatHistoryDropdown::showFullHistoryDialog()
             },
         .remove =
             [dialog, session, history](ConversationMetadata entry) {
-                return deleteFromHistoryDialog(dialog, std::move(entry), session, history);
+                return confirmAndDeleteConversationFrom(dialog, std::move(entry), session, history);
             },
         .newChat =
             [self, dialog] {

@@ -2,6 +2,7 @@
 
 #include "features/agent_chat/chat_conversation.h"
 #include "features/agent_chat/ui/chat_header_services.h"
+#include "features/agent_chat/ui/conversation_search_list.h"
 
 #include <QPointer>
 #include <QString>
@@ -66,7 +67,7 @@ private:
 
 /// The content of the chat history dialog: the search field with "New chat" and the entries by
 /// day, rebuilt when the search changes or an entry was deleted from it.
-class ChatHistoryDialogContent final : public QWidget
+class ChatHistoryDialogContent final : public ConversationSearchList
 {
     Q_OBJECT
 
@@ -90,27 +91,16 @@ public:
     /// The actions may name the dialog that holds this content, so they come after it.
     void setActions(Actions actions) { m_actions = std::move(actions); }
 
-    void setQuery(const QString &query);
+    void rebuild() override;
 
-    /// Builds the list again from the history.
-    void rebuild();
-
-    [[nodiscard]] QStringList listedTitles() const;
     [[nodiscard]] QStringList groupLabels() const;
-
-    [[nodiscard]] kit::TavroloDenseTextField *searchField() const { return m_search; }
 
 private:
     [[nodiscard]] QWidget *makeEntry(const ConversationMetadata &entry, bool isOpen);
     QCoro::Task<void> removeEntry(ConversationMetadata entry);
 
-    std::shared_ptr<ChatHistoryProvider> m_history;
     std::optional<QString> m_openId;
     Actions m_actions;
-    QString m_query;
-    kit::TavroloDenseTextField *m_search;
-    QVBoxLayout *m_listSlot;
-    QWidget *m_list = nullptr;
 };
 
 /// The history control of the wide chat header: an icon button whose popup lists the recent

@@ -40,8 +40,7 @@ constexpr double historySheetCloseTolerance = 1e-6;
 AllChatsBottomSheet::AllChatsBottomSheet(std::shared_ptr<ChatHistoryProvider> history,
                                          AllChatsSheetCallbacks callbacks,
                                          QWidget *parent)
-    : QWidget(parent)
-    , m_history(std::move(history))
+    : ConversationSearchList(std::move(history), parent)
     , m_callbacks(std::move(callbacks))
 {
     setObjectName(QStringLiteral("chat-history-sheet"));
@@ -59,26 +58,17 @@ AllChatsBottomSheet::AllChatsBottomSheet(std::shared_ptr<ChatHistoryProvider> hi
                           },
                           [](const kit::ThemeTokens &theme) { return theme.app.scheme.onSurface; }),
                       1);
-    auto *newChat = new kit::TavroloTextButton(L10n::pick(u"New chat", u"Uusi keskustelu"),
-                                               {.onPressed =
-                                                    [this] {
-                                                        if (m_callbacks.onNewChat)
-                                                            m_callbacks.onNewChat();
-                                                    },
-                                                .leading = kit::icons::plus},
-                                               this);
+    auto *newChat = new kit::TavroloTextButton(
+        L10n::pick(u"New chat", u"Uusi keskustelu"),
+        {.onPressed = m_callbacks.onNewChat, .leading = kit::icons::plus},
+        this);
     newChat->setObjectName(QStringLiteral("chat-history-sheet-new"));
     header->addWidget(newChat);
     column->addLayout(header);
 
     auto *searchRow = new QHBoxLayout;
     searchRow->setContentsMargins(16, 4, 16, 10);
-    m_search = new kit::TavroloDenseTextField(
-        {.field = {.hint = L10n::pick(u"Search conversations...", u"Hae keskusteluja..."),
-                   .onChanged = [this](const QString &text) { setQuery(text); }}},
-        this);
-    m_search->setObjectName(QStringLiteral("chat-history-sheet-search"));
-    searchRow->addWidget(m_search, 1);
+    searchRow->addWidget(makeSearchField({}, QStringLiteral("chat-history-sheet-search")), 1);
     column->addLayout(searchRow);
     column->addWidget(new ListDivider(this));
 
@@ -91,24 +81,13 @@ AllChatsBottomSheet::AllChatsBottomSheet(std::shared_ptr<ChatHistoryProvider> hi
     rebuild();
 }
 
-void AllChatsBottomSheet::setQuery(const QString &query)
-{
-    if (query == m_query)
-        return;
-    m_query = query;
-    rebuild();
-}
-
 void AllChatsBottomSheet::rebuild()
 {
     const std::vector<ConversationMetadata> entries =
         m_history ? m_history->searchConversations(m_query) : std::vector<ConversationMetadata>{};
     if (entries.empty()) {
-        const QString text =
-            m_query.isEmpty()
-                ? L10n::pick(u"No previous conversations", u"Ei aiempia keskusteluja")
-                : L10n::pick(u"No matching conversations", u"Ei vastaavia keskusteluja");
-        QLabel *label = makeSurfaceLabel(text, currentTheme().app.text.bodyMedium, 0.55);
+        QLabel *label =
+            makeSurfaceLabel(emptyListTitle(), currentTheme().app.text.bodyMedium, 0.55);
         label->setObjectName(QStringLiteral("chat-history-sheet-empty"));
         label->setAlignment(Qt::AlignCenter);
         replacePart(m_listSlot, m_list, label, 1);
@@ -126,8 +105,7 @@ QWidget *AllChatsBottomSheet::makeEntry(const ConversationMetadata &entry)
         if (m_callbacks.onDeleteConversation)
             m_callbacks.onDeleteConversation(entry);
     };
-    auto *menu = new ChatConversationMenuButton(
-        remove, L10n::pick(u"Chat options", u"Keskusteluvalinnat"), 18);
+    auto *menu = new ChatConversationMenuButton(remove, 18);
     return makeChatHistoryEntry(
         entry,
         {.trailing = menu},
@@ -140,11 +118,6 @@ QWidget *AllChatsBottomSheet::makeEntry(const ConversationMetadata &entry)
             runtime::fireAndForget(showChatConversationContextMenu(row, remove, nullptr, at),
                                    QStringLiteral("conversation menu"));
         });
-}
-
-QStringList AllChatsBottomSheet::listedTitles() const
-{
-    return lineTextsUnder(m_list, QStringLiteral("history-entry-title"));
 }
 
 ChatHistorySheetFrame::ChatHistorySheetFrame(QWidget *body, QWidget *parent)
@@ -244,17 +217,6 @@ QCoro::Task<void> showAllChatsBottomSheet(QWidget *context,
 
 namespace {
 
-QCoro::Task<void> deleteFromHistorySheet(QPointer<QWidget> context,
-                                         ConversationMetadata entry,
-                                         std::optional<AgentChatSessionHandle> session,
-                                         std::shared_ptr<ChatHistoryProvider> history)
-{
-    if (!context)
-        co_return;
-    co_await confirmAndDeleteConversation(
-        context.data(), std::move(entry), std::move(session), std::move(history));
-}
-
 QCoro::Task<void> openFromHistorySheet(std::optional<AgentChatSessionHandle> session, QString id)
 {
     if (!session)
@@ -285,8 +247,9 @@ QCoro::Task<void> showAgentChatHistorySheet(QWidget *context,
         .onNewChat = std::move(onNewChat),
         .onDeleteConversation =
             [guard, session, history](const ConversationMetadata &entry) {
-                runtime::fireAndForget(deleteFromHistorySheet(guard, entry, session, history),
-                                       QStringLiteral("delete conversation"));
+                runtime::fireAndForget(
+                    confirmAndDeleteConversationFrom(guard, entry, session, history),
+                    QStringLiteral("delete conversation"));
             }};
     co_await showAllChatsBottomSheet(guard.data(), history, std::move(callbacks));
 }

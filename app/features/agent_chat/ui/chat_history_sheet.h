@@ -2,6 +2,7 @@
 
 #include "features/agent_chat/chat_conversation.h"
 #include "features/agent_chat/ui/chat_header_services.h"
+#include "features/agent_chat/ui/conversation_search_list.h"
 #include "tavrolo_ui_library/kit/dialog/dialog_rules.h"
 
 #include <QWidget>
@@ -29,7 +30,7 @@ struct AllChatsSheetCallbacks
 
 /// The narrow layout's history: "Chat history" with "New chat", a search field and every
 /// stored conversation, following the history list as it changes.
-class AllChatsBottomSheet final : public QWidget
+class AllChatsBottomSheet final : public ConversationSearchList
 {
     Q_OBJECT
 
@@ -38,22 +39,12 @@ public:
                         AllChatsSheetCallbacks callbacks,
                         QWidget *parent = nullptr);
 
-    void setQuery(const QString &query);
-
-    [[nodiscard]] QStringList listedTitles() const;
-
-    [[nodiscard]] kit::TavroloDenseTextField *searchField() const { return m_search; }
+    void rebuild() override;
 
 private:
-    void rebuild();
     [[nodiscard]] QWidget *makeEntry(const ConversationMetadata &entry);
 
-    std::shared_ptr<ChatHistoryProvider> m_history;
     AllChatsSheetCallbacks m_callbacks;
-    QString m_query;
-    kit::TavroloDenseTextField *m_search;
-    QVBoxLayout *m_listSlot;
-    QWidget *m_list = nullptr;
 };
 
 /// The draggable frame of the history sheet: 0.7 of the window high at first, dragged between

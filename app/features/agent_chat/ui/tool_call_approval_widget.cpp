@@ -1,21 +1,18 @@
 #include "features/agent_chat/ui/tool_call_approval_widget.h"
 
 #include "common_components/display_blocks/adaptive_card.h"
+#include "features/agent_chat/ui/copy_with_notice.h"
 #include "features/agent_chat/ui/plain_text_line.h"
 #include "features/agent_chat/ui/tool_approval_icons.h"
 #include "features/agent_chat/ui/tool_parameter_visualizer_widget.h"
 #include "l10n/l10n.h"
 #include "tavrolo_ui_library/kit/icon_glyph.h"
 #include "tavrolo_ui_library/kit/icons.h"
-#include "tavrolo_ui_library/kit/notice/snackbar_rules.h"
-#include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
 #include "tavrolo_ui_library/kit/tavrolo_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_outlined_button.h"
 
-#include <QClipboard>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -418,12 +415,11 @@ QWidget *ToolCallApprovalWidget::buildDecision(const PendingToolCall &call)
 
 void ToolCallApprovalWidget::copyArguments(const PendingToolCall &call)
 {
-    QGuiApplication::clipboard()->setText(QString::fromStdString(call.arguments.dump(2)));
-    kit::showTavroloSuccessSnackbar(
+    copyWithNotice(
         this,
-        kit::formatTavroloSnackbarMessage(
-            L10n::pick(u"Copied", u"Kopioitu"),
-            L10n::pick(u"Arguments copied to clipboard", u"Argumentit kopioitu leikepöydälle")));
+        QString::fromStdString(call.arguments.dump(2)),
+        L10n::pick(u"Copied", u"Kopioitu"),
+        L10n::pick(u"Arguments copied to clipboard", u"Argumentit kopioitu leikepöydälle"));
 }
 
 } // namespace tavrolo::agent_chat

@@ -217,12 +217,9 @@ void SignInStep::rebuildFormState()
     if (!m_title || !m_formState)
         return;
     const kit::ThemeTokens &tokens = kit::ThemeService::current();
-    auto *title = internal::styledLabel(
+    QLabel *title = internal::stepTitle(
         m_registerMode ? L10n::pick(u"Create your account", u"Luo tili")
                        : L10n::pick(u"Sign in to Tavrolo", u"Kirjaudu Tavroloon"),
-        tokens.app.text.titleLarge.withWeight(700),
-        tokens.app.scheme.onSurface,
-        true,
         nullptr);
     title->setObjectName(QStringLiteral("onboardingSignInTitle"));
     m_title->set(title);

@@ -79,17 +79,23 @@ QLabel *styledLabel(const QString &text,
     return label;
 }
 
+QLabel *stepTitle(const QString &text, QWidget *parent)
+{
+    const kit::ThemeTokens &tokens = kit::ThemeService::current();
+    return styledLabel(text,
+                       tokens.app.text.titleLarge.withWeight(700),
+                       tokens.app.scheme.onSurface,
+                       true,
+                       parent);
+}
+
 void addTitleAndSubtitle(QVBoxLayout *layout,
                          const QString &title,
                          const QString &subtitle,
                          QWidget *parent)
 {
     const kit::ThemeTokens &tokens = kit::ThemeService::current();
-    auto *titleLabel = styledLabel(title,
-                                   tokens.app.text.titleLarge.withWeight(700),
-                                   tokens.app.scheme.onSurface,
-                                   true,
-                                   parent);
+    QLabel *titleLabel = stepTitle(title, parent);
     titleLabel->setObjectName(QStringLiteral("onboardingTitle"));
     layout->addWidget(titleLabel);
     auto *subtitleLabel = styledLabel(

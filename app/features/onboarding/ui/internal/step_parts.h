@@ -67,6 +67,9 @@ QLabel *styledLabel(const QString &text,
                     bool centred,
                     QWidget *parent);
 
+/// A step's title: bold, centred and wrapped, in the surface's text colour.
+QLabel *stepTitle(const QString &text, QWidget *parent);
+
 /// The step's bold centred title and muted centred subtitle, named "onboardingTitle" and
 /// "onboardingSubtitle".
 void addTitleAndSubtitle(QVBoxLayout *layout,

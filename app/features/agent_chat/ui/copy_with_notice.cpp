@@ -1,0 +1,20 @@
+#include "features/agent_chat/ui/copy_with_notice.h"
+
+#include "tavrolo_ui_library/kit/notice/snackbar_rules.h"
+#include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace tavrolo::agent_chat {
+
+void copyWithNotice(QWidget *context,
+                    const QString &text,
+                    const QString &title,
+                    const QString &message)
+{
+    QGuiApplication::clipboard()->setText(text);
+    kit::showTavroloSuccessSnackbar(context, kit::formatTavroloSnackbarMessage(title, message));
+}
+
+} // namespace tavrolo::agent_chat
