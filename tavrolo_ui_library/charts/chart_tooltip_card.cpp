@@ -1,5 +1,6 @@
 #include "tavrolo_ui_library/charts/chart_tooltip_card.h"
 
+#include "tavrolo_ui_library/charts/internal/qcolor_of.h"
 #include "tavrolo_ui_library/kit/icon_painter.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
@@ -15,6 +16,7 @@ namespace tavrolo::charts {
 
 using chart_core::ChartTooltipCardStyle;
 using chart_core::ChartTooltipData;
+using internal::qColorOf;
 
 namespace {
 
@@ -22,11 +24,6 @@ constexpr double maxCardWidth = 300.0;
 constexpr double minStandardWidth = 110.0;
 constexpr double entryIconSize = 12.0;
 constexpr double swatchSize = 10.0;
-
-QColor colorOf(widget_spec::ArgbColor color)
-{
-    return QColor::fromRgba(color.argb);
-}
 
 QColor withAlpha(QColor color, double alpha)
 {
@@ -122,7 +119,7 @@ CardBand entryBand(const chart_core::ChartTooltipEntry &entry)
         height,
         fixed + labelMetrics.horizontalAdvance(entry.label),
         [=](QPainter &p, const QRectF &box) {
-            const QColor color = colorOf(entry.color);
+            const QColor color = qColorOf(entry.color);
             const QRectF mark(
                 box.left(), box.center().y() - entryIconSize / 2, entryIconSize, entryIconSize);
             if (entry.icon) {
@@ -168,7 +165,7 @@ CardBand footerBand(const chart_core::ChartTooltipFooter &footer)
             [=](QPainter &p, const QRectF &box) {
                 p.fillRect(QRectF(box.left(), box.top(), box.width(), 0.6), divider);
                 const QRectF row(box.left(), box.top() + 7, box.width(), metrics.height());
-                const QColor color = colorOf(footer.color);
+                const QColor color = qColorOf(footer.color);
                 if (footer.icon)
                     kit::paintIcon(p,
                                    kit::Icon{footer.icon->codePoint},
@@ -203,7 +200,7 @@ tagsBand(const std::vector<chart_core::ChartTooltipTag> &tags, bool plain, doubl
     }
     return {8, y + chipHeight, widest, [=](QPainter &p, const QRectF &box) {
                 for (std::size_t i = 0; i < tags.size(); ++i) {
-                    const QColor color = colorOf(tags[i].color);
+                    const QColor color = qColorOf(tags[i].color);
                     const QRectF chip = chips[i].translated(box.topLeft());
                     QPainterPath shape;
                     shape.addRoundedRect(
@@ -243,7 +240,7 @@ std::vector<CardBand> bandsOf(const ChartTooltipData &content, double innerWidth
             bands.push_back(textBand(4,
                                      app.text.bodySmall.withWeight(700),
                                      content.footer->text,
-                                     colorOf(content.footer->color)));
+                                     qColorOf(content.footer->color)));
         else
             bands.push_back(footerBand(*content.footer));
     }

@@ -1,5 +1,6 @@
 #include "tavrolo_ui_library/charts/correlation_overlay.h"
 
+#include "tavrolo_ui_library/charts/internal/qcolor_of.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QEvent>
@@ -12,6 +13,8 @@
 
 namespace tavrolo::charts {
 
+using internal::qColorOf;
+
 namespace {
 
 constexpr int stripHoverMs = 150;
@@ -19,11 +22,6 @@ constexpr int offsetMoveMs = 180;
 constexpr double restingOpacity = 0.42;
 constexpr double hoverOpacity = 0.95;
 constexpr double overlayTop = 8.0;
-
-QColor fromArgb(chart_core::ArgbColor color)
-{
-    return QColor::fromRgba(color.argb);
-}
 
 QColor faded(QColor color, double alpha)
 {
@@ -124,7 +122,7 @@ void CorrelationOverlayStrip::paintEvent(QPaintEvent *)
             square.addRoundedRect(QRectF(left, headerMid - 4.5, 9, 9), 2, 2);
             return square;
         }(),
-        focusColor == m_colors.end() ? tokens.app.scheme.primary : fromArgb(focusColor->second));
+        focusColor == m_colors.end() ? tokens.app.scheme.primary : qColorOf(focusColor->second));
     painter.save();
     painter.setOpacity(painter.opacity() * m_progress);
     const QFontMetricsF header(stripText(700).font());
@@ -141,7 +139,7 @@ void CorrelationOverlayStrip::paintEvent(QPaintEvent *)
             left, rows.rowTop(static_cast<int>(i)) + 3, textWidth, rows.rowHeight() - 6);
         QPainterPath swatch;
         swatch.addRoundedRect(QRectF(row.left() + 2, row.center().y() - 7, 14, 14), 3, 3);
-        painter.fillPath(swatch, fromArgb(chart_core::correlationColor(dark, r)));
+        painter.fillPath(swatch, qColorOf(chart_core::correlationColor(dark, r)));
         painter.strokePath(swatch, QPen(faded(divider, 0.25), 0.5));
         painter.save();
         painter.setOpacity(painter.opacity() * m_progress);
