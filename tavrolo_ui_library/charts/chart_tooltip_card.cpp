@@ -2,6 +2,7 @@
 
 #include "tavrolo_ui_library/charts/internal/qcolor_of.h"
 #include "tavrolo_ui_library/kit/icon_painter.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QFontMetricsF>
@@ -24,12 +25,6 @@ constexpr double maxCardWidth = 300.0;
 constexpr double minStandardWidth = 110.0;
 constexpr double entryIconSize = 12.0;
 constexpr double swatchSize = 10.0;
-
-QColor withAlpha(QColor color, double alpha)
-{
-    color.setAlphaF(static_cast<float>(color.alphaF() * alpha));
-    return color;
-}
 
 // One horizontal band of the card: its height above the next, its natural width, its drawing.
 struct CardBand
@@ -60,7 +55,7 @@ CardLook lookOf(ChartTooltipCardStyle style)
         return {{10, 8, 10, 8},
                 6,
                 0,
-                withAlpha(app.card.background, 0.95),
+                kit::withOpacityScaled(app.card.background, 0.95),
                 app.scheme.outlineVariant,
                 1.0,
                 QColor(0, 0, 0, 38),
@@ -68,8 +63,8 @@ CardLook lookOf(ChartTooltipCardStyle style)
     return {{10, 10, 10, 10},
             8,
             minStandardWidth,
-            withAlpha(app.scheme.surfaceContainerHigh, 0.96),
-            withAlpha(app.scheme.outlineVariant, 0.7),
+            kit::withOpacityScaled(app.scheme.surfaceContainerHigh, 0.96),
+            kit::withOpacityScaled(app.scheme.outlineVariant, 0.7),
             0.8,
             QColor(0, 0, 0, 36),
             3};
@@ -205,8 +200,9 @@ tagsBand(const std::vector<chart_core::ChartTooltipTag> &tags, bool plain, doubl
                     QPainterPath shape;
                     shape.addRoundedRect(
                         chip.adjusted(0.5, 0.5, -0.5, -0.5), plain ? 4 : 6, plain ? 4 : 6);
-                    p.fillPath(shape, withAlpha(color, plain ? 0.2 : 0.14));
-                    p.strokePath(shape, QPen(plain ? color : withAlpha(color, 0.45), 1));
+                    p.fillPath(shape, kit::withOpacityScaled(color, plain ? 0.2 : 0.14));
+                    p.strokePath(shape,
+                                 QPen(plain ? color : kit::withOpacityScaled(color, 0.45), 1));
                     paintText(p,
                               chip.adjusted(padX, 0, -padX, 0),
                               style,

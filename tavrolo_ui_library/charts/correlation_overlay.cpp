@@ -1,6 +1,7 @@
 #include "tavrolo_ui_library/charts/correlation_overlay.h"
 
 #include "tavrolo_ui_library/charts/internal/qcolor_of.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QEvent>
@@ -22,12 +23,6 @@ constexpr int offsetMoveMs = 180;
 constexpr double restingOpacity = 0.42;
 constexpr double hoverOpacity = 0.95;
 constexpr double overlayTop = 8.0;
-
-QColor faded(QColor color, double alpha)
-{
-    color.setAlphaF(static_cast<float>(alpha));
-    return color;
-}
 
 kit::TextStyle stripText(int weight)
 {
@@ -109,7 +104,7 @@ void CorrelationOverlayStrip::paintEvent(QPaintEvent *)
     QPainterPath card;
     card.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
     painter.fillPath(card, dark ? QColor(0x1C, 0x1C, 0x20, 235) : QColor(255, 255, 255, 235));
-    painter.strokePath(card, QPen(faded(divider, dark ? 0.28 : 0.16), 1));
+    painter.strokePath(card, QPen(kit::withOpacity(divider, dark ? 0.28 : 0.16), 1));
     const double left = rows.paddingLeft();
     const double textWidth = width() - left - rows.paddingRight();
     const QColor text = tokens.app.scheme.onSurface;
@@ -140,7 +135,7 @@ void CorrelationOverlayStrip::paintEvent(QPaintEvent *)
         QPainterPath swatch;
         swatch.addRoundedRect(QRectF(row.left() + 2, row.center().y() - 7, 14, 14), 3, 3);
         painter.fillPath(swatch, qColorOf(chart_core::correlationColor(dark, r)));
-        painter.strokePath(swatch, QPen(faded(divider, 0.25), 0.5));
+        painter.strokePath(swatch, QPen(kit::withOpacity(divider, 0.25), 0.5));
         painter.save();
         painter.setOpacity(painter.opacity() * m_progress);
         const QString value = chart_core::formatCorrelation(r);
