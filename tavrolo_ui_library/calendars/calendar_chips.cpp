@@ -1,5 +1,6 @@
 #include "tavrolo_ui_library/calendars/calendar_chips.h"
 
+#include "tavrolo_ui_library/calendars/internal/faded_color.h"
 #include "tavrolo_ui_library/calendars/session_card_rules.h"
 #include "tavrolo_ui_library/kit/flow_positions.h"
 #include "tavrolo_ui_library/kit/kit_fonts.h"
@@ -29,12 +30,6 @@ QFont chipFont(int weight)
     font.setPixelSize(11);
     font.setWeight(static_cast<QFont::Weight>(weight));
     return font;
-}
-
-QColor atAlpha(QColor color, double alpha)
-{
-    color.setAlphaF(static_cast<float>(alpha));
-    return color;
 }
 
 QColor surfaceContainerHigh()
@@ -124,8 +119,8 @@ void TagChipRow::paintEvent(QPaintEvent * /*event*/)
         QPainterPath shape;
         shape.addRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), chipRadius, chipRadius);
         if (chip.color) {
-            painter.fillPath(shape, atAlpha(*chip.color, 0.14));
-            painter.strokePath(shape, QPen(atAlpha(*chip.color, 0.45), 1));
+            painter.fillPath(shape, internal::faded(*chip.color, 0.14));
+            painter.strokePath(shape, QPen(internal::faded(*chip.color, 0.45), 1));
             painter.setPen(scheme.onSurface);
         } else {
             painter.fillPath(shape, surfaceContainerHigh());
@@ -165,7 +160,7 @@ void SessionMarker::paintEvent(QPaintEvent * /*event*/)
     if (m_session.isCompleted)
         painter.fillPath(box, surfaceContainerHigh());
     if (m_session.isPlanned && !m_session.isCompleted)
-        painter.strokePath(box, QPen(atAlpha(scheme.outlineVariant, 0.8), 1));
+        painter.strokePath(box, QPen(internal::faded(scheme.outlineVariant, 0.8), 1));
     painter.setFont(kit::iconFont(static_cast<int>(markerIconSize)));
     painter.setPen(scheme.onSurface);
     painter.drawText(

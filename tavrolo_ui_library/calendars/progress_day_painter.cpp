@@ -1,5 +1,6 @@
 #include "tavrolo_ui_library/calendars/progress_day_painter.h"
 
+#include "tavrolo_ui_library/calendars/internal/faded_color.h"
 #include "tavrolo_ui_library/calendars/progress_calendar_layout.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
@@ -17,12 +18,6 @@ constexpr QRgb failedRed = 0xFFF44336;
 constexpr QRgb progressGreenDark = 0xFF4ADE80;
 constexpr QRgb progressGreenLight = 0xFF15803D;
 constexpr double hoverScale = 1.1;
-
-QColor alphaOf(QColor color, double alpha)
-{
-    color.setAlphaF(static_cast<float>(alpha));
-    return color;
-}
 
 QColor composite(const QColor &top, double alpha, const QColor &below)
 {
@@ -52,10 +47,10 @@ QColor
 progressDayColor(const ProgressDayLook &day, const QDate &today, const ProgressDayTheme &theme)
 {
     if (day.day > today)
-        return alphaOf(theme.surfaceContainerHighest, 0.3);
+        return internal::faded(theme.surfaceContainerHighest, 0.3);
     if (day.value == 0)
         return day.treatEmptyAsFailed ? QColor::fromRgba(failedRed)
-                                      : alphaOf(theme.surfaceContainerHighest, 0.5);
+                                      : internal::faded(theme.surfaceContainerHighest, 0.5);
     const double range = day.scaleTop;
     const double ratio = range > 0 ? day.value / range : 1.0;
     const QColor base = QColor::fromRgba(theme.dark ? progressGreenDark : progressGreenLight);
@@ -78,7 +73,7 @@ void paintProgressDay(QPainter &painter,
     const double border = (day.hovered || isToday) ? (day.compact ? 1.8 : 2.8) : 0.8;
     const QColor borderColor = day.hovered ? theme.primary
                                : isToday   ? theme.onSurface
-                                           : alphaOf(theme.onSurface, 0.5);
+                                           : internal::faded(theme.onSurface, 0.5);
     QPainterPath shape;
     const double inset = border / 2;
     shape.addRoundedRect(rect.adjusted(inset, inset, -inset, -inset), radius, radius);

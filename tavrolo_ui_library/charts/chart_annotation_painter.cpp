@@ -1,5 +1,6 @@
 #include "tavrolo_ui_library/charts/chart_annotation_painter.h"
 
+#include "tavrolo_ui_library/charts/internal/qcolor_of.h"
 #include "tavrolo_ui_library/kit/kit_fonts.h"
 #include "tavrolo_ui_library/kit/painting.h"
 
@@ -11,15 +12,12 @@
 
 namespace tavrolo::charts {
 
+using internal::qColorOf;
+
 namespace {
 
 // A marker (a band of no width) is drawn as a line this wide.
 constexpr double markerWidth = 2.0;
-
-QColor annotationColor(chart_core::ArgbColor color)
-{
-    return QColor::fromRgba(color.argb);
-}
 
 QFont lineLabelFont(const chart_core::ChartLineLabel &label, const QFont &labelFont)
 {
@@ -40,7 +38,7 @@ void paintLineLabel(QPainter &painter,
     if (label.text.isEmpty())
         return;
     painter.setFont(lineLabelFont(label, labelFont));
-    painter.setPen(annotationColor(label.color));
+    painter.setPen(qColorOf(label.color));
     const QFontMetricsF metrics(painter.font());
     const double x = plot.right() - label.padding.right() - metrics.horizontalAdvance(label.text);
     const double baseline = lineY - label.padding.bottom() - metrics.descent();
@@ -58,7 +56,7 @@ void paintRangeAnnotations(QPainter &painter,
         const double top = frame.yToPixel(std::max(band.y1, band.y2));
         const double bottom = frame.yToPixel(std::min(band.y1, band.y2));
         painter.fillRect(QRectF(plot.left(), top, plot.width(), bottom - top),
-                         annotationColor(band.color));
+                         qColorOf(band.color));
     }
     for (const auto &band : annotations.vertical) {
         double left = frame.xToPixel(std::min(band.x1, band.x2));
@@ -68,7 +66,7 @@ void paintRangeAnnotations(QPainter &painter,
             right += markerWidth / 2;
         }
         painter.fillRect(QRectF(left, plot.top(), right - left, plot.height()),
-                         annotationColor(band.color));
+                         qColorOf(band.color));
     }
 }
 
@@ -80,7 +78,7 @@ void paintExtraLines(QPainter &painter,
     const QRectF &plot = frame.plot;
     for (const auto &line : lines) {
         const double y = frame.yToPixel(line.y);
-        QPen pen = kit::pixelDashPen(annotationColor(line.color), line.width, line.dashPattern);
+        QPen pen = kit::pixelDashPen(qColorOf(line.color), line.width, line.dashPattern);
         pen.setCapStyle(line.flatCap ? Qt::FlatCap : Qt::SquareCap);
         painter.setPen(pen);
         painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));

@@ -4,6 +4,7 @@
 #include "tavrolo_ui_library/chart_core/chart_data_utils.h"
 #include "tavrolo_ui_library/chart_core/chart_label_layout.h"
 #include "tavrolo_ui_library/charts/chart_annotation_painter.h"
+#include "tavrolo_ui_library/charts/internal/qcolor_of.h"
 #include "tavrolo_ui_library/kit/painting.h"
 
 #include <QFontMetricsF>
@@ -23,6 +24,7 @@ using chart_core::ChartCanvasData;
 using chart_core::ChartCanvasFrame;
 using chart_core::ChartLineSeries;
 using chart_core::ChartSpot;
+using internal::qColorOf;
 
 namespace {
 
@@ -30,11 +32,6 @@ constexpr double labelGap = 4.0;
 constexpr std::size_t polylineChunk = 32;
 // Device rows of one piece of an upright grid line.
 constexpr double gridPieceRows = 32.0;
-
-QColor qColor(chart_core::ArgbColor color)
-{
-    return QColor::fromRgba(color.argb);
-}
 
 std::vector<QPointF> pixelsOf(std::span<const ChartSpot> run, const ChartCanvasFrame &frame)
 {
@@ -100,10 +97,11 @@ void paintDots(QPainter &painter, const ChartLineSeries &line, const ChartCanvas
     if (!line.showDots)
         return;
     const double pixelRatio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const QImage stamp =
-        line.dotPainter
-            ? QImage()
-            : plainDotImage(qColor(line.dotColor.value_or(line.color)), line.dotRadius, pixelRatio);
+    const QImage stamp = line.dotPainter
+                             ? QImage()
+                             : plainDotImage(qColorOf(line.dotColor.value_or(line.color)),
+                                             line.dotRadius,
+                                             pixelRatio);
     const QPointF stampOffset(line.dotRadius + 1, line.dotRadius + 1);
     std::optional<QPoint> lastPixel;
     for (const ChartSpot &spot : line.spots) {
@@ -148,7 +146,7 @@ void fillDenseRun(QPainter &painter,
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(qColor(line.color));
+    painter.setBrush(qColorOf(line.color));
     painter.drawRects(columns);
     painter.restore();
 }
@@ -159,10 +157,10 @@ void strokeRun(QPainter &painter, const std::vector<QPointF> &points, const Char
 {
     if ((line.curved && !line.isStepLine) || !line.dashPattern.empty()) {
         painter.strokePath(runPath(points, line),
-                           kit::pixelDashPen(qColor(line.color), line.width, line.dashPattern));
+                           kit::pixelDashPen(qColorOf(line.color), line.width, line.dashPattern));
         return;
     }
-    QPen pen = kit::pixelDashPen(qColor(line.color), line.width, {});
+    QPen pen = kit::pixelDashPen(qColorOf(line.color), line.width, {});
     pen.setCapStyle(Qt::RoundCap);
     painter.setPen(pen);
     for (std::size_t start = 0; start + 1 < points.size(); start += polylineChunk) {
@@ -180,7 +178,7 @@ void paintArea(QPainter &painter,
     area.lineTo(points.back().x(), frame.plot.bottom());
     area.lineTo(points.front().x(), frame.plot.bottom());
     area.closeSubpath();
-    painter.fillPath(area, qColor(*line.areaBelow));
+    painter.fillPath(area, qColorOf(*line.areaBelow));
 }
 
 // The premultiplied colour at a share of its coverage.
@@ -237,7 +235,7 @@ bool fillDenseArea(QPainter &painter,
     if (image.isNull())
         return true;
     image.fill(Qt::transparent);
-    const QRgb colour = qPremultiply(qColor(*line.areaBelow).rgba());
+    const QRgb colour = qPremultiply(qColorOf(*line.areaBelow).rgba());
     auto *pixels = reinterpret_cast<QRgb *>(image.bits());
     const auto rowLength = static_cast<std::size_t>(image.bytesPerLine() / 4);
     for (int column = 0; column < columns; ++column) {
@@ -281,13 +279,13 @@ void paintLine(QPainter &painter, const ChartLineSeries &line, const ChartCanvas
 QBrush fillBrush(const chart_core::ChartFillBetween &fill, double left, double right)
 {
     if (fill.gradient.empty())
-        return qColor(fill.color);
+        return qColorOf(fill.color);
     const std::size_t count = fill.gradient.size();
     const bool placed = fill.gradientStops.size() == count;
     std::vector<QColor> colors;
     std::vector<double> stops;
     for (std::size_t i = 0; i < count; ++i) {
-        colors.push_back(qColor(fill.gradient[i]));
+        colors.push_back(qColorOf(fill.gradient[i]));
         const double even =
             count > 1 ? static_cast<double>(i) / static_cast<double>(count - 1) : 0.0;
         stops.push_back(placed ? fill.gradientStops[i] : even);
@@ -347,24 +345,24 @@ void paintRod(QPainter &painter,
     // Square plain rods (the dense minute strips) skip the outline.
     if (rod.topRadius <= 0 && rod.bottomRadius <= 0 && rod.stackSegments.empty()
         && !rod.innerBorderColor) {
-        painter.fillRect(rect, qColor(rod.color));
+        painter.fillRect(rect, qColorOf(rod.color));
         return;
     }
     const QPainterPath outline = roundedRod(rect, rod);
-    painter.fillPath(outline, qColor(rod.color));
+    painter.fillPath(outline, qColorOf(rod.color));
     if (!rod.stackSegments.empty()) {
         painter.save();
         painter.setClipPath(outline, Qt::IntersectClip);
         for (const auto &segment : rod.stackSegments)
             painter.fillRect(chart_core::stackSegmentRect(rect, segment, frame),
-                             qColor(segment.color));
+                             qColorOf(segment.color));
         painter.restore();
     }
     if (rod.innerBorderColor && rod.innerBorderWidth > 0) {
         const double inset = rod.innerBorderWidth / 2;
         const QRectF inner = rect.adjusted(inset, inset, -inset, -inset);
         painter.strokePath(roundedRod(inner, rod),
-                           QPen(qColor(*rod.innerBorderColor), rod.innerBorderWidth));
+                           QPen(qColorOf(*rod.innerBorderColor), rod.innerBorderWidth));
     }
 }
 
@@ -378,7 +376,7 @@ void paintGrid(QPainter &painter,
         return;
     const auto &style = data.gridStyle;
     painter.setPen(kit::pixelDashPen(
-        style.color ? qColor(*style.color) : color, style.width, style.dashPattern));
+        style.color ? qColorOf(*style.color) : color, style.width, style.dashPattern));
     // The lines stand at the left labels' ticks.
     const double interval =
         chart_core::chartSideInterval(left, data.minY, data.maxY, frame.plot.height(), true);

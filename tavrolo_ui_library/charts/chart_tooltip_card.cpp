@@ -1,6 +1,8 @@
 #include "tavrolo_ui_library/charts/chart_tooltip_card.h"
 
+#include "tavrolo_ui_library/charts/internal/qcolor_of.h"
 #include "tavrolo_ui_library/kit/icon_painter.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QFontMetricsF>
@@ -15,6 +17,7 @@ namespace tavrolo::charts {
 
 using chart_core::ChartTooltipCardStyle;
 using chart_core::ChartTooltipData;
+using internal::qColorOf;
 
 namespace {
 
@@ -22,17 +25,6 @@ constexpr double maxCardWidth = 300.0;
 constexpr double minStandardWidth = 110.0;
 constexpr double entryIconSize = 12.0;
 constexpr double swatchSize = 10.0;
-
-QColor colorOf(widget_spec::ArgbColor color)
-{
-    return QColor::fromRgba(color.argb);
-}
-
-QColor withAlpha(QColor color, double alpha)
-{
-    color.setAlphaF(static_cast<float>(color.alphaF() * alpha));
-    return color;
-}
 
 // One horizontal band of the card: its height above the next, its natural width, its drawing.
 struct CardBand
@@ -63,7 +55,7 @@ CardLook lookOf(ChartTooltipCardStyle style)
         return {{10, 8, 10, 8},
                 6,
                 0,
-                withAlpha(app.card.background, 0.95),
+                kit::withOpacityScaled(app.card.background, 0.95),
                 app.scheme.outlineVariant,
                 1.0,
                 QColor(0, 0, 0, 38),
@@ -71,8 +63,8 @@ CardLook lookOf(ChartTooltipCardStyle style)
     return {{10, 10, 10, 10},
             8,
             minStandardWidth,
-            withAlpha(app.scheme.surfaceContainerHigh, 0.96),
-            withAlpha(app.scheme.outlineVariant, 0.7),
+            kit::withOpacityScaled(app.scheme.surfaceContainerHigh, 0.96),
+            kit::withOpacityScaled(app.scheme.outlineVariant, 0.7),
             0.8,
             QColor(0, 0, 0, 36),
             3};
@@ -122,7 +114,7 @@ CardBand entryBand(const chart_core::ChartTooltipEntry &entry)
         height,
         fixed + labelMetrics.horizontalAdvance(entry.label),
         [=](QPainter &p, const QRectF &box) {
-            const QColor color = colorOf(entry.color);
+            const QColor color = qColorOf(entry.color);
             const QRectF mark(
                 box.left(), box.center().y() - entryIconSize / 2, entryIconSize, entryIconSize);
             if (entry.icon) {
@@ -168,7 +160,7 @@ CardBand footerBand(const chart_core::ChartTooltipFooter &footer)
             [=](QPainter &p, const QRectF &box) {
                 p.fillRect(QRectF(box.left(), box.top(), box.width(), 0.6), divider);
                 const QRectF row(box.left(), box.top() + 7, box.width(), metrics.height());
-                const QColor color = colorOf(footer.color);
+                const QColor color = qColorOf(footer.color);
                 if (footer.icon)
                     kit::paintIcon(p,
                                    kit::Icon{footer.icon->codePoint},
@@ -203,13 +195,14 @@ tagsBand(const std::vector<chart_core::ChartTooltipTag> &tags, bool plain, doubl
     }
     return {8, y + chipHeight, widest, [=](QPainter &p, const QRectF &box) {
                 for (std::size_t i = 0; i < tags.size(); ++i) {
-                    const QColor color = colorOf(tags[i].color);
+                    const QColor color = qColorOf(tags[i].color);
                     const QRectF chip = chips[i].translated(box.topLeft());
                     QPainterPath shape;
                     shape.addRoundedRect(
                         chip.adjusted(0.5, 0.5, -0.5, -0.5), plain ? 4 : 6, plain ? 4 : 6);
-                    p.fillPath(shape, withAlpha(color, plain ? 0.2 : 0.14));
-                    p.strokePath(shape, QPen(plain ? color : withAlpha(color, 0.45), 1));
+                    p.fillPath(shape, kit::withOpacityScaled(color, plain ? 0.2 : 0.14));
+                    p.strokePath(shape,
+                                 QPen(plain ? color : kit::withOpacityScaled(color, 0.45), 1));
                     paintText(p,
                               chip.adjusted(padX, 0, -padX, 0),
                               style,
@@ -243,7 +236,7 @@ std::vector<CardBand> bandsOf(const ChartTooltipData &content, double innerWidth
             bands.push_back(textBand(4,
                                      app.text.bodySmall.withWeight(700),
                                      content.footer->text,
-                                     colorOf(content.footer->color)));
+                                     qColorOf(content.footer->color)));
         else
             bands.push_back(footerBand(*content.footer));
     }

@@ -1,5 +1,6 @@
 #include "tavrolo_ui_library/charts/chart_value_label_painter.h"
 
+#include "tavrolo_ui_library/charts/internal/qcolor_of.h"
 #include "tavrolo_ui_library/kit/kit_fonts.h"
 
 #include <QPainter>
@@ -8,6 +9,9 @@
 #include <algorithm>
 
 namespace tavrolo::charts {
+
+using internal::qColorOf;
+
 namespace {
 
 using chart_core::ArgbColor;
@@ -15,11 +19,6 @@ using chart_core::ChartSpot;
 
 constexpr double labelCornerRadius = 4.0;
 constexpr double ringStroke = 1.5;
-
-QColor labelColor(ArgbColor color)
-{
-    return QColor::fromRgba(color.argb);
-}
 
 QFont labelFont(bool large)
 {
@@ -97,7 +96,7 @@ void ChartValueLabelDotPainter::paint(QPainter &painter,
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(labelColor(seriesColor));
+    painter.setBrush(qColorOf(seriesColor));
     if (!label) {
         const double radius = chart_core::valueLabelUnlabelledRadius;
         painter.drawEllipse(center, radius, radius);
@@ -109,7 +108,7 @@ void ChartValueLabelDotPainter::paint(QPainter &painter,
         painter.drawEllipse(center, radius, radius);
     if (dot.emphasised) {
         painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(labelColor(seriesColor), ringStroke));
+        painter.setPen(QPen(qColorOf(seriesColor), ringStroke));
         const double ring = chart_core::valueLabelRingRadius;
         painter.drawEllipse(center, ring, ring);
     }
@@ -117,10 +116,10 @@ void ChartValueLabelDotPainter::paint(QPainter &painter,
         painter.hasClipping() ? std::optional(painter.clipBoundingRect()) : std::nullopt;
     const QRectF box = chart_core::valueLabelBox(center, label->text.size(), dot.emphasised, clip);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(labelColor(m_dots.backgroundColor));
+    painter.setBrush(qColorOf(m_dots.backgroundColor));
     painter.drawRoundedRect(box, labelCornerRadius, labelCornerRadius);
     painter.setFont(label->font);
-    painter.setPen(labelColor(m_dots.textColor));
+    painter.setPen(qColorOf(m_dots.textColor));
     painter.drawStaticText(box.topLeft() + QPointF(3.0, 1.5), label->text);
     painter.restore();
 }

@@ -1,5 +1,7 @@
 #include "tavrolo_ui_library/charts/correlation_overlay.h"
 
+#include "tavrolo_ui_library/charts/internal/qcolor_of.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QEvent>
@@ -12,6 +14,8 @@
 
 namespace tavrolo::charts {
 
+using internal::qColorOf;
+
 namespace {
 
 constexpr int stripHoverMs = 150;
@@ -19,17 +23,6 @@ constexpr int offsetMoveMs = 180;
 constexpr double restingOpacity = 0.42;
 constexpr double hoverOpacity = 0.95;
 constexpr double overlayTop = 8.0;
-
-QColor fromArgb(chart_core::ArgbColor color)
-{
-    return QColor::fromRgba(color.argb);
-}
-
-QColor faded(QColor color, double alpha)
-{
-    color.setAlphaF(static_cast<float>(alpha));
-    return color;
-}
 
 kit::TextStyle stripText(int weight)
 {
@@ -111,7 +104,7 @@ void CorrelationOverlayStrip::paintEvent(QPaintEvent *)
     QPainterPath card;
     card.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
     painter.fillPath(card, dark ? QColor(0x1C, 0x1C, 0x20, 235) : QColor(255, 255, 255, 235));
-    painter.strokePath(card, QPen(faded(divider, dark ? 0.28 : 0.16), 1));
+    painter.strokePath(card, QPen(kit::withOpacity(divider, dark ? 0.28 : 0.16), 1));
     const double left = rows.paddingLeft();
     const double textWidth = width() - left - rows.paddingRight();
     const QColor text = tokens.app.scheme.onSurface;
@@ -124,7 +117,7 @@ void CorrelationOverlayStrip::paintEvent(QPaintEvent *)
             square.addRoundedRect(QRectF(left, headerMid - 4.5, 9, 9), 2, 2);
             return square;
         }(),
-        focusColor == m_colors.end() ? tokens.app.scheme.primary : fromArgb(focusColor->second));
+        focusColor == m_colors.end() ? tokens.app.scheme.primary : qColorOf(focusColor->second));
     painter.save();
     painter.setOpacity(painter.opacity() * m_progress);
     const QFontMetricsF header(stripText(700).font());
@@ -141,8 +134,8 @@ void CorrelationOverlayStrip::paintEvent(QPaintEvent *)
             left, rows.rowTop(static_cast<int>(i)) + 3, textWidth, rows.rowHeight() - 6);
         QPainterPath swatch;
         swatch.addRoundedRect(QRectF(row.left() + 2, row.center().y() - 7, 14, 14), 3, 3);
-        painter.fillPath(swatch, fromArgb(chart_core::correlationColor(dark, r)));
-        painter.strokePath(swatch, QPen(faded(divider, 0.25), 0.5));
+        painter.fillPath(swatch, qColorOf(chart_core::correlationColor(dark, r)));
+        painter.strokePath(swatch, QPen(kit::withOpacity(divider, 0.25), 0.5));
         painter.save();
         painter.setOpacity(painter.opacity() * m_progress);
         const QString value = chart_core::formatCorrelation(r);

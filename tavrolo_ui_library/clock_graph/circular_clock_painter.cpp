@@ -5,6 +5,7 @@
 #include "tavrolo_ui_library/clock_graph/internal/dial_face_cache.h"
 #include "tavrolo_ui_library/clock_graph/internal/stroke_layer.h"
 #include "tavrolo_ui_library/kit/kit_fonts.h"
+#include "tavrolo_ui_library/kit/painting.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -16,15 +17,9 @@ namespace {
 
 using widget_spec::ClockFormat;
 
-QColor withAlpha(QColor color, double alpha)
-{
-    color.setAlphaF(static_cast<float>(std::clamp(alpha, 0.0, 1.0)));
-    return color;
-}
-
 QColor colorOf(ArgbColor color, double alpha)
 {
-    return withAlpha(QColor::fromRgba(color.argb), alpha);
+    return kit::withOpacity(QColor::fromRgba(color.argb), alpha);
 }
 
 QPen roundPen(const QColor &color, double width)
@@ -62,7 +57,7 @@ void drawClockFace(QPainter &painter, QSizeF canvas, const CircularClockScene &s
         box.moveCenter(number.centre);
         painter.drawText(box, Qt::AlignCenter, number.text);
     }
-    painter.setPen(QPen(withAlpha(scene.baseColor, 0.5), 1));
+    painter.setPen(QPen(kit::withOpacity(scene.baseColor, 0.5), 1));
     drawTicks(painter, dial, 60, minuteTickFraction(dial.radius), 5);
 }
 
@@ -195,7 +190,8 @@ void drawHand(
     QPainter &painter, const DialGeometry &dial, double angle, const QColor &color, bool emphasised)
 {
     const QPointF tip = pointOnDial(dial.centre, dial.radius, angle);
-    painter.setPen(roundPen(withAlpha(color, emphasised ? 0.65 : 0.35), emphasised ? 2.5 : 1.5));
+    painter.setPen(
+        roundPen(kit::withOpacity(color, emphasised ? 0.65 : 0.35), emphasised ? 2.5 : 1.5));
     painter.drawLine(dial.centre, tip);
     painter.setPen(roundPen(color, emphasised ? 3.5 : 3));
     painter.drawLine(pointOnDial(dial.centre, 0.9 * dial.radius, angle),

@@ -3,6 +3,7 @@
 #include "tavrolo_ui_library/clock_graph/circular_clock_geometry.h"
 #include "tavrolo_ui_library/clock_graph/linear_clock_geometry.h"
 #include "tavrolo_ui_library/kit/kit_fonts.h"
+#include "tavrolo_ui_library/kit/painting.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -11,15 +12,11 @@ namespace tavrolo::clock_graph {
 
 namespace {
 
-QColor stripColor(QColor color, double alpha)
-{
-    color.setAlphaF(static_cast<float>(std::clamp(alpha, 0.0, 1.0)));
-    return color;
-}
+using kit::withOpacity;
 
-QColor stripColor(ArgbColor color, double alpha)
+QColor withOpacity(ArgbColor color, double alpha)
 {
-    return stripColor(QColor::fromRgba(color.argb), alpha);
+    return withOpacity(QColor::fromRgba(color.argb), alpha);
 }
 
 double xOnPlot(double hours, DisplayRange range, const StripPlot &plot)
@@ -34,12 +31,12 @@ bool insidePlot(double x, const StripPlot &plot)
 
 void drawTimeAxis(QPainter &painter, DisplayRange range, const StripPlot &plot, const QColor &base)
 {
-    painter.setPen(QPen(stripColor(base, 0.3), 1));
+    painter.setPen(QPen(withOpacity(base, 0.3), 1));
     for (int i = 0; i <= 4; ++i) {
         const double y = plot.top + i / 4.0 * (plot.bottom - plot.top);
         painter.drawLine(QPointF(plot.left, y), QPointF(plot.right, y));
     }
-    painter.setPen(QPen(stripColor(base, 0.3), 2));
+    painter.setPen(QPen(withOpacity(base, 0.3), 2));
     for (const double value : tickValues(range)) {
         const double x = xOnPlot(value, range, plot);
         if (insidePlot(x, plot))
@@ -58,10 +55,10 @@ void drawAreaCurve(QPainter &painter,
     const bool emphasised = scene.highlightedLabel == curve.label;
     const double fade = scene.animationValue * seriesOpacity(scene.highlightedLabel, curve.label);
     const QPainterPath area = areaPath(curve, range, plot);
-    painter.fillPath(area, stripColor(curve.color, (emphasised ? 0.65 : 0.5) * fade));
+    painter.fillPath(area, withOpacity(curve.color, (emphasised ? 0.65 : 0.5) * fade));
     painter.strokePath(
         area,
-        QPen(stripColor(curve.color, (emphasised ? 1.0 : 0.8) * fade), emphasised ? 2.5 : 2.0));
+        QPen(withOpacity(curve.color, (emphasised ? 1.0 : 0.8) * fade), emphasised ? 2.5 : 2.0));
 }
 
 void drawMarks(QPainter &painter,
@@ -73,7 +70,7 @@ void drawMarks(QPainter &painter,
     painter.setPen(Qt::NoPen);
     if (scene.hoverPosition) {
         const double x = std::clamp(scene.hoverPosition->x(), 0.0, canvas.width());
-        painter.setPen(QPen(stripColor(scene.baseColor, 0.6), 1.5));
+        painter.setPen(QPen(withOpacity(scene.baseColor, 0.6), 1.5));
         painter.drawLine(QPointF(x, plot.top), QPointF(x, plot.bottom));
         painter.setPen(Qt::NoPen);
         painter.setBrush(scene.baseColor);
@@ -82,7 +79,7 @@ void drawMarks(QPainter &painter,
         const double x = timeToX(*scene.highlightTime, range, plot.left, plot.right);
         if (!insidePlot(x, plot))
             return;
-        painter.setPen(QPen(stripColor(*scene.highlightColor, 0.85), 2.5));
+        painter.setPen(QPen(withOpacity(*scene.highlightColor, 0.85), 2.5));
         painter.drawLine(QPointF(x, plot.top), QPointF(x, plot.bottom));
         painter.setPen(Qt::NoPen);
         painter.setBrush(*scene.highlightColor);
@@ -107,7 +104,7 @@ void drawAverageLines(QPainter &painter,
         line.lineTo(x, plot.bottom);
         painter.strokePath(
             dashedPath(line, 5, 3),
-            QPen(stripColor(average.color, emphasised ? 1.0 : 0.7 * 0.32), emphasised ? 3 : 2));
+            QPen(withOpacity(average.color, emphasised ? 1.0 : 0.7 * 0.32), emphasised ? 3 : 2));
     }
 }
 

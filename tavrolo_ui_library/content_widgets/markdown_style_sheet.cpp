@@ -1,17 +1,12 @@
 #include "tavrolo_ui_library/content_widgets/markdown_style_sheet.h"
 
+#include "tavrolo_ui_library/content_widgets/internal/tabular_text.h"
 #include "tavrolo_ui_library/kit/kit_fonts.h"
 #include "tavrolo_ui_library/kit/theme_tokens.h"
 
 namespace tavrolo::content_widgets {
 
 namespace {
-
-QColor withAlpha(QColor color, double alpha)
-{
-    color.setAlphaF(static_cast<float>(alpha));
-    return color;
-}
 
 kit::TextStyle shaped(kit::TextStyle style, int weight, double lineHeight, const QColor &color)
 {
@@ -55,11 +50,11 @@ createTavroloMarkdownStyleSheet(const kit::AppTheme &theme,
                         .family = QString(kit::monoFamily)};
     sheet.inlineCodeBackground = orSurface(scheme.surfaceContainerHigh, scheme);
     sheet.codeBlock = {.background = orSurface(scheme.surfaceContainerHigh, scheme),
-                       .border = withAlpha(scheme.outlineVariant, 0.6),
+                       .border = withOpacity(scheme.outlineVariant, 0.6),
                        .borderWidth = 1,
                        .radius = 8,
                        .padding = QMarginsF(10, 10, 10, 10)};
-    sheet.blockQuote = {.style = shaped(text.bodyMedium, 400, 1.55, withAlpha(textColor, 0.7)),
+    sheet.blockQuote = {.style = shaped(text.bodyMedium, 400, 1.55, withOpacity(textColor, 0.7)),
                         .italic = true};
     sheet.blockQuoteBox = {.background = orSurface(scheme.surfaceContainerLow, scheme),
                            .border = scheme.outlineVariant,
@@ -73,14 +68,14 @@ createTavroloMarkdownStyleSheet(const kit::AppTheme &theme,
     sheet.strong.style.weight = 700;
     sheet.strikeThrough = sheet.paragraph;
     sheet.strikeThrough.lineThrough = true;
-    sheet.strikeThrough.style.color = withAlpha(textColor, 0.6);
+    sheet.strikeThrough.style.color = withOpacity(textColor, 0.6);
     sheet.link = {.style = shaped(text.bodySmall, 400, 1.6, scheme.primary), .underline = true};
     sheet.checkbox = {.style = text.bodySmall.withColor(scheme.primary)};
     sheet.imageAltText = {.style = text.bodySmall.withColor(textColor)};
     sheet.tableHead = {.style = shaped(text.bodySmall, 400, 1.4, textColor)};
     sheet.tableBody = {.style = shaped(text.bodySmall, 300, 1.6, textColor)};
-    sheet.tableBorder = {withAlpha(scheme.outline, 0.15), 0.5};
-    sheet.horizontalRule = {withAlpha(scheme.outline, 0.3), 0.5};
+    sheet.tableBorder = {withOpacity(scheme.outline, 0.15), 0.5};
+    sheet.horizontalRule = {withOpacity(scheme.outline, 0.3), 0.5};
     return sheet;
 }
 

@@ -82,4 +82,16 @@ void drawTabularText(QPainter &painter, QPointF baselineStart, const QString &te
     }
 }
 
+QColor withOpacity(QColor color, double opacity)
+{
+    color.setAlphaF(static_cast<float>(std::clamp(opacity, 0.0, 1.0)));
+    return color;
+}
+
+QColor withOpacityScaled(QColor color, double factor)
+{
+    color.setAlphaF(static_cast<float>(color.alphaF() * factor));
+    return color;
+}
+
 } // namespace tavrolo::kit

@@ -14,6 +14,12 @@ class QPainter;
 
 namespace tavrolo::kit {
 
+/// The colour with its alpha set to the opacity, held within 0 to 1.
+[[nodiscard]] QColor withOpacity(QColor color, double opacity);
+
+/// The colour with its alpha multiplied by the factor (0 to 1).
+[[nodiscard]] QColor withOpacityScaled(QColor color, double factor);
+
 /// Gradient stops that keep a hard switch: Qt merges stops at one position, so a stop at the
 /// position of the one before moves just behind it (stops run from 0 to 1 and stay ordered).
 [[nodiscard]] QGradientStops hardGradientStops(std::span<const QColor> colors,

@@ -1,5 +1,7 @@
 #include "tavrolo_ui_library/maps/session_map_model.h"
 
+#include "tavrolo_ui_library/kit/painting.h"
+
 #include <algorithm>
 
 namespace tavrolo::maps {
@@ -12,18 +14,6 @@ constexpr double plainWidth = 4.0;
 constexpr double haloExtraWidth = 3.0;
 constexpr double dimmedAlpha = 0.3;
 constexpr double hoverPointLimit = 0.0005;
-
-QColor withAlphaScaled(QColor color, double factor)
-{
-    color.setAlphaF(static_cast<float>(color.alphaF() * factor));
-    return color;
-}
-
-QColor withAlpha(QColor color, double alpha)
-{
-    color.setAlphaF(static_cast<float>(alpha));
-    return color;
-}
 
 bool contains(const std::vector<SessionRoute> &routes, const SessionRoute &route)
 {
@@ -103,13 +93,13 @@ std::vector<MapPolyline> sessionPolylines(const std::vector<SessionRoute> &route
         if (emphasised || similar)
             lines.push_back({points,
                              width + haloExtraWidth,
-                             withAlpha(color, dimmedAlpha),
+                             kit::withOpacity(color, dimmedAlpha),
                              0,
                              Qt::transparent,
                              hit});
         lines.push_back({std::move(points),
                          width,
-                         dimmed ? withAlphaScaled(color, dimmedAlpha) : color,
+                         dimmed ? kit::withOpacityScaled(color, dimmedAlpha) : color,
                          0,
                          Qt::transparent,
                          hit});

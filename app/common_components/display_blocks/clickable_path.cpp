@@ -10,6 +10,7 @@
 #include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/overlay/placement.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QDir>
@@ -27,12 +28,6 @@ constexpr kit::Icon openExternalIcon{0xE0B9};
 constexpr kit::Icon copyIcon{0xE09E};
 constexpr int pathPadding = 8;
 constexpr int pathMenuArea = 40;
-
-QColor withAlpha(QColor color, double alpha)
-{
-    color.setAlphaF(float(alpha));
-    return color;
-}
 
 QFont pathFont(PathStyle style)
 {
@@ -104,8 +99,8 @@ void TavroloClickablePath::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     QRectF box = QRectF(rect());
     if (m_style == PathStyle::Card) {
-        painter.setPen(QPen(withAlpha(scheme.outline, 0.3), 1));
-        painter.setBrush(withAlpha(scheme.surfaceContainerHighest, 0.5));
+        painter.setPen(QPen(kit::withOpacity(scheme.outline, 0.3), 1));
+        painter.setBrush(kit::withOpacity(scheme.surfaceContainerHighest, 0.5));
         painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
         box.adjust(pathPadding, pathPadding, -pathPadding, -pathPadding);
     }
@@ -122,7 +117,7 @@ void TavroloClickablePath::paintEvent(QPaintEvent *)
                        openExternalIcon,
                        QRectF(titleRow.right() - 12, titleRow.top(), 12, titleHeight),
                        12,
-                       withAlpha(scheme.primary, 0.7));
+                       kit::withOpacity(scheme.primary, 0.7));
         titleRow.adjust(20, 0, -16, 0);
         painter.setPen(scheme.primary);
     } else {

@@ -3,6 +3,7 @@
 #include "common_components/display_blocks/internal/hover_fill.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/overlay/surface_card.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
@@ -22,12 +23,6 @@ constexpr double tabCloseIconSize = 12;
 constexpr double tabRadius = 8;
 constexpr std::chrono::milliseconds tabFade{100};
 
-QColor atOpacity(QColor color, double opacity)
-{
-    color.setAlphaF(float(color.alphaF() * opacity));
-    return color;
-}
-
 } // namespace
 
 QColor explorerTabBoxColor(const std::optional<QColor> &color,
@@ -35,11 +30,11 @@ QColor explorerTabBoxColor(const std::optional<QColor> &color,
                            const kit::AppColorScheme &scheme)
 {
     if (color)
-        return atOpacity(*color, hovered ? 0.7 : 0.3);
+        return kit::withOpacityScaled(*color, hovered ? 0.7 : 0.3);
     if (!hovered)
         return Qt::transparent;
-    return atOpacity(scheme.primaryContainer.isValid() ? scheme.primaryContainer : scheme.primary,
-                     0.7);
+    return kit::withOpacityScaled(
+        scheme.primaryContainer.isValid() ? scheme.primaryContainer : scheme.primary, 0.7);
 }
 
 TavroloExplorerTab::TavroloExplorerTab(QWidget *icon,

@@ -4,6 +4,7 @@
 #include "features/integrations/integration_services.h"
 #include "tavrolo_ui_library/kit/icon_painter.h"
 #include "tavrolo_ui_library/kit/overlay/surface_card.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/theme_accessors.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
@@ -40,12 +41,6 @@ QColor orWhenNone(const QColor &color, const QColor &fallback)
     return color.isValid() ? color : fallback;
 }
 
-QColor scaledAlpha(QColor color, double alpha)
-{
-    color.setAlphaF(float(color.alphaF() * alpha));
-    return color;
-}
-
 PaintedText chipText(const QString &text)
 {
     return {text, kit::ThemeService::current().app.text.labelSmall.withSize(10).withWeight(600)};
@@ -68,7 +63,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(scaledAlpha(m_color, 0.12));
+        painter.setBrush(kit::withOpacityScaled(m_color, 0.12));
         painter.drawEllipse(QRectF(rect()));
         kit::paintIcon(painter, m_icon, QRectF(rect()), statusIconSize, m_color);
     }
@@ -201,7 +196,8 @@ void IntegrationConnectionStatusCard::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(scheme.outlineVariant, 1));
-    painter.setBrush(scaledAlpha(orWhenNone(scheme.surfaceContainerHighest, scheme.surface), 0.22));
+    painter.setBrush(
+        kit::withOpacityScaled(orWhenNone(scheme.surfaceContainerHighest, scheme.surface), 0.22));
     painter.drawRoundedRect(
         QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), statusCardRadius, statusCardRadius);
 }

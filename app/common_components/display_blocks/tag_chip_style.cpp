@@ -1,5 +1,6 @@
 #include "common_components/display_blocks/tag_chip_style.h"
 
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit_core/domain_color_mapping.h"
 
 #include <QPainter>
@@ -9,12 +10,6 @@ namespace {
 
 constexpr double tagChipRadius = 4;
 constexpr double tagChipLabelSize = 11;
-
-QColor fadedBy(QColor color, double opacity)
-{
-    color.setAlphaF(float(color.alphaF() * opacity));
-    return color;
-}
 
 } // namespace
 
@@ -41,7 +36,7 @@ kit::TextStyle TavroloTagChipStyle::labelStyle(const kit::ThemeTokens &tokens,
 
 ChipDecoration TavroloTagChipStyle::decorationForColor(const QColor &color)
 {
-    return {.fill = fadedBy(color, 0.12), .radius = tagChipRadius};
+    return {.fill = kit::withOpacityScaled(color, 0.12), .radius = tagChipRadius};
 }
 
 QColor TavroloTagChipStyle::textColorForVariable(const kit::ThemeTokens &tokens,
@@ -60,7 +55,8 @@ ChipDecoration TavroloTagChipStyle::addAffordanceDecoration(const kit::ThemeToke
 
 kit::TextStyle TavroloTagChipStyle::addAffordanceLabelStyle(const kit::ThemeTokens &tokens)
 {
-    return tokens.app.text.labelSmall.withColor(fadedBy(tokens.app.scheme.onSurface, 0.7))
+    return tokens.app.text.labelSmall
+        .withColor(kit::withOpacityScaled(tokens.app.scheme.onSurface, 0.7))
         .withWeight(600)
         .withSize(10);
 }

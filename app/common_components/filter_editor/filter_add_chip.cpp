@@ -2,6 +2,7 @@
 
 #include "tavrolo_ui_library/kit/icon_painter.h"
 #include "tavrolo_ui_library/kit/icons.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QFontMetricsF>
@@ -30,12 +31,6 @@ QColor mix(const QColor &a, const QColor &b, double t)
                             float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
 }
 
-QColor withAlpha(QColor color, double alpha)
-{
-    color.setAlphaF(float(alpha));
-    return color;
-}
-
 kit::TextStyle labelStyle()
 {
     return kit::ThemeService::current().app.text.labelSmall;
@@ -48,9 +43,11 @@ FilterAddChipLook filterAddChipLook(const kit::ThemeTokens &tokens, double activ
     const auto &scheme = tokens.app.scheme;
     const QColor label = scheme.onSurfaceVariant;
     FilterAddChipLook look;
-    look.fill = mix(
-        withAlpha(scheme.surfaceContainerHighest, 0.6), withAlpha(scheme.primary, 0.15), active);
-    look.border = mix(withAlpha(scheme.outline, 0.5), withAlpha(scheme.primary, 0.5), active);
+    look.fill = mix(kit::withOpacity(scheme.surfaceContainerHighest, 0.6),
+                    kit::withOpacity(scheme.primary, 0.15),
+                    active);
+    look.border =
+        mix(kit::withOpacity(scheme.outline, 0.5), kit::withOpacity(scheme.primary, 0.5), active);
     look.borderWidth = 0.6 + 0.2 * active;
     look.icon = mix(label, scheme.primary, active);
     look.text = label;

@@ -21,12 +21,6 @@ constexpr double swatchSide = 14.0;
 constexpr double entryGap = 8.0;
 constexpr double entryRadius = 6.0;
 
-QColor tinted(QColor color, double alpha)
-{
-    color.setAlphaF(static_cast<float>(alpha));
-    return color;
-}
-
 } // namespace
 
 ClockLegendEntry::ClockLegendEntry(ClockGraphLegendItem item, Callbacks callbacks, QWidget *parent)
@@ -98,8 +92,8 @@ void ClockLegendEntry::paintEvent(QPaintEvent * /*event*/)
     if (m_tint > 0.0) {
         QPainterPath box;
         box.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), entryRadius, entryRadius);
-        painter.fillPath(box, tinted(color, 0.14 * m_tint));
-        painter.strokePath(box, QPen(tinted(color, 0.45 * m_tint), 1));
+        painter.fillPath(box, kit::withOpacity(color, 0.14 * m_tint));
+        painter.strokePath(box, QPen(kit::withOpacity(color, 0.45 * m_tint), 1));
     }
     const double middle = height() / 2.0;
     painter.save();

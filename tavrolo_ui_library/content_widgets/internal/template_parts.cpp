@@ -1,5 +1,6 @@
 #include "tavrolo_ui_library/content_widgets/internal/template_parts.h"
 
+#include "tavrolo_ui_library/content_widgets/internal/tabular_text.h"
 #include "tavrolo_ui_library/content_widgets/template_formats.h"
 #include "tavrolo_ui_library/kit/blocks/display_blocks.h"
 #include "tavrolo_ui_library/kit/icon_painter.h"
@@ -30,12 +31,6 @@ QFont monoFont(double pixelSize, int weight)
     return font;
 }
 
-QColor withAlpha(QColor color, double alpha)
-{
-    color.setAlphaF(static_cast<float>(alpha));
-    return color;
-}
-
 /// Draws the rounded border of the list and a divider between its rows.
 class StructureList final : public QWidget
 {
@@ -52,13 +47,13 @@ protected:
         const QColor outline = kit::ThemeService::current().app.scheme.outlineVariant;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(withAlpha(outline, 0.45), 1));
+        painter.setPen(QPen(withOpacity(outline, 0.45), 1));
         const auto rows = findChildren<PhaseRow *>(Qt::FindDirectChildrenOnly);
         for (qsizetype i = 1; i < rows.size(); ++i) {
             const double y = rows[i]->geometry().top() - 0.5;
             painter.drawLine(QPointF(1, y), QPointF(width() - 1, y));
         }
-        painter.setPen(QPen(withAlpha(outline, 0.55), 1));
+        painter.setPen(QPen(withOpacity(outline, 0.55), 1));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
     }
@@ -119,7 +114,7 @@ void PhaseRow::paintEvent(QPaintEvent * /*event*/)
     double x = 10;
     const QRectF badge(x, middle - 10, 30, 20);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(withAlpha(color, 0.14));
+    painter.setBrush(withOpacity(color, 0.14));
     painter.drawRoundedRect(badge, 5, 5);
     painter.setFont(monoFont(10.5, 700));
     painter.setPen(color);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QColor>
+#include "tavrolo_ui_library/kit/painting.h"
 
-#include <algorithm>
+#include <QColor>
 
 namespace tavrolo::kit::internal {
 
@@ -12,11 +12,7 @@ namespace tavrolo::kit::internal {
     return QColor::fromRgba(value);
 }
 
-/// The colour with its alpha replaced by the given opacity (0..1).
-[[nodiscard]] inline QColor withOpacity(QColor color, double opacity)
-{
-    color.setAlphaF(static_cast<float>(std::clamp(opacity, 0.0, 1.0)));
-    return color;
-}
+/// The kit's own files name the public opacity step as theirs.
+using kit::withOpacity;
 
 } // namespace tavrolo::kit::internal

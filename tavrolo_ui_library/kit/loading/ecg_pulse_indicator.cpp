@@ -17,12 +17,6 @@ constexpr double kStroke = 1.5;
 constexpr double kGlowStroke = 2.7;
 constexpr double kBlurSigma = 1.875;
 
-QColor atOpacity(QColor color, double opacity)
-{
-    color.setAlphaF(static_cast<float>(std::clamp(opacity, 0.0, 1.0)));
-    return color;
-}
-
 /// The polyline from the start to `share` of its length, and where it ends.
 QPainterPath partialPolyline(const std::vector<QPointF> &vertices, double share, QPointF &head)
 {
@@ -66,7 +60,7 @@ void paintEcgFrame(
     QPainterPath whole(vertices.front());
     for (std::size_t i = 1; i < vertices.size(); ++i)
         whole.lineTo(vertices[i]);
-    painter.setPen(roundPen(atOpacity(color, 0.1), kStroke));
+    painter.setPen(roundPen(withOpacity(color, 0.1), kStroke));
     painter.drawPath(whole);
     if (progress > 0) {
         QPointF head;
@@ -78,15 +72,15 @@ void paintEcgFrame(
         {
             QPainter glowPainter(&glow);
             glowPainter.setRenderHint(QPainter::Antialiasing);
-            glowPainter.setPen(roundPen(atOpacity(Qt::black, 0.28 * fade), kGlowStroke));
+            glowPainter.setPen(roundPen(withOpacity(Qt::black, 0.28 * fade), kGlowStroke));
             glowPainter.drawPath(drawn);
             glowPainter.setPen(Qt::NoPen);
-            glowPainter.setBrush(atOpacity(Qt::black, 0.34 * fade));
+            glowPainter.setBrush(withOpacity(Qt::black, 0.34 * fade));
             glowPainter.drawEllipse(head, 2.4, 2.4);
         }
         gaussianBlur(glow, kBlurSigma);
         QImage tinted(glow.size(), QImage::Format_ARGB32_Premultiplied);
-        tinted.fill(atOpacity(color, 1.0));
+        tinted.fill(withOpacity(color, 1.0));
         {
             QPainter tint(&tinted);
             tint.setCompositionMode(QPainter::CompositionMode_DestinationIn);
@@ -97,12 +91,12 @@ void paintEcgFrame(
         painter.drawImage(QRectF(QPointF(), box), tinted);
         painter.restore();
         QLinearGradient shade(0, 0, box.width(), 0);
-        shade.setColorAt(0, atOpacity(color, 0.18 * fade));
-        shade.setColorAt(1, atOpacity(color, 0.92 * fade));
+        shade.setColorAt(0, withOpacity(color, 0.18 * fade));
+        shade.setColorAt(1, withOpacity(color, 0.92 * fade));
         painter.setPen(roundPen(shade, kStroke));
         painter.drawPath(drawn);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(atOpacity(color, 0.92 * fade));
+        painter.setBrush(withOpacity(color, 0.92 * fade));
         painter.drawEllipse(head, 1.5, 1.5);
     }
     painter.restore();

@@ -27,11 +27,7 @@ GraphDataSelector::GraphDataSelector(GraphDataSelectorInputs inputs,
                                      GraphDataSelectorCallbacks callbacks,
                                      runtime::ServiceRegistry &registry,
                                      QWidget *parent)
-    : QWidget(parent)
-    , m_inputs(std::move(inputs))
-    , m_callbacks(std::move(callbacks))
-    , m_registry(registry)
-    , m_color(std::make_shared<SeriesColorEditing>(m_inputs.color))
+    : SeriesRow(std::move(inputs), std::move(callbacks), registry, parent)
     , m_column(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("graphDataSelector"));
@@ -45,26 +41,11 @@ GraphDataSelector::GraphDataSelector(GraphDataSelectorInputs inputs,
 
 GraphDataSelector::~GraphDataSelector() = default;
 
-void GraphDataSelector::setInputs(GraphDataSelectorInputs inputs)
-{
-    if (inputs == m_inputs)
-        return;
-    m_inputs = std::move(inputs);
-    sync();
-}
-
 void GraphDataSelector::sync()
 {
     m_color->setInputColor(m_inputs.color);
     syncLayout();
     syncChildRows();
-}
-
-void GraphDataSelector::report(const TavroloVariable &series) const
-{
-    // Copied: the host may replace this row's callbacks, or the row, inside the call.
-    if (const auto onChanged = m_callbacks.onChanged)
-        onChanged(series);
 }
 
 bool GraphDataSelector::isCompositeParent() const
@@ -158,16 +139,6 @@ void GraphDataSelector::toggleDetails()
         syncDesktopPrimary();
 }
 
-std::vector<TavroloQuerableMetric> GraphDataSelector::metricChoices() const
-{
-    return rowMetricChoices(m_registry, m_inputs.graphConfiguration.xAxisType);
-}
-
-std::vector<CalculationType> GraphDataSelector::availableCalculationTypes() const
-{
-    return graph::availableCalculationTypes(m_inputs.graphConfiguration.xAxisType);
-}
-
 void GraphDataSelector::chooseMetric(const TavroloQuerableMetric &metric)
 {
     report(seriesWithThemedMetric(m_inputs.variable, metric, m_registry));
@@ -180,22 +151,12 @@ void GraphDataSelector::toggleOwnTimeRange()
             onClear();
         return;
     }
-    report(m_inputs.variable.copyWith([&](TavroloVariable &next) {
-        next.timeRange = initialOwnTimeRange(m_inputs.globalTimeRange);
-    }));
+    startOwnTimeRange();
 }
 
-void GraphDataSelector::openColorDialog()
+SeriesColorSwatch *GraphDataSelector::colorSwatch() const
 {
-    const QPointer<GraphDataSelector> self(this);
-    openSeriesColorDialog(this, m_color, [self](ArgbColor picked) {
-        if (!self)
-            return;
-        if (self->m_desktop)
-            self->m_desktop->swatch->setColor(picked);
-        self->report(
-            self->m_inputs.variable.copyWith([&](TavroloVariable &next) { next.color = picked; }));
-    });
+    return m_desktop ? m_desktop->swatch : nullptr;
 }
 
 ArgbColor GraphDataSelector::shownColor() const

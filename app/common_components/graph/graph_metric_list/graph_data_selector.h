@@ -1,8 +1,7 @@
 #pragma once
 
 #include "common_components/graph/graph_metric_list/graph_data_selector_inputs.h"
-
-#include <QWidget>
+#include "common_components/graph/graph_metric_list/series_row.h"
 
 #include <map>
 #include <memory>
@@ -17,7 +16,6 @@ namespace tavrolo::graph {
 
 class GraphVariableSelectorCompact;
 class GraphDataSelectorMobileLayout;
-class SeriesColorEditing;
 class ChildRowsHeader;
 class ChildRowsColumn;
 
@@ -26,7 +24,7 @@ class ChildRowsColumn;
 /// setInputs, which updates the row's controls in place. The layout type picks the wide
 /// desktop layout (inside this class), the compact card or the narrow row; a composite series gets
 /// its child rows, rows of this same class, below.
-class GraphDataSelector final : public QWidget
+class GraphDataSelector final : public SeriesRow
 {
     Q_OBJECT
 
@@ -37,28 +35,18 @@ public:
                       QWidget *parent = nullptr);
     ~GraphDataSelector() override;
 
-    [[nodiscard]] const GraphDataSelectorInputs &inputs() const { return m_inputs; }
-
-    /// The host's inputs after an edit; unchanged inputs do nothing.
-    void setInputs(GraphDataSelectorInputs inputs);
-
     /// Brings the controls in line with the inputs.
-    void sync();
+    void sync() override;
 
     /// Whether the desktop layout shows its detail groups.
     [[nodiscard]] bool detailsShown() const;
     /// "Show more" / "Show less".
     void toggleDetails();
 
-    /// The metric choices as this build offers them.
-    [[nodiscard]] std::vector<TavroloQuerableMetric> metricChoices() const;
-    [[nodiscard]] std::vector<CalculationType> availableCalculationTypes() const;
-
     /// What choosing the metric in the picker does.
     void chooseMetric(const TavroloQuerableMetric &metric);
     /// The time range button: starts an own range, or clears it.
     void toggleOwnTimeRange();
-    void openColorDialog();
     void addChild();
 
     [[nodiscard]] ArgbColor shownColor() const;
@@ -77,11 +65,11 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    [[nodiscard]] SeriesColorSwatch *colorSwatch() const override;
 
 private:
     struct Desktop;
 
-    void report(const TavroloVariable &series) const;
     [[nodiscard]] bool isCompositeParent() const;
     void syncLayout();
     void syncMobile();
@@ -100,10 +88,6 @@ private:
     [[nodiscard]] GraphDataSelectorCallbacks childCallbacks(const QString &childKey);
     [[nodiscard]] std::optional<std::size_t> childIndex(const QString &childKey) const;
 
-    GraphDataSelectorInputs m_inputs;
-    GraphDataSelectorCallbacks m_callbacks;
-    runtime::ServiceRegistry &m_registry;
-    std::shared_ptr<SeriesColorEditing> m_color;
     DetailsWidthState m_details;
     QVBoxLayout *m_column;
     std::unique_ptr<Desktop> m_desktop;

@@ -134,11 +134,7 @@ GraphVariableSelectorCompact::GraphVariableSelectorCompact(GraphDataSelectorInpu
                                                            GraphDataSelectorCallbacks callbacks,
                                                            runtime::ServiceRegistry &registry,
                                                            QWidget *parent)
-    : QWidget(parent)
-    , m_inputs(std::move(inputs))
-    , m_callbacks(std::move(callbacks))
-    , m_registry(registry)
-    , m_color(std::make_shared<SeriesColorEditing>(m_inputs.color))
+    : SeriesRow(std::move(inputs), std::move(callbacks), registry, parent)
 {
     setObjectName(QStringLiteral("graphVariableSelectorCompact"));
     buildHeader();
@@ -147,14 +143,6 @@ GraphVariableSelectorCompact::GraphVariableSelectorCompact(GraphDataSelectorInpu
 
 GraphVariableSelectorCompact::~GraphVariableSelectorCompact() = default;
 
-void GraphVariableSelectorCompact::setInputs(GraphDataSelectorInputs inputs)
-{
-    if (inputs == m_inputs)
-        return;
-    m_inputs = std::move(inputs);
-    sync();
-}
-
 void GraphVariableSelectorCompact::sync()
 {
     m_color->setInputColor(m_inputs.color);
@@ -162,12 +150,6 @@ void GraphVariableSelectorCompact::sync()
     if (bodyShape() != m_shownShape)
         rebuildBody();
     syncBody();
-}
-
-void GraphVariableSelectorCompact::report(const TavroloVariable &series) const
-{
-    if (const auto onChanged = m_callbacks.onChanged)
-        onChanged(series);
 }
 
 void GraphVariableSelectorCompact::buildHeader()
@@ -284,16 +266,6 @@ void GraphVariableSelectorCompact::toggleCollapsed()
     m_reveal->setRevealed(!m_collapsed);
 }
 
-std::vector<TavroloQuerableMetric> GraphVariableSelectorCompact::metricChoices() const
-{
-    return rowMetricChoices(m_registry, m_inputs.graphConfiguration.xAxisType);
-}
-
-std::vector<CalculationType> GraphVariableSelectorCompact::availableCalculationTypes() const
-{
-    return graph::availableCalculationTypes(m_inputs.graphConfiguration.xAxisType);
-}
-
 void GraphVariableSelectorCompact::chooseMetric(const TavroloQuerableMetric &metric)
 {
     report(applyChosenMetric(
@@ -302,21 +274,7 @@ void GraphVariableSelectorCompact::chooseMetric(const TavroloQuerableMetric &met
 
 void GraphVariableSelectorCompact::useOwnTimeRange()
 {
-    report(m_inputs.variable.copyWith([&](TavroloVariable &next) {
-        next.timeRange = initialOwnTimeRange(m_inputs.globalTimeRange);
-    }));
-}
-
-void GraphVariableSelectorCompact::openColorDialog()
-{
-    const QPointer<GraphVariableSelectorCompact> self(this);
-    openSeriesColorDialog(this, m_color, [self](ArgbColor picked) {
-        if (!self)
-            return;
-        self->m_swatch->setColor(picked);
-        self->report(
-            self->m_inputs.variable.copyWith([&](TavroloVariable &next) { next.color = picked; }));
-    });
+    startOwnTimeRange();
 }
 
 ArgbColor GraphVariableSelectorCompact::swatchColor() const

@@ -2,6 +2,7 @@
 
 #include "common_components/graph/graph_metric_list/graph_data_selector_inputs.h"
 #include "common_components/graph/graph_metric_list/series_controls.h"
+#include "common_components/graph/graph_metric_list/series_row.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -25,7 +26,7 @@ namespace tavrolo::graph {
 /// The compact form of a series row: a card with a one-line header that opens onto every
 /// setting of the series in settings sections. It keeps no copy of the series; every edit
 /// goes to onChanged and comes back through setInputs.
-class GraphVariableSelectorCompact final : public QWidget
+class GraphVariableSelectorCompact final : public SeriesRow
 {
     Q_OBJECT
 
@@ -36,11 +37,8 @@ public:
                                  QWidget *parent = nullptr);
     ~GraphVariableSelectorCompact() override;
 
-    [[nodiscard]] const GraphDataSelectorInputs &inputs() const { return m_inputs; }
-
-    void setInputs(GraphDataSelectorInputs inputs);
     /// Brings the card in line with its inputs and the metric choices of the moment.
-    void sync();
+    void sync() override;
 
     [[nodiscard]] QString title() const;
     [[nodiscard]] bool showsColorSwatch() const;
@@ -50,14 +48,11 @@ public:
     /// The expand button.
     void toggleCollapsed();
 
-    [[nodiscard]] std::vector<TavroloQuerableMetric> metricChoices() const;
-    [[nodiscard]] std::vector<CalculationType> availableCalculationTypes() const;
     /// The card's own rule: only the heart-rate zone metric becomes a composite; any other
     /// choice changes the metric alone.
     void chooseMetric(const TavroloQuerableMetric &metric);
     /// "Use metric specific time".
     void useOwnTimeRange();
-    void openColorDialog();
     [[nodiscard]] ArgbColor swatchColor() const;
 
     /// The section headers and row names the open body shows, for tests and screenshots.
@@ -66,10 +61,11 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
 
+    [[nodiscard]] SeriesColorSwatch *colorSwatch() const override { return m_swatch; }
+
 private:
     struct Body;
 
-    void report(const TavroloVariable &series) const;
     void buildHeader();
     void syncHeader();
     [[nodiscard]] QString bodyShape() const;
@@ -80,10 +76,6 @@ private:
     [[nodiscard]] QWidget *makeLimitsSection();
     [[nodiscard]] QWidget *makeOwnSettingsSection();
 
-    GraphDataSelectorInputs m_inputs;
-    GraphDataSelectorCallbacks m_callbacks;
-    runtime::ServiceRegistry &m_registry;
-    std::shared_ptr<SeriesColorEditing> m_color;
     bool m_collapsed = true;
     QLabel *m_position = nullptr;
     QLabel *m_title = nullptr;

@@ -1,5 +1,8 @@
 #include "common_components/graph/multidata/graph_card_controls.h"
 
+#include "common_components/graph/multidata/graph_card_actions.h"
+#include "tavrolo_ui_library/charts/graph_empty_state.h"
+#include "tavrolo_ui_library/charts/multi_type_graph_widget.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 
 namespace tavrolo::graph {
@@ -16,6 +19,32 @@ kit::TavroloIconButton *cardIconButton(kit::Icon icon,
         {.onPressed = std::move(onPressed), .tooltip = tooltip, .enabled = enabled});
     button->setObjectName(name);
     return button;
+}
+
+kit::TavroloDropdownButton<QString> *cardCategoryDropdown(GraphCardActions &actions,
+                                                          kit::DropdownLook look)
+{
+    const QStringList columns = categoryColumns();
+    return new kit::TavroloDropdownButton<QString>(
+        {.value = actions.inputs().configuration.xAxis,
+         .onChanged = [&actions](const QString &field) { actions.chooseCategory(field); },
+         .items = {columns.begin(), columns.end()},
+         .itemLabel = [](const QString &field) { return field; },
+         .look = std::move(look)});
+}
+
+QWidget *
+cardChartOrEmpty(const GraphCardInputs &inputs, const QString &emptyMessage, QWidget *parent)
+{
+    if (inputs.variablesWithData.empty()) {
+        auto *empty = new charts::GraphEmptyState(parent);
+        empty->setMessage(emptyMessage);
+        return empty;
+    }
+    auto *chart = new charts::MultiTypeGraphWidget(parent);
+    chart->setFeatures({.mobileInspect = false, .inspectLabel = QStringLiteral("Inspect")});
+    chart->setData(inputs.configuration, inputs.variablesWithData);
+    return chart;
 }
 
 } // namespace tavrolo::graph

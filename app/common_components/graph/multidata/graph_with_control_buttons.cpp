@@ -219,15 +219,10 @@ void DataGraphWithControlButtons::rebuildOptionsRow()
     axis->setObjectName(QStringLiteral("graphCardXAxis"));
     row->addWidget(axis);
     if (m_actions.showsCategorySelector()) {
-        const QStringList columns = categoryColumns();
-        auto *category = new kit::TavroloDropdownButton<QString>(
-            {.value = config.xAxis,
-             .onChanged = [this](const QString &field) { m_actions.chooseCategory(field); },
-             .items = {columns.begin(), columns.end()},
-             .itemLabel = [](const QString &field) { return field; },
-             .look = {.placeholder = L10n::pick(u"Category", u"Luokka"),
-                      .label = L10n::pick(u"Category", u"Luokka"),
-                      .width = 280}});
+        auto *category = cardCategoryDropdown(m_actions,
+                                              {.placeholder = L10n::pick(u"Category", u"Luokka"),
+                                               .label = L10n::pick(u"Category", u"Luokka"),
+                                               .width = 280});
         category->setObjectName(QStringLiteral("graphCardCategory"));
         row->addWidget(category);
     }
@@ -302,20 +297,12 @@ void DataGraphWithControlButtons::rebuildChips()
 
 QWidget *DataGraphWithControlButtons::makeChartOrEmpty(QWidget *parent) const
 {
-    const GraphCardInputs &inputs = m_actions.inputs();
-    if (inputs.variablesWithData.empty()) {
-        auto *empty = new charts::GraphEmptyState(parent);
-        empty->setMessage(
-            L10n::pick(u"No metrics to display. Select a date range and metrics to show "
-                       u"the graph.",
-                       u"Ei näytettäviä mittareita. Valitse aikaväli ja mittarit "
-                       u"nähdäksesi kaavion."));
-        return empty;
-    }
-    auto *chart = new charts::MultiTypeGraphWidget(parent);
-    chart->setFeatures({.mobileInspect = false, .inspectLabel = QStringLiteral("Inspect")});
-    chart->setData(inputs.configuration, inputs.variablesWithData);
-    return chart;
+    return cardChartOrEmpty(m_actions.inputs(),
+                            L10n::pick(u"No metrics to display. Select a date range and metrics "
+                                       u"to show the graph.",
+                                       u"Ei näytettäviä mittareita. Valitse aikaväli ja mittarit "
+                                       u"nähdäksesi kaavion."),
+                            parent);
 }
 
 void DataGraphWithControlButtons::syncChart()

@@ -123,16 +123,7 @@ QWidget *DataGraphWithControlButtonsMobile::tapRowWidget(kit::Icon icon,
 
 QWidget *DataGraphWithControlButtonsMobile::makeChartArea(QWidget *parent) const
 {
-    const GraphCardInputs &inputs = m_actions.inputs();
-    if (inputs.variablesWithData.empty()) {
-        auto *empty = new charts::GraphEmptyState(parent);
-        empty->setMessage(emptyMessage);
-        return empty;
-    }
-    auto *chart = new charts::MultiTypeGraphWidget(parent);
-    chart->setFeatures({.mobileInspect = false, .inspectLabel = QStringLiteral("Inspect")});
-    chart->setData(inputs.configuration, inputs.variablesWithData);
-    return chart;
+    return cardChartOrEmpty(m_actions.inputs(), emptyMessage, parent);
 }
 
 QWidget *DataGraphWithControlButtonsMobile::makeGraphSettings()
@@ -158,14 +149,9 @@ QWidget *DataGraphWithControlButtonsMobile::makeGraphSettings()
     rows.push_back(pad(axis));
     m_titles << QStringLiteral("X-axis-type");
     if (m_actions.showsCategorySelector()) {
-        const QStringList columns = categoryColumns();
-        auto *category = new kit::TavroloDropdownButton<QString>(
-            {.value = config.xAxis,
-             .onChanged = [this](const QString &field) { m_actions.chooseCategory(field); },
-             .items = {columns.begin(), columns.end()},
-             .itemLabel = [](const QString &field) { return field; },
-             .look = {.placeholder = QStringLiteral("Category"),
-                      .label = QStringLiteral("Category")}});
+        auto *category = cardCategoryDropdown(
+            m_actions,
+            {.placeholder = QStringLiteral("Category"), .label = QStringLiteral("Category")});
         category->setObjectName(QStringLiteral("graphCardMobileCategory"));
         rows.push_back(pad(category));
         m_titles << QStringLiteral("Category");

@@ -1,5 +1,6 @@
 #include "common_components/query_widgets/bar_list/tavrolo_bar_row_list.h"
 
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QFontMetricsF>
@@ -17,12 +18,6 @@ namespace {
 bool isDark()
 {
     return kit::ThemeService::current().brightness() == kit::Brightness::Dark;
-}
-
-QColor withAlpha(QColor color, double alpha)
-{
-    color.setAlphaF(static_cast<float>(alpha));
-    return color;
 }
 
 QFont styleFont(int weight, double pixelSize = 11.0)
@@ -120,13 +115,14 @@ void TavroloBarRowList::paintRow(QPainter &painter, int index)
     const bool dark = isDark();
     painter.setPen(Qt::NoPen);
     if (hovered) {
-        painter.setBrush(dark ? withAlpha(Qt::white, 0.05) : withAlpha(Qt::black, 0.04));
+        painter.setBrush(dark ? kit::withOpacity(Qt::white, 0.05)
+                              : kit::withOpacity(Qt::black, 0.04));
         painter.drawRoundedRect(geometry.row, 6, 6);
     }
-    painter.setBrush(dark ? withAlpha(Qt::white, 0.06) : withAlpha(Qt::black, 0.05));
+    painter.setBrush(dark ? kit::withOpacity(Qt::white, 0.06) : kit::withOpacity(Qt::black, 0.05));
     painter.drawRoundedRect(geometry.track, 4, 4);
     if (geometry.fill.width() > 0.0) {
-        painter.setBrush(withAlpha(row.color, hovered || row.highlight ? 1.0 : 0.85));
+        painter.setBrush(kit::withOpacity(row.color, hovered || row.highlight ? 1.0 : 0.85));
         painter.drawRoundedRect(geometry.fill, 4, 4);
     }
 
@@ -150,7 +146,7 @@ void TavroloBarRowList::paintRow(QPainter &painter, int index)
                      Qt::AlignLeft | Qt::AlignVCenter,
                      value);
     if (!suffix.isEmpty()) {
-        painter.setPen(withAlpha(text, 0.6));
+        painter.setPen(kit::withOpacity(text, 0.6));
         painter.drawText(QRectF(right - suffixWidth,
                                 geometry.value.top(),
                                 suffixWidth + 1,
@@ -185,7 +181,7 @@ void TavroloBarRowList::paintPill(QPainter &painter, int index)
     const bool dark = isDark();
     painter.setPen(Qt::NoPen);
     for (int ring = 3; ring >= 1; --ring) {
-        painter.setBrush(withAlpha(Qt::black, (dark ? 0.12 : 0.05) / ring));
+        painter.setBrush(kit::withOpacity(Qt::black, (dark ? 0.12 : 0.05) / ring));
         painter.drawRoundedRect(
             pill.adjusted(-ring, -ring + 2, ring, ring + 2), 8 + ring, 8 + ring);
     }
@@ -202,7 +198,7 @@ void TavroloBarRowList::paintPill(QPainter &painter, int index)
                      titleMetrics.elidedText(row.hoverTitle, Qt::ElideRight, contentWidth));
     y += titleMetrics.height();
     painter.setFont(detailFont);
-    painter.setPen(withAlpha(text, 0.8));
+    painter.setPen(kit::withOpacity(text, 0.8));
     for (const QString &line : detailLines) {
         painter.drawText(QRectF(pill.left() + 10, y, contentWidth, detailMetrics.height()),
                          Qt::AlignLeft | Qt::AlignVCenter,

@@ -63,8 +63,7 @@ widget_spec::TavroloVariable newCalendarMetric(const metric_query::TavroloQuerab
 BasicCalendarEditorState::BasicCalendarEditorState(widget_spec::TavroloWidgetSpecV2 spec,
                                                    SpecChanged onChanged,
                                                    runtime::ServiceRegistry &registry)
-    : m_spec(std::move(spec))
-    , m_onChanged(std::move(onChanged))
+    : WidgetEditorState(std::move(spec), std::move(onChanged))
 {
     const widget_spec::TavroloWidgetSpecV2 initial = m_spec;
     runtime::ServiceRegistry *const at = &registry;
@@ -159,13 +158,6 @@ void BasicCalendarEditorState::save(const BasicCalendarConfiguration &configurat
         .showWeekDayLabels = configuration.showWeekDayLabels,
         .calendarType = configuration.calendarType};
     emitChanged(m_spec.copyWith({.presentation = presentation}));
-}
-
-void BasicCalendarEditorState::emitChanged(widget_spec::TavroloWidgetSpecV2 spec)
-{
-    m_spec = spec;
-    if (m_onChanged)
-        m_onChanged(m_spec);
 }
 
 } // namespace tavrolo::query_widgets

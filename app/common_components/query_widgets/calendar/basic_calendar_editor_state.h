@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common_components/query_widgets/internal/widget_editor_state.h"
 #include "core/metric_query/tavrolo_querable_metric.h"
 #include "runtime/service_registry.h"
 #include "tavrolo_ui_library/calendars/basic_calendar_model.h"
@@ -30,17 +31,13 @@ newCalendarMetric(const metric_query::TavroloQuerableMetric &picked, int positio
 /// calendar controller (made when none is registered); each edit changes one of them and hands
 /// the definition with the new presentation to onChanged. The editor's owner gives the
 /// definition to the controller, as the editor dialog does.
-class BasicCalendarEditorState final
+class BasicCalendarEditorState final : public internal::WidgetEditorState
 {
 public:
-    using SpecChanged = std::function<void(const widget_spec::TavroloWidgetSpecV2 &)>;
-
     BasicCalendarEditorState(
         widget_spec::TavroloWidgetSpecV2 spec,
         SpecChanged onChanged,
         runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance());
-
-    [[nodiscard]] const widget_spec::TavroloWidgetSpecV2 &spec() const { return m_spec; }
 
     [[nodiscard]] BasicCalendarQueryController &controller() const { return *m_controller; }
 
@@ -64,10 +61,7 @@ public:
 
 private:
     void save(const calendars::BasicCalendarConfiguration &configuration);
-    void emitChanged(widget_spec::TavroloWidgetSpecV2 spec);
 
-    widget_spec::TavroloWidgetSpecV2 m_spec;
-    SpecChanged m_onChanged;
     std::shared_ptr<BasicCalendarQueryController> m_controller;
 };
 

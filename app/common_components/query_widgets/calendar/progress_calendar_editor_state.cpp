@@ -50,8 +50,7 @@ QString calendarTypeLabel(const widget_spec::CalendarType &type)
 ProgressCalendarEditorState::ProgressCalendarEditorState(widget_spec::TavroloWidgetSpecV2 spec,
                                                          SpecChanged onChanged,
                                                          runtime::ServiceRegistry &registry)
-    : m_spec(std::move(spec))
-    , m_onChanged(std::move(onChanged))
+    : WidgetEditorState(std::move(spec), std::move(onChanged))
     , m_controller(widget_controllers::getWidgetController<ProgressCalendarWithQueryController>(
           m_spec.id(), registry))
 {}
@@ -153,13 +152,6 @@ void ProgressCalendarEditorState::setCalendarType(
 void ProgressCalendarEditorState::savePresentation(const ProgressCalendarPresentation &presentation)
 {
     emitChanged(m_spec.copyWith({.presentation = presentation}));
-}
-
-void ProgressCalendarEditorState::emitChanged(widget_spec::TavroloWidgetSpecV2 spec)
-{
-    m_spec = spec;
-    if (m_onChanged)
-        m_onChanged(m_spec);
 }
 
 } // namespace tavrolo::query_widgets

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/date_time.h"
+#include "common_components/query_widgets/internal/widget_editor_state.h"
 #include "core/metric_query/tavrolo_querable_metric.h"
 #include "runtime/service_registry.h"
 #include "tavrolo_ui_library/widget_spec/progress_calendar_presentation.h"
@@ -26,18 +27,14 @@ class ProgressCalendarWithQueryController;
 /// The progress calendar editor without its views. It finds the widget's calendar controller
 /// once (it must be registered); each edit copies the presentation with one change and hands
 /// the new definition to onChanged.
-class ProgressCalendarEditorState final
+class ProgressCalendarEditorState final : public internal::WidgetEditorState
 {
 public:
-    using SpecChanged = std::function<void(const widget_spec::TavroloWidgetSpecV2 &)>;
-
     /// Throws when no progress calendar controller is registered under the widget's id.
     ProgressCalendarEditorState(
         widget_spec::TavroloWidgetSpecV2 spec,
         SpecChanged onChanged,
         runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance());
-
-    [[nodiscard]] const widget_spec::TavroloWidgetSpecV2 &spec() const { return m_spec; }
 
     [[nodiscard]] ProgressCalendarWithQueryController &controller() const { return *m_controller; }
 
@@ -71,10 +68,7 @@ public:
 
 private:
     void savePresentation(const widget_spec::ProgressCalendarPresentation &presentation);
-    void emitChanged(widget_spec::TavroloWidgetSpecV2 spec);
 
-    widget_spec::TavroloWidgetSpecV2 m_spec;
-    SpecChanged m_onChanged;
     std::shared_ptr<ProgressCalendarWithQueryController> m_controller;
 };
 

@@ -48,10 +48,7 @@ ClockGraphEditor::ClockGraphEditor(const QString &widgetId,
     m_state = std::make_unique<ClockGraphEditorState>(
         widgetId, spec, internal::headerThenOwner(this, m_header, std::move(onChanged)), registry);
     m_header = std::make_unique<filter_editor::WidgetHeaderEditorState>(
-        spec, [self](const widget_spec::TavroloWidgetSpecV2 &next) {
-            if (self)
-                self->m_state->emitChanged(next);
-        });
+        spec, internal::headerIntoState(this, m_state));
     m_column = internal::makeEditorColumn(this, &m_content);
     rebuild();
     runtime::fireAndForget(loadIntegrations(self,

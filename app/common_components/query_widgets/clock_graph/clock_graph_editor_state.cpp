@@ -28,8 +28,7 @@ ClockGraphEditorState::ClockGraphEditorState(const QString &widgetId,
                                              widget_spec::TavroloWidgetSpecV2 spec,
                                              SpecChanged onChanged,
                                              runtime::ServiceRegistry &registry)
-    : m_spec(std::move(spec))
-    , m_onChanged(std::move(onChanged))
+    : WidgetEditorState(std::move(spec), std::move(onChanged))
 {
     const widget_spec::TavroloWidgetSpecV2 initial = m_spec;
     m_controller = widget_controllers::getOrCreateWidgetController<ClockGraphWithQueryController>(
@@ -79,13 +78,6 @@ bool ClockGraphEditorState::setSpec(widget_spec::TavroloWidgetSpecV2 spec)
     m_filters = m_controller->filters();
     m_timeRange = widget_spec::TavroloTimeRange::fromDateTimeRange(m_controller->dateRange());
     return true;
-}
-
-void ClockGraphEditorState::emitChanged(widget_spec::TavroloWidgetSpecV2 spec)
-{
-    m_spec = std::move(spec);
-    if (m_onChanged)
-        m_onChanged(m_spec);
 }
 
 void ClockGraphEditorState::setFilters(std::vector<widget_spec::TavroloFilter> filters)

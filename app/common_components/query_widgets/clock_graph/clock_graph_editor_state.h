@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common_components/query_widgets/internal/widget_editor_state.h"
 #include "runtime/service_registry.h"
 #include "tavrolo_ui_library/widget_spec/tavrolo_widget_spec_v2.h"
 
@@ -21,19 +22,15 @@ QCoro::Task<std::vector<QString>> getActiveIntegrationNames(
 
 /// The clock graph editor without its views. It holds the widget's controller (made from the
 /// definition when none fits), its own filters and time range, and the active integrations.
-class ClockGraphEditorState final
+class ClockGraphEditorState final : public internal::WidgetEditorState
 {
 public:
-    using SpecChanged = std::function<void(const widget_spec::TavroloWidgetSpecV2 &)>;
-
     ClockGraphEditorState(
         const QString &widgetId,
         widget_spec::TavroloWidgetSpecV2 spec,
         SpecChanged onChanged,
         runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance());
     ~ClockGraphEditorState();
-
-    [[nodiscard]] const widget_spec::TavroloWidgetSpecV2 &spec() const { return m_spec; }
 
     /// The clock graph presentation, or the default one (24 hours, no view mode, circular, all
     /// integrations, averages shown).
@@ -64,7 +61,7 @@ public:
     /// as a custom range. Returns whether it differed.
     bool setSpec(widget_spec::TavroloWidgetSpecV2 spec);
     /// A change the header editor made.
-    void emitChanged(widget_spec::TavroloWidgetSpecV2 spec);
+    using WidgetEditorState::emitChanged;
 
     void setFilters(std::vector<widget_spec::TavroloFilter> filters);
     void setTimeRange(widget_spec::TavroloTimeRange range);
@@ -77,8 +74,6 @@ public:
 private:
     void emitPresentation(widget_spec::ClockGraphPresentation presentation);
 
-    widget_spec::TavroloWidgetSpecV2 m_spec;
-    SpecChanged m_onChanged;
     std::shared_ptr<ClockGraphWithQueryController> m_controller;
     std::vector<widget_spec::TavroloFilter> m_filters;
     widget_spec::TavroloTimeRange m_timeRange;

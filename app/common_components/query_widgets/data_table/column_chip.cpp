@@ -4,6 +4,7 @@
 #include "common_components/metric_picker/metric_display_name.h"
 #include "tavrolo_ui_library/kit/icon_painter.h"
 #include "tavrolo_ui_library/kit/icons.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 #include "tavrolo_ui_library/kit/window_metrics.h"
 
@@ -21,12 +22,6 @@ constexpr double widePadding = 10.0;
 constexpr double wideIconBox = 16.0;
 constexpr double narrowPadding = 6.0;
 constexpr double narrowIconBox = 12.0;
-
-QColor faded(QColor color, double alpha)
-{
-    color.setAlphaF(static_cast<float>(color.alphaF() * alpha));
-    return color;
-}
 
 } // namespace
 
@@ -105,7 +100,11 @@ void ColumnChip::paintChip(QPainter &painter, const QRectF &rect)
         painter.setPen(color);
         painter.drawText(parts.text, Qt::AlignVCenter | Qt::AlignLeft, m_label);
         if (hasIcon)
-            kit::paintIcon(painter, icon, parts.icon, 12.0, faded(color, m_onRemove ? 0.8 : 0.5));
+            kit::paintIcon(painter,
+                           icon,
+                           parts.icon,
+                           12.0,
+                           kit::withOpacityScaled(color, m_onRemove ? 0.8 : 0.5));
         return;
     }
     const double hover = hoverProgress();
@@ -113,15 +112,16 @@ void ColumnChip::paintChip(QPainter &painter, const QRectF &rect)
     const double radius = std::min(20.0, box.height() / 2.0);
     if (hover > 0.0) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(faded(tokens.app.scheme.shadow, 0.18 * hover));
+        painter.setBrush(kit::withOpacityScaled(tokens.app.scheme.shadow, 0.18 * hover));
         painter.drawRoundedRect(box.translated(0.0, 2.0), radius, radius);
     }
     QColor fill = tokens.app.scheme.surface;
     if (hover > 0.0)
-        fill = faded(tokens.app.scheme.surfaceContainerHigh, 0.9);
+        fill = kit::withOpacityScaled(tokens.app.scheme.surfaceContainerHigh, 0.9);
     painter.setBrush(fill);
     const bool strong = isHovered();
-    painter.setPen(QPen(strong ? faded(tokens.app.scheme.primary, 0.8) : tokens.app.scheme.outline,
+    painter.setPen(QPen(strong ? kit::withOpacityScaled(tokens.app.scheme.primary, 0.8)
+                               : tokens.app.scheme.outline,
                         strong ? 1.0 : 0.4));
     painter.drawRoundedRect(box, radius, radius);
     const kit::TextStyle style = tokens.app.text.labelSmall;

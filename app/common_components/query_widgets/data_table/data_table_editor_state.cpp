@@ -15,9 +15,8 @@ DataTableEditorState::DataTableEditorState(TavroloWidgetSpecV2 spec,
                                            metric_query::DomainType domainType,
                                            SpecChanged onChanged,
                                            runtime::ServiceRegistry &registry)
-    : m_spec(std::move(spec))
+    : WidgetEditorState(std::move(spec), std::move(onChanged))
     , m_domainType(domainType)
-    , m_onChanged(std::move(onChanged))
     , m_registry(&registry)
 {
     const widget_controllers::WidgetQueryScope scope =
@@ -112,14 +111,6 @@ void DataTableEditorState::saveOrdering()
     presentation.orderType = m_config.orderType;
     presentation.showTags = m_config.showTags;
     emitChanged(m_spec.copyWith({.presentation = widget_spec::WidgetPresentation(presentation)}));
-}
-
-void DataTableEditorState::emitChanged(TavroloWidgetSpecV2 spec)
-{
-    // The editor's own definition follows its edits, so the next change builds on this one.
-    m_spec = spec;
-    if (m_onChanged)
-        m_onChanged(m_spec);
 }
 
 } // namespace tavrolo::query_widgets

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common_components/query_widgets/internal/widget_editor_state.h"
 #include "core/metric_query/tavrolo_querable_metric.h"
 #include "runtime/service_registry.h"
 #include "tavrolo_ui_library/content_widgets/data_table_configuration.h"
@@ -15,17 +16,13 @@ namespace tavrolo::query_widgets {
 
 /// The manual editor of a table widget without its views: the filters, the time range and the
 /// table settings; each change hands a new definition to onChanged.
-class DataTableEditorState final
+class DataTableEditorState final : public internal::WidgetEditorState
 {
 public:
-    using SpecChanged = std::function<void(const widget_spec::TavroloWidgetSpecV2 &)>;
-
     DataTableEditorState(widget_spec::TavroloWidgetSpecV2 spec,
                          metric_query::DomainType domainType,
                          SpecChanged onChanged,
                          runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance());
-
-    [[nodiscard]] const widget_spec::TavroloWidgetSpecV2 &spec() const { return m_spec; }
 
     [[nodiscard]] metric_query::DomainType domainType() const { return m_domainType; }
 
@@ -59,11 +56,8 @@ public:
 
 private:
     void saveOrdering();
-    void emitChanged(widget_spec::TavroloWidgetSpecV2 spec);
 
-    widget_spec::TavroloWidgetSpecV2 m_spec;
     metric_query::DomainType m_domainType;
-    SpecChanged m_onChanged;
     runtime::ServiceRegistry *m_registry;
     std::vector<widget_spec::TavroloFilter> m_filters;
     widget_spec::TavroloTimeRange m_timeRange;

@@ -29,6 +29,18 @@ headerThenOwner(QObject *editor,
                 const std::unique_ptr<filter_editor::WidgetHeaderEditorState> &header,
                 SpecReport onChanged);
 
+/// What the header of an editor whose state reports every change itself hands its change to:
+/// the state (the editor's member) takes it as its own edit while the editor lives.
+template<typename State>
+[[nodiscard]] SpecReport headerIntoState(QObject *editor, const std::unique_ptr<State> &state)
+{
+    return
+        [self = QPointer<QObject>(editor), &state](const widget_spec::TavroloWidgetSpecV2 &next) {
+            if (self)
+                state->emitChanged(next);
+        };
+}
+
 /// A definition from the dialog goes to the editor's state and header unless the state holds
 /// it already. True when it was new, so the editor builds its rows again.
 template<typename State>

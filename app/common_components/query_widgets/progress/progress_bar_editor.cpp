@@ -31,14 +31,10 @@ ProgressBarEditor::ProgressBarEditor(widget_spec::TavroloWidgetSpecV2 spec,
                                      QWidget *parent)
     : QWidget(parent)
 {
-    const QPointer<ProgressBarEditor> self(this);
     m_state = std::make_unique<ProgressBarEditorState>(
         spec, internal::headerThenOwner(this, m_header, std::move(onChanged)));
     m_header = std::make_unique<filter_editor::WidgetHeaderEditorState>(
-        spec, [self](const widget_spec::TavroloWidgetSpecV2 &next) {
-            if (self)
-                self->m_state->emitChanged(next);
-        });
+        spec, internal::headerIntoState(this, m_state));
     m_column = internal::makeEditorColumn(this, &m_content);
     rebuild();
 }

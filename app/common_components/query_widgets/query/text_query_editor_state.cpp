@@ -12,8 +12,7 @@ using widget_spec::StatCardPresentation;
 
 TextQueryEditorState::TextQueryEditorState(widget_spec::TavroloWidgetSpecV2 spec,
                                            SpecChanged onChanged)
-    : m_spec(std::move(spec))
-    , m_onChanged(std::move(onChanged))
+    : WidgetEditorState(std::move(spec), std::move(onChanged))
 {}
 
 StatCardPresentation TextQueryEditorState::presentation() const
@@ -69,13 +68,6 @@ void TextQueryEditorState::setFilters(std::vector<widget_spec::TavroloFilter> fi
 void TextQueryEditorState::setTimeRange(widget_spec::TavroloTimeRange range)
 {
     emitChanged(widget_controllers::applyWidgetQueryScope(m_spec, {.timeRange = std::move(range)}));
-}
-
-void TextQueryEditorState::emitChanged(widget_spec::TavroloWidgetSpecV2 spec)
-{
-    m_spec = std::move(spec);
-    if (m_onChanged)
-        m_onChanged(m_spec);
 }
 
 std::optional<metric_query::TavroloQuerableMetric>

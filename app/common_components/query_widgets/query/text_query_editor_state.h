@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common_components/query_widgets/internal/widget_editor_state.h"
 #include "core/metric_query/tavrolo_querable_metric.h"
 #include "tavrolo_ui_library/widget_spec/tavrolo_widget_spec_v2.h"
 
@@ -15,17 +16,13 @@ namespace tavrolo::query_widgets {
 
 /// The single-value editor without its views: each edit hands a new definition to onChanged
 /// and becomes the base of the next one.
-class TextQueryEditorState final
+class TextQueryEditorState final : public internal::WidgetEditorState
 {
 public:
-    using SpecChanged = std::function<void(const widget_spec::TavroloWidgetSpecV2 &)>;
-
     /// The key of the one metric the editor writes.
     static constexpr QLatin1StringView metricKey{"sq_metric"};
 
     TextQueryEditorState(widget_spec::TavroloWidgetSpecV2 spec, SpecChanged onChanged);
-
-    [[nodiscard]] const widget_spec::TavroloWidgetSpecV2 &spec() const { return m_spec; }
 
     /// The stat card presentation, or one with sum and daily.
     [[nodiscard]] widget_spec::StatCardPresentation presentation() const;
@@ -45,10 +42,6 @@ public:
     void setTimeRange(widget_spec::TavroloTimeRange range);
 
 private:
-    void emitChanged(widget_spec::TavroloWidgetSpecV2 spec);
-
-    widget_spec::TavroloWidgetSpecV2 m_spec;
-    SpecChanged m_onChanged;
 };
 
 /// The picker's entry of the variable: looked up only in a loaded provider, in its available
