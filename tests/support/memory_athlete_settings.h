@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -50,5 +51,14 @@ public:
     int reads = 0;
     int writes = 0;
 };
+
+/// A store that holds `settings` from the start (none: the athlete saved none yet).
+inline std::shared_ptr<MemoryAthleteSettingsStore>
+athleteSettingsHolding(std::optional<settings::AthleteSettings> settings)
+{
+    auto store = std::make_shared<MemoryAthleteSettingsStore>();
+    store->stored = std::move(settings);
+    return store;
+}
 
 } // namespace tavrolo::testing

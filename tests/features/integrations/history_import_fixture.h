@@ -12,6 +12,7 @@
 #include "support/log_capture.h"
 #include "support/scoped_time.h"
 #include "support/temp_app_folder.h"
+#include "tests/features/integrations/restart_during_sync.h"
 #include "tests/features/integrations/sync_progress_fixture.h"
 
 #include <QDir>
@@ -117,14 +118,6 @@ inline QCoro::Task<void> importToItsEnd(std::function<QCoro::Task<ImportCounts>(
     *ended = true;
 }
 
-inline QCoro::Task<void>
-restartAfter(std::shared_ptr<RunningSyncs> running, const bool *ended, RestartDuringImport *outcome)
-{
-    auto stopped = running->cancelAllAndWait();
-    co_await std::move(stopped);
-    outcome->importEndedFirst = *ended;
-}
-
 } // namespace detail
 
 /// Starts the import under the running syncs, then restarts as the application does: cancels
@@ -137,7 +130,7 @@ restartDuringImport(const std::shared_ptr<RunningSyncs> &running,
     bool ended = false;
     auto importing = detail::importToItsEnd(std::move(startImport), &outcome, &ended);
     outcome.runningWhileImporting = running->runningCount();
-    tavrolo::testing::awaitTask(detail::restartAfter(running, &ended, &outcome));
+    outcome.importEndedFirst = tavrolo::testing::awaitTask(restartSawTheEnd(running, &ended));
     tavrolo::testing::awaitTask(std::move(importing));
     return outcome;
 }

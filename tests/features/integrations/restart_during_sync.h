@@ -37,15 +37,16 @@ inline QCoro::Task<void> syncToItsEnd(std::function<QCoro::Task<SyncOutcome>()> 
     *ended = true;
 }
 
-inline QCoro::Task<void>
-restartAfterSync(std::shared_ptr<RunningSyncs> running, const bool *ended, RestartDuringSync *seen)
+} // namespace detail
+
+/// Restarts as the application does: cancels every run and waits for their end. True when the
+/// run that sets `ended` had ended by then (the caller keeps `ended` until this ends).
+inline QCoro::Task<bool> restartSawTheEnd(std::shared_ptr<RunningSyncs> running, const bool *ended)
 {
     auto stopped = running->cancelAllAndWait();
     co_await std::move(stopped);
-    seen->syncEndedFirst = *ended;
+    co_return *ended;
 }
-
-} // namespace detail
 
 /// Starts the sync, waits until `reached` holds (the sync stands at a stalled answer), then
 /// restarts as the application does: cancels every run and waits for their end.
@@ -58,7 +59,7 @@ inline RestartDuringSync restartDuringSync(const std::shared_ptr<RunningSyncs> &
     auto syncing = detail::syncToItsEnd(std::move(startSync), &seen, &ended);
     seen.reachedTheWait = reached();
     seen.runningWhileSyncing = running->runningCount();
-    tavrolo::testing::awaitTask(detail::restartAfterSync(running, &ended, &seen));
+    seen.syncEndedFirst = tavrolo::testing::awaitTask(restartSawTheEnd(running, &ended));
     tavrolo::testing::awaitTask(std::move(syncing));
     return seen;
 }

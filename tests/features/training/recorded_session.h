@@ -30,4 +30,14 @@ inline std::optional<TrainingSession> readRecordedSession(const QString &relativ
     return parseFitBytes(file.readAll());
 }
 
+/// A recorded ride with power, heart rate, laps and positions, as fixturePath takes it.
+inline const QString recordedRide =
+    QStringLiteral("python-fitparse/Edge810-Vector-2013-08-16-15-35-10.fit");
+
+/// The recorded ride as a session; none when it cannot be read.
+inline std::optional<TrainingSession> readRecordedRide()
+{
+    return readRecordedSession(recordedRide);
+}
+
 } // namespace tavrolo::training::testing

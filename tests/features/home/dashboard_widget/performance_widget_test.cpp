@@ -20,6 +20,7 @@
 #include "support/file_io.h"
 #include "support/fixtures.h"
 #include "support/log_capture.h"
+#include "support/memory_athlete_settings.h"
 #include "support/scoped_time.h"
 #include "support/temp_app_folder.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_dropdown_button.h"
@@ -188,20 +189,6 @@ TEST(PmcDataTest, LoadWithoutASampleStoreIsAnError)
     EXPECT_EQ(result.error, QStringLiteral("Database not available"));
 }
 
-class DefaultAthleteSettings final : public training::AbstractAthleteSettingsRepository
-{
-public:
-    QCoro::Task<std::optional<training::AthleteSettings>> getSettings() override
-    {
-        co_return training::AthleteSettings::defaultSettings();
-    }
-
-    QCoro::Task<training::AthleteSettings> saveSettings(training::AthleteSettings settings) override
-    {
-        co_return settings;
-    }
-};
-
 /// Activities saved as the import saves them, into stores of their own.
 class SavedActivities
 {
@@ -210,7 +197,7 @@ public:
     {
         training::registerTrainingSessionMetricSteps(m_registry);
         m_registry.put<training::AbstractAthleteSettingsRepository>(
-            std::make_shared<DefaultAthleteSettings>());
+            tavrolo::testing::athleteSettingsHolding(training::AthleteSettings::defaultSettings()));
         m_store = std::make_shared<samplestore::DuckDBService>();
         awaitTask(m_store->initialize());
         m_registry.put<samplestore::AbstractDuckDbService>(m_store);

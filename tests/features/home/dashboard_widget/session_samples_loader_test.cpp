@@ -9,6 +9,8 @@
 #include "support/await_task.h"
 #include "support/event_turns.h"
 #include "support/log_capture.h"
+#include "support/memory_athlete_settings.h"
+#include "support/registered_sample_store.h"
 #include "support/temp_app_folder.h"
 #include "tavrolo_ui_library/widget_spec/tavrolo_widget_spec_v2.h"
 #include "tests/features/training/data/session_fixture.h"
@@ -24,20 +26,6 @@ namespace {
 using tavrolo::testing::awaitTask;
 using training::testrows::at;
 using widget_spec::TavroloWidgetSpecV2;
-
-class NoAthleteSettings final : public training::AbstractAthleteSettingsRepository
-{
-public:
-    QCoro::Task<std::optional<training::AthleteSettings>> getSettings() override
-    {
-        co_return std::nullopt;
-    }
-
-    QCoro::Task<training::AthleteSettings> saveSettings(training::AthleteSettings s) override
-    {
-        co_return s;
-    }
-};
 
 /// A samples widget over a custom range from `at(0)` to `at(end)`, or over the selected ids.
 TavroloWidgetSpecV2 samplesWidget(std::int64_t end, std::optional<std::vector<QString>> ids = {})
@@ -61,7 +49,7 @@ protected:
     {
         registry.put<database::TavroloDatabase>(database);
         registry.put<training::AbstractAthleteSettingsRepository>(
-            std::make_shared<NoAthleteSettings>());
+            std::make_shared<tavrolo::testing::MemoryAthleteSettingsStore>());
     }
 
     void TearDown() override
@@ -71,12 +59,7 @@ protected:
         }
     }
 
-    void openSampleStore()
-    {
-        store = std::make_shared<samplestore::DuckDBService>();
-        awaitTask(store->initialize());
-        registry.put<samplestore::AbstractDuckDbService>(store);
-    }
+    void openSampleStore() { store = tavrolo::testing::openRegisteredSampleStore(registry); }
 
     void save(const char *id, std::int64_t start)
     {

@@ -40,8 +40,7 @@ protected:
     CalendarStateTest()
     {
         m_registry.put<training::AbstractAthleteSettingsRepository>(
-            std::make_shared<training::testing::FixedAthleteSettings>(
-                training::AthleteSettings::defaultSettings()));
+            tavrolo::testing::athleteSettingsHolding(training::AthleteSettings::defaultSettings()));
     }
 
     CalendarState &startCalendar(PlanningState *planning = nullptr)

@@ -75,8 +75,7 @@ protected:
     PlanningScreensFixture()
     {
         m_registry.put<training::AbstractAthleteSettingsRepository>(
-            std::make_shared<training::testing::FixedAthleteSettings>(
-                training::AthleteSettings::defaultSettings()));
+            tavrolo::testing::athleteSettingsHolding(training::AthleteSettings::defaultSettings()));
         auto &app = runtime::ServiceRegistry::instance();
         app.put<kit::ThemeService>(m_theme);
         app.put<routes::RoutePlanRepository>(m_routePlans);

@@ -28,13 +28,8 @@
 namespace tavrolo::training_charts {
 namespace {
 
-const QString recordedRide =
-    QStringLiteral("python-fitparse/Edge810-Vector-2013-08-16-15-35-10.fit");
-
-std::optional<training::TrainingSession> readRide()
-{
-    return training::testing::readRecordedSession(recordedRide);
-}
+using training::testing::readRecordedRide;
+using training::testing::recordedRide;
 
 /// The ride with heart-rate zones, a power threshold, lap markers, a selection and a hover.
 std::unique_ptr<QWidget> ridePage(const training::TrainingSession &ride,
@@ -103,7 +98,7 @@ using SingleGraphScreenshotTest = gallery::ThemedGalleryTest;
 TEST_F(SingleGraphScreenshotTest, ARecordedRideInLightAndDark)
 {
     TAVROLO_REQUIRE_FIXTURE(recordedRide);
-    const auto ride = readRide();
+    const auto ride = readRecordedRide();
     ASSERT_TRUE(ride);
     const QString path =
         shootInBothThemes(QStringLiteral("training_single_graph.png"), [&](QImage &shot) {
@@ -189,7 +184,7 @@ struct StackedPage
 TEST_F(SingleGraphScreenshotTest, StackedChartsWithASnapshotAndTheProfile)
 {
     TAVROLO_REQUIRE_FIXTURE(recordedRide);
-    const auto ride = readRide();
+    const auto ride = readRecordedRide();
     ASSERT_TRUE(ride);
     const QString path =
         shootInBothThemes(QStringLiteral("training_multi_value_graph.png"), [&](QImage &shot) {
@@ -202,7 +197,7 @@ TEST_F(SingleGraphScreenshotTest, StackedChartsWithASnapshotAndTheProfile)
 TEST_F(SingleGraphScreenshotTest, TheSamplesGraphOfASelection)
 {
     TAVROLO_REQUIRE_FIXTURE(recordedRide);
-    const auto ride = readRide();
+    const auto ride = readRecordedRide();
     ASSERT_TRUE(ride);
     const auto rows = prepareChartData(*ride);
     const auto from = rows->begin() + static_cast<std::ptrdiff_t>(rows->size() / 3);

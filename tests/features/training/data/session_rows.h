@@ -5,6 +5,7 @@
 #include "data/database/training_session_sessions_table.h"
 #include "data/database/training_sessions_table.h"
 #include "features/training/model/time_series.h"
+#include "tests/features/training/model/series_of.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -22,11 +23,7 @@ inline common::DateTime at(std::int64_t seconds, bool isUtc = true)
 template<typename V>
 TimeSeries<V> series(std::initializer_list<std::pair<std::int64_t, V>> samples)
 {
-    typename TimeSeries<V>::Builder builder;
-    for (const auto &[seconds, value] : samples) {
-        builder.insert(at(seconds), value);
-    }
-    return std::move(builder).build();
+    return training::testing::seriesOf(samples, [](std::int64_t seconds) { return at(seconds); });
 }
 
 inline database::TrainingSessionEntity

@@ -8,6 +8,7 @@
 #include "runtime/service_registry.h"
 #include "session_fixture.h"
 #include "support/await_task.h"
+#include "support/memory_athlete_settings.h"
 #include "support/registered_sample_store.h"
 #include "support/temp_app_folder.h"
 
@@ -16,29 +17,6 @@
 #include <memory>
 
 namespace tavrolo::training::testing {
-
-class FixedAthleteSettings final : public AbstractAthleteSettingsRepository
-{
-public:
-    explicit FixedAthleteSettings(AthleteSettings settings)
-        : m_settings(std::move(settings))
-    {}
-
-    // A copy: the member stays for the next read.
-    QCoro::Task<std::optional<AthleteSettings>> getSettings() override
-    {
-        co_return std::optional<AthleteSettings>(m_settings);
-    }
-
-    QCoro::Task<AthleteSettings> saveSettings(AthleteSettings settings) override
-    {
-        m_settings = settings;
-        co_return settings;
-    }
-
-private:
-    AthleteSettings m_settings;
-};
 
 /// A database and, when asked, a sample store in a temporary folder, with athlete settings.
 class StoredSessionsTest : public ::testing::Test
@@ -57,7 +35,7 @@ protected:
     {
         m_registry.remove<AbstractAthleteSettingsRepository>();
         m_registry.put<AbstractAthleteSettingsRepository>(
-            std::make_shared<FixedAthleteSettings>(std::move(settings)));
+            tavrolo::testing::athleteSettingsHolding(std::move(settings)));
     }
 
     void openSampleStore() { m_store = tavrolo::testing::openRegisteredSampleStore(m_registry); }

@@ -29,6 +29,7 @@
 #include "support/files_under.h"
 #include "support/fixtures.h"
 #include "support/log_capture.h"
+#include "support/memory_athlete_settings.h"
 #include "support/registered_sample_store.h"
 #include "support/temp_app_folder.h"
 
@@ -47,20 +48,6 @@ namespace {
 
 using tavrolo::testing::awaitTask;
 using training::TrainingSession;
-
-class DefaultAthleteSettings final : public training::AbstractAthleteSettingsRepository
-{
-public:
-    QCoro::Task<std::optional<training::AthleteSettings>> getSettings() override
-    {
-        co_return training::AthleteSettings::defaultSettings();
-    }
-
-    QCoro::Task<training::AthleteSettings> saveSettings(training::AthleteSettings settings) override
-    {
-        co_return settings;
-    }
-};
 
 using training::testing::parseRecordedFile;
 
@@ -84,7 +71,7 @@ protected:
         s = new Stores;
         training::registerTrainingSessionMetricSteps(s->registry);
         s->registry.put<training::AbstractAthleteSettingsRepository>(
-            std::make_shared<DefaultAthleteSettings>());
+            tavrolo::testing::athleteSettingsHolding(training::AthleteSettings::defaultSettings()));
         s->store = tavrolo::testing::openRegisteredSampleStore(s->registry);
         const tavrolo::testing::LogCapture quiet;
         training::SaveTrainingSessionUseCase save(s->database, s->registry);

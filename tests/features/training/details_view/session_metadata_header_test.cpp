@@ -12,6 +12,7 @@
 #include "features/training/details_view/training_card_with_future.h"
 #include "support/await_task.h"
 #include "support/event_turns.h"
+#include "support/registered_sample_store.h"
 #include "support/scoped_time.h"
 #include "support/temp_app_folder.h"
 #include "tavrolo_ui_library/content_widgets/recent_card_widgets.h"
@@ -52,12 +53,7 @@ protected:
         }
     }
 
-    void openSampleStore()
-    {
-        store = std::make_shared<samplestore::DuckDBService>();
-        awaitTask(store->initialize());
-        registry.put<samplestore::AbstractDuckDbService>(store);
-    }
+    void openSampleStore() { store = tavrolo::testing::openRegisteredSampleStore(registry); }
 
     std::int64_t sampleRows()
     {

@@ -192,8 +192,7 @@ protected:
     {
         m_registry.put<database::TavroloDatabase>(m_database);
         m_registry.put<training::AbstractAthleteSettingsRepository>(
-            std::make_shared<training::testing::FixedAthleteSettings>(
-                training::AthleteSettings::defaultSettings()));
+            tavrolo::testing::athleteSettingsHolding(training::AthleteSettings::defaultSettings()));
         awaitTask(m_store->initialize());
         m_registry.put<samplestore::AbstractDuckDbService>(m_store);
         runtime::Clock::setShared(m_clock);

@@ -31,13 +31,8 @@
 namespace tavrolo::training_map {
 namespace {
 
-const QString recordedRide =
-    QStringLiteral("python-fitparse/Edge810-Vector-2013-08-16-15-35-10.fit");
-
-std::optional<training::TrainingSession> readRide()
-{
-    return training::testing::readRecordedSession(recordedRide);
-}
+using training::testing::readRecordedRide;
+using training::testing::recordedRide;
 
 /// Serves one street tile for every request.
 class StreetTiles
@@ -96,7 +91,7 @@ using TrainingSessionMapScreenshotTest = gallery::ThemedGalleryTest;
 TEST_F(TrainingSessionMapScreenshotTest, MarkersForTheCurrentTimeLapsAndTheSelection)
 {
     TAVROLO_REQUIRE_FIXTURE(recordedRide);
-    const auto ride = readRide();
+    const auto ride = readRecordedRide();
     ASSERT_TRUE(ride);
     StreetTiles tiles;
     QImage shots[2];
@@ -212,7 +207,7 @@ TEST_F(TrainingSessionMapScreenshotTest, TheSessionMapCardBody)
 TEST_F(TrainingSessionMapScreenshotTest, ARecordedRideColouredByHeartRateInLightAndDark)
 {
     TAVROLO_REQUIRE_FIXTURE(recordedRide);
-    const auto ride = readRide();
+    const auto ride = readRecordedRide();
     ASSERT_TRUE(ride);
     tavrolo::testing::FakeHttpServer server;
     const QByteArray tile = tavrolo::testing::streetTilePng();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/training/model/training_session.h"
+#include "tests/features/training/model/series_of.h"
 
 #include <nlohmann/json.hpp>
 
@@ -22,11 +23,7 @@ inline common::DateTime utcMs(std::int64_t millis)
 template<typename V>
 TimeSeries<V> series(std::initializer_list<std::pair<std::int64_t, V>> samples)
 {
-    typename TimeSeries<V>::Builder builder;
-    for (const auto &[millis, value] : samples) {
-        builder.insert(utcMs(millis), value);
-    }
-    return std::move(builder).build();
+    return training::testing::seriesOf(samples, utcMs);
 }
 
 inline Lap minimalLap(QString id = QStringLiteral("lap-1"))

@@ -18,6 +18,7 @@
 #include "support/files_under.h"
 #include "support/fixtures.h"
 #include "support/log_capture.h"
+#include "support/memory_athlete_settings.h"
 #include "support/registered_sample_store.h"
 #include "support/temp_app_folder.h"
 #include "tests/features/training/fit_parser/built_activity.h"
@@ -174,20 +175,6 @@ TEST_F(SaveRecordedFilesTest, RideWithFarOffRecordTimesSavesWithinASecond)
     EXPECT_EQ(sampleRows(epoch->id()), plainRows + 1);
 }
 
-class DefaultAthleteSettings final : public AbstractAthleteSettingsRepository
-{
-public:
-    QCoro::Task<std::optional<AthleteSettings>> getSettings() override
-    {
-        co_return AthleteSettings::defaultSettings();
-    }
-
-    QCoro::Task<AthleteSettings> saveSettings(AthleteSettings settings) override
-    {
-        co_return settings;
-    }
-};
-
 TrainingSession parsedBuilt(const fit_parser::testing::BuiltActivity &file)
 {
     const auto parsed = fit_parser::parseFit(file.bytes());
@@ -207,7 +194,8 @@ TEST_F(SaveRecordedFilesTest, RecordingsOfOtherDevicesReadBackWithTheirRecordsVa
     const TrainingSession shortRide = parsedBuilt(fit_parser::testing::withoutFileTypeFile());
     ASSERT_TRUE(succeeded(awaitTask(useCase.call({longRide, true, true}))));
     ASSERT_TRUE(succeeded(awaitTask(useCase.call({shortRide, true, true}))));
-    m_registry.put<AbstractAthleteSettingsRepository>(std::make_shared<DefaultAthleteSettings>());
+    m_registry.put<AbstractAthleteSettingsRepository>(
+        tavrolo::testing::athleteSettingsHolding(AthleteSettings::defaultSettings()));
     const SessionReadContext context{m_database, m_registry};
 
     const auto longRead = awaitTask(getTrainingSessionById(context, longRide.id()));
