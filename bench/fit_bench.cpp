@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <optional>
+
 namespace {
 
 using namespace tavrolo::fit;
@@ -80,18 +82,33 @@ void readValues(const DataMessage &message, Values values)
     }
 }
 
-void walk(benchmark::State &state, const Bytes &bytes, Values values)
+// Each iteration reads the bytes through `read`, which answers the records it went through;
+// the last count comes back, none when there was nothing to read.
+template<typename Read>
+std::optional<std::size_t> timeReads(benchmark::State &state, const Bytes &bytes, Read read)
 {
     if (bytes.empty()) {
         state.SkipWithError("fixture not found");
-        return;
+        return std::nullopt;
     }
     std::size_t records = 0;
     for (auto _ : state) {
-        const auto files = testing::walkChain(bytes);
-        records = 0;
-        for (const auto &file : files) {
-            records += file.records.size();
+        records = read();
+        benchmark::DoNotOptimize(records);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+    state.counters["ns_per_record"] =
+        benchmark::Counter(static_cast<double>(records) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    return records;
+}
+
+void walk(benchmark::State &state, const Bytes &bytes, Values values)
+{
+    const auto records = timeReads(state, bytes, [&bytes, values] {
+        std::size_t count = 0;
+        for (const auto &file : testing::walkChain(bytes)) {
+            count += file.records.size();
             if (values == Values::None)
                 continue;
             for (const auto &record : file.records) {
@@ -99,37 +116,23 @@ void walk(benchmark::State &state, const Bytes &bytes, Values values)
                     readValues(record.data(), values);
             }
         }
-        benchmark::DoNotOptimize(records);
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
-    state.counters["records"] = static_cast<double>(records);
-    state.counters["ns_per_record"] =
-        benchmark::Counter(static_cast<double>(records) * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        return count;
+    });
+    if (records)
+        state.counters["records"] = static_cast<double>(*records);
 }
 
 // The codec's own decoder: FitFile over every segment, values not read.
 void decodeFile(benchmark::State &state, const Bytes &bytes)
 {
-    if (bytes.empty()) {
-        state.SkipWithError("fixture not found");
-        return;
-    }
-    std::size_t records = 0;
-    for (auto _ : state) {
-        const auto files = FitFile::fromChainedBytes(bytes);
-        records = 0;
-        if (files) {
-            for (const auto &file : *files) {
-                records += file.records().size();
-            }
+    timeReads(state, bytes, [&bytes] {
+        std::size_t count = 0;
+        if (const auto files = FitFile::fromChainedBytes(bytes)) {
+            for (const auto &file : *files)
+                count += file.records().size();
         }
-        benchmark::DoNotOptimize(records);
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
-    state.counters["ns_per_record"] =
-        benchmark::Counter(static_cast<double>(records) * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        return count;
+    });
 }
 
 void BM_FitFileLargestFixture(benchmark::State &state)

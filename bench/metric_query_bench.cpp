@@ -52,6 +52,22 @@ Rows sessionRows(int count)
     return rows;
 }
 
+// Each iteration hands `step` its own copy of the rows; the copying and the freeing of the
+// former result stay out of the time.
+template<typename Step>
+void timeOnFreshCopies(benchmark::State &state, const Rows &rows, Step step)
+{
+    Rows result;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Rows input = rows;
+        result = {};
+        state.ResumeTiming();
+        result = step(std::move(input));
+        benchmark::DoNotOptimize(result);
+    }
+}
+
 widget_spec::TavroloFilter
 filter(const char *metric, widget_spec::QuerableItemFilterComparison comparison, const char *value)
 {
@@ -69,15 +85,9 @@ void filtersOver100kRows(benchmark::State &state)
         filter("training.distance", C::MoreThan, "5000"),
         filter("type", C::NotEqual, "Swimming"),
         filter("training.date", C::MoreThanOrEqual, "1.2.2024")};
-    Rows result;
-    for (auto _ : state) {
-        state.PauseTiming();
-        Rows input = rows;
-        result = {};
-        state.ResumeTiming();
-        result = applyFiltersToMaps(std::move(input), filters);
-        benchmark::DoNotOptimize(result);
-    }
+    timeOnFreshCopies(state, rows, [&filters](Rows input) {
+        return applyFiltersToMaps(std::move(input), filters);
+    });
 }
 
 void tagEnrichment100kRows500Tags(benchmark::State &state)
@@ -103,15 +113,9 @@ void tagEnrichment100kRows500Tags(benchmark::State &state)
             rangeTags.push_back(tag);
         }
     }
-    Rows result;
-    for (auto _ : state) {
-        state.PauseTiming();
-        Rows input = rows;
-        result = {};
-        state.ResumeTiming();
-        result = assignTags(std::move(input), sessionTags, rangeTags);
-        benchmark::DoNotOptimize(result);
-    }
+    timeOnFreshCopies(state, rows, [&sessionTags, &rangeTags](Rows input) {
+        return assignTags(std::move(input), sessionTags, rangeTags);
+    });
 }
 
 /// 200 activity days, each with 1000 heart-rate samples: 200,000 sample rows once expanded.

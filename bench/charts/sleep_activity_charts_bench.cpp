@@ -1,12 +1,9 @@
+#include "bench/support/chart_canvas_frames.h"
 #include "bench/support/qt_benchmark_main.h"
 #include "tavrolo_ui_library/chart_core/activity_class_chart_data.h"
-#include "tavrolo_ui_library/chart_core/chart_canvas_geometry.h"
 #include "tavrolo_ui_library/chart_core/sleep_chart_data.h"
-#include "tavrolo_ui_library/charts/chart_canvas_painter.h"
 
 #include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
 
 #include <benchmark/benchmark.h>
 
@@ -15,31 +12,14 @@
 namespace {
 
 using tavrolo::chart_core::ChartCanvasData;
-using tavrolo::chart_core::ChartCanvasFrame;
 using tavrolo::common::DateTime;
 
 constexpr QSize chartSize(1280, 400);
 const DateTime nightStart = DateTime::local(2024, 6, 3, 22, 0);
 
-// The plot as the canvas lays it out: inside the room of its labels.
-ChartCanvasFrame frameOf(const ChartCanvasData &data)
-{
-    return {.plot = tavrolo::chart_core::chartPlotRect(chartSize, data.titles, data.padding),
-            .minX = data.minX,
-            .maxX = data.maxX,
-            .minY = data.minY,
-            .maxY = data.maxY};
-}
-
 void paintEach(benchmark::State &state, const ChartCanvasData &data)
 {
-    const ChartCanvasFrame frame = frameOf(data);
-    QImage image(chartSize, QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        tavrolo::charts::paintChartCanvas(painter, data, frame, {});
-    }
+    tavrolo::bench::paintCanvasEach(state, chartSize, data);
 }
 
 // Eight hours of one-second samples of heart rate, HRV and breathing.

@@ -1,13 +1,11 @@
 // The data table at its largest: 10,000 rows of sessions, sorted by a data column and by date,
 // and scrolled a page per frame with a route sketch of 600 points in every row.
 #include "bench/support/qt_benchmark_main.h"
+#include "bench/support/scrolled_frames.h"
 #include "tavrolo_ui_library/content_widgets/data_table_sort.h"
 #include "tavrolo_ui_library/content_widgets/tavrolo_data_table.h"
 
 #include <QApplication>
-#include <QImage>
-#include <QPainter>
-#include <QScrollBar>
 #include <QTableView>
 
 #include <benchmark/benchmark.h>
@@ -113,15 +111,7 @@ void BM_ScrollTenThousandRowsWithRouteSketches(benchmark::State &state)
     table.show();
     QApplication::processEvents();
     QTableView *view = table.view();
-    QScrollBar *bar = view->verticalScrollBar();
-    QImage frame(view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
-        const int next = bar->value() + bar->pageStep();
-        bar->setValue(next > bar->maximum() ? 0 : next);
-        frame.fill(Qt::white);
-        QPainter painter(&frame);
-        view->viewport()->render(&painter);
-    }
+    tavrolo::bench::scrollAPageEach(state, *view);
 }
 
 BENCHMARK(BM_ScrollTenThousandRowsWithRouteSketches)->Unit(benchmark::kMillisecond);

@@ -5,6 +5,7 @@
 // own paint, its rows handed over by the benchmark.
 #include "bench/support/app_composition.h"
 #include "bench/support/qt_benchmark_main.h"
+#include "bench/support/scrolled_frames.h"
 #include "common_components/query_widgets/data_table/data_table_with_data_query_controller.h"
 #include "common_components/widget_controllers/widget_controller_registry.h"
 #include "config/app_directory.h"
@@ -15,9 +16,6 @@
 #include "tavrolo_ui_library/content_widgets/tavrolo_data_table.h"
 
 #include <QApplication>
-#include <QImage>
-#include <QPainter>
-#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -146,15 +144,7 @@ void BM_ScrollFiveThousandRowTable(benchmark::State &state)
         state.SkipWithError("the table was not laid out");
         return;
     }
-    QScrollBar *bar = view->verticalScrollBar();
-    QImage frame(view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
-        const int next = bar->value() + bar->pageStep();
-        bar->setValue(next > bar->maximum() ? 0 : next);
-        frame.fill(Qt::white);
-        QPainter painter(&frame);
-        view->viewport()->render(&painter);
-    }
+    tavrolo::bench::scrollAPageEach(state, *view);
     state.counters["rows"] = static_cast<double>(view->model()->rowCount());
     registry.deleteAll();
 }

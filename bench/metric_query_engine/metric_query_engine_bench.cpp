@@ -7,6 +7,7 @@
 #include "bench/support/blocking_wait.h"
 #include "bench/support/qt_benchmark_main.h"
 #include "bench/support/shared_fixture.h"
+#include "bench/support/timed_answers.h"
 #include "config/app_directory.h"
 #include "core/metric_query/metric_query_cache.h"
 #include "core/metric_query_engine/tavrolo_metric_query.h"
@@ -232,14 +233,9 @@ BENCHMARK(queryStored)
 void searchTenYears(benchmark::State &state)
 {
     database::TavroloDatabase &database = store().app->database();
-    std::size_t count = 0;
-    for (auto _ : state) {
-        const auto results =
-            bench::blockingWait(search::performGenericSearch(database, QStringLiteral("run")));
-        count = results.size();
-        benchmark::DoNotOptimize(results);
-    }
-    state.counters["results"] = static_cast<double>(count);
+    bench::timeAnswers(state, "results", [&database] {
+        return search::performGenericSearch(database, QStringLiteral("run"));
+    });
 }
 
 BENCHMARK(searchTenYears)

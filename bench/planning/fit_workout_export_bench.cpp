@@ -1,5 +1,6 @@
 // A planned session of 30 steps as a FIT workout file: the bytes of the file, and the whole
 // export with its write into the folder. Target: 5 ms a file.
+#include "bench/planning/track_sets.h"
 #include "features/planning/garmin/garmin_fit_workout_exporter.h"
 
 #include <QTemporaryDir>
@@ -15,28 +16,11 @@ namespace {
 // messages in all.
 TrainingSessionTemplate thirtyStepTemplate()
 {
-    std::vector<WorkoutStepPtr> steps;
-    for (int i = 0; i < 10; ++i) {
-        auto work = std::make_shared<WorkoutStep>();
-        work->name = QStringLiteral("Work");
-        work->length = {LengthUnit::meter, 400};
-        work->intensityTarget = IntensityTarget{IntensityUnit::pace, 240, 235, 245};
-        auto rest = std::make_shared<WorkoutStep>();
-        rest->intensityClass = IntensityClass::rest;
-        rest->name = QStringLiteral("Jog");
-        rest->length = {LengthUnit::second, 90};
-        auto repeat = std::make_shared<WorkoutStep>();
-        repeat->name = QStringLiteral("Set");
-        repeat->type = StepType::repetition;
-        repeat->steps = std::vector<WorkoutStepPtr>{work, rest};
-        repeat->repeatCondition = RepeatCondition::stepCount(2);
-        steps.push_back(repeat);
-    }
     return {.id = QStringLiteral("track"),
             .title = QStringLiteral("Track 10 x 400 m"),
             .description = QStringLiteral("Pace 4:00/km"),
             .workoutType = WorkoutType::run,
-            .structure = std::move(steps)};
+            .structure = trackSets(10)};
 }
 
 PlannedTrainingSession session()

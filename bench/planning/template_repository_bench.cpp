@@ -2,6 +2,7 @@
 // read with one grouped query for the tags and decoded in slices on the worker pool. A repeated
 // listing (each reload of the watched list) reuses the step trees of unchanged columns; the
 // first listing parses them all.
+#include "bench/planning/track_sets.h"
 #include "bench/support/blocking_wait.h"
 #include "bench/support/qt_benchmark_main.h"
 #include "config/app_directory.h"
@@ -23,28 +24,11 @@ constexpr int templateCount = 500;
 constexpr int stepsPerTemplate = 30;
 constexpr int tagCount = 12;
 
-/// Ten repetitions of a work and a rest step: 30 steps in all.
+/// Ten repetitions of a work and a rest step: 30 steps in all, each set's count kept as its
+/// length too.
 std::vector<WorkoutStepPtr> thirtySteps()
 {
-    std::vector<WorkoutStepPtr> steps;
-    for (int i = 0; i < stepsPerTemplate / 3; ++i) {
-        auto work = std::make_shared<WorkoutStep>();
-        work->name = QStringLiteral("Work");
-        work->length = {LengthUnit::meter, 400};
-        work->intensityTarget = IntensityTarget{IntensityUnit::pace, 240, 235, 245};
-        auto rest = std::make_shared<WorkoutStep>();
-        rest->intensityClass = IntensityClass::rest;
-        rest->name = QStringLiteral("Jog");
-        rest->length = {LengthUnit::second, 90};
-        auto repeat = std::make_shared<WorkoutStep>();
-        repeat->name = QStringLiteral("Set");
-        repeat->type = StepType::repetition;
-        repeat->length = {LengthUnit::repetition, 2};
-        repeat->steps = std::vector<WorkoutStepPtr>{work, rest};
-        repeat->repeatCondition = RepeatCondition::stepCount(2);
-        steps.push_back(repeat);
-    }
-    return steps;
+    return trackSets(stepsPerTemplate / 3, {LengthUnit::repetition, 2});
 }
 
 class TemplateLibrary

@@ -96,6 +96,35 @@ protected:
     }
 };
 
+// Runs the loop until the page's next frame is painted; false when none came.
+bool untilPainted(QWidget &page)
+{
+    FirstFrame frame;
+    page.installEventFilter(&frame);
+    for (int turn = 0; turn < 1000 && !frame.painted; ++turn)
+        QCoreApplication::processEvents();
+    page.removeEventFilter(&frame);
+    return frame.painted;
+}
+
+// A new window of the desktop's size, shown, with the pages' controllers forgotten.
+std::unique_ptr<QWidget> newWindow(tavrolo::runtime::ServiceRegistry &registry)
+{
+    forgetControllers(registry);
+    auto window = std::make_unique<QWidget>();
+    window->resize(1440, 900);
+    window->show();
+    return window;
+}
+
+// Closes what the settings left open over the window, then the window.
+void closeWindow(std::unique_ptr<QWidget> &window)
+{
+    tavrolo::kit::OverlayHost::of(window.get())->dismissAll();
+    window.reset();
+    QCoreApplication::processEvents();
+}
+
 // Opens the settings and runs the loop until their first frame is painted, then, with
 // `block`, until the widget named so is shown too.
 SettingsBasePage *openAndSettle(QWidget &window, const QString &block = {})
@@ -105,18 +134,14 @@ SettingsBasePage *openAndSettle(QWidget &window, const QString &block = {})
     SettingsBasePage *page = shownSettings(window);
     if (!page)
         return nullptr;
-    FirstFrame frame;
-    page->installEventFilter(&frame);
-    for (int turn = 0; turn < 1000 && !frame.painted; ++turn)
-        QCoreApplication::processEvents();
-    page->removeEventFilter(&frame);
+    const bool painted = untilPainted(*page);
     for (int turn = 0; turn < 1000 && !block.isEmpty(); ++turn) {
         const auto *shown = page->findChild<QWidget *>(block);
         if (shown && shown->isVisible())
             break;
         QCoreApplication::processEvents();
     }
-    return frame.painted ? page : nullptr;
+    return painted ? page : nullptr;
 }
 
 // Each iteration opens the settings in a new window and is timed until their first frame, or
@@ -126,10 +151,7 @@ void timeFirstOpening(benchmark::State &state, const QString &block)
     auto &registry = compositionSlot()->registry();
     for (auto _ : state) {
         state.PauseTiming();
-        forgetControllers(registry);
-        auto window = std::make_unique<QWidget>();
-        window->resize(1440, 900);
-        window->show();
+        auto window = newWindow(registry);
         QCoreApplication::processEvents();
         state.ResumeTiming();
         SettingsBasePage *page = openAndSettle(*window, block);
@@ -138,9 +160,7 @@ void timeFirstOpening(benchmark::State &state, const QString &block)
             state.SkipWithError("the settings did not show");
             break;
         }
-        tavrolo::kit::OverlayHost::of(window.get())->dismissAll();
-        window.reset();
-        QCoreApplication::processEvents();
+        closeWindow(window);
         state.ResumeTiming();
     }
 }
@@ -165,10 +185,7 @@ void BM_FirstSwitchToCustomMetrics(benchmark::State &state)
     auto &registry = compositionSlot()->registry();
     for (auto _ : state) {
         state.PauseTiming();
-        forgetControllers(registry);
-        auto window = std::make_unique<QWidget>();
-        window->resize(1440, 900);
-        window->show();
+        auto window = newWindow(registry);
         SettingsBasePage *page = openAndSettle(*window);
         if (!page) {
             state.SkipWithError("the settings did not open");
@@ -181,20 +198,14 @@ void BM_FirstSwitchToCustomMetrics(benchmark::State &state)
         state.ResumeTiming();
         page->select(metrics);
         // Until the switched page's first frame is painted.
-        FirstFrame frame;
-        page->installEventFilter(&frame);
         page->update();
-        for (int turn = 0; turn < 1000 && !frame.painted; ++turn)
-            QCoreApplication::processEvents();
-        page->removeEventFilter(&frame);
+        untilPainted(*page);
         state.PauseTiming();
         if (!page->pageAt(metrics) || !page->pageAt(metrics)->isVisible()) {
             state.SkipWithError("Custom Metrics did not show");
             break;
         }
-        tavrolo::kit::OverlayHost::of(window.get())->dismissAll();
-        window.reset();
-        QCoreApplication::processEvents();
+        closeWindow(window);
         state.ResumeTiming();
     }
 }

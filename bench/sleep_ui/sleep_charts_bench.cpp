@@ -1,11 +1,8 @@
+#include "bench/support/chart_canvas_frames.h"
 #include "bench/support/qt_benchmark_main.h"
 #include "features/sleep/ui/sleep_chart_shaping.h"
-#include "tavrolo_ui_library/chart_core/chart_canvas_geometry.h"
-#include "tavrolo_ui_library/charts/chart_canvas_painter.h"
 
 #include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
 
 #include <benchmark/benchmark.h>
 
@@ -14,36 +11,20 @@
 namespace {
 
 using tavrolo::chart_core::ChartCanvasData;
-using tavrolo::chart_core::ChartCanvasFrame;
 using tavrolo::sleep::SleepMultiSessionSeries;
 using tavrolo::sleep_ui::SleepGraphRange;
 
 constexpr QSize chartSize(1280, 400);
 
-ChartCanvasFrame frameOf(const ChartCanvasData &data)
-{
-    return {.plot = tavrolo::chart_core::chartPlotRect(chartSize, data.titles, data.padding),
-            .minX = data.minX,
-            .maxX = data.maxX,
-            .minY = data.minY,
-            .maxY = data.maxY};
-}
-
 void paintEach(benchmark::State &state, const ChartCanvasData &data)
 {
-    const ChartCanvasFrame frame = frameOf(data);
     QFont font;
     font.setPointSizeF(11);
     const tavrolo::charts::ChartCanvasStyle style{.gridColor = QColor(0, 0, 0, 30),
                                                   .labelColor = QColor(90, 90, 90),
                                                   .labelFont = font,
                                                   .canvasSize = chartSize};
-    QImage image(chartSize, QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        tavrolo::charts::paintChartCanvas(painter, data, frame, style);
-    }
+    tavrolo::bench::paintCanvasEach(state, chartSize, data, style);
 }
 
 ChartCanvasData layerOf(const SleepMultiSessionSeries &series, bool hypnogram)

@@ -6,6 +6,7 @@
 #include "bench/support/blocking_wait.h"
 #include "bench/support/qt_benchmark_main.h"
 #include "bench/support/shared_fixture.h"
+#include "bench/support/timed_answers.h"
 #include "config/app_directory.h"
 #include "data/database/devices_table.h"
 #include "data/database/session.h"
@@ -125,14 +126,9 @@ void sessionsOfRange(benchmark::State &state)
     const DateTime start = firstStart.startOfDay();
     const DateTime end =
         firstStart.add(std::chrono::seconds(999 * spacingSeconds)).startOfDay().addCalendarDays(-1);
-    std::size_t count = 0;
-    for (auto _ : state) {
-        const auto sessions = bench::blockingWait(
-            training::getTrainingSessionsForRange({s.database(), s.registry()}, start, end));
-        count = sessions.size();
-        benchmark::DoNotOptimize(sessions);
-    }
-    state.counters["sessions"] = static_cast<double>(count);
+    bench::timeAnswers(state, "sessions", [&s, &start, &end] {
+        return training::getTrainingSessionsForRange({s.database(), s.registry()}, start, end);
+    });
 }
 
 BENCHMARK(sessionsOfRange)
@@ -154,14 +150,10 @@ void rangeMapsOfTenYears(benchmark::State &state)
                          QStringLiteral("training.speed_average"),
                          QStringLiteral("training.calories"),
                          QStringLiteral("training.cardio_load")};
-    std::size_t count = 0;
-    for (auto _ : state) {
-        const auto maps = bench::blockingWait(training::getTrainingSessionsForRangeMap(
-            s.database(), s.registry(), start, end, options));
-        count = maps.size();
-        benchmark::DoNotOptimize(maps);
-    }
-    state.counters["sessions"] = static_cast<double>(count);
+    bench::timeAnswers(state, "sessions", [&s, &start, &end, &options] {
+        return training::getTrainingSessionsForRangeMap(
+            s.database(), s.registry(), start, end, options);
+    });
 }
 
 BENCHMARK(rangeMapsOfTenYears)

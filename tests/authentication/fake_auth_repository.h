@@ -22,18 +22,14 @@ public:
                                                                      QString password) override
     {
         ++signIns;
-        lastCredentials = {email, password};
-        AuthResult<AuthResponse> copy = signInOutcome;
-        co_return copy;
+        return answerCredentials(std::move(email), std::move(password));
     }
 
     QCoro::Task<AuthResult<AuthResponse>> signUpWithEmailAndPassword(QString email,
                                                                      QString password) override
     {
         ++signUps;
-        lastCredentials = {email, password};
-        AuthResult<AuthResponse> copy = signInOutcome;
-        co_return copy;
+        return answerCredentials(std::move(email), std::move(password));
     }
 
     QCoro::Task<AuthResult<void>> signOut() override
@@ -101,6 +97,14 @@ public:
     mutable int sessionReads = 0;
 
 private:
+    // Sign-in and sign-up answer alike: the scripted outcome, the credentials kept.
+    QCoro::Task<AuthResult<AuthResponse>> answerCredentials(QString email, QString password)
+    {
+        lastCredentials = {std::move(email), std::move(password)};
+        AuthResult<AuthResponse> copy = signInOutcome;
+        co_return copy;
+    }
+
     BroadcastStream<AuthStateChange> m_changes;
 };
 

@@ -14,6 +14,7 @@
 #include "support/event_turns.h"
 #include "support/fake_agent.h"
 #include "support/log_capture.h"
+#include "support/pointer_moves.h"
 #include "tavrolo_ui_library/kit/form/ios_settings_section.h"
 #include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
 #include "tavrolo_ui_library/kit/notice/toaster.h"
@@ -368,13 +369,8 @@ TEST_F(CommandPaletteOpeningTest, TheWidePanelComesInFromAboveWithItsShadowAndAP
     QWidget *target = m_window.childAt(beside);
     ASSERT_NE(target, nullptr);
     const QPoint local = target->mapFrom(&m_window, beside);
-    QMouseEvent press(QEvent::MouseButtonPress,
-                      local,
-                      target->mapToGlobal(local),
-                      Qt::LeftButton,
-                      Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(target, &press);
+    tavrolo::testing::sendMouseEvent(
+        *target, QEvent::MouseButtonPress, local, Qt::LeftButton, Qt::LeftButton);
     tavrolo::testing::settleEvents();
     EXPECT_TRUE(palettes().empty());
     EXPECT_FALSE(isCommandPaletteOpen());

@@ -1,6 +1,7 @@
 #include "navigation/pages.h"
 
 #include "navigation/destinations.h"
+#include "support/member_lists.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +10,7 @@ namespace {
 
 QStringList labels(const std::vector<TavroloDestination> &tree)
 {
-    QStringList result;
-    for (const TavroloDestination &destination : tree)
-        result << destination.label;
-    return result;
+    return tavrolo::testing::membersOf(tree, &TavroloDestination::label);
 }
 
 TEST(PagesTest, ThePageListHoldsTheAgentChatOnlyWithTheAiFeatures)

@@ -4,6 +4,7 @@
 #include "navigation/window_manager_controller.h"
 #include "navigation_fakes.h"
 #include "support/event_turns.h"
+#include "support/pointer_moves.h"
 
 #include <QLineEdit>
 #include <QSplitter>
@@ -181,13 +182,8 @@ TEST(ResizableWindowFrameTest, DraggingAHandleReportsItsAxis)
     ASSERT_NE(left, nullptr);
     QTest::mousePress(left, Qt::LeftButton, {}, QPoint(2, 100));
     EXPECT_TRUE(frame.isResizing());
-    QMouseEvent move(QEvent::MouseMove,
-                     QPointF(12, 130),
-                     left->mapToGlobal(QPointF(12, 130)),
-                     Qt::NoButton,
-                     Qt::LeftButton,
-                     {});
-    QApplication::sendEvent(left, &move);
+    tavrolo::testing::sendMouseEvent(
+        *left, QEvent::MouseMove, QPointF(12, 130), Qt::NoButton, Qt::LeftButton);
     QTest::mouseRelease(left, Qt::LeftButton, {}, QPoint(12, 130));
     EXPECT_FALSE(frame.isResizing());
     ASSERT_EQ(calls.size(), 1u);

@@ -20,6 +20,7 @@
 #include "support/wait_for.h"
 #include "tavrolo_ui_library/kit/notice/notifier.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
+#include "tests/shell/half_hour_run.h"
 
 #include <algorithm>
 #include <map>
@@ -330,16 +331,7 @@ TEST_F(AppRestartTest, AUseCaseOfTheOldTreeFailsCleanlyAfterTheRestart)
     AppRestartCoordinator coordinator;
     awaitTask(coordinator.softRestart(app()));
 
-    const common::DateTime start = common::DateTime::local(2025, 3, 1, 8);
-    training::SaveTrainingSessionParams params{
-        training::TrainingSession(QStringLiteral("s1"),
-                                  QStringLiteral("running"),
-                                  QStringLiteral("garmin"),
-                                  start,
-                                  start,
-                                  start.add(std::chrono::minutes(30)),
-                                  std::chrono::minutes(30))};
-    const auto result = awaitTask(save->call(std::move(params)));
+    const auto result = awaitTask(save->call(testing::halfHourRunToSave(QStringLiteral("s1"))));
     EXPECT_TRUE(result.isFailure());
 }
 

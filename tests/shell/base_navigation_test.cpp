@@ -420,6 +420,21 @@ TEST(DashboardTabs, TwoDashboardsShowTheStripAndTheMenuOffersDelete)
     EXPECT_EQ(items[1].textColor, kit::getRed(kit::Brightness::Dark));
 }
 
+// The home page's views and the entry points its bar opens, as the application installs them.
+void installHomeBar()
+{
+    home::installHomePageViews(runtime::ServiceRegistry::instance());
+    navigation::testing::recordEntryPoint(navigation::entry_points::addWidgetEditor);
+    navigation::testing::recordEntryPoint(navigation::entry_points::addDashboardDialog);
+}
+
+// Lets the bar's layout passes after a resize or a mode switch run to their end.
+void settleBar()
+{
+    for (int i = 0; i < 6; ++i)
+        tavrolo::testing::settleEvents();
+}
+
 // Each of the home bar's controls lies whole inside the bar's shown part and left of the
 // window's own buttons, in view mode and in edit mode, at the main window's least width of
 // 1000 px and wider, with a 40-character dashboard name.
@@ -428,13 +443,7 @@ TEST(HomeTopBar, EveryActionIsInViewWithALongDashboardName)
     const QString longName = QStringLiteral("Threshold rides and long endurance blocks");
     ASSERT_EQ(longName.size(), 41);
     testing::ShellServices services{{longName.left(40)}};
-    home::installHomePageViews(runtime::ServiceRegistry::instance());
-    navigation::testing::recordEntryPoint(navigation::entry_points::addWidgetEditor);
-    navigation::testing::recordEntryPoint(navigation::entry_points::addDashboardDialog);
-    const auto settle = [] {
-        for (int i = 0; i < 6; ++i)
-            tavrolo::testing::settleEvents();
-    };
+    installHomeBar();
     // Whole inside its clipping parents and the window, and not under the palette button.
     const auto inView = [](QWidget *widget, QWidget *window, QWidget *palette) {
         if (!widget || !widget->isVisibleTo(window))
@@ -453,7 +462,7 @@ TEST(HomeTopBar, EveryActionIsInViewWithALongDashboardName)
         BaseNavigation shell;
         shell.resize(width, 800);
         shell.show();
-        settle();
+        settleBar();
         ASSERT_EQ(shell.width(), width);
         QWidget *palette = shell.findChild<QWidget *>(QStringLiteral("commandPaletteButton"));
         ASSERT_NE(palette, nullptr);
@@ -466,7 +475,7 @@ TEST(HomeTopBar, EveryActionIsInViewWithALongDashboardName)
                                  "edit-dashboard"})
             EXPECT_TRUE(inView(control(name), &shell, palette)) << name;
         tavrolo::testing::awaitTask(services.commands.home->toggleDashboardEditing());
-        settle();
+        settleBar();
         tavrolo::testing::runFor(300);
         for (const char *name : {"dashboard-title-switcher",
                                  "create-dashboard",
@@ -480,7 +489,7 @@ TEST(HomeTopBar, EveryActionIsInViewWithALongDashboardName)
         EXPECT_GE(control("dashboard-title-switcher")->width(),
                   control("dashboard-title-switcher")->sizeHint().width());
         tavrolo::testing::awaitTask(services.commands.home->toggleDashboardEditing());
-        settle();
+        settleBar();
     }
 }
 
@@ -490,22 +499,18 @@ TEST(HomeTopBar, EveryActionIsInViewWithALongDashboardName)
 TEST(HomeTopBar, TheNarrowLayoutFitsUnderTheWidthWhereItStarts)
 {
     testing::ShellServices services{{QStringLiteral("Cycling dashboard"), QStringLiteral("Lanes")}};
-    home::installHomePageViews(runtime::ServiceRegistry::instance());
-    navigation::testing::recordEntryPoint(navigation::entry_points::addWidgetEditor);
-    navigation::testing::recordEntryPoint(navigation::entry_points::addDashboardDialog);
+    installHomeBar();
     BaseNavigation shell;
     shell.resize(500, 800);
     shell.show();
-    for (int i = 0; i < 6; ++i)
-        tavrolo::testing::settleEvents();
+    settleBar();
     ASSERT_TRUE(shell.isMobileLayout());
     EXPECT_LT(shell.minimumSizeHint().width(), desktopLayoutMinWidth);
     // The one header holds the account and the edit button beside the window's own buttons,
     // down to the narrowest window the narrow journeys use, in edit mode too.
     EXPECT_LE(shell.topBar()->minimumSizeHint().width(), 420);
     tavrolo::testing::awaitTask(services.commands.home->toggleDashboardEditing());
-    for (int i = 0; i < 6; ++i)
-        tavrolo::testing::settleEvents();
+    settleBar();
     ASSERT_TRUE(services.commands.home->isEditing());
     EXPECT_LE(shell.topBar()->minimumSizeHint().width(), 420);
 }
@@ -523,8 +528,7 @@ TEST(HomeTopBar, TheNarrowHeaderFoldsTheBarsOwnActionsIntoItsMoreMenu)
     BaseNavigation shell;
     shell.resize(420, 800);
     shell.show();
-    for (int i = 0; i < 6; ++i)
-        tavrolo::testing::settleEvents();
+    settleBar();
     const auto shown = [&shell](const char *name) {
         auto *control = shell.topBar()->findChild<QWidget *>(QString::fromLatin1(name));
         return control && control->isVisible();
@@ -534,8 +538,7 @@ TEST(HomeTopBar, TheNarrowHeaderFoldsTheBarsOwnActionsIntoItsMoreMenu)
     for (const char *name : {"commandPaletteButton", "themeToggle", "helpButton"})
         EXPECT_FALSE(shown(name)) << name;
     shell.resize(900, 800);
-    for (int i = 0; i < 6; ++i)
-        tavrolo::testing::settleEvents();
+    settleBar();
     ASSERT_FALSE(shell.isMobileLayout());
     EXPECT_FALSE(shown("topBarMoreButton"));
     for (const char *name : {"commandPaletteButton", "themeToggle", "helpButton"})
@@ -549,13 +552,7 @@ TEST(HomeTopBar, TheNarrowHeaderFoldsTheBarsOwnActionsIntoItsMoreMenu)
 TEST(HomeTopBar, TheNarrowLayoutHasOneHeaderWhoseControlsNeitherOverlapNorSpill)
 {
     testing::ShellServices services{{QStringLiteral("Cycling dashboard"), QStringLiteral("Lanes")}};
-    home::installHomePageViews(runtime::ServiceRegistry::instance());
-    navigation::testing::recordEntryPoint(navigation::entry_points::addWidgetEditor);
-    navigation::testing::recordEntryPoint(navigation::entry_points::addDashboardDialog);
-    const auto settle = [] {
-        for (int i = 0; i < 6; ++i)
-            tavrolo::testing::settleEvents();
-    };
+    installHomeBar();
     for (const int asked : {360, 420, 460, 500, 560, 599}) {
         SCOPED_TRACE(asked);
         QWidget window;
@@ -565,7 +562,7 @@ TEST(HomeTopBar, TheNarrowLayoutHasOneHeaderWhoseControlsNeitherOverlapNorSpill)
         column->addWidget(shell);
         window.resize(asked, 800);
         window.show();
-        settle();
+        settleBar();
         ASSERT_TRUE(shell->isMobileLayout()) << window.width();
         if (asked >= 420) {
             EXPECT_EQ(window.width(), asked) << "the header needs no more than the window";
@@ -613,7 +610,7 @@ TEST(HomeTopBar, TheNarrowLayoutHasOneHeaderWhoseControlsNeitherOverlapNorSpill)
 
         ASSERT_NE(bar->sidebarToggle(), nullptr);
         QTest::mouseClick(bar->sidebarToggle(), Qt::LeftButton);
-        settle();
+        settleBar();
         tavrolo::testing::runFor(400);
         auto *signIn = shell->findChild<QWidget *>(QStringLiteral("desktop_nav_sign_in_button"));
         auto *version = shell->findChild<QWidget *>(QStringLiteral("desktop_nav_version"));

@@ -14,6 +14,7 @@
 #include "support/file_io.h"
 #include "support/screenshots.h"
 #include "tavrolo_ui_library/gallery/themed_gallery_test.h"
+#include "tests/shell/half_hour_run.h"
 
 #include <QAbstractButton>
 #include <QFileInfo>
@@ -68,18 +69,6 @@ QByteArray garbage()
     for (int i = 0; bytes.size() < 64 * 1024; ++i)
         bytes += QByteArray::number(i * 2654435761U, 16);
     return bytes;
-}
-
-training::SaveTrainingSessionParams importedSession()
-{
-    const common::DateTime start = common::DateTime::local(2025, 3, 1, 8);
-    return {training::TrainingSession(QStringLiteral("imported"),
-                                      QStringLiteral("running"),
-                                      QStringLiteral("garmin"),
-                                      start,
-                                      start,
-                                      start.add(std::chrono::minutes(30)),
-                                      std::chrono::minutes(30))};
 }
 
 QString failureText(const training::SaveTrainingSessionFailure &failure)
@@ -222,7 +211,8 @@ TEST_P(DamagedStoreTest, StartsWithANoticeKeepsTheFileAndRefusesImports)
 
     // An import names the store and writes nothing.
     const auto save = ServiceRegistry::instance().find<training::SaveTrainingSessionUseCase>();
-    const auto outcome = awaitTask(save->call(importedSession()));
+    const auto outcome =
+        awaitTask(save->call(testing::halfHourRunToSave(QStringLiteral("imported"))));
     ASSERT_TRUE(outcome.isFailure());
     const QString error = failureText(outcome.error());
     EXPECT_TRUE(

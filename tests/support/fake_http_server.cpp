@@ -168,22 +168,27 @@ std::vector<QByteArray> ScriptedResponse::piecesOf(const QByteArray &bytes, int 
     return pieces;
 }
 
-ScriptedResponse ScriptedResponse::json(int status, const QByteArray &body)
+namespace {
+
+ScriptedResponse typedResponse(int status, const QByteArray &contentType, const QByteArray &body)
 {
     ScriptedResponse response;
     response.status = status;
-    response.headers = {{"Content-Type", "application/json; charset=utf-8"}};
+    response.headers = {{"Content-Type", contentType}};
     response.body = body;
     return response;
 }
 
+} // namespace
+
+ScriptedResponse ScriptedResponse::json(int status, const QByteArray &body)
+{
+    return typedResponse(status, "application/json; charset=utf-8", body);
+}
+
 ScriptedResponse ScriptedResponse::text(int status, const QByteArray &body)
 {
-    ScriptedResponse response;
-    response.status = status;
-    response.headers = {{"Content-Type", "text/plain; charset=utf-8"}};
-    response.body = body;
-    return response;
+    return typedResponse(status, "text/plain; charset=utf-8", body);
 }
 
 struct FakeHttpServer::Connection

@@ -1,5 +1,7 @@
 #include "support/garmin_backend_preset.h"
 
+#include "support/backend_answers.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -47,10 +49,7 @@ void GarminBackendPreset::serveResponse(const QString &name, ScriptedResponse re
 ScriptedResponse
 GarminBackendPreset::error(int status, const QByteArray &errorCode, const QByteArray &message)
 {
-    const QJsonObject body{{QStringLiteral("errorCode"), QString::fromUtf8(errorCode)},
-                           {QStringLiteral("message"), QString::fromUtf8(message)},
-                           {QStringLiteral("details"), QJsonObject()}};
-    return ScriptedResponse::json(status, QJsonDocument(body).toJson(QJsonDocument::Compact));
+    return backendError(status, errorCode, message);
 }
 
 ScriptedResponse GarminBackendPreset::listing() const
@@ -71,7 +70,7 @@ ScriptedResponse GarminBackendPreset::answer(const RecordedRequest &request)
     const QString path = request.path();
     if (path != kDataPath && !path.startsWith(kDataPath + u'/') && m_other)
         return m_other(request);
-    if (request.header("Authorization") != "Bearer " + m_token)
+    if (!carriesBearer(request, m_token))
         return error(401, "unauthorized", "A valid access token is required");
     if (path == kDataPath && request.method == "GET")
         return listing();

@@ -1,5 +1,7 @@
 #include "support/oura_backend_preset.h"
 
+#include "support/backend_answers.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUrl>
@@ -36,10 +38,7 @@ QString OuraBackendPreset::pageToken(int offset)
 ScriptedResponse
 OuraBackendPreset::error(int status, const QByteArray &errorCode, const QByteArray &message)
 {
-    const QJsonObject body{{QStringLiteral("errorCode"), QString::fromUtf8(errorCode)},
-                           {QStringLiteral("message"), QString::fromUtf8(message)},
-                           {QStringLiteral("details"), QJsonObject()}};
-    return ScriptedResponse::json(status, QJsonDocument(body).toJson(QJsonDocument::Compact));
+    return backendError(status, errorCode, message);
 }
 
 ScriptedResponse OuraBackendPreset::answer(const RecordedRequest &request)
@@ -51,7 +50,7 @@ ScriptedResponse OuraBackendPreset::answer(const RecordedRequest &request)
             return m_other(request);
         return error(404, "notFound", "No such resource");
     }
-    if (request.header("Authorization") != "Bearer " + m_token)
+    if (!carriesBearer(request, m_token))
         return error(401, "unauthorized", "A valid access token is required");
     const QString collection = path.mid(prefix.size());
     if (auto queued = m_queued.find(collection);

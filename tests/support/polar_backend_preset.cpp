@@ -1,5 +1,7 @@
 #include "support/polar_backend_preset.h"
 
+#include "support/backend_answers.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -79,10 +81,7 @@ void PolarBackendPreset::setBody(const QString &route, const QByteArray &json)
 ScriptedResponse
 PolarBackendPreset::error(int status, const QByteArray &errorCode, const QByteArray &message)
 {
-    const QJsonObject body{{QStringLiteral("errorCode"), QString::fromUtf8(errorCode)},
-                           {QStringLiteral("message"), QString::fromUtf8(message)},
-                           {QStringLiteral("details"), QJsonObject()}};
-    return ScriptedResponse::json(status, QJsonDocument(body).toJson(QJsonDocument::Compact));
+    return backendError(status, errorCode, message);
 }
 
 int PolarBackendPreset::count(const QString &route) const
@@ -114,7 +113,7 @@ ScriptedResponse PolarBackendPreset::answer(const RecordedRequest &request)
             return m_other(request);
         return error(404, "notFound", "No such resource");
     }
-    if (request.header("Authorization") != "Bearer " + m_token)
+    if (!carriesBearer(request, m_token))
         return error(401, "integrationUnauthorized", "A valid access token is required");
     const QString name = path.mid(start.size());
     const QString target = QString::fromUtf8(request.target).mid(start.size());

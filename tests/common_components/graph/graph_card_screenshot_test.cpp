@@ -3,6 +3,7 @@
 #include "common_components/graph/graph_with_data_query.h"
 #include "common_components/widget_controllers/widget_controller_registry.h"
 #include "support/screenshots.h"
+#include "support/shot_pages.h"
 #include "support/themed_test.h"
 #include "tavrolo_ui_library/chart_core/row_json.h"
 #include "tavrolo_ui_library/dashboard_cards/dashboard_widget_with_action_buttons.h"
@@ -122,10 +123,7 @@ protected:
         m_theme->setDarkMode(dark);
         QWidget page;
         page.resize(2 * 390 + 3 * 12, 2 * 300 + 340 + 4 * 12);
-        page.setAutoFillBackground(true);
-        QPalette palette = page.palette();
-        palette.setColor(QPalette::Window, kit::ThemeService::current().app.pageBackground);
-        page.setPalette(palette);
+        tavrolo::testing::fillWithPageBackground(page);
         auto *grid = new QGridLayout(&page);
         grid->setSpacing(12);
         std::vector<std::unique_ptr<GraphWidgetStateNotifier>> adapters;

@@ -1,5 +1,6 @@
 #include "common_components/graph/graph_editor/graph_widget_editor.h"
 #include "support/screenshots.h"
+#include "support/shot_pages.h"
 #include "support/themed_test.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
@@ -33,10 +34,7 @@ protected:
     {
         m_theme->setDarkMode(dark);
         QWidget page;
-        page.setAutoFillBackground(true);
-        QPalette palette = page.palette();
-        palette.setColor(QPalette::Window, kit::ThemeService::current().app.pageBackground);
-        page.setPalette(palette);
+        tavrolo::testing::fillWithPageBackground(page);
         auto *column = new QVBoxLayout(&page);
         column->setContentsMargins(16, 16, 16, 16);
         auto *editor = new GraphWidgetEditor(shotSpec(), {}, options, m_registry);

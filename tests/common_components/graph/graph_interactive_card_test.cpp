@@ -88,6 +88,18 @@ struct FakeOwner
         }
     }
 
+    // A report of a new value for the field: logged, kept in the configuration, the card rebuilt
+    // as its page would.
+    template<typename Value>
+    auto keepEach(std::vector<Value> &log, Value GraphConfiguration::*field)
+    {
+        return [this, &log, field](const Value &value) {
+            log.push_back(value);
+            config.*field = value;
+            rebuild();
+        };
+    }
+
     GraphCardCallbacks callbacks()
     {
         return {.onGraphChanged =
@@ -98,20 +110,10 @@ struct FakeOwner
                             rebuild();
                         }
                     },
-                .onVariablesChanged =
-                    [this](const std::vector<TavroloVariable> &series) {
-                        seriesChanges.push_back(series);
-                        config.metrics = series;
-                        rebuild();
-                    },
+                .onVariablesChanged = keepEach(seriesChanges, &GraphConfiguration::metrics),
                 .onRemove = [this] { calls.push_back("remove"); },
                 .onAddToDashboard = [this] { calls.push_back("dashboard"); },
-                .onGraphFiltersChanged =
-                    [this](const std::vector<TavroloFilter> &filters) {
-                        filterChanges.push_back(filters);
-                        config.filters = filters;
-                        rebuild();
-                    },
+                .onGraphFiltersChanged = keepEach(filterChanges, &GraphConfiguration::filters),
                 .onClearFilters = [this] { calls.push_back("clearFilters"); },
                 .onUsePageTimeRange =
                     [this] {

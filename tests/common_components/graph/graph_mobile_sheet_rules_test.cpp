@@ -1,4 +1,5 @@
 #include "common_components/graph/graph_metric_list/metric_sheet_rules.h"
+#include "tests/common_components/graph/metric_list_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -18,22 +19,6 @@ TavroloVariable sheetSeries(GraphType type, int children = 0)
         series.children.push_back(TavroloVariable{});
     return series;
 }
-
-TavroloQuerableMetric
-sheetEntry(const char *variable, MetricKind kind, const char *description = "")
-{
-    TavroloQuerableMetric entry;
-    entry.variable = QString::fromLatin1(variable);
-    entry.description = QString::fromLatin1(description);
-    entry.kind = kind;
-    return entry;
-}
-
-const std::vector<CalculationType> allTypes{CalculationType::Average,
-                                            CalculationType::Min,
-                                            CalculationType::Max,
-                                            CalculationType::Sum,
-                                            CalculationType::Cumulative};
 
 TEST(MetricSheetRulesTest, RowTitleSummarisesCompositesElseNameElseMetricInWords)
 {
@@ -77,22 +62,22 @@ TEST(MetricSheetRulesTest, CalculationFollowsTheMetricsRollups)
     const std::vector<Case> cases{
         {"all rollups, cumulative: Sum shown with a ticked running total",
          sheetEntry("training.distance", MetricKind::Measure),
-         allTypes,
+         everyCalculation,
          C::Cumulative,
          {true, {C::Average, C::Min, C::Max, C::Sum}, C::Sum, true, true}},
         {"avg, min and max: three segments without running total",
          sheetEntry("sleep.hr_average", MetricKind::Sample),
-         allTypes,
+         everyCalculation,
          C::Average,
          {true, {C::Average, C::Min, C::Max}, C::Average, false, false}},
         {"count only: the current calculation alone, as a dropdown",
          sheetEntry("training.sport", MetricKind::Dimension),
-         allTypes,
+         everyCalculation,
          C::Average,
          {false, {C::Average}, C::Average, false, false}},
         {"no catalogue entry: every row type",
          std::nullopt,
-         allTypes,
+         everyCalculation,
          C::Max,
          {true, {C::Average, C::Min, C::Max, C::Sum}, C::Max, true, false}},
         {"a shown calculation outside the segments: the dropdown",

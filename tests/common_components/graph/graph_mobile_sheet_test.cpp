@@ -15,6 +15,7 @@
 #include "tavrolo_ui_library/kit/form/form_row.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
+#include "tests/common_components/graph/metric_list_fixtures.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -31,27 +32,8 @@ using widget_spec::CoordinatesType;
 
 TavroloVariable mobileSeries(const char *key, const char *metric, int position = 0)
 {
-    TavroloVariable series;
-    series.key = QString::fromLatin1(key);
-    series.metric = QString::fromLatin1(metric);
-    series.position = position;
-    series.color = {0xFF123456U};
-    return series;
+    return listedSeries(key, metric, position, {0xFF123456U});
 }
-
-TavroloQuerableMetric mobileEntry(const char *variable, MetricKind kind)
-{
-    TavroloQuerableMetric entry;
-    entry.variable = QString::fromLatin1(variable);
-    entry.kind = kind;
-    return entry;
-}
-
-const std::vector<CalculationType> everyCalculation{CalculationType::Average,
-                                                    CalculationType::Min,
-                                                    CalculationType::Max,
-                                                    CalculationType::Sum,
-                                                    CalculationType::Cumulative};
 
 class GraphMobileSheetTest : public tavrolo::testing::ThemedTest
 {
@@ -96,7 +78,7 @@ TEST_F(GraphMobileSheetTest, RunningTotalFollowsTheSumSegment)
     makeSheet(series,
               CoordinatesType::Box,
               false,
-              {mobileEntry("training.distance", MetricKind::Measure)});
+              {sheetEntry("training.distance", MetricKind::Measure)});
     auto *segments = find<kit::SegmentedControlBase>("metric_sheet_calculate");
     ASSERT_NE(segments, nullptr);
     EXPECT_EQ(segments->labels(), (QStringList{"Avg", "Min", "Max", "Sum"}));
@@ -120,7 +102,7 @@ TEST_F(GraphMobileSheetTest, CountOnlyMetricOffersAvgAloneInADropdown)
     auto sport = mobileSeries("s", "training.sport");
     sport.calculationType = CalculationType::Average;
     makeSheet(
-        sport, CoordinatesType::Box, false, {mobileEntry("training.sport", MetricKind::Dimension)});
+        sport, CoordinatesType::Box, false, {sheetEntry("training.sport", MetricKind::Dimension)});
     auto *dropdown = find<kit::DropdownButtonBase>("metric_sheet_calculate");
     ASSERT_NE(dropdown, nullptr);
     EXPECT_EQ(dropdown->itemLabels(), QStringList{QStringLiteral("Avg")});

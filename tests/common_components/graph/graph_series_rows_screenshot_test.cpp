@@ -4,6 +4,7 @@
 #include "common_components/graph/graph_metric_list/graph_variable_selector_compact.h"
 #include "support/fixed_custom_metrics.h"
 #include "support/screenshots.h"
+#include "support/shot_pages.h"
 #include "support/themed_test.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
@@ -92,10 +93,7 @@ protected:
     {
         m_theme->setDarkMode(dark);
         QWidget page;
-        page.setAutoFillBackground(true);
-        QPalette palette = page.palette();
-        palette.setColor(QPalette::Window, kit::ThemeService::current().app.pageBackground);
-        page.setPalette(palette);
+        tavrolo::testing::fillWithPageBackground(page);
         auto *column = new QVBoxLayout(&page);
         column->setContentsMargins(16, 16, 16, 16);
         column->setSpacing(16);

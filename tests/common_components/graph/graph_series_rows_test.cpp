@@ -9,6 +9,7 @@
 #include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/size_reveal.h"
+#include "tests/common_components/graph/metric_list_fixtures.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -23,12 +24,7 @@ namespace {
 
 TavroloVariable rowSeries(const char *key, const char *metric = "", int position = 0)
 {
-    TavroloVariable variable;
-    variable.key = QString::fromLatin1(key);
-    variable.metric = QString::fromLatin1(metric);
-    variable.position = position;
-    variable.color = {0xFF3366CCU};
-    return variable;
+    return listedSeries(key, metric, position, {0xFF3366CCU});
 }
 
 TavroloQuerableMetric rowHrZoneEntry()

@@ -2,6 +2,7 @@
 #include "common_components/graph/simple_graph/simple_graph_with_query.h"
 #include "core/metric_query_engine/metric_domain_source.h"
 #include "support/screenshots.h"
+#include "support/shot_pages.h"
 #include "support/themed_test.h"
 #include "tavrolo_ui_library/chart_core/chart_hover_controller.h"
 
@@ -47,10 +48,7 @@ protected:
         m_theme->setDarkMode(dark);
         QWidget page;
         page.resize(2 * 440 + 3 * 12, 2 * 320 + 260 + 4 * 12);
-        page.setAutoFillBackground(true);
-        QPalette palette = page.palette();
-        palette.setColor(QPalette::Window, kit::ThemeService::current().app.pageBackground);
-        page.setPalette(palette);
+        tavrolo::testing::fillWithPageBackground(page);
         auto *grid = new QGridLayout(&page);
         grid->setSpacing(12);
         const auto dates = SimpleGraph::createDateOnlyFormatter();

@@ -13,6 +13,7 @@
 #include "platform/preferences_store.h"
 #include "runtime/service_registry.h"
 #include "support/screenshots.h"
+#include "support/shot_pages.h"
 #include "support/themed_test.h"
 #include "tavrolo_ui_library/kit/choice/hsv_color_picker.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
@@ -23,7 +24,6 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <QToolTip>
@@ -48,10 +48,7 @@ public:
         m_theme = std::make_shared<kit::ThemeService>(dark);
         runtime::ServiceRegistry::instance().put<kit::ThemeService>(m_theme);
         m_window.resize(size);
-        m_window.setAutoFillBackground(true);
-        QPalette palette = m_window.palette();
-        palette.setColor(QPalette::Window, m_theme->tokens().app.pageBackground);
-        m_window.setPalette(palette);
+        tavrolo::testing::fillWithPageBackground(m_window);
         m_layout = new QVBoxLayout(&m_window);
         m_layout->setContentsMargins(16, 16, 16, 16);
         m_layout->setSpacing(16);
@@ -152,25 +149,6 @@ QImage shootIntegrationList(bool dark)
     return picker.window().grab(QRect(0, 0, 420, 480)).toImage();
 }
 
-QImage sideBySide(const std::vector<QImage> &shots)
-{
-    int width = 0;
-    int height = 0;
-    for (const QImage &shot : shots) {
-        width += shot.width() + 16;
-        height = std::max(height, shot.height());
-    }
-    QImage sheet(width - 16, height, QImage::Format_ARGB32);
-    sheet.fill(Qt::gray);
-    QPainter painter(&sheet);
-    int x = 0;
-    for (const QImage &shot : shots) {
-        painter.drawImage(x, 0, shot);
-        x += shot.width() + 16;
-    }
-    return sheet;
-}
-
 void expectSaved(const QImage &sheet, const QString &name)
 {
     const QString path = tavrolo::testing::saveScreenshot(sheet, name);
@@ -180,16 +158,16 @@ void expectSaved(const QImage &sheet, const QString &name)
 
 TEST(MetricPickerScreenshot, PopoverAndLimitEditorInLightAndDark)
 {
-    expectSaved(sideBySide({shootDesktop(false), shootDesktop(true)}),
+    expectSaved(tavrolo::testing::shotsInARow({shootDesktop(false), shootDesktop(true)}),
                 QStringLiteral("metric-picker-popover.png"));
 }
 
 TEST(MetricPickerScreenshot, SheetAndIntegrationListInLightAndDark)
 {
-    expectSaved(sideBySide({shootSheet(false, QString()),
-                            shootSheet(true, QStringLiteral("hr")),
-                            shootIntegrationList(false),
-                            shootIntegrationList(true)}),
+    expectSaved(tavrolo::testing::shotsInARow({shootSheet(false, QString()),
+                                               shootSheet(true, QStringLiteral("hr")),
+                                               shootIntegrationList(false),
+                                               shootIntegrationList(true)}),
                 QStringLiteral("metric-picker-sheet.png"));
 }
 
@@ -488,7 +466,8 @@ TEST(MetricPickerScreenshot, LimitsSheetAndEditDialogInLightAndDark)
             shots.push_back(picker.window().grab().toImage());
         }
     }
-    expectSaved(sideBySide(shots), QStringLiteral("metric-picker-limits-sheet.png"));
+    expectSaved(tavrolo::testing::shotsInARow(shots),
+                QStringLiteral("metric-picker-limits-sheet.png"));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "navigation/session_openers.h"
 #include "support/recording_navigator.h"
 #include "support/screenshots.h"
+#include "support/shot_pages.h"
 #include "tavrolo_ui_library/calendars/basic_calendar_widget.h"
 #include "tavrolo_ui_library/calendars/basic_month_grid.h"
 #include "tavrolo_ui_library/dashboard_cards/tavrolo_error_state.h"
@@ -174,18 +175,6 @@ protected:
     std::shared_ptr<ProgressCalendarWithQueryController> m_progress;
 };
 
-QLabel *caption(const char *text)
-{
-    auto *label = new QLabel(QString::fromUtf8(text));
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, kit::ThemeService::current().app.scheme.onSurface);
-    label->setPalette(palette);
-    return label;
-}
-
 QWidget *blockOf(TrainingSessionCalendarInputs inputs, int height)
 {
     auto *block = new TrainingSessionCalendarWidget(std::move(inputs));
@@ -327,15 +316,15 @@ TEST_F(CalendarWidgetsViewTest, TheCalendarWidgetsInLightAndDark)
         row->setContentsMargins(16, 16, 16, 16);
         row->setSpacing(24);
         auto *left = new QVBoxLayout;
-        left->addWidget(caption("Basic calendar with its query"));
+        left->addWidget(tavrolo::testing::boldCaption("Basic calendar with its query"));
         left->addWidget(new BasicCalendarWithQuery(galleryBasicSpec(), {}, m_registry), 1);
         row->addLayout(left, 3);
         auto *right = new QVBoxLayout;
-        right->addWidget(caption("Progress calendar with its query"));
+        right->addWidget(tavrolo::testing::boldCaption("Progress calendar with its query"));
         auto *progress = new ProgressCalendarWithQuery(galleryProgressSpec(), {}, m_registry);
         progress->setMinimumHeight(360);
         right->addWidget(progress);
-        right->addWidget(caption("Session blocks"));
+        right->addWidget(tavrolo::testing::boldCaption("Session blocks"));
         right->addWidget(blockOf(
             {.session = gallerySessionOf("Trail running", DateTime::local(2025, 3, 4, 7, 5), 65),
              .heartRate = 152,

@@ -7,6 +7,7 @@
 #include "common_components/query_widgets/data_table/tavrolo_data_table_with_column_selector.h"
 #include "support/event_turns.h"
 #include "support/screenshots.h"
+#include "support/shot_pages.h"
 #include "tavrolo_ui_library/content_widgets/tavrolo_data_table.h"
 #include "tavrolo_ui_library/gallery/themed_gallery_test.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
@@ -81,14 +82,7 @@ QWidget *titled(const char *title, QWidget *content)
     auto *box = new QWidget;
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
-    auto *label = new QLabel(QString::fromUtf8(title));
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, kit::ThemeService::current().app.scheme.onSurface);
-    label->setPalette(palette);
-    column->addWidget(label);
+    column->addWidget(tavrolo::testing::boldCaption(title));
     column->addWidget(content);
     return box;
 }

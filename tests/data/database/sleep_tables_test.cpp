@@ -135,31 +135,32 @@ std::vector<QString> keysOf(const nlohmann::ordered_json &json)
     return keys;
 }
 
-bool hasKey(const nlohmann::ordered_json &json, const char *key)
+// The JSON holds each key of `present` and none of `absent`.
+void expectKeys(const nlohmann::ordered_json &json,
+                std::initializer_list<const char *> present,
+                std::initializer_list<const char *> absent)
 {
-    return json.contains(key);
+    for (const char *key : present)
+        EXPECT_TRUE(json.contains(key)) << key;
+    for (const char *key : absent)
+        EXPECT_FALSE(json.contains(key)) << key;
 }
 
 TEST(SleepTablesJson, OuraKeysMixSqlAndFieldNames)
 {
     const nlohmann::ordered_json json = toJson(ouraNight(QStringLiteral("a")));
     EXPECT_EQ(json.size(), 47u);
-    for (const char *key : {"minHeartRate",
-                            "maxHeartRate",
-                            "minHrv",
-                            "maxHrv",
-                            "deviceId",
-                            "sleep_phase_5_min",
-                            "average_breath",
-                            "awake_time",
-                            "readiness_score_hrv_balance"}) {
-        SCOPED_TRACE(key);
-        EXPECT_TRUE(hasKey(json, key));
-    }
-    for (const char *key : {"min_heart_rate", "device_id", "sleep_phase5_min", "averageBreath"}) {
-        SCOPED_TRACE(key);
-        EXPECT_FALSE(hasKey(json, key));
-    }
+    expectKeys(json,
+               {"minHeartRate",
+                "maxHeartRate",
+                "minHrv",
+                "maxHrv",
+                "deviceId",
+                "sleep_phase_5_min",
+                "average_breath",
+                "awake_time",
+                "readiness_score_hrv_balance"},
+               {"min_heart_rate", "device_id", "sleep_phase5_min", "averageBreath"});
     EXPECT_EQ(json["bedtime_end"], DateTime::local(2024, 3, 31, 7, 5).millisecondsSinceEpoch());
     EXPECT_EQ(json["low_battery_alert"], true);
     EXPECT_TRUE(json["deviceId"].is_null());
@@ -169,28 +170,23 @@ TEST(SleepTablesJson, PolarKeysUseTheProvidersNames)
 {
     const nlohmann::ordered_json json = toJson(polarNight(QStringLiteral("2024-10-27")));
     EXPECT_EQ(json.size(), 37u);
-    for (const char *key : {"sleep_charge",
-                            "unrecognized_sleep_stage",
-                            "continuityClass",
-                            "sleep_start_time",
-                            "sleep_end_time",
-                            "heart_rate_variability_avg",
-                            "heart_rate_variability_min",
-                            "heart_rate_variability_max",
-                            "light_sleep",
-                            "beat_to_beat_avg"}) {
-        SCOPED_TRACE(key);
-        EXPECT_TRUE(hasKey(json, key));
-    }
-    for (const char *key : {"sleep_charde",
-                            "unrecognized_sleep",
-                            "continuity_class",
-                            "hrv_avg",
-                            "start_time",
-                            "sleepCharde"}) {
-        SCOPED_TRACE(key);
-        EXPECT_FALSE(hasKey(json, key));
-    }
+    expectKeys(json,
+               {"sleep_charge",
+                "unrecognized_sleep_stage",
+                "continuityClass",
+                "sleep_start_time",
+                "sleep_end_time",
+                "heart_rate_variability_avg",
+                "heart_rate_variability_min",
+                "heart_rate_variability_max",
+                "light_sleep",
+                "beat_to_beat_avg"},
+               {"sleep_charde",
+                "unrecognized_sleep",
+                "continuity_class",
+                "hrv_avg",
+                "start_time",
+                "sleepCharde"});
     EXPECT_TRUE(json["hypnogram"].is_null());
     EXPECT_EQ(keysOf(json).front(), QStringLiteral("date"));
 }

@@ -414,13 +414,8 @@ TEST_F(SessionDetailCardTest, APlannedSessionShowsItsHoverCardBesideTheCardWhile
                                           std::chrono::seconds(2)))
         << card->tint();
 
-    QMouseEvent release(QEvent::MouseButtonRelease,
-                        QPointF(5, 5),
-                        card->mapToGlobal(QPointF(5, 5)),
-                        Qt::LeftButton,
-                        Qt::NoButton,
-                        {});
-    QCoreApplication::sendEvent(card, &release);
+    tavrolo::testing::sendMouseEvent(
+        *card, QEvent::MouseButtonRelease, QPointF(5, 5), Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(taps, 1);
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(card, &leave);

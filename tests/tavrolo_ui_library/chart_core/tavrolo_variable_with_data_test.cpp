@@ -1,5 +1,6 @@
 #include "tavrolo_ui_library/chart_core/tavrolo_variable_with_data.h"
 
+#include "support/value_changes.h"
 #include "tavrolo_ui_library/chart_core/row_json.h"
 
 #include <gtest/gtest.h>
@@ -72,11 +73,7 @@ TEST(TavroloVariableWithDataTest, RowsCompareAndHashConsistently)
     EXPECT_EQ(a, copied) << "raw rows compare by their entries, not by sharing";
     EXPECT_EQ(qHash(a), qHash(copied));
 
-    const struct
-    {
-        const char *name = nullptr;
-        void (*change)(TavroloVariableWithData &) = nullptr;
-    } changes[] = {
+    const tavrolo::testing::ValueChange<TavroloVariableWithData> changes[] = {
         {"raw row value",
          [](TavroloVariableWithData &v) { v.data[0].set(QStringLiteral("training.distance"), 6); }},
         {"raw row key",
@@ -90,13 +87,7 @@ TEST(TavroloVariableWithDataTest, RowsCompareAndHashConsistently)
         {"variable", [](TavroloVariableWithData &v) { v.variable.showMax = true; }},
     };
 
-    for (const auto &change : changes) {
-        SCOPED_TRACE(change.name);
-        TavroloVariableWithData changed = a;
-        change.change(changed);
-        EXPECT_NE(a, changed);
-        EXPECT_NE(qHash(a), qHash(changed));
-    }
+    tavrolo::testing::expectEachChangeTells(a, changes);
     EXPECT_EQ(
         a.toString(),
         QStringLiteral("TavroloVariableWithData(variable: k, data: 1 rows, seriesData: 1 rows, "

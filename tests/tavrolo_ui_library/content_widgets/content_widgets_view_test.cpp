@@ -1,5 +1,6 @@
 #include "runtime/service_registry.h"
 #include "support/event_turns.h"
+#include "support/pointer_moves.h"
 #include "support/themed_test.h"
 #include "tavrolo_ui_library/content_widgets/tavrolo_data_table.h"
 #include "tavrolo_ui_library/content_widgets/training_session_template_widget.h"
@@ -112,14 +113,8 @@ TEST_F(ContentWidgetsViewTest, RightClickOpensTheRowMenuAtThePointerAndTintsTheR
     runFor(700);
     QWidget *viewport = table->view()->viewport();
     const QPoint at = table->view()->visualRect(table->view()->model()->index(1, 1)).center();
-    QMouseEvent press(QEvent::MouseButtonPress,
-                      QPointF(at),
-                      QPointF(at),
-                      QPointF(viewport->mapToGlobal(at)),
-                      Qt::RightButton,
-                      Qt::RightButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(viewport, &press);
+    tavrolo::testing::sendMouseEvent(
+        *viewport, QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
     tavrolo::testing::settleEvents();
     auto *host = kit::OverlayHost::of(window.get());
     ASSERT_EQ(host->surfaceCount(), 1);
@@ -147,14 +142,8 @@ TEST_F(ContentWidgetsViewTest, LongPressOpensTheMenuOrTheCallersAction)
         const auto window = windowWith(table, 900);
         QWidget *viewport = table->view()->viewport();
         const QPoint at = table->view()->visualRect(table->view()->model()->index(0, 1)).center();
-        QMouseEvent press(QEvent::MouseButtonPress,
-                          QPointF(at),
-                          QPointF(at),
-                          QPointF(viewport->mapToGlobal(at)),
-                          Qt::LeftButton,
-                          Qt::LeftButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(viewport, &press);
+        tavrolo::testing::sendMouseEvent(
+            *viewport, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
         runFor(650);
         auto *host = kit::OverlayHost::of(window.get());
         EXPECT_EQ(host->surfaceCount(), withCallback ? 0 : 1);
@@ -275,14 +264,8 @@ TEST_F(ContentWidgetsViewTest, HeaderTapExpandsAndCollapsesThePhaseList)
     ASSERT_TRUE(header && expanded);
     EXPECT_EQ(expanded->height(), 0);
     const auto tap = [header] {
-        QMouseEvent release(QEvent::MouseButtonRelease,
-                            QPointF(10, 10),
-                            QPointF(10, 10),
-                            QPointF(header->mapToGlobal(QPoint(10, 10))),
-                            Qt::LeftButton,
-                            Qt::NoButton,
-                            Qt::NoModifier);
-        QApplication::sendEvent(header, &release);
+        tavrolo::testing::sendMouseEvent(
+            *header, QEvent::MouseButtonRelease, QPointF(10, 10), Qt::LeftButton, Qt::NoButton);
     };
     tap();
     runFor(450);

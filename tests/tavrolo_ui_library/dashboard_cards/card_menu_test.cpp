@@ -1,3 +1,4 @@
+#include "support/member_lists.h"
 #include "tavrolo_ui_library/dashboard_cards/card_frame_rules.h"
 #include "tavrolo_ui_library/dashboard_cards/dashboard_menu_helper.h"
 
@@ -13,10 +14,7 @@ widget_spec::TavroloWidgetSpecV2 specWithId(const QString &id)
 
 QStringList idsOf(const std::vector<DashboardActionButtonMenuItem> &items)
 {
-    QStringList ids;
-    for (const auto &item : items)
-        ids << item.id;
-    return ids;
+    return tavrolo::testing::membersOf(items, &DashboardActionButtonMenuItem::id);
 }
 
 TEST(DashboardMenuHelperTest, PhonesLeaveOutTheCopies)

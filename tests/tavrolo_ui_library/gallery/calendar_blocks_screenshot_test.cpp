@@ -22,20 +22,17 @@ TEST_F(CalendarBlocksScreenshotTest, APlannedSessionsHoverCardBesideItsDayViewCa
 {
     std::pair<QImage, QImage> shots;
     for (const bool dark : {false, true}) {
-        m_theme->setDarkMode(dark);
-        KitGallery gallery({QStringLiteral("calendarBlocksSection")});
-        gallery.resize(900, 760);
-        gallery.show();
-        tavrolo::testing::settleEvents();
-        auto *card = gallery.findChild<calendars::SessionDetailCard *>(
+        const auto gallery =
+            shownGallery({QStringLiteral("calendarBlocksSection")}, QSize(900, 760), dark);
+        auto *card = gallery->findChild<calendars::SessionDetailCard *>(
             QStringLiteral("sessionDetailCard_planned"));
         ASSERT_NE(card, nullptr);
-        ASSERT_TRUE(scrollToSection(gallery, QStringLiteral("calendarDetailCards")));
+        ASSERT_TRUE(scrollToSection(*gallery, QStringLiteral("calendarDetailCards")));
         QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), card->mapToGlobal(QPointF(5, 5)));
         QCoreApplication::sendEvent(card, &enter);
         runFor(300);
         ASSERT_NE(card->hoverCard(), nullptr);
-        (dark ? shots.second : shots.first) = gallery.grab().toImage();
+        (dark ? shots.second : shots.first) = gallery->grab().toImage();
         QEvent leave(QEvent::Leave);
         QCoreApplication::sendEvent(card, &leave);
     }

@@ -22,14 +22,10 @@ protected:
                  const QString &section = QStringLiteral("chartsSection"),
                  const QString &scrollTarget = {})
     {
-        m_theme->setDarkMode(dark);
-        KitGallery gallery({section});
-        gallery.resize(1100, 900);
-        gallery.show();
-        tavrolo::testing::settleEvents();
-        if (!scrollToSection(gallery, scrollTarget.isEmpty() ? section : scrollTarget))
+        const auto gallery = shownGallery({section}, QSize(1100, 900), dark);
+        if (!scrollToSection(*gallery, scrollTarget.isEmpty() ? section : scrollTarget))
             return {};
-        return gallery.grab().toImage();
+        return gallery->grab().toImage();
     }
 };
 

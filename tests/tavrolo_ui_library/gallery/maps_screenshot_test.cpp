@@ -16,13 +16,9 @@ protected:
     /// The maps section of the gallery, grabbed by itself.
     QImage shoot(bool dark)
     {
-        m_theme->setDarkMode(dark);
-        KitGallery gallery({QStringLiteral("mapsSection")});
-        gallery.resize(1100, 900);
-        gallery.show();
-        tavrolo::testing::settleEvents();
+        const auto gallery = shownGallery({QStringLiteral("mapsSection")}, QSize(1100, 900), dark);
         auto *map =
-            gallery.findChild<maps::SessionMapWidget *>(QStringLiteral("gallerySessionMap"));
+            gallery->findChild<maps::SessionMapWidget *>(QStringLiteral("gallerySessionMap"));
         EXPECT_NE(map, nullptr);
         if (!map)
             return {};

@@ -22,25 +22,22 @@ protected:
     /// The gallery scrolled to the section, with its toast shown.
     QImage shoot(bool dark)
     {
-        m_theme->setDarkMode(dark);
-        KitGallery gallery({QStringLiteral("noticesSection")});
-        gallery.resize(1100, 900);
-        gallery.show();
-        tavrolo::testing::settleEvents();
-        if (!scrollToSection(gallery, QStringLiteral("noticesSection")))
+        const auto gallery =
+            shownGallery({QStringLiteral("noticesSection")}, QSize(1100, 900), dark);
+        if (!scrollToSection(*gallery, QStringLiteral("noticesSection")))
             return {};
-        auto *opener = gallery.findChild<QAbstractButton *>(QStringLiteral("showToast"));
+        auto *opener = gallery->findChild<QAbstractButton *>(QStringLiteral("showToast"));
         EXPECT_NE(opener, nullptr);
         if (opener)
             opener->click();
         tavrolo::testing::settleEvents();
-        auto *toast = kit::Toaster::of(&gallery)->currentToast();
+        auto *toast = kit::Toaster::of(gallery.get())->currentToast();
         EXPECT_NE(toast, nullptr);
         if (toast) {
             EXPECT_EQ(toast->findChild<QLabel *>(QStringLiteral("toast-message"))->text(),
                       "Import failed: the file has no records");
         }
-        return gallery.grab().toImage();
+        return gallery->grab().toImage();
     }
 };
 

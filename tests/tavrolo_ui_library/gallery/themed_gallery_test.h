@@ -3,6 +3,7 @@
 #include "runtime/service_registry.h"
 #include "support/event_turns.h"
 #include "support/screenshots.h"
+#include "support/shot_pages.h"
 #include "support/themed_test.h"
 #include "tavrolo_ui_library/gallery/kit_gallery.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
@@ -86,6 +87,18 @@ protected:
         return shots;
     }
 
+    /// The gallery of the sections in the light or the dark theme, shown at the size and its
+    /// first events settled.
+    std::unique_ptr<KitGallery> shownGallery(const QStringList &sections, QSize size, bool dark)
+    {
+        m_theme->setDarkMode(dark);
+        auto gallery = std::make_unique<KitGallery>(sections);
+        gallery->resize(size);
+        gallery->show();
+        tavrolo::testing::settleEvents();
+        return gallery;
+    }
+
     /// How a lone section is shown and grabbed: the gallery's size, how long the event loop then
     /// runs (entrance animations) and what `check` expects of the shown section first.
     struct LoneSectionShot
@@ -99,12 +112,8 @@ protected:
     /// null (with a failed expectation) when there is no such section.
     QImage grabLoneSection(const QString &sectionName, bool dark, const LoneSectionShot &shot)
     {
-        m_theme->setDarkMode(dark);
-        KitGallery gallery({sectionName});
-        gallery.resize(shot.size);
-        gallery.show();
-        tavrolo::testing::settleEvents();
-        auto *section = gallery.findChild<QWidget *>(sectionName);
+        const auto gallery = shownGallery({sectionName}, shot.size, dark);
+        auto *section = gallery->findChild<QWidget *>(sectionName);
         EXPECT_NE(section, nullptr);
         if (!section)
             return {};
@@ -141,10 +150,7 @@ protected:
     {
         auto page = std::make_unique<QWidget>();
         page->resize(size);
-        page->setAutoFillBackground(true);
-        QPalette palette = page->palette();
-        palette.setColor(QPalette::Window, kit::ThemeService::current().app.pageBackground);
-        page->setPalette(palette);
+        tavrolo::testing::fillWithPageBackground(*page);
         return page;
     }
 

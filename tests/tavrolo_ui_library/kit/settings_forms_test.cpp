@@ -1,4 +1,5 @@
 #include "support/event_turns.h"
+#include "support/pointer_moves.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
 #include "tavrolo_ui_library/kit/form/form_row.h"
 #include "tavrolo_ui_library/kit/form/ios_settings_list_tile.h"
@@ -134,13 +135,8 @@ TEST(FormRow, ACheckboxRowTogglesFromAnywhereAndKeepsItsTooltipOnTheBox)
     row->show();
     settleEvents();
     const QPointF onLabel(30, 30);
-    QMouseEvent release(QEvent::MouseButtonRelease,
-                        onLabel,
-                        row->mapToGlobal(onLabel),
-                        Qt::LeftButton,
-                        Qt::NoButton,
-                        Qt::NoModifier);
-    QCoreApplication::sendEvent(row.get(), &release);
+    tavrolo::testing::sendMouseEvent(
+        *row, QEvent::MouseButtonRelease, onLabel, Qt::LeftButton, Qt::NoButton);
     row->checkboxControl()->box()->toggle();
     EXPECT_EQ(reported, (std::vector<bool>{false, false}));
     EXPECT_TRUE(row->toolTip().isEmpty());

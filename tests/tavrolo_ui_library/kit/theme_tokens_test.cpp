@@ -7,13 +7,30 @@
 namespace tavrolo::kit {
 namespace {
 
-struct SchemeRole
+/// A colour role of a theme's colour set, with its value in the light and in the dark theme.
+template<typename Colors>
+struct ColourRole
 {
     const char *name;
-    QColor AppColorScheme::*role;
+    QColor Colors::*role;
     QRgb light;
     QRgb dark;
 };
+
+/// Each role holds its listed value in the light and in the dark colour set.
+template<typename Colors, std::size_t N>
+void expectRoles(const Colors &light,
+                 const Colors &dark,
+                 const std::array<ColourRole<Colors>, N> &roles)
+{
+    for (const ColourRole<Colors> &entry : roles) {
+        SCOPED_TRACE(entry.name);
+        EXPECT_EQ((light.*entry.role).rgba(), entry.light);
+        EXPECT_EQ((dark.*entry.role).rgba(), entry.dark);
+    }
+}
+
+using SchemeRole = ColourRole<AppColorScheme>;
 
 constexpr std::array listedRoles{
     SchemeRole{"primary", &AppColorScheme::primary, 0xFF000000, 0xFFFFFFFF},
@@ -31,11 +48,7 @@ TEST(ThemeTokensTest, ListedSchemeRolesHoldInBothApplicationThemes)
 {
     const AppTheme light = tavroloThemeLight();
     const AppTheme dark = tavroloThemeDark();
-    for (const SchemeRole &entry : listedRoles) {
-        SCOPED_TRACE(entry.name);
-        EXPECT_EQ((light.scheme.*entry.role).rgba(), entry.light);
-        EXPECT_EQ((dark.scheme.*entry.role).rgba(), entry.dark);
-    }
+    expectRoles(light.scheme, dark.scheme, listedRoles);
     EXPECT_EQ(light.scheme.onSurface.rgba(), 0xFF000000u);
 }
 
@@ -84,13 +97,7 @@ TEST(ThemeTokensTest, ThemeWideColoursAndTextStyles)
     EXPECT_EQ(dark.outlinedButton.border.rgba(), 0xFFFFFFFFu);
 }
 
-struct KitRole
-{
-    const char *name;
-    QColor KitColors::*role;
-    QRgb light;
-    QRgb dark;
-};
+using KitRole = ColourRole<KitColors>;
 
 constexpr std::array kitRoles{
     KitRole{"background", &KitColors::background, 0xFFFFFFFF, 0xFF09090B},
@@ -117,11 +124,7 @@ TEST(ThemeTokensTest, KitThemesHoldTheirColourRolesAndSettings)
 {
     const KitTheme light = kitThemeLight();
     const KitTheme dark = kitThemeDark();
-    for (const KitRole &entry : kitRoles) {
-        SCOPED_TRACE(entry.name);
-        EXPECT_EQ((light.colors.*entry.role).rgba(), entry.light);
-        EXPECT_EQ((dark.colors.*entry.role).rgba(), entry.dark);
-    }
+    expectRoles(light.colors, dark.colors, kitRoles);
     EXPECT_EQ(light.radius, 8.0);
     EXPECT_EQ(light.outlineButtonBorder.rgba(), 0xFF000000u);
     EXPECT_EQ(dark.outlineButtonBorder.rgba(), 0xFFFFFFFFu);

@@ -1,8 +1,7 @@
 #include "tavrolo_ui_library/maps/polyline_edit.h"
 
 #include "tavrolo_ui_library/maps/polyline_layer.h"
-
-#include <QPainter>
+#include "tests/tavrolo_ui_library/maps/painted_layer.h"
 
 #include <gtest/gtest.h>
 
@@ -73,11 +72,7 @@ std::vector<GeoPoint> winding()
 
 QImage painted(const PolylineLayer &layer, const MapCamera &camera)
 {
-    QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    layer.paint(painter, camera, {400, 300});
-    return image;
+    return paintedLayer(layer, camera, {400, 300});
 }
 
 bool near(QRgb p, QRgb q)

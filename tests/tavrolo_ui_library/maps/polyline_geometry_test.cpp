@@ -1,8 +1,7 @@
 #include "tavrolo_ui_library/maps/polyline_geometry.h"
 
 #include "tavrolo_ui_library/maps/polyline_layer.h"
-
-#include <QPainter>
+#include "tests/tavrolo_ui_library/maps/painted_layer.h"
 
 #include <gtest/gtest.h>
 
@@ -122,11 +121,7 @@ namespace {
 
 QImage paintLayer(const PolylineLayer &layer, const MapCamera &camera)
 {
-    QImage image(300, 200, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    layer.paint(painter, camera, {300, 200});
-    return image;
+    return paintedLayer(layer, camera, {300, 200});
 }
 
 TEST(PolylineLayer, APanWithinTheKeptFrameDrawsWhatAFreshPaintDraws)

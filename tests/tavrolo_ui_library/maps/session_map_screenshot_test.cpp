@@ -1,5 +1,6 @@
 #include "runtime/service_registry.h"
 #include "support/screenshots.h"
+#include "support/shot_pages.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 #include "tavrolo_ui_library/maps/generated_tile_provider.h"
 #include "tavrolo_ui_library/maps/session_map_widget.h"
@@ -8,7 +9,6 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
-#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -67,17 +67,8 @@ QImage shoot(bool dark, int width)
 
 TEST(SessionMapScreenshot, RoutesAndTheEmptyMapInLightAndDark)
 {
-    const QList<QImage> shots{
-        shoot(false, 520), shoot(false, 300), shoot(true, 520), shoot(true, 300)};
-    QImage sheet(2 * (520 + 300 + 16) + 16, 360, QImage::Format_ARGB32);
-    sheet.fill(Qt::gray);
-    QPainter painter(&sheet);
-    int x = 0;
-    for (const QImage &shot : shots) {
-        painter.drawImage(x, 0, shot);
-        x += shot.width() + 16;
-    }
-    painter.end();
+    const QImage sheet = testing::shotsInARow(
+        {shoot(false, 520), shoot(false, 300), shoot(true, 520), shoot(true, 300)});
     const QString path = testing::saveScreenshot(sheet, QStringLiteral("maps-session-map.png"));
     ASSERT_FALSE(path.isEmpty());
     EXPECT_GT(QFileInfo(path).size(), 0);

@@ -67,29 +67,11 @@ TEST(ModelMutationTest, MutatedSeriesReadAsValuesOrTypedErrors)
     const Json seed = parseJson(seedDocument);
     ASSERT_TRUE(TavroloVariable::fromMap(seed).isSuccess());
     std::mt19937 random(20240515);
-    int values = 0;
-    int errors = 0;
-    for (int i = 0; i < 3000; ++i) {
-        Json document = seed;
-        const int mutations = 1 + static_cast<int>(random() % 4);
-        for (int m = 0; m < mutations; ++m)
-            mutate(document, random);
-        const auto variable = TavroloVariable::fromMap(document);
-        if (!variable) {
-            EXPECT_FALSE(variable.error().message.isEmpty());
-            ++errors;
-            continue;
-        }
-        ++values;
-        const auto again = TavroloVariable::fromMap(variable->toMap());
-        ASSERT_TRUE(again.isSuccess()) << document.dump();
-        const auto stable = TavroloVariable::fromMap(again->toMap());
-        ASSERT_TRUE(stable.isSuccess()) << document.dump();
-        EXPECT_EQ(*stable, *again) << document.dump();
-        EXPECT_EQ(stable->toMap(), again->toMap()) << document.dump();
-    }
-    EXPECT_GT(values, 0);
-    EXPECT_GT(errors, 0);
+    testing::MutationTally tally;
+    ASSERT_NO_FATAL_FAILURE(testing::expectMutatedReadsSettle<TavroloVariable>(
+        3000, random, [&seed](int) { return seed; }, mutate, true, tally));
+    EXPECT_GT(tally.values, 0);
+    EXPECT_GT(tally.failures, 0);
 }
 
 } // namespace

@@ -36,6 +36,54 @@ inline Json *randomNode(Json &document, std::mt19937 &random, int maxDepth, unsi
     return node;
 }
 
+/// How many mutated documents read as values and how many failed.
+struct MutationTally
+{
+    int values = 0;
+    int failures = 0;
+};
+
+/// A mutated document reads as a typed failure, or as a value whose map reads back to a value
+/// that writes the same map again (with `equalValues`, a value equal to the first read-back).
+template<typename Model>
+void expectMutatedReadSettles(const Json &document, MutationTally &tally, bool equalValues)
+{
+    const auto model = Model::fromMap(document);
+    if (!model) {
+        EXPECT_FALSE(model.error().message.isEmpty());
+        ++tally.failures;
+        return;
+    }
+    ++tally.values;
+    const auto again = Model::fromMap(model->toMap());
+    ASSERT_TRUE(again.isSuccess()) << document.dump();
+    const auto stable = Model::fromMap(again->toMap());
+    ASSERT_TRUE(stable.isSuccess()) << document.dump();
+    if (equalValues) {
+        EXPECT_EQ(*stable, *again) << document.dump();
+    }
+    EXPECT_EQ(stable->toMap(), again->toMap()) << document.dump();
+}
+
+/// `count` documents, the i-th from `documentAt(i)` changed by one to four calls of
+/// `mutate(document, random)`, each read as expectMutatedReadSettles expects.
+template<typename Model, typename DocumentAt, typename Mutate>
+void expectMutatedReadsSettle(int count,
+                              std::mt19937 &random,
+                              DocumentAt documentAt,
+                              Mutate mutate,
+                              bool equalValues,
+                              MutationTally &tally)
+{
+    for (int i = 0; i < count; ++i) {
+        Json document = documentAt(i);
+        const int mutations = 1 + static_cast<int>(random() % 4);
+        for (int m = 0; m < mutations; ++m)
+            mutate(document, random);
+        ASSERT_NO_FATAL_FAILURE(expectMutatedReadSettles<Model>(document, tally, equalValues));
+    }
+}
+
 /// A document that does not read, with the key and the message its error names.
 struct ReadFailureCase
 {

@@ -1,5 +1,7 @@
 #include "tavrolo_ui_library/widget_spec/tavrolo_variable_keys.h"
 
+#include "support/member_lists.h"
+
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -14,10 +16,7 @@ TavroloVariable series(const char *key, std::vector<TavroloVariable> children = 
 
 QStringList keysOf(const std::vector<TavroloVariable> &variables)
 {
-    QStringList keys;
-    for (const TavroloVariable &variable : variables)
-        keys << variable.key;
-    return keys;
+    return tavrolo::testing::membersOf(variables, &TavroloVariable::key);
 }
 
 TEST(TavroloVariableKeysTest, QueryVariablesAreTheChildrenOfACompositeSeriesOnly)

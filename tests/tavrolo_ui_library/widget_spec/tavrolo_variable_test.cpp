@@ -1,6 +1,7 @@
 #include "tavrolo_ui_library/widget_spec/tavrolo_variable.h"
 
 #include "model_test_support.h"
+#include "support/value_changes.h"
 
 #include <gtest/gtest.h>
 
@@ -267,11 +268,7 @@ TEST(TavroloVariableTest, EqualityAndHashReachGrandchildrenAndCountGreatGrandchi
     extraGreatGrandchild.children[0].children[0].children.push_back({});
     EXPECT_NE(a, extraGreatGrandchild);
 
-    const struct
-    {
-        const char *name = nullptr;
-        void (*change)(TavroloVariable &) = nullptr;
-    } changes[] = {
+    const tavrolo::testing::ValueChange<TavroloVariable> changes[] = {
         {"limit", [](TavroloVariable &v) { v.limits.push_back({}); }},
         {"filter",
          [](TavroloVariable &v) { v.filters.push_back(TavroloFilter{.id = QStringLiteral("x")}); }},
@@ -282,13 +279,7 @@ TEST(TavroloVariableTest, EqualityAndHashReachGrandchildrenAndCountGreatGrandchi
         {"theme colour", [](TavroloVariable &v) { v.overrideThemeColor = true; }},
     };
 
-    for (const auto &change : changes) {
-        SCOPED_TRACE(change.name);
-        TavroloVariable changed = a;
-        change.change(changed);
-        EXPECT_NE(a, changed);
-        EXPECT_NE(qHash(a), qHash(changed));
-    }
+    tavrolo::testing::expectEachChangeTells(a, changes);
 }
 
 } // namespace

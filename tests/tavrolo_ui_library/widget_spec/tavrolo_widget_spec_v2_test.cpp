@@ -315,28 +315,16 @@ void mutateSpec(Json &document, std::mt19937 &random)
 TEST(TavroloWidgetSpecV2Test, MutatedSpecsReadAsValuesOrTypedFailures)
 {
     std::mt19937 random(20241216);
-    int values = 0;
-    int failures = 0;
-    for (int i = 0; i < 10'000; ++i) {
-        Json document = parseJson(realisticSpecs[i % std::size(realisticSpecs)]);
-        const int mutations = 1 + static_cast<int>(random() % 4);
-        for (int m = 0; m < mutations; ++m)
-            mutateSpec(document, random);
-        const auto spec = TavroloWidgetSpecV2::fromMap(document);
-        if (!spec) {
-            EXPECT_FALSE(spec.error().message.isEmpty());
-            ++failures;
-            continue;
-        }
-        ++values;
-        const auto again = TavroloWidgetSpecV2::fromMap(spec->toMap());
-        ASSERT_TRUE(again.isSuccess()) << document.dump();
-        const auto stable = TavroloWidgetSpecV2::fromMap(again->toMap());
-        ASSERT_TRUE(stable.isSuccess()) << document.dump();
-        EXPECT_EQ(stable->toMap(), again->toMap()) << document.dump();
-    }
-    EXPECT_GT(values, 0);
-    EXPECT_GT(failures, 0);
+    testing::MutationTally tally;
+    ASSERT_NO_FATAL_FAILURE(testing::expectMutatedReadsSettle<TavroloWidgetSpecV2>(
+        10'000,
+        random,
+        [](int i) { return parseJson(realisticSpecs[i % std::size(realisticSpecs)]); },
+        mutateSpec,
+        false,
+        tally));
+    EXPECT_GT(tally.values, 0);
+    EXPECT_GT(tally.failures, 0);
 }
 
 } // namespace
