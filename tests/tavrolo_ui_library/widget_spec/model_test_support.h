@@ -19,6 +19,13 @@ inline Json parseJson(const char *text)
     return Json::parse(text);
 }
 
+/// The model as it reads from the JSON text.
+template<typename Model>
+ReadResult<Model> readFromJson(const char *json)
+{
+    return Model::fromMap(parseJson(json));
+}
+
 /// A random value inside `document` (maps and lists included, the document itself too): a walk
 /// down at most `maxDepth` levels that stops early one time in `stopOneIn` at each level.
 inline Json *randomNode(Json &document, std::mt19937 &random, int maxDepth, unsigned stopOneIn)

@@ -9,10 +9,7 @@ namespace {
 
 using testing::parseJson;
 
-ReadResult<WidgetData> readData(const char *json)
-{
-    return WidgetData::fromMap(parseJson(json));
-}
+constexpr auto readData = testing::readFromJson<WidgetData>;
 
 TEST(WidgetDataTest, OlderQueryNameReadsAsAMetricsQueryAndIsWrittenWithTheCurrentName)
 {

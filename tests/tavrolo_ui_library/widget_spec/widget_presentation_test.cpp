@@ -9,10 +9,7 @@ namespace {
 
 using testing::parseJson;
 
-ReadResult<WidgetPresentation> readPresentation(const char *json)
-{
-    return WidgetPresentation::fromMap(parseJson(json));
-}
+constexpr auto readPresentation = testing::readFromJson<WidgetPresentation>;
 
 // Each view readPresentation from a small map writes back exactly this text.
 TEST(WidgetPresentationTest, EveryViewWritesItsKeysInOrderWithItsDefaults)
