@@ -33,24 +33,6 @@ QString labelText(QWidget &page, const char *name)
     return label ? label->text() : QString();
 }
 
-}
-
-QCoro::Task<std::vector<database::AbstractTag>> abstractTags() override
-{
-    co_return {};
-}
-
-QCoro::Task<common::Result<void, tags::TagFailure>> assignTagToSession(database::Tag) override
-{
-    co_return common::Result<void, tags::TagFailure>();
-}
-
-QCoro::Task<common::Result<void, tags::TagFailure>> removeTagFromSession(QString) override
-{
-    co_return common::Result<void, tags::TagFailure>();
-}
-};
-
 using testing::partsBuilt;
 
 class DetailsPagesTest : public ::testing::Test
