@@ -7,6 +7,7 @@
 #include "authentication/auth_repository.h"
 #include "authentication/tavrolo_user.h"
 #endif
+#include "runtime/runtime_fwd.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -19,12 +20,6 @@
 namespace tavrolo::http {
 class HttpClient;
 }
-
-namespace tavrolo::runtime {
-class Clock;
-template<typename T>
-class OneShot;
-} // namespace tavrolo::runtime
 
 namespace tavrolo::authentication {
 
