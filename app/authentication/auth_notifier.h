@@ -109,6 +109,10 @@ private:
                              std::shared_ptr<runtime::OneShot<bool>> loaded,
                              std::shared_ptr<std::optional<std::optional<TavroloUserInfo>>> slot);
     QCoro::Task<void> onAuthStateChange(AuthStateChange change);
+    enum class EntryKind { SignIn, SignUp };
+    QCoro::Task<AuthResult<AuthResponse>> enter(QCoro::Task<AuthResult<AuthResponse>> request,
+                                                EntryKind kind);
+    QCoro::Task<std::optional<QString>> loadUserRecordAfterEntry();
     void setUserRecord(std::optional<TavroloUserInfo> record);
 
     std::shared_ptr<AuthRepository> m_repository;

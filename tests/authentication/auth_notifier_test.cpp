@@ -113,6 +113,29 @@ TEST_F(AuthNotifierTest, ARestoredSessionLoadsTheRecordAndSyncsItsIntegrations)
                                                   {QStringLiteral("garmin")}}));
 }
 
+// A refreshed token loads the record again like a sign-in, but the integrations were synced
+// when the session began.
+TEST_F(AuthNotifierTest, ARefreshedTokenReloadsTheRecordWithoutSyncingAgain)
+{
+    repository->session = sessionWithToken(QStringLiteral("tok"));
+    server.setHandler(
+        [](const RecordedRequest &) { return ScriptedResponse::json(200, userRecordBody); });
+    auto notifier = makeNotifier();
+    tavrolo::testing::awaitTask(notifier->initialize());
+    const std::size_t requestsBefore = server.requests().size();
+    QSignalSpy spy(notifier.get(), &AuthNotifier::changed);
+
+    repository->announce(AuthStateChange{AuthChangeEvent::TokenRefreshed, repository->session});
+    for (int i = 0; i < 200 && spy.count() == 0; ++i)
+        tavrolo::testing::awaitTask(runtime::Clock::shared()->sleep(std::chrono::milliseconds(5)));
+    tavrolo::testing::awaitTask(runtime::Clock::shared()->sleep(std::chrono::milliseconds(50)));
+
+    EXPECT_EQ(spy.count(), 1);
+    EXPECT_EQ(server.requests().size(), requestsBefore + 1);
+    EXPECT_TRUE(notifier->userRecord().has_value());
+    EXPECT_TRUE(synced.empty());
+}
+
 TEST_F(AuthNotifierTest, ASilentBackendDoesNotHoldStartUpAndTheRecordArrivesLater)
 {
     repository->session = sessionWithToken(QStringLiteral("tok"));
@@ -238,6 +261,44 @@ TEST_F(AuthNotifierTest, ASignInLoadsTheRecordAndNotifies)
 
     const auto outcome = tavrolo::testing::awaitTask(
         notifier->signInWithEmailAndPassword(QStringLiteral("a@b.fi"), QStringLiteral("pw")));
+
+    ASSERT_TRUE(outcome.isSuccess());
+    EXPECT_EQ(notifier->user()->id, QStringLiteral("user-1"));
+    EXPECT_TRUE(notifier->userRecord().has_value());
+    EXPECT_EQ(spy.count(), 1);
+}
+
+// Sign-up shares sign-in's steps, but an account awaiting its address's confirmation has no
+// session yet: that is a success that signs nobody in.
+TEST_F(AuthNotifierTest, ASignUpAwaitingConfirmationSucceedsWithoutSigningIn)
+{
+    repository->signInOutcome = common::Success{
+        AuthResponse{std::nullopt, AuthUser{QStringLiteral("u-1"), QStringLiteral("a@b.fi")}}};
+    auto notifier = makeNotifier();
+    QSignalSpy spy(notifier.get(), &AuthNotifier::changed);
+
+    const auto outcome = tavrolo::testing::awaitTask(
+        notifier->signUpWithEmailAndPassword(QStringLiteral("a@b.fi"), QStringLiteral("pw")));
+
+    ASSERT_TRUE(outcome.isSuccess());
+    EXPECT_EQ(repository->signUps, 1);
+    EXPECT_FALSE(notifier->user().has_value());
+    EXPECT_FALSE(notifier->userRecord().has_value());
+    EXPECT_EQ(spy.count(), 0);
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(AuthNotifierTest, ASignUpWithASessionLoadsTheRecordAndNotifies)
+{
+    repository->signInOutcome =
+        common::Success{AuthResponse{sessionWithToken(QStringLiteral("tok")), std::nullopt}};
+    server.setHandler(
+        [](const RecordedRequest &) { return ScriptedResponse::json(200, userRecordBody); });
+    auto notifier = makeNotifier();
+    QSignalSpy spy(notifier.get(), &AuthNotifier::changed);
+
+    const auto outcome = tavrolo::testing::awaitTask(
+        notifier->signUpWithEmailAndPassword(QStringLiteral("a@b.fi"), QStringLiteral("pw")));
 
     ASSERT_TRUE(outcome.isSuccess());
     EXPECT_EQ(notifier->user()->id, QStringLiteral("user-1"));
