@@ -22,7 +22,7 @@ Value valueFromJson(const Json &json)
     case Json::value_t::number_float:
         return Value(json.get<double>());
     case Json::value_t::string:
-        return Value(QString::fromStdString(json.get<std::string>()));
+        return Value(QString::fromStdString(json.get_ref<const std::string &>()));
     case Json::value_t::array: {
         ValueList list;
         list.reserve(json.size());
