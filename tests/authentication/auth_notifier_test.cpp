@@ -53,6 +53,39 @@ protected:
         co_return;
     }
 
+    // A notifier started on a restored session whose record the backend has.
+    std::unique_ptr<AuthNotifier> startedOnARestoredSession()
+    {
+        repository->session = sessionWithToken(QStringLiteral("tok"));
+        server.setHandler(
+            [](const RecordedRequest &) { return ScriptedResponse::json(200, userRecordBody); });
+        auto notifier = makeNotifier();
+        tavrolo::testing::awaitTask(notifier->initialize());
+        return notifier;
+    }
+
+    using Entry = QCoro::Task<AuthResult<AuthResponse>> (AuthNotifier::*)(QString, QString);
+
+    // Signs in or up against a session with a token and a backend that has the user's record:
+    // the user and the record arrive with one notice.
+    void expectEntryLoadsTheRecordAndNotifies(Entry entry)
+    {
+        repository->signInOutcome =
+            common::Success{AuthResponse{sessionWithToken(QStringLiteral("tok")), std::nullopt}};
+        server.setHandler(
+            [](const RecordedRequest &) { return ScriptedResponse::json(200, userRecordBody); });
+        auto notifier = makeNotifier();
+        QSignalSpy spy(notifier.get(), &AuthNotifier::changed);
+
+        const auto outcome = tavrolo::testing::awaitTask(
+            (notifier.get()->*entry)(QStringLiteral("a@b.fi"), QStringLiteral("pw")));
+
+        ASSERT_TRUE(outcome.isSuccess());
+        EXPECT_EQ(notifier->user()->id, QStringLiteral("user-1"));
+        EXPECT_TRUE(notifier->userRecord().has_value());
+        EXPECT_EQ(spy.count(), 1);
+    }
+
     tavrolo::testing::LogCapture logs;
     FakeHttpServer server;
     std::shared_ptr<runtime::ManualClock> clock = std::make_shared<runtime::ManualClock>();
@@ -93,12 +126,7 @@ TEST_F(AuthNotifierTest, AnExpiredSessionThatCannotBeRefreshedEndsSignedOutWithA
 
 TEST_F(AuthNotifierTest, ARestoredSessionLoadsTheRecordAndSyncsItsIntegrations)
 {
-    repository->session = sessionWithToken(QStringLiteral("tok"));
-    server.setHandler(
-        [](const RecordedRequest &) { return ScriptedResponse::json(200, userRecordBody); });
-    auto notifier = makeNotifier();
-
-    tavrolo::testing::awaitTask(notifier->initialize());
+    auto notifier = startedOnARestoredSession();
     ASSERT_TRUE(notifier->userRecord().has_value());
     EXPECT_EQ(notifier->userRecord()->user.displayName, QStringLiteral("Aino"));
     EXPECT_EQ(notifier->userRecord()->user.polarUserId, QStringLiteral("123"));
@@ -117,11 +145,7 @@ TEST_F(AuthNotifierTest, ARestoredSessionLoadsTheRecordAndSyncsItsIntegrations)
 // when the session began.
 TEST_F(AuthNotifierTest, ARefreshedTokenReloadsTheRecordWithoutSyncingAgain)
 {
-    repository->session = sessionWithToken(QStringLiteral("tok"));
-    server.setHandler(
-        [](const RecordedRequest &) { return ScriptedResponse::json(200, userRecordBody); });
-    auto notifier = makeNotifier();
-    tavrolo::testing::awaitTask(notifier->initialize());
+    auto notifier = startedOnARestoredSession();
     const std::size_t requestsBefore = server.requests().size();
     QSignalSpy spy(notifier.get(), &AuthNotifier::changed);
 
@@ -252,20 +276,7 @@ TEST_F(AuthNotifierTest, ASignInWhoseSessionHasNoTokenIsNoSession)
 
 TEST_F(AuthNotifierTest, ASignInLoadsTheRecordAndNotifies)
 {
-    repository->signInOutcome =
-        common::Success{AuthResponse{sessionWithToken(QStringLiteral("tok")), std::nullopt}};
-    server.setHandler(
-        [](const RecordedRequest &) { return ScriptedResponse::json(200, userRecordBody); });
-    auto notifier = makeNotifier();
-    QSignalSpy spy(notifier.get(), &AuthNotifier::changed);
-
-    const auto outcome = tavrolo::testing::awaitTask(
-        notifier->signInWithEmailAndPassword(QStringLiteral("a@b.fi"), QStringLiteral("pw")));
-
-    ASSERT_TRUE(outcome.isSuccess());
-    EXPECT_EQ(notifier->user()->id, QStringLiteral("user-1"));
-    EXPECT_TRUE(notifier->userRecord().has_value());
-    EXPECT_EQ(spy.count(), 1);
+    expectEntryLoadsTheRecordAndNotifies(&AuthNotifier::signInWithEmailAndPassword);
 }
 
 // Sign-up shares sign-in's steps, but an account awaiting its address's confirmation has no
@@ -290,20 +301,7 @@ TEST_F(AuthNotifierTest, ASignUpAwaitingConfirmationSucceedsWithoutSigningIn)
 
 TEST_F(AuthNotifierTest, ASignUpWithASessionLoadsTheRecordAndNotifies)
 {
-    repository->signInOutcome =
-        common::Success{AuthResponse{sessionWithToken(QStringLiteral("tok")), std::nullopt}};
-    server.setHandler(
-        [](const RecordedRequest &) { return ScriptedResponse::json(200, userRecordBody); });
-    auto notifier = makeNotifier();
-    QSignalSpy spy(notifier.get(), &AuthNotifier::changed);
-
-    const auto outcome = tavrolo::testing::awaitTask(
-        notifier->signUpWithEmailAndPassword(QStringLiteral("a@b.fi"), QStringLiteral("pw")));
-
-    ASSERT_TRUE(outcome.isSuccess());
-    EXPECT_EQ(notifier->user()->id, QStringLiteral("user-1"));
-    EXPECT_TRUE(notifier->userRecord().has_value());
-    EXPECT_EQ(spy.count(), 1);
+    expectEntryLoadsTheRecordAndNotifies(&AuthNotifier::signUpWithEmailAndPassword);
 }
 
 TEST_F(AuthNotifierTest, IdTokenWhileSignedOutDoesNotAskTheRepository)
