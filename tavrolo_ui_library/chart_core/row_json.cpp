@@ -11,33 +11,14 @@ using widget_spec::Json;
 
 Json valueToJson(const Value &value)
 {
-    switch (value.kind()) {
-    case Value::Kind::Null:
-        return nullptr;
-    case Value::Kind::Bool:
-        return value.toBool();
-    case Value::Kind::Int:
-        return value.toInt();
-    case Value::Kind::Double:
-        return value.toDouble();
-    case Value::Kind::Text:
-        return value.toText().toStdString();
-    case Value::Kind::DateTime: {
-        const common::DateTime &dateTime = value.toDateTime();
-        if (dateTime.isUtc())
-            return dateTime.toIso8601String().toStdString();
-        return dateTime.millisecondsSinceEpoch();
-    }
-    case Value::Kind::List: {
-        Json list = Json::array();
-        for (const Value &element : value.toList())
-            list.push_back(valueToJson(element));
-        return list;
-    }
-    case Value::Kind::Map:
-        return rowToJson(value.toMap());
-    }
-    return nullptr;
+    return metric_query::jsonFromValueWith(
+        value,
+        [](const common::DateTime &dateTime) -> Json {
+            if (dateTime.isUtc())
+                return dateTime.toIso8601String().toStdString();
+            return dateTime.millisecondsSinceEpoch();
+        },
+        [](const Row &row) { return rowToJson(row); });
 }
 
 namespace {
