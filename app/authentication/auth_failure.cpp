@@ -1,6 +1,7 @@
 #include "authentication/auth_failure.h"
 
 #include "authentication/auth_types.h"
+#include "common/keyed_rows.h"
 
 #include <array>
 
@@ -59,11 +60,7 @@ constexpr std::array kindTexts{
 
 const KindText &textOf(AuthFailureKind kind)
 {
-    for (const KindText &text : kindTexts) {
-        if (text.kind == kind)
-            return text;
-    }
-    return kindTexts.back();
+    return common::rowWithKey<KindText>(kindTexts, &KindText::kind, kind, kindTexts.back());
 }
 } // namespace
 

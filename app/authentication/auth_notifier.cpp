@@ -179,34 +179,28 @@ QCoro::Task<void> AuthNotifier::onAuthStateChange(AuthStateChange change)
         + QStringLiteral(", session: ")
         + (change.session ? QStringLiteral("true") : QStringLiteral("false")));
     switch (change.event) {
-    case AuthChangeEvent::InitialSession:
-    case AuthChangeEvent::SignedIn: {
-        if (!change.session)
-            co_return;
-        m_user = change.session->user;
-        auto record = co_await getMe(backendClient());
-        if (!self)
-            co_return;
-        setUserRecord(std::move(record));
-        m_user = m_repository->getCurrentUser();
-        emit changed();
-        co_await syncAllIntegrations();
-        co_return;
-    }
     case AuthChangeEvent::SignedOut:
         m_user.reset();
         setUserRecord(std::nullopt);
         emit changed();
         co_return;
+    case AuthChangeEvent::InitialSession:
+    case AuthChangeEvent::SignedIn:
     case AuthChangeEvent::TokenRefreshed: {
         if (!change.session)
             co_return;
+        // A refreshed token keeps the user and the integrations already synced for them.
+        const bool entered = change.event != AuthChangeEvent::TokenRefreshed;
+        if (entered)
+            m_user = change.session->user;
         auto record = co_await getMe(backendClient());
         if (!self)
             co_return;
         setUserRecord(std::move(record));
         m_user = m_repository->getCurrentUser();
         emit changed();
+        if (entered)
+            co_await syncAllIntegrations();
         co_return;
     }
     case AuthChangeEvent::Other:
@@ -214,61 +208,71 @@ QCoro::Task<void> AuthNotifier::onAuthStateChange(AuthStateChange change)
     }
 }
 
+// Fetches the record of the user who just signed in or up; the failure's text when the fetch
+// threw. The record is kept only while this notifier still exists.
+QCoro::Task<std::optional<QString>> AuthNotifier::loadUserRecordAfterEntry()
+{
+    QPointer<AuthNotifier> self(this);
+    try {
+        auto record = co_await getMe(backendClient());
+        if (self)
+            setUserRecord(std::move(record));
+    } catch (const std::exception &e) {
+        co_return QString::fromUtf8(e.what());
+    }
+    co_return std::nullopt;
+}
+
 QCoro::Task<AuthResult<AuthResponse>> AuthNotifier::signInWithEmailAndPassword(QString email,
                                                                                QString password)
 {
-    QPointer<AuthNotifier> self(this);
-    auto outcome = co_await m_repository->signInWithEmailAndPassword(email, password);
-    if (outcome.isFailure() || !self)
-        co_return outcome;
-    const AuthResponse response = *outcome.dataOrNull();
-    const auto &session = response.session;
-    const std::optional<AuthUser> user = response.user ? response.user
-                                         : session     ? session->user
-                                                       : std::nullopt;
-    if (!session || session->accessToken.isEmpty() || !user) {
-        co_return common::Failure{AuthFailure{
-            AuthFailureKind::NoSession, QStringLiteral("No session created"), std::nullopt}};
-    }
-    m_user = user;
-    try {
-        auto record = co_await getMe(backendClient());
-        if (!self)
-            co_return outcome;
-        setUserRecord(std::move(record));
-    } catch (const std::exception &e) {
-        logging::getLogger().error(QStringLiteral("Failed to fetch user profile after sign in"),
-                                   QString::fromUtf8(e.what()));
-        co_return common::Failure{
-            AuthFailure{AuthFailureKind::Unknown,
-                        QStringLiteral("Could not load user profile after sign in"),
-                        QString::fromUtf8(e.what())}};
-    }
-    emit changed();
-    co_return outcome;
+    return enter(m_repository->signInWithEmailAndPassword(email, password), EntryKind::SignIn);
 }
 
 QCoro::Task<AuthResult<AuthResponse>> AuthNotifier::signUpWithEmailAndPassword(QString email,
                                                                                QString password)
 {
+    return enter(m_repository->signUpWithEmailAndPassword(email, password), EntryKind::SignUp);
+}
+
+// Sign-in must end with a session and a record; sign-up may wait for the address to be
+// confirmed (no session yet) and keeps its session when only the record failed to load.
+QCoro::Task<AuthResult<AuthResponse>>
+AuthNotifier::enter(QCoro::Task<AuthResult<AuthResponse>> request, EntryKind kind)
+{
     QPointer<AuthNotifier> self(this);
-    auto outcome = co_await m_repository->signUpWithEmailAndPassword(email, password);
+    auto outcome = co_await std::move(request);
     if (outcome.isFailure() || !self)
         co_return outcome;
+    const bool signIn = kind == EntryKind::SignIn;
     const AuthResponse response = *outcome.dataOrNull();
-    if (response.session) {
-        m_user = response.user ? response.user : response.session->user;
-        try {
-            auto record = co_await getMe(backendClient());
-            if (!self)
-                co_return outcome;
-            setUserRecord(std::move(record));
-        } catch (const std::exception &e) {
-            logging::getLogger().error(QStringLiteral("Failed to fetch user profile after sign up"),
-                                       QString::fromUtf8(e.what()));
-        }
-        emit changed();
+    const auto &session = response.session;
+    const std::optional<AuthUser> user = response.user ? response.user
+                                         : session     ? session->user
+                                                       : std::nullopt;
+    if (signIn && (!session || session->accessToken.isEmpty() || !user)) {
+        co_return common::Failure{AuthFailure{
+            AuthFailureKind::NoSession, QStringLiteral("No session created"), std::nullopt}};
     }
+    if (!session)
+        co_return outcome;
+    m_user = user;
+    const std::optional<QString> profileError = co_await loadUserRecordAfterEntry();
+    if (profileError) {
+        logging::getLogger().error(
+            signIn ? QStringLiteral("Failed to fetch user profile after sign in")
+                   : QStringLiteral("Failed to fetch user profile after sign up"),
+            *profileError);
+        if (signIn) {
+            co_return common::Failure{
+                AuthFailure{AuthFailureKind::Unknown,
+                            QStringLiteral("Could not load user profile after sign in"),
+                            *profileError}};
+        }
+    }
+    if (!self)
+        co_return outcome;
+    emit changed();
     co_return outcome;
 }
 

@@ -7,6 +7,7 @@
 #include "authentication/auth_repository.h"
 #include "authentication/tavrolo_user.h"
 #endif
+#include "runtime/runtime_fwd.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -19,12 +20,6 @@
 namespace tavrolo::http {
 class HttpClient;
 }
-
-namespace tavrolo::runtime {
-class Clock;
-template<typename T>
-class OneShot;
-} // namespace tavrolo::runtime
 
 namespace tavrolo::authentication {
 
@@ -114,6 +109,10 @@ private:
                              std::shared_ptr<runtime::OneShot<bool>> loaded,
                              std::shared_ptr<std::optional<std::optional<TavroloUserInfo>>> slot);
     QCoro::Task<void> onAuthStateChange(AuthStateChange change);
+    enum class EntryKind { SignIn, SignUp };
+    QCoro::Task<AuthResult<AuthResponse>> enter(QCoro::Task<AuthResult<AuthResponse>> request,
+                                                EntryKind kind);
+    QCoro::Task<std::optional<QString>> loadUserRecordAfterEntry();
     void setUserRecord(std::optional<TavroloUserInfo> record);
 
     std::shared_ptr<AuthRepository> m_repository;

@@ -3,6 +3,7 @@
 #include "authentication/broadcast_stream.h"
 #include "authentication/hosted_auth_types.h"
 #include "common/result.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QUrl>
 #include <qcoro/qcorotask.h>
@@ -16,12 +17,6 @@ class HttpClient;
 namespace tavrolo::platform {
 class SecureStore;
 }
-
-namespace tavrolo::runtime {
-class Clock;
-template<typename T>
-class OneShot;
-} // namespace tavrolo::runtime
 
 namespace tavrolo::authentication {
 

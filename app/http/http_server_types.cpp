@@ -60,34 +60,40 @@ std::optional<QByteArray> HttpServerResponse::header(QByteArrayView name) const
     return findHeader(headers, name);
 }
 
+namespace {
+struct StatusPhrase
+{
+    int status;
+    const char *phrase;
+};
+
+constexpr StatusPhrase statusPhrases[] = {
+    {200, "OK"},
+    {201, "Created"},
+    {202, "Accepted"},
+    {204, "No Content"},
+    {400, "Bad Request"},
+    {401, "Unauthorized"},
+    {403, "Forbidden"},
+    {404, "Not Found"},
+    {411, "Length Required"},
+    {413, "Content Too Large"},
+    {414, "URI Too Long"},
+    {422, "Unprocessable Entity"},
+    {429, "Too Many Requests"},
+    {431, "Request Header Fields Too Large"},
+    {500, "Internal Server Error"},
+    {503, "Service Unavailable"},
+};
+} // namespace
+
 QByteArray reasonPhrase(int status)
 {
-    switch (status) {
-    case 200:
-        return "OK";
-    case 400:
-        return "Bad Request";
-    case 401:
-        return "Unauthorized";
-    case 403:
-        return "Forbidden";
-    case 404:
-        return "Not Found";
-    case 411:
-        return "Length Required";
-    case 413:
-        return "Content Too Large";
-    case 414:
-        return "URI Too Long";
-    case 431:
-        return "Request Header Fields Too Large";
-    case 500:
-        return "Internal Server Error";
-    case 503:
-        return "Service Unavailable";
-    default:
-        return status < 400 ? "OK" : status < 500 ? "Bad Request" : "Internal Server Error";
+    for (const StatusPhrase &known : statusPhrases) {
+        if (known.status == status)
+            return known.phrase;
     }
+    return status < 400 ? "OK" : status < 500 ? "Bad Request" : "Internal Server Error";
 }
 
 QByteArray serializeResponse(const HttpServerResponse &response, bool keepAlive, bool omitBody)

@@ -58,7 +58,7 @@ struct HttpServerResponse
     [[nodiscard]] std::optional<QByteArray> header(QByteArrayView name) const;
 };
 
-/// The reason phrase of a status: "OK", "Not Found", ...
+/// The reason phrase of a status: "OK", "Not Found", ...; an unnamed status gets its class's.
 [[nodiscard]] QByteArray reasonPhrase(int status);
 
 /// The bytes of a response on the wire, with its Content-Length and Connection headers.

@@ -3,6 +3,7 @@
 #include "navigation/command_list_model.h"
 #include "navigation/command_palette_rules.h"
 #include "tavrolo_ui_library/kit/blocks/block_rules.h"
+#include "tavrolo_ui_library/kit/blocks/display_blocks.h"
 #include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
 #include "tavrolo_ui_library/kit/kit_fonts.h"
 #include "tavrolo_ui_library/kit/motion.h"
@@ -48,13 +49,7 @@ void paintTagChips(QPainter &painter, const std::vector<CommandTag> &tags, QRect
             x, line.top(), textWidth + look.padding.left() + look.padding.right(), line.height());
         if (chip.right() > line.right())
             break;
-        QColor fill = look.color;
-        fill.setAlphaF(0.14F);
-        QColor edge = look.color;
-        edge.setAlphaF(0.45F);
-        painter.setPen(QPen(edge, 1));
-        painter.setBrush(fill);
-        painter.drawRoundedRect(chip.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+        kit::paintTagChipFrame(painter, chip, look.color);
         painter.setFont(font);
         painter.setPen(look.color);
         painter.drawText(chip, Qt::AlignCenter, tag.label);

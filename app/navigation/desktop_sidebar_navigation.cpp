@@ -22,9 +22,6 @@
 namespace tavrolo::navigation {
 
 namespace {
-constexpr kit::Icon collapseIcon{0xE21C};
-constexpr kit::Icon expandIcon{0xE21D};
-constexpr kit::Icon settingsGlyph{0xE154};
 constexpr double wordLeft = 16.0;
 constexpr int collapseRight = 10;
 constexpr double popupGap = 8.0;
@@ -41,13 +38,13 @@ public:
         setObjectName(QStringLiteral("desktop_nav_header"));
         setFixedHeight(static_cast<int>(sidebar::headerHeight));
         m_collapse = new kit::TavroloIconButton(
-            collapseIcon,
+            kit::icons::sidebarCollapse,
             kit::IconButtonFrame::Borderless,
             {.onPressed = toggle, .tooltip = QStringLiteral("Collapse sidebar")},
             this);
         m_collapse->setObjectName(QStringLiteral("desktop_nav_collapse_button"));
         m_expand = new kit::TavroloIconButton(
-            expandIcon,
+            kit::icons::sidebarExpand,
             kit::IconButtonFrame::Borderless,
             {.onPressed = toggle, .tooltip = QStringLiteral("Expand sidebar")},
             this);
@@ -350,7 +347,7 @@ QWidget *DesktopSidebarNavigation::buildFooter()
     auto *column = new QVBoxLayout(footer);
     column->setContentsMargins(0, 0, 0, 16);
     column->setSpacing(0);
-    m_settingsItem = new SidebarItemWidget(settingsGlyph, QStringLiteral("Settings"), false);
+    m_settingsItem = new SidebarItemWidget(kit::icons::settings, QStringLiteral("Settings"), false);
     m_settingsItem->setObjectName(QStringLiteral("desktop_nav_settings_button"));
     connect(m_settingsItem, &SidebarItemWidget::clicked, this, [this] {
         m_controller->clickSettings();

@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -150,6 +151,39 @@ runSync(integrations::Integration integration, SyncRange range, runtime::Service
         co_return std::nullopt;
     co_return reported->latest();
 }
+
+/// What the notice of a finished sync says: the title of a success, whether its counts read
+/// in Finnish, and the whole text of a failure from its reason.
+struct SyncOutcomeTexts
+{
+    QString completeTitle;
+    bool finnish = false;
+    std::function<QString(const QString &reason)> failure;
+};
+
+/// Runs the sync and tells its outcome on the current window, unless the sync entry told it.
+QCoro::Task<void> syncAndTell(integrations::Integration integration,
+                              QString name,
+                              SyncRange range,
+                              runtime::ServiceRegistry *registry,
+                              SyncOutcomeTexts texts)
+{
+    try {
+        auto running = runSync(integration, range, registry);
+        const std::optional<ProgressList> reported = co_await std::move(running);
+        if (!reported)
+            co_return;
+        const QString message = reportedSyncMessage(name, *reported, texts.finnish);
+        if (QWidget *current = currentContext())
+            kit::showTavroloSuccessSnackbar(
+                current, kit::formatTavroloSnackbarMessage(texts.completeTitle, message));
+    } catch (...) {
+        const QString message = texts.failure(loggedSyncFailure(name));
+        if (QWidget *current = currentContext())
+            kit::showTavroloErrorSnackbar(current, message);
+    }
+}
+
 } // namespace
 
 QWidget *manualSyncBody(const QString &prompt,
@@ -268,23 +302,12 @@ QCoro::Task<void> refreshIntegration(QPointer<QWidget> context,
                 QStringLiteral("Syncing %1").arg(name),
                 allData ? QStringLiteral("Starting sync for all available data...")
                         : QStringLiteral("Starting sync for the past 28 days...")));
-    try {
-        auto running = runSync(integration, range, registry);
-        const std::optional<ProgressList> reported = co_await std::move(running);
-        if (!reported)
-            co_return;
-        const QString message = reportedSyncMessage(name, *reported, false);
-        if (QWidget *current = currentContext())
-            kit::showTavroloSuccessSnackbar(
-                current,
-                kit::formatTavroloSnackbarMessage(QStringLiteral("Sync Complete"), message));
-    } catch (...) {
-        const QString reason = loggedSyncFailure(name);
-        if (QWidget *current = currentContext())
-            kit::showTavroloErrorSnackbar(
-                current,
-                QStringLiteral("Sync Failed: Failed to sync %1 data: %2").arg(name, reason));
-    }
+    SyncOutcomeTexts texts{
+        QStringLiteral("Sync Complete"), false, [name](const QString &reason) {
+            return QStringLiteral("Sync Failed: Failed to sync %1 data: %2").arg(name, reason);
+        }};
+    auto telling = syncAndTell(integration, name, range, registry, std::move(texts));
+    co_await std::move(telling);
 }
 
 QCoro::Task<void> performSync(integrations::Integration integration,
@@ -297,21 +320,14 @@ QCoro::Task<void> performSync(integrations::Integration integration,
     if (QWidget *current = currentContext())
         kit::showTavroloInfoSnackbar(
             current, kit::formatTavroloSnackbarMessage(texts.syncingTitle, texts.starting));
-    try {
-        auto running = runSync(integration, range, registry);
-        const std::optional<ProgressList> reported = co_await std::move(running);
-        if (!reported)
-            co_return;
-        const QString message = reportedSyncMessage(name, *reported, finnish);
-        if (QWidget *current = currentContext())
-            kit::showTavroloSuccessSnackbar(
-                current, kit::formatTavroloSnackbarMessage(texts.completeTitle, message));
-    } catch (...) {
-        const QString message = failureMessage(name, loggedSyncFailure(name), finnish);
-        if (QWidget *current = currentContext())
-            kit::showTavroloErrorSnackbar(
-                current, kit::formatTavroloSnackbarMessage(texts.failedTitle, message));
-    }
+    SyncOutcomeTexts outcomeTexts{
+        texts.completeTitle,
+        finnish,
+        [name, finnish, title = texts.failedTitle](const QString &reason) {
+            return kit::formatTavroloSnackbarMessage(title, failureMessage(name, reason, finnish));
+        }};
+    auto telling = syncAndTell(integration, name, range, registry, std::move(outcomeTexts));
+    co_await std::move(telling);
 }
 
 SyncRange manualSyncRange(const widget_spec::TavroloTimeRange &chosen, const common::DateTime &now)

@@ -43,9 +43,6 @@
 namespace tavrolo::shell {
 
 namespace {
-constexpr kit::Icon fabPlusGlyph{0xE13D};
-constexpr kit::Icon renameGlyph{0xE1F9};
-constexpr kit::Icon deleteGlyph{0xE18E};
 constexpr int addButtonSize = 56;
 constexpr int addButtonMargin = 16;
 /// The strip above the narrow tab bar that the add button stands in, with its margin around it.
@@ -73,7 +70,7 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(scheme.primaryContainer);
         painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 16, 16);
-        kit::paintIcon(painter, fabPlusGlyph, rect(), 24, scheme.onPrimaryContainer);
+        kit::paintIcon(painter, kit::icons::plus, rect(), 24, scheme.onPrimaryContainer);
     }
 
     void mouseReleaseEvent(QMouseEvent *event) override
@@ -135,7 +132,7 @@ dashboardTabMenuItems(QWidget *context, const QString &name, home::HomePageContr
     QPointer<QWidget> origin(context);
     auto *controller = &home;
     std::vector<kit::TavroloMenuItem> items{
-        {.icon = renameGlyph,
+        {.icon = kit::icons::pencil,
          .label = L10n::pick(u"Rename", u"Nimeä uudelleen"),
          .action =
              [origin, controller, name] {
@@ -154,7 +151,7 @@ dashboardTabMenuItems(QWidget *context, const QString &name, home::HomePageContr
     };
     if (home.dashboardNames().size() > 1) {
         const QColor red = kit::getRed(kit::ThemeService::current().brightness());
-        items.push_back({.icon = deleteGlyph,
+        items.push_back({.icon = kit::icons::trash,
                          .label = L10n::pick(u"Delete", u"Poista"),
                          .action =
                              [origin, controller, name] {

@@ -23,13 +23,7 @@
 namespace tavrolo::shell {
 
 namespace {
-constexpr kit::Icon sidebarCollapseIcon{0xE21C};
-constexpr kit::Icon sidebarExpandIcon{0xE21D};
 constexpr kit::Icon commandPaletteIcon{0xE09A};
-constexpr kit::Icon helpIcon{0xE0F9};
-constexpr kit::Icon lightModeIcon{0xE178};
-constexpr kit::Icon darkModeIcon{0xE11E};
-constexpr kit::Icon moreIcon{0xE0B6};
 constexpr int desktopEdgeWidth = 16;
 // The narrow header packs its buttons closer to hold the account and the dashboard's edit
 // actions down to the narrowest window.
@@ -215,7 +209,7 @@ void DesktopWindowTopBar::openMoreMenu()
                     runtime::ServiceRegistry::instance().tryFind<ThemeController>()) {
                 const bool dark = theme->isDarkMode()();
                 std::weak_ptr<ThemeController> weak = theme;
-                items.push_back({.icon = dark ? lightModeIcon : darkModeIcon,
+                items.push_back({.icon = dark ? kit::icons::sun : kit::icons::moon,
                                  .label = dark ? QStringLiteral("Switch to light mode")
                                                : QStringLiteral("Switch to dark mode"),
                                  .action = [weak] {
@@ -225,7 +219,7 @@ void DesktopWindowTopBar::openMoreMenu()
             }
             break;
         case TopBarAction::help:
-            items.push_back({.icon = helpIcon,
+            items.push_back({.icon = kit::icons::info,
                              .label = QStringLiteral("Help & Getting Started"),
                              .action = [self] {
                                  if (self)
@@ -263,12 +257,12 @@ void DesktopWindowTopBar::addTrailing(QHBoxLayout *row, QWidget *bar)
                 this,
                 &DesktopWindowTopBar::rebuildThemeToggle);
     }
-    m_helpButton = barButton(helpIcon,
+    m_helpButton = barButton(kit::icons::info,
                              QStringLiteral("helpButton"),
                              QStringLiteral("Help & Getting Started"),
                              [this] { showWelcomeDialog(this, false); });
     row->addWidget(m_helpButton);
-    m_moreButton = barButton(moreIcon,
+    m_moreButton = barButton(kit::icons::more,
                              QStringLiteral("topBarMoreButton"),
                              l10n::L10n::pick(u"More", u"Lisää"),
                              [this] { openMoreMenu(); });
@@ -296,7 +290,7 @@ void DesktopWindowTopBar::rebuildLeading()
     QWidget *bar = m_leading->parentWidget();
     if (showsSidebarToggle(m_options)) {
         const bool expanded = m_options.sidebarExpanded;
-        m_toggle = barButton(expanded ? sidebarCollapseIcon : sidebarExpandIcon,
+        m_toggle = barButton(expanded ? kit::icons::sidebarCollapse : kit::icons::sidebarExpand,
                              QStringLiteral("sidebarToggle"),
                              expanded ? QStringLiteral("Collapse sidebar")
                                       : QStringLiteral("Expand sidebar"),
@@ -331,7 +325,7 @@ void DesktopWindowTopBar::rebuildThemeToggle()
         return;
     const bool dark = theme->isDarkMode()();
     std::weak_ptr<ThemeController> weak = theme;
-    m_themeToggle = barButton(dark ? lightModeIcon : darkModeIcon,
+    m_themeToggle = barButton(dark ? kit::icons::sun : kit::icons::moon,
                               QStringLiteral("themeToggle"),
                               dark ? QStringLiteral("Switch to light mode")
                                    : QStringLiteral("Switch to dark mode"),

@@ -4,8 +4,25 @@
 #include "core/metric_query_engine/queryable_metrics_provider.h"
 #include "data/database/tavrolo_database.h"
 #include "data/duckdb/duckdb_service.h"
+#include "features/agent/ui/cloud_ai_consent_dialog.h"
+#include "features/custom_metrics/ui/custom_metric_list_dialog.h"
+#include "features/metrics_page/metrics_page_registration.h"
+#include "features/planning/garmin/garmin_course_export_service.h"
+#include "features/planning/template_widget/stored_template_widget_controller.h"
+#include "features/planning/ui/planning_calendar_views.h"
+#include "features/planning/ui/template_preview_factory.h"
+#include "features/routes/route_plan_repository.h"
+#include "features/routes/session_route_matcher.h"
+#include "features/sleep/ui/sleep_pages.h"
+#include "features/tags/tag_services.h"
+#include "features/tags/ui/tag_screens_registration.h"
+#include "features/training/details_view/session_analysis_slots.h"
+#include "features/training/race/race_registration.h"
+#include "features/training/usecases/training_session_metric_steps.h"
+#include "features/training/zone_revisions/zone_revision_registration.h"
 #include "runtime/service_registry.h"
 #include "shell/dependencies.h"
+#include "shell/entry_point_table.h"
 #include "shell/internal/agent_settings_rows.h"
 #include "shell/internal/config_sync_rows.h"
 #include "shell/internal/custom_script_rows.h"
@@ -18,6 +35,13 @@ namespace tavrolo::shell {
 
 namespace {
 using internal::RegistrationScope;
+
+/// A row's step that needs nothing of the start-up but its registry.
+template<void (*step)(runtime::ServiceRegistry &)>
+void intoRegistry(RegistrationScope &scope)
+{
+    step(scope.registry);
+}
 
 /// One row of the start-up's registrations: what it registers and the step that does it
 /// (awaited when it is asynchronous).
@@ -49,30 +73,37 @@ const RegistrationRow dependencyRows[] = {
     {"user scripts", &internal::registerCustomScriptServices},
     {"user scripts for the metric queries", &internal::registerLocalOnlyCustomScriptRepository},
     {"workout templates", &internal::registerWorkoutTemplates},
-    {"template widget controllers", &internal::registerTemplateWidgetControllers},
+    // Dashboard template widgets load their template through the factory registered here.
+    {"template widget controllers",
+     &intoRegistry<&planning_template_widget::registerTemplateWidgetControllerFactory>},
     {"athlete settings", &internal::registerAthleteSettingsRepository},
     {"athlete settings use cases", &internal::registerAthleteSettingsUseCases},
     {"athlete settings form", &internal::registerAthleteSettingsController},
     {"metric query cache", &internal::registerMetricQueryCache},
-    {"race results", &internal::registerRaceServices},
-    {"route plans", &internal::registerRoutePlans},
-    {"Garmin course export", &internal::registerGarminCourseExport},
-    {"zone revisions", &internal::registerZoneRevisions},
+    {"race results", &intoRegistry<&race::registerRaceServices>},
+    {"route plans", &intoRegistry<&routes::registerRoutePlanRepository>},
+    // The route page offers its Garmin export only when this is registered.
+    {"Garmin course export", &intoRegistry<&planning::registerGarminCourseExport>},
+    {"zone revisions", &intoRegistry<&zone_revisions::registerZoneRevisionServices>},
     {"saving training sessions", &internal::registerSaveTrainingSession},
     {"custom metric expressions", &internal::registerCustomMetricEvaluator},
     {"script evaluator", &internal::registerScriptEvaluator},
-    {"session analysis slots", &internal::registerSessionAnalysisSlots},
-    {"template preview graphs", &internal::registerTemplatePreviewGraphs},
-    {"planning calendar views", &internal::registerPlanningCalendarViews},
-    {"route matching", &internal::registerRouteMatching},
+    {"session analysis slots", &intoRegistry<&training_details_view::registerSessionAnalysisSlots>},
+    // The session page's planned-session block draws the template's steps with the preview.
+    {"template preview graphs", &intoRegistry<&planning_ui::registerTemplatePreviewGraphs>},
+    // The planning page's calendar shows its month and week views through this factory.
+    {"planning calendar views", &intoRegistry<&planning::registerPlanningCalendarViews>},
+    {"route matching", &intoRegistry<&routes::registerRouteServices>},
     {"training analyses", &internal::registerTrainingAnalyses},
     {"sleep data", &internal::registerSleepServices},
     {"daily activity, stress, sensing and readiness data", &internal::registerHealthDataSources},
     {"Apple Health data and watch workouts", &internal::registerAppleHealthServices},
-    {"sleep pages", &internal::registerSleepPages},
+    // The night pages and their ways in: a sleep table's rows, the recent-sleep card, the date
+    // menu and the palette's hits.
+    {"sleep pages", &intoRegistry<&sleep_ui::registerSleepPages>},
     {"activity pages", &internal::registerActivityPages},
-    {"session metric steps", &internal::registerSessionMetricSteps},
-    {"tag name suggestions", &internal::registerTagNameSuggestions},
+    {"session metric steps", &intoRegistry<&training::registerTrainingSessionMetricSteps>},
+    {"tag name suggestions", &intoRegistry<&tags::registerTagNameSuggestions>},
     {"metric value suggestions", &internal::registerMetricValueSuggestions},
     {"queryable metrics", &internal::registerQueryableMetrics},
     {"generated widget validation", &internal::registerGeneratedWidgetValidation},
@@ -83,11 +114,12 @@ const RegistrationRow dependencyRows[] = {
     {"chat widget embeds", &internal::registerChatWidgetEmbeds},
     {"agent skills", &internal::registerAgentSkills},
     {"agent tool overrides", &internal::registerAgentToolOverrides},
-    {"cloud AI consent dialog", &internal::registerCloudAiConsentDialog},
+    // The disclosure dialog the cloud AI callers show before their first request.
+    {"cloud AI consent dialog", &intoRegistry<&agent_ui::registerCloudAiConsentDialog>},
     {"agent chat", &internal::registerAgentChat},
     {"widget generation", &internal::registerWidgetGeneration},
     {"home page", &internal::registerHomePage},
-    {"metrics page", &internal::registerMetricsPage},
+    {"metrics page", &intoRegistry<&metrics_page::registerMetricsPage>},
     {"AI provider settings and the on-device model files", &internal::registerAgentSettings},
     {"request log screen", &internal::registerHttpLogs},
     {"advanced settings", &internal::registerAdvancedSettings},
@@ -98,9 +130,11 @@ const RegistrationRow dependencyRows[] = {
     {"window manager", &internal::registerWindowManager},
     {"Polar page controller", &internal::registerPolarIntegrationInfoController},
     {"Garmin page controller", &internal::registerGarminIntegrationInfoController},
-    {"custom metric dialogs", &internal::registerCustomMetricDialogs},
-    {"tag screens", &internal::registerTagScreens},
-    {"command entry points", &internal::registerEntryPoints},
+    // The palette's "Custom metrics" and the day menu's manual input.
+    {"custom metric dialogs", &intoRegistry<&custom_metrics_ui::registerCustomMetricDialogs>},
+    // The tag manager, the assign dialog and the similar-sessions flow, with their menu entries.
+    {"tag screens", &intoRegistry<&tags_ui::registerTagScreens>},
+    {"command entry points", &intoRegistry<&registerCommandEntryPoints>},
     {"OAuth deep links and connect flow", &internal::registerOAuthConnectFlow},
     {"URL scheme registration", nullptr, &internal::registerUrlScheme},
     {"Intervals connection", &internal::registerIntervalsConnection},

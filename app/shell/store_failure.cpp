@@ -1,5 +1,7 @@
 #include "shell/store_failure.h"
 
+#include "common/keyed_rows.h"
+
 #include <QStringList>
 
 #include <array>
@@ -24,11 +26,8 @@ constexpr std::array storeTexts{
 
 const StoreTexts &textsOf(FailedStore store)
 {
-    for (const StoreTexts &texts : storeTexts) {
-        if (texts.store == store)
-            return texts;
-    }
-    return storeTexts.front();
+    return common::rowWithKey<StoreTexts>(
+        storeTexts, &StoreTexts::store, store, storeTexts.front());
 }
 } // namespace
 

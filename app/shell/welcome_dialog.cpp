@@ -33,10 +33,7 @@ namespace {
 constexpr kit::Icon accountIcon{0xE19F};
 constexpr kit::Icon signedInIcon{0xE226};
 constexpr kit::Icon integrationIcon{0xE4FA};
-constexpr kit::Icon settingsIcon{0xE154};
-constexpr kit::Icon addWidgetIcon{0xE13D};
 constexpr kit::Icon onboardingIcon{0xE0D1};
-constexpr kit::Icon rowChevron{0xE06F};
 
 QColor welcomeFaded(QColor color, double opacity)
 {
@@ -127,7 +124,7 @@ public:
             row->addWidget(spec.trailing);
         } else {
             auto *chevron = new GlyphBox(
-                rowChevron, 16, welcomeFaded(scheme.onSurface, 0.3), Qt::transparent, this);
+                kit::icons::chevronRight, 16, welcomeFaded(scheme.onSurface, 0.3), Qt::transparent, this);
             chevron->setFixedSize(16, 16);
             row->addWidget(chevron);
         }
@@ -273,7 +270,7 @@ WelcomeDialog::WelcomeDialog(QWidget *parent)
     }
     if (settingsShown)
         addRow(column, QStringLiteral("welcomeSettings"), [this] {
-            return new WelcomeRow({settingsIcon,
+            return new WelcomeRow({kit::icons::settings,
                                    QStringLiteral("Settings"),
                                    QStringLiteral("Profile, training zones & preferences"),
                                    [this] { closeThen(openSettings); }},
@@ -282,7 +279,7 @@ WelcomeDialog::WelcomeDialog(QWidget *parent)
     if (addWidgetShown)
         addRow(column, QStringLiteral("welcomeAddWidget"), [this] {
             return new WelcomeRow(
-                {addWidgetIcon,
+                {kit::icons::plus,
                  QStringLiteral("Add widget"),
                  QStringLiteral("Build your personal analytics dashboard"),
                  [this] {

@@ -1,6 +1,6 @@
 #include "tavrolo_ui_library/chart_core/row_json.h"
 
-#include <limits>
+#include "core/metric_query/value_json.h"
 
 namespace tavrolo::chart_core {
 
@@ -9,70 +9,16 @@ using metric_query::RowEntry;
 using metric_query::Value;
 using widget_spec::Json;
 
-namespace {
-
-Value valueFromJson(const Json &json)
-{
-    switch (json.type()) {
-    case Json::value_t::boolean:
-        return json.get<bool>();
-    case Json::value_t::number_integer:
-        return json.get<std::int64_t>();
-    case Json::value_t::number_unsigned: {
-        const auto number = json.get<std::uint64_t>();
-        if (number <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-            return static_cast<std::int64_t>(number);
-        return static_cast<double>(number);
-    }
-    case Json::value_t::number_float:
-        return json.get<double>();
-    case Json::value_t::string:
-        return QString::fromStdString(json.get_ref<const std::string &>());
-    case Json::value_t::array: {
-        metric_query::ValueList list;
-        list.reserve(json.size());
-        for (const Json &element : json)
-            list.push_back(valueFromJson(element));
-        return list;
-    }
-    case Json::value_t::object:
-        return rowFromJson(json);
-    default:
-        return nullptr;
-    }
-}
-
-} // namespace
-
 Json valueToJson(const Value &value)
 {
-    switch (value.kind()) {
-    case Value::Kind::Null:
-        return nullptr;
-    case Value::Kind::Bool:
-        return value.toBool();
-    case Value::Kind::Int:
-        return value.toInt();
-    case Value::Kind::Double:
-        return value.toDouble();
-    case Value::Kind::Text:
-        return value.toText().toStdString();
-    case Value::Kind::DateTime: {
-        const common::DateTime &dateTime = value.toDateTime();
-        if (dateTime.isUtc())
-            return dateTime.toIso8601String().toStdString();
-        return dateTime.millisecondsSinceEpoch();
-    }
-    case Value::Kind::List: {
-        Json list = Json::array();
-        for (const Value &element : value.toList())
-            list.push_back(valueToJson(element));
-        return list;
-    }
-    case Value::Kind::Map:
-        return rowToJson(value.toMap());
-    }
-    return nullptr;
+    return metric_query::jsonFromValueWith(
+        value,
+        [](const common::DateTime &dateTime) -> Json {
+            if (dateTime.isUtc())
+                return dateTime.toIso8601String().toStdString();
+            return dateTime.millisecondsSinceEpoch();
+        },
+        [](const Row &row) { return rowToJson(row); });
 }
 
 namespace {
@@ -131,13 +77,8 @@ std::vector<Json> rowsToJson(const metric_query::Rows &rows)
 
 Row rowFromJson(const Json &json)
 {
-    Row row;
-    if (!json.is_object())
-        return row;
-    row.reserve(static_cast<int>(json.size()));
-    for (const auto &[key, value] : json.items())
-        row.append(QString::fromStdString(key), valueFromJson(value));
-    return row;
+    // Read back, the chart form is the exchange form: dates stay as they were written.
+    return metric_query::rowFromJson(json);
 }
 
 metric_query::Rows rowsFromJson(const std::vector<Json> &rows)

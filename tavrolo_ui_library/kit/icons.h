@@ -44,6 +44,8 @@ inline constexpr Icon quickRanges{0xE0B7};
 inline constexpr Icon save{0xE14D};
 inline constexpr Icon search{0xE151};
 inline constexpr Icon settings{0xE154};
+inline constexpr Icon sidebarCollapse{0xE21C};
+inline constexpr Icon sidebarExpand{0xE21D};
 inline constexpr Icon sparkles{0xE412};
 inline constexpr Icon sun{0xE178};
 inline constexpr Icon tag{0xE17F};

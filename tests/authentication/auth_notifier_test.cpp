@@ -53,6 +53,39 @@ protected:
         co_return;
     }
 
+    // A notifier started on a restored session whose record the backend has.
+    std::unique_ptr<AuthNotifier> startedOnARestoredSession()
+    {
+        repository->session = sessionWithToken(QStringLiteral("tok"));
+        server.setHandler(
+            [](const RecordedRequest &) { return ScriptedResponse::json(200, userRecordBody); });
+        auto notifier = makeNotifier();
+        tavrolo::testing::awaitTask(notifier->initialize());
+        return notifier;
+    }
+
+    using Entry = QCoro::Task<AuthResult<AuthResponse>> (AuthNotifier::*)(QString, QString);
+
+    // Signs in or up against a session with a token and a backend that has the user's record:
+    // the user and the record arrive with one notice.
+    void expectEntryLoadsTheRecordAndNotifies(Entry entry)
+    {
+        repository->signInOutcome =
+            common::Success{AuthResponse{sessionWithToken(QStringLiteral("tok")), std::nullopt}};
+        server.setHandler(
+            [](const RecordedRequest &) { return ScriptedResponse::json(200, userRecordBody); });
+        auto notifier = makeNotifier();
+        QSignalSpy spy(notifier.get(), &AuthNotifier::changed);
+
+        const auto outcome = tavrolo::testing::awaitTask(
+            (notifier.get()->*entry)(QStringLiteral("a@b.fi"), QStringLiteral("pw")));
+
+        ASSERT_TRUE(outcome.isSuccess());
+        EXPECT_EQ(notifier->user()->id, QStringLiteral("user-1"));
+        EXPECT_TRUE(notifier->userRecord().has_value());
+        EXPECT_EQ(spy.count(), 1);
+    }
+
     tavrolo::testing::LogCapture logs;
     FakeHttpServer server;
     std::shared_ptr<runtime::ManualClock> clock = std::make_shared<runtime::ManualClock>();
@@ -93,12 +126,7 @@ TEST_F(AuthNotifierTest, AnExpiredSessionThatCannotBeRefreshedEndsSignedOutWithA
 
 TEST_F(AuthNotifierTest, ARestoredSessionLoadsTheRecordAndSyncsItsIntegrations)
 {
-    repository->session = sessionWithToken(QStringLiteral("tok"));
-    server.setHandler(
-        [](const RecordedRequest &) { return ScriptedResponse::json(200, userRecordBody); });
-    auto notifier = makeNotifier();
-
-    tavrolo::testing::awaitTask(notifier->initialize());
+    auto notifier = startedOnARestoredSession();
     ASSERT_TRUE(notifier->userRecord().has_value());
     EXPECT_EQ(notifier->userRecord()->user.displayName, QStringLiteral("Aino"));
     EXPECT_EQ(notifier->userRecord()->user.polarUserId, QStringLiteral("123"));
@@ -111,6 +139,25 @@ TEST_F(AuthNotifierTest, ARestoredSessionLoadsTheRecordAndSyncsItsIntegrations)
     EXPECT_EQ(synced[0],
               (std::vector<IntegrationWithMethod>{{QStringLiteral("polar")},
                                                   {QStringLiteral("garmin")}}));
+}
+
+// A refreshed token loads the record again like a sign-in, but the integrations were synced
+// when the session began.
+TEST_F(AuthNotifierTest, ARefreshedTokenReloadsTheRecordWithoutSyncingAgain)
+{
+    auto notifier = startedOnARestoredSession();
+    const std::size_t requestsBefore = server.requests().size();
+    QSignalSpy spy(notifier.get(), &AuthNotifier::changed);
+
+    repository->announce(AuthStateChange{AuthChangeEvent::TokenRefreshed, repository->session});
+    for (int i = 0; i < 200 && spy.count() == 0; ++i)
+        tavrolo::testing::awaitTask(runtime::Clock::shared()->sleep(std::chrono::milliseconds(5)));
+    tavrolo::testing::awaitTask(runtime::Clock::shared()->sleep(std::chrono::milliseconds(50)));
+
+    EXPECT_EQ(spy.count(), 1);
+    EXPECT_EQ(server.requests().size(), requestsBefore + 1);
+    EXPECT_TRUE(notifier->userRecord().has_value());
+    EXPECT_TRUE(synced.empty());
 }
 
 TEST_F(AuthNotifierTest, ASilentBackendDoesNotHoldStartUpAndTheRecordArrivesLater)
@@ -229,20 +276,32 @@ TEST_F(AuthNotifierTest, ASignInWhoseSessionHasNoTokenIsNoSession)
 
 TEST_F(AuthNotifierTest, ASignInLoadsTheRecordAndNotifies)
 {
-    repository->signInOutcome =
-        common::Success{AuthResponse{sessionWithToken(QStringLiteral("tok")), std::nullopt}};
-    server.setHandler(
-        [](const RecordedRequest &) { return ScriptedResponse::json(200, userRecordBody); });
+    expectEntryLoadsTheRecordAndNotifies(&AuthNotifier::signInWithEmailAndPassword);
+}
+
+// Sign-up shares sign-in's steps, but an account awaiting its address's confirmation has no
+// session yet: that is a success that signs nobody in.
+TEST_F(AuthNotifierTest, ASignUpAwaitingConfirmationSucceedsWithoutSigningIn)
+{
+    repository->signInOutcome = common::Success{
+        AuthResponse{std::nullopt, AuthUser{QStringLiteral("u-1"), QStringLiteral("a@b.fi")}}};
     auto notifier = makeNotifier();
     QSignalSpy spy(notifier.get(), &AuthNotifier::changed);
 
     const auto outcome = tavrolo::testing::awaitTask(
-        notifier->signInWithEmailAndPassword(QStringLiteral("a@b.fi"), QStringLiteral("pw")));
+        notifier->signUpWithEmailAndPassword(QStringLiteral("a@b.fi"), QStringLiteral("pw")));
 
     ASSERT_TRUE(outcome.isSuccess());
-    EXPECT_EQ(notifier->user()->id, QStringLiteral("user-1"));
-    EXPECT_TRUE(notifier->userRecord().has_value());
-    EXPECT_EQ(spy.count(), 1);
+    EXPECT_EQ(repository->signUps, 1);
+    EXPECT_FALSE(notifier->user().has_value());
+    EXPECT_FALSE(notifier->userRecord().has_value());
+    EXPECT_EQ(spy.count(), 0);
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(AuthNotifierTest, ASignUpWithASessionLoadsTheRecordAndNotifies)
+{
+    expectEntryLoadsTheRecordAndNotifies(&AuthNotifier::signUpWithEmailAndPassword);
 }
 
 TEST_F(AuthNotifierTest, IdTokenWhileSignedOutDoesNotAskTheRepository)

@@ -1,5 +1,7 @@
 #include "support/fake_http_server.h"
 
+#include "http/http_server_types.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPointer>
@@ -12,43 +14,11 @@ namespace tavrolo::testing {
 namespace {
 constexpr qsizetype maxHeadBytes = 64 * 1024;
 
-QByteArray reasonPhrase(int status)
-{
-    switch (status) {
-    case 200:
-        return "OK";
-    case 201:
-        return "Created";
-    case 202:
-        return "Accepted";
-    case 204:
-        return "No Content";
-    case 400:
-        return "Bad Request";
-    case 401:
-        return "Unauthorized";
-    case 403:
-        return "Forbidden";
-    case 404:
-        return "Not Found";
-    case 422:
-        return "Unprocessable Entity";
-    case 429:
-        return "Too Many Requests";
-    case 500:
-        return "Internal Server Error";
-    case 503:
-        return "Service Unavailable";
-    default:
-        return "Status";
-    }
-}
-
 QByteArray statusLine(const ScriptedResponse &response)
 {
     QByteArray out = response.rawStatusLine.isEmpty()
                          ? "HTTP/1.1 " + QByteArray::number(response.status) + ' '
-                               + reasonPhrase(response.status)
+                               + http::reasonPhrase(response.status)
                          : response.rawStatusLine;
     out += "\r\n";
     return out;

@@ -1,5 +1,7 @@
 #include "common/internal/iso_text.h"
 
+#include <array>
+
 namespace tavrolo::common::internal {
 
 namespace {
@@ -41,24 +43,30 @@ QString iso8601Text(const IsoTextFields &f)
     const qsizetype length = 23 + (f.microsecond != 0 ? 3 : 0) + (f.isUtc ? 1 : 0);
     QString text(length, Qt::Uninitialized);
     QChar *out = text.data();
-    const auto put = [&out](QChar c) { *out++ = c; };
-    putDigits(out, f.year, 4);
-    put(u'-');
-    putDigits(out, f.month, 2);
-    put(u'-');
-    putDigits(out, f.day, 2);
-    put(u'T');
-    putDigits(out, f.hour, 2);
-    put(u':');
-    putDigits(out, f.minute, 2);
-    put(u':');
-    putDigits(out, f.second, 2);
-    put(u'.');
-    putDigits(out, f.millisecond, 3);
+
+    struct Part
+    {
+        int value;
+        int width;
+        char16_t separatorBefore;
+    };
+
+    const std::array<Part, 7> parts{{{f.year, 4, 0},
+                                     {f.month, 2, u'-'},
+                                     {f.day, 2, u'-'},
+                                     {f.hour, 2, u'T'},
+                                     {f.minute, 2, u':'},
+                                     {f.second, 2, u':'},
+                                     {f.millisecond, 3, u'.'}}};
+    for (const Part &part : parts) {
+        if (part.separatorBefore != 0)
+            *out++ = QChar(part.separatorBefore);
+        putDigits(out, part.value, part.width);
+    }
     if (f.microsecond != 0)
         putDigits(out, f.microsecond, 3);
     if (f.isUtc)
-        put(u'Z');
+        *out = QChar(u'Z');
     return text;
 }
 

@@ -22,7 +22,7 @@ Value valueFromJson(const Json &json)
     case Json::value_t::number_float:
         return Value(json.get<double>());
     case Json::value_t::string:
-        return Value(QString::fromStdString(json.get<std::string>()));
+        return Value(QString::fromStdString(json.get_ref<const std::string &>()));
     case Json::value_t::array: {
         ValueList list;
         list.reserve(json.size());
@@ -51,34 +51,18 @@ Row rowFromJson(const Json &json)
 
 Json jsonFromValue(const Value &value)
 {
-    switch (value.kind()) {
-    case Value::Kind::Null:
-        return Json();
-    case Value::Kind::Bool:
-        return value.toBool();
-    case Value::Kind::Int:
-        return value.toInt();
-    case Value::Kind::Double:
-        return value.toDouble();
-    case Value::Kind::Text:
-        return value.toText().toStdString();
-    case Value::Kind::DateTime:
-        return value.toDateTime().toIso8601String().toStdString();
-    case Value::Kind::List: {
-        Json list = Json::array();
-        for (const Value &element : value.toList())
-            list.push_back(jsonFromValue(element));
-        return list;
-    }
-    case Value::Kind::Map: {
-        Json object = Json::object();
-        auto &entries = object.get_ref<Json::object_t &>();
-        for (const RowEntry &entry : value.toMap())
-            entries.emplace_back(entry.key.toStdString(), jsonFromValue(entry.value));
-        return object;
-    }
-    }
-    return Json();
+    return jsonFromValueWith(
+        value,
+        [](const common::DateTime &dateTime) -> Json {
+            return dateTime.toIso8601String().toStdString();
+        },
+        [](const Row &map) {
+            Json object = Json::object();
+            auto &entries = object.get_ref<Json::object_t &>();
+            for (const RowEntry &entry : map)
+                entries.emplace_back(entry.key.toStdString(), jsonFromValue(entry.value));
+            return object;
+        });
 }
 
 } // namespace tavrolo::metric_query

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "common/date_time.h"
+#include "data/database/column.h"
 #include "data/database/health_columns.h"
+#include "data/database/table.h"
 
 #include <QString>
 
@@ -46,5 +48,43 @@ constexpr auto appleHealthMeasurementColumns()
         deviceIdColumn<Row>(),
     };
 }
+
+/// The part of an Apple Health measurement table's declaration the two tables share: `D`, the
+/// table, adds its table and row class names. This system only reads them: there is no
+/// companion.
+template<typename D>
+struct AppleHealthMeasurementTable
+{
+    using Row = AppleHealthMeasurement<D>;
+    static constexpr const char *companionClassName = nullptr;
+
+    static constexpr auto columns = appleHealthMeasurementColumns<Row>();
+    static constexpr Key primaryKey{{"id"}};
+};
+
+struct AppleHealthVitals;
+struct AppleHealthBodyMetrics;
+
+/// A vital sign: heart-rate variability, respiratory rate, blood oxygen and the like.
+using AppleHealthVital = AppleHealthMeasurement<AppleHealthVitals>;
+/// A body measurement such as body mass; the data type is free text.
+using AppleHealthBodyMetric = AppleHealthMeasurement<AppleHealthBodyMetrics>;
+
+/// The `apple_health_vitals` table.
+struct AppleHealthVitals : AppleHealthMeasurementTable<AppleHealthVitals>
+{
+    static constexpr const char *tableName = "apple_health_vitals";
+    static constexpr const char *rowClassName = "AppleHealthVital";
+};
+
+/// The `apple_health_body_metrics` table.
+struct AppleHealthBodyMetrics : AppleHealthMeasurementTable<AppleHealthBodyMetrics>
+{
+    static constexpr const char *tableName = "apple_health_body_metrics";
+    static constexpr const char *rowClassName = "AppleHealthBodyMetric";
+};
+
+using AppleHealthVitalsTable = Table<AppleHealthVitals>;
+using AppleHealthBodyMetricsTable = Table<AppleHealthBodyMetrics>;
 
 } // namespace tavrolo::database

@@ -2,9 +2,8 @@
 
 #include "data/database/abstract_tags_table.h"
 #include "data/database/apple_health_activities_table.h"
-#include "data/database/apple_health_body_metrics_table.h"
+#include "data/database/apple_health_measurement.h"
 #include "data/database/apple_health_sleeps_table.h"
-#include "data/database/apple_health_vitals_table.h"
 #include "data/database/athlete_settings_table.h"
 #include "data/database/capacity_estimates_table.h"
 #include "data/database/capacity_revisions_table.h"

@@ -16,7 +16,6 @@
 #include "features/agent/prompt_catalog.h"
 #include "features/agent/store/skill_store.h"
 #include "features/agent/tool_override_scope.h"
-#include "features/agent/ui/cloud_ai_consent_dialog.h"
 #include "features/agent/widget_api_service.h"
 #include "features/agent/widget_creation_use_cases.h"
 #include "features/agent_chat/agent_chat_sessions.h"
@@ -29,7 +28,6 @@
 #include "features/custom_metrics/custom_metric_query_provider.h"
 #include "features/custom_metrics/custom_metric_use_cases.h"
 #include "features/custom_metrics/sqlite_custom_metric_repository.h"
-#include "features/custom_metrics/ui/custom_metric_list_dialog.h"
 #include "features/custom_scripting/script_evaluator.h"
 #include "features/dashboard/dashboard_use_cases.h"
 #include "features/dashboard/sqlite_dashboard_repository.h"
@@ -41,15 +39,8 @@
 #include "features/home/widget_add/widget_editor_opening.h"
 #include "features/integrations/apple_health/apple_health_domain_source.h"
 #include "features/integrations/apple_workout_kit/apple_workout_services.h"
-#include "features/metrics_page/metrics_page_registration.h"
 #include "features/planning/data/planning_registration.h"
-#include "features/planning/garmin/garmin_course_export_service.h"
-#include "features/planning/template_widget/stored_template_widget_controller.h"
-#include "features/planning/ui/planning_calendar_views.h"
-#include "features/planning/ui/template_preview_factory.h"
 #include "features/routes/open_route_service_settings.h"
-#include "features/routes/route_plan_repository.h"
-#include "features/routes/session_route_matcher.h"
 #include "features/sensing/sensing_queries.h"
 #include "features/settings/athlete_load_metric_choices.h"
 #include "features/settings/athlete_settings_controller.h"
@@ -62,20 +53,13 @@
 #include "features/sleep/sleep_nights_access.h"
 #include "features/sleep/ui/sleep_charts_controller.h"
 #include "features/sleep/ui/sleep_clock_items.h"
-#include "features/sleep/ui/sleep_pages.h"
 #include "features/stress/stress_queries.h"
-#include "features/tags/tag_services.h"
-#include "features/tags/ui/tag_screens_registration.h"
 #include "features/training/capacity/threshold_change_notifier.h"
 #include "features/training/capacity/uuid_generator.h"
 #include "features/training/data/save_training_session_use_case.h"
-#include "features/training/details_view/session_analysis_slots.h"
 #include "features/training/metric_source/training_domain_source.h"
 #include "features/training/optimal_zone/efficiency_zone_analyzer.h"
 #include "features/training/providers/chart_hover_bus.h"
-#include "features/training/race/race_registration.h"
-#include "features/training/usecases/training_session_metric_steps.h"
-#include "features/training/zone_revisions/zone_revision_registration.h"
 #include "features/wellness/readiness_service.h"
 #include "http/http_client.h"
 #include "http/http_logs_controller.h"
@@ -90,7 +74,6 @@
 #include "runtime/service_registry.h"
 #include "runtime/worker_pool.h"
 #include "shell/dependencies.h"
-#include "shell/entry_point_table.h"
 #include "shell/internal/agent_config_access.h"
 #include "shell/sub_window_content.h"
 #include "shell/window_navigation_context.h"
@@ -239,12 +222,6 @@ void registerWorkoutTemplates(RegistrationScope &scope)
     planning::registerPlanningServices(scope.registry, database(scope), scope.settingsDirectory);
 }
 
-// Dashboard template widgets load their template through the factory registered here.
-void registerTemplateWidgetControllers(RegistrationScope &scope)
-{
-    planning_template_widget::registerTemplateWidgetControllerFactory(scope.registry);
-}
-
 // The tag repository with its use cases and the tag reads of the other screens.
 void registerTagServices(RegistrationScope &scope)
 {
@@ -355,32 +332,6 @@ void registerMetricQueryCache(RegistrationScope &scope)
     scope.registry.put<metric_query::MetricQueryCache>(cache);
 }
 
-void registerRaceServices(RegistrationScope &scope)
-{
-    race::registerRaceServices(scope.registry);
-}
-
-void registerRoutePlans(RegistrationScope &scope)
-{
-    routes::registerRoutePlanRepository(scope.registry);
-}
-
-// The route page offers its Garmin export only when this is registered.
-void registerGarminCourseExport(RegistrationScope &scope)
-{
-    planning::registerGarminCourseExport(scope.registry);
-}
-
-void registerMetricsPage(RegistrationScope &scope)
-{
-    metrics_page::registerMetricsPage(scope.registry);
-}
-
-void registerZoneRevisions(RegistrationScope &scope)
-{
-    zone_revisions::registerZoneRevisionServices(scope.registry);
-}
-
 void registerSaveTrainingSession(RegistrationScope &scope)
 {
     auto &registry = scope.registry;
@@ -404,28 +355,6 @@ void registerScriptEvaluator(RegistrationScope &scope)
         return std::make_shared<custom_scripting::ScriptEvaluator>(registry,
                                                                    runtime::Clock::shared());
     });
-}
-
-void registerSessionAnalysisSlots(RegistrationScope &scope)
-{
-    training_details_view::registerSessionAnalysisSlots(scope.registry);
-}
-
-// The session page's planned-session block draws the template's steps with the preview.
-void registerTemplatePreviewGraphs(RegistrationScope &scope)
-{
-    planning_ui::registerTemplatePreviewGraphs(scope.registry);
-}
-
-// The planning page's calendar shows its month and week views through this factory.
-void registerPlanningCalendarViews(RegistrationScope &scope)
-{
-    planning::registerPlanningCalendarViews(scope.registry);
-}
-
-void registerRouteMatching(RegistrationScope &scope)
-{
-    routes::registerRouteServices(scope.registry);
 }
 
 // The analyses around a saved session: the optimal-zone metric, the training domain of the
@@ -524,13 +453,6 @@ void registerAppleHealthServices(RegistrationScope &scope)
     apple_workout_kit::registerAppleWorkoutServices(registry);
 }
 
-// The night pages and their ways in: a sleep table's rows, the recent-sleep card, the date
-// menu and the palette's hits.
-void registerSleepPages(RegistrationScope &scope)
-{
-    sleep_ui::registerSleepPages(scope.registry);
-}
-
 // The day's activity pages: the date menu, the palette's hits and an activity day's secondary
 // window.
 void registerActivityPages(RegistrationScope &scope)
@@ -543,16 +465,6 @@ void registerActivityPages(RegistrationScope &scope)
             page->setParent(parent);
         return page;
     }));
-}
-
-void registerSessionMetricSteps(RegistrationScope &scope)
-{
-    training::registerTrainingSessionMetricSteps(scope.registry);
-}
-
-void registerTagNameSuggestions(RegistrationScope &scope)
-{
-    tags::registerTagNameSuggestions(scope.registry);
 }
 
 void registerMetricValueSuggestions(RegistrationScope &scope)
@@ -637,11 +549,6 @@ void registerAgentToolOverrides(RegistrationScope &scope)
     auto overrides = std::make_shared<agent::OwnerScopedToolOverrides>();
     scope.registry.put(overrides);
     scope.registry.put<agent::AgentToolOverrideScope>(overrides);
-}
-
-void registerCloudAiConsentDialog(RegistrationScope &scope)
-{
-    agent_ui::registerCloudAiConsentDialog(scope.registry);
 }
 
 namespace {
@@ -783,23 +690,6 @@ void registerAdvancedSettings(RegistrationScope &scope)
 void registerWindowManager(RegistrationScope &scope)
 {
     scope.registry.put(std::make_shared<navigation::TavroloWindowManagerController>());
-}
-
-// The palette's "Custom metrics" and the day menu's manual input.
-void registerCustomMetricDialogs(RegistrationScope &scope)
-{
-    custom_metrics_ui::registerCustomMetricDialogs(scope.registry);
-}
-
-// The tag manager, the assign dialog and the similar-sessions flow, with their menu entries.
-void registerTagScreens(RegistrationScope &scope)
-{
-    tags_ui::registerTagScreens(scope.registry);
-}
-
-void registerEntryPoints(RegistrationScope &scope)
-{
-    registerCommandEntryPoints(scope.registry);
 }
 
 } // namespace tavrolo::shell::internal

@@ -44,7 +44,6 @@ QCoro::Task<void> registerSettingsRepository(RegistrationScope &scope);
 void registerRoutingSettings(RegistrationScope &scope);
 void registerDashboardServices(RegistrationScope &scope);
 void registerWorkoutTemplates(RegistrationScope &scope);
-void registerTemplateWidgetControllers(RegistrationScope &scope);
 void registerTagServices(RegistrationScope &scope);
 /// The stored chat history: its repository and the list state over it.
 void registerChatHistory(RegistrationScope &scope);
@@ -57,8 +56,6 @@ void registerAgentSkills(RegistrationScope &scope);
 /// The tool overrides of the chats and editors, which the agent's facade runs first; each
 /// owner installs and clears only its own.
 void registerAgentToolOverrides(RegistrationScope &scope);
-/// The disclosure dialog the cloud AI callers show before their first request.
-void registerCloudAiConsentDialog(RegistrationScope &scope);
 /// The embedded chats of every host and the analysis panels of the session, night and day.
 void registerAgentChat(RegistrationScope &scope);
 void registerWidgetGeneration(RegistrationScope &scope);
@@ -70,27 +67,15 @@ void registerAthleteSettingsRepository(RegistrationScope &scope);
 void registerAthleteSettingsUseCases(RegistrationScope &scope);
 void registerAthleteSettingsController(RegistrationScope &scope);
 void registerMetricQueryCache(RegistrationScope &scope);
-void registerRaceServices(RegistrationScope &scope);
-void registerRoutePlans(RegistrationScope &scope);
-void registerGarminCourseExport(RegistrationScope &scope);
-void registerMetricsPage(RegistrationScope &scope);
-void registerZoneRevisions(RegistrationScope &scope);
 void registerSaveTrainingSession(RegistrationScope &scope);
 void registerCustomMetricEvaluator(RegistrationScope &scope);
 /// The interpreter's runs of user scripts, for the script metrics and the session scripts.
 void registerScriptEvaluator(RegistrationScope &scope);
-void registerSessionAnalysisSlots(RegistrationScope &scope);
-void registerTemplatePreviewGraphs(RegistrationScope &scope);
-void registerPlanningCalendarViews(RegistrationScope &scope);
-void registerRouteMatching(RegistrationScope &scope);
 void registerTrainingAnalyses(RegistrationScope &scope);
 void registerSleepServices(RegistrationScope &scope);
 void registerHealthDataSources(RegistrationScope &scope);
 void registerAppleHealthServices(RegistrationScope &scope);
-void registerSleepPages(RegistrationScope &scope);
 void registerActivityPages(RegistrationScope &scope);
-void registerSessionMetricSteps(RegistrationScope &scope);
-void registerTagNameSuggestions(RegistrationScope &scope);
 void registerMetricValueSuggestions(RegistrationScope &scope);
 void registerQueryableMetrics(RegistrationScope &scope);
 void registerAgentConfig(RegistrationScope &scope);
@@ -98,8 +83,5 @@ void registerHomePage(RegistrationScope &scope);
 void registerHttpLogs(RegistrationScope &scope);
 void registerAdvancedSettings(RegistrationScope &scope);
 void registerWindowManager(RegistrationScope &scope);
-void registerCustomMetricDialogs(RegistrationScope &scope);
-void registerTagScreens(RegistrationScope &scope);
-void registerEntryPoints(RegistrationScope &scope);
 
 } // namespace tavrolo::shell::internal

@@ -19,14 +19,6 @@ std::string hex(std::uint16_t value)
     return text;
 }
 
-std::optional<double> asReal(std::optional<std::int64_t> value)
-{
-    if (!value) {
-        return std::nullopt;
-    }
-    return static_cast<double>(*value);
-}
-
 std::shared_ptr<const MessageLayout> compileLayout(DefinitionPtr definition,
                                                    std::vector<DeveloperField> fields)
 {
@@ -286,29 +278,11 @@ void FitFileDecoder::applyTime(const RecordHeader &header, DataMessage &message)
 
 FitStatus FitFileDecoder::registerDescription(const DataMessage &message)
 {
-    const auto description = FieldDescriptionMessage::from(message);
-    if (!description) {
-        return {};
+    const auto registered = registerFieldDescription(message, m_registry);
+    if (!registered) {
+        return common::Failure{registered.error()};
     }
-    auto baseType = baseTypeFromValue(description->fitBaseTypeId().value_or(0));
-    if (!baseType) {
-        return common::Failure{baseType.error()};
-    }
-    auto field = DeveloperField::create({
-        .developerDataIndex = static_cast<int>(description->developerDataIndex().value_or(0)),
-        .growable = true,
-        .id = static_cast<int>(description->fieldDefinitionNumber().value_or(0)),
-        .name = description->textValue(3).value_or(""),
-        .offset = asReal(description->offset()),
-        .scale = asReal(description->scale()),
-        .type = *baseType,
-        .units = description->units().value_or(""),
-    });
-    if (!field) {
-        return common::Failure{field.error()};
-    }
-    m_registry.add(std::move(*field));
-    return recompileDeveloperLayouts();
+    return *registered ? recompileDeveloperLayouts() : FitStatus{};
 }
 
 // A description also serves data under definitions read before it.

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "tavrolo_fit_tool/fit/data_message.h"
+#include "tavrolo_fit_tool/fit/developer_field.h"
+#include "tavrolo_fit_tool/fit/developer_field_registry.h"
+#include "tavrolo_fit_tool/fit/fit_error.h"
 
 #include <optional>
 #include <string>
@@ -30,10 +33,18 @@ public:
 
     [[nodiscard]] std::optional<std::string> units() const { return textValue(8); }
 
+    /// The developer field described, as a reader files it: growable, absent numbers zero.
+    [[nodiscard]] FitResult<DeveloperField> developerField() const;
+
 private:
     explicit FieldDescriptionMessage(DataMessage message)
         : DataMessage(std::move(message))
     {}
 };
+
+/// Files in `registry` the developer field that `message` describes when it is a field
+/// description; tells whether it was one.
+[[nodiscard]] FitResult<bool> registerFieldDescription(const DataMessage &message,
+                                                       DeveloperFieldRegistry &registry);
 
 } // namespace tavrolo::fit

@@ -2,6 +2,7 @@
 
 #include "tavrolo_ui_library/content_widgets/internal/data_table_model.h"
 #include "tavrolo_ui_library/kit/blocks/block_rules.h"
+#include "tavrolo_ui_library/kit/blocks/display_blocks.h"
 #include "tavrolo_ui_library/kit/icon_painter.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
@@ -37,13 +38,7 @@ void paintTagChip(QPainter &painter, const QRectF &box, const kit::TagCellConten
                       box.center().y() - height / 2,
                       std::min(textWidth + look.padding.left() + look.padding.right(), box.width()),
                       height);
-    QColor fill = look.color;
-    fill.setAlphaF(0.14F);
-    QColor edge = look.color;
-    edge.setAlphaF(0.45F);
-    painter.setPen(QPen(edge, 1));
-    painter.setBrush(fill);
-    painter.drawRoundedRect(chip.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    kit::paintTagChipFrame(painter, chip, look.color);
     painter.setFont(font);
     painter.setPen(kit::ThemeService::current().app.scheme.onSurface);
     painter.drawText(chip.marginsRemoved(look.padding), Qt::AlignCenter, tags.text);

@@ -224,17 +224,22 @@ TagChipSquared::TagChipSquared(const QString &color,
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
 }
 
-void TagChipSquared::paintEvent(QPaintEvent * /*event*/)
+void paintTagChipFrame(QPainter &painter, const QRectF &chip, const QColor &color)
 {
-    QColor fill = m_look.color;
+    QColor fill = color;
     fill.setAlphaF(0.14F);
-    QColor edge = m_look.color;
+    QColor edge = color;
     edge.setAlphaF(0.45F);
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(edge, 1));
     painter.setBrush(fill);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    painter.drawRoundedRect(chip.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+}
+
+void TagChipSquared::paintEvent(QPaintEvent * /*event*/)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintTagChipFrame(painter, QRectF(rect()), m_look.color);
 }
 
 QWidget *tavroloTabletWidthConstraint(QWidget *child, double /*maxWidth*/)

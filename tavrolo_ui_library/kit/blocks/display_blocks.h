@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+class QPainter;
+
 #include <functional>
 #include <optional>
 
@@ -64,6 +66,10 @@ struct EmptyStateOptions
 /// An info box with a text and, when given, a bold title above it.
 [[nodiscard]] QWidget *
 makeTavroloTextInfoBox(const QString &title, const QString &text, QWidget *parent = nullptr);
+
+/// The squared chip's frame in `chip`: a faint fill of its colour and a stronger edge. Lists that
+/// paint their tags draw the same chip as TagChipSquared.
+void paintTagChipFrame(QPainter &painter, const QRectF &chip, const QColor &color);
 
 /// A tag's name in a squared chip of its colour, with a remove control when `onRemove` is given.
 class TagChipSquared final : public QWidget

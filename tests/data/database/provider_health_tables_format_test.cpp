@@ -1,9 +1,8 @@
 // The stored form of the Garmin, Apple Health and Intervals tables: exact CREATE statements,
 // insert rules, names, text forms and their place in the schema. These are a file format.
 #include "data/database/apple_health_activities_table.h"
-#include "data/database/apple_health_body_metrics_table.h"
+#include "data/database/apple_health_measurement.h"
 #include "data/database/apple_health_sleeps_table.h"
-#include "data/database/apple_health_vitals_table.h"
 #include "data/database/database_errors.h"
 #include "data/database/garmin_daily_activity_entities_table.h"
 #include "data/database/garmin_sleeps_table.h"

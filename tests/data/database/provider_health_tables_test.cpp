@@ -1,8 +1,7 @@
 // Writing and reading the Garmin, Apple Health and Intervals tables through a real file.
 #include "data/database/apple_health_activities_table.h"
-#include "data/database/apple_health_body_metrics_table.h"
+#include "data/database/apple_health_measurement.h"
 #include "data/database/apple_health_sleeps_table.h"
-#include "data/database/apple_health_vitals_table.h"
 #include "data/database/column_selection.h"
 #include "data/database/database_errors.h"
 #include "data/database/devices_table.h"

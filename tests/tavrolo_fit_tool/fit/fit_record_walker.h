@@ -62,40 +62,6 @@ struct WalkedFile
     [[nodiscard]] bool isValid() const { return !error && calculatedCrc == storedCrc; }
 };
 
-/// Files a field description's developer field as a reader does.
-inline FitStatus registerDescription(const DataMessage &message, DeveloperFieldRegistry &registry)
-{
-    const auto description = FieldDescriptionMessage::from(message);
-    if (!description) {
-        return {};
-    }
-    auto baseType = baseTypeFromValue(description->fitBaseTypeId().value_or(0));
-    if (!baseType) {
-        return common::Failure{baseType.error()};
-    }
-    const auto asReal = [](std::optional<std::int64_t> value) -> std::optional<double> {
-        if (!value) {
-            return std::nullopt;
-        }
-        return static_cast<double>(*value);
-    };
-    auto field = DeveloperField::create({
-        .developerDataIndex = static_cast<int>(description->developerDataIndex().value_or(0)),
-        .growable = true,
-        .id = static_cast<int>(description->fieldDefinitionNumber().value_or(0)),
-        .name = description->textValue(3).value_or(""),
-        .offset = asReal(description->offset()),
-        .scale = asReal(description->scale()),
-        .type = *baseType,
-        .units = description->units().value_or(""),
-    });
-    if (!field) {
-        return common::Failure{field.error()};
-    }
-    registry.add(std::move(*field));
-    return {};
-}
-
 /// A layout as a file reader compiles it: a profile field whose size is not a whole number of
 /// values (event data of one byte in older recordings) reads as absent instead of failing.
 inline std::shared_ptr<const MessageLayout> readerLayout(DefinitionPtr definition,
@@ -170,7 +136,7 @@ walkData(WalkState &state, const RecordHeader &header, std::size_t position, Wal
         return common::Failure{message.error()};
     }
     const std::size_t length = 1 + (*layout)->definition()->definedDataSize();
-    if (auto registered = registerDescription(*message, state.registry); !registered) {
+    if (auto registered = registerFieldDescription(*message, state.registry); !registered) {
         return common::Failure{registered.error()};
     }
     // A description changes the developer fields of later records of known layouts.

@@ -1,9 +1,8 @@
 #include "features/integrations/apple_health/apple_health_metric_queries.h"
 
 #include "data/database/apple_health_activities_table.h"
-#include "data/database/apple_health_body_metrics_table.h"
+#include "data/database/apple_health_measurement.h"
 #include "data/database/apple_health_sleeps_table.h"
-#include "data/database/apple_health_vitals_table.h"
 #include "data/database/query.h"
 #include "data/database/tavrolo_database.h"
 #include "data/database/training_sessions_table.h"

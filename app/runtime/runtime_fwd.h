@@ -1,0 +1,11 @@
+#pragma once
+
+// The runtime types declared for headers that only point at them.
+namespace tavrolo::runtime {
+class Clock;
+class ProcessRunner;
+class ServiceRegistry;
+class WorkerPool;
+template<typename T>
+class OneShot;
+} // namespace tavrolo::runtime
