@@ -2,11 +2,11 @@
 
 #include "common_components/widget_controllers/widget_controller_registry.h"
 #include "features/planning/template_widget/training_session_template_with_query_controller.h"
+#include "runtime/rx_changes.h"
 #include "tavrolo_ui_library/content_widgets/training_session_template_widget.h"
-#include "tavrolo_ui_library/dashboard_cards/tavrolo_error_state.h"
+#include "tavrolo_ui_library/dashboard_cards/query_state_pages.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_spinner.h"
 
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace tavrolo::planning_template_widget {
@@ -35,43 +35,36 @@ TrainingSessionTemplateWithQuery::TrainingSessionTemplateWithQuery(
     , m_builder(std::move(builder))
 {
     setObjectName(QStringLiteral("template-widget-with-query"));
-    m_pages = new QStackedLayout(this);
-    m_spinner = centredSpinner();
-    m_pages->addWidget(m_spinner);
+    m_pages = std::make_unique<dashboard_cards::QueryStatePages>(this, centredSpinner());
     auto *controller = m_controller.get();
-    for (runtime::RxNotifier *observable :
-         std::initializer_list<runtime::RxNotifier *>{&controller->isLoading,
-                                                      &controller->hasError,
-                                                      &controller->errorMessage,
-                                                      &controller->templateData,
-                                                      &controller->config}) {
-        connect(observable,
-                &runtime::RxNotifier::changed,
-                this,
-                &TrainingSessionTemplateWithQuery::sync);
-    }
+    runtime::connectChanges({&controller->isLoading,
+                             &controller->hasError,
+                             &controller->errorMessage,
+                             &controller->templateData,
+                             &controller->config},
+                            this,
+                            &TrainingSessionTemplateWithQuery::sync);
     sync();
 }
 
+TrainingSessionTemplateWithQuery::~TrainingSessionTemplateWithQuery() = default;
+
 QWidget *TrainingSessionTemplateWithQuery::current() const
 {
-    return m_pages->currentWidget();
+    return m_pages->current();
 }
 
 void TrainingSessionTemplateWithQuery::showText(Shown shown, const QString &text)
 {
     m_shown = shown;
-    delete m_text;
-    m_text = new dashboard_cards::TavroloErrorText(text);
-    m_pages->addWidget(m_text);
-    m_pages->setCurrentWidget(m_text);
+    m_pages->showText(text);
 }
 
 void TrainingSessionTemplateWithQuery::sync()
 {
     if (m_controller->isLoading()) {
         m_shown = Shown::Spinner;
-        m_pages->setCurrentWidget(m_spinner);
+        m_pages->showSpinner();
         return;
     }
     if (m_controller->hasError()) {
@@ -83,16 +76,8 @@ void TrainingSessionTemplateWithQuery::sync()
         return;
     }
     m_shown = Shown::Content;
-    const quint64 data = m_controller->templateData.revision();
-    const quint64 config = m_controller->config.revision();
-    if (!m_content || data != m_builtData || config != m_builtConfig) {
-        delete m_content;
-        m_content = m_builder(m_controller);
-        m_builtData = data;
-        m_builtConfig = config;
-        m_pages->addWidget(m_content);
-    }
-    m_pages->setCurrentWidget(m_content);
+    m_pages->showContent({m_controller->templateData.revision(), m_controller->config.revision()},
+                         [this] { return m_builder(m_controller); });
 }
 
 TemplateContentBuilder dashboardTemplateCardBuilder(const QString &widgetId)

@@ -5,7 +5,9 @@
 #include <functional>
 #include <memory>
 
-class QStackedLayout;
+namespace tavrolo::dashboard_cards {
+class QueryStatePages;
+}
 
 namespace tavrolo::runtime {
 class ServiceRegistry;
@@ -34,6 +36,7 @@ public:
                                      TemplateContentBuilder builder,
                                      runtime::ServiceRegistry &registry,
                                      QWidget *parent = nullptr);
+    ~TrainingSessionTemplateWithQuery() override;
 
     [[nodiscard]] Shown shown() const { return m_shown; }
 
@@ -45,12 +48,7 @@ private:
 
     std::shared_ptr<TrainingSessionTemplateWithQueryController> m_controller;
     TemplateContentBuilder m_builder;
-    QStackedLayout *m_pages = nullptr;
-    QWidget *m_spinner = nullptr;
-    QWidget *m_text = nullptr;
-    QWidget *m_content = nullptr;
-    quint64 m_builtData = 0;
-    quint64 m_builtConfig = 0;
+    std::unique_ptr<dashboard_cards::QueryStatePages> m_pages;
     Shown m_shown = Shown::Spinner;
 };
 

@@ -42,6 +42,7 @@
 #include "features/training/util/sport_classifier.h"
 #include "l10n/l10n.h"
 #include "logging/log_manager.h"
+#include "runtime/rx_changes.h"
 #include "runtime/tasks.h"
 #include "runtime/worker_pool.h"
 #include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
@@ -173,13 +174,10 @@ TrainingSessionDetails::TrainingSessionDetails(const training::TrainingSession &
         rebuildParts(std::array{PagePart::planned});
     });
     // The settings load decides the zone block and lets the training chart be built.
-    for (runtime::RxNotifier *observed : std::initializer_list<runtime::RxNotifier *>{
-             &controller.isLoading, &controller.errorMessage}) {
-        connect(observed, &runtime::RxNotifier::changed, this, [this] {
-            rebuildParts(std::array{PagePart::zones});
-            fillTrainingGraph();
-        });
-    }
+    runtime::connectChanges({&controller.isLoading, &controller.errorMessage}, this, [this] {
+        rebuildParts(std::array{PagePart::zones});
+        fillTrainingGraph();
+    });
     if (const auto holder = registry.tryFind<settings::AthleteSettingsNotifier>()) {
         connect(holder.get(),
                 &settings::AthleteSettingsNotifier::changed,

@@ -3,10 +3,10 @@
 #include "common_components/widget_controllers/widget_controller_registry.h"
 #include "features/training/map/multi_session_map.h"
 #include "features/training/map/multi_session_map_controller.h"
-#include "tavrolo_ui_library/dashboard_cards/tavrolo_error_state.h"
+#include "runtime/rx_changes.h"
+#include "tavrolo_ui_library/dashboard_cards/query_state_pages.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_spinner.h"
 
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace tavrolo::training_map {
@@ -39,47 +39,41 @@ MultiSessionMapWithQuery::MultiSessionMapWithQuery(const QString &widgetId,
     , m_builder(std::move(builder))
 {
     setObjectName(QStringLiteral("multi-session-map-with-query"));
-    m_pages = new QStackedLayout(this);
-    m_spinner = centredSpinner();
-    m_pages->addWidget(m_spinner);
+    m_pages = std::make_unique<dashboard_cards::QueryStatePages>(this, centredSpinner());
     auto *controller = m_controller.get();
-    for (runtime::RxNotifier *observable :
-         std::initializer_list<runtime::RxNotifier *>{&controller->isLoading,
-                                                      &controller->hasError,
-                                                      &controller->errorMessage,
-                                                      &controller->sessions,
-                                                      &controller->mapConfiguration}) {
-        connect(observable, &runtime::RxNotifier::changed, this, &MultiSessionMapWithQuery::sync);
-    }
+    runtime::connectChanges({&controller->isLoading,
+                             &controller->hasError,
+                             &controller->errorMessage,
+                             &controller->sessions,
+                             &controller->mapConfiguration},
+                            this,
+                            &MultiSessionMapWithQuery::sync);
     sync();
+}
+
+MultiSessionMapWithQuery::~MultiSessionMapWithQuery() = default;
+
+QWidget *MultiSessionMapWithQuery::content() const
+{
+    return m_pages->content();
 }
 
 void MultiSessionMapWithQuery::sync()
 {
     if (m_controller->isLoading()) {
         m_shown = Shown::Spinner;
-        m_pages->setCurrentWidget(m_spinner);
+        m_pages->showSpinner();
         return;
     }
     if (m_controller->hasError()) {
         m_shown = Shown::Error;
-        delete m_error;
-        m_error = new dashboard_cards::TavroloErrorText(m_controller->errorMessage());
-        m_pages->addWidget(m_error);
-        m_pages->setCurrentWidget(m_error);
+        m_pages->showText(m_controller->errorMessage());
         return;
     }
     m_shown = Shown::Content;
-    const quint64 sessions = m_controller->sessions.revision();
-    const quint64 configuration = m_controller->mapConfiguration.revision();
-    if (!m_content || sessions != m_builtSessions || configuration != m_builtConfiguration) {
-        delete m_content;
-        m_content = m_builder(m_controller, m_onOpen);
-        m_builtSessions = sessions;
-        m_builtConfiguration = configuration;
-        m_pages->addWidget(m_content);
-    }
-    m_pages->setCurrentWidget(m_content);
+    m_pages->showContent(
+        {m_controller->sessions.revision(), m_controller->mapConfiguration.revision()},
+        [this] { return m_builder(m_controller, m_onOpen); });
 }
 
 SessionMapCardBuilder multiSessionMapBuilder(std::function<maps::TileProvider *()> tiles,

@@ -7,7 +7,9 @@
 #include <functional>
 #include <memory>
 
-class QStackedLayout;
+namespace tavrolo::dashboard_cards {
+class QueryStatePages;
+}
 
 namespace tavrolo::maps {
 class TileProvider;
@@ -37,12 +39,13 @@ public:
                              OpenSession onOpen,
                              SessionMapCardBuilder builder,
                              QWidget *parent = nullptr);
+    ~MultiSessionMapWithQuery() override;
 
     enum class Shown { Spinner, Error, Content };
 
     [[nodiscard]] Shown shown() const { return m_shown; }
 
-    [[nodiscard]] QWidget *content() const { return m_content; }
+    [[nodiscard]] QWidget *content() const;
 
 private:
     void sync();
@@ -50,12 +53,7 @@ private:
     std::shared_ptr<MultiSessionMapWithQueryController> m_controller;
     OpenSession m_onOpen;
     SessionMapCardBuilder m_builder;
-    QStackedLayout *m_pages = nullptr;
-    QWidget *m_spinner = nullptr;
-    QWidget *m_error = nullptr;
-    QWidget *m_content = nullptr;
-    quint64 m_builtSessions = 0;
-    quint64 m_builtConfiguration = 0;
+    std::unique_ptr<dashboard_cards::QueryStatePages> m_pages;
     Shown m_shown = Shown::Spinner;
 };
 
