@@ -6,6 +6,7 @@
 #include "features/planning/data/sqlite_training_session_template_repository.h"
 #include "features/tags/session_tag_service.h"
 #include "support/log_capture.h"
+#include "tests/features/tags/recording_session_tags.h"
 #include "tests/features/training/data/stored_sessions_fixture.h"
 
 #include <gtest/gtest.h>
@@ -18,34 +19,6 @@ namespace {
 using common::DateTime;
 using logging::LogLevel;
 using tavrolo::testing::awaitTask;
-
-class RecordingTagService final : public tags::SessionTagService
-{
-public:
-    std::vector<database::Tag> assigned;
-
-    QCoro::Task<std::vector<session_routes::TagModel>> tagsForSession(QString) override
-    {
-        co_return std::vector<session_routes::TagModel>{};
-    }
-
-    QCoro::Task<std::vector<database::AbstractTag>> abstractTags() override
-    {
-        co_return std::vector<database::AbstractTag>{};
-    }
-
-    QCoro::Task<common::Result<void, tags::TagFailure>>
-    assignTagToSession(database::Tag tag) override
-    {
-        assigned.push_back(std::move(tag));
-        co_return common::noValueSuccess;
-    }
-
-    QCoro::Task<common::Result<void, tags::TagFailure>> removeTagFromSession(QString) override
-    {
-        co_return common::noValueSuccess;
-    }
-};
 
 class SessionLinksTest : public training::testing::StoredSessionsTest
 {
@@ -93,7 +66,7 @@ TEST_F(SessionLinksTest, AManualLinkCompletesThePlanAtTheSessionStartAndCopiesTe
     awaitTask(templates.saveTemplate(TrainingSessionTemplate{.id = QStringLiteral("tempo"),
                                                              .title = QStringLiteral("Tempo"),
                                                              .tagIds = {QStringLiteral("hills")}}));
-    const auto tagService = std::make_shared<RecordingTagService>();
+    const auto tagService = std::make_shared<tags::testing::RecordingSessionTags>();
     m_registry.put<tags::SessionTagService>(tagService);
     const training::TrainingSession run = training::testsessions::session("run", 0);
     save(run);

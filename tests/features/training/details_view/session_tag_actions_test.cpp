@@ -3,6 +3,7 @@
 #include "features/tags/session_tag_service.h"
 #include "features/tags/session_tag_writes.h"
 #include "support/await_task.h"
+#include "tests/features/tags/recording_session_tags.h"
 
 #include <gtest/gtest.h>
 
@@ -12,45 +13,8 @@
 namespace tavrolo::training_details_view {
 namespace {
 
+using tags::testing::RecordingSessionTags;
 using tavrolo::testing::awaitTask;
-
-class FakeTagService final : public tags::SessionTagService
-{
-public:
-    std::vector<database::Tag> assigned;
-    QStringList removed;
-    std::optional<QString> failAssignWith;
-    bool throwOnRemove = false;
-
-    QCoro::Task<std::vector<session_routes::TagModel>> tagsForSession(QString) override
-    {
-        co_return std::vector<session_routes::TagModel>{};
-    }
-
-    QCoro::Task<std::vector<database::AbstractTag>> abstractTags() override
-    {
-        co_return std::vector<database::AbstractTag>{};
-    }
-
-    QCoro::Task<common::Result<void, tags::TagFailure>>
-    assignTagToSession(database::Tag tag) override
-    {
-        if (failAssignWith) {
-            co_return common::Failure{tags::TagFailure{*failAssignWith}};
-        }
-        assigned.push_back(tag);
-        co_return common::noValueSuccess;
-    }
-
-    QCoro::Task<common::Result<void, tags::TagFailure>> removeTagFromSession(QString id) override
-    {
-        if (throwOnRemove) {
-            throw std::runtime_error("locked");
-        }
-        removed << id;
-        co_return common::noValueSuccess;
-    }
-};
 
 class FakeCatalogue final : public tags::SaveAbstractTagUseCase
 {
@@ -85,7 +49,7 @@ protected:
     const TaggedSession m_session{QStringLiteral("run-1"),
                                   common::DateTime::fromSecondsSinceEpoch(1'750'000'000),
                                   common::DateTime::fromSecondsSinceEpoch(1'750'003'600)};
-    std::shared_ptr<FakeTagService> m_service = std::make_shared<FakeTagService>();
+    std::shared_ptr<RecordingSessionTags> m_service = std::make_shared<RecordingSessionTags>();
     std::shared_ptr<FakeCatalogue> m_catalogue = std::make_shared<FakeCatalogue>();
     int m_uuids = 0;
 };

@@ -12,6 +12,7 @@
 #include "support/event_turns.h"
 #include "support/fake_agent.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
+#include "tests/features/tags/recording_session_tags.h"
 #include "tests/features/training/sample_builders.h"
 
 #include <QAbstractButton>
@@ -31,28 +32,6 @@ QString labelText(QWidget &page, const char *name)
     const auto *label = page.findChild<QLabel *>(QString::fromLatin1(name));
     return label ? label->text() : QString();
 }
-
-/// A tag service with no tags.
-class EmptySessionTags final : public tags::SessionTagService
-{
-public:
-    QCoro::Task<std::vector<session_routes::TagModel>> tagsForSession(QString) override
-    {
-        co_return {};
-    }
-
-    QCoro::Task<std::vector<database::AbstractTag>> abstractTags() override { co_return {}; }
-
-    QCoro::Task<common::Result<void, tags::TagFailure>> assignTagToSession(database::Tag) override
-    {
-        co_return common::Result<void, tags::TagFailure>();
-    }
-
-    QCoro::Task<common::Result<void, tags::TagFailure>> removeTagFromSession(QString) override
-    {
-        co_return common::Result<void, tags::TagFailure>();
-    }
-};
 
 using testing::partsBuilt;
 
@@ -174,7 +153,7 @@ TEST_F(DetailsPagesTest, TheAiButtonsNeedTheAssistantAndItsPanelAndTagOptionsThe
     tavrolo::testing::registerFakeAgent(registry);
     EXPECT_EQ(buttons(1000), (QStringList{QStringLiteral("ai"), QString()}));
     EXPECT_EQ(buttons(600), (QStringList{QStringLiteral("ai"), QString()}));
-    registry.put<tags::SessionTagService>(std::make_shared<EmptySessionTags>());
+    registry.put<tags::SessionTagService>(std::make_shared<tags::testing::RecordingSessionTags>());
     EXPECT_EQ(buttons(1000), (QStringList{QStringLiteral("ai"), QStringLiteral("tags")}));
 }
 
@@ -284,7 +263,7 @@ TEST_F(DetailsPagesTest, InFinnishTheActionsAndTheZoneTitlesReadFinnish)
     registry.put(std::make_shared<agent::AiAnalysisPanelFactory>(agent::AiAnalysisPanelFactory{
         [](agent::AnalysisPanelOptions, QWidget *parent) { return new QWidget(parent); }}));
     tavrolo::testing::registerFakeAgent(registry);
-    registry.put<tags::SessionTagService>(std::make_shared<EmptySessionTags>());
+    registry.put<tags::SessionTagService>(std::make_shared<tags::testing::RecordingSessionTags>());
     training::TrainingSessionFields fields =
         training::testing::sessionOf(QStringLiteral("Running"), 600, {{}}).fields();
     fields.paceDurationInZones = {{QStringLiteral("Zone 3"), std::chrono::seconds(600)}};
