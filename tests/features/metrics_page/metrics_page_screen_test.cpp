@@ -15,6 +15,7 @@
 #include "support/fake_agent.h"
 #include "support/screenshots.h"
 #include "support/themed_test.h"
+#include "support/toast_texts.h"
 #include "tavrolo_ui_library/kit/choice/dropdown_button_base.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
 #include "tavrolo_ui_library/kit/notice/toaster.h"
@@ -88,16 +89,7 @@ private:
     QLabel *m_widget;
 };
 
-QString toastText(QWidget *window)
-{
-    QWidget *toast = kit::Toaster::of(window)->currentToast();
-    if (!toast || !toast->isVisible())
-        return {};
-    QStringList texts;
-    for (auto *label : toast->findChildren<QLabel *>())
-        texts << label->text();
-    return texts.join(u' ');
-}
+using tavrolo::testing::shownToastText;
 
 template<typename T = QWidget>
 T *named(QWidget *root, const char *name)
@@ -320,7 +312,7 @@ TEST_F(MetricsPageScreenTest, TheSaveDialogStaysOpenOnABlankNameAndSavesATrimmed
     ASSERT_EQ(m_views->views.size(), 1U);
     EXPECT_EQ(m_views->views.front().name, "Long rides");
     EXPECT_FALSE(shown(m_window.get(), "metrics-save-dialog"));
-    EXPECT_EQ(toastText(m_window.get()), "View saved as Long rides");
+    EXPECT_EQ(shownToastText(m_window.get()), "View saved as Long rides");
     // The box names the view just saved, not "Select view".
     settleEvents();
     auto *dropdown = named<kit::DropdownButtonBase>(&page, "metrics-view-dropdown");
@@ -335,7 +327,7 @@ TEST_F(MetricsPageScreenTest, AddingToADashboardNeedsOneAndAFailureKeepsTheDialo
     const QString id = controller()->graphConfigurations().front().id;
     runtime::fireAndForget(page.openAddToDashboardDialog(id));
     runFor(100);
-    EXPECT_EQ(toastText(m_window.get()), "No dashboards available");
+    EXPECT_EQ(shownToastText(m_window.get()), "No dashboards available");
     EXPECT_FALSE(shown(m_window.get(), "metrics-dashboard-dialog"));
 
     m_dashboards->rows = {dashboardNamed("Training"), dashboardNamed("Sleep")};
@@ -348,7 +340,7 @@ TEST_F(MetricsPageScreenTest, AddingToADashboardNeedsOneAndAFailureKeepsTheDialo
     QTest::mouseClick(choices[1], Qt::LeftButton, {}, choices[1]->rect().center());
     runFor(300);
     // The failure is told and the dialog stays for another choice.
-    EXPECT_EQ(toastText(m_window.get()), "Dashboard Training not found");
+    EXPECT_EQ(shownToastText(m_window.get()), "Dashboard Training not found");
     ASSERT_TRUE(shown(m_window.get(), "metrics-dashboard-dialog"));
 
     m_failAdds = false;
@@ -356,7 +348,7 @@ TEST_F(MetricsPageScreenTest, AddingToADashboardNeedsOneAndAFailureKeepsTheDialo
     runFor(300);
     EXPECT_EQ(m_addedTo, QStringList{"Sleep"});
     EXPECT_FALSE(shown(m_window.get(), "metrics-dashboard-dialog"));
-    EXPECT_EQ(toastText(m_window.get()), "Added to dashboard");
+    EXPECT_EQ(shownToastText(m_window.get()), "Added to dashboard");
 }
 
 TEST_F(MetricsPageScreenTest, TheAddToDashboardContentAddsToTheFirstDashboardUntilAnotherIsPicked)

@@ -6,6 +6,7 @@
 #include "features/agent_chat/ui/conversation_transcript.h"
 #include "runtime/tasks.h"
 #include "support/texts_of.h"
+#include "support/toast_texts.h"
 #include "tavrolo_ui_library/kit/notice/toaster.h"
 
 #include <QLabel>
@@ -34,16 +35,7 @@ protected:
         return *row;
     }
 
-    QString toastText()
-    {
-        QWidget *toast = kit::Toaster::of(&window)->currentToast();
-        if (!toast || !toast->isVisible())
-            return {};
-        QStringList texts;
-        for (auto *label : toast->findChildren<QLabel *>())
-            texts << label->text();
-        return texts.join(u' ');
-    }
+    QString toastText() { return tavrolo::testing::shownToastText(&window); }
 
     void openStoredConversation(const QString &title)
     {
