@@ -1,7 +1,7 @@
 #include "chat_widget_fixtures.h"
 #include "features/agent_chat/markdown_widget_registry.h"
 #include "features/agent_chat/page/agent_message_widget.h"
-#include "support/themed_test.h"
+#include "support/column_shot_test.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -12,7 +12,7 @@
 namespace tavrolo::agent_chat {
 namespace {
 
-using AgentMessageScreenshotTest = tavrolo::testing::ThemedTest;
+using AgentMessageScreenshotTest = tavrolo::testing::ColumnShotTest;
 
 TEST_F(AgentMessageScreenshotTest, AnAssistantAnswerWithAToolLineInBothThemes)
 {
@@ -22,11 +22,7 @@ TEST_F(AgentMessageScreenshotTest, AnAssistantAnswerWithAToolLineInBothThemes)
         const QString name = QStringLiteral("agent_message_assistant_%1x%2.png")
                                  .arg(size.width())
                                  .arg(size.height());
-        const QString path = shootInBothThemes(name, [&](QImage &shot) {
-            QWidget page;
-            paintInTheme(page);
-            auto *column = new QVBoxLayout(&page);
-            column->setContentsMargins(16, 16, 16, 16);
+        const QString path = shootColumnInBothThemes(name, size, [](QVBoxLayout &column) {
             AgentMessage answer = AgentMessage::assistant();
             answer.id = QStringLiteral("a1");
             answer.status = AgentMessageStatus::completed;
@@ -46,17 +42,12 @@ TEST_F(AgentMessageScreenshotTest, AnAssistantAnswerWithAToolLineInBothThemes)
             result.messageToUser = QStringLiteral("Read 31 days");
             result.timestamp = answer.timestamp;
             answer.toolResults = {result};
-            column->addWidget(new AgentMessageWidget(
+            column.addWidget(new AgentMessageWidget(
                 answer,
                 {.onRetry = [] {},
                  .entityLoader = [](AgentEntityEmbedMatch) -> QCoro::Task<EntityEmbedRecord> {
                      co_return EntityEmbedRecord{};
                  }}));
-            column->addStretch(1);
-            page.resize(size);
-            page.show();
-            tavrolo::testing::runFor(50);
-            shot = page.grab().toImage();
         });
         EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
     }

@@ -1,7 +1,7 @@
 #include "chat_widget_fixtures.h"
 #include "features/agent_chat/page/entity_embed_card.h"
 #include "features/agent_chat/page/rendered_widget_container.h"
-#include "support/themed_test.h"
+#include "support/column_shot_test.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QFileInfo>
@@ -17,7 +17,7 @@ namespace tavrolo::agent_chat {
 namespace {
 
 using namespace std::chrono_literals;
-using EmbedViewsScreenshotTest = tavrolo::testing::ThemedTest;
+using EmbedViewsScreenshotTest = tavrolo::testing::ColumnShotTest;
 
 // Twelve bars in the theme's primary colour: the chart a frame holds in these shots, drawn
 // without the dashboard's data behind it.
@@ -56,15 +56,11 @@ EntityEmbedLoader neverAnswering()
 
 TEST_F(EmbedViewsScreenshotTest, AChartsFrameAndItsJsonInBothThemes)
 {
-    const QString path =
-        shootInBothThemes(QStringLiteral("rendered_widget_frame.png"), [&](QImage &shot) {
-            QWidget page;
-            paintInTheme(page);
-            auto *column = new QVBoxLayout(&page);
-            column->setContentsMargins(16, 16, 16, 16);
+    const QString path = shootColumnInBothThemes(
+        QStringLiteral("rendered_widget_frame.png"), QSize(900, 900), [](QVBoxLayout &column) {
             widget_spec::Json graph = testing::chartWidgetConfig();
             graph["type"] = "graph";
-            column->addWidget(new RenderedWidgetContainer(
+            column.addWidget(new RenderedWidgetContainer(
                 {.widgetId = QStringLiteral("weekly"), .widgetConfig = graph},
                 new StandInChart,
                 {}));
@@ -74,12 +70,7 @@ TEST_F(EmbedViewsScreenshotTest, AChartsFrameAndItsJsonInBothThemes)
                                                      {},
                                                      {.showAsCard = true, .cardPadding = 12});
             json->toggleWidgetConfig();
-            column->addWidget(json);
-            column->addStretch(1);
-            page.resize(900, 900);
-            page.show();
-            tavrolo::testing::runFor(50);
-            shot = page.grab().toImage();
+            column.addWidget(json);
         });
     EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
 }
@@ -114,16 +105,14 @@ TEST_F(EmbedViewsScreenshotTest, TheRecordCardsLoadedLoadingAndUnavailableInBoth
     day.caloriesTotal = 2630;
     day.score = 88;
 
-    const QString path =
-        shootInBothThemes(QStringLiteral("entity_embed_cards.png"), [&](QImage &shot) {
-            QWidget page;
-            paintInTheme(page);
-            auto *column = new QVBoxLayout(&page);
-            column->setContentsMargins(16, 16, 16, 16);
-            column->setSpacing(0);
+    const QString path = shootColumnInBothThemes(
+        QStringLiteral("entity_embed_cards.png"),
+        QSize(600, 900),
+        [&](QVBoxLayout &column) {
+            column.setSpacing(0);
             const auto card =
                 [&](AgentEntityEmbedType type, const char *reference, EntityEmbedLoader loader) {
-                    column->addWidget(new AgentEntityEmbedCard(
+                    column.addWidget(new AgentEntityEmbedCard(
                         {.type = type, .reference = QString::fromLatin1(reference)},
                         std::move(loader)));
                 };
@@ -132,12 +121,8 @@ TEST_F(EmbedViewsScreenshotTest, TheRecordCardsLoadedLoadingAndUnavailableInBoth
             card(AgentEntityEmbedType::activity, "2024-03-05", answering({day}));
             card(AgentEntityEmbedType::sleep, "2024-03-06", neverAnswering());
             card(AgentEntityEmbedType::trainingSession, "x9", answering({}));
-            column->addStretch(1);
-            page.resize(600, 900);
-            page.show();
-            tavrolo::testing::runFor(80);
-            shot = page.grab().toImage();
-        });
+        },
+        80);
     EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
 }
 

@@ -1,5 +1,5 @@
 #include "features/agent_chat/ui/tool_call_approval_widget.h"
-#include "support/themed_test.h"
+#include "support/column_shot_test.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -10,7 +10,7 @@
 namespace tavrolo::agent_chat {
 namespace {
 
-using ToolCallApprovalScreenshotTest = tavrolo::testing::ThemedTest;
+using ToolCallApprovalScreenshotTest = tavrolo::testing::ColumnShotTest;
 
 PendingToolCall pendingCall(const char *id, const char *toolName, const char *arguments)
 {
@@ -26,11 +26,7 @@ TEST_F(ToolCallApprovalScreenshotTest, TwoCallsOneOpenAtTwoWindowSizesInBothThem
     for (const QSize size : {QSize(1280, 800), QSize(500, 900)}) {
         const QString name =
             QStringLiteral("tool_approval_card_%1x%2.png").arg(size.width()).arg(size.height());
-        const QString path = shootInBothThemes(name, [&](QImage &shot) {
-            QWidget page;
-            paintInTheme(page);
-            auto *column = new QVBoxLayout(&page);
-            column->setContentsMargins(16, 16, 16, 16);
+        const QString path = shootColumnInBothThemes(name, size, [](QVBoxLayout &column) {
             auto *card = new ToolCallApprovalWidget({});
             PendingToolCall query =
                 pendingCall("q1",
@@ -44,12 +40,7 @@ TEST_F(ToolCallApprovalScreenshotTest, TwoCallsOneOpenAtTwoWindowSizesInBothThem
                 {query, pendingCall("s1", "sqlite_query_tool", R"({"sql":"SELECT 1"})")});
             card->toggleExpanded(QStringLiteral("q1"));
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            column->addWidget(card);
-            column->addStretch(1);
-            page.resize(size);
-            page.show();
-            tavrolo::testing::runFor(50);
-            shot = page.grab().toImage();
+            column.addWidget(card);
         });
         EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
     }
