@@ -3,7 +3,6 @@
 #include "bench/support/blocking_wait.h"
 #include "bench/support/qt_benchmark_main.h"
 #include "config/app_directory.h"
-#include "core/usecases/storage_sync_policy.h"
 #include "data/database/tavrolo_database.h"
 #include "features/planning/data/planning_use_cases.h"
 #include "features/planning/data/session_links/session_link_repository.h"
@@ -13,6 +12,7 @@
 #include "features/planning/state/planning_state.h"
 #include "runtime/service_registry.h"
 #include "runtime/worker_pool.h"
+#include "tests/features/planning/state/planning_state_services.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -32,27 +32,12 @@ public:
     BlockImport()
     {
         config::setTavroloAppDirectoryOverride(m_folder.path());
-        const auto policy = std::make_shared<const usecases::StorageSyncPolicy>(nullptr, nullptr);
         bench::blockingWait(
             m_templates->saveTemplate(TrainingSessionTemplate{.id = QStringLiteral("easy"),
                                                               .title = QStringLiteral("Easy run"),
                                                               .workoutType = WorkoutType::run}));
-        PlanningStateServices services;
-        services.templateRepository = m_templates;
-        services.plannedSessionRepository = m_sessions;
-        services.linkingService = m_linking;
-        services.saveTemplate =
-            std::make_shared<SaveTrainingSessionTemplateUseCase>(m_templates, m_templates, policy);
-        services.updateTemplate = std::make_shared<UpdateTrainingSessionTemplateUseCase>(
-            m_templates, m_templates, policy);
-        services.deleteTemplate = std::make_shared<DeleteTrainingSessionTemplateUseCase>(
-            m_templates, m_templates, policy);
-        services.savePlannedSession =
-            std::make_shared<SavePlannedTrainingSessionUseCase>(m_sessions, m_sessions, policy);
-        services.updatePlannedSession =
-            std::make_shared<UpdatePlannedTrainingSessionUseCase>(m_sessions, m_sessions, policy);
-        services.deletePlannedSession =
-            std::make_shared<DeletePlannedTrainingSessionUseCase>(m_sessions, m_sessions, policy);
+        PlanningStateServices services =
+            testing::servicesOverStores(m_templates, m_sessions, m_linking);
         services.loadSettings = []() -> QCoro::Task<PlanningSettings> {
             co_return PlanningSettings{};
         };

@@ -9,6 +9,7 @@
 #include "navigation/navigator.h"
 #include "navigation/session_openers.h"
 #include "support/recording_navigator.h"
+#include "support/recording_session_pages.h"
 #include "support/screenshots.h"
 #include "support/shot_pages.h"
 #include "tavrolo_ui_library/calendars/basic_calendar_widget.h"
@@ -210,17 +211,13 @@ TEST_F(CalendarWidgetsViewTest, TheFrameShowsTheSpinnerTheErrorOrTheCalendar)
 }
 
 using tavrolo::testing::RecordingNavigator;
+using tavrolo::testing::RecordingSessionPages;
 
 // A completed session chosen in the dashboard's calendar opens on the session page.
 TEST_F(CalendarWidgetsViewTest, ASessionChosenInTheCalendarOpensOnItsPage)
 {
     RecordingNavigator navigator;
-    QStringList opened;
-    navigation::installTrainingSessionDetailsViews(
-        {.details = {}, .detailsById = [&opened](const QString &id) {
-             opened << id;
-             return new QWidget;
-         }});
+    RecordingSessionPages sessionPages;
     testing::awaitTask(m_basic->fetchData());
     QWidget window;
     window.resize(900, 700);
@@ -241,11 +238,11 @@ TEST_F(CalendarWidgetsViewTest, ASessionChosenInTheCalendarOpensOnItsPage)
     ASSERT_NE(entry, nullptr);
     QTest::mouseClick(entry, Qt::LeftButton);
     QTest::qWait(5);
-    EXPECT_EQ(opened, QStringList{QStringLiteral("s4")});
+    EXPECT_EQ(sessionPages.opened(), QStringList{QStringLiteral("s4")});
     EXPECT_EQ(navigator.pages.size(), 1U);
 
     // Without the session page the calendar offers no way there.
-    navigation::installTrainingSessionDetailsViews({});
+    sessionPages.uninstall();
     EXPECT_FALSE(openCompletedSession());
 }
 

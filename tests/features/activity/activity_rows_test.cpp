@@ -5,6 +5,7 @@
 #include "data/database/polar_activity_summary_table.h"
 #include "data/duckdb/activity/activity_samples_writer.h"
 #include "features/activity/activity_domain_source.h"
+#include "support/texts_of.h"
 #include "tests/features/activity/health_store_fixture.h"
 
 #include <gtest/gtest.h>
@@ -78,10 +79,8 @@ protected:
 
     static QStringList integrationsOf(const std::vector<Row> &rows)
     {
-        QStringList integrations;
-        for (const Row &row : rows)
-            integrations << row.value(u"integration").toText();
-        return integrations;
+        return tavrolo::testing::textsOf(
+            rows, [](const Row &row) { return row.value(u"integration").toText(); });
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "support/await_task.h"
 #include "support/fake_http_server.h"
+#include "support/texts_of.h"
 
 #include <gtest/gtest.h>
 
@@ -28,10 +29,9 @@ QString failureOf(const Api &api, const QString &key, const QString &baseUrl)
 
 QStringList namesOf(const std::vector<LmStudioModel> &models)
 {
-    QStringList names;
-    for (const LmStudioModel &model : models)
-        names << model.id + u'=' + model.displayName;
-    return names;
+    return tavrolo::testing::textsOf(models, [](const LmStudioModel &model) -> QString {
+        return model.id + u'=' + model.displayName;
+    });
 }
 
 TEST(ModelDiscoveryTest, EachKindFindsItsListUnderItsOwnPath)

@@ -70,6 +70,13 @@ public:
     std::optional<settings::SettingsModel> cachedSettings() const override { return {}; }
 };
 
+/// A settings notifier over the defaults that writes nowhere.
+inline std::shared_ptr<settings::SettingsNotifier> defaultSettingsNotifier()
+{
+    return std::make_shared<settings::SettingsNotifier>(
+        settings::SettingsModel::defaults(), std::make_shared<DefaultSettingsRepository>());
+}
+
 using tavrolo::testing::RecordingNavigationContext;
 
 /// A chat session over a scripted assistant, its history in a folder of its own (no cloud
@@ -145,9 +152,7 @@ protected:
     runtime::ServiceRegistry registry;
     std::shared_ptr<tavrolo::testing::FakeAgent> fakeAgent =
         std::make_shared<tavrolo::testing::FakeAgent>();
-    std::shared_ptr<settings::SettingsNotifier> settingsNotifier =
-        std::make_shared<settings::SettingsNotifier>(settings::SettingsModel::defaults(),
-                                                     std::make_shared<DefaultSettingsRepository>());
+    std::shared_ptr<settings::SettingsNotifier> settingsNotifier = defaultSettingsNotifier();
     std::shared_ptr<agent::OwnerScopedToolOverrides> overrides =
         std::make_shared<agent::OwnerScopedToolOverrides>();
     std::shared_ptr<RecordingNavigationContext> navigation =

@@ -4,6 +4,7 @@
 #include "data/database/intervals_stresses_table.h"
 #include "data/database/oura_stress_entities_table.h"
 #include "data/database/polar_cardio_load_entities_table.h"
+#include "support/texts_of.h"
 #include "tests/features/activity/health_store_fixture.h"
 
 #include <gtest/gtest.h>
@@ -94,10 +95,8 @@ protected:
 
     static QStringList integrationsOf(const std::vector<Row> &rows)
     {
-        QStringList integrations;
-        for (const Row &row : rows)
-            integrations << row.value(u"stress.integration").toText();
-        return integrations;
+        return tavrolo::testing::textsOf(
+            rows, [](const Row &row) { return row.value(u"stress.integration").toText(); });
     }
 };
 

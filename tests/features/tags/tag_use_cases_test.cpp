@@ -9,6 +9,7 @@
 #include "runtime/service_registry.h"
 #include "support/await_task.h"
 #include "support/temp_app_folder.h"
+#include "support/texts_of.h"
 #include "tag_test_rows.h"
 
 #include <QSignalSpy>
@@ -144,10 +145,8 @@ protected:
 
     static QStringList names(const std::vector<database::AbstractTag> &tags)
     {
-        QStringList out;
-        for (const auto &tag : tags)
-            out << abstractTagName(tag);
-        return out;
+        return tavrolo::testing::textsOf(
+            tags, [](const database::AbstractTag &tag) { return abstractTagName(tag); });
     }
 };
 

@@ -140,9 +140,7 @@ protected:
     runtime::ServiceRegistry registry;
     std::shared_ptr<tavrolo::testing::FakeAgent> fakeAgent =
         std::make_shared<tavrolo::testing::FakeAgent>();
-    std::shared_ptr<settings::SettingsNotifier> settingsNotifier =
-        std::make_shared<settings::SettingsNotifier>(settings::SettingsModel::defaults(),
-                                                     std::make_shared<DefaultSettingsRepository>());
+    std::shared_ptr<settings::SettingsNotifier> settingsNotifier = defaultSettingsNotifier();
     std::shared_ptr<platform::InMemoryPreferencesStore> preferences =
         std::make_shared<platform::InMemoryPreferencesStore>();
     std::shared_ptr<AgentChatSessions> sessions = std::make_shared<AgentChatSessions>();

@@ -2,6 +2,7 @@
 
 #include "features/home/page/lane_menu.h"
 #include "features/home/page/mobile_widget_frame.h"
+#include "support/texts_of.h"
 #include "tavrolo_ui_library/widget_spec/chart_presentation.h"
 #include "tavrolo_ui_library/widget_spec/widget_presentation.h"
 
@@ -168,10 +169,8 @@ struct LaneMenu
 
     static QStringList ids(const std::vector<dashboard_cards::DashboardActionButtonMenuItem> &items)
     {
-        QStringList out;
-        for (const auto &item : items)
-            out << item.id;
-        return out;
+        return tavrolo::testing::textsOf(items,
+                                         &dashboard_cards::DashboardActionButtonMenuItem::id);
     }
 
     static const dashboard_cards::DashboardActionButtonMenuItem &

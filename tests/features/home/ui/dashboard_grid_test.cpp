@@ -4,6 +4,7 @@
 #include "features/home/ui/home_dashboard_card.h"
 #include "features/home/ui/home_dashboard_scope.h"
 #include "features/home/ui/scroll_handoff_to_primary.h"
+#include "support/texts_of.h"
 #include "tavrolo_ui_library/charts/multi_type_graph_widget.h"
 #include "tavrolo_ui_library/dashboard_cards/dashboard_widget_with_action_buttons.h"
 #include "tavrolo_ui_library/gallery/chart_frame_section.h"
@@ -30,10 +31,7 @@ using widget_spec::WidgetLayout;
 
 QStringList idsOf(const std::vector<dashboard_cards::DashboardActionButtonMenuItem> &items)
 {
-    QStringList ids;
-    for (const auto &item : items)
-        ids << item.id;
-    return ids;
+    return tavrolo::testing::textsOf(items, &dashboard_cards::DashboardActionButtonMenuItem::id);
 }
 
 TEST(HomeCardMenu, AttachFollowsExportAndPhonesGetNoCopies)

@@ -3,7 +3,6 @@
 #include "authentication/backend_client.h"
 #include "authentication/fake_auth_repository.h"
 #include "common/navigation_context.h"
-#include "core/usecases/storage_sync_policy.h"
 #include "data/database/tavrolo_database.h"
 #include "features/planning/data/planning_use_cases.h"
 #include "features/planning/data/session_links/session_link_repository.h"
@@ -19,6 +18,7 @@
 #include "support/log_capture.h"
 #include "support/recording_navigation_context.h"
 #include "support/temp_app_folder.h"
+#include "tests/features/planning/state/planning_state_services.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -70,23 +70,7 @@ protected:
 
     PlanningStateServices services()
     {
-        const auto policy = std::make_shared<const usecases::StorageSyncPolicy>(nullptr, nullptr);
-        PlanningStateServices made;
-        made.templateRepository = m_templates;
-        made.plannedSessionRepository = m_sessions;
-        made.linkingService = m_linking;
-        made.saveTemplate =
-            std::make_shared<SaveTrainingSessionTemplateUseCase>(m_templates, m_templates, policy);
-        made.updateTemplate = std::make_shared<UpdateTrainingSessionTemplateUseCase>(
-            m_templates, m_templates, policy);
-        made.deleteTemplate = std::make_shared<DeleteTrainingSessionTemplateUseCase>(
-            m_templates, m_templates, policy);
-        made.savePlannedSession =
-            std::make_shared<SavePlannedTrainingSessionUseCase>(m_sessions, m_sessions, policy);
-        made.updatePlannedSession =
-            std::make_shared<UpdatePlannedTrainingSessionUseCase>(m_sessions, m_sessions, policy);
-        made.deletePlannedSession =
-            std::make_shared<DeletePlannedTrainingSessionUseCase>(m_sessions, m_sessions, policy);
+        PlanningStateServices made = servicesOverStores(m_templates, m_sessions, m_linking);
         const auto settings = m_settings;
         made.loadSettings = [settings]() -> QCoro::Task<PlanningSettings> { co_return *settings; };
         made.appDirectory = [path = m_appFolder.path()] { return path; };

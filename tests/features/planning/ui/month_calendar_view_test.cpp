@@ -351,6 +351,13 @@ protected:
             std::move(planned), std::move(training), range.start, range.end);
     }
 
+    static CalendarPlannedSessionItem planned(const char *id, const char *templateId, bool linked)
+    {
+        return CalendarPlannedSessionItem{.id = QString::fromLatin1(id),
+                                          .templateId = QString::fromLatin1(templateId),
+                                          .isLinked = linked};
+    }
+
     static CalendarTrainingSessionItem completed(const QString &sport, minutes duration)
     {
         CalendarTrainingSessionItem item;
@@ -692,11 +699,6 @@ TEST_F(MonthCalendarViewTest, TheMonthInLightAndDark)
     storeTemplate(testing::workoutTemplate(
         QStringLiteral("t-gym"), QStringLiteral("Core"), WorkoutType::strength));
     CalendarState &calendar = loadedCalendar(DateTime::local(2026, 3, 4));
-    const auto planned = [](const char *id, const char *templateId, bool linked) {
-        return CalendarPlannedSessionItem{.id = QString::fromLatin1(id),
-                                          .templateId = QString::fromLatin1(templateId),
-                                          .isLinked = linked};
-    };
     CalendarPlannedByDay plannedDays;
     CalendarTrainingByDay trainedDays;
     plannedDays[DateTime::local(2026, 3, 3)] = {
@@ -737,11 +739,6 @@ TEST_F(MonthCalendarViewTest, TheCalendarInMonthModeAroundToday)
     storeTemplate(testing::workoutTemplate(QStringLiteral("t-run"), QStringLiteral("Long run")));
     const DateTime today = DateTime::now().startOfDay();
     CalendarState &calendar = loadedCalendar(today);
-    const auto planned = [](const char *id, const char *templateId, bool linked) {
-        return CalendarPlannedSessionItem{.id = QString::fromLatin1(id),
-                                          .templateId = QString::fromLatin1(templateId),
-                                          .isLinked = linked};
-    };
     CalendarPlannedByDay plannedDays;
     CalendarTrainingByDay trainedDays;
     plannedDays[today.addCalendarDays(-1)] = {planned("a", "t-run", true),

@@ -14,6 +14,7 @@
 #include "runtime/tasks.h"
 #include "support/await_task.h"
 #include "support/recording_navigator.h"
+#include "support/recording_session_pages.h"
 #include "support/screenshots.h"
 #include "support/window_shots.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_drag_controller.h"
@@ -330,18 +331,14 @@ TEST_F(WeekCalendarViewTest, ACompletedSessionShowsOnlyWhereNoPlannedOneIs)
 }
 
 using tavrolo::testing::RecordingNavigator;
+using tavrolo::testing::RecordingSessionPages;
 
 // A completed session's block opens its session page, as the calendars do; without that page
 // it does not look pressable.
 TEST_F(WeekCalendarViewTest, ACompletedSessionOpensItsSessionPageOrIsNotPressable)
 {
     RecordingNavigator navigator;
-    QStringList opened;
-    navigation::installTrainingSessionDetailsViews(
-        {.details = {}, .detailsById = [&opened](const QString &id) {
-             opened << id;
-             return new QWidget;
-         }});
+    RecordingSessionPages sessionPages;
     const auto showRun = [&] {
         const DateTime day = DateTime::local(2026, 3, wednesday);
         CalendarTrainingByDay completed;
@@ -361,10 +358,10 @@ TEST_F(WeekCalendarViewTest, ACompletedSessionOpensItsSessionPageOrIsNotPressabl
     EXPECT_EQ(run->cursor().shape(), Qt::PointingHandCursor);
     QTest::mouseClick(run, Qt::LeftButton, {}, run->rect().center());
     settleEvents();
-    EXPECT_EQ(opened, QStringList{QStringLiteral("r-1")});
+    EXPECT_EQ(sessionPages.opened(), QStringList{QStringLiteral("r-1")});
     EXPECT_EQ(navigator.pages.size(), 1U);
 
-    navigation::installTrainingSessionDetailsViews({});
+    sessionPages.uninstall();
     m_calendar->setWeekViewSessions(
         {}, {}, m_calendar->getVisibleDateRange().start, m_calendar->getVisibleDateRange().end);
     settleEvents();

@@ -8,6 +8,7 @@
 #include "support/fake_http_server.h"
 #include "support/log_capture.h"
 #include "support/temp_app_folder.h"
+#include "support/texts_of.h"
 
 #include <gtest/gtest.h>
 
@@ -79,10 +80,7 @@ protected:
 
     QStringList ids(const std::vector<training::TrainingSession> &sessions)
     {
-        QStringList result;
-        for (const auto &session : sessions)
-            result << session.id();
-        return result;
+        return tavrolo::testing::textsOf(sessions, &training::TrainingSession::id);
     }
 
     tavrolo::testing::TempAppFolder m_folder;

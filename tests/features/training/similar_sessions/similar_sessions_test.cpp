@@ -23,11 +23,10 @@ QStringList idsOf(const std::vector<TrainingSession> &sessions)
 
 QStringList idsOf(const std::vector<session_routes::TrainingSessionWithTags> &sessions)
 {
-    QStringList ids;
-    for (const auto &session : sessions) {
-        ids << session.trainingSession().id();
-    }
-    return ids;
+    return tavrolo::testing::textsOf(sessions,
+                                     [](const session_routes::TrainingSessionWithTags &session) {
+                                         return session.trainingSession().id();
+                                     });
 }
 
 TEST(SelectCandidatesTest, SameExactTypeWithPositionsAndNeverTheTarget)
