@@ -2,6 +2,7 @@
 
 #include "tavrolo_ui_library/kit/theme_service.h"
 
+#include <QFrame>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -82,6 +83,16 @@ makeStyledLabel(const QString &text, const TextStyle &style, QWidget *parent, bo
     palette.setColor(QPalette::WindowText, style.color);
     label->setPalette(palette);
     return label;
+}
+
+QFrame *makeOutlinedFrame(const QString &objectName, QWidget *parent)
+{
+    auto *frame = new QFrame(parent);
+    frame->setObjectName(objectName);
+    frame->setStyleSheet(
+        QStringLiteral("#%1 { border: 1px solid %2; border-radius: 8px; }")
+            .arg(objectName, ThemeService::current().kit.colors.border.name(QColor::HexArgb)));
+    return frame;
 }
 
 QWidget *makeDragHandle(const QColor &color, QWidget *parent)

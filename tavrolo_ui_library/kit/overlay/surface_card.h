@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QWidget>
 
+class QFrame;
 class QLabel;
 class QPainter;
 
@@ -46,6 +47,11 @@ private:
                                       const TextStyle &style,
                                       QWidget *parent,
                                       bool singleLine = false);
+
+/// A frame outlined in the theme's border colour with corners rounded at 8, named `objectName`:
+/// a style sheet of that name draws it, so the platform's panel frame never shows (it vanishes
+/// on dark).
+[[nodiscard]] QFrame *makeOutlinedFrame(const QString &objectName, QWidget *parent = nullptr);
 
 /// The drag handle of a sheet: 40 × 4, corners rounded at 2, centred in its row.
 [[nodiscard]] QWidget *makeDragHandle(const QColor &color, QWidget *parent);

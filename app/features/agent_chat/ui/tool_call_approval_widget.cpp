@@ -8,6 +8,7 @@
 #include "l10n/l10n.h"
 #include "tavrolo_ui_library/kit/icon_glyph.h"
 #include "tavrolo_ui_library/kit/icons.h"
+#include "tavrolo_ui_library/kit/overlay/surface_card.h"
 #include "tavrolo_ui_library/kit/tavrolo_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_outlined_button.h"
@@ -231,11 +232,7 @@ QWidget *ToolCallApprovalWidget::buildHeader(int pendingCount)
 QWidget *ToolCallApprovalWidget::buildCallCard(const PendingToolCall &call)
 {
     const auto &theme = currentTheme();
-    auto *card = new QFrame;
-    card->setObjectName(QStringLiteral("tool_call_card"));
-    card->setStyleSheet(
-        QStringLiteral("QFrame#tool_call_card { border: 1px solid %1; border-radius: 8px; }")
-            .arg(theme.kit.colors.border.name(QColor::HexArgb)));
+    QFrame *card = kit::makeOutlinedFrame(QStringLiteral("tool_call_card"));
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

@@ -117,11 +117,7 @@ updateSessionFromEvent(const IntervalsObject &event,
                 QStringLiteral("Failed to parse start_date_local for event"));
     }
     session.templateId = templateId;
-    session.modifiedDate = now;
-    if (session.integration) {
-        session.integration->lastModifiedBySource = remoteUpdated;
-        session.integration->lastSynced = now;
-    }
+    markPulled(session, remoteUpdated, now);
     return session;
 }
 

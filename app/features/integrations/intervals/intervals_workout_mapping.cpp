@@ -440,11 +440,7 @@ updateTemplateFromWorkout(planning::TrainingSessionTemplate stored,
         stored.workoutType = mapIntervalsTypeToWorkoutType(*type);
     if (const auto doc = workout.find("workout_doc"); doc != workout.end())
         stored.structure = IntervalsWorkoutMapper::fromWorkoutDoc(*doc);
-    stored.modifiedDate = now;
-    if (stored.integration) {
-        stored.integration->lastModifiedBySource = remoteUpdated;
-        stored.integration->lastSynced = now;
-    }
+    markPulled(stored, remoteUpdated, now);
     return stored;
 }
 

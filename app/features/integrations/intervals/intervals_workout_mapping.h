@@ -74,4 +74,18 @@ updateTemplateFromWorkout(planning::TrainingSessionTemplate stored,
                           const IntervalsObject &workout,
                           const common::DateTime &now);
 
+/// A stored session or template as a pull changed it now: its modified date, and on a present
+/// link the remote change time and the sync time.
+template<typename Stored>
+void markPulled(Stored &stored,
+                const std::optional<common::DateTime> &remoteUpdated,
+                const common::DateTime &now)
+{
+    stored.modifiedDate = now;
+    if (stored.integration) {
+        stored.integration->lastModifiedBySource = remoteUpdated;
+        stored.integration->lastSynced = now;
+    }
+}
+
 } // namespace tavrolo::intervals

@@ -158,12 +158,7 @@ void addBundledModel(const AgentFormContext &form, QVBoxLayout *column, QWidget 
     column->addSpacing(8);
     const kit::ThemeTokens &tokens = kit::ThemeService::current();
     const agent::BundledModel &model = controller->bundledModel();
-    auto *card = new QFrame(parent);
-    card->setObjectName(QStringLiteral("agent-model-card"));
-    // A rounded border in the theme's colour; the platform's panel frame vanishes on dark.
-    card->setStyleSheet(
-        QStringLiteral("#agent-model-card { border: 1px solid %1; border-radius: 8px; }")
-            .arg(tokens.kit.colors.border.name(QColor::HexArgb)));
+    QFrame *card = kit::makeOutlinedFrame(QStringLiteral("agent-model-card"), parent);
     auto *inner = new QVBoxLayout(card);
     inner->setContentsMargins(12, 12, 12, 12);
     inner->setSpacing(4);
