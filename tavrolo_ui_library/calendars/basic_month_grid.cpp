@@ -1,10 +1,10 @@
 #include "tavrolo_ui_library/calendars/basic_month_grid.h"
 
 #include "tavrolo_ui_library/calendars/calendar_chips.h"
-#include "tavrolo_ui_library/calendars/internal/faded_color.h"
 #include "tavrolo_ui_library/calendars/session_card_rules.h"
 #include "tavrolo_ui_library/kit/kit_fonts.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QLabel>
@@ -18,7 +18,7 @@ namespace tavrolo::calendars {
 
 namespace {
 
-using internal::faded;
+using kit::withOpacity;
 
 constexpr double cellMargin = 0.5;
 constexpr double cellPadding = 4.0;
@@ -42,7 +42,7 @@ void paintMarker(QPainter &painter, const QRectF &box, const CalendarSession &se
                          scheme.surfaceContainerHigh.isValid() ? scheme.surfaceContainerHigh
                                                                : scheme.surface);
     else
-        painter.strokePath(shape, QPen(faded(scheme.outlineVariant, 0.8), 1));
+        painter.strokePath(shape, QPen(withOpacity(scheme.outlineVariant, 0.8), 1));
     painter.setFont(kit::iconFont(static_cast<int>(std::max(6.0, box.height() - 4))));
     painter.setPen(scheme.onSurface);
     painter.drawText(box, Qt::AlignCenter, QString(QChar(sessionMarkerGlyph(session.sportType))));
@@ -149,12 +149,12 @@ void BasicMonthGrid::paintCell(QPainter &painter, const QRectF &rect, const QDat
     QPainterPath shape;
     shape.addRoundedRect(frame, 4, 4);
     if (day == today) {
-        painter.fillPath(shape, faded(scheme.primary, 0.1));
+        painter.fillPath(shape, withOpacity(scheme.primary, 0.1));
         painter.strokePath(shape, QPen(scheme.secondary, 1.5));
     } else {
         if (day > today)
-            painter.fillPath(shape, faded(scheme.onSurface, 0.05));
-        painter.strokePath(shape, QPen(faded(scheme.outlineVariant, 0.3), 0.5));
+            painter.fillPath(shape, withOpacity(scheme.onSurface, 0.05));
+        painter.strokePath(shape, QPen(withOpacity(scheme.outlineVariant, 0.3), 0.5));
     }
     const QRectF body = frame.adjusted(cellPadding, cellPadding, -cellPadding, -cellPadding);
     painter.save();
@@ -162,14 +162,14 @@ void BasicMonthGrid::paintCell(QPainter &painter, const QRectF &rect, const QDat
     QFont number = kit::interFont(12, day == today ? 700 : 400);
     painter.setFont(number);
     painter.setPen(day == today  ? scheme.primary
-                   : day > today ? faded(scheme.onSurface, 0.5)
+                   : day > today ? withOpacity(scheme.onSurface, 0.5)
                                  : scheme.onSurface);
     painter.drawText(QRectF(body.left(), body.top(), body.width(), 16),
                      Qt::AlignLeft | Qt::AlignVCenter,
                      QString::number(day.day()));
     if (body.width() >= expandIconMinWidth) {
         painter.setFont(kit::iconFont(12));
-        painter.setPen(faded(scheme.onSurface, 0.6));
+        painter.setPen(withOpacity(scheme.onSurface, 0.6));
         painter.drawText(QRectF(body.right() - 12, body.top() + 2, 12, 12),
                          Qt::AlignCenter,
                          QString(QChar(expandGlyph)));
@@ -342,9 +342,10 @@ QWidget *BasicMonthGrid::makePopup(const QDate &day)
     card->setObjectName(QStringLiteral("monthDayPopup"));
     card->setWidgetResizable(true);
     card->setFrameShape(QFrame::NoFrame);
-    card->setStyleSheet(QStringLiteral("QScrollArea#monthDayPopup { background: %1; border: 1px "
-                                       "solid %2; border-radius: 6px; }")
-                            .arg(cssColor(scheme.surface), cssColor(faded(scheme.outline, 0.3))));
+    card->setStyleSheet(
+        QStringLiteral("QScrollArea#monthDayPopup { background: %1; border: 1px "
+                       "solid %2; border-radius: 6px; }")
+            .arg(cssColor(scheme.surface), cssColor(withOpacity(scheme.outline, 0.3))));
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("monthDayPopupContent"));
     content->setStyleSheet(
@@ -354,7 +355,7 @@ QWidget *BasicMonthGrid::makePopup(const QDate &day)
     column->setSpacing(2);
     QLabel *band = popupLabel(monthPopupDateText(day), 10, 700);
     band->setStyleSheet(QStringLiteral("background: %1; padding: 6px 8px;")
-                            .arg(cssColor(faded(scheme.primary, 0.1))));
+                            .arg(cssColor(withOpacity(scheme.primary, 0.1))));
     column->addWidget(band);
     if (const auto metrics = m_metrics.find(day);
         metrics != m_metrics.end() && !metrics->second.empty()) {
@@ -367,8 +368,8 @@ QWidget *BasicMonthGrid::makePopup(const QDate &day)
         }
         auto *divider = new QWidget;
         divider->setFixedHeight(1);
-        divider->setStyleSheet(
-            QStringLiteral("background: %1;").arg(cssColor(faded(scheme.outlineVariant, 0.3))));
+        divider->setStyleSheet(QStringLiteral("background: %1;")
+                                   .arg(cssColor(withOpacity(scheme.outlineVariant, 0.3))));
         column->addWidget(divider);
     }
     const std::vector<CalendarSession> &sessions = sessionsOf(day);
@@ -390,7 +391,7 @@ QWidget *BasicMonthGrid::makePopup(const QDate &day)
             item->setCursor(Qt::PointingHandCursor);
         item->setStyleSheet(QStringLiteral("#monthPopupSession { padding: 3px 8px; } "
                                            "#monthPopupSession:hover { background: %1; }")
-                                .arg(cssColor(faded(scheme.primary, 0.1))));
+                                .arg(cssColor(withOpacity(scheme.primary, 0.1))));
         column->addWidget(item);
     }
     column->addStretch(1);

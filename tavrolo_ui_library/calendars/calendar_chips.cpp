@@ -1,9 +1,9 @@
 #include "tavrolo_ui_library/calendars/calendar_chips.h"
 
-#include "tavrolo_ui_library/calendars/internal/faded_color.h"
 #include "tavrolo_ui_library/calendars/session_card_rules.h"
 #include "tavrolo_ui_library/kit/flow_positions.h"
 #include "tavrolo_ui_library/kit/kit_fonts.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QFontMetricsF>
@@ -119,8 +119,8 @@ void TagChipRow::paintEvent(QPaintEvent * /*event*/)
         QPainterPath shape;
         shape.addRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), chipRadius, chipRadius);
         if (chip.color) {
-            painter.fillPath(shape, internal::faded(*chip.color, 0.14));
-            painter.strokePath(shape, QPen(internal::faded(*chip.color, 0.45), 1));
+            painter.fillPath(shape, kit::withOpacity(*chip.color, 0.14));
+            painter.strokePath(shape, QPen(kit::withOpacity(*chip.color, 0.45), 1));
             painter.setPen(scheme.onSurface);
         } else {
             painter.fillPath(shape, surfaceContainerHigh());
@@ -160,7 +160,7 @@ void SessionMarker::paintEvent(QPaintEvent * /*event*/)
     if (m_session.isCompleted)
         painter.fillPath(box, surfaceContainerHigh());
     if (m_session.isPlanned && !m_session.isCompleted)
-        painter.strokePath(box, QPen(internal::faded(scheme.outlineVariant, 0.8), 1));
+        painter.strokePath(box, QPen(kit::withOpacity(scheme.outlineVariant, 0.8), 1));
     painter.setFont(kit::iconFont(static_cast<int>(markerIconSize)));
     painter.setPen(scheme.onSurface);
     painter.drawText(

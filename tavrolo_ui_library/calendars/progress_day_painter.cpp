@@ -1,7 +1,7 @@
 #include "tavrolo_ui_library/calendars/progress_day_painter.h"
 
-#include "tavrolo_ui_library/calendars/internal/faded_color.h"
 #include "tavrolo_ui_library/calendars/progress_calendar_layout.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QLocale>
@@ -47,10 +47,10 @@ QColor
 progressDayColor(const ProgressDayLook &day, const QDate &today, const ProgressDayTheme &theme)
 {
     if (day.day > today)
-        return internal::faded(theme.surfaceContainerHighest, 0.3);
+        return kit::withOpacity(theme.surfaceContainerHighest, 0.3);
     if (day.value == 0)
         return day.treatEmptyAsFailed ? QColor::fromRgba(failedRed)
-                                      : internal::faded(theme.surfaceContainerHighest, 0.5);
+                                      : kit::withOpacity(theme.surfaceContainerHighest, 0.5);
     const double range = day.scaleTop;
     const double ratio = range > 0 ? day.value / range : 1.0;
     const QColor base = QColor::fromRgba(theme.dark ? progressGreenDark : progressGreenLight);
@@ -73,7 +73,7 @@ void paintProgressDay(QPainter &painter,
     const double border = (day.hovered || isToday) ? (day.compact ? 1.8 : 2.8) : 0.8;
     const QColor borderColor = day.hovered ? theme.primary
                                : isToday   ? theme.onSurface
-                                           : internal::faded(theme.onSurface, 0.5);
+                                           : kit::withOpacity(theme.onSurface, 0.5);
     QPainterPath shape;
     const double inset = border / 2;
     shape.addRoundedRect(rect.adjusted(inset, inset, -inset, -inset), radius, radius);

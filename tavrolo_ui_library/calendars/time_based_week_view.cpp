@@ -1,11 +1,11 @@
 #include "tavrolo_ui_library/calendars/time_based_week_view.h"
 
 #include "tavrolo_ui_library/calendars/calendar_navigation.h"
-#include "tavrolo_ui_library/calendars/internal/faded_color.h"
 #include "tavrolo_ui_library/calendars/planned_session_hover_card.h"
 #include "tavrolo_ui_library/kit/blocks/adaptive_menu_button.h"
 #include "tavrolo_ui_library/kit/kit_fonts.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 #include "tavrolo_ui_library/kit_core/sport_utils.h"
 
@@ -19,7 +19,7 @@ namespace tavrolo::calendars {
 
 namespace {
 
-using internal::faded;
+using kit::withOpacity;
 
 constexpr double hourColumnWidth = 48.0;
 
@@ -59,7 +59,7 @@ protected:
                              Qt::AlignHCenter | Qt::AlignBottom,
                              QStringLiteral("%1/%2").arg(day.month()).arg(day.day()));
         }
-        painter.setPen(faded(theme.scheme.outlineVariant, 0.3));
+        painter.setPen(withOpacity(theme.scheme.outlineVariant, 0.3));
         painter.drawLine(QPointF(0, height() - 0.5), QPointF(width * 7 + m_spacer, height() - 0.5));
     }
 
@@ -88,7 +88,7 @@ protected:
         QFont font = theme.text.labelSmall.font();
         font.setPixelSize(10);
         painter.setFont(font);
-        painter.setPen(faded(theme.scheme.onSurface, 0.5));
+        painter.setPen(withOpacity(theme.scheme.onSurface, 0.5));
         for (int row = 0; row < 1440 / m_slotMinutes; ++row) {
             painter.drawText(QRectF(0, row * m_slotHeight, width() - 8, m_slotHeight),
                              Qt::AlignRight | Qt::AlignTop,
@@ -143,14 +143,14 @@ void WeekDayColumn::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const QDate today = common::DateTime::now().date();
     if (m_day > today)
-        painter.fillRect(rect(), faded(theme.scheme.surfaceContainerHighest, 0.3));
+        painter.fillRect(rect(), withOpacity(theme.scheme.surfaceContainerHighest, 0.3));
     else if (m_day == today)
-        painter.fillRect(rect(), faded(theme.scheme.primaryContainer, 0.2));
+        painter.fillRect(rect(), withOpacity(theme.scheme.primaryContainer, 0.2));
     const QColor divider = theme.scheme.outlineVariant;
-    painter.setPen(QPen(faded(divider, 0.1), 0.5));
+    painter.setPen(QPen(withOpacity(divider, 0.1), 0.5));
     for (int row = 1; row <= m_rows; ++row)
         painter.drawLine(QPointF(0, row * m_slotHeight), QPointF(width(), row * m_slotHeight));
-    painter.setPen(QPen(faded(divider, 0.3), 0.5));
+    painter.setPen(QPen(withOpacity(divider, 0.3), 0.5));
     painter.drawLine(QPointF(0.25, 0), QPointF(0.25, height()));
 
     QFont title = theme.text.labelSmall.font();
@@ -165,8 +165,8 @@ void WeekDayColumn::paintEvent(QPaintEvent *)
         const QColor color = block.layout.color;
         QPainterPath shape;
         shape.addRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
-        painter.fillPath(shape, faded(color, 0.1));
-        painter.setPen(QPen(faded(color, block.fromCompletedList ? 0.3 : 0.5), 1));
+        painter.fillPath(shape, withOpacity(color, 0.1));
+        painter.setPen(QPen(withOpacity(color, block.fromCompletedList ? 0.3 : 0.5), 1));
         painter.drawPath(shape);
         painter.save();
         painter.setClipPath(shape);
@@ -185,7 +185,7 @@ void WeekDayColumn::paintEvent(QPaintEvent *)
                              block.session->title, Qt::ElideRight, titleBox.width()));
         double y = inner.top() + 14;
         painter.setFont(small);
-        painter.setPen(faded(theme.scheme.onSurface, 0.6));
+        painter.setPen(withOpacity(theme.scheme.onSurface, 0.6));
         if (!block.layout.details.isEmpty()) {
             painter.drawText(QRectF(inner.left(), y, inner.width(), 11),
                              Qt::AlignLeft | Qt::AlignVCenter,

@@ -57,10 +57,4 @@ void paintElided(QPainter &painter,
                      metrics.elidedText(text, Qt::ElideRight, box.width()));
 }
 
-QColor withOpacity(QColor color, double opacity)
-{
-    color.setAlphaF(static_cast<float>(opacity));
-    return color;
-}
-
 } // namespace tavrolo::content_widgets

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tavrolo_ui_library/kit/painting.h"
+
 #include <QColor>
 #include <QFont>
 #include <QPointF>
@@ -33,7 +35,7 @@ void paintElided(QPainter &painter,
                  Qt::Alignment alignment,
                  const QString &text);
 
-/// The colour with the opacity.
-[[nodiscard]] QColor withOpacity(QColor color, double opacity);
+/// The kit's opacity step, which the content widgets name as theirs.
+using kit::withOpacity;
 
 } // namespace tavrolo::content_widgets

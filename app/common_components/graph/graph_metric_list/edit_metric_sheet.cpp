@@ -54,14 +54,6 @@ QWidget *sheetPadded(QWidget *content, QMargins margins = {16, 10, 16, 10})
     return row;
 }
 
-template<typename T>
-kit::TavroloDropdownButton<T> *sheetDropdown(kit::TavroloDropdownOptions<T> options)
-{
-    options.look.decoration = kit::DropdownDecoration{
-        .border = kit::ThemeService::current().app.scheme.outline, .radius = 8.0};
-    return new kit::TavroloDropdownButton<T>(std::move(options));
-}
-
 /// A section row that asks for no width of its own: a collapsible section is as wide as its
 /// widest row wants, and the sheet's rows take the sheet's width instead.
 class SheetWidthRow final : public QWidget
@@ -294,10 +286,10 @@ QWidget *EditMetricSheet::makeCalculateField()
             self->edit([type](TavroloVariable &next) { next.calculationType = type; });
     };
     if (!shape.segmented) {
-        auto *dropdown = sheetDropdown<CalculationType>({.value = series.calculationType,
-                                                         .onChanged = set,
-                                                         .items = shape.choices,
-                                                         .itemLabel = sheetCalculationLabel});
+        auto *dropdown = outlinedDropdown<CalculationType>({.value = series.calculationType,
+                                                            .onChanged = set,
+                                                            .items = shape.choices,
+                                                            .itemLabel = sheetCalculationLabel});
         dropdown->setObjectName(QStringLiteral("metric_sheet_calculate"));
         return field(sheet_texts::calculate(), dropdown);
     }
@@ -336,10 +328,10 @@ QWidget *EditMetricSheet::makeStyleField()
             self->edit([chosen](TavroloVariable &next) { next.type = chosen; });
     };
     if (!styleIsSegmented(type, m_moreStyles)) {
-        auto *dropdown = sheetDropdown<GraphType>({.value = type,
-                                                   .onChanged = set,
-                                                   .items = offeredGraphTypes(),
-                                                   .itemLabel = graphTypeLabel});
+        auto *dropdown = outlinedDropdown<GraphType>({.value = type,
+                                                      .onChanged = set,
+                                                      .items = offeredGraphTypes(),
+                                                      .itemLabel = graphTypeLabel});
         dropdown->setObjectName(QStringLiteral("metricSheetStyle"));
         return field(sheet_texts::style(), dropdown);
     }
@@ -435,7 +427,7 @@ std::vector<QWidget *> EditMetricSheet::makeAdvancedRows()
     const QPointer<EditMetricSheet> self(this);
     std::vector<QWidget *> rows;
     if (fields.xAxisSide) {
-        auto *side = sheetDropdown<XAxisSide>(
+        auto *side = outlinedDropdown<XAxisSide>(
             {.value = series.xAxisSide,
              .onChanged =
                  [self](const XAxisSide &chosen) {
@@ -457,7 +449,7 @@ std::vector<QWidget *> EditMetricSheet::makeAdvancedRows()
             },
             {.placeholder = {}, .label = QStringLiteral("Show values")});
         choice.value = series.valueLabelMode;
-        auto *values = sheetDropdown<GraphValueLabelMode>(std::move(choice));
+        auto *values = outlinedDropdown<GraphValueLabelMode>(std::move(choice));
         values->setObjectName(QStringLiteral("metricSheetShowValues"));
         rows.push_back(sheetPadded(values));
         m_labels << QStringLiteral("Show values");

@@ -99,14 +99,6 @@ private:
     QLabel *m_text;
 };
 
-template<typename T>
-kit::TavroloDropdownButton<T> *outlinedDropdown(kit::TavroloDropdownOptions<T> options)
-{
-    options.look.decoration = kit::DropdownDecoration{
-        .border = kit::ThemeService::current().app.scheme.outline, .radius = 8.0};
-    return new kit::TavroloDropdownButton<T>(std::move(options));
-}
-
 } // namespace
 
 struct GraphVariableSelectorCompact::Body

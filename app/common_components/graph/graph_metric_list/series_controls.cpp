@@ -340,6 +340,11 @@ QWidget *makeOwnTimeRangeBlock(const QString &title,
     return block;
 }
 
+kit::DropdownDecoration seriesDropdownOutline()
+{
+    return {.border = kit::ThemeService::current().app.scheme.outline, .radius = 8.0};
+}
+
 TavroloVariable seriesWithThemedMetric(const TavroloVariable &series,
                                        const TavroloQuerableMetric &metric,
                                        runtime::ServiceRegistry &registry)

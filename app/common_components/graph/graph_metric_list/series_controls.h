@@ -161,6 +161,19 @@ void followCustomMetrics(runtime::ServiceRegistry &registry,
                          QObject *receiver,
                          std::function<void()> onChanged);
 
+/// The outline of the dropdowns on the compact card and the edit sheet: the scheme's outline
+/// with 8-px corners.
+[[nodiscard]] kit::DropdownDecoration seriesDropdownOutline();
+
+/// A dropdown drawn with that outline.
+template<typename T>
+[[nodiscard]] kit::TavroloDropdownButton<T> *
+outlinedDropdown(kit::TavroloDropdownOptions<T> options)
+{
+    options.look.decoration = seriesDropdownOutline();
+    return new kit::TavroloDropdownButton<T>(std::move(options));
+}
+
 /// Hands one change of a series to the row that shows it (the row drops it once it is gone).
 using SeriesEdit = std::function<void(const std::function<void(TavroloVariable &)> &)>;
 
