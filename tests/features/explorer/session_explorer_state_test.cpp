@@ -223,6 +223,58 @@ TEST_F(SessionExplorerStateTest, BatchAddsOfATypeAskOnlyAboveTwentyAndReportWhat
     }
 }
 
+// Each batch asks for the sessions whose column is the value, oldest first, their ids beside the
+// column, and names the value in its notice.
+TEST_F(SessionExplorerStateTest, ABatchAsksForTheSessionsWhoseColumnIsItsValue)
+{
+    using Batch = QCoro::Task<void> (SessionExplorerState::*)(QString, QPointer<QObject>);
+
+    struct Case
+    {
+        Batch add;
+        const char *value;
+        QStringList metrics;
+        const char *filterMetric;
+        const char *notice;
+    };
+
+    const std::vector<Case> cases = {
+        {&SessionExplorerState::addAllSessionsOfType,
+         "rowing",
+         {"training.id", "training.type"},
+         "type",
+         "No sessions found: No rowing sessions found in selected time range"},
+        {&SessionExplorerState::addAllSessionsWithTag,
+         "camp",
+         {"training.id", "tags"},
+         "tags",
+         "No sessions found: No sessions with tag \"camp\" found in selected time range"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.value);
+        m_notices.clear();
+        auto state = makeState();
+        m_queries.clear();
+        auto context = std::make_unique<QObject>();
+        awaitTask(((*state).*c.add)(QString::fromLatin1(c.value), context.get()));
+        ASSERT_EQ(m_queries.size(), 1u);
+        const MetricQueryParameters &asked = m_queries.front();
+        EXPECT_EQ(asked.metrics, c.metrics);
+        EXPECT_EQ(asked.orderBy, QStringLiteral("start_time"));
+        ASSERT_TRUE(asked.filters.has_value());
+        ASSERT_EQ(asked.filters->size(), 1u);
+        const widget_spec::TavroloFilter &filter = asked.filters->front();
+        EXPECT_EQ(filter.metric, QString::fromLatin1(c.filterMetric));
+        EXPECT_EQ(filter.comparison, widget_spec::QuerableItemFilterComparison::Equal);
+        ASSERT_EQ(filter.values.size(), 1u);
+        EXPECT_EQ(filter.values.front().get<std::string>(), c.value);
+        EXPECT_FALSE(filter.id.isEmpty());
+        EXPECT_TRUE(workbenchIds(*state).isEmpty());
+        ASSERT_EQ(m_notices.size(), 1u);
+        EXPECT_EQ(m_notices.front().message, QString::fromUtf8(c.notice));
+    }
+}
+
 TEST_F(SessionExplorerStateTest, ABatchOfSessionsAlreadyOnTheWorkbenchStillReportsTheCountFound)
 {
     storeSessions(2, "running");

@@ -61,10 +61,13 @@ protected:
     {
         tags::registerTagServices(m_registry, m_database);
         SessionExplorerHooks hooks;
-        hooks.metricQuery = [](metric_query::MetricQueryParameters parameters) {
+        hooks.metricQuery = [this](metric_query::MetricQueryParameters parameters) {
+            m_asked.push_back(parameters);
             return noMenuRows(std::move(parameters));
         };
-        hooks.notice = [](QObject *, QString, ExplorerNoticeKind) {};
+        hooks.notice = [this](QObject *context, QString message, ExplorerNoticeKind) {
+            m_noticed.emplace_back(context, std::move(message));
+        };
         hooks.sessionSamples = [](QStringList ids, QStringList) { return noMenuSamples(ids); };
         m_state = std::make_unique<SessionExplorerState>(*m_database, m_registry, hooks);
         testing::settle();
@@ -84,6 +87,8 @@ protected:
     runtime::ServiceRegistry m_registry;
     std::unique_ptr<SessionExplorerState> m_state;
     QWidget m_context;
+    std::vector<metric_query::MetricQueryParameters> m_asked;
+    std::vector<std::pair<QObject *, QString>> m_noticed;
 };
 
 TEST_F(WorkbenchMenuTest, TheEntriesFollowTheRowsTypeAndTagObjects)
@@ -123,6 +128,36 @@ TEST_F(WorkbenchMenuTest, TheEntriesFollowTheRowsTypeAndTagObjects)
     EXPECT_FALSE(multiple->subItems[1].iconColor.has_value());
     ASSERT_TRUE(multiple->subItems[2].iconColor.has_value());
     EXPECT_EQ(*multiple->subItems[2].iconColor, QColor(255, 0, 0));
+}
+
+// The batch entries run the explorer's adds of the row's type and tag code, telling the outcome
+// over the menu's context.
+TEST_F(WorkbenchMenuTest, TheBatchEntriesAddAllOfTheRowsTypeAndTag)
+{
+    const Row row{{"id", "ride-1"},
+                  {"type", "RUNNING"},
+                  {"_tagObjects",
+                   metric_query::ValueList{tagObject({{"id", "t1"}, {"tagTypeCode", "camp"}})}}};
+    const auto items = menuOf(row);
+    const auto *multiple = entry(items, QStringLiteral("Add multiple"));
+    ASSERT_NE(multiple, nullptr);
+    ASSERT_EQ(multiple->subItems.size(), 2U);
+    m_asked.clear();
+    for (const auto &batch : multiple->subItems) {
+        ASSERT_TRUE(batch.action) << batch.label.toStdString();
+        batch.action();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_noticed.size() == 2; }, 3000));
+    ASSERT_EQ(m_asked.size(), 2U);
+    const QStringList filterMetrics{"type", "tags"};
+    const std::vector<std::string> values{"RUNNING", "camp"};
+    for (std::size_t i = 0; i < 2; ++i) {
+        ASSERT_TRUE(m_asked[i].filters.has_value());
+        ASSERT_EQ(m_asked[i].filters->size(), 1U);
+        EXPECT_EQ(m_asked[i].filters->front().metric, filterMetrics[int(i)]);
+        EXPECT_EQ(m_asked[i].filters->front().values.front().get<std::string>(), values[i]);
+        EXPECT_EQ(m_noticed[i].first, &m_context);
+    }
 }
 
 TEST_F(WorkbenchMenuTest, RowsWithoutIdOrTagsGiveTheirShorterMenus)

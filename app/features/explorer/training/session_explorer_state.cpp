@@ -60,6 +60,26 @@ QString plural(int count)
     return count >= 2 ? QStringLiteral("s") : QString();
 }
 
+// The sessions of the range whose `filterMetric` is `value`, oldest first: their ids and the
+// `shown` column.
+metric_query::MetricQueryParameters sessionsWhere(const widget_spec::TavroloTimeRange &timeRange,
+                                                  QString shown,
+                                                  QString filterMetric,
+                                                  const QString &value)
+{
+    const auto range = timeRange.toDateTimeRange();
+    return {
+        .metrics = {QStringLiteral("training.id"), std::move(shown)},
+        .range = {range.start, range.end},
+        .filters = std::vector<TavroloFilter>{TavroloFilter{
+            .metric = std::move(filterMetric),
+            .comparison = widget_spec::QuerableItemFilterComparison::Equal,
+            .values = {widget_spec::Json(value.toStdString())},
+            .id = common::generateUuidV4()}},
+        .orderBy = QStringLiteral("start_time"),
+    };
+}
+
 bool hasSeries(const training::VariableSeries &series)
 {
     return std::visit([](const auto &s) { return !s.isEmpty(); }, series);
@@ -248,37 +268,17 @@ QCoro::Task<void> SessionExplorerState::addSessions(QStringList sessionIds)
 QCoro::Task<void> SessionExplorerState::addAllSessionsWithTag(QString tagTypeCode,
                                                               QPointer<QObject> context)
 {
-    const auto range = timeRange().toDateTimeRange();
-    metric_query::MetricQueryParameters parameters{
-        .metrics = {QStringLiteral("training.id"), QStringLiteral("tags")},
-        .range = {range.start, range.end},
-        .filters = std::vector<TavroloFilter>{TavroloFilter{
-            .metric = QStringLiteral("tags"),
-            .comparison = widget_spec::QuerableItemFilterComparison::Equal,
-            .values = {widget_spec::Json(tagTypeCode.toStdString())},
-            .id = common::generateUuidV4()}},
-        .orderBy = QStringLiteral("start_time"),
-    };
-    auto texts = tagBatchTexts(tagTypeCode);
-    return addAllMatching(std::move(parameters), std::move(texts), std::move(context));
+    auto parameters =
+        sessionsWhere(timeRange(), QStringLiteral("tags"), QStringLiteral("tags"), tagTypeCode);
+    return addAllMatching(std::move(parameters), tagBatchTexts(tagTypeCode), std::move(context));
 }
 
 QCoro::Task<void> SessionExplorerState::addAllSessionsOfType(QString type,
                                                              QPointer<QObject> context)
 {
-    const auto range = timeRange().toDateTimeRange();
-    metric_query::MetricQueryParameters parameters{
-        .metrics = {QStringLiteral("training.id"), QStringLiteral("training.type")},
-        .range = {range.start, range.end},
-        .filters = std::vector<TavroloFilter>{TavroloFilter{
-            .metric = QStringLiteral("type"),
-            .comparison = widget_spec::QuerableItemFilterComparison::Equal,
-            .values = {widget_spec::Json(type.toStdString())},
-            .id = common::generateUuidV4()}},
-        .orderBy = QStringLiteral("start_time"),
-    };
-    auto texts = typeBatchTexts(type);
-    return addAllMatching(std::move(parameters), std::move(texts), std::move(context));
+    auto parameters =
+        sessionsWhere(timeRange(), QStringLiteral("training.type"), QStringLiteral("type"), type);
+    return addAllMatching(std::move(parameters), typeBatchTexts(type), std::move(context));
 }
 
 QCoro::Task<void>

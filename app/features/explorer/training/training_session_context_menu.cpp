@@ -525,6 +525,19 @@ std::optional<QString> rowType(const Row &row)
     return std::nullopt;
 }
 
+using BatchAdd = QCoro::Task<void> (SessionExplorerState::*)(QString, QPointer<QObject>);
+
+// Runs one of the explorer's batch adds for the value, its questions asked over the menu's
+// context.
+std::function<void()> batchAdd(Scope scope, BatchAdd add, QString value, QString what)
+{
+    return [scope = std::move(scope), add, value = std::move(value), what = std::move(what)] {
+        if (const auto controller = scope->controller())
+            runtime::fireAndForget(
+                (controller.data()->*add)(value, QPointer<QObject>(scope->context.data())), what);
+    };
+}
+
 // The batch adds of the row's type and tags; their actions only in the explorer's form.
 std::vector<kit::TavroloMenuItem> addMultipleEntries(const Scope &scope, const Row &row)
 {
@@ -535,12 +548,10 @@ std::vector<kit::TavroloMenuItem> addMultipleEntries(const Scope &scope, const R
         kit::TavroloMenuItem entry{.label = menuText(u"Add all ", u"Lisää kaikki ") + capitalised
                                             + menuText(u" for time range", u" aikaväliltä")};
         if (acts) {
-            entry.action = [scope, type = *type] {
-                if (const auto controller = scope->controller())
-                    runtime::fireAndForget(controller->addAllSessionsOfType(
-                                               type, QPointer<QObject>(scope->context.data())),
-                                           QStringLiteral("Add all of type"));
-            };
+            entry.action = batchAdd(scope,
+                                    &SessionExplorerState::addAllSessionsOfType,
+                                    *type,
+                                    QStringLiteral("Add all of type"));
         }
         entry.enabled = acts;
         entries.push_back(std::move(entry));
@@ -553,12 +564,10 @@ std::vector<kit::TavroloMenuItem> addMultipleEntries(const Scope &scope, const R
         kit::TavroloMenuItem entry{.label = menuText(u"Add all with ", u"Lisää kaikki joilla on ")
                                             + *name};
         if (acts) {
-            entry.action = [scope, code = *code] {
-                if (const auto controller = scope->controller())
-                    runtime::fireAndForget(controller->addAllSessionsWithTag(
-                                               code, QPointer<QObject>(scope->context.data())),
-                                           QStringLiteral("Add all with tag"));
-            };
+            entry.action = batchAdd(scope,
+                                    &SessionExplorerState::addAllSessionsWithTag,
+                                    *code,
+                                    QStringLiteral("Add all with tag"));
         }
         entry.enabled = acts;
         entry.iconColor = parsedColor(textOf(object, u"color"));

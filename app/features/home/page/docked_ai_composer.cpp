@@ -5,6 +5,7 @@
 #include "features/home/ui/home_dashboard_card.h"
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/icon_painter.h"
+#include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/menu/context_menu.h"
 #include "tavrolo_ui_library/kit/menu/tavrolo_menu_item.h"
 #include "tavrolo_ui_library/kit/snapshot_transition.h"
@@ -31,7 +32,6 @@ namespace {
 using widget_spec::WidgetView;
 
 constexpr kit::Icon aiIcon{0xE1BB};
-constexpr kit::Icon paperclipIcon{0xE12D};
 constexpr kit::Icon sidePanelIcon{0xE21D};
 
 // The room between each variant and the bottom of the page.
@@ -379,7 +379,7 @@ QWidget *DockedAiComposer::buildExpanded()
         return b;
     };
     const QPointer<DockedAiComposer> self(this);
-    m_attachButton = button(paperclipIcon,
+    m_attachButton = button(kit::icons::paperclip,
                             "ai_composer_attach_widget_button",
                             hasWidgets ? QStringLiteral("Attach widget to AI chat")
                                        : QStringLiteral("No widgets to attach"),

@@ -1,6 +1,7 @@
 #include "features/home/page/lane_menu.h"
 
 #include "features/home/ui/home_dashboard_card.h"
+#include "tavrolo_ui_library/kit/icons.h"
 
 #include <algorithm>
 
@@ -13,11 +14,8 @@ using widget_spec::TavroloWidgetSpecV2;
 
 constexpr kit::Icon refreshIcon{0xE145};
 constexpr kit::Icon editIcon{0xE12F};
-constexpr kit::Icon fullScreenIcon{0xE112};
 constexpr kit::Icon exportIcon{0xE19E};
 constexpr kit::Icon removeIcon{0xE18D};
-constexpr kit::Icon copyIcon{0xE09E};
-constexpr kit::Icon sparklesIcon{0xE412};
 constexpr kit::Icon shrinkIcon{0xE111};
 constexpr kit::Icon expandIcon{0xE110};
 
@@ -58,7 +56,7 @@ buildLaneMenuItems(const std::vector<TavroloWidgetSpecV2> &currentWidgets,
          .onTap = bind(actions.edit, widget)},
         {.id = QStringLiteral("fullscreen"),
          .label = QStringLiteral("Show fullscreen"),
-         .icon = fullScreenIcon,
+         .icon = kit::icons::fullScreen,
          .onTap = bind(actions.fullScreen, widget)},
         {.id = QStringLiteral("export"),
          .label = QStringLiteral("Export widget"),
@@ -66,11 +64,11 @@ buildLaneMenuItems(const std::vector<TavroloWidgetSpecV2> &currentWidgets,
          .onTap = bind(actions.exportWidget, current)},
         {.id = QStringLiteral("copy"),
          .label = QStringLiteral("Copy widget"),
-         .icon = copyIcon,
+         .icon = kit::icons::copy,
          .onTap = bind(actions.copy, current)},
         {.id = QStringLiteral("copy-and-describe-changes"),
          .label = QStringLiteral("Copy and describe changes"),
-         .icon = sparklesIcon,
+         .icon = kit::icons::sparkles,
          .onTap =
              [action = actions.copyAndDescribe, current, laneIndex, sectionIndex] {
                  if (action)

@@ -4,6 +4,7 @@
 #include "platform/clipboard.h"
 #include "platform/url_launcher.h"
 #include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
+#include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 
 #include <QDir>
@@ -19,7 +20,6 @@ namespace {
 
 using l10n::L10n;
 
-constexpr kit::Icon copyPathIcon{0xE09E};
 constexpr kit::Icon openFolderIcon{0xE247};
 
 QWidget *configLocationContent(const QString &storedFile)
@@ -37,7 +37,7 @@ QWidget *configLocationContent(const QString &storedFile)
     column->addWidget(shown);
     auto *buttons = new QHBoxLayout;
     auto *copy =
-        new kit::TavroloIconButton(copyPathIcon,
+        new kit::TavroloIconButton(kit::icons::copy,
                                    kit::IconButtonFrame::Bordered,
                                    {.onPressed = [path] { platform::clipboard()->setText(path); },
                                     .tooltip = L10n::pick(u"Copy path", u"Kopioi polku")});

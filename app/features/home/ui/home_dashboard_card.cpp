@@ -7,6 +7,7 @@
 #include "tavrolo_ui_library/dashboard_cards/dashboard_card_menu.h"
 #include "tavrolo_ui_library/dashboard_cards/dashboard_menu_helper.h"
 #include "tavrolo_ui_library/dashboard_cards/dashboard_widget_with_action_buttons.h"
+#include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <algorithm>
@@ -17,9 +18,6 @@ namespace {
 
 using dashboard_cards::DashboardActionButtonMenuItem;
 using widget_spec::TavroloWidgetSpecV2;
-
-constexpr kit::Icon paperclipIcon{0xE12D};
-constexpr kit::Icon sparklesIcon{0xE412};
 
 dashboard_cards::SpecAction forward(const CardWidgetAction &action)
 {
@@ -103,7 +101,7 @@ std::vector<DashboardActionButtonMenuItem> buildHomeCardMenuItems(const TavroloW
             .id = QStringLiteral("attach-to-ai"),
             .label =
                 QStringLiteral("Attach to ") + aiAssistantDisplayName + QStringLiteral(" chat"),
-            .icon = paperclipIcon,
+            .icon = kit::icons::paperclip,
             .onTap = [action = actions.onAttachToAiChat, widget] { action(widget); }};
         const auto exported = withId("export");
         items.insert(exported == items.end() ? items.end() : exported + 1, std::move(attach));
@@ -114,7 +112,7 @@ std::vector<DashboardActionButtonMenuItem> buildHomeCardMenuItems(const TavroloW
     } else if (copy != items.end()) {
         const QColor accent = aiAccentColor(brightness);
         copy->label = QStringLiteral("Copy and describe changes");
-        copy->icon = sparklesIcon;
+        copy->icon = kit::icons::sparkles;
         copy->color = accent;
         copy->secondaryColor = accent;
         copy->onTapWithPosition = [action = actions.onCopyWithAdditionsAt,
@@ -157,7 +155,7 @@ buildTouchContextMenuActions(const TavroloWidgetSpecV2 &widget,
          .onTap = closingThen(actions.onExport)},
         {.id = QStringLiteral("attach-to-ai"),
          .label = QStringLiteral("Attach to ") + aiAssistantDisplayName + QStringLiteral(" chat"),
-         .icon = paperclipIcon,
+         .icon = kit::icons::paperclip,
          .onTap = closingThen(actions.onAttachToAiChat)},
         {.id = QStringLiteral("copy-and-describe-changes"),
          .label = QStringLiteral("Copy and describe changes"),

@@ -11,6 +11,7 @@
 #include "features/home/ui/import_dashboard_dialog.h"
 #include "l10n/l10n.h"
 #include "runtime/tasks.h"
+#include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/menu/anchored_menu.h"
 #include "tavrolo_ui_library/kit/size_reveal.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
@@ -31,7 +32,6 @@ namespace {
 using l10n::L10n;
 
 constexpr kit::Icon refreshIcon{0xE145};
-constexpr kit::Icon moreIcon{0xE0B6};
 constexpr kit::Icon importIcon{0xE32A};
 constexpr kit::Icon exportIcon{0xE318};
 constexpr kit::Icon folderIcon{0xE0D7};
@@ -218,7 +218,7 @@ void HomePageTopActions::build()
     // The menu hangs from the button, which exists only once the press action is made.
     auto moreButton = std::make_shared<QPointer<QWidget>>();
     auto *more = new kit::TavroloOutlinedIconButton(
-        moreIcon,
+        kit::icons::more,
         {.onPressed =
              [this, moreButton] {
                  if (*moreButton)

@@ -37,7 +37,6 @@ using widget_spec::WidgetView;
 
 namespace {
 
-constexpr kit::Icon copyIcon{0xE09E};
 constexpr kit::Icon importIcon{0xE32A};
 constexpr kit::Icon collapseIcon{0xE21C};
 constexpr kit::Icon expandIcon{0xE21D};
@@ -273,7 +272,7 @@ QWidget *AddEditWidgetDialog::makeJsonButtons()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
     auto *copy = new kit::TavroloIconButton(
-        copyIcon,
+        kit::icons::copy,
         kit::IconButtonFrame::Borderless,
         {.onPressed = [this] { copyJson(); },
          .tooltip = L10n::pick(u"Copy widget JSON", u"Kopioi widgetin JSON")},

@@ -29,7 +29,6 @@ using widget_spec::TavroloWidgetSpecV2;
 
 namespace {
 
-constexpr kit::Icon moreIcon{0xE0B6};
 using SaveTask = std::function<QCoro::Task<void>(TavroloWidgetSpecV2)>;
 
 struct EditorOpening
@@ -80,7 +79,7 @@ navigation::PageActions editPageActions(QPointer<AddEditWidgetDialog> dialog, bo
                                                               .tooltip = QStringLiteral("Save")}));
     auto anchor = std::make_shared<QPointer<QWidget>>();
     auto *more = new kit::TavroloIconButton(
-        moreIcon,
+        kit::icons::more,
         kit::IconButtonFrame::Borderless,
         {.onPressed =
              [dialog, anchor] {
