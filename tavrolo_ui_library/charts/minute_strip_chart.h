@@ -2,6 +2,7 @@
 
 #include "tavrolo_ui_library/chart_core/chart_canvas_data.h"
 #include "tavrolo_ui_library/chart_core/chart_tooltip_data.h"
+#include "tavrolo_ui_library/charts/charts_fwd.h"
 
 #include <QWidget>
 
@@ -9,14 +10,7 @@
 #include <optional>
 #include <vector>
 
-namespace tavrolo::chart_core {
-class ChartHoverController;
-}
-
 namespace tavrolo::charts {
-
-class ChartCanvas;
-class ChartTrackballOverlay;
 
 /// What a strip of one bar per minute draws and does.
 struct MinuteStripContent

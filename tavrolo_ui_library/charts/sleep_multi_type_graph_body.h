@@ -1,20 +1,14 @@
 #pragma once
 
 #include "tavrolo_ui_library/chart_core/sleep_chart_data.h"
+#include "tavrolo_ui_library/charts/charts_fwd.h"
 #include "tavrolo_ui_library/charts/sleep_chart_hover_hooks.h"
 
 #include <QWidget>
 
 #include <vector>
 
-namespace tavrolo::chart_core {
-class ChartHoverController;
-}
-
 namespace tavrolo::charts {
-
-class ChartCanvas;
-class ChartTrackballOverlay;
 
 /// The lines of a night's sample series (heart rate, HRV, breathing, …) over clock time, with
 /// the trackball card listing every series' nearest sample at the hovered time. Series without

@@ -68,13 +68,6 @@ std::optional<std::int64_t> positive(std::int64_t value)
     return value > 0 ? std::optional(value) : std::nullopt;
 }
 
-template<typename Entity>
-database::Query dayRange(common::DateTime Entity::*day, DateTime start, DateTime end)
-{
-    return {.where = database::allOf(
-                {database::greaterOrEqual(day, start), database::lessOrEqual(day, end)}),
-            .orderBy = {database::orderBy(day)}};
-}
 } // namespace
 
 DailyActivity ouraSummaryToDailyActivity(const database::OuraActivity &row,
@@ -198,7 +191,7 @@ QCoro::Task<std::vector<DailyActivity>> getOuraActivitiesForRange(ActivityServic
                                                                   bool getSamples,
                                                                   ActivitySamplesByDay samples)
 {
-    database::Query query = dayRange(&database::OuraActivity::day, start, end);
+    database::Query query = database::within(&database::OuraActivity::day, start, end);
     const auto rows =
         co_await services.database->select(database::OuraActivitySummaryTable{}, std::move(query));
     std::vector<DailyActivity> days;
@@ -219,7 +212,7 @@ getPolarDailyActivityForRange(ActivityServices services,
     if (integrations && !integrations->isEmpty()
         && !integrations->contains(QStringLiteral("polar")))
         co_return std::vector<DailyActivity>{};
-    database::Query query = dayRange(&database::PolarActivity::date, start, end);
+    database::Query query = database::within(&database::PolarActivity::date, start, end);
     const auto rows =
         co_await services.database->select(database::PolarActivitySummaryTable{}, std::move(query));
     // Without bundles of their own, asked-for samples are read for the range's days at once.
@@ -247,7 +240,7 @@ getPolarDailyActivityForRange(ActivityServices services,
 QCoro::Task<std::vector<database::GarminDailyActivity>>
 getGarminActivitiesForRange(ActivityServices services, DateTime start, DateTime end)
 {
-    database::Query query = dayRange(&database::GarminDailyActivity::day, start, end);
+    database::Query query = database::within(&database::GarminDailyActivity::day, start, end);
     co_return co_await services.database->select(database::GarminDailyActivityEntitiesTable{},
                                                  std::move(query));
 }

@@ -210,9 +210,7 @@ getPolarSleepRowsForRange(std::shared_ptr<database::TavroloDatabase> database,
                           common::DateTime end)
 {
     using database::PolarSleep;
-    Query query{.where = database::allOf({database::greaterOrEqual(&PolarSleep::startTime, start),
-                                          database::lessOrEqual(&PolarSleep::startTime, end)}),
-                .orderBy = {database::orderBy(&PolarSleep::startTime, SortOrder::Descending)}};
+    Query query = database::within(&PolarSleep::startTime, start, end, SortOrder::Descending);
     co_return co_await database->select(database::PolarSleepsTable{}, std::move(query));
 }
 

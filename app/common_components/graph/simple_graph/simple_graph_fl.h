@@ -1,19 +1,11 @@
 #pragma once
 
 #include "common_components/graph/simple_graph/simple_graph_chart.h"
+#include "tavrolo_ui_library/charts/charts_fwd.h"
 
 #include <QWidget>
 
 class QLabel;
-
-namespace tavrolo::chart_core {
-class ChartHoverController;
-}
-
-namespace tavrolo::charts {
-class ChartCanvas;
-class ChartTrackballOverlay;
-} // namespace tavrolo::charts
 
 namespace tavrolo::graph {
 

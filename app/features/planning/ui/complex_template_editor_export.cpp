@@ -5,7 +5,6 @@
 #include "platform/url_launcher.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/notice/snackbar_rules.h"
-#include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
 
 #include <QDir>
 #include <QFontDatabase>
@@ -195,13 +194,12 @@ void ComplexTemplateEditor::openExportFolder()
     if (opened)
         return;
     logging::getLogger().error(QStringLiteral("Error opening file location"), failure);
-    kit::showTavroloSnackbar(
+    planning::internal::showNotice(
         this,
-        kit::formatTavroloSnackbarMessage(
-            planning::internal::pick(u"Error", u"Virhe"),
-            planning::internal::pick(u"Could not open file location",
-                                     u"Tiedostosijainnin avaaminen epäonnistui")),
-        kit::SnackbarType::Error);
+        kit::SnackbarType::Error,
+        planning::internal::pick(u"Error", u"Virhe"),
+        planning::internal::pick(u"Could not open file location",
+                                 u"Tiedostosijainnin avaaminen epäonnistui"));
 }
 
 } // namespace tavrolo::planning_ui

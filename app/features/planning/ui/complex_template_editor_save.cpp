@@ -8,7 +8,6 @@
 #include "runtime/clock.h"
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/notice/snackbar_rules.h"
-#include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
 
 // Saving the template, then linking its tags.
 namespace tavrolo::planning_ui {
@@ -116,22 +115,21 @@ QCoro::Task<void> ComplexTemplateEditor::saveTemplate()
         const QString error = runtime::errorMessage(failure);
         logging::getLogger().error(QStringLiteral("Error saving template: ") + error, error);
         if (self)
-            kit::showTavroloSnackbar(self,
-                                     kit::formatTavroloSnackbarMessage(
-                                         planning::internal::pick(u"Error saving template",
-                                                                  u"Virhe tallennettaessa mallia"),
-                                         QStringLiteral("Error: ") + error),
-                                     kit::SnackbarType::Error);
+            planning::internal::showNotice(
+                self,
+                kit::SnackbarType::Error,
+                planning::internal::pick(u"Error saving template", u"Virhe tallennettaessa mallia"),
+                QStringLiteral("Error: ") + error);
     } else if (self && saved) {
         const QString message = creating
                                     ? planning::internal::pick(u"Template created successfully",
                                                                u"Malli luotu onnistuneesti")
                                     : planning::internal::pick(u"Template updated successfully",
                                                                u"Malli päivitetty onnistuneesti");
-        kit::showTavroloSnackbar(self,
-                                 kit::formatTavroloSnackbarMessage(
-                                     planning::internal::pick(u"Success", u"Onnistui"), message),
-                                 kit::SnackbarType::Success);
+        planning::internal::showNotice(self,
+                                       kit::SnackbarType::Success,
+                                       planning::internal::pick(u"Success", u"Onnistui"),
+                                       message);
         self->m_saving = false;
         self->refreshSaveControl();
         if (self->m_options.onClose)
@@ -142,10 +140,8 @@ QCoro::Task<void> ComplexTemplateEditor::saveTemplate()
                                                                     u"Mallin luonti epäonnistui")
                                          : planning::internal::pick(u"Failed to update template",
                                                                     u"Mallin päivitys epäonnistui");
-        kit::showTavroloSnackbar(self,
-                                 kit::formatTavroloSnackbarMessage(
-                                     planning::internal::pick(u"Error", u"Virhe"), message),
-                                 kit::SnackbarType::Error);
+        planning::internal::showNotice(
+            self, kit::SnackbarType::Error, planning::internal::pick(u"Error", u"Virhe"), message);
     }
     if (self) {
         self->m_saving = false;

@@ -8,7 +8,6 @@
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/blocks/display_blocks.h"
 #include "tavrolo_ui_library/kit/notice/snackbar_rules.h"
-#include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
 #include "tavrolo_ui_library/kit/wrap_row.h"
 
 #include <QLabel>
@@ -142,12 +141,11 @@ void ComplexTemplateEditor::reportTagError(const QString &what, std::exception_p
 {
     const QString error = runtime::errorMessage(failure);
     logging::getLogger().error(what + error, error);
-    kit::showTavroloSnackbar(this,
-                             kit::formatTavroloSnackbarMessage(
-                                 planning::internal::pick(u"Error", u"Virhe"),
-                                 planning::internal::pick(u"Could not update the tags",
-                                                          u"Tunnisteiden päivitys epäonnistui")),
-                             kit::SnackbarType::Error);
+    planning::internal::showNotice(this,
+                                   kit::SnackbarType::Error,
+                                   planning::internal::pick(u"Error", u"Virhe"),
+                                   planning::internal::pick(u"Could not update the tags",
+                                                            u"Tunnisteiden päivitys epäonnistui"));
 }
 
 QCoro::Task<void> ComplexTemplateEditor::addTagInline(QString name)

@@ -8,6 +8,7 @@
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/color_dot.h"
 #include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
+#include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_spinner.h"
 #include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
@@ -406,13 +407,7 @@ void ManualSessionLinkingDialog::finishWith(const QString &message, bool success
 
 void ManualSessionLinkingDialog::rebuild()
 {
-    while (QLayoutItem *item = m_bodyLayout->takeAt(0)) {
-        if (QWidget *old = item->widget()) {
-            old->hide();
-            old->deleteLater();
-        }
-        delete item;
-    }
+    kit::discardLayoutItems(m_bodyLayout);
     m_body->setFixedHeight(m_existing ? bodyHeightWithLink : bodyHeight);
     if (m_title) {
         m_title->setText(title());

@@ -1,6 +1,7 @@
 #include "features/planning/ui/multi_level_calendar_widget.h"
 
 #include "features/planning/state/planning_state.h"
+#include "features/planning/ui/internal/planning_dialog_parts.h"
 #include "features/planning/ui/planning_dialog_rules.h"
 #include "features/planning/ui/route_plan_import_dialog.h"
 #include "features/planning/ui/template_assignment_dialog.h"
@@ -14,7 +15,6 @@
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
 #include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/notice/snackbar_rules.h"
-#include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/tavrolo_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
@@ -32,6 +32,8 @@
 
 namespace tavrolo::planning {
 namespace {
+
+using internal::showNotice;
 
 constexpr std::chrono::milliseconds viewFade{140};
 constexpr std::chrono::milliseconds titleFade{300};
@@ -242,11 +244,6 @@ private:
     std::function<void()> m_onPressed;
 };
 
-void showNotice(QWidget *context, kit::SnackbarType type, const QString &title, const QString &text)
-{
-    kit::showTavroloSnackbar(context, kit::formatTavroloSnackbarMessage(title, text), type);
-}
-
 // After a dialog that creates planned sessions: reloads the shown range and tells how many
 // were made. Holds the widget and the calendar by guarded pointers across the waits.
 QCoro::Task<void> reportCreatedSessions(QPointer<QWidget> widget,
@@ -261,11 +258,10 @@ QCoro::Task<void> reportCreatedSessions(QPointer<QWidget> widget,
     co_await std::move(reloading);
     if (!widget)
         co_return;
-    kit::showTavroloSnackbar(
-        widget,
-        kit::formatTavroloSnackbarMessage(
-            title, QStringLiteral("Created %1 planned sessions").arg(*created)),
-        kit::SnackbarType::Success);
+    showNotice(widget,
+               kit::SnackbarType::Success,
+               title,
+               QStringLiteral("Created %1 planned sessions").arg(*created));
 }
 
 using CreatingDialog = QCoro::Task<std::optional<int>> (*)(QWidget *context,

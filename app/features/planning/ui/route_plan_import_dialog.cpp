@@ -10,6 +10,7 @@
 #include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_dropdown_button.h"
 #include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
+#include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_spinner.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/tavrolo_button.h"
@@ -104,13 +105,7 @@ common::DateTime RoutePlanImportDialog::effectiveStartDate() const
 
 void RoutePlanImportDialog::rebuild()
 {
-    while (QLayoutItem *item = m_content->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    kit::discardLayoutItems(m_content);
     if (!m_asDialog)
         m_content->addWidget(textLabel(importDescription(), 14, false, this));
 

@@ -1,18 +1,13 @@
 #pragma once
 
 #include "features/planning/ui/template_preview_data.h"
+#include "tavrolo_ui_library/charts/charts_fwd.h"
 
 #include <QWidget>
 
-namespace tavrolo::chart_core {
-class ChartHoverController;
-}
-
 namespace tavrolo::charts {
-class ChartCanvas;
-class ChartTrackballOverlay;
 class ChartBoxLabelOverlay;
-} // namespace tavrolo::charts
+}
 
 namespace tavrolo::planning_ui {
 

@@ -13,6 +13,7 @@
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/color_contrast.h"
 #include "tavrolo_ui_library/kit/kit_fonts.h"
+#include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_icon_svg.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_spinner.h"
 #include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
@@ -194,14 +195,8 @@ void MyRoutesListPage::syncList()
     }
     m_shownRoutes = controller.routes().revision();
     m_shownCounts = controller.matchCounts().revision();
-    while (QLayoutItem *item = m_rows->takeAt(0)) {
-        if (QWidget *old = item->widget()) {
-            old->hide();
-            // Later: a reload may come from inside a row's own click.
-            old->deleteLater();
-        }
-        delete item;
-    }
+    // Later: a reload may come from inside a row's own click.
+    kit::discardLayoutItems(m_rows);
     m_tiles.clear();
     const auto &counts = controller.matchCounts()();
     QWidget *rowsParent = m_rows->parentWidget();

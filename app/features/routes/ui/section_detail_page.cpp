@@ -10,6 +10,7 @@
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/color_dot.h"
+#include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_icon_svg.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 #include "tavrolo_ui_library/kit/wrap_row.h"
@@ -277,13 +278,7 @@ void SectionDetailPage::rebuildComparison()
     if (!m_comparison)
         return;
     // Later: the toggled chip is still inside its own click.
-    while (QLayoutItem *item = m_comparisonLayout->takeAt(0)) {
-        if (QWidget *old = item->widget()) {
-            old->hide();
-            old->deleteLater();
-        }
-        delete item;
-    }
+    kit::discardLayoutItems(m_comparisonLayout);
     const SectionDetailState &state = m_controller->state()();
     if (!state.efforts.empty()) {
         auto *chips = new kit::WrapRow(8, 8, m_comparison);

@@ -1,20 +1,12 @@
 #pragma once
 
 #include "features/routes/ui/section_trend_model.h"
+#include "tavrolo_ui_library/charts/charts_fwd.h"
 
 #include <QColor>
 #include <QWidget>
 
 class QLabel;
-
-namespace tavrolo::chart_core {
-class ChartHoverController;
-}
-
-namespace tavrolo::charts {
-class ChartCanvas;
-class ChartTrackballOverlay;
-} // namespace tavrolo::charts
 
 namespace tavrolo::routes {
 

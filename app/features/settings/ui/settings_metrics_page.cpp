@@ -17,6 +17,7 @@
 #include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
 #include "tavrolo_ui_library/kit/icon_glyph.h"
 #include "tavrolo_ui_library/kit/icons.h"
+#include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_spinner.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/overlay/surface_card.h"
@@ -93,17 +94,6 @@ QWidget *emptyState(const std::function<void()> &onCreate)
     create->setObjectName(QStringLiteral("settingsMetricsCreate"));
     column->addWidget(create, 0, Qt::AlignHCenter);
     return box;
-}
-
-void clearLayout(QLayout *layout)
-{
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
 }
 
 } // namespace
@@ -197,7 +187,7 @@ void SettingsCustomMetricsPage::rebuild()
 
 void SettingsCustomMetricsPage::syncList()
 {
-    clearLayout(m_listHolder);
+    kit::discardLayoutItems(m_listHolder);
     const QPointer<SettingsCustomMetricsPage> self(this);
     if (m_controller->isLoading()) {
         m_listHolder->addWidget(

@@ -11,6 +11,7 @@
 #include "logging/log_manager.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
+#include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QHBoxLayout>
@@ -153,11 +154,7 @@ FullScreenSleep::FullScreenSleep(sleep::Sleep night,
 
 void FullScreenSleep::rebuildSide()
 {
-    while (QLayoutItem *item = m_side->takeAt(0)) {
-        if (QWidget *widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
+    kit::discardLayoutItems(m_side);
     const kit::AppTheme &theme = kit::ThemeService::current().app;
     QLabel *heading = training_details_view::styledLabel(QStringLiteral("Previous day activity"),
                                                          theme.text.titleMedium);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tavrolo_ui_library/charts/charts_fwd.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -8,15 +10,6 @@
 
 class QLabel;
 class QVBoxLayout;
-
-namespace tavrolo::chart_core {
-class ChartHoverController;
-}
-
-namespace tavrolo::charts {
-class ChartCanvas;
-class ChartTrackballOverlay;
-} // namespace tavrolo::charts
 
 namespace tavrolo::kit {
 class SurfaceOutcome;

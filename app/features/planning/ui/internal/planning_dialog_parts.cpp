@@ -2,6 +2,7 @@
 
 #include "l10n/l10n.h"
 #include "tavrolo_ui_library/kit/kit_fonts.h"
+#include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
@@ -37,6 +38,11 @@ kit::TavroloIconButton *iconButton(kit::Icon icon,
         parent);
     button->setObjectName(name);
     return button;
+}
+
+void showNotice(QWidget *context, kit::SnackbarType type, const QString &title, const QString &text)
+{
+    kit::showTavroloSnackbar(context, kit::formatTavroloSnackbarMessage(title, text), type);
 }
 
 QLabel *textLabel(const QString &text, int pixelSize, bool bold, QWidget *parent)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tavrolo_ui_library/kit/icons.h"
+#include "tavrolo_ui_library/kit/notice/snackbar_rules.h"
 
 #include <QString>
 #include <QWidget>
@@ -20,6 +21,12 @@ namespace tavrolo::planning::internal {
 
 /// The English or the Finnish text, by the active language.
 [[nodiscard]] QString pick(QStringView english, QStringView finnish);
+
+/// A toast over the context: the title above the text.
+void showNotice(QWidget *context,
+                kit::SnackbarType type,
+                const QString &title,
+                const QString &text);
 
 [[nodiscard]] QLabel *textLabel(const QString &text, int pixelSize, bool bold, QWidget *parent);
 
