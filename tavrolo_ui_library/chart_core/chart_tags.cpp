@@ -20,12 +20,11 @@ constexpr ArgbColor tagBlue{0xFF2196F3U};
 std::string rowXKeyOf(XAxisType axisType, const std::optional<QString> &xField)
 {
     switch (axisType) {
+    // The time-of-day axes read their x from the row's time, as the chart places the points.
     case XAxisType::IntraDay:
-        return "time";
     case XAxisType::Minute:
-        return "minute";
     case XAxisType::Hour:
-        return "hour";
+        return "time";
     case XAxisType::Date:
         return "date";
     case XAxisType::Month:

@@ -57,6 +57,24 @@ TEST(ChartTagsTest, TheFirstSeriesDecidesTheColourOfAName)
               1U);
 }
 
+// Mend: the minute and hour axes looked for "minute" and "hour" keys that no row has, so a
+// tagged row was never found under its time.
+TEST(ChartTagsTest, TheTimeOfDayAxesFindATagUnderTheRowsTime)
+{
+    TavroloVariableWithData samples;
+    samples.data = tavrolo::chart_core::rowsFromJson(
+        {Json{{"time", millis(3, 8)}, {"_tagObjects", {tagObject("Intervals", "#FF0000")}}},
+         Json{{"time", millis(3, 9)}}});
+    const std::vector series{samples};
+    for (const XAxisType axis : {XAxisType::IntraDay, XAxisType::Minute, XAxisType::Hour}) {
+        const auto tagged = getTagsForXValue(series, Json(millis(3, 8)), axis, std::nullopt);
+        EXPECT_EQ(tagged, (std::vector<ChartTag>{{"Intervals", ArgbColor{0xFFFF0000U}}}))
+            << static_cast<int>(axis);
+        EXPECT_TRUE(getTagsForXValue(series, Json(millis(3, 9)), axis, std::nullopt).empty())
+            << static_cast<int>(axis);
+    }
+}
+
 TEST(ChartTagsTest, ColoursAreReadAsTheKitReadsThemAndFallBackToBlue)
 {
     const ArgbColor red{0xFFFF0000U};
