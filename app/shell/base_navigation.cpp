@@ -18,6 +18,7 @@
 #include "navigation/window_layer.h"
 #include "navigation/window_manager_controller.h"
 #include "platform/window_frame.h"
+#include "runtime/rx_changes.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
 #include "shell/account_sheet.h"
@@ -256,9 +257,9 @@ void BaseNavigation::showAbovePages(QWidget *notice)
 
 void BaseNavigation::connectController()
 {
-    for (runtime::RxNotifier *value : std::initializer_list<runtime::RxNotifier *>{
-             &m_controller->selectedIndex, &m_controller->isNavigationExpanded})
-        connect(value, &runtime::RxNotifier::changed, this, &BaseNavigation::sync);
+    runtime::connectChanges({&m_controller->selectedIndex, &m_controller->isNavigationExpanded},
+                            this,
+                            &BaseNavigation::sync);
     // A page chosen in the narrow layout's sidebar is shown at once, the sidebar closed.
     connect(&m_controller->selectedIndex, &runtime::RxNotifier::changed, this, [this] {
         setDrawerOpen(false);

@@ -140,13 +140,12 @@ SqliteSavedViewsRepository::SqliteSavedViewsRepository(
 {
     const QString path =
         storage::legacyPathIn(settingsDirectory, QString::fromLatin1(legacySavedViewsFileName));
-    m_state->importer = State::Importer::markedInDatabase(
-        database,
+    m_state->setUp(
+        std::move(database),
         database::import_keys::savedViews,
-        {[path] { return legacySourceExists(path); },
-         [path] { return readLegacyViews(path); },
-         storage::CountedImport<SavedView>{&importView, m_state->importedCount}});
-    m_state->database = std::move(database);
+        [path] { return legacySourceExists(path); },
+        [path] { return readLegacyViews(path); },
+        &importView);
 }
 
 SqliteSavedViewsRepository::~SqliteSavedViewsRepository() = default;

@@ -3,26 +3,19 @@
 #include "data/database/import_markers.h"
 #include "data/database/route_storage.h"
 #include "data/database/tavrolo_database.h"
-#include "data/storage/legacy_storage_importer.h"
+#include "data/storage/legacy_importing_store.h"
 #include "features/training/capacity/uuid_generator.h"
 #include "logging/log_manager.h"
 #include "platform/preferences_store.h"
 #include "runtime/service_registry.h"
 
-#include <atomic>
-
 namespace tavrolo::routes {
 
 using database::RoutePlanEntity;
-using PlanImporter = storage::LegacyStorageImporter<std::vector<RoutePlan>>;
 
-struct SqliteRoutePlanRepository::State
+struct SqliteRoutePlanRepository::State : storage::LegacyImportingStore<RoutePlan>
 {
-    std::shared_ptr<database::TavroloDatabase> database;
     std::shared_ptr<training::UuidGenerator> uuid;
-    std::unique_ptr<PlanImporter> importer;
-    /// Set on the writer thread by an import, logged on the GUI thread.
-    std::shared_ptr<std::atomic<qsizetype>> importedCount;
 };
 
 namespace {
@@ -103,31 +96,21 @@ readLegacyPlans(std::shared_ptr<platform::PreferencesStore> preferences)
     co_return text ? parseLegacyPlans(*text) : std::vector<RoutePlan>{};
 }
 
-struct ImportPlanRows
+/// A stored plan no older than the legacy one stays.
+void importPlanRow(database::Session &session, const RoutePlan &plan)
 {
-    std::shared_ptr<std::atomic<qsizetype>> importedCount;
-
-    void operator()(database::Session &session, const std::vector<RoutePlan> &plans) const
-    {
-        for (const RoutePlan &plan : plans) {
-            const auto stored = session.selectFirst<database::RoutePlanEntities>(
-                {.where = database::equals(&RoutePlanEntity::id, plan.id)});
-            if (stored && !plan.updatedAt.isAfter(stored->updatedAt))
-                continue;
-            session.upsert(planRow(plan));
-        }
-        importedCount->store(static_cast<qsizetype>(plans.size()));
-    }
-};
+    const auto stored = session.selectFirst<database::RoutePlanEntities>(
+        {.where = database::equals(&RoutePlanEntity::id, plan.id)});
+    if (stored && !plan.updatedAt.isAfter(stored->updatedAt))
+        return;
+    session.upsert(planRow(plan));
+}
 
 QCoro::Task<void> ensurePlansImported(PlanStatePtr state)
 {
     auto task = state->importer->ensureImported();
     co_await std::move(task);
-    if (const qsizetype count = state->importedCount->exchange(0); count > 0) {
-        logging::getLogger().info(
-            QStringLiteral("Imported %1 route plans from preferences to SQLite").arg(count));
-    }
+    state->logImported(QStringLiteral("route plans"), QStringLiteral("preferences"));
 }
 
 QCoro::Task<std::vector<RoutePlan>> listPlans(PlanStatePtr state, std::optional<QString> routeId)
@@ -152,15 +135,13 @@ SqliteRoutePlanRepository::SqliteRoutePlanRepository(
     std::shared_ptr<training::UuidGenerator> uuid)
     : m_state(std::make_shared<State>())
 {
-    m_state->importedCount = std::make_shared<std::atomic<qsizetype>>(0);
     m_state->uuid = uuid ? std::move(uuid) : std::make_shared<training::UuidGenerator>();
-    m_state->importer =
-        PlanImporter::markedInDatabase(database,
-                                       database::import_keys::routePlans,
-                                       {[preferences] { return hasLegacyPlans(preferences); },
-                                        [preferences] { return readLegacyPlans(preferences); },
-                                        ImportPlanRows{m_state->importedCount}});
-    m_state->database = std::move(database);
+    m_state->setUp(
+        std::move(database),
+        database::import_keys::routePlans,
+        [preferences] { return hasLegacyPlans(preferences); },
+        [preferences] { return readLegacyPlans(preferences); },
+        &importPlanRow);
 }
 
 SqliteRoutePlanRepository::~SqliteRoutePlanRepository() = default;

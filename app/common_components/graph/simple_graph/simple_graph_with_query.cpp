@@ -2,6 +2,7 @@
 
 #include "common_components/graph/simple_graph/simple_graph.h"
 #include "core/metric_query_engine/tavrolo_metric_query.h"
+#include "runtime/rx_changes.h"
 #include "tavrolo_ui_library/dashboard_cards/tavrolo_error_state.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_icon_svg.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_spinner.h"
@@ -99,13 +100,12 @@ SimpleGraphWithQuery::SimpleGraphWithQuery(SimpleGraphWithQueryInputs inputs,
 {
     setObjectName(QStringLiteral("simpleGraphWithQuery"));
     m_column->setContentsMargins(0, 0, 0, 0);
-    for (runtime::RxNotifier *source :
-         std::initializer_list<runtime::RxNotifier *>{&m_controller->loading,
-                                                      &m_controller->error,
-                                                      &m_controller->errorMessage,
-                                                      &m_controller->data}) {
-        connect(source, &runtime::RxNotifier::changed, this, &SimpleGraphWithQuery::sync);
-    }
+    runtime::connectChanges({&m_controller->loading,
+                             &m_controller->error,
+                             &m_controller->errorMessage,
+                             &m_controller->data},
+                            this,
+                            &SimpleGraphWithQuery::sync);
     sync();
 }
 

@@ -10,6 +10,7 @@
 #include "features/home/ui/export_dashboard_dialog.h"
 #include "features/home/ui/import_dashboard_dialog.h"
 #include "l10n/l10n.h"
+#include "runtime/rx_changes.h"
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/menu/anchored_menu.h"
@@ -126,13 +127,12 @@ HomePageTopActions::HomePageTopActions(std::shared_ptr<HomePageController> contr
     setObjectName(QStringLiteral("home-page-top-actions"));
     build();
     auto *controllerObject = m_controller.get();
-    for (runtime::RxNotifier *observed :
-         std::initializer_list<runtime::RxNotifier *>{&controllerObject->dashboardNames,
-                                                      &controllerObject->selectedDashboard,
-                                                      &controllerObject->isLoading,
-                                                      &controllerObject->isEditing}) {
-        connect(observed, &runtime::RxNotifier::changed, this, &HomePageTopActions::sync);
-    }
+    runtime::connectChanges({&controllerObject->dashboardNames,
+                             &controllerObject->selectedDashboard,
+                             &controllerObject->isLoading,
+                             &controllerObject->isEditing},
+                            this,
+                            &HomePageTopActions::sync);
     sync();
 }
 

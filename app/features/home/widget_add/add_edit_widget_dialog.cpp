@@ -9,6 +9,7 @@
 #include "features/home/widget_add/widget_preview.h"
 #include "features/home/widget_add/widget_type_catalog.h"
 #include "l10n/l10n.h"
+#include "runtime/rx_changes.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_dropdown_button.h"
@@ -101,10 +102,8 @@ AddEditWidgetDialog::AddEditWidgetDialog(AddEditWidgetInputs inputs,
         syncSplit();
     });
     // The tab, the AI column and the view pick what the body holds.
-    for (runtime::RxNotifier *rebuilds :
-         {static_cast<runtime::RxNotifier *>(&editor.editorTab),
-          static_cast<runtime::RxNotifier *>(&editor.isAiChatCollapsed)})
-        connect(rebuilds, &runtime::RxNotifier::changed, this, [this] { rebuildBody(); });
+    runtime::connectChanges(
+        {&editor.editorTab, &editor.isAiChatCollapsed}, this, [this] { rebuildBody(); });
     // The creation wizard follows a new view itself and keeps its step.
     connect(&editor.selectedView, &runtime::RxNotifier::changed, this, [this] {
         if (m_wizard)

@@ -28,8 +28,7 @@ struct PlannedSessionAggregate
     static constexpr const char *migrationKey = database::import_keys::plannedTrainingSessions;
     static constexpr const char *legacyFileName = "planned_training_sessions.json";
     static constexpr const char *notAnArrayMessage = "Planned sessions JSON must be an array";
-    static constexpr const char *importedMessage =
-        "Imported %1 planned sessions from JSON to SQLite";
+    static constexpr const char *importedItems = "planned sessions";
     static constexpr const char *logName = "SqlitePlannedTrainingSessionRepository";
     static constexpr const char *severalLinkedMessage =
         "Several planned sessions are linked to Intervals event %1";

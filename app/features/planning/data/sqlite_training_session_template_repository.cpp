@@ -23,8 +23,7 @@ struct TemplateAggregate
     static constexpr const char *migrationKey = database::import_keys::trainingSessionTemplates;
     static constexpr const char *legacyFileName = "training_session_templates.json";
     static constexpr const char *notAnArrayMessage = "Training templates JSON must be an array";
-    static constexpr const char *importedMessage =
-        "Imported %1 training templates from JSON to SQLite";
+    static constexpr const char *importedItems = "training templates";
     static constexpr const char *logName = "SqliteTrainingSessionTemplateRepository";
     static constexpr const char *severalLinkedMessage =
         "Several templates are linked to Intervals workout %1";

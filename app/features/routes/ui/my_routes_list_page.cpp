@@ -9,6 +9,7 @@
 #include "features/routes/ui/route_map_widget.h"
 #include "features/routes/ui/route_ui_parts.h"
 #include "navigation/tavrolo_navigator.h"
+#include "runtime/rx_changes.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/color_contrast.h"
@@ -129,16 +130,15 @@ MyRoutesListPage::MyRoutesListPage(std::function<void()> onGoToSessions,
     m_stack->addWidget(m_empty = buildEmpty());
     m_stack->addWidget(m_list = buildList());
     MyRoutesController &controller = *m_services.controller;
-    for (runtime::RxNotifier *value :
-         std::initializer_list<runtime::RxNotifier *>{&controller.routes(),
-                                                      &controller.matchCounts(),
-                                                      &controller.isLoading(),
-                                                      &controller.errorMessage(),
-                                                      &controller.selectedRouteId(),
-                                                      &controller.selectedRoutePoints(),
-                                                      &controller.isLoadingPoints()}) {
-        connect(value, &runtime::RxNotifier::changed, this, &MyRoutesListPage::sync);
-    }
+    runtime::connectChanges({&controller.routes(),
+                             &controller.matchCounts(),
+                             &controller.isLoading(),
+                             &controller.errorMessage(),
+                             &controller.selectedRouteId(),
+                             &controller.selectedRoutePoints(),
+                             &controller.isLoadingPoints()},
+                            this,
+                            &MyRoutesListPage::sync);
     sync();
 }
 

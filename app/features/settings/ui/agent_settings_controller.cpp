@@ -5,6 +5,7 @@
 #include "features/settings/settings_notifier.h"
 #include "features/settings/ui/agent_settings_rules.h"
 #include "http/http_cancel_token.h"
+#include "runtime/rx_changes.h"
 #include "runtime/tasks.h"
 
 #include <QDateTime>
@@ -118,22 +119,20 @@ QCoro::Task<void> AgentSettingsController::init()
         invalidateConnectionTest();
         clearSelectedSavedApiProvider();
     });
-    for (auto *field : {&apiKeyText, &modelText, &contextSizeText}) {
-        connect(field, &runtime::RxNotifier::changed, this, [this] { invalidateConnectionTest(); });
-    }
+    runtime::connectChanges(
+        {&apiKeyText, &modelText, &contextSizeText}, this, [this] { invalidateConnectionTest(); });
     connect(
         &modelPathText, &runtime::RxNotifier::changed, this, [this] { handleModelPathChanged(); });
-    for (runtime::RxNotifier *source :
-         std::initializer_list<runtime::RxNotifier *>{&modelPathText,
-                                                      &localEngine,
-                                                      &selectedTab,
-                                                      &selectedPresetId,
-                                                      &wireFormat,
-                                                      &useBundledModel,
-                                                      &bundledModelId,
-                                                      &modelPathBookmark}) {
-        connect(source, &runtime::RxNotifier::changed, this, [this] { recomputeFormDirty(); });
-    }
+    runtime::connectChanges({&modelPathText,
+                             &localEngine,
+                             &selectedTab,
+                             &selectedPresetId,
+                             &wireFormat,
+                             &useBundledModel,
+                             &bundledModelId,
+                             &modelPathBookmark},
+                            this,
+                            [this] { recomputeFormDirty(); });
 
     QPointer<AgentSettingsController> self(this);
     agent::LocalAgentSecretStore keys(m_secureStore);

@@ -12,7 +12,7 @@
 #include "data/database/tavrolo_database.h"
 #include "data/storage/file_operations.h"
 #include "data/storage/legacy_file.h"
-#include "data/storage/legacy_storage_importer.h"
+#include "data/storage/legacy_importing_store.h"
 #include "features/planning/data/internal/table_watch.h"
 #include "features/planning/data/planning_store_errors.h"
 #include "logging/log_manager.h"
@@ -24,7 +24,6 @@
 #include <qcoro/qcorofuture.h>
 
 #include <algorithm>
-#include <atomic>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -60,7 +59,6 @@ public:
     {
         m_state->database = database;
         m_state->pool = std::move(pool);
-        m_state->importedCount = std::make_shared<std::atomic<qsizetype>>(0);
         const QString path =
             storage::legacyPathIn(settingsFolderPath, QString::fromLatin1(Kind::legacyFileName));
         m_state->importer = Importer::markedInDatabase(std::move(database),
@@ -144,15 +142,9 @@ public:
     }
 
 private:
-    using Importer = storage::LegacyStorageImporter<std::vector<Value>>;
-
-    struct State
+    struct State : storage::LegacyImportingStore<Value>
     {
-        std::shared_ptr<database::TavroloDatabase> database;
         std::shared_ptr<runtime::WorkerPool> pool;
-        std::unique_ptr<Importer> importer;
-        /// Set on the writer thread by an import, logged on the GUI thread.
-        std::shared_ptr<std::atomic<qsizetype>> importedCount;
         /// The reason the legacy file could not be imported in this run.
         std::optional<QString> importFailure;
         /// Set once the import is known to be done: later calls skip the marker lookup.
@@ -163,6 +155,7 @@ private:
             std::make_shared<typename Kind::ReadCache>();
     };
 
+    using Importer = typename State::Importer;
     using StatePtr = std::shared_ptr<State>;
 
     /// A stored row a load left out, and why.
@@ -265,9 +258,10 @@ private:
             for (const database::AbstractTag &tag : session.selectRows<database::AbstractTags>())
                 catalogue.insert(tag.id);
             const common::DateTime now = common::DateTime::now();
-            for (const Value &value : values) {
+            const auto writeValue = [&catalogue, &now](database::Session &into,
+                                                       const Value &value) {
                 const Row row = Kind::toRow(value);
-                session.upsert(database::Companion<Owner>::wholeRow(row));
+                into.upsert(database::Companion<Owner>::wholeRow(row));
                 // The links already stored stay; unknown tag ids are dropped.
                 for (const QString &tagId : value.tagIds) {
                     if (!catalogue.contains(tagId))
@@ -277,10 +271,10 @@ private:
                     link.*Kind::ownerColumn = row.id;
                     link.abstractTagId = tagId;
                     link.createdDate = now;
-                    session.insert(link, database::InsertMode::InsertOrIgnore);
+                    into.insert(link, database::InsertMode::InsertOrIgnore);
                 }
-            }
-            importedCount->store(static_cast<qsizetype>(values.size()));
+            };
+            storage::writeCounted(session, values, writeValue, *importedCount);
         }
     };
 
@@ -303,8 +297,7 @@ private:
             co_return;
         }
         state->imported = true;
-        if (const qsizetype count = state->importedCount->exchange(0); count > 0)
-            logging::getLogger().info(QString::fromLatin1(Kind::importedMessage).arg(count));
+        state->logImported(QString::fromLatin1(Kind::importedItems));
     }
 
     /// The rows of a load with their sorted tag ids, as the reader thread found them.

@@ -1,5 +1,7 @@
 #include "features/settings/ui/internal/rx_section.h"
 
+#include "runtime/rx_changes.h"
+
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -15,9 +17,7 @@ RxSection::RxSection(Build build,
     auto *frame = new QVBoxLayout(this);
     frame->setContentsMargins(0, 0, 0, 0);
     frame->setSpacing(0);
-    for (runtime::RxNotifier *source : sources) {
-        connect(source, &runtime::RxNotifier::changed, this, &RxSection::schedule);
-    }
+    runtime::connectChanges(sources, this, &RxSection::schedule);
     rebuildNow();
 }
 
