@@ -1,6 +1,7 @@
 #include "features/agent_chat/ui/mention_suggestion_list.h"
 
 #include "features/agent_chat/ui/internal/composer_colors.h"
+#include "tavrolo_ui_library/kit/overlay/surface_card.h"
 #include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
@@ -179,12 +180,9 @@ void MentionSuggestionCard::paintEvent(QPaintEvent *)
 {
     const auto &scheme = kit::ThemeService::current().app.scheme;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath card;
-    card.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    painter.fillPath(card, scheme.surface);
-    painter.setPen(QPen(kit::withOpacity(scheme.outline, 0.3), 1));
-    painter.drawPath(card);
+    kit::paintSurface(painter,
+                      QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5),
+                      {.fill = scheme.surface, .border = kit::withOpacity(scheme.outline, 0.3)});
 }
 
 } // namespace tavrolo::agent_chat

@@ -11,6 +11,7 @@
 #include "tavrolo_ui_library/kit/blocks/display_blocks.h"
 #include "tavrolo_ui_library/kit/kit_fonts.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
+#include "tavrolo_ui_library/kit/overlay/surface_card.h"
 #include "tavrolo_ui_library/kit/overlay/surface_shadow.h"
 #include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
@@ -519,12 +520,11 @@ void PlannedSessionHoverOverlay::paintEvent(QPaintEvent * /*event*/)
 {
     const auto &scheme = kit::ThemeService::current().app.scheme;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath frame;
-    frame.addRoundedRect(
-        QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), overlayRadius, overlayRadius);
-    painter.fillPath(frame, scheme.surface);
-    painter.strokePath(frame, QPen(kit::withOpacity(scheme.outlineVariant, 0.6), 1));
+    kit::paintSurface(painter,
+                      QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5),
+                      {.fill = scheme.surface,
+                       .border = kit::withOpacity(scheme.outlineVariant, 0.6),
+                       .radius = overlayRadius});
 }
 
 std::function<void()> showPlannedSessionHoverOverlay(QWidget *anchor,
