@@ -1,6 +1,7 @@
 #include "navigation/resizable_window_frame.h"
 
 #include "tavrolo_ui_library/kit/overlay/panel_painter.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QMouseEvent>
@@ -26,17 +27,15 @@ struct FrameLook
 FrameLook frameLook(const kit::ThemeTokens &tokens, bool moving, bool active)
 {
     const QColor primary = tokens.kit.colors.primary;
-    const auto withAlpha = [](QColor color, double alpha) {
-        color.setAlphaF(static_cast<float>(alpha));
-        return color;
-    };
     // The reach follows the active state, the colour the moving one too. No offset.
     const double blur = active ? 10.0 : 8.0;
     const double spread = active ? 2.0 : 1.0;
     if (moving)
-        return {2.0, withAlpha(primary, 0.8), {withAlpha(primary, 0.2), blur, spread}};
+        return {
+            2.0, kit::withOpacity(primary, 0.8), {kit::withOpacity(primary, 0.2), blur, spread}};
     if (active)
-        return {1.5, withAlpha(primary, 0.4), {withAlpha(primary, 0.1), blur, spread}};
+        return {
+            1.5, kit::withOpacity(primary, 0.4), {kit::withOpacity(primary, 0.1), blur, spread}};
     return {1.0, tokens.kit.colors.border, {QColor(0, 0, 0, 26), blur, spread}};
 }
 } // namespace

@@ -1,6 +1,7 @@
 #include "navigation/sidebar_item_widget.h"
 
 #include "tavrolo_ui_library/kit/icon_painter.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QFontMetricsF>
@@ -18,14 +19,6 @@ kit::TextStyle sidebarLabelStyle(bool selected)
         return body.withColor(tokens.kit.colors.primary).withWeight(500);
     return body.withColor(tokens.app.scheme.onSurface).withWeight(400);
 }
-
-namespace {
-QColor withAlpha(QColor color, double alpha)
-{
-    color.setAlphaF(alpha);
-    return color;
-}
-} // namespace
 
 SidebarItemWidget::SidebarItemWidget(kit::Icon icon,
                                      QString label,
@@ -91,14 +84,14 @@ void SidebarItemWidget::paintEvent(QPaintEvent *)
     if (m_selected || m_hovered) {
         QPainterPath background;
         background.addRoundedRect(row, sidebar::itemRadius, sidebar::itemRadius);
-        painter.fillPath(background, withAlpha(primary, m_selected ? 0.10 : 0.05));
+        painter.fillPath(background, kit::withOpacity(primary, m_selected ? 0.10 : 0.05));
     }
     const sidebar::ItemRowLayout layout =
         sidebar::itemRowLayout(m_style, width(), height(), m_hasChevron, m_indent);
     const QColor onSurface = tokens.app.scheme.onSurface;
     const QColor iconColor = m_selected                       ? primary
                              : tokens.app.iconColor.isValid() ? tokens.app.iconColor
-                                                              : withAlpha(onSurface, 0.7);
+                                                              : kit::withOpacity(onSurface, 0.7);
     kit::paintIcon(painter, m_icon, layout.icon, sidebar::iconSize, iconColor);
     if (m_labelShare > 0 && layout.label.width() > 0) {
         const kit::TextStyle style = sidebarLabelStyle(m_selected);
@@ -125,7 +118,7 @@ void SidebarItemWidget::paintEvent(QPaintEvent *)
                        kit::icons::chevronRight,
                        *layout.chevron,
                        sidebar::iconSize,
-                       m_selected ? primary : withAlpha(onSurface, 0.7));
+                       m_selected ? primary : kit::withOpacity(onSurface, 0.7));
         painter.restore();
     }
 }

@@ -12,6 +12,7 @@
 #include "shell/window_chrome.h"
 #include "tavrolo_ui_library/kit/menu/anchored_menu.h"
 #include "tavrolo_ui_library/kit/menu/tavrolo_menu_item.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
@@ -29,12 +30,6 @@ constexpr int desktopEdgeWidth = 16;
 // actions down to the narrowest window.
 constexpr int narrowEdgeWidth = 0;
 constexpr int narrowButtonWidth = 36;
-
-QColor barOpacity(QColor color, double opacity)
-{
-    color.setAlphaF(static_cast<float>(opacity));
-    return color;
-}
 
 kit::TavroloIconButton *
 barButton(kit::Icon icon, const QString &name, const QString &tooltip, std::function<void()> act)
@@ -62,7 +57,7 @@ protected:
     {
         QPainter painter(this);
         painter.fillRect(QRect(6, 0, 1, 14),
-                         barOpacity(kit::ThemeService::current().app.scheme.outline, 0.16));
+                         kit::withOpacity(kit::ThemeService::current().app.scheme.outline, 0.16));
     }
 };
 
@@ -373,7 +368,8 @@ void DesktopWindowTopBar::paintEvent(QPaintEvent *)
     const kit::AppTheme &theme = kit::ThemeService::current().app;
     QPainter painter(this);
     painter.fillRect(QRect(0, 0, width(), barHeight), theme.pageBackground);
-    painter.fillRect(QRect(0, barHeight - 1, width(), 1), barOpacity(theme.scheme.outline, 0.12));
+    painter.fillRect(QRect(0, barHeight - 1, width(), 1),
+                     kit::withOpacity(theme.scheme.outline, 0.12));
 }
 
 } // namespace tavrolo::shell

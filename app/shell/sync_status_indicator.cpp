@@ -6,6 +6,7 @@
 #include "tavrolo_ui_library/kit/loading/tavrolo_spinner.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/overlay/surface_card.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -18,12 +19,6 @@ namespace tavrolo::shell {
 
 namespace {
 using integrations::SyncDataTypeStatus;
-
-QColor syncFaded(QColor color, double opacity)
-{
-    color.setAlphaF(static_cast<float>(opacity));
-    return color;
-}
 
 QLabel *cardText(const QString &text, const kit::TextStyle &style, QColor color, QWidget *parent)
 {
@@ -54,9 +49,9 @@ EntryColors entryColors(SyncDataTypeStatus status, const kit::AppColorScheme &sc
     case SyncDataTypeStatus::failed:
         return {scheme.error, scheme.error};
     case SyncDataTypeStatus::inProgress:
-        return {syncFaded(scheme.onSurface, 0.6), syncFaded(scheme.onSurface, 0.7)};
+        return {kit::withOpacity(scheme.onSurface, 0.6), kit::withOpacity(scheme.onSurface, 0.7)};
     case SyncDataTypeStatus::completed:
-        return {scheme.primary, syncFaded(scheme.onSurface, 0.9)};
+        return {scheme.primary, kit::withOpacity(scheme.onSurface, 0.9)};
     }
     return {scheme.primary, scheme.onSurface};
 }
@@ -70,7 +65,7 @@ QWidget *integrationBlock(const integrations::AvailableIntegration &integration,
     const kit::AppColorScheme &scheme = tokens.app.scheme;
     const kit::AppTextTheme &text = tokens.app.text;
     auto *block = new kit::SurfaceCard(
-        {syncFaded(scheme.surfaceContainerHighest, 0.3), Qt::transparent, 8.0}, parent);
+        {kit::withOpacity(scheme.surfaceContainerHighest, 0.3), Qt::transparent, 8.0}, parent);
     block->setObjectName(QStringLiteral("syncIntegration_") + integration.name);
     auto *column = new QVBoxLayout(block);
     column->setContentsMargins(10, 10, 10, 10);
@@ -81,7 +76,8 @@ QWidget *integrationBlock(const integrations::AvailableIntegration &integration,
             integration.displayName, text.labelLarge.withWeight(600), scheme.onSurface, nullptr),
         8,
         block));
-    auto *statusText = cardText(status, text.labelSmall, syncFaded(scheme.onSurface, 0.8), block);
+    auto *statusText =
+        cardText(status, text.labelSmall, kit::withOpacity(scheme.onSurface, 0.8), block);
     QFont italic = statusText->font();
     italic.setItalic(true);
     statusText->setFont(italic);
@@ -159,7 +155,7 @@ void DesktopWindowTopBarSyncStatus::paintEvent(QPaintEvent *)
     const kit::AppColorScheme &scheme = kit::ThemeService::current().app.scheme;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(syncFaded(scheme.primary, 0.1));
+    painter.setBrush(kit::withOpacity(scheme.primary, 0.1));
     painter.setPen(m_hovered ? QPen(scheme.primary, 1.0) : QPen(Qt::NoPen));
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
 }
@@ -229,11 +225,11 @@ void DesktopWindowTopBarSyncStatus::fillCard()
         return;
     }
     auto *frame =
-        new kit::SurfaceCard({scheme.surface, syncFaded(scheme.outline, 0.3), 12.0}, m_card);
+        new kit::SurfaceCard({scheme.surface, kit::withOpacity(scheme.outline, 0.3), 12.0}, m_card);
     auto *shadow = new QGraphicsDropShadowEffect(frame);
     shadow->setBlurRadius(12);
     shadow->setOffset(0, 6);
-    shadow->setColor(syncFaded(Qt::black, 0.15));
+    shadow->setColor(kit::withOpacity(Qt::black, 0.15));
     frame->setGraphicsEffect(shadow);
     auto *column = new QVBoxLayout(frame);
     column->setContentsMargins(16, 16, 16, 16);

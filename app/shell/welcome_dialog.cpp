@@ -17,6 +17,7 @@
 #include "tavrolo_ui_library/kit/icon_painter.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/overlay/surface_card.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/theme_accessors.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
@@ -34,12 +35,6 @@ constexpr kit::Icon accountIcon{0xE19F};
 constexpr kit::Icon signedInIcon{0xE226};
 constexpr kit::Icon integrationIcon{0xE4FA};
 constexpr kit::Icon onboardingIcon{0xE0D1};
-
-QColor welcomeFaded(QColor color, double opacity)
-{
-    color.setAlphaF(static_cast<float>(opacity));
-    return color;
-}
 
 QLabel *welcomeText(const QString &text, const kit::TextStyle &style, QColor color, QWidget *parent)
 {
@@ -106,7 +101,7 @@ public:
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(24, 12, 24, 12);
         row->setSpacing(16);
-        auto *icon = new GlyphBox(spec.icon, 20, iconColor, welcomeFaded(iconColor, 0.1), this);
+        auto *icon = new GlyphBox(spec.icon, 20, iconColor, kit::withOpacity(iconColor, 0.1), this);
         icon->setFixedSize(40, 40);
         row->addWidget(icon);
         auto *texts = new QVBoxLayout;
@@ -116,15 +111,18 @@ public:
         if (!spec.subtitle.isEmpty())
             texts->addWidget(welcomeText(spec.subtitle,
                                          tokens.app.text.bodySmall,
-                                         welcomeFaded(scheme.onSurface, 0.5),
+                                         kit::withOpacity(scheme.onSurface, 0.5),
                                          this));
         row->addLayout(texts, 1);
         if (spec.trailing) {
             spec.trailing->setParent(this);
             row->addWidget(spec.trailing);
         } else {
-            auto *chevron = new GlyphBox(
-                kit::icons::chevronRight, 16, welcomeFaded(scheme.onSurface, 0.3), Qt::transparent, this);
+            auto *chevron = new GlyphBox(kit::icons::chevronRight,
+                                         16,
+                                         kit::withOpacity(scheme.onSurface, 0.3),
+                                         Qt::transparent,
+                                         this);
             chevron->setFixedSize(16, 16);
             row->addWidget(chevron);
         }
@@ -161,7 +159,7 @@ QWidget *signedInBadge()
     badge->setContentsMargins(8, 3, 8, 3);
     badge->setAutoFillBackground(true);
     badge->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 6px; }")
-                             .arg(welcomeFaded(green, 0.12).name(QColor::HexArgb)));
+                             .arg(kit::withOpacity(green, 0.12).name(QColor::HexArgb)));
     return badge;
 }
 
@@ -175,7 +173,8 @@ QLabel *sectionLabel(const QString &text, QWidget *parent)
     const kit::ThemeTokens &tokens = kit::ThemeService::current();
     kit::TextStyle style = tokens.app.text.labelSmall.withWeight(600);
     style.letterSpacing = 1.2;
-    auto *label = welcomeText(text, style, welcomeFaded(tokens.app.scheme.onSurface, 0.4), parent);
+    auto *label =
+        welcomeText(text, style, kit::withOpacity(tokens.app.scheme.onSurface, 0.4), parent);
     label->setContentsMargins(24, 16, 24, 6);
     return label;
 }
@@ -239,7 +238,7 @@ WelcomeDialog::WelcomeDialog(QWidget *parent)
                                         header));
     headerColumn->addWidget(welcomeText(QStringLiteral("Quick start guide"),
                                         tokens.app.text.bodyMedium,
-                                        welcomeFaded(scheme.onSurface, 0.5),
+                                        kit::withOpacity(scheme.onSurface, 0.5),
                                         header));
     column->addWidget(header);
     column->addWidget(divider(this));

@@ -1,20 +1,14 @@
 #include "shell/window_chrome_rules.h"
 
-namespace tavrolo::shell {
+#include "tavrolo_ui_library/kit/painting.h"
 
-namespace {
-QColor withOpacity(QColor color, double opacity)
-{
-    color.setAlphaF(static_cast<float>(opacity));
-    return color;
-}
-} // namespace
+namespace tavrolo::shell {
 
 WindowButtonColors
 windowButtonColors(WindowButtonKind kind, WindowButtonState state, bool darkTheme)
 {
     const QColor base = darkTheme ? QColor(Qt::white) : QColor(Qt::black);
-    const QColor idleIcon = withOpacity(base, 0.8);
+    const QColor idleIcon = kit::withOpacity(base, 0.8);
     if (kind == WindowButtonKind::close) {
         switch (state) {
         case WindowButtonState::normal:
@@ -29,9 +23,9 @@ windowButtonColors(WindowButtonKind kind, WindowButtonState state, bool darkThem
     case WindowButtonState::normal:
         return {idleIcon, Qt::transparent};
     case WindowButtonState::hovered:
-        return {idleIcon, withOpacity(base, darkTheme ? 0.08 : 0.06)};
+        return {idleIcon, kit::withOpacity(base, darkTheme ? 0.08 : 0.06)};
     case WindowButtonState::pressed:
-        return {idleIcon, withOpacity(base, darkTheme ? 0.14 : 0.12)};
+        return {idleIcon, kit::withOpacity(base, darkTheme ? 0.14 : 0.12)};
     }
     return {idleIcon, Qt::transparent};
 }

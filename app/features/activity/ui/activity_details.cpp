@@ -16,6 +16,7 @@
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/tavrolo_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
@@ -41,7 +42,6 @@ namespace {
 using l10n::L10n;
 using training_details_view::iconLabel;
 using training_details_view::styledLabel;
-using training_details_view::withOpacity;
 
 constexpr int maxColumnWidth = 500;
 constexpr int classGraphHeight = 300;
@@ -246,7 +246,7 @@ void ActivityCard::paintEvent(QPaintEvent * /*event*/)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -2);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(withOpacity(Qt::black, 0.08));
+    painter.setBrush(kit::withOpacityScaled(Qt::black, 0.08));
     painter.drawRoundedRect(box.translated(0, 1), theme().card.radius, theme().card.radius);
     painter.setBrush(theme().card.background);
     painter.drawRoundedRect(box, theme().card.radius, theme().card.radius);

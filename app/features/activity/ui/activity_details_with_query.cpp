@@ -11,6 +11,7 @@
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_icon_svg.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/tavrolo_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
@@ -26,7 +27,6 @@ namespace {
 
 using training_details_view::iconLabel;
 using training_details_view::styledLabel;
-using training_details_view::withOpacity;
 
 constexpr kit::Icon queryErrorIcon{0xE077};
 constexpr kit::Icon queryActivityIcon{0xE038};
@@ -176,10 +176,11 @@ QWidget *ActivityDetailsWithQuery::emptyState() const
     auto *box = new QWidget;
     auto *column = new QVBoxLayout(box);
     column->addStretch(1);
-    column->addWidget(
-        iconLabel(queryActivityIcon, 64, withOpacity(queryTheme().scheme.onSurface, 0.4)),
-        0,
-        Qt::AlignHCenter);
+    column->addWidget(iconLabel(queryActivityIcon,
+                                64,
+                                kit::withOpacityScaled(queryTheme().scheme.onSurface, 0.4)),
+                      0,
+                      Qt::AlignHCenter);
     column->addWidget(
         centredText(QStringLiteral("No activity data found"), queryTheme().text.titleMedium));
     QString text =

@@ -14,6 +14,7 @@
 #include "navigation/session_openers.h"
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/icon_glyph.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/wrap_row.h"
 
 #include <QFrame>
@@ -167,7 +168,7 @@ QWidget *cardShell(const EntityEmbedSummary &summary)
     tile->setFixedSize(36, 36);
     tile->setStyleSheet(
         QStringLiteral("QFrame#entity_icon_tile { background: %1; border-radius: 8px; }")
-            .arg(withOpacity(theme.app.scheme.primary, 0.1).name(QColor::HexArgb)));
+            .arg(kit::withOpacityScaled(theme.app.scheme.primary, 0.1).name(QColor::HexArgb)));
     auto *tileLayout = new QHBoxLayout(tile);
     tileLayout->setContentsMargins(9, 9, 9, 9);
     tileLayout->addWidget(new kit::IconGlyph(summary.icon, theme.app.scheme.primary, 18));

@@ -15,6 +15,7 @@
 #include "tavrolo_ui_library/kit/fitted_scroll_area.h"
 #include "tavrolo_ui_library/kit/kit_fonts.h"
 #include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tavrolo_ui_library/kit/window_metrics.h"
 
@@ -83,7 +84,7 @@ QWidget *configView(const widget_spec::Json &widgetConfig)
         QStringLiteral("QFrame#rendered_widget_config { background: %1; border: 1px solid %2;"
                        " border-radius: 8px; }")
             .arg(theme.app.scheme.surface.name(),
-                 withOpacity(theme.app.scheme.outline, 0.2).name(QColor::HexArgb)));
+                 kit::withOpacityScaled(theme.app.scheme.outline, 0.2).name(QColor::HexArgb)));
     auto *inner = new QWidget;
     inner->setStyleSheet(QStringLiteral("background: transparent;"));
     auto *innerColumn = bareColumn(inner);
@@ -121,7 +122,7 @@ RenderedWidgetContainer::RenderedWidgetContainer(AgentRenderedWidget renderedWid
     column->addWidget(m_titleRow);
     if (m_options.showAsCard)
         column->addWidget(
-            kit::makeFilledDivider(withOpacity(currentTheme().app.scheme.outline, 0.2)));
+            kit::makeFilledDivider(kit::withOpacityScaled(currentTheme().app.scheme.outline, 0.2)));
     column->addSpacing(8);
     auto *bodyBox = new QWidget;
     auto *bodyColumn = bareColumn(bodyBox);

@@ -4,13 +4,13 @@
 #include "tavrolo_ui_library/kit/form_factor.h"
 #include "tavrolo_ui_library/kit/icon_painter.h"
 #include "tavrolo_ui_library/kit/icons.h"
+#include "tavrolo_ui_library/kit/overlay/surface_card.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 #include "tavrolo_ui_library/kit/window_metrics.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QTextDocument>
 
 #include <cmath>
@@ -108,12 +108,9 @@ void AgentAttachmentChip::paintEvent(QPaintEvent *)
 {
     const auto &scheme = kit::ThemeService::current().app.scheme;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath box;
-    box.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
-    painter.fillPath(box, fillColor(scheme));
-    painter.setPen(QPen(scheme.outlineVariant, 1));
-    painter.drawPath(box);
+    kit::paintSurface(painter,
+                      QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5),
+                      {.fill = fillColor(scheme), .border = scheme.outlineVariant, .radius = 4});
 
     const QColor content = contentColor(scheme);
     const int left = m_metrics.sidePadding + 1;

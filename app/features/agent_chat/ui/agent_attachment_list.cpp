@@ -6,6 +6,7 @@
 #include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
 #include "tavrolo_ui_library/kit/icon_glyph.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_spinner.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/tavrolo_text_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 #include "tavrolo_ui_library/kit/wrap_row.h"
@@ -22,8 +23,8 @@ namespace {
 QColor tickedFill(const kit::ThemeTokens &theme)
 {
     const auto &scheme = theme.app.scheme;
-    return withOpacity(scheme.primaryContainer.isValid() ? scheme.primaryContainer : scheme.primary,
-                       0.3);
+    return kit::withOpacityScaled(
+        scheme.primaryContainer.isValid() ? scheme.primaryContainer : scheme.primary, 0.3);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "tavrolo_ui_library/kit/loading/tavrolo_icon_svg.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/overlay/surface_card.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/tavrolo_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
@@ -51,7 +52,7 @@ protected:
     {
         QPainter painter(this);
         painter.fillRect(QRect(0, 0, width(), 1),
-                         withOpacity(currentTheme().app.scheme.outline, 0.2));
+                         kit::withOpacityScaled(currentTheme().app.scheme.outline, 0.2));
     }
 };
 
@@ -204,7 +205,7 @@ void AgentAttachmentPicker::syncSelected()
     const bool popup = m_form == Form::popup;
     m_selectedBox = popup ? new OutlinedBox(
                         [](const kit::ThemeTokens &theme) {
-                            return withOpacity(theme.app.scheme.outline, 0.3);
+                            return kit::withOpacityScaled(theme.app.scheme.outline, 0.3);
                         },
                         this)
                           : new QWidget(this);

@@ -7,6 +7,7 @@
 #include "tavrolo_ui_library/kit/icon_glyph.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_spinner.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
@@ -47,8 +48,8 @@ QWidget *statusIcon(PlanStepStatus status)
     layout->setContentsMargins(1, 1, 1, 1);
     switch (status) {
     case PlanStepStatus::pending:
-        layout->addWidget(
-            new kit::IconGlyph(kit::icons::circle, withOpacity(scheme.onSurface, 0.45), 14));
+        layout->addWidget(new kit::IconGlyph(
+            kit::icons::circle, kit::withOpacityScaled(scheme.onSurface, 0.45), 14));
         break;
     case PlanStepStatus::inProgress: {
         auto *spinner =
@@ -120,7 +121,7 @@ void PlanProgressBar::paintEvent(QPaintEvent *)
             break;
         case PlanStepStatus::pending:
             painter.fillRect(box, blend(scheme.surface, high, 0.35));
-            painter.fillRect(box, withOpacity(scheme.onSurface, 0.18));
+            painter.fillRect(box, kit::withOpacityScaled(scheme.onSurface, 0.18));
             break;
         case PlanStepStatus::inProgress: {
             painter.fillRect(box, blend(scheme.surface, high, 0.7));
@@ -175,8 +176,10 @@ QWidget *AgentPlanProgressHeader::buildTitleRow()
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(12, 10, 12, 10);
     layout->setSpacing(0);
-    m_expandedIcon = new kit::IconGlyph(kit::icons::chevronDown, withOpacity(onSurface, 0.6), 16);
-    m_collapsedIcon = new kit::IconGlyph(kit::icons::chevronRight, withOpacity(onSurface, 0.6), 16);
+    m_expandedIcon =
+        new kit::IconGlyph(kit::icons::chevronDown, kit::withOpacityScaled(onSurface, 0.6), 16);
+    m_collapsedIcon =
+        new kit::IconGlyph(kit::icons::chevronRight, kit::withOpacityScaled(onSurface, 0.6), 16);
     layout->addWidget(m_expandedIcon);
     layout->addWidget(m_collapsedIcon);
     layout->addSpacing(8);
@@ -203,7 +206,7 @@ QWidget *AgentPlanProgressHeader::buildTitleRow()
                                                   },
                                               .tooltip = l10n::L10n::pick(u"Close", u"Sulje"),
                                               .iconSize = 16,
-                                              .color = withOpacity(onSurface, 0.6)});
+                                              .color = kit::withOpacityScaled(onSurface, 0.6)});
     close->setObjectName(QStringLiteral("agent_plan_close"));
     layout->addWidget(close);
     return row;
@@ -285,10 +288,11 @@ QWidget *AgentPlanProgressHeader::buildSteps() const
         sectionColumn->setSpacing(0);
         auto *titleRow = new QHBoxLayout;
         titleRow->setSpacing(6);
-        titleRow->addWidget(new kit::IconGlyph(kit::icons::check, withOpacity(green(), 0.8), 12));
+        titleRow->addWidget(
+            new kit::IconGlyph(kit::icons::check, kit::withOpacityScaled(green(), 0.8), 12));
         titleRow->addWidget(makePlainLabel(tasksDoneText(m_progress.completed),
                                            theme.app.text.bodySmall.withWeight(500),
-                                           withOpacity(green(), 0.9)),
+                                           kit::withOpacityScaled(green(), 0.9)),
                             1);
         sectionColumn->addLayout(titleRow);
         sectionColumn->addSpacing(6);

@@ -15,6 +15,7 @@
 #include "tavrolo_ui_library/kit/loading/tavrolo_spinner.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/overlay/surface_card.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/tavrolo_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_text_button.h"
@@ -47,7 +48,7 @@ QWidget *makeGroupLabel(const QString &text, bool first)
             return style;
         },
         [](const kit::ThemeTokens &theme) {
-            return withOpacity(theme.app.scheme.onSurface, 0.55);
+            return kit::withOpacityScaled(theme.app.scheme.onSurface, 0.55);
         });
     label->setObjectName(QStringLiteral("history-group-label"));
     if (first)

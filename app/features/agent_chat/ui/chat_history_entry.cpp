@@ -3,6 +3,7 @@
 #include "features/agent_chat/ui/chat_conversation_menu.h"
 #include "features/agent_chat/ui/chat_list_parts.h"
 #include "features/agent_chat/ui/plain_text_line.h"
+#include "tavrolo_ui_library/kit/painting.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,7 +20,9 @@ PlainTextLine *entryMutedLine(const QString &text, const char *name)
     auto *line = new PlainTextLine(
         text,
         [](const kit::ThemeTokens &theme) { return theme.app.text.bodySmall; },
-        [](const kit::ThemeTokens &theme) { return withOpacity(theme.app.scheme.onSurface, 0.6); });
+        [](const kit::ThemeTokens &theme) {
+            return kit::withOpacityScaled(theme.app.scheme.onSurface, 0.6);
+        });
     line->setObjectName(QString::fromLatin1(name));
     return line;
 }
@@ -55,7 +58,7 @@ QWidget *makeChatHistoryEntry(const ConversationMetadata &entry,
     };
     if (look.isOpen)
         options.fill = [](const kit::ThemeTokens &theme) {
-            return withOpacity(theme.app.scheme.primary, 0.1);
+            return kit::withOpacityScaled(theme.app.scheme.primary, 0.1);
         };
     auto *surface = new TapSurface(std::move(options));
     *holder = surface;

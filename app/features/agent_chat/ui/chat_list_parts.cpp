@@ -2,6 +2,7 @@
 
 #include "features/agent_chat/ui/plain_text_line.h"
 #include "tavrolo_ui_library/kit/icon_glyph.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QContextMenuEvent>
@@ -71,7 +72,7 @@ void TapSurface::paintEvent(QPaintEvent *)
             painter.fillPath(box, fill);
     }
     if (m_hovered)
-        painter.fillPath(box, withOpacity(theme.app.scheme.onSurface, 0.05));
+        painter.fillPath(box, kit::withOpacityScaled(theme.app.scheme.onSurface, 0.05));
 }
 
 void TapSurface::mousePressEvent(QMouseEvent *event)

@@ -5,6 +5,7 @@
 #include "tavrolo_ui_library/kit/icon_painter.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_spinner.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/theme_accessors.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
@@ -31,7 +32,7 @@ QColor sendContentColor(bool active)
 {
     if (active)
         return internal::isDarkTheme() ? QColor(Qt::black) : QColor(Qt::white);
-    return internal::withAlpha(kit::ThemeService::current().app.scheme.onSurface, 0.5);
+    return kit::withOpacity(kit::ThemeService::current().app.scheme.onSurface, 0.5);
 }
 
 void paintCircle(QPainter &painter, const QWidget *button, int size, const QColor &fill)
@@ -113,7 +114,7 @@ void ComposerSendButton::paintEvent(QPaintEvent *)
                 this,
                 circleSize(m_narrow),
                 m_active ? kit::getTavroloAiRed(kit::ThemeService::current().brightness())
-                         : internal::withAlpha(scheme.outline, 0.3));
+                         : kit::withOpacity(scheme.outline, 0.3));
     if (isSpinning())
         return;
     kit::paintIcon(painter,

@@ -3,6 +3,7 @@
 #include "features/agent_chat/ui/internal/composer_colors.h"
 #include "tavrolo_ui_library/kit/icon_painter.h"
 #include "tavrolo_ui_library/kit/icons.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QFontMetricsF>
@@ -134,11 +135,8 @@ void ComposerAutoApprovalChip::paintEvent(QPaintEvent *)
     const QSize pad = chipPadding(m_narrow);
     const int icon = m_narrow ? 14 : 12;
     const QRectF iconBox(pad.width() + 1, (height() - icon) / 2.0, icon, icon);
-    kit::paintIcon(painter,
-                   autoApprovalIcon,
-                   iconBox,
-                   icon,
-                   internal::withAlpha(scheme.onPrimaryContainer, 0.9));
+    kit::paintIcon(
+        painter, autoApprovalIcon, iconBox, icon, kit::withOpacity(scheme.onPrimaryContainer, 0.9));
     painter.setFont(labelFont());
     painter.setPen(scheme.onPrimaryContainer);
     painter.drawText(QRectF(iconBox.right() + 4, 0, width(), height()),

@@ -1,6 +1,7 @@
 #include "features/agent_chat/ui/composer_toolbar_rules.h"
 
 #include "features/agent_chat/ui/internal/composer_colors.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/theme_tokens.h"
 
 #include <QEasingCurve>
@@ -38,11 +39,11 @@ ComposerBoxColors composerBoxColors(const ComposerLook &look, const kit::AppColo
         const QColor highest = scheme.surfaceContainerHighest.isValid()
                                    ? scheme.surfaceContainerHighest
                                    : scheme.surface;
-        colors.baseFill = internal::withAlpha(high, 0.92);
-        colors.focusedFill = internal::withAlpha(highest, 0.95);
+        colors.baseFill = kit::withOpacity(high, 0.92);
+        colors.focusedFill = kit::withOpacity(highest, 0.95);
     }
     colors.border =
-        look.inputBorderColor ? *look.inputBorderColor : internal::withAlpha(scheme.outline, 0.28);
+        look.inputBorderColor ? *look.inputBorderColor : kit::withOpacity(scheme.outline, 0.28);
     colors.radius = look.useBorderlessStyle ? 18 : 12;
     colors.flat = look.useBorderlessStyle && !look.inputBorderColor;
     return colors;
@@ -54,12 +55,11 @@ composerBoxFrame(const ComposerBoxColors &colors, const QColor &accent, double t
     if (colors.flat)
         return {.fill = colors.baseFill, .border = Qt::transparent, .borderWidth = 0};
     ComposerBoxFrame frame{.fill = blendTowards(colors.baseFill, colors.focusedFill, t),
-                           .border =
-                               blendTowards(colors.border, internal::withAlpha(accent, 0.9), t),
+                           .border = blendTowards(colors.border, kit::withOpacity(accent, 0.9), t),
                            .borderWidth = 1 + 0.5 * t};
     if (t > 0.001) {
         const double opacity = 0.34 * t * (1 + 0.18 * std::sin(2 * std::numbers::pi * b));
-        frame.shadow = kit::ShadowLook{.color = internal::withAlpha(accent, opacity),
+        frame.shadow = kit::ShadowLook{.color = kit::withOpacity(accent, opacity),
                                        .blur = 16 + 6 * t,
                                        .spread = t,
                                        .offset = QPointF(0, 6)};

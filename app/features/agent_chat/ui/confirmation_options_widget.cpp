@@ -2,6 +2,7 @@
 
 #include "features/agent_chat/ui/message_part_rules.h"
 #include "features/agent_chat/ui/plain_text_line.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/theme_accessors.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
@@ -49,25 +50,25 @@ QColor ConfirmationOptionButton::accent() const
 QColor ConfirmationOptionButton::borderColor() const
 {
     if (m_secondary)
-        return withOpacity(currentTheme().app.scheme.outline, isEnabled() ? 0.6 : 0.3);
+        return kit::withOpacityScaled(currentTheme().app.scheme.outline, isEnabled() ? 0.6 : 0.3);
     if (m_selected)
         return accent();
-    return withOpacity(accent(), isEnabled() ? 0.5 : 0.25);
+    return kit::withOpacityScaled(accent(), isEnabled() ? 0.5 : 0.25);
 }
 
 QColor ConfirmationOptionButton::labelColor() const
 {
     if (m_secondary)
-        return withOpacity(currentTheme().app.scheme.onSurface, isEnabled() ? 1.0 : 0.4);
-    return isEnabled() ? accent() : withOpacity(accent(), 0.4);
+        return kit::withOpacityScaled(currentTheme().app.scheme.onSurface, isEnabled() ? 1.0 : 0.4);
+    return isEnabled() ? accent() : kit::withOpacityScaled(accent(), 0.4);
 }
 
 QColor ConfirmationOptionButton::fillColor() const
 {
     if (!m_selected)
         return Qt::transparent;
-    return m_secondary ? withOpacity(currentTheme().app.scheme.onSurface, 0.08)
-                       : withOpacity(accent(), 0.15);
+    return m_secondary ? kit::withOpacityScaled(currentTheme().app.scheme.onSurface, 0.08)
+                       : kit::withOpacityScaled(accent(), 0.15);
 }
 
 QFont ConfirmationOptionButton::labelFont() const
@@ -124,10 +125,10 @@ void ConfirmationOptionButton::paintEvent(QPaintEvent *)
     painter.fillPath(box, fillColor());
     if (isEnabled() && (m_hovered || isDown())) {
         const QColor base = m_secondary ? currentTheme().app.scheme.onSurface : accent();
-        painter.fillPath(
-            box,
-            withOpacity(base,
-                        isDown() ? (m_secondary ? 0.10 : 0.15) : (m_secondary ? 0.06 : 0.10)));
+        painter.fillPath(box,
+                         kit::withOpacityScaled(base,
+                                                isDown() ? (m_secondary ? 0.10 : 0.15)
+                                                         : (m_secondary ? 0.06 : 0.10)));
     }
     painter.setPen(QPen(borderColor(), border));
     painter.drawPath(box);
@@ -150,7 +151,7 @@ void ConfirmationOptionButton::paintEvent(QPaintEvent *)
     if (descriptionMetrics) {
         top += labelMetrics.height() + descriptionGap;
         painter.setFont(descriptionFont());
-        painter.setPen(withOpacity(currentTheme().app.scheme.onSurface, 0.5));
+        painter.setPen(kit::withOpacityScaled(currentTheme().app.scheme.onSurface, 0.5));
         painter.drawText(
             QRectF(paddingAcross, top, innerWidth, descriptionMetrics->height()),
             Qt::AlignLeft | Qt::AlignVCenter,
@@ -216,7 +217,7 @@ void ConfirmationOptionsWidget::syncState()
     palette.setColor(QPalette::WindowText,
                      m_request.status == ConfirmationRequestStatus::failed
                          ? scheme.error
-                         : withOpacity(scheme.onSurface, 0.65));
+                         : kit::withOpacityScaled(scheme.onSurface, 0.65));
     m_status->setPalette(palette);
 }
 

@@ -3,6 +3,7 @@
 #include "features/agent_chat/ui/agent_mention.h"
 #include "features/agent_chat/ui/internal/composer_colors.h"
 #include "tavrolo_ui_library/kit/icon_painter.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QFontMetricsF>
@@ -91,8 +92,8 @@ void MentionChipObject::drawObject(
     const QRectF box = rect.adjusted(1.5, 0.5, -0.5, -0.5);
     QPainterPath path;
     path.addRoundedRect(box, 4, 4);
-    painter->fillPath(path, internal::withAlpha(scheme.primary, 0.15));
-    painter->setPen(QPen(internal::withAlpha(scheme.outline, 0.4), 1));
+    painter->fillPath(path, kit::withOpacity(scheme.primary, 0.15));
+    painter->setPen(QPen(kit::withOpacity(scheme.outline, 0.4), 1));
     painter->drawPath(path);
     const QRectF iconBox(box.left() + chipSidePadding,
                          box.center().y() - chipIconSize / 2,
@@ -102,7 +103,7 @@ void MentionChipObject::drawObject(
                    kit::Icon{char16_t(format.property(mentionChipIcon).toInt())},
                    iconBox,
                    chipIconSize,
-                   internal::withAlpha(scheme.onSurface, 0.9));
+                   kit::withOpacity(scheme.onSurface, 0.9));
     const QFont font = chipLabelFont();
     const QString label = format.property(mentionChipLabel).toString();
     const double left = iconBox.right() + chipIconGap;

@@ -1,6 +1,8 @@
 #include "features/agent_chat/ui/mention_suggestion_list.h"
 
 #include "features/agent_chat/ui/internal/composer_colors.h"
+#include "tavrolo_ui_library/kit/overlay/surface_card.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QFontMetricsF>
@@ -110,7 +112,7 @@ void MentionSuggestionRows::paintEvent(QPaintEvent *)
         if (i == m_highlighted) {
             QPainterPath tile;
             tile.addRoundedRect(QRectF(row), 8, 8);
-            painter.fillPath(tile, internal::withAlpha(scheme.primary, 0.12));
+            painter.fillPath(tile, kit::withOpacity(scheme.primary, 0.12));
         }
         const global_search::SearchResult &item = m_suggestions[size_t(i)];
         const int textWidth = row.width() - 2 * rowTextPadding;
@@ -129,7 +131,7 @@ void MentionSuggestionRows::paintEvent(QPaintEvent *)
             continue;
         top += titleMetrics.height() + 1;
         painter.setFont(preview);
-        painter.setPen(internal::withAlpha(scheme.onSurface, 0.6));
+        painter.setPen(kit::withOpacity(scheme.onSurface, 0.6));
         painter.drawText(QRectF(left, top, textWidth, previewMetrics.height()),
                          Qt::AlignLeft | Qt::AlignVCenter,
                          previewMetrics.elidedText(item.previewText, Qt::ElideRight, textWidth));
@@ -178,12 +180,9 @@ void MentionSuggestionCard::paintEvent(QPaintEvent *)
 {
     const auto &scheme = kit::ThemeService::current().app.scheme;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath card;
-    card.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    painter.fillPath(card, scheme.surface);
-    painter.setPen(QPen(internal::withAlpha(scheme.outline, 0.3), 1));
-    painter.drawPath(card);
+    kit::paintSurface(painter,
+                      QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5),
+                      {.fill = scheme.surface, .border = kit::withOpacity(scheme.outline, 0.3)});
 }
 
 } // namespace tavrolo::agent_chat

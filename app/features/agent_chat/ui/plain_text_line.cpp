@@ -1,5 +1,6 @@
 #include "features/agent_chat/ui/plain_text_line.h"
 
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 #include "tavrolo_ui_library/kit/themed_text.h"
 
@@ -10,12 +11,6 @@
 #include <cmath>
 
 namespace tavrolo::agent_chat {
-
-QColor withOpacity(QColor color, double opacity)
-{
-    color.setAlphaF(static_cast<float>(color.alphaF() * opacity));
-    return color;
-}
 
 const kit::ThemeTokens &currentTheme()
 {
@@ -37,10 +32,10 @@ QLabel *makePlainLabel(const QString &text, const kit::TextStyle &style, const Q
 
 QLabel *makeSurfaceLabel(const QString &text, const kit::TextStyle &style, double opacity)
 {
-    QLabel *label =
-        makePlainLabel(text, style, withOpacity(currentTheme().app.scheme.onSurface, opacity));
+    QLabel *label = makePlainLabel(
+        text, style, kit::withOpacityScaled(currentTheme().app.scheme.onSurface, opacity));
     kit::followThemeTextColor(label, [opacity](const kit::ThemeTokens &tokens) {
-        return withOpacity(tokens.app.scheme.onSurface, opacity);
+        return kit::withOpacityScaled(tokens.app.scheme.onSurface, opacity);
     });
     return label;
 }

@@ -51,9 +51,6 @@ private:
     bool m_italic = false;
 };
 
-/// The colour at an opacity.
-[[nodiscard]] QColor withOpacity(QColor color, double opacity);
-
 /// The tokens of the theme on now.
 [[nodiscard]] const kit::ThemeTokens &currentTheme();
 

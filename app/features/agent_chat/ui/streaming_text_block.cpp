@@ -4,6 +4,7 @@
 #include "features/agent_chat/ui/clock_animation.h"
 #include "features/agent_chat/ui/plain_text_line.h"
 #include "tavrolo_ui_library/content_widgets/tavrolo_markdown_body.h"
+#include "tavrolo_ui_library/kit/painting.h"
 
 #include <QVBoxLayout>
 
@@ -26,7 +27,7 @@ StreamingTextBlock::StreamingTextBlock(const QString &text,
         QStringLiteral("|"),
         [this](const kit::ThemeTokens &) { return m_cursorStyle; },
         [this](const kit::ThemeTokens &) {
-            return withOpacity(m_cursorStyle.color, cursorOpacity());
+            return kit::withOpacityScaled(m_cursorStyle.color, cursorOpacity());
         });
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -9,6 +9,7 @@
 #include "tavrolo_ui_library/kit/icon_glyph.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/loading/ecg_pulse_indicator.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/theme_accessors.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
@@ -60,7 +61,7 @@ protected:
             const QPointF centre(1 + dotSize / 2 + i * (dotSize + dotGap),
                                  restTop + dotSize / 2 - dotRise * p);
             const double radius = dotSize / 2 * (0.7 + 0.4 * p);
-            painter.setBrush(withOpacity(onSurface, 0.3 + 0.7 * p));
+            painter.setBrush(kit::withOpacityScaled(onSurface, 0.3 + 0.7 * p));
             painter.drawEllipse(centre, radius, radius);
         }
     }
@@ -74,7 +75,7 @@ ThinkingDotsIndicator::ThinkingDotsIndicator(const QString &label, QWidget *pare
         label,
         [](const kit::ThemeTokens &tokens) { return tokens.app.text.bodyMedium.withWeight(500); },
         [](const kit::ThemeTokens &tokens) {
-            return withOpacity(tokens.app.scheme.onSurface, 0.7);
+            return kit::withOpacityScaled(tokens.app.scheme.onSurface, 0.7);
         });
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 6, 0, 6);
@@ -143,7 +144,7 @@ ToolProgressIndicator::ToolProgressIndicator(const std::optional<QString> &toolN
     const ToolProgressText words = toolProgressText(toolName, toolMessage);
     m_message = words.waitingForResponse ? QString() : words.message;
     const auto &tokens = kit::ThemeService::current();
-    const QColor muted = withOpacity(tokens.app.scheme.onSurface, 0.55);
+    const QColor muted = kit::withOpacityScaled(tokens.app.scheme.onSurface, 0.55);
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 2, 0, 2);
@@ -165,7 +166,7 @@ ToolProgressIndicator::ToolProgressIndicator(const std::optional<QString> &toolN
             m_message,
             [](const kit::ThemeTokens &theme) { return theme.app.text.bodySmall; },
             [](const kit::ThemeTokens &theme) {
-                return withOpacity(theme.app.scheme.onSurface, 0.55);
+                return kit::withOpacityScaled(theme.app.scheme.onSurface, 0.55);
             });
         second->setItalic(true);
         texts->addWidget(second);

@@ -9,6 +9,7 @@
 #include "tavrolo_ui_library/kit/icon_glyph.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/overlay/surface_card.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/tavrolo_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_outlined_button.h"
@@ -242,7 +243,7 @@ QWidget *ToolCallApprovalWidget::buildCallCard(const PendingToolCall &call)
         divider->setFixedHeight(1);
         divider->setStyleSheet(
             QStringLiteral("background: %1;")
-                .arg(withOpacity(theme.app.scheme.outline, 0.2).name(QColor::HexArgb)));
+                .arg(kit::withOpacityScaled(theme.app.scheme.outline, 0.2).name(QColor::HexArgb)));
         column->addWidget(divider);
         column->addWidget(buildParameters(call));
     }
@@ -263,7 +264,7 @@ QWidget *ToolCallApprovalWidget::buildCallHeader(const PendingToolCall &call)
     iconBox->setFixedSize(32, 32);
     iconBox->setStyleSheet(
         QStringLiteral("QFrame#tool_icon_box { background: %1; border-radius: 8px; }")
-            .arg(withOpacity(theme.kit.colors.primary, 0.1).name(QColor::HexArgb)));
+            .arg(kit::withOpacityScaled(theme.kit.colors.primary, 0.1).name(QColor::HexArgb)));
     auto *iconLayout = approvalRow(iconBox, 0);
     iconLayout->addWidget(new kit::IconGlyph(toolIcon(call.toolName), theme.kit.colors.primary, 16),
                           0,
@@ -284,7 +285,7 @@ QWidget *ToolCallApprovalWidget::buildCallHeader(const PendingToolCall &call)
     layout->addWidget(texts, 1);
     layout->addWidget(
         new kit::IconGlyph(isExpanded(id) ? kit::icons::chevronUp : kit::icons::chevronDown,
-                           withOpacity(theme.app.scheme.onSurface, 0.6),
+                           kit::withOpacityScaled(theme.app.scheme.onSurface, 0.6),
                            20));
     return header;
 }

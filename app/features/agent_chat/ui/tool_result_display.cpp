@@ -5,6 +5,7 @@
 #include "features/agent_chat/ui/plain_text_line.h"
 #include "tavrolo_ui_library/kit/icon_glyph.h"
 #include "tavrolo_ui_library/kit/icons.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
@@ -57,8 +58,8 @@ QWidget *tintedBox(QWidget *content, const QColor &tint)
     box->setStyleSheet(
         QStringLiteral(
             "QFrame#tintedBox { background: %1; border: 1px solid %2; border-radius: 4px; }")
-            .arg(withOpacity(tint, 0.1).name(QColor::HexArgb),
-                 withOpacity(tint, 0.3).name(QColor::HexArgb)));
+            .arg(kit::withOpacityScaled(tint, 0.1).name(QColor::HexArgb),
+                 kit::withOpacityScaled(tint, 0.3).name(QColor::HexArgb)));
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addWidget(content);
@@ -127,13 +128,13 @@ ToolResultDisplay::ToolResultDisplay(AgentToolResult result, QWidget *parent)
     const kit::Icon mark = m_result.success ? kit::icons::check : kit::icons::close;
     const QColor markColor = m_result.success ? successGreen : failureRed;
     m_statusOpen = new kit::IconGlyph(mark, markColor, 16);
-    m_statusClosed =
-        new kit::IconGlyph(mark, withOpacity(markColor, m_result.success ? 0.7 : 0.8), 16);
+    m_statusClosed = new kit::IconGlyph(
+        mark, kit::withOpacityScaled(markColor, m_result.success ? 0.7 : 0.8), 16);
     row->addWidget(m_statusOpen);
     row->addWidget(m_statusClosed);
     row->addSpacing(8);
     const auto textColor = [this](const kit::ThemeTokens &t) {
-        return withOpacity(t.app.scheme.onSurface, textOpacity());
+        return kit::withOpacityScaled(t.app.scheme.onSurface, textOpacity());
     };
     m_name = new PlainTextLine(
         m_result.toolName,
@@ -248,7 +249,8 @@ QWidget *ToolResultDisplay::buildDetails() const
         auto *titleRow = new QHBoxLayout;
         titleRow->setSpacing(4);
         titleRow->addWidget(heading(QStringLiteral("Tool Arguments:")));
-        auto *info = new kit::IconGlyph(kit::icons::info, withOpacity(onSurface, 0.6), 14);
+        auto *info =
+            new kit::IconGlyph(kit::icons::info, kit::withOpacityScaled(onSurface, 0.6), 14);
         info->setToolTip(
             QStringLiteral("The AI will have access to this data temporarily for this chat "
                            "session. Chat sessions are active for one day."));

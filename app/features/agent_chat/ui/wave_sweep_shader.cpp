@@ -3,6 +3,7 @@
 #include "features/agent_chat/ui/clock_animation.h"
 #include "features/agent_chat/ui/message_part_rules.h"
 #include "features/agent_chat/ui/plain_text_line.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QLinearGradient>
@@ -28,9 +29,9 @@ WaveSweepShader::WaveSweepShader(PlainTextLine *child, QWidget *parent)
         QLinearGradient gradient(QPointF(box.left() + band.start * box.width(), middle),
                                  QPointF(box.left() + band.end * box.width(), middle));
         gradient.setSpread(QGradient::PadSpread);
-        gradient.setColorAt(0.35, withOpacity(onSurface, baseOpacity));
-        gradient.setColorAt(0.5, withOpacity(onSurface, highlightOpacity));
-        gradient.setColorAt(0.65, withOpacity(onSurface, baseOpacity));
+        gradient.setColorAt(0.35, kit::withOpacityScaled(onSurface, baseOpacity));
+        gradient.setColorAt(0.5, kit::withOpacityScaled(onSurface, highlightOpacity));
+        gradient.setColorAt(0.65, kit::withOpacityScaled(onSurface, baseOpacity));
         return QPen(QBrush(gradient), 1);
     });
 }

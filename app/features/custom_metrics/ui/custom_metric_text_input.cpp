@@ -8,6 +8,7 @@
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/overlay/placement.h"
 #include "tavrolo_ui_library/kit/overlay/surface_card.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QKeyEvent>
@@ -19,12 +20,6 @@
 namespace tavrolo::custom_metrics_ui {
 
 namespace {
-
-QColor withAlpha(QColor color, double alpha)
-{
-    color.setAlphaF(float(alpha));
-    return color;
-}
 
 bool isDark()
 {
@@ -38,7 +33,7 @@ kit::FieldLook expressionLook(const kit::ThemeTokens &tokens,
     kit::FieldLook look = kit::denseFieldLook(tokens, formFactor, options);
     const bool dark = tokens.brightness() == kit::Brightness::Dark;
     look.inputStyle = tokens.app.text.bodySmall.withColor(dark ? Qt::white : Qt::black);
-    look.enabledBorder = withAlpha(tokens.app.scheme.onSurface, 0.8);
+    look.enabledBorder = kit::withOpacity(tokens.app.scheme.onSurface, 0.8);
     look.disabledBorder = look.enabledBorder;
     look.focusedBorder = tokens.app.scheme.primary;
     return look;
@@ -223,7 +218,7 @@ void CustomMetricTextInput::openSurface()
         return;
     const kit::ThemeTokens &tokens = kit::ThemeService::current();
     auto *card = new kit::SurfaceCard({.fill = tokens.app.scheme.surface,
-                                       .border = withAlpha(tokens.app.scheme.onSurface, 0.8),
+                                       .border = kit::withOpacity(tokens.app.scheme.onSurface, 0.8),
                                        .radius = 4.0});
     card->setObjectName(QStringLiteral("customMetricSuggestions"));
     auto *layout = new QVBoxLayout(card);

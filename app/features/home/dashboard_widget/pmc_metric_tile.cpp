@@ -29,12 +29,6 @@ int padding(bool compact)
     return compact ? 5 : 9;
 }
 
-QColor withAlpha(QColor color, double opacity)
-{
-    color.setAlphaF(static_cast<float>(color.alphaF() * opacity));
-    return color;
-}
-
 } // namespace
 
 PmcMetricTile::PmcMetricTile(PmcMetricTileData data, QWidget *parent)
@@ -71,8 +65,8 @@ void PmcMetricTile::paintEvent(QPaintEvent * /*event*/)
     painter.setRenderHint(QPainter::Antialiasing);
     const auto &scheme = kit::ThemeService::current().app.scheme;
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setPen(QPen(withAlpha(scheme.onSurface, 0.08), 1.0));
-    painter.setBrush(withAlpha(scheme.onSurface, 0.04));
+    painter.setPen(QPen(kit::withOpacityScaled(scheme.onSurface, 0.08), 1.0));
+    painter.setBrush(kit::withOpacityScaled(scheme.onSurface, 0.04));
     painter.drawRoundedRect(box, 10, 10);
 
     const bool narrow = isNarrow();
@@ -125,7 +119,7 @@ void PmcMetricTile::paintEvent(QPaintEvent * /*event*/)
                       pillWidth,
                       pillHeight);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(withAlpha(badgeColor, 0.12));
+    painter.setBrush(kit::withOpacityScaled(badgeColor, 0.12));
     painter.drawRoundedRect(pill, pillHeight / 2, pillHeight / 2);
     painter.setPen(badgeColor);
     painter.drawText(pill, Qt::AlignCenter, *m_data.badge);

@@ -12,6 +12,7 @@
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_dropdown_button.h"
 #include "tavrolo_ui_library/kit/layout_items.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 #include "tavrolo_ui_library/kit/wrap_row.h"
 
@@ -38,9 +39,7 @@ widget_spec::ArgbColor argbOf(const QColor &color)
 
 QColor onSurfaceAt(double opacity)
 {
-    QColor color = kit::ThemeService::current().app.scheme.onSurface;
-    color.setAlphaF(static_cast<float>(opacity));
-    return color;
+    return kit::withOpacity(kit::ThemeService::current().app.scheme.onSurface, opacity);
 }
 
 std::vector<training_charts::PowerCurveSeriesData>

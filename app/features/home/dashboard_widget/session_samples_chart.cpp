@@ -2,6 +2,7 @@
 
 #include "tavrolo_ui_library/chart_core/chart_axis_scale.h"
 #include "tavrolo_ui_library/charts/chart_canvas.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QLabel>
@@ -53,7 +54,7 @@ sessionSamplesChartData(const std::vector<SessionSamplesSeries> &series,
         if (showAverages) {
             const double mean = meanSampleValue(points);
             data.lineSeries.push_back({.spots = {{points.front().x, mean}, {points.back().x, mean}},
-                                       .color = argb(withOpacity(color, 0.6)),
+                                       .color = argb(kit::withOpacityScaled(color, 0.6)),
                                        .width = 1.0,
                                        .dashPattern = {4.0, 3.0}});
         }
@@ -87,7 +88,8 @@ sessionSamplesChartData(const std::vector<SessionSamplesSeries> &series,
                                       .text = formatSampleClock(value), .fitInside = true};
                               }};
     }
-    data.gridStyle = {.vertical = false, .color = argb(withOpacity(onSurface, 0.08)), .width = 1.0};
+    data.gridStyle = {
+        .vertical = false, .color = argb(kit::withOpacityScaled(onSurface, 0.08)), .width = 1.0};
     return data;
 }
 
@@ -114,7 +116,7 @@ SessionSamplesChart::SessionSamplesChart(std::vector<SessionSamplesSeries> serie
         label->setObjectName(QStringLiteral("session-samples-chart-title"));
         label->setFont(theme.text.labelSmall.withWeight(600).font());
         QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, withOpacity(theme.scheme.onSurface, 0.6));
+        palette.setColor(QPalette::WindowText, kit::withOpacityScaled(theme.scheme.onSurface, 0.6));
         label->setPalette(palette);
         column->addWidget(label);
     }

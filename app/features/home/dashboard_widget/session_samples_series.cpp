@@ -1,5 +1,7 @@
 #include "features/home/dashboard_widget/session_samples_series.h"
 
+#include "tavrolo_ui_library/kit/painting.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -281,12 +283,6 @@ double meanSampleValue(std::span<const SamplePoint> points)
     return sum / static_cast<double>(points.size());
 }
 
-QColor withOpacity(QColor color, double opacity)
-{
-    color.setAlphaF(static_cast<float>(color.alphaF() * opacity));
-    return color;
-}
-
 QColor sessionSampleColor(std::size_t index, QColor primary, QColor onSurface)
 {
     switch (index % 5) {
@@ -299,7 +295,7 @@ QColor sessionSampleColor(std::size_t index, QColor primary, QColor onSurface)
     case 3:
         return QColor(0x9B, 0x59, 0xD0);
     default:
-        return withOpacity(onSurface, 0.6);
+        return kit::withOpacityScaled(onSurface, 0.6);
     }
 }
 

@@ -118,9 +118,6 @@ sampleChartRange(const std::vector<SessionSamplesSeries> &series, const QString 
 /// The mean of the points' y.
 [[nodiscard]] double meanSampleValue(std::span<const SamplePoint> points);
 
-/// The colour with its opacity multiplied (0 to 1).
-[[nodiscard]] QColor withOpacity(QColor color, double opacity);
-
 /// The colour of the session at an index: primary, #E8772E, #2EA37A, #9B59D0 and on-surface at
 /// 60 %, then round again.
 [[nodiscard]] QColor sessionSampleColor(std::size_t index, QColor primary, QColor onSurface);

@@ -5,6 +5,7 @@
 #include "l10n/l10n.h"
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/kit_fonts.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 #include "tavrolo_ui_library/kit/wrap_row.h"
 
@@ -37,7 +38,7 @@ QLabel *coloredLabel(const QString &text, const QFont &font, const QColor &color
 QWidget *messagePanel(kit::Icon icon, const QString &text)
 {
     const kit::AppTheme &theme = kit::ThemeService::current().app;
-    const QColor color = withOpacity(theme.scheme.onSurface, 0.55);
+    const QColor color = kit::withOpacityScaled(theme.scheme.onSurface, 0.55);
     auto *panel = new QWidget;
     panel->setObjectName(QStringLiteral("session-samples-message"));
     auto *column = new QVBoxLayout(panel);
@@ -99,7 +100,7 @@ QWidget *legend(const std::vector<SessionSamplesSeries> &series)
             new LegendBar(sessionSampleColor(i, theme.scheme.primary, theme.scheme.onSurface)));
         layout->addWidget(coloredLabel(legendText(series[i].startTime),
                                        theme.text.labelSmall.font(),
-                                       withOpacity(theme.scheme.onSurface, 0.7)));
+                                       kit::withOpacityScaled(theme.scheme.onSurface, 0.7)));
         row->addWidget(entry);
     }
     return row;
@@ -238,10 +239,10 @@ QWidget *TrainingSessionSamplesWidgetContent::buildLoaded(const SamplesLayout &l
         row->setSpacing(6);
         for (const QString &variable : available) {
             const bool isSelected = variable == selected;
-            const QColor text =
-                isSelected ? theme.scheme.primary : withOpacity(theme.scheme.onSurface, 0.7);
-            const QColor fill = isSelected ? withOpacity(theme.scheme.primary, 0.14)
-                                           : withOpacity(theme.scheme.onSurface, 0.05);
+            const QColor text = isSelected ? theme.scheme.primary
+                                           : kit::withOpacityScaled(theme.scheme.onSurface, 0.7);
+            const QColor fill = isSelected ? kit::withOpacityScaled(theme.scheme.primary, 0.14)
+                                           : kit::withOpacityScaled(theme.scheme.onSurface, 0.05);
             auto *chip = new QPushButton(sampleVariableLabel(variable, finnish));
             chip->setObjectName(QStringLiteral("session-samples-chip-") + variable);
             chip->setCursor(Qt::PointingHandCursor);

@@ -1,6 +1,7 @@
 #include "features/home/ui/ai_sweep_border.h"
 
 #include "common/ui_util.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QConicalGradient>
@@ -15,12 +16,6 @@ namespace {
 
 constexpr double strokeWidth = 2.0;
 const QColor sweepRed(0xDC, 0x26, 0x26);
-
-QColor withAlpha(QColor colour, double alpha)
-{
-    colour.setAlphaF(static_cast<float>(alpha));
-    return colour;
-}
 
 QColor mixed(const QColor &from, const QColor &to, double share)
 {
@@ -48,11 +43,11 @@ double sweepProgress(qint64 elapsedMs, int sweepMs)
 
 std::vector<std::pair<double, QColor>> sweepStops(const QColor &accent)
 {
-    return {{0.0, withAlpha(accent, 0)},
-            {0.2, withAlpha(accent, 0.55)},
+    return {{0.0, kit::withOpacity(accent, 0)},
+            {0.2, kit::withOpacity(accent, 0.55)},
             {0.5, mixed(accent, sweepRed, 0.55)},
-            {0.7, withAlpha(accent, 0.55)},
-            {1.0, withAlpha(accent, 0)}};
+            {0.7, kit::withOpacity(accent, 0.55)},
+            {1.0, kit::withOpacity(accent, 0)}};
 }
 
 /// The stroke, laid over the child so it shows on the child's edge; takes no input.

@@ -17,6 +17,7 @@
 #include "tavrolo_ui_library/kit/icon_glyph.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
+#include "tavrolo_ui_library/kit/overlay/surface_card.h"
 #include "tavrolo_ui_library/kit/tavrolo_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
@@ -24,7 +25,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -603,11 +603,11 @@ void AddEditWidgetDialog::paintEvent(QPaintEvent * /*event*/)
         painter.fillRect(rect(), tokens.app.pageBackground);
         return;
     }
-    QPainterPath frame;
-    frame.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), frameRadius, frameRadius);
-    painter.fillPath(frame, tokens.kit.colors.card);
-    painter.setPen(QPen(tokens.kit.colors.border, 1.0));
-    painter.drawPath(frame);
+    kit::paintSurface(painter,
+                      QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5),
+                      {.fill = tokens.kit.colors.card,
+                       .border = tokens.kit.colors.border,
+                       .radius = frameRadius});
 }
 
 } // namespace tavrolo::home_widget_add

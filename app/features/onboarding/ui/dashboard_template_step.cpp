@@ -5,6 +5,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
 #include "runtime/tasks.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 #include "tavrolo_ui_library/kit/theme_tokens.h"
 
@@ -68,13 +69,13 @@ internal::TapCard *choiceCard(bool selected,
     internal::TapCard::Look look;
     look.radius = 16;
     if (selected) {
-        look.fill = primaryWhenSelected ? internal::withOpacity(scheme.primary, 0.1)
+        look.fill = primaryWhenSelected ? kit::withOpacityScaled(scheme.primary, 0.1)
                                         : scheme.surfaceContainerHighest;
         look.border = primaryWhenSelected ? scheme.primary : scheme.outline;
         look.borderWidth = 2;
     } else {
         look.fill = primaryWhenSelected ? scheme.surfaceContainerHighest : scheme.surface;
-        look.border = internal::withOpacity(scheme.outlineVariant, 0.6);
+        look.border = kit::withOpacityScaled(scheme.outlineVariant, 0.6);
         look.borderWidth = 1;
     }
     auto *card = new internal::TapCard(look, std::move(onSelect), parent);

@@ -15,6 +15,7 @@
 #include "tavrolo_ui_library/kit/notice/snackbar_rules.h"
 #include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/tavrolo_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_text_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
@@ -169,7 +170,7 @@ QCoro::Task<bool> showPolarGarminSetupDialog(QWidget *context, AvailableIntegrat
         note->setStyleSheet(
             QStringLiteral("QLabel { background: %1; border-radius: 8px; "
                            "padding: 8px; color: %2; }")
-                .arg(internal::withOpacity(tokens.app.scheme.primary, 0.1).name(QColor::HexArgb),
+                .arg(kit::withOpacityScaled(tokens.app.scheme.primary, 0.1).name(QColor::HexArgb),
                      tokens.app.scheme.onSurface.name()));
         column->addWidget(note);
     }

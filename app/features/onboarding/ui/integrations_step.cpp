@@ -11,6 +11,7 @@
 #include "tavrolo_ui_library/kit/blocks/display_blocks.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_spinner.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/tavrolo_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 #include "tavrolo_ui_library/kit/theme_tokens.h"
@@ -85,9 +86,9 @@ QWidget *integrationCard(OnboardingController *controller,
             QStringLiteral("onboarding integration"));
     };
     auto *card = new internal::TapCard(
-        {.fill = connected ? internal::withOpacity(scheme.primary, 0.1)
+        {.fill = connected ? kit::withOpacityScaled(scheme.primary, 0.1)
                            : scheme.surfaceContainerHighest,
-         .border = connected ? scheme.primary : internal::withOpacity(scheme.outlineVariant, 0.6),
+         .border = connected ? scheme.primary : kit::withOpacityScaled(scheme.outlineVariant, 0.6),
          .borderWidth = 1,
          .radius = 12},
         toggle,
@@ -99,7 +100,7 @@ QWidget *integrationCard(OnboardingController *controller,
     auto *texts = new QVBoxLayout;
     auto *name = internal::styledLabel(integration.displayName,
                                        tokens.app.text.titleSmall.withWeight(700),
-                                       internal::withOpacity(scheme.onSurface, disabled ? 0.5 : 1),
+                                       kit::withOpacityScaled(scheme.onSurface, disabled ? 0.5 : 1),
                                        false,
                                        card);
     name->setObjectName(QStringLiteral("onboardingIntegrationName"));
@@ -107,7 +108,7 @@ QWidget *integrationCard(OnboardingController *controller,
     auto *subtitleLabel =
         internal::styledLabel(subtitle,
                               tokens.app.text.bodySmall,
-                              internal::withOpacity(scheme.onSurfaceVariant, disabled ? 0.4 : 1),
+                              kit::withOpacityScaled(scheme.onSurfaceVariant, disabled ? 0.4 : 1),
                               false,
                               card);
     subtitleLabel->setObjectName(QStringLiteral("onboardingIntegrationSubtitle"));

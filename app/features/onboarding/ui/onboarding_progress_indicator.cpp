@@ -160,7 +160,7 @@ void OnboardingProgressIndicator::paintSegmented(QPainter &painter)
     const QFont valueFont = labelStyle.withWeight(700).font();
     const QFontMetrics metrics(labelFont);
     painter.setFont(labelFont);
-    painter.setPen(internal::withOpacity(scheme.onSurface, 0.72));
+    painter.setPen(kit::withOpacityScaled(scheme.onSurface, 0.72));
     const double textHeight = metrics.height();
     painter.drawText(
         QRectF(0, 0, width(), textHeight), Qt::AlignLeft | Qt::AlignVCenter, progressLabel());
@@ -189,7 +189,7 @@ void OnboardingProgressIndicator::paintSegmented(QPainter &painter)
                 shadowPainter.setRenderHint(QPainter::Antialiasing);
                 shadowPainter.scale(ratio, ratio);
                 shadowPainter.setPen(Qt::NoPen);
-                shadowPainter.setBrush(internal::withOpacity(primary, 0.22 * reached));
+                shadowPainter.setBrush(kit::withOpacityScaled(primary, 0.22 * reached));
                 shadowPainter.drawRoundedRect(
                     QRectF(pad, pad, bar.width(), bar.height()), barHeight / 2, barHeight / 2);
             }
@@ -207,7 +207,7 @@ void OnboardingProgressIndicator::paintDots(QPainter &painter)
 {
     const kit::ThemeTokens &tokens = kit::ThemeService::current();
     const QColor primary = tokens.app.scheme.primary;
-    const QColor faint = internal::withOpacity(tokens.app.scheme.onSurface, 0.28);
+    const QColor faint = kit::withOpacityScaled(tokens.app.scheme.onSurface, 0.28);
     const double position = m_animation && m_animation->state() == QAbstractAnimation::Running
                                 ? m_animation->currentValue().toDouble()
                                 : m_shownTo;
@@ -227,9 +227,9 @@ void OnboardingProgressIndicator::paintDots(QPainter &painter)
             x += connectorWidth + connectorMargin;
         }
         const QRectF dot(x, middle - dotSize / 2, dotSize, dotSize);
-        painter.setBrush(internal::withOpacity(primary, reached));
+        painter.setBrush(kit::withOpacityScaled(primary, reached));
         // The border is drawn inside the dot's edge.
-        painter.setPen(reached < 1 ? QPen(internal::withOpacity(faint, 1 - reached), 1.5)
+        painter.setPen(reached < 1 ? QPen(kit::withOpacityScaled(faint, 1 - reached), 1.5)
                                    : Qt::NoPen);
         painter.drawEllipse(dot.adjusted(0.75, 0.75, -0.75, -0.75));
         x += dotSize;

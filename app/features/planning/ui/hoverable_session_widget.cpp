@@ -2,7 +2,6 @@
 
 #include "features/planning/state/calendar_state.h"
 #include "features/planning/state/planning_state.h"
-#include "features/planning/ui/internal/planning_colours.h"
 #include "features/planning/ui/manual_session_linking_dialog.h"
 #include "features/planning/ui/planned_session_card_rules.h"
 #include "features/planning/ui/template_assignment_dialog.h"
@@ -16,6 +15,7 @@
 #include "tavrolo_ui_library/kit/motion.h"
 #include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
 #include "tavrolo_ui_library/kit/overlay/placement.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QFontMetricsF>
@@ -154,7 +154,7 @@ void HoverableSessionWidget::showTags(const std::vector<TemplateTagWithAbstractT
                 QStringLiteral("QLabel { color: %1; background: %2; "
                                "border-radius: 3px; padding: 0px 3px; }")
                     .arg(scheme.onSurfaceVariant.name(QColor::HexArgb),
-                         internal::withAlpha(scheme.onSurface, 0.08).name(QColor::HexArgb)));
+                         kit::withOpacity(scheme.onSurface, 0.08).name(QColor::HexArgb)));
             row->addWidget(badge);
         }
         row->addStretch(1);
@@ -402,16 +402,16 @@ void HoverableSessionWidget::paintEvent(QPaintEvent * /*event*/)
             .adjusted(borderWidth / 2, borderWidth / 2, -borderWidth / 2, -borderWidth / 2);
     QColor fill;
     if (m_hovered)
-        fill = internal::withAlpha(theme.kit.colors.primary, 0.10);
+        fill = kit::withOpacity(theme.kit.colors.primary, 0.10);
     else if (m_setup.selected)
-        fill = internal::withAlpha(theme.kit.colors.primary, 0.16);
+        fill = kit::withOpacity(theme.kit.colors.primary, 0.16);
     else
-        fill = internal::withAlpha(scheme.surface, 0.90);
+        fill = kit::withOpacity(scheme.surface, 0.90);
     QPainterPath box;
     box.addRoundedRect(frame, cardCornerRadius, cardCornerRadius);
     painter.fillPath(box, fill);
     const QColor border = m_setup.color.isValid() ? m_setup.color : scheme.outline;
-    painter.strokePath(box, QPen(internal::withAlpha(border, 0.55), borderWidth));
+    painter.strokePath(box, QPen(kit::withOpacity(border, 0.55), borderWidth));
 
     const QFont font = cardTitleFont(m_setup.fontSize);
     const QFontMetricsF metrics(font);

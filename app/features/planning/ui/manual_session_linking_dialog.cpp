@@ -2,7 +2,6 @@
 
 #include "common_components/datetime/date_format_helper.h"
 #include "features/planning/state/planning_state.h"
-#include "features/planning/ui/internal/planning_colours.h"
 #include "features/planning/ui/internal/planning_dialog_parts.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
@@ -12,6 +11,7 @@
 #include "tavrolo_ui_library/kit/loading/tavrolo_spinner.h"
 #include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/tavrolo_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_outlined_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_text_button.h"
@@ -56,7 +56,7 @@ void setTextColour(QLabel *label, const QColor &colour)
 
 QLabel *dimmed(QLabel *label, double opacity)
 {
-    setTextColour(label, internal::withAlpha(tokens().app.scheme.onSurface, opacity));
+    setTextColour(label, kit::withOpacity(tokens().app.scheme.onSurface, opacity));
     return label;
 }
 
@@ -184,7 +184,7 @@ QLabel *linkBadge(SessionLinkType type, QWidget *parent)
     setTextColour(badge, colour);
     badge->setAutoFillBackground(true);
     QPalette palette = badge->palette();
-    palette.setColor(QPalette::Window, internal::withAlpha(colour, 0.12));
+    palette.setColor(QPalette::Window, kit::withOpacity(colour, 0.12));
     badge->setPalette(palette);
     badge->setContentsMargins(6, 1, 6, 1);
     return badge;
@@ -455,11 +455,11 @@ QWidget *ManualSessionLinkingDialog::sessionCard(const training::TrainingSession
 {
     const bool selected = m_selected == session.id();
     const auto &scheme = tokens().app.scheme;
-    auto *card = new OutlinedBox(selected ? scheme.primary : scheme.outlineVariant,
-                                 selected ? 2.0 : 1.0,
-                                 selected ? internal::withAlpha(scheme.primary, 0.1)
-                                          : QColor(Qt::transparent),
-                                 parent);
+    auto *card =
+        new OutlinedBox(selected ? scheme.primary : scheme.outlineVariant,
+                        selected ? 2.0 : 1.0,
+                        selected ? kit::withOpacity(scheme.primary, 0.1) : QColor(Qt::transparent),
+                        parent);
     card->setObjectName(QStringLiteral("linking-session-") + session.id());
     card->setAccessibleName(session.type() + u' ' + startText(session));
     card->setOnPressed([self = QPointer(this), id = session.id()] {
@@ -482,9 +482,9 @@ QWidget *ManualSessionLinkingDialog::currentLinkSection(QWidget *parent)
     layout->setSpacing(6);
     layout->addWidget(textLabel(QStringLiteral("Current Links"), 14, true, section));
     const auto &scheme = tokens().app.scheme;
-    auto *box = new OutlinedBox(internal::withAlpha(scheme.primary, 0.5),
+    auto *box = new OutlinedBox(kit::withOpacity(scheme.primary, 0.5),
                                 1.0,
-                                internal::withAlpha(scheme.primary, 0.08),
+                                kit::withOpacity(scheme.primary, 0.08),
                                 section);
     box->setObjectName(QStringLiteral("linking-current-link"));
     auto *inner = new QVBoxLayout(box);

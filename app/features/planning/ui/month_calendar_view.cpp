@@ -4,7 +4,6 @@
 #include "features/planning/state/planning_page_hover_state.h"
 #include "features/planning/state/planning_state.h"
 #include "features/planning/ui/day_detail_dialog.h"
-#include "features/planning/ui/internal/planning_colours.h"
 #include "features/planning/ui/planning_drag_data.h"
 #include "features/planning/ui/template_assignment_dialog.h"
 #include "runtime/clock.h"
@@ -12,6 +11,7 @@
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/menu/context_menu.h"
 #include "tavrolo_ui_library/kit/overlay/placement.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/tavrolo_text_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
@@ -413,26 +413,26 @@ void MonthDayCell::paintBackground(QPainter &painter, const QRectF &box) const
     const kit::AppColorScheme &scheme = kit::ThemeService::current().app.scheme;
     const QColor primary = scheme.primary;
     if (!m_inShownMonth) {
-        painter.fillRect(box, internal::withAlpha(scheme.onSurface, 0.05));
+        painter.fillRect(box, kit::withOpacity(scheme.onSurface, 0.05));
         return;
     }
     const MonthDayKind kind = dayKind();
     QColor fill = Qt::transparent;
     if (m_dragOver)
-        fill = internal::withAlpha(primary, 0.22);
+        fill = kit::withOpacity(primary, 0.22);
     else if (kind == MonthDayKind::today)
-        fill = internal::withAlpha(primary, 0.10);
+        fill = kit::withOpacity(primary, 0.10);
     else if (kind == MonthDayKind::future)
-        fill = internal::withAlpha(scheme.onSurface, 0.02);
+        fill = kit::withOpacity(scheme.onSurface, 0.02);
     painter.setPen(kind == MonthDayKind::today || m_dragOver
                        ? QPen(primary, 1.5)
-                       : QPen(internal::withAlpha(scheme.outlineVariant, 0.8), 1));
+                       : QPen(kit::withOpacity(scheme.outlineVariant, 0.8), 1));
     painter.setBrush(fill);
     painter.drawRoundedRect(box, 4, 4);
     if (m_hovered && !m_dragOver) {
         painter.setPen(Qt::NoPen);
         // Lighter than the app's hover colour: it must not pass for today's tint.
-        painter.setBrush(internal::withAlpha(scheme.onSurface, 0.05));
+        painter.setBrush(kit::withOpacity(scheme.onSurface, 0.05));
         painter.drawRoundedRect(box, 4, 4);
     }
 }
@@ -510,10 +510,10 @@ void MonthDayCell::paintEvent(QPaintEvent *)
         if (strip.planned) {
             // Dark cells need a denser tint for the same contrast.
             const bool dark = tokens.brightness() == kit::Brightness::Dark;
-            painter.fillRect(area, internal::withAlpha(colour, dark ? 0.42 : 0.28));
+            painter.fillRect(area, kit::withOpacity(colour, dark ? 0.42 : 0.28));
             painter.fillRect(QRectF(area.left(), area.top(), 3, area.height()), colour);
         } else {
-            painter.fillRect(area, internal::withAlpha(colour, 0.85));
+            painter.fillRect(area, kit::withOpacity(colour, 0.85));
         }
     }
 }

@@ -3,7 +3,6 @@
 #include "common_components/datetime/date_format_helper.h"
 #include "common_components/display_blocks/sport_type_icon.h"
 #include "data/database/tavrolo_database.h"
-#include "features/planning/ui/internal/planning_colours.h"
 #include "features/planning/ui/planned_session_card_rules.h"
 #include "logging/log_manager.h"
 #include "runtime/clock.h"
@@ -12,7 +11,9 @@
 #include "tavrolo_ui_library/kit/blocks/display_blocks.h"
 #include "tavrolo_ui_library/kit/kit_fonts.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
+#include "tavrolo_ui_library/kit/overlay/surface_card.h"
 #include "tavrolo_ui_library/kit/overlay/surface_shadow.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 #include "tavrolo_ui_library/kit/wrap_row.h"
@@ -252,7 +253,7 @@ PlannedSessionHoverOverlay::PlannedSessionHoverOverlay(Setup setup, QWidget *par
     auto *header = new QHBoxLayout(m_header);
     header->setContentsMargins(0, 0, 0, 0);
     header->setSpacing(10);
-    auto *tile = new HoverTintedBox(internal::withAlpha(typeColour, 0.15), 8, m_header);
+    auto *tile = new HoverTintedBox(kit::withOpacity(typeColour, 0.15), 8, m_header);
     tile->setFixedSize(sportTileSize, sportTileSize);
     auto *tileLayout = new QVBoxLayout(tile);
     tileLayout->setContentsMargins(8, 8, 8, 8);
@@ -283,7 +284,7 @@ PlannedSessionHoverOverlay::PlannedSessionHoverOverlay(Setup setup, QWidget *par
     m_column->addWidget(m_header);
 
     // Schedule: date and time, then the status.
-    auto *schedule = new HoverTintedBox(internal::withAlpha(scheme.onSurface, 0.05), 6, m_content);
+    auto *schedule = new HoverTintedBox(kit::withOpacity(scheme.onSurface, 0.05), 6, m_content);
     schedule->setObjectName(QStringLiteral("hover-schedule"));
     auto *scheduleColumn = new QVBoxLayout(schedule);
     scheduleColumn->setContentsMargins(10, 8, 10, 8);
@@ -321,7 +322,7 @@ PlannedSessionHoverOverlay::PlannedSessionHoverOverlay(Setup setup, QWidget *par
         auto *row = new kit::WrapRow(6, 6, m_content);
         row->setObjectName(QStringLiteral("hover-metrics"));
         for (const HoverMetric &metric : metrics) {
-            auto *chip = new HoverTintedBox(internal::withAlpha(scheme.onSurface, 0.06), 6, row);
+            auto *chip = new HoverTintedBox(kit::withOpacity(scheme.onSurface, 0.06), 6, row);
             chip->setObjectName(QStringLiteral("hover-metric"));
             chip->setProperty("metricLabel", metric.label);
             chip->setProperty("metricValue", metric.value);
@@ -344,7 +345,7 @@ PlannedSessionHoverOverlay::PlannedSessionHoverOverlay(Setup setup, QWidget *par
         divider->setFixedHeight(1);
         divider->setAutoFillBackground(true);
         QPalette palette = divider->palette();
-        palette.setColor(QPalette::Window, internal::withAlpha(scheme.outlineVariant, 0.6));
+        palette.setColor(QPalette::Window, kit::withOpacity(scheme.outlineVariant, 0.6));
         divider->setPalette(palette);
         m_column->addWidget(divider);
         auto *heading = new QHBoxLayout;
@@ -519,12 +520,11 @@ void PlannedSessionHoverOverlay::paintEvent(QPaintEvent * /*event*/)
 {
     const auto &scheme = kit::ThemeService::current().app.scheme;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath frame;
-    frame.addRoundedRect(
-        QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), overlayRadius, overlayRadius);
-    painter.fillPath(frame, scheme.surface);
-    painter.strokePath(frame, QPen(internal::withAlpha(scheme.outlineVariant, 0.6), 1));
+    kit::paintSurface(painter,
+                      QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5),
+                      {.fill = scheme.surface,
+                       .border = kit::withOpacity(scheme.outlineVariant, 0.6),
+                       .radius = overlayRadius});
 }
 
 std::function<void()> showPlannedSessionHoverOverlay(QWidget *anchor,

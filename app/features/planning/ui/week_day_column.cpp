@@ -4,7 +4,6 @@
 #include "features/planning/state/planning_state.h"
 #include "features/planning/ui/hoverable_session_widget.h"
 #include "features/planning/ui/in_window_drag.h"
-#include "features/planning/ui/internal/planning_colours.h"
 #include "features/planning/ui/planning_drag_data.h"
 #include "features/planning/ui/template_assignment_dialog.h"
 #include "features/planning/ui/template_editor_rules.h"
@@ -12,6 +11,7 @@
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/icon_painter.h"
 #include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QApplication>
@@ -361,12 +361,12 @@ protected:
         QPainter painter(this);
         const QRectF box(rect());
         if (m_dragOver)
-            painter.fillRect(box, internal::withAlpha(scheme.primary, 0.16));
+            painter.fillRect(box, kit::withOpacity(scheme.primary, 0.16));
         else if (m_tint)
-            painter.fillRect(box, internal::withAlpha(*m_tint, 0.08));
+            painter.fillRect(box, kit::withOpacity(*m_tint, 0.08));
         // The integer rectangle: its bottom row is still inside the cell.
         const QRect edge = rect();
-        painter.setPen(internal::withAlpha(scheme.outlineVariant, 0.6));
+        painter.setPen(kit::withOpacity(scheme.outlineVariant, 0.6));
         painter.drawLine(edge.bottomLeft(), edge.bottomRight());
         painter.drawLine(edge.topLeft(), edge.bottomLeft());
         if (m_dragOver && !m_block)

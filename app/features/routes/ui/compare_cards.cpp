@@ -1,6 +1,7 @@
 #include "features/routes/ui/compare_cards.h"
 
 #include "features/routes/ui/route_ui_parts.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QHBoxLayout>
@@ -41,9 +42,11 @@ QWidget *makeCard(const CompareCardText &card, QWidget *parent)
                                        : QStringLiteral("compareCard"));
     box->setFixedWidth(cardWidth);
     if (card.isBaseline)
-        box->setColors(faded(baselineGreen, 0.1), faded(baselineGreen, 0.4));
+        box->setColors(kit::withOpacityScaled(baselineGreen, 0.1),
+                       kit::withOpacityScaled(baselineGreen, 0.4));
     else
-        box->setColors(faded(theme.card.background, 0.65), faded(theme.scheme.outlineVariant, 0.5));
+        box->setColors(kit::withOpacityScaled(theme.card.background, 0.65),
+                       kit::withOpacityScaled(theme.scheme.outlineVariant, 0.5));
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(10, 10, 10, 10);
     column->setSpacing(4);

@@ -4,6 +4,7 @@
 #include "features/routes/ui/section_compare.h"
 #include "features/training/charts/session_chart_texts.h"
 #include "tavrolo_ui_library/kit/color_dot.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QHBoxLayout>
@@ -23,7 +24,8 @@ QWidget *makeDot(const SectionEffortDotText &dot, QWidget *parent)
     auto *row = new QHBoxLayout(slot);
     row->setContentsMargins(0, 0, 8, 0);
     row->setSpacing(4);
-    row->addWidget(new kit::ColorDot(dot.hasDuration ? dot.color : faded(dot.color, 0.3), 8, slot));
+    row->addWidget(new kit::ColorDot(
+        dot.hasDuration ? dot.color : kit::withOpacityScaled(dot.color, 0.3), 8, slot));
     kit::TextStyle style = kit::ThemeService::current().app.text.bodySmall;
     style.pixelSize = 10;
     row->addWidget(styledLabel(dot.text, style, 1.0, slot));
@@ -34,7 +36,8 @@ QWidget *makeDivider(QWidget *parent)
 {
     auto *line = new RoundedBox(0, parent);
     line->setFixedHeight(1);
-    line->setColors(faded(kit::ThemeService::current().app.scheme.onSurface, 0.1), Qt::transparent);
+    line->setColors(kit::withOpacityScaled(kit::ThemeService::current().app.scheme.onSurface, 0.1),
+                    Qt::transparent);
     return line;
 }
 

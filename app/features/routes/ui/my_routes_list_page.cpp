@@ -18,6 +18,7 @@
 #include "tavrolo_ui_library/kit/loading/tavrolo_icon_svg.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_spinner.h"
 #include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/tavrolo_outlined_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_text_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
@@ -382,8 +383,9 @@ QWidget *MyRoutesListPage::buildList()
     auto *insetLayout = new QVBoxLayout(inset);
     insetLayout->setContentsMargins(12, 12, 12, 12);
     auto *frame = new RoundedBox(12, inset);
-    frame->setColors(Qt::transparent,
-                     faded(kit::ThemeService::current().app.scheme.outlineVariant, 0.6));
+    frame->setColors(
+        Qt::transparent,
+        kit::withOpacityScaled(kit::ThemeService::current().app.scheme.outlineVariant, 0.6));
     auto *frameLayout = new QVBoxLayout(frame);
     frameLayout->setContentsMargins(1, 1, 1, 1);
     m_previewBox = new QWidget(frame);

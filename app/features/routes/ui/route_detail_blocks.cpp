@@ -3,6 +3,7 @@
 #include "features/routes/ui/route_ui_parts.h"
 #include "tavrolo_ui_library/kit/color_dot.h"
 #include "tavrolo_ui_library/kit/kit_fonts.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_text_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
@@ -83,7 +84,7 @@ CreationBanner::CreationBanner(SectionCreationStep step,
 
 void CreationBanner::paintEvent(QPaintEvent * /*event*/)
 {
-    QPainter(this).fillRect(rect(), faded(bannerOrange, 0.12));
+    QPainter(this).fillRect(rect(), kit::withOpacityScaled(bannerOrange, 0.12));
 }
 
 SectionTile::SectionTile(const database::RouteSection &section,

@@ -4,6 +4,7 @@
 #include "features/routes/ui/route_ui_parts.h"
 #include "features/routes/ui/tavrolo_text_styles.h"
 #include "tavrolo_ui_library/kit/kit_fonts.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QHelpEvent>
@@ -134,16 +135,17 @@ void RouteListTile::paintEvent(QPaintEvent * /*event*/)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     if (m_dividerAbove)
-        painter.fillRect(QRectF(16, 0, width() - 32, 1), faded(scheme.outlineVariant, 0.4));
+        painter.fillRect(QRectF(16, 0, width() - 32, 1),
+                         kit::withOpacityScaled(scheme.outlineVariant, 0.4));
     if (const double t = selection(); t > 0.0) {
         const QColor container =
             scheme.primaryContainer.isValid() ? scheme.primaryContainer : scheme.primary;
-        painter.setPen(QPen(faded(scheme.outlineVariant, 0.85 * t), 1.0));
-        painter.setBrush(faded(container, 0.55 * t));
+        painter.setPen(QPen(kit::withOpacityScaled(scheme.outlineVariant, 0.85 * t), 1.0));
+        painter.setBrush(kit::withOpacityScaled(container, 0.55 * t));
         painter.drawRoundedRect(layout.card.adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
     }
     painter.setPen(Qt::NoPen);
-    painter.setBrush(faded(scheme.primary, 0.12));
+    painter.setBrush(kit::withOpacityScaled(scheme.primary, 0.12));
     painter.drawRoundedRect(layout.icon, 8, 8);
     painter.setFont(kit::iconFont(20));
     painter.setPen(scheme.primary);
@@ -172,12 +174,12 @@ void RouteListTile::paintEvent(QPaintEvent * /*event*/)
         y += dataHeight + 2;
         drawLine(painter,
                  text.bodySmall.font(),
-                 faded(text.bodySmall.color, 0.6),
+                 kit::withOpacityScaled(text.bodySmall.color, 0.6),
                  {layout.text.left(), y, layout.text.width(), runsHeight - 2},
                  m_runs);
     }
     painter.setFont(kit::iconFont(16));
-    painter.setPen(faded(text.bodySmall.color, m_onOpen ? 0.6 : 0.5));
+    painter.setPen(kit::withOpacityScaled(text.bodySmall.color, m_onOpen ? 0.6 : 0.5));
     painter.drawText(layout.trailing, Qt::AlignCenter, kit::icons::chevronRight.text());
 }
 

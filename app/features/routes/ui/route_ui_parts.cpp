@@ -2,6 +2,7 @@
 
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/kit_fonts.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QFontMetrics>
@@ -26,7 +27,7 @@ styledLabel(const QString &text, const kit::TextStyle &style, double opacity, QW
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setFont(style.font());
-    setLabelColor(label, faded(style.color, opacity));
+    setLabelColor(label, kit::withOpacityScaled(style.color, opacity));
     return label;
 }
 
@@ -44,12 +45,6 @@ void setLabelColor(QLabel *label, const QColor &color)
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
-}
-
-QColor faded(QColor color, double opacity)
-{
-    color.setAlphaF(static_cast<float>(color.alphaF() * opacity));
-    return color;
 }
 
 RoundedBox::RoundedBox(double radius, QWidget *parent)

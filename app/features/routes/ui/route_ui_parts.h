@@ -22,9 +22,6 @@ namespace tavrolo::routes {
 /// Sets the label's text colour.
 void setLabelColor(QLabel *label, const QColor &color);
 
-/// The colour at an opacity (its own alpha times the opacity).
-[[nodiscard]] QColor faded(QColor color, double opacity);
-
 /// A rounded box painted behind its children: fill and 1-pixel border.
 class RoundedBox : public QWidget
 {

@@ -12,6 +12,7 @@
 #include "tavrolo_ui_library/kit/color_dot.h"
 #include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_icon_svg.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 #include "tavrolo_ui_library/kit/wrap_row.h"
 
@@ -111,7 +112,7 @@ QWidget *effortsTable(const std::vector<SectionEffort> &efforts, QWidget *parent
         if (i > 0) {
             auto *divider = new RoundedBox(0, box);
             divider->setFixedHeight(1);
-            divider->setColors(faded(scheme.onSurface, 0.1), Qt::transparent);
+            divider->setColors(kit::withOpacityScaled(scheme.onSurface, 0.1), Qt::transparent);
             column->addWidget(divider);
         }
         auto *line = new QWidget(box);

@@ -4,6 +4,7 @@
 #include "tavrolo_ui_library/chart_core/chart_hover_controller.h"
 #include "tavrolo_ui_library/charts/chart_canvas.h"
 #include "tavrolo_ui_library/charts/chart_trackball_overlay.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QPainter>
@@ -70,7 +71,8 @@ void SectionTrendChart::paintEvent(QPaintEvent * /*event*/)
         return;
     // The border around the shared plot, under the layers' transparent backgrounds.
     QPainter painter(this);
-    painter.setPen(QPen(faded(kit::ThemeService::current().app.scheme.outlineVariant, 0.8), 1.0));
+    painter.setPen(QPen(
+        kit::withOpacityScaled(kit::ThemeService::current().app.scheme.outlineVariant, 0.8), 1.0));
     painter.drawRect(m_layers.front()->frame().plot.adjusted(0.5, 0.5, -0.5, -0.5));
 }
 

@@ -31,6 +31,7 @@
 #include "tavrolo_ui_library/kit/kit_fonts.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_spinner.h"
 #include "tavrolo_ui_library/kit/overlay/surface_card.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/tavrolo_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_outlined_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
@@ -73,9 +74,7 @@ QWidget *column(QVBoxLayout *&layout, int spacing = 8)
 
 QColor fadedText(double opacity)
 {
-    QColor color = kit::ThemeService::current().app.scheme.onSurface;
-    color.setAlphaF(static_cast<float>(opacity));
-    return color;
+    return kit::withOpacity(kit::ThemeService::current().app.scheme.onSurface, opacity);
 }
 
 QString activeDateFormat()

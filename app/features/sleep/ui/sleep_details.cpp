@@ -19,6 +19,7 @@
 #include "tavrolo_ui_library/kit/kit_fonts.h"
 #include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_icon_svg.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/tavrolo_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
@@ -40,7 +41,6 @@ namespace {
 
 using training_details_view::iconLabel;
 using training_details_view::styledLabel;
-using training_details_view::withOpacity;
 
 constexpr int headerHeight = 400;
 constexpr int maxBodyWidth = 900;
@@ -337,7 +337,7 @@ QCoro::Task<void> SleepDetailsViewWithQuery::load(Loader loader)
         auto *column = new QVBoxLayout(empty);
         column->addStretch(1);
         column->addWidget(
-            iconLabel(kit::icons::moon, 48, withOpacity(theme().scheme.onSurface, 0.4)),
+            iconLabel(kit::icons::moon, 48, kit::withOpacityScaled(theme().scheme.onSurface, 0.4)),
             0,
             Qt::AlignHCenter);
         QLabel *title =

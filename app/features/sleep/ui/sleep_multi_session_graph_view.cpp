@@ -15,6 +15,7 @@
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/overlay/surface_card.h"
 #include "tavrolo_ui_library/kit/overlay/surface_outcome.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/tavrolo_outlined_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 #include "tavrolo_ui_library/kit/wrap_row.h"
@@ -108,9 +109,8 @@ private:
 
 QColor colorAtOpacity(const SleepMultiSessionSeries &series)
 {
-    QColor color = QColor::fromRgba(series.color.argb);
-    color.setAlphaF(color.alphaF() * std::clamp(series.opacity, 0.0, 1.0));
-    return color;
+    return kit::withOpacityScaled(QColor::fromRgba(series.color.argb),
+                                  std::clamp(series.opacity, 0.0, 1.0));
 }
 
 bool hasRightSelection(const sleep::SleepMultiSessionGraphProvider &provider)

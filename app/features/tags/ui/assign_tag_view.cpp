@@ -16,6 +16,7 @@
 #include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_spinner.h"
 #include "tavrolo_ui_library/kit/overlay/surface_card.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_outlined_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
@@ -397,7 +398,7 @@ void AssignTagView::rebuildTagRows()
         auto *row = new internal::TapFrame(toggle, 6.0, holder);
         row->setObjectName(QStringLiteral("assignTagRow-") + tag.id);
         if (selected)
-            row->setFill(internal::faded(theme().app.scheme.primary, 0.08));
+            row->setFill(kit::withOpacity(theme().app.scheme.primary, 0.08));
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(4, 2, 8, 2);
         line->setSpacing(8);

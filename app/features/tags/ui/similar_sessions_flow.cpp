@@ -24,6 +24,7 @@
 #include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/overlay/surface_card.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/tavrolo_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_outlined_button.h"
@@ -99,7 +100,7 @@ QWidget *makeCompactMap(const training::TrainingSession &session, QWidget *paren
         trail.push_back({point.latitude, point.longitude, 0});
     auto *frame = new internal::TapFrame({}, 4.0, parent);
     frame->setFixedSize(80, 60);
-    frame->setFill(internal::faded(theme().app.scheme.surfaceContainerHighest, 0.3));
+    frame->setFill(kit::withOpacity(theme().app.scheme.surfaceContainerHighest, 0.3));
     frame->setBorder(theme().app.scheme.outlineVariant);
     auto *layout = new QVBoxLayout(frame);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -289,7 +290,7 @@ void SimilarSessionsContent::rebuildSelector()
         const QColor color = QColor::fromRgba(tagColorOrGrey(tag.color));
         auto *chip = new internal::TapFrame({}, 8.0);
         chip->setObjectName(QStringLiteral("similarSessionsTagChip"));
-        chip->setFill(internal::faded(color, 0.15));
+        chip->setFill(kit::withOpacity(color, 0.15));
         chip->setBorder(color);
         auto *line = new QHBoxLayout(chip);
         line->setContentsMargins(8, 2, 2, 2);
@@ -342,7 +343,7 @@ QWidget *SimilarSessionsContent::makeSessionEntry(const TrainingSessionWithTags 
     };
     auto *card = new internal::TapFrame(toggle, 8.0);
     card->setObjectName(QStringLiteral("similarSession-") + id);
-    card->setFill(selected ? internal::faded(theme().app.scheme.primary, 0.12)
+    card->setFill(selected ? kit::withOpacity(theme().app.scheme.primary, 0.12)
                            : theme().app.card.background);
     card->setBorder(selected ? theme().app.scheme.primary : theme().app.scheme.outlineVariant);
     auto *row = new QHBoxLayout(card);
@@ -380,7 +381,7 @@ QWidget *SimilarSessionsContent::makeSessionEntry(const TrainingSessionWithTags 
     badge->setObjectName(QStringLiteral("similarityBadge"));
     badge->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 12px;"
                                         " padding: 4px 10px; font-weight: 600; }")
-                             .arg(cssColor(color), cssColor(internal::faded(color, 0.15))));
+                             .arg(cssColor(color), cssColor(kit::withOpacity(color, 0.15))));
     row->addWidget(badge, 0, Qt::AlignVCenter);
     return card;
 }

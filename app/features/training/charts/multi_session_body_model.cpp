@@ -2,6 +2,7 @@
 
 #include "features/training/charts/session_chart_texts.h"
 #include "tavrolo_ui_library/chart_core/chart_axis_label_adapter.h"
+#include "tavrolo_ui_library/kit/painting.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,9 +18,7 @@ constexpr char16_t lineGlyph = 58021;
 
 widget_spec::ArgbColor drawnColor(const TrainingMultiSessionFlSeries &series)
 {
-    QColor color = series.color;
-    color.setAlphaF(static_cast<float>(series.opacity));
-    return {static_cast<std::uint32_t>(color.rgba())};
+    return {static_cast<std::uint32_t>(kit::withOpacity(series.color, series.opacity).rgba())};
 }
 
 QString clockTime(const common::DateTime &time)

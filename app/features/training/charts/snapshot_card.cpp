@@ -2,13 +2,13 @@
 
 #include "features/training/charts/statistics_items.h"
 #include "l10n/l10n.h"
+#include "tavrolo_ui_library/kit/overlay/surface_card.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace tavrolo::training_charts {
@@ -58,12 +58,9 @@ void SnapshotCard::paintEvent(QPaintEvent *)
 {
     const auto &scheme = kit::ThemeService::current().app.scheme;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    painter.fillPath(path, scheme.surfaceContainerLow);
-    painter.setPen(QPen(scheme.outlineVariant, 1));
-    painter.drawPath(path);
+    kit::paintSurface(painter,
+                      QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5),
+                      {.fill = scheme.surfaceContainerLow, .border = scheme.outlineVariant});
 }
 
 } // namespace tavrolo::training_charts

@@ -39,9 +39,10 @@ TrainingLoadChartColors resolvedColors(const TrainingLoadChartCardInputs &inputs
     return {.load = inputs.loadColor.value_or(pastel(materialBlue)),
             .shortTerm = inputs.shortTermColor.value_or(scheme.onSurfaceVariant),
             .longTerm = inputs.longTermColor.value_or(
-                fadedColor(pastel(materialPurple), dark ? 0.85 : 0.9)),
+                kit::withOpacityScaled(pastel(materialPurple), dark ? 0.85 : 0.9)),
             .baseline = scheme.outlineVariant,
-            .ringFill = inputs.embedded ? scheme.surface : fadedColor(scheme.onSurface, 0.05),
+            .ringFill =
+                inputs.embedded ? scheme.surface : kit::withOpacityScaled(scheme.onSurface, 0.05),
             .hoverLine = scheme.outline};
 }
 
@@ -242,8 +243,8 @@ void TrainingLoadChartCard::paintFrame(QPainter &painter) const
     const QColor onSurface = kit::ThemeService::current().app.scheme.onSurface;
     QPainterPath frame;
     frame.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    painter.fillPath(frame, fadedColor(onSurface, 0.05));
-    painter.strokePath(frame, QPen(fadedColor(onSurface, 0.1), 1.0));
+    painter.fillPath(frame, kit::withOpacityScaled(onSurface, 0.05));
+    painter.strokePath(frame, QPen(kit::withOpacityScaled(onSurface, 0.1), 1.0));
 }
 
 void TrainingLoadChartCard::paintDates(QPainter &painter, const QRectF &row) const
@@ -277,8 +278,8 @@ void TrainingLoadChartCard::paintTooltip(QPainter &painter, const QRectF &box, i
     // One soft shadow below the card.
     painter.fillPath(card.translated(0, 6), QColor(0, 0, 0, 13));
     painter.fillPath(card.translated(0, 3), QColor(0, 0, 0, 13));
-    painter.fillPath(card, fadedColor(scheme.surface, 0.96));
-    painter.strokePath(card, QPen(fadedColor(scheme.onSurface, 0.12), 1.0));
+    painter.fillPath(card, kit::withOpacityScaled(scheme.surface, 0.96));
+    painter.strokePath(card, QPen(kit::withOpacityScaled(scheme.onSurface, 0.12), 1.0));
 
     const QRectF content = box.adjusted(10, 8, -10, -8);
     const QFont font = labelStyle().font();

@@ -126,12 +126,6 @@ std::vector<double> spreadLabelLefts(std::span<const double> widths, double widt
     return lefts;
 }
 
-QColor fadedColor(QColor color, double opacity)
-{
-    color.setAlphaF(static_cast<float>(color.alphaF() * opacity));
-    return color;
-}
-
 QColor pastelAccent(const QColor &base, const QColor &surface, const QColor &onSurface, bool dark)
 {
     return mix(mix(base, surface, dark ? 0.2 : 0.32), onSurface, dark ? 0.16 : 0.14);

@@ -70,9 +70,6 @@ struct TrainingLoadPlot
 /// gaps between.
 [[nodiscard]] std::vector<double> spreadLabelLefts(std::span<const double> widths, double width);
 
-/// The colour with its alpha multiplied by the opacity.
-[[nodiscard]] QColor fadedColor(QColor color, double opacity);
-
 /// The base colour mixed toward the surface and then toward the on-surface colour (0.2 and
 /// 0.16 on a dark theme, 0.32 and 0.14 on a light one).
 [[nodiscard]] QColor

@@ -1,5 +1,7 @@
 #include "features/training/charts/training_load_chart_painter.h"
 
+#include "tavrolo_ui_library/kit/painting.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -55,8 +57,8 @@ void drawBars(QPainter &painter,
     for (int i = 0; i < static_cast<int>(points.size()); ++i) {
         QPainterPath bar;
         bar.addRoundedRect(plot.barRect(i, points[static_cast<std::size_t>(i)].load), 4, 4);
-        painter.fillPath(bar, fadedColor(color, 0.55));
-        painter.strokePath(bar, QPen(fadedColor(color, 0.95), 1.0));
+        painter.fillPath(bar, kit::withOpacityScaled(color, 0.55));
+        painter.strokePath(bar, QPen(kit::withOpacityScaled(color, 0.95), 1.0));
     }
 }
 
@@ -69,7 +71,7 @@ void drawHover(QPainter &painter,
     const double x = plot.xAt(index);
     painter.setPen(QPen(colors.hoverLine, 1.0));
     painter.drawLine(QPointF(x, plot.yAt(plot.scaleTop)), QPointF(x, plot.baseline()));
-    drawDot(painter, QPointF(x, plot.baseline()), fadedColor(colors.load, 0.12), 9.0);
+    drawDot(painter, QPointF(x, plot.baseline()), kit::withOpacityScaled(colors.load, 0.12), 9.0);
     drawRing(painter, QPointF(x, plot.yAt(point.shortTerm)), colors.shortTerm, colors.ringFill);
     drawRing(painter, QPointF(x, plot.yAt(point.longTerm)), colors.longTerm, colors.ringFill);
     drawRing(painter, QPointF(x, plot.yAt(point.load)), colors.load, colors.ringFill, 4.6);
@@ -102,7 +104,7 @@ void paintTrainingLoadChart(QPainter &painter,
     }
     const int last = plot.count - 1;
     const QPointF lastAt(plot.xAt(last), plot.yAt(points.back().load));
-    drawDot(painter, lastAt, fadedColor(colors.load, 0.14), 7.0);
+    drawDot(painter, lastAt, kit::withOpacityScaled(colors.load, 0.14), 7.0);
     drawRing(painter, lastAt, colors.load, colors.ringFill);
     painter.restore();
 }

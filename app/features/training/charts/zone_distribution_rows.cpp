@@ -1,5 +1,7 @@
 #include "features/training/charts/zone_distribution_rows.h"
 
+#include "tavrolo_ui_library/kit/painting.h"
+
 #include <algorithm>
 #include <optional>
 
@@ -16,9 +18,7 @@ std::optional<double> chosenFactor(const optimal_zone::ZoneDataPoint &point, boo
 
 QColor zoneDistributionBarColor(const QColor &primary, bool dark)
 {
-    QColor color = primary;
-    color.setAlphaF(dark ? 0.7F : 0.55F);
-    return color;
+    return kit::withOpacity(primary, dark ? 0.7 : 0.55);
 }
 
 std::vector<query_widgets::TavroloBarRow>

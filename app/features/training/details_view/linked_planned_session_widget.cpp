@@ -5,6 +5,7 @@
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_spinner.h"
 #include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
@@ -27,7 +28,7 @@ QWidget *badge(const QString &text, const QColor &color)
     label->setObjectName(QStringLiteral("linked-session-type"));
     label->setContentsMargins(6, 2, 6, 2);
     label->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;")
-                             .arg(withOpacity(color, 0.12).name(QColor::HexArgb)));
+                             .arg(kit::withOpacityScaled(color, 0.12).name(QColor::HexArgb)));
     return label;
 }
 
@@ -91,12 +92,12 @@ void LinkedPlannedSessionWidget::sync()
                                     theme.scheme.primary);
         top->addWidget(title);
         const bool automatic = c.linkTypeLabel() == QStringLiteral("Auto");
-        top->addWidget(
-            badge(c.linkTypeLabel().value_or(QString()),
-                  // The scheme's secondary is a surface tone in the dark theme.
-                  automatic ? theme.scheme.primary : withOpacity(theme.scheme.onSurface, 0.75)),
-            0,
-            Qt::AlignVCenter);
+        top->addWidget(badge(c.linkTypeLabel().value_or(QString()),
+                             // The scheme's secondary is a surface tone in the dark theme.
+                             automatic ? theme.scheme.primary
+                                       : kit::withOpacityScaled(theme.scheme.onSurface, 0.75)),
+                       0,
+                       Qt::AlignVCenter);
         top->addStretch(1);
         auto *unlinkButton =
             new kit::TavroloIconButton(unlinkIcon,
@@ -127,7 +128,7 @@ void LinkedPlannedSessionWidget::sync()
             styledLabel(QStringLiteral("Scheduled: ")
                             + linkScheduledDateText(c.plannedSession()->scheduledDate),
                         theme.text.bodySmall,
-                        withOpacity(theme.scheme.onSurface, 0.7));
+                        kit::withOpacityScaled(theme.scheme.onSurface, 0.7));
         scheduled->setObjectName(QStringLiteral("linked-session-scheduled"));
         bottom->addWidget(scheduled, 1);
         auto *graphButton = new kit::TavroloIconButton(
@@ -191,8 +192,8 @@ void LinkedPlannedSessionWidget::paintEvent(QPaintEvent * /*event*/)
     const QColor primary = kit::ThemeService::current().app.scheme.primary;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(withOpacity(primary, 0.3), 1));
-    painter.setBrush(withOpacity(primary, 0.05));
+    painter.setPen(QPen(kit::withOpacityScaled(primary, 0.3), 1));
+    painter.setBrush(kit::withOpacityScaled(primary, 0.05));
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
 }
 

@@ -3,6 +3,7 @@
 #include "features/training/details_view/session_view_parts.h"
 #include "tavrolo_ui_library/kit/color_contrast.h"
 #include "tavrolo_ui_library/kit/loading/loading_bike.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/theme_tokens.h"
 #include "tavrolo_ui_library/kit/themed_text.h"
 
@@ -105,8 +106,10 @@ QLabel *tintedLabel(const QString &text,
 QFrame *tintedPanel(
     const QColor &tint, double fillOpacity, double borderOpacity, int radius, QWidget *parent)
 {
-    return new TintedPanel(
-        withOpacity(tint, fillOpacity), withOpacity(tint, borderOpacity), radius, parent);
+    return new TintedPanel(kit::withOpacityScaled(tint, fillOpacity),
+                           kit::withOpacityScaled(tint, borderOpacity),
+                           radius,
+                           parent);
 }
 
 QFrame *sectionDivider(QWidget *parent)

@@ -2,6 +2,7 @@
 
 #include "features/training/details_view/section_blocks.h"
 #include "features/training/details_view/session_view_parts.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 #include "tavrolo_ui_library/kit/wrap_row.h"
 
@@ -38,7 +39,8 @@ QWidget *statCell(const ClimbStat &stat, QWidget *parent)
     auto *row = new QHBoxLayout(cell);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
-    const QColor muted = withOpacity(kit::ThemeService::current().app.scheme.onSurface, 0.6);
+    const QColor muted =
+        kit::withOpacityScaled(kit::ThemeService::current().app.scheme.onSurface, 0.6);
     row->addWidget(iconLabel(stat.icon, 14, muted, cell), 0, Qt::AlignTop);
     auto *text = new QVBoxLayout;
     text->setSpacing(0);

@@ -13,6 +13,7 @@
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
 #include "tavrolo_ui_library/kit/icons.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tavrolo_ui_library/kit/wrap_row.h"
 
@@ -99,10 +100,10 @@ protected:
                              Qt::AlignVCenter | Qt::AlignLeft,
                              QString::fromLatin1(rows[i].label));
             painter.setPen(Qt::NoPen);
-            painter.setBrush(withOpacity(text, 0.08));
+            painter.setBrush(kit::withOpacityScaled(text, 0.08));
             painter.drawRoundedRect(bar, 4, 4);
             const double fill = std::clamp(ratioBarFill(rows[i].value, rows[i].other), 0.0, 1.0);
-            painter.setBrush(withOpacity(primary, rows[i].opacity));
+            painter.setBrush(kit::withOpacityScaled(primary, rows[i].opacity));
             painter.drawRoundedRect(
                 QRectF(bar.topLeft(), QSizeF(bar.width() * fill, bar.height())), 4, 4);
             painter.setPen(text);

@@ -3,6 +3,7 @@
 #include "features/training/details_view/section_blocks.h"
 #include "features/training/details_view/session_view_parts.h"
 #include "l10n/l10n.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/tavrolo_text_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 #include "tavrolo_ui_library/kit/wrap_row.h"
@@ -35,7 +36,8 @@ QWidget *predictionTile(const race::RacePrediction &prediction, QWidget *parent)
     auto *column = new QVBoxLayout(tile);
     column->setContentsMargins(4, 4, 4, 4);
     column->setSpacing(2);
-    const QColor muted = withOpacity(kit::ThemeService::current().app.scheme.onSurface, 0.6);
+    const QColor muted =
+        kit::withOpacityScaled(kit::ThemeService::current().app.scheme.onSurface, 0.6);
     QLabel *label = tintedLabel(prediction.label, muted, 1.0, 11, false, tile);
     label->setWordWrap(false);
     column->addWidget(label);
@@ -96,7 +98,8 @@ SessionRacePredictionsSection::SessionRacePredictionsSection(RacePredictionsInpu
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
     column->addWidget(sectionHeading(L10n::pick(u"RACE PREDICTIONS", u"KILPAILUENNUSTEET"), this));
-    const QColor muted = withOpacity(kit::ThemeService::current().app.scheme.onSurface, 0.6);
+    const QColor muted =
+        kit::withOpacityScaled(kit::ThemeService::current().app.scheme.onSurface, 0.6);
     column->addWidget(tintedLabel(L10n::pick(u"Riegel estimate from this session's average pace",
                                              u"Riegel-ennuste tämän session keskivauhdista"),
                                   muted,

@@ -36,10 +36,4 @@ QLabel *styledLabel(const QString &text, const kit::TextStyle &style, const QCol
     return label;
 }
 
-QColor withOpacity(QColor color, double opacity)
-{
-    color.setAlphaF(static_cast<float>(color.alphaF() * opacity));
-    return color;
-}
-
 } // namespace tavrolo::training_details_view

@@ -27,7 +27,4 @@ iconLabel(kit::Icon icon, int size, const QColor &color, QWidget *parent = nullp
 [[nodiscard]] QLabel *
 styledLabel(const QString &text, const kit::TextStyle &style, const QColor &color = {});
 
-/// The colour with the opacity (0 to 1).
-[[nodiscard]] QColor withOpacity(QColor color, double opacity);
-
 } // namespace tavrolo::training_details_view

@@ -7,6 +7,7 @@
 #include "features/training/model/training_session.h"
 #include "tavrolo_ui_library/content_widgets/recent_cards_data.h"
 #include "tavrolo_ui_library/kit/dividers.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 #include "tavrolo_ui_library/kit/wrap_row.h"
 
@@ -46,7 +47,8 @@ TrainingSessionCard::TrainingSessionCard(const training::TrainingSession &sessio
     header->addWidget(type, 1);
     column->addLayout(header);
 
-    column->addWidget(kit::makeStyledRule(withOpacity(theme.scheme.onSurface, 0.12), this));
+    column->addWidget(
+        kit::makeStyledRule(kit::withOpacityScaled(theme.scheme.onSurface, 0.12), this));
 
     auto *values = new kit::WrapRow(24, 12, this);
     values->setContentsMargins(8, 8, 8, 8);
@@ -64,7 +66,7 @@ void TrainingSessionCard::paintEvent(QPaintEvent * /*event*/)
     const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -2);
     // A soft shadow line under the card stands in for its elevation.
     painter.setPen(Qt::NoPen);
-    painter.setBrush(withOpacity(Qt::black, 0.08));
+    painter.setBrush(kit::withOpacityScaled(Qt::black, 0.08));
     painter.drawRoundedRect(box.translated(0, 1), theme.card.radius, theme.card.radius);
     painter.setBrush(theme.card.background);
     painter.drawRoundedRect(box, theme.card.radius, theme.card.radius);

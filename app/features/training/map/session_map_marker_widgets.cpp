@@ -1,6 +1,7 @@
 #include "features/training/map/session_map_marker_widgets.h"
 
 #include "tavrolo_ui_library/kit/kit_fonts.h"
+#include "tavrolo_ui_library/kit/painting.h"
 
 #include <QCursor>
 #include <QEnterEvent>
@@ -20,12 +21,6 @@ constexpr int lapDotSide = 10;
 constexpr int tooltipGap = 12;
 constexpr int tooltipPadding = 8;
 constexpr int tooltipMillis = 5000;
-
-QColor withAlpha(QColor color, double alpha)
-{
-    color.setAlphaF(static_cast<float>(alpha));
-    return color;
-}
 
 QFont labelFont()
 {
@@ -99,8 +94,8 @@ void CurrentTimeMarkerWidget::paintEvent(QPaintEvent * /*event*/)
         const int shownWidth = std::min(boxWidth, widest + 2 * tooltipPadding);
         const int boxTop = height() - dotSide - labelGap - boxHeight;
         const QRectF box((width() - shownWidth) / 2.0, boxTop + 0.5, shownWidth, boxHeight);
-        painter.setPen(QPen(withAlpha(Qt::white, 0.7), 1.0));
-        painter.setBrush(withAlpha(Qt::black, 0.78));
+        painter.setPen(QPen(kit::withOpacity(Qt::white, 0.7), 1.0));
+        painter.setBrush(kit::withOpacity(Qt::black, 0.78));
         painter.drawRoundedRect(box, 8, 8);
         painter.setPen(Qt::white);
         painter.setFont(font);
@@ -135,7 +130,7 @@ void LapChangeMarkerWidget::paintEvent(QPaintEvent * /*event*/)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(Qt::white, 1.5));
-    painter.setBrush(withAlpha(Qt::black, 0.7));
+    painter.setBrush(kit::withOpacity(Qt::black, 0.7));
     painter.drawEllipse(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75));
 }
 
@@ -193,7 +188,7 @@ void LapTooltip::paintEvent(QPaintEvent * /*event*/)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(withAlpha(Qt::black, 0.8));
+    painter.setBrush(kit::withOpacity(Qt::black, 0.8));
     painter.drawRoundedRect(QRectF(rect()), 4, 4);
     painter.setPen(Qt::white);
     painter.drawText(
@@ -222,14 +217,14 @@ void SelectionMarkerWidget::paintEvent(QPaintEvent * /*event*/)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(withAlpha(m_color, 0.7), 2.0));
+    painter.setPen(QPen(kit::withOpacity(m_color, 0.7), 2.0));
     painter.setBrush(m_color);
     painter.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
     QFont font;
     font.setPixelSize(12);
     font.setWeight(QFont::Bold);
     painter.setFont(font);
-    painter.setPen(withAlpha(Qt::black, 0.87));
+    painter.setPen(kit::withOpacity(Qt::black, 0.87));
     painter.drawText(rect(), Qt::AlignCenter, m_letter);
 }
 

@@ -6,6 +6,7 @@
 #include "features/training/model/training_sub_session.h"
 #include "features/training/session_db_scan/geo_distance.h"
 #include "features/training/util/sorted_samples.h"
+#include "tavrolo_ui_library/kit/painting.h"
 
 #include <QHash>
 
@@ -49,12 +50,6 @@ maps::MapPolyline lineThrough(std::vector<maps::GeoPoint> points, const QColor &
     line.color = color;
     line.width = width;
     return line;
-}
-
-QColor withOpacity(QColor color, double opacity)
-{
-    color.setAlphaF(static_cast<float>(opacity));
-    return color;
 }
 
 bool lapsCloseInTime(const training::Lap &lap, const training::Lap &next)
@@ -134,7 +129,7 @@ void appendOverlaysAndSelection(std::vector<maps::MapPolyline> &lines,
                                 const SessionMapLineInput &input)
 {
     const auto positions = allSessionPositions(*input.session);
-    const QColor border = withOpacity(Qt::white, 0.9);
+    const QColor border = kit::withOpacity(Qt::white, 0.9);
     for (const auto &overlay : input.overlays) {
         auto inside = positionsBetween(positions, overlay.startTime, overlay.endTime, true);
         std::stable_sort(inside.begin(), inside.end(), [](const auto &a, const auto &b) {
@@ -143,7 +138,7 @@ void appendOverlaysAndSelection(std::vector<maps::MapPolyline> &lines,
         if (inside.size() < 2) {
             continue;
         }
-        auto line = lineThrough(pointsOf(inside), withOpacity(overlay.color, 0.85), 6.0);
+        auto line = lineThrough(pointsOf(inside), kit::withOpacity(overlay.color, 0.85), 6.0);
         line.borderWidth = 1.5;
         line.borderColor = border;
         lines.push_back(std::move(line));
@@ -154,7 +149,7 @@ void appendOverlaysAndSelection(std::vector<maps::MapPolyline> &lines,
     const auto selected =
         positionsBetween(positions, *input.selectionStart, *input.selectionEnd, false);
     if (!selected.empty()) {
-        auto line = lineThrough(pointsOf(selected), withOpacity(input.primaryColor, 0.8), 6.0);
+        auto line = lineThrough(pointsOf(selected), kit::withOpacity(input.primaryColor, 0.8), 6.0);
         line.borderWidth = 2.0;
         line.borderColor = border;
         lines.push_back(std::move(line));

@@ -2,6 +2,7 @@
 
 #include "l10n/l10n.h"
 #include "tavrolo_ui_library/kit/overlay/surface_card.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/text_style.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 #include "tavrolo_ui_library/kit/theme_tokens.h"
@@ -18,12 +19,6 @@ namespace tavrolo::onboarding::ui::internal {
 l10n::AppLocalizations activeLocalizations()
 {
     return l10n::L10n::active().value_or(l10n::AppLocalizations::english());
-}
-
-QColor withOpacity(QColor color, double opacity)
-{
-    color.setAlphaF(static_cast<float>(color.alphaF() * opacity));
-    return color;
 }
 
 Slot::Slot(QWidget *parent)
@@ -157,8 +152,8 @@ RadioMark::RadioMark(bool selected, bool enabled, std::function<void()> onTap, Q
 void RadioMark::paintEvent(QPaintEvent *)
 {
     const kit::ThemeTokens &tokens = kit::ThemeService::current();
-    const QColor color =
-        isEnabled() ? tokens.app.scheme.primary : withOpacity(tokens.app.scheme.onSurface, 0.38);
+    const QColor color = isEnabled() ? tokens.app.scheme.primary
+                                     : kit::withOpacityScaled(tokens.app.scheme.onSurface, 0.38);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(m_selected ? color : tokens.app.scheme.onSurfaceVariant, 2));

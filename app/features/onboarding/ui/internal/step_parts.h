@@ -132,7 +132,4 @@ private:
 /// The application's localizations, English when none is set.
 [[nodiscard]] l10n::AppLocalizations activeLocalizations();
 
-/// The colour at the opacity.
-[[nodiscard]] QColor withOpacity(QColor color, double opacity);
-
 } // namespace tavrolo::onboarding::ui::internal

@@ -73,10 +73,4 @@ const kit::ThemeTokens &theme()
     return kit::ThemeService::current();
 }
 
-QColor faded(QColor color, double opacity)
-{
-    color.setAlphaF(static_cast<float>(opacity));
-    return color;
-}
-
 } // namespace tavrolo::tags_ui::internal

@@ -47,7 +47,4 @@ private:
 /// The current theme.
 [[nodiscard]] const kit::ThemeTokens &theme();
 
-/// The colour at `opacity`.
-[[nodiscard]] QColor faded(QColor color, double opacity);
-
 } // namespace tavrolo::tags_ui::internal
