@@ -25,7 +25,6 @@
 #include "features/training/model/training_session.h"
 #include "l10n/app_localizations.h"
 #include "navigation/session_openers.h"
-#include "navigation/window_manager_controller.h"
 #include "platform/preferences_store.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
@@ -34,6 +33,7 @@
 #include "shell/main_window.h"
 #include "shell/tavrolo_app.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_spinner.h"
+#include "tests/support/detail_windows.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -615,15 +615,7 @@ bool pageShowsSpinner(QWidget *page)
 
 void closeSessionPages()
 {
-    const auto windows =
-        runtime::ServiceRegistry::instance().tryFind<navigation::TavroloWindowManagerController>();
-    if (!windows)
-        return;
-    QStringList ids;
-    for (const auto &window : windows->windows()())
-        ids << window.id;
-    for (const QString &id : ids)
-        windows->removeDetailViewWindowById(id);
+    tavrolo::testing::closeAllDetailWindows();
     waitUntil([] { return false; }, std::chrono::milliseconds(300));
 }
 

@@ -4,6 +4,7 @@
 #include "app_driver.h"
 #include "common/navigation_context.h"
 #include "features/settings/settings_notifier.h"
+#include "features/settings/ui/agent_settings_fixture.h"
 #include "features/settings/ui/agent_settings_form.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
@@ -25,21 +26,11 @@ using settings::LocalAgentProviderType;
 using settings::LocalAgentSettings;
 using settings::SettingsModel;
 using settings::SettingsNotifier;
+using settings_ui::agent_settings_testing::savedConfig;
 
 runtime::ServiceRegistry &registry()
 {
     return runtime::ServiceRegistry::instance();
-}
-
-settings::SavedApiProviderConfig
-savedConfig(const QString &id, const QString &name, const QString &baseUrl, const QString &model)
-{
-    settings::SavedApiProviderConfig config;
-    config.id = id;
-    config.name = name;
-    config.baseUrl = baseUrl;
-    config.model = model;
-    return config;
 }
 
 QString fieldText(const QString &objectName)

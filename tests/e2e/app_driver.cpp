@@ -4,7 +4,6 @@
 #include "config/app_directory.h"
 #include "features/routes/ui/route_list_tile.h"
 #include "navigation/sidebar_item_widget.h"
-#include "navigation/window_manager_controller.h"
 #include "runtime/service_registry.h"
 #include "shell/app_entry.h"
 #include "shell/guarded_application.h"
@@ -12,6 +11,7 @@
 #include "shell/mobile_tab_bar.h"
 #include "shell/tavrolo_app.h"
 #include "shell/theme_controller.h"
+#include "support/detail_windows.h"
 #include "support/file_dialogs.h"
 #include "support/screenshots.h"
 #include "support/wait_for.h"
@@ -654,21 +654,11 @@ bool openMyRoutes()
 
 void closeDetailWindows()
 {
-    const auto windows =
-        runtime::ServiceRegistry::instance().tryFind<navigation::TavroloWindowManagerController>();
-    if (!windows)
-        return;
-    QStringList ids;
-    for (const auto &window : windows->windows()())
-        ids << window.id;
     // With none open there is nothing to let settle.
-    if (ids.isEmpty()) {
+    if (testing::closeAllDetailWindows() == 0) {
         idle(0ms);
         return;
     }
-    for (const QString &id : ids)
-        windows->removeDetailViewWindowById(id);
-    waitUntil([&windows] { return windows->windows()().empty(); }, 3s);
     letQueuedEventsRun();
 }
 

@@ -12,6 +12,15 @@
 
 namespace tavrolo::testing {
 
+/// Sizes `page` to `size`, fills it with the current theme's palette and lays a column over it
+/// (margins as the style gives them).
+inline QVBoxLayout *themedColumnPage(QWidget &page, QSize size)
+{
+    page.resize(size);
+    ThemedTest::paintInTheme(page);
+    return new QVBoxLayout(&page);
+}
+
 /// A themed test whose shots are of a page of widgets stacked in a column.
 class ColumnShotTest : public ThemedTest
 {
@@ -25,12 +34,10 @@ protected:
     {
         return shootInBothThemes(name, [&](QImage &shot) {
             QWidget page;
-            paintInTheme(page);
-            auto *column = new QVBoxLayout(&page);
+            QVBoxLayout *column = themedColumnPage(page, size);
             column->setContentsMargins(16, 16, 16, 16);
             fill(*column);
             column->addStretch(1);
-            page.resize(size);
             page.show();
             runFor(settleMs);
             shot = page.grab().toImage();

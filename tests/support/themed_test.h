@@ -32,6 +32,14 @@ inline void runFor(int milliseconds)
 /// A test of widgets with its own light theme service, removed again with the style sheet it set.
 class ThemedTest : public ::testing::Test
 {
+public:
+    /// Fills the page with the current theme's palette, for a shot.
+    static void paintInTheme(QWidget &page)
+    {
+        page.setAutoFillBackground(true);
+        page.setPalette(kit::ThemeService::registered()->palette());
+    }
+
 protected:
     void SetUp() override
     {
@@ -43,13 +51,6 @@ protected:
     {
         runtime::ServiceRegistry::instance().remove<kit::ThemeService>();
         qApp->setStyleSheet(QString());
-    }
-
-    /// Fills the page with the current theme's palette, for a shot.
-    static void paintInTheme(QWidget &page)
-    {
-        page.setAutoFillBackground(true);
-        page.setPalette(kit::ThemeService::registered()->palette());
     }
 
     /// The shot `shoot` takes in the light theme, then in the dark one, saved side by side

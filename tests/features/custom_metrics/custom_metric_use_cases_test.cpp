@@ -2,13 +2,10 @@
 
 #include "core/metric_query/metric_query_cache.h"
 #include "core/metric_query/metric_query_cache_key.h"
-#include "data/database/tavrolo_database.h"
-#include "features/custom_metrics/sqlite_custom_metric_repository.h"
+#include "custom_metric_store_fixture.h"
 #include "runtime/clock.h"
 #include "runtime/service_registry.h"
 #include "support/await_task.h"
-#include "support/log_capture.h"
-#include "support/temp_app_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +23,7 @@ CustomMetric metric(const char *id, const char *name)
 }
 
 /// The store whose writes check whether the cache was already dropped when they finish.
-class CustomMetricUseCasesTest : public ::testing::Test
+class CustomMetricUseCasesTest : public SqliteCustomMetricStoreTest
 {
 protected:
     CustomMetricUseCasesTest()
@@ -49,17 +46,9 @@ protected:
         ASSERT_EQ(m_cache->size(), 1);
     }
 
-    tavrolo::testing::TempAppFolder m_folder;
-    tavrolo::testing::LogCapture m_log;
     std::shared_ptr<runtime::ManualClock> m_clock = std::make_shared<runtime::ManualClock>();
     std::shared_ptr<metric_query::MetricQueryCache> m_cache =
         std::make_shared<metric_query::MetricQueryCache>(m_clock);
-    std::shared_ptr<database::TavroloDatabase> m_database =
-        std::make_shared<database::TavroloDatabase>();
-    std::shared_ptr<AbstractCustomMetricRepository> m_store =
-        std::make_shared<SqliteCustomMetricRepository>(m_database, m_folder.path());
-    std::shared_ptr<const usecases::StorageSyncPolicy> m_policy =
-        std::make_shared<const usecases::StorageSyncPolicy>(nullptr, nullptr);
     SaveCustomMetricUseCase m_save{m_store, m_store, m_policy};
     UpdateCustomMetricUseCase m_update{m_store, m_store, m_policy};
     DeleteCustomMetricUseCase m_delete{m_store, m_store, m_policy};
@@ -80,7 +69,7 @@ TEST_F(CustomMetricUseCasesTest, EveryLocalWriteDropsTheCachedQueriesBeforeItRet
     EXPECT_EQ(m_cache->size(), 0);
     EXPECT_TRUE(awaitTask(m_store->getCustomMetrics()).empty());
 
-    const QStringList debug = m_log.messages(LogLevel::Debug);
+    const QStringList debug = m_home.log.messages(LogLevel::Debug);
     for (const char *line : {"SaveCustomMetricUseCase: Saved metric to local: custom.mood",
                              "UpdateCustomMetricUseCase: Updated metric in local: custom.feel",
                              "DeleteCustomMetricUseCase: Deleted metric from local: custom.feel"})
@@ -99,11 +88,11 @@ TEST_F(CustomMetricUseCasesTest, FailuresCarryTheStoresReasonAndLeaveTheCache)
         awaitTask(m_update.call({metric("m1", "custom.a"), metric("m1", "custom.bad name")}));
     ASSERT_FALSE(updated);
     EXPECT_EQ(updated.error().message, QStringLiteral("Failed to update metric: ") + nameMessage);
-    EXPECT_TRUE(
-        m_log.messages(LogLevel::Error).contains(u"SaveCustomMetricUseCase: Local write failed"));
+    EXPECT_TRUE(m_home.log.messages(LogLevel::Error)
+                    .contains(u"SaveCustomMetricUseCase: Local write failed"));
     EXPECT_EQ(m_cache->size(), 1);
 
-    m_database->close();
+    m_home.database->close();
     const auto deleted = awaitTask(m_delete.call({metric("m1", "custom.a")}));
     ASSERT_FALSE(deleted);
     EXPECT_TRUE(deleted.error().message.startsWith(u"Failed to delete metric: "));
@@ -120,7 +109,7 @@ TEST_F(CustomMetricUseCasesTest, SyncCountsTheLocalMetrics)
     ASSERT_TRUE(synced);
     EXPECT_FALSE((*synced).fromCloud);
     EXPECT_EQ((*synced).count, 2);
-    const QStringList debug = m_log.messages(LogLevel::Debug);
+    const QStringList debug = m_home.log.messages(LogLevel::Debug);
     EXPECT_TRUE(debug.contains(u"SyncCustomMetricsUseCase: Loaded 2 local metrics"));
     EXPECT_TRUE(
         debug.contains(u"SyncCustomMetricsUseCase: Cloud sync disabled, using local data only"));

@@ -1,14 +1,12 @@
 #include "features/custom_metrics/custom_metrics_notifier.h"
 
-#include "data/database/tavrolo_database.h"
+#include "custom_metric_store_fixture.h"
 #include "features/custom_metrics/custom_metric_repository.h"
 #include "features/custom_metrics/custom_metric_use_cases.h"
-#include "features/custom_metrics/sqlite_custom_metric_repository.h"
 #include "runtime/service_registry.h"
 #include "support/await_task.h"
 #include "support/event_turns.h"
 #include "support/log_capture.h"
-#include "support/temp_app_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -101,7 +99,7 @@ TEST(CustomMetricsNotifierTest, AFailingLoadEndsLoadedWithAnEmptyListAndIsNotRet
 }
 
 /// The notifier over the relational store with the registered use cases, as at start-up.
-class CustomMetricsNotifierWritesTest : public ::testing::Test
+class CustomMetricsNotifierWritesTest : public SqliteCustomMetricStoreTest
 {
 protected:
     CustomMetricsNotifierWritesTest()
@@ -114,15 +112,7 @@ protected:
             std::make_shared<SyncCustomMetricsUseCase>(m_store, m_store, m_policy));
     }
 
-    tavrolo::testing::TempAppFolder m_folder;
-    tavrolo::testing::LogCapture m_log;
     runtime::ServiceRegistry m_registry;
-    std::shared_ptr<database::TavroloDatabase> m_database =
-        std::make_shared<database::TavroloDatabase>();
-    std::shared_ptr<AbstractCustomMetricRepository> m_store =
-        std::make_shared<SqliteCustomMetricRepository>(m_database, m_folder.path());
-    std::shared_ptr<const usecases::StorageSyncPolicy> m_policy =
-        std::make_shared<const usecases::StorageSyncPolicy>(nullptr, nullptr);
     CustomMetricsNotifier m_notifier{m_store, m_registry};
 };
 
@@ -142,7 +132,7 @@ TEST_F(CustomMetricsNotifierWritesTest, ARefusedAddFailsWithTheUseCasesMessageAn
         u"Metric name must contain only alphanumeric characters, hyphens, and underscores"))
         << message.toStdString();
     EXPECT_EQ(notified, 0);
-    EXPECT_TRUE(m_log.messages(LogLevel::Error)
+    EXPECT_TRUE(m_home.log.messages(LogLevel::Error)
                     .contains(QStringLiteral("Failed to add custom metric: ") + message));
     EXPECT_TRUE(awaitTask(m_store->getCustomMetrics()).empty());
 }
@@ -153,7 +143,7 @@ TEST_F(CustomMetricsNotifierWritesTest, AddAndDeleteRefreshTheList)
         {.id = QStringLiteral("w"), .name = QStringLiteral("custom.weight")}));
     ASSERT_EQ(m_notifier.customMetrics().size(), 1U);
     EXPECT_EQ(m_notifier.customMetrics()[0].name, QStringLiteral("custom.weight"));
-    EXPECT_TRUE(m_log.messages(LogLevel::Debug)
+    EXPECT_TRUE(m_home.log.messages(LogLevel::Debug)
                     .contains(QStringLiteral(
                         "CustomMetricsNotifier.refresh: Synced 1 metrics from local")));
 

@@ -77,32 +77,13 @@ TEST_F(EmbedViewsScreenshotTest, AChartsFrameAndItsJsonInBothThemes)
 
 TEST_F(EmbedViewsScreenshotTest, TheRecordCardsLoadedLoadingAndUnavailableInBothThemes)
 {
-    training::TrainingSessionOptions options;
-    options.totalDistance = 12400;
-    options.hrAverage = 148;
-    options.caloriesTotal = 812;
-    const common::DateTime start = common::DateTime::local(2024, 3, 5, 7, 30);
-    const training::TrainingSession run(QStringLiteral("s1"),
-                                        QStringLiteral("trail_running"),
-                                        QStringLiteral("garmin"),
-                                        start,
-                                        start,
-                                        start,
-                                        std::chrono::minutes(65),
-                                        options);
-    sleep::SleepFields night;
-    night.id = QStringLiteral("n1");
-    night.integration = QStringLiteral("oura");
-    night.date = common::DateTime::local(2024, 3, 5);
-    night.duration = 7 * 3600 + 25 * 60;
+    const training::TrainingSession run = testing::trailRun(65min, 12400, {}, 148, 812);
+    sleep::SleepFields night =
+        testing::ouraNight(common::DateTime::local(2024, 3, 5), 7 * 3600 + 25 * 60, 51);
     night.sleepScore = 84;
-    night.hrAvg = 51;
     night.hrvAvg = 62;
-    activity::DailyActivity day;
-    day.date = common::DateTime::local(2024, 3, 5);
-    day.integration = QStringLiteral("polar");
-    day.steps = 11342;
-    day.caloriesTotal = 2630;
+    activity::DailyActivity day =
+        testing::polarDay(common::DateTime::local(2024, 3, 5), 11342, 2630);
     day.score = 88;
 
     const QString path = shootColumnInBothThemes(

@@ -1,5 +1,6 @@
 #include "features/agent_chat/page/entity_embed_card.h"
 
+#include "chat_widget_fixtures.h"
 #include "navigation/command_entry_points.h"
 #include "navigation/session_openers.h"
 #include "support/log_capture.h"
@@ -19,28 +20,9 @@ namespace tavrolo::agent_chat {
 namespace {
 
 using namespace std::chrono_literals;
-
-training::TrainingSession session(std::chrono::seconds duration,
-                                  double distance,
-                                  QString unit,
-                                  std::int64_t hrAverage = 0,
-                                  std::int64_t calories = 0)
-{
-    training::TrainingSessionOptions options;
-    options.totalDistance = distance;
-    options.distanceUnits = std::move(unit);
-    options.hrAverage = hrAverage;
-    options.caloriesTotal = calories;
-    const common::DateTime start = common::DateTime::local(2024, 3, 5, 7, 30);
-    return {QStringLiteral("s1"),
-            QStringLiteral("trail_running"),
-            QStringLiteral("garmin"),
-            start,
-            start,
-            start,
-            duration,
-            options};
-}
+using testing::ouraNight;
+using testing::polarDay;
+using testing::trailRun;
 
 std::vector<EntityEmbedMetric> metricsOf(const EntityEmbedSummary &summary)
 {
@@ -86,12 +68,12 @@ TEST_F(EntityEmbedCardTest, ASessionsCardListsItsKeyValues)
         std::vector<EntityEmbedMetric> metrics;
     } cases[] = {
         {"45 minutes in miles, no heart rate or calories",
-         session(45min, 12.34, QStringLiteral("mi")),
+         trailRun(45min, 12.34, QStringLiteral("mi")),
          {{"Duration", "45 min"}, {"Distance", "12.3 mi"}}},
         {"an hour in metres with heart rate and calories",
-         session(1h, 10000, QStringLiteral("m"), 142, 612),
+         trailRun(1h, 10000, QStringLiteral("m"), 142, 612),
          {{"Duration", "1h"}, {"Distance", "10.0 km"}, {"hr avg", "142 bpm"}, {"Calories", "612"}}},
-        {"no distance", session(1h + 5min, 0, QString()), {{"Duration", "1h 5m"}}},
+        {"no distance", trailRun(1h + 5min, 0, QString()), {{"Duration", "1h 5m"}}},
     };
 
     for (const auto &row : cases) {
@@ -104,24 +86,15 @@ TEST_F(EntityEmbedCardTest, ASessionsCardListsItsKeyValues)
 
 TEST_F(EntityEmbedCardTest, NightsAndDaysLeaveOutWhatTheyDoNotHave)
 {
-    sleep::SleepFields fields;
-    fields.id = QStringLiteral("n1");
-    fields.integration = QStringLiteral("oura");
-    fields.date = common::DateTime::local(2024, 2, 1);
-    fields.duration = 7 * 3600 + 20 * 60;
-    fields.hrAvg = 52;
-    const EntityEmbedSummary night = sleepEmbedSummary(sleep::Sleep(fields));
+    const EntityEmbedSummary night = sleepEmbedSummary(
+        sleep::Sleep(ouraNight(common::DateTime::local(2024, 2, 1), 7 * 3600 + 20 * 60, 52)));
     EXPECT_EQ(night.title, QStringLiteral("Sleep"));
     EXPECT_TRUE(night.subtitle.endsWith(QStringLiteral(" · Oura"))) << night.subtitle.toStdString();
     EXPECT_EQ(metricsOf(night),
               (std::vector<EntityEmbedMetric>{{"Duration", "7h 20m"}, {"HR", "52 bpm"}}));
 
-    activity::DailyActivity day;
-    day.date = common::DateTime::local(2024, 2, 1);
-    day.integration = QStringLiteral("polar");
-    day.steps = 10234;
-    day.caloriesTotal = 2400;
-    const EntityEmbedSummary activity = activityEmbedSummary(day);
+    const EntityEmbedSummary activity =
+        activityEmbedSummary(polarDay(common::DateTime::local(2024, 2, 1), 10234, 2400));
     EXPECT_TRUE(activity.subtitle.endsWith(QStringLiteral(" · Polar")));
     EXPECT_EQ(metricsOf(activity),
               (std::vector<EntityEmbedMetric>{{"Steps", "10234"}, {"Calories", "2400"}}));
@@ -141,7 +114,7 @@ TEST_F(EntityEmbedCardTest, AMissingRecordIsUnavailableAndTheNewestLoadDecides)
     // Renamed while the first load runs: the second answers first, the first after it.
     card.setMatch(
         {.type = AgentEntityEmbedType::trainingSession, .reference = QStringLiteral("s1")});
-    loads.answer(QStringLiteral("s1"), {session(45min, 5000, QString())});
+    loads.answer(QStringLiteral("s1"), {trailRun(45min, 5000, QString())});
     tavrolo::testing::runFor(30);
     loads.answer(QStringLiteral("x9"), {});
     tavrolo::testing::runFor(30);
@@ -206,7 +179,7 @@ TEST_F(EntityEmbedCardTest, ATapOpensTheRecordsOwnPage)
     AgentEntityEmbedCard sessionCard(
         {.type = AgentEntityEmbedType::trainingSession, .reference = QStringLiteral("s1")},
         [](AgentEntityEmbedMatch) -> QCoro::Task<EntityEmbedRecord> {
-            co_return EntityEmbedRecord{session(45min, 5000, QString())};
+            co_return EntityEmbedRecord{trailRun(45min, 5000, QString())};
         });
     sleep::SleepFields fields;
     fields.id = QStringLiteral("2024-02-01-polar");

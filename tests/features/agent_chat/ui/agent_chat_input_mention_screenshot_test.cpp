@@ -2,9 +2,9 @@
 #include "features/agent_chat/ui/composer_text_field.h"
 #include "features/agent_chat/ui/mention_suggestion_list.h"
 #include "runtime/service_registry.h"
+#include "support/column_shot_test.h"
 #include "support/screenshots.h"
 #include "support/themed_test.h"
-#include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QApplication>
 #include <QTest>
@@ -61,10 +61,7 @@ QImage shootMentionDraft()
 {
     runtime::ServiceRegistry services;
     QWidget window;
-    window.resize(1280, 800);
-    window.setAutoFillBackground(true);
-    window.setPalette(kit::ThemeService::registered()->palette());
-    auto *column = new QVBoxLayout(&window);
+    QVBoxLayout *column = tavrolo::testing::themedColumnPage(window, {1280, 800});
     // At the foot of the window, as a chat holds it: the list opens above the field.
     column->setContentsMargins(160, 0, 160, 24);
     column->addStretch(1);
@@ -92,10 +89,7 @@ QImage shootNarrowComposers()
 {
     runtime::ServiceRegistry services;
     QWidget window;
-    window.resize(420, 330);
-    window.setAutoFillBackground(true);
-    window.setPalette(kit::ThemeService::registered()->palette());
-    auto *column = new QVBoxLayout(&window);
+    QVBoxLayout *column = tavrolo::testing::themedColumnPage(window, {420, 330});
     column->setContentsMargins(0, 0, 0, 0);
     auto *idle = new AgentChatInputWidget(mentionComposer(services), nullptr, &window);
     column->addWidget(idle);

@@ -1,7 +1,7 @@
 #include "features/agent_chat/ui/agent_chat_input_widget.h"
+#include "support/column_shot_test.h"
 #include "support/screenshots.h"
 #include "support/themed_test.h"
-#include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QApplication>
 #include <QVBoxLayout>
@@ -17,10 +17,7 @@ using ComposerScreenshotTest = tavrolo::testing::ThemedTest;
 QImage shootComposers()
 {
     QWidget page;
-    page.resize(720, 420);
-    page.setAutoFillBackground(true);
-    page.setPalette(kit::ThemeService::registered()->palette());
-    auto *column = new QVBoxLayout(&page);
+    QVBoxLayout *column = tavrolo::testing::themedColumnPage(page, {720, 420});
     const QString hint = QStringLiteral("Ask about your training…");
     column->addWidget(new AgentChatInputWidget({.hintText = hint}, nullptr, &page));
     auto *draft = new AgentChatInputWidget({.hintText = hint}, nullptr, &page);

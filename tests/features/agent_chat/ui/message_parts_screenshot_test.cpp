@@ -8,6 +8,7 @@
 #include "features/agent_chat/ui/wave_sweep_shader.h"
 #include "message_parts_fixture.h"
 #include "runtime/clock.h"
+#include "support/column_shot_test.h"
 #include "tavrolo_ui_library/kit/loading/ecg_pulse_indicator.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_spinner.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
@@ -22,9 +23,8 @@ namespace {
 
 using MessagePartsScreenshotTest = testing::MessagePartsTest;
 
-QWidget *buildParts(QWidget *page)
+void buildParts(QVBoxLayout *column)
 {
-    auto *column = new QVBoxLayout(page);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
 
@@ -95,7 +95,6 @@ QWidget *buildParts(QWidget *page)
         [] {});
     column->addWidget(header);
     column->addStretch(1);
-    return page;
 }
 
 TEST_F(MessagePartsScreenshotTest, TheMessagePartsInBothThemes)
@@ -103,9 +102,7 @@ TEST_F(MessagePartsScreenshotTest, TheMessagePartsInBothThemes)
     const QString path =
         shootInBothThemes(QStringLiteral("agent_chat_message_parts.png"), [&](QImage &shot) {
             QWidget page;
-            paintInTheme(page);
-            buildParts(&page);
-            page.resize(700, 1320);
+            buildParts(tavrolo::testing::themedColumnPage(page, {700, 1320}));
             page.show();
             for (auto *spinner : page.findChildren<kit::TavroloSpinner *>())
                 spinner->freezeAt(0.3);

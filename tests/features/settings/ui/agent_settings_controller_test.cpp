@@ -11,10 +11,6 @@
 namespace tavrolo::settings_ui {
 namespace {
 
-using settings::ApiProviderConfig;
-using settings::LocalAgentProviderType;
-using settings::LocalAgentSettings;
-using settings::SavedApiProviderConfig;
 using tavrolo::testing::awaitTask;
 using namespace agent_settings_testing;
 

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -57,14 +58,20 @@ public:
     int saves = 0;
 };
 
+/// A saved OpenAI-compatible configuration.
 inline SavedApiProviderConfig
-savedConfig(const QString &id, const QString &name, const QString &baseUrl, const QString &model)
+savedConfig(const QString &id,
+            const QString &name,
+            const QString &baseUrl,
+            const QString &model,
+            std::int64_t contextSize = ApiProviderConfig::defaultContextSize)
 {
     SavedApiProviderConfig config;
     config.id = id;
     config.name = name;
     config.baseUrl = baseUrl;
     config.model = model;
+    config.contextSize = contextSize;
     return config;
 }
 

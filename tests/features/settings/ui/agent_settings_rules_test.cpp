@@ -1,5 +1,6 @@
 #include "features/settings/ui/agent_settings_rules.h"
 
+#include "agent_settings_fixture.h"
 #include "features/settings/ui/agent_settings_draft.h"
 #include "features/settings/ui/byok_presets.h"
 
@@ -10,30 +11,10 @@
 namespace tavrolo::settings_ui {
 namespace {
 
-using settings::ApiProviderConfig;
-using settings::LocalAgentProviderType;
-using settings::LocalAgentSettings;
-using settings::SavedApiProviderConfig;
+using namespace agent_settings_testing;
 
 constexpr auto openAi = LocalAgentProviderType::openAICompatible;
 constexpr auto anthropic = LocalAgentProviderType::anthropic;
-
-SavedApiProviderConfig saved(const QString &id,
-                             const QString &name,
-                             const QString &baseUrl,
-                             const QString &model,
-                             std::int64_t contextSize = 16384,
-                             LocalAgentProviderType kind = openAi)
-{
-    SavedApiProviderConfig config;
-    config.id = id;
-    config.name = name;
-    config.baseUrl = baseUrl;
-    config.model = model;
-    config.contextSize = contextSize;
-    config.wireFormat = kind;
-    return config;
-}
 
 TEST(ByokPresets, ListTheSevenProvidersInOrderWithTheirOriginsAndDiscovery)
 {
@@ -137,9 +118,9 @@ TEST(AgentSettingsRules, ReadAContextSizeOnlyFromAWholeNumber)
 TEST(AgentSettingsRules, FindTheFirstSavedConfigurationWithTheSameConnection)
 {
     const std::vector<SavedApiProviderConfig> list{
-        saved("a", "A", "https://x.test", "m", 16384),
-        saved("b", "B", "https://x.test", "m", 32768),
-        saved("c", "C", "https://x.test", "m", 32768),
+        savedConfig("a", "A", "https://x.test", "m", 16384),
+        savedConfig("b", "B", "https://x.test", "m", 32768),
+        savedConfig("c", "C", "https://x.test", "m", 32768),
     };
     ApiProviderConfig wanted;
     wanted.baseUrl = "https://x.test";
@@ -161,9 +142,9 @@ TEST(AgentSettingsRules, FindTheFirstSavedConfigurationWithTheSameConnection)
 TEST(AgentSettingsRules, SavingUnderAnExistingNameReplacesItInPlace)
 {
     const std::vector<SavedApiProviderConfig> list{
-        saved("api-1", "Home Ollama", "http://localhost:11434", "llama3.2"),
-        saved("api-2", "Work OpenAI", "https://api.openai.com", "gpt-4o"),
-        saved("api-3", "Mistral", "https://api.mistral.ai/v1", "mistral-small-latest"),
+        savedConfig("api-1", "Home Ollama", "http://localhost:11434", "llama3.2"),
+        savedConfig("api-2", "Work OpenAI", "https://api.openai.com", "gpt-4o"),
+        savedConfig("api-3", "Mistral", "https://api.mistral.ai/v1", "mistral-small-latest"),
     };
     ApiProviderConfig connection;
     connection.baseUrl = "https://api.openai.com";
@@ -266,17 +247,11 @@ TEST(AgentSettingsRules, AKeyTravelsOnlyOverHttpsOrToThisComputer)
 
 LocalAgentSettings storedCloudSection()
 {
-    LocalAgentSettings stored;
-    stored.enabled = true;
-    stored.provider = LocalAgentProviderType::tavroloBackend;
-    stored.baseUrl = "https://cloud.test/api";
-    stored.model = "auto";
-    stored.contextSize = 128000;
     ApiProviderConfig last;
     last.baseUrl = "https://api.openai.com";
     last.model = "gpt-4o";
-    stored.lastApiProvider = last;
-    stored.savedApiProviders = {saved("api-1", "Work", "https://api.openai.com", "gpt-4o")};
+    LocalAgentSettings stored = cloudSection(last);
+    stored.savedApiProviders = {savedConfig("api-1", "Work", "https://api.openai.com", "gpt-4o")};
     stored.customInstructions = "Be brief.";
     return stored;
 }
