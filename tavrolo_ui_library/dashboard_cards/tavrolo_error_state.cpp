@@ -32,10 +32,14 @@ TavroloErrorState::TavroloErrorState(const QString &message,
     m_message->setTextFormat(Qt::PlainText);
     m_message->setWordWrap(true);
     m_message->setAlignment(Qt::AlignCenter);
-    connect(kit::WindowMetrics::of(this),
-            &kit::WindowMetrics::formFactorChanged,
-            this,
-            &TavroloErrorState::syncLook);
+    syncLook();
+}
+
+void TavroloErrorState::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Cards make the panel before it has its window: it follows the one it is shown in.
+    kit::followFormFactor(this, &TavroloErrorState::syncLook);
     syncLook();
 }
 

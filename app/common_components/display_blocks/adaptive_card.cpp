@@ -69,15 +69,7 @@ TavroloAdaptiveCard::TavroloAdaptiveCard(QWidget *content,
 void TavroloAdaptiveCard::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    kit::WindowMetrics *metrics = kit::WindowMetrics::of(this);
-    if (m_followedMetrics != metrics) {
-        m_followedMetrics = metrics;
-        connect(metrics,
-                &kit::WindowMetrics::formFactorChanged,
-                this,
-                &TavroloAdaptiveCard::sync,
-                Qt::UniqueConnection);
-    }
+    kit::followFormFactor(this, &TavroloAdaptiveCard::sync);
     sync();
 }
 

@@ -42,7 +42,6 @@ private:
     AdaptiveCardOptions m_options;
     QVBoxLayout *m_layout;
     QPointer<QWidget> m_frame;
-    QPointer<QObject> m_followedMetrics;
     bool m_phoneStyle = false;
 };
 

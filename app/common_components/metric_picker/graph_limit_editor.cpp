@@ -52,11 +52,16 @@ GraphLimitEditor::GraphLimitEditor(std::vector<GraphLimit> limits,
         else
             syncNewRow();
     });
-    connect(kit::WindowMetrics::of(this),
-            &kit::WindowMetrics::formFactorChanged,
-            this,
-            &GraphLimitEditor::scheduleRebuild);
     rebuild();
+}
+
+void GraphLimitEditor::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Made before it had its window, the editor follows the one it is shown in.
+    kit::followFormFactor(this, &GraphLimitEditor::scheduleRebuild);
+    if (m_shownNarrow != showsButton())
+        scheduleRebuild();
 }
 
 void GraphLimitEditor::setLimits(std::vector<GraphLimit> limits)

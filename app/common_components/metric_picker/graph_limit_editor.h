@@ -35,6 +35,9 @@ public:
     /// The embedding row's new list.
     void setLimits(std::vector<GraphLimit> limits);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     [[nodiscard]] bool showsButton() const;
     void scheduleRebuild();

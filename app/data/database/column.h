@@ -1,10 +1,10 @@
 #pragma once
 
+#include "common/optional_traits.h"
 #include "data/database/field_traits.h"
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string_view>
 #include <type_traits>
 
@@ -52,19 +52,7 @@ struct ColumnOptions
     const char *jsonKey = nullptr;
 };
 
-template<typename T>
-struct OptionalTraits
-{
-    using Value = T;
-    static constexpr bool isOptional = false;
-};
-
-template<typename T>
-struct OptionalTraits<std::optional<T>>
-{
-    using Value = T;
-    static constexpr bool isOptional = true;
-};
+using common::OptionalTraits;
 
 /// One column: the row field it maps to, its names and its declaration. A nullable column
 /// is a std::optional field; its kind follows from the field's value type.

@@ -85,13 +85,17 @@ makeStyledLabel(const QString &text, const TextStyle &style, QWidget *parent, bo
     return label;
 }
 
+void outlineFrame(QFrame *frame, const QString &objectName, const QColor &border)
+{
+    frame->setObjectName(objectName);
+    frame->setStyleSheet(QStringLiteral("#%1 { border: 1px solid %2; border-radius: 8px; }")
+                             .arg(objectName, border.name(QColor::HexArgb)));
+}
+
 QFrame *makeOutlinedFrame(const QString &objectName, QWidget *parent)
 {
     auto *frame = new QFrame(parent);
-    frame->setObjectName(objectName);
-    frame->setStyleSheet(
-        QStringLiteral("#%1 { border: 1px solid %2; border-radius: 8px; }")
-            .arg(objectName, ThemeService::current().kit.colors.border.name(QColor::HexArgb)));
+    outlineFrame(frame, objectName, ThemeService::current().kit.colors.border);
     return frame;
 }
 

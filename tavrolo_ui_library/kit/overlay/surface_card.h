@@ -48,6 +48,10 @@ private:
                                       QWidget *parent,
                                       bool singleLine = false);
 
+/// Names the frame `objectName` and outlines it in `border` with corners rounded at 8, through a
+/// style sheet of that name (so the platform's panel frame never shows).
+void outlineFrame(QFrame *frame, const QString &objectName, const QColor &border);
+
 /// A frame outlined in the theme's border colour with corners rounded at 8, named `objectName`:
 /// a style sheet of that name draws it, so the platform's panel frame never shows (it vanishes
 /// on dark).

@@ -270,6 +270,33 @@ TEST(MetricPickerViews, NarrowEditorIsOneButtonCountingTheLimits)
     EXPECT_EQ(editor->findChildren<kit::TavroloDenseTextField *>().size(), 0);
 }
 
+// The series rows make the editor before it has its window; in a fixed-width column its own
+// width stays put while the window crosses 850, and it must follow the window all the same.
+TEST(MetricPickerViews, EditorMadeWithoutWindowFollowsTheWindowItIsShownIn)
+{
+    PickerWindow picker(false, QSize(1000, 600));
+    auto *editor = new GraphLimitEditor(fixtureLimits(), {});
+    editor->setFixedWidth(400);
+    picker.layout()->addWidget(editor);
+    picker.show();
+    letEventsRun(50);
+    const auto narrowButton = [editor] {
+        return editor->findChild<kit::TextButtonBase *>(
+            QStringLiteral("extraVisualizationsButton"));
+    };
+    EXPECT_EQ(narrowButton(), nullptr) << "rows in the wide window";
+
+    picker.window().resize(700, 600);
+    letEventsRun(50);
+    ASSERT_EQ(editor->width(), 400);
+    ASSERT_NE(narrowButton(), nullptr) << "one button once the window is narrow";
+    EXPECT_EQ(editor->findChildren<kit::TavroloDenseTextField *>().size(), 0);
+
+    picker.window().resize(1000, 600);
+    letEventsRun(50);
+    EXPECT_EQ(narrowButton(), nullptr) << "rows again";
+}
+
 QStringList labelTexts(const QWidget *root)
 {
     QStringList texts;

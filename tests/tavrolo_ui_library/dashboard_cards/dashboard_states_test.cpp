@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace tavrolo::dashboard_cards {
 namespace {
 
@@ -97,6 +99,33 @@ TEST(TavroloErrorTextTest, IconSizeFollowsTheWindowInTheErrorColour)
         const auto *label = error->findChild<QLabel *>("errorMessage");
         EXPECT_TRUE(label->alignment().testFlag(Qt::AlignHCenter));
     }
+}
+
+// Cards make the panel before it has its window; it must follow the window it is shown in,
+// even when its own size stays put while that window crosses 600.
+TEST(TavroloErrorTextTest, MadeWithoutWindowItFollowsTheWindowItIsShownIn)
+{
+    const auto messageIn = [](int windowWidth, bool narrowAfterShow) {
+        QWidget window;
+        window.resize(narrowAfterShow ? 900 : windowWidth, 400);
+        auto *error = new TavroloErrorText(QStringLiteral("Failed to load."));
+        error->resize(300, 300);
+        error->setParent(&window);
+        window.show();
+        QApplication::processEvents();
+        if (narrowAfterShow) {
+            window.resize(windowWidth, 400);
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(error->size(), QSize(300, 300));
+        return std::pair{error->iconSize(), error->findChild<QLabel *>("errorMessage")->geometry()};
+    };
+
+    const auto [narrowedIcon, narrowedMessage] = messageIn(400, true);
+    EXPECT_EQ(narrowedIcon, 32.0);
+    const QRect narrowMessage = messageIn(400, false).second;
+    EXPECT_EQ(narrowedMessage, narrowMessage) << "placed for the 32 icon";
+    EXPECT_NE(messageIn(900, false).second, narrowMessage) << "the 48 icon needs other room";
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/url_launcher.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/notice/snackbar_rules.h"
+#include "tavrolo_ui_library/kit/overlay/surface_card.h"
 
 #include <QDir>
 #include <QFontDatabase>
@@ -122,13 +123,11 @@ QWidget *ComplexTemplateEditor::buildExportSection(QWidget *parent)
         false,
         m_exportSection);
     column->addWidget(m_exportLoading);
-    m_exportCard = new ClickableCard([this] { openExportFolder(); }, m_exportSection);
-    m_exportCard->setObjectName(QStringLiteral("templateExportCard"));
+    auto *exportCard = new ClickableCard([this] { openExportFolder(); }, m_exportSection);
     QColor edge = palette().color(QPalette::WindowText);
     edge.setAlphaF(0.25F);
-    m_exportCard->setStyleSheet(
-        QStringLiteral("#templateExportCard { border: 1px solid %1; border-radius: 8px; }")
-            .arg(edge.name(QColor::HexArgb)));
+    kit::outlineFrame(exportCard, QStringLiteral("templateExportCard"), edge);
+    m_exportCard = exportCard;
     m_exportCard->setToolTip(
         planning::internal::pick(u"Click to open export folder in file explorer",
                                  u"Klikkaa avataksesi vientikansion tiedostonhallinnassa"));

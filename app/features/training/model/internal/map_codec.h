@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/date_time.h"
+#include "common/optional_traits.h"
 #include "common/result.h"
 #include "common/session_summary.h"
 #include "features/training/model/internal/value_hash.h"
@@ -276,20 +277,6 @@ struct Codec<ZoneMap<V>>
     }
 };
 
-template<typename T>
-struct Unwrapped
-{
-    using Type = T;
-    static constexpr bool isOptional = false;
-};
-
-template<typename T>
-struct Unwrapped<std::optional<T>>
-{
-    using Type = T;
-    static constexpr bool isOptional = true;
-};
-
 /// One key of a record's map form.
 template<typename Owner, typename T>
 struct MapKey
@@ -364,8 +351,8 @@ constexpr bool hasEverySummaryKey(const std::tuple<Keys...> &table)
 template<typename Owner, typename T>
 Json writeValue(const T &value, const MapKey<Owner, T> &key)
 {
-    using Value = typename Unwrapped<T>::Type;
-    if constexpr (Unwrapped<T>::isOptional) {
+    using Value = typename common::OptionalTraits<T>::Value;
+    if constexpr (common::OptionalTraits<T>::isOptional) {
         if (!value) {
             return key.noneWritesZero ? Json(0.0) : Json(nullptr);
         }
@@ -393,7 +380,7 @@ Json writeMap(const Fields &fields, const std::tuple<Keys...> &table)
 template<typename Fields, typename Owner, typename T>
 std::optional<MapReadFailure> readKey(const Json &map, Fields &fields, const MapKey<Owner, T> &key)
 {
-    using Value = typename Unwrapped<T>::Type;
+    using Value = typename common::OptionalTraits<T>::Value;
     if (key.presence == Presence::WriteOnly) {
         return std::nullopt;
     }
