@@ -210,8 +210,10 @@ public:
         : m_name(std::move(name))
         , m_shown(showOwnAssistantDashboard(m_name))
     {}
+
     OwnAssistantDashboard(const OwnAssistantDashboard &) = delete;
     OwnAssistantDashboard &operator=(const OwnAssistantDashboard &) = delete;
+
     ~OwnAssistantDashboard()
     {
         forgetConsent();

@@ -8,7 +8,7 @@ namespace tavrolo::testing {
 
 /// One text per item, in the items' order (a member, a getter or a lambda picks it): what a test
 /// compares a listed result with.
-template <typename Items, typename Text>
+template<typename Items, typename Text>
 QStringList textsOf(const Items &items, Text text)
 {
     QStringList texts;

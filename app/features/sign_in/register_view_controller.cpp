@@ -69,8 +69,7 @@ QCoro::Task<bool> RegisterViewController::attemptRegister()
                                    failure.cause);
         error.set(failure.userMessage());
     } catch (...) {
-        logging::getLogger().error(QStringLiteral("Failed to register"),
-                                   runtime::errorMessage());
+        logging::getLogger().error(QStringLiteral("Failed to register"), runtime::errorMessage());
         error.set(QString::fromUtf8(genericErrorMessage));
     }
     loading.set(false);
@@ -109,8 +108,7 @@ QCoro::Task<bool> RegisterViewController::submit()
     } catch (...) {
         error.set(QString::fromUtf8(registrationErrorMessage));
         loading.set(false);
-        logging::getLogger().error(QStringLiteral("Failed to register"),
-                                   runtime::errorMessage());
+        logging::getLogger().error(QStringLiteral("Failed to register"), runtime::errorMessage());
         co_return false;
     }
     if (!created)
