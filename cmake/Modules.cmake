@@ -213,12 +213,35 @@ if(TAVROLO_SHARED_MODULES)
     set(CMAKE_SHARED_LIBRARY_CXX_FLAGS "")
 endif()
 
+# A source list names most files as units: a name without an ending stands for its .cpp and .h
+# beside each other, so a list reads one line a unit. Files of their own (a header alone, a
+# resource) keep their ending. Expands such a list into the file names, in the same order.
+function(tavrolo_expand_units out_var)
+    set(files "")
+    foreach(item IN LISTS ARGN)
+        get_filename_component(leaf "${item}" NAME)
+        if(leaf MATCHES "\\." OR item MATCHES "^\\$<")
+            list(APPEND files "${item}")
+            continue()
+        endif()
+        foreach(ending IN ITEMS cpp h)
+            if(NOT EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${item}.${ending}")
+                message(FATAL_ERROR "The unit ${item} has no ${item}.${ending} in "
+                    "${CMAKE_CURRENT_SOURCE_DIR}")
+            endif()
+            list(APPEND files "${item}.${ending}")
+        endforeach()
+    endforeach()
+    set(${out_var} "${files}" PARENT_SCOPE)
+endfunction()
+
 # tavrolo_add_module(name [UI] [OPTIMIZED] SOURCES ... [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
 # Makes the library tavrolo_<name> with the alias tavrolo::<name>. UI: a module of widgets and
 # painting, built with the precompiled header that holds their Qt headers. OPTIMIZED: see
 # TAVROLO_OPTIMIZED_FLAGS above.
 function(tavrolo_add_module name)
     cmake_parse_arguments(ARG "UI;OPTIMIZED" "" "SOURCES;PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
+    tavrolo_expand_units(ARG_SOURCES ${ARG_SOURCES})
     if(TAVROLO_SHARED_MODULES)
         add_library(tavrolo_${name} SHARED ${ARG_SOURCES})
         # No <target>_EXPORTS definition: nothing reads it, and it would make the objects
@@ -254,6 +277,7 @@ endfunction()
 # database tests a third of their time.
 function(tavrolo_add_test name)
     cmake_parse_arguments(ARG "UI;SLOW;OPTIMIZED" "" "SOURCES;DEPS;SHARDS" ${ARGN})
+    tavrolo_expand_units(ARG_SOURCES ${ARG_SOURCES})
     add_executable(${name}_test ${ARG_SOURCES} ${ARG_SHARDS})
     target_link_libraries(${name}_test PRIVATE tavrolo::test_support ${ARG_DEPS}
         GTest::gmock GTest::gtest)
@@ -302,6 +326,7 @@ endfunction()
 # tavrolo_add_benchmark(name [UI] SOURCES ... [DEPS ...])
 function(tavrolo_add_benchmark name)
     cmake_parse_arguments(ARG "UI" "" "SOURCES;DEPS" ${ARGN})
+    tavrolo_expand_units(ARG_SOURCES ${ARG_SOURCES})
     add_executable(${name}_bench ${ARG_SOURCES}
         ${PROJECT_SOURCE_DIR}/bench/support/pinned_time_zone.cpp)
     target_link_libraries(${name}_bench PRIVATE tavrolo_project_flags ${ARG_DEPS} tavrolo::common
