@@ -2,6 +2,7 @@
 // sensor messages of the profile, read from hand-built records.
 
 #include "fit_record_walker.h"
+#include "hand_built_record.h"
 #include "support/file_io.h"
 #include "support/files_under.h"
 #include "support/fixtures.h"
@@ -19,29 +20,19 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <map>
 #include <set>
 
 namespace tavrolo::fit {
 namespace {
 
-// One field of a hand-built record: its number, declared base type and stored bytes.
-struct Entry
-{
-    int number = 0;
-    BaseType type = BaseType::Uint8;
-    Bytes bytes;
-};
-
-Bytes littleEndian(std::uint64_t value, std::size_t width)
-{
-    Bytes bytes;
-    for (std::size_t i = 0; i < width; ++i) {
-        bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-    }
-    return bytes;
-}
+using testing::littleEndian;
+using testing::rawValues;
+using testing::real32;
+using testing::record;
+using testing::text;
+using testing::tryRecord;
+using Entry = testing::RecordEntry;
 
 Entry u8(int number, std::uint8_t value, BaseType type = BaseType::Uint8)
 {
@@ -73,50 +64,10 @@ Entry s32(int number, std::int32_t value)
     return {number, BaseType::Sint32, littleEndian(static_cast<std::uint32_t>(value), 4)};
 }
 
-Entry f32(int number, float value)
-{
-    std::uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    return {number, BaseType::Float32, littleEndian(bits, 4)};
-}
-
-// A text with its terminating zero byte.
-Entry text(int number, const std::string &stored)
-{
-    Bytes bytes(stored.begin(), stored.end());
-    bytes.push_back(0);
-    return {number, BaseType::String, bytes};
-}
-
 // `count` bytes of one value each, for size checks.
 Entry repeated(int number, BaseType type, std::size_t count, std::uint8_t value = 1)
 {
     return {number, type, Bytes(count, value)};
-}
-
-FitResult<DataMessage> tryRecord(std::uint16_t globalNumber, const std::vector<Entry> &entries)
-{
-    std::vector<FieldDefinition> fields;
-    Bytes bytes;
-    for (const auto &entry : entries) {
-        fields.push_back({static_cast<std::uint8_t>(entry.number),
-                          static_cast<std::uint8_t>(entry.bytes.size()),
-                          entry.type});
-        bytes.insert(bytes.end(), entry.bytes.begin(), entry.bytes.end());
-    }
-    auto definition = DefinitionMessage::create(Endian::Little, globalNumber, std::move(fields));
-    if (!definition) {
-        return common::Failure{definition.error()};
-    }
-    return DataMessage::fromBytes(
-        std::make_shared<const DefinitionMessage>(std::move(*definition)), {}, bytes);
-}
-
-DataMessage record(std::uint16_t globalNumber, const std::vector<Entry> &entries)
-{
-    auto message = tryRecord(globalNumber, entries);
-    EXPECT_TRUE(message.isSuccess()) << message.error().toString();
-    return message ? std::move(*message) : *tryRecord(globalNumber, {});
 }
 
 // What a field should read: nothing, a whole number, a real number or a text.
@@ -371,7 +322,7 @@ TEST(ProfileMessagesAToL, FieldsDecodeWithTheirScalesOffsetsAndSubFields)
         {"apnea alarm depth", 393, {u32(0, 12500)}, 0, 12.5, ""},
         {"po2 warning", 258, {u8(6, 140)}, 6, 1.4, ""},
         {"last stop multiple", 258, {u8(36, 15)}, 36, 1.5, ""},
-        {"water density", 258, {f32(5, 1025.0F)}, 5, 1025.0, ""},
+        {"water density", 258, {real32(5, 1025.0F)}, 5, 1025.0, ""},
         {"ANT+ heart-rate source",
          258,
          {u8(19, 1, BaseType::Enum), u8(20, 4)},
@@ -394,7 +345,7 @@ TEST(ProfileMessagesAToL, FieldsDecodeWithTheirScalesOffsetsAndSubFields)
         {"jump east", 285, {s32(6, 1073741824)}, 6, 90.0, ""},
         {"jump speed", 285, {u16(7, 2100)}, 7, 2.1, ""},
         {"jump without enhanced speed", 285, {u16(7, 2100)}, 8, {}, ""},
-        {"jump height", 285, {f32(1, 0.75F)}, 1, 0.75, ""},
+        {"jump height", 285, {real32(1, 0.75F)}, 1, 0.75, ""},
         {"climb position", 317, {s32(0, 536870912)}, 0, 45.0, ""},
         {"grain weight", 387, {u32(5, 1500)}, 5, 150.0, ""},
         {"shot min speed", 387, {u32(0, 350000)}, 0, 350.0, ""},
@@ -452,7 +403,7 @@ TEST(ProfileMessagesAToL, FieldsDecodeWithTheirScalesOffsetsAndSubFields)
         {"ant rx fraction", 80, {u16(0, 16384)}, 0, 0.5, ""},
         {"barometer", 209, {u32(2, 101325)}, 2, 101325LL, ""},
         {"accelerometer counts", 165, {u16(2, 2048)}, 2, 2048LL, ""},
-        {"calibrated gyroscope", 164, {f32(5, -1.5F)}, 5, -1.5, ""},
+        {"calibrated gyroscope", 164, {real32(5, -1.5F)}, 5, -1.5, ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -620,13 +571,8 @@ TEST(ProfileMessagesAToL, WristTemperatureGivesEverySample)
     ASSERT_TRUE(withoutSamples.has_value());
     EXPECT_FALSE(withoutSamples->value().has_value());
 
-    Bytes samples = littleEndian(34567, 2);
-    for (const std::uint16_t raw : {34000, 65535}) {
-        const Bytes more = littleEndian(raw, 2);
-        samples.insert(samples.end(), more.begin(), more.end());
-    }
-    const auto message =
-        HsaWristTemperatureDataMessage::from(record(409, {{1, BaseType::Uint16, samples}}));
+    const auto message = HsaWristTemperatureDataMessage::from(
+        record(409, {rawValues(1, BaseType::Uint16, {34567, 34000, 65535})}));
     ASSERT_TRUE(message.has_value());
     const auto value = message->value();
     ASSERT_TRUE(value.has_value());

@@ -4,6 +4,7 @@
 // recordings hold of them.
 
 #include "fit_record_walker.h"
+#include "hand_built_record.h"
 #include "support/file_io.h"
 #include "support/fixtures.h"
 #include "tavrolo_fit_tool/fit/data_message.h"
@@ -13,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <map>
 #include <set>
 #include <variant>
@@ -21,98 +21,15 @@
 namespace tavrolo::fit {
 namespace {
 
-// One field of a hand-built record: its values as stored, or a text.
-struct Entry
-{
-    int number = 0;
-    BaseType type = BaseType::Uint8;
-    std::vector<std::int64_t> raw;
-    std::optional<float> real;
-    std::optional<std::string> text;
-};
-
-Entry ints(int number, BaseType type, std::vector<std::int64_t> raw)
-{
-    return {number, type, std::move(raw), std::nullopt, std::nullopt};
-}
+using testing::rawValues;
+using testing::real32;
+using testing::record;
+using testing::text;
+using Entry = testing::RecordEntry;
 
 Entry one(int number, BaseType type, std::int64_t raw)
 {
-    return ints(number, type, {raw});
-}
-
-Entry real32(int number, float value)
-{
-    return {number, BaseType::Float32, {}, value, std::nullopt};
-}
-
-Entry text(int number, std::string value)
-{
-    return {number, BaseType::String, {}, std::nullopt, std::move(value)};
-}
-
-std::size_t entrySize(const Entry &entry)
-{
-    if (entry.text) {
-        return entry.text->size() + 1;
-    }
-    if (entry.real) {
-        return 4;
-    }
-    return entry.raw.size() * valueSize(entry.type);
-}
-
-void appendEntry(Bytes &bytes, const Entry &entry)
-{
-    if (entry.text) {
-        bytes.insert(bytes.end(), entry.text->begin(), entry.text->end());
-        bytes.push_back(0);
-        return;
-    }
-    if (entry.real) {
-        std::uint32_t bits = 0;
-        std::memcpy(&bits, &*entry.real, sizeof bits);
-        for (int i = 0; i < 4; ++i) {
-            bytes.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
-        }
-        return;
-    }
-    const std::size_t width = valueSize(entry.type);
-    for (const std::int64_t value : entry.raw) {
-        const auto bits = static_cast<std::uint64_t>(value);
-        for (std::size_t i = 0; i < width; ++i) {
-            bytes.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
-        }
-    }
-}
-
-DefinitionPtr definitionOf(std::uint16_t globalId, const std::vector<Entry> &entries)
-{
-    std::vector<FieldDefinition> fields;
-    for (const auto &entry : entries) {
-        fields.push_back({static_cast<std::uint8_t>(entry.number),
-                          static_cast<std::uint8_t>(entrySize(entry)),
-                          entry.type});
-    }
-    auto made = DefinitionMessage::create(Endian::Little, globalId, std::move(fields));
-    EXPECT_TRUE(made.isSuccess());
-    return std::make_shared<const DefinitionMessage>(std::move(*made));
-}
-
-FitResult<DataMessage> record(std::uint16_t globalId, const std::vector<Entry> &entries)
-{
-    Bytes bytes;
-    for (const auto &entry : entries) {
-        appendEntry(bytes, entry);
-    }
-    return DataMessage::fromBytes(definitionOf(globalId, entries), {}, bytes);
-}
-
-DataMessage decoded(std::uint16_t globalId, const std::vector<Entry> &entries)
-{
-    auto message = record(globalId, entries);
-    EXPECT_TRUE(message.isSuccess()) << message.error().toString();
-    return message ? std::move(*message) : *DataMessage::forWriting(0);
+    return rawValues(number, type, {raw});
 }
 
 // A valid value for a field of the profile, of the field's own base type.
@@ -212,7 +129,7 @@ TEST(ProfileMessagesMZ, EveryMessageDecodesIntoItsClassWithItsFieldList)
         for (const auto &field : profile->fields) {
             entries.push_back(sample(shape.globalNumber, field.number));
         }
-        const DataMessage full = decoded(shape.globalNumber, entries);
+        const DataMessage full = record(shape.globalNumber, entries);
         EXPECT_EQ(full.name(), shape.name);
         EXPECT_EQ(full.className(), shape.className);
         ASSERT_EQ(full.fieldCount(), shape.fieldCount);
@@ -220,12 +137,12 @@ TEST(ProfileMessagesMZ, EveryMessageDecodesIntoItsClassWithItsFieldList)
         for (std::size_t i = 0; i < full.fieldCount(); ++i) {
             const Field field = full.fieldAt(i);
             SCOPED_TRACE(field.name());
-            EXPECT_EQ(field.size(), entrySize(entries[i]));
+            EXPECT_EQ(field.size(), entries[i].bytes.size());
             EXPECT_FALSE(isNothing(full.fieldValue(field.id())));
             EXPECT_FALSE(field.className().empty());
         }
 
-        const DataMessage empty = decoded(shape.globalNumber, {});
+        const DataMessage empty = record(shape.globalNumber, {});
         EXPECT_EQ(empty.fieldCount(), shape.fieldCount);
         for (const auto &field : empty.fields()) {
             EXPECT_EQ(field.size(), 0u);
@@ -291,11 +208,11 @@ TEST(ProfileMessagesMZ, UnlistedFieldNumbersAreSkipped)
     for (const auto &c : cases) {
         SCOPED_TRACE(std::to_string(c.globalNumber) + "/" + std::to_string(c.unlisted));
         const DataMessage message =
-            decoded(c.globalNumber,
-                    {one(c.unlisted, BaseType::Uint16, 0x0101), sample(c.globalNumber, c.listed)});
+            record(c.globalNumber,
+                   {one(c.unlisted, BaseType::Uint16, 0x0101), sample(c.globalNumber, c.listed)});
         EXPECT_FALSE(message.getField(c.unlisted).has_value());
         EXPECT_EQ(message.fieldValue(c.listed),
-                  decoded(c.globalNumber, {sample(c.globalNumber, c.listed)}).fieldValue(c.listed));
+                  record(c.globalNumber, {sample(c.globalNumber, c.listed)}).fieldValue(c.listed));
         EXPECT_FALSE(isNothing(message.fieldValue(c.listed)));
     }
 }
@@ -532,7 +449,7 @@ TEST(ProfileMessagesMZ, FieldsConvertByTheirScaleOffsetAndSubField)
 {
     for (const auto &c : conversions()) {
         SCOPED_TRACE(c.label);
-        const DataMessage message = decoded(c.globalNumber, c.entries);
+        const DataMessage message = record(c.globalNumber, c.entries);
         const FieldValue value = message.fieldValue(c.field);
         if (const auto *expected = std::get_if<double>(&c.expected)) {
             ASSERT_TRUE(std::holds_alternative<double>(value)) << toString(value);
@@ -560,17 +477,17 @@ TEST(ProfileMessagesMZ, ArrayFieldsHoldAsManyValuesAsTheirSize)
     };
 
     const Case cases[] = {
-        {"segment zone times", 142, ints(49, Uint32, {1000, 2000, 3000, 4000, 5000}), 5},
-        {"zone times", 216, ints(2, Uint32, {65000, 1, 2, 3, 4, 5, 6}), 7},
-        {"raw beat intervals", 372, ints(1, Uint16, std::vector<std::int64_t>(15, 800)), 15},
-        {"magnetometer samples", 208, ints(2, Uint16, std::vector<std::int64_t>(25, 3)), 25},
-        {"orientation matrix", 167, ints(5, Sint32, std::vector<std::int64_t>(9, 65535)), 9},
-        {"obd-ii raw data", 174, ints(3, Byte, {1, 2, 3, 4, 5, 6, 7, 8}), 8},
-        {"memo bytes", 145, ints(0, Byte, {0x41, 0x42, 0x43}), 3},
+        {"segment zone times", 142, rawValues(49, Uint32, {1000, 2000, 3000, 4000, 5000}), 5},
+        {"zone times", 216, rawValues(2, Uint32, {65000, 1, 2, 3, 4, 5, 6}), 7},
+        {"raw beat intervals", 372, rawValues(1, Uint16, std::vector<std::int64_t>(15, 800)), 15},
+        {"magnetometer samples", 208, rawValues(2, Uint16, std::vector<std::int64_t>(25, 3)), 25},
+        {"orientation matrix", 167, rawValues(5, Sint32, std::vector<std::int64_t>(9, 65535)), 9},
+        {"obd-ii raw data", 174, rawValues(3, Byte, {1, 2, 3, 4, 5, 6, 7, 8}), 8},
+        {"memo bytes", 145, rawValues(0, Byte, {0x41, 0x42, 0x43}), 3},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
-        const DataMessage message = decoded(c.globalNumber, {c.entry});
+        const DataMessage message = record(c.globalNumber, {c.entry});
         const auto values = message.arrayValues(c.entry.number);
         ASSERT_EQ(values.size(), c.count);
         EXPECT_FALSE(isNothing(values.front()));
@@ -578,10 +495,10 @@ TEST(ProfileMessagesMZ, ArrayFieldsHoldAsManyValuesAsTheirSize)
     }
 
     // A raw_bbi record keeps its packed words apart from the time, quality and gap fields.
-    const DataMessage bbi = decoded(372,
-                                    {ints(1, Uint16, std::vector<std::int64_t>(15, 0x1234)),
-                                     one(2, Uint16, 812),
-                                     one(3, Uint8, 1)});
+    const DataMessage bbi = record(372,
+                                   {rawValues(1, Uint16, std::vector<std::int64_t>(15, 0x1234)),
+                                    one(2, Uint16, 812),
+                                    one(3, Uint8, 1)});
     EXPECT_EQ(bbi.arrayValues(1).size(), 15u);
     EXPECT_EQ(bbi.integerValue(2), 812);
     EXPECT_EQ(bbi.integerValue(3), 1);
@@ -621,7 +538,7 @@ TEST(ProfileMessagesMZ, SizesThatSplitAValueAreRefused)
     }
 
     // The check uses the profile's base type: a one-byte ENUM flag is read as the UINT8 it is.
-    const DataMessage flag = decoded(151, {one(3, Enum, 1)});
+    const DataMessage flag = record(151, {one(3, Enum, 1)});
     EXPECT_EQ(flag.getField(3).value().type(), Uint8);
 }
 
@@ -648,7 +565,7 @@ TEST(MonitoringMessage, StepsOnlyWhileTheActivityCountsSteps)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
-        const auto message = MonitoringMessage::from(decoded(55, c.entries));
+        const auto message = MonitoringMessage::from(record(55, c.entries));
         ASSERT_TRUE(message.has_value());
         EXPECT_EQ(message->steps(), c.steps);
     }
@@ -657,19 +574,19 @@ TEST(MonitoringMessage, StepsOnlyWhileTheActivityCountsSteps)
 TEST(MonitoringMessage, GettersReadTheirFields)
 {
     using enum BaseType;
-    const auto message = MonitoringMessage::from(decoded(55,
-                                                         {
-                                                             one(253, Uint32, 1000000000),
-                                                             one(1, Uint16, 2100),
-                                                             one(2, Uint32, 12345),
-                                                             one(4, Uint32, 3600000),
-                                                             one(7, Enum, 3),
-                                                             one(19, Uint16, 450),
-                                                             one(27, Uint8, 0),
-                                                             one(28, Uint8, 35),
-                                                             one(33, Uint16, 21),
-                                                             one(34, Uint16, 9),
-                                                         }));
+    const auto message = MonitoringMessage::from(record(55,
+                                                        {
+                                                            one(253, Uint32, 1000000000),
+                                                            one(1, Uint16, 2100),
+                                                            one(2, Uint32, 12345),
+                                                            one(4, Uint32, 3600000),
+                                                            one(7, Enum, 3),
+                                                            one(19, Uint16, 450),
+                                                            one(27, Uint8, 0),
+                                                            one(28, Uint8, 35),
+                                                            one(33, Uint16, 21),
+                                                            one(34, Uint16, 9),
+                                                        }));
     ASSERT_TRUE(message.has_value());
     EXPECT_EQ(message->timestamp(), 1000000000LL * 1000 + 631065600000LL);
     EXPECT_EQ(message->calories(), 2100);
@@ -684,7 +601,7 @@ TEST(MonitoringMessage, GettersReadTheirFields)
 
     // Invalid or absent values read as nothing; a compact time is not a timestamp.
     const auto sparse = MonitoringMessage::from(
-        decoded(55, {one(27, Uint8, 255), one(1, Uint16, 65535), one(26, Uint16, 4000)}));
+        record(55, {one(27, Uint8, 255), one(1, Uint16, 65535), one(26, Uint16, 4000)}));
     ASSERT_TRUE(sparse.has_value());
     EXPECT_EQ(sparse->heartRate(), std::nullopt);
     EXPECT_EQ(sparse->calories(), std::nullopt);
@@ -692,7 +609,7 @@ TEST(MonitoringMessage, GettersReadTheirFields)
     EXPECT_EQ(sparse->distance(), std::nullopt);
     EXPECT_EQ(sparse->integerValue(26), 4000);
 
-    EXPECT_FALSE(MonitoringMessage::from(decoded(103, {})).has_value());
+    EXPECT_FALSE(MonitoringMessage::from(record(103, {})).has_value());
 }
 
 // The recordings that carry these messages decode them into their classes: every field the
