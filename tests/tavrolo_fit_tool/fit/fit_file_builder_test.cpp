@@ -1,6 +1,7 @@
 #include "tavrolo_fit_tool/fit/fit_file_builder.h"
 
 #include "fit_record_walker.h"
+#include "hand_written_fit_file.h"
 #include "profile_message.h"
 #include "support/file_io.h"
 #include "support/fixtures.h"
@@ -326,12 +327,7 @@ TEST(FitFileBuilder, DeveloperFieldsGetADeveloperDefinition)
     Bytes records{0x40, 0, 0, 206, 0, 3, 0, 1, 2, 1, 1, 2, 2, 1, 2, 0x00, 0, 0, 0x84};
     records.insert(records.end(), {0x61, 0, 0, 20, 0, 1, 3, 1, 2, 1, 0, 2, 0});
     records.insert(records.end(), {0x01, 150, 0x34, 0x12});
-    Bytes bytes = FitFileHeader::create(static_cast<long long>(records.size()))->toBytes();
-    bytes.insert(bytes.end(), records.begin(), records.end());
-    const std::uint16_t crc = crc16(bytes);
-    bytes.insert(bytes.end(),
-                 {static_cast<std::uint8_t>(crc), static_cast<std::uint8_t>(crc >> 8)});
-    const auto source = FitFile::fromBytes(bytes);
+    const auto source = FitFile::fromBytes(testing::fitFileOf(records));
     ASSERT_TRUE(source.isSuccess()) << source.error().toString();
 
     FitFileBuilder builder;

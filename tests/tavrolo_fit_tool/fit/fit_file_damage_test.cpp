@@ -1,6 +1,6 @@
+#include "hand_written_fit_file.h"
 #include "support/log_capture.h"
 #include "tavrolo_fit_tool/fit/fit_file.h"
-#include "tavrolo_fit_tool/fit/utils/crc.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,8 @@
 // Its own namespace: the helpers' names would meet those of the other files of the batch.
 namespace tavrolo::fit::damage_test {
 namespace {
+
+using testing::fitFileOf;
 
 constexpr std::size_t kHeaderSize = 12;
 constexpr std::size_t kDefinitionSize = 12;
@@ -36,19 +38,6 @@ Bytes recordBytes()
     return records;
 }
 
-// A file of the records, its header declaring `declared` bytes of data (the records' own
-// length without it), with a 14-byte header when `headerCrc` is given, and a correct CRC.
-Bytes fileOf(const Bytes &records,
-             std::optional<long long> declared = std::nullopt,
-             std::optional<long long> headerCrc = std::nullopt)
-{
-    const long long length = declared.value_or(static_cast<long long>(records.size()));
-    Bytes bytes = FitFileHeader::create(length, {.crc = headerCrc})->toBytes();
-    bytes.insert(bytes.end(), records.begin(), records.end());
-    appendLe(bytes, crc16(bytes), 2);
-    return bytes;
-}
-
 std::size_t dataRecordAt(int index)
 {
     return kHeaderSize + kDefinitionSize + static_cast<std::size_t>(index) * kDataRecordSize;
@@ -71,10 +60,10 @@ TEST(FitFileDamage, TheLenientDecodingKeepsTheWholeMessagesBeforeTheDamage)
 {
     const Bytes records = recordBytes();
     const std::vector<Case> cases = {
-        {"whole file", [&] { return fileOf(records); }, true, kDataRecords, std::nullopt},
+        {"whole file", [&] { return fitFileOf(records); }, true, kDataRecords, std::nullopt},
         {"wrong file checksum",
          [&] {
-             Bytes bytes = fileOf(records);
+             Bytes bytes = fitFileOf(records);
              bytes.back() ^= 0x5A;
              return bytes;
          },
@@ -84,7 +73,7 @@ TEST(FitFileDamage, TheLenientDecodingKeepsTheWholeMessagesBeforeTheDamage)
         {"header's data end 3 bytes inside the last message",
          [&] {
              // The recording was cut off after the header and the CRC were written.
-             Bytes bytes = fileOf(records);
+             Bytes bytes = fitFileOf(records);
              const Bytes header =
                  FitFileHeader::create(static_cast<long long>(records.size()) - 3)->toBytes();
              std::copy(header.begin(), header.end(), bytes.begin());
@@ -104,19 +93,19 @@ TEST(FitFileDamage, TheLenientDecodingKeepsTheWholeMessagesBeforeTheDamage)
              damaged.insert(damaged.end(),
                             records.begin() + static_cast<long>(dataRecordAt(2) - kHeaderSize),
                             records.end());
-             return fileOf(damaged, static_cast<long long>(damaged.size()) + 40);
+             return fitFileOf(damaged, static_cast<long long>(damaged.size()) + 40);
          },
          false,
          2,
          FitFileDamage{.fileCrcMismatch = true, .stoppedAt = dataRecordAt(2)},
          "localId: 11"},
         {"wrong header checksum",
-         [&] { return fileOf(records, std::nullopt, 0x1234); },
+         [&] { return fitFileOf(records, std::nullopt, 0x1234); },
          true,
          kDataRecords,
          FitFileDamage{.headerCrcMismatch = true}},
         {"header checksum 0 (none computed)",
-         [&] { return fileOf(records, std::nullopt, 0); },
+         [&] { return fitFileOf(records, std::nullopt, 0); },
          true,
          kDataRecords,
          std::nullopt},

@@ -1,6 +1,7 @@
 #include "tavrolo_fit_tool/fit/fit_file.h"
 
 #include "fit_record_walker.h"
+#include "hand_written_fit_file.h"
 #include "support/file_io.h"
 #include "support/files_under.h"
 #include "support/fixtures.h"
@@ -22,31 +23,8 @@
 namespace tavrolo::fit {
 namespace {
 
-void appendLe(Bytes &out, std::uint64_t value, int width)
-{
-    appendUnsigned(out, value, static_cast<std::size_t>(width), Endian::Little);
-}
-
-// A file of one definition (global id, fields as number/size/base type) and one data record.
-Bytes singleRecordFile(std::uint16_t globalId,
-                       const std::vector<std::tuple<int, int, int>> &fields,
-                       const Bytes &data)
-{
-    Bytes records{0x40, 0, 0};
-    appendLe(records, globalId, 2);
-    records.push_back(static_cast<std::uint8_t>(fields.size()));
-    for (const auto &[number, size, type] : fields) {
-        records.push_back(static_cast<std::uint8_t>(number));
-        records.push_back(static_cast<std::uint8_t>(size));
-        records.push_back(static_cast<std::uint8_t>(type));
-    }
-    records.push_back(0x00);
-    records.insert(records.end(), data.begin(), data.end());
-    Bytes bytes = FitFileHeader::create(static_cast<long long>(records.size()))->toBytes();
-    bytes.insert(bytes.end(), records.begin(), records.end());
-    appendLe(bytes, crc16(bytes), 2);
-    return bytes;
-}
+using testing::fitFileOf;
+using testing::singleRecordFile;
 
 // The typed message of a file's one data record; none when the file or the message does not
 // decode, so a test can assert before it reads a value.
@@ -228,9 +206,7 @@ TEST(FitFile, MisalignedDeveloperFieldIsSkippedAndTheRestReads)
             append(describeSecond);
         }
         append(record);
-        Bytes bytes = FitFileHeader::create(static_cast<long long>(records.size()))->toBytes();
-        bytes.insert(bytes.end(), records.begin(), records.end());
-        appendLe(bytes, crc16(bytes), 2);
+        const Bytes bytes = fitFileOf(records);
 
         const auto file = FitFile::fromBytes(bytes);
         ASSERT_TRUE(file.isSuccess()) << file.error().toString();
@@ -261,9 +237,7 @@ TEST(FitFile, DataUnderAnUndefinedLocalIdReadsWithTheEarliestDefinitionLoggedOnc
     Bytes records{0x43, 0, 0, 20, 0, 1, 3, 1, 2};                   // local 3: heart_rate
     records.insert(records.end(), {0x40, 0, 0, 20, 0, 1, 4, 1, 2}); // local 0: cadence
     records.insert(records.end(), {0x05, 150, 0x06, 151, 0x00, 90});
-    Bytes bytes = FitFileHeader::create(static_cast<long long>(records.size()))->toBytes();
-    bytes.insert(bytes.end(), records.begin(), records.end());
-    appendLe(bytes, crc16(bytes), 2);
+    const Bytes bytes = fitFileOf(records);
 
     const auto file = FitFile::fromBytes(bytes);
     ASSERT_TRUE(file.isSuccess()) << file.error().toString();
@@ -289,9 +263,7 @@ TEST(FitFile, CompressedTimestampsFollowTheLastFullTime)
     records.insert(records.end(), {0x41, 0, 0, 20, 0, 1, 3, 1, 2});
     records.insert(records.end(), {0x80 | (1 << 5) | 0x1F, 101}); // offset 31 → 63
     records.insert(records.end(), {0x80 | (1 << 5) | 0x02, 102}); // wraps → 66
-    Bytes bytes = FitFileHeader::create(static_cast<long long>(records.size()))->toBytes();
-    bytes.insert(bytes.end(), records.begin(), records.end());
-    appendLe(bytes, crc16(bytes), 2);
+    const Bytes bytes = fitFileOf(records);
     const auto file = FitFile::fromBytes(bytes);
     ASSERT_TRUE(file.isSuccess()) << file.error().toString();
     const auto time = [&](std::size_t index) {

@@ -1,9 +1,9 @@
+#include "hand_written_fit_file.h"
 #include "tavrolo_fit_tool/fit/fit_file.h"
 #include "tavrolo_fit_tool/fit/fit_file_builder.h"
 #include "tavrolo_fit_tool/fit/messages/schedule_message.h"
 #include "tavrolo_fit_tool/fit/messages/workout_message.h"
 #include "tavrolo_fit_tool/fit/messages/workout_step_message.h"
-#include "tavrolo_fit_tool/fit/utils/crc.h"
 
 #include <gtest/gtest.h>
 
@@ -170,21 +170,7 @@ TEST(WorkoutMessage, ClearedDescriptionIsNotWritten)
 // A one-definition file of workout steps as a device writes it.
 Bytes stepFile(const std::vector<std::tuple<int, int, int>> &fields, const Bytes &data)
 {
-    Bytes records{0x40, 0, 0, 27, 0, static_cast<std::uint8_t>(fields.size())};
-    for (const auto &[number, size, type] : fields) {
-        records.insert(records.end(),
-                       {static_cast<std::uint8_t>(number),
-                        static_cast<std::uint8_t>(size),
-                        static_cast<std::uint8_t>(type)});
-    }
-    records.push_back(0x00);
-    records.insert(records.end(), data.begin(), data.end());
-    Bytes bytes = FitFileHeader::create(static_cast<long long>(records.size()))->toBytes();
-    bytes.insert(bytes.end(), records.begin(), records.end());
-    const std::uint16_t crc = crc16(bytes);
-    bytes.push_back(static_cast<std::uint8_t>(crc));
-    bytes.push_back(static_cast<std::uint8_t>(crc >> 8));
-    return bytes;
+    return testing::singleRecordFile(27, fields, data);
 }
 
 TEST(WorkoutStepMessage, DecodedStepsReadMissingAndInvalidAsNothing)
