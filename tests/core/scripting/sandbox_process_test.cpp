@@ -4,13 +4,12 @@
 #include "runtime/process_runner.h"
 #include "support/build_paths.h"
 #include "support/wait_for.h"
+#include "tavrolo_interpreter/interpreter/corpus_cases.h"
 #include "tavrolo_interpreter/interpreter/script_programs.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -21,6 +20,7 @@
 namespace tavrolo::scripting {
 namespace {
 
+using interpreter::testing::linesOf;
 using nlohmann::ordered_json;
 using testing::waitFor;
 
@@ -103,30 +103,10 @@ private:
     SandboxWorker m_worker;
 };
 
-QString fileText(const QString &path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return QString::fromUtf8(file.readAll());
-}
-
 // Gone from the process table too, not only killed: the worker's process object reaps it.
 bool processGone(qint64 pid)
 {
     return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
-}
-
-std::string linesOf(const QStringList &lines)
-{
-    return lines.join(u'\n').toStdString();
-}
-
-std::string linesOf(const ordered_json &lines)
-{
-    QStringList texts;
-    for (const auto &line : lines)
-        texts << QString::fromStdString(line.get<std::string>());
-    return linesOf(texts);
 }
 
 void expectCase(const ordered_json &expected, const RunRecord &record, qsizetype lineOffset)
@@ -159,17 +139,14 @@ void expectCase(const ordered_json &expected, const RunRecord &record, qsizetype
 
 TEST(SandboxProcessTest, TheCorpusProgramsGiveTheirInProcessResults)
 {
-    const QDir corpus(QString::fromUtf8(tavrolo::testing::build_paths::interpreterCorpus));
     int ran = 0;
-    for (const QString &folder : corpus.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-        const ordered_json expected = ordered_json::parse(
-            fileText(corpus.filePath(folder + QStringLiteral("/case.json"))).toStdString());
+    for (const auto &[folder, expected, script] : interpreter::testing::corpusCases()) {
         if (expected["mode"] != "sandbox")
             continue;
         SCOPED_TRACE(folder.toStdString());
         ++ran;
-        const interpreter::testing::SandboxSource placed = interpreter::testing::sandboxSource(
-            fileText(corpus.filePath(folder + QStringLiteral("/script.dart"))));
+        const interpreter::testing::SandboxSource placed =
+            interpreter::testing::sandboxSource(script);
         SandboxRun run(expected.value("tools", ordered_json::object()));
         // An endless program is stopped once it has written this many lines.
         const int stopAfterLogs = expected.value("abortAfterLogs", -1);
@@ -243,7 +220,7 @@ TEST(SandboxProcessTest, AProcessThatCrashesOrExitsMidRunIsLostWithADetail)
                     .arg(QString::fromLatin1(test.hook)))
                 .source);
         ASSERT_TRUE(waitFor([&] { return run.record.ended(); }, std::chrono::seconds(20)));
-        EXPECT_EQ(linesOf(run.record.logs), "before");
+        EXPECT_EQ(linesOf(run.record.logs), "before\n");
         ASSERT_TRUE(run.record.lost) << run.record.summary();
         for (const QString &part : test.detailParts)
             EXPECT_TRUE(run.record.lost->contains(part)) << run.record.lost->toStdString();
@@ -293,7 +270,7 @@ TEST(SandboxProcessTest, OnceContainedFilesSocketsAndProcessesAreRefusedAndLocal
                                           "  return DateTime.now().toString();\n}\n"))
                            .source);
     ASSERT_TRUE(waitFor([&] { return run.record.ended(); }, std::chrono::seconds(20)));
-    EXPECT_EQ(linesOf(run.record.logs), "open: EPERM\nsocket: EPERM\nfork: EPERM");
+    EXPECT_EQ(linesOf(run.record.logs), "open: EPERM\nsocket: EPERM\nfork: EPERM\n");
     ASSERT_TRUE(run.record.returnValue) << run.record.summary();
     const QDateTime programNow = QDateTime::fromString(
         QString::fromStdString(run.record.returnValue->get<std::string>()).left(19),

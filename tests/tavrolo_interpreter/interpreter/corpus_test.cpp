@@ -1,13 +1,10 @@
 // Runs every case of the conformance corpus: a user script inside the program the script
 // evaluator builds around it, called with its parameters and fake tool answers.
 
+#include "corpus_cases.h"
 #include "script_programs.h"
-#include "support/build_paths.h"
 #include "tavrolo_interpreter/interpreter/json_values.h"
 #include "tavrolo_interpreter/interpreter/runtime.h"
-
-#include <QDir>
-#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -15,13 +12,7 @@ namespace tavrolo::interpreter {
 namespace {
 
 using nlohmann::ordered_json;
-
-QString fileText(const QString &path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return QString::fromUtf8(file.readAll());
-}
+using testing::linesOf;
 
 // The entry the evaluator writes: session scripts give a map, anything else under "result".
 QString entryFunction(const QString &name, bool sessionMode)
@@ -88,23 +79,6 @@ CaseProgram userScriptCase(const QString &script, const QString &name, bool sess
             0};
 }
 
-// Lines one per row, so that a failure shows them readably.
-std::string linesOf(const ordered_json &list)
-{
-    std::string lines;
-    for (const auto &text : list)
-        lines += text.get<std::string>() + '\n';
-    return lines;
-}
-
-std::string linesOf(const QStringList &list)
-{
-    std::string lines;
-    for (const QString &text : list)
-        lines += text.toStdString() + '\n';
-    return lines;
-}
-
 // How a case's run ended when it did not return: its message, frames and whether it was stopped.
 struct RunEnd
 {
@@ -133,14 +107,10 @@ void expectEnd(const ordered_json &expected, const RunEnd &end, const CaseProgra
 
 TEST(CorpusTest, EveryCaseGivesItsResultAndLogs)
 {
-    const QDir corpus(QString::fromUtf8(tavrolo::testing::build_paths::interpreterCorpus));
-    const QStringList cases = corpus.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-    ASSERT_FALSE(cases.isEmpty());
-    for (const QString &folder : cases) {
+    const std::vector<testing::CorpusCase> cases = testing::corpusCases();
+    ASSERT_FALSE(cases.empty());
+    for (const auto &[folder, expected, script] : cases) {
         SCOPED_TRACE(folder.toStdString());
-        const ordered_json expected = ordered_json::parse(
-            fileText(corpus.filePath(folder + QStringLiteral("/case.json"))).toStdString());
-        const QString script = fileText(corpus.filePath(folder + QStringLiteral("/script.dart")));
         const bool sandbox = expected["mode"] == "sandbox";
         const CaseProgram source =
             sandbox ? sandboxCase(script)
