@@ -553,6 +553,22 @@ explorer::SleepExplorerNightCard *sleepExplorerCard(explorer::SleepExplorerPageW
     return nullptr;
 }
 
+// The recent nights stored and the sleep explorer opened from the sidebar's Explore group; none,
+// with the failure said, when the entry or the page does not show.
+explorer::SleepExplorerPageWithDrawer *storeNightsAndOpenSleepExplorer()
+{
+    storeRecentNights();
+    QWidget *entry = exploreGroupEntry(QStringLiteral("Sleep"));
+    EXPECT_NE(entry, nullptr) << sidebarEntries().join(u',').toStdString();
+    if (!entry)
+        return nullptr;
+    click(entry);
+    auto *page = qobject_cast<explorer::SleepExplorerPageWithDrawer *>(
+        waitForWidget(QStringLiteral("sleepExplorerPage")));
+    EXPECT_NE(page, nullptr) << describeVisible();
+    return page;
+}
+
 QStringList sleepExplorerWorkbenchIds(const explorer::SleepExplorerPageWithDrawer *page)
 {
     QStringList ids;
@@ -567,13 +583,8 @@ TEST_F(Journey, TheSleepExplorerComparesStoredNightsOnItsWorkbench)
     // journey's visit the application starts again, so that the page is built anew.
     if (RunningApp::instance().window()->findChild<explorer::SleepExplorerPageWithDrawer *>())
         RunningApp::restart();
-    storeRecentNights();
-    QWidget *entry = exploreGroupEntry(QStringLiteral("Sleep"));
-    ASSERT_NE(entry, nullptr) << sidebarEntries().join(u',').toStdString();
-    click(entry);
-    auto *page = qobject_cast<explorer::SleepExplorerPageWithDrawer *>(
-        waitForWidget(QStringLiteral("sleepExplorerPage")));
-    ASSERT_NE(page, nullptr) << describeVisible();
+    auto *page = storeNightsAndOpenSleepExplorer();
+    ASSERT_NE(page, nullptr);
     // The page is built once and kept; an earlier journey may have built it before the nights
     // were stored, so the list is read again through its refresh button.
     kit::TavroloIconButton *refresh = nullptr;
@@ -631,13 +642,8 @@ QStringList sleepExplorerFilteredIntegrations(explorer::SleepExplorerPageWithDra
 
 TEST_F(Journey, TheSleepExplorerFiltersItsNightsAsTheUserTypes)
 {
-    storeRecentNights();
-    QWidget *entry = exploreGroupEntry(QStringLiteral("Sleep"));
-    ASSERT_NE(entry, nullptr) << sidebarEntries().join(u',').toStdString();
-    click(entry);
-    auto *page = qobject_cast<explorer::SleepExplorerPageWithDrawer *>(
-        waitForWidget(QStringLiteral("sleepExplorerPage")));
-    ASSERT_NE(page, nullptr) << describeVisible();
+    auto *page = storeNightsAndOpenSleepExplorer();
+    ASSERT_NE(page, nullptr);
     ASSERT_TRUE(waitUntil([&] { return !page->state().sleepSessions().empty(); }));
     auto *field = page->sideList().findChild<QLineEdit *>();
     ASSERT_NE(field, nullptr);
