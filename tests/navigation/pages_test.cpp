@@ -1,7 +1,7 @@
 #include "navigation/pages.h"
 
 #include "navigation/destinations.h"
-#include "support/member_lists.h"
+#include "support/texts_of.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@ namespace {
 
 QStringList labels(const std::vector<TavroloDestination> &tree)
 {
-    return tavrolo::testing::membersOf(tree, &TavroloDestination::label);
+    return tavrolo::testing::textsOf(tree, &TavroloDestination::label);
 }
 
 TEST(PagesTest, ThePageListHoldsTheAgentChatOnlyWithTheAiFeatures)

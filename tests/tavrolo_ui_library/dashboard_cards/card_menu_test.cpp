@@ -1,4 +1,4 @@
-#include "support/member_lists.h"
+#include "support/texts_of.h"
 #include "tavrolo_ui_library/dashboard_cards/card_frame_rules.h"
 #include "tavrolo_ui_library/dashboard_cards/dashboard_menu_helper.h"
 
@@ -14,7 +14,7 @@ widget_spec::TavroloWidgetSpecV2 specWithId(const QString &id)
 
 QStringList idsOf(const std::vector<DashboardActionButtonMenuItem> &items)
 {
-    return tavrolo::testing::membersOf(items, &DashboardActionButtonMenuItem::id);
+    return tavrolo::testing::textsOf(items, &DashboardActionButtonMenuItem::id);
 }
 
 TEST(DashboardMenuHelperTest, PhonesLeaveOutTheCopies)

@@ -1,6 +1,6 @@
 #include "tavrolo_ui_library/widget_spec/tavrolo_variable_keys.h"
 
-#include "support/member_lists.h"
+#include "support/texts_of.h"
 
 #include <QStringList>
 
@@ -16,7 +16,7 @@ TavroloVariable series(const char *key, std::vector<TavroloVariable> children = 
 
 QStringList keysOf(const std::vector<TavroloVariable> &variables)
 {
-    return tavrolo::testing::membersOf(variables, &TavroloVariable::key);
+    return tavrolo::testing::textsOf(variables, &TavroloVariable::key);
 }
 
 TEST(TavroloVariableKeysTest, QueryVariablesAreTheChildrenOfACompositeSeriesOnly)
