@@ -3,6 +3,7 @@
 
 #include "fit_record_walker.h"
 #include "hand_built_record.h"
+#include "recorded_messages.h"
 #include "support/file_io.h"
 #include "support/files_under.h"
 #include "support/fixtures.h"
@@ -600,41 +601,35 @@ TEST(ProfileMessagesAToL, RecordedFilesDecodeTheirProfileFields)
             continue; // a damaged recording; its errors are tested with the file decoder
         }
         SCOPED_TRACE(path.toStdString());
-        for (const auto &file : *files) {
-            for (const auto &fitRecord : file.records()) {
-                const DataMessage *message = fitRecord.dataMessage();
-                if (message == nullptr || !ours.contains(message->globalId())) {
+        for (const DataMessage *message : testing::dataMessagesAmong(*files, ours)) {
+            SCOPED_TRACE(message->name());
+            ++seen[message->name()];
+            EXPECT_FALSE(message->isGeneric());
+            EXPECT_EQ(message->fieldCount(), message->profile()->fields.size());
+            for (const auto &entry : message->definitionMessage()->fieldDefinitions()) {
+                const auto field = message->getField(entry.fieldNumber);
+                if (!field) {
+                    continue; // a field the profile does not describe
+                }
+                SCOPED_TRACE(field->name());
+                // Older recordings give event data a single byte: it reads as absent
+                // and the rest of the record still decodes.
+                if (message->globalId() == 21 && entry.fieldNumber == 3 && entry.size == 1) {
+                    ++misalignedEventData;
+                    EXPECT_EQ(field->size(), 0u);
                     continue;
                 }
-                SCOPED_TRACE(message->name());
-                ++seen[message->name()];
-                EXPECT_FALSE(message->isGeneric());
-                EXPECT_EQ(message->fieldCount(), message->profile()->fields.size());
-                for (const auto &entry : message->definitionMessage()->fieldDefinitions()) {
-                    const auto field = message->getField(entry.fieldNumber);
-                    if (!field) {
-                        continue; // a field the profile does not describe
-                    }
-                    SCOPED_TRACE(field->name());
-                    // Older recordings give event data a single byte: it reads as absent
-                    // and the rest of the record still decodes.
-                    if (message->globalId() == 21 && entry.fieldNumber == 3 && entry.size == 1) {
-                        ++misalignedEventData;
-                        EXPECT_EQ(field->size(), 0u);
-                        continue;
-                    }
-                    // Yes/no switches are declared as enumerations by devices and read as the
-                    // same one-byte numbers.
-                    if (entry.baseType != field->type()) {
-                        EXPECT_EQ(entry.baseType, BaseType::Enum);
-                        EXPECT_EQ(field->type(), BaseType::Uint8);
-                        EXPECT_TRUE(field->name().ends_with("_enabled"));
-                    }
-                    EXPECT_EQ(field->size(), entry.size);
-                    EXPECT_EQ(field->getValues().size(), field->length());
-                    if (const SubField *subField = field->getValidSubField(*message)) {
-                        ++selected[subField->name];
-                    }
+                // Yes/no switches are declared as enumerations by devices and read as the
+                // same one-byte numbers.
+                if (entry.baseType != field->type()) {
+                    EXPECT_EQ(entry.baseType, BaseType::Enum);
+                    EXPECT_EQ(field->type(), BaseType::Uint8);
+                    EXPECT_TRUE(field->name().ends_with("_enabled"));
+                }
+                EXPECT_EQ(field->size(), entry.size);
+                EXPECT_EQ(field->getValues().size(), field->length());
+                if (const SubField *subField = field->getValidSubField(*message)) {
+                    ++selected[subField->name];
                 }
             }
         }

@@ -5,6 +5,7 @@
 
 #include "fit_record_walker.h"
 #include "hand_built_record.h"
+#include "recorded_messages.h"
 #include "support/file_io.h"
 #include "support/fixtures.h"
 #include "tavrolo_fit_tool/fit/data_message.h"
@@ -641,29 +642,23 @@ TEST(ProfileMessagesMZ, RecordedFilesDecodeTheirProfileFields)
         ASSERT_FALSE(bytes.empty());
         const auto files = FitFile::fromChainedBytes(bytes);
         ASSERT_TRUE(files.isSuccess()) << files.error().toString();
-        for (const auto &file : *files) {
-            for (const auto &fitRecord : file.records()) {
-                const DataMessage *message = fitRecord.dataMessage();
-                if (message == nullptr || !covered.contains(message->globalId())) {
+        for (const DataMessage *message : testing::dataMessagesAmong(*files, covered)) {
+            SCOPED_TRACE(message->name());
+            ++seen[message->globalId()];
+            EXPECT_FALSE(message->isGeneric());
+            EXPECT_EQ(message->fieldCount(), message->profile()->fields.size());
+            for (const auto &entry : message->definitionMessage()->fieldDefinitions()) {
+                const auto field = message->getField(entry.fieldNumber);
+                if (!field) {
                     continue;
                 }
-                SCOPED_TRACE(message->name());
-                ++seen[message->globalId()];
-                EXPECT_FALSE(message->isGeneric());
-                EXPECT_EQ(message->fieldCount(), message->profile()->fields.size());
-                for (const auto &entry : message->definitionMessage()->fieldDefinitions()) {
-                    const auto field = message->getField(entry.fieldNumber);
-                    if (!field) {
-                        continue;
-                    }
-                    SCOPED_TRACE(field->name());
-                    EXPECT_EQ(entry.baseType, field->type());
-                    EXPECT_EQ(field->size(), entry.size);
-                    EXPECT_EQ(field->getValues().size(), field->length());
-                }
-                if (auto sample = MonitoringMessage::from(*message)) {
-                    monitoring.push_back(std::move(*sample));
-                }
+                SCOPED_TRACE(field->name());
+                EXPECT_EQ(entry.baseType, field->type());
+                EXPECT_EQ(field->size(), entry.size);
+                EXPECT_EQ(field->getValues().size(), field->length());
+            }
+            if (auto sample = MonitoringMessage::from(*message)) {
+                monitoring.push_back(std::move(*sample));
             }
         }
     }
