@@ -27,6 +27,16 @@ Bytes written(const FitFileBuilder &builder)
     return bytes.dataOrNull().value_or(Bytes{});
 }
 
+// Adds every data message of the file, in order; a refused one fails the test.
+void addDataMessages(FitFileBuilder &builder, const FitFile &file)
+{
+    for (const auto &record : file.records()) {
+        if (const auto *message = record.dataMessage()) {
+            ASSERT_TRUE(builder.add(*message).isSuccess());
+        }
+    }
+}
+
 WorkoutStepMessage step(const std::string &name)
 {
     auto message = WorkoutStepMessage::create();
@@ -331,11 +341,7 @@ TEST(FitFileBuilder, DeveloperFieldsGetADeveloperDefinition)
     ASSERT_TRUE(source.isSuccess()) << source.error().toString();
 
     FitFileBuilder builder;
-    for (const auto &record : source->records()) {
-        if (const auto *message = record.dataMessage()) {
-            ASSERT_TRUE(builder.add(*message).isSuccess());
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(addDataMessages(builder, *source));
     const auto &definitionRecord = builder.records().at(2);
     ASSERT_TRUE(definitionRecord.isDefinition());
     EXPECT_EQ(definitionRecord.header.toByte(), 0x60);
@@ -358,11 +364,7 @@ TEST(FitFileBuilder, RecordedWorkoutsRebuildToTheSameValues)
             tavrolo::testing::fixturePath(QString::fromUtf8(path))));
         ASSERT_TRUE(source.isSuccess()) << source.error().toString();
         FitFileBuilder builder;
-        for (const auto &record : source->records()) {
-            if (const auto *message = record.dataMessage()) {
-                ASSERT_TRUE(builder.add(*message).isSuccess());
-            }
-        }
+        ASSERT_NO_FATAL_FAILURE(addDataMessages(builder, *source));
         const auto rebuilt = FitFile::fromBytes(written(builder));
         ASSERT_TRUE(rebuilt.isSuccess()) << rebuilt.error().toString();
         const auto values = messageValues(source->records());
