@@ -13,6 +13,23 @@ QString errorOf(const QString &source)
     return program ? QString() : program.error().text();
 }
 
+// A program and how its compile error begins, after "CompileError: ".
+struct ErrorCase
+{
+    const char *source;
+    const char *error;
+};
+
+void expectCompileErrors(std::initializer_list<ErrorCase> cases)
+{
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.source);
+        const QString text = errorOf(QString::fromUtf8(c.source));
+        EXPECT_TRUE(text.startsWith(QStringLiteral("CompileError: ") + QString::fromUtf8(c.error)))
+            << text.toStdString();
+    }
+}
+
 TEST(CompileErrorTest, AnUndeclaredNameFailsWithItsPlaceAsTheErrorParserReadsIt)
 {
     const QString source = QStringLiteral("import 'dart:math';\n\n"
@@ -36,11 +53,7 @@ TEST(CompileErrorTest, AnUndeclaredNameFailsWithItsPlaceAsTheErrorParserReadsIt)
 
 TEST(CompileErrorTest, ConstructsOutsideTheSubsetAreNamed)
 {
-    const struct
-    {
-        const char *source;
-        const char *error;
-    } cases[] = {
+    expectCompileErrors({
         {"import 'dart:io';\nmain() {}",
          "Library \"dart:io\" cannot be imported at \"main.dart\" (file "
          "package:sandbox/main.dart:1:8)"},
@@ -60,23 +73,12 @@ TEST(CompileErrorTest, ConstructsOutsideTheSubsetAreNamed)
         {"main() async { await for (var x in s) {} }", "Unknown statement type: await for"},
         {"(int, String) pair() => (1, 'a');", "Unsupported expression: record"},
         {"part 'other.dart';", "Unsupported directive: part"},
-    };
-
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.source);
-        const QString text = errorOf(QString::fromUtf8(c.source));
-        EXPECT_TRUE(text.startsWith(QStringLiteral("CompileError: ") + QString::fromUtf8(c.error)))
-            << text.toStdString();
-    }
+    });
 }
 
 TEST(CompileErrorTest, SyntaxErrorsSayWhatWasExpected)
 {
-    const struct
-    {
-        const char *source;
-        const char *error;
-    } cases[] = {
+    expectCompileErrors({
         {"main( {",
          "Unexpected token 'end of file', expected a type at \"main\" (file "
          "package:sandbox/main.dart:1:8)"},
@@ -92,14 +94,7 @@ TEST(CompileErrorTest, SyntaxErrorsSayWhatWasExpected)
         {"main() { print('${a b}'); }", "Unexpected token 'b', expected '}'"},
         {"main() => ;", "Unexpected token ';', expected an expression"},
         {"int x = 1 +", "Unexpected token 'end of file', expected an expression at \"x\""},
-    };
-
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.source);
-        const QString text = errorOf(QString::fromUtf8(c.source));
-        EXPECT_TRUE(text.startsWith(QStringLiteral("CompileError: ") + QString::fromUtf8(c.error)))
-            << text.toStdString();
-    }
+    });
 }
 
 TEST(CompileErrorTest, EveryNameMustResolveBeforeAnythingRuns)
