@@ -5,23 +5,8 @@
 namespace tavrolo::interpreter {
 namespace {
 
-using testing::outcomeOf;
+using testing::expectOutcomes;
 using testing::runScript;
-
-struct ProgramCase
-{
-    const char *name;
-    const char *source;
-    const char *result;
-};
-
-void expectOutcomes(const std::vector<ProgramCase> &cases)
-{
-    for (const ProgramCase &c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(outcomeOf(QString::fromUtf8(c.source)), std::string(c.result));
-    }
-}
 
 TEST(ClassesTest, ConstructorsInitialiseFieldsAsDartOrdersThem)
 {

@@ -5,17 +5,12 @@
 namespace tavrolo::interpreter {
 namespace {
 
-using testing::outcomeOf;
+using testing::expectOutcomes;
 using testing::runScript;
 
 TEST(DeclaredTypesTest, ParametersFieldsAndReturnsAreCheckedAsImplicitCasts)
 {
-    const struct
-    {
-        const char *name;
-        const char *source;
-        const char *result;
-    } cases[] = {
+    expectOutcomes({
         {"an int literal returned as a double",
          "double half() { return 1; }\nmain() => half();\n",
          "double 1.0"},
@@ -74,12 +69,7 @@ TEST(DeclaredTypesTest, ParametersFieldsAndReturnsAreCheckedAsImplicitCasts)
         {"a type parameter is not checked",
          "T first<T>(List<T> xs) => xs[0];\nmain() => first(['a']);\n",
          "String a"},
-    };
-
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(outcomeOf(QString::fromUtf8(c.source)), std::string(c.result));
-    }
+    });
 }
 
 TEST(DeclaredTypesTest, AFailedReturnCastPointsAtTheReturnedExpression)

@@ -8,7 +8,7 @@
 namespace tavrolo::interpreter {
 namespace {
 
-using testing::outcomeOf;
+using testing::expectOutcomes;
 
 common::Result<Value, RuntimeError>
 runWith(const QString &source, const Value &argument, RunLimits limits = {})
@@ -18,12 +18,7 @@ runWith(const QString &source, const Value &argument, RunLimits limits = {})
 
 TEST(FuturesTest, AsyncFunctionsYieldCompletedFuturesThatAwaitReads)
 {
-    const struct
-    {
-        const char *name;
-        const char *source;
-        const char *result;
-    } cases[] = {
+    expectOutcomes({
         {"await reads the value",
          "Future<int> two() async => 2;\nmain() async { return await two() + 1; }\n",
          "Future<dynamic> Instance of 'Future<dynamic>'"},
@@ -50,12 +45,7 @@ TEST(FuturesTest, AsyncFunctionsYieldCompletedFuturesThatAwaitReads)
          "Future<int> f(dynamic v) async => v;\nmain() async { try { await f('s'); } catch (e) { "
          "return '$e'; } }\n",
          "Future<dynamic> Instance of 'Future<dynamic>'"},
-    };
-
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(outcomeOf(QString::fromUtf8(c.source)), std::string(c.result));
-    }
+    });
 }
 
 TEST(FuturesTest, AwaitedResultsAreTheValuesDartGives)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace tavrolo::interpreter::testing {
 
@@ -39,6 +40,23 @@ inline std::string outcomeText(const common::Result<Value, RuntimeError> &result
 inline std::string outcomeOf(const QString &source)
 {
     return outcomeText(runScript(source));
+}
+
+/// A program, named for the failure message, and the outcome its `main` gives.
+struct ProgramCase
+{
+    const char *name;
+    const char *source;
+    /// As outcomeOf gives it.
+    const char *result;
+};
+
+inline void expectOutcomes(const std::vector<ProgramCase> &cases)
+{
+    for (const ProgramCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(outcomeOf(QString::fromUtf8(c.source)), std::string(c.result));
+    }
 }
 
 } // namespace tavrolo::interpreter::testing
