@@ -1,5 +1,7 @@
 #include "core/metric_query/rollup_type.h"
 
+#include "core/metric_query/internal/enum_names.h"
+
 #include <array>
 
 namespace tavrolo::metric_query {
@@ -35,11 +37,8 @@ QString rollupTypeName(RollupType type)
 
 std::optional<RollupType> rollupTypeFromName(QStringView name)
 {
-    for (std::size_t i = 0; i < rollupTypeNames.size(); ++i) {
-        if (name == QStringView(rollupTypeNames[i]))
-            return static_cast<RollupType>(i);
-    }
-    return std::nullopt;
+    return internal::enumFromName<RollupType>(
+        rollupTypeNames, name, [](const char16_t *typeName) { return typeName; });
 }
 
 QString rollupTypeDiagnosticText(RollupType type)
@@ -54,11 +53,8 @@ QString rollupTimeframeText(RollupTimeframe timeframe)
 
 std::optional<RollupTimeframe> rollupTimeframeFromText(QStringView text)
 {
-    for (std::size_t i = 0; i < timeframeNames.size(); ++i) {
-        if (text == QStringView(timeframeNames[i].text))
-            return static_cast<RollupTimeframe>(i);
-    }
-    return std::nullopt;
+    return internal::enumFromName<RollupTimeframe>(
+        timeframeNames, text, [](const TimeframeNames &names) { return names.text; });
 }
 
 QString rollupTimeframeCaseName(RollupTimeframe timeframe)

@@ -1,5 +1,7 @@
 #include "core/metric_query/tavrolo_querable_metric.h"
 
+#include "core/metric_query/internal/enum_names.h"
+
 #include <QHashFunctions>
 #include <QSet>
 
@@ -34,16 +36,6 @@ constexpr std::array<UnitNames, 12> unitNames = {{
 
 constexpr std::array<const char16_t *, 6> domainNames = {
     u"training", u"sleep", u"activity", u"sensing", u"stress", u"body"};
-
-template<typename Enum, std::size_t N, typename Names>
-std::optional<Enum> enumFromName(const std::array<Names, N> &names, QStringView name, auto text)
-{
-    for (std::size_t i = 0; i < N; ++i) {
-        if (name == QStringView(text(names[i])))
-            return static_cast<Enum>(i);
-    }
-    return std::nullopt;
-}
 
 QString fromUtf8(const std::string &text)
 {
@@ -157,7 +149,7 @@ TavroloQuerableMetric::fromMap(const nlohmann::ordered_json &map)
     const auto kind = map.find("kind");
     if (kind != map.end() && !kind->is_null()) {
         const QString name = kind->is_string() ? fromUtf8(kind->get<std::string>()) : QString();
-        metric.kind = enumFromName<MetricKind>(kindNames, name, [](auto n) {
+        metric.kind = internal::enumFromName<MetricKind>(kindNames, name, [](auto n) {
                           return n;
                       }).value_or(MetricKind::Measure);
     } else {
@@ -185,9 +177,9 @@ TavroloQuerableMetric::fromMap(const nlohmann::ordered_json &map)
     }
     const auto unit = map.find("unit");
     if (unit != map.end() && unit->is_string()) {
-        metric.unit = enumFromName<MetricUnit>(unitNames,
-                                               fromUtf8(unit->get<std::string>()),
-                                               [](const UnitNames &n) { return n.name; })
+        metric.unit = internal::enumFromName<MetricUnit>(unitNames,
+                                                         fromUtf8(unit->get<std::string>()),
+                                                         [](const UnitNames &n) { return n.name; })
                           .value_or(MetricUnit::None);
     }
     return metric;
