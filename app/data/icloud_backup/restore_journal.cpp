@@ -2,6 +2,7 @@
 
 #include "data/duckdb/training/staged_rows_file.h"
 #include "data/icloud_backup/backup_files.h"
+#include "data/storage/plain_file_name.h"
 #include "logging/log_manager.h"
 
 #include <QDir>
@@ -35,13 +36,6 @@ std::vector<QString> filesOf(const QString &database)
         return files;
     }
     return {database, database + QStringLiteral("-wal"), database + QStringLiteral("-shm")};
-}
-
-/// A bare file name: no folder part, nothing that walks up.
-bool isPlainName(const QString &name)
-{
-    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/')
-           && !name.contains(u'\\') && !name.contains(QChar(0));
 }
 
 } // namespace
@@ -227,8 +221,9 @@ RestoreRecovery recoverInterruptedRestore(const QString &folder)
                                     QString::fromStdString(item["target"].get<std::string>()),
                                     QString::fromStdString(item["setAside"].get<std::string>()),
                                     item["existed"].get<bool>()};
-        if (!isPlainName(entry.database) || !isPlainName(entry.target)
-            || !isPlainName(entry.setAside) || !entry.setAside.startsWith(entry.target + u'.')) {
+        if (!storage::isPlainFileName(entry.database) || !storage::isPlainFileName(entry.target)
+            || !storage::isPlainFileName(entry.setAside)
+            || !entry.setAside.startsWith(entry.target + u'.')) {
             valid = false;
             break;
         }

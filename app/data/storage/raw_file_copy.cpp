@@ -3,6 +3,7 @@
 #include "config/app_directory.h"
 #include "data/storage/file_operations.h"
 #include "data/storage/internal/io_pool.h"
+#include "data/storage/plain_file_name.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,13 +16,6 @@ namespace tavrolo::storage {
 
 namespace {
 const QString filesFolderName = QStringLiteral("files");
-
-bool isPlainName(const QString &name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-           && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
-           && !name.contains(QChar(u'\0'));
-}
 
 FileSystemError refused(const QString &path, const QString &why)
 {
@@ -47,10 +41,10 @@ FileResult<QString> saveTavroloFileIn(const QString &appDirectory,
     if (appDirectory.isEmpty()) {
         return common::Failure{refused(fileName, QStringLiteral("no application folder"))};
     }
-    if (!isPlainName(fileName)) {
+    if (!isPlainFileName(fileName)) {
         return common::Failure{refused(fileName, QStringLiteral("not a plain file name"))};
     }
-    if (!isPlainName(subFolder)) {
+    if (!isPlainFileName(subFolder)) {
         return common::Failure{refused(subFolder, QStringLiteral("not a plain folder name"))};
     }
 
