@@ -13,6 +13,7 @@
 #include "data/database/intervals_stresses_table.h"
 #include "data/database/schema_entities.h"
 #include "data/database/tavrolo_database.h"
+#include "result_rows.h"
 #include "schema_checks.h"
 #include "table_test_values.h"
 
@@ -594,19 +595,16 @@ TEST(ProviderHealthTablesFormat, AReadOnlyMeasurementMapsUnderAPrefix)
     vital.sourceName = QStringLiteral("Watch");
     vital.recordingMethod = QStringLiteral("automatic");
 
-    auto prefixed = std::make_shared<ResultColumns>();
-    auto bare = std::make_shared<ResultColumns>();
+    QStringList prefixed;
+    QStringList bare;
     std::vector<SqlValue> values;
     for (const auto &[name, value] : toColumns(vital, false)) {
-        const QString label = QStringLiteral("v.") + name;
-        prefixed->indexOf.insert(label, static_cast<int>(prefixed->names.size()));
-        prefixed->names << label;
-        bare->indexOf.insert(name, static_cast<int>(bare->names.size()));
-        bare->names << name;
+        prefixed << QStringLiteral("v.") + name;
+        bare << name;
         values.push_back(value);
     }
-    const ResultRow underPrefix{prefixed, values};
-    const ResultRow underBareNames{bare, values};
+    const ResultRow underPrefix = resultRow(prefixed, values);
+    const ResultRow underBareNames = resultRow(bare, values);
     EXPECT_EQ(AppleHealthVitalsTable::map(underPrefix, QStringLiteral("v")), vital);
     EXPECT_EQ(AppleHealthVitalsTable::map(underBareNames), vital);
     EXPECT_THROW((void)AppleHealthVitalsTable::map(underBareNames, QStringLiteral("v")),

@@ -5,6 +5,7 @@
 #include "data/database/polar_sleeps_table.h"
 #include "data/database/tavrolo_database.h"
 #include "database_file_fixture.h"
+#include "result_rows.h"
 #include "support/await_task.h"
 
 #include <gtest/gtest.h>
@@ -117,14 +118,13 @@ PolarSleep polarNight(const QString &date)
 template<TableRow Row>
 ResultRow resultWithNull(const Row &row, const QString &nulled)
 {
-    auto columns = std::make_shared<ResultColumns>();
+    QStringList labels;
     std::vector<SqlValue> values;
     for (const auto &[name, value] : toColumns(row, false)) {
-        columns->indexOf.insert(name, static_cast<int>(columns->names.size()));
-        columns->names << name;
+        labels << name;
         values.push_back(name == nulled ? SqlValue{} : value);
     }
-    return {std::move(columns), std::move(values)};
+    return resultRow(labels, std::move(values));
 }
 
 std::vector<QString> keysOf(const nlohmann::ordered_json &json)

@@ -1,5 +1,6 @@
 #include "data/database/devices_table.h"
 #include "data/database/row_operations.h"
+#include "result_rows.h"
 #include "sample_table.h"
 
 #include <gtest/gtest.h>
@@ -22,15 +23,6 @@ SampleEntity sampleRow()
     row.zoneType = ZoneTypeEntity::Pace;
     row.label = QStringLiteral("x");
     return row;
-}
-
-ResultRow resultRow(const QStringList &labels, std::vector<SqlValue> values)
-{
-    auto columns = std::make_shared<ResultColumns>();
-    columns->names = labels;
-    for (int i = 0; i < labels.size(); ++i)
-        columns->indexOf.insert(labels[i], i);
-    return ResultRow(columns, std::move(values));
 }
 
 TEST(TableLayer, CreateStatementFollowsTheDeclaration)
