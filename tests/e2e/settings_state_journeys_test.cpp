@@ -13,6 +13,7 @@
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
 #include "support/await_task.h"
+#include "support/folder_cloud_drive.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,6 +30,7 @@ namespace {
 using settings::BackupLocation;
 using settings::SettingsModel;
 using settings::SettingsNotifier;
+using tavrolo::testing::FolderCloudDrive;
 
 const QString noBackupsFound =
     QStringLiteral("No Backups Found: No backups are available for restore.");
@@ -42,26 +44,6 @@ std::shared_ptr<common::NavigationContext> windowContext()
 {
     return registry().find<common::NavigationContext>();
 }
-
-// The platform's cloud drive, standing for one that is signed in, over a folder of the journey.
-class FolderCloudDrive final : public storage::CloudDrive
-{
-public:
-    explicit FolderCloudDrive(QString folder)
-        : m_folder(std::move(folder))
-    {}
-
-    QCoro::Task<std::optional<QString>> getICloudDocumentsPath() override
-    {
-        std::optional<QString> folder = m_folder;
-        co_return folder;
-    }
-
-    QCoro::Task<bool> isICloudAvailable() override { co_return true; }
-
-private:
-    QString m_folder;
-};
 
 // A backup of another computer in the drive's "Backups" folder, as a backup run leaves it.
 void putBackupIntoDrive(const QString &drive)

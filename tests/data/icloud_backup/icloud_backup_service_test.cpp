@@ -37,7 +37,9 @@ protected:
     ICloudBackupService service(std::optional<QString> documents)
     {
         return ICloudBackupService(
-            std::make_shared<testing::FakeCloudDrive>(std::move(documents)), preferences, registry);
+            std::make_shared<testing::FolderCloudDrive>(std::move(documents)),
+            preferences,
+            registry);
     }
 
     [[nodiscard]] QString backups(const QString &name = {}) const

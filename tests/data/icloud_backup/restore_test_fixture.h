@@ -365,7 +365,7 @@ public:
     std::shared_ptr<platform::InMemoryPreferencesStore> preferences =
         std::make_shared<platform::InMemoryPreferencesStore>();
     ICloudBackupService service{
-        std::make_shared<testing::FakeCloudDrive>(drive.path()), preferences, registry};
+        std::make_shared<testing::FolderCloudDrive>(drive.path()), preferences, registry};
     ICloudBackupMetadata backup;
     tavrolo::testing::LogCapture log;
 };

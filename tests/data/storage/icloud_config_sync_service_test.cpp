@@ -6,6 +6,7 @@
 #include "qt_printers.h"
 #include "support/await_task.h"
 #include "support/event_turns.h"
+#include "support/folder_cloud_drive.h"
 #include "support/log_capture.h"
 
 #include <QDir>
@@ -22,27 +23,8 @@ namespace {
 
 using runtime::Milliseconds;
 using tavrolo::testing::awaitTask;
+using tavrolo::testing::FolderCloudDrive;
 using tavrolo::testing::settleEvents;
-
-/// A cloud drive whose documents folder is a temporary folder.
-class FakeCloudDrive final : public CloudDrive
-{
-public:
-    explicit FakeCloudDrive(QString documents)
-        : m_documents(std::move(documents))
-    {}
-
-    QCoro::Task<std::optional<QString>> getICloudDocumentsPath() override
-    {
-        // A copy: QCoro moves from a non-const lvalue given to co_return.
-        co_return std::optional<QString>(m_documents);
-    }
-
-    QCoro::Task<bool> isICloudAvailable() override { co_return true; }
-
-private:
-    QString m_documents;
-};
 
 class FixedLocation final : public StorageLocationProvider
 {
@@ -135,7 +117,7 @@ protected:
 
     static QCoro::Task<QString> resolveLocal(QString folder) { co_return folder; }
 
-    void useCloudDrive() { m_cloudDrive = std::make_shared<FakeCloudDrive>(m_drive.path()); }
+    void useCloudDrive() { m_cloudDrive = std::make_shared<FolderCloudDrive>(m_drive.path()); }
 
     [[nodiscard]] QString cloudSettings() const
     {
