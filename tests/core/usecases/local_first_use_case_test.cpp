@@ -3,6 +3,7 @@
 #include "core/usecases/sync_result.h"
 #include "data/storage/icloud_config_tombstones.h"
 #include "support/await_task.h"
+#include "support/fixed_storage_location.h"
 #include "support/log_capture.h"
 
 #include <QDir>
@@ -24,6 +25,7 @@ namespace {
 
 using storage::StorageLocation;
 using tavrolo::testing::awaitTask;
+using tavrolo::testing::FixedStorageLocation;
 
 struct Dashboard
 {
@@ -137,19 +139,6 @@ protected:
     }
 };
 
-class FixedLocation final : public storage::StorageLocationProvider
-{
-public:
-    explicit FixedLocation(StorageLocation location)
-        : m_location(location)
-    {}
-
-    StorageLocation storageLocation() const override { return m_location; }
-
-private:
-    StorageLocation m_location;
-};
-
 class BrokenSettings final : public storage::StorageLocationProvider
 {
 public:
@@ -196,8 +185,8 @@ protected:
 
     std::shared_ptr<const StorageSyncPolicy> policyAt(StorageLocation location)
     {
-        return std::make_shared<const StorageSyncPolicy>(std::make_shared<FixedLocation>(location),
-                                                         m_configSync);
+        return std::make_shared<const StorageSyncPolicy>(
+            std::make_shared<FixedStorageLocation>(location), m_configSync);
     }
 
     /// No settings holder: the location is unknown.
@@ -268,7 +257,7 @@ TEST_F(LocalFirstUseCaseTest, WithoutSettingsHolderTheWriteStaysLocal)
 TEST_F(LocalFirstUseCaseTest, WithoutASyncServiceACloudDriveWriteMarksAndArmsNothing)
 {
     const auto policy = std::make_shared<const StorageSyncPolicy>(
-        std::make_shared<FixedLocation>(StorageLocation::ICloudDrive), nullptr);
+        std::make_shared<FixedStorageLocation>(StorageLocation::ICloudDrive), nullptr);
     SaveDashboardUseCase save(m_repository, m_repository, policy);
     DeleteDashboardUseCase remove(m_repository, m_repository, policy);
     EXPECT_TRUE(awaitTask(save.call(Dashboard{u"d1"_qs})).isSuccess());

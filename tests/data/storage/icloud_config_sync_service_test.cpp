@@ -6,6 +6,7 @@
 #include "qt_printers.h"
 #include "support/await_task.h"
 #include "support/event_turns.h"
+#include "support/fixed_storage_location.h"
 #include "support/folder_cloud_drive.h"
 #include "support/log_capture.h"
 
@@ -23,16 +24,9 @@ namespace {
 
 using runtime::Milliseconds;
 using tavrolo::testing::awaitTask;
+using tavrolo::testing::FixedStorageLocation;
 using tavrolo::testing::FolderCloudDrive;
 using tavrolo::testing::settleEvents;
-
-class FixedLocation final : public StorageLocationProvider
-{
-public:
-    StorageLocation current = StorageLocation::DefaultLocation;
-
-    [[nodiscard]] StorageLocation storageLocation() const override { return current; }
-};
 
 /// Records m_merges; a merge can be held open until release() or made to fail.
 class RecordingMergeService final : public ConfigMergeService
@@ -132,7 +126,7 @@ protected:
     QTemporaryDir m_local;
     QTemporaryDir m_drive;
     std::shared_ptr<runtime::ManualClock> m_clock = std::make_shared<runtime::ManualClock>();
-    std::shared_ptr<FixedLocation> m_location = std::make_shared<FixedLocation>();
+    std::shared_ptr<FixedStorageLocation> m_location = std::make_shared<FixedStorageLocation>();
     std::shared_ptr<CloudDrive> m_cloudDrive = std::make_shared<NullCloudDrive>();
     std::shared_ptr<RecordingMergeService> m_merges = std::make_shared<RecordingMergeService>();
     std::shared_ptr<ICloudConfigSyncService> m_service;
