@@ -5,6 +5,7 @@
 #include "shell_fixture.h"
 #include "support/loopback_sign_in.h"
 #include "support/recording_navigator.h"
+#include "support/texts_of.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 
 #include <QLabel>
@@ -18,10 +19,7 @@ namespace {
 
 QStringList labelTexts(const QWidget *widget)
 {
-    QStringList texts;
-    for (const QLabel *label : widget->findChildren<QLabel *>())
-        texts << label->text();
-    return texts;
+    return tavrolo::testing::textsOf(widget->findChildren<QLabel *>(), &QLabel::text);
 }
 
 class WelcomeDialogTest : public ::testing::Test
