@@ -1,5 +1,6 @@
 #include "local_agent_core/internal/strict_json.h"
 
+#include "common/json_array_of.h"
 #include "local_agent_core/agent_config.h"
 
 #include <cmath>
@@ -100,10 +101,7 @@ int integer(const ordered_json &object, const char *key)
 
 ordered_json toJson(const QStringList &list)
 {
-    ordered_json json = ordered_json::array();
-    for (const QString &item : list)
-        json.push_back(item.toStdString());
-    return json;
+    return common::jsonArrayOf<ordered_json>(list, &QString::toStdString);
 }
 
 ordered_json toJson(const TextMap &map)

@@ -1,5 +1,7 @@
 #include "features/agent_chat/chat_content_blocks.h"
 
+#include "common/json_array_of.h"
+
 #include <array>
 
 namespace tavrolo::agent_chat {
@@ -223,10 +225,8 @@ Json ConfirmationRequestData::toJson() const
     if (confirmationPurpose)
         json["confirmationPurpose"] = cj::text(*confirmationPurpose);
     json["confirmationPrompt"] = cj::text(confirmationPrompt);
-    Json options = Json::array();
-    for (const ConfirmationOption &option : confirmationOptions)
-        options.push_back(option.toJson());
-    json["confirmationOptions"] = std::move(options);
+    json["confirmationOptions"] =
+        common::jsonArrayOf<Json>(confirmationOptions, &ConfirmationOption::toJson);
     if (selectedOptionId)
         json["selectedOptionId"] = cj::text(*selectedOptionId);
     json["status"] = confirmationStatusNames().nameOf(status).toStdString();
@@ -260,12 +260,8 @@ Json AgentElicitationInput::toJson() const
     if (placeholder)
         json["placeholder"] = cj::text(*placeholder);
     json["required"] = required;
-    if (options) {
-        Json list = Json::array();
-        for (const QString &option : *options)
-            list.push_back(cj::text(option));
-        json["options"] = std::move(list);
-    }
+    if (options)
+        json["options"] = common::jsonArrayOf<Json>(*options, cj::text);
     if (defaultValue)
         json["defaultValue"] = cj::text(*defaultValue);
     return json;
@@ -288,10 +284,7 @@ Json AgentElicitationData::toJson() const
     Json json = Json::object();
     json["elicitationId"] = cj::text(elicitationId);
     json["prompt"] = cj::text(prompt);
-    Json list = Json::array();
-    for (const AgentElicitationInput &input : inputs)
-        list.push_back(input.toJson());
-    json["inputs"] = std::move(list);
+    json["inputs"] = common::jsonArrayOf<Json>(inputs, &AgentElicitationInput::toJson);
     if (title)
         json["title"] = cj::text(*title);
     if (timeout)

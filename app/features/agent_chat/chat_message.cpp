@@ -1,5 +1,7 @@
 #include "features/agent_chat/chat_message.h"
 
+#include "common/json_array_of.h"
+
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -62,15 +64,6 @@ template<typename E>
 Json caseName(const EnumNames<E> &names, E value)
 {
     return names.nameOf(value).toStdString();
-}
-
-template<typename T>
-Json listJson(const std::vector<T> &items)
-{
-    Json list = Json::array();
-    for (const T &item : items)
-        list.push_back(item.toJson());
-    return list;
 }
 
 template<typename T>
@@ -441,12 +434,11 @@ Json AgentMessage::toJson() const
     json["content"] = cj::text(content);
     json["status"] = messageStatusNames().nameOf(status).toStdString();
     json["timestamp"] = cj::dateTime(timestamp);
-    json["toolResults"] = listJson(toolResults);
-    Json blocks = Json::array();
-    for (const AssistantContentBlock &block : assistantContentBlocks)
-        blocks.push_back(contentBlockToJson(block));
-    json["assistantContentBlocks"] = std::move(blocks);
-    json["pendingToolCalls"] = listJson(pendingToolCalls);
+    json["toolResults"] = common::jsonArrayOf<Json>(toolResults, &AgentToolResult::toJson);
+    json["assistantContentBlocks"] =
+        common::jsonArrayOf<Json>(assistantContentBlocks, contentBlockToJson);
+    json["pendingToolCalls"] =
+        common::jsonArrayOf<Json>(pendingToolCalls, &PendingToolCall::toJson);
     json["processingTime"] =
         processingTime
             ? Json(std::chrono::duration_cast<std::chrono::milliseconds>(*processingTime).count())
@@ -461,12 +453,12 @@ Json AgentMessage::toJson() const
     json["interpretingResults"] = interpretingResults;
     if (elicitationData)
         json["elicitationData"] = elicitationData->toJson();
-    json["attachments"] = listJson(attachments);
+    json["attachments"] = common::jsonArrayOf<Json>(attachments, &AgentAttachment::toJson);
     if (tokenUsage)
         json["tokenUsage"] = tokenUsage->toJson();
-    json["thinkingSteps"] = listJson(thinkingSteps);
+    json["thinkingSteps"] = common::jsonArrayOf<Json>(thinkingSteps, &ThinkingStep::toJson);
     json["currentToolMessage"] = cj::optionalText(currentToolMessage);
-    json["planSteps"] = listJson(planSteps);
+    json["planSteps"] = common::jsonArrayOf<Json>(planSteps, &PlanStep::toJson);
     if (confirmationRequest)
         json["confirmationRequest"] = confirmationRequest->toJson();
     return json;

@@ -1,5 +1,6 @@
 #include "features/custom_metrics/custom_metric.h"
 
+#include "common/json_array_of.h"
 #include "common/uuid.h"
 #include "core/usecases/versionable.h"
 #include "features/custom_metrics/custom_metric_name_utils.h"
@@ -155,14 +156,9 @@ Json CustomMetric::toMap() const
     map["id"] = id.toStdString();
     map["name"] = name.toStdString();
     map["expression"] = expression.toStdString();
-    Json filterMaps = Json::array();
-    for (const auto &filter : filters)
-        filterMaps.push_back(filter.toMap());
-    map["filters"] = std::move(filterMaps);
-    Json variableList = Json::array();
-    for (const QString &variable : variables.value_or(QStringList()))
-        variableList.push_back(variable.toStdString());
-    map["variables"] = std::move(variableList);
+    map["filters"] = common::jsonArrayOf<Json>(filters, &widget_spec::TavroloFilter::toMap);
+    map["variables"] =
+        common::jsonArrayOf<Json>(variables.value_or(QStringList()), &QString::toStdString);
     map["type"] = customMetricTypeText(type).toStdString();
     map["valueType"] = valueType ? Json(valueType->toStdString()) : Json();
     map["scriptId"] = scriptId ? Json(scriptId->toStdString()) : Json();

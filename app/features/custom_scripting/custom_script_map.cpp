@@ -1,5 +1,6 @@
 #include "features/custom_scripting/custom_script_map.h"
 
+#include "common/json_array_of.h"
 #include "common/json_text.h"
 #include "core/usecases/versionable.h"
 
@@ -132,14 +133,9 @@ QString scriptTypeText(ScriptType type)
 
 Json customScriptToMap(const CustomTavroloScript &script)
 {
-    Json used = Json::array();
-    for (const QString &metric : script.usedMetrics) {
-        used.push_back(metric.toStdString());
-    }
-    Json results = Json::array();
-    for (const auto &variable : script.resultQuerableVariables) {
-        results.push_back(variable.toMap());
-    }
+    Json used = common::jsonArrayOf<Json>(script.usedMetrics, &QString::toStdString);
+    Json results = common::jsonArrayOf<Json>(script.resultQuerableVariables,
+                                             &metric_query::TavroloQuerableMetric::toMap);
     Json map = {{"id", script.id.toStdString()},
                 {"name", script.name.toStdString()},
                 {"script", script.source.toStdString()},

@@ -1,5 +1,6 @@
 #include "features/dashboard/dashboard.h"
 
+#include "common/json_array_of.h"
 #include "core/usecases/versionable.h"
 #include "features/dashboard/widget_payload.h"
 
@@ -143,11 +144,7 @@ common::Result<Dashboard, DashboardReadError> Dashboard::fromMap(const Json &map
 
 Json widgetsToJson(const std::vector<TavroloWidgetSpecV2> &widgets)
 {
-    Json list = Json::array();
-    for (const auto &widget : widgets) {
-        list.push_back(widget.toMap());
-    }
-    return list;
+    return common::jsonArrayOf<Json>(widgets, &TavroloWidgetSpecV2::toMap);
 }
 
 Json Dashboard::toMap() const

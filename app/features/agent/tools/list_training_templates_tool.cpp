@@ -1,3 +1,4 @@
+#include "common/json_array_of.h"
 #include "features/agent/tools/training_template_tools.h"
 #include "features/planning/planning_repositories.h"
 #include "logging/log_manager.h"
@@ -53,9 +54,7 @@ QCoro::Task<ToolMap> listTrainingTemplatesTool(runtime::ServiceRegistry &registr
         std::ranges::stable_sort(stored, [](const auto &left, const auto &right) {
             return left.createdDate.isAfter(right.createdDate);
         });
-        ToolMap templates = ToolMap::array();
-        for (const planning::TrainingSessionTemplate &each : stored)
-            templates.push_back(listedTemplate(each));
+        ToolMap templates = common::jsonArrayOf<ToolMap>(stored, listedTemplate);
         const std::size_t count = templates.size();
         co_return ToolMap{{"success", true}, {"templates", std::move(templates)}, {"count", count}};
     } catch (...) {
