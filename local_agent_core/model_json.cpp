@@ -1,6 +1,7 @@
 #include "local_agent_core/model_json.h"
 
 #include "common/capped_json_parse.h"
+#include "common/json_member.h"
 
 namespace tavrolo::agent_core {
 
@@ -31,10 +32,7 @@ nlohmann::ordered_json decodeModelObject(const QString &text)
 
 const nlohmann::ordered_json *findMember(const nlohmann::ordered_json &object, const char *key)
 {
-    if (!object.is_object())
-        return nullptr;
-    const auto found = object.find(key);
-    return found == object.end() ? nullptr : &*found;
+    return common::jsonMember(object, key);
 }
 
 nlohmann::json canonicalJson(const nlohmann::ordered_json &value)

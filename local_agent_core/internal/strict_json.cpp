@@ -1,6 +1,7 @@
 #include "local_agent_core/internal/strict_json.h"
 
 #include "common/json_array_of.h"
+#include "common/json_member.h"
 #include "local_agent_core/agent_config.h"
 
 #include <cmath>
@@ -17,12 +18,7 @@ void reject(const std::string &why)
 
 const ordered_json *member(const ordered_json &object, const char *key)
 {
-    if (!object.is_object())
-        return nullptr;
-    const auto found = object.find(key);
-    if (found == object.end() || found->is_null())
-        return nullptr;
-    return &*found;
+    return common::presentJsonMember(object, key);
 }
 
 QString textItem(const ordered_json &item, const char *where)
