@@ -240,8 +240,8 @@ ConfirmationRequestData ConfirmationRequestData::fromJson(const Json &map)
     request.confirmationId = cj::requireText(map, "confirmationId");
     request.confirmationPurpose = cj::readText(map, "confirmationPurpose");
     request.confirmationPrompt = cj::textOrEmpty(map, "confirmationPrompt");
-    for (const Json &option : cj::objectListOrEmpty(map, "confirmationOptions"))
-        request.confirmationOptions.push_back(ConfirmationOption::fromJson(option));
+    request.confirmationOptions =
+        cj::readList(map, "confirmationOptions", &ConfirmationOption::fromJson);
     request.selectedOptionId = cj::readText(map, "selectedOptionId");
     const auto fallback = request.selectedOptionId ? ConfirmationRequestStatus::answered
                                                    : ConfirmationRequestStatus::pending;
@@ -302,8 +302,7 @@ AgentElicitationData AgentElicitationData::fromJson(const Json &map)
     AgentElicitationData data;
     data.elicitationId = cj::requireText(map, "elicitationId");
     data.prompt = cj::requireText(map, "prompt");
-    for (const Json &input : cj::objectListOrEmpty(map, "inputs"))
-        data.inputs.push_back(AgentElicitationInput::fromJson(input));
+    data.inputs = cj::readList(map, "inputs", &AgentElicitationInput::fromJson);
     data.title = cj::readText(map, "title");
     data.timeout = cj::readInteger(map, "timeout");
     data.userResponse = cj::readObject(map, "userResponse");

@@ -67,15 +67,6 @@ Json caseName(const EnumNames<E> &names, E value)
 }
 
 template<typename T>
-std::vector<T> readList(const Json &map, const char *key)
-{
-    std::vector<T> items;
-    for (const Json &element : cj::objectListOrEmpty(map, key))
-        items.push_back(T::fromJson(element));
-    return items;
-}
-
-template<typename T>
 void replaceWhenGiven(T &field, std::optional<T> &change)
 {
     if (change)
@@ -473,10 +464,10 @@ AgentMessage AgentMessage::fromJson(const Json &map)
     message.content = cj::requireText(map, "content");
     message.status = cj::requireCase(messageStatusNames(), map, "status");
     message.timestamp = cj::requireDateTime(map, "timestamp");
-    message.toolResults = readList<AgentToolResult>(map, "toolResults");
-    for (const Json &block : cj::objectListOrEmpty(map, "assistantContentBlocks"))
-        message.assistantContentBlocks.push_back(contentBlockFromJson(block));
-    message.pendingToolCalls = readList<PendingToolCall>(map, "pendingToolCalls");
+    message.toolResults = cj::readList(map, "toolResults", &AgentToolResult::fromJson);
+    message.assistantContentBlocks =
+        cj::readList(map, "assistantContentBlocks", contentBlockFromJson);
+    message.pendingToolCalls = cj::readList(map, "pendingToolCalls", &PendingToolCall::fromJson);
     if (const auto millis = cj::readInteger(map, "processingTime"))
         message.processingTime = std::chrono::milliseconds(*millis);
     message.metadata = cj::readObject(map, "metadata");
@@ -489,13 +480,12 @@ AgentMessage AgentMessage::fromJson(const Json &map)
     message.streamingContent = cj::readText(map, "streamingContent");
     message.isStreaming = cj::boolOr(map, "isStreaming", false);
     message.interpretingResults = cj::boolOr(map, "interpretingResults", false);
-    for (const Json &attachment : cj::objectListOrEmpty(map, "attachments"))
-        message.attachments.push_back(AgentAttachment::fromJson(attachment));
+    message.attachments = cj::readList(map, "attachments", &AgentAttachment::fromJson);
     if (const auto usage = cj::readObject(map, "tokenUsage"))
         message.tokenUsage = TokenUsage::fromJson(*usage);
-    message.thinkingSteps = readList<ThinkingStep>(map, "thinkingSteps");
+    message.thinkingSteps = cj::readList(map, "thinkingSteps", &ThinkingStep::fromJson);
     message.currentToolMessage = cj::readText(map, "currentToolMessage");
-    message.planSteps = readList<PlanStep>(map, "planSteps");
+    message.planSteps = cj::readList(map, "planSteps", &PlanStep::fromJson);
     if (const auto confirmation = cj::readObject(map, "confirmationRequest"))
         message.confirmationRequest = ConfirmationRequestData::fromJson(*confirmation);
     return message;
