@@ -1,6 +1,7 @@
 #include "local_agent_core/model_json.h"
 
 #include "common/capped_json_parse.h"
+#include "common/json_array_of.h"
 #include "common/json_member.h"
 
 namespace tavrolo::agent_core {
@@ -44,12 +45,8 @@ nlohmann::json canonicalJson(const nlohmann::ordered_json &value)
             out[key] = canonicalJson(item);
         return out;
     }
-    if (value.is_array()) {
-        nlohmann::json out = nlohmann::json::array();
-        for (const auto &item : value)
-            out.push_back(canonicalJson(item));
-        return out;
-    }
+    if (value.is_array())
+        return common::jsonArrayOf<nlohmann::json>(value, canonicalJson);
     return nlohmann::json::parse(value.dump());
 }
 

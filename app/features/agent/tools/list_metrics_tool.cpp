@@ -164,13 +164,11 @@ ToolMap listing(const QueryableMetricsProvider &provider, const ListMetricsArgum
         domains[domain.toStdString()] = {
             {"metrics", std::move(entries)}, {"available", available}, {"total", total}};
     }
-    ToolMap integrations = ToolMap::array();
-    for (const QString &integration : activeIntegrations)
-        integrations.push_back(integration.toStdString());
     return {{"domains", std::move(domains)},
             {"totalAvailable", totalAvailable},
             {"totalMetrics", totalMetrics},
-            {"activeIntegrations", std::move(integrations)}};
+            {"activeIntegrations",
+             common::jsonArrayOf<ToolMap>(activeIntegrations, &QString::toStdString)}};
 }
 
 std::shared_ptr<QueryableMetricsProvider> catalogue(runtime::ServiceRegistry &registry)

@@ -24,9 +24,6 @@ ToolMap listedTemplate(const planning::TrainingSessionTemplate &stored)
     const auto iso = [](const common::DateTime &value) {
         return value.toIso8601String().toStdString();
     };
-    ToolMap tagIds = ToolMap::array();
-    for (const QString &tagId : stored.tagIds)
-        tagIds.push_back(tagId.toStdString());
     return ToolMap{{"id", stored.id.toStdString()},
                    {"title", stored.title.toStdString()},
                    {"description", valueOrNull(stored.description, text)},
@@ -36,7 +33,7 @@ ToolMap listedTemplate(const planning::TrainingSessionTemplate &stored)
                    {"createdDate", iso(stored.createdDate)},
                    {"modifiedDate", valueOrNull(stored.modifiedDate, iso)},
                    {"structureSteps", stored.structure.size()},
-                   {"tagIds", std::move(tagIds)}};
+                   {"tagIds", common::jsonArrayOf<ToolMap>(stored.tagIds, &QString::toStdString)}};
 }
 
 } // namespace
