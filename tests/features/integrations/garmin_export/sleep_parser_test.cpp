@@ -3,6 +3,7 @@
 #include "features/integrations/export_archive/garmin_file.h"
 #include "json_mutations.h"
 #include "support/file_io.h"
+#include "support/json_object_keys.h"
 #include "support/log_capture.h"
 #include "support/scoped_time.h"
 #include "tavrolo_fit_tool/fit_parsers/health_fit_builder.h"
