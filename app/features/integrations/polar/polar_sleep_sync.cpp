@@ -3,6 +3,7 @@
 #include "data/database/tavrolo_database.h"
 #include "data/duckdb/sleep/sleep_samples_writer.h"
 #include "features/integrations/polar/internal/polar_json.h"
+#include "features/integrations/polar/internal/polar_record_saving.h"
 #include "features/integrations/polar/polar_errors.h"
 #include "features/sleep/empty_series.h"
 #include "features/sleep/sleep_services.h"
@@ -363,33 +364,24 @@ PolarSleepStep syncPolarSleepForRange(PolarBackend backend, SavePolarSleep save)
         const SavePolarSleep saveNightOf = save;
         auto fetch = fetchPolarSleepForRange(polar, start, end);
         const PolarFetch fetched = co_await std::move(fetch);
-        PolarStepCount count;
         if (fetched.isFailure()) {
             logging::getLogger().error(QStringLiteral("Failed to fetch Polar sleep data: ")
                                        + *fetched.errorOrNull());
-            co_return count;
+            co_return PolarStepCount{};
         }
-        // Indexed: a range-for's iterators across a suspension trip g++ 12.
-        const std::vector<Json> records = *fetched.dataOrNull();
-        for (std::size_t index = 0; index < records.size(); ++index) {
-            const Json &night = records[index];
-            polar.throwIfCancelled();
-            std::exception_ptr failure;
-            try {
-                auto stored = saveNightOf(night, devices);
-                co_await std::move(stored);
-                ++count.stored;
-            } catch (...) {
-                failure = std::current_exception();
-            }
-            if (failure) {
-                polar.throwIfCancelled();
-                ++count.skipped;
-                logging::getLogger().error(QStringLiteral("Failed to save polar sleep"),
-                                           runtime::errorMessage(failure));
-            }
-        }
-        co_return count;
+        const internal::StoreRecord storeNight = [saveNightOf,
+                                                  devices](Json night) -> QCoro::Task<bool> {
+            auto stored = saveNightOf(std::move(night), devices);
+            co_await std::move(stored);
+            co_return true;
+        };
+        auto storing =
+            internal::storeEachRecord(polar,
+                                      *fetched.dataOrNull(),
+                                      storeNight,
+                                      {.failureLog = QStringLiteral("Failed to save polar sleep"),
+                                       .failureEndsCancelledRun = true});
+        co_return co_await std::move(storing);
     };
 }
 
