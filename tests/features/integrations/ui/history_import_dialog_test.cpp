@@ -13,6 +13,7 @@
 #include "support/event_turns.h"
 #include "support/fake_file_picker.h"
 #include "support/file_io.h"
+#include "support/label_texts.h"
 #include "support/screenshots.h"
 #include "support/window_shots.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
@@ -261,9 +262,8 @@ TEST_F(HistoryImportDialogTest, InFinnishThePagesOverviewAndConnectionAreFinnish
         const auto connect = config.connectionInfo.resolvedConnectButtonLabel(std::nullopt);
         const auto fallback = config.connectionInfo.resolvedWebFallbackButtonLabel(std::nullopt);
         std::unique_ptr<QWidget> overview(config.overviewSections.front()());
-        QStringList overviewTexts;
-        for (const QLabel *label : overview->findChildren<QLabel *>())
-            overviewTexts << label->text();
+        const QStringList overviewTexts =
+            tavrolo::testing::labelTextsOf(overview.get(), tavrolo::testing::LabelsRead::all);
         l10n::L10n::setActive(std::nullopt);
 
         EXPECT_TRUE(help.value_or(QString()).startsWith(QStringLiteral("Yhdistäminen avaa")));
