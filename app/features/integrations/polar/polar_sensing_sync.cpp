@@ -316,16 +316,12 @@ PolarSensingStep syncPolarSensingForRange(PolarBackend backend, SavePolarSensing
         const PolarBackend polar = backend;
         const SavePolarSensing saveRecord = save;
         auto fetch = fetchPolarSensingData(polar);
-        const PolarFetch fetched = co_await std::move(fetch);
-        if (fetched.isFailure()) {
-            logging::getLogger().error(QStringLiteral("Failed to fetch Polar sensing data ")
-                                       + *fetched.errorOrNull());
-            co_return PolarStepCount{};
-        }
+        PolarFetch fetched = co_await std::move(fetch);
         // One bad record must not fail every later sync: sensing is fetched whole.
-        auto storing = internal::storeEachRecord(
+        auto storing = internal::storeFetchedRecords(
             polar,
-            *fetched.dataOrNull(),
+            std::move(fetched),
+            QStringLiteral("Failed to fetch Polar sensing data "),
             saveRecord,
             {.failureLog = QStringLiteral("Failed to save Polar sensing data")});
         co_return co_await std::move(storing);
@@ -411,15 +407,10 @@ PolarCardioLoadStep syncPolarCardioLoadForRange(PolarBackend backend, SavePolarC
                                        describe(failure));
             std::rethrow_exception(failure);
         }
-        const internal::StoreRecord storeDay = [saveDay, devices](Json day) -> QCoro::Task<bool> {
-            auto stored = saveDay(std::move(day), devices);
-            co_await std::move(stored);
-            co_return true;
-        };
         auto storing = internal::storeEachRecord(
             polar,
             std::move(days),
-            storeDay,
+            internal::storingWithDevices(saveDay, devices),
             {.failureLog = QStringLiteral("Failed to save cardio load day")});
         co_return co_await std::move(storing);
     };

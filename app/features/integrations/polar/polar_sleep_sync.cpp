@@ -363,24 +363,14 @@ PolarSleepStep syncPolarSleepForRange(PolarBackend backend, SavePolarSleep save)
         const PolarBackend polar = backend;
         const SavePolarSleep saveNightOf = save;
         auto fetch = fetchPolarSleepForRange(polar, start, end);
-        const PolarFetch fetched = co_await std::move(fetch);
-        if (fetched.isFailure()) {
-            logging::getLogger().error(QStringLiteral("Failed to fetch Polar sleep data: ")
-                                       + *fetched.errorOrNull());
-            co_return PolarStepCount{};
-        }
-        const internal::StoreRecord storeNight = [saveNightOf,
-                                                  devices](Json night) -> QCoro::Task<bool> {
-            auto stored = saveNightOf(std::move(night), devices);
-            co_await std::move(stored);
-            co_return true;
-        };
-        auto storing =
-            internal::storeEachRecord(polar,
-                                      *fetched.dataOrNull(),
-                                      storeNight,
-                                      {.failureLog = QStringLiteral("Failed to save polar sleep"),
-                                       .failureEndsCancelledRun = true});
+        PolarFetch fetched = co_await std::move(fetch);
+        auto storing = internal::storeFetchedRecords(
+            polar,
+            std::move(fetched),
+            QStringLiteral("Failed to fetch Polar sleep data: "),
+            internal::storingWithDevices(saveNightOf, devices),
+            {.failureLog = QStringLiteral("Failed to save polar sleep"),
+             .failureEndsCancelledRun = true});
         co_return co_await std::move(storing);
     };
 }

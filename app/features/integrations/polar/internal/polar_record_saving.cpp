@@ -7,6 +7,19 @@
 
 namespace tavrolo::polar_integration::internal {
 
+StoreRecord
+storingWithDevices(std::function<QCoro::Task<void>(Json record, integrations::DeviceService)> save,
+                   integrations::DeviceService devices)
+{
+    return
+        [save = std::move(save), devices = std::move(devices)](Json record) -> QCoro::Task<bool> {
+            // The captures are read before the first suspension only.
+            auto saving = save(std::move(record), devices);
+            co_await std::move(saving);
+            co_return true;
+        };
+}
+
 QCoro::Task<PolarStepCount> storeEachRecord(PolarBackend polar,
                                             std::vector<Json> records,
                                             StoreRecord store,
@@ -32,6 +45,21 @@ QCoro::Task<PolarStepCount> storeEachRecord(PolarBackend polar,
         }
     }
     co_return count;
+}
+
+QCoro::Task<PolarStepCount> storeFetchedRecords(PolarBackend polar,
+                                                PolarFetch fetched,
+                                                QString fetchFailure,
+                                                StoreRecord store,
+                                                RecordSaving saving)
+{
+    if (fetched.isFailure()) {
+        logging::getLogger().error(fetchFailure + *fetched.errorOrNull());
+        co_return PolarStepCount{};
+    }
+    auto storing = storeEachRecord(
+        std::move(polar), *fetched.dataOrNull(), std::move(store), std::move(saving));
+    co_return co_await std::move(storing);
 }
 
 } // namespace tavrolo::polar_integration::internal

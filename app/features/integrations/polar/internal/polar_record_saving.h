@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/integrations/device_service.h"
 #include "features/integrations/polar/polar_backend.h"
 #include "features/integrations/polar/polar_sleep_sync.h"
 
@@ -13,6 +14,12 @@ namespace tavrolo::polar_integration::internal {
 
 /// Stores one record of a step: true when it was stored, false when it was passed over.
 using StoreRecord = std::function<QCoro::Task<bool>(Json record)>;
+
+/// A save of one record with the run's devices as a StoreRecord: each record it saves counts as
+/// stored.
+[[nodiscard]] StoreRecord
+storingWithDevices(std::function<QCoro::Task<void>(Json record, integrations::DeviceService)> save,
+                   integrations::DeviceService devices);
 
 /// How a step's records are stored.
 struct RecordSaving
@@ -29,5 +36,13 @@ QCoro::Task<PolarStepCount> storeEachRecord(PolarBackend polar,
                                             std::vector<Json> records,
                                             StoreRecord store,
                                             RecordSaving saving);
+
+/// The fetched records stored as storeEachRecord stores them; a failed fetch is logged as
+/// `fetchFailure` followed by its text, and stores nothing.
+QCoro::Task<PolarStepCount> storeFetchedRecords(PolarBackend polar,
+                                                PolarFetch fetched,
+                                                QString fetchFailure,
+                                                StoreRecord store,
+                                                RecordSaving saving);
 
 } // namespace tavrolo::polar_integration::internal
