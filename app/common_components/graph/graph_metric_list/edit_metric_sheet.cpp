@@ -22,6 +22,7 @@
 #include "tavrolo_ui_library/kit/icon_glyph.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_saveable_text_field.h"
+#include "tavrolo_ui_library/kit/layout_item_deletion.h"
 #include "tavrolo_ui_library/kit/overlay/surface_card.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_text_button.h"
@@ -606,10 +607,7 @@ void EditMetricSheet::rebuild()
     // The limits section stays: its editor keeps the open limit and the value being typed.
     if (m_extraSection)
         m_column->removeWidget(m_extraSection);
-    while (QLayoutItem *item = m_column->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    kit::deleteLayoutItems(m_column);
     m_sections.clear();
     addPrimarySettings();
     if (fields.trends)
