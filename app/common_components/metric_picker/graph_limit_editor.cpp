@@ -76,18 +76,8 @@ bool GraphLimitEditor::showsButton() const
            && kit::WindowMetrics::of(const_cast<GraphLimitEditor *>(this))->isMobileSize();
 }
 
-void GraphLimitEditor::scheduleRebuild()
-{
-    // Later: the control that caused the change is still running its handler.
-    if (m_rebuildPending)
-        return;
-    m_rebuildPending = true;
-    QMetaObject::invokeMethod(this, &GraphLimitEditor::rebuild, Qt::QueuedConnection);
-}
-
 void GraphLimitEditor::rebuild()
 {
-    m_rebuildPending = false;
     m_shownNewType = m_controller->newType();
     m_shownNewColor = m_controller->newColor();
     kit::deleteLayoutItems(m_layout);

@@ -88,18 +88,8 @@ GraphLimitEditorMobile::Shape GraphLimitEditorMobile::currentShape() const
     return {m_controller->limits(), m_controller->openId(), list.newType(), list.newColor()};
 }
 
-void GraphLimitEditorMobile::scheduleRebuild()
-{
-    // Later: the control that caused the change is still running its handler.
-    if (m_rebuildPending)
-        return;
-    m_rebuildPending = true;
-    QMetaObject::invokeMethod(this, &GraphLimitEditorMobile::rebuild, Qt::QueuedConnection);
-}
-
 void GraphLimitEditorMobile::rebuild()
 {
-    m_rebuildPending = false;
     m_shown = currentShape();
     kit::deleteLayoutItems(m_layout);
     m_openValue = nullptr;

@@ -119,18 +119,8 @@ GraphLimitsSheet::GraphLimitsSheet(std::vector<GraphLimit> limits,
     rebuild();
 }
 
-void GraphLimitsSheet::scheduleRebuild()
-{
-    // Later: the control that caused the change is still running its handler.
-    if (m_rebuildPending)
-        return;
-    m_rebuildPending = true;
-    QMetaObject::invokeMethod(this, &GraphLimitsSheet::rebuild, Qt::QueuedConnection);
-}
-
 void GraphLimitsSheet::rebuild()
 {
-    m_rebuildPending = false;
     m_shownNewType = m_controller->newType();
     m_shownNewColor = m_controller->newColor();
     m_shownLimits = m_controller->limits();

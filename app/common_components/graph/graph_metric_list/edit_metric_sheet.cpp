@@ -213,15 +213,6 @@ void EditMetricSheet::removeMetric()
         remove();
 }
 
-void EditMetricSheet::scheduleRebuild()
-{
-    // Later: the control that made the change is still running its handler.
-    if (m_rebuildPending)
-        return;
-    m_rebuildPending = true;
-    QMetaObject::invokeMethod(this, &EditMetricSheet::rebuild, Qt::QueuedConnection);
-}
-
 QWidget *EditMetricSheet::field(const QString &label, QWidget *control, QWidget *trailing)
 {
     const kit::AppTheme &app = kit::ThemeService::current().app;
@@ -600,7 +591,6 @@ void EditMetricSheet::syncLimitEditor()
 
 void EditMetricSheet::rebuild()
 {
-    m_rebuildPending = false;
     m_labels.clear();
     const auto &series = m_inputs.series;
     const SheetFields fields = sheetFields(series, m_inputs.coordinatesType, m_inputs.isChild);

@@ -89,16 +89,6 @@ bool DataGraphWithControlButtonsMobile::tapRow(const QString &title)
     return true;
 }
 
-void DataGraphWithControlButtonsMobile::scheduleRebuild()
-{
-    // Later: the control that caused the change is still running its handler.
-    if (m_rebuildPending)
-        return;
-    m_rebuildPending = true;
-    QMetaObject::invokeMethod(
-        this, &DataGraphWithControlButtonsMobile::rebuild, Qt::QueuedConnection);
-}
-
 QWidget *DataGraphWithControlButtonsMobile::section(const QString &header,
                                                     std::vector<QWidget *> rows,
                                                     qsizetype titlesStart)
@@ -320,7 +310,6 @@ void DataGraphWithControlButtonsMobile::syncList(bool animate)
 
 void DataGraphWithControlButtonsMobile::rebuild()
 {
-    m_rebuildPending = false;
     QTimer::singleShot(0, this, [self = QPointer(this)] {
         if (self)
             self->m_controller->initializeCorrelationState(self->m_actions.inputs().configuration);
