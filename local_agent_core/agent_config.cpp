@@ -1,5 +1,6 @@
 #include "local_agent_core/agent_config.h"
 
+#include "common/json_array_of.h"
 #include "local_agent_core/internal/strict_json.h"
 
 namespace tavrolo::agent_core {
@@ -174,15 +175,14 @@ AgentConfig AgentConfig::fromJson(const ordered_json &json)
 
 ordered_json AgentConfig::toJson() const
 {
-    ordered_json rules = ordered_json::array();
-    for (const ConfirmationRule &rule : confirmationRules)
-        rules.push_back(rule.toJson());
-    return ordered_json{{"version", version.toStdString()},
-                        {"promptModules", promptModules.toJson()},
-                        {"classification", classification.toJson()},
-                        {"modelTiers", modelTiers.toJson()},
-                        {"confirmationRules", std::move(rules)},
-                        {"tools", tools.toJson()}};
+    return ordered_json{
+        {"version", version.toStdString()},
+        {"promptModules", promptModules.toJson()},
+        {"classification", classification.toJson()},
+        {"modelTiers", modelTiers.toJson()},
+        {"confirmationRules",
+         common::jsonArrayOf<ordered_json>(confirmationRules, &ConfirmationRule::toJson)},
+        {"tools", tools.toJson()}};
 }
 
 } // namespace tavrolo::agent_core

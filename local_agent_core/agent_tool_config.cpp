@@ -1,5 +1,6 @@
 #include "local_agent_core/agent_tool_config.h"
 
+#include "common/json_array_of.h"
 #include "local_agent_core/internal/strict_json.h"
 
 namespace tavrolo::agent_core {
@@ -136,21 +137,19 @@ ToolConfig ToolConfig::fromJson(const ordered_json &json)
 
 ordered_json ToolConfig::toJson() const
 {
-    ordered_json schemaList = ordered_json::array();
-    for (const ToolSchemaDefinition &schema : schemas)
-        schemaList.push_back(schema.toJson());
     ordered_json aliasMap = ordered_json::object();
     for (const ToolAlias &alias : aliases)
         aliasMap[alias.canonical.toStdString()] = alias.deprecated.toStdString();
     ordered_json keywords = ordered_json::object();
     for (const auto &[tool, words] : bm25Keywords)
         keywords[tool.toStdString()] = internal::toJson(words);
-    return ordered_json{{"schemas", std::move(schemaList)},
-                        {"aliases", std::move(aliasMap)},
-                        {"bm25Keywords", std::move(keywords)},
-                        {"pinnedTools", internal::toJson(pinnedTools)},
-                        {"hiddenTools", internal::toJson(hiddenTools)},
-                        {"moduleMap", internal::toJson(moduleMap)}};
+    return ordered_json{
+        {"schemas", common::jsonArrayOf<ordered_json>(schemas, &ToolSchemaDefinition::toJson)},
+        {"aliases", std::move(aliasMap)},
+        {"bm25Keywords", std::move(keywords)},
+        {"pinnedTools", internal::toJson(pinnedTools)},
+        {"hiddenTools", internal::toJson(hiddenTools)},
+        {"moduleMap", internal::toJson(moduleMap)}};
 }
 
 ConfirmationRule ConfirmationRule::fromJson(const ordered_json &json)

@@ -1,5 +1,7 @@
 #include "local_agent_core/mcp_tool.h"
 
+#include "common/json_array_of.h"
+
 namespace tavrolo::agent_core {
 
 using nlohmann::ordered_json;
@@ -36,12 +38,8 @@ MCPToolSchema MCPToolSchema::fromParameters(const ordered_json &parameters)
 ordered_json MCPToolSchema::toJson() const
 {
     ordered_json json{{"type", type.toStdString()}, {"properties", properties}};
-    if (required) {
-        ordered_json names = ordered_json::array();
-        for (const QString &name : *required)
-            names.push_back(name.toStdString());
-        json["required"] = std::move(names);
-    }
+    if (required)
+        json["required"] = common::jsonArrayOf<ordered_json>(*required, &QString::toStdString);
     return json;
 }
 

@@ -1,6 +1,8 @@
 #include "local_agent_core/model_json.h"
 
 #include "common/capped_json_parse.h"
+#include "common/json_array_of.h"
+#include "common/json_member.h"
 
 namespace tavrolo::agent_core {
 
@@ -31,10 +33,7 @@ nlohmann::ordered_json decodeModelObject(const QString &text)
 
 const nlohmann::ordered_json *findMember(const nlohmann::ordered_json &object, const char *key)
 {
-    if (!object.is_object())
-        return nullptr;
-    const auto found = object.find(key);
-    return found == object.end() ? nullptr : &*found;
+    return common::jsonMember(object, key);
 }
 
 nlohmann::json canonicalJson(const nlohmann::ordered_json &value)
@@ -46,12 +45,8 @@ nlohmann::json canonicalJson(const nlohmann::ordered_json &value)
             out[key] = canonicalJson(item);
         return out;
     }
-    if (value.is_array()) {
-        nlohmann::json out = nlohmann::json::array();
-        for (const auto &item : value)
-            out.push_back(canonicalJson(item));
-        return out;
-    }
+    if (value.is_array())
+        return common::jsonArrayOf<nlohmann::json>(value, canonicalJson);
     return nlohmann::json::parse(value.dump());
 }
 

@@ -158,6 +158,22 @@ failRoute(const std::exception_ptr &error, const char *logText, const char *mess
         ApiError::internalServerError(QString::fromLatin1(message), runtime::errorMessage(error)));
 }
 
+// The route's answer: a refusal passes as it is, any other failure fails the route.
+QCoro::Task<http::HttpServerResponse> answerOrFail(QCoro::Task<http::HttpServerResponse> answering,
+                                                   const char *logText,
+                                                   const char *message)
+{
+    std::exception_ptr failure;
+    try {
+        co_return co_await std::move(answering);
+    } catch (const ApiException &) {
+        throw;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    failRoute(failure, logText, message);
+}
+
 TrainingSessionTemplate readTemplate(const Json &body)
 {
     const QString title = optionalText(body, "title").value_or(QString()).trimmed();
@@ -466,33 +482,19 @@ QCoro::Task<http::HttpServerResponse> handleListSessions(ApiContextPtr context, 
 QCoro::Task<http::HttpServerResponse>
 handleCreateTemplate(ApiContextPtr context, ApiRequest request, QString)
 {
-    std::exception_ptr failure;
-    try {
-        co_return co_await createTemplate(std::move(context), std::move(request));
-    } catch (const ApiException &) {
-        throw;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    failRoute(failure,
-              "Error creating training template via HTTP API",
-              "Failed to create training template");
+    auto answering = answerOrFail(createTemplate(std::move(context), std::move(request)),
+                                  "Error creating training template via HTTP API",
+                                  "Failed to create training template");
+    co_return co_await std::move(answering);
 }
 
 QCoro::Task<http::HttpServerResponse>
 handleScheduleSession(ApiContextPtr context, ApiRequest request, QString)
 {
-    std::exception_ptr failure;
-    try {
-        co_return co_await scheduleSessions(std::move(context), std::move(request));
-    } catch (const ApiException &) {
-        throw;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    failRoute(failure,
-              "Error scheduling training session via HTTP API",
-              "Failed to schedule training session");
+    auto answering = answerOrFail(scheduleSessions(std::move(context), std::move(request)),
+                                  "Error scheduling training session via HTTP API",
+                                  "Failed to schedule training session");
+    co_return co_await std::move(answering);
 }
 
 } // namespace tavrolo::http_api

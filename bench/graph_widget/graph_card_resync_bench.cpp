@@ -2,7 +2,7 @@
 #include "common_components/graph/graph_with_data_query.h"
 #include "common_components/widget_controllers/widget_controller_registry.h"
 #include "runtime/service_registry.h"
-#include "tavrolo_ui_library/chart_core/row_json.h"
+#include "tests/common_components/graph/daily_chart_rows.h"
 
 #include <QDate>
 
@@ -16,7 +16,6 @@ using tavrolo::chart_core::TavroloVariableWithData;
 using tavrolo::graph::GraphWidgetStateNotifier;
 using tavrolo::graph::GraphWithDataQuery;
 using tavrolo::graph::GraphWithDataQueryController;
-using tavrolo::widget_spec::Json;
 using tavrolo::widget_spec::TavroloWidgetSpecV2;
 
 constexpr int cardSeriesCount = 6;
@@ -30,13 +29,8 @@ std::vector<TavroloVariableWithData> tenYearSeries()
         const std::string metric = "metric" + std::to_string(i);
         series.variable.key = QString::fromStdString(metric);
         series.variable.metric = series.variable.key;
-        for (int day = 0; day < cardDays; ++day) {
-            const std::string date =
-                QDate(2015, 1, 1).addDays(day).toString(Qt::ISODate).toStdString();
-            series.data.push_back(
-                tavrolo::chart_core::rowFromJson(Json{{"date", date}, {metric, day % 97}}));
-            series.seriesData.push_back(Json{{"date", date}, {metric + ".sum", day % 97}});
-        }
+        for (int day = 0; day < cardDays; ++day)
+            tavrolo::graph::appendDayRows(series, QDate(2015, 1, 1).addDays(day), day % 97);
         list.push_back(std::move(series));
     }
     return list;

@@ -99,6 +99,54 @@ QCoro::Task<bool> closeStore(std::shared_ptr<samplestore::DuckDBService> store)
     co_return true;
 }
 
+/// The size of the sample store's file in the application folder.
+double sampleStoreFileBytes()
+{
+    return static_cast<double>(QFileInfo(config::sampleStoreFilePath()).size());
+}
+
+/// A bare sample store in the application folder, initialised: the baselines' store, without
+/// the application's registrations.
+std::shared_ptr<samplestore::DuckDBService> openBareStore()
+{
+    auto store = std::make_shared<samplestore::DuckDBService>();
+    bench::blockingWait(initializeStore(store));
+    return store;
+}
+
+/// Closes the store with the timer running (its last checkpoint belongs to the write) and
+/// measures its file with the timer paused.
+double closeAndMeasureStore(benchmark::State &state,
+                            const std::shared_ptr<samplestore::DuckDBService> &store)
+{
+    bench::blockingWait(closeStore(store));
+    state.PauseTiming();
+    const double bytes = sampleStoreFileBytes();
+    state.ResumeTiming();
+    return bytes;
+}
+
+/// Points the application folder at a new folder beside the given one while it lives.
+class RunFolder final
+{
+public:
+    RunFolder()
+        : m_appFolder(config::tavroloAppDirectory())
+        , m_folder(m_appFolder + QStringLiteral("/run-XXXXXX"))
+    {
+        config::setTavroloAppDirectoryOverride(m_folder.path());
+    }
+
+    ~RunFolder() { config::setTavroloAppDirectoryOverride(m_appFolder); }
+
+    RunFolder(const RunFolder &) = delete;
+    RunFolder &operator=(const RunFolder &) = delete;
+
+private:
+    QString m_appFolder;
+    QTemporaryDir m_folder;
+};
+
 /// The application's stores and registrations over the app folder, started as the application
 /// starts them, for one run. The baselines (the bulk load, the writer alone) open a bare sample
 /// store instead.
@@ -296,7 +344,7 @@ void reportStoreSize(benchmark::State &state, std::int64_t storedSamples)
 {
     const QString saved = config::sampleStoreFilePath();
     const double samples = static_cast<double>(std::max<std::int64_t>(storedSamples, 1));
-    const double bytes = static_cast<double>(QFileInfo(saved).size());
+    const double bytes = sampleStoreFileBytes();
     QTemporaryDir copies;
     const double bulk =
         copiedFileBytes(saved, copies.filePath(QStringLiteral("bulk.duckdb")), false);
@@ -315,9 +363,7 @@ void BM_SaveGeneratedHistory(benchmark::State &state)
     const std::vector<training::TrainingSession> sessions = generatedHistory();
     const auto importSize = static_cast<std::size_t>(state.range(0));
     // Each run starts from empty stores in a folder of its own, beside the given one.
-    const QString appFolder = config::tavroloAppDirectory();
-    QTemporaryDir runFolder(appFolder + QStringLiteral("/history-XXXXXX"));
-    config::setTavroloAppDirectoryOverride(runFolder.path());
+    RunFolder folder;
     std::int64_t saved = 0;
     double openSeconds = 0;
     for (auto _ : state) {
@@ -329,7 +375,6 @@ void BM_SaveGeneratedHistory(benchmark::State &state)
         }
         if (!savedAll) {
             state.SkipWithError("a save failed");
-            config::setTavroloAppDirectoryOverride(appFolder);
             return;
         }
         storage.reset();
@@ -339,7 +384,6 @@ void BM_SaveGeneratedHistory(benchmark::State &state)
     state.counters["sessions/s"] =
         benchmark::Counter(static_cast<double>(saved), benchmark::Counter::kIsRate);
     reportStoreSize(state, std::int64_t{generatedSessions} * samplesPerSession);
-    config::setTavroloAppDirectoryOverride(appFolder);
 }
 
 // Arg: sessions per import.
@@ -347,27 +391,6 @@ BENCHMARK(BM_SaveGeneratedHistory)->Arg(1)->Arg(100)->Arg(generatedSessions)->Ap
 
 // The variants below share the rows a save stores: the generated history saved once through
 // the use case into a folder of its own, and those rows read back.
-
-/// Points the application folder at a new folder beside the given one while it lives.
-class RunFolder final
-{
-public:
-    RunFolder()
-        : m_appFolder(config::tavroloAppDirectory())
-        , m_folder(m_appFolder + QStringLiteral("/run-XXXXXX"))
-    {
-        config::setTavroloAppDirectoryOverride(m_folder.path());
-    }
-
-    ~RunFolder() { config::setTavroloAppDirectoryOverride(m_appFolder); }
-
-    RunFolder(const RunFolder &) = delete;
-    RunFolder &operator=(const RunFolder &) = delete;
-
-private:
-    QString m_appFolder;
-    QTemporaryDir m_folder;
-};
 
 /// The sample store file of the generated history as the save use case leaves it, made once.
 const QString &savedHistoryStore()
@@ -444,8 +467,7 @@ void BM_BulkLoadGeneratedHistory(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         RunFolder folder;
-        auto store = std::make_shared<samplestore::DuckDBService>();
-        bench::blockingWait(initializeStore(store));
+        auto store = openBareStore();
         bench::blockingWait(
             store->executeWithConnection([source](samplestore::Connection &connection) {
                 QString quoted = source;
@@ -463,10 +485,7 @@ void BM_BulkLoadGeneratedHistory(benchmark::State &state)
             connection.execute("INSERT INTO training_samples SELECT * FROM staged.samples");
             connection.execute("DETACH staged");
         }));
-        bench::blockingWait(closeStore(store));
-        state.PauseTiming();
-        bytes = static_cast<double>(QFileInfo(config::sampleStoreFilePath()).size());
-        state.ResumeTiming();
+        bytes = closeAndMeasureStore(state, store);
     }
     const double rows = static_cast<double>(generatedSessions) * samplesPerSession;
     state.counters["store_MB"] = bytes / 1e6;
@@ -485,8 +504,7 @@ void BM_WriteGeneratedSamples(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         RunFolder folder;
-        auto store = std::make_shared<samplestore::DuckDBService>();
-        bench::blockingWait(initializeStore(store));
+        auto store = openBareStore();
         state.ResumeTiming();
         for (std::size_t first = 0; first < sessions.size(); first += importSize) {
             const std::size_t end = std::min(sessions.size(), first + importSize);
@@ -495,10 +513,7 @@ void BM_WriteGeneratedSamples(benchmark::State &state)
             bench::blockingWait(
                 samplestore::saveTrainingSessionsSamplesToDuckDB(store, std::move(batch)));
         }
-        bench::blockingWait(closeStore(store));
-        state.PauseTiming();
-        bytes = static_cast<double>(QFileInfo(config::sampleStoreFilePath()).size());
-        state.ResumeTiming();
+        bytes = closeAndMeasureStore(state, store);
     }
     state.counters["store_MB"] = bytes / 1e6;
     state.counters["sessions/s"] = benchmark::Counter(
@@ -557,7 +572,7 @@ void BM_ResaveGeneratedHistory(benchmark::State &state)
                 return;
             }
         }
-        before = static_cast<double>(QFileInfo(config::sampleStoreFilePath()).size());
+        before = sampleStoreFileBytes();
         state.ResumeTiming();
         {
             Storage storage;
@@ -568,7 +583,7 @@ void BM_ResaveGeneratedHistory(benchmark::State &state)
             }
         }
         state.PauseTiming();
-        after = static_cast<double>(QFileInfo(config::sampleStoreFilePath()).size());
+        after = sampleStoreFileBytes();
         staged = stagedFileBytes();
         state.ResumeTiming();
     }

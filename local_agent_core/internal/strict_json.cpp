@@ -1,5 +1,7 @@
 #include "local_agent_core/internal/strict_json.h"
 
+#include "common/json_array_of.h"
+#include "common/json_member.h"
 #include "local_agent_core/agent_config.h"
 
 #include <cmath>
@@ -16,12 +18,7 @@ void reject(const std::string &why)
 
 const ordered_json *member(const ordered_json &object, const char *key)
 {
-    if (!object.is_object())
-        return nullptr;
-    const auto found = object.find(key);
-    if (found == object.end() || found->is_null())
-        return nullptr;
-    return &*found;
+    return common::presentJsonMember(object, key);
 }
 
 QString textItem(const ordered_json &item, const char *where)
@@ -100,10 +97,7 @@ int integer(const ordered_json &object, const char *key)
 
 ordered_json toJson(const QStringList &list)
 {
-    ordered_json json = ordered_json::array();
-    for (const QString &item : list)
-        json.push_back(item.toStdString());
-    return json;
+    return common::jsonArrayOf<ordered_json>(list, &QString::toStdString);
 }
 
 ordered_json toJson(const TextMap &map)

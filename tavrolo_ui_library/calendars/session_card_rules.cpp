@@ -1,5 +1,7 @@
 #include "tavrolo_ui_library/calendars/session_card_rules.h"
 
+#include "tavrolo_ui_library/calendars/hover_card_placement.h"
+
 #include <QLocale>
 #include <QTime>
 
@@ -10,10 +12,7 @@ namespace tavrolo::calendars {
 
 namespace {
 
-constexpr double hoverCardWidth = 220.0;
-constexpr double hoverCardHeight = 120.0;
-constexpr double hoverCardGap = 8.0;
-constexpr double windowMargin = 16.0;
+constexpr QSizeF hoverCardSize(220.0, 120.0);
 
 struct MarkerGlyph
 {
@@ -135,15 +134,7 @@ QStringList compactMetricTexts(const std::vector<BasicCalendarMetric> &metrics, 
 
 QPointF hoverCardPosition(const QRectF &card, QSizeF window)
 {
-    double left = card.right() + hoverCardGap;
-    if (left + hoverCardWidth > window.width() - windowMargin)
-        left = card.left() - hoverCardWidth - hoverCardGap;
-    double top = card.top();
-    if (top + hoverCardHeight > window.height() - windowMargin)
-        top = window.height() - hoverCardHeight - windowMargin;
-    if (top < windowMargin)
-        top = windowMargin;
-    return {left, top};
+    return hoverCardBeside(card, window, {.card = hoverCardSize});
 }
 
 } // namespace tavrolo::calendars

@@ -1,5 +1,7 @@
 #include "tavrolo_ui_library/calendars/week_view_layout.h"
 
+#include "tavrolo_ui_library/calendars/hover_card_placement.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -87,17 +89,8 @@ SessionBlockLayout sessionBlockLayout(const CalendarSession &session,
 
 QPointF weekHoverCardPosition(const QRectF &block, QSizeF window)
 {
-    constexpr double margin = 16.0;
     constexpr double cardHeight = 120.0;
-    double left = block.right() + 8;
-    if (left + weekHoverCardWidth > window.width() - margin)
-        left = block.left() - (weekHoverCardWidth + 8);
-    double top = block.top();
-    if (top + cardHeight > window.height() - margin)
-        top = window.height() - (cardHeight + margin);
-    if (top < margin)
-        top = margin;
-    return {left, top};
+    return hoverCardBeside(block, window, {.card = QSizeF(weekHoverCardWidth, cardHeight)});
 }
 
 QString shortWeekdayName(int weekday)

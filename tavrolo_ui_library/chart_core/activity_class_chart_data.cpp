@@ -104,10 +104,6 @@ ChartCanvasData activityClassCanvasData(std::span<const ActivityClassDataPoint> 
         },
         width,
         {.barWidth = M::barWidth, .roundRadius = M::barWidth, .leftReserved = M::leftReserved});
-    std::vector<double> times;
-    times.reserve(points.size());
-    for (const ActivityClassDataPoint &point : points)
-        times.push_back(static_cast<double>(point.time.millisecondsSinceEpoch()));
     data.minY = 0.0;
     data.maxY = 5.0;
     // Every class is named, whatever the height.
@@ -118,16 +114,10 @@ ChartCanvasData activityClassCanvasData(std::span<const ActivityClassDataPoint> 
                             return ChartAxisLabel{
                                 .text = activityClassLabel(static_cast<int>(std::lround(value)))};
                         }};
-    data.titles.bottom = {
-        .shown = true,
-        .reservedSize = M::bottomReserved,
-        .interval = activityClassLabelInterval(static_cast<int>(points.size())),
-        .labelBuilder = [times = std::move(times)](double value, const ChartTitleMeta &) {
-            const auto index = static_cast<long long>(std::llround(value));
-            if (index < 0 || index >= static_cast<long long>(times.size()))
-                return ChartAxisLabel{};
-            return ChartAxisLabel{.text = clockTextOfMs(times[static_cast<std::size_t>(index)])};
-        }};
+    data.titles.bottom = internal::minuteClockTitles(
+        points,
+        {.reservedSize = M::bottomReserved,
+         .interval = activityClassLabelInterval(static_cast<int>(points.size()))});
     return data;
 }
 

@@ -1,6 +1,7 @@
 #include "tavrolo_ui_library/chart_core/chart_tags.h"
 
 #include "common/date_time.h"
+#include "tavrolo_ui_library/chart_core/json_row_dates.h"
 #include "tavrolo_ui_library/chart_core/row_json.h"
 #include "tavrolo_ui_library/kit_core/color_utils.h"
 
@@ -20,33 +21,19 @@ constexpr ArgbColor tagBlue{0xFF2196F3U};
 std::string rowXKeyOf(XAxisType axisType, const std::optional<QString> &xField)
 {
     switch (axisType) {
-    // The time-of-day axes read their x from the row's time, as the chart places the points.
-    case XAxisType::IntraDay:
-    case XAxisType::Minute:
-    case XAxisType::Hour:
-        return "time";
-    case XAxisType::Date:
-        return "date";
-    case XAxisType::Month:
-        return "month";
-    case XAxisType::Week:
-        return "week";
     case XAxisType::Category:
         return xField ? xField->toStdString() : std::string();
     case XAxisType::Record:
         return "index";
+    default:
+        // The time-of-day axes read their x from the row's time, as the chart places the points.
+        return rowDateKeyOf(axisType);
     }
-    return {};
 }
 
-// Raw rows hold date-times as local epoch milliseconds or ISO 8601 text.
 std::optional<std::int64_t> localDayOf(const Json &value)
 {
-    std::optional<common::DateTime> date;
-    if (value.is_number_integer())
-        date = common::DateTime::fromMillisecondsSinceEpoch(value.get<std::int64_t>());
-    else if (value.is_string())
-        date = common::DateTime::tryParse(QString::fromStdString(value.get<std::string>()));
+    const std::optional<common::DateTime> date = rowDateTimeOf(value);
     if (!date)
         return std::nullopt;
     return date->toLocal().date().toJulianDay();

@@ -2,6 +2,7 @@
 
 #include "common/date_format.h"
 #include "core/metric_query/row_dates.h"
+#include "tavrolo_ui_library/chart_core/json_row_dates.h"
 
 #include <QRegularExpression>
 
@@ -26,16 +27,11 @@ const Json *entryOf(const Json &row, const char *key)
     return found == row.end() || found->is_null() ? nullptr : &*found;
 }
 
-// A processed row holds its date-times as local epoch milliseconds or ISO 8601 text.
 DateTime dateTimeEntry(const Json &row, const char *key)
 {
     if (const Json *entry = entryOf(row, key)) {
-        if (entry->is_number_integer())
-            return DateTime::fromMillisecondsSinceEpoch(entry->get<std::int64_t>());
-        if (entry->is_string()) {
-            if (auto parsed = DateTime::tryParse(QString::fromStdString(entry->get<std::string>())))
-                return *parsed;
-        }
+        if (auto parsed = rowDateTimeOf(*entry))
+            return *parsed;
     }
     return DateTime::now();
 }
@@ -66,20 +62,6 @@ Value recordIndex(const Json &row, int index)
             return Value(static_cast<std::int64_t>(std::trunc(number)));
     }
     return Value(index);
-}
-
-const char *dateKeyOf(XAxisType axisType)
-{
-    switch (axisType) {
-    case XAxisType::Date:
-        return "date";
-    case XAxisType::Month:
-        return "month";
-    case XAxisType::Week:
-        return "week";
-    default:
-        return "time";
-    }
 }
 
 std::optional<std::int64_t> recordValue(const Value &value)
@@ -148,7 +130,7 @@ ChartXValueMapper graphXValueMapper(XAxisType axisType)
     case XAxisType::Record:
         return &recordIndex;
     default:
-        return [key = dateKeyOf(axisType)](const Json &row, int /*index*/) {
+        return [key = rowDateKeyOf(axisType)](const Json &row, int /*index*/) {
             return Value(dateTimeEntry(row, key));
         };
     }

@@ -140,21 +140,11 @@ ChartCanvasData hypnogramCanvasData(std::span<const SleepHypnogramDataPoint> poi
                             return ChartAxisLabel{.text = hypnogramLevelLabel(value, labels)};
                         }};
     const int stride = hypnogramLabelStride(width, static_cast<int>(points.size()));
-    std::vector<double> times;
-    times.reserve(points.size());
-    for (const SleepHypnogramDataPoint &point : points)
-        times.push_back(static_cast<double>(point.time.millisecondsSinceEpoch()));
-    data.titles.bottom = {
-        .shown = true,
-        .reservedSize = M::bottomReserved,
-        .interval = static_cast<double>(stride),
-        .labelBuilder = [times = std::move(times), stride](double value, const ChartTitleMeta &) {
-            const auto index = static_cast<long long>(std::llround(value));
-            if (index < 0 || index >= static_cast<long long>(times.size()) || index % stride != 0)
-                return ChartAxisLabel{};
-            return ChartAxisLabel{.text = clockTextOfMs(times[static_cast<std::size_t>(index)]),
-                                  .angle = slantedLabel};
-        }};
+    data.titles.bottom = internal::minuteClockTitles(points,
+                                                     {.reservedSize = M::bottomReserved,
+                                                      .interval = static_cast<double>(stride),
+                                                      .stride = stride,
+                                                      .angle = slantedLabel});
     return data;
 }
 

@@ -1,6 +1,7 @@
 #include "tavrolo_ui_library/maps/session_map_overlays.h"
 
 #include "tavrolo_ui_library/kit/icon_painter.h"
+#include "tavrolo_ui_library/kit/layout_item_deletion.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QHBoxLayout>
@@ -217,10 +218,7 @@ MapInfoCard::MapInfoCard(double opacity, QWidget *parent)
 
 void MapInfoCard::setContent(QWidget *content)
 {
-    while (QLayoutItem *item = layout()->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    kit::deleteLayoutItems(layout());
     if (content) {
         layout()->addWidget(content);
         // Layouts skip hidden widgets; a new child is otherwise shown only on the next turn.

@@ -21,6 +21,7 @@
 #include "tests/e2e/e2e_environment.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -346,6 +347,36 @@ bool pickMenuEntry(const QString &label, std::chrono::milliseconds timeout)
         click(entry);
         if (waitUntil([&label] { return visibleMenuEntry(label) == nullptr; }, 1s))
             return true;
+    }
+    return false;
+}
+
+bool openRowMenuOffering(const std::function<QAbstractItemView *()> &findView,
+                         const QString &entry,
+                         int column,
+                         std::chrono::milliseconds timeout)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const auto left = [&] {
+        return std::max(std::chrono::milliseconds(timeout.count() - clock.elapsed()), 0ms);
+    };
+    while (left() > 0ms) {
+        QAbstractItemView *view = nullptr;
+        if (!waitUntil(
+                [&] {
+                    view = findView();
+                    return view && view->isVisible() && view->model()
+                           && view->model()->rowCount() > 0;
+                },
+                left()))
+            return false;
+        const QModelIndex cell = view->model()->index(0, column);
+        QTest::mouseClick(view->viewport(), Qt::RightButton, {}, view->visualRect(cell).center());
+        if (waitUntil([&entry] { return visibleMenuEntry(entry) != nullptr; },
+                      std::min<std::chrono::milliseconds>(3s, left())))
+            return true;
+        dismissOverlays();
     }
     return false;
 }

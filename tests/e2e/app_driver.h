@@ -140,6 +140,15 @@ bool pickMenuEntry(const QString &label, std::chrono::milliseconds timeout = 5s)
 /// The labels of the entries of the open menus.
 [[nodiscard]] QStringList visibleMenuEntries();
 
+/// Right-clicks row 0, column `column` of the item view `findView` returns until the row menu
+/// offers `entry`. The view is looked up again for each try: a table built anew when its rows
+/// changed drops a click that reached the old one. False when no try showed the entry within
+/// `timeout`.
+bool openRowMenuOffering(const std::function<QAbstractItemView *()> &findView,
+                         const QString &entry,
+                         int column = 0,
+                         std::chrono::milliseconds timeout = 15s);
+
 /// Opens a dropdown with a click and picks the entry labelled `label`; false when none is
 /// offered.
 bool chooseFromDropdown(QWidget *dropdown, const QString &label);

@@ -331,17 +331,12 @@ TEST_F(FreshData, ClipSessionInTheSessionsRowMenuOpensTheTrimView)
                && !page->controller().isLoading();
     })) << describeVisible();
     waitForStillScreen();
-    table = page->findChild<QTableView *>(QStringLiteral("tavroloDataTableView"));
-    ASSERT_NE(table, nullptr);
-    QTest::mouseClick(table->viewport(),
-                      Qt::RightButton,
-                      {},
-                      table->visualRect(table->model()->index(0, 1)).center());
-    QWidget *clip = nullptr;
-    ASSERT_TRUE(
-        waitUntil([&] { return (clip = visibleMenuEntry(QStringLiteral("Clip session"))); }, 5s))
+    ASSERT_TRUE(openRowMenuOffering(
+        [&] { return page->findChild<QTableView *>(QStringLiteral("tavroloDataTableView")); },
+        QStringLiteral("Clip session"),
+        1))
         << visibleMenuEntries().join(u',').toStdString();
-    click(clip);
+    click(visibleMenuEntry(QStringLiteral("Clip session")));
     ASSERT_NE(waitForWidget(QStringLiteral("quick_trim_view")), nullptr)
         << shoot(QStringLiteral("fresh-03-failed")).toStdString();
     shoot(QStringLiteral("fresh-03-clip-from-the-sessions-page"));

@@ -417,11 +417,10 @@ TEST_F(Journey, TheSessionsPageTicksThreeStoredSessionsOntoTheWorkbench)
 
     // A row's menu acts on the explorer: its session is on the workbench already.
     ASSERT_TRUE(waitUntil(shownTable));
-    QTest::mouseClick(table->viewport(),
-                      Qt::RightButton,
-                      {},
-                      table->visualRect(table->model()->index(0, 1)).center());
-    ASSERT_TRUE(waitUntil([] { return visibleMenuEntry(QStringLiteral("Add to workbench")); }, 5s))
+    ASSERT_TRUE(openRowMenuOffering(
+        [&] { return page->findChild<QTableView *>(QStringLiteral("tavroloDataTableView")); },
+        QStringLiteral("Add to workbench"),
+        1))
         << visibleMenuEntries().join(u',').toStdString();
     const QStringList entries = visibleMenuEntries();
     for (const auto *label : {"Open details",

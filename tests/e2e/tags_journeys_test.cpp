@@ -138,9 +138,8 @@ TEST_F(Journey, StoredTagsShowOnTheSessionPageATableACalendarAndInTheSearch)
     shoot(QStringLiteral("17-tagged-rides-dashboard"));
 
     // The row menu offers the stored tags to add and the session's own to remove.
-    const QModelIndex first = table->model()->index(0, 0);
-    QTest::mouseClick(table->viewport(), Qt::RightButton, {}, table->visualRect(first).center());
-    ASSERT_TRUE(waitUntil([] { return visibleMenuEntry(QStringLiteral("Add tag")); }, 5s))
+    ASSERT_TRUE(openRowMenuOffering([] { return tileTable(QStringLiteral("Rides with tags")); },
+                                    QStringLiteral("Add tag")))
         << visibleMenuEntries().join(u',').toStdString();
     click(visibleMenuEntry(QStringLiteral("Add tag")));
     ASSERT_TRUE(waitUntil([] { return visibleMenuEntry(QStringLiteral("Altitude camp")); }, 5s))
@@ -259,22 +258,9 @@ TEST_F(Journey, ATagMadeInTheTagManagerIsAssignedFromATableRow)
     ASSERT_TRUE(session);
     const std::size_t before = storedTagsOfSessionForTagScreens(session->first).size();
 
-    // The table is built again when its row changed: it is looked up for each click.
-    const auto openRowMenu = [] {
-        QAbstractItemView *shown = nullptr;
-        if (!waitUntil([&shown] {
-                shown = tileTable(QStringLiteral("Rides with tags"));
-                return shown && shown->model() && shown->model()->rowCount() > 0;
-            }))
-            return false;
-        const QModelIndex first = shown->model()->index(0, 0);
-        QTest::mouseClick(
-            shown->viewport(), Qt::RightButton, {}, shown->visualRect(first).center());
-        return true;
-    };
+    const auto ridesTable = [] { return tileTable(QStringLiteral("Rides with tags")); };
     // On the desktop the dialog's entry leads the row menu's "Add tag".
-    ASSERT_TRUE(openRowMenu());
-    ASSERT_TRUE(waitUntil([] { return visibleMenuEntry(QStringLiteral("Add tag")); }, 5s))
+    ASSERT_TRUE(openRowMenuOffering(ridesTable, QStringLiteral("Add tag")))
         << visibleMenuEntries().join(u',').toStdString();
     click(visibleMenuEntry(QStringLiteral("Add tag")));
     ASSERT_TRUE(pickMenuEntry(QStringLiteral("Open tag dialog...")))
@@ -306,9 +292,7 @@ TEST_F(Journey, ATagMadeInTheTagManagerIsAssignedFromATableRow)
     clickWhenShown(QStringLiteral("similarSessionsClose"));
     ASSERT_TRUE(waitUntil([] { return !visibleWidget(QStringLiteral("similarSessionsDialog")); }));
 
-    ASSERT_TRUE(openRowMenu());
-    ASSERT_TRUE(
-        waitUntil([] { return visibleMenuEntry(QStringLiteral("Find similar sessions")); }, 5s))
+    ASSERT_TRUE(openRowMenuOffering(ridesTable, QStringLiteral("Find similar sessions")))
         << visibleMenuEntries().join(u',').toStdString();
     click(visibleMenuEntry(QStringLiteral("Find similar sessions")));
     ASSERT_NE(waitForWidget(QStringLiteral("similarSessionsContent")), nullptr)

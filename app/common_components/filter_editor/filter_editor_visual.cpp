@@ -129,18 +129,9 @@ void FilterEditorVisual::syncSuggestions()
         return;
     }
     if (!m_suggestionSurface) {
-        auto *card =
-            new kit::SurfaceCard({.fill = kit::ThemeService::current().app.popupMenu.background,
-                                  .border = kit::ThemeService::current().app.scheme.outlineVariant,
-                                  .radius = 8.0,
-                                  .topCornersOnly = false});
-        auto *column = new QVBoxLayout(card);
-        column->setContentsMargins(4, 4, 4, 4);
-        m_suggestions = new FilterSuggestionList(card);
-        connect(m_suggestions, &FilterSuggestionList::chosen, this, [this](const QString &value) {
-            m_controller->selectSuggestion(value);
-        });
-        column->addWidget(m_suggestions);
+        const auto [card, column, list] = makeSuggestionCard(
+            this, [this](const QString &value) { m_controller->selectSuggestion(value); });
+        m_suggestions = list;
         m_loadMore = new kit::TavroloTextButton(
             QStringLiteral("Load more..."),
             {.onPressed = [this] { m_controller->loadMoreSuggestions(); }});

@@ -287,18 +287,10 @@ void FilterInput::syncSuggestions()
 void FilterInput::openSuggestionSurface()
 {
     kit::OverlayHost *host = kit::OverlayHost::of(this);
-    auto *card =
-        new kit::SurfaceCard({.fill = kit::ThemeService::current().app.popupMenu.background,
-                              .border = kit::ThemeService::current().app.scheme.outlineVariant,
-                              .radius = 8.0,
-                              .topCornersOnly = false});
-    auto *layout = new QVBoxLayout(card);
-    layout->setContentsMargins(4, 4, 4, 4);
-    m_suggestions = new FilterSuggestionList(card);
-    connect(m_suggestions, &FilterSuggestionList::chosen, this, [this](const QString &s) {
-        m_controller->chooseSuggestion(s);
-    });
-    layout->addWidget(m_suggestions);
+    const SuggestionCard suggestions =
+        makeSuggestionCard(this, [this](const QString &s) { m_controller->chooseSuggestion(s); });
+    kit::SurfaceCard *card = suggestions.card;
+    m_suggestions = suggestions.list;
     m_suggestionSurface = card;
     const QPointer<FilterInput> self(this);
     const bool mobile = isMobile();

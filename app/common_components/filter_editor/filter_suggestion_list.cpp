@@ -1,7 +1,10 @@
 #include "common_components/filter_editor/filter_suggestion_list.h"
 
+#include "tavrolo_ui_library/kit/overlay/surface_card.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 #include "tavrolo_ui_library/kit_core/domain_color_mapping.h"
+
+#include <QVBoxLayout>
 
 namespace tavrolo::filter_editor {
 
@@ -69,6 +72,22 @@ int FilterSuggestionList::preferredHeight() const
     const int rows = m_model->rowCount();
     const int rowHeight = rows > 0 ? sizeHintForRow(0) : 0;
     return std::min(maxHeight, rows * rowHeight + 4);
+}
+
+SuggestionCard makeSuggestionCard(const QObject *context,
+                                  std::function<void(const QString &)> onChosen)
+{
+    auto *card =
+        new kit::SurfaceCard({.fill = kit::ThemeService::current().app.popupMenu.background,
+                              .border = kit::ThemeService::current().app.scheme.outlineVariant,
+                              .radius = 8.0,
+                              .topCornersOnly = false});
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(4, 4, 4, 4);
+    auto *list = new FilterSuggestionList(card);
+    QObject::connect(list, &FilterSuggestionList::chosen, context, std::move(onChosen));
+    column->addWidget(list);
+    return {card, column, list};
 }
 
 } // namespace tavrolo::filter_editor

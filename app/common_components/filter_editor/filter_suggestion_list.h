@@ -4,6 +4,14 @@
 #include <QListView>
 #include <QStringList>
 
+#include <functional>
+
+class QVBoxLayout;
+
+namespace tavrolo::kit {
+class SurfaceCard;
+}
+
 namespace tavrolo::filter_editor {
 
 /// The suggestion lines: variable names in their domain's colour, values in the text colour,
@@ -47,5 +55,17 @@ signals:
 private:
     FilterSuggestionModel *m_model;
 };
+
+/// The suggestions' popup: a card in the popup menu's look with the list 4 px inside it.
+struct SuggestionCard
+{
+    kit::SurfaceCard *card = nullptr;
+    QVBoxLayout *column = nullptr;
+    FilterSuggestionList *list = nullptr;
+};
+
+/// A new suggestion card whose chosen lines go to `onChosen` while `context` lives.
+[[nodiscard]] SuggestionCard makeSuggestionCard(const QObject *context,
+                                                std::function<void(const QString &)> onChosen);
 
 } // namespace tavrolo::filter_editor

@@ -1,5 +1,7 @@
 #include "common_components/graph/graph_menu_resolution.h"
 
+#include "tavrolo_ui_library/chart_core/json_row_dates.h"
+
 namespace tavrolo::graph {
 
 using widget_spec::Json;
@@ -36,16 +38,6 @@ bool hasTrainingMetric(const Json &row)
     return false;
 }
 
-// The chart's rows hold a local date-time as its milliseconds and a UTC one as ISO text.
-std::optional<common::DateTime> dateTimeOf(const Json &x)
-{
-    if (x.is_number_integer())
-        return common::DateTime::fromMillisecondsSinceEpoch(x.get<std::int64_t>());
-    if (x.is_string())
-        return common::DateTime::tryParse(QString::fromStdString(x.get<std::string>()));
-    return std::nullopt;
-}
-
 } // namespace
 
 QString toString(GraphMenuKind kind)
@@ -73,7 +65,7 @@ GraphMenuResolution resolveGraphMenuFromData(const std::vector<Json> &rows,
     }
     if (xAxisType != widget_spec::XAxisType::Date)
         return {};
-    if (const auto date = dateTimeOf(x))
+    if (const auto date = chart_core::rowDateTimeOf(x))
         return {.kind = GraphMenuKind::DateMenu, .date = date};
     return {};
 }

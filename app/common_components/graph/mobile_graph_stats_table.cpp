@@ -1,6 +1,7 @@
 #include "common_components/graph/mobile_graph_stats_table.h"
 
 #include "l10n/l10n.h"
+#include "tavrolo_ui_library/kit/layout_item_deletion.h"
 #include "tavrolo_ui_library/kit/tavrolo_text_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
@@ -166,10 +167,7 @@ void MobileGraphStatsTable::addRow(int at,
 
 void MobileGraphStatsTable::rebuild()
 {
-    while (QLayoutItem *item = m_grid->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    kit::deleteLayoutItems(m_grid);
     m_toggle = nullptr;
     if (m_rows.empty())
         return;

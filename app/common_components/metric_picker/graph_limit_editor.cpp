@@ -7,6 +7,7 @@
 #include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
+#include "tavrolo_ui_library/kit/layout_item_deletion.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_outlined_button.h"
 #include "tavrolo_ui_library/kit/window_metrics.h"
@@ -75,24 +76,11 @@ bool GraphLimitEditor::showsButton() const
            && kit::WindowMetrics::of(const_cast<GraphLimitEditor *>(this))->isMobileSize();
 }
 
-void GraphLimitEditor::scheduleRebuild()
-{
-    // Later: the control that caused the change is still running its handler.
-    if (m_rebuildPending)
-        return;
-    m_rebuildPending = true;
-    QMetaObject::invokeMethod(this, &GraphLimitEditor::rebuild, Qt::QueuedConnection);
-}
-
 void GraphLimitEditor::rebuild()
 {
-    m_rebuildPending = false;
     m_shownNewType = m_controller->newType();
     m_shownNewColor = m_controller->newColor();
-    while (QLayoutItem *item = m_layout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    kit::deleteLayoutItems(m_layout);
     m_newValue = nullptr;
     m_shownLimits = m_controller->limits();
     m_shownNarrow = showsButton();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common_components/metric_picker/graph_limit_editor_controller.h"
+#include "tavrolo_ui_library/kit/deferred_run.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -40,7 +41,9 @@ protected:
 
 private:
     [[nodiscard]] bool showsButton() const;
-    void scheduleRebuild();
+
+    void scheduleRebuild() { m_rebuild.request(); }
+
     void rebuild();
     void syncNewRow();
     [[nodiscard]] QWidget *makeLimitRow(int index, const GraphLimit &limit);
@@ -56,7 +59,7 @@ private:
     bool m_shownNarrow = false;
     LimitType m_shownNewType = LimitType::LessThan;
     ArgbColor m_shownNewColor{};
-    bool m_rebuildPending = false;
+    kit::DeferredRun m_rebuild{this, [this] { rebuild(); }};
 };
 
 /// The colour dialog of the limit editors: "Select a color" with the kit's picker; Save runs

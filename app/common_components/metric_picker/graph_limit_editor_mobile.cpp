@@ -6,6 +6,7 @@
 #include "tavrolo_ui_library/kit/form/ios_settings_section.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
+#include "tavrolo_ui_library/kit/layout_item_deletion.h"
 #include "tavrolo_ui_library/kit/tavrolo_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
@@ -87,23 +88,10 @@ GraphLimitEditorMobile::Shape GraphLimitEditorMobile::currentShape() const
     return {m_controller->limits(), m_controller->openId(), list.newType(), list.newColor()};
 }
 
-void GraphLimitEditorMobile::scheduleRebuild()
-{
-    // Later: the control that caused the change is still running its handler.
-    if (m_rebuildPending)
-        return;
-    m_rebuildPending = true;
-    QMetaObject::invokeMethod(this, &GraphLimitEditorMobile::rebuild, Qt::QueuedConnection);
-}
-
 void GraphLimitEditorMobile::rebuild()
 {
-    m_rebuildPending = false;
     m_shown = currentShape();
-    while (QLayoutItem *item = m_layout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    kit::deleteLayoutItems(m_layout);
     m_openValue = nullptr;
     // The entries up to the open one, its editing rows, then the entries after it.
     std::vector<QWidget *> rows;

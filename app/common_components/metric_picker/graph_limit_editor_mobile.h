@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common_components/metric_picker/graph_limit_editor_mobile_controller.h"
+#include "tavrolo_ui_library/kit/deferred_run.h"
 
 #include <QWidget>
 
@@ -47,7 +48,9 @@ private:
     };
 
     [[nodiscard]] Shape currentShape() const;
-    void scheduleRebuild();
+
+    void scheduleRebuild() { m_rebuild.request(); }
+
     void rebuild();
     void syncTexts();
     [[nodiscard]] QWidget *makeEntry(const GraphLimit &limit);
@@ -59,7 +62,7 @@ private:
     kit::TavroloDenseTextField *m_newValue = nullptr;
     kit::TavroloDenseTextField *m_openValue = nullptr;
     Shape m_shown;
-    bool m_rebuildPending = false;
+    kit::DeferredRun m_rebuild{this, [this] { rebuild(); }};
 };
 
 } // namespace tavrolo::metric_picker

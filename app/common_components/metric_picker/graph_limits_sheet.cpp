@@ -7,6 +7,7 @@
 #include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
 #include "tavrolo_ui_library/kit/dividers.h"
 #include "tavrolo_ui_library/kit/icons.h"
+#include "tavrolo_ui_library/kit/layout_item_deletion.h"
 #include "tavrolo_ui_library/kit/tavrolo_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
@@ -118,25 +119,12 @@ GraphLimitsSheet::GraphLimitsSheet(std::vector<GraphLimit> limits,
     rebuild();
 }
 
-void GraphLimitsSheet::scheduleRebuild()
-{
-    // Later: the control that caused the change is still running its handler.
-    if (m_rebuildPending)
-        return;
-    m_rebuildPending = true;
-    QMetaObject::invokeMethod(this, &GraphLimitsSheet::rebuild, Qt::QueuedConnection);
-}
-
 void GraphLimitsSheet::rebuild()
 {
-    m_rebuildPending = false;
     m_shownNewType = m_controller->newType();
     m_shownNewColor = m_controller->newColor();
     m_shownLimits = m_controller->limits();
-    while (QLayoutItem *item = m_layout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    kit::deleteLayoutItems(m_layout);
     m_layout->addWidget(makeNewLimitForm());
     m_layout->addWidget(makeDivider(this));
     for (int i = 0; i < static_cast<int>(m_shownLimits.size()); ++i)

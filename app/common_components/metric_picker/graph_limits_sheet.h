@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common_components/metric_picker/graph_limit_editor_controller.h"
+#include "tavrolo_ui_library/kit/deferred_run.h"
 
 #include <QWidget>
 
@@ -34,7 +35,8 @@ public:
     void editLimit(int index);
 
 private:
-    void scheduleRebuild();
+    void scheduleRebuild() { m_rebuild.request(); }
+
     void rebuild();
     void syncNewValue();
     [[nodiscard]] QWidget *makeNewLimitForm();
@@ -47,7 +49,7 @@ private:
     std::vector<GraphLimit> m_shownLimits;
     LimitType m_shownNewType = LimitType::LessThan;
     ArgbColor m_shownNewColor{};
-    bool m_rebuildPending = false;
+    kit::DeferredRun m_rebuild{this, [this] { rebuild(); }};
 };
 
 } // namespace tavrolo::metric_picker

@@ -3,6 +3,7 @@
 #include "common_components/metric_picker/metric_picker_paint.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/kit_fonts.h"
+#include "tavrolo_ui_library/kit/layout_item_deletion.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QLabel>
@@ -89,10 +90,7 @@ IntegrationMetricList::IntegrationMetricList(
 
 void IntegrationMetricList::rebuild()
 {
-    while (QLayoutItem *item = m_layout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    kit::deleteLayoutItems(m_layout);
     if (m_model->supportedMetrics().empty()) {
         m_layout->addWidget(makeListLabel(IntegrationMetricListModel::noMetricsText(),
                                           kit::ThemeService::current().app.text.bodySmall.font(),

@@ -6,6 +6,7 @@
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
 #include "tavrolo_ui_library/kit/kit_fonts.h"
+#include "tavrolo_ui_library/kit/layout_item_deletion.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
@@ -149,10 +150,7 @@ QWidget *MetricPickerSheet::makeTile(const TavroloQuerableMetric &metric)
 
 void MetricPickerSheet::rebuildList()
 {
-    while (QLayoutItem *item = m_content->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    kit::deleteLayoutItems(m_content);
     QWidget *content = m_content->parentWidget();
     if (m_model.showsRecent()) {
         QLabel *heading = makeStyledLabel(

@@ -8,6 +8,7 @@
 #include "tavrolo_ui_library/kit/dividers.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
+#include "tavrolo_ui_library/kit/layout_item_deletion.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QKeyEvent>
@@ -143,10 +144,7 @@ void MetricPopover::rebuildRecents()
     if (variables == m_shownRecents)
         return;
     m_shownRecents = variables;
-    while (QLayoutItem *item = m_recentsLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    kit::deleteLayoutItems(m_recentsLayout);
     m_recents->setVisible(!recents.empty());
     if (recents.empty())
         return;

@@ -1,6 +1,7 @@
 #include "features/agent/generated_widget_validation.h"
 
 #include "common/capped_json_parse.h"
+#include "common/json_member.h"
 #include "common/json_text.h"
 #include "logging/log_manager.h"
 #include "tavrolo_ui_library/widget_spec/tavrolo_color.h"
@@ -71,15 +72,6 @@ QString text(const Json &value)
     return QString::fromStdString(value.get<std::string>());
 }
 
-/// The member of an object, or null when there is none or value is no object.
-const Json *member(const Json &value, const char *key)
-{
-    if (!value.is_object())
-        return nullptr;
-    const auto found = value.find(key);
-    return found == value.end() ? nullptr : &*found;
-}
-
 bool isNonEmptyText(const Json *value)
 {
     return value && value->is_string() && !value->get_ref<const std::string &>().empty();
@@ -92,13 +84,13 @@ bool isVersionTwo(const Json *version)
 
 std::optional<QString> checkLegacyShape(const Json &map)
 {
-    if (!isVersionTwo(member(map, "version"))) {
+    if (!isVersionTwo(common::jsonMember(map, "version"))) {
         return invalid(QStringLiteral(
             "missing or wrong \"version\". Generated widget JSON must use V2 sections, set "
             "\"version\": 2 at the top level and use the \"data\" + \"presentation\" sections "
             "(not the legacy \"type\"/\"graphConfiguration\" shape)."));
     }
-    if (const Json *type = member(map, "type");
+    if (const Json *type = common::jsonMember(map, "type");
         type && type->is_string() && isOneOf(legacyTopLevelTypes, type->get<std::string>())) {
         return invalid(
             QStringLiteral("legacy top-level \"type\": \"") + text(*type)
@@ -108,7 +100,7 @@ std::optional<QString> checkLegacyShape(const Json &map)
                 "\"data\" (with \"data.type\"), and rendering into \"presentation\" (with "
                 "\"presentation.view\"). Remove the top-level \"type\" field."));
     }
-    if (member(map, "graphConfiguration") || member(map, "queryVariable")) {
+    if (common::jsonMember(map, "graphConfiguration") || common::jsonMember(map, "queryVariable")) {
         return invalid(QStringLiteral(
             "legacy field \"graphConfiguration\"/\"queryVariable\" is not a V2 field. Generated "
             "widget JSON must use V2 sections, move chart series into \"presentation.series\" "
@@ -124,13 +116,13 @@ bool isMap(const Json *value)
 
 std::optional<QString> checkSections(const Json &map)
 {
-    if (!isMap(member(map, "data"))) {
+    if (!isMap(common::jsonMember(map, "data"))) {
         return invalid(QStringLiteral("missing required \"data\" section. Generated widget JSON "
                                       "must use a V2 \"data\" section with \"data.type\" (one of ")
                        + quotedList(dataTypes)
                        + QStringLiteral(") and, for queries, a \"data.metrics\" array."));
     }
-    if (!isMap(member(map, "presentation"))) {
+    if (!isMap(common::jsonMember(map, "presentation"))) {
         return invalid(QStringLiteral(
             "missing required \"presentation\" section. Generated widget JSON must use a V2 "
             "\"presentation\" section with \"presentation.view\" (e.g. \"chart\", \"statCard\", "
@@ -141,7 +133,7 @@ std::optional<QString> checkSections(const Json &map)
 
 std::optional<QString> checkKind(const Json &map)
 {
-    const Json *kind = member(map, "kind");
+    const Json *kind = common::jsonMember(map, "kind");
     if (!isNonEmptyText(kind)) {
         return invalid(
             QStringLiteral("missing or empty \"kind\". Set \"kind\" to \"visualization\" "
@@ -163,7 +155,7 @@ std::string normalizedDataType(const std::string &type)
 
 std::optional<QString> checkDataType(const Json &data)
 {
-    const Json *type = member(data, "type");
+    const Json *type = common::jsonMember(data, "type");
     if (!isNonEmptyText(type)) {
         return invalid(QStringLiteral("\"data\" is missing the required \"type\" field. Set "
                                       "\"data.type\" to one of ")
@@ -179,7 +171,7 @@ std::optional<QString> checkDataType(const Json &data)
 
 std::optional<QString> checkView(const Json &presentation)
 {
-    const Json *view = member(presentation, "view");
+    const Json *view = common::jsonMember(presentation, "view");
     if (!isNonEmptyText(view)) {
         return invalid(QStringLiteral(
             "\"presentation\" is missing the required \"view\" field. Set \"presentation.view\" "
@@ -196,7 +188,7 @@ std::optional<QString> checkView(const Json &presentation)
 
 std::optional<QString> checkMetricFields(const Json &data)
 {
-    const Json *metrics = member(data, "metrics");
+    const Json *metrics = common::jsonMember(data, "metrics");
     if (!metrics || !metrics->is_array())
         return std::nullopt;
     for (std::size_t index = 0; index < metrics->size(); ++index) {
@@ -223,11 +215,11 @@ std::optional<QString> checkMetricFields(const Json &data)
 std::set<std::string> metricKeysOf(const Json &data)
 {
     std::set<std::string> keys;
-    const Json *metrics = member(data, "metrics");
+    const Json *metrics = common::jsonMember(data, "metrics");
     if (!metrics || !metrics->is_array())
         return keys;
     for (const Json &entry : *metrics) {
-        if (const Json *key = member(entry, "key"); key && key->is_string())
+        if (const Json *key = common::jsonMember(entry, "key"); key && key->is_string())
             keys.insert(key->get<std::string>());
     }
     return keys;
@@ -236,11 +228,11 @@ std::set<std::string> metricKeysOf(const Json &data)
 /// A range series is drawn from child metrics: one child of a known key is enough.
 bool hasKnownChild(const Json &series, const std::set<std::string> &metricKeys)
 {
-    const Json *children = member(series, "children");
+    const Json *children = common::jsonMember(series, "children");
     if (!children || !children->is_array())
         return false;
     return std::ranges::any_of(*children, [&metricKeys](const Json &child) {
-        const Json *key = member(child, "key");
+        const Json *key = common::jsonMember(child, "key");
         return key && key->is_string() && metricKeys.contains(key->get<std::string>());
     });
 }
@@ -260,7 +252,7 @@ checkOneSeries(const Json &series, std::size_t index, const std::set<std::string
                                         "be an object with at least \"key\" and "
                                         "\"graphType\"."));
     }
-    const Json *key = member(series, "key");
+    const Json *key = common::jsonMember(series, "key");
     if (!isNonEmptyText(key)) {
         return invalid(at + QStringLiteral(".key is missing or empty.")
                        + QString::fromLatin1(seriesKeyAdvice));
@@ -270,7 +262,7 @@ checkOneSeries(const Json &series, std::size_t index, const std::set<std::string
                        + QStringLiteral("\" does not match any data.metrics[*].key.")
                        + QString::fromLatin1(seriesKeyAdvice));
     }
-    const Json *colour = member(series, "color");
+    const Json *colour = common::jsonMember(series, "color");
     if (colour && !colour->is_null() && !widget_spec::tryParseTavroloColor(*colour)) {
         return invalid(at
                        + QStringLiteral(".color must be a valid ARGB32 integer or color string "
@@ -284,7 +276,7 @@ checkOneSeries(const Json &series, std::size_t index, const std::set<std::string
 std::optional<QString> validateChartSeries(const Json &presentation, const Json &data)
 {
     const std::set<std::string> metricKeys = metricKeysOf(data);
-    const Json *series = member(presentation, "series");
+    const Json *series = common::jsonMember(presentation, "series");
     if (!series || !series->is_array() || series->empty()) {
         return invalid(QStringLiteral(
             "chart presentation is missing a \"series\" array. Add at least one "
@@ -395,7 +387,7 @@ std::optional<int> parseTavroloWidgetSpecVersion(const widget_spec::Json &value)
 
 int normalizeTavroloWidgetSpecVersionFromMap(const widget_spec::Json &map)
 {
-    const Json *version = member(map, "version");
+    const Json *version = common::jsonMember(map, "version");
     if (!version || version->is_null())
         return widget_spec::TavroloWidgetSpecV2::version;
     if (const auto parsed = parseTavroloWidgetSpecVersion(*version))

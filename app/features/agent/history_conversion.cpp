@@ -1,5 +1,6 @@
 #include "features/agent/history_conversion.h"
 
+#include "common/json_member.h"
 #include "logging/log_manager.h"
 
 #include <utility>
@@ -44,16 +45,10 @@ QString valueText(const Json *value)
     return QString::fromStdString(value->dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
-const Json *entryOf(const Json &map, const char *key)
-{
-    const auto found = map.find(key);
-    return found == map.end() ? nullptr : &*found;
-}
-
 /// The text under key: fallback when it is missing or null, none when it is not a text.
 std::optional<QString> textEntry(const Json &map, const char *key, const QString &fallback)
 {
-    const Json *value = entryOf(map, key);
+    const Json *value = common::jsonMember(map, key);
     if (!value || value->is_null())
         return fallback;
     if (!value->is_string())
@@ -91,7 +86,7 @@ ToolTurn toolTurnOf(const Json &toolResults, std::size_t index)
         }
         if (id->isEmpty() || name->isEmpty())
             continue;
-        turn.calls.push_back({*id, *name, valueText(entryOf(result, "arguments"))});
+        turn.calls.push_back({*id, *name, valueText(common::jsonMember(result, "arguments"))});
         turn.results.push_back(&result);
     }
     return turn;
@@ -99,7 +94,7 @@ ToolTurn toolTurnOf(const Json &toolResults, std::size_t index)
 
 bool succeeded(const Json &result)
 {
-    const Json *success = entryOf(result, "success");
+    const Json *success = common::jsonMember(result, "success");
     return !success || success->is_null() || (success->is_boolean() && success->get<bool>());
 }
 
@@ -112,7 +107,7 @@ void appendToolTurn(std::vector<LLMMessage> &out, const QString &content, ToolTu
                    .toolName = std::nullopt});
     for (std::size_t i = 0; i < turn.calls.size(); ++i) {
         const Json &result = *turn.results[i];
-        const Json *answer = entryOf(result, succeeded(result) ? "result" : "error");
+        const Json *answer = common::jsonMember(result, succeeded(result) ? "result" : "error");
         out.push_back({.role = LLMRole::tool,
                        .content = valueText(answer),
                        .toolCalls = std::nullopt,
@@ -139,7 +134,7 @@ std::vector<LLMMessage> convertHistory(const ChatHistory &history)
             warnSkipped(index, "its role or content is not a text");
             continue;
         }
-        const Json *toolResults = entryOf(entry, "toolResults");
+        const Json *toolResults = common::jsonMember(entry, "toolResults");
         if (*role == QLatin1String("assistant") && toolResults && !toolResults->is_null()) {
             if (!toolResults->is_array()) {
                 warnSkipped(index, "its tool results are not a list");

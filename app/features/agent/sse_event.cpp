@@ -1,6 +1,7 @@
 #include "features/agent/sse_event.h"
 
 #include "common/enum_names.h"
+#include "common/json_array_of.h"
 #include "common/json_text.h"
 
 #include <array>
@@ -44,10 +45,7 @@ QString planStepsText(const std::optional<std::vector<agent_chat::PlanStep>> &st
 {
     if (!steps)
         return QStringLiteral("null");
-    Json list = Json::array();
-    for (const agent_chat::PlanStep &step : *steps)
-        list.push_back(step.toJson());
-    return common::jsonValueText(list);
+    return common::jsonValueText(common::jsonArrayOf<Json>(*steps, &agent_chat::PlanStep::toJson));
 }
 
 } // namespace

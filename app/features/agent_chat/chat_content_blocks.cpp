@@ -1,5 +1,7 @@
 #include "features/agent_chat/chat_content_blocks.h"
 
+#include "common/json_array_of.h"
+
 #include <array>
 
 namespace tavrolo::agent_chat {
@@ -223,10 +225,8 @@ Json ConfirmationRequestData::toJson() const
     if (confirmationPurpose)
         json["confirmationPurpose"] = cj::text(*confirmationPurpose);
     json["confirmationPrompt"] = cj::text(confirmationPrompt);
-    Json options = Json::array();
-    for (const ConfirmationOption &option : confirmationOptions)
-        options.push_back(option.toJson());
-    json["confirmationOptions"] = std::move(options);
+    json["confirmationOptions"] =
+        common::jsonArrayOf<Json>(confirmationOptions, &ConfirmationOption::toJson);
     if (selectedOptionId)
         json["selectedOptionId"] = cj::text(*selectedOptionId);
     json["status"] = confirmationStatusNames().nameOf(status).toStdString();
@@ -240,8 +240,8 @@ ConfirmationRequestData ConfirmationRequestData::fromJson(const Json &map)
     request.confirmationId = cj::requireText(map, "confirmationId");
     request.confirmationPurpose = cj::readText(map, "confirmationPurpose");
     request.confirmationPrompt = cj::textOrEmpty(map, "confirmationPrompt");
-    for (const Json &option : cj::objectListOrEmpty(map, "confirmationOptions"))
-        request.confirmationOptions.push_back(ConfirmationOption::fromJson(option));
+    request.confirmationOptions =
+        cj::readList(map, "confirmationOptions", &ConfirmationOption::fromJson);
     request.selectedOptionId = cj::readText(map, "selectedOptionId");
     const auto fallback = request.selectedOptionId ? ConfirmationRequestStatus::answered
                                                    : ConfirmationRequestStatus::pending;
@@ -260,12 +260,8 @@ Json AgentElicitationInput::toJson() const
     if (placeholder)
         json["placeholder"] = cj::text(*placeholder);
     json["required"] = required;
-    if (options) {
-        Json list = Json::array();
-        for (const QString &option : *options)
-            list.push_back(cj::text(option));
-        json["options"] = std::move(list);
-    }
+    if (options)
+        json["options"] = common::jsonArrayOf<Json>(*options, cj::text);
     if (defaultValue)
         json["defaultValue"] = cj::text(*defaultValue);
     return json;
@@ -288,10 +284,7 @@ Json AgentElicitationData::toJson() const
     Json json = Json::object();
     json["elicitationId"] = cj::text(elicitationId);
     json["prompt"] = cj::text(prompt);
-    Json list = Json::array();
-    for (const AgentElicitationInput &input : inputs)
-        list.push_back(input.toJson());
-    json["inputs"] = std::move(list);
+    json["inputs"] = common::jsonArrayOf<Json>(inputs, &AgentElicitationInput::toJson);
     if (title)
         json["title"] = cj::text(*title);
     if (timeout)
@@ -309,8 +302,7 @@ AgentElicitationData AgentElicitationData::fromJson(const Json &map)
     AgentElicitationData data;
     data.elicitationId = cj::requireText(map, "elicitationId");
     data.prompt = cj::requireText(map, "prompt");
-    for (const Json &input : cj::objectListOrEmpty(map, "inputs"))
-        data.inputs.push_back(AgentElicitationInput::fromJson(input));
+    data.inputs = cj::readList(map, "inputs", &AgentElicitationInput::fromJson);
     data.title = cj::readText(map, "title");
     data.timeout = cj::readInteger(map, "timeout");
     data.userResponse = cj::readObject(map, "userResponse");

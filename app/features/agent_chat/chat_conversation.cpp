@@ -1,5 +1,7 @@
 #include "features/agent_chat/chat_conversation.h"
 
+#include "common/json_array_of.h"
+
 #include <algorithm>
 #include <atomic>
 
@@ -132,10 +134,7 @@ Json AgentConversation::toJson() const
     json["schemaVersion"] = m_schemaVersion;
     json["id"] = cj::text(m_id);
     json["title"] = cj::text(m_title);
-    Json messages = Json::array();
-    for (const SharedMessage &message : m_messages)
-        messages.push_back(message->toJson());
-    json["messages"] = std::move(messages);
+    json["messages"] = common::jsonArrayOf<Json>(m_messages, &AgentMessage::toJson);
     json["createdAt"] = cj::dateTime(m_createdAt);
     json["updatedAt"] = cj::dateTime(m_updatedAt);
     json["isActive"] = m_isActive;

@@ -1,5 +1,7 @@
 #include "features/agent_chat/chat_json.h"
 
+#include "common/json_member.h"
+
 namespace tavrolo::agent_chat {
 
 ChatDataError::ChatDataError(const QString &message)
@@ -43,12 +45,7 @@ Json optionalDateTime(const std::optional<common::DateTime> &value)
 
 const Json *present(const Json &map, const char *key)
 {
-    if (!map.is_object())
-        return nullptr;
-    const auto found = map.find(key);
-    if (found == map.end() || found->is_null())
-        return nullptr;
-    return &*found;
+    return common::presentJsonMember(map, key);
 }
 
 void requireObject(const Json &map, const char *what)

@@ -9,8 +9,11 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
+#include <type_traits>
+#include <vector>
 
 namespace tavrolo::agent_chat {
 
@@ -65,6 +68,18 @@ void requireObject(const Json &map, const char *what);
 [[nodiscard]] Json requireObjectAt(const Json &map, const char *key);
 /// The elements of a list, each an object; missing or null gives an empty list.
 [[nodiscard]] const Json &objectListOrEmpty(const Json &map, const char *key);
+
+/// The elements of the list under key, each read by `read` (a reader such as `&T::fromJson`);
+/// missing or null gives an empty list.
+template<typename Read>
+[[nodiscard]] auto readList(const Json &map, const char *key, Read read)
+{
+    std::vector<std::remove_cvref_t<std::invoke_result_t<Read &, const Json &>>> items;
+    for (const Json &element : objectListOrEmpty(map, key))
+        items.push_back(std::invoke(read, element));
+    return items;
+}
+
 /// A list whose elements are string-keyed objects, or none.
 [[nodiscard]] std::optional<std::vector<Json>> readObjectList(const Json &map, const char *key);
 [[nodiscard]] std::optional<QStringList> readTextList(const Json &map, const char *key);

@@ -1,5 +1,7 @@
 #include "features/agent_chat/chat_message.h"
 
+#include "common/json_array_of.h"
+
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -62,24 +64,6 @@ template<typename E>
 Json caseName(const EnumNames<E> &names, E value)
 {
     return names.nameOf(value).toStdString();
-}
-
-template<typename T>
-Json listJson(const std::vector<T> &items)
-{
-    Json list = Json::array();
-    for (const T &item : items)
-        list.push_back(item.toJson());
-    return list;
-}
-
-template<typename T>
-std::vector<T> readList(const Json &map, const char *key)
-{
-    std::vector<T> items;
-    for (const Json &element : cj::objectListOrEmpty(map, key))
-        items.push_back(T::fromJson(element));
-    return items;
 }
 
 template<typename T>
@@ -441,12 +425,11 @@ Json AgentMessage::toJson() const
     json["content"] = cj::text(content);
     json["status"] = messageStatusNames().nameOf(status).toStdString();
     json["timestamp"] = cj::dateTime(timestamp);
-    json["toolResults"] = listJson(toolResults);
-    Json blocks = Json::array();
-    for (const AssistantContentBlock &block : assistantContentBlocks)
-        blocks.push_back(contentBlockToJson(block));
-    json["assistantContentBlocks"] = std::move(blocks);
-    json["pendingToolCalls"] = listJson(pendingToolCalls);
+    json["toolResults"] = common::jsonArrayOf<Json>(toolResults, &AgentToolResult::toJson);
+    json["assistantContentBlocks"] =
+        common::jsonArrayOf<Json>(assistantContentBlocks, contentBlockToJson);
+    json["pendingToolCalls"] =
+        common::jsonArrayOf<Json>(pendingToolCalls, &PendingToolCall::toJson);
     json["processingTime"] =
         processingTime
             ? Json(std::chrono::duration_cast<std::chrono::milliseconds>(*processingTime).count())
@@ -461,12 +444,12 @@ Json AgentMessage::toJson() const
     json["interpretingResults"] = interpretingResults;
     if (elicitationData)
         json["elicitationData"] = elicitationData->toJson();
-    json["attachments"] = listJson(attachments);
+    json["attachments"] = common::jsonArrayOf<Json>(attachments, &AgentAttachment::toJson);
     if (tokenUsage)
         json["tokenUsage"] = tokenUsage->toJson();
-    json["thinkingSteps"] = listJson(thinkingSteps);
+    json["thinkingSteps"] = common::jsonArrayOf<Json>(thinkingSteps, &ThinkingStep::toJson);
     json["currentToolMessage"] = cj::optionalText(currentToolMessage);
-    json["planSteps"] = listJson(planSteps);
+    json["planSteps"] = common::jsonArrayOf<Json>(planSteps, &PlanStep::toJson);
     if (confirmationRequest)
         json["confirmationRequest"] = confirmationRequest->toJson();
     return json;
@@ -481,10 +464,10 @@ AgentMessage AgentMessage::fromJson(const Json &map)
     message.content = cj::requireText(map, "content");
     message.status = cj::requireCase(messageStatusNames(), map, "status");
     message.timestamp = cj::requireDateTime(map, "timestamp");
-    message.toolResults = readList<AgentToolResult>(map, "toolResults");
-    for (const Json &block : cj::objectListOrEmpty(map, "assistantContentBlocks"))
-        message.assistantContentBlocks.push_back(contentBlockFromJson(block));
-    message.pendingToolCalls = readList<PendingToolCall>(map, "pendingToolCalls");
+    message.toolResults = cj::readList(map, "toolResults", &AgentToolResult::fromJson);
+    message.assistantContentBlocks =
+        cj::readList(map, "assistantContentBlocks", contentBlockFromJson);
+    message.pendingToolCalls = cj::readList(map, "pendingToolCalls", &PendingToolCall::fromJson);
     if (const auto millis = cj::readInteger(map, "processingTime"))
         message.processingTime = std::chrono::milliseconds(*millis);
     message.metadata = cj::readObject(map, "metadata");
@@ -497,13 +480,12 @@ AgentMessage AgentMessage::fromJson(const Json &map)
     message.streamingContent = cj::readText(map, "streamingContent");
     message.isStreaming = cj::boolOr(map, "isStreaming", false);
     message.interpretingResults = cj::boolOr(map, "interpretingResults", false);
-    for (const Json &attachment : cj::objectListOrEmpty(map, "attachments"))
-        message.attachments.push_back(AgentAttachment::fromJson(attachment));
+    message.attachments = cj::readList(map, "attachments", &AgentAttachment::fromJson);
     if (const auto usage = cj::readObject(map, "tokenUsage"))
         message.tokenUsage = TokenUsage::fromJson(*usage);
-    message.thinkingSteps = readList<ThinkingStep>(map, "thinkingSteps");
+    message.thinkingSteps = cj::readList(map, "thinkingSteps", &ThinkingStep::fromJson);
     message.currentToolMessage = cj::readText(map, "currentToolMessage");
-    message.planSteps = readList<PlanStep>(map, "planSteps");
+    message.planSteps = cj::readList(map, "planSteps", &PlanStep::fromJson);
     if (const auto confirmation = cj::readObject(map, "confirmationRequest"))
         message.confirmationRequest = ConfirmationRequestData::fromJson(*confirmation);
     return message;

@@ -1,5 +1,7 @@
 #include "features/custom_metrics/custom_metric.h"
 
+#include "common/json_array_of.h"
+#include "common/json_member.h"
 #include "common/uuid.h"
 #include "core/usecases/versionable.h"
 #include "features/custom_metrics/custom_metric_name_utils.h"
@@ -22,15 +24,9 @@ QString wrongType(const char *key, const char *expected)
     return QString::fromLatin1(key) + QStringLiteral(": expected ") + QString::fromLatin1(expected);
 }
 
-const Json *presentValue(const Json &map, const char *key)
-{
-    const auto it = map.find(key);
-    return it == map.end() || it->is_null() ? nullptr : &*it;
-}
-
 ReadResult<std::optional<QString>> readOptionalText(const Json &map, const char *key)
 {
-    const Json *value = presentValue(map, key);
+    const Json *value = common::presentJsonMember(map, key);
     if (value == nullptr)
         return std::optional<QString>();
     if (!value->is_string())
@@ -41,7 +37,7 @@ ReadResult<std::optional<QString>> readOptionalText(const Json &map, const char 
 ReadResult<std::vector<widget_spec::TavroloFilter>> readFilters(const Json &map)
 {
     std::vector<widget_spec::TavroloFilter> filters;
-    const Json *list = presentValue(map, "filters");
+    const Json *list = common::presentJsonMember(map, "filters");
     if (list == nullptr)
         return filters;
     if (!list->is_array())
@@ -62,7 +58,7 @@ ReadResult<std::vector<widget_spec::TavroloFilter>> readFilters(const Json &map)
 
 ReadResult<std::optional<QStringList>> readVariables(const Json &map)
 {
-    const Json *list = presentValue(map, "variables");
+    const Json *list = common::presentJsonMember(map, "variables");
     if (list == nullptr)
         return std::optional<QStringList>();
     if (!list->is_array())
@@ -137,7 +133,7 @@ common::Result<CustomMetric, QString> CustomMetric::fromMap(const Json &map)
     metric.variables = std::move(*variables);
     // Any other value than one of the three texts, a bare case name included, is a
     // calculation.
-    if (const Json *type = presentValue(map, "type"); type && type->is_string())
+    if (const Json *type = common::presentJsonMember(map, "type"); type && type->is_string())
         metric.type = customMetricTypeFrom(QString::fromStdString(type->get<std::string>()), false);
     for (const auto &[key, field] :
          {std::pair{"valueType", &metric.valueType}, std::pair{"scriptId", &metric.scriptId}}) {
@@ -155,14 +151,9 @@ Json CustomMetric::toMap() const
     map["id"] = id.toStdString();
     map["name"] = name.toStdString();
     map["expression"] = expression.toStdString();
-    Json filterMaps = Json::array();
-    for (const auto &filter : filters)
-        filterMaps.push_back(filter.toMap());
-    map["filters"] = std::move(filterMaps);
-    Json variableList = Json::array();
-    for (const QString &variable : variables.value_or(QStringList()))
-        variableList.push_back(variable.toStdString());
-    map["variables"] = std::move(variableList);
+    map["filters"] = common::jsonArrayOf<Json>(filters, &widget_spec::TavroloFilter::toMap);
+    map["variables"] =
+        common::jsonArrayOf<Json>(variables.value_or(QStringList()), &QString::toStdString);
     map["type"] = customMetricTypeText(type).toStdString();
     map["valueType"] = valueType ? Json(valueType->toStdString()) : Json();
     map["scriptId"] = scriptId ? Json(scriptId->toStdString()) : Json();

@@ -1,6 +1,7 @@
 #include "features/custom_metrics/sqlite_custom_metric_repository.h"
 
 #include "common/capped_json_parse.h"
+#include "common/json_array_of.h"
 #include "common/name_validation.h"
 #include "common/uuid.h"
 #include "data/database/import_markers.h"
@@ -367,14 +368,11 @@ CustomMetricEntitiesCompanion SqliteCustomMetricRepository::toCompanion(const Cu
     row.id = metric.id;
     row.name = CustomMetricNameUtils::withoutPrefix(metric.name);
     row.expression = metric.expression;
-    Json filters = Json::array();
-    for (const auto &filter : metric.filters)
-        filters.push_back(filter.toMap());
+    const Json filters =
+        common::jsonArrayOf<Json>(metric.filters, &widget_spec::TavroloFilter::toMap);
     row.filtersJson = QString::fromStdString(filters.dump());
     if (metric.variables) {
-        Json variables = Json::array();
-        for (const QString &variable : *metric.variables)
-            variables.push_back(variable.toStdString());
+        const Json variables = common::jsonArrayOf<Json>(*metric.variables, &QString::toStdString);
         row.variablesJson = QString::fromStdString(variables.dump());
     }
     row.type = customMetricTypeCaseName(metric.type);

@@ -1,5 +1,6 @@
 #include "features/custom_metrics/temporal_custom_metric_evaluator.h"
 
+#include "common/json_array_of.h"
 #include "core/metric_query/apply_filter.h"
 #include "core/metric_query/row_dates.h"
 #include "core/metric_query/value_json.h"
@@ -196,10 +197,7 @@ Json jsonOfRow(const Row &row)
 
 Json jsonOfRows(const Rows &rows)
 {
-    Json list = Json::array();
-    for (const Row &row : rows)
-        list.push_back(jsonOfRow(row));
-    return list;
+    return common::jsonArrayOf<Json>(rows, jsonOfRow);
 }
 
 /// The day of a script's result element, read like a row's date.

@@ -1,5 +1,7 @@
 #include "features/custom_scripting/custom_script_map.h"
 
+#include "common/json_array_of.h"
+#include "common/json_member.h"
 #include "common/json_text.h"
 #include "core/usecases/versionable.h"
 
@@ -24,15 +26,9 @@ QString typeError(const char *key, const Json &value, const char *expected)
              QString::fromLatin1(key));
 }
 
-const Json *valueOf(const Json &map, const char *key)
-{
-    const auto it = map.find(key);
-    return it == map.end() || it->is_null() ? nullptr : &*it;
-}
-
 QString textOrEmpty(const Json &map, const char *key)
 {
-    const Json *value = valueOf(map, key);
+    const Json *value = common::presentJsonMember(map, key);
     if (value == nullptr) {
         return {};
     }
@@ -44,7 +40,7 @@ QString textOrEmpty(const Json &map, const char *key)
 
 QString requiredName(const Json &map)
 {
-    const Json *value = valueOf(map, "name");
+    const Json *value = common::presentJsonMember(map, "name");
     if (value != nullptr && !value->is_string()) {
         throw EntryError{typeError("name", *value, "String?")};
     }
@@ -60,7 +56,7 @@ QString requiredName(const Json &map)
 
 QStringList textList(const Json &map, const char *key)
 {
-    const Json *value = valueOf(map, key);
+    const Json *value = common::presentJsonMember(map, key);
     if (value == nullptr) {
         return {};
     }
@@ -79,7 +75,7 @@ QStringList textList(const Json &map, const char *key)
 
 std::vector<metric_query::TavroloQuerableMetric> resultVariables(const Json &map)
 {
-    const Json *value = valueOf(map, "resultQuerableVariables");
+    const Json *value = common::presentJsonMember(map, "resultQuerableVariables");
     if (value == nullptr) {
         return {};
     }
@@ -99,7 +95,7 @@ std::vector<metric_query::TavroloQuerableMetric> resultVariables(const Json &map
 
 std::chrono::seconds timeLimit(const Json &map)
 {
-    const Json *value = valueOf(map, "executionTimeoutSeconds");
+    const Json *value = common::presentJsonMember(map, "executionTimeoutSeconds");
     if (value == nullptr) {
         return CustomTavroloScript::defaultExecutionTimeout;
     }
@@ -111,7 +107,7 @@ std::chrono::seconds timeLimit(const Json &map)
 
 ScriptType scriptTypeOf(const Json &map)
 {
-    const Json *value = valueOf(map, "scriptType");
+    const Json *value = common::presentJsonMember(map, "scriptType");
     if (value != nullptr && value->is_string() && value->get<std::string>() == "date") {
         return ScriptType::Date;
     }
@@ -132,14 +128,9 @@ QString scriptTypeText(ScriptType type)
 
 Json customScriptToMap(const CustomTavroloScript &script)
 {
-    Json used = Json::array();
-    for (const QString &metric : script.usedMetrics) {
-        used.push_back(metric.toStdString());
-    }
-    Json results = Json::array();
-    for (const auto &variable : script.resultQuerableVariables) {
-        results.push_back(variable.toMap());
-    }
+    Json used = common::jsonArrayOf<Json>(script.usedMetrics, &QString::toStdString);
+    Json results = common::jsonArrayOf<Json>(script.resultQuerableVariables,
+                                             &metric_query::TavroloQuerableMetric::toMap);
     Json map = {{"id", script.id.toStdString()},
                 {"name", script.name.toStdString()},
                 {"script", script.source.toStdString()},

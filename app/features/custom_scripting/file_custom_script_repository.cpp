@@ -1,5 +1,6 @@
 #include "features/custom_scripting/file_custom_script_repository.h"
 
+#include "common/json_array_of.h"
 #include "common/uuid.h"
 #include "data/storage/json_file_store.h"
 #include "features/custom_metrics/custom_metric.h"
@@ -77,11 +78,7 @@ CustomTavroloScript rebuilt(const CustomTavroloScript &script, const QString &na
 
 Json mapsOf(const Scripts &scripts)
 {
-    Json maps = Json::array();
-    for (const auto &script : scripts) {
-        maps.push_back(customScriptToMap(script));
-    }
-    return maps;
+    return common::jsonArrayOf<Json>(scripts, customScriptToMap);
 }
 
 QCoro::Task<void> writeScripts(StatePtr state, Scripts scripts)

@@ -1,5 +1,7 @@
 #include "features/dashboard/dashboard.h"
 
+#include "common/json_array_of.h"
+#include "common/json_member.h"
 #include "core/usecases/versionable.h"
 #include "features/dashboard/widget_payload.h"
 
@@ -20,15 +22,9 @@ DashboardReadError wrongType(const QString &key, const char *expected)
             QStringLiteral("expected %1").arg(QString::fromLatin1(expected))};
 }
 
-const Json *presentValue(const Json &map, const char *key)
-{
-    const auto it = map.find(key);
-    return it == map.end() || it->is_null() ? nullptr : &*it;
-}
-
 common::Result<QString, DashboardReadError> readText(const Json &map, const char *key)
 {
-    const Json *value = presentValue(map, key);
+    const Json *value = common::presentJsonMember(map, key);
     if (value == nullptr) {
         return QString();
     }
@@ -41,7 +37,7 @@ common::Result<QString, DashboardReadError> readText(const Json &map, const char
 common::Result<std::vector<TavroloWidgetSpecV2>, DashboardReadError> readWidgets(const Json &map)
 {
     std::vector<TavroloWidgetSpecV2> widgets;
-    const Json *list = presentValue(map, "widgets");
+    const Json *list = common::presentJsonMember(map, "widgets");
     if (list == nullptr) {
         return widgets;
     }
@@ -69,7 +65,7 @@ common::Result<std::vector<TavroloWidgetSpecV2>, DashboardReadError> readWidgets
 
 common::Result<bool, DashboardReadError> readIsPublic(const Json &map)
 {
-    const Json *value = presentValue(map, "isPublic");
+    const Json *value = common::presentJsonMember(map, "isPublic");
     if (value == nullptr) {
         return false;
     }
@@ -143,11 +139,7 @@ common::Result<Dashboard, DashboardReadError> Dashboard::fromMap(const Json &map
 
 Json widgetsToJson(const std::vector<TavroloWidgetSpecV2> &widgets)
 {
-    Json list = Json::array();
-    for (const auto &widget : widgets) {
-        list.push_back(widget.toMap());
-    }
-    return list;
+    return common::jsonArrayOf<Json>(widgets, &TavroloWidgetSpecV2::toMap);
 }
 
 Json Dashboard::toMap() const

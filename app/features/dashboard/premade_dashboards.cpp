@@ -1,5 +1,6 @@
 #include "features/dashboard/premade_dashboards.h"
 
+#include "common/json_array_of.h"
 #include "common/uuid.h"
 
 #include <nlohmann/json.hpp>
@@ -363,13 +364,9 @@ struct Integrations
 
 Json filterJson(const char *field, const std::vector<QString> &values)
 {
-    Json list = Json::array();
-    for (const QString &value : values) {
-        list.push_back(value.toStdString());
-    }
     return Json{{"dataField", field},
                 {"comparison", "="},
-                {"values", std::move(list)},
+                {"values", common::jsonArrayOf<Json>(values, &QString::toStdString)},
                 {"id", common::generateUuidV4().toStdString()}};
 }
 

@@ -1,6 +1,7 @@
 #include "features/home/dashboard_json.h"
 
 #include "common/capped_json_parse.h"
+#include "common/json_array_of.h"
 #include "common/uuid.h"
 #include "features/dashboard/widget_payload.h"
 
@@ -144,11 +145,9 @@ std::optional<QString> writeJsonFile(const QString &path, const QString &text)
 QString dashboardExportJson(const QString &name,
                             const std::vector<widget_spec::TavroloWidgetSpecV2> &widgets)
 {
-    Json list = Json::array();
-    for (const auto &widget : widgets)
-        list.push_back(widget.toMap());
     Json document = Json::object();
-    document[name.toStdString()] = std::move(list);
+    document[name.toStdString()] =
+        common::jsonArrayOf<Json>(widgets, &widget_spec::TavroloWidgetSpecV2::toMap);
     return encode(document);
 }
 

@@ -1,6 +1,7 @@
 #include "features/metrics_page/saved_view.h"
 
 #include "common/capped_json_parse.h"
+#include "common/json_array_of.h"
 
 namespace tavrolo::metrics_page {
 
@@ -70,14 +71,8 @@ Json SavedView::toMap() const
 {
     Json map = Json::object();
     map["name"] = name.toStdString();
-    Json graphList = Json::array();
-    for (const auto &graph : graphs)
-        graphList.push_back(graph.toMap());
-    map["graphs"] = std::move(graphList);
-    Json filterList = Json::array();
-    for (const auto &filter : filters)
-        filterList.push_back(filter.toMap());
-    map["filters"] = std::move(filterList);
+    map["graphs"] = common::jsonArrayOf<Json>(graphs, &chart_core::GraphConfiguration::toMap);
+    map["filters"] = common::jsonArrayOf<Json>(filters, &widget_spec::TavroloFilter::toMap);
     map["timeRange"] = timeRange ? timeRange->toMap() : Json(nullptr);
     map["createdAt"] = createdAt.millisecondsSinceEpoch();
     map["updatedAt"] = updatedAt.millisecondsSinceEpoch();
@@ -120,17 +115,13 @@ SavedView SavedView::copyWith(std::optional<std::vector<chart_core::GraphConfigu
 
 QString graphsToJson(const std::vector<chart_core::GraphConfiguration> &graphs)
 {
-    Json list = Json::array();
-    for (const auto &graph : graphs)
-        list.push_back(graph.toMap());
+    const Json list = common::jsonArrayOf<Json>(graphs, &chart_core::GraphConfiguration::toMap);
     return QString::fromStdString(list.dump());
 }
 
 QString filtersToJson(const std::vector<widget_spec::TavroloFilter> &filters)
 {
-    Json list = Json::array();
-    for (const auto &filter : filters)
-        list.push_back(filter.toMap());
+    const Json list = common::jsonArrayOf<Json>(filters, &widget_spec::TavroloFilter::toMap);
     return QString::fromStdString(list.dump());
 }
 

@@ -2,15 +2,16 @@
 
 #include "features/activity/health_row_fields.h"
 #include "features/activity/health_row_json.h"
+#include "features/activity/health_row_values.h"
 
 #include <QStringList>
 
-#include <functional>
 #include <tuple>
 
 namespace tavrolo::sensing {
 
 namespace {
+using activity::healthValueText;
 using activity::optionalValue;
 using metric_query::Row;
 using metric_query::Value;
@@ -62,20 +63,6 @@ auto comparedFields(const SensingModel &m)
                     m.breathingDisturbanceIndex);
 }
 
-std::size_t hashOf(const common::DateTime &value)
-{
-    return common::qHash(value);
-}
-
-std::size_t hashOf(const std::optional<double> &value)
-{
-    return value ? std::hash<double>{}(*value) : 0;
-}
-
-QString text(const std::optional<double> &value)
-{
-    return value ? metric_query::realTextForm(*value) : QStringLiteral("null");
-}
 } // namespace
 
 Row SensingModel::toMap() const
@@ -99,10 +86,10 @@ QString SensingModel::toString() const
     const QStringList parts{
         QStringLiteral("date: ") + date.toString(),
         QStringLiteral("timestamp: ") + timestamp.toString(),
-        QStringLiteral("cardiovascularAge: ") + text(cardiovascularAge),
-        QStringLiteral("vo2Max: ") + text(vo2Max),
-        QStringLiteral("spo2Percentage: ") + text(spo2Percentage),
-        QStringLiteral("breathingDisturbanceIndex: ") + text(breathingDisturbanceIndex),
+        QStringLiteral("cardiovascularAge: ") + healthValueText(cardiovascularAge),
+        QStringLiteral("vo2Max: ") + healthValueText(vo2Max),
+        QStringLiteral("spo2Percentage: ") + healthValueText(spo2Percentage),
+        QStringLiteral("breathingDisturbanceIndex: ") + healthValueText(breathingDisturbanceIndex),
     };
     return QStringLiteral("SensingModel(") + parts.join(QStringLiteral(", ")) + u')';
 }
@@ -114,10 +101,7 @@ bool SensingModel::operator==(const SensingModel &other) const
 
 std::size_t qHash(const SensingModel &model, std::size_t seed)
 {
-    std::size_t hash = seed;
-    std::apply([&hash](const auto &...field) { ((hash ^= hashOf(field)), ...); },
-               comparedFields(model));
-    return hash;
+    return activity::healthFieldsHash(comparedFields(model), seed);
 }
 
 } // namespace tavrolo::sensing

@@ -3,15 +3,16 @@
 #include "core/metric_query/metric_value.h"
 #include "features/activity/health_row_fields.h"
 #include "features/activity/health_row_json.h"
+#include "features/activity/health_row_values.h"
 
 #include <QStringList>
 
-#include <functional>
 #include <tuple>
 
 namespace tavrolo::stress {
 
 namespace {
+using activity::healthValueText;
 using activity::optionalValue;
 using metric_query::Row;
 using metric_query::Value;
@@ -60,36 +61,6 @@ auto comparedFields(const StressModel &m)
                     m.resilienceLevel);
 }
 
-std::size_t hashOf(const QString &value)
-{
-    return ::qHash(value);
-}
-
-std::size_t hashOf(const common::DateTime &value)
-{
-    return common::qHash(value);
-}
-
-std::size_t hashOf(double value)
-{
-    return std::hash<double>{}(value);
-}
-
-template<typename T>
-std::size_t hashOf(const std::optional<T> &value)
-{
-    return value ? hashOf(*value) : 0;
-}
-
-QString text(const std::optional<QString> &value)
-{
-    return value ? *value : QStringLiteral("null");
-}
-
-QString text(const std::optional<double> &value)
-{
-    return value ? metric_query::realTextForm(*value) : QStringLiteral("null");
-}
 } // namespace
 
 Row StressModel::toMap() const
@@ -111,20 +82,20 @@ QString StressModel::toJson() const
 QString StressModel::toString() const
 {
     const QStringList parts{
-        QStringLiteral("id: ") + text(id),
+        QStringLiteral("id: ") + healthValueText(id),
         QStringLiteral("date: ") + date.toString(),
         QStringLiteral("stressHigh: ") + metric_query::realTextForm(stressHigh),
         QStringLiteral("recoveryHigh: ") + metric_query::realTextForm(recoveryHigh),
-        QStringLiteral("daySummary: ") + text(daySummary),
-        QStringLiteral("cardioLoad: ") + text(cardioLoad),
-        QStringLiteral("strain: ") + text(strain),
-        QStringLiteral("tolerance: ") + text(tolerance),
-        QStringLiteral("cardioLoadRatio: ") + text(cardioLoadRatio),
-        QStringLiteral("veryLowLevel: ") + text(veryLowLevel),
-        QStringLiteral("lowLevel: ") + text(lowLevel),
-        QStringLiteral("mediumLevel: ") + text(mediumLevel),
-        QStringLiteral("highLevel: ") + text(highLevel),
-        QStringLiteral("veryHighLevel: ") + text(veryHighLevel),
+        QStringLiteral("daySummary: ") + healthValueText(daySummary),
+        QStringLiteral("cardioLoad: ") + healthValueText(cardioLoad),
+        QStringLiteral("strain: ") + healthValueText(strain),
+        QStringLiteral("tolerance: ") + healthValueText(tolerance),
+        QStringLiteral("cardioLoadRatio: ") + healthValueText(cardioLoadRatio),
+        QStringLiteral("veryLowLevel: ") + healthValueText(veryLowLevel),
+        QStringLiteral("lowLevel: ") + healthValueText(lowLevel),
+        QStringLiteral("mediumLevel: ") + healthValueText(mediumLevel),
+        QStringLiteral("highLevel: ") + healthValueText(highLevel),
+        QStringLiteral("veryHighLevel: ") + healthValueText(veryHighLevel),
     };
     return QStringLiteral("StressModel(") + parts.join(QStringLiteral(", ")) + u')';
 }
@@ -136,10 +107,7 @@ bool StressModel::operator==(const StressModel &other) const
 
 std::size_t qHash(const StressModel &model, std::size_t seed)
 {
-    std::size_t hash = seed;
-    std::apply([&hash](const auto &...field) { ((hash ^= hashOf(field)), ...); },
-               comparedFields(model));
-    return hash;
+    return activity::healthFieldsHash(comparedFields(model), seed);
 }
 
 } // namespace tavrolo::stress

@@ -4,6 +4,8 @@
 
 #include <QDebug>
 
+#include <cmath>
+
 namespace tavrolo::chart_core::internal {
 
 MinuteSpan cappedMinuteSpan(std::int64_t first, std::int64_t last, const char *what)
@@ -43,6 +45,22 @@ minuteBarCanvas(std::size_t count,
     data.maxX = static_cast<double>(count) - 0.5;
     data.padding = minuteChartLabelPadding;
     return data;
+}
+
+ChartSideTitles minuteClockTitles(std::vector<double> timesMs, const MinuteClockLabels &labels)
+{
+    return {
+        .shown = true,
+        .reservedSize = labels.reservedSize,
+        .interval = labels.interval,
+        .labelBuilder = [times = std::move(timesMs), stride = labels.stride, angle = labels.angle](
+                            double value, const ChartTitleMeta &) {
+            const auto index = static_cast<long long>(std::llround(value));
+            if (index < 0 || index >= static_cast<long long>(times.size()) || index % stride != 0)
+                return ChartAxisLabel{};
+            return ChartAxisLabel{.text = clockTextOfMs(times[static_cast<std::size_t>(index)]),
+                                  .angle = angle};
+        }};
 }
 
 } // namespace tavrolo::chart_core::internal

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -52,5 +53,32 @@ minuteBarCanvas(std::size_t count,
                 const std::function<std::pair<double, ArgbColor>(std::size_t index)> &levelAndColor,
                 double width,
                 const MinuteBarStyle &style);
+
+/// How the clock labels under minute bars stand: their room, the bars between two labels, how
+/// many bars a label names (one under every `stride`-th), their angle.
+struct MinuteClockLabels
+{
+    double reservedSize = 0.0;
+    double interval = 1.0;
+    int stride = 1;
+    double angle = 0.0;
+};
+
+/// The bottom titles of minute bars: under a bar at a multiple of the stride, the clock time of
+/// its entry (`timesMs` in epoch milliseconds, one a bar).
+[[nodiscard]] ChartSideTitles minuteClockTitles(std::vector<double> timesMs,
+                                                const MinuteClockLabels &labels);
+
+/// The bottom titles of minute bars, one a point, from the points' times.
+template<typename Point>
+[[nodiscard]] ChartSideTitles minuteClockTitles(std::span<const Point> points,
+                                                const MinuteClockLabels &labels)
+{
+    std::vector<double> times;
+    times.reserve(points.size());
+    for (const Point &point : points)
+        times.push_back(static_cast<double>(point.time.millisecondsSinceEpoch()));
+    return minuteClockTitles(std::move(times), labels);
+}
 
 } // namespace tavrolo::chart_core::internal

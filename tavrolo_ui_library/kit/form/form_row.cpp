@@ -1,15 +1,12 @@
 #include "tavrolo_ui_library/kit/form/form_row.h"
 
 #include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
-#include "tavrolo_ui_library/kit/form/grouped_fill.h"
 #include "tavrolo_ui_library/kit/internal/look_follower.h"
 #include "tavrolo_ui_library/kit/theme_tokens.h"
 #include "tavrolo_ui_library/kit/themed_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QPainter>
 
 namespace tavrolo::kit {
 
@@ -18,12 +15,10 @@ constexpr int partGap = 12;
 }
 
 FormRow::FormRow(FormRowOptions options, QWidget *parent)
-    : QWidget(parent)
-    , m_onTap(std::move(options.onTap))
+    : GroupedTapRow(parent)
 {
     setObjectName(QStringLiteral("form-row"));
-    if (m_onTap)
-        setCursor(Qt::PointingHandCursor);
+    setTapAction(std::move(options.onTap));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(options.padding);
     layout->setSpacing(0);
@@ -67,24 +62,6 @@ FormRow *FormRow::checkbox(const QString &label,
 TavroloCheckbox *FormRow::checkboxControl() const
 {
     return findChild<TavroloCheckbox *>();
-}
-
-void FormRow::tap()
-{
-    if (const auto onTap = m_onTap)
-        onTap();
-}
-
-void FormRow::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (rect().contains(event->position().toPoint()))
-        tap();
-}
-
-void FormRow::paintEvent(QPaintEvent * /*event*/)
-{
-    QPainter painter(this);
-    paintGroupedRowFill(painter, this);
 }
 
 } // namespace tavrolo::kit

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "tavrolo_ui_library/kit/form/grouped_tap_row.h"
+
 #include <QMargins>
-#include <QWidget>
 
 #include <functional>
 
@@ -19,7 +20,7 @@ struct FormRowOptions
 };
 
 /// One row of a form on the grouped-row fill: label, main control, trailing control.
-class FormRow final : public QWidget
+class FormRow final : public GroupedTapRow
 {
     Q_OBJECT
 
@@ -36,16 +37,6 @@ public:
 
     /// The checkbox of a checkbox row, else null.
     [[nodiscard]] TavroloCheckbox *checkboxControl() const;
-
-    /// Runs the tap action, as a tap on the row does.
-    void tap();
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    std::function<void()> m_onTap;
 };
 
 } // namespace tavrolo::kit

@@ -1,7 +1,6 @@
 #include "tavrolo_ui_library/kit/form/ios_settings_list_tile.h"
 
 #include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
-#include "tavrolo_ui_library/kit/form/grouped_fill.h"
 #include "tavrolo_ui_library/kit/icon_painter.h"
 #include "tavrolo_ui_library/kit/internal/look_follower.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
@@ -9,7 +8,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -63,7 +61,7 @@ QLabel *makeTileLabel(const QString &text, double size, bool secondary, QWidget 
 } // namespace
 
 IosSettingsListTile::IosSettingsListTile(IosSettingsListTileOptions options, QWidget *parent)
-    : QWidget(parent)
+    : GroupedTapRow(parent)
     , m_trailingPart(
           listTileTrailing(options.type, !options.valueText.isEmpty(), options.trailing != nullptr))
 {
@@ -71,15 +69,13 @@ IosSettingsListTile::IosSettingsListTile(IosSettingsListTileOptions options, QWi
     setMinimumHeight(options.minHeight);
     if (options.type == IosSettingsListTileType::Toggle) {
         const bool value = options.toggleValue.value_or(false);
-        m_onTap = [onToggle = options.onToggle, value] {
+        setTapAction([onToggle = options.onToggle, value] {
             if (onToggle)
                 onToggle(!value);
-        };
+        });
     } else {
-        m_onTap = options.onTap;
+        setTapAction(options.onTap);
     }
-    if (m_onTap)
-        setCursor(Qt::PointingHandCursor);
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(options.padding);
@@ -134,24 +130,6 @@ QWidget *IosSettingsListTile::makeTrailing(IosSettingsListTileOptions &options)
         return new TavroloCheckbox(options.toggleValue.value_or(false), options.onToggle, {}, this);
     }
     return nullptr;
-}
-
-void IosSettingsListTile::tap()
-{
-    if (const auto onTap = m_onTap)
-        onTap();
-}
-
-void IosSettingsListTile::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (rect().contains(event->position().toPoint()))
-        tap();
-}
-
-void IosSettingsListTile::paintEvent(QPaintEvent * /*event*/)
-{
-    QPainter painter(this);
-    paintGroupedRowFill(painter, this);
 }
 
 } // namespace tavrolo::kit

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "tavrolo_ui_library/kit/form/form_rules.h"
+#include "tavrolo_ui_library/kit/form/grouped_tap_row.h"
 
 #include <QMargins>
-#include <QWidget>
 
 #include <functional>
 #include <optional>
@@ -28,7 +28,7 @@ struct IosSettingsListTileOptions
 
 /// A settings row whose type decides its end: a chevron, a checkbox, a value or the caller's
 /// trailing element.
-class IosSettingsListTile final : public QWidget
+class IosSettingsListTile final : public GroupedTapRow
 {
     Q_OBJECT
 
@@ -37,18 +37,10 @@ public:
 
     [[nodiscard]] ListTileTrailing trailingPart() const { return m_trailingPart; }
 
-    /// Runs the tile's tap, as a tap on it does.
-    void tap();
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-
 private:
     [[nodiscard]] QWidget *makeTrailing(IosSettingsListTileOptions &options);
 
     ListTileTrailing m_trailingPart;
-    std::function<void()> m_onTap;
 };
 
 } // namespace tavrolo::kit

@@ -5,9 +5,9 @@
 #include "support/screenshots.h"
 #include "support/shot_pages.h"
 #include "support/themed_test.h"
-#include "tavrolo_ui_library/chart_core/row_json.h"
 #include "tavrolo_ui_library/dashboard_cards/dashboard_widget_with_action_buttons.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
+#include "tests/common_components/graph/daily_chart_rows.h"
 
 #include <QApplication>
 #include <QDate>
@@ -38,14 +38,9 @@ TavroloVariableWithData dailySeries(const char *metric,
     series.variable.color = {color};
     if (type != widget_spec::GraphType::Bar)
         series.variable.yAxisSide = widget_spec::YAxisSide::Right;
-    const std::string processedKey = std::string(metric) + ".sum";
-    for (int day = 0; day < 21; ++day) {
-        const std::string date = QDate(2024, 6, 3).addDays(day).toString(Qt::ISODate).toStdString();
-        const double value = std::round(base + swing * std::sin(day * 0.7));
-        series.data.push_back(
-            tavrolo::chart_core::rowFromJson(Json{{"date", date}, {metric, value}}));
-        series.seriesData.push_back(Json{{"date", date}, {processedKey, value}});
-    }
+    for (int day = 0; day < 21; ++day)
+        appendDayRows(
+            series, QDate(2024, 6, 3).addDays(day), std::round(base + swing * std::sin(day * 0.7)));
     return series;
 }
 

@@ -9,11 +9,11 @@
 #include "common_components/widget_controllers/widget_controller_registry.h"
 #include "l10n/l10n.h"
 #include "tavrolo_ui_library/chart_core/chart_inspect_controller.h"
-#include "tavrolo_ui_library/chart_core/row_json.h"
 #include "tavrolo_ui_library/charts/chart_inspect_scope.h"
 #include "tavrolo_ui_library/charts/graph_floating_title.h"
 #include "tavrolo_ui_library/charts/multi_type_graph_widget.h"
 #include "tavrolo_ui_library/dashboard_cards/dashboard_widget_with_action_buttons.h"
+#include "tests/common_components/graph/daily_chart_rows.h"
 
 #include <QAbstractButton>
 #include <QDate>
@@ -123,13 +123,8 @@ TavroloVariableWithData dailySeries(const char *metric, int days, double base)
     series.variable.key = QString::fromLatin1(metric);
     series.variable.metric = series.variable.key;
     series.variable.name = series.variable.key;
-    const std::string processed = std::string(metric) + ".sum";
-    for (int day = 0; day < days; ++day) {
-        const std::string date = QDate(2024, 6, 3).addDays(day).toString(Qt::ISODate).toStdString();
-        series.data.push_back(
-            tavrolo::chart_core::rowFromJson(Json{{"date", date}, {metric, base + day}}));
-        series.seriesData.push_back(Json{{"date", date}, {processed, base + day}});
-    }
+    for (int day = 0; day < days; ++day)
+        appendDayRows(series, QDate(2024, 6, 3).addDays(day), base + day);
     return series;
 }
 

@@ -8,7 +8,6 @@
 #include "support/event_turns.h"
 #include "support/screenshots.h"
 #include "support/themed_test.h"
-#include "tavrolo_ui_library/chart_core/row_json.h"
 #include "tavrolo_ui_library/charts/graph_empty_state.h"
 #include "tavrolo_ui_library/charts/multi_type_graph_widget.h"
 #include "tavrolo_ui_library/kit/choice/dropdown_button_base.h"
@@ -16,6 +15,7 @@
 #include "tavrolo_ui_library/kit/choice/tavrolo_dropdown_button.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
+#include "tests/common_components/graph/daily_chart_rows.h"
 
 #include <QAbstractButton>
 #include <QDate>
@@ -30,7 +30,6 @@ namespace tavrolo::graph {
 namespace interactive_card_test {
 
 using chart_core::GraphConfiguration;
-using widget_spec::Json;
 using widget_spec::TavroloFilter;
 using widget_spec::TavroloVariable;
 using widget_spec::XAxisType;
@@ -49,14 +48,9 @@ TavroloVariable cardSeries(QString metric, std::vector<TavroloVariable> children
 chart_core::TavroloVariableWithData withRows(const TavroloVariable &series, double base)
 {
     chart_core::TavroloVariableWithData data{.variable = series};
-    const std::string metric = series.metric.toStdString();
-    for (int day = 0; day < 21; ++day) {
-        const std::string date = QDate(2024, 6, 3).addDays(day).toString(Qt::ISODate).toStdString();
-        const double value = std::round(base + 8 * std::sin(day * 0.7));
-        data.data.push_back(
-            tavrolo::chart_core::rowFromJson(Json{{"date", date}, {metric, value}}));
-        data.seriesData.push_back(Json{{"date", date}, {metric + ".sum", value}});
-    }
+    for (int day = 0; day < 21; ++day)
+        appendDayRows(
+            data, QDate(2024, 6, 3).addDays(day), std::round(base + 8 * std::sin(day * 0.7)));
     return data;
 }
 

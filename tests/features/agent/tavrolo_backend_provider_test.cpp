@@ -21,7 +21,6 @@ using agent_core::LLMCompletionOptions;
 using agent_core::LLMMessage;
 using agent_core::LLMRole;
 using agent_core::LLMToolChoice;
-using agent_core::LLMToolDefinition;
 using authentication::testing::FakeAuthRepository;
 using authentication::testing::sessionWithToken;
 using nlohmann::ordered_json;
@@ -34,13 +33,6 @@ using tavrolo::testing::ScriptedResponse;
 std::vector<LLMMessage> askOnce()
 {
     return {LLMMessage{LLMRole::user, QStringLiteral("Hi"), {}, {}, {}}};
-}
-
-std::vector<LLMToolDefinition> oneTool()
-{
-    return {LLMToolDefinition{QStringLiteral("metric_query"),
-                              QStringLiteral("Reads metrics"),
-                              ordered_json{{"type", "object"}}}};
 }
 
 /// A relay over the fake server, which stands for the backend, with a signed-in account.
@@ -172,7 +164,8 @@ TEST_F(RelayTest, ARequiredToolChoiceReachesTheRelayAsAutoWithTheOtherOptionsKep
     options.maxTokens = 77;
     options.responseId = QStringLiteral("resp-9");
 
-    (void)agent_llm::testing::awaitEvents(provider.chatCompletion(askOnce(), options, oneTool()));
+    (void)agent_llm::testing::awaitEvents(
+        provider.chatCompletion(askOnce(), options, agent_llm::testing::metricQueryTool()));
 
     ASSERT_EQ(m_server.requests().size(), 1U);
     const ordered_json body = m_preset.requestBody(0);

@@ -7,7 +7,7 @@
 #include "support/await_task.h"
 #include "support/bare_rows.h"
 #include "support/log_capture.h"
-#include "support/temp_app_folder.h"
+#include "support/registry_database_test.h"
 
 #include <gtest/gtest.h>
 
@@ -17,12 +17,11 @@ namespace {
 using tavrolo::testing::awaitTask;
 
 /// A temporary database in a registry of the test's own, with the sport-type tool registered.
-class StoredDataTurnContextTest : public ::testing::Test
+class StoredDataTurnContextTest : public tavrolo::testing::RegistryDatabaseTest
 {
 protected:
     StoredDataTurnContextTest()
     {
-        registry.put<database::TavroloDatabase>(database);
         mcp->registerTool(QStringLiteral("list_sport_types"), [this](ToolMap arguments) {
             return agent_tools::listSportTypesTool(registry, std::move(arguments));
         });
@@ -35,10 +34,6 @@ protected:
 
     TurnContext read() { return awaitTask(storedDataTurnContext(registry, mcp)()); }
 
-    tavrolo::testing::TempAppFolder folder;
-    runtime::ServiceRegistry registry;
-    std::shared_ptr<database::TavroloDatabase> database =
-        std::make_shared<database::TavroloDatabase>();
     std::shared_ptr<MCP> mcp = std::make_shared<MCP>();
 };
 

@@ -8,8 +8,20 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <utility>
 
 namespace tavrolo::agent_chat {
+
+/// A cloud configuration sync on the clock that merges nothing.
+inline std::shared_ptr<storage::ICloudConfigSyncService>
+inertCloudSync(std::shared_ptr<runtime::ManualClock> clock)
+{
+    return storage::ICloudConfigSyncService::create({.mergeService = nullptr,
+                                                     .settingsDirectoryResolver = {},
+                                                     .iCloudSettingsDirectoryResolver = {},
+                                                     .storageLocationResolver = {},
+                                                     .clock = std::move(clock)});
+}
 
 /// A chat history stored in the application folder of a temporary home, on a manual clock, with
 /// a cloud sync that merges nothing.
@@ -18,12 +30,7 @@ struct ChatHistoryInTempHome
     QTemporaryDir home;
     QString appFolder = home.filePath(QStringLiteral("documents/tavrolo"));
     std::shared_ptr<runtime::ManualClock> clock = std::make_shared<runtime::ManualClock>();
-    std::shared_ptr<storage::ICloudConfigSyncService> sync =
-        storage::ICloudConfigSyncService::create({.mergeService = nullptr,
-                                                  .settingsDirectoryResolver = {},
-                                                  .iCloudSettingsDirectoryResolver = {},
-                                                  .storageLocationResolver = {},
-                                                  .clock = clock});
+    std::shared_ptr<storage::ICloudConfigSyncService> sync = inertCloudSync(clock);
     std::shared_ptr<ChatHistoryProvider> history =
         std::make_shared<ChatHistoryProvider>(std::make_shared<ChatHistoryRepository>(
             ChatHistoryDependencies{.applicationFolder = [folder = appFolder] { return folder; },

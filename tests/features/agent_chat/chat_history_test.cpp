@@ -1,3 +1,4 @@
+#include "chat_history_in_temp_home.h"
 #include "data/storage/icloud_config_sync_service.h"
 #include "features/agent_chat/chat_history_provider.h"
 #include "features/agent_chat/chat_history_repository.h"
@@ -52,12 +53,7 @@ protected:
     QString chats = appFolder + QStringLiteral("/chats");
     std::shared_ptr<runtime::ManualClock> clock = std::make_shared<runtime::ManualClock>();
     std::shared_ptr<runtime::ManualClock> syncClock = std::make_shared<runtime::ManualClock>();
-    std::shared_ptr<storage::ICloudConfigSyncService> sync =
-        storage::ICloudConfigSyncService::create({.mergeService = nullptr,
-                                                  .settingsDirectoryResolver = {},
-                                                  .iCloudSettingsDirectoryResolver = {},
-                                                  .storageLocationResolver = {},
-                                                  .clock = syncClock});
+    std::shared_ptr<storage::ICloudConfigSyncService> sync = inertCloudSync(syncClock);
     std::shared_ptr<runtime::WorkerPool> pool;
 
     std::shared_ptr<ChatHistoryRepository> repository()

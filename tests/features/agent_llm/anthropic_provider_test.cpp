@@ -24,6 +24,7 @@ using tavrolo::testing::LlmPreset;
 using tavrolo::testing::ScriptedResponse;
 using testing::awaitEvents;
 using testing::describe;
+using testing::metricQueryTool;
 using testing::StreamCase;
 
 LLMMessage message(LLMRole role, const QString &text)
@@ -34,13 +35,6 @@ LLMMessage message(LLMRole role, const QString &text)
 LLMMessage toolResult(std::optional<QString> callId, const QString &text)
 {
     return LLMMessage{LLMRole::tool, text, {}, std::move(callId), QStringLiteral("metric_query")};
-}
-
-std::vector<LLMToolDefinition> anthropicTools()
-{
-    return {LLMToolDefinition{QStringLiteral("metric_query"),
-                              QStringLiteral("Reads metrics"),
-                              ordered_json{{"type", "object"}}}};
 }
 
 AnthropicConfig anthropicConfig(const QString &baseUrl)
@@ -80,7 +74,7 @@ TEST(AnthropicBodyTest, SystemTextsGoToTheTopAndToolResultsBecomeOneUserMessage)
     options.toolChoice = agent_core::LLMToolChoice::required;
 
     const ordered_json streamed = anthropicRequestBody(
-        QStringLiteral("claude"), conversation, anthropicTools(), options, true);
+        QStringLiteral("claude"), conversation, metricQueryTool(), options, true);
 
     EXPECT_EQ(keysOf(streamed),
               (std::vector<std::string>{"model",
@@ -112,7 +106,7 @@ TEST(AnthropicBodyTest, SystemTextsGoToTheTopAndToolResultsBecomeOneUserMessage)
     // The whole-answer request neither streams nor names a tool choice.
     options.maxTokens = 4;
     const ordered_json whole = anthropicRequestBody(
-        QStringLiteral("claude"), conversation, anthropicTools(), options, false);
+        QStringLiteral("claude"), conversation, metricQueryTool(), options, false);
     EXPECT_EQ(keysOf(whole),
               (std::vector<std::string>{
                   "model", "max_tokens", "messages", "system", "temperature", "tools"}));
@@ -139,7 +133,7 @@ TEST_P(AnthropicStreamTest, TheStreamBecomesProviderEvents)
     AnthropicProvider provider(anthropicConfig(preset.rootUrl()));
 
     const auto events =
-        awaitEvents(provider.chatCompletion({message(LLMRole::user, "Hi")}, {}, anthropicTools()));
+        awaitEvents(provider.chatCompletion({message(LLMRole::user, "Hi")}, {}, metricQueryTool()));
 
     EXPECT_EQ(describe(events), GetParam().expected);
 }
@@ -299,14 +293,14 @@ TEST(AnthropicProviderTest, CompleteReturnsToolCallsOnlyForAToolUseStop)
     const std::vector<LLMMessage> ask{message(LLMRole::system, "S"), message(LLMRole::user, "Hi")};
 
     const LLMMessage text =
-        tavrolo::testing::awaitTask(provider.complete(ask, {}, anthropicTools()));
+        tavrolo::testing::awaitTask(provider.complete(ask, {}, metricQueryTool()));
     EXPECT_EQ(text.content, QStringLiteral("AB"));
     EXPECT_FALSE(text.toolCalls);
     EXPECT_FALSE(preset.requestBody(0).contains("stream"));
     EXPECT_FALSE(preset.requestBody(0).contains("tool_choice"));
 
     const LLMMessage calls =
-        tavrolo::testing::awaitTask(provider.complete(ask, {}, anthropicTools()));
+        tavrolo::testing::awaitTask(provider.complete(ask, {}, metricQueryTool()));
     EXPECT_EQ(calls.content, QStringLiteral("AB"));
     ASSERT_TRUE(calls.toolCalls);
     EXPECT_EQ(*calls.toolCalls,

@@ -90,6 +90,14 @@ inline QStringList describe(const std::vector<agent_core::LLMStreamEvent> &event
     return lines;
 }
 
+/// The one tool the provider tests advertise: "metric_query", taking any object.
+inline std::vector<agent_core::LLMToolDefinition> metricQueryTool()
+{
+    return {agent_core::LLMToolDefinition{QStringLiteral("metric_query"),
+                                          QStringLiteral("Reads metrics"),
+                                          nlohmann::ordered_json{{"type", "object"}}}};
+}
+
 /// The error of a stream's last event (null when it did not end in one).
 inline std::exception_ptr finalError(const std::vector<agent_core::LLMStreamEvent> &events)
 {

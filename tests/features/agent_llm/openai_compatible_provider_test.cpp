@@ -26,19 +26,13 @@ using tavrolo::testing::OpenAiStreamBuilder;
 using tavrolo::testing::ScriptedResponse;
 using testing::awaitEvents;
 using testing::describe;
+using testing::metricQueryTool;
 using testing::StreamCase;
 
 std::vector<LLMMessage> askOnce()
 {
     return {LLMMessage{LLMRole::system, QStringLiteral("Be brief."), {}, {}, {}},
             LLMMessage{LLMRole::user, QStringLiteral("Hi"), {}, {}, {}}};
-}
-
-std::vector<LLMToolDefinition> oneTool()
-{
-    return {LLMToolDefinition{QStringLiteral("metric_query"),
-                              QStringLiteral("Reads metrics"),
-                              ordered_json{{"type", "object"}}}};
 }
 
 OpenAICompatibleConfig openAiConfig(const QString &baseUrl, const QString &model = "m")
@@ -117,11 +111,12 @@ TEST_P(OpenAiBodyTest, TheBodyCarriesOnlyTheKeysTheModelAndToolsCallFor)
     options.temperature = 0.2;
     options.maxTokens = 4;
     options.toolChoice = c.choice;
-    const ordered_json body = openAiRequestBody(
-        QString::fromLatin1(c.model),
-        askOnce(),
-        c.withTools ? std::optional(oneTool()) : std::optional(std::vector<LLMToolDefinition>{}),
-        options);
+    const ordered_json body =
+        openAiRequestBody(QString::fromLatin1(c.model),
+                          askOnce(),
+                          c.withTools ? std::optional(metricQueryTool())
+                                      : std::optional(std::vector<LLMToolDefinition>{}),
+                          options);
 
     std::vector<std::string> keys;
     for (const auto &[key, _] : body.items())
@@ -196,7 +191,7 @@ TEST(OpenAiProviderTest, TheRequestCarriesTheKeyAndTheResponseIdAndNamesTheProvi
     LLMCompletionOptions options;
     options.responseId = QStringLiteral("resp-7");
 
-    (void)awaitEvents(provider.chatCompletion(askOnce(), options, oneTool()));
+    (void)awaitEvents(provider.chatCompletion(askOnce(), options, metricQueryTool()));
 
     const auto &request = server.requests().at(0);
     EXPECT_EQ(request.method, "POST");
@@ -225,7 +220,7 @@ TEST_P(OpenAiStreamTest, TheStreamBecomesProviderEvents)
     preset.enqueueStream(GetParam().events, 7);
     OpenAICompatibleProvider provider(openAiConfig(preset.rootUrl()));
 
-    const auto events = awaitEvents(provider.chatCompletion(askOnce(), {}, oneTool()));
+    const auto events = awaitEvents(provider.chatCompletion(askOnce(), {}, metricQueryTool()));
 
     EXPECT_EQ(describe(events), GetParam().expected);
 }
@@ -512,7 +507,7 @@ TEST(OpenAiProviderTest, CompleteAddsTheStreamUpOrFailsWithItsError)
     EXPECT_FALSE(ok.toolCalls);
 
     const LLMMessage call =
-        tavrolo::testing::awaitTask(provider.complete(askOnce(), {}, oneTool()));
+        tavrolo::testing::awaitTask(provider.complete(askOnce(), {}, metricQueryTool()));
     EXPECT_EQ(call.content, QStringLiteral("Let me look."));
     ASSERT_TRUE(call.toolCalls);
     EXPECT_EQ(

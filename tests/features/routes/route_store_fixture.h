@@ -87,9 +87,21 @@ protected:
         route.createdAt = common::DateTime::fromSecondsSinceEpoch(1'750'000'000 + createdSecond);
         tavrolo::testing::awaitTask(
             m_database.upsert(database::SavedRoutesCompanion::wholeRow(route)));
+        writePoints(id, points);
+    }
+
+    /// Writes the route's points to the open sample store; no points write nothing.
+    void writePoints(const QString &id, const std::vector<training::Coordinate> &points)
+    {
         if (!points.empty())
             tavrolo::testing::awaitTask(
                 m_sampleStore->executeWithConnection(WriteRoutePoints{id, routePointsOf(points)}));
+    }
+
+    /// The test's database, shared without being owned.
+    std::shared_ptr<database::TavroloDatabase> database()
+    {
+        return {&m_database, [](auto *) {}};
     }
 
     [[nodiscard]] QStringList messages(logging::LogLevel level) const

@@ -10,11 +10,11 @@
 #include "logging/log_manager.h"
 #include "runtime/service_registry.h"
 #include "support/await_task.h"
+#include "support/file_io.h"
 #include "support/log_capture.h"
 #include "support/memory_athlete_settings.h"
 #include "support/temp_app_folder.h"
 
-#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -33,10 +33,8 @@ class AthleteSettingsStoreTest : public ::testing::Test
 protected:
     void writeLegacyFile(const QByteArray &text)
     {
-        ASSERT_TRUE(QDir().mkpath(folder.filePath(QStringLiteral("settings"))));
-        QFile file(folder.filePath(QStringLiteral("settings/athlete_settings.json")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
+        tavrolo::testing::writeFile(
+            folder.filePath(QStringLiteral("settings/athlete_settings.json")), text);
     }
 
     [[nodiscard]] std::optional<database::AthleteSettingsEntity> storedRow() const

@@ -1,5 +1,6 @@
 #include "features/settings/settings_model.h"
 
+#include "support/json_object_keys.h"
 #include "support/log_capture.h"
 
 #include <gtest/gtest.h>
@@ -11,14 +12,7 @@ namespace tavrolo::settings {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-std::vector<std::string> keysOf(const Json &map)
-{
-    std::vector<std::string> keys;
-    for (auto it = map.begin(); it != map.end(); ++it)
-        keys.push_back(it.key());
-    return keys;
-}
+using tavrolo::testing::keysOf;
 
 TEST(SettingsModelTest, AnEmptyDocumentReadsAsEveryDefault)
 {

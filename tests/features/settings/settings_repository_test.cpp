@@ -10,11 +10,11 @@
 #include "platform/preferences_store.h"
 #include "runtime/service_registry.h"
 #include "support/await_task.h"
+#include "support/file_io.h"
 #include "support/log_capture.h"
 #include "support/temp_app_folder.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -327,11 +327,9 @@ TEST_F(TavroloDirectoriesTest, GivenSettingsWinOverTheStoredOnes)
 TEST_F(TavroloDirectoriesTest, AFolderThatCannotBeUsedGivesTheDefaultAndUnreadableTextNothing)
 {
     // A file where the folder should be, and a path relative to the working folder.
-    QFile blocker(elsewhere.filePath(QStringLiteral("file")));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    const QStringList unusable = {blocker.fileName() + QStringLiteral("/sub"),
-                                  QStringLiteral("rel")};
+    const QString blocker = elsewhere.filePath(QStringLiteral("file"));
+    ASSERT_NO_FATAL_FAILURE(tavrolo::testing::writeFile(blocker, {}));
+    const QStringList unusable = {blocker + QStringLiteral("/sub"), QStringLiteral("rel")};
     for (const QString &folder : unusable) {
         SCOPED_TRACE(folder.toStdString());
         store({{"storageLocation", "custom"}, {"customDirectoryPath", folder.toStdString()}});

@@ -3,7 +3,9 @@
 #include "common/date_time.h"
 #include "features/sleep/sleep.h"
 
+#include <chrono>
 #include <initializer_list>
+#include <span>
 #include <utility>
 
 namespace tavrolo::sleep::testing {
@@ -17,6 +19,27 @@ SampleMap<T> samplesOf(std::initializer_list<std::pair<DateTime, T>> entries)
     SampleMapBuilder<T> builder;
     for (const auto &[time, value] : entries)
         builder.set(time, value);
+    return std::move(builder).build();
+}
+
+/// A series sampled every `stepMinutes` from `start` through `lastMinute`, each value
+/// `valueAt(minute)` for its minute from the start.
+template<typename T, typename ValueAt>
+SampleMap<T> sampledEvery(int stepMinutes, DateTime start, int lastMinute, ValueAt valueAt)
+{
+    SampleMapBuilder<T> builder;
+    for (int minute = 0; minute <= lastMinute; minute += stepMinutes)
+        builder.set(start.add(std::chrono::minutes(minute)), valueAt(minute));
+    return std::move(builder).build();
+}
+
+/// A hypnogram from its phase changes, each given by its minute from `start`.
+inline SampleMap<SleepPhase> hypnogramOf(DateTime start,
+                                         std::span<const std::pair<int, SleepPhase>> changes)
+{
+    SampleMapBuilder<SleepPhase> builder;
+    for (const auto &[minute, phase] : changes)
+        builder.set(start.add(std::chrono::minutes(minute)), phase);
     return std::move(builder).build();
 }
 

@@ -83,6 +83,8 @@ TEST(ActivityClassChartDataTest, ChartAndCard)
     EXPECT_DOUBLE_EQ(data.barGroups[2].rods[0].fromY, 6.6);
     EXPECT_DOUBLE_EQ(data.barGroups[2].rods[0].toY, 7.4);
     EXPECT_EQ(data.titles.bottom.labelBuilder(2, {}).text, QStringLiteral("02:30"));
+    EXPECT_EQ(data.titles.bottom.labelBuilder(3, {}).text, QString());
+    EXPECT_EQ(data.titles.bottom.labelBuilder(2, {}).angle, 0.0);
     EXPECT_EQ(data.barGroups[0].rods[0].topRadius, 3.0);
     // A whole day's bars overlap on 600 pixels and are drawn square.
     const auto day = activityClassPointsFromTimeline(

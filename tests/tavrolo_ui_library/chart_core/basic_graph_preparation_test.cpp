@@ -1,5 +1,6 @@
 #include "tavrolo_ui_library/chart_core/basic_graph_preparation.h"
 
+#include "chart_test_days.h"
 #include "tavrolo_ui_library/chart_core/chart_data_utils.h"
 #include "tavrolo_ui_library/chart_core/chart_hover_controller.h"
 #include "tavrolo_ui_library/widget_spec/tavrolo_variable_keys.h"
@@ -10,15 +11,13 @@ namespace tavrolo::chart_core {
 namespace {
 
 using chart_core::TavroloVariableWithData;
+using chart_test_days::dayMs;
+using chart_test_days::firstDayMs;
 using widget_spec::GraphType;
 using widget_spec::Json;
 using widget_spec::TavroloVariable;
 using widget_spec::XAxisType;
 
-constexpr double day = 86'400'000.0;
-// Local midnight of a Monday, as the processor writes day buckets.
-const double firstDay =
-    static_cast<double>(common::DateTime::local(2024, 5, 6).millisecondsSinceEpoch());
 constexpr ArgbColor clear{0x00000000U};
 
 TavroloVariable seriesOf(GraphType type, const char *metric, bool right = false)
@@ -41,7 +40,7 @@ TavroloVariableWithData dailyOf(TavroloVariable series,
     TavroloVariableWithData data{.variable = std::move(series)};
     for (const auto &[dayIndex, value] : values)
         data.seriesData.push_back(
-            Json{{"date", static_cast<std::int64_t>(firstDay + dayIndex * day)}, {key, value}});
+            Json{{"date", static_cast<std::int64_t>(firstDayMs + dayIndex * dayMs)}, {key, value}});
     data.statistics = widget_spec::MetricStatistics::fromData(data.seriesData, key);
     data.dataPointCount = static_cast<int>(data.seriesData.size());
     return data;
@@ -113,7 +112,7 @@ TEST(BasicGraphPreparationTest, BarsOnSomeDaysShareSlotsWithADailyLine)
     ASSERT_FALSE(prepared.emptyMessage);
     EXPECT_TRUE(prepared.barsReindexed);
     ASSERT_EQ(prepared.slotValues.size(), 7U);
-    EXPECT_EQ(prepared.slotValues[3], firstDay + 3 * day);
+    EXPECT_EQ(prepared.slotValues[3], firstDayMs + 3 * dayMs);
     EXPECT_EQ(prepared.bars.barGroups.size(), 7U);
     EXPECT_EQ(placeholders(prepared.bars), 4);
     const auto &spots = prepared.lines.lineSeries.at(0).spots;

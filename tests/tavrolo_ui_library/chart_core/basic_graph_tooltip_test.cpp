@@ -1,5 +1,6 @@
 #include "tavrolo_ui_library/chart_core/basic_graph_tooltip.h"
 
+#include "chart_test_days.h"
 #include "tavrolo_ui_library/chart_core/chart_x_values.h"
 #include "tavrolo_ui_library/chart_core/row_json.h"
 #include "tavrolo_ui_library/kit_core/format_utils.h"
@@ -11,13 +12,12 @@ namespace tavrolo::chart_core {
 namespace {
 
 using chart_core::TavroloVariableWithData;
+using chart_test_days::dayMs;
+using chart_test_days::firstDayMs;
 using widget_spec::GraphType;
 using widget_spec::Json;
 using widget_spec::TavroloVariable;
 
-constexpr double tooltipDay = 86'400'000.0;
-const double tooltipFirstDay =
-    static_cast<double>(common::DateTime::local(2024, 5, 6).millisecondsSinceEpoch());
 constexpr ArgbColor tooltipRed{0xFFD55B5BU};
 constexpr ArgbColor tooltipBlue{0xFF5B9BD5U};
 
@@ -33,8 +33,7 @@ TavroloVariable tooltipSeriesOf(const char *key, const char *metric, ArgbColor c
 }
 
 // One processed row on the first day with the given entries.
-TavroloVariableWithData
-tooltipRowOf(TavroloVariable series, Json values, double x = tooltipFirstDay)
+TavroloVariableWithData tooltipRowOf(TavroloVariable series, Json values, double x = firstDayMs)
 {
     values["date"] = static_cast<std::int64_t>(x);
     return {.variable = std::move(series), .seriesData = {std::move(values)}};
@@ -59,7 +58,7 @@ QString tooltipFormatted(const char *metric, double value)
 
 std::optional<ChartTooltipData> tooltipAt(const BasicGraphPreparation &preparation,
                                           const GraphConfiguration &configuration,
-                                          double x = tooltipFirstDay)
+                                          double x = firstDayMs)
 {
     return buildBasicGraphTooltip(preparation, configuration, {}, x);
 }
@@ -192,15 +191,15 @@ TEST(BasicGraphTooltipTest, RowsMatchWithinAThousandthAndFoundAmongMany)
     TavroloVariableWithData many{.variable = tooltipSeriesOf("a", "training.distance", tooltipRed)};
     const std::string key = widget_spec::tavroloVariableSeriesValueKey(many.variable).toStdString();
     for (int i = 0; i < 40; ++i)
-        many.seriesData.push_back(Json{
-            {"date", static_cast<std::int64_t>(tooltipFirstDay + i * tooltipDay)}, {key, i * 1.0}});
+        many.seriesData.push_back(
+            Json{{"date", static_cast<std::int64_t>(firstDayMs + i * dayMs)}, {key, i * 1.0}});
     const auto preparation = tooltipPreparationOf({many});
     const auto at = [&](double x) { return tooltipAt(preparation, {}, x); };
-    EXPECT_EQ(at(tooltipFirstDay + 17 * tooltipDay + 0.0004)->entries[0].value,
+    EXPECT_EQ(at(firstDayMs + 17 * dayMs + 0.0004)->entries[0].value,
               tooltipFormatted("training.distance", 17));
-    EXPECT_EQ(at(tooltipFirstDay + 39 * tooltipDay)->entries[0].value,
+    EXPECT_EQ(at(firstDayMs + 39 * dayMs)->entries[0].value,
               tooltipFormatted("training.distance", 39));
-    EXPECT_FALSE(at(tooltipFirstDay + 17 * tooltipDay + 0.002));
+    EXPECT_FALSE(at(firstDayMs + 17 * dayMs + 0.002));
     EXPECT_FALSE(buildBasicGraphTooltip(preparation, {}, {}, std::nullopt));
 }
 
@@ -227,7 +226,7 @@ TEST(BasicGraphTooltipTest, TagsOfTheHoveredRowWhenShown)
 {
     TavroloVariableWithData raw{.variable = tooltipSeriesOf("a", "training.distance", tooltipRed)};
     raw.data.push_back(
-        tavrolo::chart_core::rowFromJson(Json{{"date", static_cast<std::int64_t>(tooltipFirstDay)},
+        tavrolo::chart_core::rowFromJson(Json{{"date", static_cast<std::int64_t>(firstDayMs)},
                                               {"tag.tag", "race"},
                                               {"tag.color", "#ff0000"}}));
     const ChartTagIndex index(std::span(&raw, 1), widget_spec::XAxisType::Date, std::nullopt);
@@ -236,13 +235,12 @@ TEST(BasicGraphTooltipTest, TagsOfTheHoveredRowWhenShown)
     const auto preparation = tooltipPreparationOf(
         {tooltipValueOf(tooltipSeriesOf("a", "training.distance", tooltipRed), 1)});
     const auto tooltip =
-        buildBasicGraphTooltip(preparation, configuration, {.tags = &index}, tooltipFirstDay);
+        buildBasicGraphTooltip(preparation, configuration, {.tags = &index}, firstDayMs);
     ASSERT_EQ(tooltip->tags.size(), 1U);
     EXPECT_EQ(tooltip->tags[0].label, QStringLiteral("race"));
     configuration.showTags = false;
-    EXPECT_TRUE(
-        buildBasicGraphTooltip(preparation, configuration, {.tags = &index}, tooltipFirstDay)
-            ->tags.empty());
+    EXPECT_TRUE(buildBasicGraphTooltip(preparation, configuration, {.tags = &index}, firstDayMs)
+                    ->tags.empty());
 }
 
 } // namespace

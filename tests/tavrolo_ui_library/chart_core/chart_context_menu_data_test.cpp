@@ -1,5 +1,6 @@
 #include "tavrolo_ui_library/chart_core/chart_context_menu_data.h"
 
+#include "chart_test_days.h"
 #include "tavrolo_ui_library/chart_core/chart_x_values.h"
 
 #include <gtest/gtest.h>
@@ -8,13 +9,11 @@ namespace tavrolo::chart_core {
 namespace {
 
 using chart_core::TavroloVariableWithData;
+using chart_test_days::dayMs;
+using chart_test_days::firstDayMs;
 using widget_spec::Json;
 
-constexpr double menuDay = 86'400'000.0;
-const double menuFirstDay =
-    static_cast<double>(common::DateTime::local(2024, 5, 6).millisecondsSinceEpoch());
-
-// Bars re-indexed into five slots, one a menuDay; one line with a row on days 1 and 3 only.
+// Bars re-indexed into five slots, one a day; one line with a row on days 1 and 3 only.
 BasicGraphPreparation fiveSlots()
 {
     BasicGraphPreparation preparation{.xValueMapper =
@@ -22,7 +21,7 @@ BasicGraphPreparation fiveSlots()
     TavroloVariableWithData bars;
     TavroloVariableWithData line;
     for (int slot = 0; slot < 5; ++slot) {
-        const auto x = static_cast<std::int64_t>(menuFirstDay + slot * menuDay);
+        const auto x = static_cast<std::int64_t>(firstDayMs + slot * dayMs);
         preparation.slotValues.push_back(static_cast<double>(x));
         bars.seriesData.push_back(Json{{"date", x}, {"bars", slot}});
         if (slot % 2 == 1)
@@ -37,13 +36,13 @@ TEST(ChartContextMenuDataTest, ReindexedBarsLookUpTheNearestSlot)
 {
     const auto data = buildContextMenuDataAtHighlightX(fiveSlots(), std::nullopt, 3.4);
     ASSERT_TRUE(data);
-    EXPECT_EQ(data->xValue, Json(static_cast<std::int64_t>(menuFirstDay + 3 * menuDay)));
+    EXPECT_EQ(data->xValue, Json(static_cast<std::int64_t>(firstDayMs + 3 * dayMs)));
     ASSERT_EQ(data->rows.size(), 2U);
     EXPECT_EQ(data->rows[0]["bars"], 3);
     EXPECT_EQ(data->rows[1]["line"], 3);
     const auto last = buildContextMenuDataAtHighlightX(fiveSlots(), std::nullopt, 9.0);
     ASSERT_TRUE(last);
-    EXPECT_EQ(last->rows.size(), 1U) << "the line has no row on the last menuDay";
+    EXPECT_EQ(last->rows.size(), 1U) << "the line has no row on the last day";
 }
 
 TEST(ChartContextMenuDataTest, NothingWithoutAHoverOrRows)

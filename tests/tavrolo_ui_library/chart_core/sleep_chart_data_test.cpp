@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numbers>
+
 namespace tavrolo::chart_core {
 namespace {
 
@@ -73,6 +75,7 @@ TEST(SleepChartDataTest, HypnogramLabelsEveryStrideAndEveryLevel)
     EXPECT_EQ(data.titles.bottom.interval, 60.0);
     const auto &label = data.titles.bottom.labelBuilder;
     EXPECT_EQ(label(60, {}).text, QStringLiteral("23:00"));
+    EXPECT_DOUBLE_EQ(label(60, {}).angle, -std::numbers::pi / 4);
     EXPECT_EQ(label(30, {}).text, QString());
     EXPECT_EQ(label(480, {}).text, QString());
     EXPECT_EQ(data.barGroups[0].rods[0].fromY, 1.6);

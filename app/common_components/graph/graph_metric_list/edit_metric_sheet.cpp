@@ -22,6 +22,7 @@
 #include "tavrolo_ui_library/kit/icon_glyph.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_saveable_text_field.h"
+#include "tavrolo_ui_library/kit/layout_item_deletion.h"
 #include "tavrolo_ui_library/kit/overlay/surface_card.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_text_button.h"
@@ -210,15 +211,6 @@ void EditMetricSheet::removeMetric()
 {
     if (const auto remove = m_callbacks.onRemove)
         remove();
-}
-
-void EditMetricSheet::scheduleRebuild()
-{
-    // Later: the control that made the change is still running its handler.
-    if (m_rebuildPending)
-        return;
-    m_rebuildPending = true;
-    QMetaObject::invokeMethod(this, &EditMetricSheet::rebuild, Qt::QueuedConnection);
 }
 
 QWidget *EditMetricSheet::field(const QString &label, QWidget *control, QWidget *trailing)
@@ -599,17 +591,13 @@ void EditMetricSheet::syncLimitEditor()
 
 void EditMetricSheet::rebuild()
 {
-    m_rebuildPending = false;
     m_labels.clear();
     const auto &series = m_inputs.series;
     const SheetFields fields = sheetFields(series, m_inputs.coordinatesType, m_inputs.isChild);
     // The limits section stays: its editor keeps the open limit and the value being typed.
     if (m_extraSection)
         m_column->removeWidget(m_extraSection);
-    while (QLayoutItem *item = m_column->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    kit::deleteLayoutItems(m_column);
     m_sections.clear();
     addPrimarySettings();
     if (fields.trends)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common_components/graph/graph_metric_list/graph_variable_rules.h"
+#include "tavrolo_ui_library/kit/deferred_run.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -78,7 +79,8 @@ public:
     [[nodiscard]] QStringList shownLabels() const { return m_labels; }
 
 private:
-    void scheduleRebuild();
+    void scheduleRebuild() { m_rebuild.request(); }
+
     void rebuild();
     void edit(const std::function<void(TavroloVariable &)> &change);
     [[nodiscard]] QWidget *field(const QString &label, QWidget *control, QWidget *trailing = {});
@@ -102,7 +104,7 @@ private:
     bool m_metricSpecificOpen = false;
     bool m_advancedOpen = false;
     bool m_moreStyles = false;
-    bool m_rebuildPending = false;
+    kit::DeferredRun m_rebuild{this, [this] { rebuild(); }};
     std::map<Section, QPointer<CollapsibleSection>> m_sections;
     /// Kept across rebuilds: the limit editor's open entry and pending edit stay.
     QPointer<CollapsibleSection> m_extraSection;

@@ -99,23 +99,6 @@ void GraphDataSelector::buildDesktop()
         if (self)
             self->report(self->m_inputs.variable.copyWith(change));
     };
-    auto callback = [self](std::function<void()> GraphDataSelectorCallbacks::*member) {
-        return [self, member] {
-            if (!self)
-                return;
-            if (const auto action = self->m_callbacks.*member)
-                action();
-        };
-    };
-    auto seriesCallback =
-        [self](std::function<void(const TavroloVariable &)> GraphDataSelectorCallbacks::*member) {
-            return [self, member] {
-                if (!self)
-                    return;
-                if (const auto action = self->m_callbacks.*member)
-                    action(self->m_inputs.variable);
-            };
-        };
 
     d.root = new QWidget(this);
     d.root->setObjectName(QStringLiteral("desktopRow"));
@@ -138,20 +121,20 @@ void GraphDataSelector::buildDesktop()
     moveRow->setSpacing(0);
     moveRow->addWidget(iconButton(series_icons::moveUp,
                                   QStringLiteral("Move up"),
-                                  callback(&GraphDataSelectorCallbacks::onMoveUp),
+                                  callbackPress(&GraphDataSelectorCallbacks::onMoveUp),
                                   moves));
     moveRow->addWidget(iconButton(series_icons::moveDown,
                                   QStringLiteral("Move down"),
-                                  callback(&GraphDataSelectorCallbacks::onMoveDown),
+                                  callbackPress(&GraphDataSelectorCallbacks::onMoveDown),
                                   moves));
     moveRow->addWidget(iconButton(series_icons::copy,
                                   QStringLiteral("Copy metric"),
-                                  seriesCallback(&GraphDataSelectorCallbacks::onDuplicate),
+                                  seriesCallbackPress(&GraphDataSelectorCallbacks::onDuplicate),
                                   moves));
     auto *remove = new kit::TavroloIconButton(
         kit::icons::trash,
         kit::IconButtonFrame::Borderless,
-        {.onPressed = seriesCallback(&GraphDataSelectorCallbacks::onRemove),
+        {.onPressed = seriesCallbackPress(&GraphDataSelectorCallbacks::onRemove),
          .tooltip = QStringLiteral("Remove metric"),
          .destructive = true},
         moves);

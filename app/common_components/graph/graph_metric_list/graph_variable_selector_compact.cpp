@@ -160,21 +160,6 @@ void GraphVariableSelectorCompact::buildHeader()
     row->addWidget(m_position);
     row->addSpacing(8);
     const QPointer<GraphVariableSelectorCompact> self(this);
-    auto action = [self](std::function<void()> GraphDataSelectorCallbacks::*member) {
-        return [self, member] {
-            if (self)
-                if (const auto run = self->m_callbacks.*member)
-                    run();
-        };
-    };
-    auto seriesAction =
-        [self](std::function<void(const TavroloVariable &)> GraphDataSelectorCallbacks::*member) {
-            return [self, member] {
-                if (self)
-                    if (const auto run = self->m_callbacks.*member)
-                        run(self->m_inputs.variable);
-            };
-        };
     auto button = [header](char16_t glyph, const QString &tip, std::function<void()> onPressed) {
         return new kit::TavroloIconButton(kit::Icon{glyph},
                                           kit::IconButtonFrame::Borderless,
@@ -183,10 +168,10 @@ void GraphVariableSelectorCompact::buildHeader()
     };
     row->addWidget(button(series_icons::moveUp,
                           QStringLiteral("Move up"),
-                          action(&GraphDataSelectorCallbacks::onMoveUp)));
+                          callbackPress(&GraphDataSelectorCallbacks::onMoveUp)));
     row->addWidget(button(series_icons::moveDown,
                           QStringLiteral("Move down"),
-                          action(&GraphDataSelectorCallbacks::onMoveDown)));
+                          callbackPress(&GraphDataSelectorCallbacks::onMoveDown)));
     row->addSpacing(8);
     m_title = kit::makeStyledLabel({}, text.bodyMedium, header, true);
     m_title->setObjectName(QStringLiteral("compactTitle"));
@@ -204,10 +189,10 @@ void GraphVariableSelectorCompact::buildHeader()
     row->addSpacing(8);
     row->addWidget(button(series_icons::copy,
                           QStringLiteral("Copy metric"),
-                          seriesAction(&GraphDataSelectorCallbacks::onDuplicate)));
+                          seriesCallbackPress(&GraphDataSelectorCallbacks::onDuplicate)));
     row->addWidget(button(kit::icons::trash.codePoint,
                           QStringLiteral("Remove metric"),
-                          seriesAction(&GraphDataSelectorCallbacks::onRemove)));
+                          seriesCallbackPress(&GraphDataSelectorCallbacks::onRemove)));
     row->addSpacing(8);
     auto toggle = [self] {
         if (self)

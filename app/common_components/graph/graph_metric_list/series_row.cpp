@@ -57,6 +57,28 @@ void SeriesRow::report(const TavroloVariable &series) const
         onChanged(series);
 }
 
+std::function<void()>
+SeriesRow::callbackPress(std::function<void()> GraphDataSelectorCallbacks::*callback)
+{
+    return [self = QPointer<SeriesRow>(this), callback] {
+        if (!self)
+            return;
+        if (const auto run = self->m_callbacks.*callback)
+            run();
+    };
+}
+
+std::function<void()> SeriesRow::seriesCallbackPress(
+    std::function<void(const TavroloVariable &)> GraphDataSelectorCallbacks::*callback)
+{
+    return [self = QPointer<SeriesRow>(this), callback] {
+        if (!self)
+            return;
+        if (const auto run = self->m_callbacks.*callback)
+            run(self->m_inputs.variable);
+    };
+}
+
 void SeriesRow::startOwnTimeRange()
 {
     report(m_inputs.variable.copyWith([&](TavroloVariable &next) {

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -48,6 +49,12 @@ protected:
               QWidget *parent);
 
     void report(const TavroloVariable &series) const;
+    /// A press that runs the callback while the row lives.
+    [[nodiscard]] std::function<void()>
+    callbackPress(std::function<void()> GraphDataSelectorCallbacks::*callback);
+    /// A press that runs the callback with the row's series while the row lives.
+    [[nodiscard]] std::function<void()> seriesCallbackPress(
+        std::function<void(const TavroloVariable &)> GraphDataSelectorCallbacks::*callback);
     /// Gives the series its own time range, started from the global one.
     void startOwnTimeRange();
     /// The swatch showing the series' colour; none while the row shows no swatch.

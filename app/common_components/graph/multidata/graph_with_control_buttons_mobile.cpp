@@ -21,6 +21,7 @@
 #include "tavrolo_ui_library/kit/form/ios_settings_list_tile.h"
 #include "tavrolo_ui_library/kit/form/ios_settings_section.h"
 #include "tavrolo_ui_library/kit/icon_glyph.h"
+#include "tavrolo_ui_library/kit/layout_item_deletion.h"
 #include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/overlay/surface_card.h"
@@ -86,16 +87,6 @@ bool DataGraphWithControlButtonsMobile::tapRow(const QString &title)
     const auto tap = found->second;
     tap();
     return true;
-}
-
-void DataGraphWithControlButtonsMobile::scheduleRebuild()
-{
-    // Later: the control that caused the change is still running its handler.
-    if (m_rebuildPending)
-        return;
-    m_rebuildPending = true;
-    QMetaObject::invokeMethod(
-        this, &DataGraphWithControlButtonsMobile::rebuild, Qt::QueuedConnection);
 }
 
 QWidget *DataGraphWithControlButtonsMobile::section(const QString &header,
@@ -319,7 +310,6 @@ void DataGraphWithControlButtonsMobile::syncList(bool animate)
 
 void DataGraphWithControlButtonsMobile::rebuild()
 {
-    m_rebuildPending = false;
     QTimer::singleShot(0, this, [self = QPointer(this)] {
         if (self)
             self->m_controller->initializeCorrelationState(self->m_actions.inputs().configuration);
@@ -330,10 +320,7 @@ void DataGraphWithControlButtonsMobile::rebuild()
     // The metrics list is kept: its rows keep their state between builds.
     if (m_listHolder)
         m_column->removeWidget(m_listHolder);
-    while (QLayoutItem *item = m_column->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    kit::deleteLayoutItems(m_column);
     const GraphCardInputs &inputs = m_actions.inputs();
     auto *chartBox = new QWidget;
     auto *chartLayout = new QVBoxLayout(chartBox);

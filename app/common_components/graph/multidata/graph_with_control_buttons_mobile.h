@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common_components/graph/multidata/graph_card_actions.h"
+#include "tavrolo_ui_library/kit/deferred_run.h"
 #include "tavrolo_ui_library/kit/icons.h"
 
 #include <QPointer>
@@ -53,7 +54,8 @@ public:
     void showFullScreenGraph();
 
 private:
-    void scheduleRebuild();
+    void scheduleRebuild() { m_rebuild.request(); }
+
     void rebuild();
     void syncList(bool animate);
     [[nodiscard]] QWidget *makeChartArea(QWidget *parent) const;
@@ -77,7 +79,7 @@ private:
     QWidget *m_listHolder = nullptr;
     QPointer<QWidget> m_listContent;
     bool m_listShown = false;
-    bool m_rebuildPending = false;
+    kit::DeferredRun m_rebuild{this, [this] { rebuild(); }};
     QStringList m_titles;
     std::map<QString, std::function<void()>> m_rowTaps;
 };

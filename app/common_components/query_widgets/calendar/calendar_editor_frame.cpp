@@ -4,27 +4,9 @@
 #include "common_components/query_widgets/calendar/calendar_editor_sections.h"
 
 #include <QPointer>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tavrolo::query_widgets {
-
-DeferredRun::DeferredRun(QObject *context, std::function<void()> action)
-    : m_context(context)
-    , m_action(std::move(action))
-{}
-
-void DeferredRun::request()
-{
-    if (m_pending)
-        return;
-    m_pending = true;
-    // The context guards the call: nothing runs once it is gone.
-    QTimer::singleShot(0, m_context, [this] {
-        m_pending = false;
-        m_action();
-    });
-}
 
 CalendarEditorFrame::CalendarEditorFrame(const widget_spec::TavroloWidgetSpecV2 &spec,
                                          SpecChanged onChanged,

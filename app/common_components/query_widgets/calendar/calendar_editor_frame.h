@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tavrolo_ui_library/kit/deferred_run.h"
 #include "tavrolo_ui_library/widget_spec/tavrolo_widget_spec_v2.h"
 
 #include <QWidget>
@@ -14,21 +15,6 @@ class WidgetHeaderEditorState;
 }
 
 namespace tavrolo::query_widgets {
-
-/// Runs an action at the next turn of the event loop, once however often it is asked for
-/// before then: a change may come from inside a control that the action replaces.
-class DeferredRun final
-{
-public:
-    DeferredRun(QObject *context, std::function<void()> action);
-
-    void request();
-
-private:
-    QObject *m_context;
-    std::function<void()> m_action;
-    bool m_pending = false;
-};
 
 /// What the two calendar editors share: the scrolling column, the header editor and the
 /// definition handed on after each edit; a kind fills the column in rebuild().
@@ -69,7 +55,7 @@ private:
     SpecChanged m_onChanged;
     std::unique_ptr<filter_editor::WidgetHeaderEditorState> m_header;
     QVBoxLayout *m_column;
-    DeferredRun m_rebuild;
+    kit::DeferredRun m_rebuild;
 };
 
 } // namespace tavrolo::query_widgets

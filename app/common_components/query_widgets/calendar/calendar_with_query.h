@@ -4,6 +4,7 @@
 #include "common_components/query_widgets/calendar/calendar_query_sources.h"
 #include "runtime/service_registry.h"
 #include "tavrolo_ui_library/calendars/basic_calendar_model.h"
+#include "tavrolo_ui_library/kit/deferred_run.h"
 #include "tavrolo_ui_library/widget_spec/tavrolo_widget_spec_v2.h"
 
 #include <QPointer>
@@ -46,7 +47,7 @@ private:
     std::function<QWidget *()> m_build;
     QVBoxLayout *m_layout;
     QPointer<QWidget> m_content;
-    DeferredRun m_rebuild;
+    kit::DeferredRun m_rebuild;
 };
 
 /// The basic calendar of a widget: the controller registered under its id (made from the

@@ -1,5 +1,6 @@
 #include "features/agent/llm/openai_compatible_provider.h"
 
+#include "common/json_array_of.h"
 #include "features/agent/llm/internal/answer_pump.h"
 #include "features/agent/llm/llm_event_queue.h"
 #include "features/agent/llm/llm_http_exception.h"
@@ -115,10 +116,8 @@ openAiRequestBody(const QString &model,
 {
     const bool reasoning = isOpenAiReasoningModel(model);
     ordered_json body{{"model", model.toStdString()}};
-    ordered_json wire = ordered_json::array();
-    for (const auto &message : messages)
-        wire.push_back(message.toOpenAI());
-    body["messages"] = std::move(wire);
+    body["messages"] =
+        common::jsonArrayOf<ordered_json>(messages, &agent_core::LLMMessage::toOpenAI);
     body["stream"] = true;
     if (options.temperature && !reasoning)
         body["temperature"] = *options.temperature;

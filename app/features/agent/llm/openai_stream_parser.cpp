@@ -1,5 +1,6 @@
 #include "features/agent/llm/openai_stream_parser.h"
 
+#include "common/json_member.h"
 #include "local_agent_core/agent_errors.h"
 #include "logging/log_manager.h"
 
@@ -21,15 +22,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-const ordered_json *member(const ordered_json &object, const char *key)
-{
-    const auto it = object.find(key);
-    return it == object.end() || it->is_null() ? nullptr : &*it;
-}
-
 std::optional<QString> textMember(const ordered_json &object, const char *key)
 {
-    const ordered_json *value = member(object, key);
+    const ordered_json *value = common::presentJsonMember(object, key);
     if (!value || !value->is_string())
         return std::nullopt;
     return QString::fromStdString(value->get<std::string>());
@@ -37,7 +32,7 @@ std::optional<QString> textMember(const ordered_json &object, const char *key)
 
 std::optional<int> countAt(const ordered_json &usage, const char *key, bool &wrong)
 {
-    const ordered_json *value = member(usage, key);
+    const ordered_json *value = common::presentJsonMember(usage, key);
     if (!value)
         return std::nullopt;
     if (!value->is_number_integer()) {
@@ -101,7 +96,7 @@ void OpenAiStreamParser::handleChunk(const ordered_json &chunk,
                                      QByteArrayView payload,
                                      std::vector<LLMStreamEvent> &events)
 {
-    if (const ordered_json *error = member(chunk, "error")) {
+    if (const ordered_json *error = common::presentJsonMember(chunk, "error")) {
         const QString message = describeProviderError(m_model, *error);
         logging::getLogger().warning(QStringLiteral("[OpenAI SSE] provider returned error chunk: ")
                                      + message);
@@ -109,9 +104,9 @@ void OpenAiStreamParser::handleChunk(const ordered_json &chunk,
         throw agent_core::AgentStateError(message.toStdString());
     }
     ++m_dataChunks;
-    if (const ordered_json *usage = member(chunk, "usage"))
+    if (const ordered_json *usage = common::presentJsonMember(chunk, "usage"))
         m_latestUsage = *usage;
-    const ordered_json *choices = member(chunk, "choices");
+    const ordered_json *choices = common::presentJsonMember(chunk, "choices");
     if (!choices)
         return;
     if (!choices->is_array())
@@ -121,10 +116,10 @@ void OpenAiStreamParser::handleChunk(const ordered_json &chunk,
     const ordered_json &choice = choices->front();
     if (!choice.is_object())
         throw MalformedChunkError("The chunk's choice is not an object");
-    if (const ordered_json *reason = member(choice, "finish_reason"))
+    if (const ordered_json *reason = common::presentJsonMember(choice, "finish_reason"))
         m_lastFinishReason = QString::fromStdString(reason->is_string() ? reason->get<std::string>()
                                                                         : reason->dump());
-    const ordered_json *delta = member(choice, "delta");
+    const ordered_json *delta = common::presentJsonMember(choice, "delta");
     if (!delta)
         return;
     if (!delta->is_object())
@@ -138,7 +133,7 @@ void OpenAiStreamParser::handleChunk(const ordered_json &chunk,
     const bool hasReasoning = reasoning && !reasoning->isEmpty();
     if (hasReasoning)
         events.emplace_back(agent_core::LLMThinkingDeltaEvent{*reasoning});
-    const ordered_json *calls = member(*delta, "tool_calls");
+    const ordered_json *calls = common::presentJsonMember(*delta, "tool_calls");
     if (calls && !calls->is_array())
         throw MalformedChunkError("The chunk's \"tool_calls\" is not a list");
     const bool hasCalls = calls && !calls->empty();
@@ -155,12 +150,13 @@ void OpenAiStreamParser::handleToolCalls(const ordered_json &calls,
                                          std::vector<LLMStreamEvent> &events)
 {
     for (const ordered_json &call : calls) {
-        const ordered_json *index = call.is_object() ? member(call, "index") : nullptr;
+        const ordered_json *index =
+            call.is_object() ? common::presentJsonMember(call, "index") : nullptr;
         if (!index || !index->is_number_integer())
             throw MalformedChunkError("A tool call piece has no integer \"index\"");
         const int at = index->get<int>();
         const auto id = textMember(call, "id");
-        const ordered_json *function = member(call, "function");
+        const ordered_json *function = common::presentJsonMember(call, "function");
         if (function && !function->is_object())
             function = nullptr;
         const auto name = function ? textMember(*function, "name") : std::nullopt;

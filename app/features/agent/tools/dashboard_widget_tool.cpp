@@ -1,5 +1,6 @@
 #include "features/agent/tools/dashboard_widget_tool.h"
 
+#include "common/json_member.h"
 #include "common_components/widget_controllers/abstract_tavrolo_widget_controller.h"
 #include "features/agent/generated_widget_repairs.h"
 #include "features/agent/generated_widget_validation.h"
@@ -31,17 +32,9 @@ ToolMap failureMap(const QString &error, const QString &message)
     return {{"success", false}, {"error", error.toStdString()}, {"message", message.toStdString()}};
 }
 
-const Json *member(const ToolMap &map, const char *key)
-{
-    if (!map.is_object())
-        return nullptr;
-    const auto found = map.find(key);
-    return found == map.end() || found->is_null() ? nullptr : &*found;
-}
-
 std::optional<QString> dashboardNameOf(const ToolMap &arguments)
 {
-    const Json *name = member(arguments, "dashboard_name");
+    const Json *name = common::presentJsonMember(arguments, "dashboard_name");
     if (!name)
         return std::nullopt;
     if (!name->is_string())
@@ -262,7 +255,7 @@ QCoro::Task<ToolMap> placeOnDashboard(runtime::ServiceRegistry &registry,
 QCoro::Task<ToolMap> createOrUpdate(runtime::ServiceRegistry &registry, ToolMap arguments)
 {
     const ToolMap normalized = home::normalizeWidgetInput(arguments);
-    const Json *widget = member(normalized, "tavrolo_widget");
+    const Json *widget = common::presentJsonMember(normalized, "tavrolo_widget");
     if (!widget) {
         const QString required = QStringLiteral("tavrolo_widget parameter is required");
         co_return failureMap(required, required);

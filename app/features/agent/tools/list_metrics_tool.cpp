@@ -1,5 +1,6 @@
 #include "features/agent/tools/list_metrics_tool.h"
 
+#include "common/json_array_of.h"
 #include "core/metric_query/tavrolo_querable_metric.h"
 #include "core/metric_query_engine/queryable_metrics_provider.h"
 #include "features/agent/tools/tool_argument_error.h"
@@ -69,18 +70,15 @@ QString domainOf(const QString &variable)
 ToolMap textList(QStringList texts)
 {
     std::ranges::sort(texts);
-    ToolMap list = ToolMap::array();
-    for (const QString &text : texts)
-        list.push_back(text.toStdString());
-    return list;
+    return common::jsonArrayOf<ToolMap>(texts, &QString::toStdString);
 }
 
 ToolMap rollupNames(const TavroloQuerableMetric &metric)
 {
-    ToolMap names = ToolMap::array();
-    for (const metric_query::RollupType type : metric.validRollupTypes())
-        names.push_back(metric_query::rollupTypeName(type).toStdString());
-    return names;
+    return common::jsonArrayOf<ToolMap>(metric.validRollupTypes(),
+                                        [](metric_query::RollupType type) {
+                                            return metric_query::rollupTypeName(type).toStdString();
+                                        });
 }
 
 QString unitName(const TavroloQuerableMetric &metric)
@@ -166,13 +164,11 @@ ToolMap listing(const QueryableMetricsProvider &provider, const ListMetricsArgum
         domains[domain.toStdString()] = {
             {"metrics", std::move(entries)}, {"available", available}, {"total", total}};
     }
-    ToolMap integrations = ToolMap::array();
-    for (const QString &integration : activeIntegrations)
-        integrations.push_back(integration.toStdString());
     return {{"domains", std::move(domains)},
             {"totalAvailable", totalAvailable},
             {"totalMetrics", totalMetrics},
-            {"activeIntegrations", std::move(integrations)}};
+            {"activeIntegrations",
+             common::jsonArrayOf<ToolMap>(activeIntegrations, &QString::toStdString)}};
 }
 
 std::shared_ptr<QueryableMetricsProvider> catalogue(runtime::ServiceRegistry &registry)
@@ -224,12 +220,9 @@ ToolMap singleMetricDetail(const QueryableMetricsProvider &provider, const QStri
     detail["hasData"] = provider.availability().value(metric.variable, false);
     detail["integrations"] = textList(metric.supportedIntegrations);
     detail["validRollups"] = rollupNames(metric);
-    if (!metric.childMetrics.isEmpty()) {
-        ToolMap children = ToolMap::array();
-        for (const QString &child : metric.childMetrics)
-            children.push_back(child.toStdString());
-        detail["childMetrics"] = std::move(children);
-    }
+    if (!metric.childMetrics.isEmpty())
+        detail["childMetrics"] =
+            common::jsonArrayOf<ToolMap>(metric.childMetrics, &QString::toStdString);
     return {{"found", true}, {"metric", std::move(detail)}};
 }
 

@@ -1,5 +1,6 @@
 #include "features/agent/tools/list_sport_types_tool.h"
 
+#include "common/json_array_of.h"
 #include "data/database/tavrolo_database.h"
 #include "logging/log_manager.h"
 #include "runtime/service_registry.h"
@@ -43,10 +44,8 @@ QCoro::Task<ToolMap> sportTypesByIntegration(std::shared_ptr<database::TavroloDa
     for (const auto &[integration, types] : groups) {
         QStringList sorted(types.begin(), types.end());
         std::ranges::sort(sorted);
-        ToolMap list = ToolMap::array();
-        for (const QString &type : sorted)
-            list.push_back(type.toStdString());
-        result[integration.toStdString()] = std::move(list);
+        result[integration.toStdString()] =
+            common::jsonArrayOf<ToolMap>(sorted, &QString::toStdString);
     }
     co_return result;
 }

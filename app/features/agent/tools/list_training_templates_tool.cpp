@@ -1,3 +1,4 @@
+#include "common/json_array_of.h"
 #include "features/agent/tools/training_template_tools.h"
 #include "features/planning/planning_repositories.h"
 #include "logging/log_manager.h"
@@ -23,9 +24,6 @@ ToolMap listedTemplate(const planning::TrainingSessionTemplate &stored)
     const auto iso = [](const common::DateTime &value) {
         return value.toIso8601String().toStdString();
     };
-    ToolMap tagIds = ToolMap::array();
-    for (const QString &tagId : stored.tagIds)
-        tagIds.push_back(tagId.toStdString());
     return ToolMap{{"id", stored.id.toStdString()},
                    {"title", stored.title.toStdString()},
                    {"description", valueOrNull(stored.description, text)},
@@ -35,7 +33,7 @@ ToolMap listedTemplate(const planning::TrainingSessionTemplate &stored)
                    {"createdDate", iso(stored.createdDate)},
                    {"modifiedDate", valueOrNull(stored.modifiedDate, iso)},
                    {"structureSteps", stored.structure.size()},
-                   {"tagIds", std::move(tagIds)}};
+                   {"tagIds", common::jsonArrayOf<ToolMap>(stored.tagIds, &QString::toStdString)}};
 }
 
 } // namespace
@@ -53,9 +51,7 @@ QCoro::Task<ToolMap> listTrainingTemplatesTool(runtime::ServiceRegistry &registr
         std::ranges::stable_sort(stored, [](const auto &left, const auto &right) {
             return left.createdDate.isAfter(right.createdDate);
         });
-        ToolMap templates = ToolMap::array();
-        for (const planning::TrainingSessionTemplate &each : stored)
-            templates.push_back(listedTemplate(each));
+        ToolMap templates = common::jsonArrayOf<ToolMap>(stored, listedTemplate);
         const std::size_t count = templates.size();
         co_return ToolMap{{"success", true}, {"templates", std::move(templates)}, {"count", count}};
     } catch (...) {

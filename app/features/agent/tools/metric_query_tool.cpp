@@ -1,6 +1,7 @@
 #include "features/agent/tools/metric_query_tool.h"
 
 #include "common/capped_json_parse.h"
+#include "common/json_member.h"
 #include "common/json_text.h"
 #include "core/metric_query_engine/tavrolo_metric_query.h"
 #include "features/agent/tools/metric_query_output.h"
@@ -99,15 +100,6 @@ QString fromStd(const std::string &text)
     return QString::fromStdString(text);
 }
 
-/// The entry under key; null when it is missing or null.
-const ToolMap *entryOf(const ToolMap &map, const char *key)
-{
-    const auto found = map.find(key);
-    if (found == map.end() || found->is_null())
-        return nullptr;
-    return &*found;
-}
-
 QString textOf(const ToolMap &value, const QString &name)
 {
     if (!value.is_string())
@@ -153,10 +145,10 @@ NormalizedMetric normalizeMetricPath(const QString &path)
 
 QStringList rawMetricList(const ToolMap &arguments)
 {
-    const ToolMap *given = entryOf(arguments, "metrics");
+    const ToolMap *given = common::presentJsonMember(arguments, "metrics");
     const QString name = given != nullptr ? QStringLiteral("metrics") : QStringLiteral("variables");
     if (given == nullptr)
-        given = entryOf(arguments, "variables");
+        given = common::presentJsonMember(arguments, "variables");
     QStringList metrics;
     if (given != nullptr && given->is_string()) {
         for (const QString &piece : fromStd(given->get<std::string>()).split(QLatin1Char(','))) {
@@ -189,7 +181,7 @@ QStringList normalizeMetricPaths(const QStringList &metrics, InferredIntegration
 
 ToolMap coerceDateRangeArg(const ToolMap &arguments)
 {
-    const ToolMap *raw = entryOf(arguments, "dateRange");
+    const ToolMap *raw = common::presentJsonMember(arguments, "dateRange");
     if (raw == nullptr)
         return ToolMap::object();
     std::optional<ToolMap> coerced = agent_core::tryCoerceTavroloDateRangeArg(*raw);
@@ -200,8 +192,8 @@ ToolMap coerceDateRangeArg(const ToolMap &arguments)
 
 DateRange customRange(const ToolMap &dateRange)
 {
-    const ToolMap *start = entryOf(dateRange, "start");
-    const ToolMap *end = entryOf(dateRange, "end");
+    const ToolMap *start = common::presentJsonMember(dateRange, "start");
+    const ToolMap *end = common::presentJsonMember(dateRange, "end");
     if (start == nullptr || end == nullptr)
         throw InvalidToolArgument(QStringLiteral(
             R"(Date range must have either a predefined "type" or both "start" and "end" fields)"));
@@ -277,7 +269,7 @@ ToolMap decodeFiltersText(const QString &text)
 
 std::optional<Filters> parseFilters(const ToolMap &arguments)
 {
-    const ToolMap *raw = entryOf(arguments, "filters");
+    const ToolMap *raw = common::presentJsonMember(arguments, "filters");
     if (raw == nullptr
         || (raw->is_string()
             && (raw->get<std::string>().empty() || raw->get<std::string>() == "{}")))
@@ -340,7 +332,7 @@ std::optional<Filters> ensureIntegrationFilter(std::optional<Filters> filters,
 
 std::optional<std::int64_t> parseLimit(const ToolMap &arguments)
 {
-    const ToolMap *limit = entryOf(arguments, "limit");
+    const ToolMap *limit = common::presentJsonMember(arguments, "limit");
     if (limit == nullptr)
         return std::nullopt;
     if (limit->is_number_integer() && !limit->is_number_unsigned())
@@ -353,7 +345,7 @@ std::optional<std::int64_t> parseLimit(const ToolMap &arguments)
 
 OrderType parseOrderDirection(const ToolMap &arguments)
 {
-    const ToolMap *direction = entryOf(arguments, "orderDirection");
+    const ToolMap *direction = common::presentJsonMember(arguments, "orderDirection");
     if (direction == nullptr)
         return OrderType::Descending;
     const QString given = textOf(*direction, QStringLiteral("orderDirection"));
@@ -371,14 +363,15 @@ struct Rollup
 
 Rollup parseRollup(const ToolMap &arguments)
 {
-    const ToolMap *rollup = entryOf(arguments, "rollup");
+    const ToolMap *rollup = common::presentJsonMember(arguments, "rollup");
     if (rollup != nullptr && !rollup->is_object())
         throw InvalidToolArgument(QStringLiteral(
             R"("rollup" must be an object such as {"type": "avg", "timeframe": "week"})"));
-    const ToolMap *type =
-        rollup != nullptr ? entryOf(*rollup, "type") : entryOf(arguments, "rollupType");
-    const ToolMap *timeframe =
-        rollup != nullptr ? entryOf(*rollup, "timeframe") : entryOf(arguments, "rollupTimeframe");
+    const ToolMap *type = rollup != nullptr ? common::presentJsonMember(*rollup, "type")
+                                            : common::presentJsonMember(arguments, "rollupType");
+    const ToolMap *timeframe = rollup != nullptr
+                                   ? common::presentJsonMember(*rollup, "timeframe")
+                                   : common::presentJsonMember(arguments, "rollupTimeframe");
     Rollup parsed;
     if (type != nullptr) {
         const QString given = textOf(*type, QStringLiteral("rollupType"));
@@ -432,7 +425,7 @@ MetricQueryParameters queryParameters(const ToolMap &arguments)
         normalizeFilters(*parameters.filters, integrations);
     parameters.filters = ensureIntegrationFilter(std::move(parameters.filters), integrations);
     parameters.limit = parseLimit(arguments);
-    if (const ToolMap *orderBy = entryOf(arguments, "orderBy")) {
+    if (const ToolMap *orderBy = common::presentJsonMember(arguments, "orderBy")) {
         NormalizedMetric order = normalizeMetricPath(textOf(*orderBy, QStringLiteral("orderBy")));
         if (order.integration) {
             integrations.add(*order.integration);

@@ -1,6 +1,7 @@
 #include "features/agent_chat/internal/chat_history_files.h"
 
 #include "common/capped_json_parse.h"
+#include "common/json_array_of.h"
 #include "common/name_validation.h"
 
 #include <QDir>
@@ -90,9 +91,7 @@ common::Result<AgentConversation, QString> readConversation(const QString &path)
 
 common::Result<void, QString> writeIndex(const QString &chatsFolder, const Summaries &summaries)
 {
-    Json list = Json::array();
-    for (const ConversationMetadata &summary : summaries)
-        list.push_back(summary.toJson());
+    const Json list = common::jsonArrayOf<Json>(summaries, &ConversationMetadata::toJson);
     return writeWhole(indexPath(chatsFolder), encodePretty(list));
 }
 

@@ -1,5 +1,6 @@
 #include "features/agent_chat/service/agent_message_processor.h"
 
+#include "common/json_array_of.h"
 #include "features/agent/agent.h"
 #include "features/agent_chat/agent_chat_state.h"
 #include "features/agent_chat/service/agent_event_reducer.h"
@@ -80,10 +81,8 @@ QString composeMessageWithAttachments(const QString &agentText,
 {
     if (attachments.empty())
         return agentText;
-    Json list = Json::array();
-    for (const AgentAttachment &attachment : attachments)
-        list.push_back(attachment.toContextJson());
-    const Json block{{"attachments", std::move(list)}};
+    const Json block{
+        {"attachments", common::jsonArrayOf<Json>(attachments, &AgentAttachment::toContextJson)}};
     return agentText + QStringLiteral("\n\n<user_attached_context>\n")
            + escapeForContextBlock(block.dump()) + QStringLiteral("\n</user_attached_context>");
 }

@@ -1,5 +1,6 @@
 #include "features/home/widget_add/ai_widget_merge.h"
 
+#include "common/json_member.h"
 #include "features/agent/generated_widget_repairs.h"
 #include "features/agent/widget_generation.h"
 #include "logging/log_manager.h"
@@ -18,24 +19,16 @@ QString compact(const Json &value)
     return QString::fromStdString(value.dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
-const Json *member(const Json &map, const char *key)
-{
-    if (!map.is_object())
-        return nullptr;
-    const auto found = map.find(key);
-    return found == map.end() ? nullptr : &*found;
-}
-
 /// "key=timeRange" of each metric of a map's data, for the merge's debug lines.
 QString metricTimeRanges(const Json &map)
 {
     QStringList entries;
-    const Json *data = member(map, "data");
-    const Json *metrics = data ? member(*data, "metrics") : nullptr;
+    const Json *data = common::jsonMember(map, "data");
+    const Json *metrics = data ? common::jsonMember(*data, "metrics") : nullptr;
     if (metrics && metrics->is_array()) {
         for (const Json &metric : *metrics) {
-            const Json *key = member(metric, "key");
-            const Json *range = member(metric, timeRangeKey);
+            const Json *key = common::jsonMember(metric, "key");
+            const Json *range = common::jsonMember(metric, timeRangeKey);
             entries << (key ? compact(*key) : QStringLiteral("?")) + QLatin1Char('=')
                            + (range ? compact(*range) : QStringLiteral("none"));
         }
@@ -45,8 +38,8 @@ QString metricTimeRanges(const Json &map)
 
 QString dataTimeRange(const Json &map)
 {
-    const Json *data = member(map, "data");
-    const Json *range = data ? member(*data, timeRangeKey) : nullptr;
+    const Json *data = common::jsonMember(map, "data");
+    const Json *range = data ? common::jsonMember(*data, timeRangeKey) : nullptr;
     return range ? compact(*range) : QStringLiteral("none");
 }
 
@@ -62,7 +55,7 @@ void logTimeRanges(const QString &stage, const Json &map)
 void logPatch(const Json &patch)
 {
     logTimeRanges(QStringLiteral("AI"), patch);
-    const Json *range = member(patch, timeRangeKey);
+    const Json *range = common::jsonMember(patch, timeRangeKey);
     logging::getLogger().debug(QStringLiteral("_mergeWidgetFromAIJson: AI widget.timeRange: ")
                                + (range ? compact(*range) : QStringLiteral("none")));
 }

@@ -78,6 +78,25 @@ bool fillRequested(Row &row,
     return any;
 }
 
+/// One record's row of the domain: its day, domain, integration and id, then the requested
+/// variables its fields read; none when it got none of them.
+template<typename Source>
+std::optional<Row> requestedRow(Value date,
+                                const QString &domain,
+                                const QString &id,
+                                const Source &source,
+                                const QStringList &variables,
+                                const QHash<QString, FieldReader<Source>> &fields)
+{
+    Row row{{QStringLiteral("date"), std::move(date)},
+            {QStringLiteral("domainType"), domain},
+            {QStringLiteral("integration"), integrationName},
+            {QStringLiteral("id"), id}};
+    if (!fillRequested(row, source, variables, domain + u'.', fields))
+        return std::nullopt;
+    return row;
+}
+
 template<typename Source>
 FieldReader<Source> always(std::function<Value(const Source &)> read)
 {
@@ -355,12 +374,13 @@ queryAppleHealthSleep(AppleHealthStores stores, DateTime start, DateTime end, QS
         co_await stores.database->select(database::AppleHealthSleepsTable{}, std::move(query));
     std::vector<Row> rows;
     for (const S &night : nights) {
-        Row row{{QStringLiteral("date"), night.bedtimeStart.toLocal().startOfDay()},
-                {QStringLiteral("domainType"), QStringLiteral("sleep")},
-                {QStringLiteral("integration"), integrationName},
-                {QStringLiteral("id"), night.id}};
-        if (fillRequested(row, night, variables, QStringLiteral("sleep."), sleepFields()))
-            rows.push_back(std::move(row));
+        if (auto row = requestedRow(night.bedtimeStart.toLocal().startOfDay(),
+                                    QStringLiteral("sleep"),
+                                    night.id,
+                                    night,
+                                    variables,
+                                    sleepFields()))
+            rows.push_back(std::move(*row));
     }
     co_return rows;
 }
@@ -380,13 +400,11 @@ QCoro::Task<std::vector<Row>> queryAppleHealthWorkouts(AppleHealthStores stores,
         co_await stores.database->select(database::TrainingSessionsTable{}, std::move(query));
     std::vector<Row> rows;
     for (const S &session : sessions) {
-        Row row{{QStringLiteral("date"),
-                 session.startTime ? Value(session.startTime->toLocal().startOfDay()) : Value()},
-                {QStringLiteral("domainType"), QStringLiteral("training")},
-                {QStringLiteral("integration"), integrationName},
-                {QStringLiteral("id"), session.id}};
-        if (fillRequested(row, session, variables, QStringLiteral("training."), trainingFields()))
-            rows.push_back(std::move(row));
+        const Value day =
+            session.startTime ? Value(session.startTime->toLocal().startOfDay()) : Value();
+        if (auto row = requestedRow(
+                day, QStringLiteral("training"), session.id, session, variables, trainingFields()))
+            rows.push_back(std::move(*row));
     }
     co_return rows;
 }
@@ -408,12 +426,13 @@ QCoro::Task<std::vector<Row>> queryAppleHealthActivities(AppleHealthStores store
             continue;
         const auto statistics = heartRate.constFind(dayKey(day.date));
         const ActivityDay source{&day, statistics == heartRate.cend() ? nullptr : &*statistics};
-        Row row{{QStringLiteral("date"), day.date.toLocal()},
-                {QStringLiteral("domainType"), QStringLiteral("activity")},
-                {QStringLiteral("integration"), integrationName},
-                {QStringLiteral("id"), day.id}};
-        if (fillRequested(row, source, variables, QStringLiteral("activity."), activityFields()))
-            rows.push_back(std::move(row));
+        if (auto row = requestedRow(day.date.toLocal(),
+                                    QStringLiteral("activity"),
+                                    day.id,
+                                    source,
+                                    variables,
+                                    activityFields()))
+            rows.push_back(std::move(*row));
     }
     co_return rows;
 }

@@ -52,49 +52,32 @@ bool makeFolders(const QString &root, const QString &relative, QString *error)
     return true;
 }
 
-class ZipArchive final
+// A libzip handle, closed by `close` when it goes.
+template<typename Handle, auto close>
+class ZipHandle final
 {
 public:
-    explicit ZipArchive(zip_t *archive)
-        : m_archive(archive)
+    explicit ZipHandle(Handle *handle)
+        : m_handle(handle)
     {}
 
-    ~ZipArchive()
+    ~ZipHandle()
     {
-        if (m_archive)
-            zip_discard(m_archive);
+        if (m_handle)
+            close(m_handle);
     }
 
-    ZipArchive(const ZipArchive &) = delete;
-    ZipArchive &operator=(const ZipArchive &) = delete;
+    ZipHandle(const ZipHandle &) = delete;
+    ZipHandle &operator=(const ZipHandle &) = delete;
 
-    [[nodiscard]] zip_t *get() const { return m_archive; }
-
-private:
-    zip_t *m_archive;
-};
-
-class ZipEntry final
-{
-public:
-    explicit ZipEntry(zip_file_t *file)
-        : m_file(file)
-    {}
-
-    ~ZipEntry()
-    {
-        if (m_file)
-            zip_fclose(m_file);
-    }
-
-    ZipEntry(const ZipEntry &) = delete;
-    ZipEntry &operator=(const ZipEntry &) = delete;
-
-    [[nodiscard]] zip_file_t *get() const { return m_file; }
+    [[nodiscard]] Handle *get() const { return m_handle; }
 
 private:
-    zip_file_t *m_file;
+    Handle *m_handle;
 };
+
+using ZipArchive = ZipHandle<zip_t, &zip_discard>;
+using ZipEntry = ZipHandle<zip_file_t, &zip_fclose>;
 
 class FileDescriptor final
 {

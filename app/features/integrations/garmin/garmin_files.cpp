@@ -189,6 +189,29 @@ QCoro::Task<Json> fetchGarminJsonFile(std::shared_ptr<http::HttpClient> client,
     co_return parsed;
 }
 
+QCoro::Task<void> forEachGarminJsonFile(std::shared_ptr<http::HttpClient> client,
+                                        std::vector<GarminTavroloFileInfo> files,
+                                        std::shared_ptr<http::HttpCancelToken> cancel,
+                                        GarminJsonFileSteps steps)
+{
+    for (const auto &file : files) {
+        throwIfCancelled(cancel);
+        std::exception_ptr failure;
+        try {
+            auto fetch = fetchGarminJsonFile(client, file.fileName, cancel);
+            Json record = co_await std::move(fetch);
+            auto handled = steps.handle(file.fileName, std::move(record));
+            co_await std::move(handled);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure) {
+            throwIfCancelled(cancel);
+            steps.logFailure(file.fileName, failure);
+        }
+    }
+}
+
 QCoro::Task<void> deleteGarminFile(runtime::ServiceRegistry &registry,
                                    QString fileName,
                                    std::shared_ptr<http::HttpCancelToken> cancel)

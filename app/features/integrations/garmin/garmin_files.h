@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <exception>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -64,6 +66,21 @@ listGarminFiles(runtime::ServiceRegistry &registry,
 QCoro::Task<Json> fetchGarminJsonFile(std::shared_ptr<http::HttpClient> client,
                                       QString fileName,
                                       std::shared_ptr<http::HttpCancelToken> cancel = {});
+
+/// What a sync does with each relayed JSON file it walks, and how it logs one that failed.
+struct GarminJsonFileSteps
+{
+    std::function<QCoro::Task<void>(QString fileName, Json record)> handle;
+    std::function<void(const QString &fileName, const std::exception_ptr &failure)> logFailure;
+};
+
+/// Fetches the files one after another and hands each one's JSON to `steps.handle`. A file
+/// whose fetch or handling fails is logged through `steps.logFailure` and the next one
+/// follows; a cancelled token throws GarminSyncCancelled before each file and after a failure.
+QCoro::Task<void> forEachGarminJsonFile(std::shared_ptr<http::HttpClient> client,
+                                        std::vector<GarminTavroloFileInfo> files,
+                                        std::shared_ptr<http::HttpCancelToken> cancel,
+                                        GarminJsonFileSteps steps);
 
 /// Deletes one relayed file from the backend; any 2xx answer is a success. Throws
 /// GarminRequestError when the client refuses the answer, std::runtime_error ("Failed to delete

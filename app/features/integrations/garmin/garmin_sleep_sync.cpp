@@ -283,52 +283,46 @@ syncGarminSleepData(runtime::ServiceRegistry &registry,
                                    runtime::errorMessage());
         co_return saved;
     }
-    integrations::DeviceService devices(stores.database);
+    const integrations::DeviceService devices(stores.database);
     const std::map<QString, GarminTavroloFileInfo> hrvIndex = hrvFilesByDate(hrvFiles);
 
-    for (const auto &file : sleepFiles) {
-        throwIfCancelled(cancel);
-        std::exception_ptr failure;
-        try {
-            auto fetch = fetchGarminJsonFile(client, file.fileName, cancel);
-            Json record = co_await std::move(fetch);
-            const auto date = record.find("calendarDate");
-            if (date != record.end() && date->is_string()) {
-                const QString day = QString::fromStdString(date->get<std::string>());
-                const auto hrv = hrvIndex.find(day);
-                if (hrv != hrvIndex.end()) {
-                    // HRV is a bonus: the night is stored as it stands when the merge fails.
-                    std::exception_ptr hrvFailure;
-                    try {
-                        auto fetchHrv = fetchGarminJsonFile(client, hrv->second.fileName, cancel);
-                        const Json hrvFile = co_await std::move(fetchHrv);
-                        mergeGarminHrv(record, hrvFile);
-                        logging::getLogger().debug(QStringLiteral("Merged HRV data from ")
-                                                   + hrv->second.fileName
-                                                   + QStringLiteral(" into sleep for ") + day);
-                    } catch (...) {
-                        hrvFailure = std::current_exception();
-                    }
-                    throwIfCancelled(cancel);
-                    if (hrvFailure) {
-                        logging::getLogger().warning(
-                            QStringLiteral("Failed to fetch/merge HRV data for ") + day
-                                + QStringLiteral(", continuing with sleep data only"),
-                            runtime::errorMessage(hrvFailure));
-                    }
+    GarminJsonFileSteps steps;
+    // Awaited within this frame: `saved` and `hrvIndex` outlive every call.
+    steps.handle = [&saved, &hrvIndex, client, stores, devices, cancel](
+                       QString fileName, Json record) -> QCoro::Task<void> {
+        const auto date = record.find("calendarDate");
+        if (date != record.end() && date->is_string()) {
+            const QString day = QString::fromStdString(date->get<std::string>());
+            const auto hrv = hrvIndex.find(day);
+            if (hrv != hrvIndex.end()) {
+                // HRV is a bonus: the night is stored as it stands when the merge fails.
+                std::exception_ptr hrvFailure;
+                try {
+                    auto fetchHrv = fetchGarminJsonFile(client, hrv->second.fileName, cancel);
+                    const Json hrvFile = co_await std::move(fetchHrv);
+                    mergeGarminHrv(record, hrvFile);
+                    logging::getLogger().debug(QStringLiteral("Merged HRV data from ")
+                                               + hrv->second.fileName
+                                               + QStringLiteral(" into sleep for ") + day);
+                } catch (...) {
+                    hrvFailure = std::current_exception();
+                }
+                throwIfCancelled(cancel);
+                if (hrvFailure) {
+                    logging::getLogger().warning(
+                        QStringLiteral("Failed to fetch/merge HRV data for ") + day
+                            + QStringLiteral(", continuing with sleep data only"),
+                        runtime::errorMessage(hrvFailure));
                 }
             }
-            auto save = saveGarminSleepEntityFromJson(stores, std::move(record), devices);
-            saved.push_back(co_await std::move(save));
-            logging::getLogger().debug(QStringLiteral("Saved garmin sleep file: ") + file.fileName);
-        } catch (...) {
-            failure = std::current_exception();
         }
-        if (failure) {
-            throwIfCancelled(cancel);
-            logNightFailure(file.fileName, failure);
-        }
-    }
+        auto save = saveGarminSleepEntityFromJson(stores, std::move(record), devices);
+        saved.push_back(co_await std::move(save));
+        logging::getLogger().debug(QStringLiteral("Saved garmin sleep file: ") + fileName);
+    };
+    steps.logFailure = &logNightFailure;
+    auto walk = forEachGarminJsonFile(client, std::move(sleepFiles), cancel, std::move(steps));
+    co_await std::move(walk);
     co_return saved;
 }
 

@@ -92,23 +92,16 @@ QCoro::Task<void> syncGarminStressData(runtime::ServiceRegistry &registry,
                                    runtime::errorMessage());
         co_return;
     }
-    integrations::DeviceService devices(database);
-    for (const auto &file : stressFiles) {
-        throwIfCancelled(cancel);
-        std::exception_ptr failure;
-        try {
-            auto fetch = fetchGarminJsonFile(client, file.fileName, cancel);
-            Json record = co_await std::move(fetch);
-            auto save = saveGarminStressEntityFromJson(database, std::move(record), devices);
-            (void)co_await std::move(save);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (failure) {
-            throwIfCancelled(cancel);
-            logFileFailure(file.fileName, failure);
-        }
-    }
+    const integrations::DeviceService devices(database);
+    GarminJsonFileSteps steps;
+    steps.handle = [database, devices](QString, Json record) -> QCoro::Task<void> {
+        auto save = saveGarminStressEntityFromJson(database, std::move(record), devices);
+        (void)co_await std::move(save);
+    };
+    steps.logFailure = &logFileFailure;
+    auto walk = forEachGarminJsonFile(
+        std::move(client), std::move(stressFiles), std::move(cancel), std::move(steps));
+    co_await std::move(walk);
 }
 
 } // namespace tavrolo::garmin_integration

@@ -2,9 +2,9 @@
 
 #include "common/date_time.h"
 #include "features/integrations/export_archive/garmin_file.h"
+#include "features/integrations/garmin_export/internal/export_file_reading.h"
 #include "features/integrations/garmin_export/internal/json_values.h"
 #include "features/integrations/garmin_export/internal/sample_maps.h"
-#include "logging/log_manager.h"
 #include "tavrolo_fit_tool/fit_parsers/monitoring_parser.h"
 
 #include <algorithm>
@@ -199,19 +199,10 @@ Json convertParsedDailyActivityToMap(const fit_parsers::ParsedDailyActivity &p)
 
 std::optional<Json> parseDailyActivityFromFit(const export_archive::GarminFile &file)
 {
-    const auto bytes = file.readAsBytes();
-    if (!bytes) {
-        logging::getLogger().error(QStringLiteral("Failed to parse daily activity FIT file: ")
-                                       + file.path(),
-                                   bytes.error());
-        return std::nullopt;
-    }
-    const auto *data = reinterpret_cast<const std::uint8_t *>(bytes.value().constData());
-    const auto parsed = fit_parsers::parseDailyActivity(
-        fit::ByteView(data, static_cast<std::size_t>(bytes.value().size())));
-    if (!parsed)
-        return std::nullopt;
-    return convertParsedDailyActivityToMap(*parsed);
+    return internal::parseExportFitFile(file,
+                                        QStringLiteral("Failed to parse daily activity FIT file: "),
+                                        &fit_parsers::parseDailyActivity,
+                                        &convertParsedDailyActivityToMap);
 }
 
 namespace {

@@ -539,21 +539,14 @@ GarminIntegrationInfoController::importRun(history_import::ImportChoice choice)
 QString
 GarminIntegrationInfoController::formatImportResults(const integrations::ImportCounts &counts)
 {
-    const auto count = [&counts](const char *key) -> long long {
-        return counts.is_object() ? counts.value(key, 0LL) : 0LL;
+    static constexpr history_import::CountText texts[] = {
+        {"trainingSession", "Imported %1 training sessions"},
+        {"sleepData", "Imported %1 sleep records"},
+        {"dailyActivity", "Imported %1 daily activity records"},
+        {"heartRateZones", "Updated heart rate zones"},
+        {"powerZones", "Updated power zones"},
     };
-    QStringList parts;
-    if (count("trainingSession") > 0)
-        parts << QStringLiteral("Imported %1 training sessions").arg(count("trainingSession"));
-    if (count("sleepData") > 0)
-        parts << QStringLiteral("Imported %1 sleep records").arg(count("sleepData"));
-    if (count("dailyActivity") > 0)
-        parts << QStringLiteral("Imported %1 daily activity records").arg(count("dailyActivity"));
-    if (count("heartRateZones") > 0)
-        parts << QStringLiteral("Updated heart rate zones");
-    if (count("powerZones") > 0)
-        parts << QStringLiteral("Updated power zones");
-    return parts.join(QStringLiteral(", "));
+    return history_import::countTexts(counts, texts);
 }
 
 } // namespace tavrolo::garmin_export

@@ -2,6 +2,7 @@
 
 #include "common/date_time.h"
 #include "features/integrations/export_archive/garmin_file.h"
+#include "features/integrations/garmin_export/internal/export_file_reading.h"
 #include "features/integrations/garmin_export/internal/json_values.h"
 #include "features/integrations/garmin_export/internal/sample_maps.h"
 #include "logging/log_manager.h"
@@ -195,31 +196,16 @@ std::optional<std::vector<Json>> parseGarminSleepDataText(std::string_view text,
 
 std::optional<std::vector<Json>> parseGarminSleepData(const export_archive::GarminFile &file)
 {
-    const auto bytes = file.readAsBytes();
-    if (!bytes) {
-        logging::getLogger().error(QStringLiteral("Failed to parse sleep data from ") + file.path(),
-                                   bytes.error());
-        return std::nullopt;
-    }
-    return parseGarminSleepDataText(
-        std::string_view(bytes.value().constData(), static_cast<std::size_t>(bytes.value().size())),
-        file.path());
+    return internal::parseExportTextFile(
+        file, QStringLiteral("Failed to parse sleep data from "), &parseGarminSleepDataText);
 }
 
 std::optional<Json> parseSleepDataFromFit(const export_archive::GarminFile &file)
 {
-    const auto bytes = file.readAsBytes();
-    if (!bytes) {
-        logging::getLogger().error(QStringLiteral("Failed to parse sleep FIT file: ") + file.path(),
-                                   bytes.error());
-        return std::nullopt;
-    }
-    const auto *data = reinterpret_cast<const std::uint8_t *>(bytes.value().constData());
-    const auto parsed = fit_parsers::parseSleep(
-        fit::ByteView(data, static_cast<std::size_t>(bytes.value().size())));
-    if (!parsed)
-        return std::nullopt;
-    return convertParsedSleepToMap(*parsed);
+    return internal::parseExportFitFile(file,
+                                        QStringLiteral("Failed to parse sleep FIT file: "),
+                                        &fit_parsers::parseSleep,
+                                        &convertParsedSleepToMap);
 }
 
 Json convertParsedSleepToMap(const fit_parsers::ParsedSleep &p)

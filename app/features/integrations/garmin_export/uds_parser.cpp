@@ -2,6 +2,7 @@
 
 #include "common/date_time.h"
 #include "features/integrations/export_archive/garmin_file.h"
+#include "features/integrations/garmin_export/internal/export_file_reading.h"
 #include "features/integrations/garmin_export/internal/json_values.h"
 #include "logging/log_manager.h"
 
@@ -250,15 +251,8 @@ std::optional<std::vector<Json>> parseGarminUdsJsonText(std::string_view text, c
 
 std::optional<std::vector<Json>> parseGarminUdsJsonData(const export_archive::GarminFile &file)
 {
-    const auto bytes = file.readAsBytes();
-    if (!bytes) {
-        logging::getLogger().error(QStringLiteral("Failed to parse UDS JSON file: ") + file.path(),
-                                   bytes.error());
-        return std::nullopt;
-    }
-    return parseGarminUdsJsonText(
-        std::string_view(bytes.value().constData(), static_cast<std::size_t>(bytes.value().size())),
-        file.path());
+    return internal::parseExportTextFile(
+        file, QStringLiteral("Failed to parse UDS JSON file: "), &parseGarminUdsJsonText);
 }
 
 } // namespace tavrolo::garmin_export

@@ -1,6 +1,7 @@
 #include "features/integrations/garmin_export/zones_parser.h"
 
 #include "features/integrations/export_archive/garmin_file.h"
+#include "features/integrations/garmin_export/internal/export_file_reading.h"
 #include "features/integrations/garmin_export/internal/json_values.h"
 #include "logging/log_manager.h"
 
@@ -44,21 +45,6 @@ auto guarded(const QString &failure, const QString &path, Parse parse) -> declty
         logging::getLogger().error(failure + path, QString::fromUtf8(error.what()));
         return std::nullopt;
     }
-}
-
-template<typename Result>
-std::optional<Result> fromFile(const export_archive::GarminFile &file,
-                               const QString &failure,
-                               std::optional<Result> (*parse)(std::string_view, const QString &))
-{
-    const auto bytes = file.readAsBytes();
-    if (!bytes) {
-        logging::getLogger().error(failure + file.path(), bytes.error());
-        return std::nullopt;
-    }
-    return parse(
-        std::string_view(bytes.value().constData(), static_cast<std::size_t>(bytes.value().size())),
-        file.path());
 }
 
 } // namespace
@@ -199,7 +185,7 @@ std::optional<GarminPowerZonesResult> parseGarminPowerZonesText(std::string_view
 std::optional<GarminHeartRateZonesResult>
 parseGarminHeartRateZones(const export_archive::GarminFile &file)
 {
-    return fromFile<GarminHeartRateZonesResult>(
+    return internal::parseExportTextFile<GarminHeartRateZonesResult>(
         file,
         QStringLiteral("Failed to parse heart rate zones from "),
         &parseGarminHeartRateZonesText);
@@ -207,7 +193,7 @@ parseGarminHeartRateZones(const export_archive::GarminFile &file)
 
 std::optional<GarminPowerZonesResult> parseGarminPowerZones(const export_archive::GarminFile &file)
 {
-    return fromFile<GarminPowerZonesResult>(
+    return internal::parseExportTextFile<GarminPowerZonesResult>(
         file, QStringLiteral("Failed to parse power zones from "), &parseGarminPowerZonesText);
 }
 

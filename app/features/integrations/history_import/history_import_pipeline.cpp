@@ -241,6 +241,19 @@ QString importSummary(const ImportProvider &provider, const integrations::Import
     return parts.join(QStringLiteral(", "));
 }
 
+QString countTexts(const integrations::ImportCounts &counts, std::span<const CountText> table)
+{
+    QStringList parts;
+    for (const CountText &row : table) {
+        const long long count = counts.is_object() ? counts.value(row.key, 0LL) : 0LL;
+        if (count <= 0)
+            continue;
+        const QString text = QString::fromUtf8(row.text);
+        parts << (text.contains(QLatin1StringView("%1")) ? text.arg(count) : text);
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
 void addCount(integrations::ImportCounts &counts, const char *key, long long amount)
 {
     counts[key] = counts.value(key, 0LL) + amount;

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <type_traits>
 #include <vector>
 
@@ -184,6 +185,18 @@ void noteDamagedEntries(integrations::ImportCounts &counts, const QStringList &e
 /// more).
 [[nodiscard]] QString importSummary(const ImportProvider &provider,
                                     const integrations::ImportCounts &counts);
+
+/// One count of a provider's results and its text: "%1" stands for the count, a text without
+/// it only says that there was some.
+struct CountText
+{
+    const char *key;
+    const char *text;
+};
+
+/// The texts of the counts above zero, in the table's order, joined by ", ".
+[[nodiscard]] QString countTexts(const integrations::ImportCounts &counts,
+                                 std::span<const CountText> table);
 
 /// Adds `amount` to the count under `key`.
 void addCount(integrations::ImportCounts &counts, const char *key, long long amount = 1);

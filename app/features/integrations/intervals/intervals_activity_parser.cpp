@@ -355,6 +355,24 @@ common::PlainSessionSummary summaryOf(const IntervalsActivity &activity,
     return summary;
 }
 
+/// The lap and the sub-session: the shared totals under the session's id, type and units.
+template<typename PartOptions>
+PartOptions sessionPartOf(const common::PlainSessionSummary &summary,
+                          const IntervalsActivity &activity,
+                          const QString &sessionId,
+                          const QString &type)
+{
+    PartOptions part;
+    static_cast<common::PlainSessionSummary &>(part) = summary;
+    part.sessionId = sessionId;
+    part.type = type;
+    part.distanceUnits = QStringLiteral("km");
+    part.durationUnits = QStringLiteral("seconds");
+    part.paceMax = paceOf(activity.maxSpeed);
+    part.normalizedPower = activity.normalizedPower;
+    return part;
+}
+
 QString deviceTypeOf(const std::optional<QString> &type)
 {
     if (!type)
@@ -487,15 +505,8 @@ training::TrainingSession parseIntervalsActivityToTrainingSession(const Interval
     const QString sessionId = QStringLiteral("intervals_") + activity.id;
     const QString subSessionId = activity.id + QStringLiteral("_subsession");
 
-    training::LapOptions lap;
-    static_cast<common::PlainSessionSummary &>(lap) = summary;
+    auto lap = sessionPartOf<training::LapOptions>(summary, activity, sessionId, type);
     lap.subSessionId = subSessionId;
-    lap.sessionId = sessionId;
-    lap.type = type;
-    lap.distanceUnits = QStringLiteral("km");
-    lap.durationUnits = QStringLiteral("seconds");
-    lap.paceMax = paceOf(activity.maxSpeed);
-    lap.normalizedPower = activity.normalizedPower;
     lap.hrSamples = samples.hrSamples;
     lap.powerSamples = samples.powerSamples;
     lap.speedSamples = samples.speedSamples;
@@ -504,14 +515,8 @@ training::TrainingSession parseIntervalsActivityToTrainingSession(const Interval
     lap.positionSamples = samples.positionSamples;
     lap.distanceSamples = samples.distanceSamples;
 
-    training::TrainingSubSessionOptions sub;
-    static_cast<common::PlainSessionSummary &>(sub) = summary;
-    sub.sessionId = sessionId;
-    sub.type = type;
-    sub.distanceUnits = QStringLiteral("km");
-    sub.durationUnits = QStringLiteral("seconds");
-    sub.paceMax = paceOf(activity.maxSpeed);
-    sub.normalizedPower = activity.normalizedPower;
+    auto sub =
+        sessionPartOf<training::TrainingSubSessionOptions>(summary, activity, sessionId, type);
     sub.laps.emplace_back(activity.id + QStringLiteral("_lap_1"), start, end, duration, lap);
 
     training::TrainingSessionOptions options;

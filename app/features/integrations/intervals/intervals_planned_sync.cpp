@@ -75,6 +75,56 @@ remoteUpdateTime(const IntervalsObject &record, const char *what, const QString 
     return updated;
 }
 
+/// Whether the remote record replaces the linked local `kind` ("template", "session"); a
+/// skip is logged.
+bool takesRemoteVersion(const char *kind,
+                        const QString &localId,
+                        const std::optional<common::DateTime> &localModified,
+                        const std::optional<common::DateTime> &remoteUpdated)
+{
+    const QString skipping =
+        QStringLiteral("Skipping ") + QString::fromLatin1(kind) + u' ' + localId;
+    if (!remoteUpdated) {
+        logging::getLogger().debug(skipping + QStringLiteral(" - no timestamp for comparison"));
+        return false;
+    }
+    if (isRemoteNewer(localModified, remoteUpdated))
+        return true;
+    logging::getLogger().debug(skipping + QStringLiteral(" - Tavrolo version is newer"));
+    return false;
+}
+
+/// The id of the `what` ("workout", "event") the service created, logged; none, with a
+/// warning, when it refused to create it.
+std::optional<qint64> loggedCreatedId(const IntervalsResult<IntervalsObject> &created,
+                                      const char *what)
+{
+    auto &logger = logging::getLogger();
+    if (!created) {
+        logger.warning(QStringLiteral("Failed to create ") + QString::fromLatin1(what)
+                       + QStringLiteral(": ") + created.error());
+        return std::nullopt;
+    }
+    const qint64 id = createdRecordId(created.value());
+    logger.debug(QStringLiteral("Created ") + QString::fromLatin1(what) + QStringLiteral(" in ")
+                 + plannedSyncDisplayName() + QStringLiteral(": ") + QString::number(id));
+    return id;
+}
+
+/// The count of a push phase, or none, with `failureText` logged, when it failed.
+QCoro::Task<std::optional<int>> pushedCount(QCoro::Task<int> pushing, QString failureText)
+{
+    std::exception_ptr failure;
+    try {
+        const int count = co_await std::move(pushing);
+        co_return count;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    logging::getLogger().error(failureText, runtime::errorMessage(failure));
+    co_return std::nullopt;
+}
+
 /// The local template a lost link left behind: the workout was pushed from it (its
 /// "external_id" is the template's id) but the link was never stored.
 std::optional<std::size_t> unlinkedOrigin(const IntervalsObject &workout,
@@ -119,19 +169,13 @@ QCoro::Task<std::optional<int>> pullWorkouts(Services services)
             const std::optional<TrainingSessionTemplate> linked = co_await std::move(lookup);
             const common::DateTime now = plannedSyncNow(*services);
             if (linked) {
-                if (!updated) {
-                    logger.debug(QStringLiteral("Skipping template ") + linked->id
-                                 + QStringLiteral(" - no timestamp for comparison"));
-                } else if (isRemoteNewer(linked->modifiedDate, updated)) {
+                if (takesRemoteVersion("template", linked->id, linked->modifiedDate, updated)) {
                     auto update = services->templates->updateTemplate(
                         updateTemplateFromWorkout(*linked, updated, workout, now));
                     co_await std::move(update);
                     ++count;
                     logger.debug(QStringLiteral("Updated template from Intervals workout: ")
                                  + linked->id);
-                } else {
-                    logger.debug(QStringLiteral("Skipping template ") + linked->id
-                                 + QStringLiteral(" - Tavrolo version is newer"));
                 }
                 continue;
             }
@@ -261,19 +305,13 @@ pullEvents(Services services, common::DateTime start, common::DateTime end)
             const std::optional<PlannedTrainingSession> linked = co_await std::move(lookup);
             const common::DateTime now = plannedSyncNow(*services);
             if (linked) {
-                if (!updated) {
-                    logger.debug(QStringLiteral("Skipping session ") + linked->id
-                                 + QStringLiteral(" - no timestamp for comparison"));
-                } else if (isRemoteNewer(linked->modifiedDate, updated)) {
+                if (takesRemoteVersion("session", linked->id, linked->modifiedDate, updated)) {
                     auto update = services->sessions->updatePlannedSession(
                         updateSessionFromEvent(event, *linked, updated, *templateId, now));
                     co_await std::move(update);
                     ++count;
                     logger.debug(QStringLiteral("Updated session from Intervals event: ")
                                  + linked->id);
-                } else {
-                    logger.debug(QStringLiteral("Skipping session ") + linked->id
-                                 + QStringLiteral(" - Tavrolo version is newer"));
                 }
                 continue;
             }
@@ -317,15 +355,11 @@ QCoro::Task<int> pushTemplatesOrThrow(Services services)
                                                         template_.description,
                                                         doc);
         const IntervalsResult<IntervalsObject> created = co_await std::move(creating);
-        if (!created) {
-            logger.warning(QStringLiteral("Failed to create workout: ") + created.error());
+        const std::optional<qint64> workoutId = loggedCreatedId(created, "workout");
+        if (!workoutId)
             continue;
-        }
-        const qint64 workoutId = createdRecordId(created.value());
-        logger.debug(QStringLiteral("Created workout in ") + plannedSyncDisplayName()
-                     + QStringLiteral(": ") + QString::number(workoutId));
         TrainingSessionTemplate linked = template_;
-        linked.integration = intervalsLinkTo(workoutId, plannedSyncNow(*services));
+        linked.integration = intervalsLinkTo(*workoutId, plannedSyncNow(*services));
         auto update = services->templates->updateTemplate(linked);
         co_await std::move(update);
         logger.debug(QStringLiteral("Saved integration metadata to template: ") + linked.id);
@@ -339,16 +373,9 @@ QCoro::Task<std::optional<int>> pushTemplates(Services services)
     auto &logger = logging::getLogger();
     logger.debug(QStringLiteral("Phase 3: Pushing templates to ") + plannedSyncDisplayName()
                  + QStringLiteral(" Library"));
-    std::exception_ptr failure;
-    try {
-        auto pushing = pushTemplatesOrThrow(services);
-        const int count = co_await std::move(pushing);
-        co_return count;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    logger.error(QStringLiteral("Error pushing templates"), runtime::errorMessage(failure));
-    co_return std::nullopt;
+    auto counting =
+        pushedCount(pushTemplatesOrThrow(services), QStringLiteral("Error pushing templates"));
+    co_return co_await std::move(counting);
 }
 
 /// The workout id of a template link: its external id as a decimal integer.
@@ -403,15 +430,11 @@ pushSessionsOrThrow(Services services, common::DateTime start, common::DateTime 
             session.id,
             workoutId);
         const IntervalsResult<IntervalsObject> created = co_await std::move(creating);
-        if (!created) {
-            logger.warning(QStringLiteral("Failed to create event: ") + created.error());
+        const std::optional<qint64> eventId = loggedCreatedId(created, "event");
+        if (!eventId)
             continue;
-        }
-        const qint64 eventId = createdRecordId(created.value());
-        logger.debug(QStringLiteral("Created event in ") + plannedSyncDisplayName()
-                     + QStringLiteral(": ") + QString::number(eventId));
         PlannedTrainingSession linked = session;
-        linked.integration = intervalsLinkTo(eventId, plannedSyncNow(*services));
+        linked.integration = intervalsLinkTo(*eventId, plannedSyncNow(*services));
         auto update = services->sessions->updatePlannedSession(linked);
         co_await std::move(update);
         logger.debug(QStringLiteral("Saved integration metadata to session: ") + linked.id);
@@ -426,16 +449,9 @@ pushSessions(Services services, common::DateTime start, common::DateTime end)
     auto &logger = logging::getLogger();
     logger.debug(QStringLiteral("Phase 4: Pushing sessions to ") + plannedSyncDisplayName()
                  + QStringLiteral(" Calendar"));
-    std::exception_ptr failure;
-    try {
-        auto pushing = pushSessionsOrThrow(services, start, end);
-        const int count = co_await std::move(pushing);
-        co_return count;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    logger.error(QStringLiteral("Error pushing sessions"), runtime::errorMessage(failure));
-    co_return std::nullopt;
+    auto counting = pushedCount(pushSessionsOrThrow(services, start, end),
+                                QStringLiteral("Error pushing sessions"));
+    co_return co_await std::move(counting);
 }
 
 IntervalsPlannedSyncResult plannedSyncResult(const std::optional<int> &workouts,

@@ -149,37 +149,44 @@ QCoro::Task<void> syncSleep(std::shared_ptr<RunState> run, SyncRange chunk, QStr
     }
 }
 
-QCoro::Task<void> syncSensing(std::shared_ptr<RunState> run, SyncRange chunk)
+/// Saves the fetched records in order. A failed fetch is only logged, as `fetchFailure` and
+/// its text; a failed save reaches the caller.
+QCoro::Task<void> saveEachFetched(QCoro::Task<OuraFetchResult> fetching,
+                                  QString fetchFailure,
+                                  std::function<QCoro::Task<void>(Json record)> save)
 {
-    auto fetch = _fetchOuraSensingForRange(run->requests, chunk.start, chunk.end);
-    const OuraFetchResult fetched = co_await std::move(fetch);
+    const OuraFetchResult fetched = co_await std::move(fetching);
     if (fetched.isFailure()) {
-        logging::getLogger().error(QStringLiteral("Failed to fetch Oura sensing data ")
-                                   + *fetched.errorOrNull());
+        logging::getLogger().error(fetchFailure + *fetched.errorOrNull());
         co_return;
     }
     const std::vector<Json> records = *fetched.dataOrNull();
     for (const Json &record : records) {
-        auto save = saveOuraSensingEntityJson(run->stores.database, record);
-        co_await std::move(save);
+        auto saving = save(record);
+        co_await std::move(saving);
     }
 }
 
-/// A failed fetch is only logged; a failed save reaches the caller.
+QCoro::Task<void> syncSensing(std::shared_ptr<RunState> run, SyncRange chunk)
+{
+    std::function<QCoro::Task<void>(Json)> save = [run](Json record) {
+        return saveOuraSensingEntityJson(run->stores.database, std::move(record));
+    };
+    auto saving = saveEachFetched(_fetchOuraSensingForRange(run->requests, chunk.start, chunk.end),
+                                  QStringLiteral("Failed to fetch Oura sensing data "),
+                                  std::move(save));
+    co_await std::move(saving);
+}
+
 QCoro::Task<void> syncStress(std::shared_ptr<RunState> run, SyncRange chunk)
 {
-    auto fetch = _fetchOuraStressForRange(run->requests, chunk.start, chunk.end);
-    const OuraFetchResult fetched = co_await std::move(fetch);
-    if (fetched.isFailure()) {
-        logging::getLogger().error(QStringLiteral("Failed to fetch Oura stress data ")
-                                   + *fetched.errorOrNull());
-        co_return;
-    }
-    const std::vector<Json> records = *fetched.dataOrNull();
-    for (const Json &record : records) {
-        auto save = saveOuraStressEntityJson(run->stores.database, record, run->devices);
-        co_await std::move(save);
-    }
+    std::function<QCoro::Task<void>(Json)> save = [run](Json record) {
+        return saveOuraStressEntityJson(run->stores.database, std::move(record), run->devices);
+    };
+    auto saving = saveEachFetched(_fetchOuraStressForRange(run->requests, chunk.start, chunk.end),
+                                  QStringLiteral("Failed to fetch Oura stress data "),
+                                  std::move(save));
+    co_await std::move(saving);
 }
 
 QCoro::Task<void> syncChunkGroup(std::shared_ptr<RunState> run, SyncRange chunk)

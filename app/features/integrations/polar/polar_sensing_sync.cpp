@@ -2,6 +2,7 @@
 
 #include "data/database/tavrolo_database.h"
 #include "features/integrations/polar/internal/polar_json.h"
+#include "features/integrations/polar/internal/polar_record_saving.h"
 #include "features/integrations/polar/polar_errors.h"
 #include "features/training/backend_error/api_error.h"
 #include "logging/log_manager.h"
@@ -315,34 +316,15 @@ PolarSensingStep syncPolarSensingForRange(PolarBackend backend, SavePolarSensing
         const PolarBackend polar = backend;
         const SavePolarSensing saveRecord = save;
         auto fetch = fetchPolarSensingData(polar);
-        const PolarFetch fetched = co_await std::move(fetch);
-        PolarStepCount count;
-        if (fetched.isFailure()) {
-            logging::getLogger().error(QStringLiteral("Failed to fetch Polar sensing data ")
-                                       + *fetched.errorOrNull());
-            co_return count;
-        }
-        // Indexed: a range-for's iterators across a suspension trip g++ 12.
-        const std::vector<Json> records = *fetched.dataOrNull();
-        for (std::size_t index = 0; index < records.size(); ++index) {
-            const Json &record = records[index];
-            polar.throwIfCancelled();
-            std::exception_ptr failure;
-            try {
-                auto stored = saveRecord(record);
-                if (co_await std::move(stored))
-                    ++count.stored;
-            } catch (...) {
-                failure = std::current_exception();
-            }
-            if (failure) {
-                // One bad record must not fail every later sync: sensing is fetched whole.
-                ++count.skipped;
-                logging::getLogger().error(QStringLiteral("Failed to save Polar sensing data"),
-                                           runtime::errorMessage(failure));
-            }
-        }
-        co_return count;
+        PolarFetch fetched = co_await std::move(fetch);
+        // One bad record must not fail every later sync: sensing is fetched whole.
+        auto storing = internal::storeFetchedRecords(
+            polar,
+            std::move(fetched),
+            QStringLiteral("Failed to fetch Polar sensing data "),
+            saveRecord,
+            {.failureLog = QStringLiteral("Failed to save Polar sensing data")});
+        co_return co_await std::move(storing);
     };
 }
 
@@ -425,25 +407,12 @@ PolarCardioLoadStep syncPolarCardioLoadForRange(PolarBackend backend, SavePolarC
                                        describe(failure));
             std::rethrow_exception(failure);
         }
-        PolarStepCount count;
-        for (std::size_t index = 0; index < days.size(); ++index) {
-            const Json &day = days[index];
-            polar.throwIfCancelled();
-            std::exception_ptr saveFailure;
-            try {
-                auto stored = saveDay(day, devices);
-                co_await std::move(stored);
-                ++count.stored;
-            } catch (...) {
-                saveFailure = std::current_exception();
-            }
-            if (saveFailure) {
-                ++count.skipped;
-                logging::getLogger().error(QStringLiteral("Failed to save cardio load day"),
-                                           runtime::errorMessage(saveFailure));
-            }
-        }
-        co_return count;
+        auto storing = internal::storeEachRecord(
+            polar,
+            std::move(days),
+            internal::storingWithDevices(saveDay, devices),
+            {.failureLog = QStringLiteral("Failed to save cardio load day")});
+        co_return co_await std::move(storing);
     };
 }
 

@@ -3,6 +3,7 @@
 #include "data/database/tavrolo_database.h"
 #include "data/duckdb/sleep/sleep_samples_writer.h"
 #include "features/integrations/polar/internal/polar_json.h"
+#include "features/integrations/polar/internal/polar_record_saving.h"
 #include "features/integrations/polar/polar_errors.h"
 #include "features/sleep/empty_series.h"
 #include "features/sleep/sleep_services.h"
@@ -362,34 +363,15 @@ PolarSleepStep syncPolarSleepForRange(PolarBackend backend, SavePolarSleep save)
         const PolarBackend polar = backend;
         const SavePolarSleep saveNightOf = save;
         auto fetch = fetchPolarSleepForRange(polar, start, end);
-        const PolarFetch fetched = co_await std::move(fetch);
-        PolarStepCount count;
-        if (fetched.isFailure()) {
-            logging::getLogger().error(QStringLiteral("Failed to fetch Polar sleep data: ")
-                                       + *fetched.errorOrNull());
-            co_return count;
-        }
-        // Indexed: a range-for's iterators across a suspension trip g++ 12.
-        const std::vector<Json> records = *fetched.dataOrNull();
-        for (std::size_t index = 0; index < records.size(); ++index) {
-            const Json &night = records[index];
-            polar.throwIfCancelled();
-            std::exception_ptr failure;
-            try {
-                auto stored = saveNightOf(night, devices);
-                co_await std::move(stored);
-                ++count.stored;
-            } catch (...) {
-                failure = std::current_exception();
-            }
-            if (failure) {
-                polar.throwIfCancelled();
-                ++count.skipped;
-                logging::getLogger().error(QStringLiteral("Failed to save polar sleep"),
-                                           runtime::errorMessage(failure));
-            }
-        }
-        co_return count;
+        PolarFetch fetched = co_await std::move(fetch);
+        auto storing = internal::storeFetchedRecords(
+            polar,
+            std::move(fetched),
+            QStringLiteral("Failed to fetch Polar sleep data: "),
+            internal::storingWithDevices(saveNightOf, devices),
+            {.failureLog = QStringLiteral("Failed to save polar sleep"),
+             .failureEndsCancelledRun = true});
+        co_return co_await std::move(storing);
     };
 }
 

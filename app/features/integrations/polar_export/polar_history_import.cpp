@@ -884,19 +884,13 @@ PolarIntegrationInfoController::importRun(history_import::ImportChoice choice)
 QString
 PolarIntegrationInfoController::formatImportResults(const integrations::ImportCounts &counts)
 {
-    const auto count = [&counts](const char *key) -> long long {
-        return counts.is_object() ? counts.value(key, 0LL) : 0LL;
+    static constexpr history_import::CountText texts[] = {
+        {"trainingSession", "Imported %1 training sessions"},
+        {"sleepResult", "%1 sleep records"},
+        {"activity", "%1 activity records"},
+        {"hr247", "%1 heart rate records"},
     };
-    QStringList parts;
-    if (count("trainingSession") > 0)
-        parts << QStringLiteral("Imported %1 training sessions").arg(count("trainingSession"));
-    if (count("sleepResult") > 0)
-        parts << QStringLiteral("%1 sleep records").arg(count("sleepResult"));
-    if (count("activity") > 0)
-        parts << QStringLiteral("%1 activity records").arg(count("activity"));
-    if (count("hr247") > 0)
-        parts << QStringLiteral("%1 heart rate records").arg(count("hr247"));
-    return parts.join(QStringLiteral(", "));
+    return history_import::countTexts(counts, texts);
 }
 
 } // namespace tavrolo::polar_export

@@ -112,16 +112,15 @@ void showNotice(runtime::ServiceRegistry *registry, const PageNotice &notice)
 {
     showMessage(registry, notice.kind, notice.title, notice.message);
 }
+} // namespace
 
-/// A widget full width on a narrow page, else at its own width on the left.
-void addButton(QVBoxLayout *column, QWidget *button, bool narrow)
+void addSectionButton(QVBoxLayout *column, QWidget *button, bool narrow)
 {
     if (narrow)
         column->addWidget(button);
     else
         column->addWidget(button, 0, Qt::AlignLeft);
 }
-} // namespace
 
 ConnectFlowState connectFlowState(OAuthCoordinator *coordinator, const QString &integrationKey)
 {
@@ -408,7 +407,7 @@ QWidget *BaseIntegrationInfoPage::buildConnectionSection(bool narrow)
                                                 .shrinkWrap = !narrow},
                                                section);
         connect->setObjectName(QStringLiteral("integration_connect"));
-        addButton(column, connect, narrow);
+        addSectionButton(column, connect, narrow);
         if (flow.connecting && found) {
             column->addSpacing(12);
             auto *cancel =
@@ -450,7 +449,7 @@ QWidget *BaseIntegrationInfoPage::buildConnectionSection(bool narrow)
                                         .shrinkWrap = !narrow},
                                        section);
         web->setObjectName(QStringLiteral("integration_web_fallback"));
-        addButton(column, web, narrow);
+        addSectionButton(column, web, narrow);
     }
     // Only where this build can sync the provider: elsewhere the button would start nothing.
     if (connected && canSyncIntegration(m_config.integrationKey, *m_registry)) {
@@ -464,7 +463,7 @@ QWidget *BaseIntegrationInfoPage::buildConnectionSection(bool narrow)
             section);
         sync->setObjectName(QStringLiteral("integration_manual_sync"));
         column->addSpacing(12);
-        addButton(column, sync, narrow);
+        addSectionButton(column, sync, narrow);
     }
     if (!connected) {
         if (const std::optional<QString> help = info.resolvedHelpText(localizations)) {
@@ -578,7 +577,7 @@ QWidget *BaseIntegrationInfoPage::buildHistoricalImportSection(bool narrow)
                                section);
     button->setObjectName(QStringLiteral("integration_history_import_button"));
     column->addSpacing(8);
-    addButton(column, button, narrow);
+    addSectionButton(column, button, narrow);
     return section;
 }
 

@@ -43,6 +43,10 @@ showsWebFallback(bool connected, FallbackButtonVisibility visibility, const Conn
 /// Whether the registered sync progress lists the integration; false without one.
 [[nodiscard]] bool isIntegrationSyncing(runtime::ServiceRegistry &registry, const QString &key);
 
+/// Adds a button of a page's section: full width on a narrow page, else at its own width on the
+/// left.
+void addSectionButton(QVBoxLayout *column, QWidget *button, bool narrow);
+
 /// The header row of a wide integration page ("integration_page_header"): the close button
 /// ("integration_page_close") that calls `onClose`, and the page's title.
 [[nodiscard]] QWidget *

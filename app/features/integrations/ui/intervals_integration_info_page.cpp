@@ -54,14 +54,6 @@ IntegrationOverviewSection::Texts overviewTexts(const QString &name)
                              "metrics when available."),
         QStringLiteral("Your ") + name + QStringLiteral(" credentials are stored on this device.")};
 }
-
-void addIntervalsButton(QVBoxLayout *column, QWidget *button, bool narrow)
-{
-    if (narrow)
-        column->addWidget(button);
-    else
-        column->addWidget(button, 0, Qt::AlignLeft);
-}
 } // namespace
 
 IntegrationInfoConfig intervalsIntegrationInfoConfig()
@@ -142,7 +134,7 @@ QWidget *IntervalsIntegrationInfoPage::buildConnectionSection(bool narrow)
              .shrinkWrap = !narrow},
             section);
         connectButton->setObjectName(QStringLiteral("intervals-open-credentials"));
-        addIntervalsButton(column, connectButton, narrow);
+        addSectionButton(column, connectButton, narrow);
     } else if (canSyncIntegration(m_intervals->integration().name, registry)) {
         // Only where this build syncs Intervals: elsewhere the button would start nothing.
         QWidget *sync = manualSyncButton(
@@ -154,7 +146,7 @@ QWidget *IntervalsIntegrationInfoPage::buildConnectionSection(bool narrow)
             },
             section);
         sync->setObjectName(QStringLiteral("manual-sync"));
-        addIntervalsButton(column, sync, narrow);
+        addSectionButton(column, sync, narrow);
     }
 
     // The key lives in the secure store; without a keychain it ends with the application.

@@ -1,5 +1,6 @@
 #include "features/planning/state/calendar_state.h"
 
+#include "common/date_format.h"
 #include "core/metric_query/metric_value.h"
 #include "data/database/tavrolo_database.h"
 #include "features/planning/data/session_links/session_linking_service.h"
@@ -34,22 +35,11 @@ struct ModeData
     int generation = 0;
 };
 
-constexpr std::array<const char *, 12> kMonthNames{"January",
-                                                   "February",
-                                                   "March",
-                                                   "April",
-                                                   "May",
-                                                   "June",
-                                                   "July",
-                                                   "August",
-                                                   "September",
-                                                   "October",
-                                                   "November",
-                                                   "December"};
-
-QString monthName(int month)
+// The calendar's titles are English whatever the interface language.
+QString monthName(const common::DateTime &date)
 {
-    return QString::fromLatin1(kMonthNames[std::size_t(std::clamp(month, 1, 12) - 1)]);
+    static const common::DateFormat fullMonth(u"MMMM", l10n::Language::English);
+    return fullMonth.format(date);
 }
 
 std::size_t indexOf(CalendarViewMode mode)
@@ -488,18 +478,18 @@ QString CalendarState::displayTitle() const
     case CalendarViewMode::year:
         return QString::number(current.year());
     case CalendarViewMode::month:
-        return monthName(current.month()) + u' ' + QString::number(current.year());
+        return monthName(current) + u' ' + QString::number(current.year());
     case CalendarViewMode::week:
         break;
     }
     const common::DateTime first = currentWeek();
     const common::DateTime last = first.addCalendarDays(6);
     if (first.month() == last.month()) {
-        return monthName(first.month()) + u' ' + QString::number(first.day()) + u'-'
+        return monthName(first) + u' ' + QString::number(first.day()) + u'-'
                + QString::number(last.day()) + QStringLiteral(", ") + QString::number(first.year());
     }
-    return monthName(first.month()) + u' ' + QString::number(first.day()) + QStringLiteral(" - ")
-           + monthName(last.month()) + u' ' + QString::number(last.day()) + QStringLiteral(", ")
+    return monthName(first) + u' ' + QString::number(first.day()) + QStringLiteral(" - ")
+           + monthName(last) + u' ' + QString::number(last.day()) + QStringLiteral(", ")
            + QString::number(first.year());
 }
 

@@ -1,5 +1,6 @@
 #include "features/planning/ui/block_preview_grid.h"
 
+#include "tavrolo_ui_library/kit/flow_positions.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QHelpEvent>
@@ -28,6 +29,20 @@ QFont sized(QFont font, int pixels, bool bold)
     return font;
 }
 
+/// Where each legend entry starts, its swatch, label and trailing gap wrapped into lines of the
+/// width.
+std::vector<QPointF> legendCorners(const std::vector<BlockLegendEntry> &legend,
+                                   const QFontMetrics &metrics,
+                                   double width)
+{
+    std::vector<QSizeF> sizes;
+    sizes.reserve(legend.size());
+    for (const BlockLegendEntry &entry : legend)
+        sizes.emplace_back(legendSwatch + 6 + metrics.horizontalAdvance(entry.label) + legendGap,
+                           legendLine);
+    return kit::flowPositions(sizes, width, 0, 0);
+}
+
 } // namespace
 
 BlockPreviewGrid::BlockPreviewGrid(QWidget *parent)
@@ -53,18 +68,11 @@ double BlockPreviewGrid::cellSize(int width) const
 
 int BlockPreviewGrid::legendHeight(int width) const
 {
-    const QFontMetrics metrics(sized(font(), 12, false));
-    int lines = 1;
-    double x = 0;
-    for (const BlockLegendEntry &entry : m_layout.legend) {
-        const double wide = legendSwatch + 6 + metrics.horizontalAdvance(entry.label) + legendGap;
-        if (x > 0 && x + wide > width) {
-            ++lines;
-            x = 0;
-        }
-        x += wide;
-    }
-    return static_cast<int>(lines * legendLine);
+    const auto corners =
+        legendCorners(m_layout.legend, QFontMetrics(sized(font(), 12, false)), width);
+    // An empty legend keeps its one line.
+    const double lastTop = corners.empty() ? 0 : corners.back().y();
+    return static_cast<int>(lastTop + legendLine);
 }
 
 int BlockPreviewGrid::heightForWidth(int width) const
@@ -153,24 +161,21 @@ void BlockPreviewGrid::paintEvent(QPaintEvent *)
     }
 
     y += gap;
-    double x = 0;
     const QFontMetrics metrics(painter.font());
-    for (const BlockLegendEntry &entry : m_layout.legend) {
+    const auto corners = legendCorners(m_layout.legend, metrics, width());
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        const BlockLegendEntry &entry = m_layout.legend[i];
+        const double x = corners[i].x();
+        const double top = y + corners[i].y();
         const double textWidth = metrics.horizontalAdvance(entry.label);
-        const double wide = legendSwatch + 6 + textWidth + legendGap;
-        if (x > 0 && x + wide > width()) {
-            x = 0;
-            y += legendLine;
-        }
         painter.setPen(Qt::NoPen);
         painter.setBrush(entry.color);
         painter.drawRoundedRect(
-            QRectF(x, y + (legendLine - legendSwatch) / 2, legendSwatch, legendSwatch), 3, 3);
+            QRectF(x, top + (legendLine - legendSwatch) / 2, legendSwatch, legendSwatch), 3, 3);
         painter.setPen(ink);
-        painter.drawText(QRectF(x + legendSwatch + 6, y, textWidth + 2, legendLine),
+        painter.drawText(QRectF(x + legendSwatch + 6, top, textWidth + 2, legendLine),
                          Qt::AlignLeft | Qt::AlignVCenter,
                          entry.label);
-        x += wide;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "features/planning/ui/planned_session_card_rules.h"
 
+#include "tavrolo_ui_library/calendars/hover_card_placement.h"
 #include "tavrolo_ui_library/kit_core/data_formatters.h"
 
 #include <cmath>
@@ -23,15 +24,12 @@ std::optional<QPoint> hoverCardPosition(const std::optional<QRect> &anchor, QSiz
 {
     if (!anchor || anchor->isEmpty())
         return std::nullopt;
-    int x = anchor->left() + anchor->width() + hoverCardGap;
-    int y = anchor->top();
-    if (x + hoverCardWidth > screen.width() - hoverCardScreenMargin)
-        x = anchor->left() - (hoverCardWidth + hoverCardGap);
-    if (y + hoverCardMaxHeight > screen.height() - hoverCardScreenMargin)
-        y = screen.height() - (hoverCardMaxHeight + hoverCardScreenMargin);
-    if (y < hoverCardScreenMargin)
-        y = hoverCardScreenMargin;
-    return QPoint(x, y);
+    return calendars::hoverCardBeside(QRectF(*anchor),
+                                      QSizeF(screen),
+                                      {.card = QSizeF(hoverCardWidth, hoverCardMaxHeight),
+                                       .gap = hoverCardGap,
+                                       .margin = hoverCardScreenMargin})
+        .toPoint();
 }
 
 QString workoutTypeLabel(WorkoutType type)

@@ -3,6 +3,7 @@
 #include "features/planning/phase_intensity_color.h"
 #include "features/planning/ui/template_preview_chart.h"
 #include "features/settings/athlete_settings_notifier.h"
+#include "features/training/charts/chip_legend.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_dropdown_button.h"
 #include "tavrolo_ui_library/kit/icons.h"
@@ -244,31 +245,12 @@ std::vector<QRectF> TemplatePreviewLegend::boxes(double width) const
 {
     const QFontMetricsF metrics(previewLegendFont());
     const double height = std::max<double>(swatch, metrics.height());
-    std::vector<QRectF> placed;
-    std::vector<std::size_t> lineStarts{0};
-    double x = 0;
-    for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        const double entryWidth = swatch + swatchGap + metrics.horizontalAdvance(m_entries[i].name);
-        if (x > 0 && x + entryGap + entryWidth > width) {
-            lineStarts.push_back(i);
-            x = 0;
-        }
-        const double left = x > 0 ? x + entryGap : 0;
-        placed.emplace_back(left, 0, entryWidth, height);
-        x = left + entryWidth;
-    }
-    lineStarts.push_back(m_entries.size());
-    for (std::size_t line = 0; line + 1 < lineStarts.size(); ++line) {
-        const std::size_t from = lineStarts[line];
-        const std::size_t to = lineStarts[line + 1];
-        if (from == to)
-            continue;
-        const double used = placed[to - 1].right();
-        const double shift = std::max(0.0, (width - used) / 2);
-        for (std::size_t i = from; i < to; ++i)
-            placed[i].translate(shift, static_cast<double>(line) * (height + lineGap));
-    }
-    return placed;
+    std::vector<QSizeF> sizes;
+    sizes.reserve(m_entries.size());
+    for (const PreviewLegendEntry &entry : m_entries)
+        sizes.emplace_back(swatch + swatchGap + metrics.horizontalAdvance(entry.name), height);
+    return training_charts::chipLegendBoxes(
+        sizes, width, {.spacing = entryGap, .runSpacing = lineGap, .centred = true});
 }
 
 int TemplatePreviewLegend::heightForWidth(int width) const

@@ -145,20 +145,8 @@ void SettingsAiMobile::sync()
         m_aiSwitch->setValue(state->settings().aiFeaturesEnabled());
         m_toolSwitch->setValue(state->settings().allowAiToolCallsByDefault());
     }
-    replace(m_provider, buildProviderSection());
-    replace(m_skills, buildSkillsSections());
-}
-
-void SettingsAiMobile::replace(QPointer<QWidget> &slot, QWidget *next)
-{
-    if (slot) {
-        delete m_column->replaceWidget(slot, next);
-        slot->hide();
-        slot->deleteLater();
-    } else {
-        m_column->addWidget(next);
-    }
-    slot = next;
+    internal::replaceShown(m_column, m_provider, buildProviderSection());
+    internal::replaceShown(m_column, m_skills, buildSkillsSections());
 }
 
 QWidget *SettingsAiMobile::buildProviderSection()

@@ -48,7 +48,6 @@ private:
     void openDetail(const QString &name);
     void openProviderSettings();
     void openActions(const QString &name, QWidget *anchor);
-    void replace(QPointer<QWidget> &slot, QWidget *next);
 
     runtime::ServiceRegistry &m_registry;
     QVBoxLayout *m_column = nullptr;

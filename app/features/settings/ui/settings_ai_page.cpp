@@ -107,14 +107,7 @@ void SkillsPreview::sync()
             column->addWidget(none);
         }
     }
-    if (m_rows) {
-        delete layout()->replaceWidget(m_rows, rows);
-        m_rows->hide();
-        m_rows->deleteLater();
-    } else {
-        layout()->addWidget(rows);
-    }
-    m_rows = rows;
+    internal::replaceShown(layout(), m_rows, rows);
 }
 
 SettingsAiPage::SettingsAiPage(runtime::ServiceRegistry &registry, QWidget *parent)

@@ -64,14 +64,7 @@ void SkillsManagementPage::sync()
     } else {
         next = m_editorShown ? buildEditor() : buildList();
     }
-    if (m_shown) {
-        delete m_layout->replaceWidget(m_shown, next);
-        m_shown->hide();
-        m_shown->deleteLater();
-    } else {
-        m_layout->addWidget(next);
-    }
-    m_shown = next;
+    internal::replaceShown(m_layout, m_shown, next);
 }
 
 QWidget *SkillsManagementPage::buildList()

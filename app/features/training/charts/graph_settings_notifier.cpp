@@ -62,38 +62,22 @@ void GraphSettingsNotifier::toggleMultipleGraphs(bool on)
 
 void GraphSettingsNotifier::toggleHRZones(bool on)
 {
-    m_showHRZones = on;
-    if (on) {
-        showVariable(QStringLiteral("hr"));
-    }
-    notify();
+    setZoneOverlay(m_showHRZones, on, QStringLiteral("hr"));
 }
 
 void GraphSettingsNotifier::togglePaceZones(bool on)
 {
-    m_showPaceZones = on;
-    if (on) {
-        showVariable(QStringLiteral("pace"));
-    }
-    notify();
+    setZoneOverlay(m_showPaceZones, on, QStringLiteral("pace"));
 }
 
 void GraphSettingsNotifier::togglePowerZones(bool on)
 {
-    m_showPowerZones = on;
-    if (on) {
-        showVariable(QStringLiteral("power"));
-    }
-    notify();
+    setZoneOverlay(m_showPowerZones, on, QStringLiteral("power"));
 }
 
 void GraphSettingsNotifier::toggleOptimalHRZone(bool on)
 {
-    m_showOptimalHRZone = on;
-    if (on) {
-        showVariable(QStringLiteral("hr"));
-    }
-    notify();
+    setZoneOverlay(m_showOptimalHRZone, on, QStringLiteral("hr"));
 }
 
 void GraphSettingsNotifier::toggleThresholdLines(bool on)
@@ -158,6 +142,16 @@ void GraphSettingsNotifier::notify()
 void GraphSettingsNotifier::showVariable(const QString &key)
 {
     m_unselectedMetrics.removeOne(key);
+}
+
+void GraphSettingsNotifier::setZoneOverlay(bool &shown, bool on, const QString &variable)
+{
+    shown = on;
+    // An overlay is drawn on its variable's chart, so that chart shows again.
+    if (on) {
+        showVariable(variable);
+    }
+    notify();
 }
 
 void GraphSettingsNotifier::thresholdLinesChanged()

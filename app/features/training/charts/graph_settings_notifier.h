@@ -72,6 +72,7 @@ signals:
 private:
     void notify();
     void showVariable(const QString &key);
+    void setZoneOverlay(bool &shown, bool on, const QString &variable);
     void thresholdLinesChanged();
 
     QStringList m_unselectedMetrics;

@@ -1,5 +1,6 @@
 #include "features/training/charts/statistics_items.h"
 
+#include "tavrolo_ui_library/kit/overlay/surface_card.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 #include "tavrolo_ui_library/kit/wrap_row.h"
 
@@ -17,13 +18,7 @@ constexpr double statisticsUnitOpacity = 0.7;
 
 QLabel *statisticsLabel(const QString &text, const kit::TextStyle &style, QColor color)
 {
-    auto *label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(style.font());
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
+    return kit::makeStyledLabel(text, style.withColor(color), nullptr, true);
 }
 
 QWidget *statisticItem(const WindowStatistic &statistic)

@@ -6,7 +6,7 @@
 #include "support/await_task.h"
 #include "support/bare_rows.h"
 #include "support/log_capture.h"
-#include "support/temp_app_folder.h"
+#include "support/registry_database_test.h"
 #include "tests/features/agent/tools/tool_json.h"
 
 #include <gtest/gtest.h>
@@ -22,12 +22,11 @@ using tavrolo::testing::awaitTask;
 using testing::json;
 
 /// A temporary database with the tools' services in a registry of the test's own.
-class ListToolsTest : public ::testing::Test
+class ListToolsTest : public tavrolo::testing::RegistryDatabaseTest
 {
 protected:
     ListToolsTest()
     {
-        registry.put<database::TavroloDatabase>(database);
         registry.put<QueryableMetricsProvider>(
             std::make_shared<QueryableMetricsProvider>(registry));
     }
@@ -50,11 +49,6 @@ protected:
                 variables << QString::fromStdString(metric["variable"].get<std::string>());
         return variables;
     }
-
-    tavrolo::testing::TempAppFolder folder;
-    runtime::ServiceRegistry registry;
-    std::shared_ptr<database::TavroloDatabase> database =
-        std::make_shared<database::TavroloDatabase>();
 };
 
 TEST_F(ListToolsTest, ListsOnlyMetricsWithDataUnlessAskedForTheWholeCatalogue)

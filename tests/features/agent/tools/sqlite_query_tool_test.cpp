@@ -7,7 +7,7 @@
 #include "support/await_task.h"
 #include "support/bare_rows.h"
 #include "support/log_capture.h"
-#include "support/temp_app_folder.h"
+#include "support/registry_database_test.h"
 #include "tests/features/agent/tools/tool_json.h"
 
 #include <gtest/gtest.h>
@@ -20,12 +20,11 @@ using tavrolo::testing::awaitTask;
 using testing::json;
 
 /// A temporary database with two tags and the query tool's handle (limits injectable).
-class SqliteQueryToolTest : public ::testing::Test
+class SqliteQueryToolTest : public tavrolo::testing::RegistryDatabaseTest
 {
 protected:
     SqliteQueryToolTest()
     {
-        registry.put<database::TavroloDatabase>(database);
         for (const char *id : {"t1", "t2"})
             tavrolo::testing::storeBareRow(
                 *database,
@@ -54,11 +53,6 @@ protected:
             database->customSelect(QStringLiteral("SELECT COUNT(*) AS n FROM abstract_tags")));
         return std::get<std::int64_t>(rows.front().value(QStringLiteral("n")));
     }
-
-    tavrolo::testing::TempAppFolder folder;
-    runtime::ServiceRegistry registry;
-    std::shared_ptr<database::TavroloDatabase> database =
-        std::make_shared<database::TavroloDatabase>();
 };
 
 void expectFailureCarriesMetadata(const Json &result, const Json &arguments)

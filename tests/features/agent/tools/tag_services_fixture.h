@@ -6,7 +6,7 @@
 #include "features/tags/tag_services.h"
 #include "runtime/service_registry.h"
 #include "support/await_task.h"
-#include "support/temp_app_folder.h"
+#include "support/registry_database_test.h"
 
 #include <gtest/gtest.h>
 
@@ -16,14 +16,10 @@ namespace tavrolo::agent_tools::testing {
 
 /// A temporary database in the registry with the tag services as the application registers
 /// them; the tools read their stores from the registry.
-class TagServicesTest : public ::testing::Test
+class TagServicesTest : public tavrolo::testing::RegistryDatabaseTest
 {
 protected:
-    TagServicesTest()
-    {
-        registry.put<database::TavroloDatabase>(database);
-        tags::registerTagServices(registry, database);
-    }
+    TagServicesTest() { tags::registerTagServices(registry, database); }
 
     /// The planning services too, as the application registers them.
     void registerPlanning()
@@ -46,11 +42,6 @@ protected:
                                                 .integration = QStringLiteral("manual"),
                                                 .color = QStringLiteral("#808080")}));
     }
-
-    tavrolo::testing::TempAppFolder folder;
-    runtime::ServiceRegistry registry;
-    std::shared_ptr<database::TavroloDatabase> database =
-        std::make_shared<database::TavroloDatabase>();
 };
 
 } // namespace tavrolo::agent_tools::testing

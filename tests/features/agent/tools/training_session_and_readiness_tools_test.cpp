@@ -8,7 +8,7 @@
 #include "runtime/service_registry.h"
 #include "support/await_task.h"
 #include "support/bare_rows.h"
-#include "support/temp_app_folder.h"
+#include "support/registry_database_test.h"
 #include "tests/features/agent/tools/tool_json.h"
 #include "tests/features/training/data/session_rows.h"
 
@@ -38,12 +38,11 @@ bool anyKeyEndsInSamples(const Json &value)
     return false;
 }
 
-class TrainingSessionToolTest : public ::testing::Test
+class TrainingSessionToolTest : public tavrolo::testing::RegistryDatabaseTest
 {
 protected:
     TrainingSessionToolTest()
     {
-        registry.put<database::TavroloDatabase>(database);
         registry.put<settings::AbstractAthleteSettingsRepository>(
             std::make_shared<settings::SqliteAthleteSettingsRepository>(database));
     }
@@ -52,11 +51,6 @@ protected:
     {
         return awaitTask(getTrainingSessionTool(registry, json(arguments)));
     }
-
-    tavrolo::testing::TempAppFolder folder;
-    runtime::ServiceRegistry registry;
-    std::shared_ptr<database::TavroloDatabase> database =
-        std::make_shared<database::TavroloDatabase>();
 };
 
 TEST_F(TrainingSessionToolTest, AStoredSessionComesBackWithoutItsSamples)

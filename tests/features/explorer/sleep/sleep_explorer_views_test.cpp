@@ -12,6 +12,7 @@
 #include "tavrolo_ui_library/content_widgets/recent_card_widgets.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tests/features/explorer/sleep/sleep_explorer_fakes.h"
+#include "tests/features/sleep/sleep_test_nights.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -94,10 +95,10 @@ SleepWorkbenchData nightWithHeartRate(const QString &id, DateTime start, int lev
     data.date =
         DateTime::local(start.year(), start.month(), start.day()).add(std::chrono::hours(24));
     data.startTime = start;
-    sleep::SampleMapBuilder<int> hr;
-    for (int minute = 0; minute <= 420; minute += 10)
-        hr.set(start.add(std::chrono::minutes(minute)), level + (minute / 10) % 9);
-    data.cacheSamples(QStringLiteral("hr"), std::move(hr).build());
+    data.cacheSamples(QStringLiteral("hr"),
+                      sleep::testing::sampledEvery<int>(10, start, 420, [level](int minute) {
+                          return level + (minute / 10) % 9;
+                      }));
     return data;
 }
 
@@ -372,12 +373,12 @@ TEST_F(SleepExplorerViewsTest, ScreenshotOfThreeNightsInLightAndDark)
 TEST_F(SleepExplorerViewsTest, TheWorkbenchDrawsOneHypnogramLinePerNight)
 {
     const auto withStages = [](SleepWorkbenchData night, DateTime start, sleep::SleepPhase first) {
-        sleep::SampleMapBuilder<sleep::SleepPhase> stages;
-        stages.set(start, first);
-        stages.set(start.add(std::chrono::minutes(30)), sleep::SleepPhase::Deep);
-        stages.set(start.add(std::chrono::minutes(90)), sleep::SleepPhase::Rem);
-        stages.set(start.add(std::chrono::minutes(150)), sleep::SleepPhase::Awake);
-        night.cacheSamples(QStringLiteral("hypnogram"), std::move(stages).build());
+        const std::pair<int, sleep::SleepPhase> changes[] = {{0, first},
+                                                             {30, sleep::SleepPhase::Deep},
+                                                             {90, sleep::SleepPhase::Rem},
+                                                             {150, sleep::SleepPhase::Awake}};
+        night.cacheSamples(QStringLiteral("hypnogram"),
+                           sleep::testing::hypnogramOf(start, changes));
         return night;
     };
     const DateTime g1 = DateTime::local(2024, 3, 11, 23, 0);

@@ -15,29 +15,8 @@
 namespace tavrolo::home::testing {
 namespace {
 
-using metric_query::Row;
-using metric_query::Rows;
 using widget_controllers::getOrCreateWidgetController;
 using widget_spec::TavroloWidgetSpecV2;
-
-Rows runs()
-{
-    Rows rows;
-    const double distances[] = {10.2, 5.4, 21.1, 8.0, 12.6};
-    for (int day = 1; day <= 5; ++day)
-        rows.push_back(Row{{"id", QStringLiteral("s%1").arg(day)},
-                           {"training.start_time", common::DateTime::local(2025, 3, day, 7, 30)},
-                           {"training.distance", distances[day - 1]}});
-    return rows;
-}
-
-Rows progressRows()
-{
-    return {Row{{"training.start_time", common::DateTime::local(2025, 3, 3)},
-                {"training.distance", 100}},
-            Row{{"training.start_time", common::DateTime::local(2025, 3, 5)},
-                {"training.distance", 50}}};
-}
 
 TavroloWidgetSpecV2 widget(const char *id,
                            const char *title,
@@ -90,13 +69,17 @@ protected:
                    "Weekly goal",
                    widget_spec::ProgressBarPresentation{.target = 120, .circular = true});
         controller<query_widgets::DataTableWithDataQueryController>(
-            recent, metric_query::DomainType::Training, recent, registry, answering(runs()));
+            recent,
+            metric_query::DomainType::Training,
+            recent,
+            registry,
+            answering(dailyRuns({10.2, 5.4, 21.1, 8.0, 12.6})));
         controller<query_widgets::DataTableWithDataQueryController>(
             sleep, metric_query::DomainType::Sleep, sleep, registry, answering({}));
         controller<query_widgets::ProgressBarController>(
-            bar, bar, registry, answering(progressRows()));
+            bar, bar, registry, answering(twoDistanceDays()));
         controller<query_widgets::ProgressBarController>(
-            gauge, gauge, registry, answering(progressRows()));
+            gauge, gauge, registry, answering(twoDistanceDays()));
 
         auto shown = std::make_unique<QWidget>();
         shown->setAutoFillBackground(true);

@@ -17,28 +17,7 @@ namespace tavrolo::home::testing {
 namespace {
 
 using dashboard::DashboardLayoutType;
-using metric_query::Row;
-using metric_query::Rows;
 using widget_spec::TavroloWidgetSpecV2;
-
-Rows runs()
-{
-    Rows rows;
-    const double distances[] = {10200, 5400, 21100, 8000, 12600, 7300};
-    for (int day = 1; day <= 6; ++day)
-        rows.push_back(Row{{"id", QStringLiteral("s%1").arg(day)},
-                           {"training.start_time", common::DateTime::local(2025, 3, day, 7, 30)},
-                           {"training.distance", distances[day - 1]}});
-    return rows;
-}
-
-Rows distanceRows()
-{
-    return {Row{{"training.start_time", common::DateTime::local(2025, 3, 3)},
-                {"training.distance", 100}},
-            Row{{"training.start_time", common::DateTime::local(2025, 3, 5)},
-                {"training.distance", 50}}};
-}
 
 TavroloWidgetSpecV2 queried(TavroloWidgetSpecV2 widget, const char *title)
 {
@@ -113,7 +92,7 @@ protected:
                             metric_query::DomainType::Training,
                             widget,
                             registry,
-                            answering(runs()));
+                            answering(dailyRuns({10200, 5400, 21100, 8000, 12600, 7300})));
                     },
                     registry);
             else
@@ -122,7 +101,7 @@ protected:
                     widget.id(),
                     [&] {
                         return std::make_shared<query_widgets::ProgressBarController>(
-                            widget, registry, answering(distanceRows()));
+                            widget, registry, answering(twoDistanceDays()));
                     },
                     registry);
         }

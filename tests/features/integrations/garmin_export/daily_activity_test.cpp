@@ -3,6 +3,7 @@
 #include "features/integrations/export_archive/garmin_file.h"
 #include "json_mutations.h"
 #include "support/fixtures.h"
+#include "support/json_object_keys.h"
 #include "support/scoped_time.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <cctype>
 #include <random>
 #include <string>
@@ -42,15 +40,6 @@ inline std::vector<std::string> jsonMutations(const std::string &text, int count
 inline std::string nestedLists(std::size_t levels, const std::string &inner = "1")
 {
     return std::string(levels, '[') + inner + std::string(levels, ']');
-}
-
-/// The keys of a JSON object in their order.
-inline std::vector<std::string> keysOf(const nlohmann::ordered_json &record)
-{
-    std::vector<std::string> keys;
-    for (const auto &[key, value] : record.items())
-        keys.push_back(key);
-    return keys;
 }
 
 } // namespace tavrolo::testing

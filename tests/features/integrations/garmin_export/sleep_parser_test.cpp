@@ -2,11 +2,12 @@
 
 #include "features/integrations/export_archive/garmin_file.h"
 #include "json_mutations.h"
+#include "support/file_io.h"
+#include "support/json_object_keys.h"
 #include "support/log_capture.h"
 #include "support/scoped_time.h"
 #include "tavrolo_fit_tool/fit_parsers/health_fit_builder.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -213,10 +214,10 @@ TEST(SleepFitTest, AnEncodedSleepFileGoesThroughTheSleepParser)
     const auto bytes = buildFile({fileId(), level(0, 2), level(1, 3), level(2, 4), level(3, 1)});
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("sleep.fit"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(reinterpret_cast<const char *>(bytes.data()), static_cast<qint64>(bytes.size()));
-    file.close();
+    ASSERT_NO_FATAL_FAILURE(
+        tavrolo::testing::writeFile(path,
+                                    QByteArray(reinterpret_cast<const char *>(bytes.data()),
+                                               static_cast<qsizetype>(bytes.size()))));
 
     const auto record = parseSleepDataFromFit(*export_archive::createGarminFileImpl(path));
     ASSERT_TRUE(record);

@@ -308,11 +308,7 @@ TEST_F(PolarHistoryImportTest, TheExtractionFolderIsGoneAfterARunThatWorkedOrFai
 
     // An archive that cannot be read fails after its folder was made.
     const QString unreadable = source.filePath(QStringLiteral("unreadable.zip"));
-    {
-        QFile file(unreadable);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("not an archive");
-    }
+    ASSERT_NO_FATAL_FAILURE(writeFile(unreadable, "not an archive"));
     EXPECT_ANY_THROW(run({QStringLiteral("hr247")}, false, unreadable));
     EXPECT_TRUE(m_log.messages(logging::LogLevel::Error)
                     .contains(QStringLiteral("Failed to parse and save Polar history data")));

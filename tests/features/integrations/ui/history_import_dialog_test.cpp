@@ -12,6 +12,8 @@
 #include "support/await_task.h"
 #include "support/event_turns.h"
 #include "support/fake_file_picker.h"
+#include "support/file_io.h"
+#include "support/label_texts.h"
 #include "support/screenshots.h"
 #include "support/window_shots.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
@@ -21,8 +23,6 @@
 #include "tests/features/integrations/ui/page_waits.h"
 
 #include <QAbstractButton>
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
 
@@ -190,12 +190,9 @@ TEST_F(HistoryImportDialogTest, TheFormFollowsTheSourceTheTypesAndTheDates)
 TEST_F(HistoryImportDialogTest, AnImportThatFindsNothingEndsWithOnlyClose)
 {
     QTemporaryDir exported;
-    QDir().mkpath(exported.filePath(QStringLiteral("DI_CONNECT/DI-Connect-Wellness")));
-    QFile empty(
-        exported.filePath(QStringLiteral("DI_CONNECT/DI-Connect-Wellness/a_sleepData.json")));
-    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
-    empty.write("[]");
-    empty.close();
+    ASSERT_NO_FATAL_FAILURE(tavrolo::testing::writeFile(
+        exported.filePath(QStringLiteral("DI_CONNECT/DI-Connect-Wellness/a_sleepData.json")),
+        "[]"));
     ASSERT_NE(openInWindow(), nullptr);
     HistoricalImport &import = *m_controller->historicalImport();
     import.selectedSourcePath.set(exported.path());
@@ -265,9 +262,8 @@ TEST_F(HistoryImportDialogTest, InFinnishThePagesOverviewAndConnectionAreFinnish
         const auto connect = config.connectionInfo.resolvedConnectButtonLabel(std::nullopt);
         const auto fallback = config.connectionInfo.resolvedWebFallbackButtonLabel(std::nullopt);
         std::unique_ptr<QWidget> overview(config.overviewSections.front()());
-        QStringList overviewTexts;
-        for (const QLabel *label : overview->findChildren<QLabel *>())
-            overviewTexts << label->text();
+        const QStringList overviewTexts =
+            tavrolo::testing::labelTextsOf(overview.get(), tavrolo::testing::LabelsRead::all);
         l10n::L10n::setActive(std::nullopt);
 
         EXPECT_TRUE(help.value_or(QString()).startsWith(QStringLiteral("Yhdistäminen avaa")));

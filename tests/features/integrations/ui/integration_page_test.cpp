@@ -18,6 +18,7 @@
 #include "support/event_turns.h"
 #include "support/fake_http_server.h"
 #include "support/fake_url_launcher.h"
+#include "support/label_texts.h"
 #include "support/loopback_sign_in.h"
 #include "support/widget_clicks.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
@@ -56,10 +57,7 @@ QString helpText(QWidget *root)
     QWidget *box = shownOnPage(root, QStringLiteral("integration_help_box"));
     if (!box)
         return QStringLiteral("<none>");
-    QStringList texts;
-    for (const QLabel *label : box->findChildren<QLabel *>())
-        texts << label->text();
-    return texts.join(u'|');
+    return tavrolo::testing::labelTextsOf(box, tavrolo::testing::LabelsRead::all).join(u'|');
 }
 
 /// A page over Garmin's frame controller in a window of its own, with the connect flow over a

@@ -11,6 +11,7 @@
 #include "support/fake_http_server.h"
 #include "support/fake_url_launcher.h"
 #include "support/intervals_preset.h"
+#include "support/label_texts.h"
 #include "support/screenshots.h"
 #include "support/widget_clicks.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
@@ -336,9 +337,8 @@ TEST_F(IntervalsPageTest, OnAPhoneSizeWindowTheFormOpensAsASheetThatLeadsWithIts
     openDialog();
     QWidget *form = shownOnPage(m_window, QStringLiteral("intervals-credentials-form"));
     ASSERT_NE(form, nullptr);
-    QStringList texts;
-    for (const QLabel *label : form->findChildren<QLabel *>())
-        texts << label->text();
+    const QStringList texts =
+        tavrolo::testing::labelTextsOf(form, tavrolo::testing::LabelsRead::all);
     EXPECT_TRUE(texts.contains(QStringLiteral("Enter your Intervals.icu API credentials")))
         << texts.join(u'|').toStdString();
     bool titled = false;

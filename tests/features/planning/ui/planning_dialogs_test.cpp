@@ -239,6 +239,27 @@ TEST_F(PlanningDialogsTest, TheBlockGridFollowsStartWeeksAndTheSelectionOrder)
     EXPECT_EQ(dialog->inputs().sessionsPerDay, 1);
 }
 
+// The legend wraps into lines of the grid's width: wide, any number of entries take the one
+// line an empty legend keeps; narrower than an entry, each entry takes a line of the same height.
+TEST_F(PlanningDialogsTest, TheBlockGridsLegendTakesALinePerWrappedEntry)
+{
+    const auto heightWith = [](int entries, int width) {
+        BlockGridLayout layout;
+        for (int i = 0; i < entries; ++i)
+            layout.legend.push_back({QStringLiteral("Workout %1").arg(i), QColor(0x64B5F6)});
+        BlockPreviewGrid grid;
+        grid.setLayoutData(std::move(layout));
+        return grid.heightForWidth(width);
+    };
+    const int oneLine = heightWith(0, 800);
+    EXPECT_EQ(heightWith(1, 800), oneLine);
+    EXPECT_EQ(heightWith(3, 800), oneLine);
+    EXPECT_EQ(heightWith(1, 1), oneLine);
+    const int lineStep = heightWith(2, 1) - oneLine;
+    EXPECT_GT(lineStep, 0);
+    EXPECT_EQ(heightWith(3, 1), oneLine + 2 * lineStep);
+}
+
 TEST_F(PlanningDialogsTest, ZeroSessionsADayConfirmsZeroCreatesNothingAndClosesWithZero)
 {
     storeTemplate(testing::workoutTemplate(QStringLiteral("A"), QStringLiteral("Workout A")));

@@ -160,5 +160,32 @@ TEST_F(TemplatePreviewGraphTest, PacePreviewLightAndDark)
                      .isEmpty());
 }
 
+// Four entries fill one line when wide and take a line each when narrower than any of them;
+// between, a narrower legend never takes fewer lines.
+TEST_F(TemplatePreviewGraphTest, TheLegendWrapsItsEntriesIntoLinesOfItsWidth)
+{
+    const TemplatePreviewLegend legend(
+        {{QStringLiteral("Warm-up"), IntensityClass::warmUp},
+         {QStringLiteral("Threshold interval"), IntensityClass::active},
+         {QStringLiteral("Rest"), IntensityClass::rest},
+         {QStringLiteral("Cool-down"), IntensityClass::coolDown}});
+    std::vector<int> heights;
+    for (int width = 800; width >= 1; --width) {
+        const int height = legend.heightForWidth(width);
+        if (heights.empty() || height != heights.back()) {
+            if (!heights.empty()) {
+                ASSERT_GT(height, heights.back()) << width;
+            }
+            heights.push_back(height);
+        }
+    }
+    ASSERT_EQ(heights.size(), 4U);
+    const int oneLine = heights.front();
+    EXPECT_GE(oneLine, TemplatePreviewLegend::swatch);
+    // Every further line adds its height and the gap above it.
+    EXPECT_NEAR(heights.back(), 4 * oneLine + 3 * TemplatePreviewLegend::lineGap, 4.0);
+    EXPECT_EQ(TemplatePreviewLegend({}).heightForWidth(300), 0);
+}
+
 } // namespace
 } // namespace tavrolo::planning_ui

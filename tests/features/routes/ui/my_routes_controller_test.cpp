@@ -11,55 +11,21 @@ using tavrolo::testing::awaitTask;
 
 const std::vector<training::Coordinate> coastPoints{{60.1, 24.9}, {60.2, 25.0}};
 const std::vector<training::Coordinate> editedPoints{{61.0, 23.0}, {61.1, 23.1}, {61.2, 23.2}};
+const QString running = QStringLiteral("running");
 
-class MyRoutesControllerTest : public ::testing::Test
+class MyRoutesControllerTest : public testing::RouteStoresTest
 {
 protected:
-    void TearDown() override
-    {
-        if (m_sampleStore->isInitialized())
-            awaitTask(m_sampleStore->close());
-    }
-
-    void openSampleStore() { awaitTask(m_sampleStore->initialize()); }
-
-    void addRoute(const QString &id,
-                  int createdSecond,
-                  const std::vector<training::Coordinate> &points = {})
-    {
-        SavedRoute route;
-        route.id = id;
-        route.name = QStringLiteral("Route ") + id;
-        route.sportType = QStringLiteral("running");
-        route.createdAt = common::DateTime::fromSecondsSinceEpoch(1'750'000'000 + createdSecond);
-        awaitTask(m_database->upsert(database::SavedRoutesCompanion::wholeRow(route)));
-        writePoints(id, points);
-    }
-
-    void writePoints(const QString &id, const std::vector<training::Coordinate> &points)
-    {
-        if (points.empty())
-            return;
-        awaitTask(m_sampleStore->executeWithConnection(
-            testing::WriteRoutePoints{id, testing::routePointsOf(points)}));
-    }
-
     void addMatch(const QString &routeId, const QString &sessionId)
     {
         awaitTask(insertRouteSessionMatch(
-            *m_database,
+            m_database,
             RouteSessionMatch{
                 routeId, sessionId, 1.0, common::DateTime::fromSecondsSinceEpoch(1)}));
     }
 
-    tavrolo::testing::TempAppFolder m_folder;
-    tavrolo::testing::LogCapture m_log;
-    std::shared_ptr<database::TavroloDatabase> m_database =
-        std::make_shared<database::TavroloDatabase>();
-    std::shared_ptr<samplestore::DuckDBService> m_sampleStore =
-        std::make_shared<samplestore::DuckDBService>();
     int m_storeLookups = 0;
-    MyRoutesController m_controller{m_database, [this] {
+    MyRoutesController m_controller{database(), [this] {
                                         ++m_storeLookups;
                                         return m_sampleStore;
                                     }};
@@ -79,8 +45,8 @@ TEST_F(MyRoutesControllerTest, NoRoutesLeaveNothingSelected)
 TEST_F(MyRoutesControllerTest, AReloadSelectsTheNewestRouteAndCountsMatches)
 {
     openSampleStore();
-    addRoute(QStringLiteral("old"), 1, coastPoints);
-    addRoute(QStringLiteral("new"), 2, editedPoints);
+    addRoute(QStringLiteral("old"), running, 1, {}, coastPoints);
+    addRoute(QStringLiteral("new"), running, 2, {}, editedPoints);
     addMatch(QStringLiteral("old"), QStringLiteral("s1"));
     addMatch(QStringLiteral("old"), QStringLiteral("s2"));
 
@@ -100,7 +66,7 @@ TEST_F(MyRoutesControllerTest, AReloadSelectsTheNewestRouteAndCountsMatches)
 
 TEST_F(MyRoutesControllerTest, EmptyPointsAreCachedOnlyFromAnOpenStore)
 {
-    addRoute(QStringLiteral("r"), 1);
+    addRoute(QStringLiteral("r"), running, 1);
     awaitTask(m_controller.selectRoute(QStringLiteral("r")));
     EXPECT_TRUE(m_controller.selectedRoutePoints()().empty());
 
@@ -109,7 +75,7 @@ TEST_F(MyRoutesControllerTest, EmptyPointsAreCachedOnlyFromAnOpenStore)
     awaitTask(m_controller.selectRoute(QStringLiteral("r")));
     EXPECT_EQ(m_controller.selectedRoutePoints()(), coastPoints);
 
-    addRoute(QStringLiteral("bare"), 2);
+    addRoute(QStringLiteral("bare"), running, 2);
     awaitTask(m_controller.selectRoute(QStringLiteral("bare")));
     const int lookups = m_storeLookups;
     awaitTask(m_controller.selectRoute(QStringLiteral("r")));
@@ -121,7 +87,7 @@ TEST_F(MyRoutesControllerTest, EmptyPointsAreCachedOnlyFromAnOpenStore)
 TEST_F(MyRoutesControllerTest, AnEditedRouteShowsItsNewPointsAfterALoad)
 {
     openSampleStore();
-    addRoute(QStringLiteral("r"), 1, coastPoints);
+    addRoute(QStringLiteral("r"), running, 1, {}, coastPoints);
     awaitTask(m_controller.loadRoutes());
     EXPECT_EQ(m_controller.selectedRoutePoints()(), coastPoints);
 
@@ -136,7 +102,7 @@ TEST_F(MyRoutesControllerTest, AnEditedRouteShowsItsNewPointsAfterALoad)
 TEST_F(MyRoutesControllerTest, SelectingTheShownRouteReadsNothing)
 {
     openSampleStore();
-    addRoute(QStringLiteral("r"), 1, coastPoints);
+    addRoute(QStringLiteral("r"), running, 1, {}, coastPoints);
     awaitTask(m_controller.loadRoutes());
     const int lookups = m_storeLookups;
     awaitTask(m_controller.selectRoute(QStringLiteral("r")));

@@ -82,14 +82,14 @@ double equatorDegrees(double meters)
 
 const std::vector<RoutePointInput> abc{{60.0, 24.0}, {60.01, 24.0}, {60.02, 24.0}};
 
-class RouteEditorControllerTest : public ::testing::Test
+class RouteEditorControllerTest : public testing::RouteStoresTest
 {
 protected:
     std::unique_ptr<RouteEditorController> make(bool routing = true,
                                                 std::optional<database::SavedRoute> existing = {})
     {
         return std::make_unique<RouteEditorController>(
-            RouteEditorController::Dependencies{.database = m_database,
+            RouteEditorController::Dependencies{.database = database(),
                                                 .sampleStore = m_sampleStore,
                                                 .existingRoute = std::move(existing),
                                                 .pathBuilder = m_router,
@@ -111,12 +111,6 @@ protected:
 
     std::shared_ptr<runtime::ManualClock> m_clock = std::make_shared<runtime::ManualClock>();
     std::shared_ptr<FakeRouter> m_router = std::make_shared<FakeRouter>();
-    tavrolo::testing::TempAppFolder m_folder;
-    tavrolo::testing::LogCapture m_log;
-    std::shared_ptr<database::TavroloDatabase> m_database =
-        std::make_shared<database::TavroloDatabase>();
-    std::shared_ptr<samplestore::DuckDBService> m_sampleStore =
-        std::make_shared<samplestore::DuckDBService>();
 };
 
 TEST_F(RouteEditorControllerTest, EachOperationNotifiesOnceAndNothingWhenItCannotApply)
@@ -439,7 +433,7 @@ TEST_F(RouteEditorControllerTest, ADisposedEditorIgnoresItsTimerAndLateBuilds)
 
 TEST_F(RouteEditorControllerTest, SavingNeedsANameASportAndTwoPoints)
 {
-    awaitTask(m_sampleStore->initialize());
+    openSampleStore();
     auto editor = make();
     editor->setInitialPoints(abc);
     editor->setRouteName(QStringLiteral("   "));
@@ -462,7 +456,7 @@ TEST_F(RouteEditorControllerTest, SavingNeedsANameASportAndTwoPoints)
     const auto copy = awaitTask(edit->save(true));
     ASSERT_TRUE(copy);
     EXPECT_NE(copy.value().id, saved.value().id);
-    const auto routes = awaitTask(getAllSavedRoutes(*m_database));
+    const auto routes = awaitTask(getAllSavedRoutes(m_database));
     EXPECT_EQ(routes.size(), 2U);
     const samplestore::RoutePointStore store(m_sampleStore);
     const auto firstPoints = awaitTask(store.getRoutePoints(saved.value().id));

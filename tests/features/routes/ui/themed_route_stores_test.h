@@ -30,12 +30,6 @@ protected:
         RouteStoresTest::TearDown();
     }
 
-    /// The test's database, shared without being owned.
-    std::shared_ptr<database::TavroloDatabase> database()
-    {
-        return {&m_database, [](auto *) {}};
-    }
-
     /// The window in light and in dark side by side, saved under the name.
     void shoot(const QString &name,
                QSize size,

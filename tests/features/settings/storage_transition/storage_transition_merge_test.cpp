@@ -4,6 +4,7 @@
 #include "features/planning/planned_training_session.h"
 #include "features/settings/storage_transition/storage_transition_config_merge_service.h"
 #include "support/await_task.h"
+#include "support/file_io.h"
 #include "support/log_capture.h"
 
 #include <QDir>
@@ -29,11 +30,7 @@ class StorageTransitionMergeTest : public ::testing::Test
 protected:
     static void write(const QString &folder, const QString &path, const QByteArray &bytes)
     {
-        const QString file = QDir(folder).filePath(path);
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        QFile out(file);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(bytes);
+        tavrolo::testing::writeFile(QDir(folder).filePath(path), bytes);
     }
 
     static void write(const QString &folder, const QString &path, const Json &json)

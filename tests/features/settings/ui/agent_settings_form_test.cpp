@@ -67,17 +67,6 @@ protected:
         return nullptr;
     }
 
-    QStringList shownTexts() const
-    {
-        QStringList texts;
-        for (auto *label : form->findChildren<QLabel *>()) {
-            if (label->isVisible()) {
-                texts << label->text();
-            }
-        }
-        return texts;
-    }
-
     void TearDown() override
     {
         window.reset();

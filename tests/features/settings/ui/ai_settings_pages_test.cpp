@@ -23,6 +23,7 @@
 #include "runtime/tasks.h"
 #include "support/event_turns.h"
 #include "support/fake_clipboard.h"
+#include "support/label_texts.h"
 #include "support/screenshots.h"
 #include "support/themed_test.h"
 #include "support/wait_for.h"
@@ -51,6 +52,7 @@ namespace {
 using settings::LocalAgentProviderType;
 using settings::LocalAgentSettings;
 using settings::SettingsModel;
+using tavrolo::testing::labelTextsOf;
 using tavrolo::testing::runFor;
 using tavrolo::testing::waitFor;
 
@@ -62,16 +64,6 @@ T *aiShownChild(QWidget *root, const QString &name)
             return widget;
     }
     return nullptr;
-}
-
-QStringList aiShownLabels(const QWidget *root)
-{
-    QStringList texts;
-    for (const QLabel *label : root->findChildren<QLabel *>()) {
-        if (label->isVisible())
-            texts << label->text();
-    }
-    return texts;
 }
 
 // The y of a visible label's text within `root`; -1 when none shows it.
@@ -99,7 +91,7 @@ void aiTypeText(QWidget *editor, const QString &text)
 QString aiToastText(QWidget *host)
 {
     QWidget *toast = kit::Toaster::of(host)->currentToast();
-    return toast ? aiShownLabels(toast).join(u'|') : QString();
+    return toast ? labelTextsOf(toast).join(u'|') : QString();
 }
 
 class AiSettingsPagesTest : public tavrolo::testing::ThemedTest
@@ -338,7 +330,7 @@ TEST_F(AiSettingsPagesTest, ThePreviewShowsThreeEnabledSkillsAndNothingBeforeThe
     QStringList names;
     for (QWidget *row : page->findChildren<QWidget *>(QStringLiteral("skillsPreviewRow")))
         if (row->isVisible())
-            names << aiShownLabels(row);
+            names << labelTextsOf(row);
     EXPECT_EQ(names,
               (QStringList{QStringLiteral("fitness-progression"),
                            QStringLiteral("longitudinal-trends"),
@@ -381,7 +373,7 @@ TEST_F(AiSettingsPagesTest, TheMobileSectionListsTheUsersSkillsFirstAndSystemSki
         [page] { return aiShownChild(page, QStringLiteral("aiMobileSkill-taper")) != nullptr; }));
     EXPECT_LT(aiLabelTop(page, QStringLiteral("YOUR SKILLS")),
               aiLabelTop(page, QStringLiteral("SYSTEM SKILLS")))
-        << aiShownLabels(page).join(u'|').toStdString();
+        << labelTextsOf(page).join(u'|').toStdString();
     EXPECT_NE(aiShownChild(aiShownChild(page, QStringLiteral("aiMobileSkill-taper")),
                            QStringLiteral("aiMobileSkillMore")),
               nullptr);
@@ -447,9 +439,9 @@ TEST_F(AiSettingsPagesTest, DeletingAsksFirstAndACancelledQuestionKeepsTheSkill)
     ASSERT_TRUE(waitFor(pressDelete));
     ASSERT_TRUE(waitFor(
         [overlay] { return aiShownChild(overlay, QStringLiteral("dialog-cancel")) != nullptr; }));
-    EXPECT_TRUE(aiShownLabels(overlay).contains(
+    EXPECT_TRUE(labelTextsOf(overlay).contains(
         QStringLiteral("Are you sure you want to delete \"taper\"? This action cannot be undone.")))
-        << aiShownLabels(overlay).join(u'|').toStdString();
+        << labelTextsOf(overlay).join(u'|').toStdString();
     QTest::mouseClick(aiShownChild(overlay, QStringLiteral("dialog-cancel")), Qt::LeftButton);
     ASSERT_TRUE(waitFor(
         [overlay] { return aiShownChild(overlay, QStringLiteral("dialog-cancel")) == nullptr; }));
@@ -547,8 +539,7 @@ TEST_F(AiSettingsPagesTest, TheEditorShowsTheFolderNameOnlyWhileItDiffersFromThe
     }
 
     editor->setPreviewShown(true);
-    EXPECT_TRUE(
-        aiShownLabels(editor).contains(QStringLiteral("Start typing your instructions...")));
+    EXPECT_TRUE(labelTextsOf(editor).contains(QStringLiteral("Start typing your instructions...")));
 }
 
 TEST_F(AiSettingsPagesTest, TheEditorRefusesANameWithoutLettersAndSavesANewSkill)
@@ -579,7 +570,7 @@ TEST_F(AiSettingsPagesTest, SharingASkillDeletedMeanwhileSaysItIsNotFound)
     storeUserSkill("gone", "Soon gone");
     ASSERT_TRUE(skills->deleteUserSkill(QStringLiteral("gone")));
     auto *dialog = show(new SkillShareDialog(QStringLiteral("gone")));
-    EXPECT_EQ(aiShownLabels(dialog), QStringList{QStringLiteral("Skill not found: gone")});
+    EXPECT_EQ(labelTextsOf(dialog), QStringList{QStringLiteral("Skill not found: gone")});
 
     storeUserSkill("kept", "Ratio: easy");
     auto *shared = show(new SkillShareDialog(QStringLiteral("kept")));
@@ -630,8 +621,8 @@ TEST_F(AiSettingsPagesTest, BothPagesEmbedTheProviderFormAndTheRowNamesTheStored
     auto *mobile = show(new SettingsAiMobile(registry()));
     QWidget *row = aiShownChild(mobile, QStringLiteral("aiMobileProviderRow"));
     ASSERT_NE(row, nullptr);
-    EXPECT_TRUE(aiShownLabels(row).contains(openAi.displayName))
-        << aiShownLabels(row).join(u'|').toStdString();
+    EXPECT_TRUE(labelTextsOf(row).contains(openAi.displayName))
+        << labelTextsOf(row).join(u'|').toStdString();
 }
 
 TEST_F(AiSettingsPagesTest, TheMobileSaveActionWaitsForChangesAndSpinsWhileSaving)

@@ -22,6 +22,7 @@
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
 #include "support/event_turns.h"
+#include "support/label_texts.h"
 #include "support/loopback_sign_in.h"
 #include "support/recording_navigator.h"
 #include "support/screenshots.h"
@@ -46,6 +47,7 @@ namespace tavrolo::settings_ui {
 namespace {
 
 using navigation::Page;
+using tavrolo::testing::labelTextsOf;
 using tavrolo::testing::runFor;
 using tavrolo::testing::waitFor;
 
@@ -57,16 +59,6 @@ T *shownChild(QWidget *root, const QString &name)
             return widget;
     }
     return nullptr;
-}
-
-QStringList labelTexts(const QWidget *root)
-{
-    QStringList texts;
-    for (const QLabel *label : root->findChildren<QLabel *>()) {
-        if (label->isVisible())
-            texts << label->text();
-    }
-    return texts;
 }
 
 TEST(SettingsRulesTest, TheRailListsAPageOnceItsScreenIsInstalled)
@@ -345,7 +337,7 @@ TEST_F(SettingsScreensTest, SharingLogsFromAnEmptyLogFolderSaysThereAreNone)
     runFor(20);
     index->findChild<kit::IosSettingsListTile *>("settings-index-share-logs")->tap();
     ASSERT_TRUE(waitFor([this] { return kit::Toaster::of(&host)->currentToast() != nullptr; }));
-    EXPECT_TRUE(labelTexts(kit::Toaster::of(&host)->currentToast())
+    EXPECT_TRUE(labelTextsOf(kit::Toaster::of(&host)->currentToast())
                     .contains("Application logs: No application logs are available to share."));
     config::setTavroloAppDirectoryOverride({});
 }
@@ -376,7 +368,7 @@ TEST_F(SettingsScreensTest, TheGeneralPageFollowsTheThemeAndTheLanguageChoice)
     phone.resize(420, 800);
     phone.show();
     runFor(20);
-    EXPECT_TRUE(labelTexts(&phone).contains("yyyy-MM-dd"));
+    EXPECT_TRUE(labelTextsOf(&phone).contains("yyyy-MM-dd"));
 }
 
 TEST_F(SettingsScreensTest, SignedOutTheGeneralPageOffersSignInOnlyWhereASignInServerIsThere)
@@ -386,7 +378,7 @@ TEST_F(SettingsScreensTest, SignedOutTheGeneralPageOffersSignInOnlyWhereASignInS
         page.resize(900, 2400);
         page.show();
         runFor(20);
-        EXPECT_TRUE(labelTexts(&page).contains("No user info found"));
+        EXPECT_TRUE(labelTextsOf(&page).contains("No user info found"));
         return page.findChild<QWidget *>("settingsSignInButton") != nullptr;
     };
     EXPECT_TRUE(signInButton());
@@ -467,7 +459,7 @@ TEST_F(SettingsScreensTest, AnEmptyDisplayNameShowsTheEmailAndEachIntegrationOnc
     EXPECT_EQ(card.findChild<QLabel *>("userInfoName")->text(), "runner@example.fi");
     EXPECT_EQ(card.findChild<display_blocks::TavroloUserAvatar *>()->initials(), "R");
     EXPECT_EQ(card.findChildren<QWidget *>("userInfoIntegrationChip").size(), 2);
-    EXPECT_TRUE(labelTexts(&card).contains("Active Integrations"));
+    EXPECT_TRUE(labelTextsOf(&card).contains("Active Integrations"));
 
     UserInfoCard plain(userWith("Ann Lee", {}));
     EXPECT_EQ(plain.findChild<display_blocks::TavroloUserAvatar *>()->initials(), "A");

@@ -76,22 +76,14 @@ sleep::Sleep sampleNight(const DateTime &start)
     f.breathingAvg = 14.2;
     f.breathingMin = 13.1;
     f.breathingMax = 15.6;
-    sleep::SampleMapBuilder<int> hr;
-    sleep::SampleMapBuilder<int> hrv;
-    sleep::SampleMapBuilder<double> breathing;
-    for (int minute = 0; minute <= 450; minute += 5) {
-        const DateTime at = start.add(std::chrono::minutes(minute));
-        hr.set(at, static_cast<int>(std::lround(heartRateAt(minute, 0))));
-        hrv.set(at, static_cast<int>(std::lround(hrvAt(minute, 0))));
-        breathing.set(at, std::round(breathingAt(minute) * 10) / 10);
-    }
-    f.hrSamples = std::move(hr).build();
-    f.hrvSamples = std::move(hrv).build();
-    f.breathingSamples = std::move(breathing).build();
-    sleep::SampleMapBuilder<SleepPhase> hypnogram;
-    for (const auto &[minute, phase] : phases)
-        hypnogram.set(start.add(std::chrono::minutes(minute)), phase);
-    f.hypnogram = std::move(hypnogram).build();
+    f.hrSamples = sleep::testing::sampledEvery<int>(5, start, 450, [](int minute) {
+        return static_cast<int>(std::lround(heartRateAt(minute, 0)));
+    });
+    f.hrvSamples = sleep::testing::sampledEvery<int>(
+        5, start, 450, [](int minute) { return static_cast<int>(std::lround(hrvAt(minute, 0))); });
+    f.breathingSamples = sleep::testing::sampledEvery<double>(
+        5, start, 450, [](int minute) { return std::round(breathingAt(minute) * 10) / 10; });
+    f.hypnogram = sleep::testing::hypnogramOf(start, phases);
     return sleep::Sleep(std::move(f));
 }
 

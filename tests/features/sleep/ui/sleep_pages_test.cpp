@@ -14,6 +14,7 @@
 #include "tavrolo_ui_library/kit/tavrolo_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tavrolo_ui_library/kit/wrap_row.h"
+#include "tests/features/sleep/sleep_test_nights.h"
 #include "tests/tavrolo_ui_library/gallery/themed_gallery_test.h"
 
 #include <QFileInfo>
@@ -59,19 +60,13 @@ sleep::SleepFields nightFields()
     f.awakeDuration = 1200;
     f.sleepScore = 84;
     f.readinessScore = 78;
-    sleep::SampleMapBuilder<int> hr;
-    sleep::SampleMapBuilder<int> hrv;
-    sleep::SampleMapBuilder<double> breathing;
-    for (int minute = 0; minute <= 450; minute += 5) {
-        const DateTime at = start.add(std::chrono::minutes(minute));
-        hr.set(at, 50 + (minute / 5) % 9);
-        hrv.set(at, 40 + (minute / 5) % 23);
-        breathing.set(at, 13.5 + ((minute / 5) % 7) * 0.2);
-    }
-    f.hrSamples = std::move(hr).build();
-    f.hrvSamples = std::move(hrv).build();
-    f.breathingSamples = std::move(breathing).build();
-    sleep::SampleMapBuilder<SleepPhase> hypnogram;
+    using sleep::testing::sampledEvery;
+    f.hrSamples =
+        sampledEvery<int>(5, start, 450, [](int minute) { return 50 + (minute / 5) % 9; });
+    f.hrvSamples =
+        sampledEvery<int>(5, start, 450, [](int minute) { return 40 + (minute / 5) % 23; });
+    f.breathingSamples = sampledEvery<double>(
+        5, start, 450, [](int minute) { return 13.5 + ((minute / 5) % 7) * 0.2; });
     const std::pair<int, SleepPhase> phases[] = {{0, SleepPhase::Awake},
                                                  {15, SleepPhase::Light},
                                                  {40, SleepPhase::Deep},
@@ -85,9 +80,7 @@ sleep::SleepFields nightFields()
                                                  {400, SleepPhase::Rem},
                                                  {440, SleepPhase::Awake},
                                                  {450, SleepPhase::Awake}};
-    for (const auto &[minute, phase] : phases)
-        hypnogram.set(start.add(std::chrono::minutes(minute)), phase);
-    f.hypnogram = std::move(hypnogram).build();
+    f.hypnogram = sleep::testing::hypnogramOf(start, phases);
     return f;
 }
 

@@ -1,7 +1,6 @@
 #include "features/training/capacity/capacity_estimation_service.h"
 
 #include "data/database/capacity_estimates_table.h"
-#include "data/database/devices_table.h"
 #include "data/database/tavrolo_database.h"
 #include "data/database/training_sessions_table.h"
 #include "features/training/capacity/uuid_generator.h"
@@ -9,6 +8,7 @@
 #include "support/await_task.h"
 #include "support/temp_app_folder.h"
 #include "tests/features/training/sample_builders.h"
+#include "tests/features/training/stored_session_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -25,24 +25,14 @@ using testing::regularSeries;
 class CapacityEstimationServiceTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        const auto device =
-            database::DevicesCompanion::insert(u"1"_qs, u"Garmin"_qs, u"fenix"_qs, u"watch"_qs);
-        m_deviceId = awaitTask(m_database->insert(device));
-        m_registry.put<UuidGenerator>(std::make_shared<UuidGenerator>());
-    }
+    void SetUp() override { m_registry.put<UuidGenerator>(std::make_shared<UuidGenerator>()); }
 
     void storeSession(const QString &id, std::int64_t startSeconds, std::optional<double> vo2Max)
     {
-        database::TrainingSessionEntity row;
-        row.id = id;
-        row.type = u"running"_qs;
-        row.integration = u"garmin"_qs;
-        row.deviceId = m_deviceId;
+        database::TrainingSessionEntity row = m_sessions.row(id, u"running"_qs);
         row.startTime = common::DateTime::fromSecondsSinceEpoch(startSeconds, true);
         row.vo2Max = vo2Max;
-        awaitTask(m_database->insert(row));
+        m_sessions.store(row);
     }
 
     /// metric_type → (value, source) of the stored estimates.
@@ -75,8 +65,8 @@ protected:
     tavrolo::testing::TempAppFolder m_folder;
     std::shared_ptr<database::TavroloDatabase> m_database =
         std::make_shared<database::TavroloDatabase>();
+    testing::StoredSessionRows m_sessions{*m_database};
     runtime::ServiceRegistry m_registry;
-    std::int64_t m_deviceId = 0;
 };
 
 TEST_F(CapacityEstimationServiceTest, RunStoresPaceHeartRateAndVo2MaxFromRecentSessions)

@@ -1,6 +1,5 @@
 #include "features/training/details_view/session_analysis_slots.h"
 
-#include "data/database/devices_table.h"
 #include "data/database/power_best_efforts_table.h"
 #include "data/database/tavrolo_database.h"
 #include "data/database/training_sessions_table.h"
@@ -19,6 +18,7 @@
 #include "support/temp_app_folder.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_spinner.h"
 #include "tavrolo_ui_library/kit/tavrolo_text_button.h"
+#include "tests/features/training/stored_session_rows.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -212,18 +212,10 @@ protected:
     /// A stored ride with five minutes of 250 W and no best efforts yet.
     TrainingSession storedRide()
     {
-        const auto device = database::DevicesCompanion::insert(QStringLiteral("1"),
-                                                               QStringLiteral("Garmin"),
-                                                               QStringLiteral("edge"),
-                                                               QStringLiteral("bike"));
-        const std::int64_t deviceId = awaitTask(m_database->insert(device));
-        database::TrainingSessionEntity row;
-        row.id = QStringLiteral("ride");
-        row.type = QStringLiteral("Road Cycling");
-        row.integration = QStringLiteral("garmin");
-        row.deviceId = deviceId;
+        database::TrainingSessionEntity row =
+            m_sessions.row(QStringLiteral("ride"), QStringLiteral("Road Cycling"));
         row.startTime = recordingStart();
-        awaitTask(m_database->insert(row));
+        m_sessions.store(row);
         LapOptions lap;
         lap.powerSamples = constantSeries<double>(301, 1.0, 250.0);
         return sessionOf(QStringLiteral("Road Cycling"), 300, {{lapOf(300, lap)}})
@@ -233,6 +225,7 @@ protected:
     tavrolo::testing::TempAppFolder m_folder;
     std::shared_ptr<database::TavroloDatabase> m_database =
         std::make_shared<database::TavroloDatabase>();
+    StoredSessionRows m_sessions{*m_database, QStringLiteral("edge"), QStringLiteral("bike")};
 };
 
 TEST_F(SessionPowerCurveSourceTest, BestEffortsAreStoredOnTheFirstDisplay)

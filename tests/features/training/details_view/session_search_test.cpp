@@ -1,4 +1,3 @@
-#include "data/database/devices_table.h"
 #include "data/database/tavrolo_database.h"
 #include "data/database/training_sessions_table.h"
 #include "features/training/details_view/training_session_simple_search_widget.h"
@@ -9,6 +8,7 @@
 #include "support/temp_app_folder.h"
 #include "support/themed_test.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
+#include "tests/features/training/stored_session_rows.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -277,27 +277,18 @@ class StoredSessionSearchTest : public ::testing::Test
 protected:
     void insert(const char *id)
     {
-        if (!m_deviceId)
-            m_deviceId = tavrolo::testing::awaitTask(
-                m_database->insert(database::DevicesCompanion::insert(QStringLiteral("1"),
-                                                                      QStringLiteral("Garmin"),
-                                                                      QStringLiteral("fenix"),
-                                                                      QStringLiteral("watch"))));
-        database::TrainingSessionEntity row;
-        row.id = QString::fromLatin1(id);
-        row.type = QStringLiteral("running");
-        row.integration = QStringLiteral("garmin");
-        row.deviceId = *m_deviceId;
+        database::TrainingSessionEntity row =
+            m_sessions.row(QString::fromLatin1(id), QStringLiteral("running"));
         row.startTime = common::DateTime::local(2025, 3, 5, 7, 30);
         row.durationSeconds = 1800;
         row.totalDistance = 5000.0;
-        tavrolo::testing::awaitTask(m_database->insert(row));
+        m_sessions.store(row);
     }
 
     tavrolo::testing::TempAppFolder m_folder;
     std::shared_ptr<database::TavroloDatabase> m_database =
         std::make_shared<database::TavroloDatabase>();
-    std::optional<std::int64_t> m_deviceId;
+    training::testing::StoredSessionRows m_sessions{*m_database};
 };
 
 TEST_F(StoredSessionSearchTest, APercentSignMatchesLiterallyAndTheRowIsSummarised)

@@ -71,6 +71,12 @@ LapOptions steadyMinute()
     return options;
 }
 
+/// A one-minute session of the sport at that steady heart rate.
+TrainingSession steadyMinuteOf(const QString &type)
+{
+    return sessionOf(type, 60, {{lapOf(60, steadyMinute())}});
+}
+
 TrainingSession twoLapRide()
 {
     LapOptions powered;
@@ -203,8 +209,7 @@ TEST(SessionDetailsSectionsTest, TheTrainingChartComesInATurnOfItsOwn)
     runtime::ServiceRegistry registry;
     registry.put<training::AbstractAthleteSettingsRepository>(
         std::make_shared<testing::FakeAthleteSettingsStore>());
-    TrainingSessionDetails page(
-        sessionOf(QStringLiteral("Running"), 60, {{lapOf(60, steadyMinute())}}), registry);
+    TrainingSessionDetails page(steadyMinuteOf(QStringLiteral("Running")), registry);
     ASSERT_TRUE(QTest::qWaitFor([&page] { return !page.controller().isLoading(); }));
     const auto charts = [&page] {
         return page.findChildren<QWidget *>(QStringLiteral("multiValueGraph"));
@@ -276,8 +281,7 @@ TEST(SessionDetailsSectionsTest, TheLoadModelIsReadOnlyForASessionWithEffort)
 {
     runtime::ServiceRegistry registry;
     const auto store = withFailingStore(registry);
-    TrainingSessionFields fields =
-        sessionOf(QStringLiteral("Running"), 60, {{lapOf(60, steadyMinute())}}).fields();
+    TrainingSessionFields fields = steadyMinuteOf(QStringLiteral("Running")).fields();
     fields.id = QStringLiteral("without-effort");
     TrainingSessionDetails withoutEffort{TrainingSession(fields), registry};
     ASSERT_TRUE(QTest::qWaitFor([&withoutEffort] {
@@ -625,7 +629,7 @@ training::TrainingSession slowSectionsRun(runtime::ServiceRegistry &registry)
     registry.put<training::AbstractAthleteSettingsRepository>(
         std::make_shared<testing::FakeAthleteSettingsStore>());
     registry.put<SessionSectionFactory>(std::make_shared<SlowSectionFactory>());
-    return sessionOf(QStringLiteral("Running"), 60, {{lapOf(60, steadyMinute())}});
+    return steadyMinuteOf(QStringLiteral("Running"));
 }
 
 // The page builds its parts from the top for a few milliseconds a turn and the rest on the
@@ -750,16 +754,22 @@ TEST(SessionDetailsSectionsTest, TheTrainingChartAndThePartsNeverShareATurn)
     EXPECT_EQ(page.findChildren<QWidget *>(QStringLiteral("slow_analysis")).size(), 1);
 }
 
+/// Default athlete settings over a fake store, put where the page listens for them.
+std::shared_ptr<settings::AthleteSettingsNotifier>
+listenedDefaultSettings(runtime::ServiceRegistry &registry)
+{
+    registry.put<training::AbstractAthleteSettingsRepository>(
+        std::make_shared<testing::FakeAthleteSettingsStore>());
+    return testing::listenedAthleteSettings(registry);
+}
+
 // New athlete settings build the parts that show units, zones or the figures again and keep
 // the others: the title, the notes header and the training chart stay the widgets they were.
 TEST(SessionDetailsSectionsTest, NewAthleteSettingsKeepThePartsThatDoNotShowThem)
 {
     runtime::ServiceRegistry registry;
-    registry.put<training::AbstractAthleteSettingsRepository>(
-        std::make_shared<testing::FakeAthleteSettingsStore>());
-    const auto athlete = testing::listenedAthleteSettings(registry);
-    TrainingSessionFields ride =
-        sessionOf(QStringLiteral("Cycling"), 60, {{lapOf(60, steadyMinute())}}).fields();
+    const auto athlete = listenedDefaultSettings(registry);
+    TrainingSessionFields ride = steadyMinuteOf(QStringLiteral("Cycling")).fields();
     ride.totalDistance = 16'093.4;
     TrainingSessionDetails page{TrainingSession(ride), registry};
     page.resize(1000, 3000);
@@ -806,11 +816,8 @@ TEST(SessionDetailsSectionsTest, NewAthleteSettingsKeepThePartsThatDoNotShowThem
 TEST(SessionDetailsSectionsTest, NewZonesAccumulateTheHeartRateTimeAnew)
 {
     runtime::ServiceRegistry registry;
-    registry.put<training::AbstractAthleteSettingsRepository>(
-        std::make_shared<testing::FakeAthleteSettingsStore>());
-    const auto athlete = testing::listenedAthleteSettings(registry);
-    TrainingSessionFields ride =
-        sessionOf(QStringLiteral("Cycling"), 60, {{lapOf(60, steadyMinute())}}).fields();
+    const auto athlete = listenedDefaultSettings(registry);
+    TrainingSessionFields ride = steadyMinuteOf(QStringLiteral("Cycling")).fields();
     ride.id = QStringLiteral("accumulated-anew");
     TrainingSessionDetails page{TrainingSession(ride), registry};
     page.resize(1000, 3000);

@@ -1,4 +1,3 @@
-#include "data/database/devices_table.h"
 #include "data/database/power_best_efforts_table.h"
 #include "data/database/tavrolo_database.h"
 #include "data/database/training_sessions_table.h"
@@ -6,6 +5,7 @@
 #include "features/training/power_curve/power_curve_repository.h"
 #include "tests/data/duckdb/sample_store_fixture.h"
 #include "tests/features/training/sample_builders.h"
+#include "tests/features/training/stored_session_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -17,23 +17,11 @@ using tavrolo::testing::awaitTask;
 class PowerCurveBackfillTest : public samplestore::testing::SampleStoreTest
 {
 protected:
-    void SetUp() override
-    {
-        SampleStoreTest::SetUp();
-        const auto device =
-            database::DevicesCompanion::insert(u"1"_qs, u"Garmin"_qs, u"edge"_qs, u"bike"_qs);
-        m_deviceId = awaitTask(m_database->insert(device));
-    }
-
     void storeSession(const QString &id, std::optional<common::DateTime> start)
     {
-        database::TrainingSessionEntity row;
-        row.id = id;
-        row.type = u"Indoor Cycling"_qs;
-        row.integration = u"garmin"_qs;
-        row.deviceId = m_deviceId;
+        database::TrainingSessionEntity row = m_sessions.row(id, u"Indoor Cycling"_qs);
         row.startTime = start;
-        awaitTask(m_database->insert(row));
+        m_sessions.store(row);
     }
 
     void storePower(const QString &id, int seconds, double watts)
@@ -52,8 +40,8 @@ protected:
 
     std::shared_ptr<database::TavroloDatabase> m_database =
         std::make_shared<database::TavroloDatabase>();
+    testing::StoredSessionRows m_sessions{*m_database, u"edge"_qs, u"bike"_qs};
     PowerCurveRepository m_repository{*m_database};
-    std::int64_t m_deviceId = 0;
 };
 
 TEST_F(PowerCurveBackfillTest, StoresCurvesOfSessionsWithoutRows)

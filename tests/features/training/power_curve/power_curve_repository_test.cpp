@@ -1,12 +1,12 @@
 #include "features/training/power_curve/power_curve_repository.h"
 
-#include "data/database/devices_table.h"
 #include "data/database/power_best_efforts_table.h"
 #include "data/database/tavrolo_database.h"
 #include "data/database/training_sessions_table.h"
 #include "support/await_task.h"
 #include "support/temp_app_folder.h"
 #include "tests/features/training/sample_builders.h"
+#include "tests/features/training/stored_session_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -24,13 +24,6 @@ using testing::lapOf;
 class PowerCurveRepositoryTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        const auto device =
-            database::DevicesCompanion::insert(u"1"_qs, u"Garmin"_qs, u"edge"_qs, u"bike"_qs);
-        m_deviceId = awaitTask(m_database->insert(device));
-    }
-
     /// A stored session of `seconds` + 1 samples of constant power, started `startOffset`
     /// seconds after the first recording.
     TrainingSession storeRide(const QString &id,
@@ -39,13 +32,9 @@ protected:
                               const QString &type = u"Road Cycling"_qs,
                               std::size_t seconds = 300)
     {
-        database::TrainingSessionEntity row;
-        row.id = id;
-        row.type = type;
-        row.integration = u"garmin"_qs;
-        row.deviceId = m_deviceId;
+        database::TrainingSessionEntity row = m_sessions.row(id, type);
         row.startTime = testing::recordingStart().add(std::chrono::seconds(startOffset));
-        awaitTask(m_database->insert(row));
+        m_sessions.store(row);
         LapOptions lap;
         lap.powerSamples = constantSeries<double>(seconds + 1, 1.0, watts);
         auto session =
@@ -62,8 +51,8 @@ protected:
     std::shared_ptr<database::TavroloDatabase> m_database =
         std::make_shared<database::TavroloDatabase>();
     common::DateTime m_now = common::DateTime::utc(2025, 3, 15, 12);
+    testing::StoredSessionRows m_sessions{*m_database, u"edge"_qs, u"bike"_qs};
     PowerCurveRepository m_repository{*m_database, {}, [this] { return m_now; }};
-    std::int64_t m_deviceId = 0;
 };
 
 TEST_F(PowerCurveRepositoryTest, SavingTwiceKeepsOneSetOfRows)

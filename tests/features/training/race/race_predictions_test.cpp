@@ -201,9 +201,10 @@ TEST(RaceComparisonTest, DifferenceAndAgeGrade)
     EXPECT_FALSE(zeroPrediction.ageGradePercent.has_value());
 }
 
-TEST(RaceComparisonTest, PredictionFromTheOtherResults)
+/// Two 5K times and a tie, one result without a distance and one without a time, and a 10K.
+std::vector<RaceResult> fiveKsAndATenK()
 {
-    const std::vector<RaceResult> results = {
+    return {
         result("slow 5K", 5000, 22min),
         result("fast 5K", 5000, 20min),
         result("same as fast", 5000, 20min),
@@ -211,6 +212,11 @@ TEST(RaceComparisonTest, PredictionFromTheOtherResults)
         result("no time", 10000, 0s),
         result("the 10K itself", 10000, 30min),
     };
+}
+
+TEST(RaceComparisonTest, PredictionFromTheOtherResults)
+{
+    const std::vector<RaceResult> results = fiveKsAndATenK();
     EXPECT_EQ(predictRaceTimeFromResults(results, QStringLiteral("the 10K itself"), 10000),
               Microseconds(41min + 41s + 918ms));
     // Without the exclusion the 10K's own time is the fastest.
@@ -223,17 +229,13 @@ TEST(RaceComparisonTest, PredictionFromTheOtherResults)
 
 TEST(RaceComparisonTest, PredictingEachFromTheOthersMatchesOneByOne)
 {
-    std::vector<RaceResult> results = {
-        result("slow 5K", 5000, 22min),
-        result("fast 5K", 5000, 20min),
-        result("same as fast", 5000, 20min),
-        result("no distance", 0, 10min),
-        result("no time", 10000, 0s),
-        result("the 10K itself", 10000, 30min),
-        result("nan", nan, 30min),
-        result("alone at the marathon", 42195, 3h),
-        result("fast 5K", 5000, 19min), // an id stored twice leaves out both
-    };
+    std::vector<RaceResult> results = fiveKsAndATenK();
+    results.insert(results.end(),
+                   {
+                       result("nan", nan, 30min),
+                       result("alone at the marathon", 42195, 3h),
+                       result("fast 5K", 5000, 19min), // an id stored twice leaves out both
+                   });
     std::mt19937 random(3);
     std::uniform_int_distribution<int> pick(0, 5);
     const double distances[] = {1609.344, 5000, 7512.4, 10000, 21097.5, 42195};

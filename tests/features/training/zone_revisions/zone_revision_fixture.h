@@ -1,12 +1,12 @@
 #pragma once
 
-#include "data/database/devices_table.h"
 #include "data/database/tavrolo_database.h"
 #include "data/database/training_sessions_table.h"
 #include "features/training/zone_revisions/sqlite_zone_revision_repository.h"
 #include "runtime/clock.h"
 #include "support/await_task.h"
 #include "support/temp_app_folder.h"
+#include "tests/features/training/stored_session_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -42,21 +42,10 @@ protected:
     /// A session row that uses the revision.
     void insertSessionUsing(const char *sessionId, const QString &revisionId)
     {
-        if (!m_deviceId) {
-            database::DevicesCompanion device =
-                database::DevicesCompanion::insert(QStringLiteral("1"),
-                                                   QStringLiteral("Garmin"),
-                                                   QStringLiteral("fenix"),
-                                                   QStringLiteral("watch"));
-            m_deviceId = tavrolo::testing::awaitTask(m_database->insert(device));
-        }
-        database::TrainingSessionEntity row;
-        row.id = QString::fromLatin1(sessionId);
-        row.type = QStringLiteral("running");
-        row.integration = QStringLiteral("garmin");
-        row.deviceId = *m_deviceId;
+        database::TrainingSessionEntity row =
+            m_sessions.row(QString::fromLatin1(sessionId), QStringLiteral("running"));
         row.zoneRevisionId = revisionId;
-        tavrolo::testing::awaitTask(m_database->insert(row));
+        m_sessions.store(row);
     }
 
     std::vector<database::TrainingSessionEntity> sessions()
@@ -77,7 +66,7 @@ protected:
     std::shared_ptr<database::TavroloDatabase> m_database =
         std::make_shared<database::TavroloDatabase>();
     SqliteZoneRevisionRepository m_repository{m_database};
-    std::optional<std::int64_t> m_deviceId;
+    training::testing::StoredSessionRows m_sessions{*m_database};
 };
 
 } // namespace tavrolo::zone_revisions

@@ -1,15 +1,14 @@
 #include "features/agent/tools/run_code/code_execution_result.h"
 
+#include "common/json_array_of.h"
+
 namespace tavrolo::agent_tools {
 
 using nlohmann::ordered_json;
 
 ordered_json textListJson(const QStringList &texts)
 {
-    ordered_json list = ordered_json::array();
-    for (const QString &text : texts)
-        list.push_back(text.toStdString());
-    return list;
+    return common::jsonArrayOf<ordered_json>(texts, &QString::toStdString);
 }
 
 ordered_json ToolCallRecord::toJson() const
@@ -24,18 +23,12 @@ ordered_json ToolCallRecord::toJson() const
 
 ordered_json CodeExecutionResult::toolCallsJson() const
 {
-    ordered_json calls = ordered_json::array();
-    for (const ToolCallRecord &call : toolCalls)
-        calls.push_back(call.toJson());
-    return calls;
+    return common::jsonArrayOf<ordered_json>(toolCalls, &ToolCallRecord::toJson);
 }
 
 ordered_json CodeExecutionResult::structuredErrorsJson() const
 {
-    ordered_json structured = ordered_json::array();
-    for (const StructuredError &error : structuredErrors)
-        structured.push_back(error.toJson());
-    return structured;
+    return common::jsonArrayOf<ordered_json>(structuredErrors, &StructuredError::toJson);
 }
 
 ordered_json CodeExecutionResult::toJson() const

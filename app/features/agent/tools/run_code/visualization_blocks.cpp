@@ -1,6 +1,7 @@
 #include "features/agent/tools/run_code/visualization_blocks.h"
 
 #include "common/date_time.h"
+#include "common/json_member.h"
 #include "common/uuid.h"
 #include "tavrolo_ui_library/widget_spec/chart_presentation.h"
 #include "tavrolo_ui_library/widget_spec/inline_dataset_data.h"
@@ -29,14 +30,6 @@ QString payloadText(const ordered_json *value)
     if (value->is_string())
         return QString::fromStdString(value->get<std::string>());
     return QString::fromStdString(value->dump());
-}
-
-const ordered_json *payloadMember(const ordered_json &map, const char *key)
-{
-    if (!map.is_object())
-        return nullptr;
-    const auto found = map.find(key);
-    return found == map.end() ? nullptr : &*found;
 }
 
 VisualizationArtifactValidationError artifactRefusal(QString message,
@@ -74,7 +67,7 @@ XAxisType inferXAxisType(const std::vector<ordered_json> &rows, const QString &x
 {
     const std::string key = xField.toStdString();
     for (const ordered_json &row : rows) {
-        const ordered_json *value = payloadMember(row, key.c_str());
+        const ordered_json *value = common::jsonMember(row, key.c_str());
         if (!value || value->is_null())
             continue;
         if (value->is_number())
@@ -91,10 +84,10 @@ std::vector<widget_spec::ChartSeries> seriesOf(const ordered_json &payload,
                                                const widget_spec::InlineDatasetData &dataset)
 {
     std::map<QString, const ordered_json *> rawFields;
-    if (const ordered_json *fields = payloadMember(payload, "fields");
+    if (const ordered_json *fields = common::jsonMember(payload, "fields");
         fields && fields->is_array()) {
         for (const ordered_json &field : *fields) {
-            const ordered_json *key = payloadMember(field, "key");
+            const ordered_json *key = common::jsonMember(field, "key");
             if (key && !key->is_null())
                 rawFields.emplace(payloadText(key), &field);
         }
@@ -117,7 +110,7 @@ std::vector<widget_spec::ChartSeries> seriesOf(const ordered_json &payload,
                 defaultType)
                 .value_or(defaultType);
         one.color =
-            runCodeColor(rawField ? payloadMember(*rawField, "color") : nullptr)
+            runCodeColor(rawField ? common::jsonMember(*rawField, "color") : nullptr)
                 .value_or(ArgbColor{seriesPalette[std::size_t(position) % seriesPalette.size()]});
         one.position = position;
         one.overrideThemeColor = true;
@@ -130,13 +123,13 @@ std::optional<agent_chat::AssistantContentBlock> blockOf(const ordered_json &pay
 {
     ordered_json source = ordered_json::object();
     for (const char *key : {"fields", "rows", "xField"}) {
-        if (const ordered_json *value = payloadMember(payload, key))
+        if (const ordered_json *value = common::jsonMember(payload, key))
             source[key] = *value;
     }
     auto dataset = widget_spec::InlineDatasetData::fromMap(source);
     if (!dataset)
         return std::nullopt;
-    const ordered_json *titleValue = payloadMember(payload, "title");
+    const ordered_json *titleValue = common::jsonMember(payload, "title");
     if (titleValue && !titleValue->is_null() && !titleValue->is_string())
         return std::nullopt;
     QString title = payloadText(titleValue).trimmed();
@@ -171,14 +164,14 @@ validateVisualizationArtifact(const ordered_json &payload)
             QStringLiteral("emit_visualization expects a Map<String, dynamic> payload."),
             QStringLiteral(
                 "Pass a map with kind/title/xField/fields/rows (see the run_code guide)."));
-    const ordered_json *kindValue = payloadMember(payload, "kind");
+    const ordered_json *kindValue = common::jsonMember(payload, "kind");
     const QString kind =
         kindValue && !kindValue->is_null() ? payloadText(kindValue) : QStringLiteral("chart");
     if (kind != u"chart")
         return artifactRefusal(QStringLiteral("emit_visualization: unsupported kind '") + kind
                                    + QStringLiteral("'; only 'chart' is supported."),
                                QStringLiteral("Set 'kind': 'chart' (or omit it)."));
-    const ordered_json *fields = payloadMember(payload, "fields");
+    const ordered_json *fields = common::jsonMember(payload, "fields");
     if (!fields || !fields->is_array())
         return artifactRefusal(
             QStringLiteral("emit_visualization: 'fields' must be a list of field definitions."),
@@ -188,17 +181,17 @@ validateVisualizationArtifact(const ordered_json &payload)
             QStringLiteral("emit_visualization: 'fields' must contain at least one series."),
             QStringLiteral("Add a field, e.g. {'key': 'hrv', 'name': 'HRV'}."));
     for (const ordered_json &field : *fields) {
-        if (!field.is_object() || payloadText(payloadMember(field, "key")).isEmpty())
+        if (!field.is_object() || payloadText(common::jsonMember(field, "key")).isEmpty())
             return artifactRefusal(QStringLiteral(
                 "emit_visualization: each field must be a map with a non-empty 'key'."));
     }
-    const QString xField = payloadText(payloadMember(payload, "xField"));
+    const QString xField = payloadText(common::jsonMember(payload, "xField"));
     if (xField.isEmpty())
         return artifactRefusal(
             QStringLiteral("emit_visualization: 'xField' must be a non-empty string "
                            "naming the x-axis column."),
             QStringLiteral("Set 'xField' to a row key, e.g. 'date'."));
-    const ordered_json *rows = payloadMember(payload, "rows");
+    const ordered_json *rows = common::jsonMember(payload, "rows");
     if (!rows || !rows->is_array())
         return artifactRefusal(
             QStringLiteral("emit_visualization: 'rows' must be a list of data row maps."),
@@ -209,7 +202,7 @@ validateVisualizationArtifact(const ordered_json &payload)
             QStringLiteral("Add at least one row mapping the xField and series keys."));
     const bool plotsASeries =
         std::any_of(fields->begin(), fields->end(), [&](const ordered_json &f) {
-            return payloadText(payloadMember(f, "key")) != xField;
+            return payloadText(common::jsonMember(f, "key")) != xField;
         });
     if (!plotsASeries)
         return artifactRefusal(
@@ -224,7 +217,7 @@ std::vector<agent_chat::AssistantContentBlock>
 buildRunCodeVisualizationBlocks(const ordered_json &toolResult)
 {
     std::vector<agent_chat::AssistantContentBlock> blocks;
-    const ordered_json *payloads = payloadMember(toolResult, "visualizations");
+    const ordered_json *payloads = common::jsonMember(toolResult, "visualizations");
     if (!payloads || !payloads->is_array())
         return blocks;
     for (const ordered_json &payload : *payloads) {
