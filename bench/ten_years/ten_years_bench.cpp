@@ -540,9 +540,19 @@ public:
         const auto controller = homeController();
         if (!controller || controller->isLoading.value())
             return std::nullopt;
-        const auto expected = controller->currentDashboardWidgets().size();
+        const auto widgets = controller->currentDashboardWidgets().size();
         const QList<QWidget *> cards = visibleNamed(QStringLiteral("homeDashboardCard"));
-        if (expected == 0 || static_cast<std::size_t>(cards.size()) != expected)
+        if (widgets == 0 || cards.isEmpty() || static_cast<std::size_t>(cards.size()) > widgets)
+            return std::nullopt;
+        // The grid builds only the cards near its view, over several turns: the built set is
+        // complete once it has stood unchanged for a while. The figure is the last card's fill,
+        // so this wait does not count in it.
+        if (cards.size() != m_cardCount) {
+            m_cardCount = cards.size();
+            m_cardCountSince = m_clock.elapsed();
+            return std::nullopt;
+        }
+        if (m_clock.elapsed() - m_cardCountSince < settledCardsMs)
             return std::nullopt;
         qint64 last = 0;
         for (QWidget *card : cards) {
@@ -557,16 +567,27 @@ public:
 
     [[nodiscard]] qint64 now() const { return m_clock.elapsed(); }
 
+    /// A new dashboard's cards are counted afresh.
+    void forgetCards()
+    {
+        m_paints.forget();
+        m_cardCount = -1;
+    }
+
 private:
+    static constexpr qint64 settledCardsMs = 500;
+
     const QElapsedTimer &m_clock;
     StallProbe m_probe;
     TilePaints m_paints;
+    qsizetype m_cardCount = -1;
+    qint64 m_cardCountSince = 0;
     std::vector<Phase> m_phases;
 };
 
 bool switchDashboard(Run &run, const QString &name)
 {
-    run.paints().forget();
+    run.forgetCards();
     run.probe().reset();
     const qint64 start = run.now();
     runtime::fireAndForget(homeController()->switchToDashboard(name),
