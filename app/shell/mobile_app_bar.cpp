@@ -12,6 +12,7 @@
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
 #include "shell/shell_layout_rules.h"
+#include "tavrolo_ui_library/kit/layout_item_deletion.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tavrolo_ui_library/kit/theme_accessors.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
@@ -27,14 +28,6 @@ namespace {
 constexpr kit::Icon signInGlyph{0xE461};
 constexpr kit::Icon accountGlyph{0xE19F};
 constexpr kit::Icon editGlyph{0xE1F9};
-
-void clearLayout(QHBoxLayout *layout)
-{
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-}
 } // namespace
 
 MobileAppBar::MobileAppBar(MobileAppBarActions actions, QWidget *parent)
@@ -110,7 +103,7 @@ void MobileAppBar::setTab(int tab, bool aiFeaturesEnabled)
 
 void MobileAppBar::rebuildAccount()
 {
-    clearLayout(m_leading);
+    kit::deleteLayoutItems(m_leading);
     const kit::Brightness brightness = kit::ThemeService::current().brightness();
     const std::optional<authentication::AuthUser> user =
         m_auth ? m_auth->user() : std::optional<authentication::AuthUser>{};
@@ -142,7 +135,7 @@ void MobileAppBar::rebuildAccount()
 
 void MobileAppBar::rebuildActions()
 {
-    clearLayout(m_trailing);
+    kit::deleteLayoutItems(m_trailing);
     m_edit = nullptr;
     // The assistant's tab carries the chat header's actions, in their narrow form.
     if (appBarTitle(m_tab, m_aiEnabled).accent) {

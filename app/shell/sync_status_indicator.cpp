@@ -3,6 +3,7 @@
 #include "features/integrations/integration_services.h"
 #include "shell/sync_status_rules.h"
 #include "tavrolo_ui_library/kit/color_dot.h"
+#include "tavrolo_ui_library/kit/layout_item_deletion.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_spinner.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/overlay/surface_card.h"
@@ -205,10 +206,7 @@ void DesktopWindowTopBarSyncStatus::fillCard()
     if (!m_card || !m_controller)
         return;
     auto *layout = static_cast<QVBoxLayout *>(m_card->layout());
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    kit::deleteLayoutItems(layout);
     layout->setContentsMargins(0, 0, 0, 0);
     const kit::ThemeTokens &tokens = kit::ThemeService::current();
     const kit::AppColorScheme &scheme = tokens.app.scheme;

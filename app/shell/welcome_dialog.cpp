@@ -15,6 +15,7 @@
 #include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
 #include "tavrolo_ui_library/kit/dividers.h"
 #include "tavrolo_ui_library/kit/icon_painter.h"
+#include "tavrolo_ui_library/kit/layout_item_deletion.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/overlay/surface_card.h"
 #include "tavrolo_ui_library/kit/painting.h"
@@ -356,10 +357,7 @@ WelcomeDialog::addRow(QVBoxLayout *column, const QString &name, std::function<QW
 void WelcomeDialog::rebuildAccountRow()
 {
     QLayout *slot = m_accountSlot->layout();
-    while (QLayoutItem *item = slot->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    kit::deleteLayoutItems(slot);
     const std::optional<authentication::AuthUser> user =
         m_auth ? m_auth->user() : std::optional<authentication::AuthUser>{};
     // A build without a sign-in server has no account to offer.

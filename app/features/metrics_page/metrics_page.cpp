@@ -17,6 +17,7 @@
 #include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
+#include "tavrolo_ui_library/kit/layout_item_deletion.h"
 #include "tavrolo_ui_library/kit/motion.h"
 #include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
@@ -391,10 +392,7 @@ void MetricsPage::syncTopRow()
 
     const bool narrow = isNarrow();
     QLayout *toggleLayout = m_toggleHolder->layout();
-    while (QLayoutItem *item = toggleLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    kit::deleteLayoutItems(toggleLayout);
     if (!narrow) {
         const bool grid = page->layoutMode() == GraphLayoutMode::Grid;
         auto *toggle = new kit::TavroloIconButton(

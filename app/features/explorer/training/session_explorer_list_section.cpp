@@ -28,6 +28,7 @@
 #include "tavrolo_ui_library/kit/blocks/display_blocks.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
 #include "tavrolo_ui_library/kit/icons.h"
+#include "tavrolo_ui_library/kit/layout_item_deletion.h"
 #include "tavrolo_ui_library/kit/notice/snackbar_rules.h"
 #include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
@@ -379,10 +380,7 @@ void SessionExplorerWorkbenchWidget::rebuildColumnsSection()
     if (!m_columnsSection || !m_controller)
         return;
     auto *layout = static_cast<QVBoxLayout *>(m_columnsSection->layout());
-    while (auto *item = layout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    kit::deleteLayoutItems(layout);
     const auto columns = m_controller->selectedColumns();
     m_columnsShown = columns;
     std::vector<metric_query::TavroloQuerableMetric> offered;

@@ -10,6 +10,7 @@
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_segmented_control.h"
 #include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
+#include "tavrolo_ui_library/kit/layout_item_deletion.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/tavrolo_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_outlined_button.h"
@@ -153,10 +154,7 @@ void ImportDashboardContent::sync()
     m_error->setText(m_form.error().value_or(QString()));
     m_error->setVisible(m_form.error().has_value());
     if (m_form.preview) {
-        while (QLayoutItem *item = m_previewHolder->layout()->takeAt(0)) {
-            delete item->widget();
-            delete item;
-        }
+        kit::deleteLayoutItems(m_previewHolder->layout());
         const QString shown =
             m_form.jsonText().trimmed().isEmpty() ? QStringLiteral("{}") : m_form.jsonText();
         m_previewHolder->layout()->addWidget(

@@ -10,6 +10,7 @@
 #include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_dropdown_button.h"
 #include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
+#include "tavrolo_ui_library/kit/layout_item_deletion.h"
 #include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_spinner.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
@@ -215,10 +216,7 @@ void RoutePlanImportDialog::rebuildPreview()
         return;
     m_start->setText(pick(u"Start: ", u"Alku: ") + isoDayText(effectiveStartDate()));
     QWidget *holder = m_previewRows->parentWidget();
-    while (QLayoutItem *item = m_previewRows->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    kit::deleteLayoutItems(m_previewRows);
     std::vector<RoutePlanImportLine> lines;
     if (m_selected)
         lines = routePlanImportPreview(*m_selected, effectiveStartDate(), m_keepRestDays);

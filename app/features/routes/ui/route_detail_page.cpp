@@ -18,6 +18,7 @@
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
+#include "tavrolo_ui_library/kit/layout_item_deletion.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_icon_svg.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_spinner.h"
 #include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
@@ -134,10 +135,7 @@ void RouteDetailPage::sync()
             m_root->addWidget(m_status, 1);
         }
         auto *center = static_cast<QHBoxLayout *>(m_status->layout());
-        while (QLayoutItem *item = center->takeAt(0)) {
-            delete item->widget();
-            delete item;
-        }
+        kit::deleteLayoutItems(center);
         if (state.loadError) {
             auto *text = styledLabel(QStringLiteral("Error: ") + *state.loadError,
                                      kit::ThemeService::current().app.text.bodyMedium,

@@ -10,6 +10,7 @@
 #include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
+#include "tavrolo_ui_library/kit/layout_item_deletion.h"
 #include "tavrolo_ui_library/kit/notice/snackbar_rules.h"
 #include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
@@ -275,10 +276,7 @@ void RoutePlanDialog::refresh()
 void RoutePlanDialog::rebuildPreview()
 {
     QWidget *holder = m_previewRows->parentWidget();
-    while (QLayoutItem *item = m_previewRows->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    kit::deleteLayoutItems(m_previewRows);
     int index = 0;
     for (const RoutePlanPreviewRow &line : m_form->previewRows(common::DateTime::now())) {
         auto *row = new QWidget(holder);

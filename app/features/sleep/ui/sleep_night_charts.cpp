@@ -4,6 +4,7 @@
 #include "l10n/l10n.h"
 #include "tavrolo_ui_library/charts/minute_strip_chart.h"
 #include "tavrolo_ui_library/charts/sleep_hypnogram_graph.h"
+#include "tavrolo_ui_library/kit/layout_item_deletion.h"
 #include "tavrolo_ui_library/kit/overlay/surface_card.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
@@ -87,10 +88,7 @@ QString SleepMetricStatisticsTable::cellText(int row, int column) const
 void SleepMetricStatisticsTable::rebuild()
 {
     auto *grid = static_cast<QGridLayout *>(layout());
-    while (QLayoutItem *item = grid->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    kit::deleteLayoutItems(grid);
     // No rows, no header: the table takes no room, not even its layout's spacing.
     if (m_rows.empty()) {
         m_hiddenForNoRows = true;

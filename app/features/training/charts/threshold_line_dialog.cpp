@@ -6,6 +6,7 @@
 #include "tavrolo_ui_library/kit/icon_painter.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
+#include "tavrolo_ui_library/kit/layout_item_deletion.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/tavrolo_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_outlined_button.h"
@@ -188,10 +189,7 @@ ThresholdLineDialog::ThresholdLineDialog(std::optional<ThresholdLine> initialLin
 
 void ThresholdLineDialog::rebuildChoices()
 {
-    while (QLayoutItem *item = m_choices->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    kit::deleteLayoutItems(m_choices);
     QWidget *holder = m_choices->parentWidget();
     m_choices->addWidget(caption(QStringLiteral("Color"), holder));
     auto *swatches = new kit::WrapRow(8, 8, holder);

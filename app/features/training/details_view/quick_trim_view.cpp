@@ -16,6 +16,7 @@
 #include "runtime/worker_pool.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
 #include "tavrolo_ui_library/kit/icons.h"
+#include "tavrolo_ui_library/kit/layout_item_deletion.h"
 #include "tavrolo_ui_library/kit/range/range_slider.h"
 #include "tavrolo_ui_library/kit/tavrolo_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_text_button.h"
@@ -160,10 +161,7 @@ void QuickTrimView::applyTrim()
 
 void QuickTrimView::rebuildChart()
 {
-    while (QLayoutItem *item = m_chartSlot->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    kit::deleteLayoutItems(m_chartSlot);
     const training::TrainingSession &session = m_trim->session();
     if (!m_prepared) {
         m_prepared = std::make_shared<const training_charts::PreparedSessionChart>(
@@ -210,10 +208,7 @@ void QuickTrimView::updateControls()
 
 void QuickTrimView::rebuildActions()
 {
-    while (QLayoutItem *item = m_actions->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    kit::deleteLayoutItems(m_actions);
     if (m_options.hideActions) {
         return;
     }

@@ -12,6 +12,7 @@
 #include "tavrolo_ui_library/kit/blocks/display_blocks.h"
 #include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
 #include "tavrolo_ui_library/kit/icons.h"
+#include "tavrolo_ui_library/kit/layout_item_deletion.h"
 #include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
@@ -56,10 +57,7 @@ public:
     void setReady(bool ready)
     {
         auto *row = static_cast<QHBoxLayout *>(layout());
-        while (QLayoutItem *item = row->takeAt(0)) {
-            delete item->widget();
-            delete item;
-        }
+        kit::deleteLayoutItems(row);
         row->addWidget(new kit::TavroloIconButton(
             kit::icons::close, kit::IconButtonFrame::Borderless, {.onPressed = m_onClose}));
         auto *save = new kit::TavroloIconButton(
