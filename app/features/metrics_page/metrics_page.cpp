@@ -35,7 +35,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -341,13 +340,7 @@ bool MetricsPage::isGrid() const
 void MetricsPage::scheduleSync()
 {
     // Changes often come from inside a card's own callback: the card is rebuilt after it.
-    if (m_syncQueued)
-        return;
-    m_syncQueued = true;
-    QTimer::singleShot(0, this, [this] {
-        m_syncQueued = false;
-        sync();
-    });
+    m_queuedSync.request();
 }
 
 void MetricsPage::sync()

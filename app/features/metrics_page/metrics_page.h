@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/metrics_page/saved_view.h"
+#include "tavrolo_ui_library/kit/deferred_run.h"
 
 #include <QPointer>
 #include <QString>
@@ -107,7 +108,7 @@ private:
     kit::WrapRow *m_grid = nullptr;
     std::map<QString, Card> m_cards;
     bool m_builtGrid = false;
-    bool m_syncQueued = false;
+    kit::DeferredRun m_queuedSync{this, [this] { sync(); }};
     bool m_shownNarrow = false;
     quint64 m_shownViewsRevision = ~quint64{0};
     // The views and the selected one the selector was built for, and the selector itself.

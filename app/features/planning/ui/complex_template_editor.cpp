@@ -508,16 +508,7 @@ void ComplexTemplateEditor::scheduleRebuild()
 {
     // A phase editor reports from inside its own events (a focus change among them): the list
     // is rebuilt when the event loop next turns, once for all changes until then.
-    if (m_rebuildPending)
-        return;
-    m_rebuildPending = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_rebuildPending = false;
-            rebuildPhases();
-        },
-        Qt::QueuedConnection);
+    m_phasesRebuild.request();
 }
 
 void ComplexTemplateEditor::rebuildPhases()

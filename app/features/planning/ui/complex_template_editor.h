@@ -2,6 +2,7 @@
 
 #include "features/planning/training_session_template.h"
 #include "features/planning/ui/template_editor_rules.h"
+#include "tavrolo_ui_library/kit/deferred_run.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -174,7 +175,7 @@ private:
     TemplateDraft m_draft;
     std::optional<QString> m_titleError;
     bool m_saving = false;
-    bool m_rebuildPending = false;
+    kit::DeferredRun m_phasesRebuild{this, [this] { rebuildPhases(); }};
     std::unique_ptr<runtime::Debouncer> m_titleDebounce;
 
     QLineEdit *m_nameField = nullptr;
@@ -194,7 +195,7 @@ private:
     std::vector<QString> m_aiTags;
     std::vector<planning::TemplateTagWithAbstractTag> m_storedTags;
     int m_storedTagsRead = 0;
-    bool m_tagChipsPending = false;
+    kit::DeferredRun m_tagChipsRebuild{this, [this] { rebuildTagChips(); }};
     kit::WrapRow *m_tagsRow = nullptr;
     display_blocks::TagInputField *m_tagInput = nullptr;
     QWidget *m_exportSection = nullptr;

@@ -83,16 +83,7 @@ QCoro::Task<void> ComplexTemplateEditor::loadStoredTags()
 void ComplexTemplateEditor::scheduleTagChips()
 {
     // A chip's remove reports from inside its own button: the row is rebuilt afterwards.
-    if (m_tagChipsPending)
-        return;
-    m_tagChipsPending = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_tagChipsPending = false;
-            rebuildTagChips();
-        },
-        Qt::QueuedConnection);
+    m_tagChipsRebuild.request();
 }
 
 void ComplexTemplateEditor::rebuildTagChips()

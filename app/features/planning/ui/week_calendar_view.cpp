@@ -5,6 +5,7 @@
 #include "features/planning/state/planning_state.h"
 #include "features/planning/ui/week_calendar_rules.h"
 #include "features/planning/ui/week_day_column.h"
+#include "tavrolo_ui_library/kit/deferred_run.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QEvent>
@@ -128,13 +129,7 @@ private:
     void scheduleRebuild()
     {
         // Deferred: the change may come from a click inside the grid being replaced.
-        if (m_rebuildPending)
-            return;
-        m_rebuildPending = true;
-        QTimer::singleShot(0, this, [this] {
-            m_rebuildPending = false;
-            rebuild();
-        });
+        m_rebuild.request();
     }
 
     void placeHeader()
@@ -224,7 +219,7 @@ private:
     QPointer<QWidget> m_content;
     QPointer<WeekCalendarDayHeaderRow> m_header;
     QPointer<QScrollArea> m_scroll;
-    bool m_rebuildPending = false;
+    kit::DeferredRun m_rebuild{this, [this] { rebuild(); }};
 };
 
 } // namespace

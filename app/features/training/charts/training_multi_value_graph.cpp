@@ -242,11 +242,7 @@ double TrainingMultiValueGraph::currentZoomLevel() const
 
 void TrainingMultiValueGraph::schedule()
 {
-    if (m_rebuildPending) {
-        return;
-    }
-    m_rebuildPending = true;
-    QMetaObject::invokeMethod(this, &TrainingMultiValueGraph::rebuild, Qt::QueuedConnection);
+    m_queuedRebuild.request();
 }
 
 QStringList TrainingMultiValueGraph::visible() const
@@ -292,7 +288,6 @@ void TrainingMultiValueGraph::tellExplorerTheSpan(const ChartRows &rows)
 
 void TrainingMultiValueGraph::rebuild()
 {
-    m_rebuildPending = false;
     if (!m_settings || !m_selection) {
         return;
     }

@@ -3,6 +3,7 @@
 #include "features/training/charts/chart_rows.h"
 #include "features/training/charts/multi_value_graph_x_range.h"
 #include "features/training/model/training_session.h"
+#include "tavrolo_ui_library/kit/deferred_run.h"
 #include "tavrolo_ui_library/widget_spec/argb_color.h"
 #include "tavrolo_ui_library/widget_spec/graph_enums.h"
 
@@ -149,7 +150,7 @@ private:
     QWidget *m_snapshot = nullptr;
     kit::ContentCrossFade *m_chartArea;
     std::optional<bool> m_shownMode;
-    bool m_rebuildPending = false;
+    kit::DeferredRun m_queuedRebuild{this, [this] { rebuild(); }};
 };
 
 } // namespace tavrolo::training_charts
