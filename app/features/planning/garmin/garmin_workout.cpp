@@ -1,5 +1,7 @@
 #include "features/planning/garmin/garmin_workout.h"
 
+#include "common/json_array_of.h"
+
 #include <cmath>
 #include <stdexcept>
 
@@ -134,10 +136,7 @@ Json orNull(const std::optional<QString> &value)
 template<typename T>
 Json listJson(const std::vector<T> &items)
 {
-    Json list = Json::array();
-    for (const auto &item : items)
-        list.push_back(item.toJson());
-    return list;
+    return common::jsonArrayOf<Json>(items, &T::toJson);
 }
 
 template<typename T, typename Read>
