@@ -1,5 +1,7 @@
 #include "features/routes/route_plan.h"
 
+#include "common/json_member.h"
+
 #include <array>
 #include <cmath>
 #include <utility>
@@ -16,8 +18,8 @@ constexpr std::array<std::pair<RoutePlanFocus, const char *>, 3> focusNames{{
 
 QString planText(const nlohmann::ordered_json &map, const char *key)
 {
-    const auto it = map.find(key);
-    if (it == map.end() || it->is_null())
+    const auto *it = common::presentJsonMember(map, key);
+    if (!it)
         return {};
     if (!it->is_string())
         throw RoutePlanFormatError(std::string("Route plan \"") + key + "\" must be text");

@@ -1,3 +1,4 @@
+#include "common/json_member.h"
 #include "common/json_text.h"
 #include "features/agent/tools/template_fields.h"
 #include "features/agent/tools/template_structure.h"
@@ -24,8 +25,8 @@ ToolMap createRefused(const QString &text)
 
 bool editorModeOf(const ToolMap &arguments)
 {
-    const auto found = arguments.find("editor_mode");
-    if (found == arguments.end() || found->is_null())
+    const auto *found = common::presentJsonMember(arguments, "editor_mode");
+    if (!found)
         return false;
     if (!found->is_boolean())
         throw std::invalid_argument("editor_mode must be a boolean");

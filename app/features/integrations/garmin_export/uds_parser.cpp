@@ -1,6 +1,7 @@
 #include "features/integrations/garmin_export/uds_parser.h"
 
 #include "common/date_time.h"
+#include "common/json_member.h"
 #include "features/integrations/export_archive/garmin_file.h"
 #include "features/integrations/garmin_export/internal/export_file_reading.h"
 #include "features/integrations/garmin_export/internal/json_values.h"
@@ -18,8 +19,8 @@ using internal::NumberReader;
 const Json &objectOrEmpty(const Json &day, const char *key, const char *failure)
 {
     static const Json empty = Json::object();
-    const auto found = day.find(key);
-    if (found == day.end() || found->is_null())
+    const auto *found = common::presentJsonMember(day, key);
+    if (!found)
         return empty;
     if (!found->is_object()) {
         logging::getLogger().warning(QString::fromUtf8(failure));
@@ -93,8 +94,8 @@ Json bodyBatteryData(const Json &day, NumberReader &numbers)
 
 bool boolean(const Json &day, const char *key)
 {
-    const auto found = day.find(key);
-    if (found == day.end() || found->is_null())
+    const auto *found = common::presentJsonMember(day, key);
+    if (!found)
         return false;
     if (!found->is_boolean())
         throw std::invalid_argument(std::string(key) + " is not a boolean");

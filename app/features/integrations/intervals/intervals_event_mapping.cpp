@@ -1,5 +1,6 @@
 #include "features/integrations/intervals/intervals_event_mapping.h"
 
+#include "common/json_member.h"
 #include "features/integrations/intervals/intervals_workout_mapping.h"
 #include "logging/log_manager.h"
 
@@ -11,8 +12,8 @@ namespace {
 
 std::optional<QString> eventStartText(const IntervalsObject &event)
 {
-    const auto start = event.find("start_date_local");
-    if (start == event.end() || start->is_null())
+    const auto *start = common::presentJsonMember(event, "start_date_local");
+    if (!start)
         return std::nullopt;
     if (!start->is_string())
         return QString::fromStdString(start->dump());

@@ -1,5 +1,6 @@
 #include "features/integrations/intervals/intervals_planned_sync.h"
 
+#include "common/json_member.h"
 #include "features/integrations/integration_services.h"
 #include "features/integrations/intervals/intervals_api_client.h"
 #include "features/integrations/intervals/intervals_event_mapping.h"
@@ -288,8 +289,8 @@ pullEvents(Services services, common::DateTime start, common::DateTime end)
                 logger.warning(QStringLiteral("Event missing id, skipping"));
                 continue;
             }
-            const auto workoutField = event.find("plan_workout_id");
-            if (workoutField == event.end() || workoutField->is_null()) {
+            const auto *workoutField = common::presentJsonMember(event, "plan_workout_id");
+            if (!workoutField) {
                 logger.warning(QStringLiteral("Event ") + *id
                                + QStringLiteral(" has no plan_workout_id, skipping"));
                 continue;

@@ -1,5 +1,7 @@
 #include "features/integrations/intervals/intervals_workout_mapping.h"
 
+#include "common/json_member.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -306,8 +308,8 @@ IntervalsWorkoutMapper::fromWorkoutDoc(const IntervalsObject &workoutDoc)
 {
     if (!workoutDoc.is_object())
         return {};
-    const auto steps = workoutDoc.find("steps");
-    if (steps == workoutDoc.end() || steps->is_null())
+    const auto *steps = common::presentJsonMember(workoutDoc, "steps");
+    if (!steps)
         return {};
     return readIntervalsSteps(*steps, 1);
 }
