@@ -19,10 +19,10 @@ QString textOrEmpty(const Json &map, const char *key)
 
 std::optional<common::DateTime> dateAt(const Json &map, const char *key)
 {
-    const auto it = map.find(key);
-    if (it == map.end() || !it->is_string())
+    const Json *value = common::jsonMember(map, key);
+    if (!value || !value->is_string())
         return std::nullopt;
-    return common::DateTime::tryParse(QString::fromStdString(it->get<std::string>()));
+    return common::DateTime::tryParse(QString::fromStdString(value->get<std::string>()));
 }
 
 Json nullable(const std::optional<QString> &text)
