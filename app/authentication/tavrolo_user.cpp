@@ -12,9 +12,8 @@ using Json = nlohmann::ordered_json;
 
 QString textOrEmpty(const Json &map, const char *key)
 {
-    const auto it = map.find(key);
-    return it != map.end() && it->is_string() ? QString::fromStdString(it->get<std::string>())
-                                              : QString();
+    const auto *it = common::jsonMember(map, key);
+    return it && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
 }
 
 std::optional<common::DateTime> dateAt(const Json &map, const char *key)

@@ -86,8 +86,8 @@ int stepNesting(const Json &step, int depth)
     int deepest = depth;
     if (!step.is_object())
         return deepest;
-    const auto steps = step.find("steps");
-    if (steps == step.end() || !steps->is_array())
+    const auto *steps = common::jsonMember(step, "steps");
+    if (!steps || !steps->is_array())
         return deepest;
     for (const Json &child : *steps) {
         deepest = std::max(deepest, stepNesting(child, depth + 1));

@@ -41,8 +41,8 @@ std::optional<QString> optionalText(const Json &json, const char *key)
 
 qint64 requiredInteger(const Json &json, const char *key)
 {
-    const auto it = json.find(key);
-    if (it == json.end() || !it->is_number_integer())
+    const auto *it = common::jsonMember(json, key);
+    if (!it || !it->is_number_integer())
         throw std::invalid_argument(std::string("\"") + key + "\" is not an integer");
     return it->get<qint64>();
 }
@@ -135,8 +135,8 @@ WidgetServiceResponse WidgetServiceResponse::fromJson(const widget_spec::Json &j
     WidgetServiceResponse response;
     if (const auto *usage = common::presentJsonMember(json, "usage"))
         response.usage = WidgetTokenUsage::fromJson(*usage);
-    const auto type = json.find("type");
-    if (type == json.end() || !type->is_string())
+    const auto *type = common::jsonMember(json, "type");
+    if (!type || !type->is_string())
         throw std::invalid_argument("\"type\" is not a text");
     response.type = stringOf(*type);
     response.tool = optionalText(json, "tool");

@@ -49,8 +49,8 @@ std::vector<widget_spec::TavroloFilter> filtersOf(const Json &list)
 
 common::DateTime timeOf(const Json &map, const char *key)
 {
-    const auto found = map.find(key);
-    if (found == map.end() || !found->is_number())
+    const auto *found = common::jsonMember(map, key);
+    if (!found || !found->is_number())
         return common::DateTime::fromMillisecondsSinceEpoch(0);
     return common::DateTime::fromMillisecondsSinceEpoch(found->get<std::int64_t>());
 }

@@ -28,8 +28,8 @@ QString planText(const nlohmann::ordered_json &map, const char *key)
 
 std::optional<std::int64_t> planNumber(const nlohmann::ordered_json &map, const char *key)
 {
-    const auto it = map.find(key);
-    if (it == map.end() || !it->is_number())
+    const auto *it = common::jsonMember(map, key);
+    if (!it || !it->is_number())
         return std::nullopt;
     if (it->is_number_float())
         return static_cast<std::int64_t>(std::trunc(it->get<double>()));

@@ -123,8 +123,8 @@ QString zoneName(const Json &map, const char *kind)
 {
     if (!map.is_object())
         fail(QStringLiteral("a %1 zone must be a map").arg(QLatin1String(kind)));
-    const auto it = map.find("name");
-    if (it == map.end() || !it->is_string())
+    const auto *it = common::jsonMember(map, "name");
+    if (!it || !it->is_string())
         fail(QStringLiteral("a %1 zone's \"name\" must be a text").arg(QLatin1String(kind)));
     return QString::fromStdString(it->get<std::string>());
 }

@@ -524,8 +524,8 @@ PolarSampleTexts polarSampleTexts(const Json &item)
     if (const Json *list = listAt(item, "zone_samples")) {
         for (const Json &sample : *list) {
             const std::int64_t millis = millisOf(sample.value("time", Json()), "time");
-            const auto entries = sample.find("activity-zones");
-            if (entries == sample.end() || !entries->is_array())
+            const auto *entries = common::jsonMember(sample, "activity-zones");
+            if (!entries || !entries->is_array())
                 continue;
             for (const Json &zone : *entries) {
                 zones << QString::number(millis) + u';'

@@ -37,8 +37,8 @@ bool editorModeOf(const ToolMap &arguments)
 // any other kind is no planned time.
 std::optional<double> plannedHoursOf(const ToolMap &arguments)
 {
-    const auto found = arguments.find("totalTimePlanned");
-    if (found == arguments.end() || !found->is_number())
+    const auto *found = common::jsonMember(arguments, "totalTimePlanned");
+    if (!found || !found->is_number())
         return std::nullopt;
     const double value = found->get<double>();
     return value > 24 ? value / 3600 : value;

@@ -119,8 +119,8 @@ QCoro::Task<void> saveSeries(std::shared_ptr<samplestore::AbstractDuckDbService>
                              Json record,
                              common::DateTime start)
 {
-    const auto id = record.find("summaryId");
-    if (id == record.end() || !id->is_string())
+    const auto *id = common::jsonMember(record, "summaryId");
+    if (!id || !id->is_string())
         co_return;
     samplestore::GarminSleepSeries series;
     series.summaryId = QString::fromStdString(id->get<std::string>());

@@ -44,8 +44,8 @@ Json stressData(const Json &day, NumberReader &numbers)
     for (const char *key : keys)
         result[key] = 0;
     const Json &stress = objectOrEmpty(day, "allDayStress", "Failed to parse stress data");
-    const auto list = stress.find("aggregatorList");
-    if (list == stress.end() || !list->is_array())
+    const auto *list = common::jsonMember(stress, "aggregatorList");
+    if (!list || !list->is_array())
         return result;
     for (const Json &element : *list) {
         if (!element.is_object() || element.value("type", Json()) != "TOTAL")
@@ -73,8 +73,8 @@ Json bodyBatteryData(const Json &day, NumberReader &numbers)
     result["drainedValue"] = numbers.integer(battery, "drainedValue").value_or(0);
     result["bodyBatteryVersion"] = numbers.real(battery, "bodyBatteryVersion").value_or(0.0);
     result["statList"] = Json::array();
-    const auto list = battery.find("bodyBatteryStatList");
-    if (list == battery.end() || !list->is_array())
+    const auto *list = common::jsonMember(battery, "bodyBatteryStatList");
+    if (!list || !list->is_array())
         return result;
     for (const Json &element : *list) {
         if (!element.is_object())

@@ -58,8 +58,8 @@ QString generateSessionId(const std::optional<QString> &eventId, const common::D
 
 std::optional<QString> eventExternalId(const IntervalsObject &event)
 {
-    const auto external = event.find("external_id");
-    if (external == event.end() || !external->is_string())
+    const auto *external = common::jsonMember(event, "external_id");
+    if (!external || !external->is_string())
         return std::nullopt;
     return QString::fromStdString(external->get<std::string>());
 }

@@ -54,8 +54,8 @@ integrations::IntegrationMetadata intervalsLinkTo(qint64 externalId, const commo
 /// The integer "id" of a create answer; anything else breaks the phase.
 qint64 createdRecordId(const IntervalsObject &answer)
 {
-    const auto id = answer.find("id");
-    if (id == answer.end() || !id->is_number_integer())
+    const auto *id = common::jsonMember(answer, "id");
+    if (!id || !id->is_number_integer())
         throw std::runtime_error("The created record's answer has no integer id");
     return id->get<qint64>();
 }
@@ -131,8 +131,8 @@ QCoro::Task<std::optional<int>> pushedCount(QCoro::Task<int> pushing, QString fa
 std::optional<std::size_t> unlinkedOrigin(const IntervalsObject &workout,
                                           const std::vector<TrainingSessionTemplate> &templates)
 {
-    const auto external = workout.find("external_id");
-    if (external == workout.end() || !external->is_string())
+    const auto *external = common::jsonMember(workout, "external_id");
+    if (!external || !external->is_string())
         return std::nullopt;
     const QString id = QString::fromStdString(external->get<std::string>());
     for (std::size_t index = 0; index < templates.size(); ++index) {

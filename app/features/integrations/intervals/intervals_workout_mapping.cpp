@@ -40,16 +40,16 @@ qint64 nearestWholeNumber(double value)
 
 std::optional<double> stepNumber(const IntervalsObject &object, const char *key)
 {
-    const auto found = object.find(key);
-    if (found == object.end() || !found->is_number())
+    const auto *found = common::jsonMember(object, key);
+    if (!found || !found->is_number())
         return std::nullopt;
     return found->get<double>();
 }
 
 std::optional<QString> stepText(const IntervalsObject &object, const char *key)
 {
-    const auto found = object.find(key);
-    if (found == object.end() || !found->is_string())
+    const auto *found = common::jsonMember(object, key);
+    if (!found || !found->is_string())
         return std::nullopt;
     return QString::fromStdString(found->get<std::string>());
 }

@@ -44,8 +44,8 @@ IntegrationMetadata::fromMap(const nlohmann::ordered_json &map)
 {
     if (!map.is_object())
         return common::Failure{QStringLiteral("integration metadata is not an object")};
-    const auto source = map.find("source");
-    if (source == map.end() || !source->is_string())
+    const auto *source = common::jsonMember(map, "source");
+    if (!source || !source->is_string())
         return common::Failure{QStringLiteral("\"source\" is missing or not text")};
     IntegrationMetadata metadata{QString::fromStdString(source->get<std::string>())};
     if (const auto *id = common::presentJsonMember(map, "externalId")) {

@@ -63,8 +63,8 @@ QString randomTagColor()
 
 std::optional<QString> textAt(const Json &tag, const char *key)
 {
-    const auto found = tag.find(key);
-    if (found == tag.end() || !found->is_string())
+    const auto *found = common::jsonMember(tag, key);
+    if (!found || !found->is_string())
         return std::nullopt;
     return QString::fromStdString(found->get<std::string>());
 }
