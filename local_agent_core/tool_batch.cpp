@@ -1,5 +1,6 @@
 #include "local_agent_core/tool_batch.h"
 
+#include "common/json_member.h"
 #include "local_agent_core/agent_log.h"
 #include "local_agent_core/tool_result_log_summary.h"
 
@@ -56,8 +57,8 @@ QString statusOf(const ordered_json &result)
 /// application's form of a tool that ran and failed): the model must read its error.
 bool reportsFailure(const ordered_json &result)
 {
-    const auto success = result.find("success");
-    return success != result.end() && success->is_boolean() && !success->get<bool>();
+    const auto *success = common::jsonMember(result, "success");
+    return success && success->is_boolean() && !success->get<bool>();
 }
 
 std::optional<QString>
@@ -65,8 +66,8 @@ visualizationAnswer(const LLMToolCall &call, const QString &status, const ordere
 {
     if (call.name != QStringLiteral("run_code") || status != QStringLiteral("success"))
         return std::nullopt;
-    const auto value = result.find("result");
-    if (value == result.end() || !value->is_object())
+    const auto *value = common::jsonMember(result, "result");
+    if (!value || !value->is_object())
         return std::nullopt;
     const auto emitted = value->find("visualization_emitted");
     if (emitted == value->end() || *emitted != true)

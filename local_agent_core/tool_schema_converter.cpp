@@ -1,5 +1,6 @@
 #include "local_agent_core/tool_schema_converter.h"
 
+#include "common/json_member.h"
 #include "local_agent_core/tool_aliases.h"
 #include "local_agent_core/tool_definitions.h"
 
@@ -13,23 +14,23 @@ namespace {
 
 bool hasType(const ordered_json &schema, const char *type)
 {
-    const auto found = schema.find("type");
-    return found != schema.end() && found->is_string() && *found == type;
+    const auto *found = common::jsonMember(schema, "type");
+    return found && found->is_string() && *found == type;
 }
 
 bool isArrayOfObjects(const ordered_json &schema)
 {
     if (!hasType(schema, "array"))
         return false;
-    const auto items = schema.find("items");
-    return items != schema.end() && items->is_object() && hasType(*items, "object");
+    const auto *items = common::jsonMember(schema, "items");
+    return items && items->is_object() && hasType(*items, "object");
 }
 
 // Simple: no property is itself an object or an array of objects.
 bool isSimpleObject(const ordered_json &schema)
 {
-    const auto properties = schema.find("properties");
-    if (properties == schema.end() || !properties->is_object())
+    const auto *properties = common::jsonMember(schema, "properties");
+    if (!properties || !properties->is_object())
         return true;
     return std::none_of(properties->begin(), properties->end(), [](const ordered_json &property) {
         return property.is_object() && (hasType(property, "object") || isArrayOfObjects(property));
@@ -67,8 +68,8 @@ ordered_json arraysKept(const ordered_json &property)
 
 bool isRequired(const ordered_json &schema, const std::string &name)
 {
-    const auto required = schema.find("required");
-    if (required == schema.end() || !required->is_array())
+    const auto *required = common::jsonMember(schema, "required");
+    if (!required || !required->is_array())
         return false;
     return std::find(required->begin(), required->end(), name) != required->end();
 }
@@ -78,8 +79,8 @@ bool isRequired(const ordered_json &schema, const std::string &name)
 ordered_json ToolSchemaConverter::convertSchema(const ordered_json &schema,
                                                 bool simplifyToolSchemas)
 {
-    const auto properties = schema.find("properties");
-    if (properties == schema.end() || !properties->is_object())
+    const auto *properties = common::jsonMember(schema, "properties");
+    if (!properties || !properties->is_object())
         return ordered_json{{"type", "object"}};
 
     ordered_json converted = ordered_json::object();

@@ -1,6 +1,7 @@
 #include "authentication/auth_interceptor.h"
 
 #include "authentication/auth_repository.h"
+#include "common/json_member.h"
 #include "http/http_client.h"
 #include "http/redaction.h"
 #include "http/secret_transport.h"
@@ -43,8 +44,8 @@ QCoro::Task<void> runRefresh(std::shared_ptr<AuthRepository> repository,
 
 bool isTextAt(const nlohmann::ordered_json &body, const char *key, const char *value)
 {
-    const auto it = body.find(key);
-    return it != body.end() && it->is_string() && it->get<std::string>() == value;
+    const auto *it = common::jsonMember(body, key);
+    return it && it->is_string() && it->get<std::string>() == value;
 }
 
 } // namespace

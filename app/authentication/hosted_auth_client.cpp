@@ -1,5 +1,6 @@
 #include "authentication/hosted_auth_client.h"
 
+#include "common/json_member.h"
 #include "config/tavrolo_config.h"
 #include "http/http_client.h"
 #include "logging/log_manager.h"
@@ -22,8 +23,8 @@ constexpr std::chrono::seconds refreshRetry{30};
 
 std::optional<QString> textAt(const Json &json, const char *key)
 {
-    const auto it = json.find(key);
-    if (it == json.end() || !it->is_string())
+    const auto *it = common::jsonMember(json, key);
+    if (!it || !it->is_string())
         return std::nullopt;
     return QString::fromStdString(it->get<std::string>());
 }

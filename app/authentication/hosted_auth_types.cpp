@@ -1,5 +1,7 @@
 #include "authentication/hosted_auth_types.h"
 
+#include "common/json_member.h"
+
 namespace tavrolo::authentication {
 
 namespace {
@@ -8,8 +10,8 @@ constexpr qint64 expiryMarginSeconds = 10;
 
 std::optional<QString> optionalText(const nlohmann::ordered_json &json, const char *key)
 {
-    const auto it = json.find(key);
-    if (it == json.end() || !it->is_string())
+    const auto *it = common::jsonMember(json, key);
+    if (!it || !it->is_string())
         return std::nullopt;
     return QString::fromStdString(it->get<std::string>());
 }

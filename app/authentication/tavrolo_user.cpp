@@ -1,5 +1,8 @@
 #include "authentication/tavrolo_user.h"
 
+#include "common/json_array_of.h"
+#include "common/json_member.h"
+
 #include <QHashFunctions>
 
 namespace tavrolo::authentication {
@@ -9,17 +12,16 @@ using Json = nlohmann::ordered_json;
 
 QString textOrEmpty(const Json &map, const char *key)
 {
-    const auto it = map.find(key);
-    return it != map.end() && it->is_string() ? QString::fromStdString(it->get<std::string>())
-                                              : QString();
+    const auto *it = common::jsonMember(map, key);
+    return it && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
 }
 
 std::optional<common::DateTime> dateAt(const Json &map, const char *key)
 {
-    const auto it = map.find(key);
-    if (it == map.end() || !it->is_string())
+    const Json *value = common::jsonMember(map, key);
+    if (!value || !value->is_string())
         return std::nullopt;
-    return common::DateTime::tryParse(QString::fromStdString(it->get<std::string>()));
+    return common::DateTime::tryParse(QString::fromStdString(value->get<std::string>()));
 }
 
 Json nullable(const std::optional<QString> &text)
@@ -47,8 +49,8 @@ std::optional<TavroloUser> TavroloUser::fromMap(const Json &map)
     user.displayName = textOrEmpty(map, "displayName");
     user.createdAt = *createdAt;
     user.updatedAt = *updatedAt;
-    const auto polar = map.find("polarUserId");
-    if (polar != map.end() && !polar->is_null()) {
+    const auto *polar = common::presentJsonMember(map, "polarUserId");
+    if (polar) {
         user.polarUserId = polar->is_string() ? QString::fromStdString(polar->get<std::string>())
                                               : QString::fromStdString(polar->dump());
     }
@@ -117,10 +119,9 @@ std::optional<TavroloUserInfo> TavroloUserInfo::fromApiMap(const Json &map)
 
 Json TavroloUserInfo::toMap() const
 {
-    Json list = Json::array();
-    for (const auto &integration : integrations)
-        list.push_back(integration.toMap());
-    return Json{{"user", user.toMap()}, {"integrations", std::move(list)}};
+    return Json{
+        {"user", user.toMap()},
+        {"integrations", common::jsonArrayOf<Json>(integrations, &IntegrationWithMethod::toMap)}};
 }
 
 QString TavroloUserInfo::toJson() const

@@ -1,5 +1,7 @@
 #include "common/parsing.h"
 
+#include "common/json_member.h"
+
 #include <QLocale>
 
 #include <charconv>
@@ -174,7 +176,7 @@ std::optional<QString> getIdFromDataPoint(const nlohmann::ordered_json &map)
     if (!map.is_object()) {
         return std::nullopt;
     }
-    if (const auto id = map.find("id"); id != map.end() && !id->is_null()) {
+    if (const auto *id = common::presentJsonMember(map, "id")) {
         return jsonTextForm(*id);
     }
     for (const auto &[key, value] : map.items()) {

@@ -1,5 +1,6 @@
 #include "http_api/query_envelopes.h"
 
+#include "common/json_member.h"
 #include "common/local_calendar.h"
 #include "core/metric_query/value_json.h"
 
@@ -10,8 +11,8 @@ namespace tavrolo::http_api {
 ApiFilter ApiFilter::fromJson(const nlohmann::ordered_json &map)
 {
     const auto text = [&map](const char *key) {
-        const auto found = map.find(key);
-        if (found == map.end() || !found->is_string())
+        const auto *found = common::jsonMember(map, key);
+        if (!found || !found->is_string())
             throw std::invalid_argument(std::string("filter \"") + key + "\" must be a text");
         return QString::fromStdString(found->get<std::string>());
     };

@@ -1,5 +1,6 @@
 #include "http_api/training_routes.h"
 
+#include "common/json_member.h"
 #include "common/uuid.h"
 #include "features/planning/data/planning_use_cases.h"
 #include "features/planning/planning_enums.h"
@@ -64,8 +65,8 @@ QString textOf(const Json &value, const char *key)
 
 std::optional<QString> optionalText(const Json &body, const char *key)
 {
-    const auto found = body.find(key);
-    if (found == body.end() || found->is_null())
+    const auto *found = common::presentJsonMember(body, key);
+    if (!found)
         return std::nullopt;
     return textOf(*found, key);
 }
@@ -85,8 +86,8 @@ int stepNesting(const Json &step, int depth)
     int deepest = depth;
     if (!step.is_object())
         return deepest;
-    const auto steps = step.find("steps");
-    if (steps == step.end() || !steps->is_array())
+    const auto *steps = common::jsonMember(step, "steps");
+    if (!steps || !steps->is_array())
         return deepest;
     for (const Json &child : *steps) {
         deepest = std::max(deepest, stepNesting(child, depth + 1));
@@ -222,8 +223,8 @@ TrainingSessionTemplate readTemplate(const Json &body)
                                                    &made.energyPlanned,
                                                    &made.elevationGainPlanned};
     for (std::size_t i = 0; i < plannedNumbers.size(); ++i) {
-        const auto found = body.find(plannedNumbers[i]);
-        if (found == body.end() || found->is_null())
+        const auto *found = common::presentJsonMember(body, plannedNumbers[i]);
+        if (!found)
             continue;
         if (!found->is_number())
             throw std::invalid_argument(std::string("\"") + plannedNumbers[i]
@@ -236,7 +237,7 @@ TrainingSessionTemplate readTemplate(const Json &body)
                              [&unit](const char *known) { return unit == QLatin1String(known); }))
         refuseRequest(QStringLiteral("Invalid structureDisplayUnit: %1. Valid units: %2")
                           .arg(unit, joinedNames(displayUnits)));
-    if (const auto tags = body.find("tagIds"); tags != body.end() && !tags->is_null()) {
+    if (const auto *tags = common::presentJsonMember(body, "tagIds")) {
         if (!tags->is_array())
             throw std::invalid_argument("\"tagIds\" must be an array");
         for (const Json &tag : *tags)

@@ -2,6 +2,7 @@
 
 #include "common/date_time.h"
 #include "common/display_words.h"
+#include "common/json_member.h"
 #include "common_components/datetime/date_format_helper.h"
 #include "features/integrations/integration_services.h"
 #include "navigation/command_entry_points.h"
@@ -19,16 +20,15 @@ constexpr char32_t activityGlyph = 0xE21E;
 
 QString textOf(const Json &result, const char *key)
 {
-    const auto found = result.find(key);
-    return found != result.end() && found->is_string()
-               ? QString::fromStdString(found->get<std::string>())
-               : QString();
+    const auto *found = common::jsonMember(result, key);
+    return found && found->is_string() ? QString::fromStdString(found->get<std::string>())
+                                       : QString();
 }
 
 double numberOf(const Json &result, const char *key)
 {
-    const auto found = result.find(key);
-    return found != result.end() && found->is_number() ? found->get<double>() : 0.0;
+    const auto *found = common::jsonMember(result, key);
+    return found && found->is_number() ? found->get<double>() : 0.0;
 }
 
 QString formattedDate(const Json &result, const char *key, bool withTime, const char *unknown)
@@ -43,8 +43,8 @@ QString formattedDate(const Json &result, const char *key, bool withTime, const 
 std::vector<CommandTag> tagsOf(const Json &result)
 {
     std::vector<CommandTag> tags;
-    const auto found = result.find("tags");
-    if (found == result.end() || !found->is_array())
+    const auto *found = common::jsonMember(result, "tags");
+    if (!found || !found->is_array())
         return tags;
     for (const Json &tag : *found) {
         if (!tag.is_object())

@@ -1,12 +1,14 @@
 #include "shell/window_arguments.h"
 
+#include "common/json_member.h"
+
 namespace tavrolo::shell {
 
 namespace {
 std::optional<QString> textValue(const nlohmann::ordered_json &object, const char *key)
 {
-    const auto it = object.find(key);
-    if (it == object.end() || it->is_null())
+    const auto *it = common::presentJsonMember(object, key);
+    if (!it)
         return std::nullopt;
     if (it->is_string())
         return QString::fromStdString(it->get<std::string>());

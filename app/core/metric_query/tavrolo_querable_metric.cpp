@@ -1,5 +1,6 @@
 #include "core/metric_query/tavrolo_querable_metric.h"
 
+#include "common/json_member.h"
 #include "core/metric_query/internal/enum_names.h"
 
 #include <QHashFunctions>
@@ -54,8 +55,8 @@ common::Result<QStringList, QuerableMetricMapError> readTextList(const nlohmann:
                                                                  const char *key)
 {
     QStringList texts;
-    const auto found = map.find(key);
-    if (found == map.end() || found->is_null())
+    const auto *found = common::presentJsonMember(map, key);
+    if (!found)
         return texts;
     if (!found->is_array())
         return common::Failure{
@@ -146,8 +147,8 @@ TavroloQuerableMetric::fromMap(const nlohmann::ordered_json &map)
     metric.description = fromUtf8(map["description"].get<std::string>());
     metric.isIntraDay = map["isIntraDay"].get<bool>();
 
-    const auto kind = map.find("kind");
-    if (kind != map.end() && !kind->is_null()) {
+    const auto *kind = common::presentJsonMember(map, "kind");
+    if (kind) {
         const QString name = kind->is_string() ? fromUtf8(kind->get<std::string>()) : QString();
         metric.kind = internal::enumFromName<MetricKind>(kindNames, name, [](auto n) {
                           return n;
@@ -169,8 +170,8 @@ TavroloQuerableMetric::fromMap(const nlohmann::ordered_json &map)
         return common::Failure{children.error()};
     metric.childMetrics = *children;
 
-    const auto produced = map.find("producedByTavrolo");
-    if (produced != map.end() && !produced->is_null()) {
+    const auto *produced = common::presentJsonMember(map, "producedByTavrolo");
+    if (produced) {
         if (!produced->is_boolean())
             return fail(missing("producedByTavrolo", "boolean"));
         metric.producedByTavrolo = produced->get<bool>();

@@ -1,5 +1,6 @@
 #include "core/scripting/sandbox_worker.h"
 
+#include "common/json_member.h"
 #include "logging/log_manager.h"
 #include "runtime/interactive_process.h"
 #include "runtime/process_runner.h"
@@ -129,8 +130,8 @@ void SandboxWorker::takeMessage(const ordered_json &message, std::size_t lineByt
                         + QStringLiteral(" of data were dropped."));
         }
     } else if (type == "tool") {
-        const auto id = message.find("id");
-        if (id == message.end() || !id->is_number_integer()) {
+        const auto *id = common::jsonMember(message, "id");
+        if (!id || !id->is_number_integer()) {
             loseRun(QStringLiteral("a tool request had no id"));
             return;
         }

@@ -1,5 +1,7 @@
 #include "core/usecases/versionable.h"
 
+#include "common/json_member.h"
+
 namespace tavrolo::usecases {
 
 namespace {
@@ -10,8 +12,8 @@ constexpr const char *createdAtKey = "createdAt";
 common::Result<std::optional<common::DateTime>, QString>
 parseTime(const nlohmann::ordered_json &map, const char *key)
 {
-    const auto it = map.find(key);
-    if (it == map.end() || it->is_null()) {
+    const auto *it = common::presentJsonMember(map, key);
+    if (!it) {
         return std::optional<common::DateTime>{};
     }
     const QString name = QString::fromLatin1(key);
@@ -49,7 +51,7 @@ common::Result<VersionFields, QString> parseVersion(const nlohmann::ordered_json
     if (!map.is_object()) {
         return fields;
     }
-    if (const auto it = map.find(fileVersionKey); it != map.end() && !it->is_null()) {
+    if (const auto *it = common::presentJsonMember(map, fileVersionKey)) {
         if (!it->is_string()) {
             return common::Failure{QStringLiteral("fileVersion: expected a text")};
         }

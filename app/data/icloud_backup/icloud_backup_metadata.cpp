@@ -1,5 +1,7 @@
 #include "data/icloud_backup/icloud_backup_metadata.h"
 
+#include "common/json_member.h"
+
 #include <QHash>
 
 #include <functional>
@@ -17,8 +19,8 @@ using Json = nlohmann::ordered_json;
 
 const Json &required(const Json &json, const char *key)
 {
-    const auto found = json.find(key);
-    if (found == json.end() || found->is_null()) {
+    const auto *found = common::presentJsonMember(json, key);
+    if (!found) {
         fail(std::string("Missing required key: ") + key);
     }
     return *found;
@@ -48,8 +50,8 @@ std::int64_t integerValue(const Json &value, const char *key)
 
 std::optional<QString> optionalText(const Json &json, const char *key)
 {
-    const auto found = json.find(key);
-    if (found == json.end() || found->is_null()) {
+    const auto *found = common::presentJsonMember(json, key);
+    if (!found) {
         return std::nullopt;
     }
     if (!found->is_string()) {
@@ -60,8 +62,8 @@ std::optional<QString> optionalText(const Json &json, const char *key)
 
 std::optional<std::int64_t> optionalInteger(const Json &json, const char *key)
 {
-    const auto found = json.find(key);
-    if (found == json.end() || found->is_null()) {
+    const auto *found = common::presentJsonMember(json, key);
+    if (!found) {
         return std::nullopt;
     }
     return integerValue(*found, key);
@@ -125,8 +127,8 @@ ICloudBackupMetadata ICloudBackupMetadata::fromJson(const Json &json)
     }
     metadata.schemaVersion = static_cast<int>(schema);
     metadata.deviceName = optionalText(json, "deviceName");
-    const auto hasDuckDb = json.find("hasDuckDB");
-    if (hasDuckDb != json.end() && !hasDuckDb->is_null()) {
+    const auto *hasDuckDb = common::presentJsonMember(json, "hasDuckDB");
+    if (hasDuckDb) {
         if (!hasDuckDb->is_boolean()) {
             fail("Expected a boolean for hasDuckDB");
         }

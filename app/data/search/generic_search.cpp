@@ -1,6 +1,7 @@
 #include "data/search/generic_search.h"
 
 #include "common/date_time.h"
+#include "common/json_member.h"
 #include "data/database/tavrolo_database.h"
 #include "data/search/internal/lenient_values.h"
 #include "data/search/internal/tag_select.h"
@@ -343,8 +344,8 @@ QCoro::Task<std::vector<Found>> queryDomain(database::TavroloDatabase &database,
 std::optional<common::DateTime> resultDate(const Json &map)
 {
     const auto text = [&map](const char *key) -> std::optional<common::DateTime> {
-        const auto it = map.find(key);
-        if (it == map.end() || !it->is_string())
+        const auto *it = common::jsonMember(map, key);
+        if (!it || !it->is_string())
             return std::nullopt;
         return common::DateTime::tryParse(QString::fromStdString(it->get<std::string>()));
     };

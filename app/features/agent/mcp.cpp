@@ -1,5 +1,6 @@
 #include "features/agent/mcp.h"
 
+#include "common/json_member.h"
 #include "common/json_text.h"
 #include "logging/log_manager.h"
 #include "runtime/tasks.h"
@@ -32,8 +33,8 @@ ToolExecutionResult failedResult(ToolCall call, QString error)
 /// is anything but a map, which fails the call.
 std::optional<ToolMap> metadataEntry(const ToolMap &value)
 {
-    const auto metadata = value.find("metadata");
-    if (metadata == value.end() || metadata->is_null())
+    const auto *metadata = common::presentJsonMember(value, "metadata");
+    if (!metadata)
         return std::nullopt;
     if (!metadata->is_object())
         throw std::runtime_error("the \"metadata\" entry is not a map");

@@ -1,5 +1,6 @@
 #include "features/agent/model_discovery.h"
 
+#include "common/json_member.h"
 #include "http/http_client.h"
 #include "http/redaction.h"
 #include "http/secret_transport.h"
@@ -50,8 +51,8 @@ QString label(const ModelServerKind &kind)
 /// A field as text: a text itself, nothing for a missing or null value, else its JSON.
 QString fieldText(const Json &entry, const char *key)
 {
-    const auto it = entry.find(key);
-    if (it == entry.end() || it->is_null())
+    const auto *it = common::presentJsonMember(entry, key);
+    if (!it)
         return {};
     const QString text = it->is_string() ? QString::fromStdString(it->get<std::string>())
                                          : QString::fromStdString(it->dump());

@@ -1,5 +1,6 @@
 #include "features/agent/tool_executor.h"
 
+#include "common/json_member.h"
 #include "common/json_text.h"
 
 #include <nlohmann/json.hpp>
@@ -23,8 +24,8 @@ std::optional<QString> reportedToolFailure(const ToolMap &map)
     const auto success = map.find("success");
     if (success == map.end() || !success->is_boolean() || success->get<bool>())
         return std::nullopt;
-    const auto error = map.find("error");
-    if (error == map.end() || error->is_null())
+    const auto *error = common::presentJsonMember(map, "error");
+    if (!error)
         return QStringLiteral("Tool execution failed");
     return common::jsonValueText(*error);
 }

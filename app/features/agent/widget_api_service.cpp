@@ -1,5 +1,6 @@
 #include "features/agent/widget_api_service.h"
 
+#include "common/json_member.h"
 #include "features/agent/cloud_ai_consent.h"
 #include "features/settings/settings_notifier.h"
 #include "http/http_client.h"
@@ -30,8 +31,8 @@ QString stringOf(const Json &value)
 
 std::optional<QString> optionalText(const Json &json, const char *key)
 {
-    const auto it = json.find(key);
-    if (it == json.end() || it->is_null())
+    const auto *it = common::presentJsonMember(json, key);
+    if (!it)
         return std::nullopt;
     if (!it->is_string())
         throw std::invalid_argument(std::string("\"") + key + "\" is not a text");
@@ -40,8 +41,8 @@ std::optional<QString> optionalText(const Json &json, const char *key)
 
 qint64 requiredInteger(const Json &json, const char *key)
 {
-    const auto it = json.find(key);
-    if (it == json.end() || !it->is_number_integer())
+    const auto *it = common::jsonMember(json, key);
+    if (!it || !it->is_number_integer())
         throw std::invalid_argument(std::string("\"") + key + "\" is not an integer");
     return it->get<qint64>();
 }
@@ -132,10 +133,10 @@ WidgetTokenUsage WidgetTokenUsage::fromJson(const widget_spec::Json &json)
 WidgetServiceResponse WidgetServiceResponse::fromJson(const widget_spec::Json &json)
 {
     WidgetServiceResponse response;
-    if (const auto usage = json.find("usage"); usage != json.end() && !usage->is_null())
+    if (const auto *usage = common::presentJsonMember(json, "usage"))
         response.usage = WidgetTokenUsage::fromJson(*usage);
-    const auto type = json.find("type");
-    if (type == json.end() || !type->is_string())
+    const auto *type = common::jsonMember(json, "type");
+    if (!type || !type->is_string())
         throw std::invalid_argument("\"type\" is not a text");
     response.type = stringOf(*type);
     response.tool = optionalText(json, "tool");

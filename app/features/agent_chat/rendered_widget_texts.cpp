@@ -1,5 +1,7 @@
 #include "features/agent_chat/rendered_widget_texts.h"
 
+#include "common/json_member.h"
+
 #include <array>
 #include <utility>
 
@@ -13,8 +15,8 @@ std::optional<QString> textAt(const widget_spec::Json &config, const char *key)
 {
     if (!config.is_object())
         return std::nullopt;
-    const auto found = config.find(key);
-    if (found == config.end() || !found->is_string())
+    const auto *found = common::jsonMember(config, key);
+    if (!found || !found->is_string())
         return std::nullopt;
     return QString::fromStdString(found->get<std::string>());
 }

@@ -1,5 +1,6 @@
 #include "features/home/add_widget_to_dashboard_use_case.h"
 
+#include "common/json_member.h"
 #include "features/agent/generated_widget_repairs.h"
 #include "features/dashboard/dashboard_repository.h"
 #include "features/dashboard/widget_payload.h"
@@ -27,8 +28,8 @@ readPayload(const nlohmann::ordered_json &payload)
     using Failure = common::Failure<AddWidgetFailure>;
     const nlohmann::ordered_json *widget = &payload;
     if (payload.is_object()) {
-        const auto answer = payload.find("answer");
-        if (answer != payload.end() && !answer->is_null())
+        const auto *answer = common::presentJsonMember(payload, "answer");
+        if (answer)
             widget = &*answer;
     }
     auto read = dashboard::readWidgetPayload(*widget);

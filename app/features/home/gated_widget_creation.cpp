@@ -1,5 +1,6 @@
 #include "features/home/gated_widget_creation.h"
 
+#include "common/json_member.h"
 #include "features/agent/widget_generation.h"
 #include "features/dashboard/dashboard_repository.h"
 #include "logging/log_manager.h"
@@ -97,8 +98,8 @@ agent::ToolMap normalizeWidgetInput(const agent::ToolMap &arguments)
     agent::ToolMap widget = arguments;
     widget.erase(dashboardNameKey);
     agent::ToolMap normalized = {{widgetKey, widget}};
-    const auto name = arguments.find(dashboardNameKey);
-    if (name != arguments.end() && !name->is_null())
+    const auto *name = common::presentJsonMember(arguments, dashboardNameKey);
+    if (name)
         normalized[dashboardNameKey] = *name;
     return normalized;
 }

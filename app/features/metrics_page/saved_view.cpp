@@ -2,6 +2,7 @@
 
 #include "common/capped_json_parse.h"
 #include "common/json_array_of.h"
+#include "common/json_member.h"
 
 namespace tavrolo::metrics_page {
 
@@ -48,8 +49,8 @@ std::vector<widget_spec::TavroloFilter> filtersOf(const Json &list)
 
 common::DateTime timeOf(const Json &map, const char *key)
 {
-    const auto found = map.find(key);
-    if (found == map.end() || !found->is_number())
+    const auto *found = common::jsonMember(map, key);
+    if (!found || !found->is_number())
         return common::DateTime::fromMillisecondsSinceEpoch(0);
     return common::DateTime::fromMillisecondsSinceEpoch(found->get<std::int64_t>());
 }
@@ -86,11 +87,11 @@ SavedView SavedView::fromMap(const Json &map)
     SavedView view;
     if (const auto found = map.find("name"); found != map.end() && found->is_string())
         view.name = QString::fromStdString(found->get<std::string>());
-    if (const auto found = map.find("graphs"); found != map.end() && !found->is_null())
+    if (const auto *found = common::presentJsonMember(map, "graphs"))
         view.graphs = graphsOf(*found);
-    if (const auto found = map.find("filters"); found != map.end() && !found->is_null())
+    if (const auto *found = common::presentJsonMember(map, "filters"))
         view.filters = filtersOf(*found);
-    if (const auto found = map.find("timeRange"); found != map.end() && !found->is_null())
+    if (const auto *found = common::presentJsonMember(map, "timeRange"))
         view.timeRange = readOrThrow(widget_spec::TavroloTimeRange::fromMap(*found),
                                      QStringLiteral("Saved view time range"));
     view.createdAt = timeOf(map, "createdAt");

@@ -1,5 +1,6 @@
 #include "features/planning/workout_step.h"
 
+#include "common/json_array_of.h"
 #include "features/planning/internal/map_reading.h"
 
 namespace tavrolo::planning {
@@ -309,10 +310,8 @@ workoutStepsFromList(const Json &list, const char *key, int depth)
 
 Json workoutStepsToList(const std::vector<WorkoutStepPtr> &steps)
 {
-    Json list = Json::array();
-    for (const WorkoutStepPtr &step : steps)
-        list.push_back(step->toMap());
-    return list;
+    return common::jsonArrayOf<Json>(steps,
+                                     [](const WorkoutStepPtr &step) { return step->toMap(); });
 }
 
 } // namespace tavrolo::planning

@@ -1,5 +1,6 @@
 #include "features/routes/backend_route_path_builder.h"
 
+#include "common/json_member.h"
 #include "features/routes/route_geojson.h"
 #include "http/http_client.h"
 
@@ -8,8 +9,8 @@ namespace {
 
 std::optional<QString> textMember(const nlohmann::ordered_json &body, const char *name)
 {
-    const auto member = body.find(name);
-    if (member == body.end() || !member->is_string())
+    const auto *member = common::jsonMember(body, name);
+    if (!member || !member->is_string())
         return std::nullopt;
     return QString::fromStdString(member->get<std::string>());
 }

@@ -1,5 +1,7 @@
 #include "features/routes/route_plan.h"
 
+#include "common/json_member.h"
+
 #include <array>
 #include <cmath>
 #include <utility>
@@ -16,8 +18,8 @@ constexpr std::array<std::pair<RoutePlanFocus, const char *>, 3> focusNames{{
 
 QString planText(const nlohmann::ordered_json &map, const char *key)
 {
-    const auto it = map.find(key);
-    if (it == map.end() || it->is_null())
+    const auto *it = common::presentJsonMember(map, key);
+    if (!it)
         return {};
     if (!it->is_string())
         throw RoutePlanFormatError(std::string("Route plan \"") + key + "\" must be text");
@@ -26,8 +28,8 @@ QString planText(const nlohmann::ordered_json &map, const char *key)
 
 std::optional<std::int64_t> planNumber(const nlohmann::ordered_json &map, const char *key)
 {
-    const auto it = map.find(key);
-    if (it == map.end() || !it->is_number())
+    const auto *it = common::jsonMember(map, key);
+    if (!it || !it->is_number())
         return std::nullopt;
     if (it->is_number_float())
         return static_cast<std::int64_t>(std::trunc(it->get<double>()));

@@ -1,5 +1,7 @@
 #include "features/settings/athlete_settings.h"
 
+#include "common/json_array_of.h"
+#include "common/json_member.h"
 #include "common/replace_field.h"
 #include "core/usecases/versionable.h"
 #include "features/settings/internal/hash_combine.h"
@@ -49,8 +51,8 @@ QString nameIn(const std::array<std::pair<Enum, std::string_view>, N> &names, En
 // The value under the key; none when missing or null.
 const Json *present(const Json &map, const char *key)
 {
-    const auto it = map.find(key);
-    if (it == map.end() || it->is_null())
+    const auto *it = common::presentJsonMember(map, key);
+    if (!it)
         return nullptr;
     return &*it;
 }
@@ -121,8 +123,8 @@ QString zoneName(const Json &map, const char *kind)
 {
     if (!map.is_object())
         fail(QStringLiteral("a %1 zone must be a map").arg(QLatin1String(kind)));
-    const auto it = map.find("name");
-    if (it == map.end() || !it->is_string())
+    const auto *it = common::jsonMember(map, "name");
+    if (!it || !it->is_string())
         fail(QStringLiteral("a %1 zone's \"name\" must be a text").arg(QLatin1String(kind)));
     return QString::fromStdString(it->get<std::string>());
 }
@@ -185,10 +187,7 @@ ZonesByKey<Zone> zonesByKeyUnder(const Json &map, const char *key)
 template<typename Zone>
 Json zoneListMap(const std::vector<Zone> &zones)
 {
-    Json list = Json::array();
-    for (const Zone &zone : zones)
-        list.push_back(zone.toMap());
-    return list;
+    return common::jsonArrayOf<Json>(zones, &Zone::toMap);
 }
 
 template<typename Zone>

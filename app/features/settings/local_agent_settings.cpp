@@ -1,5 +1,6 @@
 #include "features/settings/local_agent_settings.h"
 
+#include "common/json_member.h"
 #include "features/settings/internal/hash_combine.h"
 #include "features/settings/internal/settings_reading.h"
 
@@ -65,8 +66,8 @@ void readConnection(ApiProviderConfig &config, const SectionReader &reader, cons
 // "id" or "name" that is text and not blank; kept as written, blanks around it included.
 QString nonBlankText(const Json &map, const char *key, const QString &fallback)
 {
-    const auto it = map.find(key);
-    if (it == map.end() || !it->is_string())
+    const auto *it = common::jsonMember(map, key);
+    if (!it || !it->is_string())
         return fallback;
     const QString text = QString::fromStdString(it->get<std::string>());
     return text.trimmed().isEmpty() ? fallback : text;

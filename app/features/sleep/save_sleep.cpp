@@ -1,5 +1,6 @@
 #include "features/sleep/save_sleep.h"
 
+#include "common/json_member.h"
 #include "data/database/intervals_sleeps_table.h"
 #include "data/database/query.h"
 #include "data/database/tavrolo_database.h"
@@ -103,8 +104,8 @@ QCoro::Task<void> savePolarSleep(SleepServices services, Sleep sleep, bool repla
 template<typename T>
 std::optional<T> wellnessValue(const Json &record, const char *key)
 {
-    const auto found = record.find(key);
-    if (found == record.end() || found->is_null())
+    const auto *found = common::presentJsonMember(record, key);
+    if (!found)
         return std::nullopt;
     if constexpr (std::is_same_v<T, std::int64_t>) {
         if (!found->is_number_integer())

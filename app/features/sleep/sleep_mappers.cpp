@@ -1,5 +1,6 @@
 #include "features/sleep/sleep_mappers.h"
 
+#include "common/json_member.h"
 #include "common/sample_utils.h"
 #include "features/sleep/hydrated_sleep_samples.h"
 #include "features/sleep/hypnogram_parsers.h"
@@ -74,10 +75,7 @@ public:
 private:
     [[nodiscard]] const Json *find(const char *key) const
     {
-        if (!m_data)
-            return nullptr;
-        const auto found = m_data->find(key);
-        return found == m_data->end() || found->is_null() ? nullptr : &*found;
+        return m_data ? common::presentJsonMember(*m_data, key) : nullptr;
     }
 
     [[noreturn]] static void fail(const char *key, const char *expected, const Json &value)

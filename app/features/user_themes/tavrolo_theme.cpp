@@ -1,5 +1,7 @@
 #include "features/user_themes/tavrolo_theme.h"
 
+#include "common/json_member.h"
+
 #include <QHashFunctions>
 
 #include <algorithm>
@@ -25,8 +27,8 @@ ModelReadError wrongKind(const QString &key, const char *expected, const Json &v
 // A missing or null text is none; another kind is an error.
 ReadResult<std::optional<QString>> optionalText(const Json &map, const char *key)
 {
-    const auto found = map.find(key);
-    if (found == map.end() || found->is_null())
+    const auto *found = common::presentJsonMember(map, key);
+    if (!found)
         return std::optional<QString>();
     if (!found->is_string())
         return common::Failure{wrongKind(QLatin1String(key), "a text", *found)};
@@ -35,8 +37,8 @@ ReadResult<std::optional<QString>> optionalText(const Json &map, const char *key
 
 ReadResult<bool> flag(const Json &map, const char *key)
 {
-    const auto found = map.find(key);
-    if (found == map.end() || found->is_null())
+    const auto *found = common::presentJsonMember(map, key);
+    if (!found)
         return false;
     if (!found->is_boolean())
         return common::Failure{wrongKind(QLatin1String(key), "a boolean", *found)};
@@ -45,8 +47,8 @@ ReadResult<bool> flag(const Json &map, const char *key)
 
 ReadResult<std::vector<MetricColor>> metricColorsOf(const Json &map)
 {
-    const auto found = map.find("metricColors");
-    if (found == map.end() || found->is_null())
+    const auto *found = common::presentJsonMember(map, "metricColors");
+    if (!found)
         return std::vector<MetricColor>();
     if (!found->is_object())
         return common::Failure{wrongKind(QStringLiteral("metricColors"), "a map", *found)};

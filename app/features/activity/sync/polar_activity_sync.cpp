@@ -1,5 +1,6 @@
 #include "features/activity/sync/polar_activity_sync.h"
 
+#include "common/json_member.h"
 #include "data/database/polar_activity_summary_table.h"
 #include "data/database/tavrolo_database.h"
 #include "data/duckdb/activity/activity_samples_writer.h"
@@ -32,10 +33,8 @@ const QString activitiesPath = QStringLiteral("/api/polar/proxy/v3/users/activit
 
 std::optional<QString> textValue(const Json &object, const char *key)
 {
-    if (!object.is_object())
-        return std::nullopt;
-    const auto found = object.find(key);
-    if (found == object.end() || !found->is_string())
+    const Json *found = common::jsonMember(object, key);
+    if (!found || !found->is_string())
         return std::nullopt;
     return QString::fromStdString(found->get<std::string>());
 }
@@ -72,15 +71,11 @@ void copyWhenMissing(Json &item, const char *from, const char *to)
 
 const Json *listAt(const Json &object, const char *key)
 {
-    if (!object.is_object())
+    const Json *found = common::jsonMember(object, key);
+    if (!found || !found->is_object())
         return nullptr;
-    const auto found = object.find(key);
-    if (found == object.end() || !found->is_object())
-        return nullptr;
-    const auto samples = found->find("samples");
-    if (samples == found->end() || !samples->is_array())
-        return nullptr;
-    return &*samples;
+    const Json *samples = common::jsonMember(*found, "samples");
+    return samples && samples->is_array() ? samples : nullptr;
 }
 
 void normalizeZones(Json &item, const Json &entries)
@@ -529,8 +524,8 @@ PolarSampleTexts polarSampleTexts(const Json &item)
     if (const Json *list = listAt(item, "zone_samples")) {
         for (const Json &sample : *list) {
             const std::int64_t millis = millisOf(sample.value("time", Json()), "time");
-            const auto entries = sample.find("activity-zones");
-            if (entries == sample.end() || !entries->is_array())
+            const auto *entries = common::jsonMember(sample, "activity-zones");
+            if (!entries || !entries->is_array())
                 continue;
             for (const Json &zone : *entries) {
                 zones << QString::number(millis) + u';'

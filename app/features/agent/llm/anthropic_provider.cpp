@@ -1,6 +1,7 @@
 #include "features/agent/llm/anthropic_provider.h"
 
 #include "common/capped_json_parse.h"
+#include "common/json_member.h"
 #include "features/agent/llm/anthropic_stream_parser.h"
 #include "features/agent/llm/internal/answer_pump.h"
 #include "features/agent/llm/llm_event_queue.h"
@@ -54,9 +55,8 @@ const char *toolChoiceType(agent_core::LLMToolChoice choice)
 
 QString blockText(const ordered_json &block, const char *key)
 {
-    const auto it = block.find(key);
-    return it != block.end() && it->is_string() ? QString::fromStdString(it->get<std::string>())
-                                                : QString();
+    const auto *it = common::jsonMember(block, key);
+    return it && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
 }
 
 } // namespace
@@ -172,8 +172,8 @@ anthropicRequestBody(const QString &model,
 
 agent_core::LLMMessage anthropicReply(const ordered_json &answer)
 {
-    const auto content = answer.find("content");
-    if (content == answer.end() || !content->is_array())
+    const auto *content = common::jsonMember(answer, "content");
+    if (!content || !content->is_array())
         throw agent_core::AgentStateError("The Anthropic answer has no \"content\" list");
     const auto stop = answer.find("stop_reason");
     const bool toolUse =

@@ -1,5 +1,6 @@
 #include "features/agent/llm/anthropic_stream_parser.h"
 
+#include "common/json_member.h"
 #include "local_agent_core/agent_errors.h"
 
 #include <QDebug>
@@ -19,8 +20,8 @@ public:
 
 const ordered_json *objectAt(const ordered_json &payload, const char *key)
 {
-    const auto it = payload.find(key);
-    if (it == payload.end() || it->is_null())
+    const auto *it = common::presentJsonMember(payload, key);
+    if (!it)
         return nullptr;
     if (!it->is_object())
         throw MalformedEventError(std::string("The event's \"") + key + "\" is not an object");
@@ -29,8 +30,8 @@ const ordered_json *objectAt(const ordered_json &payload, const char *key)
 
 std::optional<int> intAt(const ordered_json &payload, const char *key)
 {
-    const auto it = payload.find(key);
-    if (it == payload.end() || it->is_null())
+    const auto *it = common::presentJsonMember(payload, key);
+    if (!it)
         return std::nullopt;
     if (!it->is_number_integer())
         throw MalformedEventError(std::string("The event's \"") + key + "\" is not an integer");
@@ -39,8 +40,8 @@ std::optional<int> intAt(const ordered_json &payload, const char *key)
 
 std::optional<QString> textAt(const ordered_json &payload, const char *key)
 {
-    const auto it = payload.find(key);
-    if (it == payload.end() || it->is_null())
+    const auto *it = common::presentJsonMember(payload, key);
+    if (!it)
         return std::nullopt;
     if (!it->is_string())
         throw MalformedEventError(std::string("The event's \"") + key + "\" is not a text");

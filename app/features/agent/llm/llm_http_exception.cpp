@@ -1,6 +1,7 @@
 #include "features/agent/llm/llm_http_exception.h"
 
 #include "common/capped_json_parse.h"
+#include "common/json_member.h"
 
 #include <QStringDecoder>
 
@@ -18,8 +19,8 @@ constexpr std::array kindNames{
 /// The value under key as trimmed text; none when missing, null or blank.
 std::optional<QString> trimmedTextAt(const ordered_json &object, const char *key)
 {
-    const auto it = object.find(key);
-    if (it == object.end() || it->is_null())
+    const auto *it = common::presentJsonMember(object, key);
+    if (!it)
         return std::nullopt;
     const QString text =
         QString::fromStdString(it->is_string() ? it->get<std::string>() : it->dump()).trimmed();

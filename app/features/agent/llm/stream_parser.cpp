@@ -1,6 +1,7 @@
 #include "features/agent/llm/stream_parser.h"
 
 #include "common/capped_json_parse.h"
+#include "common/json_member.h"
 
 #include <algorithm>
 
@@ -53,8 +54,8 @@ QString describeProviderError(const QString &model, const nlohmann::ordered_json
         text = QString::fromStdString(error.get<std::string>());
     } else if (error.is_object()) {
         for (const char *key : {"message", "detail", "error", "type"}) {
-            const auto it = error.find(key);
-            if (it == error.end() || it->is_null())
+            const auto *it = common::presentJsonMember(error, key);
+            if (!it)
                 continue;
             text = QString::fromStdString(it->is_string() ? it->get<std::string>() : it->dump());
             break;

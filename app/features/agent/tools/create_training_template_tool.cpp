@@ -1,3 +1,4 @@
+#include "common/json_member.h"
 #include "common/json_text.h"
 #include "features/agent/tools/template_fields.h"
 #include "features/agent/tools/template_structure.h"
@@ -24,8 +25,8 @@ ToolMap createRefused(const QString &text)
 
 bool editorModeOf(const ToolMap &arguments)
 {
-    const auto found = arguments.find("editor_mode");
-    if (found == arguments.end() || found->is_null())
+    const auto *found = common::presentJsonMember(arguments, "editor_mode");
+    if (!found)
         return false;
     if (!found->is_boolean())
         throw std::invalid_argument("editor_mode must be a boolean");
@@ -36,8 +37,8 @@ bool editorModeOf(const ToolMap &arguments)
 // any other kind is no planned time.
 std::optional<double> plannedHoursOf(const ToolMap &arguments)
 {
-    const auto found = arguments.find("totalTimePlanned");
-    if (found == arguments.end() || !found->is_number())
+    const auto *found = common::jsonMember(arguments, "totalTimePlanned");
+    if (!found || !found->is_number())
         return std::nullopt;
     const double value = found->get<double>();
     return value > 24 ? value / 3600 : value;

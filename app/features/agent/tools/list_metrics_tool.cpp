@@ -1,6 +1,7 @@
 #include "features/agent/tools/list_metrics_tool.h"
 
 #include "common/json_array_of.h"
+#include "common/json_member.h"
 #include "core/metric_query/tavrolo_querable_metric.h"
 #include "core/metric_query_engine/queryable_metrics_provider.h"
 #include "features/agent/tools/tool_argument_error.h"
@@ -34,8 +35,8 @@ struct ListMetricsArguments
 
 std::optional<QString> optionalText(const ToolMap &arguments, const char *key)
 {
-    const auto value = arguments.find(key);
-    if (value == arguments.end() || value->is_null())
+    const auto *value = common::presentJsonMember(arguments, key);
+    if (!value)
         return std::nullopt;
     if (!value->is_string())
         throw InvalidToolArgument(
@@ -51,8 +52,8 @@ ListMetricsArguments readArguments(const ToolMap &arguments)
                               .domain = optionalText(arguments, "domain"),
                               .integration = optionalText(arguments, "integration"),
                               .search = optionalText(arguments, "search")};
-    const auto onlyAvailable = arguments.find("onlyAvailable");
-    if (onlyAvailable != arguments.end() && !onlyAvailable->is_null()) {
+    const auto *onlyAvailable = common::presentJsonMember(arguments, "onlyAvailable");
+    if (onlyAvailable) {
         if (!onlyAvailable->is_boolean())
             throw InvalidToolArgument(
                 QStringLiteral("\"onlyAvailable\" must be a boolean (true or false)"));

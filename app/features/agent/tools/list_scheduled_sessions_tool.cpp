@@ -1,3 +1,4 @@
+#include "common/json_member.h"
 #include "common/json_text.h"
 #include "features/agent/tools/planned_session_tools.h"
 #include "features/agent/tools/tool_argument_error.h"
@@ -16,8 +17,8 @@ namespace {
 
 QString textOr(const ToolMap &arguments, const char *key, const QString &fallback)
 {
-    const auto found = arguments.find(key);
-    if (found == arguments.end() || found->is_null())
+    const auto *found = common::presentJsonMember(arguments, key);
+    if (!found)
         return fallback;
     if (!found->is_string())
         throw std::invalid_argument(std::string(key) + " must be a text");

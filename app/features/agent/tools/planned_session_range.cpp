@@ -1,3 +1,4 @@
+#include "common/json_member.h"
 #include "features/agent/tools/planned_session_tools.h"
 #include "features/agent/tools/tool_argument_error.h"
 
@@ -10,8 +11,8 @@ namespace {
 std::optional<common::DateTime>
 boundOf(const ToolMap &arguments, const char *key, const char *example)
 {
-    const auto found = arguments.find(key);
-    if (found == arguments.end() || found->is_null())
+    const auto *found = common::presentJsonMember(arguments, key);
+    if (!found)
         return std::nullopt;
     if (!found->is_string())
         throw std::invalid_argument(std::string(key) + " must be a text");

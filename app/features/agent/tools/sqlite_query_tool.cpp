@@ -1,6 +1,7 @@
 #include "features/agent/tools/sqlite_query_tool.h"
 
 #include "common/date_time.h"
+#include "common/json_member.h"
 #include "common/json_text.h"
 #include "data/database/read_only_query.h"
 #include "data/database/tavrolo_database.h"
@@ -42,8 +43,8 @@ database::SqlValue queryBoundValue(const ToolMap &value)
 QueryArguments readQueryArguments(const ToolMap &arguments)
 {
     QueryArguments read;
-    const auto sql = arguments.find("sql");
-    if (sql == arguments.end() || !sql->is_string())
+    const auto *sql = common::jsonMember(arguments, "sql");
+    if (!sql || !sql->is_string())
         throw std::invalid_argument("\"sql\" must be a text");
     read.sql = QString::fromStdString(sql->get<std::string>());
     if (const auto parameters = arguments.find("parameters"); parameters != arguments.end()) {

@@ -1,5 +1,6 @@
 #include "features/agent/tools/tag_tool_frame.h"
 
+#include "common/json_member.h"
 #include "common/json_text.h"
 #include "features/agent/tools/tool_argument_error.h"
 
@@ -33,8 +34,8 @@ QString elementText(const ToolMap &element)
 
 std::optional<QString> textArgument(const ToolMap &arguments, const char *key)
 {
-    const auto found = arguments.find(key);
-    if (found == arguments.end() || found->is_null())
+    const auto *found = common::presentJsonMember(arguments, key);
+    if (!found)
         return std::nullopt;
     return elementText(*found);
 }
@@ -44,7 +45,7 @@ TagCallArguments readTagCallArguments(const ToolMap &arguments)
     if (!arguments.is_object())
         throw std::invalid_argument("the arguments must be a map");
     TagCallArguments read;
-    if (const auto tagId = arguments.find("tagId"); tagId != arguments.end() && !tagId->is_null()) {
+    if (const auto *tagId = common::presentJsonMember(arguments, "tagId")) {
         if (!tagId->is_string())
             throw std::invalid_argument("tagId must be a text");
         read.tagId = QString::fromStdString(tagId->get<std::string>());
@@ -54,8 +55,8 @@ TagCallArguments readTagCallArguments(const ToolMap &arguments)
         throw InvalidToolArgument(QStringLiteral("tagId is required and cannot be empty"));
     int given = 0;
     for (const TargetList &list : targetLists) {
-        const auto found = arguments.find(list.key);
-        if (found == arguments.end() || found->is_null())
+        const auto *found = common::presentJsonMember(arguments, list.key);
+        if (!found)
             continue;
         if (!found->is_array())
             throw std::invalid_argument(std::string(list.key) + " must be a list");

@@ -1,6 +1,7 @@
 #include "features/agent/tools/template_structure.h"
 
 #include "common/capped_json_parse.h"
+#include "common/json_member.h"
 #include "common/json_text.h"
 #include "logging/log_manager.h"
 
@@ -99,8 +100,8 @@ struct FallbackStep
 FallbackStep fallbackFor(const ToolMap &arguments)
 {
     FallbackStep fallback{QStringLiteral("Main")};
-    const auto title = arguments.find("title");
-    if (title != arguments.end() && !title->is_null())
+    const auto *title = common::presentJsonMember(arguments, "title");
+    if (title)
         fallback.title = common::jsonValueText(*title);
     const auto planned = arguments.find("totalTimePlanned");
     if (planned != arguments.end() && planned->is_number()) {

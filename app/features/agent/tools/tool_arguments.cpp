@@ -1,5 +1,7 @@
 #include "features/agent/tools/tool_arguments.h"
 
+#include "common/json_member.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -16,8 +18,8 @@ std::invalid_argument wrongKind(const char *key, const char *kind)
 
 std::optional<QString> textOfKind(const ToolMap &arguments, const char *key)
 {
-    const auto found = arguments.find(key);
-    if (found == arguments.end() || found->is_null())
+    const auto *found = common::presentJsonMember(arguments, key);
+    if (!found)
         return std::nullopt;
     if (!found->is_string())
         throw wrongKind(key, "a text");
@@ -26,8 +28,8 @@ std::optional<QString> textOfKind(const ToolMap &arguments, const char *key)
 
 std::optional<double> numberOfKind(const ToolMap &arguments, const char *key)
 {
-    const auto found = arguments.find(key);
-    if (found == arguments.end() || found->is_null())
+    const auto *found = common::presentJsonMember(arguments, key);
+    if (!found)
         return std::nullopt;
     if (!found->is_number())
         throw wrongKind(key, "a number");
@@ -36,8 +38,8 @@ std::optional<double> numberOfKind(const ToolMap &arguments, const char *key)
 
 std::optional<std::vector<QString>> textListOfKind(const ToolMap &arguments, const char *key)
 {
-    const auto found = arguments.find(key);
-    if (found == arguments.end() || found->is_null())
+    const auto *found = common::presentJsonMember(arguments, key);
+    if (!found)
         return std::nullopt;
     if (!found->is_array())
         throw wrongKind(key, "a list of texts");

@@ -1,5 +1,6 @@
 #include "features/agent_chat/page/embedded_content.h"
 
+#include "common/json_member.h"
 #include "features/agent/generated_widget_validation.h"
 #include "features/agent/widget_chat_display.h"
 #include "features/agent/widget_embed_parser.h"
@@ -63,8 +64,8 @@ QString entityKey(const AgentEntityEmbedMatch &match)
 
 bool holdsInlineRows(const widget_spec::Json &map)
 {
-    const auto data = map.find("data");
-    if (data == map.end() || !data->is_object())
+    const auto *data = common::jsonMember(map, "data");
+    if (!data || !data->is_object())
         return false;
     const auto type = data->find("type");
     return type != data->end() && *type == "inlineDataset";

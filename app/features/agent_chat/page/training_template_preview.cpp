@@ -1,5 +1,6 @@
 #include "features/agent_chat/page/training_template_preview.h"
 
+#include "common/json_member.h"
 #include "common_components/display_blocks/adaptive_card.h"
 #include "common_components/widget_controllers/widget_controller_registry.h"
 #include "features/planning/template_widget/training_session_template_with_query.h"
@@ -21,10 +22,9 @@ namespace templates = planning_template_widget;
 
 QString textAt(const Json &map, const char *key)
 {
-    const auto found = map.find(key);
-    return found != map.end() && found->is_string()
-               ? QString::fromStdString(found->get<std::string>())
-               : QString();
+    const auto *found = common::jsonMember(map, key);
+    return found && found->is_string() ? QString::fromStdString(found->get<std::string>())
+                                       : QString();
 }
 
 } // namespace

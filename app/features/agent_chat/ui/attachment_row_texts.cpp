@@ -1,5 +1,6 @@
 #include "features/agent_chat/ui/attachment_row_texts.h"
 
+#include "common/json_member.h"
 #include "common_components/datetime/date_format_helper.h"
 
 namespace tavrolo::agent_chat {
@@ -34,8 +35,8 @@ std::optional<QString> positiveWithUnit(const std::optional<std::int64_t> &value
 
 std::optional<QString> tagText(const Json &map, const char *key)
 {
-    const auto it = map.find(key);
-    if (it == map.end() || !it->is_string())
+    const auto *it = common::jsonMember(map, key);
+    if (!it || !it->is_string())
         return std::nullopt;
     return QString::fromStdString(it->get<std::string>());
 }

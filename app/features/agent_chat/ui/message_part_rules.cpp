@@ -1,5 +1,6 @@
 #include "features/agent_chat/ui/message_part_rules.h"
 
+#include "common/json_member.h"
 #include "l10n/l10n.h"
 
 #include <array>
@@ -127,8 +128,8 @@ std::optional<QString> countSummary(const Json &value)
             return pluralizeCount(static_cast<long long>(found->size()), QString::fromUtf8(noun));
     }
     for (const char *key : {"count", "rowCount", "total", "totalCount"}) {
-        const auto found = value.find(key);
-        if (found == value.end() || !found->is_number_integer())
+        const auto *found = common::jsonMember(value, key);
+        if (!found || !found->is_number_integer())
             continue;
         const long long count = found->is_number_unsigned()
                                     ? static_cast<long long>(found->get<unsigned long long>())

@@ -1,5 +1,6 @@
 #include "features/agent_chat/ui/tool_result_display.h"
 
+#include "common/json_member.h"
 #include "common_components/display_blocks/json_highlighted_view.h"
 #include "features/agent_chat/ui/message_part_rules.h"
 #include "features/agent_chat/ui/plain_text_line.h"
@@ -290,14 +291,13 @@ QWidget *ToolResultDisplay::buildQueryDetails() const
     const auto &theme = currentTheme();
     const Json &metadata = *m_result.metadata;
     const auto text = [&](const char *key) {
-        const auto found = metadata.find(key);
-        return found != metadata.end() && found->is_string()
-                   ? QString::fromStdString(found->get<std::string>())
-                   : QString();
+        const auto *found = common::jsonMember(metadata, key);
+        return found && found->is_string() ? QString::fromStdString(found->get<std::string>())
+                                           : QString();
     };
     const auto list = [&](const char *key) -> const Json * {
-        const auto found = metadata.find(key);
-        return found != metadata.end() && found->is_array() && !found->empty() ? &*found : nullptr;
+        const auto *found = common::jsonMember(metadata, key);
+        return found && found->is_array() && !found->empty() ? &*found : nullptr;
     };
     auto *panel = new QWidget;
     panel->setObjectName(QStringLiteral("tool_result_query_details"));

@@ -1,6 +1,7 @@
 #include "features/home/widget_add/widget_json_parser.h"
 
 #include "common/capped_json_parse.h"
+#include "common/json_member.h"
 
 namespace tavrolo::home_widget_add {
 
@@ -27,8 +28,8 @@ QString trimmedText(const QString &text)
 // 2 and 2.0 are version 2; the text "2" is not.
 bool isVersion2(const Json &map)
 {
-    const auto version = map.find("version");
-    return version != map.end() && version->is_number() && version->get<double>() == 2.0;
+    const auto *version = common::jsonMember(map, "version");
+    return version && version->is_number() && version->get<double>() == 2.0;
 }
 
 common::Result<Json, QString> checkedVersion(Json map)

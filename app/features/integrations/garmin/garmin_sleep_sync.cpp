@@ -1,5 +1,6 @@
 #include "features/integrations/garmin/garmin_sleep_sync.h"
 
+#include "common/json_member.h"
 #include "data/database/tavrolo_database.h"
 #include "data/duckdb/sleep/sleep_samples_writer.h"
 #include "data/storage/dual_write.h"
@@ -118,8 +119,8 @@ QCoro::Task<void> saveSeries(std::shared_ptr<samplestore::AbstractDuckDbService>
                              Json record,
                              common::DateTime start)
 {
-    const auto id = record.find("summaryId");
-    if (id == record.end() || !id->is_string())
+    const auto *id = common::jsonMember(record, "summaryId");
+    if (!id || !id->is_string())
         co_return;
     samplestore::GarminSleepSeries series;
     series.summaryId = QString::fromStdString(id->get<std::string>());
@@ -227,8 +228,8 @@ void mergeGarminHrv(Json &record, const Json &hrvFile)
 {
     if (!hrvFile.is_object())
         throw std::runtime_error("the Garmin HRV file is not a JSON object");
-    const auto found = hrvFile.find("hrvValues");
-    if (found == hrvFile.end() || found->is_null())
+    const auto *found = common::presentJsonMember(hrvFile, "hrvValues");
+    if (!found)
         return;
     const Json &values = *found;
     record["hrvSamples"] = values;

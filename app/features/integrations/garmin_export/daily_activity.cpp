@@ -1,6 +1,7 @@
 #include "features/integrations/garmin_export/daily_activity.h"
 
 #include "common/date_time.h"
+#include "common/json_member.h"
 #include "features/integrations/export_archive/garmin_file.h"
 #include "features/integrations/garmin_export/internal/export_file_reading.h"
 #include "features/integrations/garmin_export/internal/json_values.h"
@@ -67,8 +68,8 @@ const char *const sleepSeriesKeys[] = {"sleepLevelsMap",
 
 Json valueOf(const Json &record, const char *key)
 {
-    const auto found = record.find(key);
-    return found == record.end() ? Json(nullptr) : *found;
+    const Json *found = common::jsonMember(record, key);
+    return found ? *found : Json(nullptr);
 }
 
 Json numeric(const Json &j, const Json &f)

@@ -1,5 +1,6 @@
 #include "features/integrations/garmin_export/garmin_history_import.h"
 
+#include "common/json_member.h"
 #include "data/database/tavrolo_database.h"
 #include "features/activity/sync/garmin_daily_activity_sync.h"
 #include "features/integrations/device_service.h"
@@ -45,8 +46,8 @@ class DateMap
 public:
     void put(const Json &record)
     {
-        const auto found = record.find("calendarDate");
-        if (found == record.end() || !found->is_string())
+        const auto *found = common::jsonMember(record, "calendarDate");
+        if (!found || !found->is_string())
             return;
         const QString date = QString::fromStdString(found->get<std::string>());
         if (!m_records.contains(date))

@@ -1,6 +1,7 @@
 #include "features/integrations/garmin_export/sleep_parser.h"
 
 #include "common/date_time.h"
+#include "common/json_member.h"
 #include "features/integrations/export_archive/garmin_file.h"
 #include "features/integrations/garmin_export/internal/export_file_reading.h"
 #include "features/integrations/garmin_export/internal/json_values.h"
@@ -69,8 +70,8 @@ std::optional<common::DateTime> parseGmt(const QString &text)
 
 Json copied(const Json &night, const char *key, Json fallback)
 {
-    const auto found = night.find(key);
-    if (found == night.end() || found->is_null())
+    const auto *found = common::presentJsonMember(night, key);
+    if (!found)
         return fallback;
     return *found;
 }

@@ -1,6 +1,7 @@
 #include "features/integrations/garmin_export/uds_parser.h"
 
 #include "common/date_time.h"
+#include "common/json_member.h"
 #include "features/integrations/export_archive/garmin_file.h"
 #include "features/integrations/garmin_export/internal/export_file_reading.h"
 #include "features/integrations/garmin_export/internal/json_values.h"
@@ -18,8 +19,8 @@ using internal::NumberReader;
 const Json &objectOrEmpty(const Json &day, const char *key, const char *failure)
 {
     static const Json empty = Json::object();
-    const auto found = day.find(key);
-    if (found == day.end() || found->is_null())
+    const auto *found = common::presentJsonMember(day, key);
+    if (!found)
         return empty;
     if (!found->is_object()) {
         logging::getLogger().warning(QString::fromUtf8(failure));
@@ -43,8 +44,8 @@ Json stressData(const Json &day, NumberReader &numbers)
     for (const char *key : keys)
         result[key] = 0;
     const Json &stress = objectOrEmpty(day, "allDayStress", "Failed to parse stress data");
-    const auto list = stress.find("aggregatorList");
-    if (list == stress.end() || !list->is_array())
+    const auto *list = common::jsonMember(stress, "aggregatorList");
+    if (!list || !list->is_array())
         return result;
     for (const Json &element : *list) {
         if (!element.is_object() || element.value("type", Json()) != "TOTAL")
@@ -72,8 +73,8 @@ Json bodyBatteryData(const Json &day, NumberReader &numbers)
     result["drainedValue"] = numbers.integer(battery, "drainedValue").value_or(0);
     result["bodyBatteryVersion"] = numbers.real(battery, "bodyBatteryVersion").value_or(0.0);
     result["statList"] = Json::array();
-    const auto list = battery.find("bodyBatteryStatList");
-    if (list == battery.end() || !list->is_array())
+    const auto *list = common::jsonMember(battery, "bodyBatteryStatList");
+    if (!list || !list->is_array())
         return result;
     for (const Json &element : *list) {
         if (!element.is_object())
@@ -93,8 +94,8 @@ Json bodyBatteryData(const Json &day, NumberReader &numbers)
 
 bool boolean(const Json &day, const char *key)
 {
-    const auto found = day.find(key);
-    if (found == day.end() || found->is_null())
+    const auto *found = common::presentJsonMember(day, key);
+    if (!found)
         return false;
     if (!found->is_boolean())
         throw std::invalid_argument(std::string(key) + " is not a boolean");

@@ -1,5 +1,6 @@
 #include "features/integrations/intervals/intervals_activity.h"
 
+#include "common/json_member.h"
 #include "features/integrations/integration_services.h"
 #include "logging/log_manager.h"
 
@@ -96,12 +97,12 @@ const std::array<FieldRule, 50> kFields{{
 const IntervalsObject *valueOf(const IntervalsObject &map, const FieldRule &rule, const char **used)
 {
     *used = rule.key;
-    auto found = map.find(rule.key);
-    if ((found == map.end() || found->is_null()) && rule.fallbackKey) {
+    const IntervalsObject *value = common::presentJsonMember(map, rule.key);
+    if (value == nullptr && rule.fallbackKey) {
         *used = rule.fallbackKey;
-        found = map.find(rule.fallbackKey);
+        value = common::presentJsonMember(map, rule.fallbackKey);
     }
-    return found == map.end() || found->is_null() ? nullptr : &*found;
+    return value;
 }
 
 std::optional<QString> readText(const IntervalsObject *value, const char *key)

@@ -1,5 +1,6 @@
 #include "features/integrations/intervals/intervals_activity_parser.h"
 
+#include "common/json_member.h"
 #include "features/training/model/device.h"
 #include "features/training/model/lap.h"
 #include "features/training/model/session_device.h"
@@ -196,8 +197,8 @@ const IntervalsObject &listOrEmpty(const IntervalsObject &value)
 
 QString kindOf(const IntervalsObject &stream)
 {
-    const auto type = stream.find("type");
-    if (type == stream.end() || type->is_null())
+    const auto *type = common::presentJsonMember(stream, "type");
+    if (!type)
         return {};
     if (!type->is_string())
         throw std::invalid_argument(std::string("a stream's type is ") + type->type_name());

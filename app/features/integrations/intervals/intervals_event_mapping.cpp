@@ -1,5 +1,6 @@
 #include "features/integrations/intervals/intervals_event_mapping.h"
 
+#include "common/json_member.h"
 #include "features/integrations/intervals/intervals_workout_mapping.h"
 #include "logging/log_manager.h"
 
@@ -11,8 +12,8 @@ namespace {
 
 std::optional<QString> eventStartText(const IntervalsObject &event)
 {
-    const auto start = event.find("start_date_local");
-    if (start == event.end() || start->is_null())
+    const auto *start = common::presentJsonMember(event, "start_date_local");
+    if (!start)
         return std::nullopt;
     if (!start->is_string())
         return QString::fromStdString(start->dump());
@@ -57,8 +58,8 @@ QString generateSessionId(const std::optional<QString> &eventId, const common::D
 
 std::optional<QString> eventExternalId(const IntervalsObject &event)
 {
-    const auto external = event.find("external_id");
-    if (external == event.end() || !external->is_string())
+    const auto *external = common::jsonMember(event, "external_id");
+    if (!external || !external->is_string())
         return std::nullopt;
     return QString::fromStdString(external->get<std::string>());
 }

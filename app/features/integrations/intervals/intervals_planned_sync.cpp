@@ -1,5 +1,6 @@
 #include "features/integrations/intervals/intervals_planned_sync.h"
 
+#include "common/json_member.h"
 #include "features/integrations/integration_services.h"
 #include "features/integrations/intervals/intervals_api_client.h"
 #include "features/integrations/intervals/intervals_event_mapping.h"
@@ -53,8 +54,8 @@ integrations::IntegrationMetadata intervalsLinkTo(qint64 externalId, const commo
 /// The integer "id" of a create answer; anything else breaks the phase.
 qint64 createdRecordId(const IntervalsObject &answer)
 {
-    const auto id = answer.find("id");
-    if (id == answer.end() || !id->is_number_integer())
+    const auto *id = common::jsonMember(answer, "id");
+    if (!id || !id->is_number_integer())
         throw std::runtime_error("The created record's answer has no integer id");
     return id->get<qint64>();
 }
@@ -130,8 +131,8 @@ QCoro::Task<std::optional<int>> pushedCount(QCoro::Task<int> pushing, QString fa
 std::optional<std::size_t> unlinkedOrigin(const IntervalsObject &workout,
                                           const std::vector<TrainingSessionTemplate> &templates)
 {
-    const auto external = workout.find("external_id");
-    if (external == workout.end() || !external->is_string())
+    const auto *external = common::jsonMember(workout, "external_id");
+    if (!external || !external->is_string())
         return std::nullopt;
     const QString id = QString::fromStdString(external->get<std::string>());
     for (std::size_t index = 0; index < templates.size(); ++index) {
@@ -288,8 +289,8 @@ pullEvents(Services services, common::DateTime start, common::DateTime end)
                 logger.warning(QStringLiteral("Event missing id, skipping"));
                 continue;
             }
-            const auto workoutField = event.find("plan_workout_id");
-            if (workoutField == event.end() || workoutField->is_null()) {
+            const auto *workoutField = common::presentJsonMember(event, "plan_workout_id");
+            if (!workoutField) {
                 logger.warning(QStringLiteral("Event ") + *id
                                + QStringLiteral(" has no plan_workout_id, skipping"));
                 continue;

@@ -1,5 +1,7 @@
 #include "features/integrations/intervals/intervals_sport_settings.h"
 
+#include "common/json_member.h"
+
 #include <array>
 #include <cmath>
 #include <limits>
@@ -162,8 +164,8 @@ IntervalsSportSettings IntervalsSportSettings::fromJson(const IntervalsObject &m
         return record;
     }
     for (const SportRule &rule : kSportFields) {
-        const auto found = map.find(rule.key);
-        if (found == map.end() || found->is_null())
+        const auto *found = common::presentJsonMember(map, rule.key);
+        if (!found)
             continue;
         const IntervalsObject &value = *found;
         const char *key = rule.key;

@@ -1,5 +1,7 @@
 #include "features/integrations/intervals/intervals_wellness.h"
 
+#include "common/json_member.h"
+
 #include <QHash>
 
 #include <array>
@@ -122,7 +124,7 @@ IntervalsWellness IntervalsWellness::fromJson(const IntervalsObject &map, QStrin
             *warnings << QStringLiteral("Ignoring a wellness record that is not an object");
         return record;
     }
-    if (const auto id = map.find("id"); id != map.end() && !id->is_null()) {
+    if (const auto *id = common::presentJsonMember(map, "id")) {
         if (id->is_string()) {
             record.id = QString::fromStdString(id->get<std::string>());
         } else if (warnings) {
@@ -131,8 +133,8 @@ IntervalsWellness IntervalsWellness::fromJson(const IntervalsObject &map, QStrin
         }
     }
     for (const WellnessRule &rule : kWellnessFields) {
-        const auto found = map.find(rule.key);
-        if (found == map.end() || found->is_null())
+        const auto *found = common::presentJsonMember(map, rule.key);
+        if (!found)
             continue;
         std::visit(
             [&](auto member) {

@@ -1,5 +1,6 @@
 #include "features/integrations/intervals/intervals_wellness_sync.h"
 
+#include "common/json_member.h"
 #include "data/database/intervals_sensing_entities_table.h"
 #include "data/database/intervals_sleeps_table.h"
 #include "data/database/intervals_stresses_table.h"
@@ -21,15 +22,9 @@ namespace {
     throw std::invalid_argument("Intervals wellness row: " + why);
 }
 
-const IntervalsObject *rowValue(const IntervalsObject &row, const char *key)
-{
-    const auto found = row.find(key);
-    return found == row.end() || found->is_null() ? nullptr : &*found;
-}
-
 std::optional<std::int64_t> rowWhole(const IntervalsObject &row, const char *key)
 {
-    const IntervalsObject *value = rowValue(row, key);
+    const IntervalsObject *value = common::presentJsonMember(row, key);
     if (!value)
         return std::nullopt;
     if (!value->is_number_integer())
@@ -39,7 +34,7 @@ std::optional<std::int64_t> rowWhole(const IntervalsObject &row, const char *key
 
 std::optional<double> rowReal(const IntervalsObject &row, const char *key)
 {
-    const IntervalsObject *value = rowValue(row, key);
+    const IntervalsObject *value = common::presentJsonMember(row, key);
     if (!value)
         return std::nullopt;
     if (!value->is_number())
@@ -49,7 +44,7 @@ std::optional<double> rowReal(const IntervalsObject &row, const char *key)
 
 std::optional<QString> rowText(const IntervalsObject &row, const char *key)
 {
-    const IntervalsObject *value = rowValue(row, key);
+    const IntervalsObject *value = common::presentJsonMember(row, key);
     if (!value)
         return std::nullopt;
     if (!value->is_string())

@@ -1,5 +1,7 @@
 #include "features/integrations/intervals/intervals_workout_mapping.h"
 
+#include "common/json_member.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -38,16 +40,16 @@ qint64 nearestWholeNumber(double value)
 
 std::optional<double> stepNumber(const IntervalsObject &object, const char *key)
 {
-    const auto found = object.find(key);
-    if (found == object.end() || !found->is_number())
+    const auto *found = common::jsonMember(object, key);
+    if (!found || !found->is_number())
         return std::nullopt;
     return found->get<double>();
 }
 
 std::optional<QString> stepText(const IntervalsObject &object, const char *key)
 {
-    const auto found = object.find(key);
-    if (found == object.end() || !found->is_string())
+    const auto *found = common::jsonMember(object, key);
+    if (!found || !found->is_string())
         return std::nullopt;
     return QString::fromStdString(found->get<std::string>());
 }
@@ -306,8 +308,8 @@ IntervalsWorkoutMapper::fromWorkoutDoc(const IntervalsObject &workoutDoc)
 {
     if (!workoutDoc.is_object())
         return {};
-    const auto steps = workoutDoc.find("steps");
-    if (steps == workoutDoc.end() || steps->is_null())
+    const auto *steps = common::presentJsonMember(workoutDoc, "steps");
+    if (!steps)
         return {};
     return readIntervalsSteps(*steps, 1);
 }

@@ -1,5 +1,6 @@
 #include "features/integrations/models/integration_metadata.h"
 
+#include "common/json_member.h"
 #include "data/duckdb/integration_codes.h"
 
 namespace tavrolo::integrations {
@@ -15,8 +16,8 @@ nlohmann::ordered_json timeValue(const std::optional<common::DateTime> &time)
 common::Result<std::optional<common::DateTime>, QString> readTime(const nlohmann::ordered_json &map,
                                                                   const char *key)
 {
-    const auto found = map.find(key);
-    if (found == map.end() || found->is_null())
+    const auto *found = common::presentJsonMember(map, key);
+    if (!found)
         return std::optional<common::DateTime>{};
     if (!found->is_string())
         return common::Failure{QStringLiteral("\"%1\" is not text").arg(QLatin1String(key))};
@@ -43,11 +44,11 @@ IntegrationMetadata::fromMap(const nlohmann::ordered_json &map)
 {
     if (!map.is_object())
         return common::Failure{QStringLiteral("integration metadata is not an object")};
-    const auto source = map.find("source");
-    if (source == map.end() || !source->is_string())
+    const auto *source = common::jsonMember(map, "source");
+    if (!source || !source->is_string())
         return common::Failure{QStringLiteral("\"source\" is missing or not text")};
     IntegrationMetadata metadata{QString::fromStdString(source->get<std::string>())};
-    if (const auto id = map.find("externalId"); id != map.end() && !id->is_null()) {
+    if (const auto *id = common::presentJsonMember(map, "externalId")) {
         if (!id->is_string())
             return common::Failure{QStringLiteral("\"externalId\" is not text")};
         metadata.externalId = QString::fromStdString(id->get<std::string>());

@@ -1,5 +1,6 @@
 #include "features/integrations/polar/polar_sensing_sync.h"
 
+#include "common/json_member.h"
 #include "data/database/tavrolo_database.h"
 #include "features/integrations/polar/internal/polar_json.h"
 #include "features/integrations/polar/internal/polar_record_saving.h"
@@ -193,8 +194,8 @@ void appendDays(std::vector<Json> &days, const std::vector<Json> &more)
 
 double levelOf(const Json &day, const char *level)
 {
-    const auto levels = day.find("cardio_load_level");
-    if (levels == day.end() || levels->is_null())
+    const auto *levels = common::presentJsonMember(day, "cardio_load_level");
+    if (!levels)
         return 0.0;
     if (!levels->is_object())
         throw std::runtime_error("the Polar cardio-load day's levels are not an object");

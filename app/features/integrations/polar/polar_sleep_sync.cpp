@@ -1,5 +1,6 @@
 #include "features/integrations/polar/polar_sleep_sync.h"
 
+#include "common/json_member.h"
 #include "data/database/tavrolo_database.h"
 #include "data/duckdb/sleep/sleep_samples_writer.h"
 #include "features/integrations/polar/internal/polar_json.h"
@@ -34,8 +35,8 @@ constexpr std::chrono::milliseconds kDayPause{200};
 /// value that is no number.
 std::optional<std::pair<double, double>> seriesExtremes(const Json &night, const char *seriesKey)
 {
-    const auto found = night.find(seriesKey);
-    if (found == night.end() || found->is_null())
+    const auto *found = common::presentJsonMember(night, seriesKey);
+    if (!found)
         return std::nullopt;
     if (!found->is_object())
         throw std::runtime_error(std::string("the Polar night's \"") + seriesKey
@@ -98,8 +99,8 @@ std::vector<Json> listElements(const Json &body, const char *key)
         return elements;
     if (!body.is_object())
         throw PolarFormatError(QStringLiteral("the Polar answer is not an object"));
-    const auto found = body.find(key);
-    if (found == body.end() || found->is_null())
+    const auto *found = common::presentJsonMember(body, key);
+    if (!found)
         return elements;
     if (!found->is_array())
         throw PolarFormatError(QStringLiteral("the Polar answer's \"%1\" is not a list")

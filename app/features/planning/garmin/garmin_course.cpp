@@ -1,5 +1,7 @@
 #include "features/planning/garmin/garmin_course.h"
 
+#include "common/json_array_of.h"
+
 #include <stdexcept>
 
 namespace tavrolo::planning {
@@ -63,10 +65,8 @@ nlohmann::ordered_json GarminCourse::toJson() const
     nlohmann::ordered_json json = nlohmann::ordered_json::object();
     json["courseName"] = courseName.toStdString();
     json["sportType"] = garminCourseSportText(sportType).toStdString();
-    nlohmann::ordered_json points = nlohmann::ordered_json::array();
-    for (const auto &point : coursePoints)
-        points.push_back(point.toJson());
-    json["coursePoints"] = std::move(points);
+    json["coursePoints"] =
+        common::jsonArrayOf<nlohmann::ordered_json>(coursePoints, &GarminCoursePoint::toJson);
     json["distanceInMeters"] = distanceInMeters;
     if (elevationGainInMeters)
         json["elevationGainInMeters"] = *elevationGainInMeters;

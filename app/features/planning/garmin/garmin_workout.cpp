@@ -1,5 +1,8 @@
 #include "features/planning/garmin/garmin_workout.h"
 
+#include "common/json_array_of.h"
+#include "common/json_member.h"
+
 #include <cmath>
 #include <stdexcept>
 
@@ -23,8 +26,8 @@ struct TypeError : std::runtime_error
 const Json &at(const Json &map, const char *key)
 {
     static const Json null;
-    const auto found = map.find(key);
-    return found == map.end() ? null : *found;
+    const Json *found = common::jsonMember(map, key);
+    return found ? *found : null;
 }
 
 // A value of the map of the kind `holds` tests for, read as T; null when missing.
@@ -134,10 +137,7 @@ Json orNull(const std::optional<QString> &value)
 template<typename T>
 Json listJson(const std::vector<T> &items)
 {
-    Json list = Json::array();
-    for (const auto &item : items)
-        list.push_back(item.toJson());
-    return list;
+    return common::jsonArrayOf<Json>(items, &T::toJson);
 }
 
 template<typename T, typename Read>

@@ -1,5 +1,8 @@
 #include "features/planning/internal/map_reading.h"
 
+#include "common/json_array_of.h"
+#include "common/json_member.h"
+
 #include <cstdint>
 #include <limits>
 
@@ -7,8 +10,7 @@ namespace tavrolo::planning::internal {
 
 const Json *presentValue(const Json &map, const char *key)
 {
-    const auto it = map.find(key);
-    return it == map.end() || it->is_null() ? nullptr : &*it;
+    return common::presentJsonMember(map, key);
 }
 
 const Json *presentValue(const Json &map, const char *key, const char *alternative)
@@ -155,10 +157,7 @@ Json millisOrNull(const std::optional<common::DateTime> &time)
 
 Json textList(const std::vector<QString> &texts)
 {
-    Json list = Json::array();
-    for (const QString &text : texts)
-        list.push_back(text.toStdString());
-    return list;
+    return common::jsonArrayOf<Json>(texts, &QString::toStdString);
 }
 
 void appendMembers(Json &map, const Json &extra)

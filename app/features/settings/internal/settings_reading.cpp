@@ -1,5 +1,6 @@
 #include "features/settings/internal/settings_reading.h"
 
+#include "common/json_member.h"
 #include "logging/log_manager.h"
 
 #include <algorithm>
@@ -16,8 +17,8 @@ SectionReader::SectionReader(const Json &map, QString path)
 
 const Json *SectionReader::find(const char *key) const
 {
-    const auto it = m_map.find(key);
-    if (it == m_map.end() || it->is_null())
+    const auto *it = common::presentJsonMember(m_map, key);
+    if (!it)
         return nullptr;
     return &*it;
 }

@@ -1,5 +1,7 @@
 #include "features/sleep/internal/sleep_json.h"
 
+#include "common/json_member.h"
+
 #include <array>
 
 namespace tavrolo::sleep::internal {
@@ -56,12 +58,7 @@ int digitsAt(QStringView text, qsizetype from, int count)
 
 const Json *findValue(const Json &object, const std::string &key)
 {
-    if (!object.is_object())
-        return nullptr;
-    const auto found = object.find(key);
-    if (found == object.end() || found->is_null())
-        return nullptr;
-    return &*found;
+    return common::presentJsonMember(object, key.c_str());
 }
 
 QString isoSampleKey(common::LocalCalendar &calendar,

@@ -1,5 +1,6 @@
 #include "features/tags/oura/oura_tag_sync.h"
 
+#include "common/json_member.h"
 #include "common/result.h"
 #include "common/uuid.h"
 #include "features/tags/data/tag_repository.h"
@@ -62,8 +63,8 @@ QString randomTagColor()
 
 std::optional<QString> textAt(const Json &tag, const char *key)
 {
-    const auto found = tag.find(key);
-    if (found == tag.end() || !found->is_string())
+    const auto *found = common::jsonMember(tag, key);
+    if (!found || !found->is_string())
         return std::nullopt;
     return QString::fromStdString(found->get<std::string>());
 }
@@ -117,8 +118,8 @@ QCoro::Task<FetchResult> fetchOuraTags(std::shared_ptr<http::HttpClient> client,
             token = textAt(body, "next_token");
             if (token)
                 logging::getLogger().debug(QStringLiteral("Next token: ") + *token);
-            const auto data = body.find("data");
-            if (data == body.end() || data->is_null()) {
+            const auto *data = common::presentJsonMember(body, "data");
+            if (!data) {
                 logging::getLogger().warning(
                     QStringLiteral("Oura tags sync received null data field"));
             } else if (data->is_array()) {

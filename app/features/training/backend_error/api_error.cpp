@@ -1,5 +1,6 @@
 #include "features/training/backend_error/api_error.h"
 
+#include "common/json_member.h"
 #include "http/http_types.h"
 #include "logging/log_manager.h"
 
@@ -33,8 +34,8 @@ constexpr std::array<StatusText, 10> kStatusTexts = {{
 std::optional<QString>
 textOr(const nlohmann::ordered_json &object, const char *key, const char *fallback)
 {
-    const auto found = object.find(key);
-    if (found == object.end() || found->is_null())
+    const auto *found = common::presentJsonMember(object, key);
+    if (!found)
         return QString::fromUtf8(fallback);
     if (!found->is_string())
         return std::nullopt;
@@ -65,7 +66,7 @@ std::optional<ApiError> ApiError::fromJson(const nlohmann::ordered_json &map)
     if (!code || !message)
         return std::nullopt;
     std::optional<nlohmann::ordered_json> details;
-    if (const auto found = map.find("details"); found != map.end() && !found->is_null()) {
+    if (const auto *found = common::presentJsonMember(map, "details")) {
         if (!found->is_object())
             return std::nullopt;
         details = *found;

@@ -1,5 +1,6 @@
 #include "features/training/charts/multi_session_series_data.h"
 
+#include "common/json_member.h"
 #include "logging/log_manager.h"
 
 #include <algorithm>
@@ -32,10 +33,7 @@ QString typeOf(const Json &value)
 
 const Json *member(const Json &map, const QString &key)
 {
-    if (!map.is_object())
-        return nullptr;
-    const auto it = map.find(key.toStdString());
-    return it == map.end() || it->is_null() ? nullptr : &*it;
+    return common::presentJsonMember(map, key.toStdString().c_str());
 }
 
 /// Epoch milliseconds as a local date-time; the error text when it cannot be one.
@@ -67,14 +65,6 @@ std::optional<common::DateTime> parseMillis(const std::string &value, QString &e
         return std::nullopt;
     }
     return fromMillis(millis, error);
-}
-
-const Json *member(const Json &map, const char *key)
-{
-    if (!map.is_object())
-        return nullptr;
-    const auto it = map.find(key);
-    return it == map.end() || it->is_null() ? nullptr : &*it;
 }
 
 std::optional<common::DateTime> parseMillis(const QString &value, QString &error)
@@ -136,7 +126,7 @@ QString capitalizeSeriesText(const QString &value)
 std::optional<QString> MultiSessionSeriesData::integrationOf(const Json &session)
 {
     for (const char *key : {"training.integration", "integration"}) {
-        const Json *value = member(session, QString::fromLatin1(key));
+        const Json *value = common::presentJsonMember(session, key);
         if (value && value->is_string())
             return text(*value);
     }
@@ -245,8 +235,8 @@ MultiSessionSeriesData::standardVariableData(const Json &session,
     const bool speed = variable == u"speed";
     points.reserve(samples->size());
     for (const Json &item : *samples) {
-        const Json *time = member(item, "time");
-        const Json *value = member(item, "value");
+        const Json *time = common::presentJsonMember(item, "time");
+        const Json *value = common::presentJsonMember(item, "value");
         // Only a text time and a number value can make a point.
         if (!time || !value || !time->is_string() || !value->is_number())
             continue;

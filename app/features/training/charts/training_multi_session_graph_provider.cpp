@@ -1,5 +1,6 @@
 #include "features/training/charts/training_multi_session_graph_provider.h"
 
+#include "common/json_member.h"
 #include "logging/log_manager.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
@@ -35,8 +36,8 @@ std::optional<QString> textId(const Json &session)
 {
     if (!session.is_object())
         return std::nullopt;
-    const auto it = session.find("id");
-    if (it == session.end() || !it->is_string())
+    const auto *it = common::jsonMember(session, "id");
+    if (!it || !it->is_string())
         return std::nullopt;
     return QString::fromStdString(it->get<std::string>());
 }

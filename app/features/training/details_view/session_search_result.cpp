@@ -1,5 +1,6 @@
 #include "features/training/details_view/session_search_result.h"
 
+#include "common/json_member.h"
 #include "data/database/training_sessions_table.h"
 #include "features/training/model/training_session.h"
 
@@ -13,24 +14,24 @@ using Json = nlohmann::ordered_json;
 
 QString textAt(const Json &map, const char *key)
 {
-    const auto found = map.find(key);
-    if (found == map.end() || !found->is_string())
+    const auto *found = common::jsonMember(map, key);
+    if (!found || !found->is_string())
         return {};
     return QString::fromStdString(found->get<std::string>());
 }
 
 std::optional<double> numberAt(const Json &map, const char *key)
 {
-    const auto found = map.find(key);
-    if (found == map.end() || !found->is_number())
+    const auto *found = common::jsonMember(map, key);
+    if (!found || !found->is_number())
         return std::nullopt;
     return found->get<double>();
 }
 
 std::optional<std::int64_t> integerAt(const Json &map, const char *key)
 {
-    const auto found = map.find(key);
-    if (found == map.end() || !found->is_number())
+    const auto *found = common::jsonMember(map, key);
+    if (!found || !found->is_number())
         return std::nullopt;
     if (found->is_number_integer())
         return found->get<std::int64_t>();

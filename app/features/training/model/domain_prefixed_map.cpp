@@ -1,5 +1,6 @@
 // The flat, domain-prefixed forms of sessions and sub-sessions.
 
+#include "common/json_array_of.h"
 #include "features/training/model/training_session.h"
 #include "features/training/model/training_sub_session.h"
 
@@ -101,10 +102,8 @@ Json sampleList(const std::vector<TrainingSubSession> &sessions, TimeSeries<V> L
 nlohmann::ordered_json TrainingSubSession::toMapDomainPrefixed(const QString &integration) const
 {
     const TrainingSubSessionFields &f = m_fields;
-    Json laps = Json::array();
-    for (const Lap &lap : f.laps) {
-        laps.push_back(lap.toMapDomainPrefixed(integration));
-    }
+    Json laps = common::jsonArrayOf<Json>(
+        f.laps, [&integration](const Lap &lap) { return lap.toMapDomainPrefixed(integration); });
     return Json{
         {"domainType", "training"},
         {"id", text(f.id)},
@@ -153,10 +152,10 @@ nlohmann::ordered_json TrainingSession::toMapDomainPrefixed() const
 {
     const TrainingSessionFields &f = m_fields;
     const std::string p = text(f.integration) + ".training.";
-    Json sessions = Json::array();
-    for (const TrainingSubSession &subSession : f.sessions) {
-        sessions.push_back(subSession.toMapDomainPrefixed(f.integration));
-    }
+    Json sessions =
+        common::jsonArrayOf<Json>(f.sessions, [&f](const TrainingSubSession &subSession) {
+            return subSession.toMapDomainPrefixed(f.integration);
+        });
     const auto deviceValue = [&f](QString DeviceFields::*member) -> Json {
         return f.device ? Json(text(f.device->fields().*member)) : Json(nullptr);
     };

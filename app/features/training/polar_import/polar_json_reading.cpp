@@ -1,5 +1,7 @@
 #include "features/training/polar_import/polar_json_reading.h"
 
+#include "common/json_member.h"
+
 #include <cmath>
 #include <string>
 
@@ -22,10 +24,8 @@ const Json &nullJson()
 
 const Json &member(const Json &object, const char *key)
 {
-    if (!object.is_object())
-        return nullJson();
-    const auto found = object.find(key);
-    return found == object.end() ? nullJson() : *found;
+    const Json *found = common::jsonMember(object, key);
+    return found ? *found : nullJson();
 }
 
 std::optional<QString> optionalText(const Json &object, const char *key)

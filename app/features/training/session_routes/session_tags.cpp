@@ -1,5 +1,6 @@
 #include "features/training/session_routes/session_tags.h"
 
+#include "common/json_array_of.h"
 #include "data/database/abstract_tags_table.h"
 #include "data/database/field_traits.h"
 #include "data/database/row_operations.h"
@@ -140,11 +141,8 @@ TagModel tagModelAt(const std::vector<database::SqlValue> &values, const Catalog
 
 QString idListJson(const QStringList &ids)
 {
-    nlohmann::json list = nlohmann::json::array();
-    for (const QString &id : ids) {
-        list.push_back(id.toStdString());
-    }
-    return QString::fromStdString(list.dump());
+    return QString::fromStdString(
+        common::jsonArrayOf<nlohmann::json>(ids, &QString::toStdString).dump());
 }
 
 std::vector<TrainingSessionWithRoute> withTags(std::vector<TrainingSessionWithRoute> sessions,

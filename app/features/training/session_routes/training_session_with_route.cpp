@@ -1,5 +1,6 @@
 #include "features/training/session_routes/training_session_with_route.h"
 
+#include "common/json_array_of.h"
 #include "features/training/data/session_column_mapping.h"
 
 namespace tavrolo::session_routes {
@@ -72,10 +73,7 @@ nlohmann::ordered_json TrainingSessionWithRoute::toMap() const
     for (const auto &[sessionId, track] : routePoints) {
         routes[sessionId.toStdString()] = trackJson(track);
     }
-    Json tagMaps = Json::array();
-    for (const TagModel &tag : tags) {
-        tagMaps.push_back(tag.toMap());
-    }
+    Json tagMaps = common::jsonArrayOf<Json>(tags, &TagModel::toMap);
     Json extra = Json::object();
     for (const auto &[column, value] : extraData) {
         extra[column.toStdString()] = jsonOf(value);

@@ -1,5 +1,7 @@
 #include "features/training/session_routes/training_session_with_tags.h"
 
+#include "common/json_array_of.h"
+
 #include <QHashFunctions>
 #include <QStringList>
 
@@ -13,11 +15,8 @@ TrainingSessionWithTags::TrainingSessionWithTags(training::TrainingSession train
 
 nlohmann::ordered_json TrainingSessionWithTags::toMap() const
 {
-    nlohmann::ordered_json tagMaps = nlohmann::ordered_json::array();
-    for (const TagModel &tag : m_tags) {
-        tagMaps.push_back(tag.toMap());
-    }
-    return {{"trainingSession", m_trainingSession.toMap()}, {"tags", std::move(tagMaps)}};
+    return {{"trainingSession", m_trainingSession.toMap()},
+            {"tags", common::jsonArrayOf<nlohmann::ordered_json>(m_tags, &TagModel::toMap)}};
 }
 
 QString TrainingSessionWithTags::toJson() const

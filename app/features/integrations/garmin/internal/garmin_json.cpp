@@ -1,5 +1,7 @@
 #include "features/integrations/garmin/internal/garmin_json.h"
 
+#include "common/json_member.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -16,8 +18,8 @@ const Json *present(const Json &record, const char *key)
 {
     if (!record.is_object())
         throw std::runtime_error("the Garmin record is not a JSON object");
-    const auto found = record.find(key);
-    if (found == record.end() || found->is_null())
+    const auto *found = common::presentJsonMember(record, key);
+    if (!found)
         return nullptr;
     return &*found;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/json_member.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -71,8 +73,8 @@ private:
     {
         if (!object.is_object())
             return nullptr;
-        const auto found = object.find(key);
-        if (found == object.end() || found->is_null())
+        const auto *found = common::presentJsonMember(object, key);
+        if (!found)
             return nullptr;
         return &*found;
     }
@@ -82,8 +84,8 @@ private:
 /// that is not text.
 inline std::optional<QString> text(const Json &object, const char *key, bool *wrongType = nullptr)
 {
-    const auto found = object.find(key);
-    if (found == object.end() || found->is_null())
+    const auto *found = common::presentJsonMember(object, key);
+    if (!found)
         return std::nullopt;
     if (!found->is_string()) {
         if (wrongType)

@@ -1,5 +1,7 @@
 #include "features/integrations/oura/internal/oura_values.h"
 
+#include "common/json_member.h"
+
 #include <cmath>
 #include <limits>
 
@@ -83,10 +85,7 @@ std::optional<common::DateTime> _parseDateTime(const Json *value)
 
 const Json *member(const Json &record, const char *key)
 {
-    if (!record.is_object())
-        return nullptr;
-    const auto found = record.find(key);
-    return found == record.end() ? nullptr : &*found;
+    return common::jsonMember(record, key);
 }
 
 const Json *nested(const Json &record, const char *outer, const char *inner)

@@ -1,5 +1,7 @@
 #include "features/integrations/polar/internal/polar_json.h"
 
+#include "common/json_member.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -11,8 +13,8 @@ const Json *valueOf(const Json &record, const char *key)
 {
     if (!record.is_object())
         return nullptr;
-    const auto found = record.find(key);
-    if (found == record.end() || found->is_null())
+    const auto *found = common::presentJsonMember(record, key);
+    if (!found)
         return nullptr;
     return &*found;
 }

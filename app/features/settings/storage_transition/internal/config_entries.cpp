@@ -1,5 +1,6 @@
 #include "features/settings/storage_transition/internal/config_entries.h"
 
+#include "common/json_member.h"
 #include "common/name_validation.h"
 #include "core/usecases/version_merge.h"
 #include "features/custom_metrics/custom_metric.h"
@@ -426,7 +427,7 @@ std::vector<ChatFile> chatFiles(const QString &dir)
             id = QString::fromStdString(it->get<std::string>());
         }
         std::optional<common::DateTime> updatedAt;
-        if (const auto it = json.find("updatedAt"); it != json.end() && !it->is_null()) {
+        if (const auto *it = common::presentJsonMember(json, "updatedAt")) {
             updatedAt =
                 it->is_string()
                     ? common::DateTime::tryParse(QString::fromStdString(it->get<std::string>()))

@@ -1,5 +1,6 @@
 #include "features/training/data/queries/get_session_by_id_as_map.h"
 
+#include "common/json_array_of.h"
 #include "features/training/data/queries/session_scripts.h"
 #include "logging/log_manager.h"
 #include "runtime/service_registry.h"
@@ -48,11 +49,8 @@ QCoro::Task<Json> applyScripts(runtime::ServiceRegistry &registry, QString sessi
                 log.error(QStringLiteral("Errors applying script ") + label
                           + QStringLiteral(" to session ") + sessionId + QStringLiteral(": ")
                           + run.errors.join(QStringLiteral(", ")));
-                Json errors = Json::array();
-                for (const QString &error : run.errors) {
-                    errors.push_back(error.toStdString());
-                }
-                map["_script_processing_errors_" + script.name.toStdString()] = std::move(errors);
+                map["_script_processing_errors_" + script.name.toStdString()] =
+                    common::jsonArrayOf<Json>(run.errors, &QString::toStdString);
             }
             if (run.value.is_object()) {
                 map = std::move(run.value);
