@@ -2,6 +2,7 @@
 #include "local_agent_core/tool_aliases.h"
 #include "local_agent_core/tool_definitions.h"
 #include "local_agent_core/tool_schema_converter.h"
+#include "support/texts_of.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +15,7 @@ namespace {
 
 QStringList namesOf(const std::vector<MCPTool> &tools)
 {
-    QStringList names;
-    for (const MCPTool &tool : tools)
-        names.append(tool.name);
-    return names;
+    return tavrolo::testing::textsOf(tools, &MCPTool::name);
 }
 
 const LLMToolDefinition &definitionNamed(const std::vector<LLMToolDefinition> &tools,

@@ -2,6 +2,7 @@
 #include "common_components/display_blocks/explorer_tab.h"
 #include "common_components/display_blocks/list_tile.h"
 #include "support/event_turns.h"
+#include "support/label_texts.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
@@ -17,6 +18,9 @@
 
 namespace tavrolo::display_blocks {
 namespace {
+
+using tavrolo::testing::LabelsRead;
+using tavrolo::testing::labelTextsOf;
 
 TEST(ConstrainedFrameTest, TheBoxIsAtMost800WideAndCentred)
 {
@@ -151,10 +155,8 @@ TEST(ExplorerTabTest, BuildsFromTheItemReportsHoverAndCloses)
             .label = [](const QDate &date) { return date.toString(QStringLiteral("yyyy-MM-dd")); }},
         {.onClose = [&closes] { ++closes; },
          .onHover = [&hovers](bool hovered) { hovers.push_back(hovered); }});
-    QStringList texts;
-    for (const QLabel *label : tab.findChildren<QLabel *>())
-        texts << label->text();
-    EXPECT_EQ(texts, QStringList({QStringLiteral("*"), QStringLiteral("2025-03-05")}));
+    EXPECT_EQ(labelTextsOf(&tab, LabelsRead::all),
+              QStringList({QStringLiteral("*"), QStringLiteral("2025-03-05")}));
     EXPECT_EQ(tab.cursor().shape(), Qt::PointingHandCursor);
     EXPECT_EQ(tab.targetBoxColor().alpha(), 0) << "invisible until hovered";
 

@@ -5,6 +5,7 @@
 #include "common_components/display_blocks/tag_chip_style.h"
 #include "features/integrations/integration_services.h"
 #include "l10n/l10n.h"
+#include "support/label_texts.h"
 #include "tavrolo_ui_library/kit/theme_accessors.h"
 
 #include <QEnterEvent>
@@ -17,6 +18,8 @@ namespace tavrolo::display_blocks {
 namespace {
 
 using planning::WorkoutType;
+using tavrolo::testing::LabelsRead;
+using tavrolo::testing::labelTextsOf;
 
 TEST(LabeledDataLayoutTest, PlacesTheTextsByOrientation)
 {
@@ -176,20 +179,12 @@ TEST(ConnectionStatusTest, TheLookFollowsTheState)
     }
 }
 
-QStringList labelTexts(const QWidget &widget)
-{
-    QStringList texts;
-    for (const QLabel *label : widget.findChildren<QLabel *>())
-        texts << label->text();
-    return texts;
-}
-
 TEST(ConnectionStatusTest, TheCardShowsTheActionOnlyWhileConnected)
 {
     auto *disconnect = new QPushButton(QStringLiteral("Disconnect"));
     IntegrationConnectionStatusCard connected(
         {.connected = true, .description = QStringLiteral("Synced today"), .action = disconnect});
-    EXPECT_EQ(labelTexts(connected),
+    EXPECT_EQ(labelTextsOf(&connected, LabelsRead::all),
               QStringList({QStringLiteral("Connected"), QStringLiteral("Synced today")}));
     EXPECT_EQ(disconnect->parentWidget(), &connected);
     EXPECT_EQ(connected.maximumWidth(), 500);
@@ -199,7 +194,7 @@ TEST(ConnectionStatusTest, TheCardShowsTheActionOnlyWhileConnected)
          .description = QStringLiteral("Synced today"),
          .action = new QPushButton(QStringLiteral("Disconnect")),
          .fullWidth = true});
-    EXPECT_EQ(labelTexts(notConnected),
+    EXPECT_EQ(labelTextsOf(&notConnected, LabelsRead::all),
               QStringList({QStringLiteral("Not connected"),
                            QStringLiteral("Connect to import data into Tavrolo.")}));
     EXPECT_EQ(notConnected.findChild<QPushButton *>(), nullptr);

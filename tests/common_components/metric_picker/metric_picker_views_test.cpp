@@ -12,6 +12,7 @@
 #include "picker_fixtures.h"
 #include "platform/preferences_store.h"
 #include "runtime/service_registry.h"
+#include "support/label_texts.h"
 #include "support/screenshots.h"
 #include "support/shot_pages.h"
 #include "support/themed_test.h"
@@ -33,6 +34,9 @@
 
 namespace tavrolo::metric_picker {
 namespace {
+
+using tavrolo::testing::LabelsRead;
+using tavrolo::testing::labelTextsOf;
 
 void letEventsRun(int milliseconds)
 {
@@ -297,14 +301,6 @@ TEST(MetricPickerViews, EditorMadeWithoutWindowFollowsTheWindowItIsShownIn)
     EXPECT_EQ(narrowButton(), nullptr) << "rows again";
 }
 
-QStringList labelTexts(const QWidget *root)
-{
-    QStringList texts;
-    for (const QLabel *label : root->findChildren<QLabel *>())
-        texts << label->text();
-    return texts;
-}
-
 /// The shown button with the label or accessible name (dialog actions, icon buttons by their
 /// tooltip), or null.
 QWidget *buttonNamed(const QWidget *root, const QString &name)
@@ -352,7 +348,7 @@ TEST(MetricPickerViews, LimitsSheetAddsRemovesAndListsLimitsAsTiles)
                              "Type: Less than",
                              "Value: 62.5",
                              "Type: More than"})
-        EXPECT_TRUE(labelTexts(sheet).contains(QString::fromUtf8(text))) << text;
+        EXPECT_TRUE(labelTextsOf(sheet, LabelsRead::all).contains(QString::fromUtf8(text))) << text;
 
     auto *value = sheet->findChild<kit::TavroloDenseTextField *>(QStringLiteral("newLimitValue"));
     ASSERT_NE(value, nullptr);

@@ -4,6 +4,7 @@
 #include "llm_stream_steps.h"
 #include "local_agent_core/agent_errors.h"
 #include "runtime/clock.h"
+#include "support/json_object_keys.h"
 #include "support/llm_preset.h"
 #include "support/wait_for.h"
 
@@ -20,6 +21,7 @@ using agent_core::LLMToolDefinition;
 using nlohmann::ordered_json;
 using tavrolo::testing::AnthropicStreamBuilder;
 using tavrolo::testing::FakeHttpServer;
+using tavrolo::testing::keysOf;
 using tavrolo::testing::LlmPreset;
 using tavrolo::testing::ScriptedResponse;
 using testing::awaitEvents;
@@ -44,14 +46,6 @@ AnthropicConfig anthropicConfig(const QString &baseUrl)
     config.model = QStringLiteral("claude");
     config.baseUrl = baseUrl;
     return config;
-}
-
-std::vector<std::string> keysOf(const ordered_json &body)
-{
-    std::vector<std::string> keys;
-    for (const auto &[key, _] : body.items())
-        keys.push_back(key);
-    return keys;
 }
 
 TEST(AnthropicBodyTest, SystemTextsGoToTheTopAndToolResultsBecomeOneUserMessage)

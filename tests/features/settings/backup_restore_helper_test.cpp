@@ -2,13 +2,13 @@
 
 #include "common/navigation_context.h"
 #include "data/icloud_backup/icloud_backup_service.h"
-#include "data/storage/cloud_drive.h"
 #include "features/settings/restore_restart.h"
 #include "platform/preferences_store.h"
 #include "runtime/clock.h"
 #include "runtime/service_registry.h"
 #include "settings_fakes.h"
 #include "support/await_task.h"
+#include "support/folder_cloud_drive.h"
 #include "support/log_capture.h"
 #include "support/temp_app_folder.h"
 
@@ -26,17 +26,6 @@ ICloudBackupMetadata record(const char *device, qint64 secondsSinceEpoch)
 {
     return settings::testing::backupRecord(device, secondsSinceEpoch);
 }
-
-class NoDrive final : public storage::CloudDrive
-{
-public:
-    QCoro::Task<std::optional<QString>> getICloudDocumentsPath() override
-    {
-        co_return std::nullopt;
-    }
-
-    QCoro::Task<bool> isICloudAvailable() override { co_return false; }
-};
 
 TEST(BackupRestoreHelperTest, SizesReadInBytesKilobytesAndMegabytes)
 {
@@ -150,7 +139,7 @@ TEST(BackupRestoreHelperTest, WithoutACloudDriveThereAreNoBackups)
     tavrolo::testing::TempAppFolder appFolder;
     runtime::ServiceRegistry registry;
     auto service = std::make_shared<icloud_backup::ICloudBackupService>(
-        std::make_shared<NoDrive>(),
+        std::make_shared<tavrolo::testing::FolderCloudDrive>(std::nullopt),
         std::make_shared<platform::InMemoryPreferencesStore>(),
         registry);
     BackupRestoreHelper helper(cloudBackupSource(service));

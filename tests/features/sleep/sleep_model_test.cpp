@@ -2,6 +2,7 @@
 #include "features/sleep/sleep.h"
 #include "features/sleep/sleep_format_error.h"
 #include "features/sleep/sleep_provider.h"
+#include "support/json_object_keys.h"
 #include "support/scoped_time.h"
 #include "tests/features/sleep/sleep_test_nights.h"
 
@@ -15,16 +16,9 @@ namespace tavrolo::sleep {
 namespace {
 
 using common::DateTime;
+using tavrolo::testing::keysOf;
 using testing::fullNight;
 using testing::samplesOf;
-
-std::vector<std::string> keysOf(const Json &map)
-{
-    std::vector<std::string> keys;
-    for (const auto &[key, value] : map.items())
-        keys.push_back(key);
-    return keys;
-}
 
 TEST(SleepProviderTest, KeysAndLabelsOfProviders)
 {

@@ -6,6 +6,7 @@
 #include "features/planning/template_widget/training_session_template_with_query.h"
 #include "features/planning/template_widget/training_session_template_with_query_controller.h"
 #include "support/event_turns.h"
+#include "support/label_texts.h"
 #include "tavrolo_ui_library/content_widgets/markdown_widget_display.h"
 #include "tavrolo_ui_library/content_widgets/tavrolo_markdown_body.h"
 #include "tavrolo_ui_library/content_widgets/training_session_template_widget.h"
@@ -19,6 +20,8 @@
 namespace tavrolo::home {
 namespace {
 
+using tavrolo::testing::LabelsRead;
+using tavrolo::testing::labelTextsOf;
 using widget_spec::TavroloWidgetSpecV2;
 
 class FakeSleepCards final : public RecentSleepCardSource
@@ -57,20 +60,11 @@ TavroloWidgetSpecV2 textWidget(widget_spec::WidgetPresentation presentation,
         {.id = QStringLiteral("w"), .presentation = std::move(presentation), .content = content});
 }
 
-QStringList labelTexts(const QWidget *widget)
-{
-    QStringList texts;
-    for (const QLabel *label : widget->findChildren<QLabel *>()) {
-        texts << label->text();
-    }
-    return texts;
-}
-
 TEST_F(EntityContentsTest, TextWidgetsShowADashWithoutContent)
 {
     QWidget *note = build(textWidget(widget_spec::NotePresentation{}, std::nullopt));
     ASSERT_NE(note, nullptr);
-    EXPECT_TRUE(labelTexts(note).contains(QStringLiteral("-")));
+    EXPECT_TRUE(labelTextsOf(note, LabelsRead::all).contains(QStringLiteral("-")));
 
     QWidget *typed = build(textWidget(widget_spec::NotePresentation{},
                                       widget_spec::WidgetContent{QStringLiteral("<b>plain</b>")}));
@@ -100,8 +94,8 @@ TEST_F(EntityContentsTest, ADashboardReloadBuildsAFreshRecentCardAndAPlainRebuil
     home.reloadGeneration.set(home.reloadGeneration.value() + 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(cards->built, 2);
-    EXPECT_TRUE(labelTexts(recent).contains(QStringLiteral("night 2")));
-    EXPECT_FALSE(labelTexts(recent).contains(QStringLiteral("night 1")));
+    EXPECT_TRUE(labelTextsOf(recent, LabelsRead::all).contains(QStringLiteral("night 2")));
+    EXPECT_FALSE(labelTextsOf(recent, LabelsRead::all).contains(QStringLiteral("night 1")));
 }
 
 TEST_F(EntityContentsTest, TheSessionMapUsesTheControllerUnderTheTileTag)
@@ -130,7 +124,7 @@ TEST_F(EntityContentsTest, RecentSleepWithoutItsCardShowsNothing)
 {
     QWidget *recent = build(textWidget(widget_spec::RecentSleepPresentation{}, std::nullopt));
     ASSERT_NE(recent, nullptr);
-    EXPECT_TRUE(labelTexts(recent).isEmpty());
+    EXPECT_TRUE(labelTextsOf(recent, LabelsRead::all).isEmpty());
 }
 
 namespace templates = planning_template_widget;
@@ -215,7 +209,7 @@ TEST_F(EntityContentsTest, ATemplateWidgetFollowsItsControllerThroughEveryState)
     const auto *card =
         qobject_cast<content_widgets::TrainingSessionTemplateWidget *>(view->current());
     ASSERT_NE(card, nullptr);
-    EXPECT_TRUE(labelTexts(card).contains(QStringLiteral("Long Run")));
+    EXPECT_TRUE(labelTextsOf(card, LabelsRead::all).contains(QStringLiteral("Long Run")));
     registry.remove<widget_controllers::AbstractTavroloWidgetController>(QStringLiteral("tile-7"));
 }
 
@@ -223,7 +217,8 @@ TEST_F(EntityContentsTest, ATemplateWidgetWithoutATemplateStoreSaysItHasNoData)
 {
     QWidget *shown = build(templateWidget(std::nullopt));
     ASSERT_NE(qobject_cast<dashboard_cards::TavroloErrorText *>(shown), nullptr);
-    EXPECT_TRUE(labelTexts(shown).contains(QStringLiteral("No template data available.")));
+    EXPECT_TRUE(labelTextsOf(shown, LabelsRead::all)
+                    .contains(QStringLiteral("No template data available.")));
 }
 
 } // namespace

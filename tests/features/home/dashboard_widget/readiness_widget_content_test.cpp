@@ -3,6 +3,7 @@
 #include "features/home/dashboard_widget/readiness_widget_content.h"
 
 #include "support/event_turns.h"
+#include "support/label_texts.h"
 #include "support/log_capture.h"
 #include "support/screenshots.h"
 #include "tests/tavrolo_ui_library/gallery/themed_gallery_test.h"
@@ -18,6 +19,8 @@
 namespace tavrolo::home {
 namespace {
 
+using tavrolo::testing::LabelsRead;
+using tavrolo::testing::labelTextsOf;
 using tavrolo::testing::settleEvents;
 using wellness::ReadinessLevel;
 
@@ -98,14 +101,6 @@ wellness::ReadinessScore score85()
 class ReadinessWidgetTest : public gallery::ThemedGalleryTest
 {};
 
-QStringList labelTexts(const QWidget &view)
-{
-    QStringList texts;
-    for (const auto *label : view.findChildren<QLabel *>())
-        texts << label->text();
-    return texts;
-}
-
 TEST_F(ReadinessWidgetTest, AScoreShowsItsLevelInItsColourAndThePartsThatFit)
 {
     const ReadinessWidgetContent::Loader load = []() -> QCoro::Task<wellness::ReadinessScore> {
@@ -123,7 +118,7 @@ TEST_F(ReadinessWidgetTest, AScoreShowsItsLevelInItsColourAndThePartsThatFit)
     // 150 high: no factors, the note and the first insight.
     EXPECT_EQ(view.findChild<QWidget *>(QStringLiteral("readiness_factor_Sleep")), nullptr);
     EXPECT_NE(view.findChild<QWidget *>(QStringLiteral("readiness_note")), nullptr);
-    const QStringList texts = labelTexts(view);
+    const QStringList texts = labelTextsOf(&view, LabelsRead::all);
     EXPECT_TRUE(texts.contains(QStringLiteral("HRV is near your baseline.")));
     EXPECT_FALSE(texts.contains(QStringLiteral("Second insight.")));
 
@@ -149,7 +144,7 @@ TEST_F(ReadinessWidgetTest, AFailedLoadShowsNoDataAndIsLogged)
     ReadinessWidgetContent view(failing);
     settleEvents();
     EXPECT_TRUE(view.hasFailed());
-    const QStringList texts = labelTexts(view);
+    const QStringList texts = labelTextsOf(&view, LabelsRead::all);
     EXPECT_TRUE(texts.contains(QStringLiteral("No readiness data")));
     EXPECT_TRUE(texts.contains(QStringLiteral("Sync sleep data to see your score")));
     EXPECT_TRUE(log.messages(logging::LogLevel::Error)

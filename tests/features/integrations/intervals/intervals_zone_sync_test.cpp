@@ -19,7 +19,7 @@
 #include "support/intervals_preset.h"
 #include "support/log_capture.h"
 #include "support/memory_athlete_settings.h"
-#include "support/temp_app_folder.h"
+#include "support/registry_database_test.h"
 #include "tests/features/integrations/sync_progress_fixture.h"
 
 #include <gtest/gtest.h>
@@ -292,9 +292,11 @@ TEST_F(SyncIntervalsZonesTest, FailuresAreTypedAndAnEmptyListSavesNothing)
 
 // The registered steps run inside the Intervals sync: the day's wellness rows and the zones
 // land in the stores the rest of the application reads.
-TEST(IntervalsRegisteredSteps, TheSyncStoresTheWellnessDaysAndTheZones)
+class IntervalsRegisteredSteps : public tavrolo::testing::RegistryDatabaseTest
+{};
+
+TEST_F(IntervalsRegisteredSteps, TheSyncStoresTheWellnessDaysAndTheZones)
 {
-    tavrolo::testing::TempAppFolder folder;
     tavrolo::testing::LogCapture log;
     tavrolo::testing::FakeHttpServer server;
     IntervalsPreset preset(server);
@@ -302,9 +304,6 @@ TEST(IntervalsRegisteredSteps, TheSyncStoresTheWellnessDaysAndTheZones)
                    R"([{"id": "2024-03-05", "restingHR": 51, "hrv": 66.5, "steps": 7200}])");
     preset.setList(kSportSettings,
                    R"([{"types": ["Run"], "hr_zones": [110, 130, 150], "max_hr": 191}])");
-    runtime::ServiceRegistry registry;
-    const auto database = std::make_shared<database::TavroloDatabase>();
-    registry.put<database::TavroloDatabase>(database);
     registry.put<settings::AbstractAthleteSettingsRepository>(
         std::make_shared<settings::SqliteAthleteSettingsRepository>(database));
     registry.put(integrations::testing::inMemorySyncProgress(registry));

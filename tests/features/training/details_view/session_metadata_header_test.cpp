@@ -13,8 +13,8 @@
 #include "support/await_task.h"
 #include "support/event_turns.h"
 #include "support/registered_sample_store.h"
+#include "support/registry_database_test.h"
 #include "support/scoped_time.h"
-#include "support/temp_app_folder.h"
 #include "tavrolo_ui_library/content_widgets/recent_card_widgets.h"
 #include "tests/features/training/data/session_fixture.h"
 
@@ -36,12 +36,11 @@ OptimalZoneLookup withoutOptimalZone()
     };
 }
 
-class StoredSessionTest : public ::testing::Test
+class StoredSessionTest : public tavrolo::testing::RegistryDatabaseTest
 {
 protected:
     void SetUp() override
     {
-        registry.put<database::TavroloDatabase>(database);
         registry.put<training::AbstractAthleteSettingsRepository>(
             std::make_shared<testing::FakeAthleteSettingsStore>());
     }
@@ -74,11 +73,8 @@ protected:
             database::Query{.where = database::equals(&database::TrainingSessionEntity::id, id)}));
     }
 
-    tavrolo::testing::TempAppFolder folder;
-    std::shared_ptr<database::TavroloDatabase> database =
-        std::make_shared<database::TavroloDatabase>();
+    // Closed in TearDown; the registry's share of it goes with the registry.
     std::shared_ptr<samplestore::DuckDBService> store;
-    runtime::ServiceRegistry registry;
 };
 
 TEST_F(StoredSessionTest, SavingNotesOfAnOpenPageKeepsWhatWasStoredSinceItOpened)

@@ -6,9 +6,8 @@
 // them.
 
 #include "common/date_time.h"
-#include "tavrolo_fit_tool/fit/fit_file_header.h"
 #include "tavrolo_fit_tool/fit/utils/byte_reader.h"
-#include "tavrolo_fit_tool/fit/utils/crc.h"
+#include "tests/tavrolo_fit_tool/fit/hand_written_fit_file.h"
 
 #include <cmath>
 #include <cstdint>
@@ -110,14 +109,7 @@ public:
         return message(0, fields);
     }
 
-    [[nodiscard]] fit::Bytes bytes() const
-    {
-        fit::Bytes bytes =
-            fit::FitFileHeader::create(static_cast<long long>(m_records.size()))->toBytes();
-        bytes.insert(bytes.end(), m_records.begin(), m_records.end());
-        fit::appendUnsigned(bytes, fit::crc16(bytes), 2, fit::Endian::Little);
-        return bytes;
-    }
+    [[nodiscard]] fit::Bytes bytes() const { return fit::testing::fitFileOf(m_records); }
 
 private:
     static std::size_t sizeOf(const RawField &field)
