@@ -37,12 +37,13 @@ QCoro::Task<void> handleSave(std::shared_ptr<SheetState> state)
     }
     if (!state->content)
         co_return;
-    state->saving = false;
     if (failure) {
+        state->saving = false;
         kit::showTavroloErrorSnackbar(state->content,
                                       QStringLiteral("Save failed: Error saving: ") + *failure);
         co_return;
     }
+    // Saved: the sheet is on its way out, and a press on "Save" meanwhile stores nothing more.
     kit::OverlayHost::finish(state->content, true);
 }
 

@@ -18,6 +18,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSet>
 #include <QTest>
 
@@ -251,6 +252,31 @@ TEST_F(AthleteSettingsMobileTest, TheHeartRateSheetSavesOnceAndOnlyItsOwnFields)
     EXPECT_EQ(store->stored->maxHeartRate, 190);
     EXPECT_EQ(store->stored->ftp, 300);
     EXPECT_EQ(overlay("zone-sheet"), nullptr) << "a successful save closes the sheet";
+}
+
+// Presses on "Save" after the first save, until the saved sheet has gone, store nothing more.
+TEST_F(AthleteSettingsMobileTest, SavePressedUntilTheSavedSheetHasGoneStoresOnce)
+{
+    shown();
+    store->writeDelay = std::chrono::milliseconds(20);
+    tapRow("athlete-mobile-heart_rate-zones");
+    auto *value = overlay<QWidget>("zone-editor-value");
+    ASSERT_NE(value, nullptr);
+    auto *editor = value->findChild<QLineEdit *>();
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("191"));
+    const int before = store->writes;
+    const QPointer<QWidget> save = overlay("zone-sheet-save");
+    ASSERT_FALSE(save.isNull());
+    int presses = 0;
+    for (; presses < 1000 && !save.isNull(); ++presses) {
+        QTest::mouseClick(save, Qt::LeftButton, {}, save->rect().center());
+        runFor(2);
+    }
+    runFor(400);
+    EXPECT_GT(presses, 1);
+    EXPECT_EQ(store->writes - before, 2) << "one store write and the notifier's own";
+    EXPECT_EQ(overlay("zone-sheet"), nullptr);
 }
 
 TEST_F(AthleteSettingsMobileTest, AFailingSheetSaveKeepsTheSheetOpenAndSaysWhy)
