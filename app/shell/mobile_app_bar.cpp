@@ -12,7 +12,7 @@
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
 #include "shell/shell_layout_rules.h"
-#include "tavrolo_ui_library/kit/layout_item_deletion.h"
+#include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tavrolo_ui_library/kit/theme_accessors.h"
 #include "tavrolo_ui_library/kit/theme_service.h"

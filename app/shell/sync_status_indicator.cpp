@@ -3,7 +3,7 @@
 #include "features/integrations/integration_services.h"
 #include "shell/sync_status_rules.h"
 #include "tavrolo_ui_library/kit/color_dot.h"
-#include "tavrolo_ui_library/kit/layout_item_deletion.h"
+#include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_spinner.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/overlay/surface_card.h"

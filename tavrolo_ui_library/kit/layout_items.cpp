@@ -14,6 +14,14 @@ void discardLayoutItems(QLayout *layout, int first)
     }
 }
 
+void deleteLayoutItems(QLayout *layout)
+{
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+}
+
 void discardWidget(QWidget *widget)
 {
     if (!widget)

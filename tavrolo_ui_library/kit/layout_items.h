@@ -10,6 +10,10 @@ namespace tavrolo::kit {
 /// (a pressed button that asked for a rebuild).
 void discardLayoutItems(QLayout *layout, int first = 0);
 
+/// Takes every item out of the layout and deletes it with its widget at once, for a layout
+/// whose widgets are not running the call.
+void deleteLayoutItems(QLayout *layout);
+
 /// Takes the widget (none: nothing) out of the widget tree at once and deletes it when the
 /// event loop is back, since it may be running the call.
 void discardWidget(QWidget *widget);

@@ -1,7 +1,7 @@
 #include "tavrolo_ui_library/maps/session_map_overlays.h"
 
 #include "tavrolo_ui_library/kit/icon_painter.h"
-#include "tavrolo_ui_library/kit/layout_item_deletion.h"
+#include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "common_components/graph/mobile_graph_stats_table.h"
 
 #include "l10n/l10n.h"
-#include "tavrolo_ui_library/kit/layout_item_deletion.h"
+#include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/tavrolo_text_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 

@@ -8,7 +8,7 @@
 #include "tavrolo_ui_library/kit/dividers.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
-#include "tavrolo_ui_library/kit/layout_item_deletion.h"
+#include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QKeyEvent>

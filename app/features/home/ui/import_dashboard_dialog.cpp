@@ -10,7 +10,7 @@
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_segmented_control.h"
 #include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
-#include "tavrolo_ui_library/kit/layout_item_deletion.h"
+#include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/tavrolo_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_outlined_button.h"

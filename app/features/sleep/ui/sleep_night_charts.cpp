@@ -4,7 +4,7 @@
 #include "l10n/l10n.h"
 #include "tavrolo_ui_library/charts/minute_strip_chart.h"
 #include "tavrolo_ui_library/charts/sleep_hypnogram_graph.h"
-#include "tavrolo_ui_library/kit/layout_item_deletion.h"
+#include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/overlay/surface_card.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 

@@ -1,4 +1,4 @@
-#include "tavrolo_ui_library/kit/layout_item_deletion.h"
+#include "tavrolo_ui_library/kit/layout_items.h"
 
 #include <QLabel>
 #include <QPointer>
