@@ -25,6 +25,7 @@
 #include "features/planning/state/planning_state.h"
 #include "features/planning/ui/template_preview_chart.h"
 #include "features/settings/athlete_settings_notifier.h"
+#include "features/sleep/provider_sleep_rows.h"
 #include "features/sleep/save_sleep.h"
 #include "features/sleep/ui/sleep_card.h"
 #include "features/sleep/ui/sleep_charts_controller.h"
@@ -90,6 +91,10 @@ void storeRecentNights()
     const auto dayText = [](int daysAgo) {
         return QDate::currentDate().addDays(-daysAgo).toString(Qt::ISODate);
     };
+    const auto storeRow = [&database](const auto &row) {
+        (void)tavrolo::testing::awaitTask(
+            database->insert(row, database::InsertMode::InsertOrReplace));
+    };
     for (int daysAgo : {1, 3}) {
         database::OuraSleep oura = ouraNight(QStringLiteral("oura-") + QString::number(daysAgo),
                                              dayText(daysAgo),
@@ -98,34 +103,26 @@ void storeRecentNights()
         oura.averageHrv = 58;
         oura.totalSleepDuration = 25800;
         oura.sleepScore = 84;
-        (void)tavrolo::testing::awaitTask(
-            database->insert(oura, database::InsertMode::InsertOrReplace));
+        storeRow(oura);
     }
-    database::GarminSleep garmin;
-    garmin.summaryId = QStringLiteral("garmin-2");
-    garmin.calendarDate = dayText(2);
-    garmin.endTime = nightEnding(2, 7, 5);
-    garmin.startTime = garmin.endTime.subtract(std::chrono::hours(8));
-    garmin.durationInSeconds = 8 * 3600;
-    garmin.deepSleepDurationInSeconds = 5400;
-    garmin.lightSleepDurationInSeconds = 15600;
-    garmin.remSleepInSeconds = 6000;
+    const DateTime garminEnd = nightEnding(2, 7, 5);
+    database::GarminSleep garmin =
+        sleep::testing::garminNight(QStringLiteral("garmin-2"),
+                                    dayText(2),
+                                    garminEnd.subtract(std::chrono::hours(8)),
+                                    garminEnd);
     garmin.sleepScore = 78;
-    garmin.validation = QStringLiteral("AUTO_CONFIRMED");
-    (void)tavrolo::testing::awaitTask(
-        database->insert(garmin, database::InsertMode::InsertOrReplace));
-    database::AppleHealthSleep apple;
-    apple.id = QStringLiteral("apple-4");
-    apple.day = dayText(4);
-    apple.bedtimeEnd = nightEnding(4, 6, 30);
-    apple.bedtimeStart = apple.bedtimeEnd.subtract(std::chrono::minutes(7 * 60 + 40));
+    storeRow(garmin);
+    const DateTime appleEnd = nightEnding(4, 6, 30);
+    database::AppleHealthSleep apple =
+        sleep::testing::appleHealthNight(QStringLiteral("apple-4"),
+                                         dayText(4),
+                                         appleEnd.subtract(std::chrono::minutes(7 * 60 + 40)),
+                                         appleEnd);
     apple.totalSleepDuration = 26000;
     apple.timeInBed = 27600;
-    apple.sourceName = QStringLiteral("Watch");
-    apple.recordingMethod = QStringLiteral("automatic");
     apple.heartRateAvg = 54;
-    (void)tavrolo::testing::awaitTask(
-        database->insert(apple, database::InsertMode::InsertOrReplace));
+    storeRow(apple);
 
     sleep::SleepFields polar;
     polar.integration = QStringLiteral("polar");
