@@ -30,9 +30,15 @@ void TapArea::tap()
         onTap();
 }
 
+bool TapArea::isTapRelease(const QMouseEvent &event) const
+{
+    return m_onTap && event.button() == Qt::LeftButton
+           && rect().contains(event.position().toPoint());
+}
+
 void TapArea::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    if (isTapRelease(*event))
         tap();
 }
 

@@ -25,6 +25,9 @@ public:
     void tap();
 
 protected:
+    /// Whether the release taps: the left button, released inside, with an action set.
+    [[nodiscard]] bool isTapRelease(const QMouseEvent &event) const;
+
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
