@@ -32,6 +32,7 @@
 #include "tavrolo_ui_library/kit/icon_painter.h"
 #include "tavrolo_ui_library/kit/menu/context_menu.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
+#include "tavrolo_ui_library/kit/tap_area.h"
 #include "tavrolo_ui_library/kit/theme_accessors.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
@@ -50,16 +51,14 @@ constexpr int addButtonMargin = 16;
 constexpr int addButtonBand = addButtonSize + 2 * addButtonMargin;
 
 /// The narrow layout's round add button over the home dashboards.
-class FloatingAddButton final : public QWidget
+class FloatingAddButton final : public kit::TapArea
 {
 public:
     FloatingAddButton(std::function<void()> onTap, QWidget *parent)
-        : QWidget(parent)
-        , m_onTap(std::move(onTap))
+        : kit::TapArea(std::move(onTap), parent)
     {
         setObjectName(QStringLiteral("mobileAddButton"));
         setFixedSize(addButtonSize, addButtonSize);
-        setCursor(Qt::PointingHandCursor);
     }
 
 protected:
@@ -73,16 +72,6 @@ protected:
         painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 16, 16);
         kit::paintIcon(painter, kit::icons::plus, rect(), 24, scheme.onPrimaryContainer);
     }
-
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())
-            && m_onTap)
-            m_onTap();
-    }
-
-private:
-    std::function<void()> m_onTap;
 };
 
 /// The shade beside the narrow layout's open sidebar; a press on it closes the sidebar.

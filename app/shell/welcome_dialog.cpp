@@ -19,12 +19,12 @@
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/overlay/surface_card.h"
 #include "tavrolo_ui_library/kit/painting.h"
+#include "tavrolo_ui_library/kit/tap_area.h"
 #include "tavrolo_ui_library/kit/theme_accessors.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QTimer>
@@ -84,18 +84,15 @@ struct WelcomeRowSpec
 };
 
 /// One pressable row: the icon in its tinted box, title and subtitle, a chevron or `trailing`.
-class WelcomeRow final : public QWidget
+class WelcomeRow final : public kit::TapArea
 {
 public:
     WelcomeRow(WelcomeRowSpec spec, QWidget *parent)
-        : QWidget(parent)
-        , m_action(std::move(spec.action))
+        : kit::TapArea(std::move(spec.action), parent)
     {
         // A row without an action only tells: no hover, no press.
-        if (m_action) {
+        if (hasTapAction())
             setAttribute(Qt::WA_Hover);
-            setCursor(Qt::PointingHandCursor);
-        }
         const kit::ThemeTokens &tokens = kit::ThemeService::current();
         const kit::AppColorScheme &scheme = tokens.app.scheme;
         const QColor iconColor = spec.iconColor.value_or(scheme.primary);
@@ -132,21 +129,11 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        if (!m_action || !underMouse())
+        if (!hasTapAction() || !underMouse())
             return;
         QPainter painter(this);
         painter.fillRect(rect(), kit::ThemeService::current().app.hoverColor);
     }
-
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())
-            && m_action)
-            m_action();
-    }
-
-private:
-    std::function<void()> m_action;
 };
 
 QWidget *signedInBadge()

@@ -7,7 +7,6 @@
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QFontMetricsF>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -136,11 +135,9 @@ void TagChipRow::paintEvent(QPaintEvent * /*event*/)
 }
 
 SessionMarker::SessionMarker(CalendarSession session, std::function<void()> onTap, QWidget *parent)
-    : QWidget(parent)
+    : kit::TapArea(std::move(onTap), parent)
     , m_session(std::move(session))
-    , m_onTap(std::move(onTap))
 {
-    setCursor(Qt::PointingHandCursor);
     setFixedSize(sizeHint());
 }
 
@@ -165,13 +162,6 @@ void SessionMarker::paintEvent(QPaintEvent * /*event*/)
     painter.setPen(scheme.onSurface);
     painter.drawText(
         QRectF(rect()), Qt::AlignCenter, QString(QChar(sessionMarkerGlyph(m_session.sportType))));
-}
-
-void SessionMarker::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())
-        && m_onTap)
-        m_onTap();
 }
 
 } // namespace tavrolo::calendars

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tavrolo_ui_library/calendars/basic_calendar_model.h"
+#include "tavrolo_ui_library/kit/tap_area.h"
 
 #include <QColor>
 #include <QWidget>
@@ -52,7 +53,7 @@ private:
 
 /// A month cell's mark of a session: its sport glyph in a small rounded box, filled when
 /// completed, outlined when planned.
-class SessionMarker final : public QWidget
+class SessionMarker final : public kit::TapArea
 {
     Q_OBJECT
 
@@ -63,11 +64,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     CalendarSession m_session;
-    std::function<void()> m_onTap;
 };
 
 } // namespace tavrolo::calendars

@@ -9,7 +9,6 @@
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QFontMetricsF>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVariantAnimation>
@@ -45,12 +44,10 @@ SessionDetailCard::SessionDetailCard(CalendarSession session,
                                      SessionDetailLevel /*level*/,
                                      std::function<void()> onTap,
                                      QWidget *parent)
-    : QWidget(parent)
+    : kit::TapArea(std::move(onTap), parent)
     , m_session(std::move(session))
-    , m_onTap(std::move(onTap))
 {
     setObjectName(QStringLiteral("sessionDetailCard"));
-    setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     const kit::Motion motion = kit::Motion::of(kit::MotionKind::Emphasis);
     m_tintRun = new QVariantAnimation(this);
@@ -109,13 +106,6 @@ void SessionDetailCard::leaveEvent(QEvent * /*event*/)
 {
     setHovered(false);
     closeHoverCard();
-}
-
-void SessionDetailCard::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())
-        && m_onTap)
-        m_onTap();
 }
 
 void SessionDetailCard::openHoverCard()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tavrolo_ui_library/calendars/basic_calendar_model.h"
+#include "tavrolo_ui_library/kit/tap_area.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -18,7 +19,7 @@ namespace tavrolo::calendars {
 /// A session in the day view: its title, the start time and duration in figures, and a divider.
 /// The pointer tints it; over a planned session it also shows the session's hover card beside
 /// it in the window's overlay, which lets the pointer through and follows the card.
-class SessionDetailCard final : public QWidget
+class SessionDetailCard final : public kit::TapArea
 {
     Q_OBJECT
 
@@ -46,7 +47,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void setHovered(bool hovered);
@@ -54,7 +54,6 @@ private:
     void closeHoverCard();
 
     CalendarSession m_session;
-    std::function<void()> m_onTap;
     bool m_hovered = false;
     double m_tint = 0.0;
     double m_tintFrom = 0.0;

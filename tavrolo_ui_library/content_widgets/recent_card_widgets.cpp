@@ -4,11 +4,11 @@
 #include "tavrolo_ui_library/content_widgets/training_card_texts.h"
 #include "tavrolo_ui_library/kit/blocks/display_blocks.h"
 #include "tavrolo_ui_library/kit/kit_fonts.h"
+#include "tavrolo_ui_library/kit/tap_area.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QVBoxLayout>
 
 namespace tavrolo::content_widgets {
@@ -30,14 +30,13 @@ QLabel *cardTextLabel(const QString &text, const kit::TextStyle &style, const QC
 }
 
 /// One tappable session of the list card.
-class SessionRow final : public QWidget
+class SessionRow final : public kit::TapArea
 {
 public:
     SessionRow(const TrainingCardData &session, std::function<void()> onTap)
-        : m_onTap(std::move(onTap))
+        : kit::TapArea(std::move(onTap))
     {
         setObjectName(QStringLiteral("recentTrainingRow"));
-        setCursor(Qt::PointingHandCursor);
         const kit::AppTheme &theme = kit::ThemeService::current().app;
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(0, 4, 0, 4);
@@ -61,16 +60,6 @@ public:
         }
         row->addStretch();
     }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (m_onTap && event->button() == Qt::LeftButton && rect().contains(event->pos()))
-            m_onTap();
-    }
-
-private:
-    std::function<void()> m_onTap;
 };
 
 QWidget *emptyCard()

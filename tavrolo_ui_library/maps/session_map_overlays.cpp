@@ -30,12 +30,10 @@ void paintPanel(QWidget *widget)
 } // namespace
 
 MapZoomButton::MapZoomButton(bool zoomIn, std::function<void()> onTap, QWidget *parent)
-    : QWidget(parent)
+    : kit::TapArea(std::move(onTap), parent)
     , m_zoomIn(zoomIn)
-    , m_onTap(std::move(onTap))
 {
     setFixedSize(zoomButtonSide, zoomButtonSide);
-    setCursor(Qt::PointingHandCursor);
     setObjectName(zoomIn ? QStringLiteral("mapZoomIn") : QStringLiteral("mapZoomOut"));
     setToolTip(zoomIn ? QStringLiteral("Zoom in") : QStringLiteral("Zoom out"));
     setAccessibleName(toolTip());
@@ -60,12 +58,6 @@ void MapZoomButton::paintEvent(QPaintEvent * /*event*/)
 void MapZoomButton::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
-}
-
-void MapZoomButton::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (rect().contains(event->position().toPoint()) && m_onTap)
-        m_onTap();
 }
 
 MapZoomControls::MapZoomControls(std::function<void()> onZoomOut,
@@ -128,16 +120,14 @@ constexpr int bannerIconSize = 15;
 constexpr int bannerPadding = 10;
 
 /// The banner's 24 x 24 clear button.
-class BannerClearButton final : public QWidget
+class BannerClearButton final : public kit::TapArea
 {
 public:
     BannerClearButton(std::function<void()> onTap, QWidget *parent)
-        : QWidget(parent)
-        , m_onTap(std::move(onTap))
+        : kit::TapArea(std::move(onTap), parent)
     {
         setObjectName(QStringLiteral("clearHighlightedRoutes"));
         setFixedSize(24, 24);
-        setCursor(Qt::PointingHandCursor);
         setToolTip(QStringLiteral("Clear highlighted routes"));
         setAccessibleName(toolTip());
     }
@@ -151,15 +141,6 @@ protected:
     }
 
     void mousePressEvent(QMouseEvent *event) override { event->accept(); }
-
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (rect().contains(event->position().toPoint()) && m_onTap)
-            m_onTap();
-    }
-
-private:
-    std::function<void()> m_onTap;
 };
 
 } // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tavrolo_ui_library/kit/tap_area.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -7,7 +9,7 @@
 namespace tavrolo::maps {
 
 /// A 32 x 32 button of the zoom controls.
-class MapZoomButton final : public QWidget
+class MapZoomButton final : public kit::TapArea
 {
     Q_OBJECT
 
@@ -17,12 +19,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
     bool m_zoomIn;
-    std::function<void()> m_onTap;
 };
 
 /// Zoom out and zoom in side by side on a dark translucent panel.

@@ -6,6 +6,7 @@
 #include "tavrolo_ui_library/kit/form_factor.h"
 #include "tavrolo_ui_library/kit/kit_fonts.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
+#include "tavrolo_ui_library/kit/tap_area.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 #include "tavrolo_ui_library/kit/window_metrics.h"
@@ -13,7 +14,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QTimer>
@@ -32,28 +32,17 @@ constexpr int suggestionListOffset = 35;
 constexpr kit::Icon saveTagIcon{0xE06C};
 
 /// One suggestion: the tag as a squared chip; a press picks its name.
-class SuggestionRow final : public QWidget
+class SuggestionRow final : public kit::TapArea
 {
 public:
     SuggestionRow(const QString &name, const QString &color, std::function<void()> onPick)
-        : m_onPick(std::move(onPick))
+        : kit::TapArea(std::move(onPick))
     {
         auto *layout = new QHBoxLayout(this);
         layout->setContentsMargins(8, 4, 8, 4);
         layout->addWidget(new kit::TagChipSquared(color, name, 0.9));
         layout->addStretch(1);
-        setCursor(Qt::PointingHandCursor);
     }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            m_onPick();
-    }
-
-private:
-    std::function<void()> m_onPick;
 };
 
 /// The floating card around the suggestion rows.

@@ -6,7 +6,6 @@
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QFontMetricsF>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QVariantAnimation>
 
@@ -55,14 +54,12 @@ FilterAddChipLook filterAddChipLook(const kit::ThemeTokens &tokens, double activ
 }
 
 FilterAddChip::FilterAddChip(std::function<void()> onTap, bool isActive, QWidget *parent)
-    : QWidget(parent)
-    , m_onTap(std::move(onTap))
+    : kit::TapArea(std::move(onTap), parent)
     , m_active(isActive)
     , m_progress(isActive ? 1.0 : 0.0)
     , m_animation(new QVariantAnimation(this))
 {
     setObjectName(QStringLiteral("filterAddChip"));
-    setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_animation->setDuration(150);
     m_animation->setEasingCurve(QEasingCurve::OutCubic);
@@ -111,13 +108,6 @@ void FilterAddChip::paintEvent(QPaintEvent * /*event*/)
     painter.drawText(QRectF(paddingX + iconSize + iconGap, 0, width(), height()),
                      Qt::AlignVCenter | Qt::AlignLeft,
                      addText);
-}
-
-void FilterAddChip::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())
-        && m_onTap)
-        m_onTap();
 }
 
 } // namespace tavrolo::filter_editor

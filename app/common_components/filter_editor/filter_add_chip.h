@@ -1,7 +1,8 @@
 #pragma once
 
+#include "tavrolo_ui_library/kit/tap_area.h"
+
 #include <QColor>
-#include <QWidget>
 
 #include <functional>
 
@@ -27,7 +28,7 @@ struct FilterAddChipLook
 
 /// The "Add" chip closing the mobile filter chips; filled in the primary colour while its
 /// input section is open, changing over 150 ms.
-class FilterAddChip final : public QWidget
+class FilterAddChip final : public kit::TapArea
 {
     Q_OBJECT
 
@@ -45,10 +46,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    std::function<void()> m_onTap;
     bool m_active;
     double m_progress;
     QVariantAnimation *m_animation;

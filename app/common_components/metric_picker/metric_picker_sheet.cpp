@@ -8,10 +8,10 @@
 #include "tavrolo_ui_library/kit/kit_fonts.h"
 #include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
+#include "tavrolo_ui_library/kit/tap_area.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
@@ -21,25 +21,17 @@ namespace tavrolo::metric_picker {
 namespace {
 
 /// A tap target that runs an action on release.
-class TappableTile final : public QWidget
+class TappableTile final : public kit::TapArea
 {
 public:
     TappableTile(std::function<void()> onTap, QColor background, QWidget *parent)
-        : QWidget(parent)
-        , m_onTap(std::move(onTap))
+        : kit::TapArea(std::move(onTap), parent)
         , m_background(background)
     {
-        setCursor(Qt::PointingHandCursor);
         setMinimumHeight(44);
     }
 
 protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (rect().contains(event->position().toPoint()) && m_onTap)
-            m_onTap();
-    }
-
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
@@ -50,7 +42,6 @@ protected:
     }
 
 private:
-    std::function<void()> m_onTap;
     QColor m_background;
 };
 

@@ -3,10 +3,10 @@
 #include "tavrolo_ui_library/kit/icon_painter.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/size_reveal.h"
+#include "tavrolo_ui_library/kit/tap_area.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -19,16 +19,14 @@ constexpr double tileChevronSize = 16.0;
 } // namespace
 
 /// The tappable row: the caller's header, then the chevron; a faint fill under the pointer.
-class TavroloExpansionTile::HeaderRow final : public QWidget
+class TavroloExpansionTile::HeaderRow final : public TapArea
 {
 public:
     HeaderRow(QWidget *content, std::function<void()> onTap, QWidget *parent)
-        : QWidget(parent)
-        , m_onTap(std::move(onTap))
+        : TapArea(std::move(onTap), parent)
     {
         setObjectName(QStringLiteral("expansion-tile-header"));
         setAttribute(Qt::WA_Hover);
-        setCursor(Qt::PointingHandCursor);
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(16, 8, 12, 8);
         row->setSpacing(12);
@@ -44,12 +42,6 @@ public:
     }
 
 protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            m_onTap();
-    }
-
     void paintEvent(QPaintEvent * /*event*/) override
     {
         const ThemeTokens &tokens = ThemeService::current();
@@ -68,7 +60,6 @@ protected:
     }
 
 private:
-    std::function<void()> m_onTap;
     bool m_expanded = false;
 };
 

@@ -10,7 +10,6 @@
 #include "tavrolo_ui_library/kit_core/time_range_utils.h"
 
 #include <QFontMetricsF>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -28,20 +27,22 @@ constexpr int quickRangeMenuMaxHeight = 360;
 constexpr int labelButtonHeight = 30;
 
 /// One ghost row of the quick-range menu: no fill until hovered, the name left-aligned.
-class QuickRangeRow final : public QWidget
+class QuickRangeRow final : public TapArea
 {
 public:
     QuickRangeRow(TavroloTimeRangeQuickSelection selection,
                   std::function<void(TavroloTimeRangeQuickSelection)> onPicked,
                   QWidget *parent)
-        : QWidget(parent)
-        , m_selection(selection)
+        : TapArea(
+            [onPicked = std::move(onPicked), selection] {
+                if (onPicked)
+                    onPicked(selection);
+            },
+            parent)
         , m_text(kit_core::getTavroloWidgetTimeRangeQuickSelectionDisplayText(selection))
-        , m_onPicked(std::move(onPicked))
     {
         setObjectName(QStringLiteral("quick-range-row"));
         setAccessibleName(m_text);
-        setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_Hover);
         setFixedHeight(32);
     }
@@ -64,25 +65,15 @@ protected:
             QRectF(rect()).adjusted(12, 0, -12, 0), Qt::AlignLeft | Qt::AlignVCenter, m_text);
     }
 
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (rect().contains(event->position().toPoint()) && m_onPicked)
-            m_onPicked(m_selection);
-    }
-
 private:
-    TavroloTimeRangeQuickSelection m_selection;
     QString m_text;
-    std::function<void(TavroloTimeRangeQuickSelection)> m_onPicked;
 };
 } // namespace
 
 TimeRangeLabelButton::TimeRangeLabelButton(std::function<void()> onPressed, QWidget *parent)
-    : QWidget(parent)
-    , m_onPressed(std::move(onPressed))
+    : TapArea(std::move(onPressed), parent)
 {
     setObjectName(QStringLiteral("time-range-label-button"));
-    setCursor(Qt::PointingHandCursor);
     setFixedHeight(labelButtonHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
@@ -118,12 +109,6 @@ void TimeRangeLabelButton::paintEvent(QPaintEvent * /*event*/)
     painter.drawText(text,
                      Qt::AlignLeft | Qt::AlignVCenter,
                      QFontMetricsF(style.font()).elidedText(m_label, Qt::ElideRight, text.width()));
-}
-
-void TimeRangeLabelButton::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (rect().contains(event->position().toPoint()) && m_onPressed)
-        m_onPressed();
 }
 
 TimeRangeCalendarPanel::TimeRangeCalendarPanel(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tavrolo_ui_library/kit/tap_area.h"
 #include "tavrolo_ui_library/kit/time_range/calendar_rules.h"
 #include "tavrolo_ui_library/widget_spec/tavrolo_time_range.h"
 
@@ -17,7 +18,7 @@ class TimeRangePickerState;
 
 /// The date button of the time range picker: 30 high, no frame, the label in one line cut with
 /// an ellipsis, the whole label as tooltip.
-class TimeRangeLabelButton final : public QWidget
+class TimeRangeLabelButton final : public TapArea
 {
     Q_OBJECT
 
@@ -33,10 +34,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    std::function<void()> m_onPressed;
     QString m_label;
 };
 

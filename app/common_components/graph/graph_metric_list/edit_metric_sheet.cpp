@@ -24,6 +24,7 @@
 #include "tavrolo_ui_library/kit/input/tavrolo_saveable_text_field.h"
 #include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/overlay/surface_card.h"
+#include "tavrolo_ui_library/kit/tap_area.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_text_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
@@ -31,7 +32,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QVBoxLayout>
 
 namespace tavrolo::graph {
@@ -76,17 +76,16 @@ public:
 };
 
 /// A row that runs its action when tapped: an icon and a text.
-class TapRow final : public QWidget
+class TapRow final : public kit::TapArea
 {
 public:
     TapRow(kit::Icon icon,
            const QColor &iconColor,
            const QString &text,
            std::function<void()> onTap)
-        : m_onTap(std::move(onTap))
+        : kit::TapArea(std::move(onTap))
     {
         setMinimumHeight(44);
-        setCursor(Qt::PointingHandCursor);
         auto *layout = new QHBoxLayout(this);
         layout->setContentsMargins(16, 8, 16, 8);
         layout->setSpacing(12);
@@ -95,16 +94,6 @@ public:
                               text, kit::ThemeService::current().app.text.bodyMedium, this, true),
                           1);
     }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (rect().contains(event->position().toPoint()) && m_onTap)
-            m_onTap();
-    }
-
-private:
-    std::function<void()> m_onTap;
 };
 
 } // namespace

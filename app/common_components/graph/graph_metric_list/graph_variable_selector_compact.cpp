@@ -11,13 +11,13 @@
 #include "tavrolo_ui_library/kit/input/tavrolo_saveable_text_field.h"
 #include "tavrolo_ui_library/kit/overlay/surface_card.h"
 #include "tavrolo_ui_library/kit/size_reveal.h"
+#include "tavrolo_ui_library/kit/tap_area.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 #include "tavrolo_ui_library/kit/time_range/tavrolo_widget_time_range_picker_with_settings.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -56,19 +56,18 @@ QWidget *padded(QWidget *control)
 }
 
 /// A tappable settings row: an icon in front and a text.
-class IconTextRow final : public QWidget
+class IconTextRow final : public kit::TapArea
 {
 public:
     IconTextRow(char16_t glyph, std::function<void()> onTap)
-        : m_glyph(glyph)
-        , m_onTap(std::move(onTap))
+        : kit::TapArea(std::move(onTap))
+        , m_glyph(glyph)
     {
         auto *layout = new QHBoxLayout(this);
         layout->setContentsMargins(42, 10, 12, 10);
         m_text =
             kit::makeStyledLabel({}, kit::ThemeService::current().app.text.bodyMedium, this, true);
         layout->addWidget(m_text, 1);
-        setCursor(Qt::PointingHandCursor);
     }
 
     void setText(const QString &text) { m_text->setText(text); }
@@ -87,15 +86,8 @@ protected:
                        settingsIconGrey());
     }
 
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (rect().contains(event->position().toPoint()) && m_onTap)
-            m_onTap();
-    }
-
 private:
     char16_t m_glyph;
-    std::function<void()> m_onTap;
     QLabel *m_text;
 };
 

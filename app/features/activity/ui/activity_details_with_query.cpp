@@ -12,11 +12,11 @@
 #include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_icon_svg.h"
 #include "tavrolo_ui_library/kit/painting.h"
+#include "tavrolo_ui_library/kit/tap_area.h"
 #include "tavrolo_ui_library/kit/tavrolo_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -45,14 +45,13 @@ QLabel *centredText(const QString &text, const kit::TextStyle &style, const QCol
 }
 
 // One provider's record among several: tapping it opens that record's page.
-class ProviderCard final : public QWidget
+class ProviderCard final : public kit::TapArea
 {
 public:
     ProviderCard(const activity::DailyActivity &day, std::function<void()> onTap)
-        : m_onTap(std::move(onTap))
+        : kit::TapArea(std::move(onTap))
     {
         setObjectName(QStringLiteral("activity_provider_card"));
-        setCursor(Qt::PointingHandCursor);
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(16, 12, 16, 12);
         auto *texts = new QVBoxLayout;
@@ -70,13 +69,6 @@ public:
     }
 
 protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())
-            && m_onTap)
-            m_onTap();
-    }
-
     void paintEvent(QPaintEvent * /*event*/) override
     {
         QPainter painter(this);
@@ -87,9 +79,6 @@ protected:
                                 queryTheme().card.radius,
                                 queryTheme().card.radius);
     }
-
-private:
-    std::function<void()> m_onTap;
 };
 
 } // namespace

@@ -38,12 +38,10 @@ bool isSmallWindow(const QWidget &widget)
 QuestionPromptWidget::QuestionPromptWidget(QuestionPromptWidgetModel model,
                                            std::function<void()> onTap,
                                            QWidget *parent)
-    : QWidget(parent)
+    : kit::TapArea(std::move(onTap), parent)
     , m_model(std::move(model))
-    , m_onTap(std::move(onTap))
 {
     setObjectName(QStringLiteral("questionPrompt"));
-    setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
     auto *column = new QVBoxLayout(this);
     m_text = new QLabel(this);
@@ -113,9 +111,8 @@ void QuestionPromptWidget::leaveEvent(QEvent *event)
 
 void QuestionPromptWidget::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())
-        && m_onTap)
-        m_onTap();
+    kit::TapArea::mouseReleaseEvent(event);
+    // The release goes on to the message around the prompt as well.
     QWidget::mouseReleaseEvent(event);
 }
 

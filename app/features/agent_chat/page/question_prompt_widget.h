@@ -1,8 +1,7 @@
 #pragma once
 
 #include "features/agent_chat/chat_content_blocks.h"
-
-#include <QWidget>
+#include "tavrolo_ui_library/kit/tap_area.h"
 
 #include <functional>
 
@@ -12,7 +11,7 @@ namespace tavrolo::agent_chat {
 
 /// A follow-up question the assistant suggests in its answer: accent-coloured text that runs
 /// its tap action. Hidden, taking no space, while the AI features are switched off.
-class QuestionPromptWidget final : public QWidget
+class QuestionPromptWidget final : public kit::TapArea
 {
     Q_OBJECT
 
@@ -36,7 +35,6 @@ private:
     void applyLook();
 
     QuestionPromptWidgetModel m_model;
-    std::function<void()> m_onTap;
     QLabel *m_text = nullptr;
     bool m_hovered = false;
 };

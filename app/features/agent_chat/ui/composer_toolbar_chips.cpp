@@ -36,14 +36,12 @@ QPainterPath chipPath(const QWidget *chip)
 ComposerAttachChip::ComposerAttachChip(bool narrow,
                                        std::function<void()> onPressed,
                                        QWidget *parent)
-    : QWidget(parent)
+    : kit::TapArea(std::move(onPressed), parent)
     , m_narrow(narrow)
-    , m_onPressed(std::move(onPressed))
 {
     setObjectName(QStringLiteral("agent_chat_attach"));
     setToolTip(QStringLiteral("Attach data to message"));
     setAccessibleName(QStringLiteral("Attach data to message"));
-    setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
@@ -83,9 +81,9 @@ void ComposerAttachChip::paintEvent(QPaintEvent *)
 
 void ComposerAttachChip::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())
-        && m_onPressed) {
-        m_onPressed();
+    // A release that does not tap goes on to the popup button the chip may be the face of.
+    if (isTapRelease(*event)) {
+        tap();
         return;
     }
     QWidget::mouseReleaseEvent(event);

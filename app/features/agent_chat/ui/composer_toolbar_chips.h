@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "tavrolo_ui_library/kit/tap_area.h"
 
 #include <functional>
 
@@ -9,7 +9,7 @@
 namespace tavrolo::agent_chat {
 
 /// The attach chip: a small box in the inverse of the page's brightness with the attach icon.
-class ComposerAttachChip final : public QWidget
+class ComposerAttachChip final : public kit::TapArea
 {
     Q_OBJECT
 
@@ -30,7 +30,6 @@ private:
     [[nodiscard]] QRect chipBox() const;
 
     bool m_narrow;
-    std::function<void()> m_onPressed;
 };
 
 /// Says, read-only, that the assistant's tool calls run without asking.

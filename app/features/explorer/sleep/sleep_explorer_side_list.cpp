@@ -13,6 +13,7 @@
 #include "tavrolo_ui_library/kit/motion.h"
 #include "tavrolo_ui_library/kit/overlay/placement.h"
 #include "tavrolo_ui_library/kit/overlay/surface_card.h"
+#include "tavrolo_ui_library/kit/tap_area.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
@@ -56,7 +57,7 @@ QColor qColor(const widget_spec::ArgbColor &color)
 }
 
 // The clickable header of a month group.
-class MonthHeader final : public QWidget
+class MonthHeader final : public kit::TapArea
 {
 public:
     MonthHeader(const QString &monthKey,
@@ -64,12 +65,10 @@ public:
                 bool opened,
                 std::function<void()> onClick,
                 QWidget *parent)
-        : QWidget(parent)
+        : kit::TapArea(std::move(onClick), parent)
         , m_opened(opened)
-        , m_onClick(std::move(onClick))
     {
         setObjectName(QStringLiteral("sleepMonthHeader"));
-        setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_Hover);
         const kit::AppTheme &t = theme();
         auto *row = new QHBoxLayout(this);
@@ -104,16 +103,8 @@ protected:
         painter.drawRoundedRect(rect(), 8, 8);
     }
 
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())
-            && m_onClick)
-            m_onClick();
-    }
-
 private:
     bool m_opened;
-    std::function<void()> m_onClick;
     QLabel *m_chevron;
 };
 

@@ -12,6 +12,7 @@
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
 #include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
+#include "tavrolo_ui_library/kit/tap_area.h"
 #include "tavrolo_ui_library/kit/tavrolo_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_text_button.h"
@@ -20,7 +21,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
@@ -41,14 +41,13 @@ QLabel *titleLabel(const QString &text, int pointSize)
 }
 
 // One saved filter: a dense rounded row that chooses it on a tap, with its delete button.
-class SavedFilterRow final : public QWidget
+class SavedFilterRow final : public kit::TapArea
 {
 public:
     SavedFilterRow(const QString &name, std::function<void()> onTap, QWidget *deleteButton)
-        : m_onTap(std::move(onTap))
+        : kit::TapArea(std::move(onTap))
     {
         setObjectName(QStringLiteral("saved-filter-row"));
-        setCursor(Qt::PointingHandCursor);
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(12, 4, 4, 4);
         auto *label = new QLabel(name);
@@ -72,16 +71,6 @@ protected:
     void enterEvent(QEnterEvent *) override { update(); }
 
     void leaveEvent(QEvent *) override { update(); }
-
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())
-            && m_onTap)
-            m_onTap();
-    }
-
-private:
-    std::function<void()> m_onTap;
 };
 
 // The dialogs for the filter editor's menu: the chosen set's filters go back to the editor.

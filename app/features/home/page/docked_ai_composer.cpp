@@ -9,6 +9,7 @@
 #include "tavrolo_ui_library/kit/menu/context_menu.h"
 #include "tavrolo_ui_library/kit/menu/tavrolo_menu_item.h"
 #include "tavrolo_ui_library/kit/snapshot_transition.h"
+#include "tavrolo_ui_library/kit/tap_area.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tavrolo_ui_library/kit/text_style.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
@@ -18,7 +19,6 @@
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -58,15 +58,13 @@ constexpr std::array<kit::Icon, 16> viewIcons{
 };
 
 /// The collapsed composer: the assistant's name on the AI accent with a glow below.
-class ComposerPill final : public QWidget
+class ComposerPill final : public kit::TapArea
 {
 public:
     ComposerPill(std::function<void()> onPressed, QWidget *parent)
-        : QWidget(parent)
-        , m_onPressed(std::move(onPressed))
+        : kit::TapArea(std::move(onPressed), parent)
     {
         setObjectName(QStringLiteral("collapsed-ai-composer"));
-        setCursor(Qt::PointingHandCursor);
         setAccessibleName(aiAssistantDisplayName);
         setFont(kit::TextStyle{.pixelSize = 14, .weight = 600}.font());
         auto *shadow = new QGraphicsDropShadowEffect(this);
@@ -102,15 +100,6 @@ protected:
                          Qt::AlignVCenter | Qt::AlignLeft,
                          aiAssistantDisplayName);
     }
-
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (rect().contains(event->position().toPoint()) && m_onPressed)
-            m_onPressed();
-    }
-
-private:
-    std::function<void()> m_onPressed;
 };
 
 /// The composer's input place while no creator chat is registered.

@@ -1,7 +1,6 @@
 #include "features/home/ui/choice_row.h"
 
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -18,12 +17,10 @@ ChoiceRow::ChoiceRow(const QString &title,
                      bool highlightChosen,
                      std::function<void()> onChosen,
                      QWidget *parent)
-    : QWidget(parent)
-    , m_onChosen(std::move(onChosen))
+    : kit::TapArea(std::move(onChosen), parent)
     , m_chosen(chosen)
     , m_highlightChosen(highlightChosen)
 {
-    setCursor(Qt::PointingHandCursor);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(markInset + markSize + 10, 6, 8, 6);
     column->setSpacing(0);
@@ -74,12 +71,6 @@ void ChoiceRow::paintEvent(QPaintEvent *)
         painter.setBrush(text);
         painter.drawEllipse(mark.center(), 4.0, 4.0);
     }
-}
-
-void ChoiceRow::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        m_onChosen();
 }
 
 } // namespace tavrolo::home

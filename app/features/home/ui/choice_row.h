@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "tavrolo_ui_library/kit/tap_area.h"
 
 #include <functional>
 
@@ -8,7 +8,7 @@ namespace tavrolo::home {
 
 /// A row of one-of-many choices: a painted radio mark, a bold title and a quieter line; tapped
 /// anywhere it reports itself chosen. The chosen row is highlighted when asked.
-class ChoiceRow final : public QWidget
+class ChoiceRow final : public kit::TapArea
 {
     Q_OBJECT
 
@@ -26,10 +26,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    std::function<void()> m_onChosen;
     bool m_chosen;
     bool m_highlightChosen;
 };

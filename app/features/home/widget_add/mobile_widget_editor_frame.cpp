@@ -6,6 +6,7 @@
 #include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/kit_fonts.h"
+#include "tavrolo_ui_library/kit/tap_area.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QAbstractScrollArea>
@@ -29,15 +30,13 @@ constexpr kit::Icon previewExpandIcon{0xE113}; // maximize-2
 
 /// Lies over a view and turns a click anywhere on it into `onTap`, so that the tile below
 /// cannot take the press.
-class TapCatcher final : public QWidget
+class TapCatcher final : public kit::TapArea
 {
 public:
     TapCatcher(QWidget *over, std::function<void()> onTap)
-        : QWidget(over)
-        , m_onTap(std::move(onTap))
+        : kit::TapArea(std::move(onTap), over)
     {
         setAttribute(Qt::WA_NoSystemBackground);
-        setCursor(Qt::PointingHandCursor);
         over->installEventFilter(this);
         setGeometry(over->rect());
         raise();
@@ -53,16 +52,7 @@ protected:
         return QWidget::eventFilter(watched, event);
     }
 
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            m_onTap();
-    }
-
     void mousePressEvent(QMouseEvent *event) override { event->accept(); }
-
-private:
-    std::function<void()> m_onTap;
 };
 
 QCoro::Task<void> showFullPreview(QPointer<QWidget> frame, std::function<QWidget *(double)> builder)

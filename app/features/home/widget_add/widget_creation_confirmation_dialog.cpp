@@ -9,6 +9,7 @@
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
 #include "tavrolo_ui_library/kit/kit_fonts.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
+#include "tavrolo_ui_library/kit/tap_area.h"
 #include "tavrolo_ui_library/kit/tavrolo_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_outlined_button.h"
@@ -17,7 +18,6 @@
 #include <QBoxLayout>
 #include <QFrame>
 #include <QLabel>
-#include <QMouseEvent>
 
 #include <algorithm>
 
@@ -50,27 +50,6 @@ QLabel *iconLabel(kit::Icon icon, QWidget *parent)
     label->setFont(kit::iconFont(18));
     return label;
 }
-
-/// A row that runs `onTap` when clicked.
-class TapRow final : public QWidget
-{
-public:
-    explicit TapRow(std::function<void()> onTap)
-        : m_onTap(std::move(onTap))
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton)
-            m_onTap();
-    }
-
-private:
-    std::function<void()> m_onTap;
-};
 
 } // namespace
 
@@ -152,7 +131,7 @@ WidgetCreationConfirmationDialog::WidgetCreationConfirmationDialog(
     buttons->addWidget(cancelButton);
     buttons->addWidget(saveButton);
     actionColumn->addLayout(buttons);
-    auto *toggle = new TapRow([this] { toggleFeedback(); });
+    auto *toggle = new kit::TapArea([this] { toggleFeedback(); });
     toggle->setObjectName(QStringLiteral("widgetConfirmationFeedbackToggle"));
     auto *toggleRow = new QHBoxLayout(toggle);
     toggleRow->setContentsMargins(0, 0, 0, 0);

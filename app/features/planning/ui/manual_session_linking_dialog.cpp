@@ -12,6 +12,7 @@
 #include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/painting.h"
+#include "tavrolo_ui_library/kit/tap_area.h"
 #include "tavrolo_ui_library/kit/tavrolo_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_outlined_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_text_button.h"
@@ -21,7 +22,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -83,21 +83,15 @@ QString titleOf(const PlanningState *state, const PlannedTrainingSession &planne
 }
 
 /// A rounded box with a border and a tint; a press runs its action.
-class OutlinedBox final : public QWidget
+class OutlinedBox final : public kit::TapArea
 {
 public:
     OutlinedBox(QColor border, double borderWidth, QColor fill, QWidget *parent)
-        : QWidget(parent)
+        : kit::TapArea(parent)
         , m_border(std::move(border))
         , m_borderWidth(borderWidth)
         , m_fill(std::move(fill))
     {}
-
-    void setOnPressed(std::function<void()> onPressed)
-    {
-        m_onPressed = std::move(onPressed);
-        setCursor(Qt::PointingHandCursor);
-    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -110,17 +104,10 @@ protected:
         painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), 8, 8);
     }
 
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->pos()) && m_onPressed)
-            m_onPressed();
-    }
-
 private:
     QColor m_border;
     double m_borderWidth;
     QColor m_fill;
-    std::function<void()> m_onPressed;
 };
 
 /// Type, distance and average heart rate, as much as the session has.
@@ -462,7 +449,7 @@ QWidget *ManualSessionLinkingDialog::sessionCard(const training::TrainingSession
                         parent);
     card->setObjectName(QStringLiteral("linking-session-") + session.id());
     card->setAccessibleName(session.type() + u' ' + startText(session));
-    card->setOnPressed([self = QPointer(this), id = session.id()] {
+    card->setTapAction([self = QPointer(this), id = session.id()] {
         if (self)
             self->toggleSelection(id);
     });

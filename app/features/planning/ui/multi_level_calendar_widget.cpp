@@ -16,6 +16,7 @@
 #include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/notice/snackbar_rules.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
+#include "tavrolo_ui_library/kit/tap_area.h"
 #include "tavrolo_ui_library/kit/tavrolo_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_outlined_button.h"
@@ -195,16 +196,14 @@ private:
 };
 
 /// A small outlined view button; the current mode's is tinted with the primary colour.
-class ViewButton final : public QWidget
+class ViewButton final : public kit::TapArea
 {
 public:
     ViewButton(const QString &label, bool current, std::function<void()> onPressed, QWidget *parent)
-        : QWidget(parent)
+        : kit::TapArea(std::move(onPressed), parent)
         , m_label(label)
         , m_current(current)
-        , m_onPressed(std::move(onPressed))
     {
-        setCursor(Qt::PointingHandCursor);
         setAccessibleName(label);
         QFont font = this->font();
         font.setPixelSize(12);
@@ -232,16 +231,9 @@ protected:
         painter.drawText(rect(), Qt::AlignCenter, m_label);
     }
 
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->pos()) && m_onPressed)
-            m_onPressed();
-    }
-
 private:
     QString m_label;
     bool m_current;
-    std::function<void()> m_onPressed;
 };
 
 // After a dialog that creates planned sessions: reloads the shown range and tells how many

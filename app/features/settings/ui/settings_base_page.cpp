@@ -11,13 +11,13 @@
 #include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
 #include "tavrolo_ui_library/kit/kit_fonts.h"
 #include "tavrolo_ui_library/kit/overlay/surface_card.h"
+#include "tavrolo_ui_library/kit/tap_area.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -54,16 +54,14 @@ constexpr std::array<DestinationRow, 5> destinationRows{{
 
 // A rail entry: the icon and the title on one line, the selected one tinted with the primary
 // colour. Painted, so it follows the theme without a rebuild.
-class SettingsRailItem final : public QWidget
+class SettingsRailItem final : public kit::TapArea
 {
 public:
     SettingsRailItem(SettingsDestination destination, std::function<void()> onTap, QWidget *parent)
-        : QWidget(parent)
+        : kit::TapArea(std::move(onTap), parent)
         , m_destination(std::move(destination))
-        , m_onTap(std::move(onTap))
     {
         setObjectName(QStringLiteral("settings_rail_") + m_destination.title);
-        setCursor(Qt::PointingHandCursor);
         setFixedHeight(40);
         setAccessibleName(m_destination.title);
     }
@@ -79,13 +77,6 @@ public:
     [[nodiscard]] bool isSelected() const { return m_selected; }
 
 protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())
-            && m_onTap)
-            m_onTap();
-    }
-
     void paintEvent(QPaintEvent *) override
     {
         const kit::ThemeTokens &tokens = kit::ThemeService::current();
@@ -118,7 +109,6 @@ protected:
 
 private:
     SettingsDestination m_destination;
-    std::function<void()> m_onTap;
     bool m_selected = false;
 };
 

@@ -16,6 +16,7 @@
 #include "tavrolo_ui_library/kit/overlay/surface_card.h"
 #include "tavrolo_ui_library/kit/overlay/surface_outcome.h"
 #include "tavrolo_ui_library/kit/painting.h"
+#include "tavrolo_ui_library/kit/tap_area.h"
 #include "tavrolo_ui_library/kit/tavrolo_outlined_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 #include "tavrolo_ui_library/kit/wrap_row.h"
@@ -23,7 +24,6 @@
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -51,16 +51,14 @@ QLabel *centredText(const QString &text, QWidget *parent)
 
 // A variable's on/off chip: filled with the primary colour and ticked while selected,
 // outlined otherwise.
-class VariableChip final : public QWidget
+class VariableChip final : public kit::TapArea
 {
 public:
     VariableChip(QString label, bool selected, std::function<void()> onToggle, QWidget *parent)
-        : QWidget(parent)
+        : kit::TapArea(std::move(onToggle), parent)
         , m_label(std::move(label))
         , m_selected(selected)
-        , m_onToggle(std::move(onToggle))
     {
-        setCursor(Qt::PointingHandCursor);
         setFont(kit::ThemeService::current().app.text.labelLarge.font());
     }
 
@@ -94,17 +92,9 @@ protected:
                          m_label);
     }
 
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())
-            && m_onToggle)
-            m_onToggle();
-    }
-
 private:
     QString m_label;
     bool m_selected;
-    std::function<void()> m_onToggle;
 };
 
 QColor colorAtOpacity(const SleepMultiSessionSeries &series)

@@ -8,6 +8,7 @@
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
 #include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
+#include "tavrolo_ui_library/kit/tap_area.h"
 #include "tavrolo_ui_library/kit/tavrolo_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_outlined_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
@@ -16,7 +17,6 @@
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace tavrolo::training_charts {
@@ -25,29 +25,21 @@ namespace {
 using widget_spec::ArgbColor;
 
 /// A round 32-px swatch; the selected one has a white ring, a glow of its colour and a check.
-class ColorSwatch final : public QWidget
+class ColorSwatch final : public kit::TapArea
 {
 public:
     ColorSwatch(ArgbColor color, bool selected, std::function<void()> onTap, QWidget *parent)
-        : QWidget(parent)
+        : kit::TapArea(std::move(onTap), parent)
         , m_color(QColor::fromRgba(color.argb))
         , m_selected(selected)
-        , m_onTap(std::move(onTap))
     {
         // Room for the glow around the 32-px circle.
         setFixedSize(40, 40);
-        setCursor(Qt::PointingHandCursor);
     }
 
     [[nodiscard]] QSize sizeHint() const override { return {40, 40}; }
 
 protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (rect().contains(event->position().toPoint()) && m_onTap)
-            m_onTap();
-    }
-
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
@@ -70,7 +62,6 @@ protected:
 private:
     QColor m_color;
     bool m_selected;
-    std::function<void()> m_onTap;
 };
 
 QLabel *caption(const QString &text, QWidget *parent)

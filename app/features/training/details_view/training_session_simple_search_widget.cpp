@@ -13,6 +13,7 @@
 #include "tavrolo_ui_library/kit/loading/tavrolo_icon_svg.h"
 #include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
 #include "tavrolo_ui_library/kit/overlay/surface_card.h"
+#include "tavrolo_ui_library/kit/tap_area.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
@@ -20,7 +21,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -49,16 +49,14 @@ readStored(std::shared_ptr<database::TavroloDatabase> database, QString id)
 }
 
 /// One hit: its label and, with a start time, its duration line; tinted under the pointer.
-class HitRow final : public QWidget
+class HitRow final : public kit::TapArea
 {
 public:
     HitRow(const TrainingSessionSearchResult &result, std::function<void()> onTap, QWidget *parent)
-        : QWidget(parent)
-        , m_onTap(std::move(onTap))
+        : kit::TapArea(std::move(onTap), parent)
     {
         setObjectName(QStringLiteral("sessionSearchHit_") + result.id);
         setAttribute(Qt::WA_Hover);
-        setCursor(Qt::PointingHandCursor);
         const auto &tokens = kit::ThemeService::current();
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(12, 6, 12, 6);
@@ -88,15 +86,6 @@ protected:
         tint.setAlphaF(0.1);
         QPainter(this).fillRect(rect(), tint);
     }
-
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton)
-            m_onTap();
-    }
-
-private:
-    std::function<void()> m_onTap;
 };
 
 /// The panel's frame: the surface, an outline-variant border, corners of 8.

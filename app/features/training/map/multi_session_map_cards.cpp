@@ -4,6 +4,7 @@
 #include "tavrolo_ui_library/kit/blocks/display_blocks.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/kit_fonts.h"
+#include "tavrolo_ui_library/kit/tap_area.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 #include "tavrolo_ui_library/kit/wrap_row.h"
 #include "tavrolo_ui_library/kit_core/color_utils.h"
@@ -20,28 +21,15 @@ namespace {
 constexpr QRgb unparsableTagRgb = 0xFF9E9E9E;
 
 /// A column that runs its action on a primary click anywhere on it.
-class TappableColumn final : public QWidget
+class TappableColumn final : public kit::TapArea
 {
 public:
     explicit TappableColumn(std::function<void()> onTap)
-        : m_onTap(std::move(onTap))
-    {
-        if (m_onTap)
-            setCursor(Qt::PointingHandCursor);
-    }
+        : kit::TapArea(std::move(onTap))
+    {}
 
 protected:
-    void mousePressEvent(QMouseEvent *event) override { event->setAccepted(m_onTap != nullptr); }
-
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (m_onTap && event->button() == Qt::LeftButton
-            && rect().contains(event->position().toPoint()))
-            m_onTap();
-    }
-
-private:
-    std::function<void()> m_onTap;
+    void mousePressEvent(QMouseEvent *event) override { event->setAccepted(hasTapAction()); }
 };
 
 /// A tag name in 12-pixel text on its colour at 80 %, framed in the full colour.

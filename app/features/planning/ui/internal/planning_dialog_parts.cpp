@@ -8,7 +8,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -69,12 +68,10 @@ SelectChip::SelectChip(const QString &label,
                        bool selected,
                        std::function<void()> onPressed,
                        QWidget *parent)
-    : QWidget(parent)
+    : kit::TapArea(std::move(onPressed), parent)
     , m_label(label)
     , m_selected(selected)
-    , m_onPressed(std::move(onPressed))
 {
-    setCursor(Qt::PointingHandCursor);
     setAccessibleName(label);
     QFont font = this->font();
     font.setPixelSize(13);
@@ -113,12 +110,6 @@ void SelectChip::paintEvent(QPaintEvent *)
     painter.setFont(label);
     painter.setPen(tokens.app.scheme.onSurface);
     painter.drawText(rect(), Qt::AlignCenter, m_label);
-}
-
-void SelectChip::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->pos()) && m_onPressed)
-        m_onPressed();
 }
 
 QWidget *pageSheetBody(QWidget *content)

@@ -2,6 +2,7 @@
 
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/notice/snackbar_rules.h"
+#include "tavrolo_ui_library/kit/tap_area.h"
 
 #include <QString>
 #include <QWidget>
@@ -43,7 +44,7 @@ void showNotice(QWidget *context,
 
 /// A selectable chip: its label in a rounded box, filled with the primary colour's container
 /// tint while selected. A press reports the opposite state; the owner sets it again.
-class SelectChip final : public QWidget
+class SelectChip final : public kit::TapArea
 {
     Q_OBJECT
 
@@ -63,12 +64,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     QString m_label;
     bool m_selected;
-    std::function<void()> m_onPressed;
 };
 
 /// A page sheet's body: the content with the sheet's side padding, scrolling, and no wider than

@@ -7,7 +7,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -18,13 +17,10 @@ TemplatePickRow::TemplatePickRow(const TrainingSessionTemplate &shown,
                                  bool captionInTypeColour,
                                  std::function<void()> onPressed,
                                  QWidget *parent)
-    : QWidget(parent)
+    : kit::TapArea(std::move(onPressed), parent)
     , m_selected(selected)
-    , m_onPressed(std::move(onPressed))
 {
     setAccessibleName(shown.title);
-    if (m_onPressed)
-        setCursor(Qt::PointingHandCursor);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(10, 6, 10, 6);
     row->setSpacing(10);
@@ -61,12 +57,6 @@ void TemplatePickRow::paintEvent(QPaintEvent *)
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
     painter.drawRoundedRect(QRectF(rect()), 6, 6);
-}
-
-void TemplatePickRow::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->pos()) && m_onPressed)
-        m_onPressed();
 }
 
 TemplatePickList::TemplatePickList(const std::vector<TrainingSessionTemplate> &templates,

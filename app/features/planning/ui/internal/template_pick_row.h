@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/planning/training_session_template.h"
+#include "tavrolo_ui_library/kit/tap_area.h"
 
 #include <QScrollArea>
 #include <QWidget>
@@ -16,7 +17,7 @@ namespace tavrolo::planning::internal {
 
 /// The type icon, the title and the type's caption; highlighted while selected. A tap runs
 /// `onPressed` (none: the row is only shown).
-class TemplatePickRow final : public QWidget
+class TemplatePickRow final : public kit::TapArea
 {
 public:
     TemplatePickRow(const TrainingSessionTemplate &shown,
@@ -31,11 +32,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     bool m_selected;
-    std::function<void()> m_onPressed;
 };
 
 /// A framed scrolling list of pick rows, one per template in `templates`' order, each named

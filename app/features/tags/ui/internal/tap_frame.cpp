@@ -10,13 +10,9 @@
 namespace tavrolo::tags_ui::internal {
 
 TapFrame::TapFrame(std::function<void()> onTap, double radius, QWidget *parent)
-    : QWidget(parent)
-    , m_onTap(std::move(onTap))
+    : kit::TapArea(std::move(onTap), parent)
     , m_radius(radius)
-{
-    if (m_onTap)
-        setCursor(Qt::PointingHandCursor);
-}
+{}
 
 void TapFrame::setFill(QColor fill)
 {
@@ -41,10 +37,9 @@ void TapFrame::paintEvent(QPaintEvent *)
 
 void TapFrame::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())
-        && m_onTap) {
-        // The tap may replace this box: the action runs on a copy.
-        const auto tap = m_onTap;
+    // A release that does not tap goes on to the parents: a frame without an action may lie in
+    // a tappable card.
+    if (isTapRelease(*event)) {
         tap();
         return;
     }

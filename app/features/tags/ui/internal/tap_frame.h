@@ -1,7 +1,8 @@
 #pragma once
 
+#include "tavrolo_ui_library/kit/tap_area.h"
+
 #include <QColor>
-#include <QWidget>
 
 #include <functional>
 
@@ -15,7 +16,7 @@ struct ThemeTokens;
 namespace tavrolo::tags_ui::internal {
 
 /// A rounded box with an optional fill and border that runs `onTap` on a left click.
-class TapFrame final : public QWidget
+class TapFrame final : public kit::TapArea
 {
     Q_OBJECT
 
@@ -32,7 +33,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    std::function<void()> m_onTap;
     double m_radius;
     QColor m_fill = Qt::transparent;
     QColor m_border = Qt::transparent;

@@ -6,6 +6,7 @@
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/overlay/surface_card.h"
+#include "tavrolo_ui_library/kit/tap_area.h"
 #include "tavrolo_ui_library/kit/tavrolo_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_text_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
@@ -13,35 +14,11 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QVBoxLayout>
 
 namespace tavrolo::zone_revisions {
 namespace {
-
-/// The "Start date" row: a tap anywhere on it opens the picker.
-class DateRow final : public QWidget
-{
-public:
-    DateRow(std::function<void()> onTap, QWidget *parent)
-        : QWidget(parent)
-        , m_onTap(std::move(onTap))
-    {
-        setObjectName(QStringLiteral("zone_revision_date_row"));
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton)
-            m_onTap();
-    }
-
-private:
-    std::function<void()> m_onTap;
-};
 
 bool isCreate(const ZoneRevisionDialogOptions &options)
 {
@@ -75,8 +52,10 @@ ZoneRevisionDialog::ZoneRevisionDialog(ZoneRevisionDialogOptions options, QWidge
     m_name->setObjectName(QStringLiteral("zone_revision_name_field"));
     column->addWidget(m_name);
 
-    auto *dateRow = new DateRow(
+    // The "Start date" row: a tap anywhere on it opens the picker.
+    auto *dateRow = new kit::TapArea(
         [this] { runtime::fireAndForget(pickDate(), QStringLiteral("zone revision date")); }, this);
+    dateRow->setObjectName(QStringLiteral("zone_revision_date_row"));
     auto *dateLayout = new QHBoxLayout(dateRow);
     dateLayout->setContentsMargins(0, 6, 0, 6);
     dateLayout->addWidget(
