@@ -25,12 +25,6 @@ constexpr std::array targetLists{
     TargetList{"plannedSessionIds", TagTargetKind::plannedSession},
 };
 
-QString elementText(const ToolMap &element)
-{
-    return element.is_string() ? QString::fromStdString(element.get<std::string>())
-                               : common::jsonValueText(element);
-}
-
 } // namespace
 
 TagCallArguments readTagCallArguments(const ToolMap &arguments)
@@ -55,7 +49,7 @@ TagCallArguments readTagCallArguments(const ToolMap &arguments)
         read.kind = list.kind;
         read.values.clear();
         for (const ToolMap &element : *found)
-            read.values << elementText(element);
+            read.values << common::jsonValueText(element);
     }
     if (given == 0)
         throw InvalidToolArgument(
