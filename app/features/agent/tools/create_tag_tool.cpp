@@ -2,6 +2,7 @@
 #include "features/agent/tools/tag_tool_frame.h"
 #include "features/agent/tools/tag_tools.h"
 #include "features/agent/tools/tool_argument_error.h"
+#include "features/agent/tools/tool_arguments.h"
 #include "features/tags/data/tag_repository.h"
 #include "features/tags/session_tag_writes.h"
 #include "logging/log_manager.h"
@@ -25,7 +26,7 @@ QString tagTypeCodeOf(const QString &name)
 
 std::optional<QString> trimmedText(const ToolMap &arguments, const char *key)
 {
-    auto text = arguments.is_object() ? textArgument(arguments, key) : std::nullopt;
+    auto text = arguments.is_object() ? textOrValueText(arguments, key) : std::nullopt;
     if (text)
         *text = text->trimmed();
     return text;

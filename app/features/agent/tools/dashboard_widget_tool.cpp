@@ -4,6 +4,7 @@
 #include "common_components/widget_controllers/abstract_tavrolo_widget_controller.h"
 #include "features/agent/generated_widget_repairs.h"
 #include "features/agent/generated_widget_validation.h"
+#include "features/agent/tools/tool_arguments.h"
 #include "features/dashboard/dashboard_repository.h"
 #include "features/dashboard/widget_payload.h"
 #include "features/home/gated_widget_creation.h"
@@ -34,12 +35,9 @@ ToolMap failureMap(const QString &error, const QString &message)
 
 std::optional<QString> dashboardNameOf(const ToolMap &arguments)
 {
-    const Json *name = common::presentJsonMember(arguments, "dashboard_name");
-    if (!name)
-        return std::nullopt;
-    if (!name->is_string())
+    return textMember(arguments, "dashboard_name", [](const Json &) -> QString {
         throw std::invalid_argument("\"dashboard_name\" must be a text");
-    return QString::fromStdString(name->get<std::string>());
+    });
 }
 
 /// The definition read and its chart ranges aligned; the refusal's text otherwise.

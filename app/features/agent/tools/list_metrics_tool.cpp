@@ -5,6 +5,7 @@
 #include "core/metric_query/tavrolo_querable_metric.h"
 #include "core/metric_query_engine/queryable_metrics_provider.h"
 #include "features/agent/tools/tool_argument_error.h"
+#include "features/agent/tools/tool_arguments.h"
 #include "logging/log_manager.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
@@ -33,15 +34,14 @@ struct ListMetricsArguments
     bool onlyAvailable = true;
 };
 
+// Like every check of this tool, a filter of the wrong kind is a refusal of the arguments,
+// which names the key in quotes.
 std::optional<QString> optionalText(const ToolMap &arguments, const char *key)
 {
-    const auto *value = common::presentJsonMember(arguments, key);
-    if (!value)
-        return std::nullopt;
-    if (!value->is_string())
+    return textMember(arguments, key, [key](const ToolMap &) -> QString {
         throw InvalidToolArgument(
             QStringLiteral("\"%1\" must be a string").arg(QLatin1String(key)));
-    return QString::fromStdString(value->get<std::string>());
+    });
 }
 
 ListMetricsArguments readArguments(const ToolMap &arguments)

@@ -1,7 +1,7 @@
-#include "common/json_member.h"
 #include "common/json_text.h"
 #include "features/agent/tools/planned_session_tools.h"
 #include "features/agent/tools/tool_argument_error.h"
+#include "features/agent/tools/tool_arguments.h"
 #include "features/planning/planning_enums.h"
 #include "features/planning/planning_repositories.h"
 #include "logging/log_manager.h"
@@ -9,21 +9,10 @@
 #include "runtime/tasks.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace tavrolo::agent_tools {
 
 namespace {
-
-QString textOr(const ToolMap &arguments, const char *key, const QString &fallback)
-{
-    const auto *found = common::presentJsonMember(arguments, key);
-    if (!found)
-        return fallback;
-    if (!found->is_string())
-        throw std::invalid_argument(std::string(key) + " must be a text");
-    return QString::fromStdString(found->get<std::string>());
-}
 
 QString statusNameOf(const planning::PlannedTrainingSession &session)
 {
@@ -48,9 +37,11 @@ QCoro::Task<ToolMap> listScheduledSessionsTool(runtime::ServiceRegistry &registr
     QString error;
     try {
         const PlannedRangeArguments range = readPlannedRange(arguments);
-        const QString sortBy = textOr(arguments, "sortBy", QStringLiteral("scheduledDate"));
-        const QString sortOrder = textOr(arguments, "sortOrder", QStringLiteral("asc"));
-        const QString statusFilter = textOr(arguments, "statusFilter", QString());
+        const QString sortBy =
+            textOfKind(arguments, "sortBy").value_or(QStringLiteral("scheduledDate"));
+        const QString sortOrder =
+            textOfKind(arguments, "sortOrder").value_or(QStringLiteral("asc"));
+        const QString statusFilter = textOfKind(arguments, "statusFilter").value_or(QString());
         const bool filtered =
             arguments.contains("statusFilter") && !arguments["statusFilter"].is_null();
         if (sortBy != QStringLiteral("scheduledDate") && sortBy != QStringLiteral("createdDate")

@@ -1,6 +1,6 @@
-#include "common/json_member.h"
 #include "features/agent/tools/planned_session_tools.h"
 #include "features/agent/tools/tool_argument_error.h"
+#include "features/agent/tools/tool_arguments.h"
 
 #include <stdexcept>
 
@@ -11,13 +11,10 @@ namespace {
 std::optional<common::DateTime>
 boundOf(const ToolMap &arguments, const char *key, const char *example)
 {
-    const auto *found = common::presentJsonMember(arguments, key);
-    if (!found)
+    const std::optional<QString> text = textOfKind(arguments, key);
+    if (!text)
         return std::nullopt;
-    if (!found->is_string())
-        throw std::invalid_argument(std::string(key) + " must be a text");
-    const auto parsed =
-        common::DateTime::tryParse(QString::fromStdString(found->get<std::string>()).trimmed());
+    const auto parsed = common::DateTime::tryParse(text->trimmed());
     if (!parsed)
         throw InvalidToolArgument(QStringLiteral("Invalid %1 format. Use ISO8601 format (e.g., "
                                                  "\"%2\")")

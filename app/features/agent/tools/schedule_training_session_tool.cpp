@@ -42,9 +42,7 @@ std::vector<common::DateTime> scheduledDatesOf(const ToolMap &arguments)
         return dates;
     }
     for (const ToolMap &element : *many) {
-        const QString text = element.is_string()
-                                 ? QString::fromStdString(element.get<std::string>())
-                                 : common::jsonValueText(element);
+        const QString text = common::jsonValueText(element);
         const auto parsed = common::DateTime::tryParse(text.trimmed());
         if (!parsed)
             throw InvalidToolArgument(QStringLiteral("Invalid date format in scheduledDates: ")

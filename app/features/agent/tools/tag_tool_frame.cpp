@@ -3,6 +3,7 @@
 #include "common/json_member.h"
 #include "common/json_text.h"
 #include "features/agent/tools/tool_argument_error.h"
+#include "features/agent/tools/tool_arguments.h"
 
 #include <array>
 #include <stdexcept>
@@ -24,32 +25,14 @@ constexpr std::array targetLists{
     TargetList{"plannedSessionIds", TagTargetKind::plannedSession},
 };
 
-QString elementText(const ToolMap &element)
-{
-    return element.is_string() ? QString::fromStdString(element.get<std::string>())
-                               : common::jsonValueText(element);
-}
-
 } // namespace
-
-std::optional<QString> textArgument(const ToolMap &arguments, const char *key)
-{
-    const auto *found = common::presentJsonMember(arguments, key);
-    if (!found)
-        return std::nullopt;
-    return elementText(*found);
-}
 
 TagCallArguments readTagCallArguments(const ToolMap &arguments)
 {
     if (!arguments.is_object())
         throw std::invalid_argument("the arguments must be a map");
     TagCallArguments read;
-    if (const auto *tagId = common::presentJsonMember(arguments, "tagId")) {
-        if (!tagId->is_string())
-            throw std::invalid_argument("tagId must be a text");
-        read.tagId = QString::fromStdString(tagId->get<std::string>());
-    }
+    read.tagId = textOfKind(arguments, "tagId").value_or(QString());
     read.trimmedTagId = read.tagId.trimmed();
     if (read.trimmedTagId.isEmpty())
         throw InvalidToolArgument(QStringLiteral("tagId is required and cannot be empty"));
@@ -66,7 +49,7 @@ TagCallArguments readTagCallArguments(const ToolMap &arguments)
         read.kind = list.kind;
         read.values.clear();
         for (const ToolMap &element : *found)
-            read.values << elementText(element);
+            read.values << common::jsonValueText(element);
     }
     if (given == 0)
         throw InvalidToolArgument(
@@ -76,7 +59,7 @@ TagCallArguments readTagCallArguments(const ToolMap &arguments)
         throw InvalidToolArgument(
             QStringLiteral("Cannot mix dates, sessionIds, templateIds, and plannedSessionIds in "
                            "the same call. Use only one type."));
-    if (const auto comment = textArgument(arguments, "comment"))
+    if (const auto comment = textOrValueText(arguments, "comment"))
         read.comment = comment->trimmed();
     return read;
 }

@@ -58,9 +58,6 @@ struct DaySpan
 [[nodiscard]] QString
 tagCountSummary(const QString &verb, int done, const std::vector<std::pair<int, QString>> &others);
 
-/// A map value as text: a string as it is, anything else as JSON; none for null.
-[[nodiscard]] std::optional<QString> textArgument(const ToolMap &arguments, const char *key);
-
 /// The display name: the custom name, or the type code when it is null or empty.
 [[nodiscard]] QString displayNameOf(const database::AbstractTag &tag);
 

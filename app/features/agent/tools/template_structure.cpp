@@ -1,8 +1,8 @@
 #include "features/agent/tools/template_structure.h"
 
 #include "common/capped_json_parse.h"
-#include "common/json_member.h"
 #include "common/json_text.h"
+#include "features/agent/tools/tool_arguments.h"
 #include "logging/log_manager.h"
 
 #include <cmath>
@@ -100,9 +100,8 @@ struct FallbackStep
 FallbackStep fallbackFor(const ToolMap &arguments)
 {
     FallbackStep fallback{QStringLiteral("Main")};
-    const auto *title = common::presentJsonMember(arguments, "title");
-    if (title)
-        fallback.title = common::jsonValueText(*title);
+    if (const auto title = textOrValueText(arguments, "title"))
+        fallback.title = *title;
     const auto planned = arguments.find("totalTimePlanned");
     if (planned != arguments.end() && planned->is_number()) {
         const double value = planned->get<double>();

@@ -1,6 +1,7 @@
 #include "features/agent/tools/tool_arguments.h"
 
 #include "common/json_member.h"
+#include "common/json_text.h"
 
 #include <stdexcept>
 #include <string>
@@ -18,12 +19,13 @@ std::invalid_argument wrongKind(const char *key, const char *kind)
 
 std::optional<QString> textOfKind(const ToolMap &arguments, const char *key)
 {
-    const auto *found = common::presentJsonMember(arguments, key);
-    if (!found)
-        return std::nullopt;
-    if (!found->is_string())
-        throw wrongKind(key, "a text");
-    return QString::fromStdString(found->get<std::string>());
+    return textMember(
+        arguments, key, [key](const ToolMap &) -> QString { throw wrongKind(key, "a text"); });
+}
+
+std::optional<QString> textOrValueText(const ToolMap &arguments, const char *key)
+{
+    return textMember(arguments, key, common::jsonValueText);
 }
 
 std::optional<double> numberOfKind(const ToolMap &arguments, const char *key)

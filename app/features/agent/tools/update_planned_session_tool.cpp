@@ -1,6 +1,5 @@
 #include "common/json_text.h"
 #include "features/agent/tools/planned_session_tools.h"
-#include "features/agent/tools/tag_tool_frame.h"
 #include "features/agent/tools/tool_arguments.h"
 #include "features/planning/data/planning_use_cases.h"
 #include "features/planning/planning_enums.h"
@@ -80,10 +79,10 @@ QCoro::Task<ToolMap> updatePlannedSessionTool(runtime::ServiceRegistry &registry
             }
             session.status = *named;
         }
-        if (const auto templateId = textArgument(arguments, "templateId"))
+        if (const auto templateId = textOrValueText(arguments, "templateId"))
             session.templateId = templateId->trimmed();
         // Null keeps the notes; an empty text stores an empty text.
-        if (const auto notes = textArgument(arguments, "notes"))
+        if (const auto notes = textOrValueText(arguments, "notes"))
             session.notes = *notes;
         session.modifiedDate = common::DateTime::now();
         planning::UpdatePlannedTrainingSessionParams params{session};

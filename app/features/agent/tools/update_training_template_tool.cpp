@@ -1,5 +1,5 @@
+#include "common/date_time.h"
 #include "common/json_text.h"
-#include "features/agent/tools/tag_tool_frame.h"
 #include "features/agent/tools/template_fields.h"
 #include "features/agent/tools/template_structure.h"
 #include "features/agent/tools/tool_arguments.h"
@@ -65,9 +65,9 @@ TemplateChangesRead changesOf(ToolMap &arguments)
     }
     // Title and description are taken in their text form whatever their kind, and an empty
     // title is stored as given.
-    if (const auto title = textArgument(arguments, "title"))
+    if (const auto title = textOrValueText(arguments, "title"))
         changes.title = title->trimmed();
-    if (const auto description = textArgument(arguments, "description"))
+    if (const auto description = textOrValueText(arguments, "description"))
         changes.description = description->trimmed();
     changes.totalTimePlanned = numberOfKind(arguments, "totalTimePlanned");
     for (const PlannedNumberField &field : plannedNumberFields)

@@ -183,6 +183,12 @@ TEST_F(ListToolsTest, ArgumentsOfTheWrongKindFailTheCall)
         SCOPED_TRACE(arguments);
         EXPECT_THROW(listMetrics(arguments), InvalidToolArgument);
     }
+    try {
+        listMetrics(R"({"domain": 3})");
+        ADD_FAILURE() << "a domain of another kind was read";
+    } catch (const InvalidToolArgument &refusal) {
+        EXPECT_EQ(refusal.message(), QStringLiteral("\"domain\" must be a string"));
+    }
     EXPECT_TRUE(log.messages(logging::LogLevel::Error)
                     .contains(QStringLiteral("Error in listMetricsTool")));
 }

@@ -103,6 +103,7 @@ TEST_F(PlannedSessionToolsTest, OneDateAloneGivesThatCalendarDayWithTheTemplates
          "\"2025-01-15T00:00:00Z\")"},
         {R"({"startDate": "2025-03-31", "endDate": "2025-03-30"})",
          "Invalid argument(s): startDate cannot be after endDate"},
+        {R"({"endDate": 20250330})", "endDate must be a text"},
     };
     for (const Case &c : refusals) {
         const Json refused = awaitTask(getPlannedSessionsTool(registry, json(c.arguments)));
@@ -140,6 +141,9 @@ TEST_F(PlannedSessionToolsTest, ListsSortedAndFilteredByStatus)
     EXPECT_EQ(refused["message"],
               Json("Failed to list scheduled sessions: Invalid argument(s): Invalid sortBy value. "
                    "Valid options: scheduledDate, createdDate, status"));
+    EXPECT_EQ(
+        awaitTask(listScheduledSessionsTool(registry, json(R"({"sortOrder": 1})")))["message"],
+        Json("Failed to list scheduled sessions: sortOrder must be a text"));
 }
 
 TEST_F(PlannedSessionToolsTest, DeletesEachIdOnItsOwnAndSaysWhatWasDeleted)

@@ -203,6 +203,7 @@ TEST_F(TagToolsTest, WholeCallsWithoutATagOrOneListFailBeforeWriting)
          "Failed to assign tag: Invalid argument(s): AbstractTag with ID \" t1 \" not found. "
          "Available tags: t1 (long_run), t2 (easy)"},
         {R"({"tagId": "t1", "dates": "2025-01-15"})", "Failed to assign tag: dates must be a list"},
+        {R"({"tagId": 5, "dates": ["2025-01-15"]})", "Failed to assign tag: tagId must be a text"},
     };
     for (const Case &c : cases) {
         const Json result = assign(json(c.arguments));
