@@ -429,11 +429,7 @@ void MetricsPage::syncSelector()
         return;
     m_shownSelector = std::move(shown);
     QLayout *layout = m_selectorHolder->layout();
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *old = item->widget())
-            old->deleteLater();
-        delete item;
-    }
+    kit::discardLayoutItems(layout);
     kit::TavroloDropdownOptions<QString> options;
     // The empty name stands for no view.
     options.items.push_back(QString());

@@ -5,6 +5,7 @@
 #include "tavrolo_ui_library/kit/choice/tavrolo_dropdown_button.h"
 #include "tavrolo_ui_library/kit/internal/color_ops.h"
 #include "tavrolo_ui_library/kit/internal/look_follower.h"
+#include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 #include "tavrolo_ui_library/widget_spec/tavrolo_time_range.h"
@@ -188,11 +189,7 @@ void RangeCalendar::tapDay(const QDate &day)
 void RangeCalendar::rebuildCaption()
 {
     auto *row = static_cast<QHBoxLayout *>(m_caption->layout());
-    while (QLayoutItem *item = row->takeAt(0)) {
-        if (QWidget *widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
+    kit::discardLayoutItems(row);
     const auto step = [this](int months) {
         return [this, months] { showMonth(kit_core::addMonthsToFirst(m_firstMonth, months)); };
     };

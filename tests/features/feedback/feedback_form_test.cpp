@@ -40,5 +40,20 @@ TEST_F(FeedbackFormTest, AnEmptyMessageSendsNothingAndKeepsTheFormOpen)
     EXPECT_FALSE(form.controller().submitting());
 }
 
+TEST_F(FeedbackFormTest, WhileSendingTheFormHoldsOnlyTheDisabledButtons)
+{
+    FeedbackForm form(std::nullopt);
+    for (const bool sending : {true, false}) {
+        SCOPED_TRACE(sending ? "sending" : "sent");
+        form.controller().submitting.set(sending);
+        // Before the event loop turns: the buttons of the other state are no longer found.
+        for (const char *name : {"feedbackCancel", "feedbackSend"}) {
+            const auto buttons = form.findChildren<QWidget *>(QString::fromLatin1(name));
+            ASSERT_EQ(buttons.size(), 1) << name;
+            EXPECT_EQ(buttons.front()->isEnabled(), !sending) << name;
+        }
+    }
+}
+
 } // namespace
 } // namespace tavrolo::feedback

@@ -184,6 +184,39 @@ TEST(TimeRangePickerWithSettings, UsesTheActiveThemesDateOnlyPattern)
     setActiveThemeDateFormatSource({});
 }
 
+TEST(RangeCalendar, EachArrowStepsAMonthAndTheCaptionHoldsOnlyTheNewControls)
+{
+    OverlayTestWindow window;
+    auto *calendar =
+        new RangeCalendar({.monthCount = 1, .openMonth = QDate(2024, 3, 20)}, window.window());
+    calendar->show();
+    settleEvents();
+
+    struct Step
+    {
+        const char *arrow;
+        QDate shown;
+    };
+
+    const Step steps[] = {{"calendar-next-month", QDate(2024, 4, 1)},
+                          {"calendar-next-month", QDate(2024, 5, 1)},
+                          {"calendar-previous-month", QDate(2024, 4, 1)}};
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.arrow);
+        const auto arrows = calendar->findChildren<QWidget *>(QString::fromLatin1(step.arrow));
+        ASSERT_EQ(arrows.size(), 1);
+        // The arrow rebuilds the caption it sits in during its own press.
+        QTest::mouseClick(arrows.front(), Qt::LeftButton, {}, arrows.front()->rect().center());
+        EXPECT_EQ(calendar->firstShownMonth(), step.shown);
+        // Before the event loop turns: the old caption is no longer found in the calendar.
+        for (const char *name :
+             {"calendar-previous-month", "calendar-month", "calendar-year", "calendar-next-month"})
+            EXPECT_EQ(calendar->findChildren<QWidget *>(QString::fromLatin1(name)).size(), 1)
+                << name;
+        settleEvents();
+    }
+}
+
 TEST(TavroloDatePicker, GreysOutDaysAfterTheLastAndCancelAnswersNoDate)
 {
     const tavrolo::testing::ScopedNow now(pickerNow);

@@ -2,6 +2,7 @@
 
 #include "common_components/filter_editor/widget_header_editor_state.h"
 #include "common_components/query_widgets/calendar/calendar_editor_sections.h"
+#include "tavrolo_ui_library/kit/layout_items.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -52,7 +53,7 @@ CalendarEditorFrame::SpecChanged CalendarEditorFrame::stateReport()
 
 void CalendarEditorFrame::rebuild()
 {
-    calendar_editor::clearColumn(m_column);
+    kit::discardLayoutItems(m_column);
     calendar_editor::addHeaderRows(m_column, m_header.get());
     fillColumn();
     m_column->addStretch(1);

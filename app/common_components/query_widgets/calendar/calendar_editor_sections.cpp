@@ -16,11 +16,6 @@ QVBoxLayout *scrollingColumn(QWidget *editor)
     return internal::makeEditorColumn(editor, nullptr, Qt::ScrollBarAsNeeded);
 }
 
-void clearColumn(QVBoxLayout *column)
-{
-    internal::clearColumn(column);
-}
-
 void addHeaderRows(QVBoxLayout *column, filter_editor::WidgetHeaderEditorState *header)
 {
     auto *box = new QWidget;

@@ -20,9 +20,6 @@ namespace tavrolo::query_widgets::calendar_editor {
 /// A scrolling column at most 600 wide filling `editor`; returns the column's layout.
 QVBoxLayout *scrollingColumn(QWidget *editor);
 
-/// Removes and deletes (later) every item of the column.
-void clearColumn(QVBoxLayout *column);
-
 /// The header editor's rows: the title field and "Show title".
 void addHeaderRows(QVBoxLayout *column, filter_editor::WidgetHeaderEditorState *header);
 

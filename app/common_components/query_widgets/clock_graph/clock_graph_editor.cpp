@@ -6,6 +6,7 @@
 #include "common_components/query_widgets/internal/editor_sections.h"
 #include "logging/log_manager.h"
 #include "runtime/tasks.h"
+#include "tavrolo_ui_library/kit/layout_items.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -72,7 +73,7 @@ void ClockGraphEditor::setSpec(widget_spec::TavroloWidgetSpecV2 spec)
 
 void ClockGraphEditor::rebuild()
 {
-    internal::clearColumn(m_column);
+    kit::discardLayoutItems(m_column);
     ClockGraphEditorState *state = m_state.get();
     const widget_spec::ClockGraphPresentation clock = state->presentation();
     internal::addHeaderEditor(m_column, m_header.get(), m_content);

@@ -7,6 +7,7 @@
 #include "common_components/query_widgets/internal/editor_sections.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
+#include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QLabel>
@@ -71,7 +72,7 @@ void DataTableWidgetEditor::setSpec(widget_spec::TavroloWidgetSpecV2 spec)
 
 void DataTableWidgetEditor::rebuild()
 {
-    internal::clearColumn(m_column);
+    kit::discardLayoutItems(m_column);
     DataTableEditorState *state = m_state.get();
     filter_editor::WidgetHeaderEditorState *header = m_header.get();
 

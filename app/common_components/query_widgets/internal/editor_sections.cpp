@@ -107,17 +107,6 @@ QVBoxLayout *makeEditorColumn(QWidget *editor, QWidget **content, Qt::ScrollBarP
     return column;
 }
 
-void clearColumn(QVBoxLayout *column)
-{
-    while (QLayoutItem *item = column->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-}
-
 QString calculationTimeTypeLabel(widget_spec::CalculationTimeType type)
 {
     switch (type) {

@@ -99,9 +99,6 @@ void addScopeSections(QVBoxLayout *column, State *state, QWidget *parent)
 [[nodiscard]] QVBoxLayout *makeEditorColumn(
     QWidget *editor, QWidget **content, Qt::ScrollBarPolicy horizontalBar = Qt::ScrollBarAlwaysOff);
 
-/// Removes every row of the column (the rows go at the next turn of the event loop).
-void clearColumn(QVBoxLayout *column);
-
 /// The period a single value sums up: "Daily", "Weekly", "Monthly".
 [[nodiscard]] QString calculationTimeTypeLabel(widget_spec::CalculationTimeType type);
 

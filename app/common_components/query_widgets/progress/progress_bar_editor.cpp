@@ -6,6 +6,7 @@
 #include "common_components/query_widgets/internal/table_metric_picker.h"
 #include "common_components/query_widgets/progress/progress_bar_editor_state.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field_with_save.h"
+#include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QPointer>
@@ -49,7 +50,7 @@ void ProgressBarEditor::setSpec(widget_spec::TavroloWidgetSpecV2 spec)
 
 void ProgressBarEditor::rebuild()
 {
-    internal::clearColumn(m_column);
+    kit::discardLayoutItems(m_column);
     ProgressBarEditorState *state = m_state.get();
     const widget_spec::ProgressBarPresentation bar = state->presentation();
     const bool missing = state->metricMissing();

@@ -6,6 +6,7 @@
 #include "common_components/query_widgets/internal/table_metric_picker.h"
 #include "common_components/query_widgets/query/text_query_editor_state.h"
 #include "core/metric_query_engine/queryable_metrics_provider.h"
+#include "tavrolo_ui_library/kit/layout_items.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -48,7 +49,7 @@ void TextQueryEditor::setSpec(widget_spec::TavroloWidgetSpecV2 spec)
 
 void TextQueryEditor::rebuild()
 {
-    internal::clearColumn(m_column);
+    kit::discardLayoutItems(m_column);
     TextQueryEditorState *state = m_state.get();
     internal::addHeaderEditor(m_column, m_header.get(), m_content);
 

@@ -19,6 +19,7 @@
 #include "features/settings/settings_notifier.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
+#include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/overlay/surface_shadow.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
@@ -372,11 +373,8 @@ void AgentChatInputWidget::rebuildChips()
         keptAttach = nullptr;
     // Later, not now: the chip whose press led here may still be running its handler.
     for (QWidget *chip : m_chips->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (chip == keptAttach)
-            continue;
-        chip->hide();
-        chip->setParent(nullptr);
-        chip->deleteLater();
+        if (chip != keptAttach)
+            kit::discardWidget(chip);
     }
     m_attachChip = nullptr;
     const QStringList integrations =
@@ -432,11 +430,8 @@ void AgentChatInputWidget::rebuildChips()
         // Added to a row that may already show: shown explicitly.
         chip->show();
     }
-    if (keptAttach) {
-        keptAttach->hide();
-        keptAttach->setParent(nullptr);
-        keptAttach->deleteLater();
-    }
+    // Kept but no longer offered.
+    kit::discardWidget(keptAttach);
     m_chips->relayout();
 }
 

@@ -2,6 +2,7 @@
 
 #include "features/agent_chat/ui/plain_text_line.h"
 #include "tavrolo_ui_library/kit/icon_glyph.h"
+#include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
@@ -212,9 +213,7 @@ void discardLater(QWidget *widget)
         return;
     // Rows still to come would be made for a list that is no longer shown.
     qDeleteAll(widget->findChildren<BatchedRows *>());
-    widget->hide();
-    widget->setParent(nullptr);
-    widget->deleteLater();
+    kit::discardWidget(widget);
 }
 
 QWidget *makeListEmptyState(

@@ -8,6 +8,7 @@
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
 #include "tavrolo_ui_library/kit/kit_fonts.h"
+#include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_spinner.h"
 #include "tavrolo_ui_library/kit/menu/context_menu.h"
 #include "tavrolo_ui_library/kit/motion.h"
@@ -410,11 +411,7 @@ void SleepExplorerSideList::toggleSort()
 void SleepExplorerSideList::rebuildTools()
 {
     auto *row = static_cast<QHBoxLayout *>(m_tools->layout());
-    while (QLayoutItem *item = row->takeAt(0)) {
-        if (QWidget *widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
+    kit::discardLayoutItems(row);
     const bool ascending = m_state.sortAscending();
     row->addWidget(new kit::TavroloIconButton(
         refreshIcon,

@@ -8,6 +8,7 @@
 #include "tavrolo_ui_library/kit/choice/tavrolo_dropdown_button.h"
 #include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
+#include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/tavrolo_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_text_button.h"
@@ -122,15 +123,8 @@ FeedbackForm::FeedbackForm(std::optional<QString> route, QWidget *parent)
 
 void FeedbackForm::rebuildButtons()
 {
-    while (m_buttons->count() > 1) {
-        QLayoutItem *item = m_buttons->takeAt(1);
-        // Later: the pressed button may be the one that asked for the rebuild.
-        if (QWidget *button = item->widget()) {
-            button->hide();
-            button->deleteLater();
-        }
-        delete item;
-    }
+    // The stretch before the buttons stays.
+    kit::discardLayoutItems(m_buttons, 1);
     const bool busy = m_controller->submitting();
     // A button without a press action is disabled.
     std::function<void()> onCancel;

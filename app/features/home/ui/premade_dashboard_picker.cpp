@@ -5,6 +5,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_dropdown_button.h"
+#include "tavrolo_ui_library/kit/layout_items.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -83,11 +84,7 @@ void PremadeDashboardPicker::sync(const PremadeChoice &choice, const std::option
 
 void PremadeDashboardPicker::rebuildRows(const PremadeChoice &choice)
 {
-    while (QLayoutItem *item = m_rows->takeAt(0)) {
-        if (QWidget *widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
+    kit::discardLayoutItems(m_rows);
     const auto texts = l10n::AppLocalizations::of().value_or(l10n::AppLocalizations::english());
     const auto entries = premadeEntries(choice, texts);
     for (int index = 0; index < static_cast<int>(entries.size()); ++index) {

@@ -6,6 +6,7 @@
 #include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/kit_fonts.h"
+#include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/tap_area.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
@@ -100,13 +101,7 @@ void MobileWidgetEditorFrame::setInputs(MobileWidgetEditorFrameInputs inputs)
         m_collapsed = false;
     m_hasInputs = true;
     m_heightAnimation->stop();
-    while (QLayoutItem *item = m_column->takeAt(0)) {
-        if (QWidget *old = item->widget()) {
-            old->hide();
-            old->deleteLater();
-        }
-        delete item;
-    }
+    kit::discardLayoutItems(m_column);
     m_inputs = std::move(inputs);
     if (m_inputs.header)
         m_column->addWidget(m_inputs.header);

@@ -16,6 +16,7 @@
 #include "platform/url_launcher.h"
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/blocks/display_blocks.h"
+#include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/notice/snackbar_rules.h"
 #include "tavrolo_ui_library/kit/overlay/surface_card.h"
 #include "tavrolo_ui_library/kit/tavrolo_button.h"
@@ -283,14 +284,7 @@ void BaseIntegrationInfoPage::rebuild()
 {
     const bool narrow = isNarrow();
     m_builtNarrow = narrow;
-    while (QLayoutItem *item = m_column->takeAt(0)) {
-        // Hidden at once: it goes only when the event loop turns.
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    kit::discardLayoutItems(m_column);
     m_connectionSection = nullptr;
     QWidget *content = m_column->parentWidget();
     if (!narrow) {

@@ -13,6 +13,7 @@
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/blocks/display_blocks.h"
 #include "tavrolo_ui_library/kit/color_dot.h"
+#include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/overlay/surface_card.h"
 #include "tavrolo_ui_library/kit/tavrolo_button.h"
 #include "tavrolo_ui_library/kit/theme_accessors.h"
@@ -156,19 +157,6 @@ private:
     std::function<void()> m_onTap;
 };
 
-void clearLayout(QLayout *layout)
-{
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        // Hidden at once: it goes only when the event loop turns.
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        } else if (QLayout *inner = item->layout())
-            clearLayout(inner);
-        delete item;
-    }
-}
-
 QCoro::Task<void> reloadStatuses(std::shared_ptr<IntegrationsPageController> controller)
 {
     auto refresh = controller->refreshConnectedIntegrations();
@@ -302,7 +290,7 @@ void IntegrationsPage::rebuildList()
 {
     if (!m_list)
         return;
-    clearLayout(m_list);
+    kit::discardLayoutItems(m_list);
     QWidget *content = m_list->parentWidget();
     for (const AvailableIntegration &integration : getAvailableIntegrations()) {
         if (integration.name == QLatin1String("tavrolo"))
@@ -439,7 +427,7 @@ void IntegrationsPage::rebuildDetail()
     if (key == m_detailKey && (key || m_detail->layout()->count() == 0))
         return;
     m_detailKey = key;
-    clearLayout(m_detail->layout());
+    kit::discardLayoutItems(m_detail->layout());
     if (!selected)
         return;
     const QPointer<IntegrationsPage> self(this);

@@ -21,6 +21,7 @@
 #include "tavrolo_ui_library/kit/blocks/display_blocks.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/kit_fonts.h"
+#include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_spinner.h"
 #include "tavrolo_ui_library/kit/notice/snackbar_rules.h"
 #include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
@@ -562,13 +563,8 @@ void ComplexTemplateEditor::rebuildPhases()
         items.push_back(item);
     }
     // The old items leave the column now and are deleted later, after any report in flight.
-    for (int i = 0; i < list->count(); ++i) {
-        if (QWidget *old = list->itemAt(i)) {
-            old->hide();
-            old->setParent(nullptr);
-            old->deleteLater();
-        }
-    }
+    for (int i = 0; i < list->count(); ++i)
+        kit::discardWidget(list->itemAt(i));
     list->setItems({});
     for (std::size_t i = 0; i < items.size(); ++i)
         list->attachHandle(items[i]->findChild<QWidget *>(QStringLiteral("templatePhaseHandle")),

@@ -7,6 +7,7 @@
 #include "logging/log_manager.h"
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/blocks/display_blocks.h"
+#include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/notice/snackbar_rules.h"
 #include "tavrolo_ui_library/kit/wrap_row.h"
 
@@ -88,12 +89,9 @@ void ComplexTemplateEditor::scheduleTagChips()
 
 void ComplexTemplateEditor::rebuildTagChips()
 {
-    for (QWidget *old : m_tagsRow->findChildren<QWidget *>(QStringLiteral("tag-chip"),
-                                                           Qt::FindDirectChildrenOnly)) {
-        old->hide();
-        old->setParent(nullptr);
-        old->deleteLater();
-    }
+    for (QWidget *old :
+         m_tagsRow->findChildren<QWidget *>(QStringLiteral("tag-chip"), Qt::FindDirectChildrenOnly))
+        kit::discardWidget(old);
     // The field stays (it may hold typing); the chips go before it.
     int place = 0;
     const QPointer<ComplexTemplateEditor> self(this);

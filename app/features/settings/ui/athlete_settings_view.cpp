@@ -10,6 +10,7 @@
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
 #include "tavrolo_ui_library/kit/kit_fonts.h"
+#include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/overlay/surface_card.h"
 #include "tavrolo_ui_library/kit/tavrolo_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
@@ -392,11 +393,7 @@ void AthleteSettingsView::rebuildZoneList(ZoneKind kind)
         }
         return;
     }
-    while (QLayoutItem *item = list->takeAt(0)) {
-        if (QWidget *widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
+    kit::discardLayoutItems(list);
     QWidget *parent = list->parentWidget();
     for (std::size_t i = 0; i < rows; ++i)
         list->addWidget(zoneRow(kind, i, parent));

@@ -29,6 +29,7 @@
 #include "tavrolo_ui_library/kit/form/ios_settings_scroll_view.h"
 #include "tavrolo_ui_library/kit/form/ios_settings_section.h"
 #include "tavrolo_ui_library/kit/kit_fonts.h"
+#include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_spinner.h"
 #include "tavrolo_ui_library/kit/overlay/surface_card.h"
 #include "tavrolo_ui_library/kit/painting.h"
@@ -447,11 +448,7 @@ GeneralSettingsMobile::GeneralSettingsMobile(runtime::ServiceRegistry &registry,
 void GeneralSettingsMobile::sync()
 {
     auto *layout = static_cast<QVBoxLayout *>(m_row->layout());
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *old = item->widget())
-            old->deleteLater();
-        delete item;
-    }
+    kit::discardLayoutItems(layout);
     auto *tile = new kit::IosSettingsListTile({.title = QStringLiteral("Date format"),
                                                .onTap = [this] { openDateFormatSheet(); },
                                                .valueText = dateFormatLabel(activeDateFormat()),

@@ -3,6 +3,7 @@
 #include "features/settings/zone_notifiers.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
+#include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/notice/snackbar_rules.h"
 #include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
 #include "tavrolo_ui_library/kit/overlay/surface_card.h"
@@ -39,11 +40,7 @@ ZonesMobileEditor::ZonesMobileEditor(settings::ZoneNotifier *notifier,
 
 void ZonesMobileEditor::rebuild()
 {
-    while (QLayoutItem *item = m_column->takeAt(0)) {
-        if (QWidget *widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
+    kit::discardLayoutItems(m_column);
     if (!m_notifier)
         return;
     const auto &tokens = kit::ThemeService::current().app;

@@ -5,6 +5,7 @@
 #include "tavrolo_ui_library/kit/form/form_row.h"
 #include "tavrolo_ui_library/kit/icon_painter.h"
 #include "tavrolo_ui_library/kit/icons.h"
+#include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 #include "tavrolo_ui_library/kit/time_range/tavrolo_widget_time_range_picker_with_settings.h"
 
@@ -91,7 +92,7 @@ void MultiSessionMapEditView::setSpec(widget_spec::TavroloWidgetSpecV2 spec)
 
 void MultiSessionMapEditView::rebuild()
 {
-    editor::clearColumn(m_column);
+    kit::discardLayoutItems(m_column);
     editor::addHeaderRows(m_column, m_header.get());
     const QPointer<MultiSessionMapEditView> self(this);
     m_column->addWidget(editor::filtersSection(

@@ -9,6 +9,7 @@
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_time_of_day_picker.h"
+#include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/overlay/surface_card.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_outlined_button.h"
@@ -280,10 +281,7 @@ void KeyedSlot::show(const QString &key, const std::function<QWidget *(QWidget *
     if (m_content) {
         // The old part may be the control whose event is running: it goes when that ends.
         // Out of the tree at once, so no lookup by name finds it any more.
-        m_content->hide();
-        m_layout->removeWidget(m_content);
-        m_content->setParent(nullptr);
-        m_content->deleteLater();
+        kit::discardWidget(m_content);
         m_content = nullptr;
     }
     m_key = key;
