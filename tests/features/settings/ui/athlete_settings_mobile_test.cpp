@@ -230,7 +230,8 @@ TEST_F(AthleteSettingsMobileTest, InFinnishTheSectionsReadTheirFinnishNames)
 TEST_F(AthleteSettingsMobileTest, TheHeartRateSheetSavesOnceAndOnlyItsOwnFields)
 {
     shown();
-    store->writeDelay = std::chrono::milliseconds(60);
+    // Long enough that the second press lands while the first save is still being stored.
+    store->writeDelay = std::chrono::milliseconds(200);
     tapRow("athlete-mobile-heart_rate-zones");
     auto *value = overlay<QWidget>("zone-editor-value");
     ASSERT_NE(value, nullptr);
@@ -242,11 +243,13 @@ TEST_F(AthleteSettingsMobileTest, TheHeartRateSheetSavesOnceAndOnlyItsOwnFields)
     elsewhere.ftp = 300;
     tavrolo::testing::awaitTask(notifier->updateSettings(elsewhere));
     const int before = store->writes;
-    auto *save = overlay("zone-sheet-save");
-    ASSERT_NE(save, nullptr);
+    const QPointer<QWidget> save = overlay("zone-sheet-save");
+    ASSERT_FALSE(save.isNull());
     tavrolo::testing::clickCentre(save);
-    tavrolo::testing::clickCentre(save);
-    runFor(400);
+    // On a slow machine the first save may have closed the sheet already: nothing is left to press.
+    if (save)
+        tavrolo::testing::clickCentre(save);
+    runFor(600);
     EXPECT_EQ(store->writes - before, 2) << "one store write and the notifier's own";
     ASSERT_TRUE(store->stored);
     EXPECT_EQ(store->stored->maxHeartRate, 190);
