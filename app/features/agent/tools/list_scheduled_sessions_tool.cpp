@@ -41,9 +41,7 @@ QCoro::Task<ToolMap> listScheduledSessionsTool(runtime::ServiceRegistry &registr
             textOfKind(arguments, "sortBy").value_or(QStringLiteral("scheduledDate"));
         const QString sortOrder =
             textOfKind(arguments, "sortOrder").value_or(QStringLiteral("asc"));
-        const QString statusFilter = textOfKind(arguments, "statusFilter").value_or(QString());
-        const bool filtered =
-            arguments.contains("statusFilter") && !arguments["statusFilter"].is_null();
+        const std::optional<QString> statusFilter = textOfKind(arguments, "statusFilter");
         if (sortBy != QStringLiteral("scheduledDate") && sortBy != QStringLiteral("createdDate")
             && sortBy != QStringLiteral("status"))
             throw InvalidToolArgument(QStringLiteral(
@@ -51,7 +49,7 @@ QCoro::Task<ToolMap> listScheduledSessionsTool(runtime::ServiceRegistry &registr
         if (sortOrder != QStringLiteral("asc") && sortOrder != QStringLiteral("desc"))
             throw InvalidToolArgument(
                 QStringLiteral("Invalid sortOrder value. Valid options: asc, desc"));
-        if (filtered && !statusNames().contains(statusFilter.toLower()))
+        if (statusFilter && !statusNames().contains(statusFilter->toLower()))
             throw InvalidToolArgument(QStringLiteral("Invalid statusFilter. Valid options: ")
                                       + statusNames().join(QStringLiteral(", ")));
         const auto repository = registry.find<planning::AbstractPlannedTrainingSessionRepository>();
@@ -66,13 +64,13 @@ QCoro::Task<ToolMap> listScheduledSessionsTool(runtime::ServiceRegistry &registr
             logging::getLogger().info(
                 QStringLiteral("Found %1 total sessions").arg(sessions.size()));
         }
-        if (filtered) {
+        if (statusFilter) {
             std::erase_if(sessions, [&](const planning::PlannedTrainingSession &session) {
-                return statusNameOf(session).compare(statusFilter, Qt::CaseInsensitive) != 0;
+                return statusNameOf(session).compare(*statusFilter, Qt::CaseInsensitive) != 0;
             });
             logging::getLogger().info(QStringLiteral("Filtered to %1 sessions with status: %2")
                                           .arg(sessions.size())
-                                          .arg(statusFilter));
+                                          .arg(*statusFilter));
         }
         const bool descending = sortOrder == QStringLiteral("desc");
         std::ranges::stable_sort(sessions, [&](const auto &left, const auto &right) {
@@ -113,7 +111,7 @@ QCoro::Task<ToolMap> listScheduledSessionsTool(runtime::ServiceRegistry &registr
                         QStringLiteral("Successfully retrieved %1 scheduled sessions")
                             .arg(count)
                             .toStdString()}};
-        if (filtered)
+        if (statusFilter)
             result["statusFilter"] = arguments["statusFilter"];
         co_return result;
     } catch (...) {
