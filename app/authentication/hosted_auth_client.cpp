@@ -1,6 +1,6 @@
 #include "authentication/hosted_auth_client.h"
 
-#include "common/json_member.h"
+#include "common/json_text.h"
 #include "config/tavrolo_config.h"
 #include "http/http_client.h"
 #include "logging/log_manager.h"
@@ -21,14 +21,6 @@ using Json = nlohmann::ordered_json;
 constexpr std::chrono::seconds refreshLead{60};
 constexpr std::chrono::seconds refreshRetry{30};
 
-std::optional<QString> textAt(const Json &json, const char *key)
-{
-    const auto *it = common::jsonMember(json, key);
-    if (!it || !it->is_string())
-        return std::nullopt;
-    return QString::fromStdString(it->get<std::string>());
-}
-
 HostedAuthError toHostedError(const http::HttpError &error)
 {
     if (!error.response) {
@@ -41,11 +33,11 @@ HostedAuthError toHostedError(const http::HttpError &error)
     HostedAuthError hosted;
     hosted.status = QString::number(error.response->statusCode);
     if (body.is_object()) {
-        hosted.code = textAt(body, "error_code");
+        hosted.code = common::jsonTextMember(body, "error_code");
         if (!hosted.code)
-            hosted.code = textAt(body, "error");
+            hosted.code = common::jsonTextMember(body, "error");
         for (const char *key : {"msg", "message", "error_description", "error"}) {
-            if (const auto text = textAt(body, key)) {
+            if (const auto text = common::jsonTextMember(body, key)) {
                 hosted.message = *text;
                 break;
             }
@@ -60,10 +52,10 @@ std::optional<HostedUser> userFrom(const Json &json)
 {
     if (!json.is_object())
         return std::nullopt;
-    const auto id = textAt(json, "id");
+    const auto id = common::jsonTextMember(json, "id");
     if (!id)
         return std::nullopt;
-    return HostedUser{*id, textAt(json, "email")};
+    return HostedUser{*id, common::jsonTextMember(json, "email")};
 }
 
 // The PKCE verifier: 64 characters of the unreserved set, from the system's random source.

@@ -1,6 +1,6 @@
 #include "authentication/hosted_auth_types.h"
 
-#include "common/json_member.h"
+#include "common/json_text.h"
 
 namespace tavrolo::authentication {
 
@@ -8,13 +8,6 @@ namespace {
 // Seconds before the stated expiry from which a token counts as expired.
 constexpr qint64 expiryMarginSeconds = 10;
 
-std::optional<QString> optionalText(const nlohmann::ordered_json &json, const char *key)
-{
-    const auto *it = common::jsonMember(json, key);
-    if (!it || !it->is_string())
-        return std::nullopt;
-    return QString::fromStdString(it->get<std::string>());
-}
 } // namespace
 
 bool HostedSession::isExpired(const QDateTime &now) const
@@ -41,8 +34,8 @@ std::optional<HostedSession> HostedSession::fromJson(const nlohmann::ordered_jso
 {
     if (!json.is_object())
         return std::nullopt;
-    const auto access = optionalText(json, "access_token");
-    const auto refresh = optionalText(json, "refresh_token");
+    const auto access = common::jsonTextMember(json, "access_token");
+    const auto refresh = common::jsonTextMember(json, "refresh_token");
     const auto expires = json.find("expires_at");
     if (!access || access->isEmpty() || !refresh || expires == json.end()
         || !expires->is_number_integer())
@@ -50,12 +43,13 @@ std::optional<HostedSession> HostedSession::fromJson(const nlohmann::ordered_jso
     HostedSession session;
     session.accessToken = *access;
     session.refreshToken = *refresh;
-    session.tokenType = optionalText(json, "token_type").value_or(QStringLiteral("bearer"));
+    session.tokenType =
+        common::jsonTextMember(json, "token_type").value_or(QStringLiteral("bearer"));
     session.expiresAt = expires->get<qint64>();
     const auto user = json.find("user");
     if (user != json.end() && user->is_object()) {
-        if (const auto id = optionalText(*user, "id"))
-            session.user = HostedUser{*id, optionalText(*user, "email")};
+        if (const auto id = common::jsonTextMember(*user, "id"))
+            session.user = HostedUser{*id, common::jsonTextMember(*user, "email")};
     }
     return session;
 }

@@ -2,6 +2,7 @@
 
 #include "common/json_array_of.h"
 #include "common/json_member.h"
+#include "common/json_text.h"
 
 #include <QHashFunctions>
 
@@ -12,16 +13,13 @@ using Json = nlohmann::ordered_json;
 
 QString textOrEmpty(const Json &map, const char *key)
 {
-    const auto *it = common::jsonMember(map, key);
-    return it && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
+    return common::jsonTextMember(map, key).value_or(QString());
 }
 
 std::optional<common::DateTime> dateAt(const Json &map, const char *key)
 {
-    const Json *value = common::jsonMember(map, key);
-    if (!value || !value->is_string())
-        return std::nullopt;
-    return common::DateTime::tryParse(QString::fromStdString(value->get<std::string>()));
+    const auto text = common::jsonTextMember(map, key);
+    return text ? common::DateTime::tryParse(*text) : std::nullopt;
 }
 
 Json nullable(const std::optional<QString> &text)

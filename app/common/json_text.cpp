@@ -1,5 +1,6 @@
 #include "common/json_text.h"
 
+#include "common/json_member.h"
 #include "common/number_format.h"
 
 #include <QStringList>
@@ -52,6 +53,14 @@ QString textAt(const Json &value, int depth)
 QString jsonValueText(const nlohmann::ordered_json &value)
 {
     return textAt(value, 0);
+}
+
+std::optional<QString> jsonTextMember(const nlohmann::ordered_json &object, const char *key)
+{
+    const Json *member = jsonMember(object, key);
+    if (!member || !member->is_string())
+        return std::nullopt;
+    return QString::fromStdString(member->get_ref<const std::string &>());
 }
 
 } // namespace tavrolo::common

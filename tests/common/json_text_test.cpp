@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+#include <vector>
+
 namespace tavrolo::common {
 namespace {
 
@@ -37,6 +41,28 @@ TEST(JsonValueTextTest, ADeepValueIsCutAtTheDepthLimit)
     const QString text = jsonValueText(value);
     EXPECT_EQ(text.count(QLatin1Char('[')), jsonTextDepthLimit + 1);
     EXPECT_TRUE(text.contains(QStringLiteral("[...]")));
+}
+
+TEST(JsonTextMemberTest, GivesAMembersTextOnlyWhenItIsAText)
+{
+    const Json object = Json::parse(R"({"name": "Easy ride", "empty": "", "count": 3,
+                                        "none": null, "list": ["a"], "map": {"name": "inner"}})");
+    const std::vector<std::pair<const char *, std::optional<QString>>> cases{
+        {"name", QStringLiteral("Easy ride")},
+        {"empty", QString()},
+        {"count", std::nullopt},
+        {"none", std::nullopt},
+        {"list", std::nullopt},
+        {"map", std::nullopt},
+        {"missing", std::nullopt},
+    };
+    for (const auto &[key, text] : cases) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(jsonTextMember(object, key), text);
+    }
+    // A value that is no object has no members.
+    EXPECT_EQ(jsonTextMember(Json::parse(R"(["name"])"), "name"), std::nullopt);
+    EXPECT_EQ(jsonTextMember(Json("name"), "name"), std::nullopt);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "features/activity/sync/polar_activity_sync.h"
 
 #include "common/json_member.h"
+#include "common/json_text.h"
 #include "data/database/polar_activity_summary_table.h"
 #include "data/database/tavrolo_database.h"
 #include "data/duckdb/activity/activity_samples_writer.h"
@@ -30,14 +31,6 @@ using database::PolarActivity;
 using internal::Json;
 
 const QString activitiesPath = QStringLiteral("/api/polar/proxy/v3/users/activities");
-
-std::optional<QString> textValue(const Json &object, const char *key)
-{
-    const Json *found = common::jsonMember(object, key);
-    if (!found || !found->is_string())
-        return std::nullopt;
-    return QString::fromStdString(found->get<std::string>());
-}
 
 /// A sample's time: a date-time text, or milliseconds since the epoch.
 std::optional<DateTime> timeOf(const Json &value)
@@ -93,10 +86,11 @@ void normalizeZones(Json &item, const Json &entries)
         if (!entry.is_object())
             continue;
         const Json timestamp = entry.value("timestamp", Json());
-        sorted.push_back({timestamp,
-                          timeOf(timestamp),
-                          textValue(entry, "zone").value_or(QStringLiteral("SEDENTARY")).toUpper(),
-                          0});
+        sorted.push_back(
+            {timestamp,
+             timeOf(timestamp),
+             common::jsonTextMember(entry, "zone").value_or(QStringLiteral("SEDENTARY")).toUpper(),
+             0});
     }
     std::stable_sort(sorted.begin(), sorted.end(), [](const Entry &a, const Entry &b) {
         return a.time.value_or(DateTime()) < b.time.value_or(DateTime());
@@ -287,8 +281,8 @@ std::vector<HeldItem> latestPerDate(const std::vector<Json> &items)
 {
     std::vector<HeldItem> held;
     for (const Json &item : items) {
-        const auto date = textValue(item, "date");
-        const auto createdText = textValue(item, "created");
+        const auto date = common::jsonTextMember(item, "date");
+        const auto createdText = common::jsonTextMember(item, "created");
         const auto created = createdText ? DateTime::tryParse(*createdText) : std::nullopt;
         if (!date || !created) {
             const auto valueText = [&item](const char *key) {
@@ -471,11 +465,11 @@ Json normalizePolarActivity(const Json &original)
     if (!original.is_object())
         return original;
     Json item = original;
-    if (const auto start = textValue(item, "start_time")) {
+    if (const auto start = common::jsonTextMember(item, "start_time")) {
         item["date"] = start->section(u'T', 0, 0).toStdString();
         item["created"] = start->toStdString();
     }
-    if (const auto date = textValue(item, "date")) {
+    if (const auto date = common::jsonTextMember(item, "date")) {
         const QStringList parts = date->split(u'-');
         bool isNumber = false;
         const qlonglong id = parts.join(QString()).toLongLong(&isNumber);

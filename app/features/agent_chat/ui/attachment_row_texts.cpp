@@ -1,6 +1,6 @@
 #include "features/agent_chat/ui/attachment_row_texts.h"
 
-#include "common/json_member.h"
+#include "common/json_text.h"
 #include "common_components/datetime/date_format_helper.h"
 
 namespace tavrolo::agent_chat {
@@ -33,14 +33,6 @@ std::optional<QString> positiveWithUnit(const std::optional<std::int64_t> &value
     return QString::number(*value) + unit;
 }
 
-std::optional<QString> tagText(const Json &map, const char *key)
-{
-    const auto *it = common::jsonMember(map, key);
-    if (!it || !it->is_string())
-        return std::nullopt;
-    return QString::fromStdString(it->get<std::string>());
-}
-
 std::optional<std::vector<AttachmentTagChipText>>
 tagChipTexts(const std::optional<std::vector<TagMap>> &tags)
 {
@@ -51,8 +43,9 @@ tagChipTexts(const std::optional<std::vector<TagMap>> &tags)
         if (!tag.is_object())
             continue;
         chips.push_back(
-            {tagText(tag, "color").value_or(QString()),
-             tagText(tag, "customName").value_or(tagText(tag, "tagTypeCode").value_or(QString()))});
+            {common::jsonTextMember(tag, "color").value_or(QString()),
+             common::jsonTextMember(tag, "customName")
+                 .value_or(common::jsonTextMember(tag, "tagTypeCode").value_or(QString()))});
     }
     return chips;
 }

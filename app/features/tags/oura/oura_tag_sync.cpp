@@ -1,6 +1,7 @@
 #include "features/tags/oura/oura_tag_sync.h"
 
 #include "common/json_member.h"
+#include "common/json_text.h"
 #include "common/result.h"
 #include "common/uuid.h"
 #include "features/tags/data/tag_repository.h"
@@ -61,14 +62,6 @@ QString randomTagColor()
     return QString::number(materialShades500[static_cast<std::size_t>(index)]);
 }
 
-std::optional<QString> textAt(const Json &tag, const char *key)
-{
-    const auto *found = common::jsonMember(tag, key);
-    if (!found || !found->is_string())
-        return std::nullopt;
-    return QString::fromStdString(found->get<std::string>());
-}
-
 http::HttpRequest
 pageRequest(const QString &start, const QString &end, const std::optional<QString> &token)
 {
@@ -115,7 +108,7 @@ QCoro::Task<FetchResult> fetchOuraTags(std::shared_ptr<http::HttpClient> client,
             const Json &body = response.data;
             if (!body.is_object())
                 throw std::runtime_error("the Oura tags answer is not a JSON object");
-            token = textAt(body, "next_token");
+            token = common::jsonTextMember(body, "next_token");
             if (token)
                 logging::getLogger().debug(QStringLiteral("Next token: ") + *token);
             const auto *data = common::presentJsonMember(body, "data");
@@ -155,19 +148,21 @@ common::DateTime requiredDate(const Json &tag, const char *key, const std::optio
 
 database::Tag assignmentOf(const Json &tag, const QString &abstractTagId)
 {
-    const common::DateTime startTime = requiredDate(tag, "start_time", textAt(tag, "start_time"));
-    const common::DateTime startDay = requiredDate(tag, "start_day", textAt(tag, "start_day"));
-    const auto endTimeText = textAt(tag, "end_time");
-    const auto endDayText = textAt(tag, "end_day");
+    const common::DateTime startTime =
+        requiredDate(tag, "start_time", common::jsonTextMember(tag, "start_time"));
+    const common::DateTime startDay =
+        requiredDate(tag, "start_day", common::jsonTextMember(tag, "start_day"));
+    const auto endTimeText = common::jsonTextMember(tag, "end_time");
+    const auto endDayText = common::jsonTextMember(tag, "end_day");
     return database::Tag{
-        textAt(tag, "id").value_or(QString()),
+        common::jsonTextMember(tag, "id").value_or(QString()),
         abstractTagId,
         startTime,
         endTimeText ? requiredDate(tag, "end_time", endTimeText) : startTime,
         startDay,
         endDayText ? requiredDate(tag, "end_day", endDayText) : startDay,
         std::nullopt,
-        textAt(tag, "comment"),
+        common::jsonTextMember(tag, "comment"),
         QStringLiteral("oura"),
     };
 }
@@ -196,8 +191,9 @@ syncRange(runtime::ServiceRegistry &registry, common::DateTime start, common::Da
 
     const std::vector<Json> ouraTags = *fetched.dataOrNull();
     for (const Json &ouraTag : ouraTags) {
-        const QString typeCode = textAt(ouraTag, "tag_type_code").value_or(QString());
-        const std::optional<QString> customName = textAt(ouraTag, "custom_name");
+        const QString typeCode =
+            common::jsonTextMember(ouraTag, "tag_type_code").value_or(QString());
+        const std::optional<QString> customName = common::jsonTextMember(ouraTag, "custom_name");
         const QString candidateId = customName ? typeCode + u'_' + *customName : typeCode;
         QString tagName = customName.value_or(typeCode);
         if (!customName && tagName.startsWith(QLatin1String("tag_")))
@@ -234,7 +230,7 @@ syncRange(runtime::ServiceRegistry &registry, common::DateTime start, common::Da
             chosenId = candidateExists ? candidateId : sameType->id;
         }
 
-        const QString ouraId = textAt(ouraTag, "id").value_or(QString());
+        const QString ouraId = common::jsonTextMember(ouraTag, "id").value_or(QString());
         const bool isStored = std::any_of(
             stored.begin(), stored.end(), [&](const TypedTag &t) { return t.tag.id == ouraId; });
         if (isStored)
