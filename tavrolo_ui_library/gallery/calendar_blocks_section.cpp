@@ -35,13 +35,12 @@ QWidget *markers()
                     {"strength", true},
                     {"open_water_swimming", false}};
 
-    // A tap that does nothing, so that the markers show the pointing hand as in a calendar.
     for (const auto &session : sessions)
         layout->addWidget(new calendars::SessionMarker(
             CalendarSession{.sportType = QString::fromLatin1(session.sport),
                             .isPlanned = session.planned,
                             .isCompleted = !session.planned},
-            [] {}));
+            {}));
     layout->addStretch(1);
     return row;
 }
