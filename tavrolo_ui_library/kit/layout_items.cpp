@@ -31,4 +31,10 @@ void discardWidget(QWidget *widget)
     widget->deleteLater();
 }
 
+void replaceLayoutWidget(QLayout *layout, QWidget *old, QWidget *next)
+{
+    delete layout->replaceWidget(old, next);
+    discardWidget(old);
+}
+
 } // namespace tavrolo::kit

@@ -18,4 +18,9 @@ void deleteLayoutItems(QLayout *layout);
 /// event loop is back, since it may be running the call.
 void discardWidget(QWidget *widget);
 
+/// Puts `next` where `old` stands in the layout or a layout inside it, deletes the layout item
+/// that held `old` (the layout gives it up, so it would leak) and discards `old`, as
+/// discardWidget does. A layout that does not hold `old` only has `old` discarded.
+void replaceLayoutWidget(QLayout *layout, QWidget *old, QWidget *next);
+
 } // namespace tavrolo::kit

@@ -25,6 +25,13 @@ public:
         RootNavigatorKey::attach(this);
     }
 
+    // As the root navigator does, whoever awaits a recorded page learns it went away.
+    ~FakeNavigator() override
+    {
+        for (const auto &outcome : outcomes)
+            outcome->resolve();
+    }
+
     [[nodiscard]] QSizeF mediaSize() const override { return m_size; }
 
     [[nodiscard]] QWidget *context() const override { return m_context.get(); }

@@ -17,7 +17,14 @@ class RecordingNavigator final : public navigation::Navigator
 public:
     RecordingNavigator() { navigation::RootNavigatorKey::attach(this); }
 
-    ~RecordingNavigator() override { navigation::RootNavigatorKey::detach(this); }
+    // As the root navigator does, whoever awaits a kept page learns it went away; otherwise the
+    // awaiting coroutines would stay suspended, and their frames leak, when the test ends.
+    ~RecordingNavigator() override
+    {
+        navigation::RootNavigatorKey::detach(this);
+        for (const auto &outcome : m_outcomes)
+            outcome->resolve();
+    }
 
     [[nodiscard]] QSizeF mediaSize() const override { return {600, 800}; }
 
@@ -26,7 +33,7 @@ public:
     std::shared_ptr<kit::SurfaceOutcome> push(QWidget *page) override
     {
         pages.emplace_back(page);
-        return std::make_shared<kit::SurfaceOutcome>();
+        return m_outcomes.emplace_back(std::make_shared<kit::SurfaceOutcome>());
     }
 
     [[nodiscard]] bool canPop() const override { return false; }
@@ -36,6 +43,7 @@ public:
     std::vector<std::unique_ptr<QWidget>> pages;
 
 private:
+    std::vector<std::shared_ptr<kit::SurfaceOutcome>> m_outcomes;
     std::unique_ptr<QWidget> m_context = std::make_unique<QWidget>();
 };
 

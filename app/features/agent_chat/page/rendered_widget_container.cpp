@@ -14,6 +14,7 @@
 #include "tavrolo_ui_library/kit/dividers.h"
 #include "tavrolo_ui_library/kit/fitted_scroll_area.h"
 #include "tavrolo_ui_library/kit/kit_fonts.h"
+#include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
 #include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
@@ -228,8 +229,7 @@ void RenderedWidgetContainer::followWindowWidth()
         return;
     m_borderlessButtons = borderless;
     QWidget *row = buildTitleRow();
-    m_frameColumn->replaceWidget(m_titleRow, row);
-    m_titleRow->deleteLater();
+    kit::replaceLayoutWidget(m_frameColumn, m_titleRow, row);
     m_titleRow = row;
 }
 

@@ -139,8 +139,7 @@ SleepExplorerWorkbenchWidget::SleepExplorerWorkbenchWidget(SleepExplorerState &s
         connect(themes.get(), &kit::ThemeService::themeChanged, this, [this, chart] {
             QWidget *fresh = emptyState(m_chartArea);
             fresh->setVisible(m_emptyState->isVisibleTo(m_chartArea));
-            chart->replaceWidget(m_emptyState, fresh);
-            kit::discardWidget(m_emptyState);
+            kit::replaceLayoutWidget(chart, m_emptyState, fresh);
             m_emptyState = fresh;
         });
     rebuild();

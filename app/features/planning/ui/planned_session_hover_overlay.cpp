@@ -10,6 +10,7 @@
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/blocks/display_blocks.h"
 #include "tavrolo_ui_library/kit/kit_fonts.h"
+#include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/overlay/surface_card.h"
 #include "tavrolo_ui_library/kit/overlay/surface_shadow.h"
@@ -457,9 +458,9 @@ void PlannedSessionHoverOverlay::rebuildPin()
         return;
     // The old button is still in its press handler.
     if (auto *layout = m_header->layout())
-        delete layout->replaceWidget(old, m_pin);
-    old->hide();
-    old->deleteLater();
+        kit::replaceLayoutWidget(layout, old, m_pin);
+    else
+        kit::discardWidget(old);
     m_pin->show();
 }
 

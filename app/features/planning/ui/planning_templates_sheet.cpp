@@ -6,6 +6,7 @@
 #include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
+#include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 
@@ -118,9 +119,7 @@ void PlanningTemplatesSheet::sync()
                                     enabled);
     auto *row = static_cast<QHBoxLayout *>(m_toolbar->layout());
     if (m_refresh) {
-        delete row->replaceWidget(m_refresh, made);
-        m_refresh->hide();
-        m_refresh->deleteLater();
+        kit::replaceLayoutWidget(row, m_refresh, made);
     } else {
         row->addWidget(made);
     }

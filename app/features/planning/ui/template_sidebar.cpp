@@ -176,9 +176,7 @@ void TemplateSidebar::syncRefreshButton()
                               header,
                               enabled);
     if (m_refresh) {
-        delete m_headerRow->replaceWidget(m_refresh, made);
-        m_refresh->hide();
-        m_refresh->deleteLater();
+        kit::replaceLayoutWidget(m_headerRow, m_refresh, made);
     } else {
         m_headerRow->insertWidget(2, made);
     }

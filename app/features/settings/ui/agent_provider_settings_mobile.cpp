@@ -8,6 +8,7 @@
 #include "tavrolo_ui_library/kit/blocks/display_blocks.h"
 #include "tavrolo_ui_library/kit/form/ios_settings_scroll_view.h"
 #include "tavrolo_ui_library/kit/form/ios_settings_section.h"
+#include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_spinner.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 
@@ -59,9 +60,7 @@ void AgentSettingsSaveAction::sync()
              .enabled = enabled});
         button->setObjectName(QStringLiteral("agentProviderSave"));
         if (m_button) {
-            delete layout()->replaceWidget(m_button, button);
-            m_button->hide();
-            m_button->deleteLater();
+            kit::replaceLayoutWidget(layout(), m_button, button);
         } else {
             static_cast<QHBoxLayout *>(layout())->insertWidget(0, button);
         }

@@ -246,7 +246,7 @@ void AccountSettingsMobile::showUser(const std::optional<authentication::Tavrolo
     children.push_back(space);
     auto *scroll = new kit::IosSettingsScrollView(children, this);
     scroll->content()->setMaximumWidth(500);
-    internal::showPageContent(m_layout, m_content, scroll);
+    internal::replaceShown(m_layout, m_content, scroll);
 }
 
 QCoro::Task<void> AccountSettingsMobile::confirmAndDelete(QPointer<AccountSettingsMobile> page)

@@ -66,7 +66,7 @@ private:
 
     runtime::ServiceRegistry &m_registry;
     QVBoxLayout *m_layout;
-    QWidget *m_content = nullptr;
+    QPointer<QWidget> m_content;
 };
 
 } // namespace tavrolo::settings_ui

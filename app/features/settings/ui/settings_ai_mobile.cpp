@@ -6,6 +6,7 @@
 #include "features/settings/ui/agent_provider_settings_mobile.h"
 #include "features/settings/ui/custom_instructions_block.h"
 #include "features/settings/ui/internal/ai_page_parts.h"
+#include "features/settings/ui/internal/page_content.h"
 #include "features/settings/ui/settings_ai_shared.h"
 #include "features/settings/ui/settings_toggle_row.h"
 #include "features/settings/ui/skill_edits.h"

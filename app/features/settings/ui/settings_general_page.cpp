@@ -177,8 +177,7 @@ void SettingsPage::buildDesktop()
     centring->addWidget(content);
     frame->setWidget(centred);
     if (m_desktop) {
-        layout()->replaceWidget(m_desktop, frame);
-        m_desktop->deleteLater();
+        kit::replaceLayoutWidget(layout(), m_desktop, frame);
     } else {
         layout()->addWidget(frame);
     }

@@ -180,7 +180,7 @@ void SettingsCustomMetricsPage::rebuild()
         padded->addLayout(column);
     }
     padded->addStretch(1);
-    internal::showPageContent(m_layout, m_content, scroll);
+    internal::replaceShown(m_layout, m_content, scroll);
     syncList();
     syncEditor();
 }

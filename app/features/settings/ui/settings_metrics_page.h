@@ -64,7 +64,7 @@ private:
     runtime::ServiceRegistry &m_registry;
     std::shared_ptr<SettingsMetricsPageController> m_controller;
     QVBoxLayout *m_layout;
-    QWidget *m_content = nullptr;
+    QPointer<QWidget> m_content;
     QVBoxLayout *m_listHolder = nullptr;
     QBoxLayout *m_editorParent = nullptr;
     QWidget *m_editorPanel = nullptr;

@@ -182,7 +182,7 @@ void SettingsTagsPage::rebuild()
         padded->addLayout(m_row);
     }
     padded->addStretch(1);
-    internal::showPageContent(m_layout, m_content, scroll);
+    internal::replaceShown(m_layout, m_content, scroll);
     syncSideCard();
 }
 

@@ -57,7 +57,7 @@ private:
     runtime::ServiceRegistry &m_registry;
     std::shared_ptr<SettingsTagsPageController> m_controller;
     QVBoxLayout *m_layout;
-    QWidget *m_content = nullptr;
+    QPointer<QWidget> m_content;
     QWidget *m_sideCard = nullptr;
     QHBoxLayout *m_row = nullptr;
     AddOrUpdateTagView *m_sideForm = nullptr;

@@ -2,6 +2,7 @@
 
 #include "features/agent/store/skill_store.h"
 #include "features/settings/ui/internal/ai_page_parts.h"
+#include "features/settings/ui/internal/page_content.h"
 #include "features/settings/ui/skill_editor_page.h"
 #include "features/settings/ui/skill_edits.h"
 #include "features/settings/ui/skill_presentation.h"

@@ -156,8 +156,7 @@ void SleepMultiSessionGraphBody::rebuildLegend()
     // The row keeps its entries in a list of its own: a new row takes new entries.
     auto *legend = new kit::WrapRow(12, 4, this);
     legend->setObjectName(QStringLiteral("sleepMultiSessionLegend"));
-    delete m_column->replaceWidget(m_legend, legend);
-    delete m_legend;
+    kit::replaceLayoutWidget(m_column, m_legend, legend);
     m_legend = legend;
     const auto &series = m_provider.chartSeries();
     m_legend->setVisible(!series.empty() && m_plot->isVisibleTo(this));

@@ -9,6 +9,7 @@
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
+#include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
@@ -102,9 +103,7 @@ void SessionMetadataHeader::rebuildLink()
              }});
     auto *column = static_cast<QVBoxLayout *>(layout());
     if (m_link) {
-        column->replaceWidget(m_link, block);
-        m_link->hide();
-        m_link->deleteLater();
+        kit::replaceLayoutWidget(column, m_link, block);
     } else {
         column->addWidget(block);
     }

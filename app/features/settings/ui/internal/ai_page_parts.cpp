@@ -121,18 +121,6 @@ QWidget *columnBox(QVBoxLayout *&layout, int spacing, QMargins margins)
     return box;
 }
 
-void replaceShown(QLayout *layout, QPointer<QWidget> &shown, QWidget *next)
-{
-    if (shown) {
-        delete layout->replaceWidget(shown, next);
-        shown->hide();
-        shown->deleteLater();
-    } else {
-        layout->addWidget(next);
-    }
-    shown = next;
-}
-
 QWidget *rightAligned(QWidget *widget)
 {
     auto *row = new QWidget;

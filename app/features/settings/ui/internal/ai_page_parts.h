@@ -3,7 +3,6 @@
 #include "tavrolo_ui_library/kit/icons.h"
 
 #include <QMargins>
-#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -53,10 +52,6 @@ void limitToLines(QLabel *label, int lines);
 
 /// A plain box with a column of `spacing`.
 QWidget *columnBox(QVBoxLayout *&layout, int spacing = 0, QMargins margins = {});
-
-/// Puts `next` in the place of `shown` in `layout` (hidden at once, deleted once the event that
-/// got here has ended), or adds it when nothing is shown yet. `shown` then names it.
-void replaceShown(QLayout *layout, QPointer<QWidget> &shown, QWidget *next);
 
 /// The widget right-aligned in a row of its own.
 QWidget *rightAligned(QWidget *widget);

@@ -1,15 +1,16 @@
 #include "features/settings/ui/internal/page_content.h"
 
+#include "tavrolo_ui_library/kit/layout_items.h"
+
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace tavrolo::settings_ui::internal {
 
-void showPageContent(QVBoxLayout *layout, QWidget *&shown, QWidget *next)
+void replaceShown(QLayout *layout, QPointer<QWidget> &shown, QWidget *next)
 {
     if (shown) {
-        layout->replaceWidget(shown, next);
-        shown->deleteLater();
+        kit::replaceLayoutWidget(layout, shown, next);
     } else {
         layout->addWidget(next);
     }
