@@ -34,6 +34,7 @@
 #include "shell/tavrolo_app.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_spinner.h"
 #include "tests/support/detail_windows.h"
+#include "tests/support/private_home.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -96,13 +97,8 @@ void useHomeFolder(const QString &home)
     QDir().mkpath(home + QStringLiteral("/run"));
     QFile::setPermissions(home + QStringLiteral("/run"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    const QByteArray path = QFile::encodeName(home);
-    qputenv("HOME", path);
-    qputenv("XDG_CONFIG_HOME", path + "/.config");
-    qputenv("XDG_DATA_HOME", path + "/.local/share");
-    qputenv("XDG_CACHE_HOME", path + "/.cache");
-    qputenv("XDG_STATE_HOME", path + "/.local/state");
-    qputenv("XDG_RUNTIME_DIR", path + "/run");
+    tavrolo::testing::useHomeFolder(home);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home) + "/run");
     // One desktop screen of 1440 x 900, as the e2e journeys use.
     const QString screens = home + QStringLiteral("/offscreen-screens.json");
     QFile file(screens);

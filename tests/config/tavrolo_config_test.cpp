@@ -3,6 +3,7 @@
 #include "config/app_directory.h"
 
 #include <QDir>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,22 @@ TEST(AppDirectoryTest, DefaultsToTheDocumentsFolderAndCanBeOverridden)
     EXPECT_EQ(databaseFilePath(), QStringLiteral("/tmp/x/tavrolo.sqlite"));
     EXPECT_EQ(sampleStoreFilePath(), QStringLiteral("/tmp/x/tavrolo-duckdb.duckdb"));
     setTavroloAppDirectoryOverride({});
+}
+
+// Every test process runs in a home of its own: a test that leaves the application folder at its
+// default must not open the user's own database.
+TEST(AppDirectoryTest, TheDefaultFolderOfATestProcessIsInATemporaryHome)
+{
+    const QString temporary = QDir::tempPath() + u'/';
+    EXPECT_TRUE(QDir::homePath().startsWith(temporary)) << QDir::homePath().toStdString();
+    EXPECT_TRUE(tavroloAppDirectory().startsWith(QDir::homePath() + u'/'))
+        << tavroloAppDirectory().toStdString();
+    for (const auto location : {QStandardPaths::AppDataLocation,
+                                QStandardPaths::GenericDataLocation,
+                                QStandardPaths::ConfigLocation,
+                                QStandardPaths::CacheLocation})
+        EXPECT_TRUE(QStandardPaths::writableLocation(location).startsWith(QDir::homePath() + u'/'))
+            << QStandardPaths::writableLocation(location).toStdString();
 }
 
 } // namespace

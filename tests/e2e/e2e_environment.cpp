@@ -4,6 +4,7 @@
 #include "features/onboarding/onboarding_completion_store.h"
 #include "platform/preferences_store.h"
 #include "support/fake_http_server.h"
+#include "support/private_home.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,12 +54,8 @@ void useFreshHomeFolder(HomeOnboarding onboarding)
     if (madeHomes().isEmpty())
         std::atexit(&removeHomes);
     madeHomes() << folder.path();
+    tavrolo::testing::useHomeFolder(folder.path());
     const QByteArray home = QFile::encodeName(folder.path());
-    qputenv("HOME", home);
-    qputenv("XDG_CONFIG_HOME", home + "/.config");
-    qputenv("XDG_DATA_HOME", home + "/.local/share");
-    qputenv("XDG_CACHE_HOME", home + "/.cache");
-    qputenv("XDG_STATE_HOME", home + "/.local/state");
     QDir().mkpath(folder.path() + QStringLiteral("/run"));
     QFile::setPermissions(folder.path() + QStringLiteral("/run"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);

@@ -24,6 +24,7 @@
 #include "support/busy_workers.h"
 #include "support/event_turns.h"
 #include "support/failing_sample_store.h"
+#include "support/temp_app_folder.h"
 #include "tavrolo_ui_library/charts/chart_canvas.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_icon_svg.h"
 #include "tavrolo_ui_library/maps/generated_tile_provider.h"
@@ -244,6 +245,7 @@ TEST(SessionDetailsSectionsTest, TheTrainingChartComesInATurnOfItsOwn)
 // Reading the session's route match finds none: the page built without one stays as it is.
 TEST(SessionDetailsSectionsTest, NoRouteMatchLeavesThePageAsBuilt)
 {
+    const tavrolo::testing::TempAppFolder folder;
     runtime::ServiceRegistry registry;
     registry.put<training::AbstractAthleteSettingsRepository>(
         std::make_shared<testing::FakeAthleteSettingsStore>());
