@@ -337,6 +337,16 @@ void DockedAiComposer::resizeEvent(QResizeEvent *event)
     placeVariants();
 }
 
+bool DockedAiComposer::event(QEvent *event)
+{
+    // A variant asks for another size when its content's hint changes (the creator's toolbar
+    // appears once the creator is laid out): it takes its new box, and its measured height
+    // moves the composer.
+    if (event->type() == QEvent::LayoutRequest)
+        placeVariants();
+    return QWidget::event(event);
+}
+
 QWidget *DockedAiComposer::buildPill()
 {
     return new ComposerPill(

@@ -268,7 +268,11 @@ QWidget *HomePage::buildDashboardView(DashboardArea area)
                                   .onRefresh = []() -> QCoro::Task<void> { co_return; }};
         if (hasCreator)
             inputs.aiCreatorBuilder = [self](int lane, int section, bool showInDialog) {
-                return self ? self->buildAiWidgetCreator(nullptr, lane, section, showInDialog)
+                return self ? self->buildAiWidgetCreator(nullptr,
+                                                         lane,
+                                                         section,
+                                                         showInDialog ? CreatorPlace::dialog
+                                                                      : CreatorPlace::page)
                             : nullptr;
             };
         return new LaneDashboardView(std::move(inputs));
@@ -281,7 +285,8 @@ QWidget *HomePage::buildDashboardView(DashboardArea area)
                                    .bottomInset = bottomInset()};
         if (hasCreator)
             inputs.emptyStateBuilder = [self](QWidget *parent) -> QWidget * {
-                return self ? self->buildAiWidgetCreator(parent, 0, 0, false) : nullptr;
+                return self ? self->buildAiWidgetCreator(parent, 0, 0, CreatorPlace::page)
+                            : nullptr;
             };
         return new DashboardGridWidget(std::move(inputs));
     }
@@ -395,7 +400,8 @@ void HomePage::syncDocked()
                      return nullptr;
                  const auto [lane, section] =
                      dockedComposerTarget(self->m_controller->selectedDashboard.value());
-                 return self->buildAiWidgetCreator(parent, lane, section, false);
+                 return self->buildAiWidgetCreator(
+                     parent, lane, section, CreatorPlace::dockedComposer);
              },
              .widgets =
                  [self] {
@@ -470,14 +476,16 @@ void HomePage::placeDocked()
     slide->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-QWidget *HomePage::buildAiWidgetCreator(QWidget *parent, int lane, int section, bool showInDialog)
+QWidget *HomePage::buildAiWidgetCreator(QWidget *parent, int lane, int section, CreatorPlace place)
 {
+    const bool showInDialog = place == CreatorPlace::dialog;
     const auto views = aiChatViews();
     if (!views || !views->widgetCreator)
         return nullptr;
     const QPointer<HomePage> self(this);
     const QPointer<HomePageController> home(m_controller.get());
-    const bool docked = parent && !showInDialog && m_docked && parent->window() == window();
+    // The docked composer builds its creator while it is being made, before it is in the page.
+    const bool docked = place == CreatorPlace::dockedComposer;
     AiWidgetCreatorRequest request{
         .key = creatorKey(lane, section),
         .laneIndex = lane,

@@ -104,9 +104,17 @@ public:
                              bool addAtTop = false);
     void attachWidgetToAiChat(const widget_spec::TavroloWidgetSpecV2 &widget);
 
+    /// Where an assistant's creator stands: in the page (a lane section, the empty dashboard),
+    /// in a floating chat, or in the docked composer, which takes the composer's own look.
+    enum class CreatorPlace {
+        page,
+        dialog,
+        dockedComposer,
+    };
+
     /// The assistant's creator for a lane section; null when it opened as an overlay or no
     /// creator chat is registered.
-    QWidget *buildAiWidgetCreator(QWidget *parent, int lane, int section, bool showInDialog);
+    QWidget *buildAiWidgetCreator(QWidget *parent, int lane, int section, CreatorPlace place);
 
     /// The phone list's pull to refresh: every widget in order, one at a time; the first failure
     /// ends it with an error snackbar.

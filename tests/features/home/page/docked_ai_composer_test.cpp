@@ -5,7 +5,11 @@
 #include "support/themed_test.h"
 #include "tavrolo_ui_library/kit/snapshot_transition.h"
 
+#include <QVBoxLayout>
+
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace tavrolo::home {
 namespace {
@@ -73,6 +77,46 @@ TEST_F(DockedAiComposerTest, UnderReducedMotionTheVariantsSwapAtOnce)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(variants(composer), 1);
     EXPECT_EQ(composer.geometry().width(), DockedAiComposer::maxWidth);
+}
+
+// The creator lays out its toolbar after it is first placed: the composer grows to hold it and
+// reports the new height, so nothing of the creator is cut off at its bottom.
+TEST_F(DockedAiComposerTest, TheExpandedComposerGrowsWithItsCreator)
+{
+    QVBoxLayout *column = nullptr;
+    std::vector<double> heights;
+    DockedAiComposer composer(
+        {.creator =
+             [&column](QWidget *parent) {
+                 auto *creator = new QWidget(parent);
+                 column = new QVBoxLayout(creator);
+                 column->setContentsMargins(0, 0, 0, 0);
+                 auto *line = new QWidget;
+                 line->setFixedHeight(40);
+                 column->addWidget(line);
+                 return creator;
+             },
+         .onHeight = [&heights](double height) { heights.push_back(height); }},
+        false,
+        &area);
+    composer.show();
+    tavrolo::testing::settleEvents();
+    ASSERT_NE(column, nullptr);
+    const int before = composer.current()->height();
+    ASSERT_FALSE(heights.empty());
+    const double reportedBefore = heights.back();
+
+    auto *toolbar = new QWidget;
+    toolbar->setFixedHeight(36);
+    column->addWidget(toolbar);
+    tavrolo::testing::settleEvents();
+
+    QWidget *shown = composer.current();
+    EXPECT_EQ(shown->height(), shown->sizeHint().height());
+    EXPECT_GE(shown->height(), before + 36);
+    EXPECT_GE(heights.back(), reportedBefore + 36);
+    EXPECT_TRUE(
+        shown->rect().contains(QRect(toolbar->mapTo(shown, QPoint(0, 0)), toolbar->size())));
 }
 
 } // namespace

@@ -85,7 +85,7 @@ protected:
     }
 
     /// The assistant and (with chats) its widget chats: the creator is a plain widget named
-    /// "fakeCreator", the copy chats are counted.
+    /// "fakeCreator", its requests are kept, the copy chats are counted.
     void withAssistant(bool chats = true)
     {
         tavrolo::testing::registerFakeAgent(registry);
@@ -98,7 +98,8 @@ protected:
     void withChatViews()
     {
         registry.put(std::make_shared<HomeAiChatViews>(HomeAiChatViews{
-            .widgetCreator = [](QWidget *parent, AiWidgetCreatorRequest) -> QWidget * {
+            .widgetCreator = [this](QWidget *parent, AiWidgetCreatorRequest request) -> QWidget * {
+                creatorRequests.push_back(std::move(request));
                 auto *creator = new QWidget(parent);
                 creator->setObjectName(QStringLiteral("fakeCreator"));
                 return creator;
@@ -117,6 +118,7 @@ protected:
     std::shared_ptr<kit::ThemeService> theme = std::make_shared<kit::ThemeService>(false);
     int integrationPagesOpened = 0;
     int copyChats = 0;
+    std::vector<AiWidgetCreatorRequest> creatorRequests;
 };
 
 } // namespace tavrolo::home::testing

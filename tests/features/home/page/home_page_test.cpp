@@ -115,6 +115,22 @@ TEST_F(HomePageTest, TheComposerDocksOverADashboardWithWidgetsWhileThePanelIsClo
     EXPECT_EQ(page->dockedComposer(), nullptr) << "an empty dashboard shows its creator instead";
 }
 
+TEST_F(HomePageTest, TheDockedComposersCreatorTakesTheComposersLook)
+{
+    withAssistant();
+    repository->rows = {dashboardWith(DashboardLayoutType::Grid, threeWidgets())};
+    start();
+    const auto page = open({1280, 800});
+    ASSERT_NE(page->dockedComposer(), nullptr);
+    ASSERT_FALSE(creatorRequests.empty());
+    const AiWidgetCreatorRequest &docked = creatorRequests.back();
+    EXPECT_TRUE(docked.useBorderlessStyle);
+    EXPECT_EQ(docked.trailingOverlayWidth, 96);
+    EXPECT_FALSE(docked.applyInputSafeArea);
+    EXPECT_TRUE(docked.inputContainerColor.has_value());
+    EXPECT_FALSE(docked.showInDialog);
+}
+
 // Scrolled to its end, a dashboard taller than the window shows its last row whole above the
 // docked composer, in the grid and in the lanes.
 TEST_F(HomePageTest, TheLastRowScrollsClearOfTheDockedComposer)
@@ -206,7 +222,7 @@ TEST_F(HomePageTest, WithoutTheAssistantNoAiSurfaceIsBuilt)
     page->composer().toggleSidePanel();
     settle();
     EXPECT_EQ(named<QWidget>(*page, "ai_side_panel"), nullptr);
-    EXPECT_EQ(page->buildAiWidgetCreator(page.get(), 0, 0, false), nullptr);
+    EXPECT_EQ(page->buildAiWidgetCreator(page.get(), 0, 0, HomePage::CreatorPlace::page), nullptr);
 
     page->composer().setPosition(AiComposerPosition::Bottom);
     page->attachWidgetToAiChat(threeWidgets()[1]);
@@ -229,7 +245,7 @@ TEST_F(HomePageTest, WithTheAssistantButNotTheServicesOfItsSurfacesNoAiSurfaceIs
     page->composer().toggleSidePanel();
     settle();
     EXPECT_EQ(named<QWidget>(*page, "ai_side_panel"), nullptr);
-    EXPECT_EQ(page->buildAiWidgetCreator(page.get(), 0, 0, false), nullptr);
+    EXPECT_EQ(page->buildAiWidgetCreator(page.get(), 0, 0, HomePage::CreatorPlace::page), nullptr);
     auto *lanes = qobject_cast<LaneDashboardView *>(page->dashboardView());
     ASSERT_NE(lanes, nullptr);
     for (const auto &item : lanes->menuFor(threeWidgets()[0], false, 0, 0))
