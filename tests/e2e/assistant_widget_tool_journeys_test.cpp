@@ -70,7 +70,9 @@ TEST_F(Journey, TheAssistantsWidgetToolPutsACardOnTheShownDashboardThatOutlivesA
               nullptr);
     ASSERT_TRUE(openSidebarPage(QStringLiteral("Home")));
     auto home = registry.find<home::HomePageController>();
-    ASSERT_TRUE(waitUntil([&] { return home->selectedDashboard.value().has_value(); }));
+    // A first start shows its new dashboard before it is stored; the load ends once it is.
+    ASSERT_TRUE(waitUntil(
+        [&] { return home->selectedDashboard.value().has_value() && !home->isLoading.value(); }));
     const QString shown = home->selectedDashboard.value()->name;
     const std::size_t before = home->currentDashboardWidgets().size();
 

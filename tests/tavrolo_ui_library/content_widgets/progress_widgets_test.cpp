@@ -1,4 +1,5 @@
 #include "support/themed_test.h"
+#include "support/wait_for.h"
 #include "tavrolo_ui_library/content_widgets/circular_progress_widget.h"
 #include "tavrolo_ui_library/content_widgets/progress_bar_widget.h"
 #include "tavrolo_ui_library/content_widgets/progress_data.h"
@@ -154,8 +155,8 @@ TEST_F(ProgressWidgetsTest, GaugeAnimatesUntilItsFirstResizeAndOnEveryValueChang
     gauge.resize(200, 120);
     gauge.show();
     EXPECT_TRUE(gauge.isAnimating());
-    testing::runFor(600);
-    EXPECT_FALSE(gauge.isAnimating());
+    // The animation runs on wall time: a loaded machine may take longer than its length.
+    EXPECT_TRUE(testing::waitFor([&gauge] { return !gauge.isAnimating(); }));
     EXPECT_DOUBLE_EQ(gauge.shownFill(), 0.5);
 
     gauge.resize(160, 100);

@@ -65,6 +65,8 @@ TEST_F(PlanningPageTest, TheStoredSidebarFormTakesOverOnceRead)
         m_navigator->show();
         ASSERT_TRUE(waitFor([page] { return !page->planningState().isLoading(); }));
         tavrolo::testing::runFor(300);
+        // The rail's narrowing is animated on wall time, which a loaded machine stretches.
+        waitFor([this, &c] { return sidebarWidth() == c.width; });
         EXPECT_EQ(sidebarWidth(), c.width);
         EXPECT_EQ(shown("planning-sidebar-rail"), c.width == PlanningPage::railWidth);
         EXPECT_EQ(shown("planning-sidebar-slot"), c.width == PlanningPage::sidebarWidth);

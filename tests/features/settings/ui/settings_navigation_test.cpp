@@ -35,6 +35,7 @@
 #include "tavrolo_ui_library/kit/form/ios_settings_list_tile.h"
 #include "tavrolo_ui_library/kit/notice/toaster.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
+#include "tavrolo_ui_library/kit/overlay/surface_outcome.h"
 #include "tavrolo_ui_library/kit/tavrolo_button.h"
 
 #include <QDir>
@@ -401,28 +402,36 @@ TEST_F(SettingsScreensTest, TheToggleRowAsksForTheOppositeOfWhatItShows)
     EXPECT_TRUE(row.value()) << "the row shows what it is given";
 }
 
-// A context whose error notice takes a while, as a shown snackbar does.
-class SlowSnackbars final : public common::NavigationContext
+// A context whose error notice stays until the test lets it go, as a shown snackbar does.
+class HeldSnackbars final : public common::NavigationContext
 {
 public:
+    explicit HeldSnackbars(std::shared_ptr<kit::SurfaceOutcome> gate)
+        : m_gate(std::move(gate))
+    {}
+
     bool isMounted() const override { return true; }
 
     double logicalWidth() const override { return 1400; }
 
     QCoro::Task<void> showErrorSnackbar(QString, QString) override
     {
-        co_await runtime::Clock::shared()->sleep(runtime::Milliseconds(400));
+        co_await kit::awaitOutcome(m_gate);
     }
 
     QCoro::Task<void> showSuccessSnackbar(QString, QString) override { co_return; }
 
     QCoro::Task<void> showInfoSnackbar(QString, QString) override { co_return; }
+
+private:
+    std::shared_ptr<kit::SurfaceOutcome> m_gate;
 };
 
 TEST_F(SettingsScreensTest, CheckForUpdatesIsDisabledWhileACheckRuns)
 {
+    const auto gate = std::make_shared<kit::SurfaceOutcome>();
     registry().remove<common::NavigationContext>();
-    registry().put<common::NavigationContext>(std::make_shared<SlowSnackbars>());
+    registry().put<common::NavigationContext>(std::make_shared<HeldSnackbars>(gate));
     SettingsPage page(registry());
     page.resize(900, 2400);
     page.show();
@@ -436,6 +445,7 @@ TEST_F(SettingsScreensTest, CheckForUpdatesIsDisabledWhileACheckRuns)
     auto *running = shownChild<kit::TavroloButton>(&page, "settingsCheckUpdatesRunning");
     ASSERT_NE(running, nullptr);
     EXPECT_FALSE(running->isEnabled());
+    gate->resolve();
     ASSERT_TRUE(waitFor([this] { return !state->isCheckingForUpdates(); }));
     EXPECT_NE(shownChild(&page, "settingsCheckUpdates"), nullptr);
 }
