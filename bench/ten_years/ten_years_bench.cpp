@@ -92,7 +92,7 @@ bool sessionPagesOnly(int argc, char **argv)
 }
 
 // As the e2e environment does: the application's folder, preferences and logs below `home`.
-void useHomeFolder(const QString &home)
+void prepareHomeFolder(const QString &home)
 {
     QDir().mkpath(home + QStringLiteral("/run"));
     QFile::setPermissions(home + QStringLiteral("/run"),
@@ -785,7 +785,7 @@ int main(int argc, char **argv)
     const bool filled = QFile::exists(home + u'/' + readyMarker);
     if (!filled)
         QDir(home).removeRecursively();
-    useHomeFolder(home);
+    prepareHomeFolder(home);
     common::pinSystemTimeZone();
     shell::GuardedApplication app(argc, argv);
     shell::prepareApplication();

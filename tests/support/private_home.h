@@ -31,8 +31,6 @@ public:
     PrivateHome(const PrivateHome &) = delete;
     PrivateHome &operator=(const PrivateHome &) = delete;
 
-    [[nodiscard]] QString path() const { return m_dir.path(); }
-
 private:
     QTemporaryDir m_dir{QDir::tempPath() + QStringLiteral("/tavrolo-test-home-XXXXXX")};
 };
