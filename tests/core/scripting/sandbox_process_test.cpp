@@ -52,7 +52,8 @@ struct RunRecord
 };
 
 // A worker over the real program; tools answer from `tools` by name, any other name fails as
-// the registry's unknown tool does.
+// the registry's unknown tool does. With a line limit, a call made once the program has written
+// that many lines gets no answer: the program waits there, however busy the machine is.
 class SandboxRun
 {
 public:
@@ -71,6 +72,8 @@ public:
                          &SandboxWorker::toolRequested,
                          [this, tools](std::int64_t id, const QString &name, const ordered_json &) {
                              record.toolCalls << name;
+                             if (answerUntilLogs > 0 && record.logs.size() >= answerUntilLogs)
+                                 return;
                              const std::string key = name.toStdString();
                              if (tools.contains(key))
                                  m_worker.sendToolResult(id, tools[key]);
@@ -98,6 +101,7 @@ public:
     SandboxWorker &worker() { return m_worker; }
 
     RunRecord record;
+    qsizetype answerUntilLogs = -1;
 
 private:
     SandboxWorker m_worker;
@@ -148,8 +152,10 @@ TEST(SandboxProcessTest, TheCorpusProgramsGiveTheirInProcessResults)
         const interpreter::testing::SandboxSource placed =
             interpreter::testing::sandboxSource(script);
         SandboxRun run(expected.value("tools", ordered_json::object()));
-        // An endless program is stopped once it has written this many lines.
+        // An endless program is stopped once it has written this many lines; it waits for its
+        // next tool answer from then on, so it writes no line past them before the stop.
         const int stopAfterLogs = expected.value("abortAfterLogs", -1);
+        run.answerUntilLogs = stopAfterLogs;
         run.worker().start(placed.source);
         ASSERT_TRUE(waitFor(
             [&] {
