@@ -344,7 +344,7 @@ const PlanningSettings &PlanningState::settings() const
 
 bool PlanningState::isLoading() const
 {
-    return m_state->isLoading;
+    return m_state->loadsRunning > 0;
 }
 
 QString PlanningState::appDirectory() const

@@ -48,12 +48,17 @@ void tellUnreadable(const StatePtr &s)
 
 QCoro::Task<void> loadTemplates(StatePtr s)
 {
-    s->isLoading = true;
+    ++s->loadsRunning;
     s->notify();
+    const std::uint64_t replacedBefore = s->templatesReplaced;
     std::exception_ptr failure;
     try {
         auto pending12 = s->services.templateRepository->getTemplates();
-        s->templates = co_await std::move(pending12);
+        auto templates = co_await std::move(pending12);
+        if (s->templatesReplaced == replacedBefore) {
+            s->templates = std::move(templates);
+            ++s->templatesReplaced;
+        }
     } catch (...) {
         failure = std::current_exception();
     }
@@ -61,20 +66,21 @@ QCoro::Task<void> loadTemplates(StatePtr s)
         log().error(QStringLiteral("Failed to load templates: ") + runtime::errorMessage(failure));
         tellUnreadable(s);
     }
-    s->isLoading = false;
+    --s->loadsRunning;
     s->notify();
 }
 
 QCoro::Task<void> loadPlannedSessions(StatePtr s)
 {
+    const std::uint64_t replacedBefore = s->sessionsReplaced;
     std::exception_ptr failure;
     try {
         auto pending13 = s->services.plannedSessionRepository->getPlannedSessions();
         auto sessions = co_await std::move(pending13);
-        s->plannedSessions.clear();
-        s->plannedSessions.insert(s->plannedSessions.end(),
-                                  std::make_move_iterator(sessions.begin()),
-                                  std::make_move_iterator(sessions.end()));
+        if (s->sessionsReplaced == replacedBefore) {
+            s->plannedSessions = std::move(sessions);
+            ++s->sessionsReplaced;
+        }
     } catch (...) {
         failure = std::current_exception();
     }
@@ -162,6 +168,7 @@ void subscribe(const StatePtr &s)
         [weak](std::vector<TrainingSessionTemplate> templates) {
             if (const auto state = weak.lock(); state && !state->disposed) {
                 state->templates = std::move(templates);
+                ++state->templatesReplaced;
                 state->notify();
             }
         },
@@ -175,10 +182,8 @@ void subscribe(const StatePtr &s)
             const auto state = weak.lock();
             if (!state || state->disposed)
                 return;
-            state->plannedSessions.clear();
-            state->plannedSessions.insert(state->plannedSessions.end(),
-                                          std::make_move_iterator(sessions.begin()),
-                                          std::make_move_iterator(sessions.end()));
+            state->plannedSessions = std::move(sessions);
+            ++state->sessionsReplaced;
             runtime::fireAndForget(afterSessionsEvent(state),
                                    QStringLiteral("planned sessions changed"));
         },
@@ -191,7 +196,7 @@ void subscribe(const StatePtr &s)
 
 QCoro::Task<void> refreshIn(StatePtr s)
 {
-    s->isLoading = true;
+    ++s->loadsRunning;
     s->notify();
     std::exception_ptr failure;
     try {
@@ -205,7 +210,7 @@ QCoro::Task<void> refreshIn(StatePtr s)
     } catch (...) {
         failure = std::current_exception();
     }
-    s->isLoading = false;
+    --s->loadsRunning;
     s->notify();
     if (failure)
         std::rethrow_exception(failure);

@@ -81,8 +81,14 @@ protected:
     /// A state whose settings have loaded and whose lists hold what the stores hold.
     PlanningState &startState(PlanningSettings settings = {})
     {
+        return startState(services(), std::move(settings));
+    }
+
+    /// The same over `made`, which a test builds from services() with a store of its own.
+    PlanningState &startState(PlanningStateServices made, PlanningSettings settings = {})
+    {
         *m_settings = settings;
-        m_state = std::make_unique<PlanningState>(services());
+        m_state = std::make_unique<PlanningState>(std::move(made));
         EXPECT_TRUE(waitFor(
             [this] { return m_state->settings() == *m_settings && !m_state->isLoading(); }));
         tavrolo::testing::awaitTask(m_state->refresh());

@@ -5,8 +5,10 @@
 #include "planning_state_fixture.h"
 #include "runtime/tasks.h"
 #include "support/scoped_time.h"
+#include "tests/features/planning/planning_repository_stubs.h"
 
 #include <QDir>
+#include <qcoro/qcorotimer.h>
 
 namespace tavrolo::planning {
 namespace {
@@ -53,6 +55,109 @@ std::optional<PlannedTrainingSession> findStored(const std::vector<PlannedTraini
 
 class PlanningStateTest : public testing::PlanningStateFixture
 {};
+
+/// While `holding` is set, each list read reads the store at once but hands its rows over only
+/// once the test lets go, as a reader thread slowed by a busy machine would.
+struct ReadHold
+{
+    bool holding = false;
+    int held = 0;
+};
+
+template<typename T>
+QCoro::Task<T> heldRead(std::shared_ptr<ReadHold> hold, QCoro::Task<T> read)
+{
+    T rows = co_await std::move(read);
+    if (hold->holding) {
+        ++hold->held;
+        while (hold->holding)
+            co_await QCoro::sleepFor(std::chrono::milliseconds(2));
+    }
+    co_return rows;
+}
+
+class HeldSessionReads final : public testing::ForwardingPlannedSessions
+{
+public:
+    HeldSessionReads(std::shared_ptr<AbstractPlannedTrainingSessionRepository> inner,
+                     std::shared_ptr<ReadHold> hold)
+        : ForwardingPlannedSessions(std::move(inner))
+        , m_hold(std::move(hold))
+    {}
+
+    QCoro::Task<std::vector<PlannedTrainingSession>> getPlannedSessions() override
+    {
+        return heldRead(m_hold, ForwardingPlannedSessions::getPlannedSessions());
+    }
+
+private:
+    std::shared_ptr<ReadHold> m_hold;
+};
+
+class HeldTemplateReads final : public testing::ForwardingTemplates
+{
+public:
+    HeldTemplateReads(std::shared_ptr<AbstractTrainingSessionTemplateRepository> inner,
+                      std::shared_ptr<ReadHold> hold)
+        : ForwardingTemplates(std::move(inner))
+        , m_hold(std::move(hold))
+    {}
+
+    QCoro::Task<std::vector<TrainingSessionTemplate>> getTemplates() override
+    {
+        return heldRead(m_hold, ForwardingTemplates::getTemplates());
+    }
+
+private:
+    std::shared_ptr<ReadHold> m_hold;
+};
+
+// A refresh whose read of the plans began before a save and ends after the list has followed
+// the save keeps the newer list, and the page shows loading until that refresh has ended.
+TEST_F(PlanningStateTest, APlansReadOlderThanTheListNeitherHidesASaveNorEndsTheLoadingEarly)
+{
+    storeTemplate(easyRun());
+    const auto hold = std::make_shared<ReadHold>();
+    PlanningStateServices made = services();
+    made.plannedSessionRepository = std::make_shared<HeldSessionReads>(m_sessions, hold);
+    PlanningState &state = startState(std::move(made));
+
+    hold->holding = true;
+    QCoro::Task<void> refreshing = state.refresh();
+    ASSERT_TRUE(waitFor([&] { return hold->held == 1; }));
+    EXPECT_TRUE(awaitTask(state.savePlannedSession(plannedRun("p1", DateTime::local(2025, 3, 5)))));
+    ASSERT_TRUE(waitFor([&] { return state.plannedSessions().size() == 1; }));
+    EXPECT_TRUE(state.isLoading());
+
+    hold->holding = false;
+    awaitTask(std::move(refreshing));
+    EXPECT_FALSE(state.isLoading());
+    ASSERT_EQ(state.plannedSessions().size(), 1U);
+    EXPECT_EQ(state.plannedSessions()[0].id, QStringLiteral("p1"));
+}
+
+// The same for the templates: a read older than the list does not take a saved template away.
+TEST_F(PlanningStateTest, ATemplatesReadOlderThanTheListDoesNotHideASave)
+{
+    storeTemplate(easyRun());
+    const auto hold = std::make_shared<ReadHold>();
+    PlanningStateServices made = services();
+    made.templateRepository = std::make_shared<HeldTemplateReads>(m_templates, hold);
+    PlanningState &state = startState(std::move(made));
+
+    hold->holding = true;
+    QCoro::Task<void> refreshing = state.refresh();
+    ASSERT_TRUE(waitFor([&] { return hold->held == 1; }));
+    TrainingSessionTemplate tempo = easyRun();
+    tempo.id = QStringLiteral("tempo");
+    tempo.title = QStringLiteral("Tempo");
+    EXPECT_TRUE(awaitTask(state.saveTemplate(tempo)));
+    ASSERT_TRUE(waitFor([&] { return state.templates().size() == 2; }));
+
+    hold->holding = false;
+    awaitTask(std::move(refreshing));
+    EXPECT_EQ(state.templates().size(), 2U);
+}
 
 TEST_F(PlanningStateTest, WithBothSwitchesOffASaveStoresTheSessionAndNothingElse)
 {

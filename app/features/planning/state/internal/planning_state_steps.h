@@ -39,13 +39,18 @@ struct PlanningState::State
     std::vector<TrainingSessionTemplate> templates;
     std::vector<PlannedTrainingSession> plannedSessions;
     std::vector<GarminWorkout> garminWorkouts;
-    bool isLoading = false;
+    /// The template loads and refreshes running now; the page is loading while any is.
+    int loadsRunning = 0;
     bool isLoadingGarminWorkouts = false;
     bool hasGarminIntegration = false;
     PlanningSettings settings;
 
     std::shared_ptr<void> templatesSubscription;
     std::shared_ptr<void> sessionsSubscription;
+    /// How often each list has been replaced. A load keeps what it read only if nothing replaced
+    /// the list since it began: a stream delivery or a later load holds rows at least as new.
+    std::uint64_t templatesReplaced = 0;
+    std::uint64_t sessionsReplaced = 0;
     /// Set once the page has said that some stored plans could not be read.
     bool toldUnreadable = false;
 
