@@ -94,13 +94,23 @@ QWidget *visibleChildWithToolTip(QWidget *root, const QString &toolTip)
     return nullptr;
 }
 
+// The editor lays out a new kind's fields over more than one turn of the loop, later still on
+// a busy machine, so the picker is waited for rather than looked up once.
 metric_picker::QuerableMetricsDropdown2 *shownMetricPicker(QWidget *root)
 {
-    for (auto *picker : root->findChildren<metric_picker::QuerableMetricsDropdown2 *>()) {
-        if (picker->isVisible())
-            return picker;
-    }
-    return nullptr;
+    metric_picker::QuerableMetricsDropdown2 *shown = nullptr;
+    waitUntil(
+        [&] {
+            for (auto *picker : root->findChildren<metric_picker::QuerableMetricsDropdown2 *>()) {
+                if (picker->isVisible()) {
+                    shown = picker;
+                    return true;
+                }
+            }
+            return false;
+        },
+        5s);
+    return shown;
 }
 
 // A graph's first series row, added with the metrics column's plus button when there is none.
