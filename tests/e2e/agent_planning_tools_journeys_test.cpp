@@ -8,11 +8,11 @@
 #include "features/planning/ui/month_calendar_view.h"
 #include "runtime/service_registry.h"
 #include "support/await_task.h"
+#include "tavrolo_ui_library/kit/choice/dropdown_button_base.h"
 #include "tests/e2e/agent_tool_steps.h"
 #include "tests/e2e/app_driver.h"
 #include "tests/e2e/journey_steps.h"
 
-#include <QComboBox>
 #include <QDate>
 #include <QLineEdit>
 #include <QScopeGuard>
@@ -63,10 +63,10 @@ TEST_F(Journey, AnEditorModeTemplateReplacesTheOpenEditorsWorkingCopyAndIsNotSto
     EXPECT_EQ(editor->phases()[0]->name, QStringLiteral("Warm up"));
     EXPECT_EQ(editor->phases()[0]->length.value, 600);
     EXPECT_EQ(editor->phases()[1]->name, QStringLiteral("Threshold"));
-    auto *type =
-        qobject_cast<QComboBox *>(visibleWidget(QStringLiteral("templateWorkoutTypeField")));
+    auto *type = qobject_cast<kit::DropdownButtonBase *>(
+        visibleWidget(QStringLiteral("templateWorkoutTypeField")));
     ASSERT_NE(type, nullptr);
-    EXPECT_EQ(type->currentData().toInt(), static_cast<int>(planning::WorkoutType::bike));
+    EXPECT_EQ(type->shownText(), QStringLiteral("Bike"));
     EXPECT_TRUE(waitUntil([] { return visibleWidgets(QStringLiteral("phaseCard")).size() == 2; }))
         << describeVisible(editor);
     shoot(QStringLiteral("60-assistant-template-in-editor"));

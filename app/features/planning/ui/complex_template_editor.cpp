@@ -19,6 +19,7 @@
 #include "runtime/debouncer.h"
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/blocks/display_blocks.h"
+#include "tavrolo_ui_library/kit/choice/tavrolo_dropdown_button.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/kit_fonts.h"
 #include "tavrolo_ui_library/kit/layout_items.h"
@@ -31,7 +32,6 @@
 #include "tavrolo_ui_library/kit/tavrolo_outlined_button.h"
 #include "tavrolo_ui_library/kit/wrap_row.h"
 
-#include <QComboBox>
 #include <QDir>
 #include <QEvent>
 #include <QFontDatabase>
@@ -243,21 +243,25 @@ QWidget *ComplexTemplateEditor::buildProperties()
     column->addWidget(m_descriptionField);
     column->addWidget(
         textLabel(planning::internal::pick(u"Workout type", u"Treenityyppi"), 13, false, panel));
-    m_typeField = new QComboBox(panel);
+    const bool finnish = l10n::L10n::isFinnish();
+    m_typeField = new kit::TavroloDropdownButton<planning::WorkoutType>(
+        kit::TavroloDropdownOptions<planning::WorkoutType>{
+            .value = m_draft.workoutType,
+            .onChanged =
+                [this](const planning::WorkoutType &type) {
+                    m_draft.workoutType = type;
+                    m_typeField->setValue(type);
+                    scheduleRebuild();
+                },
+            .items = {planning::allWorkoutTypes.begin(), planning::allWorkoutTypes.end()},
+            .itemLabel =
+                [finnish](const planning::WorkoutType &type) {
+                    return workoutTypeDisplayName(type, finnish);
+                },
+            .look = {.placeholder = planning::internal::pick(u"Select workout type",
+                                                             u"Valitse treenityyppi")}},
+        panel);
     m_typeField->setObjectName(QStringLiteral("templateWorkoutTypeField"));
-    m_typeField->setPlaceholderText(
-        planning::internal::pick(u"Select workout type", u"Valitse treenityyppi"));
-    for (const planning::WorkoutType type : planning::allWorkoutTypes)
-        m_typeField->addItem(workoutTypeDisplayName(type, l10n::L10n::isFinnish()),
-                             static_cast<int>(type));
-    m_typeField->setCurrentIndex(m_typeField->findData(static_cast<int>(m_draft.workoutType)));
-    connect(m_typeField, &QComboBox::activated, this, [this](int index) {
-        if (index < 0)
-            return;
-        m_draft.workoutType =
-            static_cast<planning::WorkoutType>(m_typeField->itemData(index).toInt());
-        scheduleRebuild();
-    });
     column->addWidget(m_typeField);
     column->addSpacing(8);
     column->addWidget(buildTagsSection(panel));
@@ -435,7 +439,7 @@ void ComplexTemplateEditor::takeOver(const planning::TrainingSessionTemplate &up
     m_nameField->setText(update.title);
     m_descriptionField->setPlainText(update.description.value_or(QString()));
     m_draft.workoutType = update.workoutType;
-    m_typeField->setCurrentIndex(m_typeField->findData(static_cast<int>(update.workoutType)));
+    m_typeField->setValue(update.workoutType);
     m_draft.phases = update.structure;
     m_draft.tagIds = update.tagIds;
     logging::getLogger().debug(QStringLiteral("Template updated from AI: ") + update.title);

@@ -13,7 +13,6 @@
 #include <optional>
 #include <vector>
 
-class QComboBox;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -36,7 +35,9 @@ class TagInputField;
 
 namespace tavrolo::kit {
 class WrapRow;
-}
+template<typename T>
+class TavroloDropdownButton;
+} // namespace tavrolo::kit
 
 namespace tavrolo::runtime {
 class Clock;
@@ -181,7 +182,7 @@ private:
     QLineEdit *m_nameField = nullptr;
     QLabel *m_nameError = nullptr;
     QPlainTextEdit *m_descriptionField = nullptr;
-    QComboBox *m_typeField = nullptr;
+    kit::TavroloDropdownButton<planning::WorkoutType> *m_typeField = nullptr;
     QWidget *m_saveButton = nullptr;
     QWidget *m_saveSpinner = nullptr;
     QWidget *m_emptyState = nullptr;

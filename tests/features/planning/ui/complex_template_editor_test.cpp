@@ -309,6 +309,39 @@ TEST_F(ComplexTemplateEditorTest, SavingAnExistingTemplateKeepsItsIdentity)
     EXPECT_EQ(toastText(), QStringLiteral("Template updated successfully"));
 }
 
+TEST_F(ComplexTemplateEditorTest, TheWorkoutTypeSelectOffersTheTenTypesAndAPickIsSaved)
+{
+    planning::TrainingSessionTemplate kept =
+        planning::testing::workoutTemplate(QStringLiteral("t-8"), QStringLiteral("Gym"));
+    storeTemplate(kept);
+    ComplexTemplateEditor &editor = open(kept);
+    auto *type = find<kit::DropdownButtonBase>(QStringLiteral("templateWorkoutTypeField"));
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type->itemLabels(),
+              QStringList({"Swim",
+                           "Bike",
+                           "Run",
+                           "Cross training",
+                           "Mtb",
+                           "Strength",
+                           "Cross country skiing",
+                           "Rowing",
+                           "Walk",
+                           "Other"}));
+    EXPECT_EQ(type->shownText(), QStringLiteral("Run"));
+
+    type->pickIndex(5);
+    EXPECT_EQ(type->shownText(), QStringLiteral("Strength"));
+    EXPECT_EQ(editor.draft().workoutType, planning::WorkoutType::strength);
+    editor.addPhase();
+    clock->advance(300ms);
+    press(QStringLiteral("templateSaveButton"));
+    ASSERT_TRUE(planning::testing::waitFor([this] { return closed == 1; }));
+    const auto templates = stored();
+    ASSERT_EQ(templates.size(), 1u);
+    EXPECT_EQ(templates[0].workoutType, planning::WorkoutType::strength);
+}
+
 TEST_F(ComplexTemplateEditorTest, ARefusedSaveKeepsTheEditorOpen)
 {
     // The template store refuses a tag that is not in the catalogue.
@@ -551,6 +584,9 @@ TEST_F(ComplexTemplateEditorTest, APublishedTemplateReplacesTheWorkingCopyButNot
     EXPECT_EQ(find<QPlainTextEdit>(QStringLiteral("templateDescriptionField"))->toPlainText(),
               QStringLiteral("Steady"));
     EXPECT_EQ(editor.draft().workoutType, planning::WorkoutType::bike);
+    EXPECT_EQ(
+        find<kit::DropdownButtonBase>(QStringLiteral("templateWorkoutTypeField"))->shownText(),
+        QStringLiteral("Bike"));
     EXPECT_EQ(m_window->findChildren<planning::PhaseEditor *>().size(), 3);
     EXPECT_TRUE(chips().empty());
 
