@@ -83,6 +83,7 @@ public:
     [[nodiscard]] const std::vector<PlannedTrainingSession> &plannedSessions() const;
     [[nodiscard]] const std::vector<GarminWorkout> &garminWorkouts() const;
     [[nodiscard]] const PlanningSettings &settings() const;
+    /// True while the first load of the templates or any refresh runs.
     [[nodiscard]] bool isLoading() const;
     [[nodiscard]] bool isLoadingGarminWorkouts() const;
     /// The application folder the FIT files go below; empty while it is unknown.
