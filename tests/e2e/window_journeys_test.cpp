@@ -10,6 +10,7 @@
 #include "tests/e2e/shown_texts.h"
 
 #include <QAbstractButton>
+#include <QPointer>
 #include <QProcess>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -132,9 +133,15 @@ TEST_F(Journey, ANarrowWindowReachesEveryPageThroughItsSidebar)
     ASSERT_NE(add, nullptr) << describeVisible();
     const QRect addRect(add->mapTo(window, QPoint(0, 0)), add->size());
     for (const double share : {0.0, 0.25, 0.5, 0.75, 1.0}) {
-        for (auto *area : window->findChildren<QAbstractScrollArea *>()) {
+        // Guarded: a scroll can rebuild a card at once, and its own scroll areas with it.
+        QList<QPointer<QAbstractScrollArea>> areas;
+        for (auto *area : window->findChildren<QAbstractScrollArea *>())
+            areas << area;
+        for (const QPointer<QAbstractScrollArea> &area : std::as_const(areas)) {
+            if (!area || !area->isVisible())
+                continue;
             QScrollBar *bar = area->verticalScrollBar();
-            if (area->isVisible() && bar->maximum() > 0)
+            if (bar->maximum() > 0)
                 bar->setValue(static_cast<int>(bar->maximum() * share));
         }
         waitForStillScreen();
