@@ -426,7 +426,8 @@ QWidget *openWidgetEditorOfType(const QString &dashboard, const QString &type);
 /// view; the row, or null.
 graph::GraphDataSelector *addGraphSeriesRow(QWidget *editor);
 
-/// The visible month grid of a dashboard calendar that holds `day`, or null.
+/// The visible month grid of a dashboard calendar that holds `day`, waited for; null when none
+/// shows it in time.
 [[nodiscard]] calendars::BasicMonthGrid *monthGridShowing(QDate day);
 
 /// Clicks the grid's cell of `day` and waits for the day's popup; what the popup shows, or none

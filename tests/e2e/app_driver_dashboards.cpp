@@ -259,13 +259,20 @@ graph::GraphDataSelector *addGraphSeriesRow(QWidget *editor)
 
 calendars::BasicMonthGrid *monthGridShowing(QDate day)
 {
-    for (auto *grid :
-         RunningApp::instance().window()->findChildren<calendars::BasicMonthGrid *>()) {
-        if (grid->isVisible()
-            && std::ranges::find(grid->grid().days, day) != grid->grid().days.end())
-            return grid;
-    }
-    return nullptr;
+    // A calendar whose data arrives rebuilds its grid, so a shown one may be a moment away.
+    calendars::BasicMonthGrid *shown = nullptr;
+    waitUntil([&] {
+        for (auto *grid :
+             RunningApp::instance().window()->findChildren<calendars::BasicMonthGrid *>()) {
+            if (grid->isVisible()
+                && std::ranges::find(grid->grid().days, day) != grid->grid().days.end()) {
+                shown = grid;
+                return true;
+            }
+        }
+        return false;
+    });
+    return shown;
 }
 
 namespace {
