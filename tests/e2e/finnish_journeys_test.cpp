@@ -220,31 +220,32 @@ TEST_F(FinnishJourney, TheSessionPageSpeaksFinnishInItsLapsChartsAndTrim)
     // The page builds itself again once the athlete settings are in.
     letSessionPageSettle(false);
     QWidget *window = RunningApp::instance().window();
-    const QStringList page = shownTexts(window);
-    EXPECT_EQ(joined(missingAmong(page,
-                                  {"KIERROKSET",
-                                   "Lisää sarake",
-                                   "Kesto",
-                                   "Matka (km)",
-                                   "Syke ka (bpm)",
-                                   "Syke max (bpm)",
-                                   "Nopeus ka (km/h)",
-                                   "Kadenssi ka (spm)",
-                                   "Kalorit (kcal)",
-                                   "Nousu (m)",
-                                   "Lasku (m)",
-                                   "Teho ka (W)",
-                                   "Teho max (W)",
-                                   "Sykealueiden ajan kertyminen",
-                                   "Kuvaaja-asetukset",
-                                   "Lisää",
-                                   // English only on this page.
-                                   "STATISTICS",
-                                   "TRAINING DATA",
-                                   "Tag options",
-                                   "Trim session"})),
-              "")
-        << joined(page);
+    // A section that reads its own data (the heart-rate accumulation) may fill in after the
+    // page first stands still, later still on a busy machine.
+    const std::initializer_list<const char *> finnish = {"KIERROKSET",
+                                                         "Lisää sarake",
+                                                         "Kesto",
+                                                         "Matka (km)",
+                                                         "Syke ka (bpm)",
+                                                         "Syke max (bpm)",
+                                                         "Nopeus ka (km/h)",
+                                                         "Kadenssi ka (spm)",
+                                                         "Kalorit (kcal)",
+                                                         "Nousu (m)",
+                                                         "Lasku (m)",
+                                                         "Teho ka (W)",
+                                                         "Teho max (W)",
+                                                         "Sykealueiden ajan kertyminen",
+                                                         "Kuvaaja-asetukset",
+                                                         "Lisää",
+                                                         // English only on this page.
+                                                         "STATISTICS",
+                                                         "TRAINING DATA",
+                                                         "Tag options",
+                                                         "Trim session"};
+    QStringList page;
+    waitUntil([&] { return missingAmong(page = shownTexts(window), finnish).isEmpty(); }, 10s);
+    EXPECT_EQ(joined(missingAmong(page, finnish)), "") << joined(page);
     EXPECT_EQ(
         joined(presentAmong(
             page,

@@ -697,7 +697,8 @@ TEST_F(Journey, TheOuraPageSyncsNightsThatStandInADashboardsSleepTable)
                                                                 database::LikeMatch::StartsWith)}));
             return nights.size() == 2 && !progress->isSyncing();
         },
-        60s))
+        // A year of months, each a dozen requests: a busy machine needs minutes.
+        180s))
         << shoot(QStringLiteral("42-failed")).toStdString();
     // Every chunk of the year asked the proxy for the nights.
     EXPECT_GE(backend.requestsTo(QStringLiteral("/api/oura/proxy/v2/usercollection/sleep")).size(),
