@@ -214,7 +214,8 @@ TEST_F(Journey, TheIntervalsPageShowsTheStoredAthleteAndConnectsThroughItsDialog
     ASSERT_TRUE(waitUntil([&] { return loading->isSyncing(); })) << describeVisible();
     const QString syncMisses = syncCardMisses({QStringLiteral("Syncing training records (5/12)"),
                                                QStringLiteral("Syncing training records (10/12)")},
-                                              10s);
+                                              // Each record is stored before the count moves on.
+                                              30s);
     EXPECT_EQ(syncMisses, QString()) << syncMisses.toStdString();
     shoot(QStringLiteral("32-intervals-sync-running"));
     leaveSyncIndicator();

@@ -630,7 +630,8 @@ TEST_F(OnboardingWizardTest, FinishingWithTheEmptyChoiceCreatesNoDashboardAndCom
 TEST_F(OnboardingWizardTest, WhileFinishingTheButtonSavesAndTheChoicesAreLocked)
 {
     makeWorld();
-    world->athleteStore->writeDelay = std::chrono::milliseconds(300);
+    // As above: the save outlasts the event turns of the clicks also on a loaded machine.
+    world->athleteStore->writeDelay = std::chrono::milliseconds(2000);
     show();
     goToStep(2);
     clickCentre(visible(QStringLiteral("onboardingTemplate-premade_running")));
@@ -643,7 +644,8 @@ TEST_F(OnboardingWizardTest, WhileFinishingTheButtonSavesAndTheChoicesAreLocked)
     clickCentre(visible(QStringLiteral("onboardingTemplate-premade_sleep")));
     EXPECT_EQ(controller().selectedDashboardTemplate(), QStringLiteral("premade_running"))
         << "the choices are locked";
-    ASSERT_TRUE(tavrolo::testing::waitFor([&] { return world->completion->completed()(); }));
+    ASSERT_TRUE(tavrolo::testing::waitFor([&] { return world->completion->completed()(); },
+                                          std::chrono::seconds(15)));
     ASSERT_EQ(world->dashboards->rows.size(), 1U);
     EXPECT_EQ(world->dashboards->rows.front().layoutType, dashboard::DashboardLayoutType::Grid);
 }

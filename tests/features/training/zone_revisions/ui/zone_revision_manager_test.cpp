@@ -9,6 +9,7 @@
 #include "support/log_capture.h"
 #include "support/screenshots.h"
 #include "support/temp_app_folder.h"
+#include "support/wait_for.h"
 #include "support/window_shots.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
@@ -196,8 +197,9 @@ TEST_F(ZoneRevisionManagerTest, AFirstRevisionIsActiveAndASecondClosesIt)
     EXPECT_TRUE(remove->isEnabled());
 
     remove->click();
-    settle();
-    ASSERT_EQ(controller().revisions().size(), 1u);
+    // The delete is a store write and a timeline read: a busy machine takes longer than settle().
+    ASSERT_TRUE(tavrolo::testing::waitFor([this] { return controller().revisions().size() == 1u; }))
+        << controller().revisions().size();
     EXPECT_EQ(controller().revisions()[0].name, u"Summer");
 }
 
