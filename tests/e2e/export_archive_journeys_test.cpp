@@ -31,6 +31,7 @@
 #include <QAbstractButton>
 #include <QEnterEvent>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -59,6 +60,17 @@ QByteArray garminExportSleepFit()
 
 TEST_F(Journey, AGarminExportZipIsUnpackedTypedAndParsedOnTheWorkerPool)
 {
+    // Other test programs unpack archives into the shared temp folder at the same time: this
+    // journey's process gets a temp folder of its own, so the listing below sees only its work.
+    QTemporaryDir ownTemp;
+    const QByteArray sharedTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", ownTemp.path().toLocal8Bit());
+    const auto restoreTemp = qScopeGuard([&sharedTemp] {
+        if (sharedTemp.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", sharedTemp);
+    });
     QTemporaryDir work;
     QTemporaryDir staging;
     const QString uploads = staging.filePath(QStringLiteral("UploadedFiles_0-_Part1.zip"));

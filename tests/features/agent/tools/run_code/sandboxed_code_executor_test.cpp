@@ -95,7 +95,9 @@ TEST(SandboxedCodeExecutorTest, AnEndlessLoopKeepsItsLogsAndEndsTimedOut)
                            "  logger.log('one');\n  logger.log('two');\n  logger.log('three');\n"
                            "  while (true) {}\n}\n"),
             {},
-            std::chrono::milliseconds(300));
+            // The sandbox's own start takes a few hundred milliseconds of this, more on a busy
+            // machine, and the three lines must be written before the loop is stopped.
+            std::chrono::milliseconds(2000));
     EXPECT_EQ(result.logs, (QStringList{"one", "two", "three"}));
     EXPECT_EQ(
         result.errors,
