@@ -19,6 +19,7 @@
 #include "tavrolo_ui_library/widget_spec/tavrolo_time_range.h"
 #include "tavrolo_ui_library/widget_spec/tavrolo_widget_spec_v2.h"
 #include "tavrolo_ui_library/widget_spec/widget_view.h"
+#include "tests/e2e/app_driver.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -216,7 +217,17 @@ QStringList shownTexts(QWidget *root)
 
 QStringList lowContrastTexts(QWidget *root)
 {
-    return testing::lowContrastLabels(root, 4.5);
+    // A label caught in a card's fade-in reads faint for a moment, so the screen is read again
+    // until it stands still: only what stays faint counts.
+    QStringList faint;
+    waitUntil(
+        [&] {
+            waitForStillScreen();
+            faint = testing::lowContrastLabels(root, 4.5);
+            return faint.isEmpty();
+        },
+        10s);
+    return faint;
 }
 
 QStringList rawNamesAmong(const QStringList &texts)

@@ -21,7 +21,8 @@ namespace tavrolo::e2e {
 
 /// The labels below `root` whose text hardly stands out from what is behind it in the main
 /// window's picture (contrast ratio under the 4.5:1 of readable text), with their ratio.
-/// Only the part of a label that is on screen counts.
+/// Only the part of a label that is on screen counts. The screen is read again, once it stands
+/// still, for up to ten seconds while any label reads faint.
 [[nodiscard]] QStringList lowContrastTexts(QWidget *root);
 
 } // namespace tavrolo::e2e

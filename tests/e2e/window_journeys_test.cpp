@@ -76,19 +76,8 @@ TEST_F(Journey, InTheLightThemeEveryTextStandsOut)
     waitForStillScreen();
     QStringList faint;
     // The screen's texts on top: under a dialog's barrier the page is not meant to be read.
-    // A label caught in a card's fade-in reads faint for a moment, so the screen is read again
-    // until it stands still: only what stays faint counts.
     const auto check = [&faint](const QString &screen, QWidget *top = nullptr) {
-        QWidget *root = top ? top : RunningApp::instance().window();
-        QStringList labels;
-        waitUntil(
-            [&] {
-                waitForStillScreen();
-                labels = lowContrastTexts(root);
-                return labels.isEmpty();
-            },
-            10s);
-        for (const QString &label : std::as_const(labels))
+        for (const QString &label : lowContrastTexts(top ? top : RunningApp::instance().window()))
             faint << screen + QStringLiteral(": ") + label;
         shoot(QStringLiteral("12-light-") + screen);
     };
