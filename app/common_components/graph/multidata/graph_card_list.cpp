@@ -1,13 +1,17 @@
 #include "common_components/graph/multidata/graph_card_list.h"
 
 #include "common_components/graph/graph_metric_list/graph_variable_list.h"
+#include "common_components/graph/multidata/graph_with_control_buttons_controller.h"
+#include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/motion.h"
 
 #include <QGraphicsOpacityEffect>
-#include <QPointer>
 #include <QPropertyAnimation>
+#include <QVBoxLayout>
 
 namespace tavrolo::graph {
+
+namespace {
 
 GraphVariableListInputs cardListInputs(const GraphCardInputs &inputs)
 {
@@ -49,6 +53,56 @@ void fadeInCardContent(QWidget *content)
             target->setGraphicsEffect(nullptr);
     });
     animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+} // namespace
+
+CardVariableListSlot::CardVariableListSlot(GraphWithControlButtonsController &controller,
+                                           GraphCardActions &actions,
+                                           runtime::ServiceRegistry &registry)
+    : m_controller(controller)
+    , m_actions(actions)
+    , m_registry(registry)
+    , m_holder(new QWidget)
+{
+    auto *layout = new QVBoxLayout(m_holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+}
+
+GraphVariableList *CardVariableListSlot::list() const
+{
+    return qobject_cast<GraphVariableList *>(m_content.data());
+}
+
+void CardVariableListSlot::sync(bool animate)
+{
+    const bool expanded = m_controller.isVariableListExpanded.value();
+    if (GraphVariableList *shown = list(); expanded && m_shown && shown) {
+        shown->setInputs(cardListInputs(m_actions.inputs()));
+        return;
+    }
+    if (m_content && expanded == m_shown)
+        return;
+    m_shown = expanded;
+    if (expanded) {
+        setContent(makeCardVariableList(m_actions, m_registry), animate);
+        return;
+    }
+    auto *gap = new QWidget;
+    gap->setFixedHeight(8);
+    setContent(gap, animate);
+}
+
+void CardVariableListSlot::setContent(QWidget *content, bool animate)
+{
+    if (m_content) {
+        m_holder->layout()->removeWidget(m_content);
+        kit::discardWidget(m_content);
+    }
+    m_content = content;
+    m_holder->layout()->addWidget(content);
+    if (animate)
+        fadeInCardContent(content);
 }
 
 } // namespace tavrolo::graph

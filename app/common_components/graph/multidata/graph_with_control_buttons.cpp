@@ -84,6 +84,7 @@ DataGraphWithControlButtons::DataGraphWithControlButtons(
     , m_controller(std::move(controller))
     , m_actions(*m_controller, std::move(inputs), std::move(callbacks))
     , m_registry(registry)
+    , m_list(*m_controller, m_actions, registry)
 {
     auto *content = new QWidget;
     m_body = new QVBoxLayout(content);
@@ -111,10 +112,7 @@ DataGraphWithControlButtons::DataGraphWithControlButtons(
 
     m_metricsHeader = new QWidget;
     m_body->addWidget(m_metricsHeader);
-    m_listHolder = new QWidget;
-    auto *listLayout = new QVBoxLayout(m_listHolder);
-    listLayout->setContentsMargins(0, 0, 0, 0);
-    m_body->addWidget(m_listHolder);
+    m_body->addWidget(m_list.holder());
     m_body->addStretch(1);
 
     auto *outer = new QVBoxLayout(this);
@@ -178,7 +176,7 @@ void DataGraphWithControlButtons::setInputs(GraphCardInputs inputs)
 
 GraphVariableList *DataGraphWithControlButtons::variableList() const
 {
-    return qobject_cast<GraphVariableList *>(m_listContent.data());
+    return m_list.list();
 }
 
 void DataGraphWithControlButtons::sync()
@@ -200,7 +198,7 @@ void DataGraphWithControlButtons::sync()
     rebuildChips();
     syncChart();
     rebuildMetricsHeader();
-    syncList(false);
+    m_list.sync(false);
 }
 
 void DataGraphWithControlButtons::rebuildOptionsRow()
@@ -339,7 +337,7 @@ void DataGraphWithControlButtons::rebuildMetricsHeader()
                                   [this] {
                                       m_actions.addMetric();
                                       rebuildMetricsHeader();
-                                      syncList(true);
+                                      m_list.sync(true);
                                   }));
     row->addStretch(1);
     const bool expanded = m_controller->isVariableListExpanded.value();
@@ -349,45 +347,9 @@ void DataGraphWithControlButtons::rebuildMetricsHeader()
                                   [this] {
                                       m_controller->toggleVariableList();
                                       rebuildMetricsHeader();
-                                      syncList(true);
+                                      m_list.sync(true);
                                   }));
     m_metricsHeader = replaceIn(m_body, m_metricsHeader, header);
-}
-
-void DataGraphWithControlButtons::syncList(bool animate)
-{
-    const bool expanded = m_controller->isVariableListExpanded.value();
-    if (expanded && m_listShown) {
-        if (GraphVariableList *list = variableList()) {
-            list->setInputs(cardListInputs(m_actions.inputs()));
-        }
-        return;
-    }
-    if (expanded == m_listShown && m_listContent) {
-        return;
-    }
-    m_listShown = expanded;
-    if (!expanded) {
-        auto *gap = new QWidget;
-        gap->setFixedHeight(8);
-        setListContent(gap, animate);
-        return;
-    }
-    setListContent(makeCardVariableList(m_actions, m_registry), animate);
-}
-
-void DataGraphWithControlButtons::setListContent(QWidget *content, bool animate)
-{
-    if (m_listContent) {
-        m_listHolder->layout()->removeWidget(m_listContent);
-        kit::discardWidget(m_listContent);
-    }
-    m_listContent = content;
-    m_listHolder->layout()->addWidget(content);
-    // The list and the gap fade in over 300 ms where the other one stood.
-    if (animate) {
-        fadeInCardContent(content);
-    }
 }
 
 void DataGraphWithControlButtons::showMoreMenu()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common_components/graph/multidata/graph_card_actions.h"
+#include "common_components/graph/multidata/graph_card_list.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -91,14 +92,13 @@ private:
     void rebuildChips();
     void rebuildMetricsHeader();
     void syncChart();
-    void syncList(bool animate);
-    void setListContent(QWidget *content, bool animate);
     [[nodiscard]] QWidget *makeChartOrEmpty(QWidget *parent) const;
     [[nodiscard]] QWidget *makeFilterPopover();
 
     std::shared_ptr<GraphWithControlButtonsController> m_controller;
     GraphCardActions m_actions;
     runtime::ServiceRegistry &m_registry;
+    CardVariableListSlot m_list;
     QVBoxLayout *m_body;
     QWidget *m_wideCard = nullptr;
     DataGraphWithControlButtonsMobile *m_mobile = nullptr;
@@ -109,11 +109,8 @@ private:
     charts::MultiTypeGraphWidget *m_chart;
     charts::GraphEmptyState *m_empty;
     QWidget *m_metricsHeader = nullptr;
-    QWidget *m_listHolder;
-    QPointer<QWidget> m_listContent;
     QPointer<QWidget> m_popover;
     std::shared_ptr<kit::SurfaceOutcome> m_popoverOutcome;
-    bool m_listShown = false;
     bool m_builtCorrelations = false;
 };
 

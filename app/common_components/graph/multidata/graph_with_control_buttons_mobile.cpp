@@ -56,7 +56,7 @@ DataGraphWithControlButtonsMobile::DataGraphWithControlButtonsMobile(
     : QWidget(parent)
     , m_controller(std::move(controller))
     , m_actions(*m_controller, std::move(inputs), std::move(callbacks))
-    , m_registry(registry)
+    , m_list(*m_controller, m_actions, registry)
     , m_column(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("graphCardMobile"));
@@ -75,7 +75,7 @@ void DataGraphWithControlButtonsMobile::setInputs(GraphCardInputs inputs)
 
 GraphVariableList *DataGraphWithControlButtonsMobile::variableList() const
 {
-    return qobject_cast<GraphVariableList *>(m_listContent.data());
+    return m_list.list();
 }
 
 bool DataGraphWithControlButtonsMobile::tapRow(const QString &title)
@@ -283,30 +283,6 @@ QWidget *DataGraphWithControlButtonsMobile::makeMetricsHeader()
     return header;
 }
 
-void DataGraphWithControlButtonsMobile::syncList(bool animate)
-{
-    const bool expanded = m_controller->isVariableListExpanded.value();
-    if (expanded && m_listShown && variableList()) {
-        variableList()->setInputs(cardListInputs(m_actions.inputs()));
-        return;
-    }
-    if (m_listContent && expanded == m_listShown)
-        return;
-    m_listShown = expanded;
-    kit::discardWidget(m_listContent);
-    QWidget *content = nullptr;
-    if (expanded) {
-        content = makeCardVariableList(m_actions, m_registry);
-    } else {
-        content = new QWidget;
-        content->setFixedHeight(8);
-    }
-    m_listContent = content;
-    m_listHolder->layout()->addWidget(content);
-    if (animate)
-        fadeInCardContent(content);
-}
-
 void DataGraphWithControlButtonsMobile::rebuild()
 {
     QTimer::singleShot(0, this, [self = QPointer(this)] {
@@ -315,10 +291,9 @@ void DataGraphWithControlButtonsMobile::rebuild()
     });
     m_titles.clear();
     m_rowTaps.clear();
-    const bool wasShown = m_listShown;
+    const bool wasShown = m_list.isShown();
     // The metrics list is kept: its rows keep their state between builds.
-    if (m_listHolder)
-        m_column->removeWidget(m_listHolder);
+    m_column->removeWidget(m_list.holder());
     kit::deleteLayoutItems(m_column);
     const GraphCardInputs &inputs = m_actions.inputs();
     auto *chartBox = new QWidget;
@@ -350,14 +325,9 @@ void DataGraphWithControlButtonsMobile::rebuild()
     const qsizetype metricsStart = m_titles.size();
     auto *metrics = section(QStringLiteral("Metrics"), {makeMetricsHeader()}, metricsStart);
     m_column->addWidget(metrics);
-    if (!m_listHolder) {
-        m_listHolder = new QWidget;
-        auto *listLayout = new QVBoxLayout(m_listHolder);
-        listLayout->setContentsMargins(0, 0, 0, 0);
-    }
-    m_column->addWidget(m_listHolder);
+    m_column->addWidget(m_list.holder());
     m_column->addStretch(1);
-    syncList(wasShown != m_controller->isVariableListExpanded.value() && m_listContent);
+    m_list.sync(wasShown != m_controller->isVariableListExpanded.value() && m_list.hasContent());
 }
 
 void DataGraphWithControlButtonsMobile::showFilterSheet()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common_components/graph/multidata/graph_card_actions.h"
+#include "common_components/graph/multidata/graph_card_list.h"
 #include "tavrolo_ui_library/kit/deferred_run.h"
 #include "tavrolo_ui_library/kit/icons.h"
 
@@ -57,7 +58,6 @@ private:
     void scheduleRebuild() { m_rebuild.request(); }
 
     void rebuild();
-    void syncList(bool animate);
     [[nodiscard]] QWidget *makeChartArea(QWidget *parent) const;
     [[nodiscard]] QWidget *makeGraphSettings();
     [[nodiscard]] QWidget *makeDisplayOptions();
@@ -74,11 +74,8 @@ private:
 
     std::shared_ptr<GraphWithControlButtonsController> m_controller;
     GraphCardActions m_actions;
-    runtime::ServiceRegistry &m_registry;
+    CardVariableListSlot m_list;
     QVBoxLayout *m_column;
-    QWidget *m_listHolder = nullptr;
-    QPointer<QWidget> m_listContent;
-    bool m_listShown = false;
     kit::DeferredRun m_rebuild{this, [this] { rebuild(); }};
     QStringList m_titles;
     std::map<QString, std::function<void()>> m_rowTaps;
