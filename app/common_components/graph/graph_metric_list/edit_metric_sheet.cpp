@@ -46,15 +46,6 @@ namespace {
 
 constexpr kit::Icon clockIcon{0xE087};
 
-QWidget *sheetPadded(QWidget *content, QMargins margins = {16, 10, 16, 10})
-{
-    auto *row = new QWidget;
-    auto *layout = new QVBoxLayout(row);
-    layout->setContentsMargins(margins);
-    layout->addWidget(content);
-    return row;
-}
-
 /// A section row that asks for no width of its own: a collapsible section is as wide as its
 /// widest row wants, and the sheet's rows take the sheet's width instead.
 class SheetWidthRow final : public QWidget
@@ -419,7 +410,7 @@ std::vector<QWidget *> EditMetricSheet::makeAdvancedRows()
              .itemLabel = sheet_texts::xAxisSideValue,
              .look = {.placeholder = {}, .label = sheet_texts::xAxisSide()}});
         side->setObjectName(QStringLiteral("metricSheetXAxisSide"));
-        rows.push_back(sheetPadded(side));
+        rows.push_back(paddedSheetRow(side));
         m_labels << sheet_texts::xAxisSide();
     }
     if (fields.showValues) {
@@ -432,7 +423,7 @@ std::vector<QWidget *> EditMetricSheet::makeAdvancedRows()
         choice.value = series.valueLabelMode;
         auto *values = outlinedDropdown<GraphValueLabelMode>(std::move(choice));
         values->setObjectName(QStringLiteral("metricSheetShowValues"));
-        rows.push_back(sheetPadded(values));
+        rows.push_back(paddedSheetRow(values));
         m_labels << QStringLiteral("Show values");
     }
     return rows;
@@ -465,7 +456,6 @@ std::vector<QWidget *> EditMetricSheet::makeTrendRows()
 std::vector<QWidget *> EditMetricSheet::makeMetricSpecificRows()
 {
     const auto &series = m_inputs.series;
-    const kit::AppTheme &app = kit::ThemeService::current().app;
     const QPointer<EditMetricSheet> self(this);
     auto setFilters = [self](std::vector<TavroloFilter> filters) {
         if (self)
@@ -473,36 +463,22 @@ std::vector<QWidget *> EditMetricSheet::makeMetricSpecificRows()
     };
     std::vector<QWidget *> rows;
 
-    auto *filters = new QWidget;
-    auto *filterColumn = new QVBoxLayout(filters);
-    filterColumn->setContentsMargins(16, 10, 16, 10);
-    filterColumn->setSpacing(8);
-    auto *line = new QHBoxLayout;
-    line->addWidget(
-        kit::makeStyledLabel(
-            QStringLiteral("Metric specific filters"), app.text.labelLarge, filters, true),
-        1);
     auto *useGlobal =
         new kit::TavroloTextButton(QStringLiteral("Use Global Filters"), {.onPressed = [self] {
                                        if (self)
                                            self->useGlobalFilters();
                                    }});
     useGlobal->setObjectName(QStringLiteral("useGlobalFilters"));
-    line->addWidget(useGlobal);
-    filterColumn->addLayout(line);
     auto *input = new filter_editor::FilterInput(
         series.filters, [setFilters](const std::vector<TavroloFilter> &next) { setFilters(next); });
     input->setObjectName(QStringLiteral("metricSheetFilterInput"));
-    filterColumn->addWidget(input);
-    rows.push_back(filters);
+    rows.push_back(
+        makeTitledSheetBlock(QStringLiteral("Metric specific filters"), useGlobal, input));
     m_labels << QStringLiteral("Metric specific filters");
 
     if (!series.timeRange) {
-        const QColor clock = kit::ThemeService::current().brightness() == kit::Brightness::Dark
-                                 ? QColor(0x8E, 0x8E, 0x93)
-                                 : QColor(0x6D, 0x6D, 0x70);
-        auto *row =
-            new TapRow(clockIcon, clock, QStringLiteral("Use metric specific time"), [self] {
+        auto *row = new TapRow(
+            clockIcon, settingsRowIconGrey(), QStringLiteral("Use metric specific time"), [self] {
                 if (self)
                     self->useOwnTimeRange();
             });
@@ -531,7 +507,7 @@ std::vector<QWidget *> EditMetricSheet::makeMetricSpecificRows()
         chips->setObjectName(QStringLiteral("metricSheetFilterChips"));
         SeriesChipState state;
         syncSeriesFilterChips(chips, state, series.filters, setFilters);
-        rows.push_back(sheetPadded(chips));
+        rows.push_back(paddedSheetRow(chips));
     }
     return rows;
 }

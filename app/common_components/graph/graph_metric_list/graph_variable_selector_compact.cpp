@@ -38,12 +38,6 @@ QColor dividerAt30()
     return color;
 }
 
-QColor settingsIconGrey()
-{
-    return kit::ThemeService::current().brightness() == kit::Brightness::Dark ? QColor(0xFF8E8E93)
-                                                                              : QColor(0xFF6D6D70);
-}
-
 /// A settings row: the control with the row's padding.
 QWidget *padded(QWidget *control)
 {
@@ -83,7 +77,7 @@ protected:
                        kit::Icon{m_glyph},
                        QRectF(12, (height() - 20) / 2.0, 20, 20),
                        20,
-                       settingsIconGrey());
+                       settingsRowIconGrey());
     }
 
 private:

@@ -311,11 +311,16 @@ void syncSeriesFilterChips(filter_editor::FilterChipFlow *flow,
     state.made = true;
 }
 
-QWidget *makeOwnTimeRangeBlock(const QString &title,
-                               const QString &clearTooltip,
-                               const widget_spec::TavroloTimeRange &range,
-                               std::function<void()> onClear,
-                               std::function<void(const widget_spec::TavroloTimeRange &)> onPicked)
+QWidget *paddedSheetRow(QWidget *content)
+{
+    auto *row = new QWidget;
+    auto *layout = new QVBoxLayout(row);
+    layout->setContentsMargins(16, 10, 16, 10);
+    layout->addWidget(content);
+    return row;
+}
+
+QWidget *makeTitledSheetBlock(const QString &title, QWidget *trailing, QWidget *body)
 {
     auto *block = new QWidget;
     auto *column = new QVBoxLayout(block);
@@ -325,19 +330,32 @@ QWidget *makeOwnTimeRangeBlock(const QString &title,
     header->addWidget(
         kit::makeStyledLabel(title, kit::ThemeService::current().app.text.labelLarge, block, true),
         1);
+    header->addWidget(trailing);
+    column->addLayout(header);
+    column->addWidget(body);
+    return block;
+}
+
+QColor settingsRowIconGrey()
+{
+    return kit::ThemeService::current().brightness() == kit::Brightness::Dark ? QColor(0xFF8E8E93)
+                                                                              : QColor(0xFF6D6D70);
+}
+
+QWidget *makeOwnTimeRangeBlock(const QString &title,
+                               const QString &clearTooltip,
+                               const widget_spec::TavroloTimeRange &range,
+                               std::function<void()> onClear,
+                               std::function<void(const widget_spec::TavroloTimeRange &)> onPicked)
+{
     auto *clear = new kit::TavroloIconButton(
         kit::icons::close,
         kit::IconButtonFrame::Borderless,
-        {.onPressed = std::move(onClear), .tooltip = clearTooltip, .iconSize = 16},
-        block);
+        {.onPressed = std::move(onClear), .tooltip = clearTooltip, .iconSize = 16});
     clear->setObjectName(QStringLiteral("clearOwnTimeRange"));
-    header->addWidget(clear);
-    column->addLayout(header);
-    auto *picker =
-        new kit::TavroloWidgetTimeRangePickerWithSettings(range, std::move(onPicked), block);
+    auto *picker = new kit::TavroloWidgetTimeRangePickerWithSettings(range, std::move(onPicked));
     picker->setObjectName(QStringLiteral("ownTimeRangePicker"));
-    column->addWidget(picker);
-    return block;
+    return makeTitledSheetBlock(title, clear, picker);
 }
 
 kit::DropdownDecoration seriesDropdownOutline()

@@ -136,6 +136,16 @@ void openSeriesColorDialog(QWidget *context,
     const std::vector<widget_spec::TavroloFilter> &filters,
     const std::function<void(std::vector<widget_spec::TavroloFilter>)> &onChanged);
 
+/// A row of the edit sheet: the content with the sheet's padding, 16 by 10 pixels.
+[[nodiscard]] QWidget *paddedSheetRow(QWidget *content);
+
+/// A block of the edit sheet: the title with `trailing` at its right, 8 pixels below it
+/// `body`, with the sheet's padding.
+[[nodiscard]] QWidget *makeTitledSheetBlock(const QString &title, QWidget *trailing, QWidget *body);
+
+/// The grey of the icons in front of the settings rows, for the theme's brightness.
+[[nodiscard]] QColor settingsRowIconGrey();
+
 /// An own time range: the title with a clear button at its right, 8 pixels below it the
 /// picker over the range; each range picked goes to `onPicked`.
 [[nodiscard]] QWidget *

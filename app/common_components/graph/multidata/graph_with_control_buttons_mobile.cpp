@@ -129,21 +129,14 @@ QWidget *DataGraphWithControlButtonsMobile::makeGraphSettings()
          .look = {.placeholder = QStringLiteral("x-axis-type"),
                   .label = QStringLiteral("X-axis-type")}});
     axis->setObjectName(QStringLiteral("graphCardMobileXAxis"));
-    auto pad = [](QWidget *content) {
-        auto *row = new QWidget;
-        auto *layout = new QVBoxLayout(row);
-        layout->setContentsMargins(16, 10, 16, 10);
-        layout->addWidget(content);
-        return row;
-    };
-    rows.push_back(pad(axis));
+    rows.push_back(paddedSheetRow(axis));
     m_titles << QStringLiteral("X-axis-type");
     if (m_actions.showsCategorySelector()) {
         auto *category = cardCategoryDropdown(
             m_actions,
             {.placeholder = QStringLiteral("Category"), .label = QStringLiteral("Category")});
         category->setObjectName(QStringLiteral("graphCardMobileCategory"));
-        rows.push_back(pad(category));
+        rows.push_back(paddedSheetRow(category));
         m_titles << QStringLiteral("Category");
     }
     return section(QStringLiteral("Graph Settings"), std::move(rows), titlesStart);
