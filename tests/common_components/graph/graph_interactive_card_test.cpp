@@ -54,6 +54,14 @@ chart_core::TavroloVariableWithData withRows(const TavroloVariable &series, doub
     return data;
 }
 
+/// The graph's own range over the three weeks withRows fills.
+widget_spec::TavroloTimeRange rowsTimeRange()
+{
+    return {.start = common::DateTime::fromQDateTime(QDateTime(QDate(2024, 6, 3), QTime(0, 0))),
+            .end = common::DateTime::fromQDateTime(QDateTime(QDate(2024, 6, 23), QTime(23, 0))),
+            .type = widget_spec::TavroloTimeRangeQuickSelection::Custom};
+}
+
 /// Plays the metrics page: stores each change, records the calls and builds the card again.
 struct FakeOwner
 {
@@ -401,10 +409,7 @@ TEST_F(InteractiveCardTest, TheCardInLightAndDark)
                           .comparison = widget_spec::QuerableItemFilterComparison::Equal,
                           .values = {"running", "cycling"},
                           .id = "f1"}};
-        config.timeRange = widget_spec::TavroloTimeRange{
-            .start = common::DateTime::fromQDateTime(QDateTime(QDate(2024, 6, 3), QTime(0, 0))),
-            .end = common::DateTime::fromQDateTime(QDateTime(QDate(2024, 6, 23), QTime(23, 0))),
-            .type = widget_spec::TavroloTimeRangeQuickSelection::Custom};
+        config.timeRange = rowsTimeRange();
         m_owner.data = {withRows(config.metrics[0], 70), withRows(config.metrics[1], 48)};
         m_owner.data[0].variable = config.metrics[0];
         m_owner.data[1].variable = config.metrics[1];
@@ -532,10 +537,7 @@ TEST_F(InteractiveCardMobileTest, RemoveGraphRemovesAtOnceAndRowsReachTheOwner)
 TEST_F(InteractiveCardMobileTest, OwnTimeRangeBlockClearsAndReportsOnlyWithACallback)
 {
     GraphConfiguration config = twoSeries(XAxisType::Date);
-    config.timeRange = widget_spec::TavroloTimeRange{
-        .start = common::DateTime::fromQDateTime(QDateTime(QDate(2024, 6, 3), QTime(0, 0))),
-        .end = common::DateTime::fromQDateTime(QDateTime(QDate(2024, 6, 23), QTime(23, 0))),
-        .type = widget_spec::TavroloTimeRangeQuickSelection::Custom};
+    config.timeRange = rowsTimeRange();
     DataGraphWithControlButtonsMobile &card = buildNarrow(config);
     EXPECT_TRUE(card.shownTitles().contains("Graph-specific time range"));
     auto *clear = card.findChild<QAbstractButton *>("clearOwnTimeRange");
@@ -575,10 +577,7 @@ TEST_F(InteractiveCardMobileTest, TheNarrowCardInLightAndDark)
                           .comparison = widget_spec::QuerableItemFilterComparison::Equal,
                           .values = {"running"},
                           .id = "f1"}};
-        config.timeRange = widget_spec::TavroloTimeRange{
-            .start = common::DateTime::fromQDateTime(QDateTime(QDate(2024, 6, 3), QTime(0, 0))),
-            .end = common::DateTime::fromQDateTime(QDateTime(QDate(2024, 6, 23), QTime(23, 0))),
-            .type = widget_spec::TavroloTimeRangeQuickSelection::Custom};
+        config.timeRange = rowsTimeRange();
         m_owner.data = {withRows(config.metrics[0], 70), withRows(config.metrics[1], 48)};
         DataGraphWithControlButtonsMobile &card = buildNarrow(config, 2400);
         tavrolo::testing::runFor(700);
