@@ -32,17 +32,6 @@ namespace {
 
 constexpr int kDropdownWidth = 120;
 
-kit::TavroloIconButton *
-iconButton(char16_t glyph, const QString &tooltip, std::function<void()> onPressed, QWidget *parent)
-{
-    auto *button =
-        new kit::TavroloIconButton(kit::Icon{glyph},
-                                   kit::IconButtonFrame::Borderless,
-                                   {.onPressed = std::move(onPressed), .tooltip = tooltip},
-                                   parent);
-    return button;
-}
-
 /// Lines a control without a caption up with the captioned dropdowns beside it.
 QWidget *belowCaption(QWidget *control, QWidget *parent)
 {
@@ -119,18 +108,19 @@ void GraphDataSelector::buildDesktop()
     auto *moveRow = new QHBoxLayout(moves);
     moveRow->setContentsMargins(0, 0, 0, 0);
     moveRow->setSpacing(0);
-    moveRow->addWidget(iconButton(series_icons::moveUp,
-                                  QStringLiteral("Move up"),
-                                  callbackPress(&GraphDataSelectorCallbacks::onMoveUp),
-                                  moves));
-    moveRow->addWidget(iconButton(series_icons::moveDown,
-                                  QStringLiteral("Move down"),
-                                  callbackPress(&GraphDataSelectorCallbacks::onMoveDown),
-                                  moves));
-    moveRow->addWidget(iconButton(series_icons::copy,
-                                  QStringLiteral("Copy metric"),
-                                  seriesCallbackPress(&GraphDataSelectorCallbacks::onDuplicate),
-                                  moves));
+    moveRow->addWidget(seriesIconButton(series_icons::moveUp,
+                                        QStringLiteral("Move up"),
+                                        callbackPress(&GraphDataSelectorCallbacks::onMoveUp),
+                                        moves));
+    moveRow->addWidget(seriesIconButton(series_icons::moveDown,
+                                        QStringLiteral("Move down"),
+                                        callbackPress(&GraphDataSelectorCallbacks::onMoveDown),
+                                        moves));
+    moveRow->addWidget(
+        seriesIconButton(series_icons::copy,
+                         QStringLiteral("Copy metric"),
+                         seriesCallbackPress(&GraphDataSelectorCallbacks::onDuplicate),
+                         moves));
     auto *remove = new kit::TavroloIconButton(
         kit::icons::trash,
         kit::IconButtonFrame::Borderless,
@@ -185,10 +175,10 @@ void GraphDataSelector::buildDesktop()
         if (self)
             self->toggleDetails();
     };
-    d.showMore = iconButton(
+    d.showMore = seriesIconButton(
         kit::icons::chevronDown.codePoint, QStringLiteral("Show more"), toggle, d.primary);
-    d.showLess =
-        iconButton(kit::icons::chevronUp.codePoint, QStringLiteral("Show less"), toggle, d.primary);
+    d.showLess = seriesIconButton(
+        kit::icons::chevronUp.codePoint, QStringLiteral("Show less"), toggle, d.primary);
     d.showMore->setObjectName(QStringLiteral("showMore"));
     d.showLess->setObjectName(QStringLiteral("showLess"));
     auto *toggles = new QWidget(d.primary);
@@ -282,22 +272,22 @@ void GraphDataSelector::buildDesktop()
         if (self)
             self->toggleFilterPopover();
     };
-    d.setTimeRange = iconButton(series_icons::calendar,
-                                QStringLiteral("Set metric-specific time range"),
-                                timeRange,
-                                dataButtons);
-    d.clearTimeRange = iconButton(series_icons::calendar,
-                                  QStringLiteral("Clear metric-specific time range"),
-                                  timeRange,
-                                  dataButtons);
+    d.setTimeRange = seriesIconButton(series_icons::calendar,
+                                      QStringLiteral("Set metric-specific time range"),
+                                      timeRange,
+                                      dataButtons);
+    d.clearTimeRange = seriesIconButton(series_icons::calendar,
+                                        QStringLiteral("Clear metric-specific time range"),
+                                        timeRange,
+                                        dataButtons);
     d.setTimeRange->setObjectName(QStringLiteral("setOwnTimeRange"));
     d.clearTimeRange->setObjectName(QStringLiteral("clearOwnTimeRange"));
-    d.addFilters = iconButton(
+    d.addFilters = seriesIconButton(
         series_icons::filter, QStringLiteral("Add metric specific filters"), filters, dataButtons);
-    d.activeFilters = iconButton(series_icons::filter,
-                                 QStringLiteral("Metric specific filters active"),
-                                 filters,
-                                 dataButtons);
+    d.activeFilters = seriesIconButton(series_icons::filter,
+                                       QStringLiteral("Metric specific filters active"),
+                                       filters,
+                                       dataButtons);
     d.addFilters->setObjectName(QStringLiteral("addOwnFilters"));
     d.activeFilters->setObjectName(QStringLiteral("ownFiltersActive"));
     for (auto *button : {d.setTimeRange, d.clearTimeRange, d.addFilters, d.activeFilters})

@@ -146,18 +146,14 @@ void GraphVariableSelectorCompact::buildHeader()
     row->addWidget(m_position);
     row->addSpacing(8);
     const QPointer<GraphVariableSelectorCompact> self(this);
-    auto button = [header](char16_t glyph, const QString &tip, std::function<void()> onPressed) {
-        return new kit::TavroloIconButton(kit::Icon{glyph},
-                                          kit::IconButtonFrame::Borderless,
-                                          {.onPressed = std::move(onPressed), .tooltip = tip},
-                                          header);
-    };
-    row->addWidget(button(series_icons::moveUp,
-                          QStringLiteral("Move up"),
-                          callbackPress(&GraphDataSelectorCallbacks::onMoveUp)));
-    row->addWidget(button(series_icons::moveDown,
-                          QStringLiteral("Move down"),
-                          callbackPress(&GraphDataSelectorCallbacks::onMoveDown)));
+    row->addWidget(seriesIconButton(series_icons::moveUp,
+                                    QStringLiteral("Move up"),
+                                    callbackPress(&GraphDataSelectorCallbacks::onMoveUp),
+                                    header));
+    row->addWidget(seriesIconButton(series_icons::moveDown,
+                                    QStringLiteral("Move down"),
+                                    callbackPress(&GraphDataSelectorCallbacks::onMoveDown),
+                                    header));
     row->addSpacing(8);
     m_title = kit::makeStyledLabel({}, text.bodyMedium, header, true);
     m_title->setObjectName(QStringLiteral("compactTitle"));
@@ -173,19 +169,23 @@ void GraphVariableSelectorCompact::buildHeader()
     row->addSpacing(8);
     row->addWidget(m_swatch);
     row->addSpacing(8);
-    row->addWidget(button(series_icons::copy,
-                          QStringLiteral("Copy metric"),
-                          seriesCallbackPress(&GraphDataSelectorCallbacks::onDuplicate)));
-    row->addWidget(button(kit::icons::trash.codePoint,
-                          QStringLiteral("Remove metric"),
-                          seriesCallbackPress(&GraphDataSelectorCallbacks::onRemove)));
+    row->addWidget(seriesIconButton(series_icons::copy,
+                                    QStringLiteral("Copy metric"),
+                                    seriesCallbackPress(&GraphDataSelectorCallbacks::onDuplicate),
+                                    header));
+    row->addWidget(seriesIconButton(kit::icons::trash.codePoint,
+                                    QStringLiteral("Remove metric"),
+                                    seriesCallbackPress(&GraphDataSelectorCallbacks::onRemove),
+                                    header));
     row->addSpacing(8);
     auto toggle = [self] {
         if (self)
             self->toggleCollapsed();
     };
-    m_expand = button(kit::icons::chevronDown.codePoint, QStringLiteral("Expand"), toggle);
-    m_collapse = button(kit::icons::chevronUp.codePoint, QStringLiteral("Collapse"), toggle);
+    m_expand = seriesIconButton(
+        kit::icons::chevronDown.codePoint, QStringLiteral("Expand"), toggle, header);
+    m_collapse = seriesIconButton(
+        kit::icons::chevronUp.codePoint, QStringLiteral("Collapse"), toggle, header);
     m_expand->setObjectName(QStringLiteral("expandCard"));
     m_collapse->setObjectName(QStringLiteral("collapseCard"));
     row->addWidget(m_expand);

@@ -311,6 +311,17 @@ void syncSeriesFilterChips(filter_editor::FilterChipFlow *flow,
     state.made = true;
 }
 
+kit::TavroloIconButton *seriesIconButton(char16_t glyph,
+                                         const QString &tooltip,
+                                         std::function<void()> onPressed,
+                                         QWidget *parent)
+{
+    return new kit::TavroloIconButton(kit::Icon{glyph},
+                                      kit::IconButtonFrame::Borderless,
+                                      {.onPressed = std::move(onPressed), .tooltip = tooltip},
+                                      parent);
+}
+
 QWidget *paddedSheetRow(QWidget *content)
 {
     auto *row = new QWidget;

@@ -23,7 +23,8 @@ class QuerableMetricsDropdown2;
 
 namespace tavrolo::kit {
 class TavroloCheckbox;
-}
+class TavroloIconButton;
+} // namespace tavrolo::kit
 
 namespace tavrolo::graph {
 
@@ -135,6 +136,12 @@ void openSeriesColorDialog(QWidget *context,
 [[nodiscard]] std::vector<QWidget *> makeSeriesFilterChips(
     const std::vector<widget_spec::TavroloFilter> &filters,
     const std::function<void(std::vector<widget_spec::TavroloFilter>)> &onChanged);
+
+/// A borderless icon button of a series row (desktop row or compact card) with its tooltip.
+[[nodiscard]] kit::TavroloIconButton *seriesIconButton(char16_t glyph,
+                                                       const QString &tooltip,
+                                                       std::function<void()> onPressed,
+                                                       QWidget *parent);
 
 /// A row of the edit sheet: the content with the sheet's padding, 16 by 10 pixels.
 [[nodiscard]] QWidget *paddedSheetRow(QWidget *content);
