@@ -108,14 +108,7 @@ void GraphDataSelector::buildDesktop()
     auto *moveRow = new QHBoxLayout(moves);
     moveRow->setContentsMargins(0, 0, 0, 0);
     moveRow->setSpacing(0);
-    moveRow->addWidget(seriesIconButton(series_icons::moveUp,
-                                        QStringLiteral("Move up"),
-                                        callbackPress(&GraphDataSelectorCallbacks::onMoveUp),
-                                        moves));
-    moveRow->addWidget(seriesIconButton(series_icons::moveDown,
-                                        QStringLiteral("Move down"),
-                                        callbackPress(&GraphDataSelectorCallbacks::onMoveDown),
-                                        moves));
+    addMoveButtons(moveRow, moves);
     moveRow->addWidget(
         seriesIconButton(series_icons::copy,
                          QStringLiteral("Copy metric"),

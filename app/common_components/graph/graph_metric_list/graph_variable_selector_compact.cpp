@@ -146,14 +146,7 @@ void GraphVariableSelectorCompact::buildHeader()
     row->addWidget(m_position);
     row->addSpacing(8);
     const QPointer<GraphVariableSelectorCompact> self(this);
-    row->addWidget(seriesIconButton(series_icons::moveUp,
-                                    QStringLiteral("Move up"),
-                                    callbackPress(&GraphDataSelectorCallbacks::onMoveUp),
-                                    header));
-    row->addWidget(seriesIconButton(series_icons::moveDown,
-                                    QStringLiteral("Move down"),
-                                    callbackPress(&GraphDataSelectorCallbacks::onMoveDown),
-                                    header));
+    addMoveButtons(row, header);
     row->addSpacing(8);
     m_title = kit::makeStyledLabel({}, text.bodyMedium, header, true);
     m_title->setObjectName(QStringLiteral("compactTitle"));

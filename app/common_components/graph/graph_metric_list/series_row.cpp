@@ -2,6 +2,7 @@
 
 #include "common_components/graph/graph_metric_list/series_controls.h"
 
+#include <QHBoxLayout>
 #include <QPointer>
 
 namespace tavrolo::graph {
@@ -77,6 +78,18 @@ std::function<void()> SeriesRow::seriesCallbackPress(
         if (const auto run = self->m_callbacks.*callback)
             run(self->m_inputs.variable);
     };
+}
+
+void SeriesRow::addMoveButtons(QHBoxLayout *row, QWidget *parent)
+{
+    row->addWidget(seriesIconButton(series_icons::moveUp,
+                                    QStringLiteral("Move up"),
+                                    callbackPress(&GraphDataSelectorCallbacks::onMoveUp),
+                                    parent));
+    row->addWidget(seriesIconButton(series_icons::moveDown,
+                                    QStringLiteral("Move down"),
+                                    callbackPress(&GraphDataSelectorCallbacks::onMoveDown),
+                                    parent));
 }
 
 void SeriesRow::startOwnTimeRange()

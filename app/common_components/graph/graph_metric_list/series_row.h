@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+class QHBoxLayout;
+
 namespace tavrolo::runtime {
 class ServiceRegistry;
 }
@@ -55,6 +57,8 @@ protected:
     /// A press that runs the callback with the row's series while the row lives.
     [[nodiscard]] std::function<void()> seriesCallbackPress(
         std::function<void(const TavroloVariable &)> GraphDataSelectorCallbacks::*callback);
+    /// "Move up" and "Move down" into the row, made as children of the parent.
+    void addMoveButtons(QHBoxLayout *row, QWidget *parent);
     /// Gives the series its own time range, started from the global one.
     void startOwnTimeRange();
     /// The swatch showing the series' colour; none while the row shows no swatch.
