@@ -2,10 +2,10 @@
 
 #include "common/json_member.h"
 #include "data/database/tavrolo_database.h"
+#include "features/integrations/polar/internal/polar_failure_texts.h"
 #include "features/integrations/polar/internal/polar_json.h"
 #include "features/integrations/polar/internal/polar_record_saving.h"
 #include "features/integrations/polar/polar_errors.h"
-#include "features/training/backend_error/api_error.h"
 #include "logging/log_manager.h"
 #include "runtime/tasks.h"
 
@@ -145,8 +145,7 @@ QString describe(const std::exception_ptr &failure)
     try {
         std::rethrow_exception(failure);
     } catch (const PolarRequestError &request) {
-        return QString::fromStdString(
-            backend_error::parseApiError(request.error.response).toJson().dump());
+        return internal::apiErrorDetail(request.error.response);
     } catch (...) {
         return runtime::errorMessage(failure);
     }
@@ -358,10 +357,8 @@ fetchPolarCardioLoadForRange(PolarBackend backend, common::DateTime from, common
     try {
         std::rethrow_exception(failure);
     } catch (const PolarRequestError &request) {
-        const backend_error::ApiError parsed = backend_error::parseApiError(request.error.response);
-        logging::getLogger().error(kCardioFailure, QString::fromStdString(parsed.toJson().dump()));
-        co_return common::Failure<QString>{backend_error::getUserFriendlyMessage(
-            parsed.errorCode, QString::fromUtf16(kPolarDisplayName))};
+        co_return common::Failure<QString>{
+            internal::loggedFetchFailureText(request, kCardioFailure)};
     }
 }
 
