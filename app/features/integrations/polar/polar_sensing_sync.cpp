@@ -9,6 +9,7 @@
 #include "logging/log_manager.h"
 #include "runtime/tasks.h"
 
+#include <array>
 #include <chrono>
 #include <map>
 #include <string>
@@ -24,11 +25,6 @@ using internal::optionalInteger;
 using internal::optionalReal;
 using internal::optionalText;
 
-const QString kBodyTemperaturePath =
-    QStringLiteral("/api/polar/proxy/v3/users/biosensing/bodytemperature");
-const QString kSkinTemperaturePath =
-    QStringLiteral("/api/polar/proxy/v3/users/biosensing/skintemperature");
-const QString kSpo2Path = QStringLiteral("/api/polar/proxy/v3/users/biosensing/spo2");
 const QString kCardioLoadPath = QStringLiteral("/api/polar/proxy/v3/users/cardio-load/date");
 const QString kCardioFailure = QStringLiteral("Failed to fetch Polar cardio load data");
 constexpr auto kDay = std::chrono::hours(24);
@@ -139,6 +135,26 @@ void foldSpo2(SensingRecords &records, const Json &body)
         records.add(key, std::move(record));
     }
 }
+
+/// One biosensing list: where it is fetched, how it folds into the records and what its
+/// failure logs.
+struct SensingList
+{
+    const char *path;
+    void (*fold)(SensingRecords &, const Json &);
+    const char *failureText;
+};
+
+// Fetched in this order: a later list joins the record an earlier one made for the same key.
+constexpr std::array<SensingList, 3> kSensingLists{{
+    {"/api/polar/proxy/v3/users/biosensing/bodytemperature",
+     &foldBodyTemperature,
+     "Error fetching body temperature data"},
+    {"/api/polar/proxy/v3/users/biosensing/skintemperature",
+     &foldSkinTemperature,
+     "Error fetching skin temperature data"},
+    {"/api/polar/proxy/v3/users/biosensing/spo2", &foldSpo2, "Error fetching SPO2 data"},
+}};
 
 QString describe(const std::exception_ptr &failure)
 {
@@ -278,21 +294,14 @@ database::PolarCardioLoadEntity polarCardioLoadRow(const Json &day,
 QCoro::Task<PolarFetch> fetchPolarSensingData(PolarBackend backend)
 {
     const auto records = std::make_shared<SensingRecords>();
-    auto body = foldList(backend,
-                         kBodyTemperaturePath,
-                         &foldBodyTemperature,
-                         QStringLiteral("Error fetching body temperature data"),
-                         records);
-    co_await std::move(body);
-    auto skin = foldList(backend,
-                         kSkinTemperaturePath,
-                         &foldSkinTemperature,
-                         QStringLiteral("Error fetching skin temperature data"),
-                         records);
-    co_await std::move(skin);
-    auto spo2 = foldList(
-        backend, kSpo2Path, &foldSpo2, QStringLiteral("Error fetching SPO2 data"), records);
-    co_await std::move(spo2);
+    for (const SensingList &list : kSensingLists) {
+        auto folding = foldList(backend,
+                                QString::fromLatin1(list.path),
+                                list.fold,
+                                QString::fromLatin1(list.failureText),
+                                records);
+        co_await std::move(folding);
+    }
     co_return common::Success<std::vector<Json>>{records->take()};
 }
 
