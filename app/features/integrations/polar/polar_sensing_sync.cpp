@@ -322,18 +322,13 @@ PolarSensingStep syncPolarSensingForRange(PolarBackend backend, SavePolarSensing
 {
     return [backend = std::move(backend),
             save = std::move(save)](DateTime, DateTime) -> QCoro::Task<PolarStepCount> {
-        const PolarBackend polar = backend;
-        const SavePolarSensing saveRecord = save;
-        auto fetch = fetchPolarSensingData(polar);
-        PolarFetch fetched = co_await std::move(fetch);
         // One bad record must not fail every later sync: sensing is fetched whole.
-        auto storing = internal::storeFetchedRecords(
-            polar,
-            std::move(fetched),
+        return internal::storeFetchedRecords(
+            backend,
+            fetchPolarSensingData(backend),
             QStringLiteral("Failed to fetch Polar sensing data "),
-            saveRecord,
+            save,
             {.failureLog = QStringLiteral("Failed to save Polar sensing data")});
-        co_return co_await std::move(storing);
     };
 }
 

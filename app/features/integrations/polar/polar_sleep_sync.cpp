@@ -351,19 +351,13 @@ PolarSleepStep syncPolarSleepForRange(PolarBackend backend, SavePolarSleep save)
                DateTime start,
                DateTime end,
                integrations::DeviceService devices) -> QCoro::Task<PolarStepCount> {
-        // Copies: the step object may be gone when the coroutine resumes.
-        const PolarBackend polar = backend;
-        const SavePolarSleep saveNightOf = save;
-        auto fetch = fetchPolarSleepForRange(polar, start, end);
-        PolarFetch fetched = co_await std::move(fetch);
-        auto storing = internal::storeFetchedRecords(
-            polar,
-            std::move(fetched),
+        return internal::storeFetchedRecords(
+            backend,
+            fetchPolarSleepForRange(backend, start, end),
             QStringLiteral("Failed to fetch Polar sleep data: "),
-            internal::storingWithDevices(saveNightOf, devices),
+            internal::storingWithDevices(save, std::move(devices)),
             {.failureLog = QStringLiteral("Failed to save polar sleep"),
              .failureEndsCancelledRun = true});
-        co_return co_await std::move(storing);
     };
 }
 
