@@ -111,25 +111,13 @@ TEST(SettingsModelTest, OneBadKeyReadsAsItsOwnDefaultAndTheOthersKeepTheirs)
         std::function<bool(const SettingsModel &)> holds;
     };
 
+    const auto defaultStorage = [](const SettingsModel &m) {
+        return m.storageLocation() == StorageLocation::defaultLocation;
+    };
     const Case cases[] = {
-        {"empty storage location",
-         {{"storageLocation", ""}},
-         1,
-         [](const SettingsModel &m) {
-             return m.storageLocation() == StorageLocation::defaultLocation;
-         }},
-        {"unknown storage location",
-         {{"storageLocation", "moon"}},
-         1,
-         [](const SettingsModel &m) {
-             return m.storageLocation() == StorageLocation::defaultLocation;
-         }},
-        {"storage location as a number",
-         {{"storageLocation", 1}},
-         1,
-         [](const SettingsModel &m) {
-             return m.storageLocation() == StorageLocation::defaultLocation;
-         }},
+        {"empty storage location", {{"storageLocation", ""}}, 1, defaultStorage},
+        {"unknown storage location", {{"storageLocation", "moon"}}, 1, defaultStorage},
+        {"storage location as a number", {{"storageLocation", 1}}, 1, defaultStorage},
         {"unknown frequency",
          {{"backupFrequency", "weekly"}},
          1,

@@ -1,6 +1,6 @@
 #include "features/integrations/polar/polar_errors.h"
 
-#include "features/integrations/polar/polar_backend.h"
+#include "features/integrations/polar/internal/polar_failure_texts.h"
 #include "features/training/backend_error/api_error.h"
 
 namespace tavrolo::polar_integration {
@@ -21,14 +21,11 @@ QString requestErrorText(const http::HttpError &error)
     }
     switch (error.statusCode().value_or(0)) {
     case 404:
-        return backend_error::getUserFriendlyMessage(QStringLiteral("resourceNotFound"),
-                                                     QString::fromUtf16(kPolarDisplayName));
+        return internal::polarFriendlyText(QStringLiteral("resourceNotFound"));
     case 401:
-        return backend_error::getUserFriendlyMessage(QStringLiteral("integrationUnauthorized"),
-                                                     QString::fromUtf16(kPolarDisplayName));
+        return internal::polarFriendlyText(QStringLiteral("integrationUnauthorized"));
     case 429:
-        return backend_error::getUserFriendlyMessage(QStringLiteral("rateLimitExceeded"),
-                                                     QString::fromUtf16(kPolarDisplayName));
+        return internal::polarFriendlyText(QStringLiteral("rateLimitExceeded"));
     default:
         return QStringLiteral("Failed to sync Polar data. Please try again later.");
     }
@@ -59,8 +56,7 @@ QString polarUserFriendlyErrorMessage(const std::exception_ptr &error)
     try {
         std::rethrow_exception(error);
     } catch (const backend_error::ApiError &apiError) {
-        return backend_error::getUserFriendlyMessage(apiError.errorCode,
-                                                     QString::fromUtf16(kPolarDisplayName));
+        return internal::polarFriendlyText(apiError.errorCode);
     } catch (const PolarFormatError &) {
         return QStringLiteral(
             "Received unexpected data format from Polar. Please try again later.");

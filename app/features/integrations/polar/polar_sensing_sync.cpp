@@ -2,13 +2,14 @@
 
 #include "common/json_member.h"
 #include "data/database/tavrolo_database.h"
+#include "features/integrations/polar/internal/polar_failure_texts.h"
 #include "features/integrations/polar/internal/polar_json.h"
 #include "features/integrations/polar/internal/polar_record_saving.h"
 #include "features/integrations/polar/polar_errors.h"
-#include "features/training/backend_error/api_error.h"
 #include "logging/log_manager.h"
 #include "runtime/tasks.h"
 
+#include <array>
 #include <chrono>
 #include <map>
 #include <string>
@@ -24,11 +25,6 @@ using internal::optionalInteger;
 using internal::optionalReal;
 using internal::optionalText;
 
-const QString kBodyTemperaturePath =
-    QStringLiteral("/api/polar/proxy/v3/users/biosensing/bodytemperature");
-const QString kSkinTemperaturePath =
-    QStringLiteral("/api/polar/proxy/v3/users/biosensing/skintemperature");
-const QString kSpo2Path = QStringLiteral("/api/polar/proxy/v3/users/biosensing/spo2");
 const QString kCardioLoadPath = QStringLiteral("/api/polar/proxy/v3/users/cardio-load/date");
 const QString kCardioFailure = QStringLiteral("Failed to fetch Polar cardio load data");
 constexpr auto kDay = std::chrono::hours(24);
@@ -140,13 +136,32 @@ void foldSpo2(SensingRecords &records, const Json &body)
     }
 }
 
+/// One biosensing list: where it is fetched, how it folds into the records and what its
+/// failure logs.
+struct SensingList
+{
+    const char *path;
+    void (*fold)(SensingRecords &, const Json &);
+    const char *failureText;
+};
+
+// Fetched in this order: a later list joins the record an earlier one made for the same key.
+constexpr std::array<SensingList, 3> kSensingLists{{
+    {"/api/polar/proxy/v3/users/biosensing/bodytemperature",
+     &foldBodyTemperature,
+     "Error fetching body temperature data"},
+    {"/api/polar/proxy/v3/users/biosensing/skintemperature",
+     &foldSkinTemperature,
+     "Error fetching skin temperature data"},
+    {"/api/polar/proxy/v3/users/biosensing/spo2", &foldSpo2, "Error fetching SPO2 data"},
+}};
+
 QString describe(const std::exception_ptr &failure)
 {
     try {
         std::rethrow_exception(failure);
     } catch (const PolarRequestError &request) {
-        return QString::fromStdString(
-            backend_error::parseApiError(request.error.response).toJson().dump());
+        return internal::apiErrorDetail(request.error.response);
     } catch (...) {
         return runtime::errorMessage(failure);
     }
@@ -279,21 +294,14 @@ database::PolarCardioLoadEntity polarCardioLoadRow(const Json &day,
 QCoro::Task<PolarFetch> fetchPolarSensingData(PolarBackend backend)
 {
     const auto records = std::make_shared<SensingRecords>();
-    auto body = foldList(backend,
-                         kBodyTemperaturePath,
-                         &foldBodyTemperature,
-                         QStringLiteral("Error fetching body temperature data"),
-                         records);
-    co_await std::move(body);
-    auto skin = foldList(backend,
-                         kSkinTemperaturePath,
-                         &foldSkinTemperature,
-                         QStringLiteral("Error fetching skin temperature data"),
-                         records);
-    co_await std::move(skin);
-    auto spo2 = foldList(
-        backend, kSpo2Path, &foldSpo2, QStringLiteral("Error fetching SPO2 data"), records);
-    co_await std::move(spo2);
+    for (const SensingList &list : kSensingLists) {
+        auto folding = foldList(backend,
+                                QString::fromLatin1(list.path),
+                                list.fold,
+                                QString::fromLatin1(list.failureText),
+                                records);
+        co_await std::move(folding);
+    }
     co_return common::Success<std::vector<Json>>{records->take()};
 }
 
@@ -314,18 +322,13 @@ PolarSensingStep syncPolarSensingForRange(PolarBackend backend, SavePolarSensing
 {
     return [backend = std::move(backend),
             save = std::move(save)](DateTime, DateTime) -> QCoro::Task<PolarStepCount> {
-        const PolarBackend polar = backend;
-        const SavePolarSensing saveRecord = save;
-        auto fetch = fetchPolarSensingData(polar);
-        PolarFetch fetched = co_await std::move(fetch);
         // One bad record must not fail every later sync: sensing is fetched whole.
-        auto storing = internal::storeFetchedRecords(
-            polar,
-            std::move(fetched),
+        return internal::storeFetchedRecords(
+            backend,
+            fetchPolarSensingData(backend),
             QStringLiteral("Failed to fetch Polar sensing data "),
-            saveRecord,
+            save,
             {.failureLog = QStringLiteral("Failed to save Polar sensing data")});
-        co_return co_await std::move(storing);
     };
 }
 
@@ -358,10 +361,8 @@ fetchPolarCardioLoadForRange(PolarBackend backend, common::DateTime from, common
     try {
         std::rethrow_exception(failure);
     } catch (const PolarRequestError &request) {
-        const backend_error::ApiError parsed = backend_error::parseApiError(request.error.response);
-        logging::getLogger().error(kCardioFailure, QString::fromStdString(parsed.toJson().dump()));
-        co_return common::Failure<QString>{backend_error::getUserFriendlyMessage(
-            parsed.errorCode, QString::fromUtf16(kPolarDisplayName))};
+        co_return common::Failure<QString>{
+            internal::loggedFetchFailureText(request, kCardioFailure)};
     }
 }
 

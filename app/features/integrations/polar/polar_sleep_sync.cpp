@@ -3,6 +3,7 @@
 #include "common/json_member.h"
 #include "data/database/tavrolo_database.h"
 #include "data/duckdb/sleep/sleep_samples_writer.h"
+#include "features/integrations/polar/internal/polar_failure_texts.h"
 #include "features/integrations/polar/internal/polar_json.h"
 #include "features/integrations/polar/internal/polar_record_saving.h"
 #include "features/integrations/polar/polar_errors.h"
@@ -84,12 +85,6 @@ std::optional<QString> seriesOf(const Json &night, const char *key)
     return encodeNonEmptyPolarSeries(found == night.end() ? Json() : *found);
 }
 
-QString describeRequestFailure(const PolarRequestError &failure)
-{
-    return QString::fromStdString(
-        backend_error::parseApiError(failure.error.response).toJson().dump());
-}
-
 /// The elements of a whole-window list answer: none for a status other than 200 (told by the
 /// caller), a list under `key` otherwise; no body or no key is no elements.
 std::vector<Json> listElements(const Json &body, const char *key)
@@ -111,8 +106,7 @@ std::vector<Json> listElements(const Json &body, const char *key)
 
 QString failedStatusText(const http::HttpResponse &response)
 {
-    return backend_error::getUserFriendlyMessage(backend_error::parseApiError(response).errorCode,
-                                                 QString::fromUtf16(kPolarDisplayName));
+    return internal::polarFriendlyText(backend_error::parseApiError(response).errorCode);
 }
 
 std::vector<Json> joinRecharges(std::vector<Json> nights, const std::vector<Json> &recharges)
@@ -190,7 +184,7 @@ QCoro::Task<PolarFetch> fetchDayByDay(PolarBackend backend, DateTime start, Date
             } catch (const PolarRequestError &request) {
                 logging::getLogger().warning(QStringLiteral("Failed to fetch data for date ")
                                                  + dayText,
-                                             describeRequestFailure(request));
+                                             internal::apiErrorDetail(request.error.response));
             }
             continue;
         }
@@ -334,11 +328,8 @@ fetchPolarSleepForRange(PolarBackend backend, common::DateTime start, common::Da
     try {
         std::rethrow_exception(failure);
     } catch (const PolarRequestError &request) {
-        const backend_error::ApiError parsed = backend_error::parseApiError(request.error.response);
-        logging::getLogger().error(QStringLiteral("Failed to fetch polar sleep data"),
-                                   QString::fromStdString(parsed.toJson().dump()));
-        co_return common::Failure<QString>{backend_error::getUserFriendlyMessage(
-            parsed.errorCode, QString::fromUtf16(kPolarDisplayName))};
+        co_return common::Failure<QString>{internal::loggedFetchFailureText(
+            request, QStringLiteral("Failed to fetch polar sleep data"))};
     } catch (...) {
         const QString error = runtime::errorMessage(failure);
         logging::getLogger().error(QStringLiteral("Unexpected error during Polar sleep sync"),
@@ -360,19 +351,13 @@ PolarSleepStep syncPolarSleepForRange(PolarBackend backend, SavePolarSleep save)
                DateTime start,
                DateTime end,
                integrations::DeviceService devices) -> QCoro::Task<PolarStepCount> {
-        // Copies: the step object may be gone when the coroutine resumes.
-        const PolarBackend polar = backend;
-        const SavePolarSleep saveNightOf = save;
-        auto fetch = fetchPolarSleepForRange(polar, start, end);
-        PolarFetch fetched = co_await std::move(fetch);
-        auto storing = internal::storeFetchedRecords(
-            polar,
-            std::move(fetched),
+        return internal::storeFetchedRecords(
+            backend,
+            fetchPolarSleepForRange(backend, start, end),
             QStringLiteral("Failed to fetch Polar sleep data: "),
-            internal::storingWithDevices(saveNightOf, devices),
+            internal::storingWithDevices(save, std::move(devices)),
             {.failureLog = QStringLiteral("Failed to save polar sleep"),
              .failureEndsCancelledRun = true});
-        co_return co_await std::move(storing);
     };
 }
 

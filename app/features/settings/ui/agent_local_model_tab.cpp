@@ -119,23 +119,20 @@ void addBundledModel(const AgentFormContext &form, QVBoxLayout *column, QWidget 
     AgentSettingsController *controller = form.controller;
     const QString title = L10n::pick(u"Select model", u"Valitse malli");
     if (form.mobile()) {
-        const auto open = [controller, title, parent] {
-            QStringList labels;
-            for (const auto &model : agent::bundledModels()) {
-                labels << entryLabel(model);
-            }
-            pickFromSheet(parent, title, labels, [controller](int index) {
-                runtime::fireAndForget(
-                    controller->onBundledModelChanged(
-                        agent::bundledModels()[static_cast<std::size_t>(index)].id),
-                    QStringLiteral("On-device model choice"));
-            });
-        };
-        column->addWidget(navigationRow(L10n::pick(u"Model", u"Malli"),
-                                        controller->bundledModel().displayName,
-                                        open,
-                                        QStringLiteral("agent-bundled-model"),
-                                        parent));
+        column->addWidget(sheetChoiceRow(
+            {.rowTitle = L10n::pick(u"Model", u"Malli"),
+             .value = controller->bundledModel().displayName,
+             .sheetTitle = title,
+             .labels = labelsOf(&agent::bundledModels, &entryLabel),
+             .onPicked =
+                 [controller](int index) {
+                     runtime::fireAndForget(
+                         controller->onBundledModelChanged(
+                             agent::bundledModels()[static_cast<std::size_t>(index)].id),
+                         QStringLiteral("On-device model choice"));
+                 },
+             .objectName = QStringLiteral("agent-bundled-model")},
+            parent));
     } else {
         std::vector<QString> ids;
         for (const auto &model : agent::bundledModels()) {

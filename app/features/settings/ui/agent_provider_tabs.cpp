@@ -85,20 +85,18 @@ void addProviderChoice(const AgentFormContext &form, QVBoxLayout *column, QWidge
     if (form.mobile()) {
         column->addWidget(new RxSection(
             [controller, title](QVBoxLayout *inner, QWidget *content) {
-                const auto open = [controller, title, content] {
-                    QStringList names;
-                    for (const auto &preset : byokPresets()) {
-                        names << preset.displayName;
-                    }
-                    pickFromSheet(content, title, names, [controller](int index) {
-                        controller->onPresetChanged(byokPresets()[static_cast<std::size_t>(index)]);
-                    });
-                };
-                inner->addWidget(navigationRow(L10n::pick(u"Provider", u"Palveluntarjoaja"),
-                                               controller->selectedPreset().displayName,
-                                               open,
-                                               QStringLiteral("agent-provider"),
-                                               content));
+                inner->addWidget(
+                    sheetChoiceRow({.rowTitle = L10n::pick(u"Provider", u"Palveluntarjoaja"),
+                                    .value = controller->selectedPreset().displayName,
+                                    .sheetTitle = title,
+                                    .labels = labelsOf(&byokPresets, &ByokPreset::displayName),
+                                    .onPicked =
+                                        [controller](int index) {
+                                            controller->onPresetChanged(
+                                                byokPresets()[static_cast<std::size_t>(index)]);
+                                        },
+                                    .objectName = QStringLiteral("agent-provider")},
+                                   content));
             },
             {&controller->selectedPresetId},
             parent));
@@ -132,21 +130,23 @@ void addWireFormat(const AgentFormContext &form, QVBoxLayout *column, QWidget *p
             }
             const QString title = L10n::pick(u"Wire format", u"Rajapintamuoto");
             if (form.mobile()) {
-                const auto open = [controller, title, content] {
-                    pickFromSheet(content,
-                                  title,
-                                  {QStringLiteral("OpenAI"), QStringLiteral("Anthropic")},
-                                  [controller](int index) {
-                                      controller->onProviderTypeChanged(
-                                          index == 1 ? LocalAgentProviderType::anthropic
-                                                     : LocalAgentProviderType::openAICompatible);
-                                  });
-                };
-                inner->addWidget(navigationRow(title,
-                                               wireFormatName(controller->wireFormat()),
-                                               open,
-                                               QStringLiteral("agent-wire-format"),
-                                               content));
+                inner->addWidget(sheetChoiceRow(
+                    {.rowTitle = title,
+                     .value = wireFormatName(controller->wireFormat()),
+                     .sheetTitle = title,
+                     .labels =
+                         [] {
+                             return QStringList{QStringLiteral("OpenAI"),
+                                                QStringLiteral("Anthropic")};
+                         },
+                     .onPicked =
+                         [controller](int index) {
+                             controller->onProviderTypeChanged(
+                                 index == 1 ? LocalAgentProviderType::anthropic
+                                            : LocalAgentProviderType::openAICompatible);
+                         },
+                     .objectName = QStringLiteral("agent-wire-format")},
+                    content));
                 return;
             }
             inner->addSpacing(12);
@@ -353,24 +353,23 @@ void addDiscovery(const AgentFormContext &form, QVBoxLayout *column, QWidget *pa
             }
             const auto &models = controller->discoveredModels();
             if (!models.empty() && form.mobile()) {
-                const auto open = [controller, modelsTitle, content] {
-                    QStringList names;
-                    for (const auto &model : controller->discoveredModels()) {
-                        names << model.displayName;
-                    }
-                    pickFromSheet(content, modelsTitle, names, [controller](int index) {
-                        const auto &found = controller->discoveredModels();
-                        if (index < static_cast<int>(found.size())) {
-                            controller->onDiscoveredModelChanged(
-                                found[static_cast<std::size_t>(index)]);
-                        }
-                    });
-                };
-                inner->addWidget(navigationRow(modelsTitle,
-                                               shownModel(*controller)->displayName,
-                                               open,
-                                               QStringLiteral("agent-available-models"),
-                                               content));
+                inner->addWidget(sheetChoiceRow(
+                    {.rowTitle = modelsTitle,
+                     .value = shownModel(*controller)->displayName,
+                     .sheetTitle = modelsTitle,
+                     .labels = labelsOf(
+                         [controller]() -> const auto & { return controller->discoveredModels(); },
+                         &agent::LmStudioModel::displayName),
+                     .onPicked =
+                         [controller](int index) {
+                             const auto &found = controller->discoveredModels();
+                             if (index < static_cast<int>(found.size())) {
+                                 controller->onDiscoveredModelChanged(
+                                     found[static_cast<std::size_t>(index)]);
+                             }
+                         },
+                     .objectName = QStringLiteral("agent-available-models")},
+                    content));
             } else if (!models.empty()) {
                 auto *available = new kit::TavroloDropdownButton<agent::LmStudioModel>(
                     {.value = shownModel(*controller),

@@ -1,6 +1,7 @@
 #include "features/integrations/garmin_export/uds_parser.h"
 
 #include "json_mutations.h"
+#include "support/json_object_keys.h"
 #include "support/log_capture.h"
 
 #include <gtest/gtest.h>
@@ -45,9 +46,7 @@ TEST(UdsParserTest, ADayBecomesTheDailyRecordInItsKeyOrder)
     ASSERT_EQ(records.size(), 1u);
     const Json &r = records[0];
     ASSERT_EQ(r.size(), 49u);
-    std::vector<std::string> keys;
-    for (const auto &[key, value] : r.items())
-        keys.push_back(key);
+    const std::vector<std::string> keys = testing::keysOf(r);
     EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.begin() + 4),
               (std::vector<std::string>{
                   "summaryId", "calendarDate", "activityType", "activeKilocalories"}));

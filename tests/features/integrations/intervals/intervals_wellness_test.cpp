@@ -14,6 +14,7 @@
 #include "support/await_task.h"
 #include "support/fake_http_server.h"
 #include "support/intervals_preset.h"
+#include "support/json_object_keys.h"
 #include "support/log_capture.h"
 #include "support/temp_app_folder.h"
 
@@ -75,10 +76,7 @@ TEST(IntervalsWellnessRecord, ItsJsonReadsBackAndItsTextNamesTheSevenFields)
                  "stress": 2, "soreness": 1, "mood": 4, "hrv": 63.2, "restingHR": 47,
                  "vo2max": 55.1, "hrvSDNN": 70.4, "spO2": 97.5, "steps": 9100})");
     const IntervalsObject json = record.toJson();
-    std::vector<std::string> keys;
-    for (const auto &[key, value] : json.items())
-        keys.push_back(key);
-    EXPECT_EQ(keys,
+    EXPECT_EQ(tavrolo::testing::keysOf(json),
               (std::vector<std::string>{"id",
                                         "sleep_secs",
                                         "sleep_score",

@@ -48,11 +48,12 @@ QCoro::Task<PolarStepCount> storeEachRecord(PolarBackend polar,
 }
 
 QCoro::Task<PolarStepCount> storeFetchedRecords(PolarBackend polar,
-                                                PolarFetch fetched,
+                                                QCoro::Task<PolarFetch> fetching,
                                                 QString fetchFailure,
                                                 StoreRecord store,
                                                 RecordSaving saving)
 {
+    const PolarFetch fetched = co_await std::move(fetching);
     if (fetched.isFailure()) {
         logging::getLogger().error(fetchFailure + *fetched.errorOrNull());
         co_return PolarStepCount{};

@@ -37,10 +37,11 @@ QCoro::Task<PolarStepCount> storeEachRecord(PolarBackend polar,
                                             StoreRecord store,
                                             RecordSaving saving);
 
-/// The fetched records stored as storeEachRecord stores them; a failed fetch is logged as
-/// `fetchFailure` followed by its text, and stores nothing.
+/// The fetch awaited, then its records stored as storeEachRecord stores them; a failed fetch is
+/// logged as `fetchFailure` followed by its text, and stores nothing. The step's lambda returns
+/// this task: every argument is held by value for the whole run.
 QCoro::Task<PolarStepCount> storeFetchedRecords(PolarBackend polar,
-                                                PolarFetch fetched,
+                                                QCoro::Task<PolarFetch> fetching,
                                                 QString fetchFailure,
                                                 StoreRecord store,
                                                 RecordSaving saving);

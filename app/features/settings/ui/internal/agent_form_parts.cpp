@@ -55,18 +55,21 @@ QLabel *caption(const QString &text, QWidget *parent)
     return label;
 }
 
-QWidget *navigationRow(const QString &title,
-                       const QString &value,
-                       std::function<void()> onTap,
-                       const QString &objectName,
-                       QWidget *parent)
+QWidget *sheetChoiceRow(SheetChoice choice, QWidget *parent)
 {
-    auto *row = new kit::IosSettingsListTile({.title = title,
-                                              .onTap = std::move(onTap),
+    auto open = [parent,
+                 sheetTitle = std::move(choice.sheetTitle),
+                 labels = std::move(choice.labels),
+                 onPicked = std::move(choice.onPicked)] {
+        runtime::fireAndForget(pickThenRun(parent, sheetTitle, labels(), onPicked),
+                               QStringLiteral("AI provider form choice"));
+    };
+    auto *row = new kit::IosSettingsListTile({.title = choice.rowTitle,
+                                              .onTap = std::move(open),
                                               .type = kit::IosSettingsListTileType::Navigation,
-                                              .valueText = value},
+                                              .valueText = choice.value},
                                              parent);
-    row->setObjectName(objectName);
+    row->setObjectName(choice.objectName);
     return row;
 }
 
@@ -80,15 +83,6 @@ QWidget *actionRow(const QString &title,
         parent);
     row->setObjectName(objectName);
     return row;
-}
-
-void pickFromSheet(QWidget *context,
-                   const QString &title,
-                   const QStringList &labels,
-                   std::function<void(int)> onPicked)
-{
-    runtime::fireAndForget(pickThenRun(context, title, labels, std::move(onPicked)),
-                           QStringLiteral("AI provider form choice"));
 }
 
 } // namespace tavrolo::settings_ui::internal

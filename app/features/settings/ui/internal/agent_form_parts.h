@@ -41,21 +41,39 @@ void addLocalModelTab(const AgentFormContext &form, QVBoxLayout *column, QWidget
 [[nodiscard]] QLabel *smallText(const QString &text, const QColor &color, QWidget *parent);
 /// A caption above a control (the phone form's field captions).
 [[nodiscard]] QLabel *caption(const QString &text, QWidget *parent);
-/// The phone form's row that shows a value and opens a choice when tapped.
-[[nodiscard]] QWidget *navigationRow(const QString &title,
-                                     const QString &value,
-                                     std::function<void()> onTap,
-                                     const QString &objectName,
-                                     QWidget *parent);
+
+/// A choice on the phone form: a row showing the current value that, when tapped, opens a
+/// sheet of the labels (read at that moment) and hands the picked index on.
+struct SheetChoice
+{
+    QString rowTitle;
+    QString value;
+    QString sheetTitle;
+    std::function<QStringList()> labels;
+    std::function<void(int)> onPicked;
+    QString objectName;
+};
+
+/// The phone form's row of the choice; its sheet opens over `parent`.
+[[nodiscard]] QWidget *sheetChoiceRow(SheetChoice choice, QWidget *parent);
+
+/// A choice's labels: one per item that `items()` gives when the sheet opens.
+template<typename Items, typename Label>
+[[nodiscard]] std::function<QStringList()> labelsOf(Items items, Label label)
+{
+    return [items, label] {
+        QStringList labels;
+        for (const auto &item : std::invoke(items)) {
+            labels << std::invoke(label, item);
+        }
+        return labels;
+    };
+}
+
 /// The phone form's row that runs an action; inactive rows ignore taps.
 [[nodiscard]] QWidget *actionRow(const QString &title,
                                  std::function<void()> onTap,
                                  const QString &objectName,
                                  QWidget *parent);
-/// Opens the phone sheet titled so with one row per label and hands the picked index on.
-void pickFromSheet(QWidget *context,
-                   const QString &title,
-                   const QStringList &labels,
-                   std::function<void(int)> onPicked);
 
 } // namespace tavrolo::settings_ui::internal
