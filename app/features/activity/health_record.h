@@ -4,9 +4,11 @@
 #include "core/metric_query/post_process.h"
 #include "features/activity/health_row_fields.h"
 #include "features/activity/health_row_json.h"
+#include "features/activity/health_row_values.h"
 
 #include <QString>
 
+#include <cstddef>
 #include <functional>
 
 namespace tavrolo::activity {
@@ -15,9 +17,17 @@ namespace tavrolo::activity {
 using HealthFieldSink =
     std::function<void(const char *plainKey, const char *domainKey, metric_query::Value value)>;
 
+/// A record that names the fields its equality compares: `comparedFields()`, a tuple of them.
+template<typename Record>
+concept ComparesFields = requires(const Record &record)
+{
+    record.comparedFields();
+};
+
 /// A daily health record (activity, stress, sensing) whose map forms and JSON text all come
 /// from its one field list. `Record` names its `domain` and `fieldCount` and lists its fields
-/// in order with `void writeFields(const HealthFieldSink &put) const`.
+/// in order with `void writeFields(const HealthFieldSink &put) const`; one that names its
+/// compared fields also gets its equality and hash from them.
 template<typename Record>
 class HealthRecord : public metric_query::DomainPrefixedRecord
 {
@@ -39,6 +49,18 @@ public:
 
     /// The JSON text of the plain map form.
     [[nodiscard]] QString toJson() const { return healthRowJson(toMap()); }
+
+    friend bool operator==(const Record &a, const Record &b) requires ComparesFields<Record>
+    {
+        return a.comparedFields() == b.comparedFields();
+    }
+
+    /// Combines the fields that equality compares.
+    friend std::size_t qHash(const Record &record,
+                             std::size_t seed = 0) requires ComparesFields<Record>
+    {
+        return healthFieldsHash(record.comparedFields(), seed);
+    }
 
 private:
     [[nodiscard]] const Record &record() const { return static_cast<const Record &>(*this); }

@@ -5,25 +5,12 @@
 
 #include <QStringList>
 
-#include <tuple>
-
 namespace tavrolo::sensing {
 
 namespace {
 using activity::healthValueText;
 using activity::optionalValue;
 using metric_query::Value;
-
-auto comparedFields(const SensingModel &m)
-{
-    return std::tie(m.date,
-                    m.timestamp,
-                    m.cardiovascularAge,
-                    m.vo2Max,
-                    m.spo2Percentage,
-                    m.breathingDisturbanceIndex);
-}
-
 } // namespace
 
 void SensingModel::writeFields(const activity::HealthFieldSink &put) const
@@ -73,16 +60,6 @@ QString SensingModel::toString() const
         QStringLiteral("breathingDisturbanceIndex: ") + healthValueText(breathingDisturbanceIndex),
     };
     return QStringLiteral("SensingModel(") + parts.join(QStringLiteral(", ")) + u')';
-}
-
-bool SensingModel::operator==(const SensingModel &other) const
-{
-    return comparedFields(*this) == comparedFields(other);
-}
-
-std::size_t qHash(const SensingModel &model, std::size_t seed)
-{
-    return activity::healthFieldsHash(comparedFields(model), seed);
 }
 
 } // namespace tavrolo::sensing

@@ -5,9 +5,9 @@
 
 #include <QString>
 
-#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <tuple>
 
 namespace tavrolo::sensing {
 
@@ -44,11 +44,12 @@ struct SensingModel final : activity::HealthRecord<SensingModel>
     void writeFields(const activity::HealthFieldSink &put) const;
     [[nodiscard]] QString toString() const;
 
-    /// The date, timestamp, cardiovascular age, VO2max, SpO2 and breathing index only.
-    bool operator==(const SensingModel &other) const;
+    /// Equality compares these only.
+    [[nodiscard]] auto comparedFields() const
+    {
+        return std::tie(
+            date, timestamp, cardiovascularAge, vo2Max, spo2Percentage, breathingDisturbanceIndex);
+    }
 };
-
-/// Combines the fields that equality compares.
-std::size_t qHash(const SensingModel &model, std::size_t seed = 0);
 
 } // namespace tavrolo::sensing

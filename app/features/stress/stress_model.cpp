@@ -6,36 +6,12 @@
 
 #include <QStringList>
 
-#include <tuple>
-
 namespace tavrolo::stress {
 
 namespace {
 using activity::healthValueText;
 using activity::optionalValue;
 using metric_query::Value;
-
-// The fields equality compares, in the order it compares them.
-auto comparedFields(const StressModel &m)
-{
-    return std::tie(m.id,
-                    m.date,
-                    m.stressHigh,
-                    m.recoveryHigh,
-                    m.daySummary,
-                    m.cardioLoad,
-                    m.strain,
-                    m.tolerance,
-                    m.cardioLoadRatio,
-                    m.veryLowLevel,
-                    m.lowLevel,
-                    m.mediumLevel,
-                    m.highLevel,
-                    m.veryHighLevel,
-                    m.cardioLoadStatus,
-                    m.resilienceLevel);
-}
-
 } // namespace
 
 void StressModel::writeFields(const activity::HealthFieldSink &put) const
@@ -79,16 +55,6 @@ QString StressModel::toString() const
         QStringLiteral("veryHighLevel: ") + healthValueText(veryHighLevel),
     };
     return QStringLiteral("StressModel(") + parts.join(QStringLiteral(", ")) + u')';
-}
-
-bool StressModel::operator==(const StressModel &other) const
-{
-    return comparedFields(*this) == comparedFields(other);
-}
-
-std::size_t qHash(const StressModel &model, std::size_t seed)
-{
-    return activity::healthFieldsHash(comparedFields(model), seed);
 }
 
 } // namespace tavrolo::stress

@@ -5,8 +5,8 @@
 
 #include <QString>
 
-#include <cstddef>
 #include <optional>
+#include <tuple>
 
 namespace tavrolo::stress {
 
@@ -41,11 +41,26 @@ struct StressModel final : activity::HealthRecord<StressModel>
     void writeFields(const activity::HealthFieldSink &put) const;
     [[nodiscard]] QString toString() const;
 
-    /// Every field but the integration.
-    bool operator==(const StressModel &other) const;
+    /// Equality compares every field but the integration.
+    [[nodiscard]] auto comparedFields() const
+    {
+        return std::tie(id,
+                        date,
+                        stressHigh,
+                        recoveryHigh,
+                        daySummary,
+                        cardioLoad,
+                        strain,
+                        tolerance,
+                        cardioLoadRatio,
+                        veryLowLevel,
+                        lowLevel,
+                        mediumLevel,
+                        highLevel,
+                        veryHighLevel,
+                        cardioLoadStatus,
+                        resilienceLevel);
+    }
 };
-
-/// Combines the fields that equality compares.
-std::size_t qHash(const StressModel &model, std::size_t seed = 0);
 
 } // namespace tavrolo::stress
