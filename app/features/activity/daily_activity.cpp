@@ -68,46 +68,29 @@ constexpr std::array<Counter, 18> counters{{
     {"sedentary_time", &DailyActivity::sedentaryTime},
 }};
 
-// Both map forms in one pass: the plain key and, where it differs, the domain key's name.
-template<typename Emit>
-void writeFields(const DailyActivity &a, Emit put)
-{
-    put("date", "date", Value(a.date.millisecondsSinceEpoch()));
-    put("integration", "integration", Value(a.integration));
-    for (const Counter &counter : counters)
-        put(counter.plainKey, counter.plainKey, Value(a.*counter.field));
-    put("average_met_minutes", "average_met_minutes", Value(a.averageMetMinutes));
-    put("score", "score", Value(a.score));
-    put("activity_classes", "activity_classes", Value(seriesRow(a.activityClasses)));
-    put("step_samples", "step_samples", Value(seriesList(a.stepSamples)));
-    put("met_samples", "met_samples", Value(seriesList(a.metSamples)));
-    put("hr_samples", "hr_samples", Value(rowList(a.hrSamples)));
-    put("hr_average", "daily_hr_average", optionalValue(a.averageHeartRate));
-    put("hr_max", "daily_hr_max", optionalValue(a.maxHeartRate));
-    put("hr_min", "daily_hr_min", optionalValue(a.minHeartRate));
-    put("active_time_minutes", "active_time_minutes", Value(a.activeTimeMinutes));
-    put("device_id", "device_id", Value());
-}
-
 QString optionalText(const std::optional<std::int64_t> &value)
 {
     return value ? QString::number(*value) : QStringLiteral("null");
 }
 } // namespace
 
-Row DailyActivity::toMap() const
+void DailyActivity::writeFields(const HealthFieldSink &put) const
 {
-    return plainHealthRow(31, [this](auto put) { writeFields(*this, put); });
-}
-
-Row DailyActivity::toMapDomainPrefixed() const
-{
-    return domainPrefixedHealthRow("activity", 31, [this](auto put) { writeFields(*this, put); });
-}
-
-QString DailyActivity::toJson() const
-{
-    return healthRowJson(toMap());
+    put("date", "date", Value(date.millisecondsSinceEpoch()));
+    put("integration", "integration", Value(integration));
+    for (const Counter &counter : counters)
+        put(counter.plainKey, counter.plainKey, Value(this->*counter.field));
+    put("average_met_minutes", "average_met_minutes", Value(averageMetMinutes));
+    put("score", "score", Value(score));
+    put("activity_classes", "activity_classes", Value(seriesRow(activityClasses)));
+    put("step_samples", "step_samples", Value(seriesList(stepSamples)));
+    put("met_samples", "met_samples", Value(seriesList(metSamples)));
+    put("hr_samples", "hr_samples", Value(rowList(hrSamples)));
+    put("hr_average", "daily_hr_average", optionalValue(averageHeartRate));
+    put("hr_max", "daily_hr_max", optionalValue(maxHeartRate));
+    put("hr_min", "daily_hr_min", optionalValue(minHeartRate));
+    put("active_time_minutes", "active_time_minutes", Value(activeTimeMinutes));
+    put("device_id", "device_id", Value());
 }
 
 QString DailyActivity::toString() const

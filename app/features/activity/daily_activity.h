@@ -2,7 +2,7 @@
 
 #include "common/date_time.h"
 #include "core/metric_query/metric_value.h"
-#include "core/metric_query/post_process.h"
+#include "features/activity/health_record.h"
 
 #include <QString>
 
@@ -23,8 +23,11 @@ using MetSeries = std::map<common::DateTime, double>;
 
 /// One provider's summary of one calendar day. Times are seconds except `activeTimeMinutes`;
 /// 0 stands for a value the provider did not deliver. Built per query, never stored.
-struct DailyActivity final : metric_query::DomainPrefixedRecord
+struct DailyActivity final : HealthRecord<DailyActivity>
 {
+    static constexpr const char *domain = "activity";
+    static constexpr qsizetype fieldCount = 31;
+
     common::DateTime date{};
     /// "oura", "polar" or "garmin".
     QString integration{};
@@ -58,12 +61,9 @@ struct DailyActivity final : metric_query::DomainPrefixedRecord
     std::optional<std::int64_t> minHeartRate{};
     std::int64_t activeTimeMinutes = 0;
 
-    /// The 31 snake_case keys in field order; date-times as epoch milliseconds, sample maps
-    /// keyed by ISO 8601 text, absent values as keys without value.
-    [[nodiscard]] metric_query::Row toMap() const;
-    /// "domainType" "activity", then the 31 "activity." keys.
-    [[nodiscard]] metric_query::Row toMapDomainPrefixed() const override;
-    [[nodiscard]] QString toJson() const;
+    /// The snake_case keys in field order; date-times as epoch milliseconds, sample maps keyed
+    /// by ISO 8601 text.
+    void writeFields(const HealthFieldSink &put) const;
     [[nodiscard]] QString toString() const;
 
     /// Compares the day, the provider, the counters and the classes; heart rate, active

@@ -1,21 +1,24 @@
 #pragma once
 
 #include "common/date_time.h"
-#include "core/metric_query/metric_value.h"
-#include "core/metric_query/post_process.h"
+#include "features/activity/health_record.h"
 
 #include <QString>
 
-#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <tuple>
 
 namespace tavrolo::sensing {
 
 /// One bio-sensing record (a day's or one measurement's values) of Oura, Polar or Intervals.
 /// Built per query.
-struct SensingModel final : metric_query::DomainPrefixedRecord
+struct SensingModel final : activity::HealthRecord<SensingModel>
 {
+    static constexpr const char *domain = "sensing";
+    /// The map forms have no device key.
+    static constexpr qsizetype fieldCount = 18;
+
     common::DateTime date{};
     /// The moment of the measurement; the date when the source has none.
     common::DateTime timestamp{};
@@ -36,20 +39,17 @@ struct SensingModel final : metric_query::DomainPrefixedRecord
     std::optional<std::int64_t> heartRateVariabilityMs{};
     std::optional<QString> spo2HrvDeviationFromBaseline{};
 
-    /// The 18 snake_case keys in field order (no device key), absent values as keys without
-    /// value.
-    [[nodiscard]] metric_query::Row toMap() const;
-    /// "domainType" "sensing", then the 18 "sensing." keys (the heart fields as
-    /// "measurement_hr_average" and "hrv").
-    [[nodiscard]] metric_query::Row toMapDomainPrefixed() const override;
-    [[nodiscard]] QString toJson() const;
+    /// The snake_case keys in field order; in the domain form the heart fields are
+    /// "measurement_hr_average" and "hrv".
+    void writeFields(const activity::HealthFieldSink &put) const;
     [[nodiscard]] QString toString() const;
 
-    /// The date, timestamp, cardiovascular age, VO2max, SpO2 and breathing index only.
-    bool operator==(const SensingModel &other) const;
+    /// Equality compares these only.
+    [[nodiscard]] auto comparedFields() const
+    {
+        return std::tie(
+            date, timestamp, cardiovascularAge, vo2Max, spo2Percentage, breathingDisturbanceIndex);
+    }
 };
-
-/// Combines the fields that equality compares.
-std::size_t qHash(const SensingModel &model, std::size_t seed = 0);
 
 } // namespace tavrolo::sensing

@@ -108,6 +108,13 @@ void setTimesOfDay(SleepFields &f)
     f.endTimeFromMidnightSeconds = end.seconds;
 }
 
+// A night of the integration's own devices: its key and label name the integration only.
+void setIntegrationProvider(SleepFields &f)
+{
+    f.providerKeyOverride = buildSleepProviderKey(f.integration);
+    f.providerLabelOverride = defaultSleepProviderLabel(f.integration);
+}
+
 // The night's further data as an object; anything else is {} (one bad row must not fail a
 // whole load).
 Json healthDataOf(const database::AppleHealthSleep &row)
@@ -188,8 +195,7 @@ Sleep sleepFromGarmin(const database::GarminSleep &row, const SleepSamplesPtr &d
     f.spo2Samples = samples.spo2Samples;
     f.stressSamples = samples.stressSamples;
     f.hypnogram = samples.sleepPhaseSamples;
-    f.providerKeyOverride = buildSleepProviderKey(f.integration);
-    f.providerLabelOverride = defaultSleepProviderLabel(f.integration);
+    setIntegrationProvider(f);
     return Sleep(std::move(f));
 }
 
@@ -217,16 +223,12 @@ Sleep sleepFromOura(const database::OuraSleep &row, const SleepSamplesPtr &duckD
     f.hrvMax = common::maxIntSample(samples.hrvSamples).value_or(0);
     f.hrvMin = widened(common::minIntSample(samples.hrvSamples));
 
-    const TimeOfDay start = timeOfDay(row.bedtimeStart);
-    const TimeOfDay end = timeOfDay(row.bedtimeEnd);
+    setTimesOfDay(f);
     // A bedtime after midnight is later than one before it.
-    const bool afterMidnight = start.hours < 12;
-    f.startTimeFromMidnightHours = start.hours + (afterMidnight ? 24 : 0);
-    f.startTimeFromMidnightMinutes = start.minutes + (afterMidnight ? 1440 : 0);
-    f.startTimeFromMidnightSeconds = start.seconds;
-    f.endTimeFromMidnightHours = end.hours;
-    f.endTimeFromMidnightMinutes = end.minutes;
-    f.endTimeFromMidnightSeconds = end.seconds;
+    if (f.startTimeFromMidnightHours < 12) {
+        f.startTimeFromMidnightHours += 24;
+        f.startTimeFromMidnightMinutes += 1440;
+    }
 
     f.remSleepDuration = row.remSleepDuration;
     f.deepSleepDuration = row.deepSleepDuration;
@@ -241,8 +243,7 @@ Sleep sleepFromOura(const database::OuraSleep &row, const SleepSamplesPtr &duckD
     f.hrvSamples = samples.hrvSamples;
     f.breathingSamples = samples.breathingSamples;
     f.hypnogram = samples.sleepPhaseSamples;
-    f.providerKeyOverride = buildSleepProviderKey(f.integration);
-    f.providerLabelOverride = defaultSleepProviderLabel(f.integration);
+    setIntegrationProvider(f);
     return Sleep(std::move(f));
 }
 
@@ -257,8 +258,7 @@ Sleep sleepFromPolar(const database::PolarSleep &row, const SleepSamplesPtr &duc
     f.type = QStringLiteral("sleep");
     f.startTime = row.startTime;
     f.endTime = row.endTime;
-    f.providerKeyOverride = buildSleepProviderKey(f.integration);
-    f.providerLabelOverride = defaultSleepProviderLabel(f.integration);
+    setIntegrationProvider(f);
     f.duration = row.endTime.difference(row.startTime).count() / 1'000'000;
 
     f.hrSamples = samples.hrSamples;

@@ -2,6 +2,7 @@
 
 #include "data/duckdb/duckdb_service.h"
 #include "data/duckdb/sleep/sleep_samples_reader.h"
+#include "features/sleep/internal/joined_parts.h"
 #include "features/sleep/internal/sleep_log.h"
 #include "features/sleep/sleep_provider_queries.h"
 #include "runtime/tasks.h"
@@ -67,33 +68,14 @@ QCoro::Task<Nights> providerNights(const SleepServices &services,
     return noNights();
 }
 
-void appendNights(Nights &to, Nights nights)
-{
-    to.insert(
-        to.end(), std::make_move_iterator(nights.begin()), std::make_move_iterator(nights.end()));
-}
-
-// All four run side by side on the database's readers; each is awaited before the first
-// failure is passed on, so none is left running unattended.
+// All four run side by side on the database's readers.
 QCoro::Task<Nights>
 allNights(SleepServices services, common::DateTime start, common::DateTime end, bool longSleepOnly)
 {
     std::vector<QCoro::Task<Nights>> queries;
     for (const char16_t *integration : {u"oura", u"polar", u"apple_health", u"garmin"})
         queries.push_back(providerNights(services, integration, start, end, longSleepOnly));
-    Nights nights;
-    std::exception_ptr failure;
-    for (auto &query : queries) {
-        try {
-            appendNights(nights, co_await std::move(query));
-        } catch (...) {
-            if (!failure)
-                failure = std::current_exception();
-        }
-    }
-    if (failure)
-        std::rethrow_exception(failure);
-    co_return nights;
+    return internal::joinedParts(std::move(queries));
 }
 
 QCoro::Task<Nights> nightsOf(SleepServices services,

@@ -2,6 +2,7 @@
 
 #include "core/metric_query/value_json.h"
 #include "data/duckdb/sleep/sleep_samples_reader.h"
+#include "features/sleep/internal/joined_parts.h"
 #include "features/sleep/sleep_format_error.h"
 #include "features/sleep/sleep_mappers.h"
 #include "features/sleep/sleep_metric_definitions.h"
@@ -117,11 +118,6 @@ QCoro::Task<Rows> finished(std::shared_ptr<runtime::WorkerPool> pool, Rows rows,
     co_return co_await runtime::mapInSlices(std::move(pool), std::move(rows), finish);
 }
 
-void appendRows(Rows &to, Rows rows)
-{
-    to.insert(to.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
-}
-
 QCoro::Task<Rows> rowsOf(QString provider,
                          SleepServices services,
                          common::DateTime start,
@@ -174,26 +170,13 @@ QCoro::Task<std::vector<Row>> getSleepForRangeMap(SleepServices services,
                                                   QStringLiteral("garmin"),
                                                   QStringLiteral("apple_health")});
     // All queries start before the first is awaited (they run on the database's readers); the
-    // rows are taken in the providers' order, and the first failure is passed on once every
-    // query has ended.
+    // rows are taken in the providers' order.
     std::vector<QCoro::Task<Rows>> queries;
     queries.reserve(static_cast<std::size_t>(providers.size()));
     for (const QString &provider : providers)
         queries.push_back(
             rowsOf(provider, services, start, end, fieldNames, options.longSleepOnly));
-    Rows result;
-    std::exception_ptr failure;
-    for (QCoro::Task<Rows> &query : queries) {
-        try {
-            appendRows(result, co_await std::move(query));
-        } catch (...) {
-            if (!failure)
-                failure = std::current_exception();
-        }
-    }
-    if (failure)
-        std::rethrow_exception(failure);
-    co_return result;
+    return internal::joinedParts(std::move(queries));
 }
 
 } // namespace tavrolo::sleep

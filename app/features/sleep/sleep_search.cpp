@@ -3,6 +3,7 @@
 #include "data/database/column_selection.h"
 #include "data/database/schema_sql.h"
 #include "data/database/tavrolo_database.h"
+#include "features/sleep/internal/joined_parts.h"
 #include "features/sleep/sleep_mappers.h"
 #include "features/sleep/sleep_provider.h"
 #include "features/sleep/sleep_queries.h"
@@ -143,6 +144,19 @@ SleepSessionSearchResult appleHealthResult(const ResultRow &row)
             .providerLabelOverride = buildSleepProviderLabel(integration, sourceId, sourceName)};
 }
 
+// The results of one provider's read, in its order.
+QCoro::Task<std::vector<SleepSessionSearchResult>>
+resultsOf(QCoro::Task<database::ResultRows> read,
+          SleepSessionSearchResult (*toResult)(const ResultRow &))
+{
+    const database::ResultRows rows = co_await std::move(read);
+    std::vector<SleepSessionSearchResult> results;
+    results.reserve(rows.size());
+    for (const ResultRow &row : rows)
+        results.push_back(toResult(row));
+    co_return results;
+}
+
 Json optionalJson(const std::optional<std::int64_t> &value)
 {
     return value ? Json(*value) : Json();
@@ -260,27 +274,13 @@ getSleepSearchResults(std::shared_ptr<database::TavroloDatabase> database)
                                                                    "source_device_id",
                                                                    "source_name"}),
                                                             QStringLiteral("bedtime_start"));
-    // Each read is awaited before a failure is passed on.
-    std::exception_ptr failure;
-    std::vector<SleepSessionSearchResult> results;
-    const std::pair<QCoro::Task<database::ResultRows> *,
-                    SleepSessionSearchResult (*)(const ResultRow &)>
-        reads[] = {{&oura, &ouraResult},
-                   {&polar, &polarResult},
-                   {&garmin, &garminResult},
-                   {&appleHealth, &appleHealthResult}};
-    for (const auto &[read, toResult] : reads) {
-        try {
-            const database::ResultRows rows = co_await std::move(*read);
-            for (const ResultRow &row : rows)
-                results.push_back(toResult(row));
-        } catch (...) {
-            if (!failure)
-                failure = std::current_exception();
-        }
-    }
-    if (failure)
-        std::rethrow_exception(failure);
+    std::vector<QCoro::Task<std::vector<SleepSessionSearchResult>>> parts;
+    parts.push_back(resultsOf(std::move(oura), &ouraResult));
+    parts.push_back(resultsOf(std::move(polar), &polarResult));
+    parts.push_back(resultsOf(std::move(garmin), &garminResult));
+    parts.push_back(resultsOf(std::move(appleHealth), &appleHealthResult));
+    auto joined = internal::joinedParts(std::move(parts));
+    std::vector<SleepSessionSearchResult> results = co_await std::move(joined);
     std::stable_sort(results.begin(), results.end(), [](const auto &a, const auto &b) {
         return a.date > b.date;
     });

@@ -2,81 +2,38 @@
 
 #include "core/metric_query/metric_value.h"
 #include "features/activity/health_row_fields.h"
-#include "features/activity/health_row_json.h"
 #include "features/activity/health_row_values.h"
 
 #include <QStringList>
-
-#include <tuple>
 
 namespace tavrolo::stress {
 
 namespace {
 using activity::healthValueText;
 using activity::optionalValue;
-using metric_query::Row;
 using metric_query::Value;
-
-template<typename Emit>
-void writeFields(const StressModel &m, Emit put)
-{
-    put("id", "id", optionalValue(m.id));
-    put("date", "date", Value(m.date.millisecondsSinceEpoch()));
-    put("stress_high", "stress_high", Value(m.stressHigh));
-    put("recovery_high", "recovery_high", Value(m.recoveryHigh));
-    put("day_summary", "day_summary", optionalValue(m.daySummary));
-    put("integration", "integration", Value(m.integration));
-    put("cardio_load", "training_load_cardio", optionalValue(m.cardioLoad));
-    put("strain", "strain", optionalValue(m.strain));
-    put("tolerance", "tolerance", optionalValue(m.tolerance));
-    put("cardio_load_ratio", "training_load_ratio", optionalValue(m.cardioLoadRatio));
-    put("very_low_level", "very_low_level", optionalValue(m.veryLowLevel));
-    put("low_level", "low_level", optionalValue(m.lowLevel));
-    put("medium_level", "medium_level", optionalValue(m.mediumLevel));
-    put("high_level", "high_level", optionalValue(m.highLevel));
-    put("very_high_level", "very_high_level", optionalValue(m.veryHighLevel));
-    put("cardio_load_status", "training_load_status", optionalValue(m.cardioLoadStatus));
-    put("resilience_level", "resilience_level", optionalValue(m.resilienceLevel));
-    put("device_id", "device_id", Value());
-}
-
-// The fields equality compares, in the order it compares them.
-auto comparedFields(const StressModel &m)
-{
-    return std::tie(m.id,
-                    m.date,
-                    m.stressHigh,
-                    m.recoveryHigh,
-                    m.daySummary,
-                    m.cardioLoad,
-                    m.strain,
-                    m.tolerance,
-                    m.cardioLoadRatio,
-                    m.veryLowLevel,
-                    m.lowLevel,
-                    m.mediumLevel,
-                    m.highLevel,
-                    m.veryHighLevel,
-                    m.cardioLoadStatus,
-                    m.resilienceLevel);
-}
-
 } // namespace
 
-Row StressModel::toMap() const
+void StressModel::writeFields(const activity::HealthFieldSink &put) const
 {
-    return activity::plainHealthRow(18, [this](auto put) { writeFields(*this, put); });
-}
-
-Row StressModel::toMapDomainPrefixed() const
-{
-    return activity::domainPrefixedHealthRow(
-        "stress", 18, [this](auto put) { writeFields(*this, put); });
-}
-
-QString StressModel::toJson() const
-{
-    return activity::healthRowJson(toMap());
+    put("id", "id", optionalValue(id));
+    put("date", "date", Value(date.millisecondsSinceEpoch()));
+    put("stress_high", "stress_high", Value(stressHigh));
+    put("recovery_high", "recovery_high", Value(recoveryHigh));
+    put("day_summary", "day_summary", optionalValue(daySummary));
+    put("integration", "integration", Value(integration));
+    put("cardio_load", "training_load_cardio", optionalValue(cardioLoad));
+    put("strain", "strain", optionalValue(strain));
+    put("tolerance", "tolerance", optionalValue(tolerance));
+    put("cardio_load_ratio", "training_load_ratio", optionalValue(cardioLoadRatio));
+    put("very_low_level", "very_low_level", optionalValue(veryLowLevel));
+    put("low_level", "low_level", optionalValue(lowLevel));
+    put("medium_level", "medium_level", optionalValue(mediumLevel));
+    put("high_level", "high_level", optionalValue(highLevel));
+    put("very_high_level", "very_high_level", optionalValue(veryHighLevel));
+    put("cardio_load_status", "training_load_status", optionalValue(cardioLoadStatus));
+    put("resilience_level", "resilience_level", optionalValue(resilienceLevel));
+    put("device_id", "device_id", Value());
 }
 
 QString StressModel::toString() const
@@ -98,16 +55,6 @@ QString StressModel::toString() const
         QStringLiteral("veryHighLevel: ") + healthValueText(veryHighLevel),
     };
     return QStringLiteral("StressModel(") + parts.join(QStringLiteral(", ")) + u')';
-}
-
-bool StressModel::operator==(const StressModel &other) const
-{
-    return comparedFields(*this) == comparedFields(other);
-}
-
-std::size_t qHash(const StressModel &model, std::size_t seed)
-{
-    return activity::healthFieldsHash(comparedFields(model), seed);
 }
 
 } // namespace tavrolo::stress

@@ -1,20 +1,22 @@
 #pragma once
 
 #include "common/date_time.h"
-#include "core/metric_query/metric_value.h"
-#include "core/metric_query/post_process.h"
+#include "features/activity/health_record.h"
 
 #include <QString>
 
-#include <cstddef>
 #include <optional>
+#include <tuple>
 
 namespace tavrolo::stress {
 
 /// One provider's stress or cardio-load record of one day: Oura daytime stress and recovery,
 /// Garmin's stress-level counts, or Polar's cardio-load figures. Built per query.
-struct StressModel final : metric_query::DomainPrefixedRecord
+struct StressModel final : activity::HealthRecord<StressModel>
 {
+    static constexpr const char *domain = "stress";
+    static constexpr qsizetype fieldCount = 18;
+
     std::optional<QString> id{};
     common::DateTime date{};
     double stressHigh = 0;
@@ -34,20 +36,31 @@ struct StressModel final : metric_query::DomainPrefixedRecord
     std::optional<QString> cardioLoadStatus{};
     std::optional<QString> resilienceLevel{};
 
-    /// The 18 snake_case keys in field order with "device_id" last, absent values as keys
-    /// without value.
-    [[nodiscard]] metric_query::Row toMap() const;
-    /// "domainType" "stress", then the 18 "stress." keys (the cardio-load fields under their
-    /// "training_load" names).
-    [[nodiscard]] metric_query::Row toMapDomainPrefixed() const override;
-    [[nodiscard]] QString toJson() const;
+    /// The snake_case keys in field order with "device_id" last; in the domain form the
+    /// cardio-load fields go under their "training_load" names.
+    void writeFields(const activity::HealthFieldSink &put) const;
     [[nodiscard]] QString toString() const;
 
-    /// Every field but the integration.
-    bool operator==(const StressModel &other) const;
+    /// Equality compares every field but the integration.
+    [[nodiscard]] auto comparedFields() const
+    {
+        return std::tie(id,
+                        date,
+                        stressHigh,
+                        recoveryHigh,
+                        daySummary,
+                        cardioLoad,
+                        strain,
+                        tolerance,
+                        cardioLoadRatio,
+                        veryLowLevel,
+                        lowLevel,
+                        mediumLevel,
+                        highLevel,
+                        veryHighLevel,
+                        cardioLoadStatus,
+                        resilienceLevel);
+    }
 };
-
-/// Combines the fields that equality compares.
-std::size_t qHash(const StressModel &model, std::size_t seed = 0);
 
 } // namespace tavrolo::stress

@@ -1,6 +1,8 @@
 #include "features/sleep/sleep_queries.h"
 
 #include "data/duckdb/sleep/sleep_samples_writer.h"
+#include "features/sleep/sleep_range_map.h"
+#include "features/sleep/sleep_search.h"
 #include "support/texts_of.h"
 #include "tests/features/sleep/sleep_store_fixture.h"
 
@@ -77,6 +79,25 @@ TEST_F(SleepQueriesTest, ARangeOfAllProvidersIsOrderedByEndLatestFirst)
                            QStringLiteral("oura-night"),
                            QStringLiteral("2024-03-05-polar"),
                            QStringLiteral("garmin-night")}));
+}
+
+// The providers' reads run side by side: one that fails fails every read of all providers,
+// while a read of another provider alone still answers.
+TEST_F(SleepQueriesTest, OneProvidersFailingReadFailsTheReadsOfAllProviders)
+{
+    storeWeek();
+    (void)awaitTask(m_database->customStatement(
+        QStringLiteral("DROP TABLE ") + QString::fromLatin1(database::PolarSleeps::tableName)));
+    const DateTime start = DateTime::local(2024, 3, 1);
+    const DateTime end = DateTime::local(2024, 3, 8);
+    EXPECT_ANY_THROW(range(start, end));
+    EXPECT_ANY_THROW(awaitTask(getSleepForRangeMap(services(), start, end)));
+    EXPECT_ANY_THROW(awaitTask(getSleepSearchResults(m_database)));
+    EXPECT_EQ(range(start, end, {.integration = QStringLiteral("oura")}).size(), 2u);
+    EXPECT_EQ(awaitTask(getSleepForRangeMap(
+                            services(), start, end, {.integration = QStringLiteral("garmin")}))
+                  .size(),
+              1u);
 }
 
 TEST_F(SleepQueriesTest, ADaysNightsFollowEachProvidersRule)

@@ -277,12 +277,25 @@ TEST_F(SleepChartWidgetTest, AMultiTypeChartShowsNoDataOrChipsThatHideItsSeries)
 
 // --- the link of a night's charts ----------------------------------------------------------------
 
-TEST_F(SleepChartWidgetTest, HoveringTheEnteredChartMovesTheOtherChartsTrackballAndLeavingHidesBoth)
+// A night's charts linked by a controller over a hover bus of their own.
+class SleepChartLinkTest : public SleepChartWidgetTest
 {
-    runtime::ServiceRegistry registry;
-    const auto bus = std::make_shared<graph::ChartHoverBusService>();
-    registry.put<training_providers::ChartHoverBus>(bus);
-    const auto controller = std::make_shared<SleepChartsController>(registry);
+protected:
+    void SetUp() override
+    {
+        SleepChartWidgetTest::SetUp();
+        m_registry.put<training_providers::ChartHoverBus>(m_bus);
+        m_controller = std::make_shared<SleepChartsController>(m_registry);
+    }
+
+    runtime::ServiceRegistry m_registry;
+    const std::shared_ptr<graph::ChartHoverBusService> m_bus =
+        std::make_shared<graph::ChartHoverBusService>();
+    std::shared_ptr<SleepChartsController> m_controller;
+};
+
+TEST_F(SleepChartLinkTest, HoveringTheEnteredChartMovesTheOtherChartsTrackballAndLeavingHidesBoth)
+{
     SleepFields fields;
     fields.id = QStringLiteral("n7");
     fields.hrSamples =
@@ -293,17 +306,17 @@ TEST_F(SleepChartWidgetTest, HoveringTheEnteredChartMovesTheOtherChartsTrackball
     QWidget page;
     auto *column = new QVBoxLayout(&page);
     auto *hr = new SleepMultiTypeChart(
-        night, sleepChartId(SleepChartKind::HeartRate, night->id), controller, {"hr"}, &page);
+        night, sleepChartId(SleepChartKind::HeartRate, night->id), m_controller, {"hr"}, &page);
     auto *hrv = new SleepMultiTypeChart(
-        night, sleepChartId(SleepChartKind::Hrv, night->id), controller, {"hrv"}, &page);
+        night, sleepChartId(SleepChartKind::Hrv, night->id), m_controller, {"hrv"}, &page);
     column->addWidget(hr);
     column->addWidget(hrv);
     page.resize(600, 720);
     page.show();
     tavrolo::testing::settleEvents();
-    ASSERT_EQ(bus->subscribers().size(), 2u);
-    EXPECT_EQ(bus->subscribers()[0].chartId, QStringLiteral("hr_chartn7"));
-    EXPECT_EQ(bus->subscribers()[1].chartId, QStringLiteral("hrv_chartn7"));
+    ASSERT_EQ(m_bus->subscribers().size(), 2u);
+    EXPECT_EQ(m_bus->subscribers()[0].chartId, QStringLiteral("hr_chartn7"));
+    EXPECT_EQ(m_bus->subscribers()[1].chartId, QStringLiteral("hrv_chartn7"));
 
     const double halfHour = static_cast<double>(minutesAfter(30).millisecondsSinceEpoch());
     const auto hoverHrAt = [&](double x) {
@@ -314,7 +327,7 @@ TEST_F(SleepChartWidgetTest, HoveringTheEnteredChartMovesTheOtherChartsTrackball
     };
     QEvent enter(QEvent::Enter);
     QApplication::sendEvent(&hr->pointerRegion(), &enter);
-    EXPECT_EQ(bus->activeChartId(), QStringLiteral("hr_chartn7"));
+    EXPECT_EQ(m_bus->activeChartId(), QStringLiteral("hr_chartn7"));
     hoverHrAt(halfHour);
     ASSERT_TRUE(hrv->body().hoverController().hoveredX());
     EXPECT_EQ(*hrv->body().hoverController().hoveredX(), halfHour);
@@ -323,41 +336,37 @@ TEST_F(SleepChartWidgetTest, HoveringTheEnteredChartMovesTheOtherChartsTrackball
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(&hr->pointerRegion(), &leave);
     tavrolo::testing::settleEvents();
-    EXPECT_FALSE(bus->activeChartId());
+    EXPECT_FALSE(m_bus->activeChartId());
     EXPECT_FALSE(hr->body().hoverController().hoveredX());
     EXPECT_FALSE(hrv->body().hoverController().hoveredX());
     EXPECT_FALSE(hrv->body().trackball().lineX());
 
     delete hrv;
-    ASSERT_EQ(bus->subscribers().size(), 1u);
-    EXPECT_EQ(bus->subscribers()[0].chartId, QStringLiteral("hr_chartn7"));
+    ASSERT_EQ(m_bus->subscribers().size(), 1u);
+    EXPECT_EQ(m_bus->subscribers()[0].chartId, QStringLiteral("hr_chartn7"));
 }
 
-TEST_F(SleepChartWidgetTest, TheHypnogramIsSubscribedUnderItsIdAndShowsTheEmptyText)
+TEST_F(SleepChartLinkTest, TheHypnogramIsSubscribedUnderItsIdAndShowsTheEmptyText)
 {
-    runtime::ServiceRegistry registry;
-    const auto bus = std::make_shared<graph::ChartHoverBusService>();
-    registry.put<training_providers::ChartHoverBus>(bus);
-    const auto controller = std::make_shared<SleepChartsController>(registry);
     SleepFields fields;
     fields.id = QStringLiteral("n2");
     fields.hypnogram = samplesOf<SleepPhase>(
         {{nightStart, SleepPhase::Light}, {minutesAfter(30), SleepPhase::Deep}});
     {
         SleepHypnogramChart chart(
-            nightOf(fields), sleepChartId(SleepChartKind::Hypnogram, "n2"), controller);
-        ASSERT_EQ(bus->subscribers().size(), 1u);
-        EXPECT_EQ(bus->subscribers()[0].chartId, QStringLiteral("sleep_hypnogramn2"));
-        EXPECT_EQ(bus->subscribers()[0].axisType, training_providers::ChartAxisType::DateTime);
+            nightOf(fields), sleepChartId(SleepChartKind::Hypnogram, "n2"), m_controller);
+        ASSERT_EQ(m_bus->subscribers().size(), 1u);
+        EXPECT_EQ(m_bus->subscribers()[0].chartId, QStringLiteral("sleep_hypnogramn2"));
+        EXPECT_EQ(m_bus->subscribers()[0].axisType, training_providers::ChartAxisType::DateTime);
         chart.setNight(nightOf({}));
-        EXPECT_TRUE(bus->subscribers().empty());
+        EXPECT_TRUE(m_bus->subscribers().empty());
         auto *empty = chart.findChild<QLabel *>();
         ASSERT_NE(empty, nullptr);
         EXPECT_EQ(empty->text(), QStringLiteral("No sleep stage data available"));
         chart.setNight(nightOf(fields));
-        EXPECT_EQ(bus->subscribers().size(), 1u);
+        EXPECT_EQ(m_bus->subscribers().size(), 1u);
     }
-    EXPECT_TRUE(bus->subscribers().empty());
+    EXPECT_TRUE(m_bus->subscribers().empty());
 }
 
 // --- the multi-night graph ----------------------------------------------------------------------
