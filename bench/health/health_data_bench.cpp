@@ -12,10 +12,10 @@
 #include "data/duckdb/duckdb_service.h"
 #include "features/activity/activity_rows.h"
 #include "features/wellness/readiness_service.h"
+#include "tests/support/temp_app_folder.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -93,13 +93,12 @@ QCoro::Task<void> storeActivitySamples(std::shared_ptr<samplestore::DuckDBServic
 
 struct StoredDays
 {
-    QTemporaryDir folder;
+    tavrolo::testing::TempAppFolder folder;
     std::shared_ptr<database::TavroloDatabase> database;
     std::shared_ptr<samplestore::DuckDBService> store;
 
     StoredDays()
     {
-        config::setTavroloAppDirectoryOverride(folder.path());
         database = std::make_shared<database::TavroloDatabase>();
         store = std::make_shared<samplestore::DuckDBService>();
         bench::blockingWait(store->initialize());
@@ -112,11 +111,7 @@ struct StoredDays
         bench::blockingWait(store->initialize());
     }
 
-    ~StoredDays()
-    {
-        bench::blockingWait(store->close());
-        config::setTavroloAppDirectoryOverride({});
-    }
+    ~StoredDays() { bench::blockingWait(store->close()); }
 
     StoredDays(const StoredDays &) = delete;
     StoredDays &operator=(const StoredDays &) = delete;

@@ -14,8 +14,8 @@
 #include "features/routes/section_efforts.h"
 #include "features/training/capacity/uuid_generator.h"
 #include "features/training/model/training_session.h"
+#include "tests/support/temp_app_folder.h"
 
-#include <QTemporaryDir>
 #include <qcoro/qcorotask.h>
 
 #include <benchmark/benchmark.h>
@@ -87,13 +87,12 @@ BENCHMARK(hashOfATenHourRide)->Unit(benchmark::kMillisecond);
 /// Both stores in a temporary application folder.
 struct Stores
 {
-    QTemporaryDir folder;
+    tavrolo::testing::TempAppFolder folder;
     std::unique_ptr<tavrolo::database::TavroloDatabase> database;
     std::shared_ptr<tavrolo::samplestore::DuckDBService> sampleStore;
 
     Stores()
     {
-        tavrolo::config::setTavroloAppDirectoryOverride(folder.path());
         database = std::make_unique<tavrolo::database::TavroloDatabase>();
         sampleStore = std::make_shared<tavrolo::samplestore::DuckDBService>();
         blockingWait(sampleStore->initialize());
@@ -103,7 +102,6 @@ struct Stores
     {
         blockingWait(sampleStore->close());
         database.reset();
-        tavrolo::config::setTavroloAppDirectoryOverride({});
     }
 };
 

@@ -15,9 +15,9 @@
 #include "features/sleep/sleep_range_map.h"
 #include "features/sleep/sleep_search.h"
 #include "runtime/worker_pool.h"
+#include "tests/support/temp_app_folder.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -128,7 +128,7 @@ QCoro::Task<void> storeGarminHeartRate(std::shared_ptr<samplestore::DuckDBServic
 /// Ten years of nights of the four providers, Garmin's with their heart-rate series.
 struct StoredNights
 {
-    QTemporaryDir folder;
+    tavrolo::testing::TempAppFolder folder;
     std::shared_ptr<database::TavroloDatabase> database;
     std::shared_ptr<samplestore::DuckDBService> store;
     // The application's pool, which maps whole nights.
@@ -136,7 +136,6 @@ struct StoredNights
 
     StoredNights()
     {
-        config::setTavroloAppDirectoryOverride(folder.path());
         database = std::make_shared<database::TavroloDatabase>();
         store = std::make_shared<samplestore::DuckDBService>();
         bench::blockingWait(store->initialize());
@@ -144,11 +143,7 @@ struct StoredNights
         bench::blockingWait(storeGarminHeartRate(store));
     }
 
-    ~StoredNights()
-    {
-        bench::blockingWait(store->close());
-        config::setTavroloAppDirectoryOverride({});
-    }
+    ~StoredNights() { bench::blockingWait(store->close()); }
 
     StoredNights(const StoredNights &) = delete;
     StoredNights &operator=(const StoredNights &) = delete;
