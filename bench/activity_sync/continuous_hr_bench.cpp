@@ -8,11 +8,11 @@
 #include "data/duckdb/duckdb_service.h"
 #include "data/duckdb/period/hr_samples.h"
 #include "features/activity/sync/continuous_hr_sync.h"
+#include "tests/support/temp_app_folder.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <QTime>
 #include <QTimer>
 
@@ -78,8 +78,7 @@ void measureStall(
     const std::function<QCoro::Task<void>(activity_sync::SaveContinuousHrData,
                                           std::vector<nlohmann::ordered_json>)> &store)
 {
-    QTemporaryDir folder;
-    config::setTavroloAppDirectoryOverride(folder.path());
+    const tavrolo::testing::TempAppFolder folder;
     auto samples = std::make_shared<samplestore::DuckDBService>();
     bench::blockingWait(samples->initialize());
     const auto save = activity_sync::saveContinuousHrData(samples);
@@ -110,7 +109,6 @@ void measureStall(
     state.counters["samples"] = static_cast<double>(stored);
     state.counters["longestUiStallMs"] = static_cast<double>(longestStall);
     bench::blockingWait(samples->close());
-    config::setTavroloAppDirectoryOverride({});
 }
 
 void storePolarHeartRate(benchmark::State &state)

@@ -20,6 +20,7 @@
 #include "features/agent_chat/ui/chat_history_dropdown.h"
 #include "runtime/clock.h"
 #include "runtime/service_registry.h"
+#include "tests/support/temp_app_folder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -165,8 +166,7 @@ void BM_ShowAPageOfFiftyOutOfTenThousandSessions(benchmark::State &state)
 
 void BM_ShowAPageOfFiftyOutOfTenThousandStoredSessions(benchmark::State &state)
 {
-    QTemporaryDir folder;
-    config::setTavroloAppDirectoryOverride(folder.path());
+    const tavrolo::testing::TempAppFolder folder;
     {
         runtime::ServiceRegistry registry;
         const auto database = std::make_shared<database::TavroloDatabase>();
@@ -178,7 +178,6 @@ void BM_ShowAPageOfFiftyOutOfTenThousandStoredSessions(benchmark::State &state)
         timeThePickersFirstPage(state, search);
         database->close();
     }
-    config::setTavroloAppDirectoryOverride({});
 }
 
 BENCHMARK(BM_OpenTheHistoryDialogOverAThousandEntries)->Unit(benchmark::kMillisecond);

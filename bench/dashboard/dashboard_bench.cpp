@@ -7,11 +7,11 @@
 #include "features/dashboard/sqlite_dashboard_repository.h"
 #include "runtime/service_registry.h"
 #include "runtime/worker_pool.h"
+#include "tests/support/temp_app_folder.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -86,7 +86,6 @@ struct BenchStore
     {
         runtime::ServiceRegistry::instance().put<runtime::WorkerPool>(
             std::make_shared<runtime::WorkerPool>());
-        config::setTavroloAppDirectoryOverride(folder.path());
         database = std::make_shared<database::TavroloDatabase>();
         run(database->customSelect(QStringLiteral("SELECT 1")));
     }
@@ -95,10 +94,9 @@ struct BenchStore
     {
         (void)runtime::ServiceRegistry::instance().remove<runtime::WorkerPool>();
         database->close();
-        config::setTavroloAppDirectoryOverride({});
     }
 
-    QTemporaryDir folder;
+    tavrolo::testing::TempAppFolder folder;
     std::shared_ptr<database::TavroloDatabase> database;
 };
 

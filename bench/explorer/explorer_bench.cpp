@@ -12,9 +12,9 @@
 #include "features/training/data/save_session.h"
 #include "features/training/model/training_session.h"
 #include "runtime/service_registry.h"
+#include "tests/support/temp_app_folder.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -69,8 +69,7 @@ training::TrainingSession sessionWithRoute(int index)
 
 void twentySessionsWithPositions(benchmark::State &state)
 {
-    QTemporaryDir folder;
-    config::setTavroloAppDirectoryOverride(folder.path());
+    const tavrolo::testing::TempAppFolder folder;
     {
         database::TavroloDatabase database;
         runtime::ServiceRegistry registry;
@@ -96,7 +95,6 @@ void twentySessionsWithPositions(benchmark::State &state)
         bench::blockingWait(store->close());
         database.close();
     }
-    config::setTavroloAppDirectoryOverride({});
 }
 
 std::vector<explorer::TrainingSessionWorkbenchData> longRoute()

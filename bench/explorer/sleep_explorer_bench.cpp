@@ -10,9 +10,9 @@
 #include "data/duckdb/sleep/sleep_samples_writer.h"
 #include "features/explorer/sleep/sleep_explorer_texts.h"
 #include "features/explorer/sleep/sleep_workbench_data.h"
+#include "tests/support/temp_app_folder.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -66,8 +66,7 @@ void searchTextsOfFiveThousandNights(benchmark::State &state)
 
 void tenNightsWithSamples(benchmark::State &state)
 {
-    QTemporaryDir folder;
-    config::setTavroloAppDirectoryOverride(folder.path());
+    const tavrolo::testing::TempAppFolder folder;
     {
         auto database = std::make_shared<database::TavroloDatabase>();
         auto store = std::make_shared<samplestore::DuckDBService>();
@@ -109,7 +108,6 @@ void tenNightsWithSamples(benchmark::State &state)
         bench::blockingWait(store->close());
         database->close();
     }
-    config::setTavroloAppDirectoryOverride({});
 }
 
 BENCHMARK_CAPTURE(filterFiveThousandNights, every, QStringLiteral("2"))

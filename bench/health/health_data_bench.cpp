@@ -2,6 +2,7 @@
 // readiness of every day (without a sample store, so without the training-load computation).
 // File-backed stores. The rows read reports its peak resident memory above the loaded stores.
 #include "bench/support/blocking_wait.h"
+#include "bench/support/file_stores.h"
 #include "bench/support/qt_benchmark_main.h"
 #include "config/app_directory.h"
 #include "data/database/oura_activity_summary_table.h"
@@ -15,7 +16,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -91,18 +91,10 @@ QCoro::Task<void> storeActivitySamples(std::shared_ptr<samplestore::DuckDBServic
     co_await store->executeInTransaction(copy);
 }
 
-struct StoredDays
+struct StoredDays : bench::FileStores
 {
-    QTemporaryDir folder;
-    std::shared_ptr<database::TavroloDatabase> database;
-    std::shared_ptr<samplestore::DuckDBService> store;
-
     StoredDays()
     {
-        config::setTavroloAppDirectoryOverride(folder.path());
-        database = std::make_shared<database::TavroloDatabase>();
-        store = std::make_shared<samplestore::DuckDBService>();
-        bench::blockingWait(store->initialize());
         bench::blockingWait(storeDays(database));
         bench::blockingWait(storeActivitySamples(store));
         // Read from a freshly opened store, as the application does after a start, not from the
@@ -111,15 +103,6 @@ struct StoredDays
         store = std::make_shared<samplestore::DuckDBService>();
         bench::blockingWait(store->initialize());
     }
-
-    ~StoredDays()
-    {
-        bench::blockingWait(store->close());
-        config::setTavroloAppDirectoryOverride({});
-    }
-
-    StoredDays(const StoredDays &) = delete;
-    StoredDays &operator=(const StoredDays &) = delete;
 };
 
 std::unique_ptr<StoredDays> stored;

@@ -14,10 +14,10 @@
 #include "features/home/home_page_controller.h"
 #include "features/home/ui/home_dashboard_scope.h"
 #include "tavrolo_ui_library/content_widgets/tavrolo_data_table.h"
+#include "tests/support/temp_app_folder.h"
 
 #include <QApplication>
 #include <QTableView>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -59,8 +59,7 @@ TavroloWidgetSpecV2 widgetOf(int index)
 
 void BM_BuildThirtyTiles(benchmark::State &state)
 {
-    QTemporaryDir folder;
-    tavrolo::config::setTavroloAppDirectoryOverride(folder.path());
+    const tavrolo::testing::TempAppFolder folder;
     std::optional<tavrolo::bench::AppComposition> app;
     app.emplace();
     tavrolo::runtime::ServiceRegistry &registry = app->registry();
@@ -96,7 +95,6 @@ void BM_BuildThirtyTiles(benchmark::State &state)
     // What the tiles hold: their controls follow the services found.
     state.counters["widgets"] = static_cast<double>(built);
     app.reset();
-    tavrolo::config::setTavroloAppDirectoryOverride({});
 }
 
 BENCHMARK(BM_BuildThirtyTiles)->Unit(benchmark::kMillisecond);

@@ -13,9 +13,9 @@
 #include "features/home/home_page_controller.h"
 #include "features/home/page/home_page.h"
 #include "runtime/tasks.h"
+#include "tests/support/temp_app_folder.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -78,7 +78,6 @@ struct TwoDashboards
 {
     TwoDashboards()
     {
-        tavrolo::config::setTavroloAppDirectoryOverride(folder.path());
         app.emplace();
         controller = registry().find<home::HomePageController>();
         // Its start-up loads the stored dashboards first, as before the application shows one.
@@ -118,7 +117,6 @@ struct TwoDashboards
     {
         page.reset();
         app.reset();
-        tavrolo::config::setTavroloAppDirectoryOverride({});
     }
 
     TwoDashboards(const TwoDashboards &) = delete;
@@ -163,7 +161,7 @@ struct TwoDashboards
         controller->selectedDashboard.set(dashboards[static_cast<std::size_t>(shown)]);
     }
 
-    QTemporaryDir folder;
+    tavrolo::testing::TempAppFolder folder;
     std::optional<tavrolo::bench::AppComposition> app;
     std::shared_ptr<home::HomePageController> controller;
     std::vector<tavrolo::dashboard::Dashboard> dashboards;

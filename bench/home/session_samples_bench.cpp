@@ -16,11 +16,11 @@
 #include "features/training/model/training_session.h"
 #include "runtime/service_registry.h"
 #include "tavrolo_ui_library/charts/chart_canvas.h"
+#include "tests/support/temp_app_folder.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -83,13 +83,12 @@ training::TrainingSession threeHourRun(int index)
 /// its stores as an import saves them (the athlete's settings from its own repository).
 struct StoredRuns
 {
-    QTemporaryDir folder;
+    tavrolo::testing::TempAppFolder folder;
     std::unique_ptr<bench::AppComposition> app;
     QStringList ids;
 
     StoredRuns()
     {
-        config::setTavroloAppDirectoryOverride(folder.path());
         app = std::make_unique<bench::AppComposition>();
         for (int i = 0; i < sessionCount; ++i) {
             const auto run = threeHourRun(i);
@@ -102,7 +101,6 @@ struct StoredRuns
     {
         // The stores close before their folder goes.
         app.reset();
-        config::setTavroloAppDirectoryOverride({});
     }
 
     StoredRuns(const StoredRuns &) = delete;

@@ -15,9 +15,9 @@
 #include "runtime/worker_pool.h"
 #include "support/fake_http_server.h"
 #include "support/intervals_preset.h"
+#include "tests/support/temp_app_folder.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -58,8 +58,7 @@ QByteArray streams()
 
 void syncTwelveActivities(benchmark::State &state)
 {
-    QTemporaryDir folder;
-    config::setTavroloAppDirectoryOverride(folder.path());
+    const tavrolo::testing::TempAppFolder folder;
     tavrolo::testing::FakeHttpServer server;
     tavrolo::testing::IntervalsPreset preset(server);
     preset.setList(QStringLiteral("/athlete/i12345/activities"), activities());
@@ -95,7 +94,6 @@ void syncTwelveActivities(benchmark::State &state)
     if (message != QLatin1String("Successfully imported 12 activities from Intervals.icu"))
         state.SkipWithError(message.toStdString().c_str());
     registry.deleteAll();
-    config::setTavroloAppDirectoryOverride({});
 }
 
 BENCHMARK(syncTwelveActivities)

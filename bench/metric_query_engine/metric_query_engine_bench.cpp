@@ -14,9 +14,9 @@
 #include "data/database/tavrolo_database.h"
 #include "data/search/generic_search.h"
 #include "runtime/service_registry.h"
+#include "tests/support/temp_app_folder.h"
 
 #include <QEventLoop>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -145,7 +145,6 @@ struct Store
 {
     Store()
     {
-        config::setTavroloAppDirectoryOverride(folder.path());
         app = std::make_unique<bench::AppComposition>();
         database::TavroloDatabase &database = app->database();
         const QStringList metricColumns{QStringLiteral("total_distance"),
@@ -190,13 +189,12 @@ struct Store
     {
         // The stores close before their folder goes.
         app.reset();
-        config::setTavroloAppDirectoryOverride({});
     }
 
     Store(const Store &) = delete;
     Store &operator=(const Store &) = delete;
 
-    QTemporaryDir folder;
+    tavrolo::testing::TempAppFolder folder;
     std::unique_ptr<bench::AppComposition> app;
 };
 

@@ -8,9 +8,9 @@
 #include "features/integrations/oura/oura_sleep_sync.h"
 #include "features/sleep/sleep_queries.h"
 #include "runtime/worker_pool.h"
+#include "tests/support/temp_app_folder.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -58,13 +58,12 @@ nlohmann::ordered_json proxyNight(int index)
 
 struct StoredNights
 {
-    QTemporaryDir folder;
+    tavrolo::testing::TempAppFolder folder;
     std::shared_ptr<database::TavroloDatabase> database;
     std::shared_ptr<runtime::WorkerPool> pool = std::make_shared<runtime::WorkerPool>();
 
     StoredNights()
     {
-        config::setTavroloAppDirectoryOverride(folder.path());
         database = std::make_shared<database::TavroloDatabase>();
         const auto write = [](database::Session &session) {
             for (int i = 0; i < syncedNights; ++i) {
@@ -76,8 +75,6 @@ struct StoredNights
         };
         bench::blockingWait(database->transaction(write));
     }
-
-    ~StoredNights() { config::setTavroloAppDirectoryOverride({}); }
 
     StoredNights(const StoredNights &) = delete;
     StoredNights &operator=(const StoredNights &) = delete;

@@ -7,9 +7,9 @@
 #include "features/integrations/device_service.h"
 #include "features/integrations/polar/polar_sleep_sync.h"
 #include "features/sleep/sleep_provider_queries.h"
+#include "tests/support/temp_app_folder.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -66,12 +66,11 @@ QStringList everyField()
 
 struct StoredNights
 {
-    QTemporaryDir folder;
+    tavrolo::testing::TempAppFolder folder;
     std::shared_ptr<database::TavroloDatabase> database;
 
     StoredNights()
     {
-        config::setTavroloAppDirectoryOverride(folder.path());
         database = std::make_shared<database::TavroloDatabase>();
         const polar_integration::SavePolarSleep save =
             polar_integration::savePolarSleepJson(polar_integration::PolarStores{database});
@@ -79,8 +78,6 @@ struct StoredNights
         for (int index = 0; index < nightCount; ++index)
             bench::blockingWait(save(nightOf(index), devices));
     }
-
-    ~StoredNights() { config::setTavroloAppDirectoryOverride({}); }
 
     StoredNights(const StoredNights &) = delete;
     StoredNights &operator=(const StoredNights &) = delete;

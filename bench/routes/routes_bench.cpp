@@ -1,4 +1,5 @@
 #include "bench/support/blocking_wait.h"
+#include "bench/support/file_stores.h"
 #include "bench/support/qt_benchmark_main.h"
 #include "config/app_directory.h"
 #include "data/database/session.h"
@@ -15,7 +16,6 @@
 #include "features/training/capacity/uuid_generator.h"
 #include "features/training/model/training_session.h"
 
-#include <QTemporaryDir>
 #include <qcoro/qcorotask.h>
 
 #include <benchmark/benchmark.h>
@@ -84,29 +84,6 @@ void hashOfATenHourRide(benchmark::State &state)
 
 BENCHMARK(hashOfATenHourRide)->Unit(benchmark::kMillisecond);
 
-/// Both stores in a temporary application folder.
-struct Stores
-{
-    QTemporaryDir folder;
-    std::unique_ptr<tavrolo::database::TavroloDatabase> database;
-    std::shared_ptr<tavrolo::samplestore::DuckDBService> sampleStore;
-
-    Stores()
-    {
-        tavrolo::config::setTavroloAppDirectoryOverride(folder.path());
-        database = std::make_unique<tavrolo::database::TavroloDatabase>();
-        sampleStore = std::make_shared<tavrolo::samplestore::DuckDBService>();
-        blockingWait(sampleStore->initialize());
-    }
-
-    ~Stores()
-    {
-        blockingWait(sampleStore->close());
-        database.reset();
-        tavrolo::config::setTavroloAppDirectoryOverride({});
-    }
-};
-
 struct WritePoints
 {
     QString routeId;
@@ -131,7 +108,7 @@ struct WritePoints
 // 50 same-sport routes of 2,000 points, none by hash: every route's points are loaded and compared.
 void matchingAgainstFiftyRoutes(benchmark::State &state)
 {
-    Stores stores;
+    tavrolo::bench::FileStores stores;
     std::vector<Coordinate> session;
     for (int i = 0; i < 2000; ++i)
         session.push_back({60.15 + 0.00005 * i, 24.90 + 0.00002 * i});
@@ -146,12 +123,12 @@ void matchingAgainstFiftyRoutes(benchmark::State &state)
         std::vector<Coordinate> points = session;
         for (Coordinate &point : points)
             point.longitude += 0.00001 * r;
-        blockingWait(stores.sampleStore->executeWithConnection(WritePoints{route.id, points}));
+        blockingWait(stores.store->executeWithConnection(WritePoints{route.id, points}));
     }
     const auto ride = sessionOf(session);
     for (auto _ : state)
         benchmark::DoNotOptimize(blockingWait(
-            tavrolo::routes::matchSessionToRoutes(*stores.database, stores.sampleStore, ride)));
+            tavrolo::routes::matchSessionToRoutes(*stores.database, stores.store, ride)));
 }
 
 BENCHMARK(matchingAgainstFiftyRoutes)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -168,7 +145,7 @@ struct DeleteEfforts
 // 20 sections along a ten-hour ride: the closest approaches are searched among 36,000 points.
 void effortsOnTwentySections(benchmark::State &state)
 {
-    Stores stores;
+    tavrolo::bench::FileStores stores;
     const auto positions = tenHourRide();
     tavrolo::database::SavedRoute route;
     route.id = QStringLiteral("r1");
@@ -215,14 +192,14 @@ routePointsOf(const std::vector<Coordinate> &positions)
 // appender and the row written.
 void savingARouteOfThirtySixThousandPoints(benchmark::State &state)
 {
-    Stores stores;
+    tavrolo::bench::FileStores stores;
     const auto points = routePointsOf(tenHourRide());
     tavrolo::database::SavedRoute existing;
     existing.id = QStringLiteral("drawn");
     existing.createdAt = start;
     for (auto _ : state) {
         auto saved = blockingWait(tavrolo::routes::saveRouteFromPoints(*stores.database,
-                                                                       stores.sampleStore,
+                                                                       stores.store,
                                                                        existing,
                                                                        QStringLiteral("Ride"),
                                                                        points,

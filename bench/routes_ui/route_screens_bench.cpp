@@ -12,9 +12,9 @@
 #include "features/routes/ui/my_routes_controller.h"
 #include "features/routes/ui/my_routes_list_page.h"
 #include "features/routes/ui/route_detail_controller.h"
+#include "tests/support/temp_app_folder.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -29,13 +29,12 @@ constexpr int routeCount = 1000;
 /// store that is not open (the preview reads no points).
 struct SavedRoutes
 {
-    QTemporaryDir folder;
+    tavrolo::testing::TempAppFolder folder;
     std::shared_ptr<database::TavroloDatabase> database;
     std::shared_ptr<samplestore::DuckDBService> sampleStore;
 
     SavedRoutes()
     {
-        config::setTavroloAppDirectoryOverride(folder.path());
         database = std::make_shared<database::TavroloDatabase>();
         sampleStore = std::make_shared<samplestore::DuckDBService>();
         for (int i = 0; i < routeCount; ++i) {
@@ -58,11 +57,7 @@ struct SavedRoutes
         }
     }
 
-    ~SavedRoutes()
-    {
-        database.reset();
-        config::setTavroloAppDirectoryOverride({});
-    }
+    ~SavedRoutes() { database.reset(); }
 
     [[nodiscard]] std::shared_ptr<routes::MyRoutesController> controller() const
     {

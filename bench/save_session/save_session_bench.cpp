@@ -304,6 +304,16 @@ bool saveInImports(training::SaveTrainingSessionUseCase &useCase,
     return true;
 }
 
+/// Saves the sessions in imports of `importSize` through a save use case over the storage's
+/// stores; the use case is gone when it returns, before the caller closes the stores.
+bool saveThroughUseCase(Storage &storage,
+                        std::vector<training::TrainingSession> sessions,
+                        std::size_t importSize)
+{
+    training::SaveTrainingSessionUseCase useCase(storage.database, storage.registry);
+    return saveInImports(useCase, std::move(sessions), importSize);
+}
+
 /// The size of a new store file holding the saved rows, copied in one statement: into the same
 /// table (its constraints included) or, with `plainCopy`, into a table made by the copy.
 double copiedFileBytes(const QString &savedPath, const QString &copyPath, bool plainCopy)
@@ -368,12 +378,7 @@ void BM_SaveGeneratedHistory(benchmark::State &state)
     double openSeconds = 0;
     for (auto _ : state) {
         auto storage = openUntimed(state, openSeconds);
-        bool savedAll = false;
-        {
-            training::SaveTrainingSessionUseCase useCase(storage->database, storage->registry);
-            savedAll = saveInImports(useCase, copyUntimed(state, sessions), importSize);
-        }
-        if (!savedAll) {
+        if (!saveThroughUseCase(*storage, copyUntimed(state, sessions), importSize)) {
             state.SkipWithError("a save failed");
             return;
         }
@@ -403,8 +408,7 @@ const QString &savedHistoryStore()
         const QString file = config::sampleStoreFilePath();
         {
             Storage storage;
-            training::SaveTrainingSessionUseCase useCase(storage.database, storage.registry);
-            if (!saveInImports(useCase, generatedHistory(), generatedSessions)) {
+            if (!saveThroughUseCase(storage, generatedHistory(), generatedSessions)) {
                 std::fprintf(stderr, "saving the generated history failed\n");
             }
         }
@@ -533,12 +537,7 @@ void BM_SaveGeneratedHistoryWithoutSamples(benchmark::State &state)
         RunFolder folder;
         auto storage = openUntimed(state, openSeconds);
         storage->registry.remove<samplestore::AbstractDuckDbService>();
-        bool savedAll = false;
-        {
-            training::SaveTrainingSessionUseCase useCase(storage->database, storage->registry);
-            savedAll = saveInImports(useCase, copyUntimed(state, sessions), importSize);
-        }
-        if (!savedAll) {
+        if (!saveThroughUseCase(*storage, copyUntimed(state, sessions), importSize)) {
             state.SkipWithError("a save failed");
             return;
         }
@@ -566,8 +565,7 @@ void BM_ResaveGeneratedHistory(benchmark::State &state)
         RunFolder folder;
         {
             Storage storage;
-            training::SaveTrainingSessionUseCase useCase(storage.database, storage.registry);
-            if (!saveInImports(useCase, sessions, importSize)) {
+            if (!saveThroughUseCase(storage, sessions, importSize)) {
                 state.SkipWithError("a save failed");
                 return;
             }
@@ -576,8 +574,7 @@ void BM_ResaveGeneratedHistory(benchmark::State &state)
         state.ResumeTiming();
         {
             Storage storage;
-            training::SaveTrainingSessionUseCase useCase(storage.database, storage.registry);
-            if (!saveInImports(useCase, copyUntimed(state, sessions), importSize)) {
+            if (!saveThroughUseCase(storage, copyUntimed(state, sessions), importSize)) {
                 state.SkipWithError("a save failed");
                 return;
             }

@@ -15,9 +15,9 @@
 #include "data/duckdb/period/hr_samples.h"
 #include "features/integrations/apple_health/apple_health_metric_queries.h"
 #include "features/search/global_search.h"
+#include "tests/support/temp_app_folder.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -61,8 +61,7 @@ struct StoreSessionsAndTags
 
 void mentionSearchWithTags(benchmark::State &state)
 {
-    QTemporaryDir folder;
-    config::setTavroloAppDirectoryOverride(folder.path());
+    const tavrolo::testing::TempAppFolder folder;
     {
         const auto database = std::make_shared<database::TavroloDatabase>();
         bench::blockingWait(database->transaction(StoreSessionsAndTags{}));
@@ -82,7 +81,6 @@ void mentionSearchWithTags(benchmark::State &state)
         state.counters["hits"] = static_cast<double>(hits);
         database->close();
     }
-    config::setTavroloAppDirectoryOverride({});
 }
 
 struct StoreActivityYear
@@ -118,8 +116,7 @@ QCoro::Task<void> storeYearOfHeartRate(std::shared_ptr<samplestore::DuckDBServic
 
 void appleHealthActivityYearWithHeartRate(benchmark::State &state)
 {
-    QTemporaryDir folder;
-    config::setTavroloAppDirectoryOverride(folder.path());
+    const tavrolo::testing::TempAppFolder folder;
     {
         const auto database = std::make_shared<database::TavroloDatabase>();
         const auto store = std::make_shared<samplestore::DuckDBService>();
@@ -145,7 +142,6 @@ void appleHealthActivityYearWithHeartRate(benchmark::State &state)
         bench::blockingWait(store->close());
         database->close();
     }
-    config::setTavroloAppDirectoryOverride({});
 }
 
 BENCHMARK(mentionSearchWithTags)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,6 +1,7 @@
 // Reading ten years of stored nights: the metric rows of four providers, Garmin's heart-rate
 // series for a range, and the sleep explorer's search rows. File-backed stores.
 #include "bench/support/blocking_wait.h"
+#include "bench/support/file_stores.h"
 #include "bench/support/qt_benchmark_main.h"
 #include "config/app_directory.h"
 #include "data/database/apple_health_sleeps_table.h"
@@ -17,7 +18,6 @@
 #include "runtime/worker_pool.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -126,32 +126,16 @@ QCoro::Task<void> storeGarminHeartRate(std::shared_ptr<samplestore::DuckDBServic
 }
 
 /// Ten years of nights of the four providers, Garmin's with their heart-rate series.
-struct StoredNights
+struct StoredNights : bench::FileStores
 {
-    QTemporaryDir folder;
-    std::shared_ptr<database::TavroloDatabase> database;
-    std::shared_ptr<samplestore::DuckDBService> store;
     // The application's pool, which maps whole nights.
     std::shared_ptr<runtime::WorkerPool> pool = std::make_shared<runtime::WorkerPool>();
 
     StoredNights()
     {
-        config::setTavroloAppDirectoryOverride(folder.path());
-        database = std::make_shared<database::TavroloDatabase>();
-        store = std::make_shared<samplestore::DuckDBService>();
-        bench::blockingWait(store->initialize());
         bench::blockingWait(storeNights(database));
         bench::blockingWait(storeGarminHeartRate(store));
     }
-
-    ~StoredNights()
-    {
-        bench::blockingWait(store->close());
-        config::setTavroloAppDirectoryOverride({});
-    }
-
-    StoredNights(const StoredNights &) = delete;
-    StoredNights &operator=(const StoredNights &) = delete;
 
     [[nodiscard]] sleep::SleepServices services() const
     {

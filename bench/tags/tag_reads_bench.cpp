@@ -6,9 +6,9 @@
 #include "data/database/session.h"
 #include "data/database/tavrolo_database.h"
 #include "features/tags/data/sqlite_tag_repository.h"
+#include "tests/support/temp_app_folder.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -48,8 +48,7 @@ struct StoreTags
 
 void tagsOfFiveThousandSessions(benchmark::State &state)
 {
-    QTemporaryDir folder;
-    config::setTavroloAppDirectoryOverride(folder.path());
+    const tavrolo::testing::TempAppFolder folder;
     {
         const auto database = std::make_shared<database::TavroloDatabase>();
         bench::blockingWait(database->transaction(StoreTags{}));
@@ -63,7 +62,6 @@ void tagsOfFiveThousandSessions(benchmark::State &state)
         state.counters["tags"] = static_cast<double>(found);
         database->close();
     }
-    config::setTavroloAppDirectoryOverride({});
 }
 
 BENCHMARK(tagsOfFiveThousandSessions)->Unit(benchmark::kMillisecond)->UseRealTime();

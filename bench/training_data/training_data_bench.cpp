@@ -17,10 +17,10 @@
 #include "features/training/data/queries/get_sessions.h"
 #include "features/training/metric_source/get_sessions_for_range_map.h"
 #include "runtime/service_registry.h"
+#include "tests/support/temp_app_folder.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -86,7 +86,6 @@ struct Store
 {
     Store()
     {
-        config::setTavroloAppDirectoryOverride(folder.path());
         app = std::make_unique<bench::AppComposition>();
         // The reserved row that "device_id" -1 refers to.
         database::DeviceEntity none;
@@ -100,7 +99,6 @@ struct Store
     {
         // The stores close before their folder goes.
         app.reset();
-        config::setTavroloAppDirectoryOverride({});
     }
 
     Store(const Store &) = delete;
@@ -110,7 +108,7 @@ struct Store
 
     [[nodiscard]] runtime::ServiceRegistry &registry() const { return app->registry(); }
 
-    QTemporaryDir folder;
+    tavrolo::testing::TempAppFolder folder;
     std::unique_ptr<bench::AppComposition> app;
 };
 

@@ -28,9 +28,9 @@
 #include "tavrolo_ui_library/kit/range/range_slider.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 #include "tavrolo_ui_library/maps/generated_tile_provider.h"
+#include "tests/support/temp_app_folder.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
@@ -172,7 +172,6 @@ class StoredRide final
 public:
     StoredRide()
     {
-        tavrolo::config::setTavroloAppDirectoryOverride(m_folder.path());
         m_app = std::make_unique<tavrolo::bench::AppComposition>();
         putLocalTiles(registry());
         const TrainingSession ride = tenHourRide();
@@ -189,7 +188,6 @@ public:
     {
         // The stores close before their folder goes.
         m_app.reset();
-        tavrolo::config::setTavroloAppDirectoryOverride({});
     }
 
     StoredRide(const StoredRide &) = delete;
@@ -200,7 +198,7 @@ public:
     [[nodiscard]] const TrainingSession &ride() const { return *m_ride; }
 
 private:
-    QTemporaryDir m_folder;
+    tavrolo::testing::TempAppFolder m_folder;
     std::unique_ptr<tavrolo::bench::AppComposition> m_app;
     std::unique_ptr<TrainingSession> m_ride;
 };

@@ -1,6 +1,7 @@
 #include "tavrolo_fit_tool/fit_parsers/sleep_parser.h"
 
 #include "tavrolo_fit_tool/fit/fit_file.h"
+#include "tavrolo_fit_tool/fit_parsers/health_message_numbers.h"
 #include "tavrolo_fit_tool/fit_parsers/internal/message_reading.h"
 
 #include <algorithm>
@@ -12,10 +13,9 @@ namespace tavrolo::fit_parsers {
 namespace {
 
 using common::DateTime;
+using health_messages::kSleepAssessment;
+using health_messages::kSleepLevel;
 using internal::kTimestampField;
-
-constexpr std::uint16_t kSleepLevel = 275;
-constexpr std::uint16_t kSleepAssessment = 346;
 
 struct TimedLevel
 {

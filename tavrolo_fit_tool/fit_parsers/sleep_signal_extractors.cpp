@@ -1,4 +1,5 @@
 #include "tavrolo_fit_tool/fit/field_value.h"
+#include "tavrolo_fit_tool/fit_parsers/health_message_numbers.h"
 #include "tavrolo_fit_tool/fit_parsers/internal/message_reading.h"
 #include "tavrolo_fit_tool/fit_parsers/sleep_parser.h"
 
@@ -10,19 +11,11 @@ namespace tavrolo::fit_parsers {
 namespace {
 
 using common::DateTime;
+using namespace health_messages;
 using internal::kTimestampField;
 using internal::localTimeOf;
 using internal::messagesOf;
 using internal::SummaryBuilder;
-
-constexpr std::uint16_t kDeviceInfo = 23;
-constexpr std::uint16_t kRecord = 20;
-constexpr std::uint16_t kMonitoring = 55;
-constexpr std::uint16_t kHrv = 78;
-constexpr std::uint16_t kStressLevel = 227;
-constexpr std::uint16_t kSpo2Data = 269;
-constexpr std::uint16_t kHsaSpo2Data = 305;
-constexpr std::uint16_t kHrvValue = 371;
 
 bool inWindow(const DateTime &time, const DateTime &start, const DateTime &end)
 {

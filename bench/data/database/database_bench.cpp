@@ -4,9 +4,9 @@
 #include "config/app_directory.h"
 #include "data/database/devices_table.h"
 #include "data/database/tavrolo_database.h"
+#include "tests/support/temp_app_folder.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -76,7 +76,6 @@ class BenchDatabase
 public:
     BenchDatabase()
     {
-        config::setTavroloAppDirectoryOverride(m_folder.path());
         DatabaseOptions options;
         options.migration.onCreate = [](Session &session) {
             TavroloDatabase::defaultMigration().onCreate(session);
@@ -85,15 +84,13 @@ public:
         m_database = std::make_unique<TavroloDatabase>(options);
     }
 
-    ~BenchDatabase() { config::setTavroloAppDirectoryOverride({}); }
-
     BenchDatabase(const BenchDatabase &) = delete;
     BenchDatabase &operator=(const BenchDatabase &) = delete;
 
     TavroloDatabase &get() { return *m_database; }
 
 private:
-    QTemporaryDir m_folder;
+    tavrolo::testing::TempAppFolder m_folder;
     std::unique_ptr<TavroloDatabase> m_database;
 };
 

@@ -3,6 +3,7 @@
 #include "health_fit_builder.h"
 #include "support/file_io.h"
 #include "support/fixtures.h"
+#include "tavrolo_fit_tool/fit_parsers/health_message_numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +11,12 @@ namespace tavrolo::fit_parsers {
 namespace {
 
 using common::DateTime;
+using health_messages::kMonitoring;
 using testing::buildFile;
 using testing::fileId;
 using testing::message;
 using testing::millis;
 
-constexpr std::uint16_t kMonitoring = 55;
 constexpr std::int64_t kRunning = 1;
 constexpr std::int64_t kCycling = 2;
 

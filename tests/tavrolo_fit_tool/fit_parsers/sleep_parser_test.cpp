@@ -2,6 +2,7 @@
 
 #include "health_fit_builder.h"
 #include "tavrolo_fit_tool/fit/fit_file.h"
+#include "tavrolo_fit_tool/fit_parsers/health_message_numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -9,21 +10,11 @@ namespace tavrolo::fit_parsers {
 namespace {
 
 using common::DateTime;
+using namespace health_messages;
 using testing::buildFile;
 using testing::fileId;
 using testing::message;
 using testing::millis;
-
-constexpr std::uint16_t kRecord = 20;
-constexpr std::uint16_t kDeviceInfo = 23;
-constexpr std::uint16_t kMonitoringMessage = 55;
-constexpr std::uint16_t kHrv = 78;
-constexpr std::uint16_t kStressLevel = 227;
-constexpr std::uint16_t kSpo2Data = 269;
-constexpr std::uint16_t kSleepLevel = 275;
-constexpr std::uint16_t kHsaSpo2Data = 305;
-constexpr std::uint16_t kSleepAssessment = 346;
-constexpr std::uint16_t kHrvValue = 371;
 
 DateTime nightAt(int hour, int minute = 0, int second = 0)
 {
@@ -162,7 +153,7 @@ TEST(SleepParser, UnreadableFilesGiveNothing)
         {"empty", {}},
         {"not FIT", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
         {"no file_id", buildFile({level(nightAt(0), 2), level(nightAt(1), 3)})},
-        {"no sleep level", buildFile({fileId(), timed(kMonitoringMessage, nightAt(1), 27, 60)})},
+        {"no sleep level", buildFile({fileId(), timed(kMonitoring, nightAt(1), 27, 60)})},
         {"untimed sleep level",
          buildFile({fileId(), message(kSleepLevel, {{0, std::int64_t{2}}})})},
     };
@@ -175,7 +166,7 @@ TEST(SleepParser, UnreadableFilesGiveNothing)
 
 TEST(SleepParser, EveryTruncationOrByteFlipEndsInAValueNotACrash)
 {
-    const auto bytes = buildFile(night({timed(kMonitoringMessage, nightAt(1), 27, 60),
+    const auto bytes = buildFile(night({timed(kMonitoring, nightAt(1), 27, 60),
                                         message(kSleepAssessment, {{6, std::int64_t{80}}})}));
     for (std::size_t size = 0; size < bytes.size(); ++size)
         (void)parseSleep(fit::ByteView(bytes.data(), size));
@@ -225,9 +216,9 @@ protected:
 TEST_F(SleepSignals, MonitoringHeartRateSuppressesRecords)
 {
     const auto file = decode({fileId(),
-                              timed(kMonitoringMessage, nightAt(1), 27, 50),
-                              timed(kMonitoringMessage, nightAt(2), 27, 61),
-                              timed(kMonitoringMessage, nightAt(5), 27, 99),
+                              timed(kMonitoring, nightAt(1), 27, 50),
+                              timed(kMonitoring, nightAt(2), 27, 61),
+                              timed(kMonitoring, nightAt(5), 27, 99),
                               timed(kRecord, nightAt(1, 30), 3, 70)});
     const auto hr = extractHrData(file, nightAt(0), nightAt(3));
     EXPECT_EQ(hr.samples.size(), 2U);
@@ -239,7 +230,7 @@ TEST_F(SleepSignals, MonitoringHeartRateSuppressesRecords)
 TEST_F(SleepSignals, RecordsAreUsedWhenNoMonitoringHeartRateIsInTheWindow)
 {
     const auto file = decode({fileId(),
-                              timed(kMonitoringMessage, nightAt(5), 27, 99),
+                              timed(kMonitoring, nightAt(5), 27, 99),
                               timed(kRecord, nightAt(1), 3, 70),
                               timed(kRecord, nightAt(3), 3, 72)});
     const auto hr = extractHrData(file, nightAt(0), nightAt(3));
@@ -294,7 +285,7 @@ TEST_F(SleepSignals, NegativeStressValuesAreAccepted)
 TEST(SleepParser, SignalsOfTheNightReachTheRecord)
 {
     const auto sleep = parseSleepMessages(
-        night({timed(kMonitoringMessage, nightAt(1), 27, 52),
+        night({timed(kMonitoring, nightAt(1), 27, 52),
                message(kStressLevel, {{0, std::int64_t{-1}}, {1, millis(nightAt(2))}})}));
     ASSERT_TRUE(sleep);
     EXPECT_EQ(sleep->hrAverage, 52);
