@@ -1,4 +1,3 @@
-#include "common/json_text.h"
 #include "data/database/query.h"
 #include "data/database/tags_table.h"
 #include "data/database/tavrolo_database.h"
@@ -6,12 +5,12 @@
 #include "features/agent/tools/tag_target_runs.h"
 #include "features/agent/tools/tag_tool_frame.h"
 #include "features/agent/tools/tag_tools.h"
+#include "features/agent/tools/tool_frame.h"
 #include "features/planning/planning_repositories.h"
 #include "features/tags/data/tag_repository.h"
 #include "features/tags/usecases/tag_use_cases.h"
 #include "logging/log_manager.h"
 #include "runtime/service_registry.h"
-#include "runtime/tasks.h"
 
 #include <QSet>
 #include <QUuid>
@@ -21,6 +20,13 @@
 namespace tavrolo::agent_tools {
 
 namespace {
+
+const ToolFrameTexts assignFrame{.calling = QStringLiteral("Assigning tag"),
+                                 .doing = QStringLiteral("assigning tag"),
+                                 .action = QStringLiteral("assign tag")};
+
+const TagRunTexts assignment{
+    .doing = "assigning", .noun = "assignment", .verb = "assigned", .skipped = "skipped"};
 
 using common::DateTime;
 
@@ -172,47 +178,20 @@ QCoro::Task<TargetOutcome> assignTarget(std::shared_ptr<AssignContext> context, 
     co_return co_await assignToPlannedSession(context, value.trimmed());
 }
 
+QCoro::Task<ToolMap> assignTag(runtime::ServiceRegistry &registry, ToolMap arguments)
+{
+    auto context = co_await assignContextFor(registry, readTagCallArguments(arguments));
+    const TagTargetStep step = [context](QString value) {
+        return assignTarget(context, std::move(value));
+    };
+    co_return co_await runTagTargets(context->call.values, step, assignment);
+}
+
 } // namespace
 
 QCoro::Task<ToolMap> assignTagTool(runtime::ServiceRegistry &registry, ToolMap arguments)
 {
-    logging::getLogger().debug(QStringLiteral("Assigning tag with args: ")
-                               + common::jsonValueText(arguments));
-    QString error;
-    try {
-        auto context = co_await assignContextFor(registry, readTagCallArguments(arguments));
-        TargetCounts counts;
-        for (const QString &value : context->call.values) {
-            try {
-                counts.add(co_await assignTarget(context, value));
-            } catch (...) {
-                counts.add(TargetOutcome::failed);
-                logging::getLogger().error(QStringLiteral("Error assigning tag for ") + value,
-                                           runtime::errorMessage());
-            }
-        }
-        const auto total = context->call.values.size();
-        logging::getLogger().info(QStringLiteral("Tag assignment complete: %1 successful, %2 "
-                                                 "skipped, %3 failed out of %4 total requests")
-                                      .arg(counts.done)
-                                      .arg(counts.skipped)
-                                      .arg(counts.failed)
-                                      .arg(total));
-        co_return ToolMap{{"success", counts.failed == 0},
-                          {"message",
-                           tagCountSummary(QStringLiteral("assigned"),
-                                           counts.done,
-                                           {{counts.skipped, QStringLiteral("skipped")},
-                                            {counts.failed, QStringLiteral("failed")}})
-                               .toStdString()}};
-    } catch (...) {
-        error = runtime::errorMessage();
-        logging::getLogger().error(QStringLiteral("Error assigning tag"), error);
-    }
-    co_return ToolMap{
-        {"success", false},
-        {"error", error.toStdString()},
-        {"message", QString(QStringLiteral("Failed to assign tag: ") + error).toStdString()}};
+    return answerOrFailure(assignFrame, assignTag, registry, std::move(arguments));
 }
 
 } // namespace tavrolo::agent_tools

@@ -1,13 +1,12 @@
-#include "common/json_text.h"
 #include "features/agent/tools/tag_tool_frame.h"
 #include "features/agent/tools/tag_tools.h"
 #include "features/agent/tools/tool_argument_error.h"
 #include "features/agent/tools/tool_arguments.h"
+#include "features/agent/tools/tool_frame.h"
 #include "features/tags/data/tag_repository.h"
 #include "features/tags/session_tag_writes.h"
 #include "logging/log_manager.h"
 #include "runtime/service_registry.h"
-#include "runtime/tasks.h"
 
 #include <QRegularExpression>
 #include <QUuid>
@@ -17,6 +16,10 @@
 namespace tavrolo::agent_tools {
 
 namespace {
+
+const ToolFrameTexts createTagFrame{.calling = QStringLiteral("Creating tag"),
+                                    .doing = QStringLiteral("creating tag"),
+                                    .action = QStringLiteral("create tag")};
 
 QString tagTypeCodeOf(const QString &name)
 {
@@ -32,62 +35,54 @@ std::optional<QString> trimmedText(const ToolMap &arguments, const char *key)
     return text;
 }
 
+QCoro::Task<ToolMap> createTag(runtime::ServiceRegistry &registry, ToolMap arguments)
+{
+    const std::optional<QString> name = trimmedText(arguments, "name");
+    const std::optional<QString> color = trimmedText(arguments, "color");
+    const std::optional<QString> integration = trimmedText(arguments, "integration");
+    if (!name || name->isEmpty())
+        throw InvalidToolArgument(QStringLiteral("name is required and cannot be empty"));
+    const auto repository = registry.find<tags::AbstractTagRepository>();
+    const auto saveTag = registry.find<tags::SaveAbstractTagUseCase>();
+    if (const auto existing = co_await repository->findAbstractTagByName(*name)) {
+        const QString shown = displayNameOf(*existing);
+        co_return ToolMap{{"success", true},
+                          {"tagId", existing->id.toStdString()},
+                          {"name", shown.toStdString()},
+                          {"alreadyExisted", true},
+                          {"message",
+                           QString(QStringLiteral("Tag \"") + shown
+                                   + QStringLiteral("\" already exists, returning existing tag"))
+                               .toStdString()}};
+    }
+    database::AbstractTag tag{.id = QUuid::createUuid().toString(QUuid::WithoutBraces),
+                              .tagTypeCode = tagTypeCodeOf(*name),
+                              .customName = *name,
+                              .integration = integration.value_or(QStringLiteral("manual")),
+                              .color = color.value_or(QStringLiteral("#808080"))};
+    const auto saved = co_await saveTag->call(tag);
+    if (!saved.isSuccess()) {
+        const QString message = saved.error().message;
+        throw std::runtime_error(
+            QString(QStringLiteral("Exception: ")
+                    + (message.isEmpty() ? QStringLiteral("Failed to save tag") : message))
+                .toStdString());
+    }
+    co_return ToolMap{
+        {"success", true},
+        {"tagId", tag.id.toStdString()},
+        {"name", name->toStdString()},
+        {"alreadyExisted", false},
+        {"message",
+         QString(QStringLiteral("Tag \"") + *name + QStringLiteral("\" created successfully"))
+             .toStdString()}};
+}
+
 } // namespace
 
 QCoro::Task<ToolMap> createTagTool(runtime::ServiceRegistry &registry, ToolMap arguments)
 {
-    logging::getLogger().debug(QStringLiteral("Creating tag with args: ")
-                               + common::jsonValueText(arguments));
-    QString error;
-    try {
-        const std::optional<QString> name = trimmedText(arguments, "name");
-        const std::optional<QString> color = trimmedText(arguments, "color");
-        const std::optional<QString> integration = trimmedText(arguments, "integration");
-        if (!name || name->isEmpty())
-            throw InvalidToolArgument(QStringLiteral("name is required and cannot be empty"));
-        const auto repository = registry.find<tags::AbstractTagRepository>();
-        const auto saveTag = registry.find<tags::SaveAbstractTagUseCase>();
-        if (const auto existing = co_await repository->findAbstractTagByName(*name)) {
-            const QString shown = displayNameOf(*existing);
-            co_return ToolMap{
-                {"success", true},
-                {"tagId", existing->id.toStdString()},
-                {"name", shown.toStdString()},
-                {"alreadyExisted", true},
-                {"message",
-                 QString(QStringLiteral("Tag \"") + shown
-                         + QStringLiteral("\" already exists, returning existing tag"))
-                     .toStdString()}};
-        }
-        database::AbstractTag tag{.id = QUuid::createUuid().toString(QUuid::WithoutBraces),
-                                  .tagTypeCode = tagTypeCodeOf(*name),
-                                  .customName = *name,
-                                  .integration = integration.value_or(QStringLiteral("manual")),
-                                  .color = color.value_or(QStringLiteral("#808080"))};
-        const auto saved = co_await saveTag->call(tag);
-        if (!saved.isSuccess()) {
-            const QString message = saved.error().message;
-            throw std::runtime_error(
-                QString(QStringLiteral("Exception: ")
-                        + (message.isEmpty() ? QStringLiteral("Failed to save tag") : message))
-                    .toStdString());
-        }
-        co_return ToolMap{
-            {"success", true},
-            {"tagId", tag.id.toStdString()},
-            {"name", name->toStdString()},
-            {"alreadyExisted", false},
-            {"message",
-             QString(QStringLiteral("Tag \"") + *name + QStringLiteral("\" created successfully"))
-                 .toStdString()}};
-    } catch (...) {
-        error = runtime::errorMessage();
-        logging::getLogger().error(QStringLiteral("Error creating tag"), error);
-    }
-    co_return ToolMap{
-        {"success", false},
-        {"error", error.toStdString()},
-        {"message", QString(QStringLiteral("Failed to create tag: ") + error).toStdString()}};
+    return answerOrFailure(createTagFrame, createTag, registry, std::move(arguments));
 }
 
 } // namespace tavrolo::agent_tools

@@ -3,12 +3,12 @@
 #include "features/agent/tools/template_fields.h"
 #include "features/agent/tools/template_structure.h"
 #include "features/agent/tools/tool_arguments.h"
+#include "features/agent/tools/tool_frame.h"
 #include "features/agent/tools/training_template_tools.h"
 #include "features/planning/data/planning_use_cases.h"
 #include "features/planning/template_editor_updates.h"
 #include "logging/log_manager.h"
 #include "runtime/service_registry.h"
-#include "runtime/tasks.h"
 
 #include <QUuid>
 
@@ -17,6 +17,9 @@
 namespace tavrolo::agent_tools {
 
 namespace {
+
+const ToolFrameTexts createTemplateFrame{.doing = QStringLiteral("creating training template"),
+                                         .action = QStringLiteral("create training template")};
 
 ToolMap createRefused(const QString &text)
 {
@@ -44,90 +47,84 @@ std::optional<double> plannedHoursOf(const ToolMap &arguments)
     return value > 24 ? value / 3600 : value;
 }
 
+QCoro::Task<ToolMap> createTrainingTemplate(runtime::ServiceRegistry &registry, ToolMap arguments)
+{
+    requireArgumentMap(arguments);
+    prepareCreatedStructure(arguments);
+    logging::getLogger().debug(QStringLiteral("Creating training template with args: ")
+                               + common::jsonValueText(arguments));
+    const bool editorMode = editorModeOf(arguments);
+    const QString title = textOfKind(arguments, "title").value_or(QString()).trimmed();
+    if (title.isEmpty())
+        co_return createRefused(QStringLiteral("Title is required and cannot be empty"));
+    const QString typeText = textOfKind(arguments, "workoutType").value_or(QString());
+    if (typeText.trimmed().isEmpty())
+        co_return createRefused(QStringLiteral("WorkoutType is required"));
+    const std::optional<planning::WorkoutType> type = workoutTypeFromLooseName(typeText);
+    if (!type)
+        co_return createRefused(invalidWorkoutTypeText(typeText));
+    const auto structure = arguments.find("structure");
+    if (structure == arguments.end() || structure->is_null()
+        || (structure->is_array() && structure->empty()))
+        co_return createRefused(QStringLiteral("Structure is required and cannot be empty"));
+    if (!structure->is_array())
+        throw std::invalid_argument("structure must be a list of steps");
+    auto steps = readTemplateSteps(*structure);
+    if (!steps)
+        co_return createRefused(steps.error());
+
+    planning::TrainingSessionTemplate made;
+    made.totalTimePlanned = plannedHoursOf(arguments);
+    for (const PlannedNumberField &field : plannedNumberFields)
+        made.*field.member = numberOfKind(arguments, field.key);
+    const QString displayUnit =
+        textOfKind(arguments, "structureDisplayUnit").value_or(QStringLiteral("meter"));
+    if (!isStructureDisplayUnit(displayUnit))
+        co_return createRefused(invalidDisplayUnitText(displayUnit));
+    if (const auto description = textOfKind(arguments, "description"))
+        made.description = description->trimmed();
+    made.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    made.title = title;
+    made.workoutType = *type;
+    made.structure = std::move(*steps);
+    made.structureDisplayUnit = displayUnit;
+    made.tagIds = textListOfKind(arguments, "tagIds").value_or(std::vector<QString>{});
+    made.createdDate = common::DateTime::now();
+
+    const std::string typeName = planning::workoutTypeName(made.workoutType).toStdString();
+    if (editorMode) {
+        registry.find<planning::TemplateEditorUpdateController>()->publish(made);
+        logging::getLogger().info(QStringLiteral("Template updated in editor mode: ") + title);
+        co_return ToolMap{{"success", true},
+                          {"editor_mode", true},
+                          {"template_title", title.toStdString()},
+                          {"action", "previewed"}};
+    }
+    const auto save = registry.find<planning::SaveTrainingSessionTemplateUseCase>();
+    const std::size_t stepCount = made.structure.size();
+    const QString id = made.id;
+    const QString createdAt = made.createdDate.toIso8601String();
+    planning::SaveTrainingSessionTemplateParams params{std::move(made)};
+    const auto saved = co_await save->call(std::move(params));
+    if (!saved)
+        co_return actionFailure(createTemplateFrame, saved.error().message);
+    logging::getLogger().info(QStringLiteral("Successfully created training template: ") + id);
+    co_return ToolMap{{"success", true},
+                      {"templateId", id.toStdString()},
+                      {"title", title.toStdString()},
+                      {"workoutType", typeName},
+                      {"structureSteps", stepCount},
+                      {"createdAt", createdAt.toStdString()},
+                      {"action", "created"}};
+}
+
 } // namespace
 
 QCoro::Task<ToolMap> createTrainingTemplateTool(runtime::ServiceRegistry &registry,
                                                 ToolMap arguments)
 {
-    QString error;
-    try {
-        if (!arguments.is_object())
-            throw std::invalid_argument("the arguments must be a map");
-        prepareCreatedStructure(arguments);
-        logging::getLogger().debug(QStringLiteral("Creating training template with args: ")
-                                   + common::jsonValueText(arguments));
-        const bool editorMode = editorModeOf(arguments);
-        const QString title = textOfKind(arguments, "title").value_or(QString()).trimmed();
-        if (title.isEmpty())
-            co_return createRefused(QStringLiteral("Title is required and cannot be empty"));
-        const QString typeText = textOfKind(arguments, "workoutType").value_or(QString());
-        if (typeText.trimmed().isEmpty())
-            co_return createRefused(QStringLiteral("WorkoutType is required"));
-        const std::optional<planning::WorkoutType> type = workoutTypeFromLooseName(typeText);
-        if (!type)
-            co_return createRefused(invalidWorkoutTypeText(typeText));
-        const auto structure = arguments.find("structure");
-        if (structure == arguments.end() || structure->is_null()
-            || (structure->is_array() && structure->empty()))
-            co_return createRefused(QStringLiteral("Structure is required and cannot be empty"));
-        if (!structure->is_array())
-            throw std::invalid_argument("structure must be a list of steps");
-        auto steps = readTemplateSteps(*structure);
-        if (!steps)
-            co_return createRefused(steps.error());
-
-        planning::TrainingSessionTemplate made;
-        made.totalTimePlanned = plannedHoursOf(arguments);
-        for (const PlannedNumberField &field : plannedNumberFields)
-            made.*field.member = numberOfKind(arguments, field.key);
-        const QString displayUnit =
-            textOfKind(arguments, "structureDisplayUnit").value_or(QStringLiteral("meter"));
-        if (!isStructureDisplayUnit(displayUnit))
-            co_return createRefused(invalidDisplayUnitText(displayUnit));
-        if (const auto description = textOfKind(arguments, "description"))
-            made.description = description->trimmed();
-        made.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        made.title = title;
-        made.workoutType = *type;
-        made.structure = std::move(*steps);
-        made.structureDisplayUnit = displayUnit;
-        made.tagIds = textListOfKind(arguments, "tagIds").value_or(std::vector<QString>{});
-        made.createdDate = common::DateTime::now();
-
-        const std::string typeName = planning::workoutTypeName(made.workoutType).toStdString();
-        if (editorMode) {
-            registry.find<planning::TemplateEditorUpdateController>()->publish(made);
-            logging::getLogger().info(QStringLiteral("Template updated in editor mode: ") + title);
-            co_return ToolMap{{"success", true},
-                              {"editor_mode", true},
-                              {"template_title", title.toStdString()},
-                              {"action", "previewed"}};
-        }
-        const auto save = registry.find<planning::SaveTrainingSessionTemplateUseCase>();
-        const std::size_t stepCount = made.structure.size();
-        const QString id = made.id;
-        const QString createdAt = made.createdDate.toIso8601String();
-        planning::SaveTrainingSessionTemplateParams params{std::move(made)};
-        const auto saved = co_await save->call(std::move(params));
-        if (!saved) {
-            const QString failure = saved.error().message;
-            co_return failedToolResult(
-                failure, QStringLiteral("Failed to create training template: ") + failure);
-        }
-        logging::getLogger().info(QStringLiteral("Successfully created training template: ") + id);
-        co_return ToolMap{{"success", true},
-                          {"templateId", id.toStdString()},
-                          {"title", title.toStdString()},
-                          {"workoutType", typeName},
-                          {"structureSteps", stepCount},
-                          {"createdAt", createdAt.toStdString()},
-                          {"action", "created"}};
-    } catch (...) {
-        error = runtime::errorMessage();
-        logging::getLogger().error(QStringLiteral("Error creating training template"), error);
-    }
-    co_return failedToolResult(error,
-                               QStringLiteral("Failed to create training template: ") + error);
+    return answerOrFailure(
+        createTemplateFrame, createTrainingTemplate, registry, std::move(arguments));
 }
 
 } // namespace tavrolo::agent_tools

@@ -5,6 +5,7 @@
 #include "features/agent/generated_widget_repairs.h"
 #include "features/agent/generated_widget_validation.h"
 #include "features/agent/tools/tool_arguments.h"
+#include "features/agent/tools/tool_frame.h"
 #include "features/dashboard/dashboard_repository.h"
 #include "features/dashboard/widget_payload.h"
 #include "features/home/gated_widget_creation.h"
@@ -27,11 +28,6 @@ using widget_spec::Json;
 using widget_spec::TavroloWidgetSpecV2;
 
 const QString toolName = QStringLiteral("create_or_update_dashboard_widget");
-
-ToolMap failureMap(const QString &error, const QString &message)
-{
-    return {{"success", false}, {"error", error.toStdString()}, {"message", message.toStdString()}};
-}
 
 std::optional<QString> dashboardNameOf(const ToolMap &arguments)
 {
@@ -191,10 +187,10 @@ writeWidget(runtime::ServiceRegistry &registry, WriteTarget target, TavroloWidge
     if (failure) {
         logging::getLogger().error(
             QStringLiteral("Error ") + action + QStringLiteral(" widget on dashboard"), *failure);
-        co_return failureMap(QStringLiteral("Failed to ") + action + QStringLiteral(" widget: ")
-                                 + *failure,
-                             QStringLiteral("Failed to ") + action
-                                 + QStringLiteral(" widget on dashboard: ") + *failure);
+        co_return failedToolResult(QStringLiteral("Failed to ") + action
+                                       + QStringLiteral(" widget: ") + *failure,
+                                   QStringLiteral("Failed to ") + action
+                                       + QStringLiteral(" widget on dashboard: ") + *failure);
     }
     co_return ToolMap{{"success", true},
                       {"message",
@@ -219,7 +215,7 @@ QCoro::Task<ToolMap> placeOnDashboard(runtime::ServiceRegistry &registry,
         homeError = runtime::errorMessage();
     }
     if (!home) {
-        co_return failureMap(
+        co_return failedToolResult(
             QStringLiteral("Failed to access dashboard controller: ") + homeError,
             QStringLiteral("Unable to access dashboard system. Please ensure the app is "
                            "initialized."));
@@ -234,15 +230,16 @@ QCoro::Task<ToolMap> placeOnDashboard(runtime::ServiceRegistry &registry,
     if (!names.contains(name)) {
         const QString missing =
             QStringLiteral("Dashboard '") + name + QStringLiteral("' does not exist");
-        co_return failureMap(missing,
-                             QStringLiteral("Failed to create/update widget: ") + missing
-                                 + QStringLiteral(". Available dashboards: ")
-                                 + names.join(QStringLiteral(", ")));
+        co_return failedToolResult(missing,
+                                   QStringLiteral("Failed to create/update widget: ") + missing
+                                       + QStringLiteral(". Available dashboards: ")
+                                       + names.join(QStringLiteral(", ")));
     }
     auto stored = co_await repository->getDashboardByName(name);
     if (!stored) {
-        co_return failureMap(QStringLiteral("Dashboard '") + name + QStringLiteral("' not found"),
-                             QStringLiteral("Failed to load dashboard '") + name + u'\'');
+        co_return failedToolResult(QStringLiteral("Dashboard '") + name
+                                       + QStringLiteral("' not found"),
+                                   QStringLiteral("Failed to load dashboard '") + name + u'\'');
     }
     const auto index = indexOfWidget(*stored, spec.id());
     WriteTarget target{name, std::move(*stored), index};
@@ -256,11 +253,11 @@ QCoro::Task<ToolMap> createOrUpdate(runtime::ServiceRegistry &registry, ToolMap 
     const Json *widget = common::presentJsonMember(normalized, "tavrolo_widget");
     if (!widget) {
         const QString required = QStringLiteral("tavrolo_widget parameter is required");
-        co_return failureMap(required, required);
+        co_return failedToolResult(required, required);
     }
     const agent::ParsedWidget parsed = agent::parseAndValidateWidgetArg(*widget, toolName);
     if (parsed.error) {
-        ToolMap refused = failureMap(*parsed.error, *parsed.error);
+        ToolMap refused = failedToolResult(*parsed.error, *parsed.error);
         refused["retryable"] = true;
         co_return refused;
     }
@@ -269,8 +266,8 @@ QCoro::Task<ToolMap> createOrUpdate(runtime::ServiceRegistry &registry, ToolMap 
     if (!spec) {
         logging::getLogger().error(QStringLiteral("Error parsing TavroloWidget from JSON"),
                                    spec.error());
-        co_return failureMap(QStringLiteral("Failed to parse widget: ") + spec.error(),
-                             QStringLiteral("Invalid widget configuration: ") + spec.error());
+        co_return failedToolResult(QStringLiteral("Failed to parse widget: ") + spec.error(),
+                                   QStringLiteral("Invalid widget configuration: ") + spec.error());
     }
     TavroloWidgetSpecV2 sized = withMinimumSize(withId(std::move(*spec), registry));
     auto placed = placeOnDashboard(registry, dashboardName, std::move(sized));
@@ -290,9 +287,9 @@ QCoro::Task<ToolMap> createOrUpdateDashbaordWidgetTool(runtime::ServiceRegistry 
     }
     logging::getLogger().error(QStringLiteral("Error in create_or_update_dashboard_widget tool"),
                                *failure);
-    co_return failureMap(*failure,
-                         QStringLiteral("Failed to create/update widget due to an internal error: ")
-                             + *failure);
+    co_return failedToolResult(
+        *failure,
+        QStringLiteral("Failed to create/update widget due to an internal error: ") + *failure);
 }
 
 } // namespace tavrolo::agent_tools

@@ -2,6 +2,7 @@
 
 #include "common/json_text.h"
 #include "data/database/tavrolo_database.h"
+#include "features/agent/tools/tool_frame.h"
 #include "features/agent_chat/chat_utilities.h"
 #include "features/training/data/queries/get_session_by_id_as_map.h"
 #include "logging/log_manager.h"
@@ -11,15 +12,6 @@
 #include <stdexcept>
 
 namespace tavrolo::agent_tools {
-
-namespace {
-
-ToolMap sessionNotReturned(const char *error, const char *message)
-{
-    return ToolMap{{"success", false}, {"error", error}, {"message", message}};
-}
-
-} // namespace
 
 QCoro::Task<ToolMap> getTrainingSessionTool(runtime::ServiceRegistry &registry, ToolMap arguments)
 {
@@ -31,8 +23,9 @@ QCoro::Task<ToolMap> getTrainingSessionTool(runtime::ServiceRegistry &registry, 
         const auto id = arguments.is_object() ? arguments.find("sessionId") : arguments.end();
         if (id == arguments.end() || id->is_null()
             || (id->is_string() && id->get<std::string>().empty()))
-            co_return sessionNotReturned("Missing or empty sessionId parameter",
-                                         "Session ID is required to fetch training session data");
+            co_return failedToolResult(
+                QStringLiteral("Missing or empty sessionId parameter"),
+                QStringLiteral("Session ID is required to fetch training session data"));
         if (!id->is_string())
             throw std::invalid_argument("sessionId must be a text");
         const QString sessionId = QString::fromStdString(id->get<std::string>());
@@ -46,8 +39,9 @@ QCoro::Task<ToolMap> getTrainingSessionTool(runtime::ServiceRegistry &registry, 
         if (!session) {
             logging::getLogger().info(QStringLiteral("Training session with ID ") + sessionId
                                       + QStringLiteral(" not found"));
-            co_return sessionNotReturned("Training session not found",
-                                         "No training session found with the specified ID");
+            co_return failedToolResult(
+                QStringLiteral("Training session not found"),
+                QStringLiteral("No training session found with the specified ID"));
         }
         agent_chat::removeSamplePayloadFields(*session);
         logging::getLogger().debug(

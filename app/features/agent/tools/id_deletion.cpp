@@ -1,7 +1,8 @@
 #include "features/agent/tools/id_deletion.h"
 
-#include "common/json_text.h"
 #include "features/agent/tools/tool_argument_error.h"
+#include "features/agent/tools/tool_arguments.h"
+#include "features/agent/tools/tool_frame.h"
 #include "logging/log_manager.h"
 #include "runtime/tasks.h"
 
@@ -29,12 +30,19 @@ deletionMessage(const IdDeletionTexts &texts, int deleted, int failed, const QSt
         .arg(noun);
 }
 
+QCoro::Task<ToolMap>
+deleteGivenIds(ToolMap arguments, IdDeletionTexts texts, PrepareDeletion prepare)
+{
+    const QStringList ids = readIdsToDelete(arguments, texts);
+    const DeleteOneId deleteOne = co_await prepare();
+    co_return co_await deleteEachId(ids, texts, deleteOne);
+}
+
 } // namespace
 
 QStringList readIdsToDelete(const ToolMap &arguments, const IdDeletionTexts &texts)
 {
-    if (!arguments.is_object())
-        throw std::invalid_argument("the arguments must be a map");
+    requireArgumentMap(arguments);
     const QString idKey = QString::fromUtf8(texts.idKey);
     const QString idsKey = QString::fromUtf8(texts.idsKey);
     const auto single = arguments.find(texts.idKey);
@@ -101,33 +109,21 @@ QCoro::Task<ToolMap> deleteEachId(QStringList ids, IdDeletionTexts texts, Delete
                       {"message", message.toStdString()}};
 }
 
-ToolMap failedDeletion(const QString &error, const QString &messagePrefix)
-{
-    return ToolMap{{"success", false},
-                   {"error", error.toStdString()},
-                   {"message", QString(messagePrefix + error).toStdString()},
-                   {"deletedCount", 0},
-                   {"failedCount", 0},
-                   {"deleted", ToolMap::array()},
-                   {"failed", ToolMap::array()}};
-}
-
 QCoro::Task<ToolMap>
 runIdDeletion(ToolMap arguments, IdDeletionTexts texts, PrepareDeletion prepare)
 {
     const QString subject = QString::fromUtf8(texts.subject);
-    logging::getLogger().debug(QStringLiteral("Deleting ") + subject
-                               + QStringLiteral(" with args: ") + common::jsonValueText(arguments));
-    QString error;
-    try {
-        const QStringList ids = readIdsToDelete(arguments, texts);
-        const DeleteOneId deleteOne = co_await prepare();
-        co_return co_await deleteEachId(ids, texts, deleteOne);
-    } catch (...) {
-        error = runtime::errorMessage();
-        logging::getLogger().error(QStringLiteral("Error deleting ") + subject, error);
-    }
-    co_return failedDeletion(error, QStringLiteral("Failed to delete ") + subject + u": ");
+    return answerOrFailure({.calling = QStringLiteral("Deleting ") + subject,
+                            .doing = QStringLiteral("deleting ") + subject,
+                            .action = QStringLiteral("delete ") + subject,
+                            .emptyFields = {{"deletedCount", 0},
+                                            {"failedCount", 0},
+                                            {"deleted", ToolMap::array()},
+                                            {"failed", ToolMap::array()}}},
+                           std::move(arguments),
+                           [texts, prepare = std::move(prepare)](ToolMap given) {
+                               return deleteGivenIds(std::move(given), texts, prepare);
+                           });
 }
 
 } // namespace tavrolo::agent_tools

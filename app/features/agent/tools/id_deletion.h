@@ -52,17 +52,13 @@ using DeleteOneId = std::function<QCoro::Task<DeletedId>(QString id)>;
 /// lists and the message.
 QCoro::Task<ToolMap> deleteEachId(QStringList ids, IdDeletionTexts texts, DeleteOneId deleteOne);
 
-/// A tool's general failure: "error", "message" (the prefix and the error), zero counts and
-/// empty lists.
-[[nodiscard]] ToolMap failedDeletion(const QString &error, const QString &messagePrefix);
-
 /// Makes a call's one-id step once its ids are read, reading what the ids are looked up in
 /// once; throws when it cannot.
 using PrepareDeletion = std::function<QCoro::Task<DeleteOneId>()>;
 
 /// A whole deletion tool: the call logged, its ids read, the deletion prepared and each id
-/// deleted (deleteEachId). A failure before the first deletion is logged and answered as
-/// failedDeletion with "Failed to delete <subject>: ".
+/// deleted (deleteEachId). A failure before the first deletion is the tool's general failure
+/// (answerOrFailure, "Failed to delete <subject>: "), with zero counts and empty lists.
 QCoro::Task<ToolMap>
 runIdDeletion(ToolMap arguments, IdDeletionTexts texts, PrepareDeletion prepare);
 

@@ -2,8 +2,6 @@
 #include "features/agent/tools/tool_argument_error.h"
 #include "features/agent/tools/tool_arguments.h"
 
-#include <stdexcept>
-
 namespace tavrolo::agent_tools {
 
 namespace {
@@ -26,8 +24,7 @@ boundOf(const ToolMap &arguments, const char *key, const char *example)
 
 PlannedRangeArguments readPlannedRange(const ToolMap &arguments)
 {
-    if (!arguments.is_object())
-        throw std::invalid_argument("the arguments must be a map");
+    requireArgumentMap(arguments);
     PlannedRangeArguments range{boundOf(arguments, "startDate", "2025-01-15T00:00:00Z"),
                                 boundOf(arguments, "endDate", "2025-01-31T23:59:59Z")};
     if (range.start && range.end && range.start->isAfter(*range.end))

@@ -1,4 +1,3 @@
-#include "common/json_text.h"
 #include "data/database/query.h"
 #include "data/database/tags_table.h"
 #include "data/database/tavrolo_database.h"
@@ -6,18 +5,25 @@
 #include "features/agent/tools/tag_target_runs.h"
 #include "features/agent/tools/tag_tool_frame.h"
 #include "features/agent/tools/tag_tools.h"
+#include "features/agent/tools/tool_frame.h"
 #include "features/planning/planning_repositories.h"
 #include "features/tags/data/tag_repository.h"
 #include "features/tags/usecases/tag_use_cases.h"
 #include "logging/log_manager.h"
 #include "runtime/service_registry.h"
-#include "runtime/tasks.h"
 
 #include <stdexcept>
 
 namespace tavrolo::agent_tools {
 
 namespace {
+
+const ToolFrameTexts removeFrame{.calling = QStringLiteral("Untagging"),
+                                 .doing = QStringLiteral("removing tag"),
+                                 .action = QStringLiteral("remove tag")};
+
+const TagRunTexts removal{
+    .doing = "removing", .noun = "removal", .verb = "removed", .skipped = "not found"};
 
 struct RemoveContext
 {
@@ -129,46 +135,20 @@ QCoro::Task<std::shared_ptr<RemoveContext>> removeContextFor(runtime::ServiceReg
     co_return context;
 }
 
+QCoro::Task<ToolMap> removeTag(runtime::ServiceRegistry &registry, ToolMap arguments)
+{
+    auto context = co_await removeContextFor(registry, readTagCallArguments(arguments));
+    const TagTargetStep step = [context](QString value) {
+        return removeTarget(context, std::move(value));
+    };
+    co_return co_await runTagTargets(context->call.values, step, removal);
+}
+
 } // namespace
 
 QCoro::Task<ToolMap> removeTagTool(runtime::ServiceRegistry &registry, ToolMap arguments)
 {
-    logging::getLogger().debug(QStringLiteral("Untagging with args: ")
-                               + common::jsonValueText(arguments));
-    QString error;
-    try {
-        auto context = co_await removeContextFor(registry, readTagCallArguments(arguments));
-        TargetCounts counts;
-        for (const QString &value : context->call.values) {
-            try {
-                counts.add(co_await removeTarget(context, value));
-            } catch (...) {
-                counts.add(TargetOutcome::failed);
-                logging::getLogger().error(QStringLiteral("Error removing tag for ") + value,
-                                           runtime::errorMessage());
-            }
-        }
-        logging::getLogger().info(QStringLiteral("Tag removal complete: %1 successful, %2 not "
-                                                 "found, %3 failed out of %4 total requests")
-                                      .arg(counts.done)
-                                      .arg(counts.skipped)
-                                      .arg(counts.failed)
-                                      .arg(context->call.values.size()));
-        co_return ToolMap{{"success", counts.failed == 0},
-                          {"message",
-                           tagCountSummary(QStringLiteral("removed"),
-                                           counts.done,
-                                           {{counts.skipped, QStringLiteral("not found")},
-                                            {counts.failed, QStringLiteral("failed")}})
-                               .toStdString()}};
-    } catch (...) {
-        error = runtime::errorMessage();
-        logging::getLogger().error(QStringLiteral("Error removing tag"), error);
-    }
-    co_return ToolMap{
-        {"success", false},
-        {"error", error.toStdString()},
-        {"message", QString(QStringLiteral("Failed to remove tag: ") + error).toStdString()}};
+    return answerOrFailure(removeFrame, removeTag, registry, std::move(arguments));
 }
 
 } // namespace tavrolo::agent_tools

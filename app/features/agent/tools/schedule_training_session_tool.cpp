@@ -2,12 +2,12 @@
 #include "features/agent/tools/planned_session_tools.h"
 #include "features/agent/tools/tool_argument_error.h"
 #include "features/agent/tools/tool_arguments.h"
+#include "features/agent/tools/tool_frame.h"
 #include "features/planning/data/planning_use_cases.h"
 #include "features/planning/planning_enums.h"
 #include "features/planning/planning_repositories.h"
 #include "logging/log_manager.h"
 #include "runtime/service_registry.h"
-#include "runtime/tasks.h"
 
 #include <QUuid>
 
@@ -16,6 +16,10 @@
 namespace tavrolo::agent_tools {
 
 namespace {
+
+const ToolFrameTexts schedulingFrame{.calling = QStringLiteral("Scheduling training session"),
+                                     .doing = QStringLiteral("scheduling training session"),
+                                     .action = QStringLiteral("schedule training session")};
 
 const char *const isoExample = ". Use ISO8601 format (e.g., \"2025-01-15T09:00:00Z\")";
 
@@ -85,104 +89,93 @@ void requireTemplate(const std::vector<planning::TrainingSessionTemplate> &templ
                               + available.join(QStringLiteral(", ")));
 }
 
+QCoro::Task<ToolMap> scheduleTrainingSession(runtime::ServiceRegistry &registry, ToolMap arguments)
+{
+    requireArgumentMap(arguments);
+    const QString templateId = textOfKind(arguments, "templateId").value_or(QString());
+    if (templateId.trimmed().isEmpty())
+        throw InvalidToolArgument(QStringLiteral("templateId is required and cannot be empty"));
+    const std::vector<common::DateTime> dates = scheduledDatesOf(arguments);
+    const common::DateTime pastLimit = common::DateTime::now().subtract(std::chrono::hours(24));
+    for (const common::DateTime &date : dates) {
+        if (date.isBefore(pastLimit))
+            logging::getLogger().warning(QStringLiteral("Scheduling session for past date: ")
+                                         + date.toIso8601String());
+    }
+    const planning::PlannedSessionStatus status =
+        scheduleStatusOf(textOfKind(arguments, "status").value_or(QStringLiteral("scheduled")));
+    const std::optional<QString> notes = textOfKind(arguments, "notes");
+    const auto validate = arguments.find("validateTemplate");
+    if (validate != arguments.end() && !validate->is_null() && !validate->is_boolean())
+        throw std::invalid_argument("validateTemplate must be a boolean");
+    if (validate == arguments.end() || validate->is_null() || validate->get<bool>()) {
+        const auto templates = registry.find<planning::AbstractTrainingSessionTemplateRepository>();
+        const std::vector<planning::TrainingSessionTemplate> stored =
+            co_await templates->getTemplates();
+        requireTemplate(stored, templateId);
+    }
+    const auto save = registry.find<planning::SavePlannedTrainingSessionUseCase>();
+    const std::string statusName = planning::plannedSessionStatusNames.nameOf(status).toStdString();
+    ToolMap created = ToolMap::array();
+    ToolMap failedDates = ToolMap::array();
+    for (const common::DateTime &date : dates) {
+        planning::PlannedTrainingSession session;
+        session.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        session.templateId = templateId.trimmed();
+        session.scheduledDate = date;
+        session.status = status;
+        if (notes)
+            session.notes = notes->trimmed();
+        session.createdDate = common::DateTime::now();
+        const QString iso = date.toIso8601String();
+        planning::SavePlannedTrainingSessionParams params{session};
+        const auto saved = co_await save->call(std::move(params));
+        if (!saved) {
+            logging::getLogger().error(QStringLiteral("Failed to save planned session: ")
+                                       + saved.error().message);
+            failedDates.push_back(iso.toStdString());
+            continue;
+        }
+        created.push_back({{"sessionId", session.id.toStdString()},
+                           {"templateId", templateId.toStdString()},
+                           {"scheduledDate", iso.toStdString()},
+                           {"status", statusName},
+                           {"notes", notes ? ToolMap(notes->toStdString()) : ToolMap(nullptr)}});
+        logging::getLogger().info(QStringLiteral("Successfully scheduled training session: ")
+                                  + session.id + QStringLiteral(" for ") + iso);
+    }
+    const auto failedCount = failedDates.size();
+    if (created.size() == 1) {
+        ToolMap single = created.front();
+        ToolMap result{{"success", true}};
+        for (const auto &[key, value] : single.items())
+            result[key] = value;
+        result["failedCount"] = failedCount;
+        result["failedDates"] = std::move(failedDates);
+        co_return result;
+    }
+    const auto createdCount = created.size();
+    ToolMap result{{"success", createdCount > 0},
+                   {"sessionsCreated", createdCount},
+                   {"sessions", std::move(created)},
+                   {"templateId", templateId.toStdString()},
+                   {"failedCount", failedCount},
+                   {"failedDates", std::move(failedDates)}};
+    if (failedCount != 0)
+        result["message"] = QStringLiteral("%1 session(s) scheduled, %2 failed to save.")
+                                .arg(createdCount)
+                                .arg(failedCount)
+                                .toStdString();
+    co_return result;
+}
+
 } // namespace
 
 QCoro::Task<ToolMap> scheduleTrainingSessionTool(runtime::ServiceRegistry &registry,
                                                  ToolMap arguments)
 {
-    logging::getLogger().debug(QStringLiteral("Scheduling training session with args: ")
-                               + common::jsonValueText(arguments));
-    QString error;
-    try {
-        if (!arguments.is_object())
-            throw std::invalid_argument("the arguments must be a map");
-        const QString templateId = textOfKind(arguments, "templateId").value_or(QString());
-        if (templateId.trimmed().isEmpty())
-            throw InvalidToolArgument(QStringLiteral("templateId is required and cannot be empty"));
-        const std::vector<common::DateTime> dates = scheduledDatesOf(arguments);
-        const common::DateTime pastLimit = common::DateTime::now().subtract(std::chrono::hours(24));
-        for (const common::DateTime &date : dates) {
-            if (date.isBefore(pastLimit))
-                logging::getLogger().warning(QStringLiteral("Scheduling session for past date: ")
-                                             + date.toIso8601String());
-        }
-        const planning::PlannedSessionStatus status =
-            scheduleStatusOf(textOfKind(arguments, "status").value_or(QStringLiteral("scheduled")));
-        const std::optional<QString> notes = textOfKind(arguments, "notes");
-        const auto validate = arguments.find("validateTemplate");
-        if (validate != arguments.end() && !validate->is_null() && !validate->is_boolean())
-            throw std::invalid_argument("validateTemplate must be a boolean");
-        if (validate == arguments.end() || validate->is_null() || validate->get<bool>()) {
-            const auto templates =
-                registry.find<planning::AbstractTrainingSessionTemplateRepository>();
-            const std::vector<planning::TrainingSessionTemplate> stored =
-                co_await templates->getTemplates();
-            requireTemplate(stored, templateId);
-        }
-        const auto save = registry.find<planning::SavePlannedTrainingSessionUseCase>();
-        const std::string statusName =
-            planning::plannedSessionStatusNames.nameOf(status).toStdString();
-        ToolMap created = ToolMap::array();
-        ToolMap failedDates = ToolMap::array();
-        for (const common::DateTime &date : dates) {
-            planning::PlannedTrainingSession session;
-            session.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-            session.templateId = templateId.trimmed();
-            session.scheduledDate = date;
-            session.status = status;
-            if (notes)
-                session.notes = notes->trimmed();
-            session.createdDate = common::DateTime::now();
-            const QString iso = date.toIso8601String();
-            planning::SavePlannedTrainingSessionParams params{session};
-            const auto saved = co_await save->call(std::move(params));
-            if (!saved) {
-                logging::getLogger().error(QStringLiteral("Failed to save planned session: ")
-                                           + saved.error().message);
-                failedDates.push_back(iso.toStdString());
-                continue;
-            }
-            created.push_back(
-                {{"sessionId", session.id.toStdString()},
-                 {"templateId", templateId.toStdString()},
-                 {"scheduledDate", iso.toStdString()},
-                 {"status", statusName},
-                 {"notes", notes ? ToolMap(notes->toStdString()) : ToolMap(nullptr)}});
-            logging::getLogger().info(QStringLiteral("Successfully scheduled training session: ")
-                                      + session.id + QStringLiteral(" for ") + iso);
-        }
-        const auto failedCount = failedDates.size();
-        if (created.size() == 1) {
-            ToolMap single = created.front();
-            ToolMap result{{"success", true}};
-            for (const auto &[key, value] : single.items())
-                result[key] = value;
-            result["failedCount"] = failedCount;
-            result["failedDates"] = std::move(failedDates);
-            co_return result;
-        }
-        const auto createdCount = created.size();
-        ToolMap result{{"success", createdCount > 0},
-                       {"sessionsCreated", createdCount},
-                       {"sessions", std::move(created)},
-                       {"templateId", templateId.toStdString()},
-                       {"failedCount", failedCount},
-                       {"failedDates", std::move(failedDates)}};
-        if (failedCount != 0)
-            result["message"] = QStringLiteral("%1 session(s) scheduled, %2 failed to save.")
-                                    .arg(createdCount)
-                                    .arg(failedCount)
-                                    .toStdString();
-        co_return result;
-    } catch (...) {
-        error = runtime::errorMessage();
-        logging::getLogger().error(QStringLiteral("Error scheduling training session"), error);
-    }
-    co_return ToolMap{
-        {"success", false},
-        {"error", error.toStdString()},
-        {"message",
-         QString(QStringLiteral("Failed to schedule training session: ") + error).toStdString()}};
+    return answerOrFailure(
+        schedulingFrame, scheduleTrainingSession, registry, std::move(arguments));
 }
 
 } // namespace tavrolo::agent_tools

@@ -7,6 +7,7 @@
 #include "data/database/tavrolo_database.h"
 #include "features/agent/tools/sql_column_check.h"
 #include "features/agent/tools/tool_argument_error.h"
+#include "features/agent/tools/tool_arguments.h"
 #include "logging/log_manager.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
@@ -129,8 +130,7 @@ QCoro::Task<ToolMap> sqliteQueryTool(runtime::ServiceRegistry &registry, ToolMap
 {
     QString error;
     try {
-        if (!arguments.is_object())
-            throw std::invalid_argument("the arguments must be a map");
+        requireArgumentMap(arguments);
         QueryArguments query = readQueryArguments(arguments);
         guardQueryText(query.sql);
         if (!query.skipValidation)

@@ -4,6 +4,8 @@
 #include "common/json_text.h"
 #include "features/agent/tools/tool_argument_error.h"
 #include "features/agent/tools/tool_arguments.h"
+#include "logging/log_manager.h"
+#include "runtime/tasks.h"
 
 #include <array>
 #include <stdexcept>
@@ -29,8 +31,7 @@ constexpr std::array targetLists{
 
 TagCallArguments readTagCallArguments(const ToolMap &arguments)
 {
-    if (!arguments.is_object())
-        throw std::invalid_argument("the arguments must be a map");
+    requireArgumentMap(arguments);
     TagCallArguments read;
     read.tagId = textOfKind(arguments, "tagId").value_or(QString());
     read.trimmedTagId = read.tagId.trimmed();
@@ -104,6 +105,37 @@ tagCountSummary(const QString &verb, int done, const std::vector<std::pair<int, 
             parts << QStringLiteral("%1 %2").arg(count).arg(label);
     }
     return parts.join(QStringLiteral(", "));
+}
+
+QCoro::Task<ToolMap> runTagTargets(QStringList values, TagTargetStep step, TagRunTexts texts)
+{
+    const QString skipped = QString::fromUtf8(texts.skipped);
+    TargetCounts counts;
+    for (const QString &value : values) {
+        try {
+            counts.add(co_await step(value));
+        } catch (...) {
+            counts.add(TargetOutcome::failed);
+            logging::getLogger().error(QStringLiteral("Error ") + QString::fromUtf8(texts.doing)
+                                           + QStringLiteral(" tag for ") + value,
+                                       runtime::errorMessage());
+        }
+    }
+    logging::getLogger().info(
+        QStringLiteral("Tag %1 complete: %2 successful, %3 %4, %5 failed out of %6 total requests")
+            .arg(QString::fromUtf8(texts.noun))
+            .arg(counts.done)
+            .arg(counts.skipped)
+            .arg(skipped)
+            .arg(counts.failed)
+            .arg(values.size()));
+    co_return ToolMap{
+        {"success", counts.failed == 0},
+        {"message",
+         tagCountSummary(QString::fromUtf8(texts.verb),
+                         counts.done,
+                         {{counts.skipped, skipped}, {counts.failed, QStringLiteral("failed")}})
+             .toStdString()}};
 }
 
 QString displayNameOf(const database::AbstractTag &tag)

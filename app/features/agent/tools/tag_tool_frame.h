@@ -2,11 +2,14 @@
 
 #include "common/date_time.h"
 #include "data/database/abstract_tags_table.h"
+#include "features/agent/tools/tag_target_runs.h"
 #include "features/agent_chat/embedded_agent_chat.h"
 
 #include <QString>
 #include <QStringList>
+#include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -57,6 +60,27 @@ struct DaySpan
 /// "N <label>".
 [[nodiscard]] QString
 tagCountSummary(const QString &verb, int done, const std::vector<std::pair<int, QString>> &others);
+
+/// The words of an assign_tag or remove_tag run over its targets.
+struct TagRunTexts
+{
+    /// "assigning": a target that fails is logged as "Error assigning tag for <value>".
+    const char *doing;
+    /// "assignment": the counts are logged as "Tag assignment complete: ...".
+    const char *noun;
+    /// "assigned", as in "2 tags assigned".
+    const char *verb;
+    /// "skipped": what the log and the message call the skipped targets.
+    const char *skipped;
+};
+
+/// One target's step; throws when the target failed.
+using TagTargetStep = std::function<QCoro::Task<TargetOutcome>(QString value)>;
+
+/// Runs `step` on each value in order (one that throws counts as failed and is logged, and the
+/// others still go on), logs the counts and answers "success" (none failed) and the summary
+/// (tagCountSummary).
+QCoro::Task<ToolMap> runTagTargets(QStringList values, TagTargetStep step, TagRunTexts texts);
 
 /// The display name: the custom name, or the type code when it is null or empty.
 [[nodiscard]] QString displayNameOf(const database::AbstractTag &tag);

@@ -74,12 +74,6 @@ const std::array<PlannedNumberField, 6> plannedNumberFields{{
      &planning::TrainingSessionTemplateChanges::elevationGainPlanned},
 }};
 
-ToolMap failedToolResult(const QString &error, const QString &message)
-{
-    return ToolMap{
-        {"success", false}, {"error", error.toStdString()}, {"message", message.toStdString()}};
-}
-
 std::optional<WorkoutType> workoutTypeFromLooseName(const QString &text)
 {
     static const QRegularExpression separators(QStringLiteral("[\\s_-]+"));

@@ -43,7 +43,4 @@ struct PlannedNumberField
 /// Every planned value but "totalTimePlanned", whose reading differs between the tools.
 extern const std::array<PlannedNumberField, 6> plannedNumberFields;
 
-/// A failed result: "success" false with its "error" and "message".
-[[nodiscard]] ToolMap failedToolResult(const QString &error, const QString &message);
-
 } // namespace tavrolo::agent_tools

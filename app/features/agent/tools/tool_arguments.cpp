@@ -17,6 +17,12 @@ std::invalid_argument wrongKind(const char *key, const char *kind)
 
 } // namespace
 
+void requireArgumentMap(const ToolMap &arguments)
+{
+    if (!arguments.is_object())
+        throw std::invalid_argument("the arguments must be a map");
+}
+
 std::optional<QString> textOfKind(const ToolMap &arguments, const char *key)
 {
     return textMember(

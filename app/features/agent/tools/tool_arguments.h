@@ -29,6 +29,9 @@ textMember(const ToolMap &arguments, const char *key, ReadOtherKind readOtherKin
     return QString::fromStdString(found->get<std::string>());
 }
 
+/// Throws std::invalid_argument ("the arguments must be a map") unless the arguments are a map.
+void requireArgumentMap(const ToolMap &arguments);
+
 /// The text under `key`; none when missing or null. Throws std::invalid_argument naming the
 /// key for any other kind.
 [[nodiscard]] std::optional<QString> textOfKind(const ToolMap &arguments, const char *key);

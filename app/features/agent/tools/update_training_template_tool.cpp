@@ -1,14 +1,13 @@
 #include "common/date_time.h"
-#include "common/json_text.h"
 #include "features/agent/tools/template_fields.h"
 #include "features/agent/tools/template_structure.h"
 #include "features/agent/tools/tool_arguments.h"
+#include "features/agent/tools/tool_frame.h"
 #include "features/agent/tools/training_template_tools.h"
 #include "features/planning/data/planning_use_cases.h"
 #include "features/planning/planning_repositories.h"
 #include "logging/log_manager.h"
 #include "runtime/service_registry.h"
-#include "runtime/tasks.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -16,6 +15,10 @@
 namespace tavrolo::agent_tools {
 
 namespace {
+
+const ToolFrameTexts updateTemplateFrame{.calling = QStringLiteral("Updating training template"),
+                                         .doing = QStringLiteral("updating training template"),
+                                         .action = QStringLiteral("update training template")};
 
 ToolMap templateUpdateRefused(const QString &text)
 {
@@ -77,66 +80,57 @@ TemplateChangesRead changesOf(ToolMap &arguments)
     return read;
 }
 
+QCoro::Task<ToolMap> updateTrainingTemplate(runtime::ServiceRegistry &registry, ToolMap arguments)
+{
+    requireArgumentMap(arguments);
+    const QString templateId = textOfKind(arguments, "templateId").value_or(QString());
+    if (templateId.trimmed().isEmpty())
+        co_return failedToolResult(
+            QStringLiteral("templateId is required"),
+            QStringLiteral("templateId is required to update a training template"));
+    const auto repository = registry.find<planning::AbstractTrainingSessionTemplateRepository>();
+    const auto update = registry.find<planning::UpdateTrainingSessionTemplateUseCase>();
+    const std::vector<planning::TrainingSessionTemplate> stored =
+        co_await repository->getTemplates();
+    const auto found =
+        std::ranges::find(stored, templateId.trimmed(), &planning::TrainingSessionTemplate::id);
+    if (found == stored.end())
+        co_return failedToolResult(QStringLiteral("Template not found: ") + templateId,
+                                   QStringLiteral("No training template found with ID: ")
+                                       + templateId);
+    const TemplateChangesRead read = changesOf(arguments);
+    if (read.refusal)
+        co_return templateUpdateRefused(*read.refusal);
+    planning::TrainingSessionTemplate changed = found->copyWith(read.changes);
+    const QString title = changed.title;
+    const std::string typeName = planning::workoutTypeName(changed.workoutType).toStdString();
+    const std::size_t stepCount = changed.structure.size();
+    const QString id = changed.id;
+    planning::UpdateTrainingSessionTemplateParams params{std::move(changed)};
+    const auto result = co_await update->call(std::move(params));
+    if (!result)
+        co_return actionFailure(updateTemplateFrame, result.error().message);
+    logging::getLogger().info(QStringLiteral("Successfully updated training template: ") + id
+                              + QStringLiteral(" (") + title + QLatin1Char(')'));
+    co_return ToolMap{{"success", true},
+                      {"templateId", templateId.toStdString()},
+                      {"title", title.toStdString()},
+                      {"workoutType", typeName},
+                      {"structureSteps", stepCount},
+                      {"action", "updated"},
+                      {"message",
+                       QString(QStringLiteral("Training template \"") + title
+                               + QStringLiteral("\" updated successfully"))
+                           .toStdString()}};
+}
+
 } // namespace
 
 QCoro::Task<ToolMap> updateTrainingTemplateTool(runtime::ServiceRegistry &registry,
                                                 ToolMap arguments)
 {
-    logging::getLogger().debug(QStringLiteral("Updating training template with args: ")
-                               + common::jsonValueText(arguments));
-    QString error;
-    try {
-        if (!arguments.is_object())
-            throw std::invalid_argument("the arguments must be a map");
-        const QString templateId = textOfKind(arguments, "templateId").value_or(QString());
-        if (templateId.trimmed().isEmpty())
-            co_return failedToolResult(
-                QStringLiteral("templateId is required"),
-                QStringLiteral("templateId is required to update a training template"));
-        const auto repository =
-            registry.find<planning::AbstractTrainingSessionTemplateRepository>();
-        const auto update = registry.find<planning::UpdateTrainingSessionTemplateUseCase>();
-        const std::vector<planning::TrainingSessionTemplate> stored =
-            co_await repository->getTemplates();
-        const auto found =
-            std::ranges::find(stored, templateId.trimmed(), &planning::TrainingSessionTemplate::id);
-        if (found == stored.end())
-            co_return failedToolResult(QStringLiteral("Template not found: ") + templateId,
-                                       QStringLiteral("No training template found with ID: ")
-                                           + templateId);
-        const TemplateChangesRead read = changesOf(arguments);
-        if (read.refusal)
-            co_return templateUpdateRefused(*read.refusal);
-        planning::TrainingSessionTemplate changed = found->copyWith(read.changes);
-        const QString title = changed.title;
-        const std::string typeName = planning::workoutTypeName(changed.workoutType).toStdString();
-        const std::size_t stepCount = changed.structure.size();
-        const QString id = changed.id;
-        planning::UpdateTrainingSessionTemplateParams params{std::move(changed)};
-        const auto result = co_await update->call(std::move(params));
-        if (!result) {
-            const QString failure = result.error().message;
-            co_return failedToolResult(
-                failure, QStringLiteral("Failed to update training template: ") + failure);
-        }
-        logging::getLogger().info(QStringLiteral("Successfully updated training template: ") + id
-                                  + QStringLiteral(" (") + title + QLatin1Char(')'));
-        co_return ToolMap{{"success", true},
-                          {"templateId", templateId.toStdString()},
-                          {"title", title.toStdString()},
-                          {"workoutType", typeName},
-                          {"structureSteps", stepCount},
-                          {"action", "updated"},
-                          {"message",
-                           QString(QStringLiteral("Training template \"") + title
-                                   + QStringLiteral("\" updated successfully"))
-                               .toStdString()}};
-    } catch (...) {
-        error = runtime::errorMessage();
-        logging::getLogger().error(QStringLiteral("Error updating training template"), error);
-    }
-    co_return failedToolResult(error,
-                               QStringLiteral("Failed to update training template: ") + error);
+    return answerOrFailure(
+        updateTemplateFrame, updateTrainingTemplate, registry, std::move(arguments));
 }
 
 } // namespace tavrolo::agent_tools

@@ -1,5 +1,6 @@
 #include "features/agent/tools/script_tool_wrappers.h"
 
+#include "features/custom_scripting/script_tool_bridge.h"
 #include "local_agent_core/tool_aliases.h"
 #include "tavrolo_interpreter/interpreter/program.h"
 
@@ -20,17 +21,8 @@ QStringList wrapperNames(const QString &block)
     return names;
 }
 
-const QSet<QString> scriptTools{QStringLiteral("metric_query"),
-                                QStringLiteral("list_metrics"),
-                                QStringLiteral("list_tags"),
-                                QStringLiteral("create_tag"),
-                                QStringLiteral("assign_tag"),
-                                QStringLiteral("remove_tag"),
-                                QStringLiteral("list_sport_types"),
-                                QStringLiteral("get_training_session"),
-                                QStringLiteral("get_planned_sessions"),
-                                QStringLiteral("list_training_templates"),
-                                QStringLiteral("list_scheduled_sessions")};
+// The tools custom scripts may call: the allow-list the wrappers are generated for in use.
+const QSet<QString> &scriptTools = custom_scripting::scriptToolAllowList();
 
 TEST(ScriptToolWrappersTest,
      AnAllowListWithTheBuiltInAliasesGivesSeventeenWrappersEachAliasAfterItsTool)

@@ -70,5 +70,19 @@ TEST(ToolArgumentsTest, HandsOnlyAPresentValueOfAnotherKindToTheCallersReader)
     EXPECT_EQ(handedOver, 1);
 }
 
+TEST(ToolArgumentsTest, OnlyAMapPassesAsTheArguments)
+{
+    EXPECT_NO_THROW(requireArgumentMap(json("{}")));
+    for (const char *notAMap : {"[]", R"("a")", "null", "7"}) {
+        SCOPED_TRACE(notAMap);
+        try {
+            requireArgumentMap(json(notAMap));
+            ADD_FAILURE() << "arguments that are no map passed";
+        } catch (const std::invalid_argument &error) {
+            EXPECT_STREQ(error.what(), "the arguments must be a map");
+        }
+    }
+}
+
 } // namespace
 } // namespace tavrolo::agent_tools
