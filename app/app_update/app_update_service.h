@@ -1,5 +1,6 @@
 #pragma once
 
+#include "runtime/runtime_fwd.h"
 #include "runtime/rx.h"
 
 #include <QObject>
@@ -16,10 +17,6 @@ class HttpClient;
 
 namespace tavrolo::platform {
 class PreferencesStore;
-}
-
-namespace tavrolo::runtime {
-class Clock;
 }
 
 namespace tavrolo::app_update {

@@ -1,13 +1,11 @@
 #pragma once
 
+#include "runtime/runtime_fwd.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <memory>
-
-namespace tavrolo::runtime {
-class ProcessRunner;
-}
 
 namespace tavrolo::app_update {
 

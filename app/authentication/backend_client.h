@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runtime/runtime_fwd.h"
+
 #include <QUrl>
 
 #include <memory>
@@ -8,10 +10,6 @@ namespace tavrolo::http {
 class HttpClient;
 class RequestLogProvider;
 } // namespace tavrolo::http
-
-namespace tavrolo::runtime {
-class Clock;
-}
 
 namespace tavrolo::authentication {
 

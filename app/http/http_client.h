@@ -3,6 +3,7 @@
 #include "http/http_body_stream.h"
 #include "http/http_interceptor.h"
 #include "http/http_types.h"
+#include "runtime/runtime_fwd.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -12,10 +13,6 @@
 #include <vector>
 
 class QNetworkAccessManager;
-
-namespace tavrolo::runtime {
-class Clock;
-}
 
 namespace tavrolo::http {
 

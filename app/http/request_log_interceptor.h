@@ -1,13 +1,10 @@
 #pragma once
 
 #include "http/http_interceptor.h"
+#include "runtime/runtime_fwd.h"
 
 #include <functional>
 #include <memory>
-
-namespace tavrolo::runtime {
-class Clock;
-}
 
 namespace tavrolo::http {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "http/http_server_types.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QByteArray>
 #include <QString>
@@ -9,10 +10,6 @@
 
 #include <memory>
 #include <optional>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::http_api {
 

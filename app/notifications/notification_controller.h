@@ -1,6 +1,7 @@
 #pragma once
 
 #include "notifications/notification_item.h"
+#include "runtime/runtime_fwd.h"
 #include "runtime/rx.h"
 
 #include <QObject>
@@ -10,10 +11,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-namespace tavrolo::runtime {
-class Clock;
-}
 
 namespace tavrolo::notifications {
 

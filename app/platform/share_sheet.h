@@ -1,12 +1,10 @@
 #pragma once
 
+#include "runtime/runtime_fwd.h"
+
 #include <QString>
 
 #include <memory>
-
-namespace tavrolo::runtime {
-class ProcessRunner;
-}
 
 namespace tavrolo::platform {
 

@@ -1,14 +1,12 @@
 #pragma once
 
+#include "runtime/runtime_fwd.h"
+
 #include <QString>
 #include <qcoro/qcorotask.h>
 
 #include <memory>
 #include <optional>
-
-namespace tavrolo::runtime {
-class ProcessRunner;
-}
 
 namespace tavrolo::platform {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/database/database_fwd.h"
+#include "runtime/runtime_fwd.h"
 #include "shell/store_failure.h"
 
 #include <QString>
@@ -19,10 +21,6 @@ namespace tavrolo::custom_metrics {
 class CustomMetricsNotifier;
 }
 
-namespace tavrolo::database {
-class TavroloDatabase;
-}
-
 namespace tavrolo::onboarding {
 class OnboardingCompletionStore;
 }
@@ -30,11 +28,6 @@ class OnboardingCompletionStore;
 namespace tavrolo::platform {
 class PreferencesStore;
 }
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-class WorkerPool;
-} // namespace tavrolo::runtime
 
 namespace tavrolo::samplestore {
 class AbstractDuckDbService;

@@ -1,16 +1,13 @@
 #pragma once
 
 #include "common/app_restart_return_to.h"
+#include "runtime/runtime_fwd.h"
 
 #include <qcoro/qcorotask.h>
 
 #include <functional>
 
 class QWidget;
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::shell {
 

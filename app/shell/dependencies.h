@@ -1,12 +1,11 @@
 #pragma once
 
+#include "data/database/database_fwd.h"
+#include "runtime/runtime_fwd.h"
+
 #include <qcoro/qcorotask.h>
 
 #include <memory>
-
-namespace tavrolo::database {
-class TavroloDatabase;
-}
 
 namespace tavrolo::metric_query {
 class MetricQueryCache;
@@ -18,10 +17,6 @@ class QueryableMetricsProvider;
 
 namespace tavrolo::samplestore {
 class AbstractDuckDbService;
-}
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
 }
 
 namespace tavrolo::shell {

@@ -1,8 +1,6 @@
 #pragma once
 
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
+#include "runtime/runtime_fwd.h"
 
 namespace tavrolo::shell {
 

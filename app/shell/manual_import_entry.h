@@ -1,13 +1,10 @@
 #pragma once
 
 #include "features/training/usecases/manual_import_training_session.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QPointer>
 #include <QWidget>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::shell {
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "runtime/runtime_fwd.h"
 #include "shell/sub_window_rules.h"
 
 #include <QWidget>
@@ -8,10 +9,6 @@
 #include <map>
 
 class QVBoxLayout;
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::shell {
 

@@ -3,6 +3,7 @@
 #include "common/date_time.h"
 #include "common/result.h"
 #include "core/metric_query/metric_value.h"
+#include "runtime/runtime_fwd.h"
 #include "tavrolo_ui_library/chart_core/graph_configuration.h"
 #include "tavrolo_ui_library/chart_core/tavrolo_variable_with_data.h"
 #include "tavrolo_ui_library/widget_spec/tavrolo_time_range.h"
@@ -13,10 +14,6 @@
 
 #include <cstddef>
 #include <optional>
-
-namespace tavrolo::runtime {
-class WorkerPool;
-}
 
 namespace tavrolo::chart_core {
 

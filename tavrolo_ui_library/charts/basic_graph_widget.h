@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/date_time.h"
+#include "runtime/runtime_fwd.h"
 #include "tavrolo_ui_library/chart_core/basic_graph_preparation.h"
 #include "tavrolo_ui_library/chart_core/chart_canvas_geometry.h"
 #include "tavrolo_ui_library/chart_core/chart_context_menu_data.h"
@@ -23,10 +24,6 @@
 
 class QLabel;
 class QStackedLayout;
-
-namespace tavrolo::runtime {
-class WorkerPool;
-}
 
 namespace tavrolo::chart_core {
 class ChartHoverController;

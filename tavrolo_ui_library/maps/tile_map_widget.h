@@ -1,5 +1,6 @@
 #pragma once
 
+#include "runtime/runtime_fwd.h"
 #include "tavrolo_ui_library/maps/color_matrix.h"
 #include "tavrolo_ui_library/maps/map_camera.h"
 #include "tavrolo_ui_library/maps/painted_markers.h"
@@ -16,10 +17,6 @@
 #include <map>
 #include <optional>
 #include <vector>
-
-namespace tavrolo::runtime {
-class WorkerPool;
-}
 
 namespace tavrolo::maps {
 

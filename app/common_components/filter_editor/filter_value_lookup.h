@@ -1,14 +1,12 @@
 #pragma once
 
+#include "runtime/runtime_fwd.h"
+
 #include <QString>
 #include <QStringList>
 #include <qcoro/qcorotask.h>
 
 #include <functional>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::filter_editor {
 

@@ -8,6 +8,7 @@
 #include "common_components/graph/graph_run_scope.h"
 #include "core/metric_query/metric_query_parameters.h"
 #include "core/metric_query/metric_value.h"
+#include "runtime/runtime_fwd.h"
 #include "tavrolo_ui_library/chart_core/graph_configuration.h"
 #include "tavrolo_ui_library/chart_core/series_data_processor.h"
 #include "tavrolo_ui_library/chart_core/tavrolo_variable_with_data.h"
@@ -16,10 +17,6 @@
 
 #include <functional>
 #include <memory>
-
-namespace tavrolo::runtime {
-class WorkerPool;
-}
 
 namespace tavrolo::graph {
 

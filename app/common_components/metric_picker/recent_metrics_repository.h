@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runtime/runtime_fwd.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -7,10 +9,6 @@
 
 namespace tavrolo::platform {
 class PreferencesStore;
-}
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
 }
 
 namespace tavrolo::metric_picker {

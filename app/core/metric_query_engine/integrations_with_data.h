@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/database/database_fwd.h"
 #include "runtime/clock.h"
 
 #include <QStringList>
@@ -7,10 +8,6 @@
 
 #include <chrono>
 #include <memory>
-
-namespace tavrolo::database {
-class TavroloDatabase;
-}
 
 namespace tavrolo::metric_query_engine {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runtime/runtime_fwd.h"
+
 #include <QObject>
 #include <QString>
 
@@ -10,7 +12,6 @@
 
 namespace tavrolo::runtime {
 class InteractiveProcess;
-class ProcessRunner;
 struct ProcessExit;
 } // namespace tavrolo::runtime
 

@@ -1,13 +1,11 @@
 #pragma once
 
+#include "runtime/runtime_fwd.h"
+
 #include <QString>
 
 #include <exception>
 #include <memory>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::samplestore {
 

@@ -2,6 +2,7 @@
 
 #include "data/icloud_backup/icloud_backup_metadata.h"
 #include "data/icloud_backup/restore_on_launch_use_case.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -12,10 +13,6 @@
 
 namespace tavrolo::platform {
 class PreferencesStore;
-}
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
 }
 
 namespace tavrolo::storage {

@@ -1,10 +1,7 @@
 #pragma once
 
 #include "data/icloud_backup/restore_interfaces.h"
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
+#include "runtime/runtime_fwd.h"
 
 namespace tavrolo::icloud_backup {
 

@@ -1,15 +1,13 @@
 #pragma once
 
+#include "data/database/database_fwd.h"
+
 #include <QStringList>
 #include <qcoro/qcorotask.h>
 
 #include <nlohmann/json.hpp>
 
 #include <vector>
-
-namespace tavrolo::database {
-class TavroloDatabase;
-}
 
 namespace tavrolo::search {
 

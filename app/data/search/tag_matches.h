@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/database/database_fwd.h"
+
 #include <QStringList>
 #include <qcoro/qcorotask.h>
 
@@ -8,10 +10,6 @@
 #include <cstdint>
 #include <optional>
 #include <vector>
-
-namespace tavrolo::database {
-class TavroloDatabase;
-}
 
 namespace tavrolo::search {
 

@@ -3,6 +3,7 @@
 #include "common/result.h"
 #include "data/storage/file_operations.h"
 #include "runtime/clock.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -11,10 +12,6 @@
 
 #include <cstdint>
 #include <memory>
-
-namespace tavrolo::runtime {
-class WorkerPool;
-}
 
 namespace tavrolo::storage {
 

@@ -2,6 +2,7 @@
 
 #include "common/date_time.h"
 #include "core/metric_query/metric_value.h"
+#include "data/database/database_fwd.h"
 
 #include <QHash>
 #include <QString>
@@ -11,10 +12,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-namespace tavrolo::database {
-class TavroloDatabase;
-}
 
 namespace tavrolo::samplestore {
 class AbstractDuckDbService;

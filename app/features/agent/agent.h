@@ -3,6 +3,7 @@
 #include "features/agent/sse_event.h"
 #include "features/agent/tool_call.h"
 #include "features/agent_chat/chat_conversation.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QString>
 #include <qcoro/qcoroasyncgenerator.h>
@@ -11,10 +12,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::agent_core {
 class LLMProvider;

@@ -2,14 +2,11 @@
 
 #include "features/agent/agent.h"
 #include "features/agent/turn_context.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QObject>
 
 #include <memory>
-
-namespace tavrolo::runtime {
-class Clock;
-}
 
 namespace tavrolo::agent_core {
 class LocalAgentLoop;

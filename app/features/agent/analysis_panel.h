@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/agent_chat/chat_attachments.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QString>
 
@@ -8,10 +9,6 @@
 #include <vector>
 
 class QWidget;
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::agent {
 

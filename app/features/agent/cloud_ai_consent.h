@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runtime/runtime_fwd.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -11,10 +13,6 @@
 
 namespace tavrolo::platform {
 class PreferencesStore;
-}
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
 }
 
 namespace tavrolo::agent {

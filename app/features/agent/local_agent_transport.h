@@ -2,6 +2,7 @@
 
 #include "features/settings/local_agent_settings.h"
 #include "local_agent_core/llm_provider.h"
+#include "runtime/runtime_fwd.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -14,10 +15,6 @@ namespace tavrolo::agent_core {
 class LocalConfirmationManager;
 class LocalPromptBuilder;
 } // namespace tavrolo::agent_core
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::agent {
 

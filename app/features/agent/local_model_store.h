@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/agent/local_model_catalogue.h"
+#include "runtime/runtime_fwd.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -10,10 +11,6 @@
 
 namespace tavrolo::http {
 class HttpCancelToken;
-}
-
-namespace tavrolo::runtime {
-class WorkerPool;
 }
 
 namespace tavrolo::agent {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/metric_query/tavrolo_querable_metric.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -14,11 +15,6 @@
 
 namespace tavrolo::agent_core {
 struct AgentConfig;
-}
-
-namespace tavrolo::runtime {
-template<typename T>
-class OneShot;
 }
 
 namespace tavrolo::agent {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runtime/runtime_fwd.h"
+
 #include <QString>
 #include <QStringList>
 #include <qcoro/qcorotask.h>
@@ -8,10 +10,6 @@
 #include <memory>
 #include <utility>
 #include <vector>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::agent {
 

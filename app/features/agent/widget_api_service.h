@@ -1,5 +1,6 @@
 #pragma once
 
+#include "runtime/runtime_fwd.h"
 #include "tavrolo_ui_library/widget_spec/model_read_error.h"
 
 #include <QObject>
@@ -17,10 +18,6 @@ class HttpClient;
 struct HttpError;
 struct HttpResponse;
 } // namespace tavrolo::http
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::agent {
 

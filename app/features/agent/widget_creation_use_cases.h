@@ -2,13 +2,10 @@
 
 #include "features/agent/single_shot_widget_agent.h"
 #include "features/agent/widget_generation.h"
+#include "runtime/runtime_fwd.h"
 
 #include <functional>
 #include <memory>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::agent {
 

@@ -2,6 +2,7 @@
 
 #include "common/result.h"
 #include "features/agent_chat/chat_conversation.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -10,11 +11,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-namespace tavrolo::runtime {
-class Clock;
-class WorkerPool;
-} // namespace tavrolo::runtime
 
 namespace tavrolo::storage {
 class ICloudConfigSyncService;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/database/database_fwd.h"
 #include "runtime/clock.h"
 
 #include <QDateTime>
@@ -8,10 +9,6 @@
 
 #include <memory>
 #include <optional>
-
-namespace tavrolo::database {
-class TavroloDatabase;
-}
 
 namespace tavrolo::agent_chat {
 

@@ -2,6 +2,7 @@
 
 #include "features/agent_chat/chat_message.h"
 #include "runtime/one_shot.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QHash>
 #include <QString>
@@ -10,10 +11,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::settings {
 class SettingsModel;

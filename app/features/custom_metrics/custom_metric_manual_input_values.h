@@ -2,6 +2,7 @@
 
 #include "common/date_time.h"
 #include "core/metric_query/post_process.h"
+#include "data/database/database_fwd.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,7 +15,6 @@
 #include <vector>
 
 namespace tavrolo::database {
-class TavroloDatabase;
 struct CustomMetricManualInputValue;
 } // namespace tavrolo::database
 

@@ -1,16 +1,10 @@
 #pragma once
 
 #include "core/metric_query_engine/metric_domain_source.h"
+#include "data/database/database_fwd.h"
+#include "runtime/runtime_fwd.h"
 
 #include <memory>
-
-namespace tavrolo::database {
-class TavroloDatabase;
-}
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::custom_metrics {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/custom_metrics/custom_metric.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QObject>
 #include <qcoro/qcorotask.h>
@@ -8,10 +9,6 @@
 #include <memory>
 #include <stdexcept>
 #include <vector>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::custom_metrics {
 

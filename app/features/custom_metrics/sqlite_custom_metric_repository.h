@@ -1,16 +1,13 @@
 #pragma once
 
 #include "data/database/custom_metric_definitions_table.h"
+#include "data/database/database_fwd.h"
 #include "features/custom_metrics/custom_metric_repository.h"
 
 #include <QString>
 
 #include <memory>
 #include <optional>
-
-namespace tavrolo::database {
-class TavroloDatabase;
-} // namespace tavrolo::database
 
 namespace tavrolo::custom_metrics {
 

@@ -4,16 +4,13 @@
 #include "core/metric_query/metric_query_parameters.h"
 #include "core/metric_query/metric_value.h"
 #include "features/training/data/queries/session_scripts.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QHash>
 #include <QStringList>
 #include <qcoro/qcorotask.h>
 
 #include <memory>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::custom_metrics {
 

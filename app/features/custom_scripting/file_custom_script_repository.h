@@ -1,15 +1,12 @@
 #pragma once
 
 #include "features/training/data/queries/session_scripts.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QString>
 
 #include <functional>
 #include <memory>
-
-namespace tavrolo::runtime {
-class WorkerPool;
-}
 
 namespace tavrolo::storage {
 class FileOperations;

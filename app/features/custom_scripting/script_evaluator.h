@@ -1,13 +1,9 @@
 #pragma once
 
 #include "features/training/data/queries/session_scripts.h"
+#include "runtime/runtime_fwd.h"
 
 #include <memory>
-
-namespace tavrolo::runtime {
-class Clock;
-class ServiceRegistry;
-} // namespace tavrolo::runtime
 
 namespace tavrolo::custom_scripting {
 

@@ -3,6 +3,7 @@
 #include "common/date_time.h"
 #include "common/result.h"
 #include "features/training/data/queries/session_scripts.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -11,10 +12,6 @@
 
 #include <memory>
 #include <optional>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::custom_scripting {
 

@@ -2,6 +2,7 @@
 
 #include "data/storage/file_system_error.h"
 #include "features/dashboard/dashboard.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QByteArray>
 #include <QString>
@@ -11,10 +12,6 @@
 #include <memory>
 #include <stdexcept>
 #include <vector>
-
-namespace tavrolo::runtime {
-class WorkerPool;
-}
 
 namespace tavrolo::dashboard {
 

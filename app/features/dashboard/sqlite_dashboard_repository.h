@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/database/dashboards_table.h"
+#include "data/database/database_fwd.h"
 #include "features/dashboard/dashboard_repository.h"
 #include "features/dashboard/legacy_dashboard_files.h"
 
@@ -8,10 +9,6 @@
 
 #include <memory>
 #include <stdexcept>
-
-namespace tavrolo::database {
-class TavroloDatabase;
-} // namespace tavrolo::database
 
 namespace tavrolo::dashboard {
 

@@ -2,6 +2,7 @@
 
 #include "features/agent/widget_generation.h"
 #include "features/agent_chat/widget_attachment.h"
+#include "runtime/runtime_fwd.h"
 #include "runtime/rx.h"
 #include "tavrolo_ui_library/widget_spec/tavrolo_widget_spec_v2.h"
 
@@ -12,10 +13,6 @@
 #include <functional>
 #include <optional>
 #include <vector>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::home {
 

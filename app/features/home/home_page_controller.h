@@ -11,6 +11,7 @@
 #include "features/home/overlay_manager.h"
 #include "features/home/widget_placement.h"
 #include "features/home/widget_position_calculator.h"
+#include "runtime/runtime_fwd.h"
 #include "runtime/rx.h"
 #include "runtime/service_registry.h"
 #endif
@@ -31,10 +32,6 @@ class AuthNotifier;
 
 namespace tavrolo::common {
 class NavigationContext;
-}
-
-namespace tavrolo::runtime {
-class Clock;
 }
 
 namespace tavrolo::training_providers {

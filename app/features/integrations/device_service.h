@@ -1,15 +1,13 @@
 #pragma once
 
+#include "data/database/database_fwd.h"
+
 #include <QString>
 #include <qcoro/qcorotask.h>
 
 #include <cstdint>
 #include <memory>
 #include <optional>
-
-namespace tavrolo::database {
-class TavroloDatabase;
-}
 
 namespace tavrolo::integrations {
 

@@ -1,10 +1,7 @@
 #pragma once
 
 #include "features/integrations/integration_services.h"
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
+#include "runtime/runtime_fwd.h"
 
 namespace tavrolo::integrations {
 

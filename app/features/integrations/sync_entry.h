@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/integrations/integration_services.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -11,10 +12,6 @@
 
 namespace tavrolo::http {
 class HttpCancelToken;
-}
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
 }
 
 namespace tavrolo::integrations {

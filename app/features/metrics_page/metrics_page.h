@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/metrics_page/saved_view.h"
+#include "runtime/runtime_fwd.h"
 #include "tavrolo_ui_library/kit/deferred_run.h"
 
 #include <QPointer>
@@ -18,10 +19,6 @@ class QHBoxLayout;
 class QScrollArea;
 class QVariantAnimation;
 class QVBoxLayout;
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::graph {
 class DataGraphWithControlButtons;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "data/database/database_fwd.h"
 #include "features/metrics_page/saved_view.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -8,14 +10,6 @@
 #include <cstddef>
 #include <memory>
 #include <vector>
-
-namespace tavrolo::database {
-class TavroloDatabase;
-}
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::metrics_page {
 

@@ -2,6 +2,7 @@
 
 #include "features/settings/athlete_settings.h"
 #include "l10n/app_localizations.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QObject>
 #include <QPointer>
@@ -20,10 +21,6 @@ class AuthNotifier;
 
 namespace tavrolo::integrations {
 struct AvailableIntegration;
-}
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
 }
 
 namespace tavrolo::settings {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/database/database_fwd.h"
 #include "data/database/saved_routes_table.h"
 #include "data/duckdb/routes/route_point_store.h"
 
@@ -8,10 +9,6 @@
 
 #include <optional>
 #include <vector>
-
-namespace tavrolo::database {
-class TavroloDatabase;
-}
 
 namespace tavrolo::routes {
 

@@ -2,16 +2,13 @@
 
 #include "features/routes/open_route_service_settings.h"
 #include "features/routes/route_path_builder.h"
+#include "runtime/runtime_fwd.h"
 
 #include <memory>
 #include <optional>
 
 namespace tavrolo::http {
 class HttpClient;
-}
-
-namespace tavrolo::runtime {
-class Clock;
 }
 
 namespace tavrolo::routes {

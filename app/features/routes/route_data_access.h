@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/database/database_fwd.h"
 #include "data/database/route_sections_table.h"
 #include "data/database/route_session_matches_table.h"
 #include "data/database/saved_routes_table.h"
@@ -13,10 +14,6 @@
 #include <map>
 #include <optional>
 #include <vector>
-
-namespace tavrolo::database {
-class TavroloDatabase;
-}
 
 namespace tavrolo::routes {
 

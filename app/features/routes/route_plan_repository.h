@@ -1,6 +1,8 @@
 #pragma once
 
+#include "data/database/database_fwd.h"
 #include "features/routes/route_plan.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -8,16 +10,8 @@
 #include <memory>
 #include <vector>
 
-namespace tavrolo::database {
-class TavroloDatabase;
-}
-
 namespace tavrolo::platform {
 class PreferencesStore;
-}
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
 }
 
 namespace tavrolo::training {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/result.h"
+#include "data/database/database_fwd.h"
 #include "data/database/saved_routes_table.h"
 #include "data/duckdb/routes/route_point_store.h"
 #include "features/routes/route_point_input.h"
@@ -11,10 +12,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-namespace tavrolo::database {
-class TavroloDatabase;
-}
 
 namespace tavrolo::samplestore {
 class AbstractDuckDbService;

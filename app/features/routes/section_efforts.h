@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/date_time.h"
+#include "data/database/database_fwd.h"
 #include "data/database/route_sections_table.h"
 #include "data/database/section_efforts_table.h"
 #include "features/training/model/time_series.h"
@@ -12,10 +13,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-namespace tavrolo::database {
-class TavroloDatabase;
-}
 
 namespace tavrolo::training {
 class TrainingSession;

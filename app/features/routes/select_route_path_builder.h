@@ -1,12 +1,9 @@
 #pragma once
 
 #include "features/routes/route_path_builder.h"
+#include "runtime/runtime_fwd.h"
 
 #include <memory>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::routes {
 

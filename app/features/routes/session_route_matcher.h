@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/training/data/session_save_steps.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QMetaObject>
 #include <QPointer>
@@ -8,10 +9,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::routes {
 

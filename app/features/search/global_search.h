@@ -1,17 +1,15 @@
 #pragma once
 
+#include "data/database/database_fwd.h"
 #include "data/search/tag_matches.h"
 #include "features/search/models/search_models.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QStringList>
 #include <qcoro/qcorotask.h>
 
 #include <memory>
 #include <optional>
-
-namespace tavrolo::database {
-class TavroloDatabase;
-}
 
 namespace tavrolo::dashboard {
 class AbstractDashboardRepository;
@@ -21,10 +19,6 @@ namespace tavrolo::planning {
 class AbstractPlannedTrainingSessionRepository;
 class AbstractTrainingSessionTemplateRepository;
 } // namespace tavrolo::planning
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::global_search {
 

@@ -2,6 +2,7 @@
 
 #include "common/date_time.h"
 #include "core/metric_query_engine/metric_domain_source.h"
+#include "data/database/database_fwd.h"
 #include "features/sensing/sensing_model.h"
 
 #include <qcoro/qcorotask.h>
@@ -10,7 +11,6 @@
 #include <vector>
 
 namespace tavrolo::database {
-class TavroloDatabase;
 struct OuraSensingEntity;
 struct PolarSensingEntity;
 struct IntervalsSensingEntity;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/settings/athlete_settings.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QObject>
 #include <QPointer>
@@ -8,10 +9,6 @@
 
 #include <cstdint>
 #include <memory>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::settings {
 

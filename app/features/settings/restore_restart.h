@@ -1,13 +1,11 @@
 #pragma once
 
+#include "runtime/runtime_fwd.h"
+
 #include <memory>
 
 namespace tavrolo::common {
 class NavigationContext;
-}
-
-namespace tavrolo::runtime {
-class Clock;
 }
 
 namespace tavrolo::settings {

@@ -2,6 +2,7 @@
 
 #include "authentication/tavrolo_user.h"
 #include "features/settings/settings_model.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QMetaObject>
 #include <QObject>
@@ -17,10 +18,6 @@ class AuthNotifier;
 
 namespace tavrolo::common {
 class NavigationContext;
-}
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
 }
 
 namespace tavrolo::settings {

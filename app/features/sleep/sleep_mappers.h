@@ -6,15 +6,12 @@
 #include "data/database/polar_sleeps_table.h"
 #include "data/duckdb/sleep/sleep_sample_types.h"
 #include "features/sleep/sleep.h"
+#include "runtime/runtime_fwd.h"
 
 #include <qcoro/qcorotask.h>
 
 #include <memory>
 #include <vector>
-
-namespace tavrolo::runtime {
-class WorkerPool;
-}
 
 namespace tavrolo::sleep {
 

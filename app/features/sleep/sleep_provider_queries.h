@@ -4,10 +4,12 @@
 #include "common/result.h"
 #include "core/metric_query/metric_value.h"
 #include "data/database/apple_health_sleeps_table.h"
+#include "data/database/database_fwd.h"
 #include "data/database/garmin_sleeps_table.h"
 #include "data/database/oura_sleeps_table.h"
 #include "data/database/polar_sleeps_table.h"
 #include "features/sleep/sleep_metric_definitions.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QStringList>
 #include <qcoro/qcorotask.h>
@@ -15,14 +17,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-namespace tavrolo::database {
-class TavroloDatabase;
-}
-
-namespace tavrolo::runtime {
-class WorkerPool;
-}
 
 namespace tavrolo::sleep {
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "data/database/database_fwd.h"
+#include "runtime/runtime_fwd.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QString>
@@ -7,19 +10,9 @@
 #include <memory>
 #include <optional>
 
-namespace tavrolo::database {
-class TavroloDatabase;
-}
-
 namespace tavrolo::samplestore {
 class AbstractDuckDbService;
 }
-
-namespace tavrolo::runtime {
-class Clock;
-class ServiceRegistry;
-class WorkerPool;
-} // namespace tavrolo::runtime
 
 namespace tavrolo::sleep {
 

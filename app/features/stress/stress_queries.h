@@ -3,6 +3,7 @@
 #include "common/date_time.h"
 #include "core/metric_query/metric_value.h"
 #include "core/metric_query_engine/metric_domain_source.h"
+#include "data/database/database_fwd.h"
 #include "features/stress/stress_model.h"
 
 #include <QStringList>
@@ -13,7 +14,6 @@
 #include <vector>
 
 namespace tavrolo::database {
-class TavroloDatabase;
 struct OuraStressEntity;
 struct PolarCardioLoadEntity;
 struct GarminStressEntity;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "http/http_error_kind.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QNetworkReply>
 #include <QObject>
@@ -10,10 +11,6 @@
 #include <chrono>
 #include <memory>
 #include <optional>
-
-namespace tavrolo::runtime {
-class Clock;
-}
 
 namespace tavrolo::http::internal {
 

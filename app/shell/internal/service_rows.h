@@ -1,20 +1,15 @@
 #pragma once
 
+#include "data/database/database_fwd.h"
+#include "runtime/runtime_fwd.h"
+
 #include <QString>
 #include <qcoro/qcorotask.h>
 
 #include <memory>
 
-namespace tavrolo::database {
-class TavroloDatabase;
-}
-
 namespace tavrolo::platform {
 class SecureStore;
-}
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
 }
 
 namespace tavrolo::shell::internal {

@@ -1,10 +1,8 @@
 #pragma once
 
-class QWidget;
+#include "runtime/runtime_fwd.h"
 
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
+class QWidget;
 
 namespace tavrolo::shell::internal {
 

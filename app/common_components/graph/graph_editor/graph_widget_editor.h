@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common_components/graph/graph_editor/graph_widget_editor_controller.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QWidget>
 
@@ -8,10 +9,6 @@
 
 class QBoxLayout;
 class QLabel;
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::graph {
 

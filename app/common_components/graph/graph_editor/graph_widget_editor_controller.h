@@ -1,13 +1,10 @@
 #pragma once
 
 #include "common_components/graph/graph_editor/graph_editor_rules.h"
+#include "runtime/runtime_fwd.h"
 
 #include <functional>
 #include <memory>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::graph {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common_components/graph/graph_metric_list/graph_variable_rules.h"
+#include "runtime/runtime_fwd.h"
 #include "tavrolo_ui_library/kit/deferred_run.h"
 
 #include <QPointer>
@@ -12,10 +13,6 @@
 #include <vector>
 
 class QVBoxLayout;
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::graph {
 

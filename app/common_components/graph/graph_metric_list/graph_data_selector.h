@@ -2,15 +2,12 @@
 
 #include "common_components/graph/graph_metric_list/graph_data_selector_inputs.h"
 #include "common_components/graph/graph_metric_list/series_row.h"
+#include "runtime/runtime_fwd.h"
 
 #include <map>
 #include <memory>
 
 class QVBoxLayout;
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::graph {
 

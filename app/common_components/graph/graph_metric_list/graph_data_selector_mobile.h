@@ -1,15 +1,12 @@
 #pragma once
 
 #include "common_components/graph/graph_metric_list/graph_data_selector_inputs.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QPointer>
 #include <QWidget>
 
 class QLabel;
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::graph {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common_components/graph/graph_metric_list/graph_data_selector_inputs.h"
+#include "runtime/runtime_fwd.h"
 #include "tavrolo_ui_library/chart_core/tavrolo_variable_with_data.h"
 
 #include <QWidget>
@@ -8,10 +9,6 @@
 #include <map>
 
 class QVBoxLayout;
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::graph {
 

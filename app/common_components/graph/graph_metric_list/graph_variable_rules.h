@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/metric_query/tavrolo_querable_metric.h"
+#include "runtime/runtime_fwd.h"
 #include "tavrolo_ui_library/widget_spec/brightness.h"
 #include "tavrolo_ui_library/widget_spec/chart_enums.h"
 #include "tavrolo_ui_library/widget_spec/tavrolo_variable.h"
@@ -10,10 +11,6 @@
 
 #include <optional>
 #include <vector>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::metric_query_engine {
 class QueryableMetricsProvider;

@@ -3,6 +3,7 @@
 #include "common_components/graph/graph_metric_list/graph_data_selector_inputs.h"
 #include "common_components/graph/graph_metric_list/series_controls.h"
 #include "common_components/graph/graph_metric_list/series_row.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -11,10 +12,6 @@
 
 class QLabel;
 class QVBoxLayout;
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::kit {
 class SizeReveal;

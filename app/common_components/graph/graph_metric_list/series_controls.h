@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common_components/graph/graph_metric_list/graph_variable_rules.h"
+#include "runtime/runtime_fwd.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_dropdown_button.h"
 
 #include <QAbstractButton>
@@ -8,10 +9,6 @@
 
 #include <functional>
 #include <memory>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::filter_editor {
 class FilterChipFlow;

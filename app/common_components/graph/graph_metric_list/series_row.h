@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common_components/graph/graph_metric_list/graph_data_selector_inputs.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QWidget>
 
@@ -9,10 +10,6 @@
 #include <vector>
 
 class QHBoxLayout;
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::graph {
 

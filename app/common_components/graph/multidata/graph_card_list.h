@@ -1,14 +1,11 @@
 #pragma once
 
 #include "common_components/graph/multidata/graph_card_actions.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QPointer>
 
 class QWidget;
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::graph {
 

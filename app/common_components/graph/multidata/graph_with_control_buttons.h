@@ -2,6 +2,7 @@
 
 #include "common_components/graph/multidata/graph_card_actions.h"
 #include "common_components/graph/multidata/graph_card_list.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -10,10 +11,6 @@
 #include <memory>
 
 class QVBoxLayout;
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::charts {
 class GraphEmptyState;

@@ -2,6 +2,7 @@
 
 #include "common_components/graph/multidata/graph_card_actions.h"
 #include "common_components/graph/multidata/graph_card_list.h"
+#include "runtime/runtime_fwd.h"
 #include "tavrolo_ui_library/kit/deferred_run.h"
 #include "tavrolo_ui_library/kit/icons.h"
 
@@ -12,10 +13,6 @@
 #include <memory>
 
 class QVBoxLayout;
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::graph {
 

@@ -2,14 +2,11 @@
 
 #include "common_components/graph/simple_graph/simple_graph_data.h"
 #include "common_components/graph/simple_graph/simple_graph_query_controller.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QWidget>
 
 class QVBoxLayout;
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::graph {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/database/database_fwd.h"
+
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -7,10 +9,6 @@
 #include <memory>
 #include <mutex>
 #include <thread>
-
-namespace tavrolo::database {
-class Session;
-}
 
 namespace tavrolo::database::internal {
 

@@ -2,9 +2,11 @@
 
 #include "common/date_time.h"
 #include "common/result.h"
+#include "data/database/database_fwd.h"
 #include "data/duckdb/period/continuous_hr_data.h"
 #include "data/duckdb/period/generic_period.h"
 #include "features/activity/sync/polar_activity_sync.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -14,14 +16,6 @@
 #include <functional>
 #include <memory>
 #include <vector>
-
-namespace tavrolo::database {
-class TavroloDatabase;
-}
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::samplestore {
 class AbstractDuckDbService;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "data/database/database_fwd.h"
 #include "data/database/garmin_daily_activity_entities_table.h"
 #include "features/integrations/device_service.h"
 #include "features/training/garmin_sync/garmin_file_info.h"
+#include "runtime/runtime_fwd.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -11,14 +13,6 @@
 #include <functional>
 #include <memory>
 #include <vector>
-
-namespace tavrolo::database {
-class TavroloDatabase;
-}
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::activity_sync {
 

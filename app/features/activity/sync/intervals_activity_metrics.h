@@ -1,15 +1,13 @@
 #pragma once
 
+#include "data/database/database_fwd.h"
+
 #include <qcoro/qcorotask.h>
 
 #include <nlohmann/json.hpp>
 
 #include <functional>
 #include <memory>
-
-namespace tavrolo::database {
-class TavroloDatabase;
-}
 
 namespace tavrolo::activity_sync {
 

@@ -2,9 +2,11 @@
 
 #include "common/date_time.h"
 #include "common/result.h"
+#include "data/database/database_fwd.h"
 #include "data/duckdb/period/generic_period.h"
 #include "features/activity/daily_activity.h"
 #include "features/integrations/device_service.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -16,14 +18,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-namespace tavrolo::database {
-class TavroloDatabase;
-}
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::activity_sync {
 

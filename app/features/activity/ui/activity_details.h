@@ -3,6 +3,7 @@
 #include "features/activity/daily_activity.h"
 #include "features/activity/ui/day_details_page.h"
 #include "features/agent/analysis_panel.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QWidget>
 
@@ -10,10 +11,6 @@
 #include <memory>
 
 class QVBoxLayout;
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::activity_ui {
 

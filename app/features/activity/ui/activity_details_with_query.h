@@ -2,6 +2,7 @@
 
 #include "common/date_time.h"
 #include "features/activity/daily_activity.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QWidget>
 #include <qcoro/qcorotask.h>
@@ -11,10 +12,6 @@
 #include <vector>
 
 class QVBoxLayout;
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::activity_ui {
 

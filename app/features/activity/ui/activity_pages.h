@@ -1,12 +1,10 @@
 #pragma once
 
+#include "runtime/runtime_fwd.h"
+
 #include <QDate>
 
 class QWidget;
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::activity_ui {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/agent/analysis_panel.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QString>
 
@@ -12,10 +13,6 @@ class QWidget;
 
 namespace tavrolo::kit {
 class TavroloIconButton;
-}
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
 }
 
 // The pieces the activity day and sleep night pages build alike.

@@ -2,14 +2,11 @@
 
 #include "common/date_time.h"
 #include "features/agent_chat/embedded_agent_chat.h"
+#include "runtime/runtime_fwd.h"
 
 #include <qcoro/qcorotask.h>
 
 #include <optional>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::agent_tools {
 

@@ -1,13 +1,10 @@
 #pragma once
 
 #include "features/agent_chat/embedded_agent_chat.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 // The frame of a tool call: the call logged, the tool's work done, and whatever the work throws
 // logged and answered in one shape.

@@ -1,12 +1,10 @@
 #pragma once
 
+#include "runtime/runtime_fwd.h"
+
 #include <QPointer>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::agent_ui {
 

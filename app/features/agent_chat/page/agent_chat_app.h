@@ -2,6 +2,7 @@
 
 #include "features/agent_chat/embedded_agent_chat.h"
 #include "features/agent_chat/page/agent_chat_page.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QObject>
 #include <QPointer>
@@ -9,10 +10,6 @@
 
 #include <memory>
 #include <optional>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::agent_chat {
 

@@ -1,14 +1,11 @@
 #pragma once
 
 #include "features/agent_chat/embedded_agent_chat.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QWidget>
 
 #include <memory>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::agent_chat {
 

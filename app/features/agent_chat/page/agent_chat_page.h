@@ -5,6 +5,7 @@
 #include "features/agent_chat/ui/agent_attachment_picker.h"
 #include "features/agent_chat/ui/agent_mention.h"
 #include "runtime/clock.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QPointer>
 #include <QString>
@@ -19,10 +20,6 @@
 class QBoxLayout;
 class QGraphicsOpacityEffect;
 class QVariantAnimation;
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::agent {
 class CloudAiConsentPreferences;

@@ -1,16 +1,13 @@
 #pragma once
 
 #include "features/agent/analysis_panel.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QFrame>
 #include <QPointer>
 #include <QString>
 
 #include <functional>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::agent_chat {
 

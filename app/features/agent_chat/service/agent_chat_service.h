@@ -4,6 +4,7 @@
 #include "features/agent_chat/chat_content_blocks.h"
 #include "features/agent_chat/chat_message.h"
 #include "features/agent_chat/embedded_agent_chat.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -12,10 +13,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::agent_chat {
 

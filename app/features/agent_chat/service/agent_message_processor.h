@@ -6,6 +6,7 @@
 #include "features/agent_chat/chat_conversation.h"
 #include "features/agent_chat/chat_message.h"
 #include "features/agent_chat/service/turn_record.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QMetaObject>
 #include <QString>
@@ -14,10 +15,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::agent {
 class Agent;

@@ -3,6 +3,7 @@
 #include "features/agent_chat/agent_attachment.h"
 #include "features/agent_chat/ui/agent_mention.h"
 #include "features/agent_chat/ui/mention_suggestion_source.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QColor>
 #include <QPointer>
@@ -17,10 +18,6 @@
 
 namespace tavrolo::kit {
 class WrapRow;
-}
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
 }
 
 namespace tavrolo::agent_chat {

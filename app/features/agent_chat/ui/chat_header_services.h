@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/agent_chat/agent_chat_provider.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QString>
 
@@ -11,10 +12,6 @@ namespace tavrolo::platform {
 class Clipboard;
 class UrlLauncher;
 } // namespace tavrolo::platform
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::agent_chat {
 

@@ -1,13 +1,11 @@
 #pragma once
 
+#include "data/database/database_fwd.h"
+
 #include <QStringList>
 #include <qcoro/qcorotask.h>
 
 #include <memory>
-
-namespace tavrolo::database {
-class TavroloDatabase;
-}
 
 namespace tavrolo::agent_chat {
 

@@ -1,10 +1,7 @@
 #pragma once
 
 #include "features/agent_chat/ui/mention_suggestion_source.h"
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
+#include "runtime/runtime_fwd.h"
 
 namespace tavrolo::agent_chat {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/agent_chat/chat_message.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QString>
 #include <QStringList>
@@ -8,10 +9,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-
-namespace tavrolo::runtime {
-class Clock;
-}
 
 namespace tavrolo::agent_chat {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/custom_metrics/custom_metric.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QWidget>
 #include <qcoro/qcorotask.h>
@@ -14,10 +15,6 @@ namespace tavrolo::kit {
 class TavroloButton;
 class TavroloTextField;
 } // namespace tavrolo::kit
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::custom_metrics_ui {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/custom_metrics/custom_metric.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QWidget>
 #include <qcoro/qcorotask.h>
@@ -9,10 +10,6 @@
 
 class QLabel;
 class QVBoxLayout;
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::custom_metrics_ui {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/date_time.h"
+#include "data/database/database_fwd.h"
 #include "features/custom_metrics/custom_metric.h"
 
 #include <QHash>
@@ -12,10 +13,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-namespace tavrolo::database {
-class TavroloDatabase;
-}
 
 namespace tavrolo::custom_metrics {
 class AbstractCustomMetricRepository;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/database/database_fwd.h"
 #include "features/custom_metrics/custom_metric.h"
 #include "features/custom_metrics/custom_metric_manual_input_values.h"
 
@@ -10,10 +11,6 @@
 #include <vector>
 
 class QVBoxLayout;
-
-namespace tavrolo::database {
-class TavroloDatabase;
-}
 
 namespace tavrolo::custom_metrics_ui {
 

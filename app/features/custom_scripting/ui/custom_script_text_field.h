@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runtime/runtime_fwd.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -8,10 +10,6 @@ class QBoxLayout;
 class QLabel;
 class QLineEdit;
 class QVBoxLayout;
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::kit {
 class KitButtonBase;

@@ -3,6 +3,7 @@
 #include "features/explorer/sleep/sleep_workbench_data.h"
 #include "features/sleep/sleep_search.h"
 #include "runtime/one_shot.h"
+#include "runtime/runtime_fwd.h"
 #include "runtime/rx.h"
 #include "tavrolo_ui_library/widget_spec/argb_color.h"
 
@@ -17,10 +18,6 @@
 #include <optional>
 #include <utility>
 #include <vector>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::explorer {
 

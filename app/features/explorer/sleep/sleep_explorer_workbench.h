@@ -1,6 +1,8 @@
 #pragma once
 
+#include "data/database/database_fwd.h"
 #include "features/explorer/sleep/sleep_explorer_state.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -9,14 +11,6 @@
 
 class QScrollArea;
 class QVBoxLayout;
-
-namespace tavrolo::database {
-class TavroloDatabase;
-}
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::sleep {
 class SleepMultiSessionGraphProvider;

@@ -2,6 +2,7 @@
 
 #include "common/date_time.h"
 #include "core/metric_query/metric_value.h"
+#include "data/database/database_fwd.h"
 #include "features/sleep/sleep.h"
 
 #include <QString>
@@ -14,10 +15,6 @@
 #include <optional>
 #include <variant>
 #include <vector>
-
-namespace tavrolo::database {
-class TavroloDatabase;
-}
 
 namespace tavrolo::samplestore {
 class AbstractDuckDbService;

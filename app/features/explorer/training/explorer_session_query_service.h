@@ -3,6 +3,7 @@
 #include "core/metric_query/metric_query_parameters.h"
 #include "core/metric_query/metric_value.h"
 #include "core/metric_query/tavrolo_querable_metric.h"
+#include "runtime/runtime_fwd.h"
 #include "runtime/rx.h"
 #include "tavrolo_ui_library/widget_spec/tavrolo_filter.h"
 #include "tavrolo_ui_library/widget_spec/tavrolo_time_range.h"
@@ -16,10 +17,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::database {
 class TableWatch;

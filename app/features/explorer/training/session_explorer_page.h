@@ -1,13 +1,11 @@
 #pragma once
 
+#include "runtime/runtime_fwd.h"
+
 #include <QPointer>
 #include <QWidget>
 
 #include <memory>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::explorer {
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/metric_query/metric_value.h"
+#include "data/database/database_fwd.h"
 #include "features/explorer/training/explorer_session_query_service.h"
 #include "features/explorer/training/training_session_workbench_data.h"
 #include "features/training/charts/session_explorer_state.h"
+#include "runtime/runtime_fwd.h"
 #include "runtime/rx.h"
 #include "tavrolo_ui_library/widget_spec/argb_color.h"
 
@@ -17,14 +19,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-namespace tavrolo::database {
-class TavroloDatabase;
-}
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::training {
 class TrainingSession;

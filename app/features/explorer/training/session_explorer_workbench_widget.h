@@ -4,6 +4,7 @@
 #include "features/explorer/training/training_session_workbench_data.h"
 #include "runtime/clock.h"
 #include "runtime/debouncer.h"
+#include "runtime/runtime_fwd.h"
 #include "tavrolo_ui_library/widget_spec/argb_color.h"
 
 #include <QHash>
@@ -21,10 +22,6 @@ class QLabel;
 class QScrollArea;
 class QVariantAnimation;
 class QVBoxLayout;
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::query_widgets {
 class TavroloDataTableWithColumnSelector;

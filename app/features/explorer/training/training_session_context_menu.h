@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/metric_query/metric_value.h"
+#include "runtime/runtime_fwd.h"
 #include "tavrolo_ui_library/kit/menu/tavrolo_menu_item.h"
 
 #include <QPointer>
@@ -11,10 +12,6 @@
 #include <vector>
 
 class QWidget;
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::explorer {
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "common/date_time.h"
+#include "data/database/database_fwd.h"
 #include "features/training/data/queries/get_session_samples_by_variable.h"
 #include "features/training/model/device.h"
 #include "features/training/model/time_series.h"
 #include "features/training/model/training_session.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,14 +18,6 @@
 #include <cstdint>
 #include <optional>
 #include <vector>
-
-namespace tavrolo::database {
-class TavroloDatabase;
-}
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::explorer {
 

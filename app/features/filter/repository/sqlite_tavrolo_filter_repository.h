@@ -1,14 +1,11 @@
 #pragma once
 
+#include "data/database/database_fwd.h"
 #include "data/database/saved_filters_table.h"
 #include "features/filter/repository/tavrolo_filter_repository.h"
 
 #include <functional>
 #include <memory>
-
-namespace tavrolo::database {
-class TavroloDatabase;
-}
 
 namespace tavrolo::filter {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/filter/repository/saved_tavrolo_filter.h"
+#include "runtime/runtime_fwd.h"
 #include "tavrolo_ui_library/widget_spec/tavrolo_filter.h"
 
 #include <QPointer>
@@ -16,10 +17,6 @@ class QVBoxLayout;
 
 namespace tavrolo::kit {
 class TavroloTextField;
-}
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
 }
 
 namespace tavrolo::filter {

@@ -1,15 +1,12 @@
 #pragma once
 
+#include "runtime/runtime_fwd.h"
 #include "tavrolo_ui_library/widget_spec/tavrolo_widget_spec_v2.h"
 
 #include <QPointer>
 #include <QWidget>
 
 #include <optional>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::chart_core {
 class ChartInspectController;

@@ -2,6 +2,7 @@
 
 #include "features/home/dashboard_widget/content_body.h"
 #include "features/home/dashboard_widget/widget_content_callbacks.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -9,10 +10,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::metric_query {
 class Row;

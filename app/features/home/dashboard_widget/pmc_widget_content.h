@@ -3,16 +3,13 @@
 #include "features/home/dashboard_widget/content_body.h"
 #include "features/home/dashboard_widget/pmc_data.h"
 #include "features/home/dashboard_widget/pmc_presentation.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
 #include <functional>
 #include <optional>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::home {
 

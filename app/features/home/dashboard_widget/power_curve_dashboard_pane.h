@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/home/dashboard_widget/power_pane_data.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QWidget>
 #include <qcoro/qcorotask.h>
@@ -10,10 +11,6 @@
 #include <optional>
 
 class QVBoxLayout;
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::home {
 

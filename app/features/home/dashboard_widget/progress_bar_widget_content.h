@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/home/dashboard_widget/content_body.h"
+#include "runtime/runtime_fwd.h"
 #include "tavrolo_ui_library/widget_spec/tavrolo_widget_spec_v2.h"
 
 #include <QPointer>
@@ -8,10 +9,6 @@
 
 #include <memory>
 #include <optional>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::query_widgets {
 class ProgressBarWidgetStateNotifier;

@@ -2,14 +2,11 @@
 
 #include "features/home/dashboard_widget/session_samples_series.h"
 #include "features/training/data/queries/get_session_samples_by_variable.h"
+#include "runtime/runtime_fwd.h"
 #include "tavrolo_ui_library/widget_spec/training_session_samples_presentation.h"
 
 #include <QHash>
 #include <qcoro/qcorotask.h>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::widget_spec {
 class TavroloWidgetSpecV2;

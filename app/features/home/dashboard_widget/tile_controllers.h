@@ -1,12 +1,9 @@
 #pragma once
 
+#include "runtime/runtime_fwd.h"
 #include "tavrolo_ui_library/widget_spec/tavrolo_widget_spec_v2.h"
 
 #include <memory>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::widget_controllers {
 class AbstractTavroloWidgetController;

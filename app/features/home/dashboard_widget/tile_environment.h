@@ -1,12 +1,9 @@
 #pragma once
 
 #include "features/home/dashboard_widget/widget_data_point_opener.h"
+#include "runtime/runtime_fwd.h"
 
 class QWidget;
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::home {
 

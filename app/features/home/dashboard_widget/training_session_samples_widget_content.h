@@ -2,6 +2,7 @@
 
 #include "features/home/dashboard_widget/content_body.h"
 #include "features/home/dashboard_widget/session_samples_series.h"
+#include "runtime/runtime_fwd.h"
 #include "tavrolo_ui_library/widget_spec/tavrolo_widget_spec_v2.h"
 #include "tavrolo_ui_library/widget_spec/training_session_samples_presentation.h"
 
@@ -11,10 +12,6 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::home {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/home/dashboard_widget/widget_content_callbacks.h"
+#include "runtime/runtime_fwd.h"
 #include "tavrolo_ui_library/widget_spec/tavrolo_widget_spec_v2.h"
 
 #include <QString>
@@ -10,10 +11,6 @@
 #include <optional>
 
 class QWidget;
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::home {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/date_time.h"
+#include "runtime/runtime_fwd.h"
 #include "tavrolo_ui_library/widget_spec/tavrolo_widget_spec_v2.h"
 
 #include <QPointer>
@@ -13,10 +14,6 @@
 #include <optional>
 
 class QWidget;
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::home {
 

@@ -2,6 +2,7 @@
 
 #include "features/agent_chat/embedded_agent_chat.h"
 #include "features/home/ai_composer_notifier.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QWidget>
 
@@ -9,10 +10,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::home {
 

@@ -2,6 +2,7 @@
 
 #include "features/agent_chat/ui/agent_chat_input_widget.h"
 #include "features/home/ai_widget_chat_controllers.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QColor>
 #include <QStringList>
@@ -9,10 +10,6 @@
 
 #include <functional>
 #include <optional>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::home {
 

@@ -5,6 +5,7 @@
 #include <QObject>
 
 #ifndef Q_MOC_RUN
+#include "runtime/runtime_fwd.h"
 #include "runtime/rx.h"
 #include "tavrolo_ui_library/widget_spec/tavrolo_widget_spec_v2.h"
 #endif
@@ -14,11 +15,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-
-namespace tavrolo::runtime {
-class Clock;
-class ServiceRegistry;
-} // namespace tavrolo::runtime
 
 namespace tavrolo::platform {
 class Clipboard;

@@ -1,16 +1,13 @@
 #pragma once
 
 #include "features/agent_chat/embedded_agent_chat.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QPointer>
 #include <QWidget>
 
 #include <memory>
 #include <optional>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::agent {
 class AgentToolOverrideScope;

@@ -1,13 +1,10 @@
 #pragma once
 
 #include "features/home/widget_creation_confirmation.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QPointer>
 #include <QWidget>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::kit {
 class TavroloDenseTextField;

@@ -1,12 +1,9 @@
 #pragma once
 
 #include "features/home/widget_editor_opener.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QRect>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::home_widget_add {
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "runtime/runtime_fwd.h"
 #include "tavrolo_ui_library/widget_spec/tavrolo_widget_spec_v2.h"
 
 #include <QPointer>
@@ -9,10 +10,6 @@
 #include <optional>
 
 class QVBoxLayout;
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::graph {
 enum class GraphEditorSection;

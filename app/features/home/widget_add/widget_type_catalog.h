@@ -1,15 +1,12 @@
 #pragma once
 
+#include "runtime/runtime_fwd.h"
 #include "tavrolo_ui_library/widget_spec/tavrolo_widget_spec_v2.h"
 
 #include <QString>
 
 #include <optional>
 #include <vector>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::home_widget_add {
 

@@ -2,16 +2,13 @@
 
 #include "common/date_time.h"
 #include "core/metric_query/metric_value.h"
+#include "data/database/database_fwd.h"
 
 #include <QSet>
 #include <QStringList>
 #include <qcoro/qcorotask.h>
 
 #include <memory>
-
-namespace tavrolo::database {
-class TavroloDatabase;
-}
 
 namespace tavrolo::samplestore {
 class AbstractDuckDbService;

@@ -1,14 +1,11 @@
 #pragma once
 
 #include "features/integrations/export_archive/archive_extractor.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QString>
 #include <QStringList>
 #include <qcoro/qcorotask.h>
-
-namespace tavrolo::runtime {
-class WorkerPool;
-}
 
 namespace tavrolo::export_archive {
 

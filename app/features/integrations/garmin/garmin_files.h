@@ -2,6 +2,7 @@
 
 #include "features/training/garmin_sync/garmin_file_info.h"
 #include "http/http_types.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -13,10 +14,6 @@
 #include <memory>
 #include <stdexcept>
 #include <vector>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::http {
 class HttpClient;

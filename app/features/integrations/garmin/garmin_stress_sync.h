@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/database/database_fwd.h"
 #include "data/database/garmin_stress_entities_table.h"
 #include "features/integrations/device_service.h"
 #include "features/integrations/garmin/garmin_files.h"
@@ -8,10 +9,6 @@
 
 #include <memory>
 #include <vector>
-
-namespace tavrolo::database {
-class TavroloDatabase;
-}
 
 namespace tavrolo::garmin_integration {
 

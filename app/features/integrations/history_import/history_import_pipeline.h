@@ -3,6 +3,7 @@
 #include "common/date_time.h"
 #include "features/integrations/historical_import.h"
 #include "features/integrations/integration_info_controller.h"
+#include "runtime/runtime_fwd.h"
 #include "runtime/worker_pool.h"
 
 #include <QPointer>
@@ -20,10 +21,6 @@
 
 namespace tavrolo::http {
 class HttpCancelToken;
-}
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
 }
 
 // The steps every history import of a data export shares: the guard, the progress, the run as

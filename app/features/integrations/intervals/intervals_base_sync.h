@@ -4,6 +4,7 @@
 #include "features/integrations/integration_services.h"
 #include "features/integrations/intervals/intervals_activity.h"
 #include "features/integrations/intervals/intervals_activity_parser.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -13,11 +14,6 @@
 #include <memory>
 #include <optional>
 #include <variant>
-
-namespace tavrolo::runtime {
-class Clock;
-class ServiceRegistry;
-} // namespace tavrolo::runtime
 
 namespace tavrolo::intervals {
 

@@ -1,13 +1,10 @@
 #pragma once
 
 #include "common/result.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QString>
 #include <QUrl>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::intervals {
 

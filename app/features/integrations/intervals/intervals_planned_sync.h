@@ -1,8 +1,10 @@
 #pragma once
 
 #include "common/date_time.h"
+#include "data/database/database_fwd.h"
 #include "features/integrations/intervals/intervals_base_sync.h"
 #include "features/planning/planned_training_session.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -11,19 +13,10 @@
 #include <memory>
 #include <optional>
 
-namespace tavrolo::database {
-class TavroloDatabase;
-}
-
 namespace tavrolo::planning {
 class AbstractPlannedTrainingSessionRepository;
 class AbstractTrainingSessionTemplateRepository;
 } // namespace tavrolo::planning
-
-namespace tavrolo::runtime {
-class Clock;
-class ServiceRegistry;
-} // namespace tavrolo::runtime
 
 namespace tavrolo::training {
 class UuidGenerator;

@@ -1,22 +1,16 @@
 #pragma once
 
 #include "common/date_time.h"
+#include "data/database/database_fwd.h"
 #include "features/integrations/intervals/intervals_api_client.h"
 #include "features/integrations/intervals/intervals_base_sync.h"
 #include "features/integrations/intervals/intervals_wellness.h"
+#include "runtime/runtime_fwd.h"
 
 #include <qcoro/qcorotask.h>
 
 #include <functional>
 #include <memory>
-
-namespace tavrolo::database {
-class TavroloDatabase;
-}
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::intervals {
 

@@ -2,6 +2,7 @@
 
 #include "common/result.h"
 #include "features/integrations/intervals/intervals_base_sync.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -9,10 +10,6 @@
 #include <memory>
 #include <optional>
 #include <variant>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::settings {
 class AbstractAthleteSettingsRepository;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/integrations/oauth/deep_link_handler.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QObject>
 #include <qcoro/qcorotask.h>
@@ -11,12 +12,6 @@
 #include <memory>
 #include <stdexcept>
 #include <vector>
-
-namespace tavrolo::runtime {
-class Clock;
-template<typename T>
-class OneShot;
-} // namespace tavrolo::runtime
 
 namespace tavrolo::integrations {
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/database/database_fwd.h"
 #include "data/database/oura_sensing_entities_table.h"
 #include "data/database/oura_stress_entities_table.h"
 #include "features/integrations/device_service.h"
@@ -9,10 +10,6 @@
 #include <nlohmann/json.hpp>
 
 #include <memory>
-
-namespace tavrolo::database {
-class TavroloDatabase;
-}
 
 namespace tavrolo::oura_integration {
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "common/date_time.h"
+#include "data/database/database_fwd.h"
 #include "features/sleep/sleep_services.h"
 #include "http/http_types.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -14,19 +16,10 @@
 #include <utility>
 #include <vector>
 
-namespace tavrolo::database {
-class TavroloDatabase;
-}
-
 namespace tavrolo::http {
 class HttpClient;
 class HttpCancelToken;
 } // namespace tavrolo::http
-
-namespace tavrolo::runtime {
-class Clock;
-class ServiceRegistry;
-} // namespace tavrolo::runtime
 
 namespace tavrolo::samplestore {
 class AbstractDuckDbService;

@@ -4,6 +4,7 @@
 #include "features/integrations/historical_import.h"
 #include "features/integrations/history_import/history_import_pipeline.h"
 #include "features/integrations/integration_info_controller.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -12,10 +13,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::polar_export {
 

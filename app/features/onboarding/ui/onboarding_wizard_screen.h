@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/onboarding/ui/onboarding_steps.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QWidget>
 
@@ -12,10 +13,6 @@ class AuthNotifier;
 
 namespace tavrolo::settings {
 class AthleteSettingsNotifier;
-}
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
 }
 
 namespace tavrolo::onboarding::ui {

@@ -1,15 +1,12 @@
 #pragma once
 
+#include "data/database/database_fwd.h"
 #include "features/planning/planned_training_session.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
 
 #include <memory>
-
-namespace tavrolo::database {
-class TavroloDatabase;
-}
 
 namespace tavrolo::planning {
 

@@ -1,19 +1,13 @@
 #pragma once
 
+#include "data/database/database_fwd.h"
 #include "data/database/training_templates_table.h"
 #include "features/planning/planning_repositories.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QString>
 
 #include <memory>
-
-namespace tavrolo::database {
-class TavroloDatabase;
-}
-
-namespace tavrolo::runtime {
-class WorkerPool;
-}
 
 namespace tavrolo::planning {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/database/abstract_tags_table.h"
+#include "data/database/database_fwd.h"
 #include "data/database/template_tags_table.h"
 
 #include <QString>
@@ -9,10 +10,6 @@
 #include <map>
 #include <memory>
 #include <vector>
-
-namespace tavrolo::database {
-class TavroloDatabase;
-}
 
 // The template editor's and the template lists' tag helpers.
 namespace tavrolo::planning {

@@ -3,6 +3,7 @@
 #include "features/planning/garmin/garmin_workout.h"
 #include "features/planning/planned_training_session.h"
 #include "features/planning/training_session_template.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -11,10 +12,6 @@
 #include <optional>
 #include <stdexcept>
 #include <vector>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::planning {
 

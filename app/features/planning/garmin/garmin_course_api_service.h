@@ -1,16 +1,13 @@
 #pragma once
 
 #include "features/planning/garmin/garmin_course.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
 
 #include <optional>
 #include <stdexcept>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::planning {
 

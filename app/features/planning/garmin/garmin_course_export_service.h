@@ -1,10 +1,7 @@
 #pragma once
 
 #include "features/routes/garmin_course_export.h"
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
+#include "runtime/runtime_fwd.h"
 
 namespace tavrolo::planning {
 

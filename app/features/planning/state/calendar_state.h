@@ -2,6 +2,8 @@
 
 #include "common/date_time.h"
 #include "common/result.h"
+#include "data/database/database_fwd.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QObject>
 #include <QString>
@@ -13,20 +15,12 @@
 #include <optional>
 #include <vector>
 
-namespace tavrolo::database {
-class TavroloDatabase;
-}
-
 namespace tavrolo::metric_query {
 class Row;
 }
 
 namespace tavrolo::race {
 class RaceResultsRepository;
-}
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
 }
 
 namespace tavrolo::planning {

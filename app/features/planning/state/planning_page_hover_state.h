@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/date_time.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QObject>
 #include <QPointer>
@@ -8,11 +9,6 @@
 #include <chrono>
 #include <memory>
 #include <optional>
-
-namespace tavrolo::runtime {
-class Clock;
-class ServiceRegistry;
-} // namespace tavrolo::runtime
 
 namespace tavrolo::planning {
 

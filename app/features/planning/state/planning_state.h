@@ -5,6 +5,7 @@
 #include "features/planning/planning_repositories.h"
 #include "features/planning/training_block.h"
 #include "features/planning/training_session_template.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QHash>
 #include <QObject>
@@ -23,10 +24,6 @@ class AuthNotifier;
 
 namespace tavrolo::routes {
 struct RoutePlan;
-}
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
 }
 
 namespace tavrolo::planning {

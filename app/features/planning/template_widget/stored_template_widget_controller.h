@@ -1,14 +1,11 @@
 #pragma once
 
+#include "data/database/database_fwd.h"
 #include "features/planning/template_widget/training_session_template_with_query_controller.h"
 
 #include <memory>
 #include <optional>
 #include <vector>
-
-namespace tavrolo::database {
-class TavroloDatabase;
-}
 
 namespace tavrolo::planning {
 class AbstractTrainingSessionTemplateRepository;

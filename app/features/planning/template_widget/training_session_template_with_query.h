@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runtime/runtime_fwd.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -7,10 +9,6 @@
 
 namespace tavrolo::dashboard_cards {
 class QueryStatePages;
-}
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
 }
 
 namespace tavrolo::planning_template_widget {

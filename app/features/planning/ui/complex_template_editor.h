@@ -1,7 +1,9 @@
 #pragma once
 
+#include "data/database/database_fwd.h"
 #include "features/planning/training_session_template.h"
 #include "features/planning/ui/template_editor_rules.h"
+#include "runtime/runtime_fwd.h"
 #include "tavrolo_ui_library/kit/deferred_run.h"
 
 #include <QPointer>
@@ -25,10 +27,6 @@ class EmbeddedAgentChat;
 struct EmbeddedAgentChatFactory;
 } // namespace tavrolo::agent_chat
 
-namespace tavrolo::database {
-class TavroloDatabase;
-}
-
 namespace tavrolo::display_blocks {
 class TagInputField;
 }
@@ -40,9 +38,7 @@ class TavroloDropdownButton;
 } // namespace tavrolo::kit
 
 namespace tavrolo::runtime {
-class Clock;
 class Debouncer;
-class ServiceRegistry;
 } // namespace tavrolo::runtime
 
 namespace tavrolo::settings {

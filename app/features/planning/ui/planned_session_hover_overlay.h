@@ -3,6 +3,7 @@
 #include "features/planning/data/template_tag_functions.h"
 #include "features/planning/planned_training_session.h"
 #include "features/planning/training_session_template.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -14,10 +15,6 @@
 #include <vector>
 
 class QVBoxLayout;
-
-namespace tavrolo::runtime {
-class Clock;
-} // namespace tavrolo::runtime
 
 namespace tavrolo::kit {
 class TavroloIconButton;

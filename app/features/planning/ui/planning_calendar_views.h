@@ -1,10 +1,7 @@
 #pragma once
 
 #include "features/planning/ui/multi_level_calendar_widget.h"
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
+#include "runtime/runtime_fwd.h"
 
 namespace tavrolo::planning {
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/database/database_fwd.h"
 #include "features/planning/training_session_template.h"
 #include "features/planning/ui/planning_settings_dialog.h"
 
@@ -11,10 +12,6 @@
 
 class QLabel;
 class QVBoxLayout;
-
-namespace tavrolo::database {
-class TavroloDatabase;
-}
 
 namespace tavrolo::navigation {
 class SpeedDialFab;

@@ -3,6 +3,7 @@
 #include "features/planning/training_session_template.h"
 #include "features/planning/ui/complex_template_editor.h"
 #include "features/planning/ui/planning_settings_dialog.h"
+#include "runtime/runtime_fwd.h"
 #include "tavrolo_ui_library/kit/menu/tavrolo_menu_item.h"
 
 #include <QPointer>
@@ -18,10 +19,6 @@ class QVariantAnimation;
 
 namespace tavrolo::platform {
 class PreferencesStore;
-}
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
 }
 
 namespace tavrolo::planning {

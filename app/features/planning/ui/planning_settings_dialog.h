@@ -2,6 +2,7 @@
 
 #include "features/planning/planned_training_session.h"
 #include "features/settings/athlete_load_metric_choices.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QPointer>
 #include <QString>
@@ -21,10 +22,6 @@ class TavroloOutlinedButton;
 class TavroloSpinner;
 class TavroloSwitch;
 } // namespace tavrolo::kit
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::settings {
 class AthleteSettingsNotifier;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/database/database_fwd.h"
 #include "features/planning/training_session_template.h"
 
 #include <QPointer>
@@ -9,10 +10,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-
-namespace tavrolo::database {
-class TavroloDatabase;
-}
 
 namespace tavrolo::kit {
 class TavroloDenseTextField;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/database/database_fwd.h"
 #include "features/planning/data/template_tag_functions.h"
 #include "features/planning/training_session_template.h"
 
@@ -16,10 +17,6 @@
 class QMimeData;
 class QHBoxLayout;
 class QVBoxLayout;
-
-namespace tavrolo::database {
-class TavroloDatabase;
-}
 
 namespace tavrolo::planning {
 

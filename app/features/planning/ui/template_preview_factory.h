@@ -1,12 +1,9 @@
 #pragma once
 
 #include "features/training/details_view/template_graph_factory.h"
+#include "runtime/runtime_fwd.h"
 
 #include <memory>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::planning_ui {
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/database/database_fwd.h"
 #include "features/planning/training_session_template.h"
 
 #include <QPointer>
@@ -12,10 +13,6 @@
 
 class QVBoxLayout;
 class QHBoxLayout;
-
-namespace tavrolo::database {
-class TavroloDatabase;
-}
 
 namespace tavrolo::kit {
 class TavroloDenseTextField;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/database/database_fwd.h"
 #include "data/database/saved_routes_table.h"
 #include "features/training/model/time_series.h"
 #include "runtime/rx.h"
@@ -14,10 +15,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-namespace tavrolo::database {
-class TavroloDatabase;
-}
 
 namespace tavrolo::samplestore {
 class AbstractDuckDbService;

@@ -5,6 +5,7 @@
 #include "features/routes/gpx_error.h"
 #include "features/routes/gpx_route_files.h"
 #include "features/routes/ui/route_editor_page.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QWidget>
 #include <qcoro/qcorotask.h>
@@ -15,10 +16,6 @@
 
 class QStackedLayout;
 class QVBoxLayout;
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::maps {
 class TileProvider;

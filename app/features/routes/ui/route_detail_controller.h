@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/database/database_fwd.h"
 #include "data/database/route_session_matches_table.h"
 #include "data/database/saved_routes_table.h"
 #include "features/routes/route_plan.h"
@@ -16,10 +17,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-
-namespace tavrolo::database {
-class TavroloDatabase;
-}
 
 namespace tavrolo::samplestore {
 class AbstractDuckDbService;

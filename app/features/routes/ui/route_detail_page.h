@@ -2,6 +2,7 @@
 
 #include "data/database/saved_routes_table.h"
 #include "features/routes/ui/route_detail_controller.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QWidget>
 
@@ -12,10 +13,6 @@ class QVBoxLayout;
 
 namespace tavrolo::maps {
 class TileProvider;
-}
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
 }
 
 namespace tavrolo::routes {

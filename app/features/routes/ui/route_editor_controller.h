@@ -1,11 +1,13 @@
 #pragma once
 
 #include "common/result.h"
+#include "data/database/database_fwd.h"
 #include "data/database/saved_routes_table.h"
 #include "data/duckdb/routes/route_point_store.h"
 #include "features/routes/route_path_builder.h"
 #include "features/routes/route_point_input.h"
 #include "features/routes/save_route.h"
+#include "runtime/runtime_fwd.h"
 #include "runtime/rx.h"
 
 #include <QObject>
@@ -17,16 +19,8 @@
 #include <optional>
 #include <vector>
 
-namespace tavrolo::database {
-class TavroloDatabase;
-}
-
 namespace tavrolo::samplestore {
 class AbstractDuckDbService;
-}
-
-namespace tavrolo::runtime {
-class Clock;
 }
 
 namespace tavrolo::routes {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "common/result.h"
+#include "data/database/database_fwd.h"
 #include "data/database/saved_routes_table.h"
 #include "features/routes/gpx_error.h"
 #include "features/routes/gpx_route_files.h"
 #include "features/routes/route_point_input.h"
 #include "features/routes/select_route_path_builder.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QUrl>
 #include <QWidget>
@@ -19,18 +21,9 @@
 
 class QLabel;
 
-namespace tavrolo::database {
-class TavroloDatabase;
-}
-
 namespace tavrolo::samplestore {
 class AbstractDuckDbService;
 }
-
-namespace tavrolo::runtime {
-class Clock;
-class ServiceRegistry;
-} // namespace tavrolo::runtime
 
 namespace tavrolo::maps {
 class TileMapWidget;

@@ -4,6 +4,7 @@
 #include "data/database/saved_routes_table.h"
 #include "data/duckdb/routes/route_point_store.h"
 #include "features/routes/save_route.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -12,10 +13,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::training {
 class TrainingSession;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/database/database_fwd.h"
 #include "data/database/route_sections_table.h"
 #include "features/routes/ui/section_compare.h"
 #include "runtime/rx.h"
@@ -10,10 +11,6 @@
 
 #include <memory>
 #include <optional>
-
-namespace tavrolo::database {
-class TavroloDatabase;
-}
 
 namespace tavrolo::routes {
 

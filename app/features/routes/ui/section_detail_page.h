@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/database/database_fwd.h"
 #include "data/database/route_sections_table.h"
 
 #include <QColor>
@@ -8,10 +9,6 @@
 #include <memory>
 
 class QVBoxLayout;
-
-namespace tavrolo::database {
-class TavroloDatabase;
-}
 
 namespace tavrolo::routes {
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/database/database_fwd.h"
 #include "features/routes/ui/session_route_forms.h"
 
 #include <QPointer>
@@ -11,10 +12,6 @@
 
 class QLabel;
 class QVBoxLayout;
-
-namespace tavrolo::database {
-class TavroloDatabase;
-}
 
 namespace tavrolo::kit {
 class TavroloButton;

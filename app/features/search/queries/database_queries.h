@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/database/database_fwd.h"
 #include "data/database/oura_activity_summary_table.h"
 #include "data/database/oura_sleeps_table.h"
 #include "data/database/polar_activity_summary_table.h"
@@ -13,10 +14,6 @@
 
 #include <optional>
 #include <vector>
-
-namespace tavrolo::database {
-class TavroloDatabase;
-}
 
 // The searched tables of the relational store. Each query matches the LIKE patterns (ESCAPE
 // '\') of its own columns, or a tag's span, newest first; with a limit it reads `limit` rows

@@ -1,12 +1,9 @@
 #pragma once
 
 #include "features/settings/ui/agent_settings_form.h"
+#include "runtime/runtime_fwd.h"
 
 class QWidget;
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::settings_ui {
 

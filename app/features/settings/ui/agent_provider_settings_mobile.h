@@ -1,11 +1,9 @@
 #pragma once
 
+#include "runtime/runtime_fwd.h"
+
 #include <QPointer>
 #include <QWidget>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::settings_ui {
 

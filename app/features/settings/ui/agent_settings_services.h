@@ -3,6 +3,7 @@
 #include "features/agent/local_model_catalogue.h"
 #include "features/agent/local_model_store.h"
 #include "features/settings/local_agent_settings.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -27,11 +28,6 @@ namespace tavrolo::platform {
 class FilePicker;
 class SecureStore;
 } // namespace tavrolo::platform
-
-namespace tavrolo::runtime {
-class Clock;
-class ServiceRegistry;
-} // namespace tavrolo::runtime
 
 namespace tavrolo::settings {
 class SettingsNotifier;

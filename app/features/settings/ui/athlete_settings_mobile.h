@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/settings/athlete_settings.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QPointer>
 #include <QString>
@@ -12,10 +13,6 @@
 #include <optional>
 
 class QVBoxLayout;
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::settings {
 class AthleteSettingsNotifier;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/settings/zone_table.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -14,10 +15,6 @@ class TavroloDenseTextField;
 template<typename T>
 class TavroloSegmentedControl;
 } // namespace tavrolo::kit
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::settings {
 class AthleteSettingsController;

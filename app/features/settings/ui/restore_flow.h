@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/settings/backup_restore_helper.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QPointer>
 #include <QString>
@@ -12,10 +13,6 @@
 
 namespace tavrolo::common {
 class NavigationContext;
-}
-
-namespace tavrolo::runtime {
-class Clock;
 }
 
 namespace tavrolo::settings_ui {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "authentication/tavrolo_user.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QPointer>
 #include <QString>
@@ -10,10 +11,6 @@
 #include <vector>
 
 class QVBoxLayout;
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::settings_ui {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runtime/runtime_fwd.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -9,10 +11,6 @@
 #include <vector>
 
 class QVBoxLayout;
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::settings_ui {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "navigation/pages.h"
+#include "runtime/runtime_fwd.h"
 #include "tavrolo_ui_library/kit/icons.h"
 
 #include <QPointer>
@@ -14,10 +15,6 @@
 
 namespace tavrolo::navigation {
 class LazyPageStack;
-}
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
 }
 
 namespace tavrolo::settings_ui {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "authentication/tavrolo_user.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -16,10 +17,6 @@ class TavroloButton;
 template<typename T>
 class TavroloDropdownButton;
 } // namespace tavrolo::kit
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::settings_ui {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runtime/runtime_fwd.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -11,10 +13,6 @@
 
 class QBoxLayout;
 class QVBoxLayout;
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::custom_metrics_ui {
 class AddOrUpdateCustomMetricView;

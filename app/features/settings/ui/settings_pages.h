@@ -1,6 +1,7 @@
 #pragma once
 
 #include "navigation/pages.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QWidget>
 
@@ -8,10 +9,6 @@
 
 namespace tavrolo::navigation {
 class MainNavigationController;
-}
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
 }
 
 namespace tavrolo::settings_ui {

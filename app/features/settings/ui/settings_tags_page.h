@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/database/abstract_tags_table.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QPointer>
 #include <QString>
@@ -13,10 +14,6 @@
 
 class QHBoxLayout;
 class QVBoxLayout;
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::settings_ui {
 

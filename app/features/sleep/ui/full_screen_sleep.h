@@ -4,6 +4,7 @@
 #include "features/activity/daily_activity.h"
 #include "features/sleep/sleep.h"
 #include "features/training/model/training_session.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QObject>
 #include <QWidget>
@@ -15,10 +16,6 @@
 #include <vector>
 
 class QVBoxLayout;
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::sleep_ui {
 

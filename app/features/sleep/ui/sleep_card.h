@@ -2,6 +2,7 @@
 
 #include "features/sleep/sleep.h"
 #include "features/sleep/sleep_search.h"
+#include "runtime/runtime_fwd.h"
 #include "tavrolo_ui_library/content_widgets/recent_cards_data.h"
 
 #include <QWidget>
@@ -12,10 +13,6 @@
 #include <vector>
 
 class QVBoxLayout;
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::sleep_ui {
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "runtime/runtime_fwd.h"
 #include "tavrolo_ui_library/charts/sleep_chart_hover_hooks.h"
 
 #include <QObject>
@@ -8,10 +9,6 @@
 #include <memory>
 
 class QWidget;
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::chart_core {
 class ChartHoverController;

@@ -3,6 +3,7 @@
 #include "features/activity/ui/day_details_page.h"
 #include "features/agent/analysis_panel.h"
 #include "features/sleep/sleep.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -12,10 +13,6 @@
 #include <optional>
 
 class QVBoxLayout;
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::sleep_ui {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/database/abstract_tags_table.h"
+#include "data/database/database_fwd.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -10,10 +11,6 @@
 #include <cstddef>
 #include <optional>
 #include <vector>
-
-namespace tavrolo::database {
-class TavroloDatabase;
-}
 
 namespace tavrolo::tags {
 

@@ -1,12 +1,9 @@
 #pragma once
 
+#include "data/database/database_fwd.h"
 #include "features/tags/data/tag_repository.h"
 
 #include <memory>
-
-namespace tavrolo::database {
-class TavroloDatabase;
-}
 
 namespace tavrolo::tags {
 

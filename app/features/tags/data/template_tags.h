@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/database/abstract_tags_table.h"
+#include "data/database/database_fwd.h"
 
 #include <QString>
 #include <QStringList>
@@ -8,10 +9,6 @@
 
 #include <memory>
 #include <vector>
-
-namespace tavrolo::database {
-class TavroloDatabase;
-}
 
 namespace tavrolo::tags {
 

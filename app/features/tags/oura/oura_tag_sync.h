@@ -1,12 +1,9 @@
 #pragma once
 
 #include "common/date_time.h"
+#include "runtime/runtime_fwd.h"
 
 #include <qcoro/qcorotask.h>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::tags {
 

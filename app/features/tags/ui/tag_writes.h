@@ -3,6 +3,7 @@
 #include "common/date_time.h"
 #include "data/database/abstract_tags_table.h"
 #include "features/training/session_routes/tag_model.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -14,10 +15,6 @@
 #include <optional>
 #include <set>
 #include <vector>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::tags_ui {
 

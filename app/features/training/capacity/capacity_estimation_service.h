@@ -1,20 +1,13 @@
 #pragma once
 
+#include "data/database/database_fwd.h"
 #include "features/training/capacity/threshold_change_detector.h"
+#include "runtime/runtime_fwd.h"
 
 #include <qcoro/qcorotask.h>
 
 #include <functional>
 #include <optional>
-
-namespace tavrolo::database {
-class Session;
-class TavroloDatabase;
-} // namespace tavrolo::database
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::training {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/date_time.h"
+#include "data/database/database_fwd.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -8,11 +9,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-namespace tavrolo::database {
-class Session;
-class TavroloDatabase;
-} // namespace tavrolo::database
 
 namespace tavrolo::training {
 

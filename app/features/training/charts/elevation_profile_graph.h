@@ -2,6 +2,7 @@
 
 #include "features/training/charts/elevation_profile_model.h"
 #include "features/training/model/training_session.h"
+#include "runtime/runtime_fwd.h"
 #include "tavrolo_ui_library/charts/charts_fwd.h"
 
 #include <QPointer>
@@ -10,10 +11,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::training_providers {
 class TrainingChartsSyncService;

@@ -3,16 +3,13 @@
 #include "features/training/charts/multi_value_chart_inputs.h"
 #include "features/training/charts/plot_bands.h"
 #include "features/training/charts/single_chart_model.h"
+#include "runtime/runtime_fwd.h"
 #include "tavrolo_ui_library/charts/charts_fwd.h"
 
 #include <QPointer>
 #include <QWidget>
 
 class QLabel;
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::training_charts {
 

@@ -3,6 +3,7 @@
 #include "features/training/charts/chart_rows.h"
 #include "features/training/charts/multi_value_chart_inputs.h"
 #include "features/training/charts/single_chart_model.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QHash>
 #include <QStringList>
@@ -11,10 +12,6 @@
 #include <array>
 #include <memory>
 #include <vector>
-
-namespace tavrolo::runtime {
-class WorkerPool;
-}
 
 namespace tavrolo::training_charts {
 

@@ -2,6 +2,7 @@
 
 #include "features/training/charts/prepared_session_chart.h"
 #include "features/training/model/training_session.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QObject>
 #include <QPointer>
@@ -10,10 +11,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-namespace tavrolo::runtime {
-class WorkerPool;
-}
 
 namespace tavrolo::training_charts {
 

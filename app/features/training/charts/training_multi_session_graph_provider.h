@@ -2,6 +2,7 @@
 
 #include "features/training/charts/multi_session_fl_series.h"
 #include "features/training/charts/multi_session_series_data.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QColor>
 #include <QHash>
@@ -12,10 +13,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::training_charts {
 

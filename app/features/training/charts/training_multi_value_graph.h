@@ -3,6 +3,7 @@
 #include "features/training/charts/chart_rows.h"
 #include "features/training/charts/multi_value_graph_x_range.h"
 #include "features/training/model/training_session.h"
+#include "runtime/runtime_fwd.h"
 #include "tavrolo_ui_library/kit/deferred_run.h"
 #include "tavrolo_ui_library/widget_spec/argb_color.h"
 #include "tavrolo_ui_library/widget_spec/graph_enums.h"
@@ -16,10 +17,6 @@
 #include <optional>
 
 class QVBoxLayout;
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::kit {
 class ContentCrossFade;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/training/charts/multi_value_chart_inputs.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -9,10 +10,6 @@
 #include <vector>
 
 class QLabel;
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::training_charts {
 

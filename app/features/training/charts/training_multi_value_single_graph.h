@@ -2,6 +2,7 @@
 
 #include "features/training/charts/multi_value_chart_inputs.h"
 #include "features/training/charts/single_chart_model.h"
+#include "runtime/runtime_fwd.h"
 #include "tavrolo_ui_library/charts/charts_fwd.h"
 
 #include <QPointer>
@@ -12,10 +13,6 @@
 #include <optional>
 
 class QLabel;
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::training_providers {
 class TrainingChartsSyncService;

@@ -1,17 +1,12 @@
 #pragma once
 
+#include "data/database/database_fwd.h"
+#include "runtime/runtime_fwd.h"
+
 #include <QString>
 #include <qcoro/qcorotask.h>
 
 #include <stdexcept>
-
-namespace tavrolo::database {
-class TavroloDatabase;
-}
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::training {
 

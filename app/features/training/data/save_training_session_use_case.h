@@ -1,9 +1,11 @@
 #pragma once
 
 #include "common/result.h"
+#include "data/database/database_fwd.h"
 #include "features/training/data/athlete_settings.h"
 #include "features/training/data/samples_written_behind.h"
 #include "features/training/model/training_session.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -14,15 +16,6 @@
 #include <optional>
 #include <variant>
 #include <vector>
-
-namespace tavrolo::database {
-class Session;
-class TavroloDatabase;
-} // namespace tavrolo::database
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::samplestore {
 class AbstractDuckDbService;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "common/date_time.h"
+#include "data/database/database_fwd.h"
 #include "features/training/data/athlete_settings.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -11,15 +13,6 @@
 #include <memory>
 #include <optional>
 #include <span>
-
-namespace tavrolo::database {
-class Session;
-class TavroloDatabase;
-} // namespace tavrolo::database
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::samplestore {
 class AbstractDuckDbService;

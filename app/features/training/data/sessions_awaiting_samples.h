@@ -1,19 +1,14 @@
 #pragma once
 
+#include "data/database/database_fwd.h"
+#include "runtime/runtime_fwd.h"
+
 #include <QString>
 #include <qcoro/qcorotask.h>
 
 #include <memory>
 #include <span>
 #include <vector>
-
-namespace tavrolo::database {
-class TavroloDatabase;
-}
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::samplestore {
 class AbstractDuckDbService;

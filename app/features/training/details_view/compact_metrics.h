@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runtime/runtime_fwd.h"
+
 #include <QString>
 #include <QStringList>
 #include <qcoro/qcorotask.h>
@@ -7,10 +9,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-namespace tavrolo::runtime {
-class WorkerPool;
-}
 
 namespace tavrolo::training {
 class TrainingSession;

@@ -4,16 +4,13 @@
 #include "core/metric_query/metric_value.h"
 #include "features/training/efficiency_trend/efficiency_trend_analyzer.h"
 #include "features/training/split_analysis/split_analysis.h"
+#include "runtime/runtime_fwd.h"
 
 #include <qcoro/qcorotask.h>
 
 #include <memory>
 #include <optional>
 #include <vector>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::samplestore {
 class AbstractDuckDbService;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/training/model/training_session.h"
+#include "runtime/runtime_fwd.h"
 #include "tavrolo_ui_library/widget_spec/argb_color.h"
 
 #include <QString>
@@ -9,10 +10,6 @@
 #include <memory>
 #include <utility>
 #include <vector>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::training_charts {
 class GraphSettingsNotifier;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/planning/planning_repositories.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QColor>
 #include <QObject>
@@ -8,10 +9,6 @@
 #include <qcoro/qcorotask.h>
 
 #include <optional>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::training_details_view {
 

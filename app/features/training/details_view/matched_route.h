@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/database/database_fwd.h"
 #include "data/database/route_sections_table.h"
 #include "data/database/saved_routes_table.h"
 #include "data/database/section_efforts_table.h"
@@ -15,10 +16,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-namespace tavrolo::database {
-class TavroloDatabase;
-}
 
 namespace tavrolo::training_details_view {
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/database/database_fwd.h"
 #include "features/training/optimal_zone/efficiency_zone_analyzer.h"
 
 #include <QRgb>
@@ -9,10 +10,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-namespace tavrolo::database {
-class TavroloDatabase;
-}
 
 // What the card of the heart-rate band where the athlete is most efficient in the session's sport
 // shows, read once with the page's figures. No widgets.

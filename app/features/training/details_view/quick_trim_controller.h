@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/training/details_view/session_trim.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QObject>
 
@@ -8,11 +9,6 @@
 #include <memory>
 #include <optional>
 #include <utility>
-
-namespace tavrolo::runtime {
-class Clock;
-class WorkerPool;
-} // namespace tavrolo::runtime
 
 namespace tavrolo::training_details_view {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/training/model/training_session.h"
+#include "runtime/runtime_fwd.h"
 #include "tavrolo_ui_library/widget_spec/argb_color.h"
 
 #include <QWidget>
@@ -15,11 +16,6 @@ class QVBoxLayout;
 namespace tavrolo::kit {
 class RangeSlider;
 }
-
-namespace tavrolo::runtime {
-class Clock;
-class ServiceRegistry;
-} // namespace tavrolo::runtime
 
 namespace tavrolo::training_charts {
 struct PreparedSessionChart;

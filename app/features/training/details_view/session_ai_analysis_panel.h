@@ -1,14 +1,11 @@
 #pragma once
 
 #include "features/agent/analysis_panel.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QWidget>
 
 #include <functional>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::training {
 class TrainingSession;

@@ -3,16 +3,13 @@
 #include "features/training/details_view/session_race_predictions_section.h"
 #include "features/training/details_view/session_section_factory.h"
 #include "features/training/model/training_session.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 #include <optional>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::race {
 class RaceResultsWatch;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/training/model/training_session.h"
+#include "runtime/runtime_fwd.h"
 #include "runtime/rx.h"
 
 #include <QObject>
@@ -9,10 +10,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::training_details_view {
 

@@ -11,6 +11,7 @@
 #include "features/training/race/race_auto_detect.h"
 #include "features/training/race/riegel_predictor.h"
 #include "features/training/split_analysis/split_analysis.h"
+#include "runtime/runtime_fwd.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -18,10 +19,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-namespace tavrolo::runtime {
-class WorkerPool;
-}
 
 namespace tavrolo::training {
 class TrainingSession;

@@ -2,14 +2,11 @@
 
 #include "features/settings/athlete_settings.h"
 #include "features/training/charts/cumulative_hr_zone_notifier.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QWidget>
 
 #include <vector>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::training {
 class TrainingSession;

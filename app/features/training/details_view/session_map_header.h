@@ -4,6 +4,7 @@
 #include "features/training/map/session_map_track.h"
 #include "features/training/map/training_session_map.h"
 #include "features/training/model/training_session.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -16,11 +17,6 @@
 namespace tavrolo::maps {
 class TileProvider;
 }
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-class WorkerPool;
-} // namespace tavrolo::runtime
 
 namespace tavrolo::training {
 class TrainingSession;

@@ -2,6 +2,7 @@
 
 #include "features/training/details_view/session_search_result.h"
 #include "features/training/model/training_session.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QObject>
 #include <qcoro/qcorotask.h>
@@ -12,7 +13,6 @@
 #include <vector>
 
 namespace tavrolo::runtime {
-class Clock;
 class Debouncer;
 } // namespace tavrolo::runtime
 

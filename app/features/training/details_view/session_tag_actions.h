@@ -2,6 +2,7 @@
 
 #include "common/date_time.h"
 #include "data/database/abstract_tags_table.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QColor>
 #include <QString>
@@ -11,10 +12,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::tags {
 class SessionTagService;

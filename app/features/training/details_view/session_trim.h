@@ -2,6 +2,7 @@
 
 #include "common/date_time.h"
 #include "features/training/model/training_session.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -9,10 +10,6 @@
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::training_details_view {
 

@@ -2,6 +2,7 @@
 
 #include "features/training/details_view/session_trim.h"
 #include "features/training/details_view/session_trim_view.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QPointer>
 #include <QRectF>
@@ -10,10 +11,6 @@
 #include <functional>
 #include <utility>
 #include <vector>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::training_details_view {
 

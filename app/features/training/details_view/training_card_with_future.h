@@ -1,11 +1,9 @@
 #pragma once
 
+#include "runtime/runtime_fwd.h"
+
 #include <QWidget>
 #include <qcoro/qcorotask.h>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::training_details_view {
 

@@ -1,12 +1,9 @@
 #pragma once
 
 #include "features/training/details_view/session_by_id_loader.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QWidget>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::training_details_view {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/training/details_view/session_search_controller.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QWidget>
 
@@ -9,10 +10,6 @@
 
 class QFrame;
 class QVBoxLayout;
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::kit {
 class TavroloDenseTextField;

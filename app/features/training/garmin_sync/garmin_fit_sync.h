@@ -1,15 +1,12 @@
 #pragma once
 
 #include "features/training/garmin_sync/garmin_file_info.h"
+#include "runtime/runtime_fwd.h"
 
 #include <qcoro/qcorotask.h>
 
 #include <functional>
 #include <vector>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::training {
 class TrainingSession;

@@ -4,6 +4,7 @@
 #include "features/training/map/session_map_card.h"
 #include "features/training/map/session_map_grouping.h"
 #include "features/training/session_routes/training_session_with_route.h"
+#include "runtime/runtime_fwd.h"
 #include "tavrolo_ui_library/widget_spec/tavrolo_filter.h"
 #include "tavrolo_ui_library/widget_spec/tavrolo_time_range.h"
 
@@ -11,10 +12,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::training_map {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/training/map/session_map_card.h"
+#include "runtime/runtime_fwd.h"
 #include "tavrolo_ui_library/widget_spec/tavrolo_filter.h"
 #include "tavrolo_ui_library/widget_spec/tavrolo_time_range.h"
 #include "tavrolo_ui_library/widget_spec/tavrolo_widget_spec_v2.h"
@@ -11,10 +12,6 @@
 #include <functional>
 #include <optional>
 #include <vector>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::training_map {
 

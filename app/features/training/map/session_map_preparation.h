@@ -3,6 +3,7 @@
 #include "features/training/map/session_map_markers.h"
 #include "features/training/map/session_map_track.h"
 #include "features/training/model/training_session.h"
+#include "runtime/runtime_fwd.h"
 #include "tavrolo_ui_library/maps/map_polyline.h"
 
 #include <qcoro/qcorotask.h>
@@ -10,10 +11,6 @@
 #include <cstddef>
 #include <memory>
 #include <vector>
-
-namespace tavrolo::runtime {
-class WorkerPool;
-}
 
 namespace tavrolo::training_map {
 

@@ -2,8 +2,10 @@
 
 #include "common/date_time.h"
 #include "core/metric_query/metric_value.h"
+#include "data/database/database_fwd.h"
 #include "data/duckdb/training/sample_column.h"
 #include "features/training/data/athlete_settings.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QStringList>
 #include <qcoro/qcorotask.h>
@@ -11,14 +13,6 @@
 #include <optional>
 #include <set>
 #include <vector>
-
-namespace tavrolo::database {
-class TavroloDatabase;
-}
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::training {
 

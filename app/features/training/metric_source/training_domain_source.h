@@ -1,11 +1,8 @@
 #pragma once
 
 #include "core/metric_query_engine/metric_domain_source.h"
+#include "data/database/database_fwd.h"
 #include "runtime/service_registry.h"
-
-namespace tavrolo::database {
-class TavroloDatabase;
-}
 
 namespace tavrolo::training {
 

@@ -1,14 +1,12 @@
 #pragma once
 
+#include "runtime/runtime_fwd.h"
+
 #include <QObject>
 #include <QString>
 #include <qcoro/qcorotask.h>
 
 #include <memory>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::training_notifiers {
 

@@ -2,6 +2,7 @@
 
 #include "common/date_time.h"
 #include "core/metric_query_engine/metric_domain_source.h"
+#include "data/database/database_fwd.h"
 #include "data/database/sql_value.h"
 
 #include <QString>
@@ -9,10 +10,6 @@
 
 #include <optional>
 #include <vector>
-
-namespace tavrolo::database {
-class TavroloDatabase;
-}
 
 namespace tavrolo::optimal_zone {
 

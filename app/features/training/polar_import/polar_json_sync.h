@@ -1,17 +1,12 @@
 #pragma once
 
+#include "data/database/database_fwd.h"
+#include "runtime/runtime_fwd.h"
+
 #include <qcoro/qcorotask.h>
 
 #include <functional>
 #include <vector>
-
-namespace tavrolo::database {
-class TavroloDatabase;
-}
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::training {
 class TrainingSession;

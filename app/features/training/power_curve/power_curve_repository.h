@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/date_time.h"
+#include "data/database/database_fwd.h"
 #include "data/database/power_best_effort_storage.h"
 #include "features/training/power_curve/power_curve_point.h"
 
@@ -11,10 +12,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-namespace tavrolo::database {
-class TavroloDatabase;
-}
 
 namespace tavrolo::samplestore {
 class AbstractDuckDbService;

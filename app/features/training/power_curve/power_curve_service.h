@@ -1,12 +1,9 @@
 #pragma once
 
+#include "data/database/database_fwd.h"
 #include "data/database/power_best_effort_storage.h"
 
 #include <qcoro/qcorotask.h>
-
-namespace tavrolo::database {
-class TavroloDatabase;
-}
 
 namespace tavrolo::training {
 

@@ -1,15 +1,12 @@
 #pragma once
 
 #include "common/date_time.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <memory>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::training_providers {
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "data/database/database_fwd.h"
 #include "features/training/race/race_results_repository.h"
 
 #include <memory>
 
 namespace tavrolo::database {
-class TavroloDatabase;
 struct RaceResultEntity;
 } // namespace tavrolo::database
 

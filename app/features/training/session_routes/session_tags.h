@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/database/database_fwd.h"
 #include "features/training/session_routes/tag_model.h"
 #include "features/training/session_routes/training_session_with_route.h"
 
@@ -7,10 +8,6 @@
 #include <qcoro/qcorotask.h>
 
 #include <vector>
-
-namespace tavrolo::database {
-class TavroloDatabase;
-}
 
 namespace tavrolo::session_routes {
 

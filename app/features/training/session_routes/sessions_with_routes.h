@@ -1,9 +1,11 @@
 #pragma once
 
 #include "common/date_time.h"
+#include "data/database/database_fwd.h"
 #include "data/database/sql_value.h"
 #include "features/training/data/session_column_mapping.h"
 #include "features/training/session_routes/training_session_with_route.h"
+#include "runtime/runtime_fwd.h"
 #include "tavrolo_ui_library/widget_spec/tavrolo_filter.h"
 
 #include <QHash>
@@ -13,14 +15,6 @@
 
 #include <optional>
 #include <vector>
-
-namespace tavrolo::database {
-class TavroloDatabase;
-}
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::session_routes {
 

@@ -1,24 +1,18 @@
 #pragma once
 
+#include "data/database/database_fwd.h"
 #include "features/training/model/training_session.h"
 #include "features/training/session_routes/tag_model.h"
 #include "features/training/session_routes/training_session_with_tags.h"
 #include "features/training/similar_sessions/session_similarity_score.h"
 #include "features/training/similar_sessions/similarity_options.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
 
 #include <utility>
 #include <vector>
-
-namespace tavrolo::database {
-class TavroloDatabase;
-}
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::similar_sessions {
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "data/database/database_fwd.h"
 #include "features/training/data/save_training_session_use_case.h"
 #include "features/training/fit_parser/fit_parser.h"
 #include "features/training/model/training_session.h"
 #include "features/training/util/activity_file_format.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QByteArray>
 #include <QString>
@@ -17,15 +19,6 @@
 namespace tavrolo::platform {
 class FilePicker;
 }
-
-namespace tavrolo::database {
-class TavroloDatabase;
-}
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-class WorkerPool;
-} // namespace tavrolo::runtime
 
 namespace tavrolo::training {
 

@@ -1,10 +1,7 @@
 #pragma once
 
 #include "features/training/data/session_save_steps.h"
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
+#include "runtime/runtime_fwd.h"
 
 namespace tavrolo::training {
 

@@ -1,12 +1,9 @@
 #pragma once
 
+#include "data/database/database_fwd.h"
 #include "features/training/zone_revisions/zone_revision_repository.h"
 
 #include <memory>
-
-namespace tavrolo::database {
-class TavroloDatabase;
-}
 
 namespace tavrolo::zone_revisions {
 

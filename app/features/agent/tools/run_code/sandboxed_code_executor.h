@@ -2,6 +2,7 @@
 
 #include "features/agent/tool_call.h"
 #include "features/agent/tools/run_code/code_execution_result.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -9,11 +10,6 @@
 #include <chrono>
 #include <functional>
 #include <memory>
-
-namespace tavrolo::runtime {
-class Clock;
-class ProcessRunner;
-} // namespace tavrolo::runtime
 
 namespace tavrolo::agent_tools {
 

@@ -1,14 +1,10 @@
 #pragma once
 
+#include "data/database/database_fwd.h"
 #include "data/database/session_links_table.h"
 #include "features/planning/planning_repositories.h"
 
 #include <memory>
-
-namespace tavrolo::database {
-class Session;
-class TavroloDatabase;
-} // namespace tavrolo::database
 
 namespace tavrolo::planning {
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "data/database/database_fwd.h"
 #include "features/planning/planning_repositories.h"
 #include "features/training/model/training_session.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QHash>
 #include <QString>
@@ -10,14 +12,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-namespace tavrolo::database {
-class TavroloDatabase;
-}
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::planning {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "http/http_types.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QByteArray>
 #include <QString>
@@ -9,10 +10,6 @@
 #include <nlohmann/json.hpp>
 
 #include <exception>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 // What the Garmin workout and course clients send the backend alike.
 namespace tavrolo::planning::garmin_backend {

@@ -1,15 +1,12 @@
 #pragma once
 
+#include "data/database/database_fwd.h"
 #include "data/database/training_session_storage.h"
 
 #include <QString>
 
 #include <optional>
 #include <vector>
-
-namespace tavrolo::database {
-class Session;
-}
 
 namespace tavrolo::training {
 

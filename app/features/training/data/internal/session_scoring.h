@@ -4,6 +4,7 @@
 #include "features/training/data/athlete_settings.h"
 #include "features/training/data/save_training_session_use_case.h"
 #include "features/training/model/training_session.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QMetaObject>
 #include <qcoro/qcorotask.h>
@@ -11,10 +12,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::training {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/training/model/time_series.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QHash>
 #include <QString>
@@ -11,10 +12,6 @@
 #include <utility>
 #include <variant>
 #include <vector>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::training {
 

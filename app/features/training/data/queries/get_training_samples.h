@@ -2,15 +2,12 @@
 
 #include "data/duckdb/training/sample_column.h"
 #include "features/training/data/session_model_mapper.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QStringList>
 #include <qcoro/qcorotask.h>
 
 #include <set>
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::training {
 

@@ -1,24 +1,18 @@
 #pragma once
 
+#include "data/database/database_fwd.h"
 #include "data/database/devices_table.h"
 #include "data/database/query.h"
 #include "data/database/training_session_devices_table.h"
 #include "features/training/data/athlete_settings.h"
 #include "features/training/data/session_model_mapper.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QHash>
 #include <QStringList>
 #include <qcoro/qcorotask.h>
 
 #include <vector>
-
-namespace tavrolo::database {
-class TavroloDatabase;
-}
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::training {
 

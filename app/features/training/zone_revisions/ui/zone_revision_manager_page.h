@@ -1,15 +1,13 @@
 #pragma once
 
+#include "runtime/runtime_fwd.h"
+
 #include <QSet>
 #include <QWidget>
 
 #include <memory>
 
 class QVBoxLayout;
-
-namespace tavrolo::runtime {
-class ServiceRegistry;
-}
 
 namespace tavrolo::zone_revisions {
 
