@@ -24,11 +24,7 @@ protected:
     training::TrainingSession session = training::testing::sessionOf(
         QStringLiteral("Running"), 60, {{training::testing::lapOf(60, {})}});
 
-    void SetUp() override
-    {
-        registry.put<training::AbstractAthleteSettingsRepository>(
-            std::make_shared<testing::FakeAthleteSettingsStore>());
-    }
+    void SetUp() override { testing::putAthleteSettingsStore(registry); }
 };
 
 TEST_F(LeaseTest, TwoPagesShareOneControllerUntilTheLastCloses)

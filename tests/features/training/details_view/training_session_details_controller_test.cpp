@@ -44,9 +44,7 @@ class ControllerTest : public ::testing::Test
 protected:
     runtime::ServiceRegistry registry;
     std::shared_ptr<testing::FakeAthleteSettingsStore> store =
-        std::make_shared<testing::FakeAthleteSettingsStore>();
-
-    void SetUp() override { registry.put<training::AbstractAthleteSettingsRepository>(store); }
+        testing::putAthleteSettingsStore(registry);
 
     std::shared_ptr<TrainingSessionDetailsController>
     started(training::TrainingSession session, OptimalZoneLookup lookup = noOptimalZone())

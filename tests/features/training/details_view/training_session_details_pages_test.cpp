@@ -40,9 +40,7 @@ class DetailsPagesTest : public ::testing::Test
 protected:
     runtime::ServiceRegistry registry;
     std::shared_ptr<testing::FakeAthleteSettingsStore> store =
-        std::make_shared<testing::FakeAthleteSettingsStore>();
-
-    void SetUp() override { registry.put<training::AbstractAthleteSettingsRepository>(store); }
+        testing::putAthleteSettingsStore(registry);
 };
 
 TEST_F(DetailsPagesTest, AMissingIdShowsNotFound)
