@@ -3,6 +3,7 @@
 #include "data/database/tavrolo_database.h"
 #include "features/planning/data/planning_settings_repository.h"
 #include "features/planning/state/fit_export_folder.h"
+#include "features/planning/ui/internal/confirming_page_sheet.h"
 #include "features/planning/ui/internal/planning_dialog_parts.h"
 #include "features/planning/ui/internal/planning_settings_parts.h"
 #include "features/settings/athlete_settings_notifier.h"
@@ -232,23 +233,11 @@ QCoro::Task<std::optional<PlanningSettings>> showPlanningSettingsDialog(
             context, content, {.title = settingsTitle(), .maxWidth = settingsWidth + 48});
         co_return co_await std::move(shown);
     }
-    auto body = std::make_shared<QPointer<PlanningSettingsDialog>>();
-    const auto build = [settings, services, body] {
-        auto *content = new PlanningSettingsDialog(settings, services, false);
-        *body = content;
-        return internal::pageSheetBody(content);
-    };
-    kit::PageSheetOptions sheet{
-        .title = settingsTitle(),
-        .trailing =
-            [body] {
-                return kit::TavroloDialog::pageSheetTrailingConfirm([body] {
-                    if (const QPointer<PlanningSettingsDialog> dialog = *body)
-                        runtime::fireAndForget(dialog->saveSettings(),
-                                               QStringLiteral("planning settings save"));
-                });
-            },
-        .showCloseButton = false};
+    auto [build, sheet] = internal::confirmingPageSheet(
+        [settings, services] { return new PlanningSettingsDialog(settings, services, false); },
+        &PlanningSettingsDialog::saveSettings,
+        QStringLiteral("planning settings save"),
+        {.title = settingsTitle()});
     auto shown =
         kit::TavroloDialog::showPageSheet<PlanningSettings>(context, build, std::move(sheet));
     co_return co_await std::move(shown);

@@ -1,6 +1,7 @@
 #include "features/planning/ui/route_plan_import_dialog.h"
 
 #include "features/planning/state/planning_state.h"
+#include "features/planning/ui/internal/confirming_page_sheet.h"
 #include "features/planning/ui/internal/planning_dialog_parts.h"
 #include "features/planning/ui/planning_dialog_rules.h"
 #include "features/routes/route_plan_repository.h"
@@ -311,23 +312,13 @@ QCoro::Task<std::optional<int>> showRoutePlanImportDialog(QWidget *context,
             {.title = importTitle(), .message = importDescription(), .maxWidth = importWidth + 48});
         co_return co_await std::move(shown);
     }
-    auto body = std::make_shared<QPointer<RoutePlanImportDialog>>();
-    const auto build = [planning, initialDate, repository, body] {
-        auto *content = new RoutePlanImportDialog(planning, initialDate, repository, false);
-        *body = content;
-        return internal::pageSheetBody(content);
-    };
-    kit::PageSheetOptions sheet{
-        .title = importTitle(),
-        .trailing =
-            [body] {
-                return kit::TavroloDialog::pageSheetTrailingConfirm([body] {
-                    if (const QPointer<RoutePlanImportDialog> dialog = *body)
-                        runtime::fireAndForget(dialog->import(),
-                                               QStringLiteral("route plan import"));
-                });
-            },
-        .showCloseButton = false};
+    auto [build, sheet] = internal::confirmingPageSheet(
+        [planning, initialDate, repository] {
+            return new RoutePlanImportDialog(planning, initialDate, repository, false);
+        },
+        &RoutePlanImportDialog::import,
+        QStringLiteral("route plan import"),
+        {.title = importTitle()});
     auto shown = kit::TavroloDialog::showPageSheet<int>(context, build, std::move(sheet));
     co_return co_await std::move(shown);
 }

@@ -3,6 +3,7 @@
 #include "common_components/datetime/date_format_helper.h"
 #include "common_components/display_blocks/sport_type_icon.h"
 #include "features/planning/state/planning_state.h"
+#include "features/planning/ui/internal/confirming_page_sheet.h"
 #include "features/planning/ui/internal/planning_dialog_parts.h"
 #include "features/planning/ui/internal/template_pick_row.h"
 #include "features/planning/ui/planning_dialog_rules.h"
@@ -236,23 +237,11 @@ showTemplateAssignmentDialog(QWidget *context,
         co_return;
     }
     setup.asDialog = false;
-    auto body = std::make_shared<QPointer<TemplateAssignmentDialog>>();
-    const auto build = [setup, body] {
-        auto *content = new TemplateAssignmentDialog(setup);
-        *body = content;
-        return internal::pageSheetBody(content);
-    };
-    kit::PageSheetOptions sheet{
-        .title = assignmentTitle(),
-        .trailing =
-            [body] {
-                return kit::TavroloDialog::pageSheetTrailingConfirm([body] {
-                    if (const QPointer<TemplateAssignmentDialog> dialog = *body)
-                        runtime::fireAndForget(dialog->scheduleSession(),
-                                               QStringLiteral("schedule session"));
-                });
-            },
-        .showCloseButton = false};
+    auto [build, sheet] =
+        internal::confirmingPageSheet([setup] { return new TemplateAssignmentDialog(setup); },
+                                      &TemplateAssignmentDialog::scheduleSession,
+                                      QStringLiteral("schedule session"),
+                                      {.title = assignmentTitle()});
     auto shown = kit::TavroloDialog::showPageSheet<bool>(context, build, std::move(sheet));
     co_await std::move(shown);
 }

@@ -2,6 +2,7 @@
 
 #include "features/planning/state/planning_state.h"
 #include "features/planning/ui/block_preview_grid.h"
+#include "features/planning/ui/internal/confirming_page_sheet.h"
 #include "features/planning/ui/internal/planning_dialog_parts.h"
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
@@ -377,22 +378,11 @@ QCoro::Task<std::optional<int>> showTrainingBlockDialog(QWidget *context,
                                                     .maxWidth = blockDialogWidth + 48});
         co_return co_await std::move(shown);
     }
-    auto body = std::make_shared<QPointer<TrainingBlockDialog>>();
-    const auto build = [planning, initialDate, body] {
-        auto *content = new TrainingBlockDialog(planning, initialDate, false);
-        *body = content;
-        return internal::pageSheetBody(content);
-    };
-    kit::PageSheetOptions sheet{
-        .title = blockTitle(),
-        .trailing =
-            [body] {
-                return kit::TavroloDialog::pageSheetTrailingConfirm([body] {
-                    if (const QPointer<TrainingBlockDialog> dialog = *body)
-                        runtime::fireAndForget(dialog->create(), QStringLiteral("training block"));
-                });
-            },
-        .showCloseButton = false};
+    auto [build, sheet] = internal::confirmingPageSheet(
+        [planning, initialDate] { return new TrainingBlockDialog(planning, initialDate, false); },
+        &TrainingBlockDialog::create,
+        QStringLiteral("training block"),
+        {.title = blockTitle()});
     auto shown = kit::TavroloDialog::showPageSheet<int>(context, build, std::move(sheet));
     co_return co_await std::move(shown);
 }
