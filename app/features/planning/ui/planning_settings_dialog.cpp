@@ -4,6 +4,7 @@
 #include "features/planning/data/planning_settings_repository.h"
 #include "features/planning/state/fit_export_folder.h"
 #include "features/planning/ui/internal/confirming_page_sheet.h"
+#include "features/planning/ui/internal/dialog_actions.h"
 #include "features/planning/ui/internal/planning_dialog_parts.h"
 #include "features/planning/ui/internal/planning_settings_parts.h"
 #include "features/settings/athlete_settings_notifier.h"
@@ -98,23 +99,19 @@ PlanningSettingsDialog::PlanningSettingsDialog(PlanningSettings settings,
                              m_intervalsSwitch,
                              this));
 
-    m_cancel = new kit::TavroloOutlinedButton(
-        QStringLiteral("Cancel"), [this] { kit::OverlayHost::finish(this); }, this);
-    m_cancel->setObjectName(QStringLiteral("planning-settings-cancel"));
-    m_save = new kit::TavroloButton(QStringLiteral("Save"),
-                                    {.onPressed =
-                                         [self = QPointer(this)] {
-                                             if (self)
-                                                 runtime::fireAndForget(
-                                                     self->saveSettings(),
-                                                     QStringLiteral("planning settings save"));
-                                         }},
-                                    this);
-    m_save->setObjectName(QStringLiteral("planning-settings-save"));
-    m_spinner = new kit::TavroloSpinner(kit::TavroloSpinnerSize::Small, {}, {}, this);
-    QWidget *actions = internal::actionRow(m_cancel, m_save, m_spinner, this);
-    column->addWidget(actions);
-    actions->setVisible(asDialog);
+    const internal::DialogActions actions =
+        internal::dialogActions(this,
+                                {.cancel = QStringLiteral("Cancel"),
+                                 .cancelName = QStringLiteral("planning-settings-cancel"),
+                                 .primary = QStringLiteral("Save"),
+                                 .primaryName = QStringLiteral("planning-settings-save"),
+                                 .task = QStringLiteral("planning settings save")},
+                                &PlanningSettingsDialog::saveSettings);
+    m_cancel = actions.cancel;
+    m_save = actions.primary;
+    m_spinner = actions.spinner;
+    column->addWidget(actions.row);
+    actions.row->setVisible(asDialog);
     refresh();
 }
 

@@ -2,6 +2,7 @@
 
 #include "features/planning/state/planning_state.h"
 #include "features/planning/ui/internal/confirming_page_sheet.h"
+#include "features/planning/ui/internal/dialog_actions.h"
 #include "features/planning/ui/internal/planning_dialog_parts.h"
 #include "features/planning/ui/planning_dialog_rules.h"
 #include "features/routes/route_plan_repository.h"
@@ -191,22 +192,20 @@ void RoutePlanImportDialog::rebuild()
     preview->setWidget(rows);
     m_content->addWidget(preview);
 
-    m_cancel = new kit::TavroloOutlinedButton(
-        pick(u"Cancel", u"Peruuta"), [this] { kit::OverlayHost::finish(this, 0); }, this);
-    m_cancel->setObjectName(QStringLiteral("route-import-cancel"));
-    m_import = new kit::TavroloButton(
-        pick(u"Import", u"Tuo"),
-        {.onPressed =
-             [self = QPointer(this)] {
-                 if (self)
-                     runtime::fireAndForget(self->import(), QStringLiteral("route plan import"));
-             }},
-        this);
-    m_import->setObjectName(QStringLiteral("route-import-confirm"));
-    m_spinner = new kit::TavroloSpinner(kit::TavroloSpinnerSize::Small, {}, {}, this);
-    QWidget *actions = internal::actionRow(m_cancel, m_import, m_spinner, this);
-    m_content->addWidget(actions);
-    actions->setVisible(m_asDialog);
+    const internal::DialogActions actions =
+        internal::dialogActions(this,
+                                {.cancel = pick(u"Cancel", u"Peruuta"),
+                                 .cancelName = QStringLiteral("route-import-cancel"),
+                                 .primary = pick(u"Import", u"Tuo"),
+                                 .primaryName = QStringLiteral("route-import-confirm"),
+                                 .task = QStringLiteral("route plan import")},
+                                &RoutePlanImportDialog::import,
+                                0);
+    m_cancel = actions.cancel;
+    m_import = actions.primary;
+    m_spinner = actions.spinner;
+    m_content->addWidget(actions.row);
+    actions.row->setVisible(m_asDialog);
     rebuildPreview();
 }
 

@@ -4,6 +4,7 @@
 #include "common_components/display_blocks/sport_type_icon.h"
 #include "features/planning/state/planning_state.h"
 #include "features/planning/ui/internal/confirming_page_sheet.h"
+#include "features/planning/ui/internal/dialog_actions.h"
 #include "features/planning/ui/internal/planning_dialog_parts.h"
 #include "features/planning/ui/internal/template_pick_row.h"
 #include "features/planning/ui/planning_dialog_rules.h"
@@ -129,23 +130,18 @@ TemplateAssignmentDialog::TemplateAssignmentDialog(Setup setup, QWidget *parent)
     timeRow->addStretch(1);
     column->addLayout(timeRow);
 
-    auto *cancel = new kit::TavroloOutlinedButton(
-        pick(u"Cancel", u"Peruuta"), [this] { kit::OverlayHost::finish(this); }, this);
-    cancel->setObjectName(QStringLiteral("assignment-cancel"));
-    m_schedule = new kit::TavroloButton(pick(u"Schedule", u"Ajoita"),
-                                        {.onPressed =
-                                             [self = QPointer(this)] {
-                                                 if (self)
-                                                     runtime::fireAndForget(
-                                                         self->scheduleSession(),
-                                                         QStringLiteral("schedule session"));
-                                             }},
-                                        this);
-    m_schedule->setObjectName(QStringLiteral("assignment-schedule"));
-    m_spinner = new kit::TavroloSpinner(kit::TavroloSpinnerSize::Small, {}, {}, this);
-    QWidget *actions = internal::actionRow(cancel, m_schedule, m_spinner, this);
-    column->addWidget(actions);
-    actions->setVisible(m_setup.asDialog);
+    const internal::DialogActions actions =
+        internal::dialogActions(this,
+                                {.cancel = pick(u"Cancel", u"Peruuta"),
+                                 .cancelName = QStringLiteral("assignment-cancel"),
+                                 .primary = pick(u"Schedule", u"Ajoita"),
+                                 .primaryName = QStringLiteral("assignment-schedule"),
+                                 .task = QStringLiteral("schedule session")},
+                                &TemplateAssignmentDialog::scheduleSession);
+    m_schedule = actions.primary;
+    m_spinner = actions.spinner;
+    column->addWidget(actions.row);
+    actions.row->setVisible(m_setup.asDialog);
     refresh();
 }
 

@@ -3,6 +3,7 @@
 #include "features/planning/state/planning_state.h"
 #include "features/planning/ui/block_preview_grid.h"
 #include "features/planning/ui/internal/confirming_page_sheet.h"
+#include "features/planning/ui/internal/dialog_actions.h"
 #include "features/planning/ui/internal/planning_dialog_parts.h"
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
@@ -228,22 +229,20 @@ TrainingBlockDialog::TrainingBlockDialog(QPointer<PlanningState> planningState,
     m_emptyPreview->setAlignment(Qt::AlignCenter);
     column->addWidget(m_emptyPreview);
 
-    m_cancel = new kit::TavroloOutlinedButton(
-        pick(u"Cancel", u"Peruuta"), [this] { kit::OverlayHost::finish(this, 0); }, this);
-    m_cancel->setObjectName(QStringLiteral("block-cancel"));
-    m_create = new kit::TavroloButton(
-        pick(u"Create", u"Luo"),
-        {.onPressed =
-             [self = QPointer(this)] {
-                 if (self)
-                     runtime::fireAndForget(self->create(), QStringLiteral("training block"));
-             }},
-        this);
-    m_create->setObjectName(QStringLiteral("block-create"));
-    m_spinner = new kit::TavroloSpinner(kit::TavroloSpinnerSize::Small, {}, {}, this);
-    QWidget *actions = internal::actionRow(m_cancel, m_create, m_spinner, this);
-    column->addWidget(actions);
-    actions->setVisible(asDialog);
+    const internal::DialogActions actions =
+        internal::dialogActions(this,
+                                {.cancel = pick(u"Cancel", u"Peruuta"),
+                                 .cancelName = QStringLiteral("block-cancel"),
+                                 .primary = pick(u"Create", u"Luo"),
+                                 .primaryName = QStringLiteral("block-create"),
+                                 .task = QStringLiteral("training block")},
+                                &TrainingBlockDialog::create,
+                                0);
+    m_cancel = actions.cancel;
+    m_create = actions.primary;
+    m_spinner = actions.spinner;
+    column->addWidget(actions.row);
+    actions.row->setVisible(asDialog);
     refresh();
 }
 
