@@ -106,12 +106,12 @@ PlanningSettingsDialog::PlanningSettingsDialog(PlanningSettings settings,
                                  .primary = QStringLiteral("Save"),
                                  .primaryName = QStringLiteral("planning-settings-save"),
                                  .task = QStringLiteral("planning settings save")},
-                                &PlanningSettingsDialog::saveSettings);
+                                &PlanningSettingsDialog::saveSettings,
+                                column,
+                                asDialog);
     m_cancel = actions.cancel;
     m_save = actions.primary;
     m_spinner = actions.spinner;
-    column->addWidget(actions.row);
-    actions.row->setVisible(asDialog);
     refresh();
 }
 

@@ -200,12 +200,12 @@ void RoutePlanImportDialog::rebuild()
                                  .primaryName = QStringLiteral("route-import-confirm"),
                                  .task = QStringLiteral("route plan import")},
                                 &RoutePlanImportDialog::import,
+                                m_content,
+                                m_asDialog,
                                 0);
     m_cancel = actions.cancel;
     m_import = actions.primary;
     m_spinner = actions.spinner;
-    m_content->addWidget(actions.row);
-    actions.row->setVisible(m_asDialog);
     rebuildPreview();
 }
 

@@ -137,11 +137,11 @@ TemplateAssignmentDialog::TemplateAssignmentDialog(Setup setup, QWidget *parent)
                                  .primary = pick(u"Schedule", u"Ajoita"),
                                  .primaryName = QStringLiteral("assignment-schedule"),
                                  .task = QStringLiteral("schedule session")},
-                                &TemplateAssignmentDialog::scheduleSession);
+                                &TemplateAssignmentDialog::scheduleSession,
+                                column,
+                                m_setup.asDialog);
     m_schedule = actions.primary;
     m_spinner = actions.spinner;
-    column->addWidget(actions.row);
-    actions.row->setVisible(m_setup.asDialog);
     refresh();
 }
 

@@ -237,12 +237,12 @@ TrainingBlockDialog::TrainingBlockDialog(QPointer<PlanningState> planningState,
                                  .primaryName = QStringLiteral("block-create"),
                                  .task = QStringLiteral("training block")},
                                 &TrainingBlockDialog::create,
+                                column,
+                                asDialog,
                                 0);
     m_cancel = actions.cancel;
     m_create = actions.primary;
     m_spinner = actions.spinner;
-    column->addWidget(actions.row);
-    actions.row->setVisible(asDialog);
     refresh();
 }
 

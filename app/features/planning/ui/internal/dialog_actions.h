@@ -7,6 +7,7 @@
 #include "tavrolo_ui_library/kit/tavrolo_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_outlined_button.h"
 
+#include <QBoxLayout>
 #include <QPointer>
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -16,13 +17,12 @@
 namespace tavrolo::planning::internal {
 
 /// The foot of a planning dialog: Cancel, the primary button and the spinner that stands in
-/// for the primary while it works, in their row.
+/// for the primary while it works.
 struct DialogActions
 {
     kit::TavroloOutlinedButton *cancel = nullptr;
     kit::TavroloButton *primary = nullptr;
     kit::TavroloSpinner *spinner = nullptr;
-    QWidget *row = nullptr;
 };
 
 struct DialogActionTexts
@@ -35,12 +35,15 @@ struct DialogActionTexts
     QString task;
 };
 
-/// The actions of `dialog`: Cancel closes it with `cancelled`, the primary runs its `run`.
+/// The actions of `dialog`, their row added to `into` and shown only when `shown` (a sheet
+/// has its own confirm): Cancel closes the dialog with `cancelled`, the primary runs its `run`.
 template<typename Dialog>
-[[nodiscard]] DialogActions dialogActions(Dialog *dialog,
-                                          const DialogActionTexts &texts,
-                                          QCoro::Task<void> (Dialog::*run)(),
-                                          std::any cancelled = {})
+DialogActions dialogActions(Dialog *dialog,
+                            const DialogActionTexts &texts,
+                            QCoro::Task<void> (Dialog::*run)(),
+                            QBoxLayout *into,
+                            bool shown,
+                            std::any cancelled = {})
 {
     DialogActions made;
     made.cancel = new kit::TavroloOutlinedButton(
@@ -56,7 +59,9 @@ template<typename Dialog>
                                dialog);
     made.primary->setObjectName(texts.primaryName);
     made.spinner = new kit::TavroloSpinner(kit::TavroloSpinnerSize::Small, {}, {}, dialog);
-    made.row = actionRow(made.cancel, made.primary, made.spinner, dialog);
+    QWidget *row = actionRow(made.cancel, made.primary, made.spinner, dialog);
+    into->addWidget(row);
+    row->setVisible(shown);
     return made;
 }
 
