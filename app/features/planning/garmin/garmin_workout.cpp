@@ -104,6 +104,16 @@ std::optional<std::vector<T>> optionalList(const Json &map, const char *key)
     return items;
 }
 
+// The estimates and the pool that a workout and each of its segments carry alike.
+template<typename Part>
+void readEstimatesAndPool(const Json &map, Part &into)
+{
+    into.estimatedDurationInSecs = optionalInteger(map, "estimatedDurationInSecs");
+    into.estimatedDistanceInMeters = optionalReal(map, "estimatedDistanceInMeters");
+    into.poolLength = optionalReal(map, "poolLength");
+    into.poolLengthUnit = optionalText(map, "poolLengthUnit");
+}
+
 void requireMap(const Json &map)
 {
     if (!map.is_object())
@@ -232,10 +242,7 @@ common::Result<GarminWorkoutSegment, QString> GarminWorkoutSegment::fromJson(con
         GarminWorkoutSegment segment;
         segment.segmentOrder = requiredInteger(map, "segmentOrder");
         segment.sport = requiredText(map, "sport");
-        segment.estimatedDurationInSecs = optionalInteger(map, "estimatedDurationInSecs");
-        segment.estimatedDistanceInMeters = optionalReal(map, "estimatedDistanceInMeters");
-        segment.poolLength = optionalReal(map, "poolLength");
-        segment.poolLengthUnit = optionalText(map, "poolLengthUnit");
+        readEstimatesAndPool(map, segment);
         segment.steps = optionalList<GarminWorkoutStep>(map, "steps")
                             .value_or(std::vector<GarminWorkoutStep>{});
         return segment;
@@ -264,10 +271,7 @@ common::Result<GarminWorkout, QString> GarminWorkout::fromJson(const Json &map)
         workout.workoutName = requiredText(map, "workoutName");
         workout.description = optionalText(map, "description");
         workout.sport = requiredText(map, "sport");
-        workout.estimatedDurationInSecs = optionalInteger(map, "estimatedDurationInSecs");
-        workout.estimatedDistanceInMeters = optionalReal(map, "estimatedDistanceInMeters");
-        workout.poolLength = optionalReal(map, "poolLength");
-        workout.poolLengthUnit = optionalText(map, "poolLengthUnit");
+        readEstimatesAndPool(map, workout);
         workout.workoutProvider = optionalText(map, "workoutProvider");
         workout.workoutSourceId = optionalText(map, "workoutSourceId");
         workout.isSessionTransitionEnabled = optionalBool(map, "isSessionTransitionEnabled");

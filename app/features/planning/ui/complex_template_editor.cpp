@@ -158,19 +158,15 @@ QWidget *ComplexTemplateEditor::buildHeader()
     header->setObjectName(QStringLiteral("templateEditorHeader"));
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(12, 8, 12, 8);
-    auto *back = new kit::TavroloIconButton(
+    row->addWidget(planning::internal::iconButton(
         kit::icons::chevronLeft,
-        kit::IconButtonFrame::Borderless,
-        {.onPressed =
-             [this] {
-                 if (m_options.onClose)
-                     m_options.onClose();
-             },
-         .tooltip = planning::internal::pick(u"Back to planning", u"Takaisin suunnitteluun"),
-         .iconSize = 18},
-        header);
-    back->setObjectName(QStringLiteral("templateEditorBack"));
-    row->addWidget(back);
+        planning::internal::pick(u"Back to planning", u"Takaisin suunnitteluun"),
+        QStringLiteral("templateEditorBack"),
+        [this] {
+            if (m_options.onClose)
+                m_options.onClose();
+        },
+        header));
     const QString title = isNew() ? planning::internal::pick(u"Create template", u"Luo malli")
                                   : planning::internal::pick(u"Edit template", u"Muokkaa mallia");
     auto *titleLabel = textLabel(title, 18, true, header);
@@ -186,14 +182,12 @@ QWidget *ComplexTemplateEditor::buildHeader()
         toggle->setObjectName(QStringLiteral("templateAssistantToggle"));
         m_assistantToggle = toggle;
         row->addWidget(toggle);
-        auto *collapse = new kit::TavroloIconButton(
+        auto *collapse = planning::internal::iconButton(
             kit::icons::chevronRight,
-            kit::IconButtonFrame::Borderless,
-            {.onPressed = [this] { setAssistantExpanded(false); },
-             .tooltip = planning::internal::pick(u"Collapse to side", u"Tiivistä sivulle"),
-             .iconSize = 18},
+            planning::internal::pick(u"Collapse to side", u"Tiivistä sivulle"),
+            QStringLiteral("templateAssistantCollapse"),
+            [this] { setAssistantExpanded(false); },
             header);
-        collapse->setObjectName(QStringLiteral("templateAssistantCollapse"));
         collapse->hide();
         m_assistantCollapse = collapse;
         row->addWidget(collapse);

@@ -700,20 +700,21 @@ void MultiLevelCalendarWidget::runCommand(PlanningCommand command)
     }
 }
 
-void MultiLevelCalendarWidget::showNoSelection()
+bool MultiLevelCalendarWidget::requireSelection()
 {
+    if (hasSelection())
+        return true;
     showNotice(this,
                kit::SnackbarType::Info,
                QStringLiteral("No sessions selected"),
                QStringLiteral("Select planned sessions first."));
+    return false;
 }
 
 QCoro::Task<void> MultiLevelCalendarWidget::deleteSelected()
 {
-    if (!hasSelection()) {
-        showNoSelection();
+    if (!requireSelection())
         co_return;
-    }
     const QPointer<MultiLevelCalendarWidget> self(this);
     const QPointer<CalendarState> calendar = m_calendar;
     const QPointer<PlanningState> planning = m_planning;
@@ -733,10 +734,8 @@ QCoro::Task<void> MultiLevelCalendarWidget::deleteSelected()
 
 QCoro::Task<void> MultiLevelCalendarWidget::duplicateSelectedToNextWeek()
 {
-    if (!hasSelection()) {
-        showNoSelection();
+    if (!requireSelection())
         co_return;
-    }
     if (!m_planning)
         co_return;
     auto reported = reportBulkOutcome(
@@ -746,10 +745,8 @@ QCoro::Task<void> MultiLevelCalendarWidget::duplicateSelectedToNextWeek()
 
 QCoro::Task<void> MultiLevelCalendarWidget::openBulkMoveDialog()
 {
-    if (!hasSelection()) {
-        showNoSelection();
+    if (!requireSelection())
         co_return;
-    }
     const QPointer<MultiLevelCalendarWidget> self(this);
     const QPointer<CalendarState> calendar = m_calendar;
     const QPointer<PlanningState> planning = m_planning;

@@ -84,7 +84,8 @@ private:
     void rebuildBody();
     void runCommand(PlanningCommand command);
     [[nodiscard]] bool hasSelection() const;
-    void showNoSelection();
+    /// Whether planned sessions are selected; a notice says so when none are.
+    [[nodiscard]] bool requireSelection();
     void fade(bool in);
 
     QPointer<CalendarState> m_calendar;

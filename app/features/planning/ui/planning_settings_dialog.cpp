@@ -3,6 +3,8 @@
 #include "data/database/tavrolo_database.h"
 #include "features/planning/data/planning_settings_repository.h"
 #include "features/planning/state/fit_export_folder.h"
+#include "features/planning/ui/internal/confirming_page_sheet.h"
+#include "features/planning/ui/internal/dialog_actions.h"
 #include "features/planning/ui/internal/planning_dialog_parts.h"
 #include "features/planning/ui/internal/planning_settings_parts.h"
 #include "features/settings/athlete_settings_notifier.h"
@@ -97,23 +99,19 @@ PlanningSettingsDialog::PlanningSettingsDialog(PlanningSettings settings,
                              m_intervalsSwitch,
                              this));
 
-    m_cancel = new kit::TavroloOutlinedButton(
-        QStringLiteral("Cancel"), [this] { kit::OverlayHost::finish(this); }, this);
-    m_cancel->setObjectName(QStringLiteral("planning-settings-cancel"));
-    m_save = new kit::TavroloButton(QStringLiteral("Save"),
-                                    {.onPressed =
-                                         [self = QPointer(this)] {
-                                             if (self)
-                                                 runtime::fireAndForget(
-                                                     self->saveSettings(),
-                                                     QStringLiteral("planning settings save"));
-                                         }},
-                                    this);
-    m_save->setObjectName(QStringLiteral("planning-settings-save"));
-    m_spinner = new kit::TavroloSpinner(kit::TavroloSpinnerSize::Small, {}, {}, this);
-    QWidget *actions = internal::actionRow(m_cancel, m_save, m_spinner, this);
-    column->addWidget(actions);
-    actions->setVisible(asDialog);
+    const internal::DialogActions actions =
+        internal::dialogActions(this,
+                                {.cancel = QStringLiteral("Cancel"),
+                                 .cancelName = QStringLiteral("planning-settings-cancel"),
+                                 .primary = QStringLiteral("Save"),
+                                 .primaryName = QStringLiteral("planning-settings-save"),
+                                 .task = QStringLiteral("planning settings save")},
+                                &PlanningSettingsDialog::saveSettings,
+                                column,
+                                asDialog);
+    m_cancel = actions.cancel;
+    m_save = actions.primary;
+    m_spinner = actions.spinner;
     refresh();
 }
 
@@ -232,23 +230,11 @@ QCoro::Task<std::optional<PlanningSettings>> showPlanningSettingsDialog(
             context, content, {.title = settingsTitle(), .maxWidth = settingsWidth + 48});
         co_return co_await std::move(shown);
     }
-    auto body = std::make_shared<QPointer<PlanningSettingsDialog>>();
-    const auto build = [settings, services, body] {
-        auto *content = new PlanningSettingsDialog(settings, services, false);
-        *body = content;
-        return internal::pageSheetBody(content);
-    };
-    kit::PageSheetOptions sheet{
-        .title = settingsTitle(),
-        .trailing =
-            [body] {
-                return kit::TavroloDialog::pageSheetTrailingConfirm([body] {
-                    if (const QPointer<PlanningSettingsDialog> dialog = *body)
-                        runtime::fireAndForget(dialog->saveSettings(),
-                                               QStringLiteral("planning settings save"));
-                });
-            },
-        .showCloseButton = false};
+    auto [build, sheet] = internal::confirmingPageSheet(
+        [settings, services] { return new PlanningSettingsDialog(settings, services, false); },
+        &PlanningSettingsDialog::saveSettings,
+        QStringLiteral("planning settings save"),
+        {.title = settingsTitle()});
     auto shown =
         kit::TavroloDialog::showPageSheet<PlanningSettings>(context, build, std::move(sheet));
     co_return co_await std::move(shown);

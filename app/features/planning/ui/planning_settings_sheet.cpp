@@ -1,6 +1,7 @@
 #include "features/planning/ui/planning_settings_sheet.h"
 
 #include "features/planning/state/planning_state.h"
+#include "features/planning/ui/internal/confirming_page_sheet.h"
 #include "features/planning/ui/internal/planning_dialog_parts.h"
 #include "features/planning/ui/internal/planning_settings_parts.h"
 #include "runtime/tasks.h"
@@ -194,32 +195,21 @@ QCoro::Task<void> showPlanningSettingsSheet(QWidget *context,
                                             PlanningSettingsDialogServices services,
                                             QPointer<PlanningState> planning)
 {
-    auto body = std::make_shared<QPointer<PlanningSettingsSheet>>();
-    const auto build = [services, planning, body] {
-        auto *content = new PlanningSettingsSheet(services, [planning] {
-            if (planning)
-                runtime::fireAndForget(planning->reloadSettings(),
-                                       QStringLiteral("planning settings reload"));
-        });
-        *body = content;
-        return internal::pageSheetBody(content);
-    };
-    kit::PageSheetOptions sheet{
-        .title = QStringLiteral("Planning settings"),
-        .trailing =
-            [body] {
-                auto *confirm = kit::TavroloDialog::pageSheetTrailingConfirm([body] {
-                    if (const QPointer<PlanningSettingsSheet> content = *body)
-                        runtime::fireAndForget(content->saveSettings(),
-                                               QStringLiteral("planning settings save"));
-                });
-                confirm->setObjectName(QStringLiteral("planning-settings-sheet-confirm"));
-                return confirm;
-            },
-        .showCloseButton = false,
-        .initialHeightRatio = 0.9,
-        .maxHeightRatio = 0.95,
-        .headerAtEveryWidth = true};
+    auto [build, sheet] = internal::confirmingPageSheet(
+        [services, planning] {
+            return new PlanningSettingsSheet(services, [planning] {
+                if (planning)
+                    runtime::fireAndForget(planning->reloadSettings(),
+                                           QStringLiteral("planning settings reload"));
+            });
+        },
+        &PlanningSettingsSheet::saveSettings,
+        QStringLiteral("planning settings save"),
+        {.title = QStringLiteral("Planning settings"),
+         .initialHeightRatio = 0.9,
+         .maxHeightRatio = 0.95,
+         .headerAtEveryWidth = true},
+        QStringLiteral("planning-settings-sheet-confirm"));
     auto shown =
         kit::TavroloDialog::showPageSheet<PlanningSettings>(context, build, std::move(sheet));
     co_await std::move(shown);

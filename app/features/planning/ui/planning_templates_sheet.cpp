@@ -1,6 +1,7 @@
 #include "features/planning/ui/planning_templates_sheet.h"
 
 #include "features/planning/state/planning_state.h"
+#include "features/planning/ui/internal/planning_dialog_parts.h"
 #include "features/planning/ui/template_list_column.h"
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
@@ -19,27 +20,10 @@ namespace {
 
 constexpr kit::Icon sheetRefreshIcon{0xE145};
 
-kit::TavroloIconButton *sheetToolbarButton(kit::Icon icon,
-                                           const QString &tooltip,
-                                           const QString &name,
-                                           std::function<void()> onPressed,
-                                           QWidget *parent,
-                                           bool enabled = true)
-{
-    auto *button = new kit::TavroloIconButton(icon,
-                                              kit::IconButtonFrame::Borderless,
-                                              {.onPressed =
-                                                   [onPressed] {
-                                                       if (onPressed)
-                                                           onPressed();
-                                                   },
-                                               .tooltip = tooltip,
-                                               .iconSize = 20,
-                                               .enabled = enabled},
-                                              parent);
-    button->setObjectName(name);
-    return button;
-}
+constexpr double sheetToolbarIconSize = 20;
+
+using internal::calling;
+using internal::iconButton;
 
 } // namespace
 
@@ -59,11 +43,12 @@ PlanningTemplatesSheet::PlanningTemplatesSheet(PlanningState &planning,
     auto *row = new QHBoxLayout(m_toolbar);
     row->setContentsMargins(0, 0, 0, 0);
     row->addStretch(1);
-    row->addWidget(sheetToolbarButton(kit::icons::plus,
-                                      QStringLiteral("New Template"),
-                                      QStringLiteral("planning-templates-sheet-new"),
-                                      m_options.onCreate,
-                                      m_toolbar));
+    row->addWidget(iconButton(kit::icons::plus,
+                              QStringLiteral("New Template"),
+                              QStringLiteral("planning-templates-sheet-new"),
+                              calling(m_options.onCreate),
+                              m_toolbar,
+                              sheetToolbarIconSize));
     column->addWidget(m_toolbar);
     m_search = new kit::TavroloDenseTextField(
         {.field = {.label = QStringLiteral("Search"),
@@ -111,12 +96,13 @@ void PlanningTemplatesSheet::sync()
     if (m_refreshEnabled == enabled)
         return;
     m_refreshEnabled = enabled;
-    auto *made = sheetToolbarButton(sheetRefreshIcon,
-                                    QStringLiteral("Refresh Templates"),
-                                    QStringLiteral("planning-templates-sheet-refresh"),
-                                    m_options.onRefresh,
-                                    m_toolbar,
-                                    enabled);
+    auto *made = iconButton(sheetRefreshIcon,
+                            QStringLiteral("Refresh Templates"),
+                            QStringLiteral("planning-templates-sheet-refresh"),
+                            calling(m_options.onRefresh),
+                            m_toolbar,
+                            sheetToolbarIconSize,
+                            enabled);
     auto *row = static_cast<QHBoxLayout *>(m_toolbar->layout());
     if (m_refresh) {
         kit::replaceLayoutWidget(row, m_refresh, made);

@@ -1,6 +1,8 @@
 #include "features/planning/ui/route_plan_import_dialog.h"
 
 #include "features/planning/state/planning_state.h"
+#include "features/planning/ui/internal/confirming_page_sheet.h"
+#include "features/planning/ui/internal/dialog_actions.h"
 #include "features/planning/ui/internal/planning_dialog_parts.h"
 #include "features/planning/ui/planning_dialog_rules.h"
 #include "features/routes/route_plan_repository.h"
@@ -190,22 +192,20 @@ void RoutePlanImportDialog::rebuild()
     preview->setWidget(rows);
     m_content->addWidget(preview);
 
-    m_cancel = new kit::TavroloOutlinedButton(
-        pick(u"Cancel", u"Peruuta"), [this] { kit::OverlayHost::finish(this, 0); }, this);
-    m_cancel->setObjectName(QStringLiteral("route-import-cancel"));
-    m_import = new kit::TavroloButton(
-        pick(u"Import", u"Tuo"),
-        {.onPressed =
-             [self = QPointer(this)] {
-                 if (self)
-                     runtime::fireAndForget(self->import(), QStringLiteral("route plan import"));
-             }},
-        this);
-    m_import->setObjectName(QStringLiteral("route-import-confirm"));
-    m_spinner = new kit::TavroloSpinner(kit::TavroloSpinnerSize::Small, {}, {}, this);
-    QWidget *actions = internal::actionRow(m_cancel, m_import, m_spinner, this);
-    m_content->addWidget(actions);
-    actions->setVisible(m_asDialog);
+    const internal::DialogActions actions =
+        internal::dialogActions(this,
+                                {.cancel = pick(u"Cancel", u"Peruuta"),
+                                 .cancelName = QStringLiteral("route-import-cancel"),
+                                 .primary = pick(u"Import", u"Tuo"),
+                                 .primaryName = QStringLiteral("route-import-confirm"),
+                                 .task = QStringLiteral("route plan import")},
+                                &RoutePlanImportDialog::import,
+                                m_content,
+                                m_asDialog,
+                                0);
+    m_cancel = actions.cancel;
+    m_import = actions.primary;
+    m_spinner = actions.spinner;
     rebuildPreview();
 }
 
@@ -311,23 +311,13 @@ QCoro::Task<std::optional<int>> showRoutePlanImportDialog(QWidget *context,
             {.title = importTitle(), .message = importDescription(), .maxWidth = importWidth + 48});
         co_return co_await std::move(shown);
     }
-    auto body = std::make_shared<QPointer<RoutePlanImportDialog>>();
-    const auto build = [planning, initialDate, repository, body] {
-        auto *content = new RoutePlanImportDialog(planning, initialDate, repository, false);
-        *body = content;
-        return internal::pageSheetBody(content);
-    };
-    kit::PageSheetOptions sheet{
-        .title = importTitle(),
-        .trailing =
-            [body] {
-                return kit::TavroloDialog::pageSheetTrailingConfirm([body] {
-                    if (const QPointer<RoutePlanImportDialog> dialog = *body)
-                        runtime::fireAndForget(dialog->import(),
-                                               QStringLiteral("route plan import"));
-                });
-            },
-        .showCloseButton = false};
+    auto [build, sheet] = internal::confirmingPageSheet(
+        [planning, initialDate, repository] {
+            return new RoutePlanImportDialog(planning, initialDate, repository, false);
+        },
+        &RoutePlanImportDialog::import,
+        QStringLiteral("route plan import"),
+        {.title = importTitle()});
     auto shown = kit::TavroloDialog::showPageSheet<int>(context, build, std::move(sheet));
     co_return co_await std::move(shown);
 }

@@ -3,6 +3,7 @@
 #include "common_components/datetime/date_format_helper.h"
 #include "features/planning/state/calendar_state.h"
 #include "features/planning/state/planning_state.h"
+#include "features/planning/ui/internal/confirming_page_sheet.h"
 #include "features/planning/ui/internal/planning_dialog_parts.h"
 #include "features/planning/ui/internal/template_pick_row.h"
 #include "features/planning/ui/planning_dialog_rules.h"
@@ -221,33 +222,22 @@ QCoro::Task<void> showScheduleSessionSheet(QWidget *context,
                                            QPointer<CalendarState> calendar)
 {
     const common::DateTime initial = calendar ? calendar->currentDate() : common::DateTime::now();
-    auto body = std::make_shared<QPointer<ScheduleSessionSheet>>();
-    const auto build = [initial, planning, calendar, body] {
-        auto *content = new ScheduleSessionSheet(
-            {.initial = initial, .planningState = planning, .afterSave = [calendar] {
-                 if (calendar)
-                     runtime::fireAndForget(calendar->reloadCurrentView(),
-                                            QStringLiteral("reload the calendar"));
-             }});
-        *body = content;
-        return internal::pageSheetBody(content);
-    };
-    kit::PageSheetOptions sheet{
-        .title = QStringLiteral("Schedule training session"),
-        .trailing =
-            [body] {
-                auto *confirm = kit::TavroloDialog::pageSheetTrailingConfirm([body] {
-                    if (const QPointer<ScheduleSessionSheet> content = *body)
-                        runtime::fireAndForget(content->scheduleSession(),
-                                               QStringLiteral("schedule a session"));
-                });
-                confirm->setObjectName(QStringLiteral("planning-schedule-confirm"));
-                return confirm;
-            },
-        .showCloseButton = false,
-        .initialHeightRatio = 0.85,
-        .maxHeightRatio = 0.95,
-        .headerAtEveryWidth = true};
+    auto [build, sheet] = internal::confirmingPageSheet(
+        [initial, planning, calendar] {
+            return new ScheduleSessionSheet(
+                {.initial = initial, .planningState = planning, .afterSave = [calendar] {
+                     if (calendar)
+                         runtime::fireAndForget(calendar->reloadCurrentView(),
+                                                QStringLiteral("reload the calendar"));
+                 }});
+        },
+        &ScheduleSessionSheet::scheduleSession,
+        QStringLiteral("schedule a session"),
+        {.title = QStringLiteral("Schedule training session"),
+         .initialHeightRatio = 0.85,
+         .maxHeightRatio = 0.95,
+         .headerAtEveryWidth = true},
+        QStringLiteral("planning-schedule-confirm"));
     auto shown = kit::TavroloDialog::showPageSheet<bool>(context, build, std::move(sheet));
     co_await std::move(shown);
 }

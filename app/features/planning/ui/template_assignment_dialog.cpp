@@ -3,6 +3,8 @@
 #include "common_components/datetime/date_format_helper.h"
 #include "common_components/display_blocks/sport_type_icon.h"
 #include "features/planning/state/planning_state.h"
+#include "features/planning/ui/internal/confirming_page_sheet.h"
+#include "features/planning/ui/internal/dialog_actions.h"
 #include "features/planning/ui/internal/planning_dialog_parts.h"
 #include "features/planning/ui/internal/template_pick_row.h"
 #include "features/planning/ui/planning_dialog_rules.h"
@@ -128,23 +130,18 @@ TemplateAssignmentDialog::TemplateAssignmentDialog(Setup setup, QWidget *parent)
     timeRow->addStretch(1);
     column->addLayout(timeRow);
 
-    auto *cancel = new kit::TavroloOutlinedButton(
-        pick(u"Cancel", u"Peruuta"), [this] { kit::OverlayHost::finish(this); }, this);
-    cancel->setObjectName(QStringLiteral("assignment-cancel"));
-    m_schedule = new kit::TavroloButton(pick(u"Schedule", u"Ajoita"),
-                                        {.onPressed =
-                                             [self = QPointer(this)] {
-                                                 if (self)
-                                                     runtime::fireAndForget(
-                                                         self->scheduleSession(),
-                                                         QStringLiteral("schedule session"));
-                                             }},
-                                        this);
-    m_schedule->setObjectName(QStringLiteral("assignment-schedule"));
-    m_spinner = new kit::TavroloSpinner(kit::TavroloSpinnerSize::Small, {}, {}, this);
-    QWidget *actions = internal::actionRow(cancel, m_schedule, m_spinner, this);
-    column->addWidget(actions);
-    actions->setVisible(m_setup.asDialog);
+    const internal::DialogActions actions =
+        internal::dialogActions(this,
+                                {.cancel = pick(u"Cancel", u"Peruuta"),
+                                 .cancelName = QStringLiteral("assignment-cancel"),
+                                 .primary = pick(u"Schedule", u"Ajoita"),
+                                 .primaryName = QStringLiteral("assignment-schedule"),
+                                 .task = QStringLiteral("schedule session")},
+                                &TemplateAssignmentDialog::scheduleSession,
+                                column,
+                                m_setup.asDialog);
+    m_schedule = actions.primary;
+    m_spinner = actions.spinner;
     refresh();
 }
 
@@ -236,23 +233,11 @@ showTemplateAssignmentDialog(QWidget *context,
         co_return;
     }
     setup.asDialog = false;
-    auto body = std::make_shared<QPointer<TemplateAssignmentDialog>>();
-    const auto build = [setup, body] {
-        auto *content = new TemplateAssignmentDialog(setup);
-        *body = content;
-        return internal::pageSheetBody(content);
-    };
-    kit::PageSheetOptions sheet{
-        .title = assignmentTitle(),
-        .trailing =
-            [body] {
-                return kit::TavroloDialog::pageSheetTrailingConfirm([body] {
-                    if (const QPointer<TemplateAssignmentDialog> dialog = *body)
-                        runtime::fireAndForget(dialog->scheduleSession(),
-                                               QStringLiteral("schedule session"));
-                });
-            },
-        .showCloseButton = false};
+    auto [build, sheet] =
+        internal::confirmingPageSheet([setup] { return new TemplateAssignmentDialog(setup); },
+                                      &TemplateAssignmentDialog::scheduleSession,
+                                      QStringLiteral("schedule session"),
+                                      {.title = assignmentTitle()});
     auto shown = kit::TavroloDialog::showPageSheet<bool>(context, build, std::move(sheet));
     co_await std::move(shown);
 }

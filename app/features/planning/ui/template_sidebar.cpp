@@ -30,30 +30,8 @@ namespace {
 
 constexpr kit::Icon refreshIcon{0xE145}; // refresh-cw
 
-kit::TavroloIconButton *headerButton(kit::Icon icon,
-                                     const QString &tooltip,
-                                     const QString &name,
-                                     std::function<void()> onPressed,
-                                     QWidget *parent,
-                                     bool enabled = true)
-{
-    auto *button = new kit::TavroloIconButton(
-        icon,
-        kit::IconButtonFrame::Borderless,
-        {.onPressed = std::move(onPressed), .tooltip = tooltip, .iconSize = 18, .enabled = enabled},
-        parent);
-    button->setObjectName(name);
-    return button;
-}
-
-// Calls the callback when there is one, so that an unbound control stays harmless.
-std::function<void()> calling(const std::function<void()> &callback)
-{
-    return [callback] {
-        if (callback)
-            callback();
-    };
-}
+using internal::calling;
+using internal::iconButton;
 
 QString knownApplicationFolder(const std::function<QString()> &applicationFolder)
 {
@@ -118,22 +96,22 @@ QWidget *TemplateSidebar::buildHeader()
     auto *title = internal::textLabel(QStringLiteral("Templates"), 18, true, header);
     title->setObjectName(QStringLiteral("planning-sidebar-title"));
     m_headerRow->addWidget(title, 1);
-    m_headerRow->addWidget(headerButton(kit::icons::plus,
-                                        QStringLiteral("New Template"),
-                                        QStringLiteral("planning-sidebar-new-template"),
-                                        calling(m_options.onCreate),
-                                        header));
+    m_headerRow->addWidget(iconButton(kit::icons::plus,
+                                      QStringLiteral("New Template"),
+                                      QStringLiteral("planning-sidebar-new-template"),
+                                      calling(m_options.onCreate),
+                                      header));
     // The refresh button is made by syncRefreshButton, which knows whether it may be pressed.
-    m_headerRow->addWidget(headerButton(kit::icons::settings,
-                                        QStringLiteral("Settings"),
-                                        QStringLiteral("planning-settings-button"),
-                                        calling(m_options.onSettings),
-                                        header));
-    m_headerRow->addWidget(headerButton(kit::icons::chevronLeft,
-                                        QStringLiteral("Collapse sidebar"),
-                                        QStringLiteral("planning-sidebar-collapse"),
-                                        calling(m_options.onCollapse),
-                                        header));
+    m_headerRow->addWidget(iconButton(kit::icons::settings,
+                                      QStringLiteral("Settings"),
+                                      QStringLiteral("planning-settings-button"),
+                                      calling(m_options.onSettings),
+                                      header));
+    m_headerRow->addWidget(iconButton(kit::icons::chevronLeft,
+                                      QStringLiteral("Collapse sidebar"),
+                                      QStringLiteral("planning-sidebar-collapse"),
+                                      calling(m_options.onCollapse),
+                                      header));
     return header;
 }
 
@@ -169,12 +147,13 @@ void TemplateSidebar::syncRefreshButton()
         return;
     m_refreshEnabled = enabled;
     QWidget *header = m_headerRow->parentWidget();
-    auto *made = headerButton(refreshIcon,
-                              QStringLiteral("Refresh Templates"),
-                              QStringLiteral("planning-sidebar-refresh"),
-                              calling(m_options.onRefresh),
-                              header,
-                              enabled);
+    auto *made = iconButton(refreshIcon,
+                            QStringLiteral("Refresh Templates"),
+                            QStringLiteral("planning-sidebar-refresh"),
+                            calling(m_options.onRefresh),
+                            header,
+                            18,
+                            enabled);
     if (m_refresh) {
         kit::replaceLayoutWidget(m_headerRow, m_refresh, made);
     } else {

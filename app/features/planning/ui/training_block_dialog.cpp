@@ -2,6 +2,8 @@
 
 #include "features/planning/state/planning_state.h"
 #include "features/planning/ui/block_preview_grid.h"
+#include "features/planning/ui/internal/confirming_page_sheet.h"
+#include "features/planning/ui/internal/dialog_actions.h"
 #include "features/planning/ui/internal/planning_dialog_parts.h"
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
@@ -227,22 +229,20 @@ TrainingBlockDialog::TrainingBlockDialog(QPointer<PlanningState> planningState,
     m_emptyPreview->setAlignment(Qt::AlignCenter);
     column->addWidget(m_emptyPreview);
 
-    m_cancel = new kit::TavroloOutlinedButton(
-        pick(u"Cancel", u"Peruuta"), [this] { kit::OverlayHost::finish(this, 0); }, this);
-    m_cancel->setObjectName(QStringLiteral("block-cancel"));
-    m_create = new kit::TavroloButton(
-        pick(u"Create", u"Luo"),
-        {.onPressed =
-             [self = QPointer(this)] {
-                 if (self)
-                     runtime::fireAndForget(self->create(), QStringLiteral("training block"));
-             }},
-        this);
-    m_create->setObjectName(QStringLiteral("block-create"));
-    m_spinner = new kit::TavroloSpinner(kit::TavroloSpinnerSize::Small, {}, {}, this);
-    QWidget *actions = internal::actionRow(m_cancel, m_create, m_spinner, this);
-    column->addWidget(actions);
-    actions->setVisible(asDialog);
+    const internal::DialogActions actions =
+        internal::dialogActions(this,
+                                {.cancel = pick(u"Cancel", u"Peruuta"),
+                                 .cancelName = QStringLiteral("block-cancel"),
+                                 .primary = pick(u"Create", u"Luo"),
+                                 .primaryName = QStringLiteral("block-create"),
+                                 .task = QStringLiteral("training block")},
+                                &TrainingBlockDialog::create,
+                                column,
+                                asDialog,
+                                0);
+    m_cancel = actions.cancel;
+    m_create = actions.primary;
+    m_spinner = actions.spinner;
     refresh();
 }
 
@@ -377,22 +377,11 @@ QCoro::Task<std::optional<int>> showTrainingBlockDialog(QWidget *context,
                                                     .maxWidth = blockDialogWidth + 48});
         co_return co_await std::move(shown);
     }
-    auto body = std::make_shared<QPointer<TrainingBlockDialog>>();
-    const auto build = [planning, initialDate, body] {
-        auto *content = new TrainingBlockDialog(planning, initialDate, false);
-        *body = content;
-        return internal::pageSheetBody(content);
-    };
-    kit::PageSheetOptions sheet{
-        .title = blockTitle(),
-        .trailing =
-            [body] {
-                return kit::TavroloDialog::pageSheetTrailingConfirm([body] {
-                    if (const QPointer<TrainingBlockDialog> dialog = *body)
-                        runtime::fireAndForget(dialog->create(), QStringLiteral("training block"));
-                });
-            },
-        .showCloseButton = false};
+    auto [build, sheet] = internal::confirmingPageSheet(
+        [planning, initialDate] { return new TrainingBlockDialog(planning, initialDate, false); },
+        &TrainingBlockDialog::create,
+        QStringLiteral("training block"),
+        {.title = blockTitle()});
     auto shown = kit::TavroloDialog::showPageSheet<int>(context, build, std::move(sheet));
     co_return co_await std::move(shown);
 }

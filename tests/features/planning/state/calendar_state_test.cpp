@@ -58,6 +58,14 @@ protected:
         return *m_calendar;
     }
 
+    /// Shows the week of `day` and waits until it is loaded.
+    static void showWeekOf(CalendarState &calendar, const DateTime &day)
+    {
+        calendar.setCurrentDate(day);
+        calendar.setViewMode(CalendarViewMode::week);
+        ASSERT_TRUE(waitFor([&] { return !calendar.isLoading(CalendarViewMode::week); }));
+    }
+
     void TearDown() override
     {
         if (m_calendar)
@@ -239,14 +247,10 @@ TEST_F(CalendarStateTest, TheRangeGroupsSessionsByDayAndMarksRacesWithoutARestar
     // The Monday after a week range is still part of it.
     const DateTime monday = runDay.addCalendarDays(-(runDay.weekday() - 1)).startOfDay();
     const DateTime nextMonday = monday.addCalendarDays(7).add(std::chrono::hours(8));
-    storeSession({.id = QStringLiteral("edge"),
-                  .templateId = QStringLiteral("easy"),
-                  .scheduledDate = nextMonday});
+    storeSession(testing::plannedOn(QStringLiteral("edge"), QStringLiteral("easy"), nextMonday));
 
     CalendarState &calendar = startCalendar();
-    calendar.setCurrentDate(runDay);
-    calendar.setViewMode(CalendarViewMode::week);
-    ASSERT_TRUE(waitFor([&] { return !calendar.isLoading(CalendarViewMode::week); }));
+    ASSERT_NO_FATAL_FAILURE(showWeekOf(calendar, runDay));
     awaitTask(calendar.reloadCurrentView());
 
     const auto planned = calendar.getPlannedSessionsForDate(nextMonday);
@@ -280,13 +284,11 @@ TEST_F(CalendarStateTest, TheRangeGroupsSessionsByDayAndMarksRacesWithoutARestar
 TEST_F(CalendarStateTest, ADateInAnotherWeekLoadsItsSessionsAndOneInTheSameWeekDoesNot)
 {
     const DateTime monday = DateTime::local(2025, 3, 3);
-    storeSession({.id = QStringLiteral("later"),
-                  .templateId = QStringLiteral("easy"),
-                  .scheduledDate = monday.addCalendarDays(14).add(std::chrono::hours(7))});
+    storeSession(testing::plannedOn(QStringLiteral("later"),
+                                    QStringLiteral("easy"),
+                                    monday.addCalendarDays(14).add(std::chrono::hours(7))));
     CalendarState &calendar = startCalendar();
-    calendar.setCurrentDate(monday);
-    calendar.setViewMode(CalendarViewMode::week);
-    ASSERT_TRUE(waitFor([&] { return !calendar.isLoading(CalendarViewMode::week); }));
+    ASSERT_NO_FATAL_FAILURE(showWeekOf(calendar, monday));
     awaitTask(calendar.reloadCurrentView());
     const DateTime laterDay = monday.addCalendarDays(14);
     ASSERT_TRUE(calendar.getPlannedSessionsForDate(laterDay).empty());
@@ -307,16 +309,13 @@ TEST_F(CalendarStateTest, AModeShownAgainAfterAPlanningChangeReadsItsDaysAgain)
     PlanningState &planning = startState();
     CalendarState &calendar = startCalendar(&planning);
     const DateTime monday = DateTime::local(2025, 3, 3);
-    calendar.setCurrentDate(monday);
-    calendar.setViewMode(CalendarViewMode::week);
-    ASSERT_TRUE(waitFor([&] { return !calendar.isLoading(CalendarViewMode::week); }));
+    ASSERT_NO_FATAL_FAILURE(showWeekOf(calendar, monday));
     calendar.setViewMode(CalendarViewMode::month);
     ASSERT_TRUE(waitFor([&] { return !calendar.isLoading(CalendarViewMode::month); }));
     ASSERT_TRUE(calendar.getPlannedSessionsForDate(monday).empty());
 
-    storeSession({.id = QStringLiteral("new"),
-                  .templateId = QStringLiteral("easy"),
-                  .scheduledDate = monday.add(std::chrono::hours(7))});
+    storeSession(testing::plannedOn(
+        QStringLiteral("new"), QStringLiteral("easy"), monday.add(std::chrono::hours(7))));
     ASSERT_TRUE(waitFor([&] { return calendar.getPlannedSessionsForDate(monday).size() == 1; }));
     calendar.setViewMode(CalendarViewMode::week);
     EXPECT_TRUE(waitFor([&] { return calendar.getPlannedSessionsForDate(monday).size() == 1; }));

@@ -48,6 +48,28 @@ inline bool waitFor(const std::function<bool()> &done)
     return true;
 }
 
+inline TrainingSessionTemplate
+workoutTemplate(const QString &id, const QString &title, WorkoutType type = WorkoutType::run)
+{
+    TrainingSessionTemplate made;
+    made.id = id;
+    made.title = title;
+    made.workoutType = type;
+    made.createdDate = common::DateTime::local(2026, 1, 1);
+    return made;
+}
+
+inline PlannedTrainingSession
+plannedOn(const QString &id, const QString &templateId, const common::DateTime &when)
+{
+    PlannedTrainingSession made;
+    made.id = id;
+    made.templateId = templateId;
+    made.scheduledDate = when;
+    made.createdDate = common::DateTime::local(2026, 1, 1);
+    return made;
+}
+
 /// A planning state over real stores in memory, a scripted backend for the Garmin calls and
 /// a recording navigation context.
 class PlanningStateFixture : public ::testing::Test

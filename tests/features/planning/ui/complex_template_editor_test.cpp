@@ -100,6 +100,16 @@ protected:
         return tavrolo::testing::awaitTask(m_templates->getTemplates());
     }
 
+    /// Presses Save and, once the editor has closed, reads the one template stored.
+    void saveTheOneTemplate(planning::TrainingSessionTemplate &saved)
+    {
+        press(QStringLiteral("templateSaveButton"));
+        ASSERT_TRUE(planning::testing::waitFor([this] { return closed == 1; }));
+        const auto templates = stored();
+        ASSERT_EQ(templates.size(), 1u);
+        saved = templates[0];
+    }
+
     [[nodiscard]] bool shows(const QString &text) const
     {
         for (const QLabel *label : m_window->findChildren<QLabel *>()) {
@@ -131,12 +141,10 @@ TEST_F(ComplexTemplateEditorTest, ANewTemplateOpensEmptyAndAnUntouchedNameSavesE
     EXPECT_TRUE(editor.canSave());
     EXPECT_EQ(editor.draft().workoutType, planning::WorkoutType::run);
 
-    press(QStringLiteral("templateSaveButton"));
-    ASSERT_TRUE(planning::testing::waitFor([this] { return closed == 1; }));
-    const auto templates = stored();
-    ASSERT_EQ(templates.size(), 1u);
-    EXPECT_EQ(templates[0].title, QString());
-    EXPECT_TRUE(templates[0].id.startsWith(QStringLiteral("template_")));
+    planning::TrainingSessionTemplate saved;
+    ASSERT_NO_FATAL_FAILURE(saveTheOneTemplate(saved));
+    EXPECT_EQ(saved.title, QString());
+    EXPECT_TRUE(saved.id.startsWith(QStringLiteral("template_")));
     EXPECT_EQ(toastText(), QStringLiteral("Template created successfully"));
 }
 
@@ -293,19 +301,17 @@ TEST_F(ComplexTemplateEditorTest, SavingAnExistingTemplateKeepsItsIdentity)
     editor.addPhase();
     find<QLineEdit>(QStringLiteral("templateNameField"))->setText(QStringLiteral("Hill repeats"));
     clock->advance(300ms);
-    press(QStringLiteral("templateSaveButton"));
-    ASSERT_TRUE(planning::testing::waitFor([this] { return closed == 1; }));
-    const auto templates = stored();
-    ASSERT_EQ(templates.size(), 1u);
-    EXPECT_EQ(templates[0].id, QStringLiteral("t-7"));
-    EXPECT_EQ(templates[0].title, QStringLiteral("Hill repeats"));
-    EXPECT_EQ(templates[0].garminWorkoutId, QStringLiteral("g-7"));
-    EXPECT_EQ(templates[0].createdDate.millisecondsSinceEpoch(),
+    planning::TrainingSessionTemplate saved;
+    ASSERT_NO_FATAL_FAILURE(saveTheOneTemplate(saved));
+    EXPECT_EQ(saved.id, QStringLiteral("t-7"));
+    EXPECT_EQ(saved.title, QStringLiteral("Hill repeats"));
+    EXPECT_EQ(saved.garminWorkoutId, QStringLiteral("g-7"));
+    EXPECT_EQ(saved.createdDate.millisecondsSinceEpoch(),
               kept.createdDate.millisecondsSinceEpoch());
-    EXPECT_TRUE(templates[0].modifiedDate.has_value());
-    ASSERT_TRUE(templates[0].totalTimePlanned.has_value());
-    EXPECT_DOUBLE_EQ(*templates[0].totalTimePlanned, 300.0 / 3600.0);
-    EXPECT_NE(templates[0].tssPlanned, 500);
+    EXPECT_TRUE(saved.modifiedDate.has_value());
+    ASSERT_TRUE(saved.totalTimePlanned.has_value());
+    EXPECT_DOUBLE_EQ(*saved.totalTimePlanned, 300.0 / 3600.0);
+    EXPECT_NE(saved.tssPlanned, 500);
     EXPECT_EQ(toastText(), QStringLiteral("Template updated successfully"));
 }
 
@@ -335,11 +341,9 @@ TEST_F(ComplexTemplateEditorTest, TheWorkoutTypeSelectOffersTheTenTypesAndAPickI
     EXPECT_EQ(editor.draft().workoutType, planning::WorkoutType::strength);
     editor.addPhase();
     clock->advance(300ms);
-    press(QStringLiteral("templateSaveButton"));
-    ASSERT_TRUE(planning::testing::waitFor([this] { return closed == 1; }));
-    const auto templates = stored();
-    ASSERT_EQ(templates.size(), 1u);
-    EXPECT_EQ(templates[0].workoutType, planning::WorkoutType::strength);
+    planning::TrainingSessionTemplate saved;
+    ASSERT_NO_FATAL_FAILURE(saveTheOneTemplate(saved));
+    EXPECT_EQ(saved.workoutType, planning::WorkoutType::strength);
 }
 
 TEST_F(ComplexTemplateEditorTest, ARefusedSaveKeepsTheEditorOpen)
@@ -370,15 +374,13 @@ TEST_F(ComplexTemplateEditorTest, NamesTypedWhileCreatingWaitAsOneGreyChipAndAre
     EXPECT_EQ(editor.pendingTagNames(), std::vector<QString>{QStringLiteral("Tempo")});
     EXPECT_EQ(chips(), std::vector<QString>{QStringLiteral("Tempo #808080")});
 
-    press(QStringLiteral("templateSaveButton"));
-    ASSERT_TRUE(planning::testing::waitFor([this] { return closed == 1; }));
-    const auto templates = stored();
-    ASSERT_EQ(templates.size(), 1u);
-    ASSERT_EQ(templates[0].tagIds.size(), 1u);
-    const auto linked = tavrolo::testing::awaitTask(
-        planning::getTemplateTagsWithColors(m_database, templates[0].id));
+    planning::TrainingSessionTemplate saved;
+    ASSERT_NO_FATAL_FAILURE(saveTheOneTemplate(saved));
+    ASSERT_EQ(saved.tagIds.size(), 1u);
+    const auto linked =
+        tavrolo::testing::awaitTask(planning::getTemplateTagsWithColors(m_database, saved.id));
     ASSERT_EQ(linked.size(), 1u);
-    EXPECT_EQ(linked[0].tag.id, templates[0].tagIds[0]);
+    EXPECT_EQ(linked[0].tag.id, saved.tagIds[0]);
     EXPECT_EQ(linked[0].tag.customName, QStringLiteral("Tempo"));
 }
 
@@ -591,15 +593,13 @@ TEST_F(ComplexTemplateEditorTest, APublishedTemplateReplacesTheWorkingCopyButNot
     EXPECT_TRUE(chips().empty());
 
     clock->advance(300ms);
-    press(QStringLiteral("templateSaveButton"));
-    ASSERT_TRUE(planning::testing::waitFor([this] { return closed == 1; }));
-    const auto templates = stored();
-    ASSERT_EQ(templates.size(), 1u);
-    EXPECT_EQ(templates[0].id, QStringLiteral("t-9"));
-    EXPECT_EQ(templates[0].title, QStringLiteral("5K run"));
-    EXPECT_EQ(templates[0].garminWorkoutId, QStringLiteral("g-9"));
-    EXPECT_EQ(templates[0].structure.size(), 3u);
-    EXPECT_EQ(templates[0].tagIds, std::vector<QString>{QStringLiteral("unlinked")});
+    planning::TrainingSessionTemplate saved;
+    ASSERT_NO_FATAL_FAILURE(saveTheOneTemplate(saved));
+    EXPECT_EQ(saved.id, QStringLiteral("t-9"));
+    EXPECT_EQ(saved.title, QStringLiteral("5K run"));
+    EXPECT_EQ(saved.garminWorkoutId, QStringLiteral("g-9"));
+    EXPECT_EQ(saved.structure.size(), 3u);
+    EXPECT_EQ(saved.tagIds, std::vector<QString>{QStringLiteral("unlinked")});
 }
 
 /// Records the folders it is asked to open.

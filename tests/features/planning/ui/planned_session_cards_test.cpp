@@ -291,6 +291,23 @@ protected:
         return texts;
     }
 
+    /// The card of the easy run planned at m_when.
+    HoverableSessionWidget *easyRunCard(QRect box)
+    {
+        return card(setupOf(m_easyRun, m_easyRunSession), box);
+    }
+
+    /// Once the pointer has left the hover card, it stays 200 ms and not a millisecond more.
+    void expectClosesAfterTheLeaveDelay(const PlannedSessionHoverOverlay *hover)
+    {
+        m_clock->advance(milliseconds(199));
+        settleEvents();
+        EXPECT_EQ(hoverCard(), hover);
+        m_clock->advance(milliseconds(1));
+        settleEvents();
+        EXPECT_EQ(hoverCard(), nullptr);
+    }
+
     void pickMenuEntry(HoverableSessionWidget *session, const QString &entry)
     {
         QTest::mouseClick(session, Qt::RightButton, {}, QPoint(10, 10));
@@ -304,18 +321,31 @@ protected:
         tavrolo::testing::clickCentre(row);
     }
 
+    /// Deletes the card's session through its menu and the confirmation, until a toast says
+    /// how it went.
+    void deleteThroughTheMenu(HoverableSessionWidget *session)
+    {
+        pickMenuEntry(session, QStringLiteral("Delete"));
+        ASSERT_TRUE(testing::waitFor(
+            [&] { return find(QStringLiteral("dialog-destructive")) != nullptr; }));
+        press(QStringLiteral("dialog-destructive"));
+        ASSERT_TRUE(testing::waitFor([&] { return !toastText().isEmpty(); }));
+    }
+
     std::shared_ptr<runtime::ManualClock> m_clock = std::make_shared<runtime::ManualClock>();
     PlannedSessionCardServices m_services;
     int m_tagReads = 0;
     int m_taps = 0;
     const DateTime m_when = DateTime::local(2026, 3, 4, 7, 30);
+    const TrainingSessionTemplate m_easyRun =
+        testing::workoutTemplate(QStringLiteral("t1"), QStringLiteral("Easy run"));
+    const PlannedTrainingSession m_easyRunSession =
+        testing::plannedOn(QStringLiteral("p1"), m_easyRun.id, m_when);
 };
 
 TEST_F(PlannedSessionCardsTest, RestingOnTheCardOpensItsHoverCardAfter400Milliseconds)
 {
-    const auto workout = testing::workoutTemplate(QStringLiteral("t1"), QStringLiteral("Easy run"));
-    const auto planned = testing::plannedOn(QStringLiteral("p1"), workout.id, m_when);
-    auto *session = card(setupOf(workout, planned), QRect(100, 100, 140, 50));
+    auto *session = easyRunCard(QRect(100, 100, 140, 50));
     auto *beside = new QPushButton(QStringLiteral("elsewhere"), m_window.get());
     beside->setGeometry(600, 600, 100, 30);
     beside->show();
@@ -384,9 +414,7 @@ TEST_F(PlannedSessionCardsTest, RestingOnTheCardOpensItsHoverCardAfter400Millise
 
 TEST_F(PlannedSessionCardsTest, NearTheRightAndBottomEdgesTheHoverCardTurnsInwards)
 {
-    const auto workout = testing::workoutTemplate(QStringLiteral("t1"), QStringLiteral("Easy run"));
-    const auto planned = testing::plannedOn(QStringLiteral("p1"), workout.id, m_when);
-    auto *session = card(setupOf(workout, planned), QRect(840, 720, 140, 50));
+    auto *session = easyRunCard(QRect(840, 720, 140, 50));
     auto *hover = openHover(session);
     ASSERT_NE(hover, nullptr);
     // Window 1000 × 800: to the card's left, its top 366 above the bottom.
@@ -395,9 +423,7 @@ TEST_F(PlannedSessionCardsTest, NearTheRightAndBottomEdgesTheHoverCardTurnsInwar
 
 TEST_F(PlannedSessionCardsTest, LeavingTheHoverCardClosesItUnlessPinnedOrReentered)
 {
-    const auto workout = testing::workoutTemplate(QStringLiteral("t1"), QStringLiteral("Easy run"));
-    const auto planned = testing::plannedOn(QStringLiteral("p1"), workout.id, m_when);
-    auto *session = card(setupOf(workout, planned), QRect(100, 100, 140, 50));
+    auto *session = easyRunCard(QRect(100, 100, 140, 50));
     auto *hover = openHover(session);
     ASSERT_NE(hover, nullptr);
 
@@ -410,12 +436,7 @@ TEST_F(PlannedSessionCardsTest, LeavingTheHoverCardClosesItUnlessPinnedOrReenter
     EXPECT_EQ(hoverCard(), hover);
 
     leave(hover);
-    m_clock->advance(milliseconds(199));
-    settleEvents();
-    EXPECT_EQ(hoverCard(), hover);
-    m_clock->advance(milliseconds(1));
-    settleEvents();
-    EXPECT_EQ(hoverCard(), nullptr);
+    expectClosesAfterTheLeaveDelay(hover);
     EXPECT_FALSE(session->hasHoverCard());
 
     // Pinned it stays after the pointer left; unpinned away from the pointer it goes.
@@ -433,12 +454,7 @@ TEST_F(PlannedSessionCardsTest, LeavingTheHoverCardClosesItUnlessPinnedOrReenter
     settleEvents();
     EXPECT_EQ(hoverCard(), hover);
     hover->togglePin();
-    m_clock->advance(milliseconds(199));
-    settleEvents();
-    EXPECT_EQ(hoverCard(), hover);
-    m_clock->advance(milliseconds(1));
-    settleEvents();
-    EXPECT_EQ(hoverCard(), nullptr);
+    expectClosesAfterTheLeaveDelay(hover);
 }
 
 TEST_F(PlannedSessionCardsTest, TheHoverCardShowsTheTemplateAndTheSession)
@@ -517,19 +533,17 @@ TEST_F(PlannedSessionCardsTest, FiveTagsShowTwoChipsAndABadgeOnlyOnATallEnoughSl
 
 TEST_F(PlannedSessionCardsTest, TheMenuSelectsLinksEditsAndDeletes)
 {
-    const auto workout = testing::workoutTemplate(QStringLiteral("t1"), QStringLiteral("Easy run"));
-    storeTemplate(workout);
-    const auto planned = testing::plannedOn(QStringLiteral("p1"), workout.id, m_when);
-    storeSession(planned);
+    storeTemplate(m_easyRun);
+    storeSession(m_easyRunSession);
     startCalendar(m_when);
-    auto *session = card(setupOf(workout, planned), QRect(100, 100, 140, 50));
+    auto *session = easyRunCard(QRect(100, 100, 140, 50));
 
     QStringList labels;
     for (const auto &item : session->menuItems())
         labels << item.label;
     EXPECT_EQ(labels, QStringList({"Select", "Link Session", "Edit Time", "Delete"}));
     pickMenuEntry(session, QStringLiteral("Select"));
-    EXPECT_EQ(m_calendar->selectedPlannedSessionIds(), std::vector<QString>{planned.id});
+    EXPECT_EQ(m_calendar->selectedPlannedSessionIds(), std::vector<QString>{m_easyRunSession.id});
     session->setSelected(true);
     EXPECT_EQ(session->menuItems().front().label, QStringLiteral("Deselect"));
 
@@ -550,7 +564,7 @@ TEST_F(PlannedSessionCardsTest, TheMenuSelectsLinksEditsAndDeletes)
     // Opened on the session itself: its template picked and its time proposed.
     const auto *assignment = m_window->findChild<TemplateAssignmentDialog *>();
     ASSERT_TRUE(assignment->selectedTemplate().has_value());
-    EXPECT_EQ(assignment->selectedTemplate()->id, workout.id);
+    EXPECT_EQ(assignment->selectedTemplate()->id, m_easyRun.id);
     EXPECT_EQ(assignment->selectedDateTime(), m_when);
     kit::OverlayHost::of(m_window.get())->dismissAll();
     settleEvents();
@@ -564,11 +578,7 @@ TEST_F(PlannedSessionCardsTest, TheMenuSelectsLinksEditsAndDeletes)
     settleEvents();
     EXPECT_EQ(storedSessions().size(), 1U);
 
-    pickMenuEntry(session, QStringLiteral("Delete"));
-    ASSERT_TRUE(
-        testing::waitFor([&] { return find(QStringLiteral("dialog-destructive")) != nullptr; }));
-    press(QStringLiteral("dialog-destructive"));
-    ASSERT_TRUE(testing::waitFor([&] { return !toastText().isEmpty(); }));
+    ASSERT_NO_FATAL_FAILURE(deleteThroughTheMenu(session));
     EXPECT_EQ(toastText(), QStringLiteral("Deleted \"Easy run\""));
     EXPECT_TRUE(storedSessions().empty());
     EXPECT_TRUE(m_calendar->selectedPlannedSessionIds().empty());
@@ -576,10 +586,8 @@ TEST_F(PlannedSessionCardsTest, TheMenuSelectsLinksEditsAndDeletes)
 
 TEST_F(PlannedSessionCardsTest, AFailedDeleteKeepsTheSessionAndSaysSo)
 {
-    const auto workout = testing::workoutTemplate(QStringLiteral("t1"), QStringLiteral("Easy run"));
-    storeTemplate(workout);
-    const auto planned = testing::plannedOn(QStringLiteral("p1"), workout.id, m_when);
-    storeSession(planned);
+    storeTemplate(m_easyRun);
+    storeSession(m_easyRunSession);
     // The deletion goes to a store that refuses it.
     auto services = this->services();
     const auto refusing = std::make_shared<RefusingDeletes>();
@@ -588,17 +596,13 @@ TEST_F(PlannedSessionCardsTest, AFailedDeleteKeepsTheSessionAndSaysSo)
     m_state = std::make_unique<PlanningState>(services);
     ASSERT_TRUE(testing::waitFor([&] { return !m_state->isLoading(); }));
     tavrolo::testing::awaitTask(m_state->refresh());
-    startCalendarOver(*m_state, m_when).togglePlannedSessionSelection(planned.id, false);
+    startCalendarOver(*m_state, m_when).togglePlannedSessionSelection(m_easyRunSession.id, false);
 
-    auto *session = card(setupOf(workout, planned), QRect(100, 100, 140, 50));
-    pickMenuEntry(session, QStringLiteral("Delete"));
-    ASSERT_TRUE(
-        testing::waitFor([&] { return find(QStringLiteral("dialog-destructive")) != nullptr; }));
-    press(QStringLiteral("dialog-destructive"));
-    ASSERT_TRUE(testing::waitFor([&] { return !toastText().isEmpty(); }));
+    auto *session = easyRunCard(QRect(100, 100, 140, 50));
+    ASSERT_NO_FATAL_FAILURE(deleteThroughTheMenu(session));
     EXPECT_EQ(toastText(), QStringLiteral("Failed to delete session"));
     EXPECT_EQ(storedSessions().size(), 1U);
-    EXPECT_EQ(m_calendar->selectedPlannedSessionIds(), std::vector<QString>{planned.id});
+    EXPECT_EQ(m_calendar->selectedPlannedSessionIds(), std::vector<QString>{m_easyRunSession.id});
     EXPECT_EQ(find<HoverableSessionWidget>(QStringLiteral("hoverableSessionWidget")), session);
 }
 

@@ -45,28 +45,6 @@ public:
     std::vector<routes::RoutePlan> plans;
 };
 
-inline TrainingSessionTemplate
-workoutTemplate(const QString &id, const QString &title, WorkoutType type = WorkoutType::run)
-{
-    TrainingSessionTemplate made;
-    made.id = id;
-    made.title = title;
-    made.workoutType = type;
-    made.createdDate = common::DateTime::local(2026, 1, 1);
-    return made;
-}
-
-inline PlannedTrainingSession
-plannedOn(const QString &id, const QString &templateId, const common::DateTime &when)
-{
-    PlannedTrainingSession made;
-    made.id = id;
-    made.templateId = templateId;
-    made.scheduledDate = when;
-    made.createdDate = common::DateTime::local(2026, 1, 1);
-    return made;
-}
-
 /// A planning state and a calendar state over stores in memory, and a window to show the
 /// planning screens in; the theme and the route plans are in the application's registry.
 class PlanningScreensFixture : public PlanningStateFixture

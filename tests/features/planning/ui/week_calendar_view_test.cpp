@@ -697,25 +697,28 @@ TEST_F(WeekCalendarViewTest, ScreenshotsOfTheWeekAndTheDayInBothThemes)
     EXPECT_TRUE(QFileInfo::exists(tavrolo::testing::saveSideBySide(
         weekLight, weekDark, QStringLiteral("planning_week_view.png"))));
 
-    const auto [dayLight, dayDark] = tavrolo::testing::shootWindowInBothThemes(
-        *m_theme, {1000, 800}, [planning, &calendar](QWidget &window) {
-            runtime::fireAndForget(
-                showDayDetailDialog(
-                    &window, DateTime::local(2026, 3, wednesday), planning, &calendar),
-                QStringLiteral("day detail"));
-        });
-    EXPECT_TRUE(QFileInfo::exists(tavrolo::testing::saveSideBySide(
-        dayLight, dayDark, QStringLiteral("planning_day_detail.png"))));
+    // The day's details as a dialog on a wide window and as a sheet on a narrow one.
+    const struct
+    {
+        QSize window;
+        const char *file;
+    } dayDetails[] = {
+        {{1000, 800}, "planning_day_detail.png"},
+        {{400, 800}, "planning_day_detail_sheet.png"},
+    };
 
-    const auto [sheetLight, sheetDark] = tavrolo::testing::shootWindowInBothThemes(
-        *m_theme, {400, 800}, [planning, &calendar](QWidget &window) {
-            runtime::fireAndForget(
-                showDayDetailDialog(
-                    &window, DateTime::local(2026, 3, wednesday), planning, &calendar),
-                QStringLiteral("day detail"));
-        });
-    EXPECT_TRUE(QFileInfo::exists(tavrolo::testing::saveSideBySide(
-        sheetLight, sheetDark, QStringLiteral("planning_day_detail_sheet.png"))));
+    for (const auto &shot : dayDetails) {
+        SCOPED_TRACE(shot.file);
+        const auto [light, dark] = tavrolo::testing::shootWindowInBothThemes(
+            *m_theme, shot.window, [planning, &calendar](QWidget &window) {
+                runtime::fireAndForget(
+                    showDayDetailDialog(
+                        &window, DateTime::local(2026, 3, wednesday), planning, &calendar),
+                    QStringLiteral("day detail"));
+            });
+        EXPECT_TRUE(QFileInfo::exists(
+            tavrolo::testing::saveSideBySide(light, dark, QString::fromLatin1(shot.file))));
+    }
 }
 
 } // namespace tavrolo::planning::week_view_test

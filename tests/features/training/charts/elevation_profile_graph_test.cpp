@@ -1,5 +1,6 @@
 #include "features/training/charts/elevation_profile_graph.h"
 
+#include "chart_hover_test.h"
 #include "common_components/graph/chart_hover_bus_service.h"
 #include "features/training/charts/training_metric_line_chart.h"
 #include "features/training/providers/training_charts_sync_service.h"
@@ -25,12 +26,11 @@ using testing::LapSamples;
 using testing::originMs;
 using testing::sessionOf;
 
-class ElevationProfileTest : public ::testing::Test
+class ElevationProfileTest : public testing::ChartHoverTest<>
 {
 protected:
     void SetUp() override
     {
-        m_registry.put<training_providers::ChartHoverBus>(m_bus);
         m_sync = std::make_shared<training_providers::TrainingChartsSyncService>(
             m_registry, atSecond(0), atSecond(600));
     }
@@ -50,9 +50,6 @@ protected:
         return graph;
     }
 
-    runtime::ServiceRegistry m_registry;
-    std::shared_ptr<graph::ChartHoverBusService> m_bus =
-        std::make_shared<graph::ChartHoverBusService>();
     std::shared_ptr<training_providers::TrainingChartsSyncService> m_sync;
     std::vector<std::optional<common::DateTime>> m_times;
 };

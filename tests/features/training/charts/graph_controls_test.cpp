@@ -1,3 +1,4 @@
+#include "chart_hover_test.h"
 #include "common_components/graph/chart_hover_bus_service.h"
 #include "features/training/charts/graph_settings_notifier.h"
 #include "features/training/charts/multi_value_graph_header.h"
@@ -85,15 +86,9 @@ QStringList shownTexts(const QWidget *root)
 }
 
 /// A ride's graph in a window of its own, with the chart's notifier and overlay.
-class GraphControlsTest : public tavrolo::testing::ThemedTest
+class GraphControlsTest : public testing::ChartHoverTest<tavrolo::testing::ThemedTest>
 {
 protected:
-    void SetUp() override
-    {
-        ThemedTest::SetUp();
-        m_registry.put<training_providers::ChartHoverBus>(m_bus);
-    }
-
     void TearDown() override
     {
         m_window.reset();
@@ -138,9 +133,6 @@ protected:
         settleEvents();
     }
 
-    runtime::ServiceRegistry m_registry;
-    std::shared_ptr<graph::ChartHoverBusService> m_bus =
-        std::make_shared<graph::ChartHoverBusService>();
     GraphSettingsNotifier m_settings{{}};
     training_notifiers::SessionSelectionNotifier m_selection;
     std::unique_ptr<QWidget> m_window;

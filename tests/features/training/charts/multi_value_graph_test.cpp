@@ -1,3 +1,4 @@
+#include "chart_hover_test.h"
 #include "common_components/graph/chart_hover_bus_service.h"
 #include "features/settings/athlete_settings_repository.h"
 #include "features/training/charts/graph_settings_notifier.h"
@@ -47,11 +48,9 @@ training::TrainingSession runningSession()
     return training::TrainingSession(std::move(fields));
 }
 
-class MultiValueGraphTest : public ::testing::Test
+class MultiValueGraphTest : public testing::ChartHoverTest<>
 {
 protected:
-    void SetUp() override { m_registry.put<training_providers::ChartHoverBus>(m_bus); }
-
     std::unique_ptr<TrainingMultiValueGraph>
     makeGraph(training::TrainingSession session,
               std::shared_ptr<const PreparedSessionChart> prepared = nullptr)
@@ -88,9 +87,6 @@ protected:
         tavrolo::testing::settleEvents();
     }
 
-    runtime::ServiceRegistry m_registry;
-    std::shared_ptr<graph::ChartHoverBusService> m_bus =
-        std::make_shared<graph::ChartHoverBusService>();
     GraphSettingsNotifier m_settings{{}};
     training_notifiers::SessionSelectionNotifier m_selection;
     std::vector<std::pair<std::unique_ptr<QWidget>, QString>> m_opened;

@@ -1,5 +1,6 @@
 #include "features/training/charts/training_multi_value_single_graph.h"
 
+#include "chart_hover_test.h"
 #include "common_components/graph/chart_hover_bus_service.h"
 #include "features/training/charts/graph_settings_notifier.h"
 #include "features/training/providers/training_charts_sync_service.h"
@@ -42,12 +43,11 @@ public:
     void hide() override {}
 };
 
-class SingleGraphTest : public ::testing::Test
+class SingleGraphTest : public testing::ChartHoverTest<>
 {
 protected:
     void SetUp() override
     {
-        m_registry.put<training_providers::ChartHoverBus>(m_bus);
         m_sync = std::make_shared<training_providers::TrainingChartsSyncService>(
             m_registry, atSecond(0), atSecond(600));
         m_sync->addChartHoverController(QStringLiteral("elevation"), m_other);
@@ -76,9 +76,6 @@ protected:
         return graph;
     }
 
-    runtime::ServiceRegistry m_registry;
-    std::shared_ptr<graph::ChartHoverBusService> m_bus =
-        std::make_shared<graph::ChartHoverBusService>();
     std::shared_ptr<training_providers::TrainingChartsSyncService> m_sync;
     std::shared_ptr<OtherChart> m_other = std::make_shared<OtherChart>();
     GraphSettingsNotifier m_settings{{hr, power}};

@@ -53,6 +53,15 @@ public:
     }
 };
 
+/// An empty settings store put where the page reads the athlete's settings.
+inline std::shared_ptr<FakeAthleteSettingsStore>
+putAthleteSettingsStore(runtime::ServiceRegistry &registry)
+{
+    auto store = std::make_shared<FakeAthleteSettingsStore>();
+    registry.put<training::AbstractAthleteSettingsRepository>(store);
+    return store;
+}
+
 class FakeNavigationContext final : public common::NavigationContext
 {
 public:

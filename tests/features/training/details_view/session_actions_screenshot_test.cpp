@@ -132,8 +132,7 @@ TEST_F(SessionActionsScreenshotTest, TheTrimViewAndItsSaveOptionsInLightAndDark)
 {
     const auto clock = std::make_shared<runtime::ManualClock>();
     runtime::ServiceRegistry registry;
-    registry.put<training::AbstractAthleteSettingsRepository>(
-        std::make_shared<testing::FakeAthleteSettingsStore>());
+    testing::putAthleteSettingsStore(registry);
     const training::TrainingSession run = fortyMinuteRun();
     QuickTrimView *shown = nullptr;
     shootBothThemes(

@@ -302,8 +302,7 @@ TEST(SessionAnalysisSlotsTest, SlotsBySessionContent)
 TEST(SessionAnalysisSlotsTest, ThePageShowsTheRaceBlockOnceRegistered)
 {
     runtime::ServiceRegistry registry;
-    registry.put<training::AbstractAthleteSettingsRepository>(
-        std::make_shared<testing::FakeAthleteSettingsStore>());
+    testing::putAthleteSettingsStore(registry);
     registry.put<runtime::WorkerPool>(std::make_shared<runtime::WorkerPool>());
     registerSessionAnalysisSlots(registry);
     TrainingSessionDetails page(tenKRun(), registry);

@@ -1,6 +1,7 @@
 #include "features/training/details_view/session_details_controller_lease.h"
 
 #include "details_view_fakes.h"
+#include "settings_store_test.h"
 #include "tests/features/training/sample_builders.h"
 
 #include <gtest/gtest.h>
@@ -17,18 +18,11 @@ OptimalZoneLookup noZone()
     };
 }
 
-class LeaseTest : public ::testing::Test
+class LeaseTest : public testing::SettingsStoreTest
 {
 protected:
-    runtime::ServiceRegistry registry;
     training::TrainingSession session = training::testing::sessionOf(
         QStringLiteral("Running"), 60, {{training::testing::lapOf(60, {})}});
-
-    void SetUp() override
-    {
-        registry.put<training::AbstractAthleteSettingsRepository>(
-            std::make_shared<testing::FakeAthleteSettingsStore>());
-    }
 };
 
 TEST_F(LeaseTest, TwoPagesShareOneControllerUntilTheLastCloses)

@@ -77,8 +77,7 @@ TEST_F(SessionDetailsScreenshotTest, ARecordedRunInLightAndDark)
     ASSERT_TRUE(run);
     saveInBothThemes(QStringLiteral("session_details_run.png"), [&run] {
         runtime::ServiceRegistry registry;
-        registry.put<training::AbstractAthleteSettingsRepository>(
-            std::make_shared<testing::FakeAthleteSettingsStore>());
+        testing::putAthleteSettingsStore(registry);
         registry.put<SessionMapTiles>(std::make_shared<SessionMapTiles>(
             SessionMapTiles{[] { return new maps::GeneratedTileProvider; }}));
         TrainingSessionDetails page(*run, registry);

@@ -39,11 +39,7 @@ OptimalZoneLookup withoutOptimalZone()
 class StoredSessionTest : public tavrolo::testing::RegistryDatabaseTest
 {
 protected:
-    void SetUp() override
-    {
-        registry.put<training::AbstractAthleteSettingsRepository>(
-            std::make_shared<testing::FakeAthleteSettingsStore>());
-    }
+    void SetUp() override { testing::putAthleteSettingsStore(registry); }
 
     void TearDown() override
     {

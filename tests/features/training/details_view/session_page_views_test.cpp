@@ -44,11 +44,7 @@ training::TrainingSession withTypeAndDuration(const QString &type, std::chrono::
 class PageViewsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_registry.put<training::AbstractAthleteSettingsRepository>(
-            std::make_shared<testing::FakeAthleteSettingsStore>());
-    }
+    void SetUp() override { testing::putAthleteSettingsStore(m_registry); }
 
     runtime::ServiceRegistry m_registry;
 };

@@ -169,8 +169,7 @@ TEST(SessionEffortSectionTest, ImpactBlockAndTheFatigueAdvice)
 TEST(SessionDetailsSectionsTest, TheFiguresLandOnThePage)
 {
     runtime::ServiceRegistry registry;
-    registry.put<training::AbstractAthleteSettingsRepository>(
-        std::make_shared<testing::FakeAthleteSettingsStore>());
+    testing::putAthleteSettingsStore(registry);
     registry.put<runtime::WorkerPool>(std::make_shared<runtime::WorkerPool>());
     LapOptions options = steadyMinute();
     options.effortScoreSamples = seriesAt<double>({0, 30}, {50.0, 160.0});
@@ -208,8 +207,7 @@ TEST(SessionDetailsSectionsTest, TheFiguresLandOnThePage)
 TEST(SessionDetailsSectionsTest, TheTrainingChartComesInATurnOfItsOwn)
 {
     runtime::ServiceRegistry registry;
-    registry.put<training::AbstractAthleteSettingsRepository>(
-        std::make_shared<testing::FakeAthleteSettingsStore>());
+    testing::putAthleteSettingsStore(registry);
     TrainingSessionDetails page(steadyMinuteOf(QStringLiteral("Running")), registry);
     ASSERT_TRUE(QTest::qWaitFor([&page] { return !page.controller().isLoading(); }));
     const auto charts = [&page] {
@@ -247,8 +245,7 @@ TEST(SessionDetailsSectionsTest, NoRouteMatchLeavesThePageAsBuilt)
 {
     const tavrolo::testing::TempAppFolder folder;
     runtime::ServiceRegistry registry;
-    registry.put<training::AbstractAthleteSettingsRepository>(
-        std::make_shared<testing::FakeAthleteSettingsStore>());
+    testing::putAthleteSettingsStore(registry);
     registry.put<database::TavroloDatabase>(std::make_shared<database::TavroloDatabase>());
     TrainingSessionDetails page(sessionOf(QStringLiteral("Running"), 60, {{lapOf(60, {})}}),
                                 registry);
@@ -265,8 +262,7 @@ using tavrolo::testing::FailingSampleStore;
 // Default athlete settings and a sample store that fails every read.
 std::shared_ptr<FailingSampleStore> withFailingStore(runtime::ServiceRegistry &registry)
 {
-    registry.put<training::AbstractAthleteSettingsRepository>(
-        std::make_shared<testing::FakeAthleteSettingsStore>());
+    testing::putAthleteSettingsStore(registry);
     auto store = std::make_shared<FailingSampleStore>();
     registry.put<samplestore::AbstractDuckDbService>(store);
     return store;
@@ -559,8 +555,7 @@ TEST(SessionDetailsSectionsTest, ThePlannedSessionByTitleWithItsGraph)
     for (const bool graphs : {false, true}) {
         SCOPED_TRACE(graphs);
         runtime::ServiceRegistry registry;
-        registry.put<training::AbstractAthleteSettingsRepository>(
-            std::make_shared<testing::FakeAthleteSettingsStore>());
+        testing::putAthleteSettingsStore(registry);
         const auto factory = std::make_shared<FakeTemplateGraphs>();
         if (graphs) {
             registry.put<TemplateGraphFactory>(factory);
@@ -628,8 +623,7 @@ QStringList shownTopToBottom(const QWidget &page, const QStringList &names)
 /// Registers a settings store and the slow sections; gives a minute's run with heart rate.
 training::TrainingSession slowSectionsRun(runtime::ServiceRegistry &registry)
 {
-    registry.put<training::AbstractAthleteSettingsRepository>(
-        std::make_shared<testing::FakeAthleteSettingsStore>());
+    testing::putAthleteSettingsStore(registry);
     registry.put<SessionSectionFactory>(std::make_shared<SlowSectionFactory>());
     return steadyMinuteOf(QStringLiteral("Running"));
 }
@@ -760,8 +754,7 @@ TEST(SessionDetailsSectionsTest, TheTrainingChartAndThePartsNeverShareATurn)
 std::shared_ptr<settings::AthleteSettingsNotifier>
 listenedDefaultSettings(runtime::ServiceRegistry &registry)
 {
-    registry.put<training::AbstractAthleteSettingsRepository>(
-        std::make_shared<testing::FakeAthleteSettingsStore>());
+    testing::putAthleteSettingsStore(registry);
     return testing::listenedAthleteSettings(registry);
 }
 
@@ -843,8 +836,7 @@ TEST(SessionDetailsSectionsTest, NewZonesAccumulateTheHeartRateTimeAnew)
 TEST(SessionDetailsSectionsTest, TheMapHeaderNeedsPositions)
 {
     runtime::ServiceRegistry registry;
-    registry.put<training::AbstractAthleteSettingsRepository>(
-        std::make_shared<testing::FakeAthleteSettingsStore>());
+    testing::putAthleteSettingsStore(registry);
     registry.put<SessionMapTiles>(std::make_shared<SessionMapTiles>(
         SessionMapTiles{[] { return new maps::GeneratedTileProvider; }}));
     // Pages of one session id share a controller, so each case has its own id.
@@ -941,8 +933,7 @@ TEST(SessionDetailsSectionsTest, TheMapHeaderIsBuiltInATurnOfItsOwn)
 TEST(SessionDetailsSectionsTest, TheMapHeaderIsBuiltFromWhatThePoolPrepared)
 {
     runtime::ServiceRegistry registry;
-    registry.put<training::AbstractAthleteSettingsRepository>(
-        std::make_shared<testing::FakeAthleteSettingsStore>());
+    testing::putAthleteSettingsStore(registry);
     registry.put<runtime::WorkerPool>(std::make_shared<runtime::WorkerPool>());
     registry.put<SessionMapTiles>(std::make_shared<SessionMapTiles>(
         SessionMapTiles{[] { return new maps::GeneratedTileProvider; }}));
@@ -1011,8 +1002,7 @@ TEST(SessionDetailsSectionsTest, ThePartsAreBuiltWhereTheyStay)
     const QString sheet = qApp->styleSheet();
     qApp->setStyleSheet(QStringLiteral("QLabel { color: #123456; }"));
     runtime::ServiceRegistry registry;
-    registry.put<training::AbstractAthleteSettingsRepository>(
-        std::make_shared<testing::FakeAthleteSettingsStore>());
+    testing::putAthleteSettingsStore(registry);
     registry.put<SessionSectionFactory>(std::make_shared<InPlaceSectionFactory>());
     registry.put<SessionMapTiles>(std::make_shared<SessionMapTiles>(
         SessionMapTiles{[] { return new maps::GeneratedTileProvider; }}));

@@ -1,6 +1,7 @@
 #include "features/training/details_view/training_session_details_controller.h"
 
 #include "details_view_fakes.h"
+#include "settings_store_test.h"
 #include "support/event_turns.h"
 #include "tests/features/training/sample_builders.h"
 
@@ -39,15 +40,9 @@ OptimalZoneLookup noOptimalZone()
     };
 }
 
-class ControllerTest : public ::testing::Test
+class ControllerTest : public testing::SettingsStoreTest
 {
 protected:
-    runtime::ServiceRegistry registry;
-    std::shared_ptr<testing::FakeAthleteSettingsStore> store =
-        std::make_shared<testing::FakeAthleteSettingsStore>();
-
-    void SetUp() override { registry.put<training::AbstractAthleteSettingsRepository>(store); }
-
     std::shared_ptr<TrainingSessionDetailsController>
     started(training::TrainingSession session, OptimalZoneLookup lookup = noOptimalZone())
     {

@@ -8,6 +8,7 @@
 #include "features/training/details_view/training_session_details.h"
 #include "features/training/details_view/training_session_details_with_query.h"
 #include "l10n/l10n.h"
+#include "settings_store_test.h"
 #include "support/await_task.h"
 #include "support/event_turns.h"
 #include "support/fake_agent.h"
@@ -35,15 +36,8 @@ QString labelText(QWidget &page, const char *name)
 
 using testing::partsBuilt;
 
-class DetailsPagesTest : public ::testing::Test
-{
-protected:
-    runtime::ServiceRegistry registry;
-    std::shared_ptr<testing::FakeAthleteSettingsStore> store =
-        std::make_shared<testing::FakeAthleteSettingsStore>();
-
-    void SetUp() override { registry.put<training::AbstractAthleteSettingsRepository>(store); }
-};
+class DetailsPagesTest : public testing::SettingsStoreTest
+{};
 
 TEST_F(DetailsPagesTest, AMissingIdShowsNotFound)
 {

@@ -71,6 +71,24 @@ QVBoxLayout *column(QWidget *widget, int spacing = 8)
     return layout;
 }
 
+/// A titled section of the details: the slot of the kind above the slot of its value.
+QWidget *kindAndValueSection(const QString &name,
+                             const QString &heading,
+                             KeyedSlot *&kind,
+                             KeyedSlot *&value,
+                             QWidget *parent)
+{
+    auto *section = new QWidget(parent);
+    section->setObjectName(name);
+    auto *sectionColumn = column(section);
+    sectionColumn->addWidget(title(heading, section));
+    kind = new KeyedSlot(section);
+    value = new KeyedSlot(section);
+    sectionColumn->addWidget(kind);
+    sectionColumn->addWidget(value);
+    return section;
+}
+
 QHBoxLayout *row(int spacing = 8)
 {
     auto *layout = new QHBoxLayout;
@@ -304,25 +322,16 @@ PhaseDetails::PhaseDetails(PhaseEditorController *controller, QWidget *parent)
     m_phaseType = new KeyedSlot(this);
     layout->addWidget(m_phaseType);
 
-    auto *duration = new QWidget(this);
-    duration->setObjectName(QStringLiteral("durationSection"));
-    auto *durationColumn = column(duration);
-    durationColumn->addWidget(title(QStringLiteral("Duration"), duration));
-    m_durationType = new KeyedSlot(duration);
-    m_durationInput = new KeyedSlot(duration);
-    durationColumn->addWidget(m_durationType);
-    durationColumn->addWidget(m_durationInput);
-    layout->addWidget(duration);
-
-    auto *target = new QWidget(this);
-    target->setObjectName(QStringLiteral("targetSection"));
-    auto *targetColumn = column(target);
-    targetColumn->addWidget(title(QStringLiteral("Target"), target));
-    m_targetType = new KeyedSlot(target);
-    m_targetInput = new KeyedSlot(target);
-    targetColumn->addWidget(m_targetType);
-    targetColumn->addWidget(m_targetInput);
-    layout->addWidget(target);
+    layout->addWidget(kindAndValueSection(QStringLiteral("durationSection"),
+                                          QStringLiteral("Duration"),
+                                          m_durationType,
+                                          m_durationInput,
+                                          this));
+    layout->addWidget(kindAndValueSection(QStringLiteral("targetSection"),
+                                          QStringLiteral("Target"),
+                                          m_targetType,
+                                          m_targetInput,
+                                          this));
 
     m_subPhases = new QWidget(this);
     m_subPhases->setObjectName(QStringLiteral("subPhaseList"));

@@ -28,15 +28,26 @@ kit::TavroloIconButton *iconButton(kit::Icon icon,
                                    const QString &name,
                                    std::function<void()> onPressed,
                                    QWidget *parent,
-                                   double iconSize)
+                                   double iconSize,
+                                   bool enabled)
 {
-    auto *button = new kit::TavroloIconButton(
-        icon,
-        kit::IconButtonFrame::Borderless,
-        {.onPressed = std::move(onPressed), .tooltip = tooltip, .iconSize = iconSize},
-        parent);
+    auto *button = new kit::TavroloIconButton(icon,
+                                              kit::IconButtonFrame::Borderless,
+                                              {.onPressed = std::move(onPressed),
+                                               .tooltip = tooltip,
+                                               .iconSize = iconSize,
+                                               .enabled = enabled},
+                                              parent);
     button->setObjectName(name);
     return button;
+}
+
+std::function<void()> calling(const std::function<void()> &callback)
+{
+    return [callback] {
+        if (callback)
+            callback();
+    };
 }
 
 void showNotice(QWidget *context, kit::SnackbarType type, const QString &title, const QString &text)

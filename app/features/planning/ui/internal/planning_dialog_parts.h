@@ -37,7 +37,11 @@ void showNotice(QWidget *context,
                                                  const QString &name,
                                                  std::function<void()> onPressed,
                                                  QWidget *parent,
-                                                 double iconSize = 18);
+                                                 double iconSize = 18,
+                                                 bool enabled = true);
+
+/// Calls the callback when there is one, so that a control bound to none stays harmless.
+[[nodiscard]] std::function<void()> calling(const std::function<void()> &callback);
 
 /// A glyph of the icon font in the colour.
 [[nodiscard]] QLabel *iconLabel(kit::Icon icon, int size, const QColor &color, QWidget *parent);
