@@ -41,6 +41,7 @@ inline constexpr Icon paperclip{0xE12D};
 inline constexpr Icon pencil{0xE1F9};
 inline constexpr Icon plus{0xE13D};
 inline constexpr Icon quickRanges{0xE0B7};
+inline constexpr Icon refresh{0xE145};
 inline constexpr Icon save{0xE14D};
 inline constexpr Icon search{0xE151};
 inline constexpr Icon settings{0xE154};

@@ -34,7 +34,6 @@ namespace {
 
 // Glyphs of the kit's icon font.
 constexpr kit::Icon sleepIcon{0xE11E};       // moon, as the "Sleep" navigation entry
-constexpr kit::Icon refreshIcon{0xE145};     // refresh-cw
 constexpr kit::Icon expandIcon{0xE211};      // chevrons-up-down
 constexpr kit::Icon sortNewestIcon{0xE047};  // arrow-down-wide-narrow
 constexpr kit::Icon sortOldestIcon{0xE04C};  // arrow-up-narrow-wide
@@ -414,7 +413,7 @@ void SleepExplorerSideList::rebuildTools()
     kit::discardLayoutItems(row);
     const bool ascending = m_state.sortAscending();
     row->addWidget(new kit::TavroloIconButton(
-        refreshIcon,
+        kit::icons::refresh,
         kit::IconButtonFrame::Borderless,
         {.onPressed = [this] { refresh(); }, .tooltip = QStringLiteral("Refresh Sleep Data")},
         m_tools));

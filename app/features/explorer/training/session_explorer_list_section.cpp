@@ -302,12 +302,15 @@ void SessionExplorerWorkbenchWidget::rebuildSidebar()
                    text(u"Collapse explorer sidebar", u"Tiivistä selaimen sivupaneeli"),
                    "explorer-sidebar-collapse",
                    setCollapsedLater(true));
-        m_refreshButton = iconButton(
-            refreshIcon, text(u"Refresh data", u"Päivitä tiedot"), "explorer-refresh", [guard] {
-                if (guard && guard->m_controller && !guard->m_controller->isLoading())
-                    runtime::fireAndForget(guard->m_controller->loadTrainingSessions(),
-                                           QStringLiteral("Explorer refresh"));
-            });
+        m_refreshButton =
+            iconButton(kit::icons::refresh,
+                       text(u"Refresh data", u"Päivitä tiedot"),
+                       "explorer-refresh",
+                       [guard] {
+                           if (guard && guard->m_controller && !guard->m_controller->isLoading())
+                               runtime::fireAndForget(guard->m_controller->loadTrainingSessions(),
+                                                      QStringLiteral("Explorer refresh"));
+                       });
         iconButton(kit::icons::tag,
                    text(u"Race results", u"Kilpailutulokset"),
                    "explorer-race-results",

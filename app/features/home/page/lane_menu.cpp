@@ -12,7 +12,6 @@ namespace {
 using dashboard_cards::DashboardActionButtonMenuItem;
 using widget_spec::TavroloWidgetSpecV2;
 
-constexpr kit::Icon refreshIcon{0xE145};
 constexpr kit::Icon editIcon{0xE12F};
 constexpr kit::Icon exportIcon{0xE19E};
 constexpr kit::Icon removeIcon{0xE18D};
@@ -48,7 +47,7 @@ buildLaneMenuItems(const std::vector<TavroloWidgetSpecV2> &currentWidgets,
     std::vector<DashboardActionButtonMenuItem> items{
         {.id = QStringLiteral("refresh"),
          .label = QStringLiteral("Refresh widget"),
-         .icon = refreshIcon,
+         .icon = kit::icons::refresh,
          .onTap = bind(actions.refresh, current)},
         {.id = QStringLiteral("edit"),
          .label = QStringLiteral("Edit widget"),

@@ -32,7 +32,6 @@ namespace {
 
 using l10n::L10n;
 
-constexpr kit::Icon refreshIcon{0xE145};
 constexpr kit::Icon importIcon{0xE32A};
 constexpr kit::Icon exportIcon{0xE318};
 constexpr kit::Icon folderIcon{0xE0D7};
@@ -174,7 +173,7 @@ void HomePageTopActions::build()
     layout->addWidget(m_create);
     layout->addWidget(
         iconButton("refresh-dashboards",
-                   refreshIcon,
+                   kit::icons::refresh,
                    L10n::pick(u"Refresh dashboards and current dashboard data",
                               u"Päivitä koontinäytöt ja nykyisen koontinäytön tiedot"),
                    [controller] {

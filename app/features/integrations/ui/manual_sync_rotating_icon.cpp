@@ -10,9 +10,7 @@
 
 namespace tavrolo::integrations {
 
-namespace {
-constexpr kit::Icon turningSyncIcon{0xE145}; // Lucide "refresh-cw", the manual sync button's too
-}
+namespace {}
 
 ManualSyncRotatingIcon::ManualSyncRotatingIcon(double iconSize, QWidget *parent)
     : QWidget(parent)
@@ -70,7 +68,7 @@ void ManualSyncRotatingIcon::paintEvent(QPaintEvent *)
     // The primary button's label colour: dark on the dark theme's light fill, else white.
     const QColor color =
         tokens.brightness() == kit::Brightness::Dark ? QColor(Qt::black) : QColor(Qt::white);
-    kit::paintIcon(painter, turningSyncIcon, box, m_iconSize, color);
+    kit::paintIcon(painter, kit::icons::refresh, box, m_iconSize, color);
 }
 
 QWidget *manualSyncButton(const QString &name,
@@ -82,7 +80,7 @@ QWidget *manualSyncButton(const QString &name,
     if (!syncing)
         return new kit::TavroloButton(
             QStringLiteral("Manual Sync"),
-            {.onPressed = open, .icon = turningSyncIcon, .shrinkWrap = !narrow},
+            {.onPressed = open, .icon = kit::icons::refresh, .shrinkWrap = !narrow},
             parent);
     auto *button = new kit::TavroloButton(
         l10n::L10n::pick(u"Syncing ", u"Synkronoidaan: ") + name,

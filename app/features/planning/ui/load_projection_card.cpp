@@ -27,7 +27,6 @@
 namespace tavrolo::planning_ui {
 namespace {
 
-constexpr kit::Icon projectionIcon{0xE145}; // refresh-cw: the load carried forward
 constexpr int projectionBoxHeight = 130;
 constexpr int projectionTileHeight = 58;
 
@@ -141,7 +140,7 @@ void PlanningLoadProjectionCard::build()
     auto *header = new QHBoxLayout(m_header);
     header->setContentsMargins(0, 0, 0, 0);
     header->setSpacing(8);
-    auto *icon = new QLabel(projectionIcon.text(), m_header);
+    auto *icon = new QLabel(kit::icons::refresh.text(), m_header);
     icon->setFont(kit::iconFont(18));
     kit::followThemeTextColor(
         icon, [](const kit::ThemeTokens &tokens) { return tokens.app.scheme.primary; });

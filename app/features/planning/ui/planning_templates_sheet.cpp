@@ -18,8 +18,6 @@ namespace tavrolo::planning {
 
 namespace {
 
-constexpr kit::Icon sheetRefreshIcon{0xE145};
-
 constexpr double sheetToolbarIconSize = 20;
 
 using internal::calling;
@@ -96,7 +94,7 @@ void PlanningTemplatesSheet::sync()
     if (m_refreshEnabled == enabled)
         return;
     m_refreshEnabled = enabled;
-    auto *made = iconButton(sheetRefreshIcon,
+    auto *made = iconButton(kit::icons::refresh,
                             QStringLiteral("Refresh Templates"),
                             QStringLiteral("planning-templates-sheet-refresh"),
                             calling(m_options.onRefresh),

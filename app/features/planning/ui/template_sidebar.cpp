@@ -28,8 +28,6 @@ namespace tavrolo::planning {
 
 namespace {
 
-constexpr kit::Icon refreshIcon{0xE145}; // refresh-cw
-
 using internal::calling;
 using internal::iconButton;
 
@@ -147,7 +145,7 @@ void TemplateSidebar::syncRefreshButton()
         return;
     m_refreshEnabled = enabled;
     QWidget *header = m_headerRow->parentWidget();
-    auto *made = iconButton(refreshIcon,
+    auto *made = iconButton(kit::icons::refresh,
                             QStringLiteral("Refresh Templates"),
                             QStringLiteral("planning-sidebar-refresh"),
                             calling(m_options.onRefresh),

@@ -46,7 +46,6 @@ inline constexpr kit::Icon collapseIcon{0xE06E}; // chevron left
 inline constexpr kit::Icon expandIcon{0xE06F};   // chevron right
 inline constexpr kit::Icon maximizeIcon{0xE110}; // expand
 inline constexpr kit::Icon minimizeIcon{0xE111}; // shrink
-inline constexpr kit::Icon refreshIcon{0xE145};  // refresh
 inline constexpr kit::Icon sidebarCollapseIcon{0xE21C};
 inline constexpr kit::Icon sidebarExpandIcon{0xE21D};
 inline constexpr kit::Icon panelCollapseIcon{0xE070}; // chevron up
