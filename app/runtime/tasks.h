@@ -5,6 +5,7 @@
 
 #include <exception>
 #include <functional>
+#include <vector>
 
 namespace tavrolo::runtime {
 
@@ -51,6 +52,27 @@ template<typename T>
 void fireAndForget(QCoro::Task<T> task, const QString &label = {})
 {
     detail::runDetached(detail::discardResult(std::move(task)), label);
+}
+
+/// The results of tasks that already run, in their order. Every task is awaited before the first
+/// failure is passed on, so none is left running unattended.
+template<typename T>
+QCoro::Task<std::vector<T>> awaitEvery(std::vector<QCoro::Task<T>> tasks)
+{
+    std::vector<T> results;
+    results.reserve(tasks.size());
+    std::exception_ptr failure;
+    for (QCoro::Task<T> &task : tasks) {
+        try {
+            results.push_back(co_await std::move(task));
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return results;
 }
 
 } // namespace tavrolo::runtime

@@ -32,6 +32,49 @@ TEST(TasksTest, FireAndForgetReportsAThrownErrorWithItsTypeAndText)
     EXPECT_EQ(reported[0].message, QStringLiteral("boom"));
 }
 
+QCoro::Task<int> valueAfter(Clock &clock, int milliseconds, int value)
+{
+    co_await clock.sleep(Milliseconds(milliseconds));
+    co_return value;
+}
+
+QCoro::Task<int> failAfter(Clock &clock, int milliseconds, const char *text, bool &ended)
+{
+    co_await clock.sleep(Milliseconds(milliseconds));
+    ended = true;
+    throw std::runtime_error(text);
+}
+
+TEST(TasksTest, AwaitEveryGivesTheResultsInTheTasksOrderWhateverOrderTheyEndIn)
+{
+    SystemClock clock;
+    std::vector<QCoro::Task<int>> tasks;
+    tasks.push_back(valueAfter(clock, 30, 1));
+    tasks.push_back(valueAfter(clock, 1, 2));
+    tasks.push_back(valueAfter(clock, 15, 3));
+    EXPECT_EQ(tavrolo::testing::awaitTask(awaitEvery(std::move(tasks))),
+              (std::vector<int>{1, 2, 3}));
+}
+
+TEST(TasksTest, AwaitEveryPassesOnTheFirstFailureOnlyOnceEveryTaskHasEnded)
+{
+    SystemClock clock;
+    bool firstEnded = false;
+    bool laterEnded = false;
+    std::vector<QCoro::Task<int>> tasks;
+    tasks.push_back(failAfter(clock, 1, "first", firstEnded));
+    tasks.push_back(valueAfter(clock, 5, 2));
+    tasks.push_back(failAfter(clock, 40, "later", laterEnded));
+    try {
+        tavrolo::testing::awaitTask(awaitEvery(std::move(tasks)));
+        ADD_FAILURE() << "a failed task must fail the whole";
+    } catch (const std::runtime_error &error) {
+        EXPECT_STREQ(error.what(), "first");
+    }
+    EXPECT_TRUE(firstEnded);
+    EXPECT_TRUE(laterEnded) << "the last task was left running when the failure was passed on";
+}
+
 TEST(TasksTest, WorkerPoolRunsOffTheGuiThreadAndFallsBackInline)
 {
     WorkerPool pool;

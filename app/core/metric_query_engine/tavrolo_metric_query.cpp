@@ -448,27 +448,6 @@ void startExtraFetches(std::vector<FetchTask> &fetches,
     }
 }
 
-/// The fetches already run; waits for every one before passing on the first failure, so none
-/// is left running unattended.
-QCoro::Task<std::vector<std::vector<FetchedItem>>> awaitAllFetches(std::vector<FetchTask> fetches)
-{
-    std::vector<std::vector<FetchedItem>> results;
-    results.reserve(fetches.size());
-    std::exception_ptr failure;
-    for (auto &fetch : fetches) {
-        try {
-            results.push_back(co_await std::move(fetch));
-        } catch (...) {
-            if (!failure)
-                failure = std::current_exception();
-            results.emplace_back();
-        }
-    }
-    if (failure)
-        std::rethrow_exception(failure);
-    co_return results;
-}
-
 /// Throws MetricQueryError when expanding the rows' samples would exceed
 /// maxExpandedSampleRows.
 void checkExpansionSize(const Rows &rows, bool expandSamples, const QStringList &variables)
@@ -560,7 +539,8 @@ QCoro::Task<Rows> executeTavroloMetricQuery(MetricQueryParameters parameters,
     startDomainFetches(fetches, registry, plan);
     startExtraFetches(fetches, registry, plan, parameters.filters);
 
-    std::vector<std::vector<FetchedItem>> results = co_await awaitAllFetches(std::move(fetches));
+    std::vector<std::vector<FetchedItem>> results =
+        co_await runtime::awaitEvery(std::move(fetches));
     Rows rows = metric_query::mapMetricQueryResults(results);
     results.clear();
     checkExpansionSize(rows, parameters.expandSamples, plan.variables);

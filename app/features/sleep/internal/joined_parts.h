@@ -1,8 +1,9 @@
 #pragma once
 
+#include "runtime/tasks.h"
+
 #include <qcoro/qcorotask.h>
 
-#include <exception>
 #include <iterator>
 #include <vector>
 
@@ -13,21 +14,12 @@ namespace tavrolo::sleep::internal {
 template<typename T>
 QCoro::Task<std::vector<T>> joinedParts(std::vector<QCoro::Task<std::vector<T>>> parts)
 {
+    std::vector<std::vector<T>> done = co_await runtime::awaitEvery(std::move(parts));
     std::vector<T> joined;
-    std::exception_ptr failure;
-    for (QCoro::Task<std::vector<T>> &part : parts) {
-        try {
-            std::vector<T> items = co_await std::move(part);
-            joined.insert(joined.end(),
-                          std::make_move_iterator(items.begin()),
-                          std::make_move_iterator(items.end()));
-        } catch (...) {
-            if (!failure)
-                failure = std::current_exception();
-        }
-    }
-    if (failure)
-        std::rethrow_exception(failure);
+    for (std::vector<T> &items : done)
+        joined.insert(joined.end(),
+                      std::make_move_iterator(items.begin()),
+                      std::make_move_iterator(items.end()));
     co_return joined;
 }
 
