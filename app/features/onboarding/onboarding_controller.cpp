@@ -191,7 +191,7 @@ std::optional<QString> OnboardingController::getIntegrationDisabledReason(
 {
     if (isIntegrationToggleEnabled(integration))
         return std::nullopt;
-    return localizations.pick(u"Needs an Tavrolo account", u"Vaatii Tavrolo-tilin");
+    return localizations.pick(u"Needs a Tavrolo account", u"Vaatii Tavrolo-tilin");
 }
 
 void OnboardingController::setLoading(const QString &key, bool loading)

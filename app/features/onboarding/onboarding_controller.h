@@ -99,7 +99,7 @@ public:
     [[nodiscard]] bool isIntegrationLoading(const QString &key) const;
     /// Intervals always; the account integrations only while signed in.
     [[nodiscard]] bool isIntegrationToggleEnabled(const integrations::AvailableIntegration &) const;
-    /// "Needs an Tavrolo account" for an account integration while signed out.
+    /// "Needs a Tavrolo account" for an account integration while signed out.
     [[nodiscard]] std::optional<QString>
     getIntegrationDisabledReason(const integrations::AvailableIntegration &integration,
                                  const l10n::AppLocalizations &localizations) const;

@@ -112,7 +112,7 @@ TEST(OnboardingControllerTest, AccountIntegrationsNeedASignInAndIntervalsNever)
             if (signedIn || intervals) {
                 EXPECT_EQ(reason, std::nullopt);
             } else {
-                EXPECT_EQ(reason, QStringLiteral("Needs an Tavrolo account"));
+                EXPECT_EQ(reason, QStringLiteral("Needs a Tavrolo account"));
                 EXPECT_EQ(controller->getIntegrationDisabledReason(
                               integration, l10n::AppLocalizations::finnish()),
                           QStringLiteral("Vaatii Tavrolo-tilin"));

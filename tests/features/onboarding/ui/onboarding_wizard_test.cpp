@@ -411,7 +411,7 @@ TEST_F(OnboardingWizardTest, SignedOutTheAccountCardsAreDisabledAndIntervalsWork
         QWidget *card = visible(QStringLiteral("onboardingIntegration-") + QLatin1String(key));
         ASSERT_NE(card, nullptr);
         auto *subtitle = card->findChild<QLabel *>(QStringLiteral("onboardingIntegrationSubtitle"));
-        EXPECT_EQ(subtitle->text(), QStringLiteral("Needs an Tavrolo account"));
+        EXPECT_EQ(subtitle->text(), QStringLiteral("Needs a Tavrolo account"));
         clickCentre(card);
         settleEvents();
         EXPECT_EQ(overlayWidget(QStringLiteral("dialog-kit")), nullptr) << "a tap does nothing";
