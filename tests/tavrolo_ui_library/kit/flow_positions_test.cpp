@@ -1,5 +1,7 @@
 #include "tavrolo_ui_library/kit/flow_positions.h"
 
+#include "tavrolo_ui_library/kit/flow_row_widget.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -70,6 +72,34 @@ TEST(FlowBoxesTest, BottomIsTheLowestBoxNotTheLast)
     ASSERT_EQ(boxes.size(), 3U);
     EXPECT_DOUBLE_EQ(boxes.back().bottom(), 24.0);
     EXPECT_DOUBLE_EQ(flowBottom(boxes), 44.5);
+}
+
+class FixedBoxesRow final : public FlowRowWidget
+{
+public:
+    explicit FixedBoxesRow(std::vector<QSizeF> sizes)
+        : FlowRowWidget({.spacing = 10, .runSpacing = 5}, nullptr)
+        , m_sizes(std::move(sizes))
+    {}
+
+protected:
+    std::vector<QSizeF> itemSizes(double /*width*/) const override { return m_sizes; }
+
+    int preferredWidth() const override { return 150; }
+
+private:
+    std::vector<QSizeF> m_sizes;
+};
+
+TEST(FlowRowWidgetTest, IsAsHighAsItsWrappedBoxesRoundedUp)
+{
+    const FixedBoxesRow row({{60, 12.25}, {60, 12.25}, {60, 20}});
+    EXPECT_TRUE(row.hasHeightForWidth());
+    EXPECT_EQ(row.heightForWidth(200), 20) << "one line";
+    EXPECT_EQ(row.heightForWidth(130), 38) << "two lines: 12.25 + 5 + 20, rounded up";
+    EXPECT_EQ(row.heightForWidth(60), 55) << "a line each";
+    EXPECT_EQ(row.sizeHint(), QSize(150, 38)) << "the height at the preferred width";
+    EXPECT_EQ(FixedBoxesRow({}).heightForWidth(100), 0);
 }
 
 } // namespace
