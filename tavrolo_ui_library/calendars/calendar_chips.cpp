@@ -1,7 +1,6 @@
 #include "tavrolo_ui_library/calendars/calendar_chips.h"
 
 #include "tavrolo_ui_library/calendars/session_card_rules.h"
-#include "tavrolo_ui_library/kit/flow_positions.h"
 #include "tavrolo_ui_library/kit/kit_fonts.h"
 #include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
@@ -48,7 +47,7 @@ TagChipRow::TagChipRow(QStringList tags,
                        std::vector<CalendarSessionTag> richTags,
                        int maxVisible,
                        QWidget *parent)
-    : QWidget(parent)
+    : kit::FlowRowWidget({.spacing = chipSpacing, .runSpacing = chipRunSpacing}, parent)
     , m_tags(std::move(tags))
     , m_richTags(std::move(richTags))
     , m_maxVisible(maxVisible)
@@ -87,34 +86,29 @@ std::vector<QSizeF> TagChipRow::chipSizes(const std::vector<Chip> &chips) const
     return sizes;
 }
 
-int TagChipRow::heightForWidth(int width) const
+std::vector<QSizeF> TagChipRow::itemSizes(double /*width*/) const
 {
-    const auto sizes = chipSizes(chips());
-    if (sizes.empty())
-        return 0;
-    const auto positions = kit::flowPositions(sizes, width, chipSpacing, chipRunSpacing);
-    return static_cast<int>(std::ceil(positions.back().y() + sizes.back().height()));
+    return chipSizes(chips());
 }
 
-QSize TagChipRow::sizeHint() const
+int TagChipRow::preferredWidth() const
 {
     double width = 0.0;
     for (const QSizeF &size : chipSizes(chips()))
         width += size.width() + chipSpacing;
-    return {static_cast<int>(std::ceil(width)), heightForWidth(static_cast<int>(width))};
+    return static_cast<int>(std::ceil(width));
 }
 
 void TagChipRow::paintEvent(QPaintEvent * /*event*/)
 {
     const auto all = chips();
-    const auto sizes = chipSizes(all);
-    const auto positions = kit::flowPositions(sizes, width(), chipSpacing, chipRunSpacing);
+    const auto boxes = placedBoxes(width());
     const auto &scheme = kit::ThemeService::current().app.scheme;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     for (std::size_t i = 0; i < all.size(); ++i) {
         const Chip &chip = all[i];
-        const QRectF box(positions[i], sizes[i]);
+        const QRectF &box = boxes[i];
         QPainterPath shape;
         shape.addRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), chipRadius, chipRadius);
         if (chip.color) {

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "tavrolo_ui_library/calendars/basic_calendar_model.h"
+#include "tavrolo_ui_library/kit/flow_row_widget.h"
 #include "tavrolo_ui_library/kit/tap_area.h"
 
 #include <QColor>
-#include <QWidget>
 
 #include <functional>
 #include <optional>
@@ -14,7 +14,7 @@ namespace tavrolo::calendars {
 
 /// A session's tags as chips wrapped over lines, at most maxVisible and a "+n" chip for the
 /// rest; the plain names, in the primary colour, when there are no rich tags.
-class TagChipRow final : public QWidget
+class TagChipRow final : public kit::FlowRowWidget
 {
     Q_OBJECT
 
@@ -27,12 +27,10 @@ public:
     /// The chips' texts in order, the overflow chip last.
     [[nodiscard]] QStringList chipTexts() const;
 
-    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
-
-    [[nodiscard]] int heightForWidth(int width) const override;
-    [[nodiscard]] QSize sizeHint() const override;
-
 protected:
+    [[nodiscard]] std::vector<QSizeF> itemSizes(double width) const override;
+    /// All chips on one line.
+    [[nodiscard]] int preferredWidth() const override;
     void paintEvent(QPaintEvent *event) override;
 
 private:

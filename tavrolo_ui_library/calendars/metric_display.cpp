@@ -1,7 +1,6 @@
 #include "tavrolo_ui_library/calendars/metric_display.h"
 
 #include "tavrolo_ui_library/calendars/session_card_rules.h"
-#include "tavrolo_ui_library/kit/flow_positions.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QFontMetricsF>
@@ -26,13 +25,21 @@ QFont labelFont(bool bold)
     return font;
 }
 
+/// The detailed column does not flow, so it takes the compact gaps unread.
+kit::FlowStyle flowStyleOf(MetricDisplayMode mode)
+{
+    if (mode == MetricDisplayMode::Wrapped)
+        return {.spacing = wrappedSpacing, .runSpacing = wrappedRunSpacing};
+    return {.spacing = compactSpacing, .runSpacing = compactSpacing};
+}
+
 } // namespace
 
 MetricDisplay::MetricDisplay(std::vector<BasicCalendarMetric> metrics,
                              MetricDisplayMode mode,
                              int compactLimit,
                              QWidget *parent)
-    : QWidget(parent)
+    : kit::FlowRowWidget(flowStyleOf(mode), parent)
     , m_metrics(std::move(metrics))
     , m_mode(mode)
     , m_compactLimit(compactLimit)
@@ -46,62 +53,63 @@ QStringList MetricDisplay::shownValues() const
     return values;
 }
 
+std::vector<QSizeF> MetricDisplay::itemSizes(double width) const
+{
+    const QFontMetricsF plain(labelFont(false));
+    if (m_mode == MetricDisplayMode::Compact) {
+        std::vector<QSizeF> sizes;
+        for (const QString &text : compactMetricTexts(m_metrics, m_compactLimit))
+            sizes.emplace_back(std::min(plain.horizontalAdvance(text) + 1, width), plain.height());
+        return sizes;
+    }
+    if (m_mode == MetricDisplayMode::Wrapped) {
+        const QFontMetricsF bold(labelFont(true));
+        const double height = bold.height() + wrappedValueGap + 2 * plain.height();
+        return std::vector<QSizeF>(m_metrics.size(), QSizeF(wrappedItemWidth, height));
+    }
+    return {};
+}
+
 std::vector<MetricDisplay::Item> MetricDisplay::layoutItems(double width) const
 {
+    if (m_mode == MetricDisplayMode::Detailed)
+        return detailedItems(width);
+    const auto boxes = placedBoxes(width);
     std::vector<Item> items;
-    const QFontMetricsF plain(labelFont(false));
-    const QFontMetricsF bold(labelFont(true));
-    switch (m_mode) {
-    case MetricDisplayMode::Compact: {
+    if (m_mode == MetricDisplayMode::Compact) {
         const QStringList texts = compactMetricTexts(m_metrics, m_compactLimit);
-        std::vector<QSizeF> sizes;
-        for (const QString &text : texts)
-            sizes.emplace_back(std::min(plain.horizontalAdvance(text) + 1, width), plain.height());
-        const auto positions = kit::flowPositions(sizes, width, compactSpacing, compactSpacing);
         for (qsizetype i = 0; i < texts.size(); ++i)
-            items.push_back(
-                {QRectF(positions[static_cast<std::size_t>(i)], sizes[static_cast<std::size_t>(i)]),
-                 texts[i],
-                 {}});
-        break;
+            items.push_back({boxes[static_cast<std::size_t>(i)], texts[i], {}});
+        return items;
     }
-    case MetricDisplayMode::Detailed: {
-        double y = 0.0;
-        for (const BasicCalendarMetric &metric : m_metrics) {
-            const double height = bold.height() + plain.height();
-            items.push_back(
-                {QRectF(0, y + detailedGap, width, height), metricValueText(metric), metric.name});
-            y += height + 2 * detailedGap;
-        }
-        break;
-    }
-    case MetricDisplayMode::Wrapped: {
-        const double height = bold.height() + wrappedValueGap + 2 * plain.height();
-        const std::vector<QSizeF> sizes(m_metrics.size(), QSizeF(wrappedItemWidth, height));
-        const auto positions = kit::flowPositions(sizes, width, wrappedSpacing, wrappedRunSpacing);
-        for (std::size_t i = 0; i < m_metrics.size(); ++i)
-            items.push_back(
-                {QRectF(positions[i], sizes[i]), metricValueText(m_metrics[i]), m_metrics[i].name});
-        break;
-    }
+    for (std::size_t i = 0; i < m_metrics.size(); ++i)
+        items.push_back({boxes[i], metricValueText(m_metrics[i]), m_metrics[i].name});
+    return items;
+}
+
+std::vector<MetricDisplay::Item> MetricDisplay::detailedItems(double width) const
+{
+    const double height =
+        QFontMetricsF(labelFont(true)).height() + QFontMetricsF(labelFont(false)).height();
+    std::vector<Item> items;
+    double y = 0.0;
+    for (const BasicCalendarMetric &metric : m_metrics) {
+        items.push_back(
+            {QRectF(0, y + detailedGap, width, height), metricValueText(metric), metric.name});
+        y += height + 2 * detailedGap;
     }
     return items;
 }
 
 int MetricDisplay::heightForWidth(int width) const
 {
+    if (m_mode != MetricDisplayMode::Detailed)
+        return kit::FlowRowWidget::heightForWidth(width);
+    // The column keeps a gap below its last value as above its first.
     double bottom = 0.0;
-    for (const Item &item : layoutItems(width))
-        bottom = std::max(bottom,
-                          item.box.bottom()
-                              + (m_mode == MetricDisplayMode::Detailed ? detailedGap : 0.0));
+    for (const Item &item : detailedItems(width))
+        bottom = std::max(bottom, item.box.bottom() + detailedGap);
     return static_cast<int>(std::ceil(bottom));
-}
-
-QSize MetricDisplay::sizeHint() const
-{
-    constexpr int preferredWidth = 260;
-    return {preferredWidth, heightForWidth(preferredWidth)};
 }
 
 void MetricDisplay::paintEvent(QPaintEvent * /*event*/)

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "tavrolo_ui_library/calendars/basic_calendar_model.h"
-
-#include <QWidget>
+#include "tavrolo_ui_library/kit/flow_row_widget.h"
 
 namespace tavrolo::calendars {
 
 /// A day's metric values: compact (values only, of the first compactLimit that have one),
 /// detailed (value over name, in a column) or wrapped (centred 80-wide items in lines).
-class MetricDisplay final : public QWidget
+class MetricDisplay final : public kit::FlowRowWidget
 {
     Q_OBJECT
 
@@ -21,12 +20,14 @@ public:
     /// The value texts shown, in order.
     [[nodiscard]] QStringList shownValues() const;
 
-    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
-
     [[nodiscard]] int heightForWidth(int width) const override;
-    [[nodiscard]] QSize sizeHint() const override;
 
 protected:
+    /// The wrapped boxes of the compact and wrapped layouts; the detailed one is a column.
+    [[nodiscard]] std::vector<QSizeF> itemSizes(double width) const override;
+
+    [[nodiscard]] int preferredWidth() const override { return 260; }
+
     void paintEvent(QPaintEvent *event) override;
 
 private:
@@ -38,6 +39,7 @@ private:
     };
 
     [[nodiscard]] std::vector<Item> layoutItems(double width) const;
+    [[nodiscard]] std::vector<Item> detailedItems(double width) const;
 
     std::vector<BasicCalendarMetric> m_metrics;
     MetricDisplayMode m_mode;

@@ -64,6 +64,15 @@ QSizeF pillSize(const InfoPill &pill)
             pillPaddingY * 2 + std::max(pillIconSize, metrics.height())};
 }
 
+/// The pills wrapped into lines of the content width.
+std::vector<QRectF> pillBoxes(const std::vector<InfoPill> &pills, double width)
+{
+    std::vector<QSizeF> sizes;
+    for (const InfoPill &pill : pills)
+        sizes.push_back(pillSize(pill));
+    return kit::flowBoxes(sizes, width, {.spacing = 10, .runSpacing = 8});
+}
+
 } // namespace
 
 PlannedSessionHoverCard::PlannedSessionHoverCard(PlannedSessionCardContent content, QWidget *parent)
@@ -87,14 +96,9 @@ QSize PlannedSessionHoverCard::sizeHint() const
     const auto &text = kit::ThemeService::current().app.text;
     const QFontMetricsF medium(styled(text.labelMedium, 600));
     double height = cardPadding + medium.height() + 2 + 2 * medium.height() + sectionGap;
-    const auto pills = infoPills(m_content);
-    if (!pills.empty()) {
-        std::vector<QSizeF> sizes;
-        for (const InfoPill &pill : pills)
-            sizes.push_back(pillSize(pill));
-        const auto positions = kit::flowPositions(sizes, cardWidth - 2 * cardPadding, 10, 8);
-        height += positions.back().y() + sizes.back().height() + sectionGap;
-    }
+    const auto boxes = pillBoxes(infoPills(m_content), cardWidth - 2 * cardPadding);
+    if (!boxes.empty())
+        height += boxes.back().bottom() + sectionGap;
     height += QFontMetricsF(text.labelSmall.font()).height() + 4 + cardPadding;
     return {static_cast<int>(cardWidth), static_cast<int>(std::ceil(height))};
 }
@@ -137,14 +141,11 @@ void PlannedSessionHoverCard::paintEvent(QPaintEvent * /*event*/)
 
     const auto pills = infoPills(m_content);
     if (!pills.empty()) {
-        std::vector<QSizeF> sizes;
-        for (const InfoPill &pill : pills)
-            sizes.push_back(pillSize(pill));
-        const auto positions = kit::flowPositions(sizes, contentWidth, 10, 8);
+        const auto boxes = pillBoxes(pills, contentWidth);
         QColor pillFill = orSurface(scheme.surfaceContainerHighest);
         pillFill.setAlphaF(0.35F);
         for (std::size_t i = 0; i < pills.size(); ++i) {
-            const QRectF box(positions[i] + QPointF(cardPadding, y), sizes[i]);
+            const QRectF box = boxes[i].translated(cardPadding, y);
             QPainterPath shape;
             shape.addRoundedRect(box, 6, 6);
             painter.fillPath(shape, pillFill);
@@ -160,7 +161,7 @@ void PlannedSessionHoverCard::paintEvent(QPaintEvent * /*event*/)
                              Qt::AlignLeft | Qt::AlignVCenter,
                              pills[i].text);
         }
-        y += positions.back().y() + sizes.back().height() + sectionGap;
+        y += boxes.back().bottom() + sectionGap;
     }
 
     const QFont timeFont = theme.text.labelSmall.font();

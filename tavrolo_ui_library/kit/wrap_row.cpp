@@ -59,14 +59,12 @@ int WrapRow::arrange(int width, bool move) const
         shown.push_back(child);
         sizes.emplace_back(child->sizeHint());
     }
-    const auto positions = kit::flowPositions(sizes, width, m_spacing, m_runSpacing);
-    double bottom = 0.0;
-    for (std::size_t i = 0; i < positions.size(); ++i) {
-        bottom = std::max(bottom, positions[i].y() + sizes[i].height());
-        if (move)
-            shown[i]->setGeometry(QRect(positions[i].toPoint(), sizes[i].toSize()));
+    const auto boxes = flowBoxes(sizes, width, {.spacing = m_spacing, .runSpacing = m_runSpacing});
+    if (move) {
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            shown[i]->setGeometry(QRect(boxes[i].topLeft().toPoint(), boxes[i].size().toSize()));
     }
-    return static_cast<int>(std::ceil(bottom));
+    return static_cast<int>(std::ceil(flowBottom(boxes)));
 }
 
 int WrapRow::heightForWidth(int width) const

@@ -42,15 +42,13 @@ int FilterChipFlow::place(int width, bool apply) const
     std::vector<QSizeF> sizes;
     for (const QWidget *chip : m_chips)
         sizes.emplace_back(chip->sizeHint());
-    const std::vector<QPointF> corners =
-        kit::flowPositions(sizes, std::max(width, 1), chipFlowSpacing, chipFlowSpacing);
-    double bottom = 0.0;
-    for (std::size_t i = 0; i < m_chips.size(); ++i) {
-        bottom = std::max(bottom, corners[i].y() + sizes[i].height());
-        if (apply)
-            m_chips[i]->setGeometry(QRectF(corners[i], sizes[i]).toRect());
+    const std::vector<QRectF> boxes = kit::flowBoxes(
+        sizes, std::max(width, 1), {.spacing = chipFlowSpacing, .runSpacing = chipFlowSpacing});
+    if (apply) {
+        for (std::size_t i = 0; i < m_chips.size(); ++i)
+            m_chips[i]->setGeometry(boxes[i].toRect());
     }
-    return int(std::ceil(bottom));
+    return int(std::ceil(kit::flowBottom(boxes)));
 }
 
 } // namespace tavrolo::filter_editor

@@ -3,7 +3,6 @@
 #include "features/planning/phase_intensity_color.h"
 #include "features/planning/ui/template_preview_chart.h"
 #include "features/settings/athlete_settings_notifier.h"
-#include "features/training/charts/chip_legend.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_dropdown_button.h"
 #include "tavrolo_ui_library/kit/icons.h"
@@ -232,7 +231,7 @@ void TemplatePreviewGraph::redraw()
 
 TemplatePreviewLegend::TemplatePreviewLegend(std::vector<PreviewLegendEntry> entries,
                                              QWidget *parent)
-    : QWidget(parent)
+    : kit::FlowRowWidget({.spacing = entryGap, .runSpacing = lineGap, .centredLines = true}, parent)
     , m_entries(std::move(entries))
 {
     setObjectName(QStringLiteral("template-preview-legend"));
@@ -241,7 +240,7 @@ TemplatePreviewLegend::TemplatePreviewLegend(std::vector<PreviewLegendEntry> ent
     setSizePolicy(policy);
 }
 
-std::vector<QRectF> TemplatePreviewLegend::boxes(double width) const
+std::vector<QSizeF> TemplatePreviewLegend::itemSizes(double /*width*/) const
 {
     const QFontMetricsF metrics(previewLegendFont());
     const double height = std::max<double>(swatch, metrics.height());
@@ -249,19 +248,12 @@ std::vector<QRectF> TemplatePreviewLegend::boxes(double width) const
     sizes.reserve(m_entries.size());
     for (const PreviewLegendEntry &entry : m_entries)
         sizes.emplace_back(swatch + swatchGap + metrics.horizontalAdvance(entry.name), height);
-    return training_charts::chipLegendBoxes(
-        sizes, width, {.spacing = entryGap, .runSpacing = lineGap, .centred = true});
-}
-
-int TemplatePreviewLegend::heightForWidth(int width) const
-{
-    const auto placed = boxes(width);
-    return placed.empty() ? 0 : static_cast<int>(std::ceil(placed.back().bottom()));
+    return sizes;
 }
 
 QSize TemplatePreviewLegend::sizeHint() const
 {
-    return {200, heightForWidth(width() > 0 ? width() : 200)};
+    return {preferredWidth(), heightForWidth(width() > 0 ? width() : preferredWidth())};
 }
 
 void TemplatePreviewLegend::paintEvent(QPaintEvent *)
@@ -269,7 +261,7 @@ void TemplatePreviewLegend::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setFont(previewLegendFont());
-    const auto placed = boxes(width());
+    const auto placed = placedBoxes(width());
     const QFontMetricsF metrics(previewLegendFont());
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
         const QRectF &box = placed[i];

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "features/planning/ui/template_preview_data.h"
-
-#include <QWidget>
+#include "tavrolo_ui_library/kit/flow_row_widget.h"
 
 #include <memory>
 #include <optional>
@@ -80,7 +79,7 @@ private:
 };
 
 /// The phase names with their colours, wrapped into centred lines.
-class TemplatePreviewLegend final : public QWidget
+class TemplatePreviewLegend final : public kit::FlowRowWidget
 {
     Q_OBJECT
 
@@ -95,18 +94,17 @@ public:
 
     [[nodiscard]] const std::vector<PreviewLegendEntry> &entries() const { return m_entries; }
 
-    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
-
-    [[nodiscard]] int heightForWidth(int width) const override;
+    /// 200 wide, as high as the entries are at its own width once it has one.
     [[nodiscard]] QSize sizeHint() const override;
 
 protected:
+    [[nodiscard]] std::vector<QSizeF> itemSizes(double width) const override;
+
+    [[nodiscard]] int preferredWidth() const override { return 200; }
+
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    /// The entries' boxes for a width, each line centred.
-    [[nodiscard]] std::vector<QRectF> boxes(double width) const;
-
     std::vector<PreviewLegendEntry> m_entries;
 };
 

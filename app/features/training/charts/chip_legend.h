@@ -1,11 +1,10 @@
 #pragma once
 
 #include "tavrolo_ui_library/chart_core/chart_legend.h"
+#include "tavrolo_ui_library/kit/flow_row_widget.h"
 
 #include <QColor>
-#include <QRectF>
 #include <QString>
-#include <QWidget>
 
 #include <optional>
 #include <vector>
@@ -35,12 +34,8 @@ struct ChipLegendStyle
     bool centred = false;
 };
 
-/// The chips' boxes wrapped into lines of the width, each line centred when asked.
-[[nodiscard]] std::vector<QRectF>
-chipLegendBoxes(const std::vector<QSizeF> &sizes, double width, const ChipLegendStyle &style);
-
 /// A painted, wrapping legend of chart series.
-class ChipLegend final : public QWidget
+class ChipLegend final : public kit::FlowRowWidget
 {
     Q_OBJECT
 
@@ -49,19 +44,15 @@ public:
 
     [[nodiscard]] const std::vector<LegendChip> &chips() const { return m_chips; }
 
-    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
-
-    [[nodiscard]] int heightForWidth(int width) const override;
-    [[nodiscard]] QSize sizeHint() const override;
-
 protected:
+    [[nodiscard]] std::vector<QSizeF> itemSizes(double width) const override;
+    /// Its own width, at least 240.
+    [[nodiscard]] int preferredWidth() const override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    [[nodiscard]] std::vector<QSizeF> chipSizes() const;
-
     std::vector<LegendChip> m_chips;
-    ChipLegendStyle m_style;
+    double m_markGap;
 };
 
 } // namespace tavrolo::training_charts

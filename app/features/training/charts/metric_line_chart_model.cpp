@@ -79,24 +79,16 @@ LegendLayout legendLayout(const std::vector<QSizeF> &entrySizes, double width)
     if (entrySizes.empty()) {
         return {};
     }
-    auto positions = kit::flowPositions(entrySizes, width, lineLegendSpacing, lineLegendRunSpacing);
-    double bottom = 0.0;
-    // Centre each line: shift its entries by half the room left at its end.
-    for (std::size_t begin = 0; begin < positions.size();) {
-        std::size_t end = begin;
-        double right = 0.0;
-        while (end < positions.size() && positions[end].y() == positions[begin].y()) {
-            right = positions[end].x() + entrySizes[end].width();
-            bottom = std::max(bottom, positions[end].y() + entrySizes[end].height());
-            ++end;
-        }
-        const double shift = std::max(0.0, (width - right) / 2);
-        for (std::size_t i = begin; i < end; ++i) {
-            positions[i] += QPointF(shift, lineLegendTopGap);
-        }
-        begin = end;
+    const auto boxes = kit::flowBoxes(
+        entrySizes,
+        width,
+        {.spacing = lineLegendSpacing, .runSpacing = lineLegendRunSpacing, .centredLines = true});
+    std::vector<QPointF> positions;
+    positions.reserve(boxes.size());
+    for (const QRectF &box : boxes) {
+        positions.push_back(box.topLeft() + QPointF(0, lineLegendTopGap));
     }
-    return {std::move(positions), bottom + lineLegendTopGap};
+    return {std::move(positions), kit::flowBottom(boxes) + lineLegendTopGap};
 }
 
 } // namespace tavrolo::training_charts
