@@ -208,13 +208,15 @@ QCoro::Task<QString> downloadInto(Parts parts,
     const std::optional<TransferFailure> failure =
         co_await transferInto(parts, std::move(request), file, onReceived);
     file->close();
-    if (failure) {
+    // A cancel that lands with the body's last piece still ends the download: the whole body may
+    // have been read before the user's cancel (or the size cap) was seen.
+    if (failure || cancelToken->isCancelled()) {
         QFile::remove(partPath);
-        if (!failure->http)
+        if (failure && !failure->http)
             throw std::runtime_error(
                 QString(QStringLiteral("Cannot write the model download: ") + failure->writeError)
                     .toStdString());
-        if (failure->http->kind != http::HttpErrorKind::Cancelled)
+        if (failure && failure->http->kind != http::HttpErrorKind::Cancelled)
             throw http::HttpException(*failure->http);
         if (*received > model.sizeCapBytes())
             throw ModelDownloadCorrupted(

@@ -251,19 +251,35 @@ TEST_F(LocalModelStoreTest, ATransferPastTheSizeCapIsCutOffAndLeavesNothing)
 
 TEST_F(LocalModelStoreTest, TheUsersCancelLeavesNoPartFile)
 {
-    server.enqueue(inPieces(content.left(512 * 1024), 64 * 1024, BodyFraming::contentLength, true));
-    const auto token = std::make_shared<http::HttpCancelToken>();
-    bool partSeen = false;
+    // Mid-transfer, and with the last piece, when the whole body may already have been read.
+    struct Case
+    {
+        const char *when;
+        ScriptedResponse response;
+        qint64 cancelAtBytes;
+    };
 
-    const QString failure = downloadFailure(token, [&](ModelDownloadProgress p) {
-        partSeen = partSeen || QFileInfo::exists(partPath());
-        if (p.receivedBytes >= 256 * 1024)
-            token->cancel();
-    });
+    const Case cases[] = {
+        {"mid-transfer",
+         inPieces(content.left(512 * 1024), 64 * 1024, BodyFraming::contentLength, true),
+         256 * 1024},
+        {"with the last piece", whole(content), content.size()},
+    };
+    for (const Case &c : cases) {
+        server.enqueue(c.response);
+        const auto token = std::make_shared<http::HttpCancelToken>();
+        bool partSeen = false;
 
-    EXPECT_EQ(failure, QStringLiteral("ModelDownloadCancelled"));
-    EXPECT_TRUE(partSeen);
-    EXPECT_TRUE(leftNothing());
+        const QString failure = downloadFailure(token, [&](ModelDownloadProgress p) {
+            partSeen = partSeen || QFileInfo::exists(partPath());
+            if (p.receivedBytes >= c.cancelAtBytes)
+                token->cancel();
+        });
+
+        EXPECT_EQ(failure, QStringLiteral("ModelDownloadCancelled")) << c.when;
+        EXPECT_TRUE(partSeen) << c.when;
+        EXPECT_TRUE(leftNothing()) << c.when;
+    }
 }
 
 TEST_F(LocalModelStoreTest, AnHttpFailurePassesThroughAndLeavesNoPartFile)
