@@ -1,5 +1,6 @@
 #include "features/explorer/training/explorer_session_query_service.h"
 
+#include "core/metric_query/metric_query_cache.h"
 #include "core/metric_query_engine/queryable_metrics_provider.h"
 #include "data/database/tavrolo_database.h"
 #include "explorer_fakes.h"
@@ -193,6 +194,44 @@ TEST_F(ExplorerSessionQueryServiceTest, ARangeSetDuringALoadIsTheOneFinallyListe
     ASSERT_EQ(m_query.calls.size(), 2u);
     EXPECT_EQ(m_query.calls.back().range.start, day(5));
     EXPECT_EQ(ids(service->sessions()), QStringList{"5"});
+}
+
+// The metric cache keeps its rows for a moment after a write (a burst of writes drops them once);
+// the reload the write asks for must still list what the write stored.
+TEST_F(ExplorerSessionQueryServiceTest, AWriteToTheSessionsListsTheStoredRowsAtOnce)
+{
+    tavrolo::testing::TempAppFolder folder;
+    const auto database = std::make_shared<database::TavroloDatabase>();
+    m_registry.put<database::TavroloDatabase>(database);
+    metric_query::MetricQueryCache cache;
+    QObject::connect(database.get(),
+                     &database::TavroloDatabase::tablesUpdated,
+                     &cache,
+                     [&cache](const database::TableUpdates &) { cache.onTablesUpdated({}); });
+    int stored = 1;
+    const auto rowsStored = [&stored]() -> QCoro::Task<Rows> {
+        Rows rows;
+        for (int i = 1; i <= stored; ++i)
+            rows.push_back(
+                Row{{"training.id", QString::number(i)}, {"training.start_time", day(i)}});
+        co_return rows;
+    };
+    // As the engine answers: through the cache unless the query bypasses it.
+    const ExplorerMetricQuery throughTheCache =
+        [&cache, rowsStored](metric_query::MetricQueryParameters parameters) -> QCoro::Task<Rows> {
+        if (parameters.bypassCache)
+            co_return co_await rowsStored();
+        co_return co_await cache.getOrCompute(metric_query::MetricQueryCacheKey::from(parameters),
+                                              rowsStored);
+    };
+    ExplorerSessionQueryService service(m_registry, throughTheCache);
+    settle();
+    ASSERT_EQ(ids(service.sessions()), QStringList{"1"});
+
+    stored = 2;
+    database->notifyUpdates({{QStringLiteral("training_sessions"), database::UpdateKind::Insert}});
+    settle();
+    EXPECT_EQ(ids(service.sessions()), (QStringList{"2", "1"}));
 }
 
 TEST_F(ExplorerSessionQueryServiceTest, FilterChangesReloadWhenMetricComparisonOrValuesDiffer)

@@ -12,6 +12,7 @@
 #include <qcoro/qcorosignal.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace tavrolo::explorer {
 
@@ -191,7 +192,12 @@ ExplorerSessionQueryService::ExplorerSessionQueryService(runtime::ServiceRegistr
             new database::TableWatch(*database, {QStringLiteral("training_sessions")}, this);
         // Its first notice is the load just started.
         m_sessionWrites->start();
-        connect(m_sessionWrites, &database::TableWatch::changed, this, [this] { startLoad(); });
+        // The metric cache drops its rows only a moment after a write: the reload a write asks
+        // for reads past it, or it would list the rows from before the write.
+        connect(m_sessionWrites, &database::TableWatch::changed, this, [this] {
+            m_readPastCache = true;
+            startLoad();
+        });
     }
 }
 
@@ -403,6 +409,7 @@ QCoro::Task<void> ExplorerSessionQueryService::loadOnce()
                 co_return;
         }
         auto parameters = loadParameters();
+        parameters.bypassCache = std::exchange(m_readPastCache, false);
         const auto query = m_metricQuery;
         Rows rows = co_await query(std::move(parameters));
         if (!self || m_disposed)

@@ -121,6 +121,8 @@ private:
     std::vector<widget_spec::TavroloFilter> m_filters;
     bool m_columnsCustomised = false;
     bool m_reloadPending = false;
+    /// The next load reads past the metric cache: a write came since the last one began.
+    bool m_readPastCache = false;
     bool m_disposed = false;
     std::shared_ptr<LoadRound> m_round;
     /// The stored sessions' writes (an import, a sync, a delete) reload the list.
