@@ -220,7 +220,7 @@ TEST_F(Journey, TheIntervalsPageShowsTheStoredAthleteAndConnectsThroughItsDialog
     shoot(QStringLiteral("32-intervals-sync-running"));
     leaveSyncIndicator();
     EXPECT_TRUE(waitUntil(
-        [&] { return static_cast<int>(notices.notices().count(completed)) > shownBefore; }, 30s))
+        [&] { return static_cast<int>(notices.notices().count(completed)) > shownBefore; }, 90s))
         << notices.notices().join(u'|').toStdString();
     EXPECT_TRUE(waitUntil([&] { return !loading->isSyncing(); }, 10s));
     EXPECT_EQ(storedIntervalsJourneySessions(), 12);

@@ -122,7 +122,8 @@ protected:
     {
         auto *app = window.findChild<TavroloApp *>();
         ASSERT_NE(app, nullptr);
-        for (int i = 0; i < 500 && !app->hasStarted(); ++i)
+        // Up to 30 s: a loaded machine's start-up under the sanitizers can take several.
+        for (int i = 0; i < 3000 && !app->hasStarted(); ++i)
             tavrolo::testing::awaitTask(runtime::Clock::shared()->sleep(runtime::Milliseconds(10)));
         EXPECT_TRUE(app->hasStarted());
     }
