@@ -674,6 +674,8 @@ TEST_F(MonthCalendarViewTest, ARightClickOpensTheDayMenu)
 TEST_F(MonthCalendarViewTest, AStripShowsItsLabelAfterAShortWait)
 {
     showMonth();
+    // A later delivery of the planning store would read the month again over the items put here.
+    m_calendar->updatePlanningState(nullptr);
     putMonthItems(
         {}, {{DateTime::local(2026, 3, 17), {completed(QStringLiteral("Rowing"), minutes(50))}}});
     MonthDayCell *day = cell(QStringLiteral("2026-03-17"));
