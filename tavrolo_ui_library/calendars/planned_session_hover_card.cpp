@@ -98,7 +98,7 @@ QSize PlannedSessionHoverCard::sizeHint() const
     double height = cardPadding + medium.height() + 2 + 2 * medium.height() + sectionGap;
     const auto boxes = pillBoxes(infoPills(m_content), cardWidth - 2 * cardPadding);
     if (!boxes.empty())
-        height += boxes.back().bottom() + sectionGap;
+        height += kit::flowBottom(boxes) + sectionGap;
     height += QFontMetricsF(text.labelSmall.font()).height() + 4 + cardPadding;
     return {static_cast<int>(cardWidth), static_cast<int>(std::ceil(height))};
 }
@@ -161,7 +161,7 @@ void PlannedSessionHoverCard::paintEvent(QPaintEvent * /*event*/)
                              Qt::AlignLeft | Qt::AlignVCenter,
                              pills[i].text);
         }
-        y += boxes.back().bottom() + sectionGap;
+        y += kit::flowBottom(boxes) + sectionGap;
     }
 
     const QFont timeFont = theme.text.labelSmall.font();
