@@ -5,14 +5,18 @@ if(CCACHE_PROGRAM)
     set(CMAKE_CXX_COMPILER_LAUNCHER "${CCACHE_PROGRAM}")
 endif()
 
+option(TAVROLO_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+
 # lld links the sanitizer-instrumented test programs about four times faster than the system
-# linker, and linking them is a large share of a cold build.
+# linker, and linking them is a large share of a cold build. Optimised builds link with GNU ld:
+# from -O2 up g++ splits functions into hot and cold parts and writes a zero-length FDE for an
+# empty cold part, and Debian 12's LLD 14 lets such an FDE take the unwind search entry of the
+# real code at its address, so an exception thrown there ends the program in std::terminate.
+# scripts/check-unwind-tables finds such entries; CI runs it over the optimised build.
 find_program(TAVROLO_LLD ld.lld)
-if(TAVROLO_LLD)
+if(TAVROLO_LLD AND TAVROLO_SANITIZE)
     add_link_options(-fuse-ld=lld)
 endif()
-
-option(TAVROLO_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(TAVROLO_WERROR "Treat warnings as errors" OFF)
 
 add_library(tavrolo_warnings INTERFACE)

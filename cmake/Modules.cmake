@@ -271,6 +271,8 @@ endfunction()
 # module's inline code are the long part.
 # SLOW marks a program that runs for a minute or more: CTest starts those first, so that on a
 # fresh clone (no timings from an earlier run) a long test does not start last and hold up the run.
+# detect_stack_use_after_return: a lambda that returns a string builder over its own temporaries
+# (see scripts/check-string-sums) reads a dead stack frame, which plain ASan leaves unseen.
 # The sanitizer keeps the last 32 MB of freed memory poisoned instead of 256 MB: enough to catch a
 # use of a recently freed object (a coroutine frame, a deleted widget), while the sample store's
 # large freed blocks no longer push every new allocation onto fresh pages, which cost the
@@ -315,7 +317,7 @@ endfunction()
 function(_tavrolo_add_ctest_entry test_name program arguments slow)
     add_test(NAME ${test_name} COMMAND ${program} ${arguments})
     set_tests_properties(${test_name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=Europe/Helsinki;LC_ALL=C.UTF-8;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:quarantine_size_mb=32;UBSAN_OPTIONS=print_stacktrace=1"
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=Europe/Helsinki;LC_ALL=C.UTF-8;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:quarantine_size_mb=32:detect_stack_use_after_return=1;UBSAN_OPTIONS=print_stacktrace=1"
         TIMEOUT 600)
     if(slow)
         # A slow program on a two-core machine beside the others may take longer than ten minutes.

@@ -436,9 +436,17 @@ TEST_F(Journey, TheWidgetEditorOffersMetricsAndChoicesInWords)
     EXPECT_TRUE(raw.isEmpty()) << raw.join(u'\n').toStdString();
     shoot(QStringLiteral("10-metric-picker"));
     // The list's first rows depend on what else is stored: the training row is searched for.
+    // The catalogue's settle re-evaluation may still build the popover again: the row is
+    // waited for in the popover shown, as a user waits for it.
     typeInto(popover->findChild<QLineEdit *>(), QStringLiteral("distance"));
-    const QStringList found = shownTexts(popover);
-    EXPECT_TRUE(found.contains(QStringLiteral("Distance · Training")))
+    QStringList found;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            QWidget *shown = visibleWidget(QStringLiteral("metricPopover"));
+            found = shown ? shownTexts(shown) : QStringList();
+            return found.contains(QStringLiteral("Distance · Training"));
+        },
+        5s))
         << found.join(u'|').toStdString();
     ASSERT_TRUE(pickMetric(firstMetricPicker(editor),
                            QStringLiteral("distance"),

@@ -129,7 +129,7 @@ template<TableDefinition D>
 QString toString(const Companion<D> &companion)
 {
     QStringList entries;
-    const auto wrap = [](bool present, const QString &text) {
+    const auto wrap = [](bool present, const QString &text) -> QString {
         return present ? QStringLiteral("Value(") + text + u')' : QStringLiteral("Value.absent()");
     };
     companion.forEachValue([&]<typename C>(const C &column, const auto &value) {

@@ -421,7 +421,7 @@ QCoro::Task<integrations::ImportCounts> readAndSave(runtime::ServiceRegistry *re
                                &gathered,
                                &counts);
         },
-        [&files](std::size_t index) {
+        [&files](std::size_t index) -> QString {
             return QStringLiteral("Failed to process file: ") + files[index].file->path();
         },
         [&files, total, &progress](std::size_t index) {

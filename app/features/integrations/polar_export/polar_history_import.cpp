@@ -557,7 +557,7 @@ QCoro::Task<void> processFilesHalf(Context context,
         [context, &files, existingIds, gathered, counts, steps](std::size_t index) {
             return processFile(context, files[index], existingIds, gathered, counts, steps);
         },
-        [&files](std::size_t index) {
+        [&files](std::size_t index) -> QString {
             return QStringLiteral("Failed to process file: ") + files[index].path;
         });
     co_await std::move(processing);

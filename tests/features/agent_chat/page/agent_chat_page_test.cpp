@@ -315,7 +315,9 @@ TEST_F(ChatPageTest, AnAutoSentInitialMessageGoesOncePerSessionAndText)
     EmbeddedAgentChatOptions options = keyed(QStringLiteral("sleep_analysis_n1"));
     options.initialMessage = prompt;
     options.autoSendInitialMessage = true;
-    options.messageDecorator = [](const QString &text) { return text + QStringLiteral(" +skill"); };
+    options.messageDecorator = [](const QString &text) -> QString {
+        return text + QStringLiteral(" +skill");
+    };
     fakeAgent->turns.push_back({answer(QStringLiteral("Fine."))});
     {
         AgentChatApp &first = open(options);

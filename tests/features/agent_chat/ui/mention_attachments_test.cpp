@@ -16,7 +16,7 @@ struct Host
 MentionAttachments attachmentsFor(Host &host)
 {
     return MentionAttachments(
-        [](const SearchResult &item) { return QStringLiteral("att-") + item.id; },
+        [](const SearchResult &item) -> QString { return QStringLiteral("att-") + item.id; },
         {.onAttachmentAdded = [&host](const SearchResult &item) { host.added << item.id; },
          .onRemoveAttachment = [&host](const QString &id) { host.removed << id; }});
 }

@@ -219,7 +219,7 @@ TEST(PlanningDialogRulesTest, TemplatesCycleAndTakeTheirColoursInSelectionOrder)
     inputs.weeks = 1;
     for (const char *id : {"C", "A", "B"})
         toggleTemplateSelection(inputs.templateIds, QString::fromLatin1(id));
-    const auto name = [](const QString &id) { return QStringLiteral("Workout ") + id; };
+    const auto name = [](const QString &id) -> QString { return QStringLiteral("Workout ") + id; };
     const auto layout = blockGridLayout(blockPreviewDays(inputs), inputs.templateIds, name, {});
     ASSERT_EQ(layout.rows.size(), 1u);
     const auto &week = layout.rows.front();
