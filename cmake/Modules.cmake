@@ -335,6 +335,8 @@ function(tavrolo_add_benchmark name)
         benchmark::benchmark)
     _tavrolo_automoc(${name}_bench ${ARG_SOURCES})
     _tavrolo_apply_build_mode(${name}_bench ${ARG_UI} OFF)
+    # The target `benchmarks` builds them all (see bench/CMakeLists.txt).
+    set_property(GLOBAL APPEND PROPERTY TAVROLO_BENCHMARK_TARGETS ${name}_bench)
 endfunction()
 
 # Adds every folder below the given roots that holds a CMakeLists.txt, in path order.

@@ -12,10 +12,8 @@ std::shared_ptr<http::HttpClient>
 createTavroloBackendClient(std::shared_ptr<http::RequestLogProvider> requestLog,
                            std::shared_ptr<AuthRepository> authRepository)
 {
-    return createTavroloBackendClient(std::move(requestLog),
-                                      std::move(authRepository),
-                                      QUrl(config::TavroloConfig::production().apiBaseUrl),
-                                      nullptr);
+    return createTavroloBackendClient(
+        std::move(requestLog), std::move(authRepository), QUrl(config::apiBaseUrl()), nullptr);
 }
 
 std::shared_ptr<http::HttpClient>

@@ -48,7 +48,39 @@ std::optional<QString> &hostedAuthUrlOverride()
     static std::optional<QString> url;
     return url;
 }
+
+std::optional<QString> &apiBaseUrlOverride()
+{
+    static std::optional<QString> url;
+    return url;
+}
+
+std::optional<QString> &mapTileUrlTemplateSlot()
+{
+    static std::optional<QString> text;
+    return text;
+}
 } // namespace
+
+std::optional<QString> mapTileUrlTemplateOverride()
+{
+    return mapTileUrlTemplateSlot();
+}
+
+void setMapTileUrlTemplateOverride(std::optional<QString> text)
+{
+    mapTileUrlTemplateSlot() = std::move(text);
+}
+
+QString apiBaseUrl()
+{
+    return apiBaseUrlOverride().value_or(TavroloConfig::production().apiBaseUrl);
+}
+
+void setApiBaseUrlOverride(std::optional<QString> url)
+{
+    apiBaseUrlOverride() = std::move(url);
+}
 
 QString hostedAuthUrl()
 {

@@ -49,6 +49,17 @@ struct TavroloConfig
 /// Replaces the build's sign-in server (test environments); none restores it.
 void setHostedAuthUrlOverride(std::optional<QString> url);
 
+/// The backend's origin: the build's, unless a test environment set another (test programs
+/// reach nothing beyond loopback).
+[[nodiscard]] QString apiBaseUrl();
+/// Replaces the build's backend origin (test environments); none restores it.
+void setApiBaseUrlOverride(std::optional<QString> url);
+
+/// The map tile address template a test environment names in place of the public tile
+/// server; none in a normal start.
+[[nodiscard]] std::optional<QString> mapTileUrlTemplateOverride();
+void setMapTileUrlTemplateOverride(std::optional<QString> text);
+
 /// The crash-report DSN of the build; empty means crash reports are off.
 [[nodiscard]] QString crashReportDsn();
 

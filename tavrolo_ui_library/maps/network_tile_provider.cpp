@@ -1,6 +1,7 @@
 #include "tavrolo_ui_library/maps/network_tile_provider.h"
 
 #include "build_settings.h"
+#include "config/tavrolo_config.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -117,8 +118,14 @@ void NetworkTileProvider::onFinished(const TileId &tile, QNetworkReply *reply)
 
 NetworkTileProvider *openStreetMapTileProvider(QObject *parent)
 {
+    // Test programs name a loopback address here, so that no tile request leaves the machine.
+    const QString text =
+        config::mapTileUrlTemplateOverride().value_or(QString::fromLatin1(defaultTileUrlTemplate));
+    const auto parsed = TileUrlTemplate::parse(text);
     return new NetworkTileProvider(
-        *TileUrlTemplate::parse(QString::fromLatin1(defaultTileUrlTemplate)), {}, parent);
+        parsed ? *parsed : *TileUrlTemplate::parse(QString::fromLatin1(defaultTileUrlTemplate)),
+        {},
+        parent);
 }
 
 } // namespace tavrolo::maps

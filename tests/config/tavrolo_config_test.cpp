@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QStandardPaths>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,18 @@ TEST(TavroloConfigTest, ProductionProfileAndStorageNames)
     EXPECT_EQ(namespacedStorageName(QStringLiteral("tavrolo.sqlite")),
               QStringLiteral("tavrolo.sqlite"));
     EXPECT_EQ(tavroloStorageDirectoryName(), QStringLiteral("tavrolo"));
+}
+
+// The test programs name a loopback backend, so that no request of theirs leaves the machine;
+// without the override the build's own origin comes back.
+TEST(TavroloConfigTest, TheBackendOriginOfATestProcessIsOnLoopback)
+{
+    EXPECT_EQ(QUrl(apiBaseUrl()).host(), QStringLiteral("127.0.0.1"));
+    const QString named = apiBaseUrl();
+    setApiBaseUrlOverride(std::nullopt);
+    EXPECT_EQ(apiBaseUrl(), TavroloConfig::production().apiBaseUrl);
+    setApiBaseUrlOverride(named);
+    EXPECT_EQ(apiBaseUrl(), named);
 }
 
 TEST(AppDirectoryTest, DefaultsToTheDocumentsFolderAndCanBeOverridden)

@@ -49,7 +49,7 @@ protected:
         saved.model = openAi.defaultModel;
         // The cloud saved as the provider, as its tab saves it, beside a saved configuration.
         const settings::LocalAgentSettings agent = m_before.localAgent().copyWith(
-            {.baseUrl = config::TavroloConfig::production().apiBaseUrl,
+            {.baseUrl = config::apiBaseUrl(),
              .customInstructions = QStringLiteral("Prefer Oura for sleep data."),
              .savedApiProviders = std::vector{saved},
              .enabled = true,

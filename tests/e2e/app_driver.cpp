@@ -2,6 +2,7 @@
 
 #include "common/system_time_zone.h"
 #include "config/app_directory.h"
+#include "config/tavrolo_config.h"
 #include "features/routes/ui/route_list_tile.h"
 #include "navigation/sidebar_item_widget.h"
 #include "runtime/service_registry.h"
@@ -13,6 +14,7 @@
 #include "shell/theme_controller.h"
 #include "support/detail_windows.h"
 #include "support/file_dialogs.h"
+#include "support/loopback_sign_in.h"
 #include "support/screenshots.h"
 #include "support/wait_for.h"
 #include "support/widget_clicks.h"
@@ -1008,7 +1010,10 @@ int runJourneys(int &argc, char **argv)
     shell::GuardedApplication app(argc, argv);
     shell::prepareApplication();
     ::testing::InitGoogleMock(&argc, argv);
+    config::setApiBaseUrlOverride(QString::fromLatin1(testing::loopbackBackend));
+    config::setMapTileUrlTemplateOverride(QString::fromLatin1(testing::loopbackMapTiles));
     const LoopbackOnlyNetwork network;
+    ::testing::AddGlobalTestEnvironment(new NothingBeyondLoopback);
     const int code = RUN_ALL_TESTS();
     RunningApp::shutDown();
     return code;

@@ -11,6 +11,9 @@
 #include <QNetworkProxy>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QUrl>
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 
@@ -94,7 +97,12 @@ LoopbackOnlyNetwork::LoopbackOnlyNetwork()
     m_proxy->setHandler([](const testing::RecordedRequest &request) {
         // A tunnel asks "CONNECT host:443"; a plain request names its whole URL.
         const QString target = QString::fromUtf8(request.target);
-        hosts() << (request.method == "CONNECT" ? target.section(u':', 0, 0) : QUrl(target).host());
+        const QString host =
+            request.method == "CONNECT" ? target.section(u':', 0, 0) : QUrl(target).host();
+        const auto *test = ::testing::UnitTest::GetInstance()->current_test_info();
+        hosts() << (test ? host + QStringLiteral(" (") + QString::fromUtf8(test->test_suite_name())
+                               + u'.' + QString::fromUtf8(test->name()) + u')'
+                         : host);
         return testing::ScriptedResponse::text(403, "outside services are not reachable here");
     });
     QNetworkProxy::setApplicationProxy(
@@ -109,6 +117,13 @@ LoopbackOnlyNetwork::~LoopbackOnlyNetwork()
 QStringList LoopbackOnlyNetwork::requestedHosts()
 {
     return hosts();
+}
+
+void NothingBeyondLoopback::TearDown()
+{
+    EXPECT_TRUE(LoopbackOnlyNetwork::requestedHosts().isEmpty())
+        << "requests left for hosts beyond 127.0.0.1:\n"
+        << LoopbackOnlyNetwork::requestedHosts().join(u'\n').toStdString();
 }
 
 } // namespace tavrolo::e2e

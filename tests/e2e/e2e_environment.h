@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
 #include <memory>
 
 namespace tavrolo::testing {
@@ -35,11 +37,20 @@ public:
     LoopbackOnlyNetwork();
     ~LoopbackOnlyNetwork();
 
-    /// The hosts the application tried to reach, in order.
+    /// The hosts the application tried to reach, in order, each with the journey that asked.
     [[nodiscard]] static QStringList requestedHosts();
 
 private:
     std::unique_ptr<testing::FakeHttpServer> m_proxy;
+};
+
+/// Fails the program's run when any journey sent a request beyond loopback: the test programs
+/// name loopback servers for every outside service (the backend, the sign-in server) or leave it
+/// off, so a request the proxy saw is one that would have left the machine.
+class NothingBeyondLoopback final : public ::testing::Environment
+{
+public:
+    void TearDown() override;
 };
 
 } // namespace tavrolo::e2e

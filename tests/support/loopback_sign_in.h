@@ -10,6 +10,15 @@ namespace tavrolo::testing {
 /// where nothing listens, so a request that reaches it fails at once.
 inline constexpr auto loopbackSignInServer = "http://127.0.0.1:9";
 
+/// The backend origin the test programs name in place of the maker's host: a loopback port where
+/// nothing listens, so the update check and the remote agent configuration fail at once and no
+/// request of a test leaves the machine.
+inline constexpr auto loopbackBackend = "http://127.0.0.1:9";
+
+/// The map tiles the test programs ask for in place of the public tile server's: a loopback port
+/// where nothing listens, so a map shows its missing-tile ground at once.
+inline constexpr auto loopbackMapTiles = "http://127.0.0.1:9/{z}/{x}/{y}.png";
+
 /// For its life the application is a build without a sign-in server.
 class WithoutSignInServer final
 {

@@ -21,6 +21,9 @@ int main(int argc, char **argv)
     // As a deployed build: a sign-in server is named (on loopback, where nothing answers).
     tavrolo::config::setHostedAuthUrlOverride(
         QString::fromLatin1(tavrolo::testing::loopbackSignInServer));
+    tavrolo::config::setApiBaseUrlOverride(QString::fromLatin1(tavrolo::testing::loopbackBackend));
+    tavrolo::config::setMapTileUrlTemplateOverride(
+        QString::fromLatin1(tavrolo::testing::loopbackMapTiles));
     QApplication app(argc, argv);
     ::testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();

@@ -250,7 +250,7 @@ QCoro::Task<LocalAgentSettings> resolveEffectiveSettings(LocalAgentSettings sett
 {
     if (settings.provider == LocalAgentProviderType::tavroloBackend
         && settings.baseUrl.trimmed().isEmpty())
-        settings.baseUrl = config::TavroloConfig::production().apiBaseUrl;
+        settings.baseUrl = config::apiBaseUrl();
     co_return settings;
 }
 

@@ -116,11 +116,10 @@ TavroloBackendProvider::TavroloBackendProvider(
     std::shared_ptr<authentication::AuthRepository> authRepository,
     QUrl backendOrigin)
     : m_config(std::move(config))
-    , m_delegate(buildDelegate(m_config,
-                               authRepository,
-                               backendOrigin.isEmpty()
-                                   ? QUrl(config::TavroloConfig::production().apiBaseUrl)
-                                   : backendOrigin))
+    , m_delegate(
+          buildDelegate(m_config,
+                        authRepository,
+                        backendOrigin.isEmpty() ? QUrl(config::apiBaseUrl()) : backendOrigin))
 {}
 
 TavroloBackendProvider::~TavroloBackendProvider() = default;

@@ -124,7 +124,7 @@ TEST_F(LocalAgentTransportTest, TheFirstProviderIsTheRelayOnTheBackendOnceTheEve
     const ProviderUpdate &first = m_updates.front();
     const auto relay = std::dynamic_pointer_cast<TavroloBackendProvider>(first.provider);
     ASSERT_NE(relay, nullptr);
-    EXPECT_EQ(relay->config().baseUrl, config::TavroloConfig::production().apiBaseUrl);
+    EXPECT_EQ(relay->config().baseUrl, config::apiBaseUrl());
     EXPECT_EQ(relay->config().model, QStringLiteral("auto"));
     EXPECT_EQ(first.contextSize, cloudRelayContextSize);
     EXPECT_NE(first.promptBuilder, nullptr);
@@ -134,8 +134,7 @@ TEST_F(LocalAgentTransportTest, TheFirstProviderIsTheRelayOnTheBackendOnceTheEve
         activations(),
         QStringList{QStringLiteral("Activating local agent provider: provider=tavroloBackend, "
                                    "endpoint=")
-                    + config::TavroloConfig::production().apiBaseUrl
-                    + QStringLiteral(", model=auto")});
+                    + config::apiBaseUrl() + QStringLiteral(", model=auto")});
 }
 
 TEST_F(LocalAgentTransportTest, OnlyAChangeOfWhatTheProviderIsBuiltFromRebuildsIt)

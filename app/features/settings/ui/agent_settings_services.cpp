@@ -63,7 +63,7 @@ AgentSettingsServices agentSettingsServicesFrom(runtime::ServiceRegistry &regist
     return {
         .settingsState = registry.tryFind<settings::SettingsNotifier>(),
         .secureStore = registry.tryFind<platform::SecureStore>(),
-        .cloudBaseUrl = config::TavroloConfig::production().apiBaseUrl,
+        .cloudBaseUrl = config::apiBaseUrl(),
         .navigationContext = [services] { return services->tryFind<common::NavigationContext>(); },
         .modelFiles = bundledModelFilesOf(registry.tryFind<agent::LocalModelStore>()),
         .createProvider =

@@ -635,7 +635,7 @@ TEST_F(AiSettingsPagesTest, TheMobileSaveActionWaitsForChangesAndSpinsWhileSavin
     LocalAgentSettings agent;
     agent.enabled = true;
     agent.provider = LocalAgentProviderType::tavroloBackend;
-    agent.baseUrl = config::TavroloConfig::production().apiBaseUrl;
+    agent.baseUrl = config::apiBaseUrl();
     agent.contextSize = 128000;
     storeSettings(SettingsModel::defaults().copyWith({.localAgent = agent}));
     auto *page = show(new AgentProviderSettingsMobile(registry()));
