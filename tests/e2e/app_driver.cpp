@@ -492,12 +492,8 @@ bool openSidebarPage(const QString &entry, const QString &section)
     // A window that has just started may not show its sidebar yet.
     waitUntil([&] { return sidebarEntry(entry) || (!section.isEmpty() && sidebarEntry(section)); },
               3s);
-    if (!sidebarEntry(entry) && !section.isEmpty()) {
-        if (QWidget *group = sidebarEntry(section))
-            click(group);
-    }
-    QWidget *found = nullptr;
-    if (!waitUntil([&] { return (found = sidebarEntry(entry)) != nullptr; }, 3s))
+    QWidget *found = section.isEmpty() ? nullptr : sectionEntry(section, entry);
+    if (!found && !waitUntil([&] { return (found = sidebarEntry(entry)) != nullptr; }, 3s))
         return false;
     click(found);
     return true;
@@ -525,10 +521,18 @@ void expandFoldedSidebar()
 QWidget *exploreGroupEntry(const QString &label)
 {
     expandFoldedSidebar();
+    return sectionEntry(QStringLiteral("Explore"), label);
+}
+
+QWidget *sectionEntry(const QString &section, const QString &label)
+{
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (QWidget *entry = sidebarEntry(label))
             return entry;
-        click(sidebarEntry(QStringLiteral("Explore")));
+        QWidget *group = sidebarEntry(section);
+        if (!group)
+            return nullptr;
+        click(group);
         QWidget *entry = nullptr;
         if (waitUntil([&] { return (entry = sidebarEntry(label)); }, 1500ms))
             return entry;

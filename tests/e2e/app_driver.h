@@ -180,6 +180,11 @@ void expandFoldedSidebar();
 /// as needed; null when it has none.
 QWidget *exploreGroupEntry(const QString &label);
 
+/// The sidebar entry labelled `label` of the group `section`, the group opened as needed: the
+/// journeys before may leave it open or closed, and a click toggles it, so one that closed it is
+/// followed by one that opens it again. Null when it has none.
+QWidget *sectionEntry(const QString &section, const QString &label);
+
 /// Opens the command palette with its shortcut and waits for it.
 QWidget *openPalette();
 
@@ -469,6 +474,10 @@ bool haveRideOn(QDate day);
 
 /// haveRideOn yesterday.
 bool haveRideYesterday();
+
+/// The recorded ride itself moved to the day is stored, whatever else that day holds: imported
+/// through the palette, which may find it imported already.
+bool haveRecordedRideOn(QDate day);
 
 /// The stored training session that starts on the local day: its id and start.
 [[nodiscard]] std::optional<std::pair<QString, QDateTime>> storedSessionOn(QDate day);

@@ -87,6 +87,26 @@ bool haveRideYesterday()
     return haveRideOn(QDate::currentDate().addDays(-1));
 }
 
+bool haveRecordedRideOn(QDate day)
+{
+    const QString copy = recordedFitMovedTo(recordedRide,
+                                            day,
+                                            homeFolder() + QStringLiteral("/recorded-ride-")
+                                                + day.toString(Qt::ISODate) + u".fit");
+    const NoticeRecorder notices;
+    if (copy.isEmpty() || !importFileFromThePalette(copy))
+        return false;
+    const QStringList stored = {QStringLiteral("Session imported successfully"),
+                                QStringLiteral("This session is already imported")};
+    const bool told = waitUntil(
+        [&] {
+            return startsWithAny(notices.notices(), stored) || !notices.errorNotices().isEmpty();
+        },
+        30s);
+    dismissOverlays();
+    return told && startsWithAny(notices.notices(), stored);
+}
+
 QWidget *detailWindowOf(QWidget *inside)
 {
     for (QWidget *widget = inside; widget; widget = widget->parentWidget()) {

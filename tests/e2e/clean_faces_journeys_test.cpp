@@ -177,10 +177,16 @@ std::vector<training_charts::LegendChip> powerCurveLegend()
 }
 
 // The ride's page opened in the light theme and read in both: the statistics table, the power
-// curve and the cycling dynamics stand out once the theme has changed under the open page.
+// curve and the cycling dynamics stand out once the theme has changed under the open page. The
+// power curve compares the ride with the same ride stored 40 days and a year ago, so the legend
+// holds every comparison line whatever else is stored.
 TEST_F(CleanFacesJourney, TheRidesPageReadsInBothThemes)
 {
     TAVROLO_REQUIRE_FIXTURE(rideWithPower);
+    ASSERT_EQ(rideWithPower, recordedRide);
+    const QDate today = QDate::currentDate();
+    ASSERT_TRUE(haveRecordedRideOn(today.addDays(-40)));
+    ASSERT_TRUE(haveRecordedRideOn(today.addYears(-1)));
     ASSERT_TRUE(setDarkTheme(false));
     QWidget *window = openImportedSession(testing::fixturePath(rideWithPower));
     ASSERT_NE(window, nullptr) << describeVisible();
@@ -201,7 +207,16 @@ TEST_F(CleanFacesJourney, TheRidesPageReadsInBothThemes)
         }
         // The session's line is seen on the page: not black on the dark one.
         const auto legend = powerCurveLegend();
-        ASSERT_FALSE(legend.empty());
+        QStringList lines;
+        for (const auto &chip : legend) {
+            if (chip.mark != training_charts::ChipMark::None)
+                lines << chip.label;
+        }
+        EXPECT_EQ(lines,
+                  QStringList({QStringLiteral("Session"),
+                               QStringLiteral("All-Time"),
+                               QStringLiteral("Last 90d"),
+                               QStringLiteral("Prev Season")}));
         const QColor page = kit::ThemeService::current().app.scheme.surface;
         for (const auto &chip : legend) {
             if (chip.mark != training_charts::ChipMark::None) {

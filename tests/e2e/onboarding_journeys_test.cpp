@@ -59,6 +59,10 @@ TEST_F(OnboardingJourney, TheHelpSheetOpensTheWizardWhichEndsOnTheChosenDashboar
     profile.weightKg = 66.5;
     ASSERT_TRUE(tavrolo::testing::awaitTask(athlete()->updateSettings(profile)));
 
+    // The wizard opened from the help sheet closes back onto the page it was opened over: the
+    // home page here, where the chosen dashboard then shows.
+    closeDetailWindows();
+    ASSERT_TRUE(openSidebarPage(QStringLiteral("Home")));
     click(waitForWidget(QStringLiteral("helpButton")));
     ASSERT_NE(waitForWidget(QStringLiteral("welcomeDialog"), 5s), nullptr) << describeVisible();
     click(waitForWidget(QStringLiteral("welcomeOnboarding")));

@@ -21,6 +21,7 @@
 #include "features/routes/route_data_access.h"
 #include "features/routes/route_plan_repository.h"
 #include "features/routes/ui/route_list_tile.h"
+#include "features/training/details_view/training_session_details.h"
 #include "http/http_client.h"
 #include "http/request_log_provider.h"
 #include "platform/preferences_store.h"
@@ -433,21 +434,34 @@ TEST_F(Journey, ARideOpenedFromATileDrawsItsPlannedTemplatesSteps)
 {
     ASSERT_TRUE(haveRideYesterday());
     ASSERT_TRUE(haveCyclingDashboard());
-    const auto session = newestStoredSessionForTags();
-    ASSERT_TRUE(session);
-    ASSERT_TRUE(storeSteppedPlanForPreviewJourney(session->first, session->second));
 
     openSidebarPage(QStringLiteral("Home"));
     ASSERT_TRUE(switchToDashboard(QStringLiteral("Cycling dashboard")));
     pressKey(Qt::Key_R, Qt::ControlModifier);
     QAbstractItemView *table = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        table = tileTable(QStringLiteral("Recent rides"));
-        return table && table->model()->rowCount() > 0;
-    })) << shoot(QStringLiteral("30-failed")).toStdString();
-    const QModelIndex first = table->model()->index(0, 0);
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(first).center());
-    ASSERT_NE(waitForWidget(QStringLiteral("session_title")), nullptr) << describeVisible();
+    const auto openFirstRide = [&table] {
+        QPointer<QAbstractItemView> shown;
+        if (!waitUntil([&shown] {
+                shown = tileTable(QStringLiteral("Recent rides"));
+                return shown && shown->model()->rowCount() > 0;
+            }))
+            return static_cast<QWidget *>(nullptr);
+        table = shown;
+        const QModelIndex first = table->model()->index(0, 0);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(first).center());
+        QWidget *title = waitForWidget(QStringLiteral("session_title"));
+        return title ? title->window() : nullptr;
+    };
+    // The plan goes with the ride the tile lists first: which one that is depends on what else
+    // is stored (a newer ride, a run of today).
+    QWidget *page = openFirstRide();
+    ASSERT_NE(page, nullptr) << shoot(QStringLiteral("30-failed")).toStdString();
+    const auto *details = page->findChild<training_details_view::TrainingSessionDetails *>();
+    ASSERT_NE(details, nullptr);
+    const training::TrainingSession ride = details->controller().session();
+    ASSERT_TRUE(storeSteppedPlanForPreviewJourney(ride.id(), ride.startTime()));
+    closeDetailWindows();
+    ASSERT_NE(openFirstRide(), nullptr) << describeVisible();
     // The linked plan's block offers the template's graph; pressed, the page draws it.
     QWidget *showGraph = nullptr;
     ASSERT_TRUE(waitUntil([&] {

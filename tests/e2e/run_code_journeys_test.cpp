@@ -45,7 +45,11 @@ TEST_F(Journey, AProgramsChartBecomesAChatBlock)
           "    'rows': [{'day': 'Mon', 'load': 40}, {'day': 'Tue', 'load': 55}]});\n"
           "  return {'tags': tags.length};\n}\n"}});
     ASSERT_TRUE(ran.success) << ran.error.toStdString();
-    EXPECT_EQ(ran.data["result"], agent::ToolMap({{"tags", 0}}));
+    // The program sees the tags the tool itself lists, however many other journeys stored.
+    const agent::AgentToolResult tags = callRegisteredTool("list_tags", {});
+    ASSERT_TRUE(tags.success) << tags.error.toStdString();
+    ASSERT_TRUE(tags.data.is_array()) << tags.data.dump();
+    EXPECT_EQ(ran.data["result"], agent::ToolMap({{"tags", tags.data.size()}}));
     ASSERT_EQ(ran.data["visualizations"].size(), 1u);
 
     const auto hook =

@@ -10,6 +10,7 @@
 #include "logging/log_manager.h"
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_segmented_control.h"
+#include "tavrolo_ui_library/kit/color_contrast.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_spinner.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 #include "tavrolo_ui_library/kit/wrap_row.h"
@@ -58,17 +59,22 @@ QWidget *metricPill(const QString &label, const QString &value, const char *name
 std::vector<training_charts::PowerCurveSeriesData> sessionCurves(const SessionPowerCurveData &data)
 {
     using l10n::L10n;
-    const QColor primary = kit::ThemeService::current().app.scheme.primary;
+    const auto &scheme = kit::ThemeService::current().app.scheme;
+    // The comparison lines' blue-grey, orange and green, deepened where the page needs it: the
+    // bright orange and green stand out on the dark page but fade into the light one.
+    const auto line = [&scheme](QColor color) {
+        return argbOf(kit::readableOn(color, scheme.surface, kit::markContrast));
+    };
     return {
-        {L10n::pick(u"Session", u"Harjoitus"), argbOf(primary), data.session.points},
+        {L10n::pick(u"Session", u"Harjoitus"), argbOf(scheme.primary), data.session.points},
         {L10n::pick(u"All-Time", u"Kaikkien aikojen"),
-         argbOf(QColor(0x60, 0x7D, 0x8B)),
+         line(QColor(0x60, 0x7D, 0x8B)),
          data.comparison.allTime.points},
         {L10n::pick(u"Last 90d", u"Viim. 90 pv"),
-         argbOf(QColor(0xFF, 0x98, 0x00)),
+         line(QColor(0xFF, 0x98, 0x00)),
          data.comparison.last90Days.points},
         {L10n::pick(u"Prev Season", u"Edellinen kausi"),
-         argbOf(QColor(0x4C, 0xAF, 0x50)),
+         line(QColor(0x4C, 0xAF, 0x50)),
          data.comparison.previousYear.points},
     };
 }
