@@ -16,6 +16,10 @@ struct ContainmentLimits
 /// The limits of this build: 1 GiB of address space unless a sanitizer runs.
 [[nodiscard]] ContainmentLimits defaultContainmentLimits();
 
+/// Has the kernel kill this process when the thread that started it ends. Call first thing: a
+/// parent that ended before this ran is seen only by comparing `getppid` with the parent expected.
+void endWithParent();
+
 /// Closes every inherited descriptor but the three standard ones. Call before any thread starts.
 void closeInheritedDescriptors();
 
@@ -24,9 +28,11 @@ void closeInheritedDescriptors();
 void loadLocalTimeZone();
 
 /// Limits this process for good: resource limits (no file may grow, no core file), no new
-/// privileges, and a system-call filter on every thread that refuses opening files, changing the
-/// file system, sockets, running programs and starting processes (threads stay allowed). An
-/// empty text when all of it holds, else why not; the caller must then not run any code.
+/// privileges, no debugger or core dump (not dumpable), and on every thread a system-call filter
+/// that allows only what the interpreter needs once running (reading its input, writing its
+/// output, memory, threads of this process, locks, clocks, sleeping, ending) and kills the whole
+/// process at any other call, also at one made through the 32-bit or x32 entry points. An empty
+/// text when all of it holds, else why not; the caller must then not run any code.
 [[nodiscard]] QString applyContainment(const ContainmentLimits &limits);
 
 } // namespace tavrolo::sandbox

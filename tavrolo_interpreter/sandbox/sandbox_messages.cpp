@@ -145,9 +145,13 @@ std::optional<nlohmann::ordered_json> parseMessageLine(std::string_view line)
     return std::move(*message);
 }
 
-nlohmann::ordered_json startMessage(const QString &source)
+nlohmann::ordered_json startMessage(const QString &source,
+                                    std::int64_t parentPid,
+                                    std::chrono::milliseconds wallClockLimit)
 {
-    return {{"source", source.toStdString()}};
+    return {{"source", source.toStdString()},
+            {"parentPid", parentPid},
+            {"wallClockLimitMs", std::int64_t(wallClockLimit.count())}};
 }
 
 std::string toolReplySuccessLine(std::int64_t id, const nlohmann::ordered_json &result)

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 
@@ -29,8 +30,12 @@ inline constexpr const char *programName = "tavrolo-sandbox";
 /// The object of one line, or none when the line is not a JSON object.
 [[nodiscard]] std::optional<nlohmann::ordered_json> parseMessageLine(std::string_view line);
 
-/// {"source": …}
-[[nodiscard]] nlohmann::ordered_json startMessage(const QString &source);
+/// {"source", "parentPid", "wallClockLimitMs"}: the program; the process that starts the sandbox
+/// (a sandbox whose parent is another one, because that one has ended, ends at once); and how
+/// long after its start the sandbox ends itself, whatever the program does.
+[[nodiscard]] nlohmann::ordered_json startMessage(const QString &source,
+                                                  std::int64_t parentPid,
+                                                  std::chrono::milliseconds wallClockLimit);
 
 /// {"type": "tool_reply", "id", "success": true, "result"} as one line, as `messageLine` writes
 /// it; the result is written in place, not copied (replies of several MiB cross here).

@@ -8,8 +8,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <csignal>
 #include <map>
@@ -25,12 +27,17 @@ using interpreter::MapValue;
 using interpreter::Value;
 using nlohmann::ordered_json;
 
+// A start message may ask for less, never for more.
+constexpr std::chrono::milliseconds maxWallClockLimit = std::chrono::minutes(10);
+
 // How the process ends when it has no final message to write; the application reports the code.
 enum ExitCode : int {
     Finished = 0,
     InputEnded = 2,
     NotContained = 3,
     OutputGone = 4,
+    ParentGone = 5,
+    WallClockLimit = 6,
 };
 
 void writeAll(int descriptor, const std::string &bytes)
@@ -71,6 +78,14 @@ private:
     std::mutex m_mutex;
 };
 
+// What the start message asks for.
+struct StartRequest
+{
+    QString source;
+    std::int64_t parentPid = 0;
+    std::chrono::milliseconds wallClockLimit{0};
+};
+
 // A tool's answer as the program takes it.
 struct ToolReply
 {
@@ -94,64 +109,64 @@ public:
             if (count < 0 && errno == EINTR)
                 continue;
             if (count <= 0)
-                break;
+                end(QStringLiteral("the input ended"));
             buffer.append(chunk, std::size_t(count));
             std::size_t start = 0;
-            for (std::size_t end = buffer.find('\n', scanned); end != std::string::npos;
-                 end = buffer.find('\n', start)) {
-                if (!take(std::string_view(buffer).substr(start, end - start)))
-                    return end_();
-                start = end + 1;
+            for (std::size_t lineEnd = buffer.find('\n', scanned); lineEnd != std::string::npos;
+                 lineEnd = buffer.find('\n', start)) {
+                if (const QString refusal =
+                        take(std::string_view(buffer).substr(start, lineEnd - start));
+                    !refusal.isEmpty())
+                    end(refusal);
+                start = lineEnd + 1;
             }
             buffer.erase(0, start);
             scanned = buffer.size();
             if (buffer.size() > maxMessageLineBytes)
-                break;
+                end(QStringLiteral("an input line was too long"));
         }
-        end_();
     }
 
-    std::optional<QString> waitForSource()
+    StartRequest waitForStart()
     {
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_source || m_ended; });
-        return m_source;
+        m_changed.wait(lock, [this] { return m_start.has_value(); });
+        return *m_start;
     }
 
-    /// The reply with `id`, or none once the input has ended without it.
-    std::optional<ToolReply> waitForReply(std::int64_t id)
+    /// The reply with `id`; the process ends instead when the input ends without it.
+    ToolReply waitForReply(std::int64_t id)
     {
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this, id] { return m_replies.contains(id) || m_ended; });
+        m_changed.wait(lock, [this, id] { return m_replies.contains(id); });
         const auto found = m_replies.find(id);
-        if (found == m_replies.end())
-            return std::nullopt;
         ToolReply reply = std::move(found->second);
         m_replies.erase(found);
         return reply;
     }
 
 private:
-    // False for a line that is not an object: the application does not write such lines. Read
+    // Why a line is refused: the application writes none that is not one of its messages. Read
     // straight into the program's values: a tool reply of several MiB is read once, here.
-    bool take(std::string_view line)
+    QString take(std::string_view line)
     {
+        const QString malformed = QStringLiteral("an input line was not a message");
         if (line.size() > maxMessageLineBytes)
-            return false;
+            return malformed;
         std::optional<Value> message = interpreter::valueFromJsonText(line, maxMessageDepth);
         if (!message || !message->map())
-            return false;
+            return malformed;
         MapValue &fields = *message->map();
         const std::lock_guard lock(m_mutex);
-        if (!m_source) {
-            const Value *source = field(fields, "source");
-            if (!source || source->kind != Value::Kind::String)
-                return false;
-            m_source = source->stringValue;
+        if (!m_start) {
+            std::optional<StartRequest> start = startRequest(fields);
+            if (!start)
+                return QStringLiteral("the start message was not complete");
+            m_start = std::move(*start);
         } else if (isText(field(fields, "type"), u"tool_reply")) {
             const Value *id = field(fields, "id");
             if (!id || id->kind != Value::Kind::Int)
-                return false;
+                return malformed;
             ToolReply reply;
             const Value *success = field(fields, "success");
             reply.success = success && success->kind == Value::Kind::Bool && success->boolValue;
@@ -165,7 +180,21 @@ private:
             m_replies[id->intValue] = std::move(reply);
         }
         m_changed.notify_all();
-        return true;
+        return {};
+    }
+
+    static std::optional<StartRequest> startRequest(MapValue &fields)
+    {
+        const Value *source = field(fields, "source");
+        const Value *parent = field(fields, "parentPid");
+        const Value *limit = field(fields, "wallClockLimitMs");
+        if (!source || source->kind != Value::Kind::String || !isPositive(parent)
+            || !isPositive(limit))
+            return std::nullopt;
+        return StartRequest{source->stringValue,
+                            parent->intValue,
+                            std::min<std::chrono::milliseconds>(
+                                std::chrono::milliseconds(limit->intValue), maxWallClockLimit)};
     }
 
     static Value *field(MapValue &fields, const char *key)
@@ -174,23 +203,28 @@ private:
         return entry ? &entry->second : nullptr;
     }
 
+    static bool isPositive(const Value *value)
+    {
+        return value && value->kind == Value::Kind::Int && value->intValue > 0;
+    }
+
     static bool isText(const Value *value, QStringView text)
     {
         return value && value->kind == Value::Kind::String && value->stringValue == text;
     }
 
-    void end_()
+    // Without its input the run can neither be answered nor stopped by the application: it
+    // ends here, whatever the program is doing.
+    [[noreturn]] static void end(const QString &why)
     {
-        const std::lock_guard lock(m_mutex);
-        m_ended = true;
-        m_changed.notify_all();
+        writeDiagnostic(why);
+        _exit(InputEnded);
     }
 
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::optional<QString> m_source;
+    std::optional<StartRequest> m_start;
     std::map<std::int64_t, ToolReply> m_replies;
-    bool m_ended = false;
 };
 
 struct Channels
@@ -246,13 +280,11 @@ Value toolCallback(Channels &channels)
         const std::int64_t id = channels.nextToolId++;
         channels.output.send(
             {{"type", "tool"}, {"id", id}, {"toolName", name.toStdString()}, {"args", arguments}});
-        std::optional<ToolReply> reply = channels.input.waitForReply(id);
-        if (!reply)
-            _exit(InputEnded);
-        if (reply->success)
-            return completedFuture(std::move(reply->result));
+        ToolReply reply = channels.input.waitForReply(id);
+        if (reply.success)
+            return completedFuture(std::move(reply.result));
         auto future = std::make_shared<FutureValue>();
-        future->fail(Value::ofObject(QStringLiteral("Exception"), reply->error), {});
+        future->fail(Value::ofObject(QStringLiteral("Exception"), reply.error), {});
         return Value::ofFuture(future);
     });
 }
@@ -295,10 +327,25 @@ ordered_json runProgram(const QString &source, Channels &channels, const Sandbox
     return settledMessage(*answer);
 }
 
+// A program that only awaits uses no processor time, so the processor limit never comes: the
+// run's own clock ends it too.
+void endAtWallClockLimit(std::chrono::steady_clock::time_point started,
+                         std::chrono::milliseconds limit)
+{
+    std::thread([until = started + limit, limit] {
+        std::this_thread::sleep_until(until);
+        writeDiagnostic(
+            QStringLiteral("the run passed its wall-clock limit of %1 ms").arg(limit.count()));
+        _exit(WallClockLimit);
+    }).detach();
+}
+
 } // namespace
 
 void runSandboxProcess(const SandboxHooks &hooks)
 {
+    endWithParent();
+    const auto started = std::chrono::steady_clock::now();
     // A write to an application that is gone fails instead of killing the process silently.
     std::signal(SIGPIPE, SIG_IGN);
     closeInheritedDescriptors();
@@ -310,14 +357,17 @@ void runSandboxProcess(const SandboxHooks &hooks)
         writeDiagnostic(QStringLiteral("containment failed: ") + failure);
         _exit(NotContained);
     }
-    const std::optional<QString> source = channels->input.waitForSource();
-    if (!source) {
-        writeDiagnostic(QStringLiteral("no start message"));
-        _exit(InputEnded);
+    const StartRequest start = channels->input.waitForStart();
+    // The parent's end kills this process only from the moment it asked for that; one that
+    // ended before has left it to another parent.
+    if (std::int64_t(getppid()) != start.parentPid) {
+        writeDiagnostic(QStringLiteral("the application that started it has ended"));
+        _exit(ParentGone);
     }
+    endAtWallClockLimit(started, start.wallClockLimit);
     ordered_json last;
     try {
-        last = runProgram(*source, *channels, hooks);
+        last = runProgram(start.source, *channels, hooks);
     } catch (const std::exception &error) {
         last = errorMessage("runtime_error", QString::fromLocal8Bit(error.what()), {});
     }

@@ -11,12 +11,16 @@
 #include "support/build_paths.h"
 #include "support/fake_http_server.h"
 #include "support/llm_preset.h"
+#include "support/process_gone.h"
 #include "tests/e2e/agent_chat_steps.h"
 #include "tests/e2e/agent_tool_steps.h"
 #include "tests/e2e/app_driver.h"
 #include "tests/e2e/journey_steps.h"
 
+#include <QCoreApplication>
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QScopeGuard>
 
 #include <gtest/gtest.h>
@@ -111,6 +115,24 @@ protected:
         Journey::TearDown();
     }
 
+    // Asks in the palette's window; the model answers with one run of `code`. The chat page.
+    QWidget *askWithProgram(const QString &message, const char *code)
+    {
+        const nlohmann::ordered_json arguments{{"code", code}};
+        m_llm.enqueueStream(tavrolo::testing::OpenAiStreamBuilder()
+                                .toolCall(0,
+                                          QStringLiteral("call_run"),
+                                          QStringLiteral("run_code"),
+                                          QString::fromStdString(arguments.dump()))
+                                .done()
+                                .bytes());
+        runtime::fireAndForget(
+            navigation::runEntryPoint(QString::fromLatin1(navigation::entry_points::agentChat),
+                                      RunningApp::instance().window(),
+                                      {message}));
+        return waitForWidget(QStringLiteral("agent_chat_page"));
+    }
+
     tavrolo::testing::FakeHttpServer m_backend;
     tavrolo::testing::FakeHttpServer m_model;
     tavrolo::testing::LlmPreset m_llm{m_model};
@@ -136,24 +158,11 @@ constexpr const char *weekChartProgram = R"(Future<Map<String, dynamic>> main() 
 
 TEST_F(RunCodeChatJourney, AProgramsChartShowsInTheAssistantsAnswer)
 {
-    using tavrolo::testing::OpenAiStreamBuilder;
     const SignedInBackend signedIn(m_backend.baseUrl());
     const RelayAt relay(m_llm.rootUrl());
     ASSERT_TRUE(relay.ready());
-    const nlohmann::ordered_json arguments{{"code", weekChartProgram}};
-    m_llm.enqueueStream(OpenAiStreamBuilder()
-                            .toolCall(0,
-                                      QStringLiteral("call_chart"),
-                                      QStringLiteral("run_code"),
-                                      QString::fromStdString(arguments.dump()))
-                            .done()
-                            .bytes());
-
-    runtime::fireAndForget(
-        navigation::runEntryPoint(QString::fromLatin1(navigation::entry_points::agentChat),
-                                  RunningApp::instance().window(),
-                                  {QStringLiteral("Chart my training load by day")}));
-    QWidget *page = waitForWidget(QStringLiteral("agent_chat_page"));
+    QWidget *page =
+        askWithProgram(QStringLiteral("Chart my training load by day"), weekChartProgram);
     ASSERT_NE(page, nullptr) << describeVisible();
     ASSERT_TRUE(answered(page, QStringLiteral("Here is the generated visualization.")))
         << describeVisible(page);
@@ -187,6 +196,51 @@ TEST_F(RunCodeChatJourney, AProgramsChartShowsInTheAssistantsAnswer)
     EXPECT_EQ(kept.find("2026-12-17"), std::string::npos) << kept;
     waitForStillScreen();
     shoot(QStringLiteral("63-run-code-chart-in-chat"));
+}
+
+// The sandbox processes this application has started and not yet reaped.
+std::vector<qint64> runningSandboxes()
+{
+    std::vector<qint64> found;
+    const QString parent = QString::number(QCoreApplication::applicationPid());
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/") + entry + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid ...": the name may hold spaces, the fields after it do not.
+        const QString line = QString::fromUtf8(stat.readAll());
+        const qsizetype nameEnd = line.lastIndexOf(u')');
+        const QStringList after = line.mid(nameEnd + 2).split(u' ');
+        if (line.contains(QStringLiteral("(tavrolo-sandbox)")) && after.size() > 1
+            && after[1] == parent)
+            found.push_back(entry.toLongLong());
+    }
+    return found;
+}
+
+// Asked for a program that only waits, the user stops the turn: its sandbox is killed and reaped
+// then, not at the run's 30 s limit nor at the sandbox's own.
+TEST_F(RunCodeChatJourney, StoppingTheTurnEndsTheProgramsSandboxAtOnce)
+{
+    const SignedInBackend signedIn(m_backend.baseUrl());
+    const RelayAt relay(m_llm.rootUrl());
+    ASSERT_TRUE(relay.ready());
+    QWidget *page =
+        askWithProgram(QStringLiteral("Wait for a while"),
+                       "Future<Map<String, dynamic>> main() async {\n  while (true) {\n"
+                       "    await Future.delayed(const Duration(milliseconds: 50));\n  }\n}\n");
+    ASSERT_NE(page, nullptr) << describeVisible();
+    std::vector<qint64> sandboxes;
+    ASSERT_TRUE(waitUntil([&] {
+        sandboxes = runningSandboxes();
+        return !sandboxes.empty();
+    })) << describeVisible(page);
+    ASSERT_TRUE(clickWhenShown(QStringLiteral("agent_chat_cancel"))) << describeVisible(page);
+    EXPECT_TRUE(waitUntil([&] { return runningSandboxes().empty(); }, 5s));
+    for (const qint64 pid : sandboxes)
+        EXPECT_TRUE(tavrolo::testing::processGone(pid)) << pid;
+    waitForStillScreen();
+    shoot(QStringLiteral("64-run-code-stopped"));
 }
 
 } // namespace

@@ -27,6 +27,7 @@
 #include "features/agent/tavrolo_backend_provider.h"
 #include "features/agent/tool_execution_progress.h"
 #include "features/agent/tool_override_scope.h"
+#include "features/agent/tools/run_code/sandboxed_code_executor.h"
 #include "features/agent/widget_api_service.h"
 #include "features/agent/widget_creation_use_cases.h"
 #include "features/agent/widget_render_controller.h"
@@ -408,7 +409,7 @@ TEST_F(AppInitializerTest, RegistersTheStoresThePoolAndEveryServiceInOrder)
                       QStringLiteral("activity"))),
               nullptr);
     // The notifiers the start-up loads after the dependencies come last.
-    EXPECT_EQ(std::vector<Key>(keys.end() - 17, keys.end()),
+    EXPECT_EQ(std::vector<Key>(keys.end() - 18, keys.end()),
               (std::vector<Key>{keyOf<settings::SettingsNotifier>(),
                                 keyOf<user_themes::TavroloThemeNotifier>(),
                                 keyOf<custom_metrics::CustomMetricsNotifier>(),
@@ -421,6 +422,7 @@ TEST_F(AppInitializerTest, RegistersTheStoresThePoolAndEveryServiceInOrder)
                                 keyOf<agent::AgentToolExecutor>(),
                                 keyOf<agent::ToolExecutionProgressController>(),
                                 keyOf<agent::WidgetRenderController>(),
+                                keyOf<agent_tools::CodeRunScope>(),
                                 keyOf<agent_chat::RunCodeVisualizationHook>(),
                                 keyOf<agent::LocalAgentProviderHolder>(),
                                 keyOf<agent::Agent>(),

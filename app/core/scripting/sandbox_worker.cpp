@@ -6,6 +6,8 @@
 #include "runtime/process_runner.h"
 #include "tavrolo_interpreter/sandbox/sandbox_messages.h"
 
+#include <QCoreApplication>
+
 namespace tavrolo::scripting {
 namespace {
 
@@ -33,14 +35,20 @@ SandboxWorker::SandboxWorker(std::shared_ptr<runtime::ProcessRunner> runner,
     , m_runner(std::move(runner))
     , m_programPath(std::move(programPath))
     , m_caps(caps)
-{}
+{
+    // A run still going when the application quits is not left to the operating system.
+    if (QCoreApplication *application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, [this] {
+            endProcess(QStringLiteral("the application quit"));
+        });
+}
 
 SandboxWorker::~SandboxWorker()
 {
     m_decided = true;
 }
 
-void SandboxWorker::start(const QString &source)
+void SandboxWorker::start(const QString &source, std::chrono::milliseconds wallClockLimit)
 {
     if (m_process || m_decided)
         return;
@@ -54,7 +62,9 @@ void SandboxWorker::start(const QString &source)
     connect(
         process, &runtime::InteractiveProcess::errorOutput, this, &SandboxWorker::takeErrorOutput);
     connect(process, &runtime::InteractiveProcess::finished, this, &SandboxWorker::takeExit);
-    process->write(QByteArray::fromStdString(sandbox::messageLine(sandbox::startMessage(source))));
+    // The sandbox checks that it is still this process's child once its parent's end kills it.
+    process->write(QByteArray::fromStdString(sandbox::messageLine(
+        sandbox::startMessage(source, QCoreApplication::applicationPid(), wallClockLimit))));
 }
 
 void SandboxWorker::sendToolResult(std::int64_t id, const ordered_json &result)
@@ -82,6 +92,16 @@ void SandboxWorker::kill()
 qint64 SandboxWorker::processId() const
 {
     return m_process ? m_process->processId() : 0;
+}
+
+void SandboxWorker::endProcess(const QString &detail)
+{
+    if (!m_process)
+        return;
+    const bool wasDecided = !decide();
+    m_process.reset();
+    if (!wasDecided)
+        emit lost(detail);
 }
 
 bool SandboxWorker::decide()

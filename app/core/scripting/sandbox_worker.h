@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 
@@ -16,6 +17,9 @@ struct ProcessExit;
 } // namespace tavrolo::runtime
 
 namespace tavrolo::scripting {
+
+/// The sandbox's own limit when the caller names none: 30 s and a margin.
+inline constexpr std::chrono::milliseconds defaultWallClockLimit{35000};
 
 /// What one run may send before the excess is dropped.
 struct SandboxIntakeCaps
@@ -31,7 +35,9 @@ struct SandboxIntakeCaps
 /// its messages into a signal and carries tool replies back. Its output is taken in under the
 /// caps; a log line or chart past them is dropped with one log line saying so, and a return
 /// value past its cap ends the run as a runtime error. After the first of `compileFailed`,
-/// `runtimeFailed`, `finished` or `lost` no further signal comes.
+/// `runtimeFailed`, `finished` or `lost` no further signal comes. The process never outlives
+/// its worker: it is killed and reaped when the worker goes, and when the application quits
+/// (the run is then lost).
 class SandboxWorker final : public QObject
 {
     Q_OBJECT
@@ -43,8 +49,10 @@ public:
                   QObject *parent = nullptr);
     ~SandboxWorker() override;
 
-    /// Starts the process with the program's generated source; once per worker.
-    void start(const QString &source);
+    /// Starts the process with the program's generated source; once per worker. The process
+    /// ends itself `wallClockLimit` after its start, should the caller's own time-out not come.
+    void start(const QString &source,
+               std::chrono::milliseconds wallClockLimit = defaultWallClockLimit);
     /// Answers the tool request `id` with its result; the result is written, not copied.
     void sendToolResult(std::int64_t id, const nlohmann::ordered_json &result);
     /// Fails the tool request `id`: the program's exception carries `error`.
@@ -75,6 +83,8 @@ private:
     void takeErrorOutput(const QByteArray &chunk);
     void takeExit(const runtime::ProcessExit &exit);
     void loseRun(const QString &detail);
+    /// Kills and reaps the process now; the run is lost with `detail` unless already decided.
+    void endProcess(const QString &detail);
     /// Marks the run decided; false when it already was.
     bool decide();
 

@@ -328,7 +328,7 @@ AgentFacade::AgentFacade(AgentFacadeParts parts, QObject *parent)
 
 AgentFacade::~AgentFacade()
 {
-    m_state->loop->cancelPending();
+    cancel();
 }
 
 QCoro::AsyncGenerator<SSEEvent>
@@ -388,6 +388,8 @@ std::optional<QString> AgentFacade::activeConversationId() const
 void AgentFacade::cancel()
 {
     m_state->loop->cancelPending();
+    if (m_parts.stopRunningTools)
+        m_parts.stopRunningTools();
 }
 
 void AgentFacade::updateProvider(std::shared_ptr<agent_core::LLMProvider> provider,

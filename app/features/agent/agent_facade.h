@@ -6,6 +6,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
 namespace tavrolo::agent_core {
@@ -33,6 +34,8 @@ struct AgentFacadeParts
     TurnContextSource turnContext{};
     /// The clock of the loop's wait for tool results; the process clock when absent.
     std::shared_ptr<runtime::Clock> clock{};
+    /// Ends the tool work a stopped turn leaves running outside the loop (code runs).
+    std::function<void()> stopRunningTools{};
 };
 
 /// The assistant's facade over the turn loop: one per process, registered under Agent. Owns

@@ -84,7 +84,8 @@ QCoro::Task<ToolMap> runCodeRow(runtime::ServiceRegistry &registry, ToolMap argu
             [rules](const QString &name) {
                 return agent_core::LocalConfirmationManager(rules).guardsSandboxedCall(name, {});
             },
-        .clock = runtime::Clock::shared()};
+        .clock = runtime::Clock::shared(),
+        .scope = registry.tryFind<agent_tools::CodeRunScope>()};
     auto run = agent_tools::runCodeTool(std::move(parts), std::move(arguments));
     co_return co_await std::move(run);
 }
@@ -165,6 +166,8 @@ void registerAgentTools(runtime::ServiceRegistry &registry)
     registry.put<agent::ToolExecutionProgressController>(
         std::make_shared<agent::ToolExecutionProgressController>());
     registry.put<agent::WidgetRenderController>(std::make_shared<agent::WidgetRenderController>());
+    // The code runs a turn starts, which stopping the turn ends.
+    registry.put(std::make_shared<agent_tools::CodeRunScope>());
     // The chat draws a code run's charts as blocks of the answer.
     registry.put(std::make_shared<agent_chat::RunCodeVisualizationHook>(
         agent_chat::RunCodeVisualizationHook{&agent_tools::buildRunCodeVisualizationBlocks}));
@@ -179,7 +182,11 @@ void startAssistant(runtime::ServiceRegistry &registry)
         .provider = agent::NotReadyProvider::instance(),
         .toolOverrides = std::dynamic_pointer_cast<agent::OwnerScopedToolOverrides>(
             registry.tryFind<agent::AgentToolOverrideScope>()),
-        .turnContext = agent::storedDataTurnContext(registry, mcp)});
+        .turnContext = agent::storedDataTurnContext(registry, mcp),
+        .stopRunningTools = [codeRuns = registry.tryFind<agent_tools::CodeRunScope>()] {
+            if (codeRuns)
+                codeRuns->stopAll();
+        }});
     registry.put<agent::Agent>(facade);
     // The facade lives as long as its registration; a soft restart makes a new one and the
     // wiring of the old one stops with the old settings notifier.

@@ -3,8 +3,12 @@
 #include "core/scripting/sandbox_worker.h"
 #include "runtime/process_runner.h"
 #include "support/build_paths.h"
+#include "support/process_gone.h"
 #include "support/wait_for.h"
 #include "tavrolo_interpreter/interpreter/corpus_cases.h"
+#include "tavrolo_interpreter/interpreter/json_values.h"
+#include "tavrolo_interpreter/interpreter/program.h"
+#include "tavrolo_interpreter/interpreter/runtime.h"
 #include "tavrolo_interpreter/interpreter/script_programs.h"
 
 #include <QCoreApplication>
@@ -14,7 +18,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
+#include <algorithm>
 #include <csignal>
 
 namespace tavrolo::scripting {
@@ -22,6 +26,7 @@ namespace {
 
 using interpreter::testing::linesOf;
 using nlohmann::ordered_json;
+using testing::processGone;
 using testing::waitFor;
 
 QString probeProgram()
@@ -106,12 +111,6 @@ public:
 private:
     SandboxWorker m_worker;
 };
-
-// Gone from the process table too, not only killed: the worker's process object reaps it.
-bool processGone(qint64 pid)
-{
-    return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
-}
 
 void expectCase(const ordered_json &expected, const RunRecord &record, qsizetype lineOffset)
 {
@@ -265,18 +264,168 @@ TEST(SandboxProcessTest, AProgramAllocatingPastTheCapsEndsWithARuntimeError)
     }
 }
 
-TEST(SandboxProcessTest, OnceContainedFilesSocketsAndProcessesAreRefusedAndLocalTimeStillWorks)
+// A probe program that logs "before", asks the probe for `hook` and logs "after".
+QString probeSource(const QString &hook)
 {
-    SandboxRun run(ordered_json::object(), probeProgram());
-    run.worker().start(interpreter::testing::sandboxSource(
-                           QStringLiteral("Future<dynamic> main() async {\n"
-                                          "  logger.log('probe:open');\n"
-                                          "  logger.log('probe:socket');\n"
-                                          "  logger.log('probe:fork');\n"
-                                          "  return DateTime.now().toString();\n}\n"))
-                           .source);
+    return interpreter::testing::sandboxSource(
+               QStringLiteral("Future<dynamic> main() async {\n  logger.log('before');\n"
+                              "  logger.log('%1');\n  logger.log('after');\n  return 1;\n}\n")
+                   .arg(hook))
+        .source;
+}
+
+TEST(SandboxProcessTest, EveryCallOffTheAllowListKillsTheProcessAndOnlyIt)
+{
+    const QStringList refused{
+        QStringLiteral("open"),
+        QStringLiteral("openat"),
+        QStringLiteral("socket"),
+        QStringLiteral("execve"),
+        QStringLiteral("fork"),
+        QStringLiteral("clone"),
+        QStringLiteral("kill"),
+        QStringLiteral("tgkill"),
+        QStringLiteral("pidfd_open"),
+        QStringLiteral("pidfd_getfd"),
+        QStringLiteral("ptrace"),
+        QStringLiteral("process_vm_readv"),
+        QStringLiteral("utimensat"),
+        QStringLiteral("setxattr"),
+        QStringLiteral("process_madvise"),
+        QStringLiteral("memfd_create"),
+        QStringLiteral("keyctl"),
+        QStringLiteral("bpf"),
+        QStringLiteral("io_uring_setup"),
+        // The other entry points, with a call the native one allows.
+        QStringLiteral("i386 getpid"),
+        QStringLiteral("x32 getpid"),
+    };
+    // All at once: each is a process of its own.
+    std::vector<std::unique_ptr<SandboxRun>> runs;
+    for (const QString &call : refused) {
+        runs.push_back(std::make_unique<SandboxRun>(ordered_json::object(), probeProgram()));
+        runs.back()->worker().start(probeSource(QStringLiteral("probe:call:") + call));
+    }
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return std::all_of(
+                runs.begin(), runs.end(), [](const auto &run) { return run->record.ended(); });
+        },
+        std::chrono::seconds(60)));
+    // The filter's kill reads as the signal of a refused system call.
+    const QString killed = QStringLiteral("ended by signal %1").arg(SIGSYS);
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(refused[qsizetype(i)].toStdString());
+        const RunRecord &record = runs[i]->record;
+        EXPECT_EQ(linesOf(record.logs), "before\n");
+        ASSERT_TRUE(record.lost) << record.summary();
+        EXPECT_TRUE(record.lost->startsWith(killed)) << record.lost->toStdString();
+    }
+
+    // The same call through the native entry point goes on.
+    SandboxRun allowed(ordered_json::object(), probeProgram());
+    allowed.worker().start(probeSource(QStringLiteral("probe:call:getpid")));
+    ASSERT_TRUE(waitFor([&] { return allowed.record.ended(); }, std::chrono::seconds(20)));
+    EXPECT_EQ(linesOf(allowed.record.logs), "before\ngetpid: allowed\nafter\n");
+    ASSERT_TRUE(allowed.record.returnValue) << allowed.record.summary();
+}
+
+// What the interpreter does once contained: dates in local time, sleeps, timers, large and
+// many allocations given back, text, patterns, JSON, numbers, errors thrown and caught. It
+// answers in the sandbox exactly as in this process.
+TEST(SandboxProcessTest, AProgramUsingTheWholeLibraryAnswersAsInProcess)
+{
+    const QString script = QStringLiteral(R"(import 'dart:convert';
+import 'dart:math';
+
+Future<Map<String, dynamic>> main() async {
+  final started = DateTime.now();
+  final local = DateTime(2024, 3, 31, 2, 30);
+  final utc = DateTime.utc(2024, 1, 1).add(const Duration(hours: 36));
+  await Future.delayed(const Duration(milliseconds: 20));
+  final waited = await Future.wait([
+    Future.delayed(const Duration(milliseconds: 5), () => 'a'),
+    Future.value('b'),
+  ]);
+  final big = List.generate(100000, (i) => i * 3);
+  final sum = big.fold(0, (a, b) => a + b);
+  big.clear();
+  var text = '';
+  for (var i = 0; i < 2000; i++) {
+    text += 'x$i,';
+  }
+  final words = <String, int>{};
+  for (var i = 0; i < 20000; i++) {
+    words['k${i % 997}'] = (words['k${i % 997}'] ?? 0) + i;
+  }
+  final pattern = RegExp(r'(\d+)-(\d+)');
+  final match = pattern.firstMatch('laps 12-34 done');
+  final decoded = jsonDecode(jsonEncode({'a': [1, 2.5, null, true], 'b': 'ä'})) as Map;
+  String caught;
+  try {
+    throw StateError('inner');
+  } catch (e) {
+    caught = '$e';
+  }
+  final random = Random(7).nextInt(1000);
+  final unseeded = Random().nextInt(1000);
+  final elapsed = DateTime.now().difference(started).inMilliseconds;
+  return {
+    'local': local.toIso8601String(),
+    'weekday': local.weekday,
+    'utc': utc.toIso8601String(),
+    'waited': waited,
+    'sum': sum,
+    'textLength': text.length,
+    'words': words.length,
+    'wordK5': words['k5'],
+    'match': '${match!.group(1)}+${match.group(2)}',
+    'decoded': decoded,
+    'caught': caught,
+    'sqrt': sqrt(2).toStringAsFixed(6),
+    'parsed': int.parse('ff', radix: 16),
+    'randomInRange': random >= 0 && random < 1000,
+    'unseededInRange': unseeded >= 0 && unseeded < 1000,
+    'tookTheSleep': elapsed >= 20,
+    'nowIsLocal': started.isUtc == false,
+  };
+}
+)");
+    const interpreter::testing::SandboxSource placed = interpreter::testing::sandboxSource(script);
+    auto program = interpreter::compileProgram(
+        {{QStringLiteral("sandbox"), {{QStringLiteral("main.dart"), placed.source}}}});
+    ASSERT_TRUE(program) << program.error().text().toStdString();
+    interpreter::RunLimits limits;
+    limits.abort = std::make_shared<std::atomic<bool>>(false);
+    interpreter::Runtime runtime(std::move(*program), limits);
+    const interpreter::Value ignore = interpreter::Value::ofHostFunction(
+        QStringLiteral("ignore"), [](const auto &) { return interpreter::Value::null(); });
+    const auto answer = runtime.call(QStringLiteral("package:sandbox/main.dart"),
+                                     QStringLiteral("runMain"),
+                                     {ignore, ignore, ignore});
+    ASSERT_TRUE(answer) << answer.error().message.toStdString();
+    const interpreter::FutureValue *future = answer->future();
+    ASSERT_NE(future, nullptr);
+    ASSERT_FALSE(future->failed) << future->result.text().toStdString();
+    const ordered_json inProcess = interpreter::jsonFromValue(future->result);
+
+    SandboxRun run;
+    run.worker().start(placed.source);
+    ASSERT_TRUE(waitFor([&] { return run.record.ended(); }, std::chrono::seconds(30)));
+    ASSERT_TRUE(run.record.returnValue) << run.record.summary();
+    EXPECT_EQ(run.record.returnValue->dump(2), inProcess.dump(2));
+    EXPECT_EQ(inProcess["tookTheSleep"], true);
+}
+
+// Local time still works once the zone's file cannot be opened: the zone was read before.
+TEST(SandboxProcessTest, ContainedLocalTimeIsTheSystemsLocalTime)
+{
+    SandboxRun run;
+    run.worker().start(
+        interpreter::testing::sandboxSource(
+            QStringLiteral("Future<dynamic> main() async => DateTime.now().toString();\n"))
+            .source);
     ASSERT_TRUE(waitFor([&] { return run.record.ended(); }, std::chrono::seconds(20)));
-    EXPECT_EQ(linesOf(run.record.logs), "open: EPERM\nsocket: EPERM\nfork: EPERM\n");
     ASSERT_TRUE(run.record.returnValue) << run.record.summary();
     const QDateTime programNow = QDateTime::fromString(
         QString::fromStdString(run.record.returnValue->get<std::string>()).left(19),

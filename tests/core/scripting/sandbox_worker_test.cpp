@@ -3,6 +3,8 @@
 #include "support/fake_process_runner.h"
 #include "tavrolo_interpreter/sandbox/sandbox_messages.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 namespace tavrolo::scripting {
@@ -80,8 +82,12 @@ TEST(SandboxWorkerTest, StartsTheGivenProgramWithoutArgumentsAndWritesTheSourceF
     EXPECT_TRUE(fixture.runner->interactive[0].second.isEmpty());
     EXPECT_EQ(fixture.runner->lastMaxLineBytes, sandbox::maxMessageLineBytes);
     ASSERT_NE(fixture.process, nullptr);
+    // The sandbox checks its parent against this process and ends itself at its own limit.
     EXPECT_EQ(fixture.process->writtenLines(),
-              QList<QByteArray>{R"({"source":"dynamic runMain(a, b, c) async => 1;"})"});
+              QList<QByteArray>{
+                  QByteArray(R"({"source":"dynamic runMain(a, b, c) async => 1;","parentPid":)")
+                  + QByteArray::number(QCoreApplication::applicationPid())
+                  + R"(,"wallClockLimitMs":35000})"});
 }
 
 TEST(SandboxWorkerTest, MessagesBecomeSignalsUntilTheFirstFinalOne)

@@ -532,5 +532,23 @@ TEST(AgentFacadeTest, AProviderChangeStopsTheRunningTurnAndTheNextTurnUsesTheNew
     ASSERT_EQ(next->requests().size(), 1u);
 }
 
+// Tool work a stopped turn leaves outside the loop (a code run's process) is ended with it; a
+// provider change, which comes at start-up too, leaves it to its own time-out.
+TEST(AgentFacadeTest, StoppingTheTurnOrEndingTheFacadeEndsTheToolWorkLeftRunning)
+{
+    FacadeFixture fixture({});
+    auto stops = std::make_shared<int>(0);
+    fixture.agent =
+        std::make_unique<AgentFacade>(AgentFacadeParts{.mcp = fixture.mcp,
+                                                       .provider = fixture.provider,
+                                                       .stopRunningTools = [stops] { ++*stops; }});
+    fixture.agent->cancel();
+    EXPECT_EQ(*stops, 1);
+    fixture.agent->updateProvider(fixture.provider);
+    EXPECT_EQ(*stops, 1);
+    fixture.agent.reset();
+    EXPECT_EQ(*stops, 2);
+}
+
 } // namespace
 } // namespace tavrolo::agent::facade_tests

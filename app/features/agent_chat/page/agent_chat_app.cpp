@@ -121,6 +121,10 @@ void AgentChatApp::dispose()
     if (m_disposed)
         return;
     m_disposed = true;
+    // A turn whose chat goes with its session has no one to answer: it stops, and the code runs
+    // it started end with it. A kept chat's turn goes on, to be read when the chat opens again.
+    if (!m_options.keepSession && m_notifier->state().isLoading)
+        m_service->cancelCurrentStreamingRequest();
     m_service->dispose();
     if (!m_options.keepSession)
         m_sessions->clear(m_options.sessionKey);

@@ -406,6 +406,29 @@ TEST_F(ChatPageTest, TheContextEndsWithTheChatsWidgetModeAndAnUnkeptSessionGoesW
               notifier);
 }
 
+// A chat whose session goes with it stops the turn it leaves running (and with the turn its code
+// runs); a kept chat's turn goes on.
+TEST_F(ChatPageTest, ClosingAnUnkeptChatStopsItsRunningTurnAndClosingAKeptOneDoesNot)
+{
+    for (const bool keep : {true, false}) {
+        SCOPED_TRACE(keep);
+        EmbeddedAgentChatOptions options =
+            keyed(keep ? QStringLiteral("agent_chat") : QStringLiteral("agent_chat_widget_add_w1"));
+        options.keepSession = keep;
+        AgentChatApp &chat = open(options);
+        host.show();
+        fakeAgent->turns.push_back({answer(QStringLiteral("Sure.")), 1});
+        EXPECT_TRUE(tavrolo::testing::awaitTask(
+            chat.page()->sendMessageAfterConsent(QStringLiteral("Hi"))));
+        ASSERT_TRUE(waitFor([this] { return fakeAgent->isHolding(); }));
+        const int cancelsBefore = fakeAgent->cancelCount();
+        chats.clear();
+        EXPECT_EQ(fakeAgent->cancelCount() - cancelsBefore, keep ? 0 : 1);
+        fakeAgent->release();
+        ASSERT_TRUE(waitFor([this] { return !fakeAgent->isHolding(); }));
+    }
+}
+
 TEST_F(ChatPageTest, AKeptChatReopensItsConversationAndANewChatAddsOne)
 {
     const QString conversation = [this] {

@@ -12,10 +12,15 @@
 #include "runtime/process_runner.h"
 #include "runtime/tasks.h"
 
+#include <QScopeGuard>
+
 namespace tavrolo::agent_tools {
 namespace {
 
 using nlohmann::ordered_json;
+
+// The sandbox's own clock ends a run this long after the executor's time-out would have.
+constexpr std::chrono::seconds wallClockMargin{5};
 
 enum class OutcomeKind { Done, Failed, Timeout, Disconnected };
 
@@ -205,7 +210,41 @@ void recordEnd(RunState &state, const Outcome &outcome)
     }
 }
 
+// A stopped run is decided as lost, and its process killed now rather than when the coroutine
+// resumes.
+std::shared_ptr<std::function<void()>> enterScope(const std::shared_ptr<RunState> &state)
+{
+    if (!state->parts.scope)
+        return nullptr;
+    return state->parts.scope->enter([weak = std::weak_ptr<RunState>(state)] {
+        const auto locked = weak.lock();
+        if (!locked
+            || !locked->outcome->set(
+                Outcome{OutcomeKind::Disconnected, {}, QStringLiteral("the run was stopped")}))
+            return;
+        locked->worker->kill();
+    });
+}
+
 } // namespace
+
+void CodeRunScope::stopAll()
+{
+    // A stop may end its run's registration, or start another one, while this goes.
+    const auto runs = std::exchange(m_runs, {});
+    for (const auto &run : runs) {
+        if (const auto stop = run.lock())
+            (*stop)();
+    }
+}
+
+std::shared_ptr<std::function<void()>> CodeRunScope::enter(std::function<void()> stop)
+{
+    std::erase_if(m_runs, [](const auto &run) { return run.expired(); });
+    auto handle = std::make_shared<std::function<void()>>(std::move(stop));
+    m_runs.push_back(handle);
+    return handle;
+}
 
 SandboxedCodeExecutor::SandboxedCodeExecutor(SandboxedCodeExecutorParts parts)
     : m_parts(std::move(parts))
@@ -228,12 +267,13 @@ QCoro::Task<CodeExecutionResult> SandboxedCodeExecutor::execute(QString code)
     state->worker =
         std::make_unique<scripting::SandboxWorker>(m_parts.processRunner, m_parts.sandboxProgram);
     connectWorker(state);
-    state->worker->start(state->source.source);
+    // Done, failed, timed out, stopped or lost, the process is not trusted to end by itself.
+    const auto kill = qScopeGuard([worker = state->worker.get()] { worker->kill(); });
+    const auto registration = enterScope(state);
+    state->worker->start(state->source.source, m_parts.timeout + wallClockMargin);
     runtime::OneShot<Outcome>::timeOutAfter(
         state->outcome, m_parts.clock, m_parts.timeout, Outcome{OutcomeKind::Timeout});
     const Outcome outcome = co_await runtime::OneShot<Outcome>::wait(state->outcome);
-    // Done, failed or lost, the process is not trusted to end by itself.
-    state->worker->kill();
     recordEnd(*state, outcome);
     co_return state->collected;
 }

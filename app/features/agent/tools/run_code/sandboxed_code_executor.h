@@ -10,6 +10,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace tavrolo::agent_tools {
 
@@ -18,6 +19,20 @@ using SandboxToolRunner = std::function<QCoro::Task<agent::ToolExecutionResult>(
 /// Whether a program's call of the tool must be refused because it needs the user's approval,
 /// which a program cannot ask for.
 using SandboxCallGuard = std::function<bool(const QString &toolName)>;
+
+/// The code runs in flight, so that stopping the assistant's turn ends them too: each run's
+/// process is killed at once and its result says it was stopped. GUI thread only.
+class CodeRunScope final
+{
+public:
+    /// Ends every run in flight.
+    void stopAll();
+    /// Keeps `stop` to be called by `stopAll` while the handle lives.
+    [[nodiscard]] std::shared_ptr<std::function<void()>> enter(std::function<void()> stop);
+
+private:
+    std::vector<std::weak_ptr<std::function<void()>>> m_runs;
+};
 
 struct SandboxedCodeExecutorParts
 {
@@ -29,10 +44,14 @@ struct SandboxedCodeExecutorParts
     std::shared_ptr<runtime::Clock> clock;
     std::chrono::milliseconds timeout{std::chrono::seconds(30)};
     int maxToolCalls = 200;
+    /// Where the run can be stopped from; none when nothing stops it but its time-out.
+    std::shared_ptr<CodeRunScope> scope{};
 };
 
-/// Runs one model-written program in its own sandbox process, killed at the time limit, and
-/// collects its logs, tool calls, charts, errors and return value. One per run.
+/// Runs one model-written program in its own sandbox process, killed at the time limit or when
+/// its scope stops it, and collects its logs, tool calls, charts, errors and return value. One
+/// per run. The sandbox also ends itself a margin past the time limit, should this process fail
+/// to kill it.
 class SandboxedCodeExecutor final
 {
 public:

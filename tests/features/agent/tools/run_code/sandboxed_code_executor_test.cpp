@@ -5,10 +5,14 @@
 #include "features/agent/tools/run_code/visualization_blocks.h"
 #include "local_agent_core/confirmation_manager.h"
 #include "runtime/clock.h"
+#include "runtime/interactive_process.h"
+#include "runtime/one_shot.h"
 #include "runtime/process_runner.h"
 #include "support/await_task.h"
 #include "support/build_paths.h"
 #include "support/fake_process_runner.h"
+#include "support/process_gone.h"
+#include "support/wait_for.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +21,7 @@ namespace {
 
 using nlohmann::ordered_json;
 using tavrolo::testing::awaitTask;
+using tavrolo::testing::processGone;
 
 // Answers the program's tool calls from a table by name, as the registry would; names it was
 // asked for are kept.
@@ -243,6 +248,89 @@ TEST(SandboxedCodeExecutorTest, ALostProcessIsReportedWithItsDetail)
     ASSERT_EQ(result.structuredErrors.size(), 1u);
     EXPECT_EQ(result.structuredErrors[0].message,
               QStringLiteral("Sandboxed worker terminated unexpectedly."));
+}
+
+// The system's runner, keeping the id of every sandbox it starts.
+class RecordingRunner final : public runtime::ProcessRunner
+{
+public:
+    bool startDetached(const QString &program, const QStringList &arguments) override
+    {
+        return m_system.startDetached(program, arguments);
+    }
+
+    QCoro::Task<runtime::ProcessResult>
+    run(QString program, QStringList arguments, std::chrono::milliseconds timeout) override
+    {
+        return m_system.run(std::move(program), std::move(arguments), timeout);
+    }
+
+    std::unique_ptr<runtime::InteractiveProcess> startInteractive(const QString &program,
+                                                                  const QStringList &arguments,
+                                                                  std::size_t maxLineBytes) override
+    {
+        auto process = m_system.startInteractive(program, arguments, maxLineBytes);
+        pids.push_back(process->processId());
+        return process;
+    }
+
+    std::vector<qint64> pids;
+
+private:
+    runtime::SystemProcessRunner m_system;
+};
+
+// Only awaits: it uses no processor time, so nothing but a kill ends it before its wall clock.
+constexpr const char *awaitingProgram = "Future<dynamic> main() async {\n"
+                                        "  while (true) {\n"
+                                        "    await Future.delayed(const Duration(milliseconds: "
+                                        "20));\n  }\n}\n";
+
+TEST(SandboxedCodeExecutorTest, ARunTimedOutLeavesNoProcess)
+{
+    const auto runner = std::make_shared<RecordingRunner>();
+    SandboxedCodeExecutorParts parts = partsOf({}, std::chrono::milliseconds(1500));
+    parts.processRunner = runner;
+    SandboxedCodeExecutor executor(parts);
+    const CodeExecutionResult result =
+        awaitTask(executor.execute(QString::fromLatin1(awaitingProgram)), std::chrono::seconds(60));
+    EXPECT_EQ(
+        result.errors,
+        QStringList{QStringLiteral("Code execution timed out after 30s, possible infinite loop.")});
+    ASSERT_EQ(runner->pids.size(), 1u);
+    EXPECT_TRUE(processGone(runner->pids[0]));
+}
+
+// Stopping the turn while the program waits for a tool that has not answered: the run ends at
+// once, and its process is killed and reaped although the tool call still holds the run.
+TEST(SandboxedCodeExecutorTest, AStoppedRunEndsAtOnceAndLeavesNoProcess)
+{
+    const auto runner = std::make_shared<RecordingRunner>();
+    const auto scope = std::make_shared<CodeRunScope>();
+    const auto release = std::make_shared<runtime::OneShot<bool>>();
+    const auto called = std::make_shared<int>(0);
+    SandboxedCodeExecutorParts parts = partsOf({});
+    parts.processRunner = runner;
+    parts.scope = scope;
+    parts.runTool = [release,
+                     called](agent::ToolCall call) -> QCoro::Task<agent::ToolExecutionResult> {
+        ++*called;
+        co_await runtime::OneShot<bool>::wait(release);
+        co_return agent::ToolExecutionResult{.toolName = call.toolName};
+    };
+    SandboxedCodeExecutor executor(parts);
+    auto task = executor.execute(
+        QStringLiteral("Future<dynamic> main() async {\n  await list_tags();\n  return 1;\n}\n"));
+    ASSERT_TRUE(tavrolo::testing::waitFor([&] { return *called == 1; }, std::chrono::seconds(20)));
+    ASSERT_EQ(runner->pids.size(), 1u);
+    scope->stopAll();
+    const CodeExecutionResult result = awaitTask(std::move(task), std::chrono::seconds(5));
+    EXPECT_EQ(result.errors,
+              QStringList{
+                  QStringLiteral("Sandboxed worker terminated unexpectedly: the run was stopped")});
+    EXPECT_FALSE(result.returnValue);
+    EXPECT_TRUE(tavrolo::testing::waitFor([&] { return processGone(runner->pids[0]); }));
+    release->set(true);
 }
 
 TEST(RunCodeToolTest, CodeThatIsMissingOrBlankIsRefused)
