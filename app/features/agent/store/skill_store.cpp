@@ -68,10 +68,10 @@ struct FileDescriptor
 struct SkillFileRead
 {
     std::optional<QString> text;
-    std::optional<QString> refusal;
+    std::optional<SkillRefusal> refusal;
 };
 
-SkillFileRead refusedRead(const QString &why)
+SkillFileRead refusedRead(SkillRefusal why)
 {
     return {std::nullopt, why};
 }
@@ -85,29 +85,24 @@ SkillFileRead readSkillFile(const QString &root, const QString &folder)
     FileDescriptor directory{::open(QFile::encodeName(QDir(root).filePath(folder)).constData(),
                                     O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
     if (directory.fd < 0)
-        return refusedRead(errno == ELOOP || errno == ENOTDIR
-                               ? QStringLiteral("The skill folder is a link; only folders inside "
-                                                "agent_skills are read")
-                               : QStringLiteral("The skill folder cannot be opened"));
+        return refusedRead(errno == ELOOP || errno == ENOTDIR ? SkillRefusal::folderIsLink
+                                                              : SkillRefusal::unreadable);
     // Non-blocking: a named pipe in the place of the file must not hold the start-up.
     FileDescriptor file{::openat(
         directory.fd, "SKILL.md", O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
     if (file.fd < 0) {
         if (errno == ENOENT)
             return {};
-        return refusedRead(errno == ELOOP ? QStringLiteral("SKILL.md is a link; only files "
-                                                           "inside agent_skills are read")
-                                          : QStringLiteral("SKILL.md cannot be opened"));
+        return refusedRead(errno == ELOOP ? SkillRefusal::fileIsLink : SkillRefusal::unreadable);
     }
 
     struct stat info
     {};
 
     if (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode))
-        return refusedRead(QStringLiteral("SKILL.md is not a regular file"));
+        return refusedRead(SkillRefusal::notRegularFile);
     if (info.st_size > maxSkillFileBytes)
-        return refusedRead(
-            QStringLiteral("SKILL.md is larger than 1 MiB, the most a skill may be"));
+        return refusedRead(SkillRefusal::tooLarge);
     QByteArray bytes(static_cast<qsizetype>(info.st_size), Qt::Uninitialized);
     qsizetype got = 0;
     while (got < bytes.size()) {
@@ -126,7 +121,7 @@ SkillFileRead readSkillFile(const QString &root, const QString &folder)
         return c.unicode() < 0x20 && c != u'\n' && c != u'\r' && c != u'\t';
     });
     if (decoder.hasError() || control)
-        return refusedRead(QStringLiteral("SKILL.md is damaged: it is not UTF-8 text"));
+        return refusedRead(SkillRefusal::notText);
     return {std::move(text), std::nullopt};
 }
 
@@ -145,6 +140,26 @@ void mergeByName(std::vector<AgentSkill> &into, const std::vector<AgentSkill> &l
 }
 
 } // namespace
+
+QString skillRefusalText(SkillRefusal refusal)
+{
+    switch (refusal) {
+    case SkillRefusal::folderIsLink:
+        return QStringLiteral(
+            "the skill folder is a link; only folders inside agent_skills are read");
+    case SkillRefusal::fileIsLink:
+        return QStringLiteral("SKILL.md is a link; only files inside agent_skills are read");
+    case SkillRefusal::notRegularFile:
+        return QStringLiteral("SKILL.md is not a regular file");
+    case SkillRefusal::tooLarge:
+        return QStringLiteral("SKILL.md is larger than 1 MiB, the most a skill may be");
+    case SkillRefusal::notText:
+        return QStringLiteral("SKILL.md is damaged: it is not UTF-8 text");
+    case SkillRefusal::unreadable:
+        break;
+    }
+    return QStringLiteral("the skill cannot be opened");
+}
 
 QString sanitizeSkillName(const QString &name)
 {
@@ -202,7 +217,7 @@ std::vector<AgentSkill> SkillStore::readUserSkills()
         const SkillFileRead read = readSkillFile(folder.path(), entry.fileName());
         if (read.refusal) {
             logging::getLogger().warning(QStringLiteral("Skipping user skill ") + entry.fileName()
-                                         + QStringLiteral(": ") + *read.refusal);
+                                         + QStringLiteral(": ") + skillRefusalText(*read.refusal));
             m_refused.push_back({entry.fileName(), *read.refusal});
             continue;
         }

@@ -23,11 +23,17 @@ using agent_core::AgentSkill;
 /// A SKILL.md is read only up to this size (the size the paste import takes).
 inline constexpr qint64 maxSkillFileBytes = 1024 * 1024;
 
+/// Why a folder of "agent_skills" holds no skill that was read.
+enum class SkillRefusal { folderIsLink, fileIsLink, notRegularFile, tooLarge, notText, unreadable };
+
+/// The reason as the log says it.
+[[nodiscard]] QString skillRefusalText(SkillRefusal refusal);
+
 /// A folder of "agent_skills" whose skill was not read, and why (shown in its place).
 struct RefusedSkill
 {
     QString folderName;
-    QString reason;
+    SkillRefusal reason = SkillRefusal::unreadable;
 
     bool operator==(const RefusedSkill &) const = default;
 };

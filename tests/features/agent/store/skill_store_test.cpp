@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <random>
@@ -244,6 +245,10 @@ TEST_F(SkillStoreTest, LinksHugeAndDamagedSkillFilesAreRefusedWithTheirReasons)
         byte = static_cast<char>(random() % 256);
     writeSkillFile(QStringLiteral("damaged"), noise);
     writeSkillFile(QStringLiteral("good"), "---\nname: good\ndescription: Fine\n---\nBody\n");
+    // A named pipe would hold a reader that waits for a writer.
+    ASSERT_TRUE(QDir(skillsFolder()).mkpath(QStringLiteral("pipe")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(skillsFolder() + QStringLiteral("/pipe/SKILL.md")), 0600),
+              0);
 
     const qint64 before = tavrolo::testing::residentBytes();
     store.load();
@@ -255,15 +260,11 @@ TEST_F(SkillStoreTest, LinksHugeAndDamagedSkillFilesAreRefusedWithTheirReasons)
     std::ranges::sort(refused, {}, &RefusedSkill::folderName);
     EXPECT_EQ(refused,
               (std::vector<RefusedSkill>{
-                  {QStringLiteral("damaged"),
-                   QStringLiteral("SKILL.md is damaged: it is not UTF-8 text")},
-                  {QStringLiteral("huge"),
-                   QStringLiteral("SKILL.md is larger than 1 MiB, the most a skill may be")},
-                  {QStringLiteral("linked-file"),
-                   QStringLiteral("SKILL.md is a link; only files inside agent_skills are read")},
-                  {QStringLiteral("linked-folder"),
-                   QStringLiteral("The skill folder is a link; only folders inside agent_skills "
-                                  "are read")},
+                  {QStringLiteral("damaged"), SkillRefusal::notText},
+                  {QStringLiteral("huge"), SkillRefusal::tooLarge},
+                  {QStringLiteral("linked-file"), SkillRefusal::fileIsLink},
+                  {QStringLiteral("linked-folder"), SkillRefusal::folderIsLink},
+                  {QStringLiteral("pipe"), SkillRefusal::notRegularFile},
               }));
     EXPECT_FALSE(store.skillByName(QStringLiteral("outside")));
 
@@ -272,7 +273,7 @@ TEST_F(SkillStoreTest, LinksHugeAndDamagedSkillFilesAreRefusedWithTheirReasons)
     writeSkillFile(QStringLiteral("huge"), "---\nname: huge\ndescription: Small now\n---\nB\n");
     store.load();
     EXPECT_TRUE(store.skillByName(QStringLiteral("huge")));
-    EXPECT_EQ(store.refusedSkills().size(), 3u);
+    EXPECT_EQ(store.refusedSkills().size(), 4u);
 }
 
 TEST(SkillStoreFolderTest, WithoutAnApplicationFolderSkillsGoToTheDocumentsFolder)
