@@ -515,51 +515,48 @@ QCoro::Task<http::HttpServerResponse> scheduleSessions(ApiContextPtr context, Ap
               utf8(QStringLiteral("Successfully scheduled %1 training sessions").arg(count))}});
 }
 
+// A listing route's answer: every item the repository holds, written on the worker pool.
+template<typename Repository, typename Item>
+QCoro::Task<http::HttpServerResponse> listed(ApiContextPtr context,
+                                             QCoro::Task<std::vector<Item>> (Repository::*read)(),
+                                             const char *key,
+                                             Json (*objectOf)(const Item &))
+{
+    const std::shared_ptr<Repository> repository = context->registry->find<Repository>();
+    auto reading = ((*repository).*read)();
+    std::vector<Item> items = co_await std::move(reading);
+    auto writing = runtime::runOnPool(context->registry->tryFind<runtime::WorkerPool>(),
+                                      &listText<Item>,
+                                      std::move(items),
+                                      key,
+                                      objectOf);
+    QByteArray text = co_await std::move(writing);
+    co_return jsonResponse(200, std::move(text));
+}
+
 } // namespace
 
 QCoro::Task<http::HttpServerResponse>
 handleListTemplates(ApiContextPtr context, ApiRequest, QString)
 {
-    std::exception_ptr failure;
-    try {
-        auto repository =
-            context->registry->find<planning::AbstractTrainingSessionTemplateRepository>();
-        std::vector<TrainingSessionTemplate> templates = co_await repository->getTemplates();
-        QByteArray text =
-            co_await runtime::runOnPool(context->registry->tryFind<runtime::WorkerPool>(),
-                                        &listText<TrainingSessionTemplate>,
-                                        std::move(templates),
-                                        "templates",
-                                        &templateObject);
-        co_return jsonResponse(200, std::move(text));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    failRoute(failure,
-              "Error listing training templates via HTTP API",
-              "Failed to list training templates");
+    auto answering = listed(std::move(context),
+                            &planning::AbstractTrainingSessionTemplateRepository::getTemplates,
+                            "templates",
+                            &templateObject);
+    return answerOrFail(std::move(answering),
+                        "Error listing training templates via HTTP API",
+                        "Failed to list training templates");
 }
 
 QCoro::Task<http::HttpServerResponse> handleListSessions(ApiContextPtr context, ApiRequest, QString)
 {
-    std::exception_ptr failure;
-    try {
-        auto repository =
-            context->registry->find<planning::AbstractPlannedTrainingSessionRepository>();
-        std::vector<PlannedTrainingSession> sessions = co_await repository->getPlannedSessions();
-        QByteArray text =
-            co_await runtime::runOnPool(context->registry->tryFind<runtime::WorkerPool>(),
-                                        &listText<PlannedTrainingSession>,
-                                        std::move(sessions),
-                                        "sessions",
-                                        &sessionObject);
-        co_return jsonResponse(200, std::move(text));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    failRoute(failure,
-              "Error listing planned training sessions via HTTP API",
-              "Failed to list planned training sessions");
+    auto answering = listed(std::move(context),
+                            &planning::AbstractPlannedTrainingSessionRepository::getPlannedSessions,
+                            "sessions",
+                            &sessionObject);
+    return answerOrFail(std::move(answering),
+                        "Error listing planned training sessions via HTTP API",
+                        "Failed to list planned training sessions");
 }
 
 QCoro::Task<http::HttpServerResponse>
