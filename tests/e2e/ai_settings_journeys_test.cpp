@@ -87,6 +87,30 @@ protected:
         return waitForWidget(QStringLiteral("settingsAiPage"), 10s);
     }
 
+    // The narrow layout's AI page as a user reaches it: the Settings tab, then its AI row.
+    static QWidget *openAiPageOnTheNarrowLayout()
+    {
+        waitForStillScreen();
+        if (!clickMobileTab(QStringLiteral("Settings")))
+            return nullptr;
+        QWidget *row = waitForWidget(QStringLiteral("settings-index-ai"), 10s);
+        if (!row)
+            return nullptr;
+        scrollToTop(row);
+        click(row);
+        return waitForWidget(QStringLiteral("settingsAiMobile"), 10s);
+    }
+
+    // Back on the first tab with nothing open over it.
+    static void leaveTheNarrowLayoutsPages()
+    {
+        dismissOverlays();
+        if (auto *bar =
+                qobject_cast<shell::MobileTabBar *>(visibleWidget(QStringLiteral("mobileTabBar"))))
+            bar->tap(0);
+        waitForStillScreen();
+    }
+
     std::shared_ptr<settings::SettingsNotifier> m_state;
     std::shared_ptr<agent::SkillStore> m_skills;
     settings::SettingsModel m_before = settings::SettingsModel::defaults();
@@ -234,20 +258,8 @@ TEST_F(AiSettingsJourney, SkillFoldersThatCannotBeReadAreListedWithTheReason)
     dismissOverlays();
 
     ResizedWindow narrow(QSize(420, 900));
-    const auto leave = qScopeGuard([] {
-        dismissOverlays();
-        if (auto *bar =
-                qobject_cast<shell::MobileTabBar *>(visibleWidget(QStringLiteral("mobileTabBar"))))
-            bar->tap(0);
-        waitForStillScreen();
-    });
-    waitForStillScreen();
-    ASSERT_TRUE(clickMobileTab(QStringLiteral("Settings"))) << describeVisible();
-    QWidget *row = waitForWidget(QStringLiteral("settings-index-ai"), 10s);
-    ASSERT_NE(row, nullptr) << describeVisible();
-    scrollToTop(row);
-    click(row);
-    QWidget *page = waitForWidget(QStringLiteral("settingsAiMobile"), 10s);
+    const auto leave = qScopeGuard([] { leaveTheNarrowLayoutsPages(); });
+    QWidget *page = openAiPageOnTheNarrowLayout();
     ASSERT_NE(page, nullptr) << describeVisible();
     ASSERT_TRUE(waitUntil([] {
         return visibleWidget(QStringLiteral("aiMobileSkillRefused-damaged-notes")) != nullptr;
@@ -264,20 +276,8 @@ TEST_F(AiSettingsJourney, SkillFoldersThatCannotBeReadAreListedWithTheReason)
 TEST_F(AiSettingsJourney, TheNarrowLayoutsAiRowOpensTheMobilePageWithTheUsersSkillsFirst)
 {
     ResizedWindow narrow(QSize(420, 900));
-    const auto leave = qScopeGuard([] {
-        dismissOverlays();
-        if (auto *bar =
-                qobject_cast<shell::MobileTabBar *>(visibleWidget(QStringLiteral("mobileTabBar"))))
-            bar->tap(0);
-        waitForStillScreen();
-    });
-    waitForStillScreen();
-    ASSERT_TRUE(clickMobileTab(QStringLiteral("Settings"))) << describeVisible();
-    QWidget *row = waitForWidget(QStringLiteral("settings-index-ai"), 10s);
-    ASSERT_NE(row, nullptr) << describeVisible();
-    scrollToTop(row);
-    click(row);
-    QWidget *page = waitForWidget(QStringLiteral("settingsAiMobile"), 10s);
+    const auto leave = qScopeGuard([] { leaveTheNarrowLayoutsPages(); });
+    QWidget *page = openAiPageOnTheNarrowLayout();
     ASSERT_NE(page, nullptr) << describeVisible();
     ASSERT_TRUE(waitUntil([] {
         return visibleWidget(QStringLiteral("aiMobileSkill-race-taper"))
