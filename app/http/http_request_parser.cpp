@@ -69,11 +69,9 @@ HttpRequestParser::HttpRequestParser(HttpServerLimits limits)
 
 HttpRequestParser::State HttpRequestParser::feed(QByteArrayView bytes)
 {
-    if (m_state == State::Refused)
+    if (m_state != State::NeedMore)
         return m_state;
     m_buffer.append(bytes);
-    if (m_state == State::Complete)
-        return m_state;
     return m_state = advance();
 }
 

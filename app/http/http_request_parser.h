@@ -26,7 +26,9 @@ public:
     explicit HttpRequestParser(HttpServerLimits limits = {});
 
     /// Appends the bytes and reads as far as they go. After Complete, takeRequest() hands the
-    /// request out and the parser goes on with the bytes that followed it.
+    /// request out and the parser goes on with the bytes that followed it. While a request waits
+    /// to be taken nothing is appended (the caller keeps further bytes where they are), so the
+    /// parser never holds more than one request and the last bytes given to it.
     State feed(QByteArrayView bytes);
 
     [[nodiscard]] State state() const { return m_state; }
@@ -37,7 +39,22 @@ public:
     HttpServerRequest takeRequest();
 
     /// Whether bytes of a next request are buffered or under way.
-    [[nodiscard]] bool hasPartialRequest() const { return !m_buffer.isEmpty(); }
+    [[nodiscard]] bool hasPartialRequest() const
+    {
+        return !m_buffer.isEmpty() || m_stage != Stage::RequestLine;
+    }
+
+    /// The body length the headers announced, while the body is still arriving; none before
+    /// the headers are whole and once the request is.
+    [[nodiscard]] std::optional<qsizetype> awaitedBodyBytes() const
+    {
+        if (m_state != State::NeedMore || m_stage != Stage::Body)
+            return std::nullopt;
+        return m_bodyLength;
+    }
+
+    /// The bytes held: the request under way and what followed it.
+    [[nodiscard]] qsizetype bufferedBytes() const { return m_buffer.size(); }
 
 private:
     enum class Stage { RequestLine, Headers, Body };

@@ -22,8 +22,8 @@ using HttpRequestHandler = std::function<QCoro::Task<HttpServerResponse>(HttpSer
 using HttpRefusalWriter = std::function<HttpServerResponse(int status, const QString &message)>;
 
 /// A small HTTP/1.1 server over QTcpServer: keep-alive connections answered one request at a
-/// time in order, Content-Length bodies only, every read bounded by HttpServerLimits. Refused
-/// requests are answered and their connection closed.
+/// time in order, Content-Length bodies only, every read and every wait bounded by
+/// HttpServerLimits. Refused requests are answered and their connection closed.
 class HttpServer final : public QObject
 {
     Q_OBJECT
@@ -43,6 +43,8 @@ public:
     /// Stops accepting; idle connections close, requests under way are answered first.
     void close();
     [[nodiscard]] int connectionCount() const;
+    /// The request bytes held for all connections, read or waiting in their sockets.
+    [[nodiscard]] qint64 bufferedRequestBytes() const;
 
 private:
     friend class HttpServerConnection;

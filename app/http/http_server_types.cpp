@@ -76,6 +76,7 @@ constexpr StatusPhrase statusPhrases[] = {
     {401, "Unauthorized"},
     {403, "Forbidden"},
     {404, "Not Found"},
+    {408, "Request Timeout"},
     {411, "Length Required"},
     {413, "Content Too Large"},
     {414, "URI Too Long"},

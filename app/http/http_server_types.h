@@ -12,14 +12,24 @@
 namespace tavrolo::http {
 
 /// The hard limits of the local HTTP server: beyond them a request is refused before more of it
-/// is read, so no client can make the server buffer without bound.
+/// is read, so no client can make the server buffer without bound or hold a place for ever.
 struct HttpServerLimits
 {
     std::size_t maxRequestLineBytes = 8 * 1024;
     std::size_t maxHeaderBytes = 32 * 1024;
     int maxHeaderLines = 100;
     std::size_t maxBodyBytes = std::size_t{1} << 20;
+    /// Silence that closes a connection: nothing read while it waits for a request, nothing
+    /// written while an answer goes out.
     std::chrono::milliseconds idleTimeout{15'000};
+    /// A request's line and headers must be whole this long after it began (the connection's
+    /// opening for its first request, the first byte for a later one), whatever the byte rate.
+    std::chrono::milliseconds headerArrivalLimit{10'000};
+    /// The slowest body accepted: after the headers its bytes get headerArrivalLimit plus its
+    /// length at this rate.
+    std::size_t minBodyBytesPerSecond = 64 * 1024;
+    /// Read from a socket at a time; beyond one request no more than this is held.
+    qint64 readChunkBytes = 64 * 1024;
     int maxConnections = 16;
 };
 

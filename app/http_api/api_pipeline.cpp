@@ -19,8 +19,8 @@ namespace {
 
 using http::HttpServerResponse;
 
-constexpr std::array<std::pair<const char *, const char *>, 4> corsHeaders{{
-    {"Access-Control-Allow-Origin", "*"},
+// No wildcard origin: only the API's own origin is served, and it is named back (below).
+constexpr std::array<std::pair<const char *, const char *>, 3> corsHeaders{{
     {"Access-Control-Allow-Methods", "GET, POST, OPTIONS"},
     {"Access-Control-Allow-Headers", "Origin, Content-Type, Accept, Authorization"},
     {"Access-Control-Max-Age", "86400"},
@@ -39,6 +39,16 @@ void setHeaders(HttpServerResponse &response,
 {
     for (const auto &[name, value] : headers)
         response.setHeader(name, value);
+}
+
+// The cross-origin headers of an answer to a request that passed the Origin check: its Origin
+// (then the API's own) named back, none without one.
+void setCrossOriginHeaders(HttpServerResponse &response, const std::optional<QByteArray> &origin)
+{
+    setHeaders(response, corsHeaders);
+    if (origin)
+        response.setHeader("Access-Control-Allow-Origin", *origin);
+    response.setHeader("Vary", "Origin");
 }
 
 QString errorText(const std::exception_ptr &error)
@@ -61,33 +71,38 @@ bool isLoopbackAuthority(QByteArrayView authority, int port)
 }
 
 // DNS rebinding: a page of any site can make its name resolve to 127.0.0.1, but it cannot
-// make the browser send our Host. Without authentication a web page's Origin is refused too.
-void checkLoopbackRequest(const ApiContext &context, const ApiRequest &request)
+// make the browser send our Host. A web page's requests carry its Origin: one that is not the
+// API's own is refused, with or without authentication, before credentials are looked at, so
+// no page can try logins and read which one answers. Tools that send no Origin pass.
+std::optional<QString> loopbackRefusal(const ApiContext &context, const ApiRequest &request)
 {
     const std::optional<QByteArray> host = request.http.header("host");
     if (!host || !isLoopbackAuthority(*host, context.port))
-        throw ApiException(ApiError::refusal(403, QStringLiteral("Forbidden host")));
-    if (context.auth)
-        return;
+        return QStringLiteral("Forbidden host");
     const std::optional<QByteArray> origin = request.http.header("origin");
     if (!origin)
-        return;
+        return std::nullopt;
     const QByteArrayView value(*origin);
     if (!value.startsWith("http://") || !isLoopbackAuthority(value.sliced(7), context.port))
-        throw ApiException(ApiError::refusal(403, QStringLiteral("Forbidden origin")));
+        return QStringLiteral("Forbidden origin");
+    return std::nullopt;
 }
 
-// Why the credentials are refused, or none when they pass.
-std::optional<QString> authenticationRefusal(const BasicAuthConfig &auth, const ApiRequest &request)
+// Why the credentials are refused, or none when they pass. Refusals are written through the
+// refusal log, which keeps a flood of guesses to a line a minute.
+std::optional<QString> authenticationRefusal(const ApiContext &context, const ApiRequest &request)
 {
-    auto &log = logging::getLogger();
+    const BasicAuthConfig &auth = *context.auth;
+    const auto refused = [&context](const QString &line) {
+        context.refusals->refused(RefusalLog::Kind::login, line);
+    };
     const std::optional<QByteArray> header = request.http.header("authorization");
     if (!header) {
-        log.warning(QStringLiteral("HTTP API: Missing Authorization header"));
+        refused(QStringLiteral("HTTP API: Missing Authorization header"));
         return QStringLiteral("Missing Authorization header");
     }
     if (!header->startsWith("Basic ")) {
-        log.warning(QStringLiteral("HTTP API: Invalid Authorization header format"));
+        refused(QStringLiteral("HTTP API: Invalid Authorization header format"));
         return QStringLiteral("Invalid Authorization header format");
     }
     const auto decoded =
@@ -95,21 +110,21 @@ std::optional<QString> authenticationRefusal(const BasicAuthConfig &auth, const 
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = decoded ? QString(utf8(*decoded)) : QString();
     if (!decoded || utf8.hasError()) {
-        log.warning(QStringLiteral("HTTP API: Invalid base64 encoding in Authorization header"));
+        refused(QStringLiteral("HTTP API: Invalid base64 encoding in Authorization header"));
         return QStringLiteral("Invalid credentials encoding");
     }
     const qsizetype colon = text.indexOf(QLatin1Char(':'));
     if (colon < 0) {
-        log.warning(QStringLiteral("HTTP API: Invalid credentials format"));
+        refused(QStringLiteral("HTTP API: Invalid credentials format"));
         return QStringLiteral("Invalid credentials format");
     }
     const QString user = text.left(colon);
     const QString quoted = QLatin1Char('"') + loggableUserName(user) + QLatin1Char('"');
     if (!auth.isValidCredentials(user, text.mid(colon + 1))) {
-        log.warning(QStringLiteral("HTTP API: Invalid credentials for user ") + quoted);
+        refused(QStringLiteral("HTTP API: Invalid credentials for user ") + quoted);
         return QStringLiteral("Invalid username or password");
     }
-    log.debug(QStringLiteral("HTTP API: Authenticated user ") + quoted);
+    logging::getLogger().debug(QStringLiteral("HTTP API: Authenticated user ") + quoted);
     return std::nullopt;
 }
 
@@ -137,7 +152,7 @@ QCoro::Task<HttpServerResponse> authenticatedLayers(ApiContextPtr context, ApiRe
     if (context->auth && path != u"/" && path != u"//") {
         std::optional<QString> refusal;
         try {
-            refusal = authenticationRefusal(*context->auth, request);
+            refusal = authenticationRefusal(*context, request);
         } catch (const std::exception &error) {
             logging::getLogger().error(
                 QStringLiteral("HTTP API: Error in authentication middleware"),
@@ -145,6 +160,15 @@ QCoro::Task<HttpServerResponse> authenticatedLayers(ApiContextPtr context, ApiRe
             co_return jsonResponse(
                 500,
                 R"({"error":"Authentication error","message":"An error occurred during authentication"})");
+        }
+        // Only credentials that were sent and wrong count as a guess; asking without any is how
+        // a client learns that the API wants them.
+        const bool guessed = request.http.header("authorization").has_value();
+        if (refusal && guessed) {
+            const std::chrono::milliseconds wait = context->throttle->failed();
+            co_await context->clock->sleep(wait);
+        } else if (!refusal) {
+            context->throttle->succeeded();
         }
         if (refusal)
             co_return unauthorized(*refusal);
@@ -158,12 +182,14 @@ QCoro::Task<HttpServerResponse> headerLayers(ApiContextPtr context, ApiRequest r
 {
     if (request.method() == "OPTIONS") {
         HttpServerResponse preflight{200, {}, {}};
-        setHeaders(preflight, corsHeaders);
+        setCrossOriginHeaders(preflight, request.http.header("origin"));
         co_return preflight;
     }
+    // Kept for the way back: the request moves on.
+    const std::optional<QByteArray> origin = request.http.header("origin");
     HttpServerResponse response =
         co_await authenticatedLayers(std::move(context), std::move(request));
-    setHeaders(response, corsHeaders);
+    setCrossOriginHeaders(response, origin);
     setHeaders(response, securityHeaders);
     co_return response;
 }
@@ -173,9 +199,13 @@ QCoro::Task<HttpServerResponse> errorLayer(ApiContextPtr context, ApiRequest req
 {
     const QByteArray method = request.method();
     const QString url = request.url();
+    if (const std::optional<QString> refusal = loopbackRefusal(*context, request)) {
+        context->refusals->refused(RefusalLog::Kind::otherOrigin,
+                                   QStringLiteral("HTTP API: API Exception - ") + *refusal);
+        co_return jsonResponse(403, ApiError::refusal(403, *refusal).toJsonText());
+    }
     std::exception_ptr failure;
     try {
-        checkLoopbackRequest(*context, request);
         co_return co_await headerLayers(std::move(context), std::move(request));
     } catch (...) {
         failure = std::current_exception();

@@ -7,9 +7,10 @@
 
 namespace tavrolo::http_api {
 
-/// One request through every layer of the local API, outside in: logging, errors, the loopback
-/// checks (Host always; Origin when authentication is off), preflight, cross-origin and
-/// security headers, Basic authentication (when the context has one), JSON bodies, the router.
+/// One request through every layer of the local API, outside in: logging, the loopback checks
+/// (a loopback Host of the port, no Origin but the API's own; with or without authentication),
+/// errors, preflight, cross-origin and security headers, Basic authentication (when the context
+/// has one; wrong credentials slow the answers that follow), JSON bodies, the router.
 QCoro::Task<http::HttpServerResponse> handleApiRequest(ApiContextPtr context,
                                                        http::HttpServerRequest request);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "http/http_server_types.h"
+#include "http_api/login_guard.h"
 #include "runtime/runtime_fwd.h"
 
 #include <QByteArray>
@@ -31,6 +32,10 @@ struct ApiContext
     /// The bound port: the only one a Host or Origin header may name.
     int port = 0;
     std::optional<BasicAuthConfig> auth;
+    /// Times the delays of wrong logins and the minutes of the refusal log.
+    std::shared_ptr<runtime::Clock> clock{};
+    std::shared_ptr<LoginThrottle> throttle{};
+    std::shared_ptr<RefusalLog> refusals{};
 };
 
 using ApiContextPtr = std::shared_ptr<const ApiContext>;

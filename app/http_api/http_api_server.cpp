@@ -4,6 +4,7 @@
 #include "http/http_server.h"
 #include "http_api/api_pipeline.h"
 #include "logging/log_manager.h"
+#include "runtime/clock.h"
 #include "runtime/service_registry.h"
 
 #include <QHostAddress>
@@ -30,10 +31,12 @@ std::unique_ptr<HttpApiServer> &instance()
 
 HttpApiServer::HttpApiServer(int port,
                              std::optional<BasicAuthConfig> auth,
-                             runtime::ServiceRegistry *registry)
+                             runtime::ServiceRegistry *registry,
+                             HttpApiServerOptions options)
     : m_port(port)
     , m_auth(std::move(auth))
     , m_registry(registry != nullptr ? registry : &runtime::ServiceRegistry::instance())
+    , m_options(std::move(options))
 {}
 
 HttpApiServer::~HttpApiServer() = default;
@@ -50,12 +53,20 @@ void HttpApiServer::start()
         log.warning(QStringLiteral("HTTP API server is already running on port %1").arg(m_port));
         return;
     }
-    auto context = std::make_shared<ApiContext>(ApiContext{m_registry, m_port, m_auth});
+    std::shared_ptr<runtime::Clock> clock =
+        m_options.clock ? m_options.clock : runtime::Clock::shared();
+    auto context = std::make_shared<ApiContext>(ApiContext{m_registry,
+                                                           m_port,
+                                                           m_auth,
+                                                           clock,
+                                                           std::make_shared<LoginThrottle>(clock),
+                                                           std::make_shared<RefusalLog>(clock)});
     auto server = std::make_unique<http::HttpServer>(
         [context](http::HttpServerRequest request) {
             return servedBy(context, std::move(request));
         },
-        &refusalResponse);
+        &refusalResponse,
+        m_options.limits);
     if (m_port < 0 || m_port > 65535
         || !server->listen(QHostAddress::LocalHost, static_cast<quint16>(m_port))) {
         const QString why = server->errorString();

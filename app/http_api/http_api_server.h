@@ -19,6 +19,14 @@ class HttpServer;
 
 namespace tavrolo::http_api {
 
+/// What a test may set beside the port and the authentication.
+struct HttpApiServerOptions
+{
+    /// Times wrong logins' delays and the refusal log's minutes; the process clock when null.
+    std::shared_ptr<runtime::Clock> clock{};
+    http::HttpServerLimits limits{};
+};
+
 /// The local HTTP API: bound to 127.0.0.1 only, its pipeline (and whether it asks for
 /// credentials) fixed at each start.
 class HttpApiServer final
@@ -27,7 +35,8 @@ public:
     /// `registry` holds the stores the routes read; the process-wide one when null.
     HttpApiServer(int port,
                   std::optional<BasicAuthConfig> auth,
-                  runtime::ServiceRegistry *registry = nullptr);
+                  runtime::ServiceRegistry *registry = nullptr,
+                  HttpApiServerOptions options = {});
     ~HttpApiServer();
 
     /// Binds and starts answering; throws (after logging) when the port cannot be bound.
@@ -50,6 +59,7 @@ private:
     int m_port;
     std::optional<BasicAuthConfig> m_auth;
     runtime::ServiceRegistry *m_registry;
+    HttpApiServerOptions m_options;
     std::unique_ptr<http::HttpServer> m_server;
     std::vector<std::unique_ptr<http::HttpServer>> m_closed;
     bool m_running = false;

@@ -5,10 +5,12 @@
 #include "features/planning/data/planning_use_cases.h"
 #include "features/planning/planning_enums.h"
 #include "features/planning/planning_repositories.h"
+#include "features/planning/planning_text_limits.h"
 #include "http_api/api_error.h"
 #include "logging/log_manager.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
+#include "runtime/worker_pool.h"
 
 #include <array>
 #include <stdexcept>
@@ -81,6 +83,57 @@ const Json &objectBody(const ApiRequest &request)
     return *request.json;
 }
 
+// A text longer than its editor takes: the 400 names the field.
+void checkLength(const QString &text, const char *field, qsizetype most)
+{
+    if (text.size() > most)
+        refuseRequest(QStringLiteral("Field \"%1\" cannot be longer than %2 characters")
+                          .arg(QLatin1String(field))
+                          .arg(most));
+}
+
+// The steps of a structure at every level, counted no further than past the cap, and whether
+// every text in them fits a step's field.
+struct StepSurvey
+{
+    int steps = 0;
+    bool textsFit = true;
+};
+
+void surveySteps(const Json &value, StepSurvey &survey, bool isStep)
+{
+    if (survey.steps > planning::maxTemplateSteps || !survey.textsFit)
+        return;
+    if (value.is_string()) {
+        survey.textsFit =
+            QString::fromStdString(value.get<std::string>()).size() <= planning::maxStepTextLength;
+        return;
+    }
+    if (value.is_object()) {
+        survey.steps += isStep ? 1 : 0;
+        for (const auto &[key, member] : value.items())
+            surveySteps(member, survey, key == "steps");
+        return;
+    }
+    if (value.is_array()) {
+        for (const Json &element : value)
+            surveySteps(element, survey, isStep);
+    }
+}
+
+void checkStructureSize(const Json &structure)
+{
+    StepSurvey survey;
+    surveySteps(structure, survey, true);
+    if (survey.steps > planning::maxTemplateSteps)
+        refuseRequest(QStringLiteral("Field \"structure\" cannot hold more than %1 steps")
+                          .arg(planning::maxTemplateSteps));
+    if (!survey.textsFit)
+        refuseRequest(
+            QStringLiteral("Field \"structure\" cannot hold a text longer than %1 characters")
+                .arg(planning::maxStepTextLength));
+}
+
 int stepNesting(const Json &step, int depth)
 {
     int deepest = depth;
@@ -150,6 +203,19 @@ http::HttpServerResponse ok(const Json &body)
     return jsonResponse(200, QByteArray::fromStdString(body.dump()));
 }
 
+// A listing's JSON text: "success", the items under `key`, "count". Pure, for a worker
+// thread: a long list takes longer than a frame to write.
+template<typename Item>
+QByteArray listText(std::vector<Item> items, const char *key, Json (*objectOf)(const Item &))
+{
+    Json list = Json::array();
+    for (const Item &item : items)
+        list.push_back(objectOf(item));
+    const std::size_t count = items.size();
+    return QByteArray::fromStdString(
+        Json{{"success", true}, {key, std::move(list)}, {"count", count}}.dump());
+}
+
 // The route's 500 for anything that is not a refusal, logged with the error.
 [[noreturn]] void
 failRoute(const std::exception_ptr &error, const char *logText, const char *message)
@@ -180,6 +246,7 @@ TrainingSessionTemplate readTemplate(const Json &body)
     const QString title = optionalText(body, "title").value_or(QString()).trimmed();
     if (title.isEmpty())
         refuseRequest(QStringLiteral("Field \"title\" is required and cannot be empty"));
+    checkLength(title, "title", planning::maxTemplateTitleLength);
     const QString typeText = optionalText(body, "workoutType").value_or(QString());
     if (typeText.trimmed().isEmpty())
         refuseRequest(QStringLiteral("Field \"workoutType\" is required"));
@@ -197,6 +264,7 @@ TrainingSessionTemplate readTemplate(const Json &body)
         refuseRequest(QStringLiteral("Field \"structure\" is required and cannot be empty"));
     if (!structure->is_array())
         throw std::invalid_argument("\"structure\" must be an array");
+    checkStructureSize(*structure);
 
     TrainingSessionTemplate made;
     for (const Json &element : *structure) {
@@ -213,8 +281,10 @@ TrainingSessionTemplate readTemplate(const Json &body)
     }
 
     made.description = optionalText(body, "description");
-    if (made.description)
+    if (made.description) {
         made.description = made.description->trimmed();
+        checkLength(*made.description, "description", planning::maxTemplateDescriptionLength);
+    }
     std::array<std::optional<double> *, 7> targets{&made.totalTimePlanned,
                                                    &made.distancePlanned,
                                                    &made.tssPlanned,
@@ -240,8 +310,13 @@ TrainingSessionTemplate readTemplate(const Json &body)
     if (const auto *tags = common::presentJsonMember(body, "tagIds")) {
         if (!tags->is_array())
             throw std::invalid_argument("\"tagIds\" must be an array");
-        for (const Json &tag : *tags)
+        if (tags->size() > static_cast<std::size_t>(planning::maxTemplateTags))
+            refuseRequest(QStringLiteral("Field \"tagIds\" cannot hold more than %1 tags")
+                              .arg(planning::maxTemplateTags));
+        for (const Json &tag : *tags) {
             made.tagIds.push_back(textOf(tag, "tagIds"));
+            checkLength(made.tagIds.back(), "tagIds", planning::maxIdLength);
+        }
     }
     made.id = common::generateUuidV4();
     made.title = title;
@@ -266,6 +341,7 @@ ScheduleRequest readSchedule(const Json &body)
     read.templateId = optionalText(body, "templateId").value_or(QString());
     if (read.templateId.trimmed().isEmpty())
         refuseRequest(QStringLiteral("Field \"templateId\" is required and cannot be empty"));
+    checkLength(read.templateId, "templateId", planning::maxIdLength);
     const std::optional<QString> single = optionalText(body, "scheduledDate");
     const auto many = body.find("scheduledDates");
     const bool hasMany =
@@ -313,6 +389,8 @@ ScheduleRequest readSchedule(const Json &body)
         read.status = *named;
     }
     read.notes = optionalText(body, "notes");
+    if (read.notes)
+        checkLength(read.notes->trimmed(), "notes", planning::maxPlannedSessionNotesLength);
     if (const auto validate = body.find("validateTemplate");
         validate != body.end() && !validate->is_null()) {
         if (!validate->is_boolean())
@@ -437,47 +515,48 @@ QCoro::Task<http::HttpServerResponse> scheduleSessions(ApiContextPtr context, Ap
               utf8(QStringLiteral("Successfully scheduled %1 training sessions").arg(count))}});
 }
 
+// A listing route's answer: every item the repository holds, written on the worker pool.
+template<typename Repository, typename Item>
+QCoro::Task<http::HttpServerResponse> listed(ApiContextPtr context,
+                                             QCoro::Task<std::vector<Item>> (Repository::*read)(),
+                                             const char *key,
+                                             Json (*objectOf)(const Item &))
+{
+    const std::shared_ptr<Repository> repository = context->registry->find<Repository>();
+    auto reading = ((*repository).*read)();
+    std::vector<Item> items = co_await std::move(reading);
+    auto writing = runtime::runOnPool(context->registry->tryFind<runtime::WorkerPool>(),
+                                      &listText<Item>,
+                                      std::move(items),
+                                      key,
+                                      objectOf);
+    QByteArray text = co_await std::move(writing);
+    co_return jsonResponse(200, std::move(text));
+}
+
 } // namespace
 
 QCoro::Task<http::HttpServerResponse>
 handleListTemplates(ApiContextPtr context, ApiRequest, QString)
 {
-    std::exception_ptr failure;
-    try {
-        auto repository =
-            context->registry->find<planning::AbstractTrainingSessionTemplateRepository>();
-        const auto templates = co_await repository->getTemplates();
-        Json list = Json::array();
-        for (const TrainingSessionTemplate &stored : templates)
-            list.push_back(templateObject(stored));
-        const std::size_t count = templates.size();
-        co_return ok(Json{{"success", true}, {"templates", std::move(list)}, {"count", count}});
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    failRoute(failure,
-              "Error listing training templates via HTTP API",
-              "Failed to list training templates");
+    auto answering = listed(std::move(context),
+                            &planning::AbstractTrainingSessionTemplateRepository::getTemplates,
+                            "templates",
+                            &templateObject);
+    return answerOrFail(std::move(answering),
+                        "Error listing training templates via HTTP API",
+                        "Failed to list training templates");
 }
 
 QCoro::Task<http::HttpServerResponse> handleListSessions(ApiContextPtr context, ApiRequest, QString)
 {
-    std::exception_ptr failure;
-    try {
-        auto repository =
-            context->registry->find<planning::AbstractPlannedTrainingSessionRepository>();
-        const auto sessions = co_await repository->getPlannedSessions();
-        Json list = Json::array();
-        for (const PlannedTrainingSession &session : sessions)
-            list.push_back(sessionObject(session));
-        const std::size_t count = sessions.size();
-        co_return ok(Json{{"success", true}, {"sessions", std::move(list)}, {"count", count}});
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    failRoute(failure,
-              "Error listing planned training sessions via HTTP API",
-              "Failed to list planned training sessions");
+    auto answering = listed(std::move(context),
+                            &planning::AbstractPlannedTrainingSessionRepository::getPlannedSessions,
+                            "sessions",
+                            &sessionObject);
+    return answerOrFail(std::move(answering),
+                        "Error listing planned training sessions via HTTP API",
+                        "Failed to list planned training sessions");
 }
 
 QCoro::Task<http::HttpServerResponse>

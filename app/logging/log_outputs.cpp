@@ -37,9 +37,37 @@ void ConsoleLogOutput::output(const LogEvent &event)
     printToConsole(consoleText(event));
 }
 
-CustomLogOutput::CustomLogOutput(QString filePath)
+CustomLogOutput::CustomLogOutput(QString filePath, qint64 dailyCapBytes)
     : m_filePath(std::move(filePath))
+    , m_dailyCapBytes(dailyCapBytes)
 {}
+
+bool CustomLogOutput::fitsDailyCap(const LogEvent &event, qint64 lineBytes)
+{
+    const QDate day = QDateTime::fromMSecsSinceEpoch(event.timeMicros / 1000).toLocalTime().date();
+    if (day != m_day) {
+        // The file of the first day may hold lines of an earlier run of that day already.
+        m_dayBytes = m_day.isValid() ? 0 : QFileInfo(m_filePath).size();
+        m_day = day;
+        m_capReached = false;
+    }
+    if (m_dayBytes + lineBytes <= m_dailyCapBytes) {
+        m_dayBytes += lineBytes;
+        return true;
+    }
+    if (!m_capReached) {
+        m_capReached = true;
+        const LogEvent notice{LogLevel::Warning,
+                              QStringLiteral("[Logging] The log reached its limit of %1 MB for "
+                                             "the day; its further lines are left out")
+                                  .arg(m_dailyCapBytes / 1'000'000.0, 0, 'g', 3),
+                              std::nullopt,
+                              std::nullopt,
+                              event.timeMicros};
+        appendLine(m_filePath, fileLine(notice));
+    }
+    return false;
+}
 
 void CustomLogOutput::output(const LogEvent &event)
 {
@@ -49,6 +77,8 @@ void CustomLogOutput::output(const LogEvent &event)
         return;
     const QString line = fileLine(event);
     try {
+        if (!fitsDailyCap(event, line.size() + 1))
+            return;
         appendLine(m_filePath, line);
         emit LogManager::instance().logEvent(line, event.timeMicros);
     } catch (const std::exception &e) {

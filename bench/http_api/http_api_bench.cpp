@@ -1,24 +1,40 @@
 // What the local API costs: 200 keep-alive "/health" requests on one connection (target: 1 s),
 // 10,000 rows of 5 metrics written as the query answer (target: 50 ms) with the window's loop
-// never stalled over 16 ms while a worker writes them, and a 1 MiB JSON POST read by the
-// request parser and the JSON layer (target: 15 ms).
+// never stalled over 16 ms while a worker writes them, a 1 MiB JSON POST read by the request
+// parser and the JSON layer (target: 15 ms), and, over the application's own start-up with
+// 1,000 planned sessions stored, their list answered in at most 1 ms a request (a client on a
+// thread of its own asking one after another) and the window's loop never stalled over 16 ms
+// while 64 connections of other threads ask for it as fast as they are answered.
+#include "bench/support/app_composition.h"
 #include "bench/support/blocking_wait.h"
 #include "bench/support/qt_benchmark_main.h"
+#include "bench/support/shared_fixture.h"
 #include "common/capped_json_parse.h"
+#include "common/uuid.h"
+#include "features/planning/planning_repositories.h"
 #include "http/http_request_parser.h"
 #include "http_api/http_api_server.h"
 #include "http_api/query_envelopes.h"
 #include "runtime/service_registry.h"
 #include "runtime/worker_pool.h"
+#include "tests/support/temp_app_folder.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -157,8 +173,261 @@ void post1MiBParsed(benchmark::State &state)
     }
 }
 
+// The application's start-up over a new application folder, 1,000 planned sessions stored
+// through its planning repository, and the API served from its registry.
+struct PlannedSessionsServed
+{
+    PlannedSessionsServed()
+    {
+        app = std::make_unique<bench::AppComposition>();
+        auto repository =
+            app->registry().find<planning::AbstractPlannedTrainingSessionRepository>();
+        const common::DateTime first = common::DateTime::local(2025, 1, 1, 7);
+        for (int i = 0; i < 1000; ++i) {
+            planning::PlannedTrainingSession session;
+            session.id = common::generateUuidV4();
+            session.templateId = QStringLiteral("template-%1").arg(i % 20);
+            session.scheduledDate = first.addCalendarDays(i);
+            session.notes = QStringLiteral("Easy aerobic, keep it conversational");
+            session.createdDate = first;
+            bench::blockingWait(repository->savePlannedSession(std::move(session)));
+        }
+        server = std::make_unique<http_api::HttpApiServer>(0, std::nullopt, &app->registry());
+        server->start();
+        request = "GET /api/v1/training/sessions HTTP/1.1\r\nHost: 127.0.0.1:"
+                  + QByteArray::number(server->boundPort()) + "\r\n\r\n";
+    }
+
+    ~PlannedSessionsServed()
+    {
+        server->stop();
+        // The closed server's connections go before the stores do.
+        QCoreApplication::processEvents();
+        server.reset();
+        app.reset();
+    }
+
+    PlannedSessionsServed(const PlannedSessionsServed &) = delete;
+    PlannedSessionsServed &operator=(const PlannedSessionsServed &) = delete;
+
+    [[nodiscard]] quint16 port() const { return static_cast<quint16>(server->boundPort()); }
+
+    // First, so that the stores open in it and are gone before it.
+    tavrolo::testing::TempAppFolder folder;
+    std::unique_ptr<bench::AppComposition> app;
+    std::unique_ptr<http_api::HttpApiServer> server;
+    QByteArray request;
+};
+
+PlannedSessionsServed &served()
+{
+    return bench::sharedFixture<PlannedSessionsServed>();
+}
+
+// A keep-alive client over a plain socket, for threads other than the window's.
+class LoadClient final
+{
+public:
+    explicit LoadClient(quint16 port)
+        : m_port(port)
+    {}
+
+    ~LoadClient() { disconnect(); }
+
+    LoadClient(const LoadClient &) = delete;
+    LoadClient &operator=(const LoadClient &) = delete;
+
+    /// The status of one answer to `request`, or 0 when the connection failed; a closed
+    /// connection (a refusal, the server's "Connection: close") is opened again next time.
+    int exchange(const QByteArray &request)
+    {
+        if (m_fd < 0 && !connectAgain())
+            return 0;
+        if (::send(
+                m_fd, request.constData(), static_cast<std::size_t>(request.size()), MSG_NOSIGNAL)
+            != request.size()) {
+            disconnect();
+            return 0;
+        }
+        const int status = readAnswer();
+        if (status == 0 || m_closing)
+            disconnect();
+        return status;
+    }
+
+private:
+    bool connectAgain()
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(m_port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(m_fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) != 0) {
+            disconnect();
+            return false;
+        }
+        m_buffer.clear();
+        return true;
+    }
+
+    void disconnect()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+
+    bool fill()
+    {
+        char chunk[65536];
+        const ssize_t n = ::recv(m_fd, chunk, sizeof(chunk), 0);
+        if (n <= 0)
+            return false;
+        m_buffer.append(chunk, n);
+        return true;
+    }
+
+    int readAnswer()
+    {
+        qsizetype end = -1;
+        while ((end = m_buffer.indexOf("\r\n\r\n")) < 0) {
+            if (!fill())
+                return 0;
+        }
+        const QByteArray head = m_buffer.left(end).toLower();
+        const qsizetype lengthAt = head.indexOf("content-length: ");
+        const qsizetype length =
+            lengthAt < 0 ? 0
+                         : head.mid(lengthAt + 16, head.indexOf('\r', lengthAt) - lengthAt - 16)
+                               .toLongLong();
+        while (m_buffer.size() < end + 4 + length) {
+            if (!fill())
+                return 0;
+        }
+        m_closing = head.contains("connection: close");
+        const int status = head.mid(9, 3).toInt();
+        m_buffer.remove(0, end + 4 + length);
+        return status;
+    }
+
+    quint16 m_port;
+    int m_fd = -1;
+    QByteArray m_buffer;
+    bool m_closing = false;
+};
+
+// One request after another from a thread of its own; the window's thread only serves. The
+// iteration's time is the answer's as the client saw it.
+void plannedSessionList1000(benchmark::State &state)
+{
+    PlannedSessionsServed &s = served();
+    LoadClient client(s.port());
+    std::atomic<int> asked{0};
+    std::atomic<int> answered{0};
+    std::atomic<bool> stop{false};
+    std::atomic<qint64> lastNanos{0};
+    std::atomic<int> failures{0};
+    std::thread asking([&] {
+        int done = 0;
+        while (!stop) {
+            if (asked.load() == done) {
+                std::this_thread::yield();
+                continue;
+            }
+            const auto started = std::chrono::steady_clock::now();
+            if (client.exchange(s.request) != 200)
+                ++failures;
+            lastNanos = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                            std::chrono::steady_clock::now() - started)
+                            .count();
+            answered = ++done;
+        }
+    });
+    int sent = 0;
+    for (auto _ : state) {
+        asked = ++sent;
+        while (answered.load() != sent)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        state.SetIterationTime(static_cast<double>(lastNanos.load()) / 1e9);
+    }
+    stop = true;
+    asking.join();
+    if (failures > 0)
+        state.SkipWithError("an answer was not 200");
+}
+
+// 64 connections of other threads ask for the list as fast as they are answered (those beyond
+// the server's 16 places are refused and come again) for two seconds, while a timer of the
+// window's loop ticks every millisecond: its longest gap is the longest stall of the window.
+void windowStallUnder64Connections(benchmark::State &state)
+{
+    PlannedSessionsServed &s = served();
+    for (auto _ : state) {
+        std::atomic<bool> stop{false};
+        std::atomic<qint64> ok{0};
+        std::atomic<qint64> refused{0};
+        std::atomic<int> finished{0};
+        std::vector<std::thread> clients;
+        clients.reserve(64);
+        for (int i = 0; i < 64; ++i) {
+            clients.emplace_back([&] {
+                {
+                    LoadClient client(s.port());
+                    while (!stop) {
+                        const int status = client.exchange(s.request);
+                        (status == 200 ? ok : refused) += 1;
+                    }
+                }
+                ++finished;
+            });
+        }
+        QElapsedTimer sinceTick;
+        QElapsedTimer running;
+        qint64 longestGap = 0;
+        QTimer ticker;
+        ticker.setTimerType(Qt::PreciseTimer);
+        ticker.setInterval(1);
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            longestGap = std::max(longestGap, sinceTick.restart());
+        });
+        // The stores and the first connections settle before the stall is measured.
+        running.start();
+        while (running.elapsed() < 300)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        ok = 0;
+        refused = 0;
+        sinceTick.start();
+        ticker.start();
+        running.restart();
+        while (running.elapsed() < 2000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        ticker.stop();
+        const double seconds = static_cast<double>(running.elapsed()) / 1000.0;
+        stop = true;
+        // The clients' last requests are answered while they finish.
+        while (finished.load() < 64)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        for (std::thread &client : clients)
+            client.join();
+        state.counters["longest_gui_gap_ms"] = static_cast<double>(longestGap);
+        state.counters["lists_per_second"] = static_cast<double>(ok.load()) / seconds;
+        state.counters["refused_per_second"] = static_cast<double>(refused.load()) / seconds;
+    }
+}
+
 } // namespace
 
+BENCHMARK(plannedSessionList1000)
+    ->Name("PlannedSessionList/1000")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+BENCHMARK(windowStallUnder64Connections)
+    ->Name("WindowStall/64connections/PlannedSessionList1000")
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(health200KeepAlive)->Unit(benchmark::kMillisecond);
 BENCHMARK(queryAnswerOf10kRows)->Unit(benchmark::kMillisecond);
 BENCHMARK(queryAnswerOffTheWindowThread)->Unit(benchmark::kMillisecond);
@@ -166,5 +435,6 @@ BENCHMARK(post1MiBParsed)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    return tavrolo::bench::runBenchmarksInApplication(argc, argv);
+    return tavrolo::bench::runBenchmarksInApplication(
+        argc, argv, [] { tavrolo::bench::dropSharedFixture<PlannedSessionsServed>(); });
 }

@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -29,7 +30,9 @@ const QStringList journeySkills{QStringLiteral("race-taper"),
                                 QStringLiteral("hill-repeats"),
                                 QStringLiteral("week-compare"),
                                 QStringLiteral("brick-sessions"),
-                                QStringLiteral("race-taper-copy")};
+                                QStringLiteral("race-taper-copy"),
+                                QStringLiteral("damaged-notes"),
+                                QStringLiteral("linked-out")};
 
 class AiSettingsJourney : public Journey
 {
@@ -82,6 +85,30 @@ protected:
             || !clickWhenShown(QStringLiteral("settings_rail_AI")))
             return nullptr;
         return waitForWidget(QStringLiteral("settingsAiPage"), 10s);
+    }
+
+    // The narrow layout's AI page as a user reaches it: the Settings tab, then its AI row.
+    static QWidget *openAiPageOnTheNarrowLayout()
+    {
+        waitForStillScreen();
+        if (!clickMobileTab(QStringLiteral("Settings")))
+            return nullptr;
+        QWidget *row = waitForWidget(QStringLiteral("settings-index-ai"), 10s);
+        if (!row)
+            return nullptr;
+        scrollToTop(row);
+        click(row);
+        return waitForWidget(QStringLiteral("settingsAiMobile"), 10s);
+    }
+
+    // Back on the first tab with nothing open over it.
+    static void leaveTheNarrowLayoutsPages()
+    {
+        dismissOverlays();
+        if (auto *bar =
+                qobject_cast<shell::MobileTabBar *>(visibleWidget(QStringLiteral("mobileTabBar"))))
+            bar->tap(0);
+        waitForStillScreen();
     }
 
     std::shared_ptr<settings::SettingsNotifier> m_state;
@@ -184,23 +211,73 @@ TEST_F(AiSettingsJourney, TheRailsAiPageShowsTheStoredSettingsAndItsManagerMakes
     shoot(QStringLiteral("settings-ai-skills-added"));
 }
 
+// Skill folders the store will not read (a SKILL.md of random bytes, a folder that links out of
+// agent_skills) are listed among the user's skills with the reason, in the desktop manager and
+// on the narrow layout's page, and nothing of what they hold is shown.
+TEST_F(AiSettingsJourney, SkillFoldersThatCannotBeReadAreListedWithTheReason)
+{
+    const QDir root(m_skills->userSkillsDirectory());
+    ASSERT_TRUE(root.mkpath(QStringLiteral("damaged-notes")));
+    QFile damaged(root.filePath(QStringLiteral("damaged-notes/SKILL.md")));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    QByteArray noise(2048, '\0');
+    for (qsizetype i = 0; i < noise.size(); ++i)
+        noise[i] = static_cast<char>((i * 7919 + 13) % 256);
+    damaged.write(noise);
+    damaged.close();
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    QFile foreign(QDir(outside.path()).filePath(QStringLiteral("SKILL.md")));
+    ASSERT_TRUE(foreign.open(QIODevice::WriteOnly));
+    foreign.write("---\nname: linked-out\ndescription: From elsewhere\n---\nNot ours.\n");
+    foreign.close();
+    ASSERT_TRUE(QFile::link(outside.path(), root.filePath(QStringLiteral("linked-out"))));
+    // As the next start-up reads the folder.
+    m_skills->load();
+
+    ASSERT_NE(openAiPageFromTheRail(), nullptr) << describeVisible();
+    ASSERT_TRUE(clickWhenShown(QStringLiteral("aiManageSkills")));
+    QWidget *manager = waitForWidget(QStringLiteral("skillsManagementPage"), 10s);
+    ASSERT_NE(manager, nullptr) << describeVisible();
+    ASSERT_TRUE(waitUntil([] {
+        return visibleWidget(QStringLiteral("skillRefused-damaged-notes"))
+               && visibleWidget(QStringLiteral("skillRefused-linked-out"))
+               && visibleWidget(QStringLiteral("skillTile-race-taper"));
+    })) << describeVisible(manager);
+    EXPECT_TRUE(showsText(visibleWidget(QStringLiteral("skillRefused-damaged-notes")),
+                          QStringLiteral("Not loaded: SKILL.md is damaged: it is not UTF-8 text")))
+        << shownTexts(manager).join(u'|').toStdString();
+    EXPECT_TRUE(showsText(visibleWidget(QStringLiteral("skillRefused-linked-out")),
+                          QStringLiteral("Not loaded: the folder is a link; only folders inside "
+                                         "agent_skills are read")));
+    EXPECT_FALSE(showsText(manager, QStringLiteral("From elsewhere")));
+    EXPECT_EQ(visibleWidget(QStringLiteral("skillTile-linked-out")), nullptr);
+    scrollIntoView(visibleWidget(QStringLiteral("skillRefused-linked-out")));
+    waitForStillScreen();
+    shoot(QStringLiteral("settings-ai-skills-refused"));
+    dismissOverlays();
+
+    ResizedWindow narrow(QSize(420, 900));
+    const auto leave = qScopeGuard([] { leaveTheNarrowLayoutsPages(); });
+    QWidget *page = openAiPageOnTheNarrowLayout();
+    ASSERT_NE(page, nullptr) << describeVisible();
+    ASSERT_TRUE(waitUntil([] {
+        return visibleWidget(QStringLiteral("aiMobileSkillRefused-damaged-notes")) != nullptr;
+    })) << describeVisible(page);
+    EXPECT_TRUE(showsText(visibleWidget(QStringLiteral("aiMobileSkillRefused-linked-out")),
+                          QStringLiteral("Not loaded: the folder is a link; only folders inside "
+                                         "agent_skills are read")));
+    scrollIntoView(visibleWidget(QStringLiteral("aiMobileSkillRefused-linked-out")));
+    waitForStillScreen();
+    shoot(QStringLiteral("settings-ai-mobile-skills-refused"));
+    goBackPages(3);
+}
+
 TEST_F(AiSettingsJourney, TheNarrowLayoutsAiRowOpensTheMobilePageWithTheUsersSkillsFirst)
 {
     ResizedWindow narrow(QSize(420, 900));
-    const auto leave = qScopeGuard([] {
-        dismissOverlays();
-        if (auto *bar =
-                qobject_cast<shell::MobileTabBar *>(visibleWidget(QStringLiteral("mobileTabBar"))))
-            bar->tap(0);
-        waitForStillScreen();
-    });
-    waitForStillScreen();
-    ASSERT_TRUE(clickMobileTab(QStringLiteral("Settings"))) << describeVisible();
-    QWidget *row = waitForWidget(QStringLiteral("settings-index-ai"), 10s);
-    ASSERT_NE(row, nullptr) << describeVisible();
-    scrollToTop(row);
-    click(row);
-    QWidget *page = waitForWidget(QStringLiteral("settingsAiMobile"), 10s);
+    const auto leave = qScopeGuard([] { leaveTheNarrowLayoutsPages(); });
+    QWidget *page = openAiPageOnTheNarrowLayout();
     ASSERT_NE(page, nullptr) << describeVisible();
     ASSERT_TRUE(waitUntil([] {
         return visibleWidget(QStringLiteral("aiMobileSkill-race-taper"))

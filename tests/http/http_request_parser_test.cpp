@@ -111,6 +111,25 @@ TEST(HttpRequestParser, ReadsSplitAndPipelinedRequests)
     EXPECT_EQ(parser.state(), State::NeedMore);
 }
 
+// A request waiting to be taken holds back what follows: the parser keeps one request and the
+// bytes that came with it, never what a client sends while it is handled.
+TEST(HttpRequestParser, TakesNoBytesWhileARequestWaits)
+{
+    HttpRequestParser parser;
+    ASSERT_EQ(parser.feed("GET /a HTTP/1.1\r\n\r\nGET /b"), State::Complete);
+    const qsizetype held = parser.bufferedBytes();
+    EXPECT_EQ(parser.feed(QByteArray(1 << 20, 'x')), State::Complete);
+    EXPECT_EQ(parser.bufferedBytes(), held);
+    EXPECT_EQ(parser.takeRequest().path(), QStringLiteral("/a"));
+    EXPECT_TRUE(parser.hasPartialRequest());
+    EXPECT_EQ(parser.feed(" HTTP/1.1\r\nContent-Length: 3\r\n\r\nab"), State::NeedMore);
+    EXPECT_EQ(parser.awaitedBodyBytes(), qsizetype{3});
+    EXPECT_EQ(parser.feed("c"), State::Complete);
+    EXPECT_EQ(parser.awaitedBodyBytes(), std::nullopt);
+    EXPECT_EQ(parser.takeRequest().body, "abc");
+    EXPECT_FALSE(parser.hasPartialRequest());
+}
+
 // Random bytes and random damage to a valid request: the parser never crashes, never buffers
 // more than its limits allow, and every outcome is one of its three states with a sane status.
 TEST(HttpRequestParserFuzz, SurvivesRandomAndMutatedInput)

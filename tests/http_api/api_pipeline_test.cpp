@@ -61,7 +61,9 @@ TEST_F(AuthenticatedApiTest, RootPassesAndHealthAsksForCredentials)
     EXPECT_EQ(health.status, 401);
     EXPECT_EQ(message(health), "Missing Authorization header");
     EXPECT_EQ(health.headers.value("www-authenticate"), "Basic realm=\"Tavrolo HTTP API\"");
-    EXPECT_EQ(health.headers.value(corsOrigin), "*");
+    // Without an Origin no origin is named; there is no wildcard.
+    EXPECT_FALSE(health.headers.contains(corsOrigin));
+    EXPECT_EQ(health.headers.value("access-control-allow-methods"), "GET, POST, OPTIONS");
     EXPECT_EQ(health.headers.value(securityHeader), "nosniff");
     EXPECT_EQ(health.headers.value("x-frame-options"), "DENY");
 }
@@ -110,14 +112,16 @@ TEST_F(AuthenticatedApiTest, LoggedUserNamesAreCleanAndShort)
         EXPECT_FALSE(line.contains(u"pa:ss"));
 }
 
-// Preflight needs no credentials and gets only the cross-origin headers; a thrown 400 is made
-// outside the header layers and gets neither set. With authentication any Origin may ask.
+// Preflight needs no credentials and gets only the cross-origin headers, naming the API's own
+// origin back; a thrown 400 is made outside the header layers and gets neither set.
 TEST_F(AuthenticatedApiTest, PreflightAndThrownErrorsCarryTheirHeaders)
 {
-    const auto preflight = request("OPTIONS", "/api/v1/query", "Origin: https://tool.example\r\n");
+    const QByteArray own = "http://127.0.0.1:" + QByteArray::number(m_port);
+    const auto preflight = request("OPTIONS", "/api/v1/query", "Origin: " + own + "\r\n");
     EXPECT_EQ(preflight.status, 200);
     EXPECT_TRUE(preflight.body.isEmpty());
-    EXPECT_EQ(preflight.headers.value(corsOrigin), "*");
+    EXPECT_EQ(preflight.headers.value(corsOrigin), own);
+    EXPECT_EQ(preflight.headers.value("vary"), "Origin");
     EXPECT_EQ(preflight.headers.value("access-control-allow-methods"), "GET, POST, OPTIONS");
     EXPECT_EQ(preflight.headers.value("access-control-allow-headers"),
               "Origin, Content-Type, Accept, Authorization");
@@ -130,6 +134,38 @@ TEST_F(AuthenticatedApiTest, PreflightAndThrownErrorsCarryTheirHeaders)
     EXPECT_EQ(message(thrown), "Missing required parameter: start");
     EXPECT_FALSE(thrown.headers.contains(corsOrigin));
     EXPECT_FALSE(thrown.headers.contains(securityHeader));
+}
+
+// A web page the user opens cannot try logins: a foreign Origin is refused before the
+// credentials are looked at, right ones included, and its preflight too, without any
+// cross-origin header. The API's own origin and tools that send none are served.
+TEST_F(AuthenticatedApiTest, AForeignOriginIsRefusedBeforeItsCredentialsAreLookedAt)
+{
+    const QByteArray right = basic("u:pa:ss");
+    const QByteArray port = QByteArray::number(m_port);
+    const QByteArrayList foreign{QByteArray("https://evil.example"),
+                                 QByteArray("null"),
+                                 QByteArray("http://127.0.0.1:1"),
+                                 "https://127.0.0.1:" + port,
+                                 "http://127.0.0.1.evil.example:" + port};
+    for (const QByteArray &origin : foreign) {
+        for (const QByteArray &method : {QByteArray("GET"), QByteArray("OPTIONS")}) {
+            const auto refused = request(method, "/health", right + "Origin: " + origin + "\r\n");
+            EXPECT_EQ(refused.status, 403) << method.toStdString() << ' ' << origin.toStdString();
+            EXPECT_EQ(message(refused), "Forbidden origin");
+            EXPECT_FALSE(refused.headers.contains(corsOrigin));
+            EXPECT_FALSE(refused.headers.contains("access-control-allow-methods"));
+        }
+    }
+    EXPECT_FALSE(
+        logged(logging::LogLevel::Debug, QStringLiteral("HTTP API: Authenticated user \"u\"")));
+
+    const auto own = request("GET", "/health", right + "Origin: http://localhost:" + port + "\r\n");
+    EXPECT_EQ(own.status, 200);
+    EXPECT_EQ(own.headers.value(corsOrigin), "http://localhost:" + port);
+    const auto tool = request("GET", "/health", right);
+    EXPECT_EQ(tool.status, 200);
+    EXPECT_FALSE(tool.headers.contains(corsOrigin));
 }
 
 class OpenApiTest : public ApiServerTest
@@ -165,6 +201,10 @@ TEST_F(OpenApiTest, ForeignHostAndOriginAreRefused)
     const auto own = request(
         "GET", "/health", "Origin: http://localhost:" + QByteArray::number(m_port) + "\r\n");
     EXPECT_EQ(own.status, 200);
+    EXPECT_EQ(own.headers.value(corsOrigin), "http://localhost:" + QByteArray::number(m_port));
+    const auto tool = request("GET", "/health");
+    EXPECT_EQ(tool.status, 200);
+    EXPECT_FALSE(tool.headers.contains(corsOrigin));
     EXPECT_TRUE(logged(logging::LogLevel::Warning,
                        QStringLiteral("HTTP API server runs without authentication: requests from "
                                       "web pages are refused")));

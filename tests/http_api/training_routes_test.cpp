@@ -212,6 +212,79 @@ TEST_F(TrainingRoutesTest, SchedulingRefusals)
     EXPECT_EQ(unchecked.status, 200);
 }
 
+// Every text a client posts is bounded as the editor that makes it is: a 400 names the field,
+// and nothing is stored. The longest allowed texts pass.
+TEST_F(TrainingRoutesTest, TextsLongerThanTheirEditorTakesAreRefusedNamingTheField)
+{
+    const auto text = [](qsizetype length) {
+        return std::string(static_cast<std::size_t>(length), 'a');
+    };
+    const auto withStep = [](const std::string &name) {
+        return Json::array({Json{{"name", name}, {"length", {{"unit", "second"}, {"value", 60}}}}});
+    };
+    Json manySteps = Json::array();
+    for (int i = 0; i < 250; ++i)
+        manySteps.push_back({{"type", "repetition"},
+                             {"length", {{"unit", "repetition"}, {"value", 2}}},
+                             {"steps", withStep("s")}});
+    manySteps.push_back(withStep("one more")[0]);
+    const Json tags(101, "tag");
+
+    struct Case
+    {
+        Json body;
+        std::string message;
+    };
+
+    const Json base = {{"workoutType", "run"}, {"structure", oneStep}};
+    const auto with = [&base](Json changes) {
+        Json body = base;
+        for (auto &[key, value] : changes.items())
+            body[key] = value;
+        return body;
+    };
+    const std::vector<Case> refused{
+        {with({{"title", text(201)}}), "Field \"title\" cannot be longer than 200 characters"},
+        {with({{"title", text(1 << 19)}}), "Field \"title\" cannot be longer than 200 characters"},
+        {with({{"title", "T"}, {"description", text(2001)}}),
+         "Field \"description\" cannot be longer than 2000 characters"},
+        {with({{"title", "T"}, {"structure", manySteps}}),
+         "Field \"structure\" cannot hold more than 500 steps"},
+        {with({{"title", "T"}, {"structure", withStep(text(201))}}),
+         "Field \"structure\" cannot hold a text longer than 200 characters"},
+        {with({{"title", "T"}, {"tagIds", tags}}),
+         "Field \"tagIds\" cannot hold more than 100 tags"},
+        {with({{"title", "T"}, {"tagIds", {text(201)}}}),
+         "Field \"tagIds\" cannot be longer than 200 characters"},
+    };
+    for (const Case &c : refused) {
+        const auto answer = postJson("/api/v1/training/templates", c.body);
+        EXPECT_EQ(answer.status, 400) << c.message;
+        EXPECT_EQ(message(answer), c.message);
+    }
+    EXPECT_TRUE(storedTemplates().empty());
+
+    const std::string templateId = createTemplate(with({{"title", "  " + text(200) + "  "},
+                                                        {"description", text(2000)},
+                                                        {"structure", withStep(text(200))}}));
+    ASSERT_FALSE(templateId.empty());
+    const std::vector<Case> refusedSchedules{
+        {{{"templateId", templateId}, {"scheduledDate", "2025-01-01"}, {"notes", text(2001)}},
+         "Field \"notes\" cannot be longer than 2000 characters"},
+        {{{"templateId", text(201)}, {"scheduledDate", "2025-01-01"}},
+         "Field \"templateId\" cannot be longer than 200 characters"},
+    };
+    for (const Case &c : refusedSchedules) {
+        const auto answer = postJson("/api/v1/training/sessions/schedule", c.body);
+        EXPECT_EQ(answer.status, 400) << c.message;
+        EXPECT_EQ(message(answer), c.message);
+    }
+    const auto scheduled = postJson(
+        "/api/v1/training/sessions/schedule",
+        {{"templateId", templateId}, {"scheduledDate", "2025-01-01"}, {"notes", text(2000)}});
+    EXPECT_EQ(scheduled.status, 200);
+}
+
 // Nothing stored is no success: with the database gone every save fails and the answer says so.
 TEST_F(TrainingRoutesTest, ScheduleWhoseEverySaveFailedIsAnError)
 {

@@ -2,12 +2,14 @@
 
 #include "logging/application_log_share_service.h"
 #include "logging/log_format.h"
+#include "logging/log_outputs.h"
 #include "support/file_io.h"
 #include "support/temp_app_folder.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
@@ -86,6 +88,39 @@ TEST_F(LogManagerTest, DeletedLogsFolderIsCreatedAgain)
     getLogger().info(QStringLiteral("second"));
     EXPECT_TRUE(
         readAll(LogManager::instance().logFilePath()).endsWith(QStringLiteral("[I] second\n")));
+}
+
+// A flood of lines stops at the day's cap with one line saying so, lines already in the file
+// count, and the next day writes again.
+TEST_F(LogManagerTest, ADaysLinesStopAtTheDailyCapWithOneNotice)
+{
+    const QString path = folder.filePath(QStringLiteral("logs/tavrolo_logs_2025-03-01.txt"));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    {
+        QFile earlier(path);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write(QByteArray(400, 'e') + '\n');
+    }
+    LogManager::instance().useLogger(
+        std::make_unique<Logger>(LogLevel::Info, std::make_shared<CustomLogOutput>(path, 2000)));
+    int streamed = 0;
+    const auto connection = QObject::connect(
+        &LogManager::instance(), &LogManager::logEvent, [&streamed] { ++streamed; });
+    for (int i = 0; i < 10'000; ++i)
+        getLogger().warning(QStringLiteral("HTTP API: Invalid credentials for user \"u\""));
+    QString text = readAll(path);
+    EXPECT_LE(text.size(), 2000 + 200);
+    EXPECT_EQ(text.count(QStringLiteral("limit of 0.002 MB for the day")), 1);
+    EXPECT_TRUE(text.trimmed().endsWith(QStringLiteral("its further lines are left out")));
+    // The 400 bytes of the earlier run and what fitted beside them; nothing left out streams.
+    EXPECT_EQ(streamed, text.count(QStringLiteral("Invalid credentials")));
+    EXPECT_LT(streamed, 30);
+
+    now = localMicros(2025, 3, 2, 0, 0, 1, 0);
+    getLogger().info(QStringLiteral("a new day"));
+    text = readAll(path);
+    EXPECT_TRUE(text.endsWith(QStringLiteral("[I] a new day\n")));
+    QObject::disconnect(connection);
 }
 
 TEST_F(LogManagerTest, SecondaryWindowWritesNoFile)

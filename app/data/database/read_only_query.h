@@ -30,6 +30,19 @@ struct ReadOnlyQueryLimits
     std::chrono::milliseconds timeLimit{10'000};
     /// A result with more rows fails rather than filling memory.
     std::size_t rowLimit = 50'000;
+    /// The longest text or blob one value may be (SQLITE_LIMIT_LENGTH): a function that would
+    /// make a longer one, such as printf or zeroblob with a huge size, fails at once.
+    int valueBytesLimit = 1 << 20;
+    /// A result's rows stop once their values and column names add up to this many bytes;
+    /// the rows before are returned and the result says it was cut.
+    std::size_t resultBytesLimit = std::size_t{4} << 20;
+};
+
+/// The rows of a read, and whether they stop at the result's byte limit with more to come.
+struct ReadOnlyQueryResult
+{
+    ResultRows rows;
+    bool cut = false;
 };
 
 /// Hand-written statements from outside the program (the assistant's SQL) on a handle of
@@ -47,9 +60,11 @@ public:
     ReadOnlyQueryConnection &operator=(const ReadOnlyQueryConnection &) = delete;
 
     /// Runs one reading statement with its positional values bound in order. Throws
-    /// ReadOnlyQueryRefused, or DatabaseException for SQLite's errors, the time limit and the
-    /// row cap. Completes on the calling thread.
-    QCoro::Task<ResultRows> select(QString sql, std::vector<SqlValue> args);
+    /// ReadOnlyQueryRefused, or DatabaseException for SQLite's errors, the time limit, the
+    /// row cap and a value over its limit. Completes on the calling thread.
+    QCoro::Task<ReadOnlyQueryResult> select(QString sql, std::vector<SqlValue> args);
+
+    [[nodiscard]] const ReadOnlyQueryLimits &limits() const { return m_limits; }
 
 private:
     struct Worker;

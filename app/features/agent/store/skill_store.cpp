@@ -6,8 +6,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStringDecoder>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <exception>
+#include <optional>
 
 namespace tavrolo::agent {
 
@@ -46,6 +52,79 @@ std::vector<AgentSkill> readSystemSkills()
     return skills;
 }
 
+struct FileDescriptor
+{
+    int fd = -1;
+
+    ~FileDescriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// What reading a skill folder's SKILL.md gave: its text, why it was refused, or neither when
+// the folder holds none.
+struct SkillFileRead
+{
+    std::optional<QString> text;
+    std::optional<SkillRefusal> refusal;
+};
+
+SkillFileRead refusedRead(SkillRefusal why)
+{
+    return {std::nullopt, why};
+}
+
+// <folder>/SKILL.md inside `root`. The folder and the file are opened without following a
+// link (so nothing outside "agent_skills" is read, even when a link is put there after the
+// listing), the file only when it is a regular one within the size limit, and its bytes only
+// as UTF-8 text; nothing is read beyond the limit.
+SkillFileRead readSkillFile(const QString &root, const QString &folder)
+{
+    FileDescriptor directory{::open(QFile::encodeName(QDir(root).filePath(folder)).constData(),
+                                    O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
+    if (directory.fd < 0)
+        return refusedRead(errno == ELOOP || errno == ENOTDIR ? SkillRefusal::folderIsLink
+                                                              : SkillRefusal::unreadable);
+    // Non-blocking: a named pipe in the place of the file must not hold the start-up.
+    FileDescriptor file{::openat(
+        directory.fd, "SKILL.md", O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
+    if (file.fd < 0) {
+        if (errno == ENOENT)
+            return {};
+        return refusedRead(errno == ELOOP ? SkillRefusal::fileIsLink : SkillRefusal::unreadable);
+    }
+
+    struct stat info
+    {};
+
+    if (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return refusedRead(SkillRefusal::notRegularFile);
+    if (info.st_size > maxSkillFileBytes)
+        return refusedRead(SkillRefusal::tooLarge);
+    QByteArray bytes(static_cast<qsizetype>(info.st_size), Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n =
+            ::read(file.fd, bytes.data() + got, static_cast<std::size_t>(bytes.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    bytes.truncate(got);
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString text = decoder(bytes);
+    const bool control = std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c.unicode() < 0x20 && c != u'\n' && c != u'\r' && c != u'\t';
+    });
+    if (decoder.hasError() || control)
+        return refusedRead(SkillRefusal::notText);
+    return {std::move(text), std::nullopt};
+}
+
 // By exact name: a later skill takes the place of an earlier one of the same name.
 void mergeByName(std::vector<AgentSkill> &into, const std::vector<AgentSkill> &later)
 {
@@ -61,6 +140,26 @@ void mergeByName(std::vector<AgentSkill> &into, const std::vector<AgentSkill> &l
 }
 
 } // namespace
+
+QString skillRefusalText(SkillRefusal refusal)
+{
+    switch (refusal) {
+    case SkillRefusal::folderIsLink:
+        return QStringLiteral(
+            "the skill folder is a link; only folders inside agent_skills are read");
+    case SkillRefusal::fileIsLink:
+        return QStringLiteral("SKILL.md is a link; only files inside agent_skills are read");
+    case SkillRefusal::notRegularFile:
+        return QStringLiteral("SKILL.md is not a regular file");
+    case SkillRefusal::tooLarge:
+        return QStringLiteral("SKILL.md is larger than 1 MiB, the most a skill may be");
+    case SkillRefusal::notText:
+        return QStringLiteral("SKILL.md is damaged: it is not UTF-8 text");
+    case SkillRefusal::unreadable:
+        break;
+    }
+    return QStringLiteral("the skill cannot be opened");
+}
 
 QString sanitizeSkillName(const QString &name)
 {
@@ -106,24 +205,26 @@ void SkillStore::load(const std::optional<std::map<QString, bool>> &overrides)
 
 std::vector<AgentSkill> SkillStore::readUserSkills()
 {
+    m_refused.clear();
     const QDir folder(userSkillsDirectory());
     if (!folder.exists())
         return {};
     std::vector<AgentSkill> skills;
+    // Links to folders are listed too, to be refused by name.
     const QFileInfoList entries =
         folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::NoSort);
     for (const QFileInfo &entry : entries) {
-        QFile file(QDir(entry.filePath()).filePath(skillFileName));
-        if (!file.exists())
-            continue;
-        if (!file.open(QIODevice::ReadOnly)) {
-            logging::getLogger().error(QStringLiteral("Failed to read user skill ")
-                                           + entry.filePath(),
-                                       file.errorString());
+        const SkillFileRead read = readSkillFile(folder.path(), entry.fileName());
+        if (read.refusal) {
+            logging::getLogger().warning(QStringLiteral("Skipping user skill ") + entry.fileName()
+                                         + QStringLiteral(": ") + skillRefusalText(*read.refusal));
+            m_refused.push_back({entry.fileName(), *read.refusal});
             continue;
         }
-        const auto parsed = parseSkillMarkdown(
-            QString::fromUtf8(file.readAll()), AgentSkillSource::user, entry.fileName());
+        if (!read.text)
+            continue;
+        const auto parsed =
+            parseSkillMarkdown(*read.text, AgentSkillSource::user, entry.fileName());
         if (!parsed.skill) {
             logging::getLogger().warning(QStringLiteral("Skipping user skill ") + entry.fileName()
                                          + QStringLiteral(": ") + parsed.error.value_or(QString()));

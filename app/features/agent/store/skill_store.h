@@ -20,10 +20,31 @@ using agent_core::AgentSkill;
 /// The six system skills, in the order they are listed.
 [[nodiscard]] const std::vector<QString> &systemSkillNames();
 
+/// A SKILL.md is read only up to this size (the size the paste import takes).
+inline constexpr qint64 maxSkillFileBytes = 1024 * 1024;
+
+/// Why a folder of "agent_skills" holds no skill that was read.
+enum class SkillRefusal { folderIsLink, fileIsLink, notRegularFile, tooLarge, notText, unreadable };
+
+/// The reason as the log says it.
+[[nodiscard]] QString skillRefusalText(SkillRefusal refusal);
+
+/// A folder of "agent_skills" whose skill was not read, and why (shown in its place).
+struct RefusedSkill
+{
+    QString folderName;
+    SkillRefusal reason = SkillRefusal::unreadable;
+
+    bool operator==(const RefusedSkill &) const = default;
+};
+
 /// The agent's skills: the system skills shipped as resources, the user's in the folder
 /// "agent_skills" of the application folder (one sub-folder with a SKILL.md each), and the
-/// switches that turn skills off. A registered service: each start-up's instance resolves the
-/// folder again, so a storage move is followed after a soft restart.
+/// switches that turn skills off. A user skill is read only from a real folder and a regular
+/// file inside "agent_skills", never through a symbolic link, and only when it is at most
+/// maxSkillFileBytes of UTF-8 text; the others are listed as refused with the reason. A registered
+/// service: each start-up's instance resolves the folder again, so a storage move is followed after
+/// a soft restart.
 class SkillStore
 {
 public:
@@ -44,6 +65,9 @@ public:
     [[nodiscard]] bool isLoaded() const { return m_loaded; }
 
     [[nodiscard]] const std::vector<AgentSkill> &allSkills() const { return m_skills; }
+
+    /// The user's skill folders of the last load that hold no readable skill, in folder order.
+    [[nodiscard]] const std::vector<RefusedSkill> &refusedSkills() const { return m_refused; }
 
     [[nodiscard]] std::vector<AgentSkill> cachedEnabledSkills() const;
     /// False only when the overrides switch off exactly this name.
@@ -73,6 +97,7 @@ private:
 
     Dependencies m_dependencies;
     std::vector<AgentSkill> m_skills;
+    std::vector<RefusedSkill> m_refused;
     std::map<QString, bool> m_overrides;
     bool m_loaded = false;
     std::optional<QString> m_userSkillsDirectory;

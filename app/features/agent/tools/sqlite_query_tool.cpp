@@ -11,6 +11,7 @@
 #include "logging/log_manager.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
+#include "runtime/worker_pool.h"
 
 #include <stdexcept>
 #include <vector>
@@ -92,7 +93,8 @@ ToolMap queryCellJson(const database::SqlValue &value)
     return nullptr;
 }
 
-ToolMap queryRowsJson(const database::ResultRows &rows)
+// Pure, for a worker thread: thousands of rows take longer than a frame.
+ToolMap queryRowsJson(database::ResultRows rows)
 {
     ToolMap data = ToolMap::array();
     for (const database::ResultRow &row : rows) {
@@ -104,6 +106,18 @@ ToolMap queryRowsJson(const database::ResultRows &rows)
         data.push_back(std::move(entry));
     }
     return data;
+}
+
+// Said beside the rows when the result stopped at its byte limit; the code executor hands the
+// notice on to the model with the run.
+ToolMap resultCutNotice(std::size_t rows, std::size_t limitBytes)
+{
+    const QString notice =
+        QStringLiteral("The result was cut after %1 rows at its limit of %2 MiB; more rows "
+                       "follow. Select fewer or shorter columns, aggregate, or add a LIMIT.")
+            .arg(rows)
+            .arg(static_cast<double>(limitBytes) / (1 << 20), 0, 'g', 3);
+    return ToolMap{{"truncated", true}, {"rowsReturned", rows}, {"notice", notice.toStdString()}};
 }
 
 QString queryParameterText(const ToolMap &arguments)
@@ -144,15 +158,20 @@ QCoro::Task<ToolMap> sqliteQueryTool(runtime::ServiceRegistry &registry, ToolMap
             throw std::runtime_error("the training database is not open");
         // The read-only handle cannot create the file; the store's own opening does.
         co_await database->openAndCheck();
-        database::ResultRows rows;
+        database::ReadOnlyQueryResult read;
         try {
-            rows = co_await connection->select(query.sql, std::move(query.parameters));
+            read = co_await connection->select(query.sql, std::move(query.parameters));
         } catch (const database::ReadOnlyQueryRefused &) {
             throw InvalidToolArgument(QString::fromUtf8(onlyReadingQueriesMessage));
         }
-        logging::getLogger().debug(
-            QStringLiteral("SQLite query returned %1 rows").arg(rows.size()));
-        co_return ToolMap{{"success", true}, {"data", queryRowsJson(rows)}};
+        const std::size_t count = read.rows.size();
+        logging::getLogger().debug(QStringLiteral("SQLite query returned %1 rows").arg(count));
+        ToolMap data = co_await runtime::runOnPool(
+            registry.tryFind<runtime::WorkerPool>(), &queryRowsJson, std::move(read.rows));
+        ToolMap result{{"success", true}, {"data", std::move(data)}};
+        if (read.cut)
+            result["metadata"] = resultCutNotice(count, connection->limits().resultBytesLimit);
+        co_return result;
     } catch (...) {
         error = runtime::errorMessage();
         logging::getLogger().error(QStringLiteral("Error executing SQLite query"), error);

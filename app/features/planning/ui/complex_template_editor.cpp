@@ -5,6 +5,7 @@
 #include "features/agent_chat/embedded_agent_chat.h"
 #include "features/planning/data/template_tag_functions.h"
 #include "features/planning/planned_training_session.h"
+#include "features/planning/planning_text_limits.h"
 #include "features/planning/state/planning_state.h"
 #include "features/planning/template_editor_updates.h"
 #include "features/planning/ui/internal/planning_dialog_parts.h"
@@ -220,6 +221,7 @@ QWidget *ComplexTemplateEditor::buildProperties()
         textLabel(planning::internal::pick(u"Template name", u"Mallin nimi"), 13, false, panel));
     m_nameField = new QLineEdit(m_draft.title, panel);
     m_nameField->setObjectName(QStringLiteral("templateNameField"));
+    m_nameField->setMaxLength(static_cast<int>(planning::maxTemplateTitleLength));
     column->addWidget(m_nameField);
     m_nameError = textLabel(QString(), 12, false, panel);
     m_nameError->setObjectName(QStringLiteral("templateNameError"));
@@ -234,6 +236,14 @@ QWidget *ComplexTemplateEditor::buildProperties()
     m_descriptionField = new QPlainTextEdit(m_draft.description, panel);
     m_descriptionField->setObjectName(QStringLiteral("templateDescriptionField"));
     m_descriptionField->setFixedHeight(m_descriptionField->fontMetrics().lineSpacing() * 3 + 16);
+    // A plain text box has no length limit of its own: what passes it is cut.
+    connect(m_descriptionField, &QPlainTextEdit::textChanged, this, [field = m_descriptionField] {
+        const QString text = field->toPlainText();
+        if (text.size() <= planning::maxTemplateDescriptionLength)
+            return;
+        field->setPlainText(text.left(planning::maxTemplateDescriptionLength));
+        field->moveCursor(QTextCursor::End);
+    });
     column->addWidget(m_descriptionField);
     column->addWidget(
         textLabel(planning::internal::pick(u"Workout type", u"Treenityyppi"), 13, false, panel));

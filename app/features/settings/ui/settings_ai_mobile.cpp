@@ -229,6 +229,14 @@ QWidget *SettingsAiMobile::buildSkillsSections()
     std::vector<QWidget *> own;
     for (const agent::AgentSkill &skill : groups.user)
         own.push_back(skillRow(skill.name, skill.description, true));
+    for (const agent::RefusedSkill &refused : store->refusedSkills()) {
+        auto *row = new kit::IosSettingsListTile({.title = refused.folderName,
+                                                  .subtitle = skillRefusalMessage(refused.reason),
+                                                  .type = kit::IosSettingsListTileType::Info,
+                                                  .minHeight = 64});
+        row->setObjectName(QStringLiteral("aiMobileSkillRefused-") + refused.folderName);
+        own.push_back(row);
+    }
     if (own.empty())
         own.push_back(infoRow(
             L10n::pick(u"You haven't created any skills yet", u"Et ole vielä luonut yhtään taitoa"),

@@ -141,6 +141,38 @@ QString skillMetaLine(const agent::AgentSkill &skill)
     return parts.join(QStringLiteral(" · "));
 }
 
+QString skillRefusalMessage(agent::SkillRefusal refusal)
+{
+    using agent::SkillRefusal;
+    const QString lead = L10n::pick(u"Not loaded: ", u"Ei ladattu: ");
+    switch (refusal) {
+    case SkillRefusal::folderIsLink:
+        return lead
+               + L10n::pick(u"the folder is a link; only folders inside agent_skills are read",
+                            u"kansio on linkki; vain agent_skills-kansion omat kansiot luetaan");
+    case SkillRefusal::fileIsLink:
+        return lead
+               + L10n::pick(
+                   u"SKILL.md is a link; only files inside agent_skills are read",
+                   u"SKILL.md on linkki; vain agent_skills-kansion omat tiedostot luetaan");
+    case SkillRefusal::notRegularFile:
+        return lead
+               + L10n::pick(u"SKILL.md is not a regular file",
+                            u"SKILL.md ei ole tavallinen tiedosto");
+    case SkillRefusal::tooLarge:
+        return lead
+               + L10n::pick(u"SKILL.md is larger than 1 MiB, the most a skill may be",
+                            u"SKILL.md on yli 1 MiB, joka on taidon enimmäiskoko");
+    case SkillRefusal::notText:
+        return lead
+               + L10n::pick(u"SKILL.md is damaged: it is not UTF-8 text",
+                            u"SKILL.md on vioittunut: se ei ole UTF-8-tekstiä");
+    case SkillRefusal::unreadable:
+        break;
+    }
+    return lead + L10n::pick(u"the skill cannot be opened", u"taitoa ei voi avata");
+}
+
 SkillGroups groupSkills(const std::vector<agent::AgentSkill> &skills)
 {
     SkillGroups groups;

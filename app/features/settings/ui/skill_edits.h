@@ -72,6 +72,9 @@ struct SkillDuplicateOutcome
 /// "v1.0.0 · Your skills", without the version part when there is none.
 [[nodiscard]] QString skillMetaLine(const agent::AgentSkill &skill);
 
+/// What a refused skill folder shows in place of a description: "Not loaded: " and why.
+[[nodiscard]] QString skillRefusalMessage(agent::SkillRefusal refusal);
+
 /// The system group and the user's (own and imported), each in the store's order.
 struct SkillGroups
 {

@@ -2,6 +2,7 @@
 
 #include "common/ui_util.h"
 #include "features/settings/ui/internal/ai_page_parts.h"
+#include "features/settings/ui/skill_edits.h"
 #include "l10n/l10n.h"
 #include "tavrolo_ui_library/kit/blocks/display_blocks.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
@@ -108,8 +109,30 @@ bool SkillTile::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+namespace {
+
+// A folder whose skill was not read: its name and why, on a card of its own, with nothing to do.
+QWidget *refusedSkillTile(const agent::RefusedSkill &refused)
+{
+    QVBoxLayout *texts = nullptr;
+    QWidget *content = internal::columnBox(texts, 4, {12, 8, 12, 8});
+    auto *name = internal::themedText(refused.folderName, TextRole::heading, 0.6, content, true);
+    name->setObjectName(QStringLiteral("skillRefusedName"));
+    texts->addWidget(name);
+    auto *reason =
+        internal::themedText(skillRefusalMessage(refused.reason), TextRole::small, 0.8, content);
+    reason->setObjectName(QStringLiteral("skillRefusedReason"));
+    texts->addWidget(reason);
+    auto *tile = new kit::TavroloCard(content, {});
+    tile->setObjectName(QStringLiteral("skillRefused-") + refused.folderName);
+    return tile;
+}
+
+} // namespace
+
 SkillsListContent::SkillsListContent(const std::vector<agent::AgentSkill> &systemSkills,
                                      const std::vector<agent::AgentSkill> &userSkills,
+                                     const std::vector<agent::RefusedSkill> &refusedSkills,
                                      const std::function<bool(const QString &)> &isEnabled,
                                      SkillListCallbacks callbacks,
                                      QWidget *parent)
@@ -148,7 +171,7 @@ SkillsListContent::SkillsListContent(const std::vector<agent::AgentSkill> &syste
     userHeader->setObjectName(QStringLiteral("skillsUserHeader"));
     column->addWidget(userHeader);
     column->addSpacing(4);
-    if (userSkills.empty()) {
+    if (userSkills.empty() && refusedSkills.empty()) {
         auto *none = internal::themedText(
             L10n::pick(u"You haven't created any skills yet", u"Et ole vielä luonut yhtään taitoa"),
             TextRole::body,
@@ -160,6 +183,8 @@ SkillsListContent::SkillsListContent(const std::vector<agent::AgentSkill> &syste
     }
     for (const agent::AgentSkill &skill : userSkills)
         column->addWidget(tileFor(skill, true));
+    for (const agent::RefusedSkill &refused : refusedSkills)
+        column->addWidget(refusedSkillTile(refused));
     column->addStretch(1);
 
     auto *scroll = new QScrollArea(this);

@@ -52,8 +52,9 @@ private:
     std::function<void()> m_tap;
 };
 
-/// The desktop list: "System skills" first (when there are any), then "Your skills" or the line
-/// saying there are none, in a scroll view.
+/// The desktop list: "System skills" first (when there are any), then "Your skills" (with the
+/// folders whose skill was refused, each with the reason) or the line saying there are none,
+/// in a scroll view.
 class SkillsListContent final : public QWidget
 {
     Q_OBJECT
@@ -61,6 +62,7 @@ class SkillsListContent final : public QWidget
 public:
     SkillsListContent(const std::vector<agent::AgentSkill> &systemSkills,
                       const std::vector<agent::AgentSkill> &userSkills,
+                      const std::vector<agent::RefusedSkill> &refusedSkills,
                       const std::function<bool(const QString &)> &isEnabled,
                       SkillListCallbacks callbacks,
                       QWidget *parent = nullptr);

@@ -134,6 +134,7 @@ QWidget *SkillsManagementPage::buildList()
     column->addWidget(new SkillsListContent(
                           groups.system,
                           groups.user,
+                          store ? store->refusedSkills() : std::vector<agent::RefusedSkill>{},
                           [weakStore](const QString &name) {
                               const auto held = weakStore.lock();
                               return !held || held->isEnabled(name);

@@ -1,12 +1,17 @@
 #include "features/agent/store/skill_store.h"
 
 #include "features/agent/store/get_skill_tool.h"
+#include "support/resident_memory.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <random>
 
 namespace tavrolo::agent {
 namespace {
@@ -208,6 +213,67 @@ TEST_F(SkillStoreTest, DeletingALinkedSkillLeavesWhatTheLinkPointsTo)
 
     EXPECT_FALSE(QFileInfo(skillsFolder() + QStringLiteral("/linked")).isSymLink());
     EXPECT_TRUE(target.exists());
+}
+
+// Only real folders and regular files inside agent_skills are read: a folder or a SKILL.md that
+// links out, a 200 MB SKILL.md (left unread: the process does not grow by it) and one of random
+// bytes are listed as refused with their reasons, never as skills; a good one beside them loads.
+TEST_F(SkillStoreTest, LinksHugeAndDamagedSkillFilesAreRefusedWithTheirReasons)
+{
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString outside = QDir(elsewhere.path()).filePath(QStringLiteral("SKILL.md"));
+    QFile target(outside);
+    ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+    target.write("---\nname: outside\ndescription: Not ours\n---\nbody\n");
+    target.close();
+    (void)store.userSkillsDirectory();
+    ASSERT_TRUE(QFile::link(elsewhere.path(), skillsFolder() + QStringLiteral("/linked-folder")));
+    ASSERT_TRUE(QDir(skillsFolder()).mkpath(QStringLiteral("linked-file")));
+    ASSERT_TRUE(QFile::link(outside, skillsFolder() + QStringLiteral("/linked-file/SKILL.md")));
+
+    ASSERT_TRUE(QDir(skillsFolder()).mkpath(QStringLiteral("huge")));
+    QFile huge(skillsFolder() + QStringLiteral("/huge/SKILL.md"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    huge.write("---\nname: huge\ndescription: big\n---\n");
+    ASSERT_TRUE(huge.resize(qint64{200} * 1000 * 1000));
+    huge.close();
+
+    QByteArray noise(4096, '\0');
+    std::mt19937 random(241);
+    for (char &byte : noise)
+        byte = static_cast<char>(random() % 256);
+    writeSkillFile(QStringLiteral("damaged"), noise);
+    writeSkillFile(QStringLiteral("good"), "---\nname: good\ndescription: Fine\n---\nBody\n");
+    // A named pipe would hold a reader that waits for a writer.
+    ASSERT_TRUE(QDir(skillsFolder()).mkpath(QStringLiteral("pipe")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(skillsFolder() + QStringLiteral("/pipe/SKILL.md")), 0600),
+              0);
+
+    const qint64 before = tavrolo::testing::residentBytes();
+    store.load();
+    EXPECT_LT(tavrolo::testing::residentBytes() - before, qint64{32} << 20);
+
+    QStringList user = names().mid(6);
+    EXPECT_EQ(user, QStringList{QStringLiteral("good")});
+    std::vector<RefusedSkill> refused = store.refusedSkills();
+    std::ranges::sort(refused, {}, &RefusedSkill::folderName);
+    EXPECT_EQ(refused,
+              (std::vector<RefusedSkill>{
+                  {QStringLiteral("damaged"), SkillRefusal::notText},
+                  {QStringLiteral("huge"), SkillRefusal::tooLarge},
+                  {QStringLiteral("linked-file"), SkillRefusal::fileIsLink},
+                  {QStringLiteral("linked-folder"), SkillRefusal::folderIsLink},
+                  {QStringLiteral("pipe"), SkillRefusal::notRegularFile},
+              }));
+    EXPECT_FALSE(store.skillByName(QStringLiteral("outside")));
+
+    // Put right, a folder loads at the next load and leaves the refused list.
+    QFile::remove(skillsFolder() + QStringLiteral("/huge/SKILL.md"));
+    writeSkillFile(QStringLiteral("huge"), "---\nname: huge\ndescription: Small now\n---\nB\n");
+    store.load();
+    EXPECT_TRUE(store.skillByName(QStringLiteral("huge")));
+    EXPECT_EQ(store.refusedSkills().size(), 4u);
 }
 
 TEST(SkillStoreFolderTest, WithoutAnApplicationFolderSkillsGoToTheDocumentsFolder)

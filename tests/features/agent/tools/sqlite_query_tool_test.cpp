@@ -8,6 +8,7 @@
 #include "support/bare_rows.h"
 #include "support/log_capture.h"
 #include "support/registry_database_test.h"
+#include "support/resident_memory.h"
 #include "tests/features/agent/tools/tool_json.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +138,55 @@ TEST_F(SqliteQueryToolTest, AnEndlessQueryStopsAtTheTimeLimitAndAHugeOneAtTheRow
 
     // The handle is still usable afterwards.
     EXPECT_EQ(query(Json{{"sql", "SELECT 1 AS one"}})["data"], json(R"([{"one": 1}])"));
+}
+
+// One function call makes no value past the handle's value limit and no result past its byte
+// limit: a gigabyte text or blob fails at once with the limit's message (the time limit is far
+// off), 49,999 rows of 20,000 characters (under the row cap) come back cut at 4 MiB with the
+// cut said, and the process grows by about the limits, not the gigabytes asked for.
+TEST_F(SqliteQueryToolTest, HugeValuesAndResultsStopAtTheirByteLimits)
+{
+    useLimits({.timeLimit = std::chrono::seconds(120), .rowLimit = 50'000});
+    (void)query(Json{{"sql", "SELECT 1 AS warm"}});
+    const qint64 before = tavrolo::testing::residentBytes();
+    for (const char *sql : {"SELECT printf('%.*c', 999999999, 'x') AS big",
+                            "SELECT zeroblob(999999999) AS big",
+                            "SELECT length(zeroblob(999999999)) AS n"}) {
+        const Json result = query(Json{{"sql", sql}});
+        EXPECT_EQ(result["success"], Json(false)) << sql;
+        EXPECT_NE(result.value("error", "").find("longer than 1048576 bytes"), std::string::npos)
+            << sql << " -> " << result.dump().substr(0, 300);
+    }
+
+    const Json rows = query(
+        Json{{"sql",
+              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 49999) "
+              "SELECT i, printf('%.*c', 20000, 'x') AS text FROM n"}});
+    ASSERT_EQ(rows["success"], Json(true)) << rows.dump().substr(0, 300);
+    const std::size_t kept = rows["data"].size();
+    EXPECT_GT(kept, 150u);
+    EXPECT_LT(kept, 220u);
+    EXPECT_LE(rows["data"].dump().size(), (std::size_t{4} << 20) + 4096);
+    ASSERT_TRUE(rows.contains("metadata"));
+    EXPECT_EQ(rows["metadata"]["truncated"], Json(true));
+    EXPECT_EQ(rows["metadata"]["rowsReturned"], Json(kept));
+    EXPECT_NE(rows["metadata"]["notice"].get<std::string>().find("cut after"), std::string::npos);
+    EXPECT_EQ(rows["data"].back()["i"], Json(kept));
+    EXPECT_LT(tavrolo::testing::residentBytes() - before, qint64{96} << 20);
+
+    // A result within the limit is whole and says nothing of a cut; printf and format still
+    // format as SQLite's own do.
+    const Json small = query(Json{{"sql",
+                                   "SELECT printf('%.*c', 1000, 'y') AS text, printf('%.1f', ?) "
+                                   "AS one, format('%d-%5s|%-3s|%%', 7, 'ab', 'c') AS many, "
+                                   "printf(NULL) AS none"},
+                                  {"parameters", {3.14159}}});
+    ASSERT_EQ(small["success"], Json(true)) << small.dump().substr(0, 300);
+    EXPECT_EQ(small["data"][0]["text"].get<std::string>().size(), 1000u);
+    EXPECT_EQ(small["data"][0]["one"], Json("3.1"));
+    EXPECT_EQ(small["data"][0]["many"], Json("7-   ab|c  |%"));
+    EXPECT_TRUE(small["data"][0]["none"].is_null());
+    EXPECT_FALSE(small.contains("metadata"));
 }
 
 TEST_F(SqliteQueryToolTest, WrongArgumentsAndDatabaseErrorsFailWithTheirText)

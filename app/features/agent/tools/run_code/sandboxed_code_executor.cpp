@@ -1,5 +1,6 @@
 #include "features/agent/tools/run_code/sandboxed_code_executor.h"
 
+#include "common/json_member.h"
 #include "common/json_text.h"
 #include "core/scripting/sandbox_worker.h"
 #include "features/agent/tools/run_code/code_validation.h"
@@ -137,6 +138,12 @@ QCoro::Task<void> answerToolCall(std::shared_ptr<RunState> state,
     }
     record.executionTime = since(started);
     if (result.success()) {
+        // A tool that left part of its result out says so; the model reads it with the logs.
+        if (const auto *notice =
+                result.metadata ? common::presentJsonMember(*result.metadata, "notice") : nullptr;
+            notice && notice->is_string())
+            state->collected.logs << name + QStringLiteral(": ")
+                                         + QString::fromStdString(notice->get<std::string>());
         // Sent before it is kept: a result of several MiB is written once and moved, not copied.
         record.result = agent::ToolExecutionResult::makeJsonEncodable(std::move(result.result));
         state->worker->sendToolResult(id, *record.result);

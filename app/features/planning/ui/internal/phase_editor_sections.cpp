@@ -1,6 +1,7 @@
 #include "features/planning/ui/internal/phase_editor_sections.h"
 
 #include "features/planning/phase_intensity_color.h"
+#include "features/planning/planning_text_limits.h"
 #include "features/planning/ui/phase_editor.h"
 #include "features/planning/ui/phase_input_rules.h"
 #include "features/settings/athlete_settings_notifier.h"
@@ -220,6 +221,8 @@ PhaseHeader::PhaseHeader(PhaseEditorController *controller, bool canAddSubPhase,
         this);
     m_name->setObjectName(QStringLiteral("phaseName"));
     m_name->editor()->setObjectName(QStringLiteral("phaseNameEditor"));
+    if (auto *line = qobject_cast<QLineEdit *>(m_name->editor()))
+        line->setMaxLength(static_cast<int>(planning::maxStepTextLength));
 
     auto *remove =
         new kit::TavroloIconButton(kit::icons::trash,

@@ -28,20 +28,28 @@ using tavrolo::testing::processGone;
 struct FakeTools
 {
     std::map<std::string, ordered_json> answers;
+    /// The metadata an answer carries beside its result, by tool name.
+    std::map<std::string, ordered_json> metadata{};
     std::shared_ptr<QStringList> called = std::make_shared<QStringList>();
 
     SandboxToolRunner runner() const
     {
-        return [answers = answers, called = called](agent::ToolCall call) {
-            return answer(answers, called, std::move(call));
+        return [answers = answers, metadata = metadata, called = called](agent::ToolCall call) {
+            return answer(answers, metadata, called, std::move(call));
         };
     }
 
     static QCoro::Task<agent::ToolExecutionResult>
     answer(std::map<std::string, ordered_json> answers,
+           std::map<std::string, ordered_json> metadata,
            std::shared_ptr<QStringList> called,
            agent::ToolCall call)
     {
+        if (const auto extra = metadata.find(call.toolName.toStdString()); extra != metadata.end())
+            co_return agent::ToolExecutionResult{.toolName = call.toolName,
+                                                 .result = answers[call.toolName.toStdString()],
+                                                 .metadata = extra->second,
+                                                 .arguments = call.arguments};
         *called << call.toolName;
         agent::ToolExecutionResult result;
         result.toolName = call.toolName;
@@ -128,6 +136,25 @@ TEST(SandboxedCodeExecutorTest, AnAliasWrapperReachesItsToolUnderThatName)
     ASSERT_EQ(result.toolCalls.size(), 1u);
     EXPECT_EQ(result.toolCalls[0].toJson()["arguments"].dump(), R"({"metrics":["hrv"],"limit":2})");
     EXPECT_EQ(result.returnValue->dump(), R"({"rows":2})");
+}
+
+// A tool that cut its result says so beside it; the program gets the rows it has, and the note
+// reaches the model with the run's logs.
+TEST(SandboxedCodeExecutorTest, AResultCutByItsToolIsSaidInTheLogs)
+{
+    FakeTools tools;
+    tools.answers["sqlite_query"] = ordered_json::array({{{"n", 1}}, {{"n", 2}}});
+    tools.metadata["sqlite_query"] = {
+        {"truncated", true}, {"rowsReturned", 2}, {"notice", "The result was cut after 2 rows"}};
+    const CodeExecutionResult result =
+        run(QStringLiteral("Future<Map<String, dynamic>> main() async {\n"
+                           "  final rows = await sqlite_query(sql: 'SELECT n FROM t') as List;\n"
+                           "  return {'rows': rows.length};\n}\n"),
+            tools);
+    EXPECT_TRUE(result.errors.isEmpty()) << errorsOf(result);
+    EXPECT_EQ(result.returnValue->dump(), R"({"rows":2})");
+    EXPECT_EQ(result.logs,
+              QStringList{QStringLiteral("sqlite_query: The result was cut after 2 rows")});
 }
 
 // The tag tools read planned session ids too; a program reaches them through either name.
