@@ -181,15 +181,32 @@ void prepareFreshTurn(const LoopState &loop, TurnContext &turn, const TurnReques
     turn.messages.push_back(LLMMessage{LLMRole::user, request.userMessage, {}, {}, {}});
 }
 
-std::optional<ConfirmationRequestData> confirmationFor(const LoopState &loop,
-                                                       const TurnContext &turn,
-                                                       const std::vector<LLMToolCall> &calls,
-                                                       const QString &conversationId)
+/// A confirmation the step's calls need, and the ids of the calls it is about.
+struct StepConfirmation
+{
+    ConfirmationRequestData request;
+    std::set<QString> coveredCallIds;
+};
+
+// The first guarded call raises the request; it covers the calls of the same tool only, so an
+// approval of one change never lets another of the batch run unasked.
+std::optional<StepConfirmation> confirmationFor(const LoopState &loop,
+                                                const TurnContext &turn,
+                                                const std::vector<LLMToolCall> &calls,
+                                                const QString &conversationId)
 {
     for (const LLMToolCall &call : calls) {
-        if (auto request = loop.seams.confirmations->requestFor(
-                loop.seams.names->canonical(call.name), turn.userMessage, conversationId))
-            return request;
+        const QString canonical = loop.seams.names->canonical(call.name);
+        auto request =
+            loop.seams.confirmations->requestFor(canonical, turn.userMessage, conversationId);
+        if (!request)
+            continue;
+        StepConfirmation confirmation{std::move(*request), {}};
+        for (const LLMToolCall &each : calls) {
+            if (loop.seams.names->canonical(each.name) == canonical)
+                confirmation.coveredCallIds.insert(each.id);
+        }
+        return confirmation;
     }
     return std::nullopt;
 }
@@ -241,11 +258,11 @@ QCoro::AsyncGenerator<AgentEvent> answerConfirmation(std::shared_ptr<LoopState> 
     turn->schemas = std::move(stashed.schemas);
     auto start = plain(AgentEventType::assistantMessageStart);
     co_yield start;
-    turn->runningApprovedCalls = true;
+    turn->approvedCallIds = std::move(stashed.coveredCallIds);
     auto batch = executeToolBatch(loop, turn, std::move(stashed.calls));
     for (auto it = co_await batch.begin(); it != batch.end(); co_await ++it)
         co_yield std::move(*it);
-    turn->runningApprovedCalls = false;
+    turn->approvedCallIds.clear();
     if (turn->answeredDirectly) {
         for (auto event :
              {plain(AgentEventType::assistantMessageDone), plain(AgentEventType::done)})
@@ -415,11 +432,15 @@ turnSteps(std::shared_ptr<LoopState> loop, std::shared_ptr<TurnContext> turn, Tu
                        {},
                        {}});
         if (auto confirmation = confirmationFor(*loop, *turn, calls, request.conversationId)) {
-            loop->stashedConfirmations[confirmation->confirmationId] =
-                internal::StashedConfirmation{
-                    turn->userMessage, turn->messages, calls, turn->advertised, turn->schemas};
+            loop->stashedConfirmations[confirmation->request.confirmationId] =
+                internal::StashedConfirmation{turn->userMessage,
+                                              turn->messages,
+                                              calls,
+                                              turn->advertised,
+                                              turn->schemas,
+                                              std::move(confirmation->coveredCallIds)};
             auto asked = AgentEvent{.type = AgentEventType::confirmationRequest,
-                                    .confirmation = std::move(confirmation)};
+                                    .confirmation = std::move(confirmation->request)};
             co_yield asked;
             break;
         }
