@@ -98,6 +98,16 @@ AgentEvent repairFailureEvent()
     return errorEvent(repairFailureText, ordered_json{{"source", "local_agent_loop_tool_repair"}});
 }
 
+AgentEvent stepLimitEvent()
+{
+    return errorEvent(QStringLiteral("I stopped after %1 rounds of tool calls without reaching an "
+                                     "answer. Try asking for one part at a time.")
+                          .arg(LocalAgentLoop::maxSteps),
+                      ordered_json{{"source", "local_agent_loop"},
+                                   {"errorCode", "stepLimitReached"},
+                                   {"maxSteps", LocalAgentLoop::maxSteps}});
+}
+
 struct InvalidCall
 {
     LLMToolCall call;
@@ -290,7 +300,8 @@ turnSteps(std::shared_ptr<LoopState> loop, std::shared_ptr<TurnContext> turn, Tu
     static const QRegularExpression widgetPattern(QStringLiteral(R"(@@widget\[[^\]]+\]\s*\{)"));
     const bool graphRequest = loop->classifier.isGraphRequest(turn->userMessage);
 
-    for (int step = 0; step < LocalAgentLoop::maxSteps && !turn->stopped; ++step) {
+    int step = 0;
+    for (; step < LocalAgentLoop::maxSteps && !turn->stopped; ++step) {
         const std::vector<LLMToolDefinition> tools =
             turn->phase == internal::TurnPhase::reportingFailure ? std::vector<LLMToolDefinition>{}
                                                                  : turn->advertised;
@@ -449,6 +460,16 @@ turnSteps(std::shared_ptr<LoopState> loop, std::shared_ptr<TurnContext> turn, Tu
             co_yield std::move(*it);
         if (turn->answeredDirectly)
             break;
+    }
+    if (step == LocalAgentLoop::maxSteps && !turn->stopped) {
+        // Every step called tools and none answered: say so rather than end without a word.
+        getLogger().w(QStringLiteral("[LocalAgent] Turn ended at the step limit (%1 steps)")
+                          .arg(LocalAgentLoop::maxSteps));
+        {
+            auto yielded = stepLimitEvent();
+            co_yield yielded;
+        }
+        co_return;
     }
     {
         auto yielded = plain(AgentEventType::assistantMessageDone);
