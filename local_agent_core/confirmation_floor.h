@@ -34,8 +34,8 @@ namespace tavrolo::agent_core {
 /// current and the built-in alias tables.
 [[nodiscard]] QSet<QString> namesOfToolCall(const QString &toolName);
 
-/// The dashboard widget tool, guarded too, whose approval is the side panel's own: the loop
-/// raises no request for it, and sandboxed code may not call it.
+/// The dashboard widget tool, a writing tool the loop raises no request for: the chat's card asks
+/// about it, or the side panel's own dialog where the panel answers the call.
 [[nodiscard]] QString dashboardWidgetToolName();
 
 } // namespace tavrolo::agent_core
