@@ -1,5 +1,7 @@
 #include "local_agent_core/confirmation_floor.h"
 
+#include "local_agent_core/tool_aliases.h"
+
 namespace tavrolo::agent_core {
 
 namespace {
@@ -55,6 +57,57 @@ const std::vector<ConfirmationRule> &confirmationFloorRules()
                   "Delete sessions"),
     };
     return rules;
+}
+
+const QStringList &writingToolNames()
+{
+    static const QStringList names{
+        QStringLiteral("create_training_template"),
+        QStringLiteral("update_training_template"),
+        QStringLiteral("delete_training_template"),
+        QStringLiteral("schedule_training_session"),
+        QStringLiteral("update_planned_session"),
+        QStringLiteral("delete_planned_session"),
+        QStringLiteral("create_tag"),
+        QStringLiteral("assign_tag"),
+        QStringLiteral("remove_tag"),
+        dashboardWidgetToolName(),
+    };
+    return names;
+}
+
+QSet<QString> namesOfToolCall(const QString &toolName)
+{
+    QSet<QString> names{toolName};
+    for (const ToolAliasMap &aliases : {toolDeprecatedAliases(), builtInToolAliases()}) {
+        names.insert(toCanonicalToolName(toolName, aliases));
+        for (const ToolAlias &alias : aliases) {
+            if (alias.canonical == toolName)
+                names.insert(alias.deprecated);
+        }
+    }
+    return names;
+}
+
+bool writesStoredData(const QString &toolName)
+{
+    // Letter case does not make another tool of a name.
+    for (const QString &name : namesOfToolCall(toolName.toLower())) {
+        if (writingToolNames().contains(name.toLower()))
+            return true;
+    }
+    return false;
+}
+
+bool floorConfirmsAlways(const QString &toolName)
+{
+    for (const QString &name : namesOfToolCall(toolName.toLower())) {
+        for (const ConfirmationRule &rule : confirmationFloorRules()) {
+            if (rule.toolName && rule.toolName->toLower() == name.toLower())
+                return true;
+        }
+    }
+    return false;
 }
 
 QString dashboardWidgetToolName()

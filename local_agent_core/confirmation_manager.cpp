@@ -1,7 +1,6 @@
 #include "local_agent_core/confirmation_manager.h"
 
 #include "local_agent_core/confirmation_floor.h"
-#include "local_agent_core/tool_aliases.h"
 
 #include <QRegularExpression>
 
@@ -11,21 +10,6 @@
 namespace tavrolo::agent_core {
 
 namespace {
-
-// The tool's own name and every name an alias map ties it to, under the current aliases and
-// the built-in ones.
-QSet<QString> namesOfCall(const QString &toolName)
-{
-    QSet<QString> names{toolName};
-    for (const ToolAliasMap &aliases : {toolDeprecatedAliases(), builtInToolAliases()}) {
-        names.insert(toCanonicalToolName(toolName, aliases));
-        for (const ToolAlias &alias : aliases) {
-            if (alias.canonical == toolName)
-                names.insert(alias.deprecated);
-        }
-    }
-    return names;
-}
 
 // No pattern, an empty one, or one that cannot be used as a pattern: every call matches.
 bool patternApplies(const ConfirmationRule &rule, const QString &userMessage)
@@ -56,7 +40,7 @@ std::optional<ConfirmationRule>
 LocalConfirmationManager::matchForToolCall(const QString &toolName,
                                            const QString &userMessage) const
 {
-    const QSet<QString> names = namesOfCall(toolName);
+    const QSet<QString> names = namesOfToolCall(toolName);
     if (names.contains(dashboardWidgetToolName()))
         return std::nullopt;
     for (const ConfirmationRule &rule : m_rules) {
@@ -73,8 +57,7 @@ LocalConfirmationManager::matchForToolCall(const QString &toolName,
 bool LocalConfirmationManager::guardsSandboxedCall(const QString &toolName,
                                                    const QString &userMessage) const
 {
-    return namesOfCall(toolName).contains(dashboardWidgetToolName())
-           || matchForToolCall(toolName, userMessage).has_value();
+    return writesStoredData(toolName) || matchForToolCall(toolName, userMessage).has_value();
 }
 
 QString LocalConfirmationManager::nextConfirmationId()

@@ -98,6 +98,16 @@ AgentEvent repairFailureEvent()
     return errorEvent(repairFailureText, ordered_json{{"source", "local_agent_loop_tool_repair"}});
 }
 
+AgentEvent stepLimitEvent()
+{
+    return errorEvent(QStringLiteral("I stopped after %1 rounds of tool calls without reaching an "
+                                     "answer. Try asking for one part at a time.")
+                          .arg(LocalAgentLoop::maxSteps),
+                      ordered_json{{"source", "local_agent_loop"},
+                                   {"errorCode", "stepLimitReached"},
+                                   {"maxSteps", LocalAgentLoop::maxSteps}});
+}
+
 struct InvalidCall
 {
     LLMToolCall call;
@@ -181,15 +191,32 @@ void prepareFreshTurn(const LoopState &loop, TurnContext &turn, const TurnReques
     turn.messages.push_back(LLMMessage{LLMRole::user, request.userMessage, {}, {}, {}});
 }
 
-std::optional<ConfirmationRequestData> confirmationFor(const LoopState &loop,
-                                                       const TurnContext &turn,
-                                                       const std::vector<LLMToolCall> &calls,
-                                                       const QString &conversationId)
+/// A confirmation the step's calls need, and the ids of the calls it is about.
+struct StepConfirmation
+{
+    ConfirmationRequestData request;
+    std::set<QString> coveredCallIds;
+};
+
+// The first guarded call raises the request; it covers the calls of the same tool only, so an
+// approval of one change never lets another of the batch run unasked.
+std::optional<StepConfirmation> confirmationFor(const LoopState &loop,
+                                                const TurnContext &turn,
+                                                const std::vector<LLMToolCall> &calls,
+                                                const QString &conversationId)
 {
     for (const LLMToolCall &call : calls) {
-        if (auto request = loop.seams.confirmations->requestFor(
-                loop.seams.names->canonical(call.name), turn.userMessage, conversationId))
-            return request;
+        const QString canonical = loop.seams.names->canonical(call.name);
+        auto request =
+            loop.seams.confirmations->requestFor(canonical, turn.userMessage, conversationId);
+        if (!request)
+            continue;
+        StepConfirmation confirmation{std::move(*request), {}};
+        for (const LLMToolCall &each : calls) {
+            if (loop.seams.names->canonical(each.name) == canonical)
+                confirmation.coveredCallIds.insert(each.id);
+        }
+        return confirmation;
     }
     return std::nullopt;
 }
@@ -241,11 +268,11 @@ QCoro::AsyncGenerator<AgentEvent> answerConfirmation(std::shared_ptr<LoopState> 
     turn->schemas = std::move(stashed.schemas);
     auto start = plain(AgentEventType::assistantMessageStart);
     co_yield start;
-    turn->runningApprovedCalls = true;
+    turn->approvedCallIds = std::move(stashed.coveredCallIds);
     auto batch = executeToolBatch(loop, turn, std::move(stashed.calls));
     for (auto it = co_await batch.begin(); it != batch.end(); co_await ++it)
         co_yield std::move(*it);
-    turn->runningApprovedCalls = false;
+    turn->approvedCallIds.clear();
     if (turn->answeredDirectly) {
         for (auto event :
              {plain(AgentEventType::assistantMessageDone), plain(AgentEventType::done)})
@@ -273,7 +300,8 @@ turnSteps(std::shared_ptr<LoopState> loop, std::shared_ptr<TurnContext> turn, Tu
     static const QRegularExpression widgetPattern(QStringLiteral(R"(@@widget\[[^\]]+\]\s*\{)"));
     const bool graphRequest = loop->classifier.isGraphRequest(turn->userMessage);
 
-    for (int step = 0; step < LocalAgentLoop::maxSteps && !turn->stopped; ++step) {
+    int step = 0;
+    for (; step < LocalAgentLoop::maxSteps && !turn->stopped; ++step) {
         const std::vector<LLMToolDefinition> tools =
             turn->phase == internal::TurnPhase::reportingFailure ? std::vector<LLMToolDefinition>{}
                                                                  : turn->advertised;
@@ -415,11 +443,15 @@ turnSteps(std::shared_ptr<LoopState> loop, std::shared_ptr<TurnContext> turn, Tu
                        {},
                        {}});
         if (auto confirmation = confirmationFor(*loop, *turn, calls, request.conversationId)) {
-            loop->stashedConfirmations[confirmation->confirmationId] =
-                internal::StashedConfirmation{
-                    turn->userMessage, turn->messages, calls, turn->advertised, turn->schemas};
+            loop->stashedConfirmations[confirmation->request.confirmationId] =
+                internal::StashedConfirmation{turn->userMessage,
+                                              turn->messages,
+                                              calls,
+                                              turn->advertised,
+                                              turn->schemas,
+                                              std::move(confirmation->coveredCallIds)};
             auto asked = AgentEvent{.type = AgentEventType::confirmationRequest,
-                                    .confirmation = std::move(confirmation)};
+                                    .confirmation = std::move(confirmation->request)};
             co_yield asked;
             break;
         }
@@ -428,6 +460,16 @@ turnSteps(std::shared_ptr<LoopState> loop, std::shared_ptr<TurnContext> turn, Tu
             co_yield std::move(*it);
         if (turn->answeredDirectly)
             break;
+    }
+    if (step == LocalAgentLoop::maxSteps && !turn->stopped) {
+        // Every step called tools and none answered: say so rather than end without a word.
+        getLogger().w(QStringLiteral("[LocalAgent] Turn ended at the step limit (%1 steps)")
+                          .arg(LocalAgentLoop::maxSteps));
+        {
+            auto yielded = stepLimitEvent();
+            co_yield yielded;
+        }
+        co_return;
     }
     {
         auto yielded = plain(AgentEventType::assistantMessageDone);

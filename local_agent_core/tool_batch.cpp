@@ -138,7 +138,7 @@ QCoro::AsyncGenerator<AgentEvent> executeToolBatch(std::shared_ptr<internal::Loo
                     .toolCallId = call.id,
                     .tool = call.name,
                     .arguments = call.parsedArguments(),
-                    .data = turn->runningApprovedCalls
+                    .data = turn->approvedCallIds.contains(call.id)
                                 ? std::optional<ordered_json>(ordered_json{{"confirmed", true}})
                                 : std::nullopt};
                 co_yield yielded;

@@ -11,6 +11,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 
 namespace tavrolo::agent_core::internal {
 
@@ -37,9 +38,9 @@ struct TurnContext
     bool answeredDirectly = false;
     // Set when an approved confirmation's calls ran and the step loop continues the turn.
     bool resumeAfterConfirmation = false;
-    // Set while the calls the user approved run: their instructions say so, so the chat does
-    // not ask a second time.
-    bool runningApprovedCalls = false;
+    // While the calls of an approved confirmation run: the ids of those the user was asked
+    // about, whose instructions say so, so the chat does not ask a second time.
+    std::set<QString> approvedCallIds;
 
     void recordToolBatch(bool anyFailed, bool anySucceeded)
     {
@@ -64,6 +65,8 @@ struct StashedConfirmation
     std::vector<LLMToolDefinition> advertised;
     // The input schema of every loaded tool, as the stopped turn validated against.
     std::map<QString, nlohmann::ordered_json> schemas;
+    // The calls the request asked about; the others of the batch are not approved by it.
+    std::set<QString> coveredCallIds;
 };
 
 /// What a loop owns for its lifetime. Held by shared pointer by every turn, so a turn that

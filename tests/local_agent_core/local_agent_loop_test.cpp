@@ -83,7 +83,7 @@ TEST(LocalAgentTurn, TextAnswerDespiteToolsComesWholeAndEmptyReplyOnlyFrames)
         (std::vector<Type>{Type::assistantMessageStart, Type::assistantMessageDone, Type::done}));
 }
 
-TEST(LocalAgentTurn, ModelThatAlwaysCallsAToolStopsAfterThirtySteps)
+TEST(LocalAgentTurn, ModelThatAlwaysCallsAToolStopsAfterThirtyStepsAndSaysSo)
 {
     LoopFixture fixture({ScriptedLlmProvider::toolCall(
                             QStringLiteral("c"),
@@ -95,11 +95,17 @@ TEST(LocalAgentTurn, ModelThatAlwaysCallsAToolStopsAfterThirtySteps)
     const auto transcript = fixture.run(QStringLiteral("distance"), fixture.answeringWith(success));
     EXPECT_EQ(fixture.provider->requests().size(), 30u);
     EXPECT_EQ(transcript->ofType(Type::toolInstruction).size(), 30u);
-    EXPECT_TRUE(transcript->ofType(Type::error).empty());
+    // No answer came: the turn ends with the reason rather than with no text at all.
     const auto types = transcript->types();
-    ASSERT_GE(types.size(), 2u);
-    EXPECT_EQ(types[types.size() - 2], Type::assistantMessageDone);
-    EXPECT_EQ(types.back(), Type::done);
+    ASSERT_FALSE(types.empty());
+    EXPECT_EQ(types.back(), Type::error);
+    EXPECT_TRUE(transcript->ofType(Type::done).empty());
+    const AgentEvent &error = transcript->events.back();
+    EXPECT_EQ(error.message,
+              QStringLiteral("I stopped after 30 rounds of tool calls without reaching an answer. "
+                             "Try asking for one part at a time."));
+    EXPECT_EQ((*error.data)["errorCode"], "stepLimitReached");
+    EXPECT_EQ((*error.data)["maxSteps"], 30);
 }
 
 TEST(LocalAgentTurn, ToolChoiceIsRequiredUntilAToolSucceeded)

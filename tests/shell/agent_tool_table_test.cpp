@@ -7,6 +7,9 @@
 #include "features/agent/tools/run_code/run_code_tool.h"
 #include "local_agent_core/agent_config.h"
 #include "local_agent_core/agent_config_service.h"
+#include "local_agent_core/confirmation_floor.h"
+#include "local_agent_core/confirmation_manager.h"
+#include "local_agent_core/tool_aliases.h"
 #include "logging/log_level.h"
 #include "runtime/service_registry.h"
 #include "shell/internal/agent_rows.h"
@@ -92,6 +95,37 @@ TEST_F(AgentToolTableTest, OnlyTheConfiguredAliasesOfTheSixAliasedToolsAreRegist
     EXPECT_TRUE(olderNamesIn(tools).isEmpty()) << olderNamesIn(tools).join(u',').toStdString();
     EXPECT_FALSE(tools.contains(QStringLiteral("code")));
     EXPECT_EQ(tools.last(), QStringLiteral("get_skill"));
+}
+
+TEST_F(AgentToolTableTest, EveryToolEitherOnlyReadsOrWaitsForTheUser)
+{
+    // The tools that change nothing stored. A new tool is one or the other: added here, or
+    // among the writing tools, each of which the user approves first.
+    const QStringList reads{QStringLiteral("sqlite_query"),
+                            QStringLiteral("metric_query"),
+                            QStringLiteral("list_training_templates"),
+                            QStringLiteral("list_sport_types"),
+                            QStringLiteral("list_tags"),
+                            QStringLiteral("list_metrics"),
+                            QStringLiteral("get_readiness"),
+                            QStringLiteral("get_planned_sessions"),
+                            QStringLiteral("list_scheduled_sessions"),
+                            QStringLiteral("get_training_session"),
+                            QStringLiteral("run_code"),
+                            QStringLiteral("get_skill")};
+    const QStringList tools = registeredWith(ordered_json::object());
+    const agent_core::LocalConfirmationManager gate(
+        agent_core::AgentConfig::defaults().confirmationRules);
+
+    for (const QString &tool : tools) {
+        SCOPED_TRACE(tool.toStdString());
+        const bool reading = reads.contains(agent_core::toCanonicalToolName(tool));
+        EXPECT_NE(reading, agent_core::writesStoredData(tool));
+        // A program cannot ask the user, so it may call no writing tool.
+        EXPECT_EQ(gate.guardsSandboxedCall(tool, QString()), !reading);
+    }
+    for (const QString &tool : agent_core::writingToolNames())
+        EXPECT_TRUE(tools.contains(tool)) << tool.toStdString();
 }
 
 TEST_F(AgentToolTableTest, AnOlderNameRunsItsToolUnderThatName)

@@ -72,7 +72,8 @@ buildDelegate(const TavroloBackendConfig &config,
                                        .model = config.model,
                                        .baseUrl = base,
                                        .anthropicVersion = QString::fromLatin1(anthropicVersion),
-                                       .timeout = config.timeout},
+                                       .timeout = config.timeout,
+                                       .serverRole = agent_llm::LLMServerRole::accountRelay},
             relayClient(std::move(options), authRepository, backendOrigin));
     }
     const QString v1 = base + QStringLiteral("/v1");
@@ -80,7 +81,8 @@ buildDelegate(const TavroloBackendConfig &config,
         agent_llm::OpenAICompatibleConfig{.apiKey = std::nullopt,
                                           .baseUrl = v1,
                                           .model = config.model,
-                                          .timeout = config.timeout},
+                                          .timeout = config.timeout,
+                                          .serverRole = agent_llm::LLMServerRole::accountRelay},
         relayClient(relayOptions(v1, config.timeout), authRepository, backendOrigin));
 }
 

@@ -55,6 +55,8 @@ std::optional<QString> llmHttpErrorUserMessage(const Json &data)
         agent_llm::LLMHttpException::kindFromEventData(&data);
     if (!kind)
         return std::nullopt;
+    if (auto worded = agent_llm::describeServerFailure(*kind, data, l10n::L10n::isFinnish()))
+        return worded;
     for (const KindText &entry : kKindTexts) {
         if (entry.kind == *kind)
             return l10n::L10n::pick(entry.english, entry.finnish);

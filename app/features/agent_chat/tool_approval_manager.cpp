@@ -2,6 +2,7 @@
 
 #include "common/date_time.h"
 #include "features/settings/settings_notifier.h"
+#include "local_agent_core/confirmation_floor.h"
 #include "local_agent_core/tool_aliases.h"
 #include "logging/log_manager.h"
 #include "runtime/service_registry.h"
@@ -58,8 +59,10 @@ bool isApprovalTool(const QString &lowerName)
 
 } // namespace
 
-ToolApprovalManager::ToolApprovalManager(runtime::ServiceRegistry &registry)
+ToolApprovalManager::ToolApprovalManager(runtime::ServiceRegistry &registry,
+                                         AskedElsewhere askedElsewhere)
     : m_registry(registry)
+    , m_askedElsewhere(std::move(askedElsewhere))
 {}
 
 ToolApprovalManager::~ToolApprovalManager()
@@ -80,10 +83,16 @@ std::optional<settings::SettingsModel> ToolApprovalManager::readSettings() const
 
 bool ToolApprovalManager::requiresApproval(const QString &toolName) const
 {
+    // The loop asks before these always; one that arrives unasked came beside a call of
+    // another tool that the user's confirmation was about.
+    if (agent_core::floorConfirmsAlways(toolName))
+        return true;
+    if (m_askedElsewhere && m_askedElsewhere(toolName))
+        return false;
     const std::optional<settings::SettingsModel> settings = readSettings();
     if (settings && settings->allowAiToolCallsByDefault())
         return false;
-    return isApprovalTool(toolName.toLower());
+    return isApprovalTool(toolName.toLower()) || agent_core::writesStoredData(toolName);
 }
 
 QString ToolApprovalManager::describeTool(const QString &toolName)

@@ -32,15 +32,22 @@ struct ToolApprovalResult
 class ToolApprovalManager final
 {
 public:
+    /// Whether a screen answers calls of the tool itself (a widget shown for the user to accept
+    /// or cancel), so that the card does not ask as well.
+    using AskedElsewhere = std::function<bool(const QString &toolName)>;
+
     /// The settings are read from, and "don't ask again" handed to, the SettingsNotifier of
     /// `registry` at each use.
-    explicit ToolApprovalManager(runtime::ServiceRegistry &registry);
+    explicit ToolApprovalManager(runtime::ServiceRegistry &registry,
+                                 AskedElsewhere askedElsewhere = {});
     ~ToolApprovalManager();
     ToolApprovalManager(const ToolApprovalManager &) = delete;
     ToolApprovalManager &operator=(const ToolApprovalManager &) = delete;
 
-    /// The data queries, creating a template and scheduling a session, by any name or alias,
-    /// in any letter case, unless tool calls are allowed by default.
+    /// The data queries and every tool that writes stored data, by any name or alias, in any
+    /// letter case, unless tool calls are allowed by default or a screen asks about the call
+    /// itself. A call the loop's own confirmation would have asked about, reaching the chat
+    /// unasked, waits whatever the setting.
     [[nodiscard]] bool requiresApproval(const QString &toolName) const;
     PendingToolCall
     createPendingToolCall(Json arguments, const QString &toolCallId, const QString &toolName);
@@ -63,6 +70,7 @@ private:
     bool answer(const QString &id, ToolApprovalResult result, const char *verb);
 
     runtime::ServiceRegistry &m_registry;
+    AskedElsewhere m_askedElsewhere;
     QHash<QString, std::shared_ptr<Answer>> m_pending;
 };
 

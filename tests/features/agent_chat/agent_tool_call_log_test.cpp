@@ -133,6 +133,17 @@ TEST_F(ProviderErrorTextTest, EachKindReadsAsASentence)
         QStringLiteral("Tililläsi ei ole tällä hetkellä oikeutta käyttää tätä ominaisuutta."));
     EXPECT_EQ(llmHttpErrorUserMessage(failure),
               QStringLiteral("Mallipalvelun pyyntö epäonnistui (HTTP 500): boom"));
+    // The kinds of a server the user configured, and of an answer that stopped, read so too.
+    EXPECT_EQ(llmHttpErrorUserMessage(Json{{"type", "llm_http_error"},
+                                           {"kind", "rateLimited"},
+                                           {"statusCode", 429},
+                                           {"retryAfterSeconds", 30}}),
+              QStringLiteral("Mallipalvelin on ruuhkautunut tai sen käyttöraja on täynnä (HTTP "
+                             "429). Yritä uudelleen 30 sekunnin kuluttua."));
+    EXPECT_EQ(llmHttpErrorUserMessage(Json{
+                  {"type", "llm_http_error"}, {"kind", "stoppedAnswering"}, {"limitSeconds", 120}}),
+              QStringLiteral("Malli lakkasi vastaamasta: palvelimelta ei tullut mitään 2 minuutin "
+                             "aikana. Yritä uudelleen."));
 }
 
 TEST(CopyTextTest, BlocksAreJoinedWithEmbedsInTheChatsSyntax)

@@ -52,22 +52,36 @@ protected:
     }
 };
 
-TEST_F(ToolApprovalTest, DataQueriesWaitByAnyNameOrAliasUnlessAllowedByDefault)
+TEST_F(ToolApprovalTest, QueriesAndEveryWriteWaitByAnyNameOrAliasUnlessAllowedByDefault)
 {
     const struct
     {
         const char *name;
         bool waits;
+        // Asked about by the loop first; reaching the card unasked, it waits whatever the
+        // setting says.
+        bool waitsWhenAllowed = false;
     } cases[] = {
         {"tavrolo_query", true},
         {"TAVROLO_QUERY", true},
         {"METRIC_QUERY", true},
         {"metric_query", true},
         {"get_tavrolo_query", true},
-        {"create_training_template", true},
         {"Schedule_Training_Session", true},
+        {"update_training_template", true},
+        {"update_planned_session", true},
+        {"create_tag", true},
+        {"assign_tag", true},
+        {"remove_tag", true},
+        {"untag", true},
+        {"create_or_update_dashboard_widget", true},
+        {"create_training_template", true, true},
+        {"delete_training_template", true, true},
+        {"delete_planned_session", true, true},
         {"list_metrics", false},
-        {"delete_planned_session", false},
+        {"list_tags", false},
+        {"get_planned_sessions", false},
+        {"get_training_session", false},
     };
 
     for (const auto &c : cases)
@@ -76,7 +90,20 @@ TEST_F(ToolApprovalTest, DataQueriesWaitByAnyNameOrAliasUnlessAllowedByDefault)
     settingsNotifier->updateSettings(
         settingsNotifier->settings().copyWith({.allowAiToolCallsByDefault = true}));
     for (const auto &c : cases)
-        EXPECT_FALSE(manager.requiresApproval(QString::fromUtf8(c.name))) << c.name;
+        EXPECT_EQ(manager.requiresApproval(QString::fromUtf8(c.name)), c.waitsWhenAllowed)
+            << c.name;
+}
+
+TEST_F(ToolApprovalTest, AScreenThatAsksItselfTakesTheCardsPlace)
+{
+    ToolApprovalManager panel(registry, [](const QString &tool) {
+        return tool == QLatin1String("create_or_update_dashboard_widget")
+               || tool == QLatin1String("delete_planned_session");
+    });
+    EXPECT_FALSE(panel.requiresApproval(QStringLiteral("create_or_update_dashboard_widget")));
+    EXPECT_TRUE(panel.requiresApproval(QStringLiteral("remove_tag")));
+    // A deletion always asks, whatever screen answers it.
+    EXPECT_TRUE(panel.requiresApproval(QStringLiteral("delete_planned_session")));
 }
 
 TEST_F(ToolApprovalTest, WithoutSettingsTheListDecidesAndAWarningSaysWhy)

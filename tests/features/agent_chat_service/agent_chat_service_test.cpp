@@ -32,6 +32,91 @@ TEST_F(ChatTurnTest, DisposingTheServiceResumesAWaitingApprovalAsRejected)
     EXPECT_EQ(lastMessage().content, QStringLiteral("Without the data, then."));
 }
 
+/// The tools a model can write stored data with, and one that only reads.
+const char *const writingTools[] = {"create_training_template",
+                                    "update_training_template",
+                                    "delete_training_template",
+                                    "schedule_training_session",
+                                    "update_planned_session",
+                                    "delete_planned_session",
+                                    "create_tag",
+                                    "assign_tag",
+                                    "remove_tag",
+                                    "untag",
+                                    "create_or_update_dashboard_widget"};
+
+std::vector<SSEEvent> everyWriteThenARead()
+{
+    std::vector<SSEEvent> events;
+    for (const char *tool : writingTools)
+        events.push_back(toolEvent(QString::fromUtf8(tool), QString::fromUtf8(tool)));
+    events.push_back(toolEvent(QStringLiteral("list_tags"), QStringLiteral("read")));
+    events.push_back(deltaEvent(QStringLiteral("Nothing was changed.")));
+    events.push_back(doneEvent());
+    return events;
+}
+
+TEST_F(ChatTurnTest, EveryWriteWaitsForTheCardAndRefusalsRunNone)
+{
+    fakeAgent->turns.push_back({everyWriteThenARead()});
+    bool finished = false;
+    auto running = ask(*service, QStringLiteral("What does my last note say?"), finished);
+
+    for (const char *tool : writingTools) {
+        SCOPED_TRACE(tool);
+        ASSERT_TRUE(waitFor([&] { return waitsFor(QString::fromUtf8(tool)); }));
+        // Waiting on the card, nothing has run.
+        EXPECT_TRUE(fakeAgent->toolRuns().empty());
+        service->rejectToolCall(lastMessage().id, QString::fromUtf8(tool));
+    }
+    ASSERT_TRUE(waitFor([&] { return finished; }));
+    // The read ran at once; of the writes none did, and the model was told of each refusal.
+    ASSERT_EQ(fakeAgent->toolRuns().size(), 1u);
+    EXPECT_EQ(fakeAgent->toolRuns()[0].toolName, QStringLiteral("list_tags"));
+    EXPECT_EQ(fakeAgent->rejections().size(), std::size(writingTools));
+}
+
+TEST_F(ChatTurnTest, AllowedByDefaultWritesRunUnaskedButAnUnaskedDeletionStillWaits)
+{
+    settingsNotifier->updateSettings(
+        settingsNotifier->settings().copyWith({.allowAiToolCallsByDefault = true}));
+    fakeAgent->turns.push_back({everyWriteThenARead()});
+    bool finished = false;
+    auto running = ask(*service, QStringLiteral("Tidy my plan"), finished);
+
+    // The loop asks before creating templates and deleting; arriving unasked, they wait here.
+    for (const char *tool :
+         {"create_training_template", "delete_training_template", "delete_planned_session"}) {
+        SCOPED_TRACE(tool);
+        ASSERT_TRUE(waitFor([&] { return waitsFor(QString::fromUtf8(tool)); }));
+        service->rejectToolCall(lastMessage().id, QString::fromUtf8(tool));
+    }
+    ASSERT_TRUE(waitFor([&] { return finished; }));
+    EXPECT_EQ(fakeAgent->rejections().size(), 3u);
+    EXPECT_EQ(fakeAgent->toolRuns().size(), std::size(writingTools) - 3 + 1);
+}
+
+TEST_F(ChatTurnTest, AWidgetAScreenAsksAboutItselfNeedsNoCard)
+{
+    // The side panel shows the widget for the user to accept; the card would ask twice.
+    service->setToolOverrides(
+        ToolOverrides{{QStringLiteral("create_or_update_dashboard_widget"),
+                       [](ToolMap) -> QCoro::Task<ToolMap> { co_return ToolMap::object(); }}});
+    fakeAgent->turns.push_back(
+        {{toolEvent(QStringLiteral("create_or_update_dashboard_widget"), QStringLiteral("w")),
+          toolEvent(QStringLiteral("remove_tag"), QStringLiteral("t")),
+          doneEvent()}});
+    bool finished = false;
+    auto running = ask(*service, QStringLiteral("Add a chart"), finished);
+
+    ASSERT_TRUE(waitFor([&] { return waitsFor(QStringLiteral("t")); }));
+    ASSERT_EQ(fakeAgent->toolRuns().size(), 1u);
+    EXPECT_EQ(fakeAgent->toolRuns()[0].toolName,
+              QStringLiteral("create_or_update_dashboard_widget"));
+    service->rejectToolCall(lastMessage().id, QStringLiteral("t"));
+    ASSERT_TRUE(waitFor([&] { return finished; }));
+}
+
 TEST_F(ChatTurnTest, EachServiceInstallsAndClearsOnlyItsOwnOverrides)
 {
     AgentChatService other(notifier, registry);

@@ -132,6 +132,16 @@ protected:
         return *notifier->state().currentConversation->messages().back();
     }
 
+    /// Whether the open conversation's last message waits on the card for that call alone.
+    [[nodiscard]] bool waitsFor(const QString &toolCallId) const
+    {
+        const auto &conversation = notifier->state().currentConversation;
+        if (!conversation || conversation->messages().empty())
+            return false;
+        const auto &pending = conversation->messages().back()->pendingToolCalls;
+        return pending.size() == 1 && pending[0].toolCallId == toolCallId;
+    }
+
     /// Plays one turn of the events through the service and returns its result.
     bool play(std::vector<SSEEvent> events, const QString &text = QStringLiteral("Hello"))
     {

@@ -196,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
             {"error A tool-use block has no \"id\""}}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST(AnthropicProviderTest, TheRequestCarriesItsHeadersAndAFailureIsTheClientsOwn)
+TEST(AnthropicProviderTest, TheRequestCarriesItsHeadersAndARefusalSaysWhatTheServerSaid)
 {
     FakeHttpServer server;
     LlmPreset preset(server);
@@ -208,7 +208,9 @@ TEST(AnthropicProviderTest, TheRequestCarriesItsHeadersAndAFailureIsTheClientsOw
     const auto events =
         awaitEvents(provider.chatCompletion({message(LLMRole::user, "Hi")}, options, std::nullopt));
 
-    EXPECT_EQ(describe(events), QStringList({"error http badResponse"}));
+    EXPECT_EQ(describe(events),
+              QStringList({"error LLMHttpException(status: 401, kind: keyRefused, detail: bad "
+                           "key)"}));
     const auto &request = server.requests().at(0);
     EXPECT_EQ(request.path(), QStringLiteral("/v1/messages"));
     EXPECT_EQ(request.header("x-api-key"), "ak-test");

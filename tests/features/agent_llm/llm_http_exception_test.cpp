@@ -172,6 +172,66 @@ INSTANTIATE_TEST_SUITE_P(
                     QStringLiteral("Model provider request failed (HTTP 500): bad \uFFFD byte")}),
     [](const auto &info) { return std::string(info.param.name); });
 
+TEST(LLMHttpExceptionTest, TheUsersOwnServerIsWordedForItsKeyAndAddress)
+{
+    const LLMFailureContext own{
+        .role = LLMServerRole::ownServer, .receiveTimeout = std::chrono::seconds(120), .now = {}};
+    const LLMFailureContext relay{.role = LLMServerRole::accountRelay,
+                                  .receiveTimeout = std::chrono::seconds(120),
+                                  .now = {}};
+
+    const struct
+    {
+        const char *name;
+        std::optional<int> status;
+        http::HttpErrorKind clientKind;
+        LLMHttpErrorKind ownKind;
+        LLMHttpErrorKind relayKind;
+    } cases[] = {
+        {"unauthorized",
+         401,
+         http::HttpErrorKind::BadResponse,
+         LLMHttpErrorKind::keyRefused,
+         LLMHttpErrorKind::sessionExpired},
+        {"forbidden",
+         403,
+         http::HttpErrorKind::BadResponse,
+         LLMHttpErrorKind::keyRefused,
+         LLMHttpErrorKind::forbidden},
+        {"refused",
+         std::nullopt,
+         http::HttpErrorKind::ConnectionError,
+         LLMHttpErrorKind::serverUnreachable,
+         LLMHttpErrorKind::network},
+        // The request went out and nothing came back: on either server the model stopped.
+        {"silent",
+         std::nullopt,
+         http::HttpErrorKind::ReceiveTimeout,
+         LLMHttpErrorKind::stoppedAnswering,
+         LLMHttpErrorKind::stoppedAnswering},
+        {"rateLimited",
+         429,
+         http::HttpErrorKind::BadResponse,
+         LLMHttpErrorKind::rateLimited,
+         LLMHttpErrorKind::rateLimited},
+        {"cancelled",
+         std::nullopt,
+         http::HttpErrorKind::Cancelled,
+         LLMHttpErrorKind::other,
+         LLMHttpErrorKind::other},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const http::HttpError failure = failureWith(c.status, {}, c.clientKind);
+        const LLMHttpException ownError = LLMHttpException::fromHttpFailure(failure, own);
+        EXPECT_EQ(ownError.kind(), c.ownKind);
+        EXPECT_EQ(LLMHttpException::fromHttpFailure(failure, relay).kind(), c.relayKind);
+        const ordered_json data = ownError.eventData();
+        EXPECT_EQ(LLMHttpException::kindFromEventData(&data), c.ownKind);
+    }
+}
+
 TEST(LLMHttpExceptionTest, BodiesDecodeToAnObjectATrimmedTextOrNothing)
 {
     EXPECT_TRUE(std::holds_alternative<std::monostate>(decodeErrorBody(QByteArray())));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/agent/llm/llm_http_exception.h"
 #include "http/http_body_stream.h"
 #include "local_agent_core/llm_provider.h"
 #include "support/await_task.h"
@@ -7,6 +8,7 @@
 #include <QStringList>
 
 #include <exception>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -105,6 +107,20 @@ inline std::exception_ptr finalError(const std::vector<agent_core::LLMStreamEven
         return nullptr;
     const auto *error = std::get_if<agent_core::LLMErrorEvent>(&events.back());
     return error ? error->error : nullptr;
+}
+
+/// The LLMHttpException a stream ended in; none when it ended otherwise.
+inline std::optional<LLMHttpException>
+httpFailureOf(const std::vector<agent_core::LLMStreamEvent> &events)
+{
+    try {
+        if (const auto error = finalError(events))
+            std::rethrow_exception(error);
+    } catch (const LLMHttpException &failure) {
+        return failure;
+    } catch (...) {
+    }
+    return std::nullopt;
 }
 
 } // namespace tavrolo::agent_llm::testing

@@ -26,6 +26,7 @@ using tavrolo::testing::OpenAiStreamBuilder;
 using tavrolo::testing::ScriptedResponse;
 using testing::awaitEvents;
 using testing::describe;
+using testing::httpFailureOf;
 using testing::metricQueryTool;
 using testing::StreamCase;
 
@@ -43,19 +44,6 @@ OpenAICompatibleConfig openAiConfig(const QString &baseUrl, const QString &model
 QByteArray helloStream()
 {
     return OpenAiStreamBuilder().text(QStringLiteral("Hello")).done().bytes();
-}
-
-/// The LLMHttpException a stream ended in; fails the test when it ended otherwise.
-std::optional<LLMHttpException> httpFailureOf(const std::vector<agent_core::LLMStreamEvent> &events)
-{
-    try {
-        if (const auto error = testing::finalError(events))
-            std::rethrow_exception(error);
-    } catch (const LLMHttpException &failure) {
-        return failure;
-    } catch (...) {
-    }
-    return std::nullopt;
 }
 
 struct BaseUrlCase
@@ -332,11 +320,13 @@ INSTANTIATE_TEST_SUITE_P(
         HttpFailureCase{"unauthorized",
                         401,
                         R"({"error": {"message": "bad key"}})",
-                        LLMHttpErrorKind::sessionExpired,
-                        QStringLiteral("Your session has expired. Sign in again to continue.")}),
+                        LLMHttpErrorKind::keyRefused,
+                        QStringLiteral("The model server refused the API key (HTTP 401). Check "
+                                       "the key and the server address in Settings → AI. The "
+                                       "server said: bad key")}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST(OpenAiProviderTest, ARefusedConnectionIsANetworkFailure)
+TEST(OpenAiProviderTest, ARefusedConnectionIsAnUnreachableServer)
 {
     quint16 port = 0;
     {
@@ -350,7 +340,7 @@ TEST(OpenAiProviderTest, ARefusedConnectionIsANetworkFailure)
 
     const auto failure = httpFailureOf(events);
     ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->kind(), LLMHttpErrorKind::network);
+    EXPECT_EQ(failure->kind(), LLMHttpErrorKind::serverUnreachable);
     EXPECT_EQ(failure->statusCode(), std::nullopt);
 }
 
@@ -457,7 +447,9 @@ TEST(OpenAiProviderTest, ASilenceLongerThanTheReceiveTimeoutEndsTheStreamWithAnE
     const auto events = tavrolo::testing::awaitTask(
         watch(provider.chatCompletion(askOnce(), {}, std::nullopt), clock));
 
-    EXPECT_EQ(describe(events), QStringList({"text partial", "error http receiveTimeout"}));
+    EXPECT_EQ(describe(events),
+              QStringList({"text partial",
+                           "error LLMHttpException(status: null, kind: stoppedAnswering)"}));
 }
 
 QCoro::Task<QString> firstEventOnly(QCoro::AsyncGenerator<agent_core::LLMStreamEvent> stream)

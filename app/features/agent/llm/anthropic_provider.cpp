@@ -78,16 +78,26 @@ QCoro::Task<void> AnthropicProvider::runStream(std::shared_ptr<http::HttpClient>
                                                http::HttpRequest request,
                                                QString model,
                                                std::shared_ptr<Active> mine,
-                                               std::shared_ptr<ActiveSlot> slot)
+                                               std::shared_ptr<ActiveSlot> slot,
+                                               LLMFailureContext context,
+                                               AnswerLimits limits)
 {
+    const internal::AnswerWatch watch{.context = std::move(context),
+                                      .limits = limits,
+                                      .deadline = std::make_shared<internal::AnswerDeadline>(
+                                          client->options().clock, limits.timeLimit, mine->token),
+                                      .token = mine->token};
     http::HttpStreamedResult answer = co_await client->sendStreamed(std::move(request));
     if (answer.isFailure()) {
         if (!mine->queue->isDone())
             internal::failStream(
-                *mine->queue, std::make_exception_ptr(http::HttpException(*answer.errorOrNull())));
+                *mine->queue,
+                std::make_exception_ptr(internal::requestFailure(*answer.errorOrNull(), watch)));
     } else {
-        co_await internal::pumpAnswer(
-            answer.dataOrNull()->body, std::make_shared<AnthropicStreamParser>(model), mine->queue);
+        co_await internal::pumpAnswer(answer.dataOrNull()->body,
+                                      std::make_shared<AnthropicStreamParser>(model),
+                                      mine->queue,
+                                      watch);
     }
     if (slot->active == mine)
         slot->active.reset();
@@ -102,11 +112,12 @@ QCoro::Task<agent_core::LLMMessage> refusedReply(QString why)
 }
 
 QCoro::Task<agent_core::LLMMessage> runWhole(std::shared_ptr<http::HttpClient> client,
-                                             http::HttpRequest request)
+                                             http::HttpRequest request,
+                                             LLMFailureContext context)
 {
     const http::HttpResult answer = co_await client->send(std::move(request));
     if (answer.isFailure())
-        throw http::HttpException(*answer.errorOrNull());
+        throw LLMHttpException::fromHttpFailure(*answer.errorOrNull(), context);
     const http::HttpResponse response = *answer.dataOrNull();
     if (response.data.is_object())
         co_return anthropicReply(response.data);
@@ -220,6 +231,13 @@ QString AnthropicProvider::providerId() const
     return QStringLiteral("anthropic_") + m_config.model;
 }
 
+LLMFailureContext AnthropicProvider::failureContext() const
+{
+    return {.role = m_config.serverRole,
+            .receiveTimeout = m_client->options().receiveTimeout,
+            .now = {}};
+}
+
 const char *AnthropicProvider::refusal() const
 {
     if (!m_client || m_client->isDisposed())
@@ -250,7 +268,13 @@ AnthropicProvider::chatCompletion(std::vector<agent_core::LLMMessage> messages,
     active->queue->cancelOnAbandon(active->token);
     if (options.responseId)
         request.headers.set("X-Tavrolo-Response-Id", options.responseId->toUtf8());
-    runtime::fireAndForget(runStream(m_client, std::move(request), m_config.model, active, m_slot),
+    runtime::fireAndForget(runStream(m_client,
+                                     std::move(request),
+                                     m_config.model,
+                                     active,
+                                     m_slot,
+                                     failureContext(),
+                                     m_config.answerLimits),
                            QStringLiteral("Anthropic completion"));
     return LlmEventQueue::read(active->queue);
 }
@@ -266,7 +290,7 @@ AnthropicProvider::complete(std::vector<agent_core::LLMMessage> messages,
     request.method = "POST";
     request.path = QString::fromLatin1(messagesPath);
     request.body = anthropicRequestBody(m_config.model, messages, tools, options, false);
-    return runWhole(m_client, std::move(request));
+    return runWhole(m_client, std::move(request), failureContext());
 }
 
 void AnthropicProvider::cancel()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/agent/llm/answer_limits.h"
+#include "features/agent/llm/llm_http_exception.h"
 #include "http/http_types.h"
 #include "local_agent_core/llm_provider.h"
 
@@ -22,7 +24,11 @@ struct AnthropicConfig
     /// The client's base URL, used as it is.
     QString baseUrl;
     QString anthropicVersion = QStringLiteral("2023-06-01");
+    /// The connect time-out and the longest silence of the server.
     std::chrono::milliseconds timeout{std::chrono::seconds(120)};
+    /// A server the user configured, unless the relay builds the provider.
+    LLMServerRole serverRole = LLMServerRole::ownServer;
+    AnswerLimits answerLimits{};
 };
 
 /// The system texts joined by a blank line (none when there are none) and the other messages.
@@ -55,12 +61,13 @@ public:
     ~AnthropicProvider() override;
 
     [[nodiscard]] QString providerId() const override;
-    /// Replaces the active stream; HTTP failures arrive as the client's own (http::HttpException).
+    /// Replaces the active stream. A refused or failed request ends it in an LLMHttpException
+    /// with the status and the server's own words, as an answer that stops early does.
     QCoro::AsyncGenerator<agent_core::LLMStreamEvent>
     chatCompletion(std::vector<agent_core::LLMMessage> messages,
                    agent_core::LLMCompletionOptions options,
                    std::optional<std::vector<agent_core::LLMToolDefinition>> tools) override;
-    /// One request without streaming.
+    /// One request without streaming; a refused request throws an LLMHttpException.
     QCoro::Task<agent_core::LLMMessage>
     complete(std::vector<agent_core::LLMMessage> messages,
              agent_core::LLMCompletionOptions options,
@@ -78,8 +85,11 @@ private:
                                        http::HttpRequest request,
                                        QString model,
                                        std::shared_ptr<Active> mine,
-                                       std::shared_ptr<ActiveSlot> slot);
+                                       std::shared_ptr<ActiveSlot> slot,
+                                       LLMFailureContext context,
+                                       AnswerLimits limits);
     [[nodiscard]] const char *refusal() const;
+    [[nodiscard]] LLMFailureContext failureContext() const;
 
     AnthropicConfig m_config;
     std::shared_ptr<http::HttpClient> m_client;

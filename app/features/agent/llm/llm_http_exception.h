@@ -3,10 +3,12 @@
 #include "http/http_types.h"
 #include "local_agent_core/agent_errors.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -14,8 +16,37 @@
 
 namespace tavrolo::agent_llm {
 
-/// How the chat words a failed model request; the names are read back from error events.
-enum class LLMHttpErrorKind { sessionExpired, forbidden, consentRequired, network, other };
+/// How the chat words a failed model request; the names are read back from error events. The
+/// first five are the maker's relay's; a server the user configured refuses a key or cannot be
+/// reached in kinds of its own, and the last four say why an answer stopped on any server.
+enum class LLMHttpErrorKind {
+    sessionExpired,
+    forbidden,
+    consentRequired,
+    network,
+    other,
+    keyRefused,
+    serverUnreachable,
+    rateLimited,
+    stoppedAnswering,
+    answerTimeLimit,
+    answerTooLarge,
+    interrupted,
+};
+
+/// Whose server a provider speaks to: one the user configured, with its own key and address,
+/// or the maker's relay, reached with the signed-in account.
+enum class LLMServerRole { ownServer, accountRelay };
+
+/// What a failure is worded against.
+struct LLMFailureContext
+{
+    LLMServerRole role = LLMServerRole::accountRelay;
+    /// The longest silence the client waits through, named when the model stops answering.
+    std::chrono::milliseconds receiveTimeout{std::chrono::seconds(120)};
+    /// The time a "Retry-After" date counts from; invalid: the current time.
+    QDateTime now{};
+};
 
 /// "sessionExpired", ...
 [[nodiscard]] QString kindName(LLMHttpErrorKind kind);
@@ -40,7 +71,17 @@ struct LLMErrorDetails
 /// The machine code and the human message a body carries, at its top or under "error".
 [[nodiscard]] LLMErrorDetails extractFromBody(const LLMErrorBody &body);
 
-/// A model request that failed at the HTTP level before any answer streamed in.
+/// "30 seconds", "1 minute", "2 hours" (rounded up to whole minutes, and from an hour to whole
+/// hours); in Finnish in the genitive that "… kuluttua" and "… aikana" take: "30 sekunnin".
+[[nodiscard]] QString waitWords(std::chrono::seconds wait, bool finnish);
+
+/// The sentence of a failure kind that names a limit, a wait or the user's own server, from an
+/// error event's data, in English or Finnish; none for the relay's kinds and for `other`.
+[[nodiscard]] std::optional<QString>
+describeServerFailure(LLMHttpErrorKind kind, const nlohmann::ordered_json &data, bool finnish);
+
+/// A model request that failed: refused at the HTTP level or not reached before any answer
+/// streamed in, or stopped while the answer streamed in (silent, too slow or too large).
 class LLMHttpException final : public std::runtime_error, public agent_core::AgentStructuredError
 {
 public:
@@ -51,7 +92,17 @@ public:
                      LLMHttpErrorKind kind,
                      bool timedOut = false);
 
-    [[nodiscard]] static LLMHttpException fromHttpFailure(const http::HttpError &failure);
+    /// The failure of a request before its answer began. Without a context it is worded for
+    /// the relay.
+    [[nodiscard]] static LLMHttpException fromHttpFailure(const http::HttpError &failure,
+                                                          const LLMFailureContext &context = {});
+    /// The failure that broke off an answer while it streamed in.
+    [[nodiscard]] static LLMHttpException fromStreamFailure(const http::HttpError &failure,
+                                                            const LLMFailureContext &context);
+    /// The answer ran past the overall time it may take.
+    [[nodiscard]] static LLMHttpException answerTookTooLong(std::chrono::milliseconds limit);
+    /// The answer grew past the size it may have.
+    [[nodiscard]] static LLMHttpException answerTooLarge(qint64 limitBytes);
 
     /// The error event's kind, read back from its data; none unless the data is this error's.
     [[nodiscard]] static std::optional<LLMHttpErrorKind>
@@ -70,6 +121,9 @@ public:
     /// A network failure that was a time-out of the connection, the send or the receive.
     [[nodiscard]] bool timedOut() const { return m_timedOut; }
 
+    /// The wait a 429 answer asked for in its "Retry-After" header.
+    [[nodiscard]] std::optional<std::chrono::seconds> retryAfter() const { return m_retryAfter; }
+
     [[nodiscard]] QString eventMessage() const override;
     [[nodiscard]] nlohmann::ordered_json eventData() const override;
     /// "LLMHttpException(status: 500, kind: other, code: …, detail: …)"
@@ -84,6 +138,10 @@ private:
     LLMErrorBody m_body;
     LLMHttpErrorKind m_kind;
     bool m_timedOut = false;
+    std::optional<std::chrono::seconds> m_retryAfter;
+    /// The time limit (silence or whole answer) or the size limit the failure names.
+    std::optional<std::chrono::milliseconds> m_timeLimit;
+    std::optional<qint64> m_sizeLimit;
 };
 
 } // namespace tavrolo::agent_llm

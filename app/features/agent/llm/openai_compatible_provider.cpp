@@ -57,7 +57,8 @@ QString loggableFailure(const http::HttpError &failure)
 QCoro::Task<void> runRequest(std::shared_ptr<http::HttpClient> client,
                              http::HttpRequest request,
                              QString model,
-                             std::shared_ptr<LlmEventQueue> queue)
+                             std::shared_ptr<LlmEventQueue> queue,
+                             internal::AnswerWatch watch)
 {
     const QUrl url(request.path);
     http::HttpStreamedResult answer = co_await client->sendStreamed(std::move(request));
@@ -65,7 +66,7 @@ QCoro::Task<void> runRequest(std::shared_ptr<http::HttpClient> client,
         co_return;
     if (answer.isFailure()) {
         const http::HttpError failure = *answer.errorOrNull();
-        const LLMHttpException error = LLMHttpException::fromHttpFailure(failure);
+        const LLMHttpException error = internal::requestFailure(failure, watch);
         logging::getLogger().error(QStringLiteral("OpenAI-compatible streaming request failed: "
                                                   "request=")
                                        + http::loggableUrl(url) + QStringLiteral(", ")
@@ -74,8 +75,10 @@ QCoro::Task<void> runRequest(std::shared_ptr<http::HttpClient> client,
         internal::failStream(*queue, std::make_exception_ptr(error));
         co_return;
     }
-    co_await internal::pumpAnswer(
-        answer.dataOrNull()->body, std::make_shared<OpenAiStreamParser>(model), queue);
+    co_await internal::pumpAnswer(answer.dataOrNull()->body,
+                                  std::make_shared<OpenAiStreamParser>(model),
+                                  queue,
+                                  std::move(watch));
 }
 
 QString toolChoiceForLog(const std::optional<QString> &wire)
@@ -193,8 +196,17 @@ QCoro::AsyncGenerator<LLMStreamEvent> OpenAICompatibleProvider::chatCompletion(
     queue->cancelOnAbandon(m_currentToken);
     if (options.responseId)
         request.headers.set(responseIdHeader, options.responseId->toUtf8());
-    runtime::fireAndForget(runRequest(m_client, std::move(request), m_config.model, queue),
-                           QStringLiteral("OpenAI-compatible completion"));
+    internal::AnswerWatch watch{
+        .context = {.role = m_config.serverRole,
+                    .receiveTimeout = m_client->options().receiveTimeout,
+                    .now = {}},
+        .limits = m_config.answerLimits,
+        .deadline = std::make_shared<internal::AnswerDeadline>(
+            m_client->options().clock, m_config.answerLimits.timeLimit, m_currentToken),
+        .token = m_currentToken};
+    runtime::fireAndForget(
+        runRequest(m_client, std::move(request), m_config.model, queue, std::move(watch)),
+        QStringLiteral("OpenAI-compatible completion"));
     return LlmEventQueue::read(queue);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/agent/llm/answer_limits.h"
+#include "features/agent/llm/llm_http_exception.h"
 #include "local_agent_core/llm_provider.h"
 
 #include <QString>
@@ -21,7 +23,11 @@ struct OpenAICompatibleConfig
     /// As configured: a server root, or a root followed by "/v1".
     QString baseUrl;
     QString model;
+    /// The connect time-out and the longest silence of the server.
     std::chrono::milliseconds timeout{std::chrono::seconds(120)};
+    /// A server the user configured, unless the relay builds the provider.
+    LLMServerRole serverRole = LLMServerRole::ownServer;
+    AnswerLimits answerLimits{};
 
     /// The base URL trimmed, one trailing "/" dropped, and "/v1" added to a bare server root;
     /// none when it is not a URL.

@@ -6,6 +6,11 @@ MalformedStreamError::MalformedStreamError()
     : std::runtime_error("The model's answer is not valid UTF-8")
 {}
 
+AnswerTooLargeError::AnswerTooLargeError(qint64 limit)
+    : std::runtime_error("The model's answer is larger than its limit")
+    , m_limit(limit)
+{}
+
 std::vector<QByteArray> SseLineReader::feed(QByteArrayView piece)
 {
     std::vector<QByteArray> lines;

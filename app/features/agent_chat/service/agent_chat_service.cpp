@@ -45,13 +45,23 @@ std::vector<QString> pendingCallIds(const AgentChatStateNotifier &notifier,
     return ids;
 }
 
+// A call an installed override answers is asked about by the screen that installed it.
+bool answeredByOverride(runtime::ServiceRegistry &registry, const QString &toolName)
+{
+    const auto scope = std::dynamic_pointer_cast<agent::OwnerScopedToolOverrides>(
+        registry.tryFind<agent::AgentToolOverrideScope>());
+    return scope && scope->find(toolName).has_value();
+}
+
 } // namespace
 
 AgentChatService::AgentChatService(std::shared_ptr<AgentChatStateNotifier> notifier,
                                    runtime::ServiceRegistry &registry)
     : m_notifier(std::move(notifier))
     , m_registry(registry)
-    , m_approvals(std::make_shared<ToolApprovalManager>(registry))
+    , m_approvals(std::make_shared<ToolApprovalManager>(
+          registry,
+          [&registry](const QString &toolName) { return answeredByOverride(registry, toolName); }))
     , m_processor(std::make_shared<AgentMessageProcessor>(m_notifier, registry))
     , m_overrideOwner(nextOverrideOwner())
 {

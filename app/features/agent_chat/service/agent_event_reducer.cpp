@@ -91,6 +91,23 @@ bool confirmedByGate(const agent::SSEEvent &event)
     return found != event.data->end() && found->is_boolean() && found->get<bool>();
 }
 
+// A turn whose every step called tools ended without an answer; the user reads why.
+std::optional<QString> stepLimitText(const Json &data)
+{
+    const auto code = data.find("errorCode");
+    if (code == data.end() || *code != "stepLimitReached")
+        return std::nullopt;
+    const auto steps = data.find("maxSteps");
+    const QString count = steps != data.end() && steps->is_number_integer()
+                              ? QString::number(steps->get<int>())
+                              : QStringLiteral("30");
+    return l10n::L10n::pick(u"I stopped after %1 rounds of tool calls without reaching an "
+                            u"answer. Try asking for one part at a time.",
+                            u"Lopetin %1 työkalukierroksen jälkeen ilman vastausta. Kokeile "
+                            u"kysyä yksi osa kerrallaan.")
+        .arg(count);
+}
+
 QCoro::Task<void> nextLoopTurn()
 {
     co_await QCoro::sleepFor(std::chrono::milliseconds(0));
@@ -553,6 +570,11 @@ void AgentEventReducer::fail(const QString &messageId, const agent::SSEEvent &ev
         change(messageId, [&](const AgentMessage &) { return failedWith(*providerText); });
         log.error(QStringLiteral("Model provider request failed"),
                   event.toString() + QStringLiteral(" ") + QString::fromStdString(data.dump()));
+        return;
+    }
+    if (const std::optional<QString> limitText = stepLimitText(data)) {
+        change(messageId, [&](const AgentMessage &) { return failedWith(*limitText); });
+        log.warning(QStringLiteral("The turn ended at the step limit"));
         return;
     }
     QString errorText = event.message.value_or(QStringLiteral("Unknown streaming error"));

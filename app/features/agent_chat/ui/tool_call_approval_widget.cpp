@@ -6,6 +6,7 @@
 #include "features/agent_chat/ui/tool_approval_icons.h"
 #include "features/agent_chat/ui/tool_parameter_visualizer_widget.h"
 #include "l10n/l10n.h"
+#include "local_agent_core/tool_aliases.h"
 #include "tavrolo_ui_library/kit/icon_glyph.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/overlay/surface_card.h"
@@ -37,20 +38,35 @@ struct KnownTool
     const char16_t *finnish;
 };
 
-constexpr std::array<KnownTool, 6> knownTools{{
+constexpr std::array<KnownTool, 16> knownTools{{
     {u"tavrolo_query_tool", u"Tavrolo data query", u"Tavrolo-datakysely"},
     {u"get_users_sport_types_tool", u"Get sport types", u"Hae lajityypit"},
     {u"sqlite_query_tool", u"Database query", u"Tietokantakysely"},
     {u"show_widget_tool", u"Show widget", u"Näytä widgetti"},
     {u"create_training_template_tool", u"Create training template", u"Luo treenimalli"},
     {u"schedule_training_session_tool", u"Schedule training session", u"Ajasta treenisessio"},
+    // The tools that change stored data, each of which the card asks about.
+    {u"update_training_template", u"Change training template", u"Muokkaa treenimallia"},
+    {u"delete_training_template", u"Delete training template", u"Poista treenimalli"},
+    {u"schedule_training_session", u"Schedule training session", u"Ajoita harjoitus"},
+    {u"update_planned_session", u"Change planned session", u"Muokkaa suunniteltua harjoitusta"},
+    {u"delete_planned_session", u"Delete planned session", u"Poista suunniteltu harjoitus"},
+    {u"create_tag", u"Create tag", u"Luo tunniste"},
+    {u"assign_tag", u"Add tag", u"Lisää tunniste"},
+    {u"remove_tag", u"Remove tag", u"Poista tunniste"},
+    {u"create_or_update_dashboard_widget",
+     u"Save dashboard widget",
+     u"Tallenna koontinäytön widgetti"},
+    {u"create_training_template", u"Create training template", u"Luo treenimalli"},
 }};
 
 const KnownTool *knownTool(const QString &toolName)
 {
+    // An older name of a tool is shown by the tool's own.
     const QString lower = toolName.toLower();
+    const QString canonical = agent_core::toCanonicalToolName(lower).toLower();
     for (const KnownTool &tool : knownTools) {
-        if (lower == QStringView(tool.name))
+        if (lower == QStringView(tool.name) || canonical == QStringView(tool.name))
             return &tool;
     }
     return nullptr;

@@ -191,7 +191,11 @@ TEST(ToolCallApprovalTexts, CountSentenceAndToolNames)
         {"SQLITE_QUERY_TOOL", "Database query"},
         {"schedule_training_session_tool", "Schedule training session"},
         {"tavrolo_query", "TAVROLO QUERY"},
-        {"schedule_training_session", "SCHEDULE TRAINING SESSION"},
+        // The tools that change stored data are named for what they change, by any name.
+        {"schedule_training_session", "Schedule training session"},
+        {"update_planned_session", "Change planned session"},
+        {"untag", "Remove tag"},
+        {"create_or_update_dashboard_widget", "Save dashboard widget"},
     };
     for (const auto &[name, shown] : names)
         EXPECT_EQ(toolDisplayName(name), shown) << name.toStdString();
@@ -199,6 +203,7 @@ TEST(ToolCallApprovalTexts, CountSentenceAndToolNames)
     l10n::L10n::setActive(l10n::AppLocalizations::finnish());
     EXPECT_EQ(approvalCountSentence(2), "Seuraava 2 työkalu vaatii hyväksyntäsi ennen suoritusta.");
     EXPECT_EQ(toolDisplayName("sqlite_query_tool"), "Tietokantakysely");
+    EXPECT_EQ(toolDisplayName("remove_tag"), "Poista tunniste");
     l10n::L10n::setActive(std::nullopt);
 }
 

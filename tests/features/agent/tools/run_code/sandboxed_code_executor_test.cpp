@@ -157,25 +157,32 @@ TEST(SandboxedCodeExecutorTest, AResultCutByItsToolIsSaidInTheLogs)
               QStringList{QStringLiteral("sqlite_query: The result was cut after 2 rows")});
 }
 
-// The tag tools read planned session ids too; a program reaches them through either name.
-TEST(SandboxedCodeExecutorTest, TagWrappersPassPlannedSessionIds)
+// The tag tools read planned session ids too, and a program reaches them through either name;
+// they change stored data, so the gate refuses both before anything runs.
+TEST(SandboxedCodeExecutorTest, TagWrappersPassPlannedSessionIdsToTheGate)
 {
     FakeTools tools;
     tools.answers["assign_tag"] = ordered_json::object();
     tools.answers["untag"] = ordered_json::object();
-    const CodeExecutionResult result =
-        run(QStringLiteral("Future<Map<String, dynamic>> main() async {\n"
-                           "  await assign_tag(tagId: 't1', plannedSessionIds: ['p1']);\n"
-                           "  await untag(tagId: 't1', plannedSessionIds: ['p2']);\n"
-                           "  return {};\n}\n"),
-            tools);
-    EXPECT_TRUE(result.errors.isEmpty()) << errorsOf(result);
+    const CodeExecutionResult result = run(
+        QStringLiteral("Future<Map<String, dynamic>> main() async {\n"
+                       "  try {\n    await assign_tag(tagId: 't1', plannedSessionIds: ['p1']);\n"
+                       "  } catch (e) {}\n"
+                       "  try {\n    await untag(tagId: 't1', plannedSessionIds: ['p2']);\n"
+                       "  } catch (e) {}\n"
+                       "  return {};\n}\n"),
+        tools);
+    EXPECT_TRUE(tools.called->isEmpty()) << tools.called->join(u',').toStdString();
     ASSERT_EQ(result.toolCalls.size(), 2u);
     EXPECT_EQ(result.toolCalls[0].toJson()["arguments"].dump(),
               R"({"tagId":"t1","plannedSessionIds":["p1"]})");
+    EXPECT_EQ(result.toolCalls[0].error,
+              QStringLiteral("This action needs confirmation; call assign_tag directly."));
     EXPECT_EQ(result.toolCalls[1].toolName, QStringLiteral("untag"));
     EXPECT_EQ(result.toolCalls[1].toJson()["arguments"].dump(),
               R"({"tagId":"t1","plannedSessionIds":["p2"]})");
+    EXPECT_EQ(result.toolCalls[1].error,
+              QStringLiteral("This action needs confirmation; call untag directly."));
 }
 
 TEST(SandboxedCodeExecutorTest, ACaughtToolFailureStillCountsAsAnErrorOfTheRun)
