@@ -89,13 +89,14 @@ private:
 std::optional<Value>
 Evaluator::callLibraryMember(const Value &target,
                              const QString &name,
-                             const std::vector<Value> &positional,
+                             Positional positional,
                              const std::vector<std::pair<QString, Value>> &named,
-                             const Node *at)
+                             const Node *at,
+                             std::int32_t member)
 {
     EvaluatorLibraryContext context(*this, at);
     std::optional<Value> result =
-        callLibraryMethod(context, target, name, Arguments{positional, named, at});
+        callLibraryMethod(context, target, name, Arguments{positional, named, at}, member);
     // What a member made, and the receiver it may have grown, count against the memory cap.
     if (result) {
         account(target);
@@ -104,17 +105,18 @@ Evaluator::callLibraryMember(const Value &target,
     return result;
 }
 
-std::optional<Value> Evaluator::readLibraryMember(const Value &target, const QString &name)
+std::optional<Value>
+Evaluator::readLibraryMember(const Value &target, const QString &name, std::int32_t member)
 {
     EvaluatorLibraryContext context(*this, nullptr);
-    std::optional<Value> result = libraryGetter(context, target, name);
+    std::optional<Value> result = libraryGetter(context, target, name, member);
     if (result)
         account(*result);
     return result;
 }
 
 std::optional<Value> Evaluator::callLibrary(const QString &name,
-                                            const std::vector<Value> &positional,
+                                            Positional positional,
                                             const std::vector<std::pair<QString, Value>> &named,
                                             const Node *at)
 {
