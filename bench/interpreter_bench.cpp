@@ -209,6 +209,23 @@ void BM_CountKeysOverAMillionItems(benchmark::State &state)
 
 BENCHMARK(BM_CountKeysOverAMillionItems)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// A million nested parentheses, refused where the 257th level opens (it took 10.8 s when each
+// level looked for its closing parenthesis to the end of the text).
+void BM_RefuseAMillionNestedParentheses(benchmark::State &state)
+{
+    const QString source = QStringLiteral("main() => ") + QString(1000000, u'(') + u'1';
+    int round = 0;
+    for (auto _ : state) {
+        const QString uri = QStringLiteral("package:bench/deep%1.dart").arg(++round);
+        auto library = compileLibrary(uri, source);
+        if (library)
+            state.SkipWithError("the nesting was not refused");
+        benchmark::DoNotOptimize(library);
+    }
+}
+
+BENCHMARK(BM_RefuseAMillionNestedParentheses)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // Seconds from setting the abort flag of a run of `main` that never ends by itself to the end
 // of that run.
 double abortToEnd(const Program &program, const std::vector<Value> &arguments)
