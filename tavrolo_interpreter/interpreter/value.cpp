@@ -173,6 +173,7 @@ FunctionValue::~FunctionValue()
 {
     releaseShared(std::move(scope));
     releaseShared(std::move(self));
+    releaseShared(std::const_pointer_cast<Value>(std::move(receiver)));
 }
 
 ListItems::ListItems(std::vector<Value> values)

@@ -76,6 +76,10 @@ struct FunctionValue
     MemoryCharge charge = {};
     /// The instance `this` is in a method, and in a closure made in one.
     std::shared_ptr<void> self = nullptr;
+    /// A core library function or method read as a value (`int.parse`, `list.add`): its
+    /// qualified name, and for a method the receiver it stays bound to.
+    QString libraryName = {};
+    std::shared_ptr<const Value> receiver = nullptr;
 
     ~FunctionValue();
 };

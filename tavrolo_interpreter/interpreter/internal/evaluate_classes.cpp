@@ -1,6 +1,7 @@
 // Classes, enums and their instances: constructors, fields, getters, setters and statics.
 
 #include "tavrolo_interpreter/interpreter/internal/evaluator.h"
+#include "tavrolo_interpreter/interpreter/internal/library.h"
 
 #include <algorithm>
 
@@ -302,6 +303,8 @@ Value Evaluator::getProperty(const Value &target,
     place(at);
     if (std::optional<Value> value = readLibraryMember(target, name, member))
         return *value;
+    if (!target.isNull() && hasLibraryMethod(target, name, member))
+        return libraryTearOff(name, std::make_shared<const Value>(target));
     if (target.isNull())
         throwError("NoSuchMethodError",
                    QStringLiteral("The getter '") + name + QStringLiteral("' was called on null."));

@@ -151,7 +151,46 @@ std::optional<Value> Evaluator::readLibrary(const QString &name)
                 return Value::null();
             });
     }
-    return libraryConstant(name);
+    if (std::optional<Value> constant = libraryConstant(name))
+        return constant;
+    // A tear-off of a function or static (`map(int.parse)`, `reduce(max)`); a class's bare
+    // name is a type, not its constructor.
+    if (hasLibraryFunction(name) && (name.contains(u'.') || name.front().isLower()))
+        return libraryTearOff(name, nullptr);
+    return std::nullopt;
+}
+
+Value Evaluator::libraryTearOff(const QString &name, std::shared_ptr<const Value> receiver)
+{
+    auto function = std::make_shared<FunctionValue>();
+    function->name = name;
+    function->libraryName = name;
+    function->receiver = std::move(receiver);
+    Value value;
+    value.kind = Kind::Function;
+    value.heap = std::move(function);
+    account(value);
+    return value;
+}
+
+Value Evaluator::callTearOff(const FunctionValue &function,
+                             Positional positional,
+                             const std::vector<std::pair<QString, Value>> &named,
+                             const Node *at)
+{
+    checkAbort();
+    std::optional<Value> result =
+        function.receiver
+            ? callLibraryMember(*function.receiver, function.libraryName, positional, named, at)
+            : callLibrary(function.libraryName, positional, named, at);
+    if (!result) {
+        if (at)
+            place(at);
+        throwError("NoSuchMethodError",
+                   QStringLiteral("Closure call with mismatched arguments: function '")
+                       + function.name + u'\'');
+    }
+    return std::move(*result);
 }
 
 std::optional<Value>

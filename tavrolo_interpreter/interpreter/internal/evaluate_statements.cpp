@@ -211,6 +211,8 @@ Value Evaluator::invoke(const FunctionValue &function,
 {
     if (function.host)
         return callHost(function, positional, named, at);
+    if (!function.libraryName.isEmpty())
+        return callTearOff(function, positional, named, at);
     return invokeWith(function, positional, named, at, {});
 }
 

@@ -562,6 +562,13 @@ private:
                                      const std::vector<std::pair<QString, Value>> &named,
                                      const Node *at);
     std::optional<Value> readLibrary(const QString &name);
+    /// A core library function (`int.parse`), or a method bound to `receiver` (`list.add`),
+    /// read as a function value.
+    Value libraryTearOff(const QString &name, std::shared_ptr<const Value> receiver);
+    Value callTearOff(const FunctionValue &function,
+                      Positional positional,
+                      const std::vector<std::pair<QString, Value>> &named,
+                      const Node *at);
     std::optional<Value>
     applyLibraryOperator(const Node *at, const Value &left, const Value &right);
 

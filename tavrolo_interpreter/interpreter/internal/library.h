@@ -147,6 +147,11 @@ std::optional<Value> libraryGetter(LibraryContext &context,
 /// A top-level function, constructor or static by its qualified name, or none.
 std::optional<Value>
 callLibraryFunction(LibraryContext &context, const QString &name, const Arguments &arguments);
+/// Whether `target` has a core library method `name`, as a tear-off reads it.
+[[nodiscard]] bool
+hasLibraryMethod(const Value &target, const QString &name, std::int32_t member = -2);
+/// Whether a top-level function, constructor or static of that qualified name exists.
+[[nodiscard]] bool hasLibraryFunction(const QString &name);
 /// A library constant ("pi", "double.infinity"), or none.
 std::optional<Value> libraryConstant(const QString &name);
 /// Dart's operators on library values that are not two numbers: durations, `List + List`.

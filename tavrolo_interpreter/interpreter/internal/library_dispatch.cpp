@@ -260,6 +260,18 @@ std::optional<Value> libraryGetter(LibraryContext &context,
     return std::nullopt;
 }
 
+bool hasLibraryMethod(const Value &target, const QString &name, std::int32_t member)
+{
+    const dispatch::Tables &tables = dispatch::tables();
+    return dispatch::findMemberById(tables.methodsById, tables.methods, target, name, member)
+           != nullptr;
+}
+
+bool hasLibraryFunction(const QString &name)
+{
+    return dispatch::tables().functions.contains(name);
+}
+
 std::optional<Value>
 callLibraryFunction(LibraryContext &context, const QString &name, const Arguments &arguments)
 {
