@@ -1,13 +1,18 @@
 // The scripting interpreter's front end over a user script's whole program: the logger prelude,
-// the 17 data-tool wrappers, a script of about a hundred lines and its entry function.
+// the 17 data-tool wrappers, a script of about a hundred lines and its entry function; and six
+// programs beside the same algorithm in CPython 3.11 and Lua 5.4, line for line, whose times
+// are the goal (each case at or under CPython's).
 
 #include "tavrolo_interpreter/interpreter/json_values.h"
 #include "tavrolo_interpreter/interpreter/program.h"
 #include "tavrolo_interpreter/interpreter/runtime.h"
 #include "tests/tavrolo_interpreter/interpreter/script_programs.h"
 
+#include <QFile>
+
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -68,6 +73,158 @@ void BM_CountingLoop(benchmark::State &state)
 }
 
 BENCHMARK(BM_CountingLoop)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// A field of this process's status in bytes: "VmRSS" now, "VmHWM" its peak since the last reset.
+std::int64_t statusBytes(const QByteArray &field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(QByteArray(field + ':')))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return 0;
+}
+
+void resetPeakResident()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+// Runs `main` of `source` once a round, on a fresh runtime; `memory` adds the peak growth of the
+// process's resident memory during a run as "peak_MB".
+void runProgram(benchmark::State &state, const char *source, bool memory = false)
+{
+    const Program program = programOf(QString::fromUtf8(source));
+    double peak = 0;
+    for (auto _ : state) {
+        const std::int64_t before = statusBytes("VmRSS");
+        if (memory)
+            resetPeakResident();
+        Runtime runtime(program, {});
+        auto result =
+            runtime.call(QStringLiteral("package:bench/main.dart"), QStringLiteral("main"), {});
+        if (!result) {
+            state.SkipWithError(result.error().message.toStdString().c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(result);
+        if (memory)
+            peak = std::max(peak, double(statusBytes("VmHWM") - before) / (1024 * 1024));
+    }
+    if (memory)
+        state.counters["peak_MB"] = peak;
+}
+
+// Python:  total = 0
+//          for i in range(10000000):
+//              total += i
+// CPython 178 ms, Lua 31 ms.
+void BM_LoopOfTenMillionAdditions(benchmark::State &state)
+{
+    runProgram(state,
+               "main() {\n  var sum = 0;\n  for (var i = 0; i < 10000000; i++) {\n"
+               "    sum += i;\n  }\n  return sum;\n}\n");
+}
+
+BENCHMARK(BM_LoopOfTenMillionAdditions)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Python:  def fib(n):
+//              return n if n < 2 else fib(n - 1) + fib(n - 2)
+// CPython 27 ms, Lua 10 ms.
+void BM_RecursiveFib27(benchmark::State &state)
+{
+    runProgram(state,
+               "int fib(int n) => n < 2 ? n : fib(n - 1) + fib(n - 2);\n"
+               "main() => fib(27);\n");
+}
+
+BENCHMARK(BM_RecursiveFib27)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Python:  items = []
+//          x = 42
+//          for i in range(1000000):
+//              x = (x * 1103515245 + 12345) % 2147483648
+//              items.append(x)
+//          items.sort()
+//          return items[500000]
+// CPython 383 ms and 50 MB, Lua 335 ms (target: the list's peak at most 50 MB).
+void BM_BuildAndSortAMillionInts(benchmark::State &state)
+{
+    runProgram(state,
+               "main() {\n  final list = <int>[];\n  var x = 42;\n"
+               "  for (var i = 0; i < 1000000; i++) {\n"
+               "    x = (x * 1103515245 + 12345) % 2147483648;\n    list.add(x);\n  }\n"
+               "  list.sort();\n  return list[500000];\n}\n",
+               true);
+}
+
+BENCHMARK(BM_BuildAndSortAMillionInts)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Python:  parts = []
+//          for i in range(100000):
+//              parts.append(f'piece {i} ')
+//          return len(''.join(parts))
+// CPython 27 ms, Lua 35 ms.
+void BM_JoinAHundredThousandPieces(benchmark::State &state)
+{
+    runProgram(state,
+               "main() {\n  final parts = <String>[];\n"
+               "  for (var i = 0; i < 100000; i++) {\n    parts.add('piece $i ');\n  }\n"
+               "  return parts.join().length;\n}\n");
+}
+
+BENCHMARK(BM_JoinAHundredThousandPieces)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Python:  s = ''
+//          for i in range(100000):
+//              s += f'piece {i} '
+//          return len(s)
+// CPython 18 ms, Lua 3,375 ms (target: at most 30 ms: the text grows in place).
+void BM_PlusEqualsAHundredThousandPieces(benchmark::State &state)
+{
+    runProgram(state,
+               "main() {\n  var s = '';\n  for (var i = 0; i < 100000; i++) {\n"
+               "    s += 'piece $i ';\n  }\n  return s.length;\n}\n");
+}
+
+BENCHMARK(BM_PlusEqualsAHundredThousandPieces)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Python:  counts = {}
+//          for i in range(1000000):
+//              key = i % 1000
+//              counts[key] = counts.get(key, 0) + 1
+//          return len(counts)
+// CPython 143 ms, Lua 20 ms.
+void BM_CountKeysOverAMillionItems(benchmark::State &state)
+{
+    runProgram(state,
+               "main() {\n  final counts = <int, int>{};\n"
+               "  for (var i = 0; i < 1000000; i++) {\n    final key = i % 1000;\n"
+               "    counts[key] = (counts[key] ?? 0) + 1;\n  }\n  return counts.length;\n}\n");
+}
+
+BENCHMARK(BM_CountKeysOverAMillionItems)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A million nested parentheses, refused where the 257th level opens (it took 10.8 s when each
+// level looked for its closing parenthesis to the end of the text).
+void BM_RefuseAMillionNestedParentheses(benchmark::State &state)
+{
+    const QString source = QStringLiteral("main() => ") + QString(1000000, u'(') + u'1';
+    int round = 0;
+    for (auto _ : state) {
+        const QString uri = QStringLiteral("package:bench/deep%1.dart").arg(++round);
+        auto library = compileLibrary(uri, source);
+        if (library)
+            state.SkipWithError("the nesting was not refused");
+        benchmark::DoNotOptimize(library);
+    }
+}
+
+BENCHMARK(BM_RefuseAMillionNestedParentheses)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Seconds from setting the abort flag of a run of `main` that never ends by itself to the end
 // of that run.

@@ -255,9 +255,14 @@ public:
     /// holds no spinner, at the time that is first seen.
     void noteUnpaintedCard(QWidget *card)
     {
-        if (!m_filled.contains(card) && card->visibleRegion().isEmpty() && !showsSpinner(card))
+        if (!m_filled.contains(card) && card->visibleRegion().isEmpty() && !showsSpinner(card)) {
             m_filled.insert(card, m_clock.elapsed());
+            ++m_unpainted;
+        }
     }
+
+    /// How many cards counted as filled out of view since the last forget().
+    [[nodiscard]] int unpaintedCount() const { return m_unpainted; }
 
     [[nodiscard]] QString firstTitle() const { return m_firstTitle; }
 
@@ -265,6 +270,7 @@ public:
     {
         m_filled.clear();
         m_first.reset();
+        m_unpainted = 0;
     }
 
 protected:
@@ -305,6 +311,7 @@ private:
     QHash<QWidget *, qint64> m_filled;
     std::optional<qint64> m_first;
     QString m_firstTitle;
+    int m_unpainted = 0;
 };
 
 bool waitUntil(const std::function<bool()> &condition, std::chrono::milliseconds timeout)
@@ -540,6 +547,10 @@ public:
         const QList<QWidget *> cards = visibleNamed(QStringLiteral("homeDashboardCard"));
         if (widgets == 0 || cards.isEmpty() || static_cast<std::size_t>(cards.size()) > widgets)
             return std::nullopt;
+        // A card out of view is stamped when its data is ready, on every look, so that the
+        // settle wait below does not count in its time.
+        for (QWidget *card : cards)
+            m_paints.noteUnpaintedCard(card);
         // The grid builds only the cards near its view, over several turns: the built set is
         // complete once it has stood unchanged for a while. The figure is the last card's fill,
         // so this wait does not count in it.
@@ -552,7 +563,6 @@ public:
             return std::nullopt;
         qint64 last = 0;
         for (QWidget *card : cards) {
-            m_paints.noteUnpaintedCard(card);
             const auto at = m_paints.filledAt(card);
             if (!at)
                 return std::nullopt;
@@ -581,7 +591,7 @@ private:
     std::vector<Phase> m_phases;
 };
 
-bool switchDashboard(Run &run, const QString &name)
+bool switchDashboard(Run &run, const QString &name, const QString &note = {})
 {
     run.forgetCards();
     run.probe().reset();
@@ -600,9 +610,11 @@ bool switchDashboard(Run &run, const QString &name)
         run.record(QStringLiteral("switch to ") + name, -1, QStringLiteral("never filled"));
         return false;
     }
-    run.record(QStringLiteral("switch to ") + name + QStringLiteral(": every tile filled"),
+    run.record(QStringLiteral("switch to ") + name + note + QStringLiteral(": every tile filled"),
                static_cast<double>(*filled - start),
-               QStringLiteral("%1 tiles").arg(homeController()->currentDashboardWidgets().size()));
+               QStringLiteral("%1 tiles, %2 filled out of view")
+                   .arg(homeController()->currentDashboardWidgets().size())
+                   .arg(run.paints().unpaintedCount()));
     return true;
 }
 
@@ -755,6 +767,15 @@ int measure(const QElapsedTimer &processClock, const QString &home, bool switchD
     for (int round = 0; switchDashboards && round < 2; ++round) {
         switchDashboard(run, other);
         switchDashboard(run, shown);
+    }
+    // The same switches with a window tall enough for every card to be painted in view: the
+    // figures above, with out-of-view cards stamped when their data is ready, should match.
+    if (switchDashboards) {
+        const QSize size = window->size();
+        window->resize(size.width(), 8000);
+        switchDashboard(run, other, QStringLiteral(", every card in view"));
+        switchDashboard(run, shown, QStringLiteral(", every card in view"));
+        window->resize(size);
     }
 
     openSessionPage(run,

@@ -580,8 +580,8 @@ private:
     nlohmann::ordered_json list(const ListValue &list, int depth) const
     {
         nlohmann::ordered_json out = nlohmann::ordered_json::array();
-        for (const Value &item : list.items)
-            out.push_back(json(item, depth + 1));
+        for (std::size_t i = 0; i < list.items.size(); ++i)
+            out.push_back(json(list.items.at(i), depth + 1));
         return out;
     }
 

@@ -5,11 +5,13 @@
 #include "tavrolo_interpreter/interpreter/internal/resolver.h"
 #include "tavrolo_interpreter/interpreter/tokenizer.h"
 
+#include <new>
+
 namespace tavrolo::interpreter {
 namespace {
 
 common::Result<std::shared_ptr<const SyntaxTree>, CompileError>
-parseAndResolve(const QString &uri, const QString &source)
+parseAndResolveWithin(const QString &uri, const QString &source)
 {
     auto tokens = tokenize(source, uri);
     if (!tokens)
@@ -29,6 +31,18 @@ parseAndResolve(const QString &uri, const QString &source)
         return common::Failure{failure.error};
     }
     return std::shared_ptr<const SyntaxTree>(std::move(tree));
+}
+
+// A source too large for the memory left is refused as a program, in the interpreter's words.
+common::Result<std::shared_ptr<const SyntaxTree>, CompileError>
+parseAndResolve(const QString &uri, const QString &source)
+{
+    try {
+        return parseAndResolveWithin(uri, source);
+    } catch (const std::bad_alloc &) {
+        return common::Failure{CompileError{
+            QStringLiteral("Out of memory while compiling"), uri.section(u'/', -1), uri, 1, 1}};
+    }
 }
 
 } // namespace

@@ -192,6 +192,29 @@ struct Node
     int column = 0;
     int count = 0;
     Binding binding = Binding::Unresolved;
+    // Set by the resolution pass for the evaluator:
+    /// Where a local lives, for a name that refers to one and for a declaration
+    /// (VariableDeclarator, Parameter, LocalFunction, CatchClause for its exception): a slot of
+    /// the function's frame (hops -1), or an index in the scope `hops` scopes out from the
+    /// current one. -1 for a name that is no variable (a type parameter).
+    std::int32_t slot = -1;
+    std::int32_t hops = -1;
+    /// A CatchClause's stack trace name.
+    std::int32_t stackSlot = -1;
+    std::int32_t stackHops = -1;
+    /// Block, loops, SwitchCase, CatchClause, Function, Constructor: the variables of the scope
+    /// made for it at run time, which closures capture (0: no scope is made).
+    std::int32_t scopeSize = 0;
+    /// Function, Constructor, and a top-level or field VariableDeclarator: its frame's slots.
+    std::int32_t frameSize = 0;
+    /// Binary, Assignment, Prefix, Postfix: the operator, decoded.
+    std::uint8_t op = 0;
+    /// NamedType: how a value is checked against it.
+    std::uint8_t check = 0;
+    /// MemberAccess: the core library's member of that name, -1 for none.
+    std::int32_t member = -1;
+    /// Identifier: the top-level function of this tree that it names.
+    const Node *function = nullptr;
     QString name;
     QString text;
     std::int64_t intValue = 0;

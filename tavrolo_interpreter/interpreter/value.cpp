@@ -76,30 +76,6 @@ QString objectText(const ObjectValue &object)
 
 } // namespace
 
-Value Value::ofBool(bool value)
-{
-    Value v;
-    v.kind = Kind::Bool;
-    v.boolValue = value;
-    return v;
-}
-
-Value Value::ofInt(std::int64_t value)
-{
-    Value v;
-    v.kind = Kind::Int;
-    v.intValue = value;
-    return v;
-}
-
-Value Value::ofDouble(double value)
-{
-    Value v;
-    v.kind = Kind::Double;
-    v.doubleValue = value;
-    return v;
-}
-
 Value Value::ofString(QString value)
 {
     Value v;
@@ -136,7 +112,7 @@ Value Value::ofList(std::vector<Value> items, RuntimeType element)
 {
     auto list = std::make_shared<ListValue>();
     list->element = std::move(element);
-    list->items = std::move(items);
+    list->items.assign(std::move(items));
     Value v;
     v.kind = Kind::List;
     v.heap = std::move(list);
@@ -196,12 +172,140 @@ void releaseShared(std::shared_ptr<void> held) noexcept
 FunctionValue::~FunctionValue()
 {
     releaseShared(std::move(scope));
+    releaseShared(std::move(self));
+    releaseShared(std::const_pointer_cast<Value>(std::move(receiver)));
+}
+
+ListItems::ListItems(std::vector<Value> values)
+{
+    assign(std::move(values));
+}
+
+void ListItems::assign(std::vector<Value> values)
+{
+    const bool scalars = std::all_of(values.begin(), values.end(), &Scalar::holds);
+    m_scalars.clear();
+    m_values.clear();
+    m_packed = scalars;
+    if (!scalars) {
+        m_scalars.shrink_to_fit();
+        m_values = std::move(values);
+        return;
+    }
+    m_values.shrink_to_fit();
+    m_scalars.reserve(values.size());
+    for (const Value &value : values)
+        m_scalars.push_back(Scalar::of(value));
+}
+
+void ListItems::unpack()
+{
+    if (!m_packed)
+        return;
+    std::vector<Value> values;
+    values.reserve(std::max(m_scalars.capacity(), m_scalars.size() + 1));
+    for (const Scalar &scalar : m_scalars)
+        values.push_back(scalar.value());
+    m_scalars = {};
+    m_values = std::move(values);
+    m_packed = false;
+}
+
+void ListItems::set(std::size_t index, Value value)
+{
+    if (m_packed && Scalar::holds(value)) {
+        m_scalars[index] = Scalar::of(value);
+        return;
+    }
+    unpack();
+    m_values[index] = std::move(value);
+}
+
+void ListItems::push_back(Value value)
+{
+    if (m_packed && Scalar::holds(value)) {
+        m_scalars.push_back(Scalar::of(value));
+        return;
+    }
+    unpack();
+    m_values.push_back(std::move(value));
+}
+
+void ListItems::pop_back()
+{
+    if (m_packed)
+        m_scalars.pop_back();
+    else
+        m_values.pop_back();
+}
+
+void ListItems::reserve(std::size_t count)
+{
+    if (m_packed)
+        m_scalars.reserve(count);
+    else
+        m_values.reserve(count);
+}
+
+void ListItems::clear()
+{
+    m_scalars.clear();
+    m_values.clear();
+}
+
+void ListItems::insert(std::size_t index, const std::vector<Value> &values)
+{
+    if (m_packed && std::all_of(values.begin(), values.end(), &Scalar::holds)) {
+        std::vector<Scalar> scalars;
+        scalars.reserve(values.size());
+        for (const Value &value : values)
+            scalars.push_back(Scalar::of(value));
+        m_scalars.insert(m_scalars.begin() + std::ptrdiff_t(index), scalars.begin(), scalars.end());
+        return;
+    }
+    unpack();
+    m_values.insert(m_values.begin() + std::ptrdiff_t(index), values.begin(), values.end());
+}
+
+void ListItems::erase(std::size_t begin, std::size_t end)
+{
+    if (m_packed)
+        m_scalars.erase(m_scalars.begin() + std::ptrdiff_t(begin),
+                        m_scalars.begin() + std::ptrdiff_t(end));
+    else
+        m_values.erase(m_values.begin() + std::ptrdiff_t(begin),
+                       m_values.begin() + std::ptrdiff_t(end));
+}
+
+void ListItems::resize(std::size_t count)
+{
+    if (m_packed) {
+        Scalar none{};
+        none.intValue = 0;
+        none.kind = Value::Kind::Null;
+        m_scalars.resize(count, none);
+    } else {
+        m_values.resize(count);
+    }
+}
+
+std::vector<Value> ListItems::values() const
+{
+    if (!m_packed)
+        return m_values;
+    std::vector<Value> values;
+    values.reserve(m_scalars.size());
+    for (const Scalar &scalar : m_scalars)
+        values.push_back(scalar.value());
+    return values;
 }
 
 ListValue::~ListValue()
 {
-    for (Value &item : items)
-        releaseShared(std::move(item.heap));
+    if (std::vector<Value> *values = items.general()) {
+        for (Value &item : *values)
+            releaseShared(std::move(item.heap));
+    }
 }
 
 MapValue::~MapValue()
@@ -330,7 +434,7 @@ QString collectionText(const Value &value, const std::function<QString(const Val
     // Copies: an element's own toString may change the collection while it is written.
     QStringList parts;
     if (const ListValue *list = value.list()) {
-        for (const Value &item : std::vector(list->items))
+        for (const Value &item : list->items.values())
             parts << countedText(item, elementText);
     } else if (const MapValue *set = value.set()) {
         for (const auto &entry : std::vector(set->entries))

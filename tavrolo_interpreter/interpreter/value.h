@@ -14,6 +14,7 @@
 
 namespace tavrolo::interpreter {
 
+struct ListValue;
 struct Node;
 struct Scope;
 struct Value;
@@ -73,6 +74,12 @@ struct FunctionValue
     const internal::ClassInfo *owner = nullptr;
     std::shared_ptr<const HostCallable> host = nullptr;
     MemoryCharge charge = {};
+    /// The instance `this` is in a method, and in a closure made in one.
+    std::shared_ptr<void> self = nullptr;
+    /// A core library function or method read as a value (`int.parse`, `list.add`): its
+    /// qualified name, and for a method the receiver it stays bound to.
+    QString libraryName = {};
+    std::shared_ptr<const Value> receiver = nullptr;
 
     ~FunctionValue();
 };
@@ -110,18 +117,6 @@ struct NativeValue
     [[nodiscard]] virtual bool equals(const NativeValue &other) const { return this == &other; }
 
     [[nodiscard]] virtual std::size_t hash() const { return std::hash<const void *>{}(this); }
-};
-
-struct ListValue
-{
-    MemoryCharge charge;
-    RuntimeType element;
-    std::vector<Value> items;
-    /// Its element type was inferred from a literal's elements, so a declared type it is passed
-    /// to or returned as still types it, as Dart's inference from that context would.
-    bool inferred = false;
-
-    ~ListValue();
 };
 
 struct MapValue
@@ -171,6 +166,14 @@ struct Value
     // The FunctionValue or ObjectValue of those kinds: one pointer keeps values small to copy.
     std::shared_ptr<void> heap;
 
+    // Inlined: values are copied and moved at every step of a run.
+    [[gnu::always_inline]] Value() = default;
+    [[gnu::always_inline]] Value(const Value &) = default;
+    [[gnu::always_inline]] Value(Value &&) noexcept = default;
+    [[gnu::always_inline]] Value &operator=(const Value &) = default;
+    [[gnu::always_inline]] Value &operator=(Value &&) noexcept = default;
+    [[gnu::always_inline]] ~Value() = default;
+
     [[nodiscard]] const FunctionValue *function() const
     {
         return kind == Kind::Function ? static_cast<const FunctionValue *>(heap.get()) : nullptr;
@@ -214,9 +217,30 @@ struct Value
 
     static Value null() { return {}; }
 
-    static Value ofBool(bool value);
-    static Value ofInt(std::int64_t value);
-    static Value ofDouble(double value);
+    static Value ofBool(bool value)
+    {
+        Value v;
+        v.kind = Kind::Bool;
+        v.boolValue = value;
+        return v;
+    }
+
+    static Value ofInt(std::int64_t value)
+    {
+        Value v;
+        v.kind = Kind::Int;
+        v.intValue = value;
+        return v;
+    }
+
+    static Value ofDouble(double value)
+    {
+        Value v;
+        v.kind = Kind::Double;
+        v.doubleValue = value;
+        return v;
+    }
+
     static Value ofString(QString value);
     static Value ofObject(QString className, QString message);
     static Value ofFuture(std::shared_ptr<FutureValue> future);
@@ -243,6 +267,128 @@ struct Value
     [[nodiscard]] QString typeName() const;
     /// Its runtime type with a collection's type arguments.
     [[nodiscard]] RuntimeType runtimeType() const;
+};
+
+/// One element of a list of scalars: null, a bool, an int or a double, without a Value's text
+/// and heap parts.
+struct Scalar
+{
+    union {
+        std::int64_t intValue;
+        double doubleValue;
+        bool boolValue;
+    };
+
+    Value::Kind kind;
+
+    /// Whether `value` can be held as a scalar.
+    [[nodiscard]] static bool holds(const Value &value)
+    {
+        return value.kind == Value::Kind::Int || value.kind == Value::Kind::Double
+               || value.kind == Value::Kind::Bool || value.kind == Value::Kind::Null;
+    }
+
+    [[nodiscard]] static Scalar of(const Value &value)
+    {
+        Scalar scalar;
+        scalar.kind = value.kind;
+        if (value.kind == Value::Kind::Double)
+            scalar.doubleValue = value.doubleValue;
+        else if (value.kind == Value::Kind::Bool)
+            scalar.intValue = value.boolValue ? 1 : 0;
+        else
+            scalar.intValue = value.intValue;
+        return scalar;
+    }
+
+    [[nodiscard]] Value value() const
+    {
+        Value result;
+        result.kind = kind;
+        if (kind == Value::Kind::Double)
+            result.doubleValue = doubleValue;
+        else if (kind == Value::Kind::Bool)
+            result.boolValue = intValue != 0;
+        else if (kind == Value::Kind::Int)
+            result.intValue = intValue;
+        return result;
+    }
+};
+
+/// A list's elements. While every element is a number, a bool or null they are held as scalars
+/// of 16 bytes each; the first other element turns the list into values. Elements are read and
+/// written by index: there is no reference to an element that a write could leave dangling.
+class ListItems final
+{
+public:
+    ListItems() = default;
+    /// Scalars when every value is one.
+    explicit ListItems(std::vector<Value> values);
+
+    [[nodiscard]] std::size_t size() const { return m_packed ? m_scalars.size() : m_values.size(); }
+
+    [[nodiscard]] bool empty() const { return size() == 0; }
+
+    [[nodiscard]] std::size_t capacity() const
+    {
+        return m_packed ? m_scalars.capacity() : m_values.capacity();
+    }
+
+    /// The bytes its storage holds, for the memory count.
+    [[nodiscard]] std::int64_t bytes() const
+    {
+        return m_packed ? std::int64_t(m_scalars.capacity() * sizeof(Scalar))
+                        : std::int64_t(m_values.capacity() * sizeof(Value));
+    }
+
+    [[nodiscard]] Value at(std::size_t index) const
+    {
+        return m_packed ? m_scalars[index].value() : m_values[index];
+    }
+
+    [[nodiscard]] Value front() const { return at(0); }
+
+    [[nodiscard]] Value back() const { return at(size() - 1); }
+
+    void set(std::size_t index, Value value);
+    void push_back(Value value);
+    void pop_back();
+    void reserve(std::size_t count);
+    void clear();
+    /// Puts `values` before the element at `index`.
+    void insert(std::size_t index, const std::vector<Value> &values);
+    /// Removes the elements from `begin` up to `end`.
+    void erase(std::size_t begin, std::size_t end);
+    void resize(std::size_t count);
+    void assign(std::vector<Value> values);
+
+    /// A copy of the elements as values.
+    [[nodiscard]] std::vector<Value> values() const;
+
+    /// The scalars while every element is one, else null.
+    [[nodiscard]] std::vector<Scalar> *scalars() { return m_packed ? &m_scalars : nullptr; }
+
+    /// The values once an element is not a scalar, else null.
+    [[nodiscard]] std::vector<Value> *general() { return m_packed ? nullptr : &m_values; }
+
+private:
+    void unpack();
+
+    std::vector<Scalar> m_scalars;
+    std::vector<Value> m_values;
+    bool m_packed = true;
+};
+
+struct ListValue
+{
+    MemoryCharge charge;
+    RuntimeType element;
+    ListItems items;
+    /// Its element type was inferred from a literal's elements, so a declared type it is passed
+    /// to or returned as still types it, as Dart's inference from that context would.
+    bool inferred = false;
+
+    ~ListValue();
 };
 
 /// An instance of a program's class or enum: its fields by name.

@@ -1,6 +1,7 @@
 // Classes, enums and their instances: constructors, fields, getters, setters and statics.
 
 #include "tavrolo_interpreter/interpreter/internal/evaluator.h"
+#include "tavrolo_interpreter/interpreter/internal/library.h"
 
 #include <algorithm>
 
@@ -9,7 +10,7 @@ namespace {
 
 using Kind = Value::Kind;
 
-const QString thisName = QStringLiteral("this");
+const QString toStringName = QStringLiteral("toString");
 
 // The member `name` of `type` or of the first class up its chain that declares it.
 const Node *memberOf(const ClassInfo *type,
@@ -33,11 +34,6 @@ bool isUnaryMinus(const Node *member)
            && std::none_of(member->children.begin(), member->children.end(), [](const Node *c) {
                   return c->kind == NodeKind::Parameter;
               });
-}
-
-Value *thisIn(const std::shared_ptr<Scope> &scope)
-{
-    return scope ? scope->find(thisName) : nullptr;
 }
 
 } // namespace
@@ -108,12 +104,9 @@ const ClassInfo *Evaluator::classNamed(const QString &name) const
     return nullptr;
 }
 
-const ClassInfo *Evaluator::classReferredBy(const Node *expression,
-                                            const std::shared_ptr<Scope> &scope) const
+const ClassInfo *Evaluator::classReferredBy(const Node *expression) const
 {
     if (expression->kind != NodeKind::Identifier || expression->binding != Binding::TopLevel)
-        return nullptr;
-    if (scope && scope->find(expression->name))
         return nullptr;
     return classNamed(expression->name);
 }
@@ -134,7 +127,7 @@ bool Evaluator::isInstanceOf(const Value &value, const QString &className) const
 
 Value Evaluator::construct(const ClassInfo &type,
                            const QString &constructor,
-                           const std::vector<Value> &positional,
+                           Positional positional,
                            const std::vector<std::pair<QString, Value>> &named,
                            const Node *at)
 {
@@ -187,7 +180,7 @@ Value Evaluator::construct(const ClassInfo &type,
 void Evaluator::runConstructor(const ClassInfo &type,
                                const Node *constructor,
                                const Value &self,
-                               const std::vector<Value> &positional,
+                               Positional positional,
                                const std::vector<std::pair<QString, Value>> &named,
                                const Node *at)
 {
@@ -196,7 +189,7 @@ void Evaluator::runConstructor(const ClassInfo &type,
     for (const Node *field : type.fields) {
         for (const Node *declarator : field->children)
             instance.fields.emplace_back(declarator->name,
-                                         initialValue(field->type, declarator, nullptr));
+                                         initialiserValue(field->type, declarator));
     }
     std::vector<Value> superPositional;
     std::vector<std::pair<QString, Value>> superNamed;
@@ -204,79 +197,72 @@ void Evaluator::runConstructor(const ClassInfo &type,
     if (constructor) {
         // The parameters bind like a function's; `this.x` sets the field, `super.x` passes on.
         FunctionValue declaration{
-            constructor,
-            nullptr,
-            type.name + (constructor->text.isEmpty() ? QString() : u'.' + constructor->text),
-            type.libraryUri,
-            &type};
-        auto scope = std::make_shared<Scope>();
-        scope->define(thisName, self);
-        declaration.scope = scope;
-        invokeWith(
-            declaration, positional, named, at, [&](const std::shared_ptr<Scope> &parameters) {
-                for (const Node *parameter : constructor->children) {
-                    if (parameter->kind != NodeKind::Parameter)
-                        continue;
-                    const Value *value = parameters->find(parameter->name);
-                    if (parameter->has(FieldFormal)) {
-                        Value checked = fieldValue(type, parameter->name, *value, nullptr);
-                        if (Value *field = instance.field(parameter->name))
-                            *field = std::move(checked);
-                        else
-                            instance.fields.emplace_back(parameter->name, std::move(checked));
-                    } else if (parameter->has(SuperFormal)) {
-                        if (parameter->has(NamedParameter))
-                            superNamed.emplace_back(parameter->name, *value);
-                        else
-                            superPositional.push_back(*value);
-                    }
-                }
-                for (const Node *initializer : constructor->children) {
-                    if (initializer->kind != NodeKind::Initializer)
-                        continue;
-                    place(initializer);
-                    if (initializer->name == u"assert") {
-                        if (!condition(initializer->children[0], parameters))
-                            throwError("AssertionError",
-                                       initializer->children.size() > 1
-                                           ? evaluate(initializer->children[1], parameters).text()
-                                           : QString());
-                        continue;
-                    }
-                    if (initializer->name == u"this" || initializer->name == u"super") {
-                        std::vector<Value> callPositional = superPositional;
-                        std::vector<std::pair<QString, Value>> callNamed = superNamed;
-                        addArguments(initializer, 0, parameters, callPositional, callNamed);
-                        const ClassInfo *target =
-                            initializer->name == u"this" ? &type : type.superclass;
-                        superCalled = true;
-                        if (target)
-                            runConstructor(*target,
-                                           target->constructors.value(initializer->text),
-                                           self,
-                                           callPositional,
-                                           callNamed,
-                                           initializer);
-                        continue;
-                    }
-                    Value value = fieldValue(type,
-                                             initializer->name,
-                                             evaluate(initializer->children[0], parameters),
-                                             initializer->children[0]);
-                    if (Value *field = instance.field(initializer->name))
-                        *field = std::move(value);
+            constructor, nullptr, memberName(type, constructor), type.libraryUri, &type};
+        declaration.self = self.heap;
+        invokeWith(declaration, positional, named, at, [&] {
+            for (const Node *parameter : constructor->children) {
+                if (parameter->kind != NodeKind::Parameter)
+                    continue;
+                const Value *value = &local(parameter);
+                if (parameter->has(FieldFormal)) {
+                    Value checked = fieldValue(type, parameter->name, *value, nullptr);
+                    if (Value *field = instance.field(parameter->name))
+                        *field = std::move(checked);
                     else
-                        instance.fields.emplace_back(initializer->name, std::move(value));
+                        instance.fields.emplace_back(parameter->name, std::move(checked));
+                } else if (parameter->has(SuperFormal)) {
+                    if (parameter->has(NamedParameter))
+                        superNamed.emplace_back(parameter->name, *value);
+                    else
+                        superPositional.push_back(*value);
                 }
-                // The superclass is made before this constructor's body runs.
-                if (type.superclass && !superCalled)
-                    runConstructor(*type.superclass,
-                                   type.superclass->constructors.value(QString()),
-                                   self,
-                                   superPositional,
-                                   superNamed,
-                                   at);
-            });
+            }
+            for (const Node *initializer : constructor->children) {
+                if (initializer->kind != NodeKind::Initializer)
+                    continue;
+                place(initializer);
+                if (initializer->name == u"assert") {
+                    if (!condition(initializer->children[0]))
+                        throwError("AssertionError",
+                                   initializer->children.size() > 1
+                                       ? evaluate(initializer->children[1]).text()
+                                       : QString());
+                    continue;
+                }
+                if (initializer->name == u"this" || initializer->name == u"super") {
+                    std::vector<Value> callPositional = superPositional;
+                    std::vector<std::pair<QString, Value>> callNamed = superNamed;
+                    addArguments(initializer, 0, callPositional, callNamed);
+                    const ClassInfo *target =
+                        initializer->name == u"this" ? &type : type.superclass;
+                    superCalled = true;
+                    if (target)
+                        runConstructor(*target,
+                                       target->constructors.value(initializer->text),
+                                       self,
+                                       callPositional,
+                                       callNamed,
+                                       initializer);
+                    continue;
+                }
+                Value value = fieldValue(type,
+                                         initializer->name,
+                                         evaluate(initializer->children[0]),
+                                         initializer->children[0]);
+                if (Value *field = instance.field(initializer->name))
+                    *field = std::move(value);
+                else
+                    instance.fields.emplace_back(initializer->name, std::move(value));
+            }
+            // The superclass is made before this constructor's body runs.
+            if (type.superclass && !superCalled)
+                runConstructor(*type.superclass,
+                               type.superclass->constructors.value(QString()),
+                               self,
+                               superPositional,
+                               superNamed,
+                               at);
+        });
         return;
     }
     if (type.superclass)
@@ -291,7 +277,15 @@ std::optional<Value> Evaluator::property(const Value &target, const QString &nam
         return std::nullopt;
     const ClassInfo *owner = nullptr;
     if (const Node *getter = memberOf(instance->type, &ClassInfo::getters, name, &owner))
-        return invoke(*methodValue(target, *owner, getter).function(), {}, {}, nullptr);
+        return callDeclaration(getter,
+                               memberName(*owner, getter),
+                               owner->libraryUri,
+                               nullptr,
+                               target.heap,
+                               owner,
+                               {},
+                               {},
+                               {});
     if (Value *field = instance->field(name))
         return *field;
     if (const Node *method = memberOf(instance->type, &ClassInfo::methods, name, &owner))
@@ -299,13 +293,18 @@ std::optional<Value> Evaluator::property(const Value &target, const QString &nam
     return std::nullopt;
 }
 
-Value Evaluator::getProperty(const Value &target, const QString &name, const Node *at)
+Value Evaluator::getProperty(const Value &target,
+                             const QString &name,
+                             const Node *at,
+                             std::int32_t member)
 {
     if (std::optional<Value> value = property(target, name))
         return *value;
     place(at);
-    if (std::optional<Value> value = readLibraryMember(target, name))
+    if (std::optional<Value> value = readLibraryMember(target, name, member))
         return *value;
+    if (!target.isNull() && hasLibraryMethod(target, name, member))
+        return libraryTearOff(name, std::make_shared<const Value>(target));
     if (target.isNull())
         throwError("NoSuchMethodError",
                    QStringLiteral("The getter '") + name + QStringLiteral("' was called on null."));
@@ -341,21 +340,30 @@ void Evaluator::setProperty(const Value &target, const QString &name, Value valu
 
 Value Evaluator::callMethod(const Value &target,
                             const QString &name,
-                            const std::vector<Value> &positional,
+                            Positional positional,
                             const std::vector<std::pair<QString, Value>> &named,
-                            const Node *at)
+                            const Node *at,
+                            std::int32_t member)
 {
     if (InstanceValue *instance = target.instance()) {
         const ClassInfo *owner = nullptr;
         if (const Node *method = memberOf(instance->type, &ClassInfo::methods, name, &owner))
-            return invoke(*methodValue(target, *owner, method).function(), positional, named, at);
+            return callDeclaration(method,
+                                   memberName(*owner, method),
+                                   owner->libraryUri,
+                                   nullptr,
+                                   target.heap,
+                                   owner,
+                                   positional,
+                                   named,
+                                   {});
         if (std::optional<Value> value = property(target, name); value && value->function())
             return invoke(*value->function(), positional, named, at);
     }
     place(at);
-    if (name == u"toString" && positional.empty() && named.empty())
+    if (positional.empty() && named.empty() && name == toStringName)
         return Value::ofString(textOf(target));
-    if (std::optional<Value> value = callLibraryMember(target, name, positional, named, at))
+    if (std::optional<Value> value = callLibraryMember(target, name, positional, named, at, member))
         return *value;
     if (target.isNull())
         throwError("NoSuchMethodError",
@@ -410,14 +418,27 @@ QString Evaluator::text(const Value &instance)
     return invoke(*methodValue(instance, *owner, method).function(), {}, {}, nullptr).text();
 }
 
+const QString &Evaluator::memberName(const ClassInfo &owner, const Node *member)
+{
+    auto found = m_memberNames.find(member);
+    if (found == m_memberNames.end()) {
+        const QString &own = member->kind == NodeKind::Constructor ? member->text : member->name;
+        QString name = owner.name;
+        if (member->kind != NodeKind::Constructor || !own.isEmpty())
+            name += u'.' + own;
+        found = m_memberNames.emplace(member, std::move(name)).first;
+    }
+    return found->second;
+}
+
 Value Evaluator::methodValue(const Value &self, const ClassInfo &owner, const Node *method)
 {
-    auto scope = std::make_shared<Scope>();
-    scope->define(thisName, self);
     Value value;
     value.kind = Kind::Function;
-    value.heap = std::make_shared<FunctionValue>(FunctionValue{
-        method, std::move(scope), owner.name + u'.' + method->name, owner.libraryUri, &owner});
+    auto function = std::make_shared<FunctionValue>(
+        FunctionValue{method, nullptr, memberName(owner, method), owner.libraryUri, &owner});
+    function->self = self.heap;
+    value.heap = std::move(function);
     return value;
 }
 
@@ -428,7 +449,7 @@ Value Evaluator::staticMember(const ClassInfo &type, const QString &name, const 
         list.kind = Kind::List;
         auto items = std::make_shared<ListValue>();
         items->element.name = type.name;
-        items->items = type.enumValues;
+        items->items.assign(type.enumValues);
         list.heap = std::move(items);
         return list;
     }
@@ -442,7 +463,7 @@ Value Evaluator::staticMember(const ClassInfo &type, const QString &name, const 
         if (auto found = owner->staticValues.find(name); found != owner->staticValues.end())
             return found.value();
         if (const Node *declarator = owner->staticDeclarators.value(name)) {
-            Value value = initialValue(owner->staticTypes.value(name), declarator, nullptr);
+            Value value = initialiserValue(owner->staticTypes.value(name), declarator);
             owner->staticValues.insert(name, value);
             return value;
         }
@@ -484,10 +505,15 @@ bool Evaluator::setStatic(const ClassInfo &type, const QString &name, const Valu
     return false;
 }
 
-Value Evaluator::superMember(const Node *access, const std::shared_ptr<Scope> &scope)
+Value Evaluator::superMember(const Node *access)
 {
     const ClassInfo *owner = m_frames.empty() ? nullptr : m_frames.back().owner;
-    Value *self = thisIn(scope);
+    Value thisValue;
+    if (m_context.self) {
+        thisValue.kind = Kind::Instance;
+        thisValue.heap = m_context.self;
+    }
+    Value *self = m_context.self ? &thisValue : nullptr;
     place(access);
     if (!owner || !self || !owner->superclass)
         throwError("NoSuchMethodError",
@@ -501,12 +527,12 @@ Value Evaluator::superMember(const Node *access, const std::shared_ptr<Scope> &s
     return getProperty(*self, access->name, access);
 }
 
-Value Evaluator::evaluateMemberAccess(const Node *access, const std::shared_ptr<Scope> &scope)
+Value Evaluator::evaluateMemberAccess(const Node *access)
 {
     const Node *target = access->children[0];
     if (target->kind == NodeKind::Super)
-        return superMember(access, scope);
-    if (const ClassInfo *type = classReferredBy(target, scope))
+        return superMember(access);
+    if (const ClassInfo *type = classReferredBy(target))
         return staticMember(*type, access->name, access);
     if (target->kind == NodeKind::Identifier
         && (target->binding == Binding::Library || target->binding == Binding::ImportPrefix)) {
@@ -520,16 +546,19 @@ Value Evaluator::evaluateMemberAccess(const Node *access, const std::shared_ptr<
                        + QStringLiteral("' declared in class '") + target->name
                        + QStringLiteral("'."));
     }
-    const Value value = evaluate(target, scope);
+    const Value value = evaluate(target);
     if (value.isNull() && access->has(NullAware))
         return value;
-    return getProperty(value, access->name, access);
+    return getProperty(value, access->name, access, access->member);
 }
 
-Value Evaluator::readMember(const Node *identifier, const std::shared_ptr<Scope> &scope)
+Value Evaluator::readMember(const Node *identifier)
 {
-    if (Value *self = thisIn(scope)) {
-        if (std::optional<Value> value = property(*self, identifier->name))
+    if (m_context.self) {
+        Value self;
+        self.kind = Kind::Instance;
+        self.heap = m_context.self;
+        if (std::optional<Value> value = property(self, identifier->name))
             return *value;
     }
     const ClassInfo *owner = m_frames.empty() ? nullptr : m_frames.back().owner;
@@ -541,16 +570,17 @@ Value Evaluator::readMember(const Node *identifier, const std::shared_ptr<Scope>
     return globalValue(*m_current, identifier->name, identifier);
 }
 
-bool Evaluator::writeMember(const Node *identifier,
-                            const std::shared_ptr<Scope> &scope,
-                            Value &value)
+bool Evaluator::writeMember(const Node *identifier, Value &value)
 {
-    if (Value *self = thisIn(scope)) {
-        const InstanceValue *instance = self->instance();
+    if (m_context.self) {
+        Value self;
+        self.kind = Kind::Instance;
+        self.heap = m_context.self;
+        const InstanceValue *instance = self.instance();
         if (instance
             && (const_cast<InstanceValue *>(instance)->field(identifier->name)
                 || memberOf(instance->type, &ClassInfo::setters, identifier->name, nullptr))) {
-            setProperty(*self, identifier->name, value, identifier);
+            setProperty(self, identifier->name, value, identifier);
             return true;
         }
     }
@@ -558,11 +588,11 @@ bool Evaluator::writeMember(const Node *identifier,
     return owner && setStatic(*owner, identifier->name, value);
 }
 
-Value Evaluator::assignMember(const Node *assignment, const std::shared_ptr<Scope> &scope)
+Value Evaluator::assignMember(const Node *assignment)
 {
     const Node *access = assignment->children[0];
-    const ClassInfo *type = classReferredBy(access->children[0], scope);
-    const Value target = type ? Value::null() : evaluate(access->children[0], scope);
+    const ClassInfo *type = classReferredBy(access->children[0]);
+    const Value target = type ? Value::null() : evaluate(access->children[0]);
     if (!type && target.isNull() && access->has(NullAware))
         return target;
     const auto read = [&] {
@@ -583,16 +613,16 @@ Value Evaluator::assignMember(const Node *assignment, const std::shared_ptr<Scop
             return before;
         }
     } else if (op.size() == 1) {
-        value = evaluate(assignment->children[1], scope);
+        value = evaluate(assignment->children[1]);
     } else if (op.size() == 3 && op[0] == u'?') {
         value = read();
         if (!value.isNull())
             return value;
-        value = evaluate(assignment->children[1], scope);
+        value = evaluate(assignment->children[1]);
     } else {
         const Value current = read();
-        const Value right = evaluate(assignment->children[1], scope);
-        value = applyOperator(binaryOpOf(QStringView(op).chopped(1)), current, right, assignment);
+        const Value right = evaluate(assignment->children[1]);
+        value = applyOperator(BinaryOp(assignment->op), current, right, assignment);
     }
     if (type) {
         if (!setStatic(*type, access->name, value)) {
@@ -608,9 +638,9 @@ Value Evaluator::assignMember(const Node *assignment, const std::shared_ptr<Scop
     return value;
 }
 
-Value Evaluator::evaluateCascade(const Node *cascade, const std::shared_ptr<Scope> &scope)
+Value Evaluator::evaluateCascade(const Node *cascade)
 {
-    const Value target = evaluate(cascade->children[0], scope);
+    const Value target = evaluate(cascade->children[0]);
     m_cascades.push_back(target);
 
     struct Pop
@@ -621,7 +651,7 @@ Value Evaluator::evaluateCascade(const Node *cascade, const std::shared_ptr<Scop
     } pop{m_cascades};
 
     for (std::size_t i = 1; i < cascade->children.size(); ++i)
-        evaluate(cascade->children[i], scope);
+        evaluate(cascade->children[i]);
     return target;
 }
 

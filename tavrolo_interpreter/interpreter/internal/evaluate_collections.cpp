@@ -74,8 +74,11 @@ Value iterableOf(const Value &value)
         return value;
     auto list = std::make_shared<ListValue>();
     list->element = set->key;
+    std::vector<Value> items;
+    items.reserve(set->entries.size());
     for (const auto &entry : set->entries)
-        list->items.push_back(entry.first);
+        items.push_back(entry.first);
+    list->items.assign(std::move(items));
     Value result;
     result.kind = Kind::List;
     result.heap = std::move(list);
@@ -112,28 +115,26 @@ void Evaluator::checkCollectionSize(std::size_t size) const
                     false}};
 }
 
-void Evaluator::addElement(const Node *element,
-                           const std::shared_ptr<Scope> &scope,
-                           Value &collection)
+void Evaluator::addElement(const Node *element, Value &collection)
 {
     ListValue *list = collection.list();
     MapValue *map = collection.map();
     MapValue *set = collection.set();
     switch (element->kind) {
     case NodeKind::Spread: {
-        const Value spread = iterableOf(evaluate(element->children[0], scope));
+        const Value spread = iterableOf(evaluate(element->children[0]));
         if (spread.isNull() && element->has(NullAware))
             return;
         if (set && spread.list()) {
-            for (const Value &item : spread.list()->items) {
+            for (const Value &item : spread.list()->items.values()) {
                 if (!set->find(item))
                     checkCollectionSize(set->entries.size() + 1);
                 set->set(item, Value::null());
             }
         } else if (list && spread.list()) {
-            const auto &items = spread.list()->items;
+            const std::vector<Value> items = spread.list()->items.values();
             checkCollectionSize(list->items.size() + items.size());
-            list->items.insert(list->items.end(), items.begin(), items.end());
+            list->items.insert(list->items.size(), items);
         } else if (map && spread.map()) {
             for (const auto &[key, value] : spread.map()->entries) {
                 if (!map->find(key))
@@ -150,53 +151,52 @@ void Evaluator::addElement(const Node *element,
         return;
     }
     case NodeKind::CollectionIf:
-        if (condition(element->children[0], scope))
-            addElement(element->children[1], scope, collection);
+        if (condition(element->children[0]))
+            addElement(element->children[1], collection);
         else if (const Node *otherwise = element->child(2))
-            addElement(otherwise, scope, collection);
+            addElement(otherwise, collection);
         return;
     case NodeKind::CollectionFor: {
-        auto inner = std::make_shared<Scope>();
-        inner->parent = scope;
         if (element->has(ForInLoop)) {
-            const Value iterable = iterableOf(evaluate(element->children[1], inner));
+            const Value iterable = iterableOf(evaluate(element->children[1]));
             if (!iterable.list())
                 throwError("TypeError",
                            QStringLiteral("type '") + iterable.typeName()
                                + QStringLiteral("' is not a subtype of type 'Iterable'"));
             const Node *variable = element->children[0];
-            const QString name = variable->kind == NodeKind::Identifier
-                                     ? variable->name
-                                     : variable->children[0]->name;
-            const auto items = iterable.list()->items;
+            const std::vector<Value> items = iterable.list()->items.values();
             for (const Value &item : items) {
                 checkAbort();
-                auto turn = std::make_shared<Scope>();
-                turn->parent = inner;
-                turn->define(name, item);
-                addElement(element->body, turn, collection);
+                // Each turn has a variable of its own, as a closure made in it sees.
+                const ScopeGuard turn(*this, element->scopeSize);
+                if (variable->kind == NodeKind::Identifier)
+                    writeName(variable, item);
+                else
+                    local(variable->children[0]) = item;
+                addElement(element->body, collection);
             }
             return;
         }
+        const ScopeGuard inner(*this, element->scopeSize);
         if (const Node *initializer = element->child(0)) {
             if (initializer->kind == NodeKind::VariableStatement)
-                declareVariables(initializer, inner);
+                declareVariables(initializer);
             else
-                evaluate(initializer, inner);
+                evaluate(initializer);
         }
-        while (!element->child(1) || condition(element->child(1), inner)) {
+        while (!element->child(1) || condition(element->child(1))) {
             checkAbort();
-            addElement(element->body, inner, collection);
+            addElement(element->body, collection);
             for (std::size_t i = 2; i < element->children.size(); ++i)
-                evaluate(element->children[i], inner);
+                evaluate(element->children[i]);
         }
         return;
     }
     case NodeKind::MapEntry: {
         if (!map)
             throwError("UnsupportedError", QStringLiteral("a map entry in a list"));
-        const Value key = evaluate(element->children[0], scope);
-        Value value = evaluate(element->children[1], scope);
+        const Value key = evaluate(element->children[0]);
+        Value value = evaluate(element->children[1]);
         if (!map->find(key))
             checkCollectionSize(map->entries.size() + 1);
         map->set(key, std::move(value));
@@ -205,7 +205,7 @@ void Evaluator::addElement(const Node *element,
     }
     default:
         if (set) {
-            Value item = evaluate(element, scope);
+            Value item = evaluate(element);
             if (!set->find(item))
                 checkCollectionSize(set->entries.size() + 1);
             set->set(item, Value::null());
@@ -215,14 +215,12 @@ void Evaluator::addElement(const Node *element,
         if (!list)
             throwError("UnsupportedError", QStringLiteral("a lone element in a map"));
         checkCollectionSize(list->items.size() + 1);
-        list->items.push_back(evaluate(element, scope));
+        list->items.push_back(evaluate(element));
         account(collection);
     }
 }
 
-Value Evaluator::evaluateCollection(const Node *literal,
-                                    const std::shared_ptr<Scope> &scope,
-                                    const Node *declaredType)
+Value Evaluator::evaluateCollection(const Node *literal, const Node *declaredType)
 {
     place(literal);
     const Node *explicitTypes = literal->type;
@@ -247,7 +245,7 @@ Value Evaluator::evaluateCollection(const Node *literal,
         collection.heap = std::make_shared<MapValue>();
     }
     for (const Node *element : literal->children)
-        addElement(element, scope, collection);
+        addElement(element, collection);
     // Type arguments: written, else from the declared type, else inferred from the elements.
     if (ListValue *list = collection.list()) {
         if (explicitTypes && explicitTypes->children.size() == 1) {
@@ -256,7 +254,7 @@ Value Evaluator::evaluateCollection(const Node *literal,
             list->element = runtimeTypeOf(declaredType->children[0]);
         } else {
             std::vector<RuntimeType> types;
-            for (const Value &item : list->items)
+            for (const Value &item : list->items.values())
                 types.push_back(item.runtimeType());
             list->element = upperBound(types);
             list->inferred = true;
@@ -299,12 +297,12 @@ Value Evaluator::evaluateCollection(const Node *literal,
     return collection;
 }
 
-Value Evaluator::evaluateIndex(const Node *expression, const std::shared_ptr<Scope> &scope)
+Value Evaluator::evaluateIndex(const Node *expression)
 {
-    const Value target = evaluate(expression->children[0], scope);
+    const Value target = evaluate(expression->children[0]);
     if (target.isNull() && expression->has(NullAware))
         return Value::null();
-    const Value index = evaluate(expression->children[1], scope);
+    const Value index = evaluate(expression->children[1]);
     return indexed(target, index, expression);
 }
 
@@ -323,7 +321,7 @@ Value Evaluator::indexed(const Value &target, const Value &index, const Node *at
                                       "less than ")
                            + QString::number(size) + QStringLiteral(": ")
                            + QString::number(index.intValue));
-        return list->items[std::size_t(index.intValue)];
+        return list->items.at(std::size_t(index.intValue));
     }
     if (MapValue *map = target.map()) {
         const auto *entry = map->find(index);
@@ -354,7 +352,8 @@ void Evaluator::storeIndex(const Value &target,
                        QStringLiteral("(index): Index out of range: index should be "
                                       "less than ")
                            + QString::number(size) + QStringLiteral(": ") + index.text());
-        list->items[std::size_t(index.intValue)] = value;
+        list->items.set(std::size_t(index.intValue), value);
+        account(target);
         return;
     }
     if (MapValue *map = target.map()) {
@@ -373,13 +372,13 @@ void Evaluator::storeIndex(const Value &target,
                    + (target.isNull() ? QStringLiteral("null") : target.typeName()) + u'.');
 }
 
-Value Evaluator::assignIndex(const Node *assignment, const std::shared_ptr<Scope> &scope)
+Value Evaluator::assignIndex(const Node *assignment)
 {
     const Node *access = assignment->children[0];
-    const Value target = evaluate(access->children[0], scope);
+    const Value target = evaluate(access->children[0]);
     if (target.isNull() && access->has(NullAware))
         return Value::null();
-    const Value index = evaluate(access->children[1], scope);
+    const Value index = evaluate(access->children[1]);
     const QString &op = assignment->text;
     Value value;
     if (assignment->kind != NodeKind::Assignment) {
@@ -392,26 +391,25 @@ Value Evaluator::assignIndex(const Node *assignment, const std::shared_ptr<Scope
         return assignment->kind == NodeKind::Postfix ? before : value;
     }
     if (op.size() == 1) {
-        value = evaluate(assignment->children[1], scope);
+        value = evaluate(assignment->children[1]);
     } else if (op.startsWith(u"??")) {
         // The value is evaluated only for a missing one, as in Dart.
         const Value current = indexed(target, index, access);
         if (!current.isNull())
             return current;
-        value = evaluate(assignment->children[1], scope);
+        value = evaluate(assignment->children[1]);
     } else {
         const Value current = indexed(target, index, access);
-        const Value right = evaluate(assignment->children[1], scope);
-        value = applyOperator(binaryOpOf(QStringView(op).chopped(1)), current, right, assignment);
+        const Value right = evaluate(assignment->children[1]);
+        value = applyOperator(BinaryOp(assignment->op), current, right, assignment);
     }
     storeIndex(target, index, value, assignment);
     return value;
 }
 
-Evaluator::Flow
-Evaluator::executeForIn(const Node *loop, const std::shared_ptr<Scope> &scope, const QString &label)
+Evaluator::Flow Evaluator::executeForIn(const Node *loop, const QString &label)
 {
-    const Value iterable = iterableOf(evaluate(loop->children[1], scope));
+    const Value iterable = iterableOf(evaluate(loop->children[1]));
     const ListValue *list = iterable.list();
     if (!list)
         throwError("TypeError",
@@ -420,13 +418,13 @@ Evaluator::executeForIn(const Node *loop, const std::shared_ptr<Scope> &scope, c
     const Node *variable = loop->children[0];
     for (std::size_t i = 0; i < list->items.size(); ++i) {
         checkAbort();
-        auto turn = std::make_shared<Scope>();
-        turn->parent = scope;
+        // Each turn has a variable of its own, as a closure made in it sees.
+        const ScopeGuard turn(*this, loop->scopeSize);
         if (variable->kind == NodeKind::Identifier)
-            writeName(variable, scope, list->items[i]);
+            writeName(variable, list->items.at(i));
         else
-            turn->define(variable->children[0]->name, list->items[i]);
-        Flow flow = execute(loop->body, turn);
+            local(variable->children[0]) = list->items.at(i);
+        Flow flow = execute(loop->body);
         if (!loopContinues(flow, label))
             return flow;
     }

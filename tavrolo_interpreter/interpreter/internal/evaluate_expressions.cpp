@@ -72,9 +72,13 @@ bool Evaluator::matches(const Value &value, const Node *type) const
     return isSubclass(value.typeName(), name);
 }
 
-Value Evaluator::initialValue(const Node *type,
-                              const Node *declarator,
-                              const std::shared_ptr<Scope> &scope)
+Value Evaluator::initialiserValue(const Node *type, const Node *declarator)
+{
+    const InitialiserFrame frame(*this, declarator->frameSize);
+    return initialValue(type, declarator);
+}
+
+Value Evaluator::initialValue(const Node *type, const Node *declarator)
 {
     if (declarator->children.empty())
         return Value::null();
@@ -82,8 +86,7 @@ Value Evaluator::initialValue(const Node *type,
     // A collection literal takes its type arguments from the type it initialises.
     const bool literal = initializer->kind == NodeKind::ListLiteral
                          || initializer->kind == NodeKind::SetOrMapLiteral;
-    Value value =
-        literal ? evaluateCollection(initializer, scope, type) : evaluate(initializer, scope);
+    Value value = literal ? evaluateCollection(initializer, type) : evaluate(initializer);
     if (value.kind != Kind::Int || !type || type->kind != NodeKind::NamedType
         || type->name != u"double")
         return value;
@@ -108,9 +111,46 @@ QString Evaluator::typeText(const Node *type) const
     return type->has(Nullable) ? text + u'?' : text;
 }
 
-bool Evaluator::condition(const Node *expression, const std::shared_ptr<Scope> &scope)
+bool Evaluator::condition(const Node *expression)
 {
-    const Value value = evaluate(expression, scope);
+    // A comparison of two ints, the most common condition, makes no value.
+    if (expression->kind == NodeKind::Binary) {
+        const auto op = BinaryOp(expression->op);
+        if (op >= BinaryOp::Less && op <= BinaryOp::NotEqual) {
+            Number a;
+            Number b;
+            if (numberOperand(expression->children[0], a)
+                && numberOperand(expression->children[1], b))
+                return comparison(op, a, b) == 1;
+            const Value left = evaluate(expression->children[0]);
+            const Value right = evaluate(expression->children[1]);
+            if (left.kind == Kind::Int && right.kind == Kind::Int) {
+                const std::int64_t a = left.intValue;
+                const std::int64_t b = right.intValue;
+                switch (op) {
+                case BinaryOp::Less:
+                    return a < b;
+                case BinaryOp::Greater:
+                    return a > b;
+                case BinaryOp::LessOrEqual:
+                    return a <= b;
+                case BinaryOp::GreaterOrEqual:
+                    return a >= b;
+                case BinaryOp::Equal:
+                    return a == b;
+                default:
+                    return a != b;
+                }
+            }
+            const Value result = applyOperator(op, left, right, expression);
+            if (result.kind != Kind::Bool)
+                throwError("TypeError",
+                           QStringLiteral("type '") + result.typeName()
+                               + QStringLiteral("' is not a subtype of type 'bool'"));
+            return result.boolValue;
+        }
+    }
+    const Value value = evaluate(expression);
     if (value.kind != Kind::Bool)
         throwError("TypeError",
                    QStringLiteral("type '") + value.typeName()
@@ -316,19 +356,100 @@ Value Evaluator::applyToOther(BinaryOp op, const Value &left, const Value &right
                    + (left.isNumber() ? QStringLiteral("num") : left.typeName()) + u'\'');
 }
 
-Value Evaluator::evaluateBinary(const Node *expression, const std::shared_ptr<Scope> &scope)
+bool Evaluator::intFastPath(BinaryOp op, std::int64_t a, std::int64_t b, Value &result)
 {
-    const BinaryOp op = binaryOpOf(expression->text);
+    switch (op) {
+    case BinaryOp::Add:
+        result = Value::ofInt(wrapping(std::uint64_t(a) + std::uint64_t(b)));
+        return true;
+    case BinaryOp::Subtract:
+        result = Value::ofInt(wrapping(std::uint64_t(a) - std::uint64_t(b)));
+        return true;
+    case BinaryOp::Multiply:
+        result = Value::ofInt(wrapping(std::uint64_t(a) * std::uint64_t(b)));
+        return true;
+    case BinaryOp::Less:
+        result = Value::ofBool(a < b);
+        return true;
+    case BinaryOp::Greater:
+        result = Value::ofBool(a > b);
+        return true;
+    case BinaryOp::LessOrEqual:
+        result = Value::ofBool(a <= b);
+        return true;
+    case BinaryOp::GreaterOrEqual:
+        result = Value::ofBool(a >= b);
+        return true;
+    case BinaryOp::Equal:
+        result = Value::ofBool(a == b);
+        return true;
+    case BinaryOp::NotEqual:
+        result = Value::ofBool(a != b);
+        return true;
+    case BinaryOp::Modulo:
+        if (b <= 0)
+            return false;
+        result = Value::ofInt(a % b < 0 ? a % b + b : a % b);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool Evaluator::arithmeticOperand(const Node *node, Number &number, int depth)
+{
+    if (depth >= 4)
+        return false;
+    Number a;
+    Number b;
+    const auto operand = [&](const Node *child, Number &value) {
+        return child->kind == NodeKind::Binary ? arithmeticOperand(child, value, depth + 1)
+                                               : numberOperand(child, value);
+    };
+    return operand(node->children[0], a) && operand(node->children[1], b)
+           && arithmetic(BinaryOp(node->op), a, b, number);
+}
+
+Value Evaluator::evaluateBinary(const Node *expression)
+{
+    const auto op = BinaryOp(expression->op);
+    Number a;
+    Number b;
+    if (numberOperand(expression->children[0], a) && numberOperand(expression->children[1], b)) {
+        Number result;
+        if (arithmetic(op, a, b, result))
+            return valueOf(result);
+        if (const int truth = comparison(op, a, b); truth >= 0)
+            return Value::ofBool(truth == 1);
+    }
     if (op == BinaryOp::LogicalAnd)
-        return Value::ofBool(condition(expression->children[0], scope)
-                             && condition(expression->children[1], scope));
+        return Value::ofBool(condition(expression->children[0])
+                             && condition(expression->children[1]));
     if (op == BinaryOp::LogicalOr)
-        return Value::ofBool(condition(expression->children[0], scope)
-                             || condition(expression->children[1], scope));
-    Value left = evaluate(expression->children[0], scope);
+        return Value::ofBool(condition(expression->children[0])
+                             || condition(expression->children[1]));
+    Value left = evaluate(expression->children[0]);
     if (op == BinaryOp::IfNull)
-        return left.isNull() ? evaluate(expression->children[1], scope) : left;
-    const Value right = evaluate(expression->children[1], scope);
+        return left.isNull() ? evaluate(expression->children[1]) : left;
+    const Value right = evaluate(expression->children[1]);
+    if (left.kind == Kind::Int && right.kind == Kind::Int) {
+        Value result;
+        if (intFastPath(op, left.intValue, right.intValue, result))
+            return result;
+    } else if (left.kind == Kind::Double && right.kind == Kind::Double) {
+        switch (op) {
+        case BinaryOp::Add:
+            return Value::ofDouble(left.doubleValue + right.doubleValue);
+        case BinaryOp::Subtract:
+            return Value::ofDouble(left.doubleValue - right.doubleValue);
+        case BinaryOp::Multiply:
+            return Value::ofDouble(left.doubleValue * right.doubleValue);
+        case BinaryOp::Divide:
+            return Value::ofDouble(left.doubleValue / right.doubleValue);
+        default:
+            break;
+        }
+    }
     return applyOperator(op, left, right, expression);
 }
 
@@ -348,33 +469,29 @@ Value Evaluator::globalValue(Library &library, const QString &name, const Node *
                    QStringLiteral("Reading static variable '") + name
                        + QStringLiteral("' during its initialization"));
     library.initialising.insert(name, true);
-    Value value = initialValue(library.variableTypes.value(name), declarator, nullptr);
+    Value value = initialiserValue(library.variableTypes.value(name), declarator);
     library.initialising.remove(name);
     Q_UNUSED(at)
     library.globals.insert(name, value);
     return value;
 }
 
-Value Evaluator::readName(const Node *identifier, const std::shared_ptr<Scope> &scope)
+Value Evaluator::readName(const Node *identifier)
 {
-    if (scope) {
-        if (Value *local = scope->find(identifier->name))
-            return *local;
-    }
+    if (identifier->slot >= 0)
+        return local(identifier);
     if (identifier->binding == Binding::ClassMember)
-        return readMember(identifier, scope);
+        return readMember(identifier);
     return globalValue(*m_current, identifier->name, identifier);
 }
 
-void Evaluator::writeName(const Node *identifier, const std::shared_ptr<Scope> &scope, Value value)
+void Evaluator::writeName(const Node *identifier, Value value)
 {
-    if (scope) {
-        if (Value *local = scope->find(identifier->name)) {
-            *local = std::move(value);
-            return;
-        }
+    if (identifier->slot >= 0) {
+        local(identifier) = std::move(value);
+        return;
     }
-    if (identifier->binding == Binding::ClassMember && writeMember(identifier, scope, value))
+    if (identifier->binding == Binding::ClassMember && writeMember(identifier, value))
         return;
     if (!m_current->variables.contains(identifier->name))
         throwError("UnsupportedError",
@@ -383,54 +500,137 @@ void Evaluator::writeName(const Node *identifier, const std::shared_ptr<Scope> &
     m_current->globals.insert(identifier->name, std::move(value));
 }
 
-Value Evaluator::evaluateAssignment(const Node *expression, const std::shared_ptr<Scope> &scope)
+void Evaluator::assignLocal(const Node *expression)
+{
+    const Node *target = expression->children[0];
+    if (target->kind != NodeKind::Identifier || target->slot < 0) {
+        evaluate(expression);
+        return;
+    }
+    if (expression->kind == NodeKind::Assignment) {
+        if (expression->text.size() == 1) {
+            Value value = evaluate(expression->children[1]);
+            local(target) = std::move(value);
+            return;
+        }
+        const auto op = BinaryOp(expression->op);
+        Number a;
+        Number b;
+        Number result;
+        if (op >= BinaryOp::Add && op <= BinaryOp::Modulo && numberOperand(target, a)
+            && numberOperand(expression->children[1], b) && arithmetic(op, a, b, result)) {
+            storeNumber(local(target), result);
+            return;
+        }
+        if (op == BinaryOp::Add) {
+            // `s += piece` appends in place when only this variable holds the text.
+            Value current = local(target);
+            Value right = evaluate(expression->children[1]);
+            Value &slot = local(target);
+            if (current.kind == Kind::String && right.kind == Kind::String
+                && right.stringValue.isEmpty()) {
+                slot = std::move(current);
+                return;
+            }
+            if (current.kind == Kind::String && right.kind == Kind::String
+                && slot.kind == Kind::String
+                && slot.stringValue.constData() == current.stringValue.constData()
+                && slot.stringValue.size() == current.stringValue.size()
+                && slot.heap == current.heap) {
+                current = Value();
+                const qsizetype size = slot.stringValue.size() + right.stringValue.size();
+                if (size * 2 > m_limits.maxStringBytes) {
+                    place(expression);
+                    failStringCap();
+                }
+                if (slot.stringValue.isDetached() && slot.heap && slot.heap.use_count() == 1
+                    && !right.stringValue.isEmpty()) {
+                    slot.stringValue.append(right.stringValue);
+                    const qsizetype bytes =
+                        slot.stringValue.capacity() * qsizetype(sizeof(char16_t));
+                    auto *charge = static_cast<MemoryCharge *>(slot.heap.get());
+                    if (!charge->resize(m_meter, bytes + qsizetype(sizeof(QArrayData))))
+                        failMemory();
+                    return;
+                }
+                current = slot;
+            }
+            local(target) = applyOperator(op, current, right, expression);
+            return;
+        }
+        evaluate(expression);
+        return;
+    }
+    if (expression->text.size() == 2) {
+        // `i++` and `--i` on an int change it where it is.
+        Value &slot = local(target);
+        if (slot.kind == Kind::Int) {
+            slot.intValue =
+                wrapping(expression->text[0] == u'+' ? std::uint64_t(slot.intValue) + 1
+                                                     : std::uint64_t(slot.intValue) - 1);
+            return;
+        }
+    }
+    evaluate(expression);
+}
+
+Value Evaluator::evaluateAssignment(const Node *expression)
 {
     const Node *target = expression->children[0];
     if (target->kind == NodeKind::Index)
-        return assignIndex(expression, scope);
+        return assignIndex(expression);
     if (target->kind == NodeKind::MemberAccess)
-        return assignMember(expression, scope);
+        return assignMember(expression);
     if (target->kind != NodeKind::Identifier)
         throwError("UnsupportedError", QStringLiteral("Assignment to a member"));
     const QString &op = expression->text;
     Value value;
     if (op.size() == 1) {
-        value = evaluate(expression->children[1], scope);
+        value = evaluate(expression->children[1]);
     } else if (op.size() == 3 && op[0] == u'?') {
-        value = readName(target, scope);
+        value = readName(target);
         if (!value.isNull())
             return value;
-        value = evaluate(expression->children[1], scope);
+        value = evaluate(expression->children[1]);
     } else {
-        const Value current = readName(target, scope);
-        const Value right = evaluate(expression->children[1], scope);
-        value = applyOperator(binaryOpOf(QStringView(op).chopped(1)), current, right, expression);
+        const Value current = readName(target);
+        const Value right = evaluate(expression->children[1]);
+        value = applyOperator(BinaryOp(expression->op), current, right, expression);
     }
-    writeName(target, scope, value);
+    writeName(target, value);
     return value;
 }
 
-Value Evaluator::evaluateIncrement(const Node *expression, const std::shared_ptr<Scope> &scope)
+Value Evaluator::evaluateIncrement(const Node *expression)
 {
     const Node *target = expression->children[0];
     if (target->kind == NodeKind::MemberAccess)
-        return assignMember(expression, scope);
+        return assignMember(expression);
     if (target->kind == NodeKind::Index)
-        return assignIndex(expression, scope);
+        return assignIndex(expression);
     if (target->kind != NodeKind::Identifier)
         throwError("UnsupportedError", QStringLiteral("Increment of a member"));
-    const Value before = readName(target, scope);
+    if (target->slot >= 0) {
+        Value &slot = local(target);
+        if (slot.kind == Kind::Int) {
+            const std::int64_t before = slot.intValue;
+            slot.intValue = wrapping(expression->text[0] == u'+' ? std::uint64_t(before) + 1
+                                                                 : std::uint64_t(before) - 1);
+            return Value::ofInt(expression->kind == NodeKind::Postfix ? before : slot.intValue);
+        }
+    }
+    const Value before = readName(target);
     const Value after =
         applyOperator(expression->text[0] == u'+' ? BinaryOp::Add : BinaryOp::Subtract,
                       before,
                       Value::ofInt(1),
                       expression);
-    writeName(target, scope, after);
+    writeName(target, after);
     return expression->kind == NodeKind::Postfix ? before : after;
 }
 
 Value Evaluator::evaluateLibraryCall(const QString &name,
-                                     const std::vector<Value> &arguments,
+                                     Positional arguments,
                                      const std::vector<std::pair<QString, Value>> &named,
                                      const Node *at)
 {
@@ -447,32 +647,84 @@ Value Evaluator::evaluateLibraryCall(const QString &name,
 
 void Evaluator::addArguments(const Node *node,
                              std::size_t first,
-                             const std::shared_ptr<Scope> &scope,
                              std::vector<Value> &positional,
                              std::vector<std::pair<QString, Value>> &named)
 {
     for (std::size_t i = first; i < node->children.size(); ++i) {
         const Node *argument = node->children[i];
         if (argument->kind == NodeKind::NamedArgument)
-            named.emplace_back(argument->name, evaluate(argument->children[0], scope));
+            named.emplace_back(argument->name, evaluate(argument->children[0]));
         else
-            positional.push_back(evaluate(argument, scope));
+            positional.push_back(evaluate(argument));
     }
 }
 
-Value Evaluator::evaluateCall(const Node *call, const std::shared_ptr<Scope> &scope)
+Positional Evaluator::pushArguments(const Node *node, std::size_t first, Named &named)
 {
-    std::vector<Value> positional;
-    std::vector<std::pair<QString, Value>> named;
-    addArguments(call, 1, scope, positional, named);
+    std::size_t count = 0;
+    for (std::size_t i = first; i < node->children.size(); ++i)
+        count += node->children[i]->kind == NodeKind::NamedArgument ? 0 : 1;
+    Value *cells = m_slots.push(count);
+    std::size_t next = 0;
+    for (std::size_t i = first; i < node->children.size(); ++i) {
+        const Node *argument = node->children[i];
+        if (argument->kind == NodeKind::NamedArgument)
+            named.emplace_back(argument->name, evaluate(argument->children[0]));
+        else
+            cells[next++] = evaluate(argument);
+    }
+    return {cells, count};
+}
+
+namespace {
+
+// The arguments a call pushed onto the slot stack, given back when it ends.
+class ArgumentsGuard final
+{
+public:
+    explicit ArgumentsGuard(SlotStack &stack)
+        : m_slots(stack)
+        , m_mark(stack.mark())
+    {}
+
+    ~ArgumentsGuard() { m_slots.pop(m_mark); }
+
+    ArgumentsGuard(const ArgumentsGuard &) = delete;
+    ArgumentsGuard &operator=(const ArgumentsGuard &) = delete;
+
+private:
+    SlotStack &m_slots;
+    SlotStack::Mark m_mark;
+};
+
+const Named noNamed;
+
+} // namespace
+
+Value Evaluator::evaluateCall(const Node *call)
+{
+    const ArgumentsGuard guard(m_slots);
+    Named named;
+    const Positional positional = pushArguments(call, 1, named);
     const Node *callee = call->children[0];
     if (callee->kind == NodeKind::Identifier && callee->binding == Binding::Library)
         return evaluateLibraryCall(callee->name, positional, named, call);
-    if (const ClassInfo *type = classReferredBy(callee, scope))
+    // A top-level function of this library called by its name runs without a function value.
+    if (callee->function && m_directCalls)
+        return callDeclaration(callee->function,
+                               callee->function->name,
+                               m_current->tree->libraryUri(),
+                               nullptr,
+                               nullptr,
+                               nullptr,
+                               positional,
+                               named,
+                               {});
+    if (const ClassInfo *type = classReferredBy(callee))
         return construct(*type, QString(), positional, named, call);
     if (callee->kind == NodeKind::MemberAccess) {
         const Node *target = callee->children[0];
-        if (const ClassInfo *type = classReferredBy(target, scope)) {
+        if (const ClassInfo *type = classReferredBy(target)) {
             if (type->constructors.contains(callee->name))
                 return construct(*type, callee->name, positional, named, call);
             const Value function = staticMember(*type, callee->name, callee);
@@ -492,7 +744,7 @@ Value Evaluator::evaluateCall(const Node *call, const std::shared_ptr<Scope> &sc
                                        named,
                                        call);
         if (target->kind == NodeKind::Super) {
-            const Value method = superMember(callee, scope);
+            const Value method = superMember(callee);
             place(call);
             if (!method.function())
                 throwError("NoSuchMethodError",
@@ -500,12 +752,12 @@ Value Evaluator::evaluateCall(const Node *call, const std::shared_ptr<Scope> &sc
                                + QStringLiteral("'."));
             return invoke(*method.function(), positional, named, call);
         }
-        const Value receiver = evaluate(target, scope);
+        const Value receiver = evaluate(target);
         if (receiver.isNull() && callee->has(NullAware))
             return receiver;
-        return callMethod(receiver, callee->name, positional, named, call);
+        return callMethod(receiver, callee->name, positional, named, call, callee->member);
     }
-    const Value function = evaluate(callee, scope);
+    const Value function = evaluate(callee);
     place(call);
     if (function.kind != Kind::Function) {
         if (function.isNull())
@@ -518,7 +770,7 @@ Value Evaluator::evaluateCall(const Node *call, const std::shared_ptr<Scope> &sc
     return invoke(*function.function(), positional, named, call);
 }
 
-Value Evaluator::evaluate(const Node *expression, const std::shared_ptr<Scope> &scope)
+Value Evaluator::evaluate(const Node *expression)
 {
     switch (expression->kind) {
     case NodeKind::NullLiteral:
@@ -530,19 +782,24 @@ Value Evaluator::evaluate(const Node *expression, const std::shared_ptr<Scope> &
     case NodeKind::DoubleLiteral:
         return Value::ofDouble(expression->doubleValue);
     case NodeKind::StringLiteral:
-        return Value::ofString(expression->text);
     case NodeKind::StringPart:
+        if (expression->text.size() * 2 > m_limits.maxStringBytes) {
+            place(expression);
+            failStringCap();
+        }
         return Value::ofString(expression->text);
     case NodeKind::StringInterpolation: {
         QString text;
         for (const Node *part : expression->children) {
-            text += textOf(evaluate(part, scope));
+            text += textOf(evaluate(part));
             if (text.size() * 2 > m_limits.maxStringBytes)
                 return cappedString(std::move(text));
         }
         return cappedString(std::move(text));
     }
     case NodeKind::Identifier:
+        if (expression->slot >= 0)
+            return local(expression);
         if (expression->binding == Binding::Library) {
             if (std::optional<Value> value = readLibrary(expression->name))
                 return *value;
@@ -551,15 +808,15 @@ Value Evaluator::evaluate(const Node *expression, const std::shared_ptr<Scope> &
                        QStringLiteral("\"") + expression->name
                            + QStringLiteral("\" is not available here"));
         }
-        return readName(expression, scope);
+        return readName(expression);
     case NodeKind::Binary:
-        return evaluateBinary(expression, scope);
+        return evaluateBinary(expression);
     case NodeKind::Prefix: {
         if (expression->text.size() == 2)
-            return evaluateIncrement(expression, scope);
+            return evaluateIncrement(expression);
         if (expression->text == u'!')
-            return Value::ofBool(!condition(expression->children[0], scope));
-        const Value operand = evaluate(expression->children[0], scope);
+            return Value::ofBool(!condition(expression->children[0]));
+        const Value operand = evaluate(expression->children[0]);
         if (expression->text == u'-' && operand.kind == Kind::Double)
             return Value::ofDouble(-operand.doubleValue);
         if (operand.kind == Kind::Instance || operand.kind == Kind::Native)
@@ -577,14 +834,14 @@ Value Evaluator::evaluate(const Node *expression, const std::shared_ptr<Scope> &
         return Value::ofInt(~operand.intValue);
     }
     case NodeKind::Postfix:
-        return evaluateIncrement(expression, scope);
+        return evaluateIncrement(expression);
     case NodeKind::Assignment:
-        return evaluateAssignment(expression, scope);
+        return evaluateAssignment(expression);
     case NodeKind::Conditional:
-        return condition(expression->children[0], scope) ? evaluate(expression->children[1], scope)
-                                                         : evaluate(expression->children[2], scope);
+        return condition(expression->children[0]) ? evaluate(expression->children[1])
+                                                  : evaluate(expression->children[2]);
     case NodeKind::NullAssert: {
-        Value value = evaluate(expression->children[0], scope);
+        Value value = evaluate(expression->children[0]);
         if (value.isNull()) {
             place(expression);
             throwError("TypeError", QStringLiteral("Null check operator used on a null value"));
@@ -592,16 +849,16 @@ Value Evaluator::evaluate(const Node *expression, const std::shared_ptr<Scope> &
         return value;
     }
     case NodeKind::Is: {
-        const bool result = matches(evaluate(expression->children[0], scope), expression->type);
+        const bool result = matches(evaluate(expression->children[0]), expression->type);
         return Value::ofBool(expression->has(Negated) ? !result : result);
     }
     case NodeKind::ListLiteral:
     case NodeKind::SetOrMapLiteral:
-        return evaluateCollection(expression, scope, nullptr);
+        return evaluateCollection(expression, nullptr);
     case NodeKind::Index:
-        return evaluateIndex(expression, scope);
+        return evaluateIndex(expression);
     case NodeKind::As: {
-        Value value = evaluate(expression->children[0], scope);
+        Value value = evaluate(expression->children[0]);
         if (matches(value, expression->type))
             return value;
         place(expression);
@@ -611,32 +868,36 @@ Value Evaluator::evaluate(const Node *expression, const std::shared_ptr<Scope> &
                        + QStringLiteral("' in type cast"));
     }
     case NodeKind::Await: {
-        const Value value = evaluate(expression->children[0], scope);
+        const Value value = evaluate(expression->children[0]);
         place(expression);
         return awaitFuture(value);
     }
     case NodeKind::Throw: {
-        Value value = evaluate(expression->children[0], scope);
+        Value value = evaluate(expression->children[0]);
         place(expression);
         if (value.isNull())
             throwError("TypeError", QStringLiteral("Throw of null."));
         throwValue(std::move(value));
     }
     case NodeKind::Call:
-        return evaluateCall(expression, scope);
+        return evaluateCall(expression);
     case NodeKind::Closure:
-        return closureOver(expression->children[0], scope);
-    case NodeKind::This:
-        if (Value *self = scope ? scope->find(QStringLiteral("this")) : nullptr)
-            return *self;
-        return Value::null();
+        return closureOver(expression->children[0]);
+    case NodeKind::This: {
+        if (!m_context.self)
+            return Value::null();
+        Value self;
+        self.kind = Kind::Instance;
+        self.heap = m_context.self;
+        return self;
+    }
     case NodeKind::MemberAccess:
-        return evaluateMemberAccess(expression, scope);
+        return evaluateMemberAccess(expression);
     case NodeKind::InstanceCreation: {
         const ClassInfo *type = classNamed(expression->children[0]->name);
-        std::vector<Value> positional;
-        std::vector<std::pair<QString, Value>> named;
-        addArguments(expression, 1, scope, positional, named);
+        const ArgumentsGuard guard(m_slots);
+        Named named;
+        const Positional positional = pushArguments(expression, 1, named);
         if (!type)
             return evaluateLibraryCall(expression->text.isEmpty() ? expression->children[0]->name
                                                                   : expression->children[0]->name
@@ -647,7 +908,7 @@ Value Evaluator::evaluate(const Node *expression, const std::shared_ptr<Scope> &
         return construct(*type, expression->text, positional, named, expression);
     }
     case NodeKind::Cascade:
-        return evaluateCascade(expression, scope);
+        return evaluateCascade(expression);
     case NodeKind::CascadeTarget:
         return m_cascades.empty() ? Value::null() : m_cascades.back();
     default:

@@ -89,13 +89,14 @@ private:
 std::optional<Value>
 Evaluator::callLibraryMember(const Value &target,
                              const QString &name,
-                             const std::vector<Value> &positional,
+                             Positional positional,
                              const std::vector<std::pair<QString, Value>> &named,
-                             const Node *at)
+                             const Node *at,
+                             std::int32_t member)
 {
     EvaluatorLibraryContext context(*this, at);
     std::optional<Value> result =
-        callLibraryMethod(context, target, name, Arguments{positional, named, at});
+        callLibraryMethod(context, target, name, Arguments{positional, named, at}, member);
     // What a member made, and the receiver it may have grown, count against the memory cap.
     if (result) {
         account(target);
@@ -104,17 +105,18 @@ Evaluator::callLibraryMember(const Value &target,
     return result;
 }
 
-std::optional<Value> Evaluator::readLibraryMember(const Value &target, const QString &name)
+std::optional<Value>
+Evaluator::readLibraryMember(const Value &target, const QString &name, std::int32_t member)
 {
     EvaluatorLibraryContext context(*this, nullptr);
-    std::optional<Value> result = libraryGetter(context, target, name);
+    std::optional<Value> result = libraryGetter(context, target, name, member);
     if (result)
         account(*result);
     return result;
 }
 
 std::optional<Value> Evaluator::callLibrary(const QString &name,
-                                            const std::vector<Value> &positional,
+                                            Positional positional,
                                             const std::vector<std::pair<QString, Value>> &named,
                                             const Node *at)
 {
@@ -149,7 +151,46 @@ std::optional<Value> Evaluator::readLibrary(const QString &name)
                 return Value::null();
             });
     }
-    return libraryConstant(name);
+    if (std::optional<Value> constant = libraryConstant(name))
+        return constant;
+    // A tear-off of a function or static (`map(int.parse)`, `reduce(max)`); a class's bare
+    // name is a type, not its constructor.
+    if (hasLibraryFunction(name) && (name.contains(u'.') || name.front().isLower()))
+        return libraryTearOff(name, nullptr);
+    return std::nullopt;
+}
+
+Value Evaluator::libraryTearOff(const QString &name, std::shared_ptr<const Value> receiver)
+{
+    auto function = std::make_shared<FunctionValue>();
+    function->name = name;
+    function->libraryName = name;
+    function->receiver = std::move(receiver);
+    Value value;
+    value.kind = Kind::Function;
+    value.heap = std::move(function);
+    account(value);
+    return value;
+}
+
+Value Evaluator::callTearOff(const FunctionValue &function,
+                             Positional positional,
+                             const std::vector<std::pair<QString, Value>> &named,
+                             const Node *at)
+{
+    checkAbort();
+    std::optional<Value> result =
+        function.receiver
+            ? callLibraryMember(*function.receiver, function.libraryName, positional, named, at)
+            : callLibrary(function.libraryName, positional, named, at);
+    if (!result) {
+        if (at)
+            place(at);
+        throwError("NoSuchMethodError",
+                   QStringLiteral("Closure call with mismatched arguments: function '")
+                       + function.name + u'\'');
+    }
+    return std::move(*result);
 }
 
 std::optional<Value>

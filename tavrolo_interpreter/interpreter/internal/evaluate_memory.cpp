@@ -32,9 +32,7 @@ void Evaluator::account(const Value &value) const
     switch (value.kind) {
     case Kind::List: {
         ListValue &list = *value.list();
-        fits = list.charge.resize(m_meter,
-                                  std::int64_t(sizeof(ListValue))
-                                      + std::int64_t(list.items.capacity() * sizeof(Value)));
+        fits = list.charge.resize(m_meter, std::int64_t(sizeof(ListValue)) + list.items.bytes());
         break;
     }
     case Kind::Map:
@@ -53,7 +51,8 @@ void Evaluator::account(const Value &value) const
         auto &function = *static_cast<FunctionValue *>(value.heap.get());
         std::int64_t bytes = sizeof(FunctionValue);
         if (function.scope)
-            bytes += std::int64_t(sizeof(Scope)) + variablesBytes(function.scope->variables);
+            bytes += std::int64_t(sizeof(Scope))
+                     + std::int64_t(function.scope->variables.capacity() * sizeof(Value));
         fits = function.charge.resize(m_meter, bytes);
         break;
     }

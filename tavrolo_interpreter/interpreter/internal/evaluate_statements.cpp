@@ -2,52 +2,56 @@
 
 #include "tavrolo_interpreter/interpreter/internal/evaluator.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <chrono>
 
 namespace tavrolo::interpreter {
 
-Value *Scope::find(const QString &name)
-{
-    for (Scope *scope = this; scope; scope = scope->parent.get()) {
-        for (auto it = scope->variables.rbegin(); it != scope->variables.rend(); ++it) {
-            // Names from one tree share their characters; the comparison is for the others.
-            if (it->first.constData() == name.constData() || it->first == name)
-                return &it->second;
-        }
-    }
-    return nullptr;
-}
-
-void Scope::define(const QString &name, Value value)
-{
-    variables.emplace_back(name, std::move(value));
-}
-
 Scope::~Scope()
 {
-    for (auto &variable : variables)
-        releaseShared(std::move(variable.second.heap));
+    for (Value &variable : variables)
+        releaseShared(std::move(variable.heap));
     releaseShared(std::move(parent));
 }
 
 namespace internal {
 namespace {
 
-std::shared_ptr<Scope> childOf(const std::shared_ptr<Scope> &parent)
-{
-    auto scope = std::make_shared<Scope>();
-    scope->parent = parent;
-    return scope;
-}
+const QString anonymousClosure = QStringLiteral("<anonymous closure>");
+
+// Slots a chunk of the slot stack holds at least: a frame never spans two chunks.
+constexpr std::size_t slotChunk = 4096;
 
 } // namespace
+
+Value *SlotStack::pushInNewChunk(std::size_t count)
+{
+    if (m_chunk < m_chunks.size())
+        m_chunks[m_chunk].used = m_used;
+    std::size_t next = m_chunk < m_chunks.size() ? m_chunk + 1 : m_chunk;
+    if (m_chunks.empty())
+        next = 0;
+    // A later chunk too small for this frame is replaced.
+    if (next < m_chunks.size() && m_chunks[next].size < count)
+        m_chunks.erase(m_chunks.begin() + std::ptrdiff_t(next), m_chunks.end());
+    if (next >= m_chunks.size()) {
+        const std::size_t size = std::max(slotChunk, count);
+        m_chunks.push_back({std::make_unique<Value[]>(size), size, 0});
+    }
+    m_chunk = next;
+    m_used = count;
+    return m_chunks[m_chunk].cells.get();
+}
 
 Evaluator::Evaluator(const Program &program, const RunLimits &limits)
     : m_limits(limits)
     , m_meter(std::make_shared<MemoryMeter>())
+    , m_abort(limits.abort.get())
 {
     m_meter->limit = limits.maxMemoryBytes;
+    m_frames.reserve(std::size_t(std::clamp(limits.maxCallDepth, 0, 4096)) + 1);
     for (const auto &tree : program.libraries()) {
         Library library;
         library.tree = tree;
@@ -63,6 +67,17 @@ Evaluator::Evaluator(const Program &program, const RunLimits &limits)
         m_libraries.push_back(std::move(library));
     }
     declareClasses();
+    QSet<QString> classNames;
+    for (const ClassInfo &type : m_classes)
+        classNames.insert(type.name);
+    m_openTypes = !classNames.contains(QStringLiteral("dynamic"))
+                  && !classNames.contains(QStringLiteral("Object"))
+                  && !classNames.contains(QStringLiteral("void"));
+    for (const Library &library : m_libraries) {
+        for (auto function = library.functions.begin(); function != library.functions.end();
+             ++function)
+            m_directCalls = m_directCalls && !classNames.contains(function.key());
+    }
 }
 
 Evaluator::~Evaluator()
@@ -79,14 +94,17 @@ Evaluator::~Evaluator()
     }
 }
 
-Value Evaluator::closureOver(const Node *function, const std::shared_ptr<Scope> &scope)
+Value Evaluator::closureOver(const Node *function)
 {
-    // An expired entry still holds the block its scope was made in.
-    if (m_captured.size() >= m_pruneCapturedAt) {
-        std::erase_if(m_captured, [](const auto &captured) { return captured.expired(); });
-        m_pruneCapturedAt = std::max<std::size_t>(1024, m_captured.size() * 2);
+    const std::shared_ptr<Scope> &scope = m_context.scope;
+    if (scope) {
+        // An expired entry still holds the block its scope was made in.
+        if (m_captured.size() >= m_pruneCapturedAt) {
+            std::erase_if(m_captured, [](const auto &captured) { return captured.expired(); });
+            m_pruneCapturedAt = std::max<std::size_t>(1024, m_captured.size() * 2);
+        }
+        m_captured.push_back(scope);
     }
-    m_captured.push_back(scope);
     Value value;
     value.kind = Value::Kind::Function;
     value.heap = std::make_shared<FunctionValue>(
@@ -94,7 +112,10 @@ Value Evaluator::closureOver(const Node *function, const std::shared_ptr<Scope> 
                       scope,
                       function->name,
                       m_current->tree->libraryUri(),
-                      m_frames.empty() ? nullptr : m_frames.back().owner});
+                      m_frames.empty() ? nullptr : m_frames.back().owner,
+                      nullptr,
+                      {},
+                      m_context.self});
     account(value);
     return value;
 }
@@ -136,7 +157,7 @@ Value Evaluator::functionValue(const Library &library, const Node *function)
 
 void Evaluator::checkAbort() const
 {
-    if (m_limits.abort && m_limits.abort->load(std::memory_order_relaxed))
+    if (m_abort && m_abort->load(std::memory_order_relaxed))
         throw RunEnded{{QStringLiteral("aborted"), stackTrace(), true}};
 }
 
@@ -161,21 +182,13 @@ void Evaluator::failStringCap() const
     throw RunEnded{{stringCapMessage(m_limits), stackTrace(), false}};
 }
 
-void Evaluator::place(const Node *node)
-{
-    if (!m_frames.empty()) {
-        m_frames.back().line = node->line;
-        m_frames.back().column = node->column;
-    }
-}
-
 QStringList Evaluator::stackTrace() const
 {
     QStringList lines;
     int number = 0;
     for (auto frame = m_frames.rbegin(); frame != m_frames.rend(); ++frame) {
-        lines << QString(u'#' + QString::number(number++)).leftJustified(8) + frame->function
-                     + QStringLiteral(" (") + frame->libraryUri + u':'
+        lines << QString(u'#' + QString::number(number++)).leftJustified(8) + *frame->function
+                     + QStringLiteral(" (") + *frame->libraryUri + u':'
                      + QString::number(frame->line) + u':' + QString::number(frame->column) + u')';
     }
     return lines;
@@ -192,17 +205,19 @@ void Evaluator::throwError(const char *className, const QString &message) const
 }
 
 Value Evaluator::invoke(const FunctionValue &function,
-                        const std::vector<Value> &positional,
+                        Positional positional,
                         const std::vector<std::pair<QString, Value>> &named,
                         const Node *at)
 {
     if (function.host)
         return callHost(function, positional, named, at);
+    if (!function.libraryName.isEmpty())
+        return callTearOff(function, positional, named, at);
     return invokeWith(function, positional, named, at, {});
 }
 
 Value Evaluator::callHost(const FunctionValue &function,
-                          const std::vector<Value> &positional,
+                          Positional positional,
                           const std::vector<std::pair<QString, Value>> &named,
                           const Node *at)
 {
@@ -216,7 +231,7 @@ Value Evaluator::callHost(const FunctionValue &function,
     checkAbort();
     Value result;
     try {
-        result = (*function.host)(positional);
+        result = (*function.host)(std::vector<Value>(positional.begin(), positional.end()));
     } catch (const HostThrow &thrown) {
         checkAbort();
         throwValue(thrown.value);
@@ -230,62 +245,96 @@ Value Evaluator::callHost(const FunctionValue &function,
 }
 
 Value Evaluator::invokeWith(const FunctionValue &function,
-                            const std::vector<Value> &positional,
+                            Positional positional,
                             const std::vector<std::pair<QString, Value>> &named,
                             const Node *at,
-                            const std::function<void(const std::shared_ptr<Scope> &)> &beforeBody)
+                            const std::function<void()> &beforeBody)
+{
+    Q_UNUSED(at)
+    return callDeclaration(function.function,
+                           function.name,
+                           function.libraryUri,
+                           function.scope,
+                           function.self,
+                           function.owner,
+                           positional,
+                           named,
+                           beforeBody);
+}
+
+Value Evaluator::callDeclaration(const Node *declaration,
+                                 const QString &name,
+                                 const QString &libraryUri,
+                                 std::shared_ptr<Scope> scope,
+                                 std::shared_ptr<void> self,
+                                 const ClassInfo *owner,
+                                 Positional positional,
+                                 const std::vector<std::pair<QString, Value>> &named,
+                                 const std::function<void()> &beforeBody)
 {
     checkAbort();
     if (static_cast<int>(m_frames.size()) >= m_limits.maxCallDepth)
         throw RunEnded{{QStringLiteral("Stack Overflow"), stackTrace(), false}};
-    const Node *declaration = function.function;
-    auto scope = childOf(function.scope);
+
+    // The callee's frame and scope; a throw out of the call leaves the caller's again.
+    struct CallGuard
+    {
+        Evaluator &evaluator;
+        SlotStack::Mark mark;
+        Context caller;
+
+        ~CallGuard()
+        {
+            evaluator.m_context = std::move(caller);
+            evaluator.m_slots.pop(mark);
+        }
+    } call{*this, m_slots.mark(), std::move(m_context)};
+
+    m_context = Context{
+        m_slots.push(std::size_t(declaration->frameSize)), std::move(scope), std::move(self)};
+    const ScopeGuard parameters(*this, declaration->scopeSize);
+
     std::size_t next = 0;
     for (const Node *parameter : declaration->children) {
         if (parameter->kind != NodeKind::Parameter)
             continue;
-        Value value;
-        bool given = false;
+        const Value *given = nullptr;
         if (parameter->has(NamedParameter)) {
-            for (const auto &[name, argument] : named) {
-                if (name == parameter->name) {
-                    value = argument;
-                    given = true;
-                }
+            for (const auto &[argumentName, argument] : named) {
+                if (argumentName == parameter->name)
+                    given = &argument;
             }
         } else if (next < positional.size()) {
-            value = positional[next++];
-            given = true;
+            given = &positional[next++];
         }
         if (!given && !parameter->has(NamedParameter) && !parameter->has(OptionalPositional))
             throwError("NoSuchMethodError",
-                       QStringLiteral("Closure call with mismatched arguments: function '")
-                           + function.name + u'\'');
+                       QStringLiteral("Closure call with mismatched arguments: function '") + name
+                           + u'\'');
+        Value value;
         if (!given && !parameter->children.empty())
-            value = implicitCast(
-                parameter->type, evaluate(parameter->children[0], scope), parameter->children[0]);
+            value = cast(parameter->type, evaluate(parameter->children[0]), parameter->children[0]);
         else if (given)
-            value = implicitCast(parameter->type, std::move(value), nullptr);
-        scope->define(parameter->name, std::move(value));
+            value = cast(parameter->type, *given, nullptr);
+        local(parameter) = std::move(value);
     }
     if (next < positional.size())
         throwError("NoSuchMethodError",
-                   QStringLiteral("Closure call with mismatched arguments: function '")
-                       + function.name + u'\'');
-    Q_UNUSED(at)
+                   QStringLiteral("Closure call with mismatched arguments: function '") + name
+                       + u'\'');
     Library *caller = m_current;
-    for (Library &library : m_libraries) {
-        if (library.tree->libraryUri() == function.libraryUri)
-            m_current = &library;
+    if (m_current->tree->libraryUri().constData() != libraryUri.constData()) {
+        for (Library &library : m_libraries) {
+            if (library.tree->libraryUri() == libraryUri)
+                m_current = &library;
+        }
     }
-    m_frames.push_back(
-        {function.name.isEmpty() ? QStringLiteral("<anonymous closure>") : function.name,
-         function.libraryUri,
-         declaration->line,
-         declaration->column,
-         function.owner});
+    m_frames.push_back({name.isEmpty() ? &anonymousClosure : &name,
+                        &libraryUri,
+                        declaration->line,
+                        declaration->column,
+                        owner});
 
-    // A throw out of the call leaves the caller's frame and library current again.
     struct FrameGuard
     {
         Evaluator &evaluator;
@@ -299,37 +348,36 @@ Value Evaluator::invokeWith(const FunctionValue &function,
     } guard{*this, caller};
 
     if (beforeBody)
-        beforeBody(scope);
+        beforeBody();
     if (declaration->has(Async))
-        return runAsync(declaration, scope);
-    return runBody(declaration, declaration->type, scope);
+        return runAsync(declaration);
+    return runBody(declaration, declaration->type);
 }
 
-Value Evaluator::runBody(const Node *declaration,
-                         const Node *resultType,
-                         const std::shared_ptr<Scope> &scope)
+Value Evaluator::runBody(const Node *declaration, const Node *resultType)
 {
     Value result;
     const Node *body = declaration->body;
     const Node *returned = nullptr;
     if (body && body->kind == NodeKind::ExpressionBody) {
         returned = body->children[0];
-        result = evaluate(returned, scope);
+        result = evaluate(returned);
     } else if (body) {
-        if (executeBlock(body, scope) == Flow::Return) {
+        if (executeBlock(body) == Flow::Return) {
             result = std::move(m_returned);
             returned = m_returnedExpression;
         }
     }
     if (declaration->has(Async) && result.future())
         result = awaitFuture(result);
-    if (declaration->kind == NodeKind::Function && resultType && resultType->name != u"void")
-        result = implicitCast(resultType, std::move(result), returned);
+    if (declaration->kind == NodeKind::Function && resultType
+        && TypeCheck(resultType->check) != TypeCheck::Void)
+        result = cast(resultType, std::move(result), returned);
     return result;
 }
 
 // An async body runs to its end here, so its future is complete when the call returns.
-Value Evaluator::runAsync(const Node *declaration, const std::shared_ptr<Scope> &scope)
+Value Evaluator::runAsync(const Node *declaration)
 {
     const Node *declared = declaration->type;
     const bool future = declared && declared->kind == NodeKind::NamedType
@@ -341,7 +389,7 @@ Value Evaluator::runAsync(const Node *declaration, const std::shared_ptr<Scope> 
         completer->type = runtimeTypeOf(resultType);
     try {
         // Without a declared Future<T> its type is Future<dynamic>, as in Dart.
-        completer->complete(runBody(declaration, resultType, scope));
+        completer->complete(runBody(declaration, resultType));
     } catch (const ThrownValue &thrown) {
         completer->fail(thrown.value, thrown.stackTrace);
     }
@@ -372,53 +420,38 @@ Value Evaluator::awaitFuture(const Value &value)
     return result;
 }
 
-void Evaluator::declareVariables(const Node *variables, const std::shared_ptr<Scope> &scope)
+void Evaluator::declareVariables(const Node *variables)
 {
-    for (const Node *declarator : variables->children) {
-        scope->define(declarator->name, initialValue(variables->type, declarator, scope));
-    }
+    for (const Node *declarator : variables->children)
+        local(declarator) = initialValue(variables->type, declarator);
 }
 
-Evaluator::Flow Evaluator::executeBlock(const Node *block, const std::shared_ptr<Scope> &scope)
+Evaluator::Flow Evaluator::executeStatements(const Node *block)
 {
-    // A block that declares nothing runs in the scope around it.
-    const bool declares =
-        std::any_of(block->children.begin(), block->children.end(), [](const Node *statement) {
-            return statement->kind == NodeKind::VariableStatement
-                   || statement->kind == NodeKind::LocalFunction;
-        });
-    const std::shared_ptr<Scope> inner = declares ? childOf(scope) : scope;
     for (const Node *statement : block->children) {
-        const Flow flow = execute(statement, inner);
+        const Flow flow = execute(statement);
         if (flow != Flow::Normal)
             return flow;
     }
     return Flow::Normal;
 }
 
-bool Evaluator::loopContinues(Flow &flow, const QString &label)
+Evaluator::Flow Evaluator::executeBlock(const Node *block)
 {
-    if (flow == Flow::Break && (m_jumpLabel.isEmpty() || m_jumpLabel == label)) {
-        m_jumpLabel.clear();
-        flow = Flow::Normal;
-        return false;
-    }
-    if (flow == Flow::Continue && (m_jumpLabel.isEmpty() || m_jumpLabel == label)) {
-        m_jumpLabel.clear();
-        flow = Flow::Normal;
-    }
-    return flow == Flow::Normal;
+    if (block->scopeSize == 0)
+        return executeStatements(block);
+    const ScopeGuard scope(*this, block->scopeSize);
+    return executeStatements(block);
 }
 
-Evaluator::Flow
-Evaluator::executeLoop(const Node *loop, const std::shared_ptr<Scope> &scope, const QString &label)
+Evaluator::Flow Evaluator::executeLoop(const Node *loop, const QString &label)
 {
     Flow flow = Flow::Normal;
     switch (loop->kind) {
     case NodeKind::While:
-        while (condition(loop->children[0], scope)) {
+        while (condition(loop->children[0])) {
             checkAbort();
-            flow = execute(loop->body, scope);
+            flow = execute(loop->body);
             if (!loopContinues(flow, label))
                 return flow;
         }
@@ -426,47 +459,47 @@ Evaluator::executeLoop(const Node *loop, const std::shared_ptr<Scope> &scope, co
     case NodeKind::DoWhile:
         do {
             checkAbort();
-            flow = execute(loop->body, scope);
+            flow = execute(loop->body);
             if (!loopContinues(flow, label))
                 return flow;
-        } while (condition(loop->children[0], scope));
+        } while (condition(loop->children[0]));
         return Flow::Normal;
     default: {
-        auto outer = childOf(scope);
+        const ScopeGuard outer(*this, loop->scopeSize);
         if (const Node *initializer = loop->child(0)) {
             if (initializer->kind == NodeKind::VariableStatement)
-                declareVariables(initializer, outer);
+                declareVariables(initializer);
             else
-                evaluate(initializer, outer);
+                evaluate(initializer);
         }
-        while (!loop->child(1) || condition(loop->child(1), outer)) {
+        while (!loop->child(1) || condition(loop->child(1))) {
             checkAbort();
-            flow = execute(loop->body, outer);
+            flow = execute(loop->body);
             if (!loopContinues(flow, label))
                 return flow;
             for (std::size_t i = 2; i < loop->children.size(); ++i)
-                evaluate(loop->children[i], outer);
+                discard(loop->children[i]);
         }
         return Flow::Normal;
     }
     }
 }
 
-Evaluator::Flow Evaluator::executeTry(const Node *statement, const std::shared_ptr<Scope> &scope)
+Evaluator::Flow Evaluator::executeTry(const Node *statement)
 {
     Flow flow = Flow::Normal;
     const auto runFinally = [&] {
         if (!statement->body)
             return;
         const Value returned = m_returned;
-        const Flow finallyFlow = executeBlock(statement->body, scope);
+        const Flow finallyFlow = executeBlock(statement->body);
         if (finallyFlow != Flow::Normal)
             flow = finallyFlow;
         else
             m_returned = returned;
     };
     try {
-        flow = executeBlock(statement->children[0], scope);
+        flow = executeBlock(statement->children[0]);
     } catch (const ThrownValue &thrown) {
         const Node *handler = nullptr;
         for (std::size_t i = 1; i < statement->children.size(); ++i) {
@@ -480,14 +513,15 @@ Evaluator::Flow Evaluator::executeTry(const Node *statement, const std::shared_p
             runFinally();
             throw;
         }
-        auto inner = childOf(scope);
-        if (!handler->name.isEmpty())
-            inner->define(handler->name, thrown.value);
-        if (!handler->text.isEmpty())
-            inner->define(handler->text, Value::ofString(thrown.stackTrace.join(u'\n')));
         m_handling.push_back(thrown);
         try {
-            flow = executeBlock(handler->children[0], inner);
+            const ScopeGuard inner(*this, handler->scopeSize);
+            if (!handler->name.isEmpty())
+                local(handler) = thrown.value;
+            if (!handler->text.isEmpty())
+                local(handler->stackSlot, handler->stackHops) =
+                    Value::ofString(thrown.stackTrace.join(u'\n'));
+            flow = executeBlock(handler->children[0]);
         } catch (const ThrownValue &) {
             m_handling.pop_back();
             runFinally();
@@ -499,21 +533,20 @@ Evaluator::Flow Evaluator::executeTry(const Node *statement, const std::shared_p
     return flow;
 }
 
-Evaluator::Flow Evaluator::executeSwitch(const Node *statement, const std::shared_ptr<Scope> &scope)
+Evaluator::Flow Evaluator::executeSwitch(const Node *statement)
 {
-    const Value subject = evaluate(statement->children[0], scope);
+    const Value subject = evaluate(statement->children[0]);
     bool matched = false;
     for (std::size_t i = 1; i < statement->children.size() && !matched; ++i) {
         const Node *group = statement->children[i];
         for (int label = 0; label < group->count && !matched; ++label)
-            matched =
-                equals(evaluate(group->children[std::size_t(label)], scope), subject, nullptr);
+            matched = equals(evaluate(group->children[std::size_t(label)]), subject, nullptr);
         matched = matched || group->has(Default);
         if (!matched)
             continue;
-        auto inner = childOf(scope);
+        const ScopeGuard inner(*this, group->scopeSize);
         for (std::size_t k = std::size_t(group->count); k < group->children.size(); ++k) {
-            Flow flow = execute(group->children[k], inner);
+            Flow flow = execute(group->children[k]);
             if (flow == Flow::Break && m_jumpLabel.isEmpty())
                 return Flow::Normal;
             if (flow != Flow::Normal)
@@ -523,43 +556,41 @@ Evaluator::Flow Evaluator::executeSwitch(const Node *statement, const std::share
     return Flow::Normal;
 }
 
-Evaluator::Flow Evaluator::execute(const Node *statement, const std::shared_ptr<Scope> &scope)
+Evaluator::Flow Evaluator::execute(const Node *statement)
 {
     checkAbort();
     place(statement);
     switch (statement->kind) {
     case NodeKind::Block:
-        return executeBlock(statement, scope);
+        return executeBlock(statement);
     case NodeKind::VariableStatement:
-        declareVariables(statement, scope);
+        declareVariables(statement);
         return Flow::Normal;
-    case NodeKind::LocalFunction: {
-        const Node *function = statement->children[0];
-        scope->define(function->name, closureOver(function, scope));
+    case NodeKind::LocalFunction:
+        local(statement) = closureOver(statement->children[0]);
         return Flow::Normal;
-    }
     case NodeKind::ExpressionStatement:
-        evaluate(statement->children[0], scope);
+        discard(statement->children[0]);
         return Flow::Normal;
     case NodeKind::If:
-        if (condition(statement->children[0], scope))
-            return execute(statement->children[1], scope);
+        if (condition(statement->children[0]))
+            return execute(statement->children[1]);
         if (const Node *otherwise = statement->child(2))
-            return execute(otherwise, scope);
+            return execute(otherwise);
         return Flow::Normal;
     case NodeKind::While:
     case NodeKind::DoWhile:
     case NodeKind::For:
-        return executeLoop(statement, scope, {});
+        return executeLoop(statement, {});
     case NodeKind::ForIn:
-        return executeForIn(statement, scope, {});
+        return executeForIn(statement, {});
     case NodeKind::Labeled: {
         const Node *inner = statement->children[0];
         const bool loop = inner->kind == NodeKind::While || inner->kind == NodeKind::DoWhile
                           || inner->kind == NodeKind::For;
-        Flow flow = inner->kind == NodeKind::ForIn ? executeForIn(inner, scope, statement->name)
-                    : loop                         ? executeLoop(inner, scope, statement->name)
-                                                   : execute(inner, scope);
+        Flow flow = inner->kind == NodeKind::ForIn ? executeForIn(inner, statement->name)
+                    : loop                         ? executeLoop(inner, statement->name)
+                                                   : execute(inner);
         if (flow == Flow::Break && m_jumpLabel == statement->name) {
             m_jumpLabel.clear();
             flow = Flow::Normal;
@@ -567,12 +598,11 @@ Evaluator::Flow Evaluator::execute(const Node *statement, const std::shared_ptr<
         return flow;
     }
     case NodeKind::Switch:
-        return executeSwitch(statement, scope);
+        return executeSwitch(statement);
     case NodeKind::Try:
-        return executeTry(statement, scope);
+        return executeTry(statement);
     case NodeKind::Return:
-        m_returned =
-            statement->children.empty() ? Value::null() : evaluate(statement->children[0], scope);
+        m_returned = statement->children.empty() ? Value::null() : evaluate(statement->children[0]);
         // Set after the value, which may run returns of its own.
         m_returnedExpression = statement->child(0);
         return Flow::Return;
@@ -585,11 +615,10 @@ Evaluator::Flow Evaluator::execute(const Node *statement, const std::shared_ptr<
             throwError("StateError", QStringLiteral("rethrow outside a catch clause"));
         throw m_handling.back();
     case NodeKind::Assert:
-        if (!condition(statement->children[0], scope))
+        if (!condition(statement->children[0]))
             throwError("AssertionError",
-                       statement->children.size() > 1
-                           ? evaluate(statement->children[1], scope).text()
-                           : QString());
+                       statement->children.size() > 1 ? evaluate(statement->children[1]).text()
+                                                      : QString());
         return Flow::Normal;
     case NodeKind::Empty:
         return Flow::Normal;

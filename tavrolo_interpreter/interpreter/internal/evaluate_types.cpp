@@ -42,7 +42,7 @@ Value Evaluator::implicitCast(const Node *type, Value value, const Node *express
     if (ListValue *list = value.list();
         list && list->inferred && declared.name == u"List" && declared.arguments.size() == 1) {
         bool fits = true;
-        for (const Value &item : list->items)
+        for (const Value &item : list->items.values())
             fits = fits && isSubtype(item.runtimeType(), declared.arguments[0]);
         if (fits) {
             list->element = declared.arguments[0];
@@ -68,6 +68,44 @@ Value Evaluator::implicitCast(const Node *type, Value value, const Node *express
     throwError("TypeError",
                QStringLiteral("type '") + value.typeName()
                    + QStringLiteral("' is not a subtype of type '") + typeText(type) + u'\'');
+}
+
+Value Evaluator::cast(const Node *type, Value value, const Node *expression)
+{
+    if (!type)
+        return value;
+    // The core types' checks that pass without the whole cast; anything else takes it.
+    const bool orNull = value.kind == Kind::Null && type->has(Nullable);
+    switch (TypeCheck(type->check)) {
+    case TypeCheck::None:
+    case TypeCheck::Void:
+        if (m_openTypes)
+            return value;
+        break;
+    case TypeCheck::Int:
+        if (value.kind == Kind::Int || orNull)
+            return value;
+        break;
+    case TypeCheck::Double:
+        if (value.kind == Kind::Double || orNull)
+            return value;
+        break;
+    case TypeCheck::Num:
+        if (value.kind == Kind::Int || value.kind == Kind::Double || orNull)
+            return value;
+        break;
+    case TypeCheck::String:
+        if (value.kind == Kind::String || orNull)
+            return value;
+        break;
+    case TypeCheck::Bool:
+        if (value.kind == Kind::Bool || orNull)
+            return value;
+        break;
+    case TypeCheck::Full:
+        break;
+    }
+    return implicitCast(type, std::move(value), expression);
 }
 
 Value Evaluator::fieldValue(const ClassInfo &type,

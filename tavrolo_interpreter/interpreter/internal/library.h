@@ -12,6 +12,7 @@
 
 #include <exception>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -65,7 +66,7 @@ protected:
 /// The arguments of one call to a library member.
 struct Arguments
 {
-    const std::vector<Value> &positional;
+    std::span<const Value> positional;
     const std::vector<std::pair<QString, Value>> &named;
     /// The call's node, for its type arguments (`whereType<int>()`); may be null.
     const Node *call = nullptr;
@@ -127,17 +128,30 @@ LibraryRows regExpRows();
 LibraryRows jsonRows();
 LibraryRows futureRows();
 
+/// The number of the core library's methods and getters named `name`, the same in every run;
+/// -1 when no class has one of that name.
+[[nodiscard]] std::int32_t libraryMemberId(QStringView name);
+
 /// `target.name(arguments)` for a value of the core library, or none when it has no such method.
+/// `member` is the name's number when it is known.
 std::optional<Value> callLibraryMethod(LibraryContext &context,
                                        const Value &target,
                                        const QString &name,
-                                       const Arguments &arguments);
+                                       const Arguments &arguments,
+                                       std::int32_t member = -2);
 /// `target.name` for a value of the core library, or none.
-std::optional<Value>
-libraryGetter(LibraryContext &context, const Value &target, const QString &name);
+std::optional<Value> libraryGetter(LibraryContext &context,
+                                   const Value &target,
+                                   const QString &name,
+                                   std::int32_t member = -2);
 /// A top-level function, constructor or static by its qualified name, or none.
 std::optional<Value>
 callLibraryFunction(LibraryContext &context, const QString &name, const Arguments &arguments);
+/// Whether `target` has a core library method `name`, as a tear-off reads it.
+[[nodiscard]] bool
+hasLibraryMethod(const Value &target, const QString &name, std::int32_t member = -2);
+/// Whether a top-level function, constructor or static of that qualified name exists.
+[[nodiscard]] bool hasLibraryFunction(const QString &name);
 /// A library constant ("pi", "double.infinity"), or none.
 std::optional<Value> libraryConstant(const QString &name);
 /// Dart's operators on library values that are not two numbers: durations, `List + List`.

@@ -54,6 +54,11 @@ std::int64_t rangeArgument(LibraryContext &context,
 // instances are left to the program's own declarations.
 void checkElement(LibraryContext &context, const RuntimeType &type, const Value &value)
 {
+    // The common cases first: an element of the list's own core type.
+    if ((value.kind == Kind::Int && type.name == u"int")
+        || (value.kind == Kind::String && type.name == u"String")
+        || (value.kind == Kind::Double && type.name == u"double"))
+        return;
     if (type.name == u"dynamic" || (type.name == u"Object" && type.nullable))
         return;
     if (value.isNull()) {
@@ -114,6 +119,11 @@ Value isNotEmpty(LibraryContext &context, const Value &self, const Arguments &ar
 
 Value first(LibraryContext &context, const Value &self, const Arguments &)
 {
+    if (const ListValue *list = self.list()) {
+        if (list->items.empty())
+            context.fail("StateError", noElement);
+        return list->items.front();
+    }
     const std::vector<Value> items = elementsOf(context, self);
     if (items.empty())
         context.fail("StateError", noElement);
@@ -122,6 +132,11 @@ Value first(LibraryContext &context, const Value &self, const Arguments &)
 
 Value last(LibraryContext &context, const Value &self, const Arguments &)
 {
+    if (const ListValue *list = self.list()) {
+        if (list->items.empty())
+            context.fail("StateError", noElement);
+        return list->items.back();
+    }
     const std::vector<Value> items = elementsOf(context, self);
     if (items.empty())
         context.fail("StateError", noElement);
@@ -436,7 +451,7 @@ Value addAll(LibraryContext &context, const Value &self, const Arguments &argume
     for (const Value &item : items)
         checkElement(context, list.element, item);
     context.checkCollectionSize(list.items.size() + items.size());
-    list.items.insert(list.items.end(), items.begin(), items.end());
+    list.items.insert(list.items.size(), items);
     return Value::null();
 }
 
@@ -447,7 +462,7 @@ Value insert(LibraryContext &context, const Value &self, const Arguments &argume
         rangeArgument(context, arguments[0], "index", 0, std::int64_t(list.items.size()));
     checkElement(context, list.element, arguments[1]);
     context.checkCollectionSize(list.items.size() + 1);
-    list.items.insert(list.items.begin() + std::ptrdiff_t(index), arguments[1]);
+    list.items.insert(std::size_t(index), {arguments[1]});
     return Value::null();
 }
 
@@ -460,7 +475,7 @@ Value insertAll(LibraryContext &context, const Value &self, const Arguments &arg
     for (const Value &item : items)
         checkElement(context, list.element, item);
     context.checkCollectionSize(list.items.size() + items.size());
-    list.items.insert(list.items.begin() + std::ptrdiff_t(index), items.begin(), items.end());
+    list.items.insert(std::size_t(index), items);
     return Value::null();
 }
 
@@ -477,12 +492,12 @@ firstEqual(const std::vector<Value> &items, std::size_t from, const Value &wante
 
 Value remove(LibraryContext &, const Value &self, const Arguments &arguments)
 {
-    const std::vector<Value> items = listOfSelf(self).items;
+    const std::vector<Value> items = listOfSelf(self).items.values();
     const std::optional<std::size_t> found = firstEqual(items, 0, arguments[0]);
     auto &live = listOfSelf(self).items;
     if (!found || *found >= live.size())
         return Value::ofBool(false);
-    live.erase(live.begin() + std::ptrdiff_t(*found));
+    live.erase(*found, *found + 1);
     return Value::ofBool(true);
 }
 
@@ -492,8 +507,8 @@ Value removeAt(LibraryContext &context, const Value &self, const Arguments &argu
     const std::int64_t index = intArgument(context, arguments[0], "index");
     if (index < 0 || index >= std::int64_t(items.size()))
         failIndex(context, index, items.size());
-    Value removed = items[std::size_t(index)];
-    items.erase(items.begin() + std::ptrdiff_t(index));
+    Value removed = items.at(std::size_t(index));
+    items.erase(std::size_t(index), std::size_t(index) + 1);
     return removed;
 }
 
@@ -514,7 +529,7 @@ Value removeRange(LibraryContext &context, const Value &self, const Arguments &a
         rangeArgument(context, arguments[0], "start", 0, std::int64_t(items.size()));
     const std::int64_t end =
         rangeArgument(context, arguments[1], "end", start, std::int64_t(items.size()));
-    items.erase(items.begin() + std::ptrdiff_t(start), items.begin() + std::ptrdiff_t(end));
+    items.erase(std::size_t(start), std::size_t(end));
     return Value::null();
 }
 
@@ -527,7 +542,7 @@ void filterInPlace(LibraryContext &context, const Value &self, const Value &test
             kept.push_back(item);
     }
     if (ListValue *list = self.list()) {
-        list->items = std::move(kept);
+        list->items.assign(std::move(kept));
         return;
     }
     MapValue &set = *self.set();
@@ -564,7 +579,7 @@ Value clear(LibraryContext &, const Value &self, const Arguments &)
 
 Value indexOf(LibraryContext &context, const Value &self, const Arguments &arguments)
 {
-    const std::vector<Value> items = listOfSelf(self).items;
+    const std::vector<Value> items = listOfSelf(self).items.values();
     std::int64_t start = arguments.size() > 1 ? intArgument(context, arguments[1], "start") : 0;
     const std::optional<std::size_t> found =
         firstEqual(items, std::size_t(std::max<std::int64_t>(start, 0)), arguments[0]);
@@ -573,7 +588,7 @@ Value indexOf(LibraryContext &context, const Value &self, const Arguments &argum
 
 Value lastIndexOf(LibraryContext &context, const Value &self, const Arguments &arguments)
 {
-    const std::vector<Value> items = listOfSelf(self).items;
+    const std::vector<Value> items = listOfSelf(self).items.values();
     std::int64_t start = arguments.size() > 1 && !arguments[1].isNull()
                              ? intArgument(context, arguments[1], "start")
                              : std::int64_t(items.size()) - 1;
@@ -588,7 +603,7 @@ Value lastIndexOf(LibraryContext &context, const Value &self, const Arguments &a
 Value indexWhere(LibraryContext &context, const Value &self, const Arguments &arguments)
 {
     const Value &test = functionArgument(context, arguments[0], "test");
-    const std::vector<Value> items = listOfSelf(self).items;
+    const std::vector<Value> items = listOfSelf(self).items.values();
     std::int64_t start = arguments.size() > 1 ? intArgument(context, arguments[1], "start") : 0;
     for (std::size_t i = std::size_t(std::max<std::int64_t>(start, 0)); i < items.size(); ++i) {
         if (truthOf(context, context.call(test, {items[i]})))
@@ -600,7 +615,7 @@ Value indexWhere(LibraryContext &context, const Value &self, const Arguments &ar
 Value lastIndexWhere(LibraryContext &context, const Value &self, const Arguments &arguments)
 {
     const Value &test = functionArgument(context, arguments[0], "test");
-    const std::vector<Value> items = listOfSelf(self).items;
+    const std::vector<Value> items = listOfSelf(self).items.values();
     for (std::int64_t i = std::int64_t(items.size()) - 1; i >= 0; --i) {
         if (truthOf(context, context.call(test, {items[std::size_t(i)]})))
             return Value::ofInt(i);
@@ -615,9 +630,11 @@ Value sublist(LibraryContext &context, const Value &self, const Arguments &argum
     const std::int64_t start = rangeArgument(context, arguments[0], "start", 0, size);
     const std::int64_t end =
         arguments[1].isNull() ? size : rangeArgument(context, arguments[1], "end", start, size);
-    return listOf(std::vector<Value>(list.items.begin() + std::ptrdiff_t(start),
-                                     list.items.begin() + std::ptrdiff_t(end)),
-                  list.element);
+    std::vector<Value> items;
+    items.reserve(std::size_t(end - start));
+    for (std::int64_t i = start; i < end; ++i)
+        items.push_back(list.items.at(std::size_t(i)));
+    return listOf(std::move(items), list.element);
 }
 
 Value getRange(LibraryContext &context, const Value &self, const Arguments &arguments)
@@ -669,11 +686,32 @@ Value sort(LibraryContext &context, const Value &self, const Arguments &argument
             return order.intValue < 0;
         };
     }
+    // Numbers in natural order, the common case, sort in place: no comparison can throw.
+    if (std::vector<Scalar> *scalars = list.items.scalars(); scalars && compare.isNull()) {
+        const bool numbers = std::all_of(scalars->begin(), scalars->end(), [](const Scalar &s) {
+            return s.kind == Kind::Int || s.kind == Kind::Double;
+        });
+        const bool ints = std::all_of(
+            scalars->begin(), scalars->end(), [](const Scalar &s) { return s.kind == Kind::Int; });
+        if (ints) {
+            std::sort(scalars->begin(), scalars->end(), [](const Scalar &a, const Scalar &b) {
+                return a.intValue < b.intValue;
+            });
+            return Value::null();
+        }
+        if (numbers) {
+            std::stable_sort(
+                scalars->begin(), scalars->end(), [&](const Scalar &a, const Scalar &b) {
+                    return compareValues(context, a.value(), b.value()) < 0;
+                });
+            return Value::null();
+        }
+    }
     // Sorted on a copy, so that a comparator that throws leaves the list as it was.
-    std::vector<Value> items = list.items;
+    std::vector<Value> items = list.items.values();
     std::vector<Value> buffer(items.size());
     mergeSort(context, items, buffer, 0, items.size(), before);
-    list.items = std::move(items);
+    list.items.assign(std::move(items));
     return Value::null();
 }
 
@@ -682,7 +720,7 @@ Value asMap(LibraryContext &, const Value &self, const Arguments &)
     const ListValue &list = listOfSelf(self);
     Value map = makeMap(typeNamed(u"int"), list.element);
     for (std::size_t i = 0; i < list.items.size(); ++i)
-        map.map()->set(Value::ofInt(std::int64_t(i)), list.items[i]);
+        map.map()->set(Value::ofInt(std::int64_t(i)), list.items.at(i));
     return map;
 }
 
@@ -692,8 +730,8 @@ Value plus(LibraryContext &context, const Value &self, const Arguments &argument
         failType(context,
                  arguments[0],
                  QStringLiteral("List<") + listOfSelf(self).element.text() + u'>');
-    std::vector<Value> items = listOfSelf(self).items;
-    const auto &more = arguments[0].list()->items;
+    std::vector<Value> items = listOfSelf(self).items.values();
+    const std::vector<Value> more = arguments[0].list()->items.values();
     context.checkCollectionSize(items.size() + more.size());
     items.insert(items.end(), more.begin(), more.end());
     return listOf(std::move(items), listOfSelf(self).element);

@@ -5,11 +5,49 @@
 
 #include <QStringList>
 
+#include <array>
+
 namespace tavrolo::interpreter::internal {
 namespace dispatch {
 namespace {
 
 using Kind = Value::Kind;
+
+// The classes whose members values of a kind have, most specific first; a native value's own
+// class comes before these.
+enum Owner : std::uint8_t {
+    IntOwner,
+    DoubleOwner,
+    NumOwner,
+    StringOwner,
+    BoolOwner,
+    ListOwner,
+    SetOwner,
+    IterableOwner,
+    MapOwner,
+    FutureOwner,
+    ErrorOwner,
+    ObjectOwner,
+    NullOwner,
+    OwnerCount
+};
+
+constexpr const char16_t *ownerNames[OwnerCount] = {u"int",
+                                                    u"double",
+                                                    u"num",
+                                                    u"String",
+                                                    u"bool",
+                                                    u"List",
+                                                    u"Set",
+                                                    u"Iterable",
+                                                    u"Map",
+                                                    u"Future",
+                                                    u"Error",
+                                                    u"Object",
+                                                    u"Null"};
+
+// A member name's entries for each fixed owner, by the name's number.
+using ByOwner = std::array<Member, OwnerCount>;
 
 struct Tables
 {
@@ -17,7 +55,32 @@ struct Tables
     QHash<QString, Member> getters;
     QHash<QString, StaticFunction> functions;
     QHash<QString, Constant> constants;
+    QHash<QString, std::int32_t> memberIds;
+    std::vector<ByOwner> methodsById;
+    std::vector<ByOwner> gettersById;
 };
+
+int ownerIndex(const char16_t *owner)
+{
+    for (int i = 0; i < OwnerCount; ++i) {
+        if (QStringView(owner) == QStringView(ownerNames[i]))
+            return i;
+    }
+    return -1;
+}
+
+void addById(Tables &tables, std::vector<ByOwner> Tables::*byId, const MemberRow &row)
+{
+    const QString name = QString::fromUtf16(row.name);
+    auto found = tables.memberIds.find(name);
+    if (found == tables.memberIds.end()) {
+        found = tables.memberIds.insert(name, std::int32_t(tables.methodsById.size()));
+        tables.methodsById.push_back({});
+        tables.gettersById.push_back({});
+    }
+    if (const int owner = ownerIndex(row.owner); owner >= 0)
+        (tables.*byId)[std::size_t(found.value())][std::size_t(owner)] = row.member;
+}
 
 QString keyOf(const char16_t *owner, const char16_t *name)
 {
@@ -39,10 +102,14 @@ const Tables &tables()
                                       jsonRows,
                                       futureRows}) {
             const LibraryRows library = rows();
-            for (const MemberRow &row : library.methods)
+            for (const MemberRow &row : library.methods) {
                 result.methods.insert(keyOf(row.owner, row.name), row.member);
-            for (const MemberRow &row : library.getters)
+                addById(result, &Tables::methodsById, row);
+            }
+            for (const MemberRow &row : library.getters) {
                 result.getters.insert(keyOf(row.owner, row.name), row.member);
+                addById(result, &Tables::gettersById, row);
+            }
             for (const FunctionRow &row : library.functions)
                 result.functions.insert(QString::fromUtf16(row.name), row.function);
             for (const ConstantRow &row : library.constants)
@@ -53,48 +120,88 @@ const Tables &tables()
     return gathered;
 }
 
-// The classes whose members a value has, most specific first.
-QStringList ownersOf(const Value &value)
+// The fixed classes whose members a value has, most specific first, ending in OwnerCount.
+const Owner *fixedOwnersOf(Value::Kind kind)
 {
-    switch (value.kind) {
+    static constexpr Owner ints[] = {IntOwner, NumOwner, ObjectOwner, OwnerCount};
+    static constexpr Owner doubles[] = {DoubleOwner, NumOwner, ObjectOwner, OwnerCount};
+    static constexpr Owner strings[] = {StringOwner, ObjectOwner, OwnerCount};
+    static constexpr Owner bools[] = {BoolOwner, ObjectOwner, OwnerCount};
+    static constexpr Owner lists[] = {ListOwner, IterableOwner, ObjectOwner, OwnerCount};
+    static constexpr Owner sets[] = {SetOwner, IterableOwner, ObjectOwner, OwnerCount};
+    static constexpr Owner maps[] = {MapOwner, ObjectOwner, OwnerCount};
+    static constexpr Owner futures[] = {FutureOwner, ObjectOwner, OwnerCount};
+    static constexpr Owner errors[] = {ErrorOwner, ObjectOwner, OwnerCount};
+    static constexpr Owner nulls[] = {NullOwner, OwnerCount};
+    static constexpr Owner objects[] = {ObjectOwner, OwnerCount};
+    switch (kind) {
     case Kind::Int:
-        return {QStringLiteral("int"), QStringLiteral("num"), QStringLiteral("Object")};
+        return ints;
     case Kind::Double:
-        return {QStringLiteral("double"), QStringLiteral("num"), QStringLiteral("Object")};
+        return doubles;
     case Kind::String:
-        return {QStringLiteral("String"), QStringLiteral("Object")};
+        return strings;
     case Kind::Bool:
-        return {QStringLiteral("bool"), QStringLiteral("Object")};
+        return bools;
     case Kind::List:
-        return {QStringLiteral("List"), QStringLiteral("Iterable"), QStringLiteral("Object")};
+        return lists;
     case Kind::Set:
-        return {QStringLiteral("Set"), QStringLiteral("Iterable"), QStringLiteral("Object")};
+        return sets;
     case Kind::Map:
-        return {QStringLiteral("Map"), QStringLiteral("Object")};
+        return maps;
     case Kind::Future:
-        return {QStringLiteral("Future"), QStringLiteral("Object")};
-    case Kind::Native:
-        // A generic class's members are those of its name without the type arguments.
-        return {value.native()->typeName().section(u'<', 0, 0), QStringLiteral("Object")};
+        return futures;
     case Kind::Object:
-        return {QStringLiteral("Error"), QStringLiteral("Object")};
+        return errors;
     case Kind::Null:
-        return {QStringLiteral("Null")};
+        return nulls;
+    case Kind::Native:
     case Kind::Function:
     case Kind::Instance:
-        return {QStringLiteral("Object")};
+        return objects;
     }
-    return {};
+    return objects;
+}
+
+// A native value's own class: a generic class's members are those of its name without the
+// type arguments.
+QString nativeOwnerOf(const Value &value)
+{
+    return value.native()->typeName().section(u'<', 0, 0);
 }
 
 template<typename Table>
 auto findMember(const Table &table, const Value &value, const QString &name)
 {
-    for (const QString &owner : ownersOf(value)) {
-        if (auto found = table.find(owner + u'.' + name); found != table.end())
+    if (value.kind == Kind::Native) {
+        if (auto found = table.find(nativeOwnerOf(value) + u'.' + name); found != table.end())
+            return found.value();
+    }
+    for (const Owner *owner = fixedOwnersOf(value.kind); *owner != OwnerCount; ++owner) {
+        if (auto found = table.find(QStringView(ownerNames[*owner]) + u'.' + name);
+            found != table.end())
             return found.value();
     }
     return typename Table::mapped_type{};
+}
+
+// By the name's number: a look-up in a row for the fixed classes.
+Member findMemberById(const std::vector<ByOwner> &byId,
+                      const QHash<QString, Member> &table,
+                      const Value &value,
+                      const QString &name,
+                      std::int32_t member)
+{
+    if (member == -2 || value.kind == Kind::Native)
+        return findMember(table, value, name);
+    if (member < 0)
+        return nullptr;
+    const ByOwner &row = byId[std::size_t(member)];
+    for (const Owner *owner = fixedOwnersOf(value.kind); *owner != OwnerCount; ++owner) {
+        if (Member found = row[*owner])
+            return found;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -122,24 +229,47 @@ const Node *Arguments::typeArgument() const
     return call->type->children[0];
 }
 
+std::int32_t libraryMemberId(QStringView name)
+{
+    return dispatch::tables().memberIds.value(name.toString(), -1);
+}
+
 std::optional<Value> callLibraryMethod(LibraryContext &context,
                                        const Value &target,
                                        const QString &name,
-                                       const Arguments &arguments)
+                                       const Arguments &arguments,
+                                       std::int32_t member)
 {
-    if (Member member = dispatch::findMember(dispatch::tables().methods, target, name))
-        return member(context, target, arguments);
+    const dispatch::Tables &tables = dispatch::tables();
+    if (Member found =
+            dispatch::findMemberById(tables.methodsById, tables.methods, target, name, member))
+        return found(context, target, arguments);
     return std::nullopt;
 }
 
-std::optional<Value>
-libraryGetter(LibraryContext &context, const Value &target, const QString &name)
+std::optional<Value> libraryGetter(LibraryContext &context,
+                                   const Value &target,
+                                   const QString &name,
+                                   std::int32_t member)
 {
-    static const std::vector<Value> noValues;
     static const std::vector<std::pair<QString, Value>> noNames;
-    if (Member member = dispatch::findMember(dispatch::tables().getters, target, name))
-        return member(context, target, Arguments{noValues, noNames, nullptr});
+    const dispatch::Tables &tables = dispatch::tables();
+    if (Member found =
+            dispatch::findMemberById(tables.gettersById, tables.getters, target, name, member))
+        return found(context, target, Arguments{{}, noNames, nullptr});
     return std::nullopt;
+}
+
+bool hasLibraryMethod(const Value &target, const QString &name, std::int32_t member)
+{
+    const dispatch::Tables &tables = dispatch::tables();
+    return dispatch::findMemberById(tables.methodsById, tables.methods, target, name, member)
+           != nullptr;
+}
+
+bool hasLibraryFunction(const QString &name)
+{
+    return dispatch::tables().functions.contains(name);
 }
 
 std::optional<Value>
@@ -161,7 +291,7 @@ Value makeList(std::vector<Value> items, RuntimeType element)
 {
     auto list = std::make_shared<ListValue>();
     list->element = std::move(element);
-    list->items = std::move(items);
+    list->items.assign(std::move(items));
     Value value;
     value.kind = Value::Kind::List;
     value.heap = std::move(list);
@@ -214,7 +344,7 @@ RuntimeType typeNamed(const char16_t *name, bool nullable)
 std::vector<Value> elementsOf(LibraryContext &context, const Value &iterable)
 {
     if (const ListValue *list = iterable.list())
-        return list->items;
+        return list->items.values();
     if (const MapValue *set = iterable.set()) {
         std::vector<Value> items;
         items.reserve(set->entries.size());

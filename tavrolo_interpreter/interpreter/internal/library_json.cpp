@@ -170,7 +170,7 @@ private:
     void writeList(const Value &value, int depth)
     {
         enter(value);
-        const std::vector<Value> items = value.list()->items;
+        const std::vector<Value> items = value.list()->items.values();
         m_out += u'[';
         for (std::size_t i = 0; i < items.size(); ++i) {
             if (i > 0)
@@ -284,11 +284,11 @@ Value toValue(LibraryContext &context, const nlohmann::ordered_json &json)
 Value revive(LibraryContext &context, const Value &reviver, const Value &key, const Value &value)
 {
     if (ListValue *list = value.list()) {
-        const std::vector<Value> items = list->items;
+        const std::vector<Value> items = list->items.values();
         for (std::size_t i = 0; i < items.size(); ++i) {
             Value revived = revive(context, reviver, Value::ofInt(std::int64_t(i)), items[i]);
             if (i < list->items.size())
-                list->items[i] = std::move(revived);
+                list->items.set(i, std::move(revived));
         }
     } else if (MapValue *map = value.map()) {
         for (const auto &[entryKey, entryValue] : std::vector(map->entries))

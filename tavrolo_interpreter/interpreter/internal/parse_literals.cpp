@@ -1,6 +1,7 @@
 // Number and string literals: escapes, adjacent strings and interpolations.
 
 #include "tavrolo_interpreter/interpreter/internal/parser.h"
+#include "tavrolo_interpreter/interpreter/runtime.h"
 #include "tavrolo_interpreter/interpreter/tokenizer.h"
 
 #include <limits>
@@ -73,6 +74,13 @@ Node *Parser::parseString()
         ++m_pos;
         parseStringParts(interpolation, token);
     }
+    // A literal counts against the cap of one string as the string a run makes does.
+    const qsizetype maxLength = RunLimits{}.maxStringBytes / qsizetype(sizeof(char16_t));
+    qsizetype length = 0;
+    for (const Node *part : interpolation->children)
+        length += part->kind == NodeKind::StringPart ? part->text.size() : 0;
+    if (length > maxLength)
+        failAt(first, stringCapMessage(RunLimits{}));
     // Literal text only: one literal with the joined text.
     for (const Node *part : interpolation->children) {
         if (part->kind != NodeKind::StringPart)
@@ -234,13 +242,16 @@ Node *Parser::parseInterpolation(int begin, int end)
     if (tokens->size() == 1)
         failAt(tokens->front(), QStringLiteral("An interpolation needs an expression"));
     Tokens outer = std::move(m_tokens);
+    std::vector<int> outerClosing = std::move(m_closing);
     const std::size_t outerPosition = m_pos;
     m_tokens = std::move(*tokens);
     m_pos = 0;
+    matchBrackets();
     Node *expression = parseExpression();
     if (peek().kind != TokenKind::End)
         failUnexpected("'}'");
     m_tokens = std::move(outer);
+    m_closing = std::move(outerClosing);
     m_pos = outerPosition;
     return expression;
 }

@@ -109,6 +109,12 @@ void Parser::splitGreater()
     rest.length -= 1;
     m_tokens[m_pos] = first;
     m_tokens.insert(m_tokens.begin() + static_cast<std::ptrdiff_t>(m_pos) + 1, rest);
+    // The brackets' matches past the split move one token on.
+    m_closing.insert(m_closing.begin() + static_cast<std::ptrdiff_t>(m_pos) + 1, -1);
+    for (int &closing : m_closing) {
+        if (closing > int(m_pos))
+            ++closing;
+    }
 }
 
 bool Parser::startsFunctionType(int ahead) const

@@ -25,6 +25,27 @@ Parser::Parser(SyntaxTree &tree, Tokens tokens)
 {
     if (m_tokens.empty() || m_tokens.back().kind != TokenKind::End)
         m_tokens.push_back(Token{TokenKind::End, TokenRole::None, int(m_source.size()), 0});
+    matchBrackets();
+}
+
+void Parser::matchBrackets()
+{
+    // Brackets matched once, so that a look-ahead past a bracket costs nothing however deep the
+    // text nests: the parser refuses the 257th level when it gets there.
+    m_closing.assign(m_tokens.size(), -1);
+    std::vector<int> open;
+    for (std::size_t i = 0; i < m_tokens.size(); ++i) {
+        const Token &token = m_tokens[i];
+        if (token.kind != TokenKind::Operator || token.length != 1)
+            continue;
+        const QChar c = m_source[token.offset];
+        if (c == u'(' || c == u'[' || c == u'{') {
+            open.push_back(int(i));
+        } else if ((c == u')' || c == u']' || c == u'}') && !open.empty()) {
+            m_closing[std::size_t(open.back())] = int(i);
+            open.pop_back();
+        }
+    }
 }
 
 const Token &Parser::peek(int ahead) const
@@ -140,6 +161,11 @@ void Parser::deepen(int &chain) const
 
 int Parser::matchingClose(int ahead) const
 {
+    const std::size_t at = m_pos + static_cast<std::size_t>(ahead);
+    if (at < m_tokens.size() && (is("(", ahead) || is("[", ahead) || is("{", ahead))) {
+        const int closing = m_closing[at];
+        return closing < 0 ? -1 : closing - int(m_pos);
+    }
     int depth = 0;
     for (int i = ahead;; ++i) {
         const Token &token = peek(i);

@@ -84,6 +84,8 @@ private:
     [[nodiscard]] bool startsFunctionType(int ahead) const;
     [[nodiscard]] int skipTypeArguments(int ahead) const;
     [[nodiscard]] int matchingClose(int ahead) const;
+    // Fills m_closing for the tokens now parsed.
+    void matchBrackets();
     void splitGreater();
 
     // statements
@@ -126,6 +128,8 @@ private:
     QStringView m_source;
     SourcePositions m_positions;
     Tokens m_tokens;
+    // For each opening bracket, the index of the bracket that closes it; -1 for none.
+    std::vector<int> m_closing;
     std::size_t m_pos = 0;
     int m_depth = 0;
     // Set for the outermost type of an `is` or `as` test while it is parsed.

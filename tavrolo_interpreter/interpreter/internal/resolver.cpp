@@ -1,5 +1,7 @@
 #include "tavrolo_interpreter/interpreter/internal/resolver.h"
 
+#include "tavrolo_interpreter/interpreter/internal/evaluator.h"
+#include "tavrolo_interpreter/interpreter/internal/library.h"
 #include "tavrolo_interpreter/interpreter/internal/parser.h"
 #include "tavrolo_interpreter/interpreter/library_names.h"
 
@@ -54,6 +56,7 @@ public:
             declareTopLevel(declaration);
         for (Node *declaration : unit->children)
             resolveTopLevel(declaration);
+        placeVariables();
     }
 
 private:
@@ -70,13 +73,17 @@ private:
         case NodeKind::Enum:
             m_classes.insert(declaration->name, declaration);
             m_topLevel.insert(declaration->name);
+            m_notFunctions.insert(declaration->name);
             break;
         case NodeKind::Function:
             m_topLevel.insert(declaration->name);
+            m_functionsByName.insert(declaration->name, declaration);
             break;
         case NodeKind::Variable:
-            for (const Node *declarator : declaration->children)
+            for (const Node *declarator : declaration->children) {
                 m_topLevel.insert(declarator->name);
+                m_notFunctions.insert(declarator->name);
+            }
             break;
         default:
             break;
@@ -125,10 +132,10 @@ private:
         m_members.clear();
         m_membersKnown = collectMembers(type, m_members);
         m_inClass = true;
-        pushScope();
+        pushScope(nullptr);
         for (Node *child : type->children) {
             if (child->kind == NodeKind::TypeParameter)
-                declare(child->name);
+                declare(child->name, child, Declared::TypeParameter);
         }
         if (type->type)
             resolveType(type->type);
@@ -162,7 +169,8 @@ private:
 
     void resolveConstructor(Node *constructor)
     {
-        pushScope();
+        const int function = enterFunction(constructor);
+        pushScope(constructor);
         resolveParameters(constructor);
         for (Node *initializer : constructor->children) {
             if (initializer->kind != NodeKind::Initializer)
@@ -179,13 +187,14 @@ private:
         if (constructor->body)
             resolve(constructor->body);
         popScope();
+        m_function = function;
     }
 
     void resolveParameters(Node *function)
     {
         for (Node *parameter : function->children) {
             if (parameter->kind == NodeKind::TypeParameter)
-                declare(parameter->name);
+                declare(parameter->name, parameter, Declared::TypeParameter);
         }
         for (Node *parameter : function->children) {
             if (parameter->kind != NodeKind::Parameter)
@@ -197,19 +206,21 @@ private:
             if (parameter->has(FieldFormal) && m_membersKnown
                 && !m_members.contains(parameter->name))
                 fail(parameter, parameter->name);
-            declare(parameter->name);
+            declare(parameter->name, parameter);
         }
     }
 
     void resolveFunction(Node *function)
     {
-        pushScope();
+        const int outer = enterFunction(function);
+        pushScope(function);
         resolveParameters(function);
         if (function->type)
             resolveType(function->type);
         if (function->body)
             resolve(function->body);
         popScope();
+        m_function = outer;
     }
 
     void resolveVariables(Node *variables, bool local)
@@ -217,16 +228,20 @@ private:
         if (variables->type)
             resolveType(variables->type);
         for (Node *declarator : variables->children) {
+            // A top-level or field initialiser runs in a frame of its own.
+            const int outer = local ? m_function : enterFunction(declarator);
             for (Node *value : declarator->children)
                 resolve(value);
+            m_function = outer;
             if (local)
-                declare(declarator->name);
+                declare(declarator->name, declarator);
         }
     }
 
     void resolveType(Node *type)
     {
         if (type->kind == NodeKind::NamedType) {
+            type->check = std::uint8_t(typeCheckOf(type));
             const QString head = type->name.section(u'.', 0, 0);
             if (!type->name.isEmpty() && head != u"void" && head != u"dynamic"
                 && lookup(head) == Binding::Unresolved)
@@ -269,9 +284,30 @@ private:
             node->binding = lookup(node->name);
             if (node->binding == Binding::Unresolved)
                 fail(node, node->name);
+            if (node->binding == Binding::Local)
+                refer(node);
+            else if (node->binding == Binding::TopLevel && !m_notFunctions.contains(node->name))
+                node->function = m_functionsByName.value(node->name);
             return;
+        case NodeKind::Binary:
+            node->op = std::uint8_t(binaryOpOf(node->text));
+            break;
+        case NodeKind::Assignment:
+            node->op = std::uint8_t(binaryOpOf(QStringView(node->text).chopped(1)));
+            break;
+        case NodeKind::Prefix:
+        case NodeKind::Postfix:
+            node->op = std::uint8_t(binaryOpOf(QStringView(node->text).left(1)));
+            break;
+        case NodeKind::MemberAccess:
+            node->member = libraryMemberId(node->name);
+            break;
+        default:
+            break;
+        }
+        switch (node->kind) {
         case NodeKind::Block:
-            pushScope();
+            pushScope(node);
             resolveChildren(node);
             popScope();
             return;
@@ -279,7 +315,7 @@ private:
             resolveVariables(node, true);
             return;
         case NodeKind::LocalFunction:
-            declare(node->children[0]->name);
+            declare(node->children[0]->name, node);
             resolveFunction(node->children[0]);
             return;
         case NodeKind::Closure:
@@ -296,7 +332,7 @@ private:
             resolveLoopBody(node->body);
             return;
         case NodeKind::SwitchCase:
-            pushScope();
+            pushScope(node);
             resolveChildren(node);
             popScope();
             return;
@@ -313,11 +349,11 @@ private:
         case NodeKind::CatchClause:
             if (node->type)
                 resolveType(node->type);
-            pushScope();
+            pushScope(node);
             if (!node->name.isEmpty())
-                declare(node->name);
+                declare(node->name, node);
             if (!node->text.isEmpty())
-                declare(node->text);
+                declare(node->text, node, Declared::StackTrace);
             resolveChildren(node);
             popScope();
             return;
@@ -365,11 +401,13 @@ private:
 
     void resolveLoop(Node *loop)
     {
-        pushScope();
         if (loop->has(ForInLoop) || loop->kind == NodeKind::ForIn) {
+            // The iterable is evaluated once, outside the scope each turn makes.
             resolve(loop->children[1]);
+            pushScope(loop);
             resolveLoopVariable(loop->children[0]);
         } else {
+            pushScope(loop);
             resolveChildren(loop);
         }
         resolveLoopBody(loop->body);
@@ -404,14 +442,166 @@ private:
         return Binding::Unresolved;
     }
 
-    void declare(const QString &name) { m_scope.push_back(name); }
+    enum class Declared : std::uint8_t { Variable, TypeParameter, StackTrace };
 
-    void pushScope() { m_scopeStarts.push_back(m_scope.size()); }
+    // A local as the placement pass sees it.
+    struct VariableRecord
+    {
+        Node *declaration;
+        int scope;
+        int function;
+        Declared kind;
+        int slot = -1;
+    };
+
+    struct ScopeRecord
+    {
+        Node *owner;
+        int parent;
+        int function;
+        std::vector<int> variables;
+        int size = 0;
+    };
+
+    struct FunctionRecord
+    {
+        Node *node;
+        // A closure made in it captures one of its variables: they live in scopes on the heap.
+        bool captured = false;
+    };
+
+    struct Reference
+    {
+        Node *name;
+        int variable;
+        int scope;
+    };
+
+    void declare(const QString &name, Node *declaration, Declared kind = Declared::Variable)
+    {
+        m_scope.push_back(name);
+        m_scopeVariables.push_back(int(m_variables.size()));
+        m_scopeRecords[std::size_t(m_currentScope)].variables.push_back(int(m_variables.size()));
+        m_variables.push_back({declaration, m_currentScope, m_function, kind});
+    }
+
+    void pushScope(Node *owner)
+    {
+        m_scopeStarts.push_back(m_scope.size());
+        m_scopeRecords.push_back({owner, m_currentScope, m_function, {}});
+        m_currentScope = int(m_scopeRecords.size()) - 1;
+    }
 
     void popScope()
     {
         m_scope.resize(m_scopeStarts.back());
+        m_scopeVariables.resize(m_scopeStarts.back());
         m_scopeStarts.pop_back();
+        m_currentScope = m_scopeRecords[std::size_t(m_currentScope)].parent;
+    }
+
+    // Enters a function's (or an initialiser's) frame; returns the one to go back to.
+    int enterFunction(Node *node)
+    {
+        const int outer = m_function;
+        m_functions.push_back({node});
+        m_function = int(m_functions.size()) - 1;
+        return outer;
+    }
+
+    // Notes what a local's name refers to; a name in another function captures its variable.
+    void refer(Node *name)
+    {
+        int variable = -1;
+        for (std::size_t i = m_scope.size(); i-- > 0;) {
+            if (m_scope[i] == name->name) {
+                variable = m_scopeVariables[i];
+                break;
+            }
+        }
+        if (variable < 0)
+            return;
+        const VariableRecord &record = m_variables[std::size_t(variable)];
+        if (record.kind == Declared::TypeParameter)
+            return;
+        if (record.function != m_function && record.function >= 0)
+            m_functions[std::size_t(record.function)].captured = true;
+        m_references.push_back({name, variable, m_currentScope});
+    }
+
+    [[nodiscard]] bool madeAtRunTime(int scope) const
+    {
+        const ScopeRecord &record = m_scopeRecords[std::size_t(scope)];
+        return record.function >= 0 && m_functions[std::size_t(record.function)].captured
+               && record.size > 0;
+    }
+
+    // Each local gets a slot of its function's frame, or, in a function whose variables a
+    // closure captures, an index in the scope made for its block when the block runs.
+    void placeVariables()
+    {
+        std::vector<int> frameSlots(m_functions.size(), 0);
+        for (ScopeRecord &scope : m_scopeRecords) {
+            if (scope.function < 0)
+                continue;
+            const bool captured = m_functions[std::size_t(scope.function)].captured;
+            for (const int variable : scope.variables) {
+                VariableRecord &record = m_variables[std::size_t(variable)];
+                if (record.kind == Declared::TypeParameter)
+                    continue;
+                record.slot = captured ? scope.size++ : frameSlots[std::size_t(scope.function)]++;
+                Node *declaration = record.declaration;
+                if (record.kind == Declared::StackTrace) {
+                    declaration->stackSlot = record.slot;
+                    declaration->stackHops = captured ? 0 : -1;
+                } else {
+                    declaration->slot = record.slot;
+                    declaration->hops = captured ? 0 : -1;
+                }
+            }
+            if (scope.owner)
+                scope.owner->scopeSize = scope.size;
+        }
+        for (std::size_t i = 0; i < m_functions.size(); ++i)
+            m_functions[i].node->frameSize = frameSlots[i];
+        for (const Reference &reference : m_references) {
+            const VariableRecord &record = m_variables[std::size_t(reference.variable)];
+            reference.name->slot = record.slot;
+            if (!m_functions[std::size_t(record.function)].captured) {
+                reference.name->hops = -1;
+                continue;
+            }
+            int hops = 0;
+            for (int scope = reference.scope; scope >= 0 && scope != record.scope;
+                 scope = m_scopeRecords[std::size_t(scope)].parent) {
+                if (madeAtRunTime(scope))
+                    ++hops;
+            }
+            reference.name->hops = hops;
+        }
+    }
+
+    // The check a declared type needs that the evaluator can make without looking the type up.
+    static TypeCheck typeCheckOf(const Node *type)
+    {
+        if (!type->children.empty())
+            return TypeCheck::Full;
+        const QString &name = type->name;
+        if (name == u"int")
+            return TypeCheck::Int;
+        if (name == u"double")
+            return TypeCheck::Double;
+        if (name == u"num")
+            return TypeCheck::Num;
+        if (name == u"String")
+            return TypeCheck::String;
+        if (name == u"bool")
+            return TypeCheck::Bool;
+        if (name == u"void")
+            return TypeCheck::Void;
+        if (name == u"dynamic" || name == u"Object")
+            return TypeCheck::None;
+        return TypeCheck::Full;
     }
 
     [[noreturn]] void fail(const Node *at, const QString &name) const
@@ -435,7 +625,16 @@ private:
     bool m_inClass = false;
     // Locals as one stack; each scope starts at a mark.
     std::vector<QString> m_scope;
+    std::vector<int> m_scopeVariables;
     std::vector<std::size_t> m_scopeStarts;
+    std::vector<VariableRecord> m_variables;
+    std::vector<ScopeRecord> m_scopeRecords;
+    std::vector<FunctionRecord> m_functions;
+    std::vector<Reference> m_references;
+    int m_currentScope = -1;
+    int m_function = -1;
+    QHash<QString, const Node *> m_functionsByName;
+    QSet<QString> m_notFunctions;
     // Break and continue targets: a name for a labelled statement, empty for a loop or switch.
     std::vector<QString> m_labels;
     QString m_declaration;

@@ -1,8 +1,12 @@
 #include "tavrolo_interpreter/interpreter/program.h"
+#include "tavrolo_interpreter/interpreter/runtime.h"
 
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace tavrolo::interpreter {
 namespace {
@@ -189,7 +193,92 @@ TEST(CompileErrorTest, NestingBeyondTheLimitIsAnErrorAndNeverACrash)
         else
             EXPECT_TRUE(text.isEmpty()) << text.toStdString();
     }
+
+    // Refused where the 257th level opens, not after the rest of the text.
+    const QString deep = errorOf("main() => " + QString(1000000, u'(') + "1;");
+    EXPECT_TRUE(deep.startsWith(u"CompileError: Nesting exceeds 256 levels at \"main\""))
+        << deep.left(200).toStdString();
+    EXPECT_TRUE(deep.contains(u"main.dart:1:")) << deep.left(200).toStdString();
 }
+
+TEST(CompileErrorTest, AStringLiteralOverTheStringCapIsRefused)
+{
+    // 16 MiB of UTF-16 text is 8 Mi characters.
+    const QString cap(8 * 1024 * 1024, u'x');
+
+    const struct
+    {
+        QString source;
+        bool fails;
+    } cases[] = {
+        {"main() => '" + cap + "';", false},
+        {"main() => '" + cap + "x';", true},
+        {"main() => '" + cap.left(5000000) + "' '" + cap.left(5000000) + "';", true},
+        {"main() => '" + cap + "x${1}';", true},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.source.size());
+        const QString text = errorOf(c.source);
+        if (c.fails)
+            EXPECT_TRUE(text.startsWith(
+                u"CompileError: Out of memory: a string is capped at 16 MiB at \"main\" "
+                u"(file package:sandbox/main.dart:1:11)"))
+                << text.left(200).toStdString();
+        else
+            EXPECT_TRUE(text.isEmpty()) << text.left(200).toStdString();
+    }
+
+    // A run with a smaller cap refuses a literal over it where it is evaluated.
+    auto program = compileProgram(
+        {{"sandbox", {{"main.dart", "main() => '" + cap.left(600000) + "'.length;"}}}});
+    ASSERT_TRUE(program);
+    RunLimits limits;
+    limits.maxStringBytes = 1024 * 1024;
+    Runtime runtime(*program, limits);
+    const auto result =
+        runtime.call(QStringLiteral("package:sandbox/main.dart"), QStringLiteral("main"), {});
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().message, u"Out of memory: a string is capped at 1 MiB");
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+// The sanitizers reserve more address space than any limit leaves, so this runs in release.
+TEST(CompileErrorTest, RunningOutOfMemoryWhileCompilingIsACompileError)
+{
+    QString source = QStringLiteral("main() => [");
+    for (int i = 0; i < 4000000; ++i)
+        source += QStringLiteral("1, ");
+    source += QStringLiteral("1];");
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipe[0]);
+        rlimit limit{};
+        getrlimit(RLIMIT_AS, &limit);
+        // Room for what the process holds now, not for the program's tree.
+        limit.rlim_cur = 1ull << 30;
+        setrlimit(RLIMIT_AS, &limit);
+        const QByteArray text = errorOf(source).toUtf8();
+        const ssize_t written = ::write(pipe[1], text.constData(), std::size_t(text.size()));
+        _exit(written == text.size() ? 0 : 1);
+    }
+    ::close(pipe[1]);
+    QByteArray text;
+    char buffer[4096];
+    for (ssize_t count; (count = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, count);
+    ::close(pipe[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the compile did not end";
+    EXPECT_EQ(text.toStdString(),
+              "CompileError: Out of memory while compiling at \"main.dart\" "
+              "(file package:sandbox/main.dart:1:1)");
+}
+#endif
 
 } // namespace
 } // namespace tavrolo::interpreter

@@ -256,6 +256,49 @@ TEST(CoreLibraryTest, ListsAddRemoveSortAndTransformEagerly)
     });
 }
 
+TEST(CoreLibraryTest, LibraryFunctionsAndMethodsTearOffAsFunctions)
+{
+    expectCases({
+        {"a static",
+         "main() => ['1', '22', '-3'].map(int.parse).toList();",
+         "List<dynamic> [1, 22, -3]"},
+        {"a top-level function", "main() => [3, 9, 4].reduce(max);", "int 9"},
+        {"a function with an import prefix",
+         "import 'dart:math' as math;\nmain() => [3, 9, 4].fold(0, math.max);",
+         "int 9"},
+        {"a method bound to its list",
+         "main() { final out = <int>[]; [1, 2, 3].forEach(out.add); return out; }",
+         "List<int> [1, 2, 3]"},
+        {"a method of a text",
+         "main() => ['x', 'q'].map('x-y'.contains).toList();",
+         "List<dynamic> [true, false]"},
+        {"a failing call throws in the program",
+         "main() { try { ['x'].map(int.parse).toList(); } on FormatException { return 'caught'; }"
+         " return 'no'; }",
+         "String caught"},
+        {"a tear-off is a function", "main() => int.parse is Function;", "bool true"},
+        {"print", "main() { [1, 2].forEach(print); return 'printed'; }", "String printed"},
+        {"a static of double",
+         "main() => ['1.5', '2'].map(double.parse).toList();",
+         "List<dynamic> [1.5, 2.0]"},
+        {"a nullable parse",
+         "main() => ['7', 'x'].map(int.tryParse).toList();",
+         "List<dynamic> [7, null]"},
+        {"a method of a set",
+         "main() => [1, 2, 3].where({2, 3}.contains).toList();",
+         "List<int> [2, 3]"},
+        {"a method of a number",
+         "main() => [1, 5, 9].map(5.compareTo).toList();",
+         "List<dynamic> [1, 0, -1]"},
+        {"a method of a map",
+         "main() { final m = {'a': 1}; return ['a', 'b'].map(m.containsKey).toList(); }",
+         "List<dynamic> [true, false]"},
+        {"kept in a variable",
+         "main() { final parse = int.parse; return parse('12') + 1; }",
+         "int 13"},
+    });
+}
+
 TEST(CoreLibraryTest, MapsKeepInsertionOrderAndSetsDoAlgebra)
 {
     expectCases({

@@ -108,6 +108,66 @@ main() {
     EXPECT_EQ(result->text().toStdString(), "9 55 6 4 11 nine set 1.0 true");
 }
 
+TEST(RuntimeTest, ClosuresShareTheVariablesTheyCapture)
+{
+    testing::expectOutcomes({
+        {"each turn of a for-in has its own variable",
+         "main() { final fs = <Function>[]; for (final x in [1, 2, 3]) { fs.add(() => x); }\n"
+         "  return fs.map((f) => f()).toList(); }",
+         "List<dynamic> [1, 2, 3]"},
+        {"each run of a block has its own variables",
+         "main() { final fs = <Function>[]; var i = 0;\n"
+         "  while (i < 3) { final v = i * 10; fs.add(() => v); i++; }\n"
+         "  return fs.map((f) => f()).toList(); }",
+         "List<dynamic> [0, 10, 20]"},
+        {"a counter keeps its variable between calls",
+         "makeCounter() { var n = 0; return () => ++n; }\n"
+         "main() { final c = makeCounter(); final d = makeCounter(); c(); c(); d();\n"
+         "  return '${c()} ${d()}'; }",
+         "String 3 2"},
+        {"a closure inside a closure writes the outer function's variable",
+         "main() { var total = 0;\n"
+         "  [1, 2, 3].forEach((x) { [x, x].forEach((y) { total += y; }); });\n"
+         "  return total; }",
+         "int 12"},
+        {"a local function calls itself and sees a parameter of its function",
+         "int scaled(int by) { int f(int n) => n == 0 ? 0 : by + f(n - 1); return f(4); }\n"
+         "main() => scaled(3);",
+         "int 12"},
+        {"a method's closure sees this and its fields",
+         "class Box { int v = 2; Function adder() => (int n) => v + n + this.v; }\n"
+         "main() => Box().adder()(1);",
+         "int 5"},
+    });
+}
+
+TEST(RuntimeTest, TextsAndListsOfNumbersKeepTheirValues)
+{
+    testing::expectOutcomes({
+        {"`s += e` reads s before e",
+         "main() { var s = 'a'; s += (s = 'b'); return s; }",
+         "String ab"},
+        {"a copy of the text is not changed by `+=`",
+         "main() { var s = 'x' * 3; final t = s; s += 'y'; s += 'z'; return '$t $s'; }",
+         "String xxx xxxyz"},
+        {"a text built piece by piece",
+         "main() { var s = ''; for (var i = 0; i < 1000; i++) { s += '$i,'; }\n"
+         "  return s.length; }",
+         "int 3890"},
+        {"a list of numbers takes other elements",
+         "main() { final l = <Object?>[1, 2.5, true, null]; l.add('x'); l[0] = [7];\n"
+         "  return l; }",
+         "List<Object?> [[7], 2.5, true, null, x]"},
+        {"numbers sort as Dart orders them, equal ones in their order",
+         "main() { final l = [3, 1.0, 1, -0.0, 0, double.nan, 2]; l.sort(); return l; }",
+         "List<num> [-0.0, 0, 1.0, 1, 2, 3, NaN]"},
+        {"ints sort in place",
+         "main() { final l = [for (var i = 0; i < 100; i++) (i * 37) % 101]; l.sort();\n"
+         "  return '${l.first} ${l[50]} ${l.last} ${l.length}'; }",
+         "String 0 50 100 100"},
+    });
+}
+
 TEST(RuntimeTest, AnIntLiteralInADoubleVariableIsADoubleAndAnyOtherIntIsATypeError)
 {
     const auto literal = run(QStringLiteral("main() {\n  double d = 1;\n  return d;\n}\n"));
