@@ -1,5 +1,7 @@
 #include "http/http_types.h"
 
+#include "http/internal/json_decoding.h"
+
 namespace tavrolo::http {
 
 namespace {
@@ -89,6 +91,13 @@ QString toString(HttpErrorKind kind)
         return QStringLiteral("unknown");
     }
     return {};
+}
+
+nlohmann::ordered_json bodyAsJson(const QByteArray &body)
+{
+    if (body.isEmpty())
+        return nullptr;
+    return internal::parseBodyJson(body).value_or(nullptr);
 }
 
 } // namespace tavrolo::http

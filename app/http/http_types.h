@@ -119,4 +119,10 @@ struct HttpError
 
 using HttpResult = common::Result<HttpResponse, HttpError>;
 
+/// A body read as JSON within the limits the client reads every JSON body with (the client
+/// bounds its size, the decoding its depth), whatever its content type said: for a service that
+/// labels its JSON otherwise, or an error body. Null when it is empty, is no JSON or goes beyond
+/// the limits.
+[[nodiscard]] nlohmann::ordered_json bodyAsJson(const QByteArray &body);
+
 } // namespace tavrolo::http

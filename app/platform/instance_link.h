@@ -19,6 +19,9 @@ public:
     using Receiver = std::function<bool(const QString &link)>;
 
     static constexpr qsizetype maxMessageBytes = 4096;
+    /// The message of a start without a link: the running instance brings its window forward.
+    /// No link is written so: a link begins with "tavrolo://".
+    static constexpr char showRequest[] = "tavrolo-instance:show";
     static constexpr std::chrono::milliseconds answerTimeout{2000};
 
     virtual ~InstanceLink() = default;

@@ -1,9 +1,15 @@
 #include "platform/preferences_store.h"
 
 #include "config/tavrolo_config.h"
+#include "logging/log_manager.h"
 
+#include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
+
+#include <sys/stat.h>
+
+#include <cstdint>
 
 namespace tavrolo::platform {
 
@@ -39,11 +45,49 @@ std::optional<qint64> PreferencesStore::getInt(const QString &key) const
     return ok ? std::optional<qint64>(number) : std::nullopt;
 }
 
+namespace {
+/// What tells one write of the file from another: a write replaces the file (a new inode) or,
+/// where the folder takes no new file, rewrites it in place (a new modification time).
+struct FileStamp
+{
+    bool exists = false;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t modifiedNs = 0;
+
+    bool operator==(const FileStamp &) const = default;
+};
+
+FileStamp stampOf(const QString &path)
+{
+    struct stat status
+    {};
+
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return {};
+    return {true,
+            status.st_ino,
+            status.st_size,
+            std::int64_t{status.st_mtim.tv_sec} * 1'000'000'000 + status.st_mtim.tv_nsec};
+}
+} // namespace
+
 struct SettingsPreferencesStore::Private
 {
     explicit Private(const QString &filePath)
         : settings(filePath, QSettings::IniFormat)
     {}
+
+    /// Whether the sync that followed `before` wrote the file. QSettings keeps the first error
+    /// it met for its whole life, so once a write failed its status says nothing of later ones;
+    /// the file itself does.
+    [[nodiscard]] bool wrote(const FileStamp &before) const
+    {
+        if (settings.status() == QSettings::NoError)
+            return true;
+        const FileStamp after = stampOf(settings.fileName());
+        return after.exists && after != before;
+    }
 
     QSettings settings;
 };
@@ -69,8 +113,20 @@ void SettingsPreferencesStore::setValue(const QString &key, const QVariant &valu
 
 bool SettingsPreferencesStore::trySetValue(const QString &key, const QVariant &value)
 {
+    const std::optional<QVariant> previous = this->value(key);
+    const FileStamp before = stampOf(d->settings.fileName());
     setValue(key, value);
-    return d->settings.status() == QSettings::NoError;
+    if (d->wrote(before))
+        return true;
+    // Not on disk: the value must neither read as stored in this run nor reach the file with a
+    // later write of another key.
+    if (previous)
+        d->settings.setValue(key, *previous);
+    else
+        d->settings.remove(key);
+    logging::getLogger().warning(QStringLiteral("[Preferences] Cannot write ")
+                                 + d->settings.fileName());
+    return false;
 }
 
 void SettingsPreferencesStore::remove(const QString &key)

@@ -1,6 +1,7 @@
 #include "runtime/tasks.h"
 
 #include <QDebug>
+#include <QUnhandledException>
 
 #include <cxxabi.h>
 
@@ -31,6 +32,11 @@ ErrorDescription describeError(const std::exception_ptr &error)
         return {QStringLiteral("null"), {}};
     try {
         std::rethrow_exception(error);
+    } catch (const QUnhandledException &wrapped) {
+        // QtConcurrent's wrapping of what a worker threw: the original says what went wrong.
+        if (wrapped.exception())
+            return describeError(wrapped.exception());
+        return {QStringLiteral("QUnhandledException"), {}};
     } catch (const std::exception &e) {
         return {demangle(typeid(e).name()), QString::fromUtf8(e.what())};
     } catch (const QString &text) {

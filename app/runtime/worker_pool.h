@@ -7,12 +7,61 @@
 #include <qcoro/qcorotask.h>
 
 #include <algorithm>
+#include <exception>
+#include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
 namespace tavrolo::runtime {
+
+namespace worker_detail {
+
+/// What a worker's call gave: its value, or what it threw.
+template<typename R>
+struct Outcome
+{
+    std::optional<R> value;
+    std::exception_ptr error;
+};
+
+template<>
+struct Outcome<void>
+{
+    std::exception_ptr error;
+};
+
+/// Calls fn(args...) and keeps what it throws. QtConcurrent hands anything but a QException
+/// back as a QUnhandledException, whose text ("std::exception") says nothing of the reason.
+template<typename Fn, typename... Args>
+auto callKeepingError(Fn &fn, Args &...args) -> Outcome<std::invoke_result_t<Fn, Args...>>
+{
+    using R = std::invoke_result_t<Fn, Args...>;
+    Outcome<R> outcome;
+    try {
+        if constexpr (std::is_void_v<R>)
+            std::invoke(fn, args...);
+        else
+            outcome.value.emplace(std::invoke(fn, args...));
+    } catch (...) {
+        outcome.error = std::current_exception();
+    }
+    return outcome;
+}
+
+/// The value of an outcome, or its error thrown again as it was thrown.
+template<typename R>
+R valueOf(Outcome<R> outcome)
+{
+    if (outcome.error)
+        std::rethrow_exception(outcome.error);
+    if constexpr (!std::is_void_v<R>)
+        return std::move(*outcome.value);
+}
+
+} // namespace worker_detail
 
 /// The pool of 4 background workers for CPU work. Only copied values cross threads: pass
 /// arguments by value and return values, never pointers into GUI-thread state.
@@ -26,16 +75,23 @@ public:
     WorkerPool(const WorkerPool &) = delete;
     WorkerPool &operator=(const WorkerPool &) = delete;
 
-    /// Runs fn(args...) on a worker and completes with its result. After shutdown(), or when
-    /// the pool cannot take the work, it runs inline on the caller's thread with a warning.
+    /// Runs fn(args...) on a worker and completes with its result; what fn throws is thrown
+    /// here as it was thrown there. After shutdown(), or when the pool cannot take the work, it
+    /// runs inline on the caller's thread with a warning.
     template<typename Fn, typename... Args>
     auto run(Fn fn, Args... args) -> QCoro::Task<std::invoke_result_t<Fn, Args...>>
     {
+        using R = std::invoke_result_t<Fn, Args...>;
         if (!isRunning()) {
             warnInline();
             co_return std::invoke(fn, args...);
         }
-        co_return co_await QtConcurrent::run(m_pool.get(), std::move(fn), std::move(args)...);
+        auto work = [fn = std::move(fn)](Args... moved) mutable {
+            return worker_detail::callKeepingError(fn, moved...);
+        };
+        auto running = QtConcurrent::run(m_pool.get(), std::move(work), std::move(args)...);
+        worker_detail::Outcome<R> outcome = co_await std::move(running);
+        co_return worker_detail::valueOf(std::move(outcome));
     }
 
     [[nodiscard]] bool isRunning() const { return m_running; }

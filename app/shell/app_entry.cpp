@@ -13,6 +13,7 @@
 #include "logging/log_manager.h"
 #include "platform/deep_link_channel.h"
 #include "platform/instance_link.h"
+#include "platform/instance_lock.h"
 #include "platform/preferences_store.h"
 #include "platform/secure_store.h"
 #include "runtime/service_registry.h"
@@ -27,11 +28,14 @@
 #include "tavrolo_ui_library/kit/notice/notifier.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QSslConfiguration>
 #include <QStringDecoder>
+#include <QThread>
 #include <QThreadPool>
 
 #include <cstdio>
+#include <optional>
 
 namespace tavrolo::shell {
 
@@ -108,6 +112,23 @@ void useStoredAppDirectory()
         config::setTavroloAppDirectoryOverride(folder);
 }
 
+// A later start on this home asked for the window: it comes forward, out of its minimised state.
+bool showMainWindow()
+{
+    logging::getLogger().info(
+        QStringLiteral("TavroloApp: another start of Tavrolo asked this instance to show itself"));
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (!qobject_cast<MainWindow *>(window))
+            continue;
+        window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        window->show();
+        window->raise();
+        window->activateWindow();
+        return true;
+    }
+    return false;
+}
+
 // Only the main window of the first instance receives forwarded links; a later main window
 // finds the link taken and starts without it, as a secondary window always does.
 void listenForForwardedLinks()
@@ -121,6 +142,8 @@ void listenForForwardedLinks()
     const std::weak_ptr<platform::DeepLinkChannel> channel =
         registry.find<platform::DeepLinkChannel>();
     if (!link->listen([channel](const QString &forwarded) {
+            if (forwarded == QLatin1String(platform::InstanceLink::showRequest))
+                return showMainWindow();
             const auto target = channel.lock();
             return target && target->deliver(forwarded);
         }))
@@ -128,7 +151,19 @@ void listenForForwardedLinks()
             QStringLiteral("TavroloApp: another instance receives forwarded links"));
 }
 
+// The main window of this process holds its home's lock, taken by main before anything opened;
+// a start that did not come through main (the end-to-end program) takes it here.
+void holdInstanceLock()
+{
+    platform::InstanceLock &lock = processInstanceLock();
+    const QString path = platform::defaultInstanceLockPath();
+    if (!lock.tryLock(path))
+        logging::getLogger().warning(
+            QStringLiteral("TavroloApp: another process holds the instance lock of this home"));
+}
+
 constexpr char deepLinkScheme[] = "tavrolo://";
+constexpr char schemeName[] = "tavrolo:";
 
 void writeDebugLine(const char *line)
 {
@@ -180,7 +215,84 @@ QString refusalOf(const QByteArray &bytes)
     return {};
 }
 
+bool beginsWithSchemeNameInAnyCase(const QByteArray &bytes)
+{
+    const QByteArray name(schemeName);
+    return bytes.size() >= name.size() && bytes.left(name.size()).toLower() == name;
+}
+
+// The link to hand to the running instance: the first one it can take as it is.
+std::optional<QByteArray> forwardableLink(const QList<QByteArray> &arguments)
+{
+    for (const QByteArray &bytes : arguments) {
+        if (beginsWithSchemeInAnyCase(bytes) && refusalOf(bytes).isEmpty())
+            return bytes;
+    }
+    return std::nullopt;
+}
+
+void writeEntryLine(const QString &line)
+{
+    writeDebugLine(line.toUtf8().constData());
+}
+
 } // namespace
+
+EntryLinkOutcome claimInstance(const QList<QByteArray> &arguments,
+                               platform::InstanceLink &link,
+                               platform::InstanceLock &lock,
+                               const QString &lockPath,
+                               std::chrono::milliseconds handOverWait)
+{
+    for (const QByteArray &bytes : arguments) {
+        // "tavrolo:/oauth/..." names the scheme but no host: no link, and no instance for it.
+        if (beginsWithSchemeNameInAnyCase(bytes) && !beginsWithSchemeInAnyCase(bytes)) {
+            writeEntryLine(QStringLiteral("Tavrolo did not start: an argument begins with "
+                                          "\"tavrolo:\" but is no Tavrolo link (a link begins "
+                                          "with \"tavrolo://\")."));
+            return EntryLinkOutcome::malformed;
+        }
+    }
+    const EntryLinkOutcome handed = forwardDeepLinkToRunningInstance(arguments, link);
+    if (handed == EntryLinkOutcome::forwarded) {
+        writeEntryLine(QStringLiteral("Tavrolo is already running; the link was handed to it."));
+        return handed;
+    }
+    if (handed != EntryLinkOutcome::start)
+        return handed;
+    if (arguments.contains(QByteArrayLiteral("multi_window")) || lock.tryLock(lockPath))
+        return EntryLinkOutcome::start;
+    // Another process holds this home; it may still be starting, before it listens.
+    const std::optional<QByteArray> forwardable = forwardableLink(arguments);
+    const QByteArray message =
+        forwardable.value_or(QByteArray(platform::InstanceLink::showRequest));
+    QDeadlineTimer deadline(handOverWait);
+    while (!link.forward(message)) {
+        if (deadline.hasExpired()) {
+            writeEntryLine(QStringLiteral("Tavrolo is already running on this home; it did not "
+                                          "answer, so nothing was handed to it."));
+            return EntryLinkOutcome::refused;
+        }
+        QThread::msleep(100);
+    }
+    if (forwardable) {
+        writeEntryLine(QStringLiteral("Tavrolo is already running; the link was handed to it."));
+        return EntryLinkOutcome::forwarded;
+    }
+    writeEntryLine(QStringLiteral("Tavrolo is already running; its window was brought forward."));
+    return EntryLinkOutcome::shown;
+}
+
+int entryExitCode(EntryLinkOutcome outcome)
+{
+    return outcome == EntryLinkOutcome::malformed ? 2 : 0;
+}
+
+platform::InstanceLock &processInstanceLock()
+{
+    static platform::InstanceLock lock;
+    return lock;
+}
 
 EntryLinkOutcome forwardDeepLinkToRunningInstance(const QList<QByteArray> &arguments,
                                                   platform::InstanceLink &link)
@@ -232,8 +344,10 @@ std::unique_ptr<MainWindow> startApplication(const QStringList &arguments)
                               + (window.isSecondaryWindow ? QStringLiteral("secondary window")
                                                           : QStringLiteral("main window")));
     registerEarlyServices(window.isSecondaryWindow);
-    if (!window.isSecondaryWindow)
+    if (!window.isSecondaryWindow) {
+        holdInstanceLock();
         listenForForwardedLinks();
+    }
     // The first secure request (a map tile, the update check) loads the TLS backend, about
     // 10 ms: a worker does it while the window is built instead of the turn that shows a map.
     QThreadPool::globalInstance()->start([] { (void)QSslConfiguration::defaultConfiguration(); });

@@ -4,11 +4,13 @@
 #include <QList>
 #include <QStringList>
 
+#include <chrono>
 #include <memory>
 
 namespace tavrolo::platform {
 class InstanceLink;
-}
+class InstanceLock;
+} // namespace tavrolo::platform
 
 namespace tavrolo::shell {
 
@@ -28,9 +30,15 @@ enum class EntryLinkOutcome {
     /// The running instance took a link: the process ends (status 0).
     forwarded,
     /// An instance runs but took no link (one over the message size, not UTF-8, the scheme in
-    /// another case, or one it answered no to): the process ends (status 0) with a message on
-    /// the standard error, never starting a second instance beside it.
+    /// another case, or one it answered no to), or it did not answer: the process ends (status
+    /// 0) with a message on the standard error, never starting a second instance beside it.
     refused,
+    /// An instance runs on this home and was asked to show itself: the process ends (status 0)
+    /// with a line saying Tavrolo is already running.
+    shown,
+    /// An argument begins with the scheme's name but is no link of it ("tavrolo:/x"): the
+    /// process ends (status 2) with a line saying so, starting no instance.
+    malformed,
 };
 
 /// What a second instance does before any application object exists: each argument whose
@@ -39,6 +47,27 @@ enum class EntryLinkOutcome {
 /// as a link that was meant for the running instance.
 [[nodiscard]] EntryLinkOutcome forwardDeepLinkToRunningInstance(const QList<QByteArray> &arguments,
                                                                 platform::InstanceLink &link);
+
+/// What a start does before any application object exists. An argument that begins with
+/// "tavrolo:" in any case but not with "tavrolo://" is refused as malformed. A link goes to the
+/// instance that listens (forwardDeepLinkToRunningInstance). Then the process takes the instance
+/// lock of its home at `lockPath`, before any store is opened; when another process holds it,
+/// that instance is handed the link or asked to show itself, trying for `handOverWait` (it may
+/// be starting), and this process starts nothing. A secondary window ("multi_window") belongs
+/// to the instance that started it and takes no lock. Each ending outcome writes one line to
+/// the standard error.
+[[nodiscard]] EntryLinkOutcome claimInstance(const QList<QByteArray> &arguments,
+                                             platform::InstanceLink &link,
+                                             platform::InstanceLock &lock,
+                                             const QString &lockPath,
+                                             std::chrono::milliseconds handOverWait);
+
+/// The process's status for an outcome that ends it: 2 for a malformed argument, else 0.
+[[nodiscard]] int entryExitCode(EntryLinkOutcome outcome);
+
+/// The lock main took, held for the life of the process; startApplication takes it when main
+/// did not (the end-to-end program starts the application so).
+[[nodiscard]] platform::InstanceLock &processInstanceLock();
 
 /// What the process does once its application object exists, before the window: the
 /// application's names and the crash reporter.

@@ -231,9 +231,14 @@ QCoro::Task<AppInitializationData> AppInitializer::initializeNormally()
 
     co_await initializeSampleStore();
     // Before any save: sessions a killed save left without samples are marked.
-    if (auto store = samplestore::registeredSampleStore(registry()))
+    if (auto store = samplestore::registeredSampleStore(registry())) {
         co_await training::markSessionsThatLostTheirSamples(
             *registry().find<database::TavroloDatabase>(), store, registry());
+        if (const auto setAside = store->setAsideStagedRowsFile()) {
+            const auto missing = registry().tryFind<training::SessionsMissingSamples>();
+            m_stagedRowsSetAside = StagedRowsSetAside{*setAside, missing ? missing->count() : 0};
+        }
+    }
     startWorkerPool();
 
     co_await m_steps.initializeDependencies(registry());
@@ -265,6 +270,7 @@ QCoro::Task<AppInitializationData> AppInitializer::initializeNormally()
 
     data.storeFailures = m_storeFailures;
     data.settingsUnreadable = m_settingsUnreadable;
+    data.stagedRowsSetAside = m_stagedRowsSetAside;
     if (m_storeFailures.empty())
         logging::getLogger().info(QStringLiteral("App initialization completed successfully"));
     else
@@ -484,6 +490,7 @@ AppInitializationData AppInitializer::defaultData()
     data.usesDefaults = true;
     data.storeFailures = m_storeFailures;
     data.settingsUnreadable = m_settingsUnreadable;
+    data.stagedRowsSetAside = m_stagedRowsSetAside;
     data.settingsNotifier =
         std::make_shared<SettingsNotifier>(SettingsModel::defaults(), repository, &registry());
     data.themeNotifier = std::make_shared<TavroloThemeNotifier>(

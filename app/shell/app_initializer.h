@@ -75,6 +75,9 @@ struct AppInitializationData
     /// The stored settings document could not be read: this run uses the defaults, the
     /// document is kept aside, and the window says so.
     bool settingsUnreadable = false;
+    /// The sample store's side file of staged rows was damaged and set aside: the window says
+    /// where it went and how many sessions are missing their samples.
+    std::optional<StagedRowsSetAside> stagedRowsSetAside;
 };
 
 /// The pieces of the start-up that tests replace; an unset member is the real one.
@@ -138,6 +141,7 @@ private:
     std::shared_ptr<platform::PreferencesStore> m_preferences;
     std::vector<StoreFailure> m_storeFailures;
     bool m_settingsUnreadable = false;
+    std::optional<StagedRowsSetAside> m_stagedRowsSetAside;
 };
 
 /// Adds the disposal of what the data holds to AppRuntimeDisposables.

@@ -2,6 +2,7 @@
 
 #include "common/keyed_rows.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
 #include <array>
@@ -56,6 +57,23 @@ StoreFailureNoticeTexts storeFailureNoticeTexts(const StoreFailure &failure)
                                       "Saving what needs it fails until it opens."),
         .revealLabel = QStringLiteral("Show in folder"),
     };
+}
+
+QString stagedRowsSetAsideMessage(const StagedRowsSetAside &setAside)
+{
+    const QString file = QFileInfo(setAside.path).fileName();
+    QString missing;
+    if (setAside.sessionsMissingSamples == 1)
+        missing = QStringLiteral(" 1 session is missing its samples: importing its file again "
+                                 "restores them.");
+    else if (setAside.sessionsMissingSamples > 1)
+        missing = QStringLiteral(" %1 sessions are missing their samples: importing their files "
+                                 "again restores them.")
+                      .arg(setAside.sessionsMissingSamples);
+    return QStringLiteral("The file of training samples waiting to be stored could not be read. "
+                          "It was set aside as %1, and every other sample is there.")
+               .arg(file)
+           + missing;
 }
 
 } // namespace tavrolo::shell

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <vector>
 
 namespace tavrolo::shell {
@@ -37,5 +38,20 @@ struct StoreFailureNoticeTexts
 };
 
 [[nodiscard]] StoreFailureNoticeTexts storeFailureNoticeTexts(const StoreFailure &failure);
+
+/// The sample store's side file of staged rows, found damaged at start-up and set aside.
+struct StagedRowsSetAside
+{
+    /// Where the file went.
+    QString path;
+    /// The sessions found without samples once the store opened without it.
+    std::size_t sessionsMissingSamples = 0;
+
+    bool operator==(const StagedRowsSetAside &) const = default;
+};
+
+/// The one notice of a side file set aside: where it went, that every other sample is there,
+/// and what brings the missing ones back.
+[[nodiscard]] QString stagedRowsSetAsideMessage(const StagedRowsSetAside &setAside);
 
 } // namespace tavrolo::shell

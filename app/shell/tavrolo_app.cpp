@@ -176,11 +176,14 @@ void TavroloApp::showApplication(AppInitializationData data)
         this));
     const bool localOnly = !data.authNotifier;
     const bool settingsUnreadable = data.settingsUnreadable;
+    const std::optional<StagedRowsSetAside> setAside = data.stagedRowsSetAside;
     m_data = std::move(data);
     if (localOnly)
         kit::showTavroloErrorSnackbar(this, QString::fromUtf8(localOnlyMessage));
     if (settingsUnreadable)
         kit::showTavroloErrorSnackbar(this, QString::fromUtf8(settingsUnreadableMessage));
+    if (setAside)
+        kit::showTavroloErrorSnackbar(this, stagedRowsSetAsideMessage(*setAside));
     startUpdateChecks();
 }
 

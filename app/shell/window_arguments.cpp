@@ -1,5 +1,6 @@
 #include "shell/window_arguments.h"
 
+#include "common/capped_json_parse.h"
 #include "common/json_member.h"
 
 namespace tavrolo::shell {
@@ -25,11 +26,11 @@ WindowArguments parseWindowArguments(const QStringList &arguments)
     const QString text = arguments.at(2);
     if (text.isEmpty())
         return result;
-    nlohmann::ordered_json parsed =
-        nlohmann::ordered_json::parse(text.toStdString(), nullptr, /*allow_exceptions=*/false);
-    if (!parsed.is_object())
+    // Within the caps of every other outside JSON: the window's readers recurse into it.
+    auto parsed = common::parseCappedJson(text.toStdString());
+    if (!parsed || !parsed.value().is_object())
         return result;
-    result.windowArgs = std::move(parsed);
+    result.windowArgs = std::move(parsed.value());
     result.windowId = textValue(result.windowArgs, "id");
     if (!result.windowId)
         result.windowId = textValue(result.windowArgs, "header");

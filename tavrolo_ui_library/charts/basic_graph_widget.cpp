@@ -284,7 +284,8 @@ BasicGraphWidget::openContextMenuAtHighlight(std::optional<QPointF> globalPositi
     if (!overlay)
         co_return;
     const QPointF at = overlay->mapFromGlobal(global);
-    co_await kit::showTavroloContextMenu(
+    // Named first: g++ 12 destroys a braced temporary of a co_await operand twice.
+    auto shown = kit::showTavroloContextMenu(
         self,
         std::move(items),
         {.position = kit::MenuPosition{.left = at.x(),
@@ -292,6 +293,7 @@ BasicGraphWidget::openContextMenuAtHighlight(std::optional<QPointF> globalPositi
                                        .right = overlay->width() - at.x(),
                                        .bottom = overlay->height() - at.y()},
          .mobilePresentation = kit::MobileMenuPresentation::Anchored});
+    co_await std::move(shown);
 }
 
 chart_core::ChartCanvasFrame BasicGraphWidget::plotFrame() const

@@ -29,8 +29,10 @@ QCoro::Task<void> showDashboardCardMenu(QWidget *context,
                                         std::vector<DashboardActionButtonMenuItem> items,
                                         kit::MenuPosition position)
 {
-    co_await kit::showTavroloContextMenu(
+    // Named first: g++ 12 destroys a braced temporary of a co_await operand twice.
+    auto shown = kit::showTavroloContextMenu(
         context, toKitMenuItems(items), {.position = position, .isAction = true});
+    co_await std::move(shown);
 }
 
 } // namespace tavrolo::dashboard_cards

@@ -2,7 +2,11 @@
 // activity, a duplicate or damage; a browser that does not start; the only dashboard; a machine
 // without a keychain; a build without a sign-in server.
 #include "authentication/auth_notifier.h"
+#include "config/app_directory.h"
 #include "config/tavrolo_config.h"
+#include "data/duckdb/duckdb_service.h"
+#include "data/duckdb/sample_store_lookup.h"
+#include "data/duckdb/training/staged_rows_file.h"
 #include "features/home/home_page_controller.h"
 #include "features/integrations/integrations_page_controller.h"
 #include "features/training/usecases/manual_import_training_session.h"
@@ -22,11 +26,14 @@
 
 #include <QAbstractButton>
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QScopeGuard>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace tavrolo::e2e {
 namespace {
@@ -244,6 +251,43 @@ TEST_F(TruthfulNotices, TheOnlyDashboardIsNotDeletedAndTheReasonIsShown)
     shoot(QStringLiteral("62-only-dashboard"));
     if (visibleWidget(QStringLiteral("save-dashboard")))
         clickWhenShown(QStringLiteral("save-dashboard"));
+}
+
+// The file of samples waiting to be stored, damaged while the application was closed, is set
+// aside at the next start: every other sample is there, and one notice says where the file went.
+TEST_F(TruthfulNotices, ADamagedFileOfStagedSamplesIsSetAsideAndTheWindowSaysSo)
+{
+    RunningApp::shutDown();
+    const QString side = samplestore::StagedRowsFile::pathBeside(config::sampleStoreFilePath());
+    QFile::remove(side + QStringLiteral("-wal"));
+    QFile::remove(side + QStringLiteral("-shm"));
+    {
+        QFile file(side);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray(8192, 'x'));
+    }
+    const NoticeRecorder notices;
+    (void)RunningApp::instance();
+    const QString saying = QStringLiteral(
+        "The file of training samples waiting to be stored could not be read. It was set aside as "
+        "tavrolo-duckdb.staged.sqlite.damaged-");
+    const auto told = [&notices, &saying] {
+        const QStringList shown = notices.notices();
+        return std::ranges::count_if(
+            shown, [&saying](const QString &notice) { return notice.startsWith(saying); });
+    };
+    EXPECT_TRUE(waitUntil([&told] { return told() > 0; }, 30s))
+        << notices.notices().join(u'\n').toStdString();
+    shoot(QStringLiteral("63-staged-samples-set-aside"));
+    EXPECT_EQ(told(), 1) << "one notice";
+    const QFileInfo folder(side);
+    EXPECT_EQ(folder.absoluteDir()
+                  .entryList({folder.fileName() + QStringLiteral(".damaged-*")}, QDir::Files)
+                  .size(),
+              1);
+    const auto store = samplestore::registeredSampleStore(runtime::ServiceRegistry::instance());
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(store->isInitialized());
 }
 
 // Where no keychain keeps secrets, the pages that store one say the connection lasts only

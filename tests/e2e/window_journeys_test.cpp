@@ -10,6 +10,8 @@
 #include "tests/e2e/shown_texts.h"
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QFile>
 #include <QPointer>
 #include <QProcess>
 #include <QScrollBar>
@@ -18,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -34,15 +37,34 @@ TEST_F(Journey, TheSignInFormShowsItsFieldsAlike)
 
 // The application's own program, started again with a link as the browser starts it, hands the
 // link to the running application and ends.
+/// The links other starts hand to the running application while it lives.
+class ForwardedLinks final
+{
+public:
+    ForwardedLinks()
+        : m_channel(runtime::ServiceRegistry::instance().find<platform::DeepLinkChannel>())
+        , m_intake(QObject::connect(m_channel.get(),
+                                    &platform::DeepLinkChannel::onForwardedDeepLink,
+                                    m_channel.get(),
+                                    [this](const QString &link) { m_received << link; }))
+    {}
+
+    ~ForwardedLinks() { QObject::disconnect(m_intake); }
+
+    ForwardedLinks(const ForwardedLinks &) = delete;
+    ForwardedLinks &operator=(const ForwardedLinks &) = delete;
+
+    [[nodiscard]] const QStringList &received() const { return m_received; }
+
+private:
+    std::shared_ptr<platform::DeepLinkChannel> m_channel;
+    QStringList m_received;
+    QMetaObject::Connection m_intake;
+};
+
 TEST_F(Journey, ASecondInstanceStartedWithALinkHandsItToTheRunningApplication)
 {
-    const auto channel = runtime::ServiceRegistry::instance().find<platform::DeepLinkChannel>();
-    QStringList received;
-    const QMetaObject::Connection intake =
-        QObject::connect(channel.get(),
-                         &platform::DeepLinkChannel::onForwardedDeepLink,
-                         channel.get(),
-                         [&received](const QString &link) { received << link; });
+    const ForwardedLinks links;
 
     // A home of its own: should it start a window after all, it touches nothing of this one.
     QTemporaryDir otherHome;
@@ -59,11 +81,131 @@ TEST_F(Journey, ASecondInstanceStartedWithALinkHandsItToTheRunningApplication)
         second.kill();
         second.waitForFinished();
     }
-    QObject::disconnect(intake);
     ASSERT_TRUE(ended) << "the second instance started a window of its own";
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
-    EXPECT_EQ(received, QStringList{link});
+    EXPECT_EQ(links.received(), QStringList{link});
+}
+
+/// The application's own program, started as a user starts it, to its end (or killed after
+/// `timeout`): its status and what it wrote on its standard error.
+struct SecondStart
+{
+    bool ended = false;
+    int exitCode = -1;
+    QString errorOutput;
+};
+
+SecondStart
+startTheProgram(const QStringList &arguments,
+                const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
+                std::chrono::milliseconds timeout = 60s)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QString::fromUtf8(testing::build_paths::applicationProgram), arguments);
+    SecondStart outcome;
+    outcome.ended =
+        waitUntil([&process] { return process.state() == QProcess::NotRunning; }, timeout);
+    if (!outcome.ended) {
+        process.kill();
+        process.waitForFinished();
+        return outcome;
+    }
+    outcome.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    outcome.errorOutput = QString::fromUtf8(process.readAllStandardError());
+    return outcome;
+}
+
+// One instance per home: started again on this home without a link, the program asks the running
+// application to show itself and ends, saying Tavrolo is already running.
+TEST_F(Journey, ASecondStartWithoutALinkBringsTheRunningWindowForward)
+{
+    QWidget *window = RunningApp::instance().window();
+    const Qt::WindowStates before = window->windowState();
+    window->setWindowState(window->windowState() | Qt::WindowMinimized);
+    ASSERT_TRUE(waitUntil([window] { return window->isMinimized(); }));
+
+    const SecondStart second = startTheProgram({});
+    const bool shown = waitUntil([window] { return !window->isMinimized(); });
+    window->setWindowState(before);
+    ASSERT_TRUE(second.ended) << "the second start ran an instance of its own";
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_TRUE(second.errorOutput.contains(
+        QStringLiteral("Tavrolo is already running; its window was brought forward.")))
+        << second.errorOutput.toStdString();
+    EXPECT_TRUE(shown) << "the running window stayed minimised";
+}
+
+// The scheme's name with one slash is no link of it: refused as malformed, and no instance
+// starts for it; the running application receives nothing.
+TEST_F(Journey, ALinkWithOneSlashIsRefusedAndStartsNothing)
+{
+    const ForwardedLinks links;
+    const SecondStart second =
+        startTheProgram({QStringLiteral("tavrolo:/oauth/callback/garmin?code=c&state=s")});
+    letQueuedEventsRun();
+    ASSERT_TRUE(second.ended) << "an instance started for a malformed link";
+    EXPECT_EQ(second.exitCode, 2);
+    EXPECT_TRUE(second.errorOutput.contains(QStringLiteral(
+        "Tavrolo did not start: an argument begins with \"tavrolo:\" but is no Tavrolo link")))
+        << second.errorOutput.toStdString();
+    EXPECT_TRUE(links.received().isEmpty());
+}
+
+// Two starts at the same instant on a home of their own end with one instance: the lock of the
+// home is taken before either opens a store, and the later start finds it taken. The one left
+// running is the instance: a third start is shown its window.
+TEST_F(Journey, TwoStartsAtTheSameInstantEndWithOneInstance)
+{
+    QTemporaryDir home;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    for (const auto &[variable, folder] : {std::pair{"XDG_CONFIG_HOME", "config"},
+                                           std::pair{"XDG_DATA_HOME", "data"},
+                                           std::pair{"XDG_CACHE_HOME", "cache"},
+                                           std::pair{"XDG_RUNTIME_DIR", "run"}}) {
+        QDir().mkpath(home.filePath(QString::fromLatin1(folder)));
+        environment.insert(QString::fromLatin1(variable),
+                           home.filePath(QString::fromLatin1(folder)));
+    }
+    QFile::setPermissions(home.filePath(QStringLiteral("run")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    std::array<QProcess, 2> starts;
+    for (QProcess &start : starts) {
+        start.setProcessEnvironment(environment);
+        start.start(QString::fromUtf8(testing::build_paths::applicationProgram), {});
+    }
+    const auto running = [&starts] {
+        return std::ranges::count_if(
+            starts, [](const QProcess &start) { return start.state() != QProcess::NotRunning; });
+    };
+    const bool oneLeft = waitUntil([&running] { return running() <= 1; }, 60s);
+    QString endedOutput;
+    int endedCode = -1;
+    for (QProcess &start : starts) {
+        if (oneLeft && start.state() == QProcess::NotRunning) {
+            endedCode = start.exitStatus() == QProcess::NormalExit ? start.exitCode() : -1;
+            endedOutput = QString::fromUtf8(start.readAllStandardError());
+        }
+    }
+    const SecondStart third = oneLeft ? startTheProgram({}, environment, 90s) : SecondStart{};
+    const auto stillRunning = running();
+    for (QProcess &start : starts) {
+        if (start.state() != QProcess::NotRunning) {
+            start.kill();
+            start.waitForFinished();
+        }
+    }
+    ASSERT_TRUE(oneLeft) << "both starts ran an instance";
+    EXPECT_EQ(stillRunning, 1) << "one of them runs";
+    EXPECT_EQ(endedCode, 0);
+    EXPECT_TRUE(endedOutput.contains(QStringLiteral("Tavrolo is already running")))
+        << endedOutput.toStdString();
+    EXPECT_TRUE(third.ended);
+    EXPECT_TRUE(third.errorOutput.contains(
+        QStringLiteral("Tavrolo is already running; its window was brought forward.")))
+        << third.errorOutput.toStdString();
 }
 
 // Light, every screen of the journeys is shot again and every label must stand out.

@@ -1,6 +1,7 @@
 #include "platform/in_memory_secure_store.h"
 #include "platform/preferences_store.h"
 #include "support/await_task.h"
+#include "support/read_only_folder.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -64,6 +65,36 @@ TEST(SettingsPreferencesStoreTest, ValuesSurviveANewStoreOverTheSameFile)
     EXPECT_EQ(SettingsPreferencesStore(path).getString(QStringLiteral("theme")),
               QStringLiteral("dark"));
     EXPECT_TRUE(QFile::exists(path));
+}
+
+// A write the file does not take is reported, and the value it would have replaced is what reads
+// back, in this run and in the next: the store keeps no value that is not on disk. Once the folder
+// takes files again, writes report success again (the settings object remembers its first error
+// for good).
+TEST(SettingsPreferencesStoreTest, AWriteToAReadOnlyFolderIsRefusedAndTheStoredValueStays)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("prefs.ini"));
+    SettingsPreferencesStore store(path);
+    ASSERT_TRUE(store.trySetValue(QStringLiteral("theme"), QStringLiteral("dark")));
+    {
+        tavrolo::testing::ReadOnlyFolder readOnly(dir.path());
+        if (!readOnly.isReadOnly())
+            GTEST_SKIP() << "the folder cannot be made read-only here";
+        EXPECT_FALSE(store.trySetValue(QStringLiteral("theme"), QStringLiteral("light")));
+        EXPECT_FALSE(store.trySetValue(QStringLiteral("language"), QStringLiteral("fi")));
+        EXPECT_EQ(store.getString(QStringLiteral("theme")), QStringLiteral("dark"));
+        EXPECT_FALSE(store.contains(QStringLiteral("language")));
+    }
+    EXPECT_EQ(SettingsPreferencesStore(path).getString(QStringLiteral("theme")),
+              QStringLiteral("dark"));
+    EXPECT_TRUE(store.trySetValue(QStringLiteral("theme"), QStringLiteral("light")));
+    EXPECT_FALSE(store.contains(QStringLiteral("language")));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    EXPECT_TRUE(written.contains("theme=light")) << written.toStdString();
+    EXPECT_FALSE(written.contains("language")) << written.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, PreferencesTest, ::testing::Bool(), [](const auto &info) {

@@ -5,6 +5,7 @@
 #include "support/await_task.h"
 
 #include <QThread>
+#include <QUnhandledException>
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,63 @@ TEST(TasksTest, WorkerPoolRunsOffTheGuiThreadAndFallsBackInline)
     auto [inlineThread, again] = tavrolo::testing::awaitTask(pool.run(threadOf, 1));
     EXPECT_EQ(inlineThread, QThread::currentThread());
     EXPECT_EQ(again, 2);
+}
+
+/// An error of the reader's own kind, as the export parsers throw them.
+struct ShapeError : std::runtime_error
+{
+    using std::runtime_error::runtime_error;
+};
+
+int refuse(int kind)
+{
+    if (kind == 0)
+        throw ShapeError("a training session file is not a JSON object");
+    if (kind == 1)
+        throw QString(QStringLiteral("a thrown text"));
+    return kind;
+}
+
+void refuseVoid(int)
+{
+    throw std::invalid_argument("nothing to read");
+}
+
+// What a worker throws reaches the awaiting caller as it was thrown, also for work without a
+// value: its type, so that a caller may catch it as such, and its text, for the user and the log.
+TEST(TasksTest, WorkerPoolHandsBackWhatTheWorkThrewAsItWasThrown)
+{
+    WorkerPool pool;
+    try {
+        tavrolo::testing::awaitTask(pool.run(&refuse, 0));
+        ADD_FAILURE() << "the worker's error was lost";
+    } catch (const ShapeError &error) {
+        EXPECT_STREQ(error.what(), "a training session file is not a JSON object");
+    }
+    try {
+        tavrolo::testing::awaitTask(pool.run(&refuse, 1));
+        ADD_FAILURE() << "the worker's error was lost";
+    } catch (...) {
+        EXPECT_EQ(errorMessage(), QStringLiteral("a thrown text"));
+    }
+    try {
+        tavrolo::testing::awaitTask(pool.run(&refuseVoid, 0));
+        ADD_FAILURE() << "the worker's error was lost";
+    } catch (const std::invalid_argument &error) {
+        EXPECT_STREQ(error.what(), "nothing to read");
+    }
+    EXPECT_EQ(tavrolo::testing::awaitTask(pool.run(&refuse, 7)), 7);
+}
+
+// QtConcurrent run directly wraps what it did not know; its description is the original's.
+TEST(TasksTest, TheDescriptionOfAWrappedWorkerErrorIsTheOriginals)
+{
+    const std::exception_ptr wrapped = std::make_exception_ptr(
+        QUnhandledException(std::make_exception_ptr(ShapeError("not a JSON object"))));
+    const ErrorDescription description = describeError(wrapped);
+    EXPECT_EQ(description.message, QStringLiteral("not a JSON object"));
+    EXPECT_TRUE(description.type.contains(QStringLiteral("ShapeError")))
+        << description.type.toStdString();
 }
 
 TEST(ClockTest, ManualClockFiresDueTimersInTimeOrder)

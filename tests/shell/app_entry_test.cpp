@@ -74,7 +74,16 @@ INSTANTIATE_TEST_SUITE_P(
         WindowArgumentsCase{"empty", {mw, "1", ""}, true, std::nullopt, "{}"},
         WindowArgumentsCase{"short", {mw}, true, std::nullopt, "{}"},
         WindowArgumentsCase{"notObject", {mw, "1", "[1,2]"}, true, std::nullopt, "{}"},
-        WindowArgumentsCase{"broken", {mw, "1", "{\"id\":"}, true, std::nullopt, "{}"}),
+        WindowArgumentsCase{"broken", {mw, "1", "{\"id\":"}, true, std::nullopt, "{}"},
+        // Beyond the caps of outside JSON: refused as a whole, so the window has no id.
+        WindowArgumentsCase{"tooDeep",
+                            {mw,
+                             "1",
+                             QStringLiteral(R"({"id":"w7","x":)") + QString(200'000, u'[')
+                                 + QString(200'000, u']') + u'}'},
+                            true,
+                            std::nullopt,
+                            "{}"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 /// The instances' link of a test: it never touches the user's runtime folder.

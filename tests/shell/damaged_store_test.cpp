@@ -1,6 +1,9 @@
 #include "config/app_directory.h"
 #include "data/database/tavrolo_database.h"
+#include "data/duckdb/sample_store_lookup.h"
+#include "data/duckdb/training/staged_rows_file.h"
 #include "features/training/data/save_training_session_use_case.h"
+#include "features/training/data/sessions_awaiting_samples.h"
 #include "runtime/tasks.h"
 #include "shell/app_restart_coordinator.h"
 #include "shell/desktop_window_top_bar.h"
@@ -14,6 +17,7 @@
 #include "support/file_io.h"
 #include "support/screenshots.h"
 #include "tavrolo_ui_library/gallery/themed_gallery_test.h"
+#include "tavrolo_ui_library/kit/notice/toaster.h"
 #include "tests/shell/half_hour_run.h"
 
 #include <QAbstractButton>
@@ -21,6 +25,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <span>
 #include <variant>
 
 namespace tavrolo::shell {
@@ -259,6 +264,70 @@ INSTANTIATE_TEST_SUITE_P(Cases,
                          DamagedStoreTest,
                          ::testing::ValuesIn(damageCases),
                          [](const auto &info) { return std::string(info.param.name); });
+
+class DamagedSideFileTest : public testing::StartupTest
+{};
+
+// A damaged side file of staged rows is set aside at start-up: the sample store opens without it,
+// the session whose rows it held is marked as missing its samples, and one notice says where the
+// file went.
+TEST_F(DamagedSideFileTest, ItIsSetAsideTheSessionsMarkedAndTheWindowSaysSo)
+{
+    (void)goodSampleStoreFile();
+    {
+        // The session's rows are stored; its samples were only staged when the side file broke.
+        database::TavroloDatabase database;
+        runtime::ServiceRegistry bare;
+        training::SaveTrainingSessionUseCase save(database, bare);
+        ASSERT_TRUE(awaitTask(save.call(testing::halfHourRunToSave(QStringLiteral("ride")))));
+        database.close();
+    }
+    const QString ride = QStringLiteral("ride");
+    training::SessionsAwaitingSamples::note(std::span(&ride, 1));
+    const QString side = samplestore::StagedRowsFile::pathBeside(config::sampleStoreFilePath());
+    writeFile(side, garbage());
+
+    StartupSteps steps = testing::fakeSteps();
+    steps.createSampleStore = {}; // the real sample store
+    TavroloApp app(std::nullopt, nlohmann::ordered_json::object(), nullptr, steps);
+    ASSERT_TRUE(waitUntilStarted(&app));
+
+    ASSERT_TRUE(app.data());
+    EXPECT_TRUE(app.data()->storeFailures.empty()) << "every other sample is there";
+    ASSERT_TRUE(app.data()->stagedRowsSetAside.has_value());
+    const StagedRowsSetAside &setAside = *app.data()->stagedRowsSetAside;
+    EXPECT_TRUE(setAside.path.startsWith(side + QStringLiteral(".damaged-")))
+        << setAside.path.toStdString();
+    EXPECT_EQ(readFileBytes(setAside.path), garbage()) << "kept as it was";
+    EXPECT_EQ(setAside.sessionsMissingSamples, 1u);
+    auto &registry = ServiceRegistry::instance();
+    EXPECT_TRUE(training::sessionSamplesMissing(registry, ride));
+    const auto store = samplestore::registeredSampleStore(registry);
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(store->isInitialized());
+    auto *toast = kit::Toaster::of(&app)->currentToast();
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(toast->findChild<QLabel *>(QStringLiteral("toast-message"))->text(),
+              stagedRowsSetAsideMessage(setAside));
+    awaitTask(store->close());
+    registry.find<database::TavroloDatabase>()->close();
+}
+
+TEST(StoreFailureTextsTest, ASideFileSetAsideNamesWhereItWentAndWhatIsMissing)
+{
+    EXPECT_EQ(stagedRowsSetAsideMessage(
+                  {QStringLiteral("/a/tavrolo-duckdb.staged.sqlite.damaged-20261230-101500"), 3}),
+              QStringLiteral("The file of training samples waiting to be stored could not be "
+                             "read. It was set aside as "
+                             "tavrolo-duckdb.staged.sqlite.damaged-20261230-101500, and every "
+                             "other sample is there. 3 sessions are missing their samples: "
+                             "importing their files again restores them."));
+    EXPECT_TRUE(stagedRowsSetAsideMessage({QStringLiteral("/a/x.damaged-1"), 1})
+                    .endsWith(QStringLiteral(" 1 session is missing its samples: importing its "
+                                             "file again restores them.")));
+    EXPECT_TRUE(stagedRowsSetAsideMessage({QStringLiteral("/a/x.damaged-1"), 0})
+                    .endsWith(QStringLiteral("and every other sample is there.")));
+}
 
 TEST(StoreFailureTextsTest, NameTheStoreItsFileAndTheReason)
 {

@@ -1,6 +1,8 @@
 // A second process started with a link against a first instance that listens in this process.
+#include "config/tavrolo_config.h"
 #include "platform/deep_link_channel.h"
 #include "platform/instance_link.h"
+#include "platform/instance_lock.h"
 #include "shell/app_entry.h"
 #include "support/build_paths.h"
 
@@ -12,6 +14,9 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <vector>
 
 namespace tavrolo::shell {
 namespace {
@@ -121,6 +126,75 @@ TEST(EntryArgumentsTest, OnlyArgumentsBeginningExactlyWithTheSchemeAreForwarded)
     }
 }
 
+// What a start does with its arguments, the running instance's answers and the lock of its home.
+TEST(ClaimInstanceTest, AStartRunsOnlyWithItsHomesLockAndHandsOverOtherwise)
+{
+    using enum EntryLinkOutcome;
+    const QString show = QString::fromLatin1(platform::InstanceLink::showRequest);
+
+    struct Case
+    {
+        const char *name;
+        QList<QByteArray> arguments;
+        std::vector<bool> answers;
+        bool anotherListens;
+        bool lockHeldElsewhere;
+        QStringList sent;
+        EntryLinkOutcome outcome;
+    };
+
+    const Case cases[] = {
+        {"the first start", {}, {}, false, false, {}, start},
+        {"a second start without a link", {}, {true}, true, true, {show}, shown},
+        {"a second start while the first starts, answering on the third try",
+         {},
+         {false, false, true},
+         false,
+         true,
+         {show, show, show},
+         shown},
+        {"a second start that nobody answers", {}, {}, false, true, {show}, refused},
+        {"a link the running instance takes",
+         {"tavrolo://a"},
+         {true},
+         true,
+         true,
+         {"tavrolo://a"},
+         forwarded},
+        {"a link while the first starts",
+         {"tavrolo://a"},
+         {false, true},
+         false,
+         true,
+         {"tavrolo://a", "tavrolo://a"},
+         forwarded},
+        {"a link and no instance", {"tavrolo://a"}, {false}, false, false, {"tavrolo://a"}, start},
+        {"one slash", {"tavrolo:/oauth/callback/garmin"}, {true}, true, true, {}, malformed},
+        {"one slash in capitals", {"TAVROLO:x"}, {true}, true, false, {}, malformed},
+        {"a secondary window", {"multi_window", "1", ""}, {}, true, true, {}, start},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir home;
+        const QString path = home.filePath(QStringLiteral("config/tavrolo.instance.lock"));
+        platform::InstanceLock elsewhere;
+        if (c.lockHeldElsewhere) {
+            ASSERT_TRUE(elsewhere.tryLock(path));
+        }
+        ScriptedInstanceLink link(c.answers, c.anotherListens);
+        platform::InstanceLock lock;
+        // Long enough for any answer that comes; the unanswered one waits it out.
+        const auto wait = std::chrono::milliseconds(c.outcome == refused ? 300 : 20'000);
+        EXPECT_EQ(claimInstance(c.arguments, link, lock, path, wait), c.outcome);
+        EXPECT_EQ(link.sent.mid(0, c.sent.size()), c.sent);
+        if (c.outcome != refused) {
+            EXPECT_EQ(link.sent.size(), c.sent.size());
+        }
+        const bool takesTheLock = c.outcome == start && !c.arguments.contains("multi_window");
+        EXPECT_EQ(lock.isHeld(), takesTheLock);
+    }
+}
+
 /// The first instance listens in this process, in a runtime folder of its own.
 class DeepLinkForwardingTest : public ::testing::Test
 {
@@ -128,6 +202,8 @@ protected:
     DeepLinkForwardingTest()
     {
         m_runtime.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_folder.path());
+        m_runtime.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                         m_folder.filePath(QStringLiteral("config")));
         QObject::connect(&channel,
                          &platform::DeepLinkChannel::onForwardedDeepLink,
                          &channel,
@@ -191,12 +267,20 @@ protected:
         return outcome;
     }
 
+    /// The lock of the probes' home: the configuration folder of their own.
+    QString lockPath() const
+    {
+        return m_folder.filePath(QStringLiteral("config/")) + config::tavroloStorageDirectoryName()
+               + QLatin1Char('/')
+               + config::namespacedStorageName(QStringLiteral("tavrolo.instance.lock"));
+    }
+
     platform::DeepLinkChannel channel;
     QStringList received;
-
-private:
     QTemporaryDir m_folder;
     QProcessEnvironment m_runtime = QProcessEnvironment::systemEnvironment();
+
+private:
     std::unique_ptr<platform::InstanceLink> m_first;
 };
 
@@ -225,10 +309,74 @@ TEST_F(DeepLinkForwardingTest, AnotherArgumentOrNoFirstInstanceStartsNormallyWit
     EXPECT_EQ(capitals.startedWith, QStringList{QStringLiteral("TAVROLO://x")});
 
     startFirstInstance();
-    const Outcome notALink = startSecondInstance({QStringLiteral("tavrolo:/")});
-    EXPECT_EQ(notALink.exitCode, 3);
-    EXPECT_EQ(notALink.startedWith, QStringList{QStringLiteral("tavrolo:/")});
+    const Outcome other = startSecondInstance({QStringLiteral("--verbose")});
+    EXPECT_EQ(other.exitCode, 3) << "the first instance listens but holds no home";
+    EXPECT_EQ(other.startedWith, QStringList{QStringLiteral("--verbose")});
     EXPECT_TRUE(received.isEmpty());
+}
+
+// The scheme's name with one slash is no link: refused as malformed, with or without a running
+// instance, and nothing starts.
+TEST_F(DeepLinkForwardingTest, ALinkWithOneSlashIsRefusedAsMalformedAndNothingStarts)
+{
+    for (const bool running : {false, true}) {
+        SCOPED_TRACE(running);
+        if (running)
+            startFirstInstance();
+        const Outcome outcome = startSecondInstance(
+            {QStringLiteral("tavrolo:/oauth/callback/garmin?code=SECRET&state=s")});
+        EXPECT_EQ(outcome.exitCode, 2);
+        EXPECT_TRUE(outcome.startedWith.isEmpty()) << "it never started";
+        EXPECT_TRUE(outcome.errorOutput.contains(QStringLiteral(
+            "Tavrolo did not start: an argument begins with \"tavrolo:\" but is no Tavrolo link")))
+            << outcome.errorOutput.toStdString();
+        EXPECT_FALSE(outcome.errorOutput.contains(QStringLiteral("SECRET")));
+        EXPECT_TRUE(received.isEmpty());
+    }
+}
+
+// One instance per home: a start on a home whose lock another process holds asks that one to
+// show itself and ends with a line saying Tavrolo is already running.
+TEST_F(DeepLinkForwardingTest, AStartWithoutALinkOnAHomeInUseAsksTheRunningInstanceToShow)
+{
+    startFirstInstance();
+    platform::InstanceLock running;
+    ASSERT_TRUE(running.tryLock(lockPath()));
+
+    const Outcome outcome = startSecondInstance({});
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_TRUE(outcome.startedWith.isEmpty()) << "it never started";
+    EXPECT_TRUE(outcome.errorOutput.contains(
+        QStringLiteral("Tavrolo is already running; its window was brought forward.")))
+        << outcome.errorOutput.toStdString();
+    EXPECT_EQ(received, QStringList{QString::fromLatin1(platform::InstanceLink::showRequest)});
+
+    // Once the running one has ended, its home is free again.
+    running.unlock();
+    EXPECT_EQ(startSecondInstance({}).exitCode, 3);
+}
+
+// Two starts at the same instant on one home: one takes the lock and runs, the other finds it
+// taken and ends (the one running does not listen: it says it did not answer).
+TEST_F(DeepLinkForwardingTest, TwoStartsAtTheSameInstantEndWithOneInstance)
+{
+    QProcessEnvironment holding = m_runtime;
+    holding.insert(QStringLiteral("TAVROLO_PROBE_HOLD_MS"), QStringLiteral("4000"));
+    QProcess first;
+    QProcess second;
+    for (QProcess *process : {&first, &second}) {
+        process->setProcessEnvironment(holding);
+        process->start(QString::fromUtf8(tavrolo::testing::build_paths::entryProbeProgram), {});
+    }
+    for (QProcess *process : {&first, &second})
+        ASSERT_TRUE(process->waitForFinished(20000));
+    std::vector<int> codes{first.exitCode(), second.exitCode()};
+    std::ranges::sort(codes);
+    EXPECT_EQ(codes, (std::vector<int>{0, 3})) << "one started, the other did not";
+    const QString ended =
+        QString::fromUtf8((first.exitCode() == 0 ? first : second).readAllStandardError());
+    EXPECT_TRUE(ended.contains(QStringLiteral("Tavrolo is already running on this home")))
+        << ended.toStdString();
 }
 
 TEST_F(DeepLinkForwardingTest, ALinkTheFirstCannotTakeEndsTheSecondWithAMessage)

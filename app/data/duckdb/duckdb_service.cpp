@@ -10,7 +10,9 @@
 #include "logging/log_manager.h"
 #include "runtime/tasks.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFuture>
 #include <QThread>
@@ -24,6 +26,31 @@
 namespace tavrolo::samplestore {
 
 namespace {
+
+/// Renames a damaged file and the log and shared-memory files beside it to
+/// "<name>.damaged-<yyyyMMdd-HHmmss>" (a number added when that is taken) and gives the new path
+/// of the file. Throws SampleStoreError when a rename fails: nothing is deleted to make room.
+QString setAsideDamagedFile(const QString &path)
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString suffix = QStringLiteral(".damaged-") + stamp;
+    for (int n = 2; QFileInfo::exists(path + suffix); ++n) {
+        suffix = QStringLiteral(".damaged-%1-%2").arg(stamp).arg(n);
+    }
+    for (const char *companion : {"", "-wal", "-shm"}) {
+        const QString from = path + QString::fromLatin1(companion);
+        if (!QFileInfo::exists(from)) {
+            continue;
+        }
+        const QString to = path + suffix + QString::fromLatin1(companion);
+        if (!QFile::rename(from, to)) {
+            throw SampleStoreError(QStringLiteral("Cannot set the damaged file %1 aside as %2")
+                                       .arg(from, to)
+                                       .toStdString());
+        }
+    }
+    return path + suffix;
+}
 
 QString describe(const std::exception_ptr &error)
 {
@@ -165,7 +192,7 @@ void DuckDBService::openOnExecutor(const QString &path, JobLog &log)
                         describe(std::current_exception()));
         }
         runMigrations(connection, log);
-        openStagedRows(path, connection);
+        openStagedRows(path, connection, log);
         log.info(QStringLiteral("DuckDB migrations OK at: ") + path);
     } catch (...) {
         log.error(QStringLiteral("Failed to initialize DuckDB"),
@@ -176,22 +203,54 @@ void DuckDBService::openOnExecutor(const QString &path, JobLog &log)
     }
 }
 
-void DuckDBService::openStagedRows(const QString &path, Connection &connection)
+void DuckDBService::openStagedRows(const QString &path, Connection &connection, JobLog &log)
 {
     Handles &handles = *m_handles;
-    if (!handles.stagedRows) {
-        handles.stagedRows = std::make_unique<StagedRowsFile>(StagedRowsFile::pathBeside(path));
-    }
-    // Rows a killed process merged without deleting them go now; none is merged twice.
-    handles.stagedRows->reconcile(
+    const std::int64_t mergedUpTo =
         connection.query("SELECT max(merged_up_to) FROM training_staging_mark")
             .firstInt64()
-            .value_or(0),
+            .value_or(0);
+    const std::int64_t firstFreeStoreId =
         connection.query("SELECT coalesce(max(duckdb_session_id), 0) + 1 FROM session_mapping")
             .firstInt64()
-            .value_or(1));
+            .value_or(1);
+    const QString side = StagedRowsFile::pathBeside(path);
+    {
+        const QMutexLocker locker(&m_setAsideMutex);
+        m_setAsideStagedRows.reset();
+    }
+    // Rows a killed process merged without deleting them go now; none is merged twice.
+    const auto open = [&handles, side, mergedUpTo, firstFreeStoreId] {
+        if (!handles.stagedRows) {
+            handles.stagedRows = std::make_unique<StagedRowsFile>(side);
+            handles.stagedRows->checkPages();
+        }
+        handles.stagedRows->reconcile(mergedUpTo, firstFreeStoreId);
+    };
+    try {
+        open();
+    } catch (const StagedRowsFileDamaged &damage) {
+        // Staged rows that cannot be read would keep every stored sample out of reach: the file
+        // goes aside, kept for a look, and the store opens with an empty one. The sessions whose
+        // rows it held are found without samples by the start-up's check of the noted saves.
+        handles.stagedRows.reset();
+        const QString setAside = setAsideDamagedFile(side);
+        log.error(QStringLiteral("The staged training samples file could not be read; it was "
+                                 "set aside as ")
+                      + setAside,
+                  QString::fromUtf8(damage.what()));
+        open();
+        const QMutexLocker locker(&m_setAsideMutex);
+        m_setAsideStagedRows = setAside;
+    }
     connection.setStagedRowsFile(handles.stagedRows.get());
     moveStagedRowsToSideFile(connection);
+}
+
+std::optional<QString> DuckDBService::setAsideStagedRowsFile() const
+{
+    const QMutexLocker locker(&m_setAsideMutex);
+    return m_setAsideStagedRows;
 }
 
 Connection &DuckDBService::ensureConnection(JobLog &log)

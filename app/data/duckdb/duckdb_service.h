@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMutex>
 #include <QString>
 #include <qcoro/qcorotask.h>
 
@@ -35,6 +36,14 @@ public:
     [[nodiscard]] virtual bool isInitialized() const = 0;
     /// Releases the connection and the database; never fails.
     virtual QCoro::Task<void> close() = 0;
+
+    /// The side file of staged training rows that the last opening found damaged and set aside
+    /// (renamed beside itself, nothing deleted) before it opened without it; none when it
+    /// opened whole.
+    [[nodiscard]] virtual std::optional<QString> setAsideStagedRowsFile() const
+    {
+        return std::nullopt;
+    }
 
     /// What a job reads or writes. Saved training rows may wait staged (see
     /// staged_training_samples.h); a job on any table has them merged into "training_samples"
@@ -147,6 +156,7 @@ public:
     QCoro::Task<void> initialize() override;
     [[nodiscard]] bool isInitialized() const override;
     QCoro::Task<void> close() override;
+    [[nodiscard]] std::optional<QString> setAsideStagedRowsFile() const override;
 
 protected:
     QCoro::Task<void> submit(Job job, JobKind kind) override;
@@ -163,7 +173,7 @@ private:
     QCoro::Task<void> runOnExecutor(std::function<void(JobLog &)> fn);
 
     void openOnExecutor(const QString &path, JobLog &log);
-    void openStagedRows(const QString &path, Connection &connection);
+    void openStagedRows(const QString &path, Connection &connection, JobLog &log);
     void runJobOnExecutor(const Job &job, JobKind kind, JobScope scope, JobLog &log);
     void closeOnExecutor(JobLog &log);
     Connection &ensureConnection(JobLog &log);
@@ -172,6 +182,9 @@ private:
     std::unique_ptr<Handles> m_handles; // touched only on the executor thread
     std::unique_ptr<QThreadPool> m_executor;
     std::atomic<bool> m_initialized = false;
+    // Written on the executor while it opens; read once the opening's task has resumed.
+    mutable QMutex m_setAsideMutex;
+    std::optional<QString> m_setAsideStagedRows;
 };
 
 } // namespace tavrolo::samplestore

@@ -25,6 +25,17 @@ public:
     {}
 };
 
+/// The side file of staged training rows is not a database, or its pages do not check out: it
+/// cannot be read, now or later. (A file that is only busy, locked or on a full disk is not
+/// damaged.)
+class StagedRowsFileDamaged final : public SampleStoreError
+{
+public:
+    explicit StagedRowsFileDamaged(const std::string &message)
+        : SampleStoreError(message)
+    {}
+};
+
 /// The store file could not be opened at start-up and is left as it is; a write that needs
 /// the store fails with this instead of going on without it.
 class SampleStoreUnavailableError final : public SampleStoreError

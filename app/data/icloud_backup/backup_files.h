@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/icloud_backup/restore_refusal.h"
+
 #include <QString>
 #include <qcoro/qcorotask.h>
 
@@ -7,13 +9,26 @@
 
 namespace tavrolo::icloud_backup {
 
-/// A failed step of a backup operation; the message is the one logged and shown.
+/// A failed step of a backup operation; the message is the one logged, the refusal and the file
+/// say what the user is told.
 class RestoreError : public std::runtime_error
 {
 public:
-    explicit RestoreError(const QString &message)
+    explicit RestoreError(const QString &message,
+                          RestoreRefusal refusal = RestoreRefusal::failed,
+                          BackupFile file = BackupFile::none)
         : std::runtime_error(message.toStdString())
+        , m_refusal(refusal)
+        , m_file(file)
     {}
+
+    [[nodiscard]] RestoreRefusal refusal() const { return m_refusal; }
+
+    [[nodiscard]] BackupFile file() const { return m_file; }
+
+private:
+    RestoreRefusal m_refusal;
+    BackupFile m_file;
 };
 
 /// A file-system call that failed (rename across devices, missing file, permissions).

@@ -119,7 +119,8 @@ private:
 
 QCoro::Task<bool> restoreThrough(ICloudBackupService *service, ICloudBackupMetadata metadata)
 {
-    co_return co_await service->restoreBackup(std::move(metadata));
+    const auto outcome = co_await service->restoreBackup(std::move(metadata));
+    co_return outcome.isSuccess() && outcome.value().sqliteRestored;
 }
 
 } // namespace
@@ -280,7 +281,8 @@ ICloudBackupService::resolveBackupFiles(ICloudBackupMetadata metadata)
 {
     const auto documents = co_await m_drive->getICloudDocumentsPath();
     if (!documents) {
-        throw RestoreError(QStringLiteral("Failed to get iCloud path"));
+        throw RestoreError(QStringLiteral("Failed to get iCloud path"),
+                           RestoreRefusal::noCloudDrive);
     }
     co_await ensureMigrationComplete();
     const QString sqliteName = backupSqliteFileName(metadata.timestamp);
@@ -294,15 +296,19 @@ ICloudBackupService::resolveBackupFiles(ICloudBackupMetadata metadata)
         files.sqliteFile = *found;
     } else if (migrated) {
         throw RestoreError(QStringLiteral("Backup file not found at ")
-                           + QDir(current).filePath(sqliteName));
+                               + QDir(current).filePath(sqliteName),
+                           RestoreRefusal::missing,
+                           BackupFile::relational);
     } else if (const auto oldFound = existingFileIn(old, sqliteName)) {
         logging::getLogger().info(QStringLiteral("Restoring from old backup location: ")
                                   + *oldFound);
         files.sqliteFile = *oldFound;
     } else {
         throw RestoreError(QStringLiteral("Backup file not found at ")
-                           + QDir(current).filePath(sqliteName) + QStringLiteral(" or ")
-                           + QDir(old).filePath(sqliteName));
+                               + QDir(current).filePath(sqliteName) + QStringLiteral(" or ")
+                               + QDir(old).filePath(sqliteName),
+                           RestoreRefusal::missing,
+                           BackupFile::relational);
     }
     if (!metadata.hasDuckDB) {
         co_return files;
@@ -416,8 +422,8 @@ QCoro::Task<void> ICloudBackupService::saveLastAppliedBackupMetadata(ICloudBacku
     co_return;
 }
 
-QCoro::Task<bool> ICloudBackupService::restoreBackup(ICloudBackupMetadata metadata,
-                                                     bool reinitializeAfterRestore)
+QCoro::Task<RestoreICloudBackupOutcome>
+ICloudBackupService::restoreBackup(ICloudBackupMetadata metadata, bool reinitializeAfterRestore)
 {
     RestoreICloudBackupUseCase useCase(
         std::make_shared<ServiceRepository>(*this),
@@ -426,10 +432,7 @@ QCoro::Task<bool> ICloudBackupService::restoreBackup(ICloudBackupMetadata metada
         std::make_shared<RegistryDatabaseConnectionCoordinator>(m_registry));
     // Named first: g++ 12 destroys some temporaries of a co_await operand twice.
     RestoreICloudBackupParams params{std::move(metadata), reinitializeAfterRestore};
-    const auto outcome = co_await useCase.call(std::move(params));
-    co_return outcome.when(
-        [](const RestoreICloudBackupResult &value) { return value.sqliteRestored; },
-        [](const RestoreICloudBackupFailure &) { return false; });
+    co_return co_await useCase.call(std::move(params));
 }
 
 QCoro::Task<std::optional<RestoreICloudBackupOnLaunchResult>>

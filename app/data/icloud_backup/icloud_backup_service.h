@@ -53,9 +53,9 @@ public:
     /// Moves the backups of the older "Tavrolo/Backups" folder to "Backups", once.
     QCoro::Task<void> ensureMigrationComplete();
 
-    /// True when the relational database file was replaced.
-    [[nodiscard]] QCoro::Task<bool> restoreBackup(ICloudBackupMetadata metadata,
-                                                  bool reinitializeAfterRestore = true);
+    /// Whether the relational database file was replaced, or why the restore was refused.
+    [[nodiscard]] QCoro::Task<RestoreICloudBackupOutcome>
+    restoreBackup(ICloudBackupMetadata metadata, bool reinitializeAfterRestore = true);
     /// Finishes or rolls back a restore a crash interrupted, then restores the latest backup
     /// when it is newer. Nothing when the check failed.
     [[nodiscard]] QCoro::Task<std::optional<RestoreICloudBackupOnLaunchResult>>

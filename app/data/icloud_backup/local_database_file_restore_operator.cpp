@@ -14,23 +14,25 @@ namespace tavrolo::icloud_backup {
 
 namespace {
 
-QCoro::Task<QString> copyAndVerify(std::optional<QString> checksum,
-                                   QString incoming,
-                                   QString backup,
-                                   QString label,
-                                   bool relational)
+QCoro::Task<QString> copyAndVerify(
+    RecordedFile recorded, QString incoming, QString backup, QString label, bool relational)
 {
     auto &log = logging::getLogger();
     removeFileIfExists(incoming);
     log.info(
         QStringLiteral("Copying %1 backup from iCloud to incoming restore file...").arg(label));
-    co_await copyFileReplacing(backup, incoming);
+    try {
+        co_await copyFileReplacing(backup, incoming);
+    } catch (const FileSystemFailure &failure) {
+        throw RestoreError(QString::fromUtf8(failure.what()),
+                           RestoreRefusal::copyFailed,
+                           relational ? BackupFile::relational : BackupFile::sampleStore);
+    }
     logging::getLogger().info(QStringLiteral("Incoming %1 restore copy completed").arg(label));
     if (relational) {
-        const QString expected = checksum.value_or(QString());
-        co_await verifySqliteCandidate(incoming, expected);
+        co_await verifySqliteCandidate(incoming, std::move(recorded));
     } else {
-        co_await verifyDuckDbCandidate(incoming, checksum);
+        co_await verifyDuckDbCandidate(incoming, std::move(recorded));
     }
     logging::getLogger().info(QStringLiteral("Validated incoming %1 restore candidate").arg(label));
     co_return incoming;
@@ -56,18 +58,17 @@ QString LocalDatabaseFileRestoreOperator::incomingFileFor(const QString &file)
 }
 
 QCoro::Task<QString> LocalDatabaseFileRestoreOperator::copyAndVerifySQLiteRestoreCandidate(
-    QString expectedChecksum, QString incomingFile, QString backupFile)
+    RecordedFile recorded, QString incomingFile, QString backupFile)
 {
-    const std::optional<QString> checksum = expectedChecksum;
     const QString label = QStringLiteral("SQLite");
-    co_return co_await copyAndVerify(checksum, incomingFile, backupFile, label, true);
+    co_return co_await copyAndVerify(std::move(recorded), incomingFile, backupFile, label, true);
 }
 
 QCoro::Task<QString> LocalDatabaseFileRestoreOperator::copyAndVerifyDuckDbRestoreCandidate(
-    std::optional<QString> expectedChecksum, QString incomingFile, QString backupFile)
+    RecordedFile recorded, QString incomingFile, QString backupFile)
 {
     const QString label = QStringLiteral("DuckDB");
-    co_return co_await copyAndVerify(expectedChecksum, incomingFile, backupFile, label, false);
+    co_return co_await copyAndVerify(std::move(recorded), incomingFile, backupFile, label, false);
 }
 
 QCoro::Task<void> LocalDatabaseFileRestoreOperator::moveFileReplacingTarget(QString source,

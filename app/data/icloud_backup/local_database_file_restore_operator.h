@@ -12,9 +12,9 @@ public:
     [[nodiscard]] QCoro::Task<QString> getLocalDuckDbDatabaseFile() override;
     [[nodiscard]] QString incomingFileFor(const QString &file) override;
     [[nodiscard]] QCoro::Task<QString> copyAndVerifySQLiteRestoreCandidate(
-        QString expectedChecksum, QString incomingFile, QString backupFile) override;
+        RecordedFile recorded, QString incomingFile, QString backupFile) override;
     [[nodiscard]] QCoro::Task<QString> copyAndVerifyDuckDbRestoreCandidate(
-        std::optional<QString> expectedChecksum, QString incomingFile, QString backupFile) override;
+        RecordedFile recorded, QString incomingFile, QString backupFile) override;
     QCoro::Task<void> moveFileReplacingTarget(QString source, QString target) override;
     QCoro::Task<void> deleteIfExists(std::optional<QString> file) override;
 };

@@ -66,38 +66,46 @@ private:
     int m_code = SQLITE_ERROR;
 };
 
-/// Runs on a worker: an empty text when the file is sound, else the reason.
-QString checkSqliteFile(const QString &path)
+/// What a worker's check of a copy found wrong; no reason when the file is sound.
+struct CheckedFile
+{
+    QString reason;
+    RestoreRefusal refusal = RestoreRefusal::unreadable;
+};
+
+/// Runs on a worker.
+CheckedFile checkSqliteFile(const QString &path)
 {
     try {
         ReadOnlySqlite database(path);
         if (!database.isOpen()) {
-            return database.error();
+            return {database.error()};
         }
         if (database.firstValue("SELECT 1 as test") != QStringLiteral("1")) {
-            return QStringLiteral("SQLite validation query failed");
+            return {QStringLiteral("SQLite validation query failed")};
         }
         const int version = database.firstValue("PRAGMA user_version").value_or(QString()).toInt();
         if (version > supportedSchemaVersion) {
-            return QStringLiteral("Backup schema version %1 is newer than this app supports (%2)")
-                .arg(version)
-                .arg(supportedSchemaVersion);
+            return {QStringLiteral("Backup schema version %1 is newer than this app supports (%2)")
+                        .arg(version)
+                        .arg(supportedSchemaVersion),
+                    RestoreRefusal::newerVersion};
         }
         const auto check = database.firstValue("PRAGMA quick_check");
         if (check != QStringLiteral("ok")) {
-            return QStringLiteral("SQLite integrity check failed: ") + check.value_or(QString());
+            return {QStringLiteral("SQLite integrity check failed: ") + check.value_or(QString())};
         }
         return {};
     } catch (const RestoreError &error) {
-        return QString::fromUtf8(error.what());
+        return {QString::fromUtf8(error.what())};
     }
 }
 
-QString checkDuckDbFile(const QString &path)
+CheckedFile checkDuckDbFile(const QString &path)
 {
     duckdb_config config = nullptr;
     if (duckdb_create_config(&config) != DuckDBSuccess) {
-        return QStringLiteral("Cannot create DuckDB configuration");
+        return {QStringLiteral("Cannot create DuckDB configuration"), RestoreRefusal::failed};
     }
     duckdb_set_config(config, "access_mode", "READ_ONLY");
     duckdb_database database = nullptr;
@@ -109,7 +117,7 @@ QString checkDuckDbFile(const QString &path)
         const QString message =
             QString::fromUtf8(openError != nullptr ? openError : "Cannot open DuckDB");
         duckdb_free(openError);
-        return message;
+        return {message};
     }
     QString failure;
     duckdb_connection connection = nullptr;
@@ -124,58 +132,81 @@ QString checkDuckDbFile(const QString &path)
         duckdb_disconnect(&connection);
     }
     duckdb_close(&database);
-    return failure;
+    if (failure.isEmpty()) {
+        return {};
+    }
+    return {failure};
 }
 
-/// Existence, length and checksum, in that order.
-QCoro::Task<void> checkCopy(QString path, std::optional<QString> checksum, QString label)
+/// Existence, length and checksum, in that order. A copy shorter than the backup recorded was
+/// cut short; one of another checksum is damaged; without a checksum, a size other than the
+/// recorded one is all that tells.
+QCoro::Task<void> checkCopy(QString path, RecordedFile recorded, QString label, BackupFile file)
 {
     const QFileInfo info(path);
     if (!info.exists()) {
         throw RestoreError(QStringLiteral("Temporary ") + label
-                           + QStringLiteral(" restore file does not exist"));
+                               + QStringLiteral(" restore file does not exist"),
+                           RestoreRefusal::copyFailed,
+                           file);
     }
+    const bool shorter = recorded.sizeBytes && info.size() < *recorded.sizeBytes;
     if (info.size() == 0) {
         throw RestoreError(QStringLiteral("Temporary ") + label
-                           + QStringLiteral(" restore file is empty"));
+                               + QStringLiteral(" restore file is empty"),
+                           RestoreRefusal::incomplete,
+                           file);
     }
-    if (!checksum) {
+    if (!recorded.checksum) {
+        if (recorded.sizeBytes && info.size() != *recorded.sizeBytes) {
+            throw RestoreError(QStringLiteral("Temporary %1 restore file has %2 bytes, the backup "
+                                              "recorded %3")
+                                   .arg(label)
+                                   .arg(info.size())
+                                   .arg(*recorded.sizeBytes),
+                               RestoreRefusal::incomplete,
+                               file);
+        }
         co_return;
     }
-    const QString expected = checksum->toLower();
+    const QString expected = recorded.checksum->toLower();
     const QString actual = co_await calculateFileChecksum(path);
     if (actual != expected) {
         throw RestoreError(QStringLiteral("Temporary ") + label
-                           + QStringLiteral(" restore file checksum mismatch"));
+                               + QStringLiteral(" restore file checksum mismatch"),
+                           shorter ? RestoreRefusal::incomplete : RestoreRefusal::checksumMismatch,
+                           file);
+    }
+}
+
+void throwIfRefused(const CheckedFile &checked, BackupFile file)
+{
+    if (!checked.reason.isEmpty()) {
+        throw RestoreError(checked.reason, checked.refusal, file);
     }
 }
 
 } // namespace
 
-QCoro::Task<void> verifySqliteCandidate(QString path, QString expectedChecksum)
+QCoro::Task<void> verifySqliteCandidate(QString path, RecordedFile recorded)
 {
-    const std::optional<QString> checksum = expectedChecksum;
     const QString label = QStringLiteral("SQLite");
-    co_await checkCopy(path, checksum, label);
-    const QString failure =
+    co_await checkCopy(path, std::move(recorded), label, BackupFile::relational);
+    const CheckedFile checked =
         co_await QtConcurrent::run(QThreadPool::globalInstance(), checkSqliteFile, path);
     // A read-only open of a WAL file may leave its shared-memory files beside the copy.
     removeFileIfExists(path + QStringLiteral("-shm"));
     removeFileIfExists(path + QStringLiteral("-wal"));
-    if (!failure.isEmpty()) {
-        throw RestoreError(failure);
-    }
+    throwIfRefused(checked, BackupFile::relational);
 }
 
-QCoro::Task<void> verifyDuckDbCandidate(QString path, std::optional<QString> expectedChecksum)
+QCoro::Task<void> verifyDuckDbCandidate(QString path, RecordedFile recorded)
 {
     const QString label = QStringLiteral("DuckDB");
-    co_await checkCopy(path, expectedChecksum, label);
-    const QString failure =
+    co_await checkCopy(path, std::move(recorded), label, BackupFile::sampleStore);
+    const CheckedFile checked =
         co_await QtConcurrent::run(QThreadPool::globalInstance(), checkDuckDbFile, path);
-    if (!failure.isEmpty()) {
-        throw RestoreError(failure);
-    }
+    throwIfRefused(checked, BackupFile::sampleStore);
 }
 
 } // namespace tavrolo::icloud_backup

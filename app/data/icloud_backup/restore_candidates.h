@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/icloud_backup/restore_interfaces.h"
+
 #include <QString>
 #include <qcoro/qcorotask.h>
 
@@ -11,12 +13,14 @@ namespace tavrolo::icloud_backup {
 inline constexpr int supportedSchemaVersion = 45;
 
 /// Checks a copied relational backup before anything is closed: present, not empty, the
-/// expected checksum, and opened read-only: "SELECT 1 as test" gives 1, its user_version is
-/// at most supportedSchemaVersion and its quick_check answers "ok". Throws RestoreError.
-QCoro::Task<void> verifySqliteCandidate(QString path, QString expectedChecksum);
+/// recorded checksum (a copy shorter than recorded counts as cut short), and opened read-only:
+/// "SELECT 1 as test" gives 1, its user_version is at most supportedSchemaVersion and its
+/// quick_check answers "ok". Throws RestoreError naming why.
+QCoro::Task<void> verifySqliteCandidate(QString path, RecordedFile recorded);
 
-/// Checks a copied sample-store backup: present, not empty, the checksum when one is given,
-/// and opened read-only it answers "SELECT 1;". Throws RestoreError.
-QCoro::Task<void> verifyDuckDbCandidate(QString path, std::optional<QString> expectedChecksum);
+/// Checks a copied sample-store backup: present, not empty, the checksum when one is recorded
+/// (else the size, when one is), and opened read-only it answers "SELECT 1;". Throws
+/// RestoreError naming why.
+QCoro::Task<void> verifyDuckDbCandidate(QString path, RecordedFile recorded);
 
 } // namespace tavrolo::icloud_backup

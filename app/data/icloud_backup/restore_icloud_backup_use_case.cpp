@@ -23,10 +23,25 @@ void checkMetadata(const ICloudBackupMetadata &metadata)
         throw RestoreError(QStringLiteral("Backup schema version %1 is newer than this app "
                                           "supports (%2)")
                                .arg(metadata.schemaVersion)
-                               .arg(supportedSchemaVersion));
+                               .arg(supportedSchemaVersion),
+                           RestoreRefusal::newerVersion,
+                           BackupFile::relational);
     }
     if (!isChecksumText(metadata.dbChecksum.toLower())) {
-        throw RestoreError(QStringLiteral("Backup metadata has no valid SQLite checksum"));
+        throw RestoreError(QStringLiteral("Backup metadata has no valid SQLite checksum"),
+                           RestoreRefusal::damagedDescription);
+    }
+}
+
+/// The failure value of what ended a restore.
+RestoreICloudBackupFailure failureOf(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const RestoreError &refused) {
+        return {refused.refusal(), refused.file(), QString::fromUtf8(refused.what())};
+    } catch (...) {
+        return {RestoreRefusal::failed, BackupFile::none, runtime::errorMessage(error)};
     }
 }
 
@@ -89,18 +104,17 @@ RestoreICloudBackupUseCase::call(RestoreICloudBackupParams params)
             .arg(metadata.hasDuckDB ? QStringLiteral("yes") : QStringLiteral("no")));
     Run run;
     run.params = std::move(params);
-    bool succeeded = false;
+    std::optional<RestoreICloudBackupFailure> failure;
     try {
         co_await restore(run);
-        succeeded = true;
     } catch (const RestoreAbandoned &) {
         // As if the process died here: nothing more is touched.
         co_return common::Failure{RestoreICloudBackupFailure{}};
     } catch (...) {
-        logging::getLogger().error(QStringLiteral("Error restoring backup"),
-                                   runtime::errorMessage());
+        failure = failureOf(std::current_exception());
+        logging::getLogger().error(QStringLiteral("Error restoring backup"), failure->detail);
     }
-    if (!succeeded) {
+    if (failure) {
         try {
             co_await rollBack(run);
         } catch (const RestoreAbandoned &) {
@@ -109,8 +123,8 @@ RestoreICloudBackupUseCase::call(RestoreICloudBackupParams params)
     }
     co_await m_files->deleteIfExists(run.incomingSqlite);
     co_await m_files->deleteIfExists(run.incomingDuckDb);
-    if (!succeeded) {
-        co_return common::Failure{RestoreICloudBackupFailure{}};
+    if (failure) {
+        co_return common::Failure{std::move(*failure)};
     }
     co_return common::Success{RestoreICloudBackupResult{run.sqliteReplaced}};
 }
@@ -130,11 +144,15 @@ QCoro::Task<void> RestoreICloudBackupUseCase::prepareCandidates(Run &run)
     }
     // Both copies run at once (tasks start eagerly); the step fails once both have ended.
     auto sqlite = m_files->copyAndVerifySQLiteRestoreCandidate(
-        metadata.dbChecksum.toLower(), *run.incomingSqlite, run.files.sqliteFile);
+        {metadata.dbChecksum.toLower(), metadata.dbSizeBytes},
+        *run.incomingSqlite,
+        run.files.sqliteFile);
     std::optional<QCoro::Task<QString>> duckDb;
     if (run.restoreDuckDb) {
         duckDb.emplace(m_files->copyAndVerifyDuckDbRestoreCandidate(
-            metadata.duckDbChecksum, *run.incomingDuckDb, *run.files.duckDbFile));
+            {metadata.duckDbChecksum, metadata.duckDbSizeBytes},
+            *run.incomingDuckDb,
+            *run.files.duckDbFile));
     }
     std::exception_ptr failure;
     try {
@@ -160,7 +178,6 @@ QCoro::Task<void> RestoreICloudBackupUseCase::prepareCandidates(Run &run)
 
 QCoro::Task<void> RestoreICloudBackupUseCase::swapFiles(Run &run)
 {
-    const QString duckDbName = QFileInfo(run.localDuckDb).fileName();
     co_await m_files->moveFileReplacingTarget(*run.incomingSqlite, run.localSqlite);
     run.sqliteReplaced = true;
     passPoint(RestoreStage::FileOperation);
@@ -174,21 +191,12 @@ QCoro::Task<void> RestoreICloudBackupUseCase::swapFiles(Run &run)
     if (!run.restoreDuckDb) {
         co_return;
     }
-    try {
-        co_await m_files->moveFileReplacingTarget(*run.incomingDuckDb, run.localDuckDb);
-        passPoint(RestoreStage::FileOperation);
-        run.duckDbReplaced = true;
-        logging::getLogger().info(QStringLiteral("DuckDB restored from iCloud backup"));
-    } catch (const RestoreAbandoned &) {
-        throw;
-    } catch (...) {
-        logging::getLogger().warning(
-            QStringLiteral("Failed to restore DuckDB file, continuing with SQLite restore"),
-            runtime::errorMessage());
-        logging::getLogger().info(
-            QStringLiteral("Restoring previous DuckDB database after failure"));
-        run.journal->rollBack(duckDbName);
-    }
+    // A failure here fails the whole restore: both previous files go back, so that the
+    // relational rows never name samples of another backup.
+    co_await m_files->moveFileReplacingTarget(*run.incomingDuckDb, run.localDuckDb);
+    passPoint(RestoreStage::FileOperation);
+    run.duckDbReplaced = true;
+    logging::getLogger().info(QStringLiteral("DuckDB restored from iCloud backup"));
 }
 
 QCoro::Task<void> RestoreICloudBackupUseCase::restore(Run &run)
@@ -197,11 +205,18 @@ QCoro::Task<void> RestoreICloudBackupUseCase::restore(Run &run)
     checkMetadata(metadata);
     // The journal of an interrupted restore is the only record of the set-aside files.
     if (RestoreJournal::exists(QFileInfo(m_files->getLocalSqliteDatabaseFile()).absolutePath())) {
-        throw RestoreError(QStringLiteral("An interrupted restore has not been recovered yet"));
+        throw RestoreError(QStringLiteral("An interrupted restore has not been recovered yet"),
+                           RestoreRefusal::interrupted);
     }
     run.files = co_await m_repository->resolveBackupFiles(metadata);
     const auto manifest = co_await m_manifestStore->loadLastAppliedBackupMetadata();
     run.duckDbAlreadyApplied = hasSameAppliedDuckDb(manifest, metadata);
+    // Half a backup is no backup: its relational rows would name samples that are not there.
+    if (metadata.hasDuckDB && !run.files.duckDbFile && !run.duckDbAlreadyApplied) {
+        throw RestoreError(QStringLiteral("The backup names a DuckDB file that is not there"),
+                           RestoreRefusal::missing,
+                           BackupFile::sampleStore);
+    }
     run.restoreDuckDb = run.files.duckDbFile.has_value() && !run.duckDbAlreadyApplied;
     if (run.files.duckDbFile && run.duckDbAlreadyApplied) {
         logging::getLogger().info(QStringLiteral(
@@ -228,10 +243,6 @@ QCoro::Task<void> RestoreICloudBackupUseCase::restore(Run &run)
     passPoint(RestoreStage::FilesSetAside);
     co_await swapFiles(run);
     passPoint(RestoreStage::FilesSwapped);
-    if (run.restoreDuckDb && !run.duckDbReplaced && metadata.hasDuckDB) {
-        logging::getLogger().debug(
-            QStringLiteral("Backup metadata indicates DuckDB but file not found/invalid"));
-    }
     run.reopened = true;
     co_await m_coordinator->reinitializeAfterRestore(
         run.duckDbReplaced, run.params.reinitializeAfterRestore, run.state);
@@ -246,12 +257,9 @@ QCoro::Task<void> RestoreICloudBackupUseCase::restore(Run &run)
     logging::getLogger().info(
         QStringLiteral("Database restored from iCloud backup successfully (DuckDB: %1)")
             .arg(status));
-    if (!metadata.hasDuckDB || run.duckDbReplaced || run.duckDbAlreadyApplied) {
-        co_await m_manifestStore->saveLastAppliedBackupMetadata(metadata);
-    } else {
-        logging::getLogger().warning(
-            QStringLiteral("Not saving backup manifest: DuckDB was expected but not restored"));
-    }
+    // Whole by now: a backup with a sample store was refused unless its store was replaced or
+    // is the one applied already.
+    co_await m_manifestStore->saveLastAppliedBackupMetadata(metadata);
     run.journal->finish();
 }
 

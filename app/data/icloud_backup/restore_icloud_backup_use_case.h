@@ -4,6 +4,7 @@
 #include "common/use_case.h"
 #include "data/icloud_backup/icloud_backup_metadata.h"
 #include "data/icloud_backup/restore_interfaces.h"
+#include "data/icloud_backup/restore_refusal.h"
 
 #include <functional>
 #include <memory>
@@ -19,12 +20,6 @@ struct RestoreICloudBackupParams
 struct RestoreICloudBackupResult
 {
     bool sqliteRestored = false;
-};
-
-/// A restore that failed; the cause is in the log.
-struct RestoreICloudBackupFailure
-{
-    bool operator==(const RestoreICloudBackupFailure &) const = default;
 };
 
 using RestoreICloudBackupOutcome =

@@ -5,6 +5,7 @@
 #include <QString>
 #include <qcoro/qcorotask.h>
 
+#include <cstdint>
 #include <optional>
 
 namespace tavrolo::icloud_backup {
@@ -73,6 +74,13 @@ public:
     virtual QCoro::Task<void> recoverAfterFailure(DatabaseConnectionRestoreState state) = 0;
 };
 
+/// What a backup's metadata records of one of its files.
+struct RecordedFile
+{
+    std::optional<QString> checksum;
+    std::optional<std::int64_t> sizeBytes;
+};
+
 /// The file steps of a restore. Each throws RestoreError (FileSystemFailure for file-system
 /// calls) on failure.
 class DatabaseFileRestoreOperator
@@ -83,11 +91,12 @@ public:
     [[nodiscard]] virtual QString getLocalSqliteDatabaseFile() = 0;
     [[nodiscard]] virtual QCoro::Task<QString> getLocalDuckDbDatabaseFile() = 0;
     [[nodiscard]] virtual QString incomingFileFor(const QString &file) = 0;
-    /// Copies the backup beside its target and verifies the copy; gives the incoming file.
+    /// Copies the backup beside its target and verifies the copy against what the backup
+    /// recorded; gives the incoming file. A refusal names its file and why (RestoreError).
     [[nodiscard]] virtual QCoro::Task<QString> copyAndVerifySQLiteRestoreCandidate(
-        QString expectedChecksum, QString incomingFile, QString backupFile) = 0;
+        RecordedFile recorded, QString incomingFile, QString backupFile) = 0;
     [[nodiscard]] virtual QCoro::Task<QString> copyAndVerifyDuckDbRestoreCandidate(
-        std::optional<QString> expectedChecksum, QString incomingFile, QString backupFile) = 0;
+        RecordedFile recorded, QString incomingFile, QString backupFile) = 0;
     /// Moves source over target in one rename, falling back to copy + delete.
     virtual QCoro::Task<void> moveFileReplacingTarget(QString source, QString target) = 0;
     virtual QCoro::Task<void> deleteIfExists(std::optional<QString> file) = 0;

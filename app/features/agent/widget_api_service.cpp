@@ -294,10 +294,12 @@ WidgetGenerateApiService::generateWidget(std::optional<std::vector<widget_spec::
         context = Json{{"attachments", std::move(list)}};
     }
     QString input = widgetServiceInput(customInstructions(), userInput, context);
-    co_return co_await send({.serviceName = QStringLiteral("WidgetGenerateApiService"),
-                             .displayName = QStringLiteral("Widget generate"),
-                             .path = QStringLiteral("/ai/widget-generate")},
-                            std::move(input));
+    // Named first: g++ 12 destroys a braced temporary of a co_await operand twice.
+    auto sending = send({.serviceName = QStringLiteral("WidgetGenerateApiService"),
+                         .displayName = QStringLiteral("Widget generate"),
+                         .path = QStringLiteral("/ai/widget-generate")},
+                        std::move(input));
+    co_return co_await std::move(sending);
 }
 
 QCoro::Task<WidgetServiceResponse> WidgetCopyApiService::copyWidget(QString userInput,
@@ -305,10 +307,11 @@ QCoro::Task<WidgetServiceResponse> WidgetCopyApiService::copyWidget(QString user
 {
     QString input = widgetServiceInput(
         customInstructions(), userInput, Json{{"tavrolo_widget", std::move(widget)}});
-    co_return co_await send({.serviceName = QStringLiteral("WidgetCopyApiService"),
-                             .displayName = QStringLiteral("Widget copy"),
-                             .path = QStringLiteral("/ai/widget-copy")},
-                            std::move(input));
+    auto sending = send({.serviceName = QStringLiteral("WidgetCopyApiService"),
+                         .displayName = QStringLiteral("Widget copy"),
+                         .path = QStringLiteral("/ai/widget-copy")},
+                        std::move(input));
+    co_return co_await std::move(sending);
 }
 
 } // namespace tavrolo::agent

@@ -56,7 +56,9 @@ QCoro::Task<void> HomePageController::refreshWidgetData(TavroloWidgetSpecV2 widg
     if (!controller)
         co_return;
     try {
-        co_await controller->fetchData({.bypassCache = bypassCache});
+        // Named first: g++ 12 destroys a braced temporary of a co_await operand twice.
+        auto fetching = controller->fetchData({.bypassCache = bypassCache});
+        co_await std::move(fetching);
     } catch (...) {
         logging::getLogger().error(QStringLiteral("Error refreshing data for widget ")
                                        + widget.title() + QStringLiteral(": ")

@@ -40,10 +40,7 @@ nlohmann::ordered_json answerJson(const http::HttpResponse &response)
 {
     if (response.data.is_object() || response.data.is_array())
         return response.data;
-    return nlohmann::ordered_json::parse(response.rawBody.constData(),
-                                         response.rawBody.constData() + response.rawBody.size(),
-                                         nullptr,
-                                         false);
+    return http::bodyAsJson(response.rawBody);
 }
 
 /// Owns the client and every value it needs; the builder may be gone when it resumes.

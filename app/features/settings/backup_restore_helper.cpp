@@ -4,6 +4,8 @@
 #include "logging/log_manager.h"
 #include "runtime/tasks.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -23,7 +25,8 @@ public:
         co_return co_await service->listBackups();
     }
 
-    QCoro::Task<bool> restoreBackup(icloud_backup::ICloudBackupMetadata backup) override
+    QCoro::Task<icloud_backup::RestoreICloudBackupOutcome>
+    restoreBackup(icloud_backup::ICloudBackupMetadata backup) override
     {
         auto service = m_service;
         co_return co_await service->restoreBackup(std::move(backup), false);
@@ -37,7 +40,65 @@ QString oneDecimal(double value)
 {
     return QString::number(value, 'f', 1);
 }
+
+using icloud_backup::BackupFile;
+using icloud_backup::RestoreRefusal;
+
+QString databaseOf(BackupFile file)
+{
+    return file == BackupFile::sampleStore ? QStringLiteral("its sample database")
+                                           : QStringLiteral("its training database");
+}
 } // namespace
+
+QString restoreRefusalMessage(const icloud_backup::RestoreICloudBackupFailure &failure,
+                              const common::DateTime &backupTime)
+{
+    const QString backup = QStringLiteral("The backup of ")
+                           + QLocale::c().toString(backupTime.toLocal().toQDateTime(),
+                                                   QStringLiteral("d MMM yyyy HH:mm"));
+    const QString another = QStringLiteral(" Choose another backup.");
+    const QString database = databaseOf(failure.file);
+    switch (failure.refusal) {
+    case RestoreRefusal::missing:
+        return backup + QStringLiteral(" is incomplete: ") + database
+               + QStringLiteral(" is missing.") + another;
+    case RestoreRefusal::incomplete:
+        return backup + QStringLiteral(" is incomplete: ") + database
+               + QStringLiteral(" was cut short.") + another;
+    case RestoreRefusal::checksumMismatch:
+        return backup + QStringLiteral(" is damaged: ") + database
+               + QStringLiteral(" does not match its checksum.") + another;
+    case RestoreRefusal::unreadable:
+        return backup + QStringLiteral(" is damaged: ") + database
+               + QStringLiteral(" cannot be read.") + another;
+    case RestoreRefusal::damagedDescription:
+        return backup
+               + QStringLiteral(" is damaged: its description names no checksum to check "
+                                "it against.")
+               + another;
+    case RestoreRefusal::newerVersion:
+        return backup
+               + QStringLiteral(" was made by a newer version of Tavrolo. Update Tavrolo "
+                                "to restore it, or choose another backup.");
+    case RestoreRefusal::noCloudDrive:
+        return backup
+               + QStringLiteral(" cannot be reached: the cloud drive is not available. "
+                                "Connect it and try again.");
+    case RestoreRefusal::interrupted:
+        return QStringLiteral("An earlier restore was cut short and is not settled yet. Restart "
+                              "Tavrolo, then try again.");
+    case RestoreRefusal::copyFailed:
+        return backup
+               + QStringLiteral(" could not be copied to this device. Make room on its "
+                                "disk and try again.");
+    case RestoreRefusal::failed:
+        break;
+    }
+    return backup
+           + QStringLiteral(" could not be restored; your data is as it was. Try again, "
+                            "or choose another backup.");
+}
 
 std::shared_ptr<CloudBackupSource>
 cloudBackupSource(std::shared_ptr<icloud_backup::ICloudBackupService> service)
@@ -106,7 +167,8 @@ BackupRestoreHelper::getLatestBackup(BackupLocation location)
     co_return backups.front();
 }
 
-QCoro::Task<bool> BackupRestoreHelper::restoreBackup(UnifiedBackupMetadata backup)
+QCoro::Task<icloud_backup::RestoreICloudBackupOutcome>
+BackupRestoreHelper::restoreBackup(UnifiedBackupMetadata backup)
 {
     auto source = m_source;
     try {

@@ -2,6 +2,7 @@
 
 #include "common/date_time.h"
 #include "data/icloud_backup/icloud_backup_metadata.h"
+#include "data/icloud_backup/restore_icloud_backup_use_case.h"
 #include "features/settings/settings_model.h"
 
 #include <QString>
@@ -49,7 +50,8 @@ public:
     virtual ~CloudBackupSource() = default;
     virtual QCoro::Task<std::vector<icloud_backup::ICloudBackupMetadata>> listBackups() = 0;
     /// Restores without re-initialising the services; the soft restart that follows does.
-    virtual QCoro::Task<bool> restoreBackup(icloud_backup::ICloudBackupMetadata backup) = 0;
+    virtual QCoro::Task<icloud_backup::RestoreICloudBackupOutcome>
+    restoreBackup(icloud_backup::ICloudBackupMetadata backup) = 0;
 };
 
 /// The backup service as the source.
@@ -65,12 +67,20 @@ public:
     /// Newest first; empty for other locations and, logged, when listing fails.
     QCoro::Task<std::vector<UnifiedBackupMetadata>> getBackups(BackupLocation location);
     QCoro::Task<std::optional<UnifiedBackupMetadata>> getLatestBackup(BackupLocation location);
-    /// Restores the listed backup of the same timestamp, preferring the same device; throws
-    /// when there is none.
-    QCoro::Task<bool> restoreBackup(UnifiedBackupMetadata backup);
+    /// Restores the listed backup of the same timestamp, preferring the same device: whether
+    /// the database was replaced, or why the restore was refused. Throws when there is none.
+    QCoro::Task<icloud_backup::RestoreICloudBackupOutcome>
+    restoreBackup(UnifiedBackupMetadata backup);
 
 private:
     std::shared_ptr<CloudBackupSource> m_source;
 };
+
+/// What a user reads of a restore that was refused, in words that say what to do: "The backup of
+/// 29 Dec 2026 08:15 is damaged: its sample database does not match its checksum. Choose another
+/// backup." The time is the backup's, in local time.
+[[nodiscard]] QString
+restoreRefusalMessage(const icloud_backup::RestoreICloudBackupFailure &failure,
+                      const common::DateTime &backupTime);
 
 } // namespace tavrolo::settings

@@ -171,7 +171,8 @@ QCoro::Task<void>
 SettingsNotifier::setAiFeaturesEnabled(bool enabled,
                                        std::shared_ptr<common::NavigationContext> context)
 {
-    co_await saveSettings(m_settings.copyWith({.aiFeaturesEnabled = enabled}), std::move(context));
+    SettingsModel changed = m_settings.copyWith({.aiFeaturesEnabled = enabled});
+    co_await saveSettings(std::move(changed), std::move(context));
 }
 
 void SettingsNotifier::toggleAutoCheckUpdates(bool enabled,

@@ -154,8 +154,8 @@ FileSettingsRepository::saveSettings(SettingsModel settings)
             failure = password.error().message;
         else if (!apiKey)
             failure = apiKey.error().message;
-        else
-            preferences->setValue(settingsPreferenceKey(), normalized.toJson());
+        else if (!preferences->trySetValue(settingsPreferenceKey(), normalized.toJson()))
+            failure = QStringLiteral("the preferences file could not be written");
     } catch (...) {
         failure = runtime::errorMessage(std::current_exception());
     }

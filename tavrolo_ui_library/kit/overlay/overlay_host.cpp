@@ -165,6 +165,12 @@ QColor OverlayHost::barrierColorOf(const QWidget *surface) const
     return layer ? layer->options().barrierColor : QColor(Qt::transparent);
 }
 
+bool OverlayHost::isDismissible(const QWidget *surface) const
+{
+    const auto *layer = layerOf(surface);
+    return layer && layer->options().dismissible && !layer->options().passThrough;
+}
+
 void OverlayHost::dismiss(QWidget *surface)
 {
     if (auto *layer = layerOf(surface))

@@ -79,6 +79,9 @@ public:
     /// The barrier colour of the surface's layer (transparent without a barrier).
     [[nodiscard]] QColor barrierColorOf(const QWidget *surface) const;
 
+    /// Whether a barrier tap and Escape dismiss the surface.
+    [[nodiscard]] bool isDismissible(const QWidget *surface) const;
+
     /// Places every surface again (after its content changed size).
     void relayout();
 

@@ -7,11 +7,14 @@
 #include "data/duckdb/training/training_samples_writer.h"
 #include "sample_store_fixture.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -435,19 +438,91 @@ TEST_F(StagedTrainingSamplesTest, AMergeStoppedAfterDeletingTheReplacedRowsAppen
     EXPECT_EQ(stagedQueryInt(countStaged), 0);
 }
 
-TEST_F(StagedTrainingSamplesTest, AnUnreadableSideFileFailsTheOpeningAndLeavesTheStoreAsItWas)
+// A side file that is no database, was cut short or has pages that do not check out would keep
+// every stored sample out of reach: it is set aside beside itself (with its log), nothing
+// deleted, and the store opens with an empty one, saying where the file went.
+TEST_F(StagedTrainingSamplesTest, ADamagedSideFileIsSetAsideAndTheStoreOpensWithoutIt)
+{
+    const QString side = StagedRowsFile::pathBeside(config::sampleStoreFilePath());
+    const auto notADatabase = [&side] {
+        QFile::remove(side + QStringLiteral("-wal"));
+        QFile::remove(side + QStringLiteral("-shm"));
+        QFile file(side);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray(4096, 'x'));
+    };
+    const auto cutShort = [&side] {
+        QFile file(side);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_GT(file.size(), 3 * 4096);
+        ASSERT_TRUE(file.resize(file.size() / 2));
+    };
+    const auto damagedPages = [&side] {
+        QFile file(side);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_GT(file.size(), 3 * 4096);
+        file.seek(file.size() - 2 * 4096);
+        file.write(QByteArray(4096, '\xa5'));
+    };
+    const std::pair<const char *, std::function<void()>> cases[] = {
+        {"not a database", notADatabase},
+        {"cut short", cutShort},
+        {"damaged pages", damagedPages},
+    };
+    for (const auto &[name, damage] : cases) {
+        SCOPED_TRACE(name);
+        save(QStringLiteral("merged"), {ride(DateTime::utc(2025, 3, 1, 10), 30)});
+        awaitTask(store()->close());
+        m_service.reset();
+        // Rows left staged, as a process that was killed leaves them; their pages checkpointed
+        // into the file.
+        save(QStringLiteral("staged"), {ride(DateTime::utc(2025, 3, 2, 10), 5000)});
+        stagedExecute("PRAGMA wal_checkpoint(TRUNCATE)");
+        m_service.reset();
+        damage();
+        clearLog();
+
+        ASSERT_NO_THROW(awaitTask(store()->initialize()));
+        ASSERT_TRUE(store()->isInitialized());
+        const std::optional<QString> setAside = store()->setAsideStagedRowsFile();
+        ASSERT_TRUE(setAside.has_value());
+        EXPECT_TRUE(setAside->startsWith(side + QStringLiteral(".damaged-")))
+            << setAside->toStdString();
+        EXPECT_TRUE(QFile::exists(*setAside)) << "nothing is deleted";
+        EXPECT_EQ(queryInt(countStored), 30);
+        EXPECT_EQ(stagedQueryInt(countStaged), 0);
+        EXPECT_THAT(messages(LogLevel::Error),
+                    Contains(QString(QStringLiteral("The staged training samples file could not "
+                                                    "be read; it was set aside as ")
+                                     + *setAside)));
+        // The store works on: a save stages and merges into the file it opened with.
+        save(QStringLiteral("after"), {ride(DateTime::utc(2025, 3, 3, 10), 10)});
+        EXPECT_EQ(queryInt(countStored), 40);
+
+        awaitTask(store()->close());
+        awaitTask(store()->initialize());
+        EXPECT_FALSE(store()->setAsideStagedRowsFile()) << "a whole file is never set aside";
+        awaitTask(store()->close());
+        m_service.reset();
+        for (const QString &left :
+             QDir(QFileInfo(side).absolutePath()).entryList({QFileInfo(side).fileName() + "*"}))
+            QFile::remove(QFileInfo(side).absoluteDir().filePath(left));
+        QFile::remove(config::sampleStoreFilePath());
+        QFile::remove(config::sampleStoreFilePath() + QStringLiteral(".wal"));
+    }
+}
+
+// A side file that cannot be opened for another reason than damage (here a folder in its
+// place) fails the opening as before, and nothing is moved.
+TEST_F(StagedTrainingSamplesTest, ASideFileThatCannotBeOpenedFailsTheOpeningAndIsLeftAlone)
 {
     save(QStringLiteral("s1"), {ride(DateTime::utc(2025, 3, 1, 10), 30)});
     awaitTask(store()->close());
     const QString side = StagedRowsFile::pathBeside(config::sampleStoreFilePath());
-    for (const QString &suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
         QFile::remove(side + suffix);
     }
-    {
-        QFile file(side);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(QByteArray(4096, 'x'));
-    }
+    ASSERT_TRUE(QDir().mkpath(side));
     clearLog();
 
     try {
@@ -457,6 +532,11 @@ TEST_F(StagedTrainingSamplesTest, AnUnreadableSideFileFailsTheOpeningAndLeavesTh
         EXPECT_THAT(error.what(), ::testing::HasSubstr("staged training samples file"));
     }
     EXPECT_FALSE(store()->isInitialized());
+    EXPECT_FALSE(store()->setAsideStagedRowsFile());
+    EXPECT_TRUE(QFileInfo(side).isDir());
+    EXPECT_TRUE(QDir(QFileInfo(side).absolutePath())
+                    .entryList({QFileInfo(side).fileName() + ".damaged-*"})
+                    .isEmpty());
     EXPECT_THAT(messages(LogLevel::Error), Contains(QStringLiteral("Failed to initialize DuckDB")));
     {
         const Database database(config::sampleStoreFilePath());
@@ -464,7 +544,7 @@ TEST_F(StagedTrainingSamplesTest, AnUnreadableSideFileFailsTheOpeningAndLeavesTh
         EXPECT_EQ(connection.query(countStored).firstInt64(), 30);
     }
 
-    QFile::remove(side);
+    QDir(side).removeRecursively();
     awaitTask(store()->initialize());
     EXPECT_EQ(queryInt(countStored), 30);
 }

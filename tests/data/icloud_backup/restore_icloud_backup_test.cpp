@@ -59,8 +59,28 @@ TEST_F(RestoreTest, BadBackupsAreRefusedBeforeAnyDatabaseCloses)
         const char *name;
         std::function<ICloudBackupMetadata(RestoreTest &)> metadata;
         const char *error;
+        RestoreRefusal refusal;
+        BackupFile file;
     };
 
+    // The backup's file of the given store, in the drive.
+    const auto backupFile = [](RestoreTest &test, const char *extension) {
+        return test.drive.filePath(QStringLiteral("Backups/") + stamp
+                                   + QString::fromLatin1(extension));
+    };
+    // Cuts a backup file to its first half, as a copy that stopped midway leaves it.
+    const auto cutShort = [](const QString &path) {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadWrite));
+        EXPECT_TRUE(file.resize(file.size() / 2));
+    };
+    // Damages bytes in the middle of a backup file, its size kept.
+    const auto damage = [](const QString &path) {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadWrite));
+        file.seek(file.size() / 2);
+        file.write(QByteArray(64, '\x5a'));
+    };
     const Case cases[] = {
         {"checksum",
          [](RestoreTest &test) {
@@ -68,24 +88,102 @@ TEST_F(RestoreTest, BadBackupsAreRefusedBeforeAnyDatabaseCloses)
              metadata.dbChecksum = QString(64, u'0');
              return metadata;
          },
-         "Temporary SQLite restore file checksum mismatch"},
+         "Temporary SQLite restore file checksum mismatch",
+         RestoreRefusal::checksumMismatch,
+         BackupFile::relational},
         {"sample-store checksum",
          [](RestoreTest &test) {
              auto metadata = test.backup;
              metadata.duckDbChecksum = QString(64, u'0');
              return metadata;
          },
-         "Temporary DuckDB restore file checksum mismatch"},
+         "Temporary DuckDB restore file checksum mismatch",
+         RestoreRefusal::checksumMismatch,
+         BackupFile::sampleStore},
+        {"relational file missing",
+         [&backupFile](RestoreTest &test) {
+             QFile::remove(backupFile(test, ".sqlite"));
+             return test.backup;
+         },
+         "Backup file not found at ",
+         RestoreRefusal::missing,
+         BackupFile::relational},
+        {"sample-store file missing",
+         [&backupFile](RestoreTest &test) {
+             QFile::remove(backupFile(test, ".duckdb"));
+             return test.backup;
+         },
+         "The backup names a DuckDB file that is not there",
+         RestoreRefusal::missing,
+         BackupFile::sampleStore},
+        {"relational file cut short",
+         [&backupFile, &cutShort](RestoreTest &test) {
+             cutShort(backupFile(test, ".sqlite"));
+             return test.backup;
+         },
+         "Temporary SQLite restore file checksum mismatch",
+         RestoreRefusal::incomplete,
+         BackupFile::relational},
+        {"sample-store file cut short",
+         [&backupFile, &cutShort](RestoreTest &test) {
+             cutShort(backupFile(test, ".duckdb"));
+             return test.backup;
+         },
+         "Temporary DuckDB restore file checksum mismatch",
+         RestoreRefusal::incomplete,
+         BackupFile::sampleStore},
+        {"sample-store file cut short without a checksum",
+         [&backupFile, &cutShort](RestoreTest &test) {
+             cutShort(backupFile(test, ".duckdb"));
+             auto metadata = test.backup;
+             metadata.duckDbChecksum.reset();
+             return metadata;
+         },
+         "Temporary DuckDB restore file has ",
+         RestoreRefusal::incomplete,
+         BackupFile::sampleStore},
+        {"relational file damaged",
+         [&backupFile, &damage](RestoreTest &test) {
+             damage(backupFile(test, ".sqlite"));
+             return test.backup;
+         },
+         "Temporary SQLite restore file checksum mismatch",
+         RestoreRefusal::checksumMismatch,
+         BackupFile::relational},
+        {"sample-store file damaged",
+         [&backupFile, &damage](RestoreTest &test) {
+             damage(backupFile(test, ".duckdb"));
+             return test.backup;
+         },
+         "Temporary DuckDB restore file checksum mismatch",
+         RestoreRefusal::checksumMismatch,
+         BackupFile::sampleStore},
+        {"sample-store file that is no database, its checksum matching",
+         [&backupFile](RestoreTest &test) {
+             const QString path = backupFile(test, ".duckdb");
+             tavrolo::testing::writeFile(path, QByteArray(4096, 'x'));
+             auto metadata = test.backup;
+             metadata.duckDbChecksum = awaitTask(calculateFileChecksum(path));
+             metadata.duckDbSizeBytes = 4096;
+             return metadata;
+         },
+         "",
+         RestoreRefusal::unreadable,
+         BackupFile::sampleStore},
         {"schema version in the metadata",
          [](RestoreTest &test) {
              auto metadata = test.backup;
              metadata.schemaVersion = 46;
              return metadata;
          },
-         "Backup schema version 46 is newer than this app supports (45)"},
+         "Backup schema version 46 is newer than this app supports (45)",
+         RestoreRefusal::newerVersion,
+         BackupFile::relational},
         {"schema version in the file",
          [](RestoreTest &test) { return test.makeBackup(46); },
-         "Backup schema version 46 is newer than this app supports (45)"},
+         "Backup schema version 46 is newer than this app supports (45)",
+         RestoreRefusal::newerVersion,
+         BackupFile::relational},
         {"not a database",
          [](RestoreTest &test) {
              const QString path = test.drive.filePath(QStringLiteral("Backups/") + stamp
@@ -96,7 +194,9 @@ TEST_F(RestoreTest, BadBackupsAreRefusedBeforeAnyDatabaseCloses)
              metadata.dbSizeBytes = 4096;
              return metadata;
          },
-         "file is not a database"},
+         "file is not a database",
+         RestoreRefusal::unreadable,
+         BackupFile::relational},
         {"damaged pages that a plain query never reads",
          [](RestoreTest &test) {
              const QString path = test.drive.filePath(QStringLiteral("Backups/") + stamp
@@ -116,14 +216,22 @@ TEST_F(RestoreTest, BadBackupsAreRefusedBeforeAnyDatabaseCloses)
              metadata.dbSizeBytes = QFileInfo(path).size();
              return metadata;
          },
-         "SQLite integrity check failed"},
+         "SQLite integrity check failed",
+         RestoreRefusal::unreadable,
+         BackupFile::relational},
     };
     const auto database = registry.find<TavroloDatabase>();
     const auto store = registry.find<AbstractDuckDbService>();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const ICloudBackupMetadata metadata = c.metadata(*this);
-        EXPECT_FALSE(restore(metadata));
+        auto restoreCase = useCase();
+        const auto outcome = awaitTask(restoreCase.call({metadata, true}));
+        ASSERT_FALSE(outcome);
+        EXPECT_EQ(outcome.error().refusal, c.refusal);
+        EXPECT_EQ(outcome.error().file, c.file);
+        EXPECT_TRUE(outcome.error().detail.contains(QString::fromUtf8(c.error)))
+            << outcome.error().detail.toStdString();
         EXPECT_EQ(registry.find<TavroloDatabase>(), database);
         EXPECT_EQ(registry.find<AbstractDuckDbService>(), store);
         EXPECT_EQ(registeredMarkers(), std::pair(QStringLiteral("old"), QStringLiteral("old")));
@@ -170,13 +278,12 @@ TEST_F(RestoreTest, FailedRelationalMovePutsBothPreviousFilesBackAndReopensThem)
     EXPECT_FALSE(awaitTask(service.loadLastAppliedBackupMetadata()).has_value());
 }
 
-TEST_F(RestoreTest, FailedSampleStoreMoveKeepsTheRelationalRestoreButNotTheManifest)
+// Half a backup is no restore: the relational file of one backup beside the samples of the
+// installation would name samples that are not there.
+TEST_F(RestoreTest, FailedSampleStoreMovePutsBothPreviousFilesBack)
 {
-    EXPECT_TRUE(restore(backup, std::make_shared<FailingMoveOperator>(localDuckDb())));
-    EXPECT_EQ(registeredMarkers(), std::pair(QStringLiteral("new"), QStringLiteral("old")));
-    EXPECT_THAT(log.messages(LogLevel::Warning),
-                Contains(QStringLiteral(
-                    "Not saving backup manifest: DuckDB was expected but not restored")));
+    EXPECT_FALSE(restore(backup, std::make_shared<FailingMoveOperator>(localDuckDb())));
+    EXPECT_EQ(registeredMarkers(), std::pair(QStringLiteral("old"), QStringLiteral("old")));
     EXPECT_FALSE(awaitTask(service.loadLastAppliedBackupMetadata()).has_value());
     EXPECT_THAT(leftovers(), IsEmpty());
 }

@@ -169,14 +169,19 @@ TEST(OpenRouteServiceBuilderTest, FailuresAreErrorsAndNeverShowTheKey)
     server.enqueue(ScriptedResponse::json(403, R"({"error":"bad key k-123"})"));
     server.enqueue(ScriptedResponse::json(200, R"({"features":[]})"));
     server.enqueue(ScriptedResponse::text(200, "not json"));
+    // An answer nested beyond the client's limit, also where it is not labelled JSON, is none.
+    const QByteArray deep = R"({"type":"FeatureCollection","features":[{"geometry":{"x":)"
+                            + QByteArray(200'000, '[') + QByteArray(200'000, ']') + "}}]}";
+    server.enqueue(ScriptedResponse::json(200, deep));
+    server.enqueue(ScriptedResponse::text(200, deep));
     tavrolo::testing::LogCapture log;
     OpenRouteServiceRoutePathBuilder builder(localSettings(server));
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 5; ++i) {
         const auto result = build(builder, "cycling");
         ASSERT_FALSE(result) << i;
         EXPECT_FALSE(result.error().message.contains(QStringLiteral("k-123"))) << i;
     }
-    EXPECT_EQ(server.requests().size(), 3U);
+    EXPECT_EQ(server.requests().size(), 5U);
     EXPECT_FALSE(log.messages().join(u'\n').contains(QStringLiteral("k-123")));
     EXPECT_FALSE(log.errors().contains(QStringLiteral("k-123")));
 }

@@ -10,6 +10,7 @@
 #include "support/await_task.h"
 #include "support/folder_cloud_drive.h"
 #include "support/log_capture.h"
+#include "support/scoped_time.h"
 #include "support/temp_app_folder.h"
 
 #include <gtest/gtest.h>
@@ -131,6 +132,78 @@ TEST(BackupRestoreHelperTest, ARestoreOfAVanishedBackupFailsNamingIt)
             EXPECT_EQ(error.what(), c.error);
         }
         EXPECT_TRUE(source->restored.empty());
+    }
+}
+
+// Each refusal in words that say what is wrong and what to do, with the backup's local time.
+TEST(BackupRestoreHelperTest, EachRefusalSaysWhatIsWrongAndWhatToDo)
+{
+    using icloud_backup::BackupFile;
+    using icloud_backup::RestoreRefusal;
+    tavrolo::testing::ScopedTimeZone zone("Europe/Helsinki");
+    const common::DateTime time = common::DateTime::utc(2026, 12, 29, 6, 15);
+
+    const struct
+    {
+        RestoreRefusal refusal;
+        BackupFile file;
+        const char *text;
+    } cases[] = {
+        {RestoreRefusal::checksumMismatch,
+         BackupFile::sampleStore,
+         "The backup of 29 Dec 2026 08:15 is damaged: its sample database does not match its "
+         "checksum. Choose another backup."},
+        {RestoreRefusal::checksumMismatch,
+         BackupFile::relational,
+         "The backup of 29 Dec 2026 08:15 is damaged: its training database does not match its "
+         "checksum. Choose another backup."},
+        {RestoreRefusal::missing,
+         BackupFile::sampleStore,
+         "The backup of 29 Dec 2026 08:15 is incomplete: its sample database is missing. Choose "
+         "another backup."},
+        {RestoreRefusal::missing,
+         BackupFile::relational,
+         "The backup of 29 Dec 2026 08:15 is incomplete: its training database is missing. "
+         "Choose another backup."},
+        {RestoreRefusal::incomplete,
+         BackupFile::sampleStore,
+         "The backup of 29 Dec 2026 08:15 is incomplete: its sample database was cut short. "
+         "Choose another backup."},
+        {RestoreRefusal::unreadable,
+         BackupFile::relational,
+         "The backup of 29 Dec 2026 08:15 is damaged: its training database cannot be read. "
+         "Choose another backup."},
+        {RestoreRefusal::newerVersion,
+         BackupFile::relational,
+         "The backup of 29 Dec 2026 08:15 was made by a newer version of Tavrolo. Update Tavrolo "
+         "to restore it, or choose another backup."},
+        {RestoreRefusal::damagedDescription,
+         BackupFile::none,
+         "The backup of 29 Dec 2026 08:15 is damaged: its description names no checksum to check "
+         "it against. Choose another backup."},
+        {RestoreRefusal::noCloudDrive,
+         BackupFile::none,
+         "The backup of 29 Dec 2026 08:15 cannot be reached: the cloud drive is not available. "
+         "Connect it and try again."},
+        {RestoreRefusal::interrupted,
+         BackupFile::none,
+         "An earlier restore was cut short and is not settled yet. Restart Tavrolo, then try "
+         "again."},
+        {RestoreRefusal::copyFailed,
+         BackupFile::sampleStore,
+         "The backup of 29 Dec 2026 08:15 could not be copied to this device. Make room on its "
+         "disk and try again."},
+        {RestoreRefusal::failed,
+         BackupFile::none,
+         "The backup of 29 Dec 2026 08:15 could not be restored; your data is as it was. Try "
+         "again, or choose another backup."},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(
+            restoreRefusalMessage({c.refusal, c.file, QStringLiteral("in the log only")}, time),
+            QString::fromUtf8(c.text));
     }
 }
 

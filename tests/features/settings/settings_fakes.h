@@ -68,7 +68,7 @@ inline icloud_backup::ICloudBackupMetadata backupRecord(const char *device,
 }
 
 /// The cloud drive's backups in memory; a restore takes `restoreDelay` and answers
-/// `restoreAnswer`, or throws `restoreError` when set.
+/// `restoreAnswer`, or `refusal` when set, or throws `restoreError` when set.
 class FakeBackupSource final : public CloudBackupSource
 {
 public:
@@ -78,19 +78,23 @@ public:
         co_return copy;
     }
 
-    QCoro::Task<bool> restoreBackup(icloud_backup::ICloudBackupMetadata backup) override
+    QCoro::Task<icloud_backup::RestoreICloudBackupOutcome>
+    restoreBackup(icloud_backup::ICloudBackupMetadata backup) override
     {
         restored.push_back(backup);
         if (restoreDelay.count() > 0)
             co_await QCoro::sleepFor(restoreDelay);
         if (!restoreError.empty())
             throw std::runtime_error(restoreError);
-        co_return restoreAnswer;
+        if (refusal)
+            co_return common::Failure{*refusal};
+        co_return common::Success{icloud_backup::RestoreICloudBackupResult{restoreAnswer}};
     }
 
     std::vector<icloud_backup::ICloudBackupMetadata> listed;
     std::vector<icloud_backup::ICloudBackupMetadata> restored;
     bool restoreAnswer = true;
+    std::optional<icloud_backup::RestoreICloudBackupFailure> refusal;
     std::string restoreError;
     std::chrono::milliseconds restoreDelay{0};
 };

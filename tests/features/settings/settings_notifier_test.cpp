@@ -12,6 +12,7 @@
 #include "support/await_task.h"
 #include "support/event_turns.h"
 #include "support/fake_http_server.h"
+#include "support/read_only_folder.h"
 #include "support/temp_app_folder.h"
 
 #include <QDir>
@@ -190,6 +191,46 @@ TEST(SettingsNotifierTest, ARefusedStoreShowsTheFailureAndKeepsTheCurrentSetting
     EXPECT_EQ(notifier->settings(), SettingsModel::defaults());
     EXPECT_EQ(changes, 0);
     EXPECT_TRUE(fixture.offered.empty());
+}
+
+// The preferences file in a folder that takes no write: the save says it failed, with the
+// screens' failure notice, and the settings read are the stored ones, in this run and the next.
+TEST(SettingsNotifierTest, ASaveToAPreferencesFileThatCannotBeWrittenShowsTheFailure)
+{
+    Fixture fixture;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("preferences.ini"));
+    const auto preferences = std::make_shared<platform::SettingsPreferencesStore>(path);
+    fixture.repository = std::make_shared<FileSettingsRepository>(
+        preferences, std::make_shared<platform::InMemorySecureStore>());
+    const SettingsModel stored = awaitTask(fixture.repository->loadSettings());
+    const auto notifier = fixture.notifier(stored);
+    const SettingsModel changed = stored.copyWith({.aiFeaturesEnabled = false});
+    {
+        testing::ReadOnlyFolder readOnly(folder.path());
+        if (!readOnly.isReadOnly())
+            GTEST_SKIP() << "the folder cannot be made read-only here";
+        awaitTask(notifier->saveSettings(changed, fixture.context));
+        testing::settleEvents();
+        EXPECT_EQ(fixture.context->shown,
+                  QStringList{QStringLiteral("error: Failed to save settings: the preferences "
+                                             "file could not be written")});
+        EXPECT_EQ(notifier->settings(), stored);
+        EXPECT_EQ(fixture.repository->cachedSettings(), stored);
+    }
+    FileSettingsRepository nextStart(std::make_shared<platform::SettingsPreferencesStore>(path),
+                                     std::make_shared<platform::InMemorySecureStore>());
+    EXPECT_EQ(awaitTask(nextStart.loadSettings()), stored);
+
+    // Once the file takes writes again, the same save is stored and says so.
+    fixture.context->shown.clear();
+    awaitTask(notifier->saveSettings(changed, fixture.context));
+    EXPECT_EQ(fixture.context->shown,
+              QStringList{QStringLiteral("success: Settings saved successfully")});
+    EXPECT_FALSE(platform::SettingsPreferencesStore(path)
+                     .getString(settingsPreferenceKey())
+                     .value_or(QString())
+                     .isEmpty());
 }
 
 TEST(SettingsNotifierTest, BothFoldersAreWhereTheStoreKeepsTheDatabase)

@@ -13,8 +13,7 @@ namespace {
 
 using Scope = AbstractDuckDbService::JobScope;
 
-std::vector<QString> withoutStoredSamples(Connection &connection,
-                                          const std::vector<QString> &sessionIds)
+SamplePresence presenceOf(Connection &connection, const std::vector<QString> &sessionIds)
 {
     if (sessionIds.empty()) {
         return {};
@@ -36,18 +35,17 @@ std::vector<QString> withoutStoredSamples(Connection &connection,
     for (const auto &[text, storeId] : file.pendingMappings()) {
         storeIds.insert(text, storeId);
     }
-    QSet<std::int64_t> holding;
-    for (const StagedRowsFile::Session &staged : file.sessions()) {
-        if (staged.rowCount > 0) {
-            holding.insert(staged.storeId);
+    QSet<std::int64_t> staged;
+    for (const StagedRowsFile::Session &session : file.sessions()) {
+        if (session.rowCount > 0) {
+            staged.insert(session.storeId);
         }
     }
     std::vector<std::int64_t> toLookUp;
     for (const std::int64_t storeId : std::as_const(storeIds)) {
-        if (!holding.contains(storeId)) {
-            toLookUp.push_back(storeId);
-        }
+        toLookUp.push_back(storeId);
     }
+    QSet<std::int64_t> merged;
     if (!toLookUp.empty()) {
         QueryResult stored =
             connection
@@ -57,40 +55,41 @@ std::vector<QString> withoutStoredSamples(Connection &connection,
                 .execute();
         for (DataChunk chunk = stored.nextChunk(); chunk.isValid(); chunk = stored.nextChunk()) {
             for (std::size_t row = 0; row < chunk.size(); ++row) {
-                holding.insert(chunk.column(0).int64At(row));
+                merged.insert(chunk.column(0).int64At(row));
             }
         }
     }
-    std::vector<QString> without;
+    SamplePresence presence;
     for (const QString &id : sessionIds) {
         const auto found = storeIds.constFind(id);
-        if (found == storeIds.cend() || !holding.contains(*found)) {
-            without.push_back(id);
+        if (found != storeIds.cend() && merged.contains(*found)) {
+            continue;
+        }
+        if (found != storeIds.cend() && staged.contains(*found)) {
+            presence.onlyStaged.push_back(id);
+        } else {
+            presence.without.push_back(id);
         }
     }
-    return without;
+    return presence;
 }
 
 // The job's body is a named local: g++ 12 destroys a temporary made inside a co_await
 // expression twice.
-struct WithoutStoredSamples
+struct PresenceOfSamples
 {
     std::vector<QString> ids;
 
-    std::vector<QString> operator()(Connection &connection) const
-    {
-        return withoutStoredSamples(connection, ids);
-    }
+    SamplePresence operator()(Connection &connection) const { return presenceOf(connection, ids); }
 };
 
 } // namespace
 
-QCoro::Task<std::vector<QString>>
-sessionsWithoutStoredSamples(std::shared_ptr<AbstractDuckDbService> store,
-                             std::vector<QString> sessionIds)
+QCoro::Task<SamplePresence> storedSamplePresence(std::shared_ptr<AbstractDuckDbService> store,
+                                                 std::vector<QString> sessionIds)
 {
-    // Staged rows count as stored: no merge is needed to tell.
-    WithoutStoredSamples body{std::move(sessionIds)};
+    // Staged rows are told from merged ones as they lie: no merge is needed.
+    PresenceOfSamples body{std::move(sessionIds)};
     co_return co_await store->executeWithConnection(std::move(body),
                                                     Scope::OtherThanTrainingSamples);
 }

@@ -53,6 +53,15 @@ private:
 
 } // namespace
 
+namespace {
+/// Whether SQLite's answer means the file itself is damaged, not that it is busy or unwritable.
+bool isDamage(int code)
+{
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+} // namespace
+
 StagedRowsFile::StagedRowsFile(const QString &path)
     : m_path(path)
 {
@@ -63,10 +72,15 @@ StagedRowsFile::StagedRowsFile(const QString &path)
                         nullptr)
         != SQLITE_OK) {
         const std::string reason = m_db != nullptr ? sqlite3_errmsg(m_db) : "out of memory";
+        const bool damaged = m_db != nullptr && isDamage(sqlite3_extended_errcode(m_db));
         sqlite3_close(m_db);
         m_db = nullptr;
-        throw SampleStoreError("Cannot open the staged training samples file " + name.toStdString()
-                               + ": " + reason);
+        const std::string message =
+            "Cannot open the staged training samples file " + name.toStdString() + ": " + reason;
+        if (damaged) {
+            throw StagedRowsFileDamaged(message);
+        }
+        throw SampleStoreError(message);
     }
     try {
         sqlite3_busy_timeout(m_db, 5000);
@@ -132,10 +146,43 @@ std::vector<QString> StagedRowsFile::fileNamesBeside(const QString &storeFileNam
     return {file, file + QStringLiteral("-wal"), file + QStringLiteral("-shm")};
 }
 
+void StagedRowsFile::throwError(const std::string &message) const
+{
+    if (isDamage(sqlite3_extended_errcode(m_db))) {
+        throw StagedRowsFileDamaged(message);
+    }
+    throw SampleStoreError(message);
+}
+
 void StagedRowsFile::fail(const char *what) const
 {
-    throw SampleStoreError(std::string(what) + " in the staged training samples file "
-                           + m_path.toStdString() + ": " + sqlite3_errmsg(m_db));
+    throwError(std::string(what) + " in the staged training samples file " + m_path.toStdString()
+               + ": " + sqlite3_errmsg(m_db));
+}
+
+void StagedRowsFile::checkPages()
+{
+    sqlite3_stmt *check = nullptr;
+    if (sqlite3_prepare_v2(m_db, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) {
+        fail("Cannot read");
+    }
+    std::string found;
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(check)) == SQLITE_ROW) {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(check, 0));
+        const std::string line = text != nullptr ? text : "";
+        if (line != "ok" && found.size() < 400) {
+            found += (found.empty() ? "" : "; ") + line;
+        }
+    }
+    sqlite3_finalize(check);
+    if (step != SQLITE_DONE) {
+        fail("Cannot read");
+    }
+    if (!found.empty()) {
+        throw StagedRowsFileDamaged("The pages of the staged training samples file "
+                                    + m_path.toStdString() + " do not check out: " + found);
+    }
 }
 
 sqlite3_stmt *StagedRowsFile::statement(const char *sql)
@@ -168,8 +215,8 @@ void StagedRowsFile::execute(const char *sql)
     if (sqlite3_exec(m_db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
         const std::string reason = error != nullptr ? error : sqlite3_errmsg(m_db);
         sqlite3_free(error);
-        throw SampleStoreError("Cannot use the staged training samples file " + m_path.toStdString()
-                               + ": " + reason);
+        throwError("Cannot use the staged training samples file " + m_path.toStdString() + ": "
+                   + reason);
     }
 }
 

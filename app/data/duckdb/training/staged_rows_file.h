@@ -23,7 +23,8 @@ class StagedRowsFile final
 {
 public:
     /// Opens (or creates) the file; throws SampleStoreError naming the file when it cannot be
-    /// opened or read.
+    /// opened or read (StagedRowsFileDamaged when it is no database or its pages do not check
+    /// out).
     explicit StagedRowsFile(const QString &path);
     ~StagedRowsFile();
     StagedRowsFile(const StagedRowsFile &) = delete;
@@ -34,6 +35,9 @@ public:
     /// The files (the database and its WAL and shared-memory files) that belong to the store
     /// file named `storeFileName`, by name in the same folder: they are moved together with it.
     [[nodiscard]] static std::vector<QString> fileNamesBeside(const QString &storeFileName);
+
+    /// Reads every page of the file; throws StagedRowsFileDamaged when they do not check out.
+    void checkPages();
 
     /// Drops the rows at or below `mergedUpTo` (merged before a process was killed) and keeps
     /// every later staging order above it; `firstFreeStoreId` is the lowest session store id that
@@ -109,6 +113,8 @@ private:
     /// COMMIT are not parsed again each time.
     void run(const char *sql);
     [[noreturn]] void fail(const char *what) const;
+    /// Throws the error of a failed call as it is, StagedRowsFileDamaged for damage.
+    [[noreturn]] void throwError(const std::string &message) const;
 
     QString m_path;
     sqlite3 *m_db = nullptr;

@@ -113,7 +113,7 @@ Json summaryOfResponse(const http::HttpResponse &response)
 {
     if (response.data.is_object())
         return response.data;
-    const Json parsed = Json::parse(response.rawBody.toStdString(), nullptr, false);
+    const Json parsed = http::bodyAsJson(response.rawBody);
     if (!parsed.is_object())
         throw std::runtime_error("the Garmin dailies file is not a JSON object");
     return parsed;

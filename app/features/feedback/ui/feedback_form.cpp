@@ -165,10 +165,13 @@ void FeedbackForm::send()
 QCoro::Task<void> showFeedbackDialog(QWidget *context, std::optional<QString> route)
 {
     auto *form = new FeedbackForm(std::move(route));
-    co_await kit::TavroloDialog::show<bool>(
+    // Named first: g++ 12 destroys a braced temporary of a co_await operand twice, here the
+    // options and their title, freed when the dialog closes and again when this resumes.
+    auto shown = kit::TavroloDialog::show<bool>(
         context,
         form,
         {.title = L10n::pick(u"Send feedback", u"Lähetä palaute"), .maxWidth = 520.0});
+    co_await std::move(shown);
 }
 
 } // namespace tavrolo::feedback

@@ -222,8 +222,10 @@ QCoro::Task<void> openAddDashboardDialog(QWidget *context,
     *surface = content;
     runtime::fireAndForget(
         [](QWidget *at, QWidget *shown) -> QCoro::Task<void> {
-            (void)co_await kit::TavroloDialog::show<bool>(
+            // Named first: g++ 12 destroys a braced temporary of a co_await operand twice.
+            auto dialog = kit::TavroloDialog::show<bool>(
                 at, shown, {.title = QStringLiteral("New Dashboard")});
+            (void)co_await std::move(dialog);
         }(context, content),
         QStringLiteral("add dashboard dialog"));
 }

@@ -206,10 +206,12 @@ QCoro::Task<void> ImportDashboardDialog::show(QWidget *context,
     const QWidget *frame = context->window();
     const bool narrow = common::isMobileSize(frame->width());
     auto *content = new ImportDashboardContent(narrow);
-    auto result = co_await kit::TavroloDialog::show<NamedDashboards>(
+    // Named first: g++ 12 destroys a braced temporary of a co_await operand twice.
+    auto shown = kit::TavroloDialog::show<NamedDashboards>(
         context,
         content,
         {.barrierDismissible = true, .useBottomSheet = narrow, .useKitDialog = !narrow});
+    auto result = co_await std::move(shown);
     if (result && onImport)
         onImport(std::move(*result));
 }

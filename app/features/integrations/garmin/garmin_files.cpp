@@ -183,7 +183,7 @@ QCoro::Task<Json> fetchGarminJsonFile(std::shared_ptr<http::HttpClient> client,
     }
     if (response.data.is_object())
         co_return response.data;
-    Json parsed = Json::parse(response.rawBody.toStdString(), nullptr, false);
+    Json parsed = http::bodyAsJson(response.rawBody);
     if (!parsed.is_object())
         throw std::runtime_error("the Garmin file is not a JSON object");
     co_return parsed;

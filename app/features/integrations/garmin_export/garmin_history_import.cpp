@@ -429,6 +429,10 @@ QCoro::Task<integrations::ImportCounts> readAndSave(runtime::ServiceRegistry *re
                 const double value = 0.3 + 0.4 * static_cast<double>(index + 1) / total;
                 progress(value, QStringLiteral("Processing files... ") + percent(value));
             }
+        },
+        [&files, &counts](std::size_t index, const QString &reason) {
+            history_import::noteRefusedFile(
+                counts, QFileInfo(files[index].file->path()).fileName(), reason);
         });
     co_await std::move(processing);
     history_import::throwIfCancelled(request.cancel);

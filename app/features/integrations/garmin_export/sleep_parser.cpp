@@ -76,8 +76,17 @@ Json copied(const Json &night, const char *key, Json fallback)
     return *found;
 }
 
-Json jsonNight(const Json &night, const QString &date, const common::DateTime &start)
+/// The night in the form the store reads. Its numbers go through `numbers`: a real is rounded,
+/// and one that is not a number or lies out of range is left out (a duration then reads 0, a
+/// score as none), so that one value never costs the night.
+Json jsonNight(const Json &night,
+               const QString &date,
+               const common::DateTime &start,
+               internal::NumberReader &numbers)
 {
+    const auto seconds = [&night, &numbers](const char *key) {
+        return numbers.integer(night, key).value_or(0);
+    };
     std::int64_t duration = 0;
     if (const auto end = internal::text(night, "sleepEndTimestampGMT")) {
         const auto parsed = parseGmt(*end);
@@ -92,29 +101,27 @@ Json jsonNight(const Json &night, const QString &date, const common::DateTime &s
     r["durationInSeconds"] = duration;
     r["totalNapDurationInSeconds"] = 0;
     r["startTimeOffsetInSeconds"] = 0;
-    r["unmeasurableSleepInSeconds"] = copied(night, "unmeasurableSeconds", 0);
-    r["deepSleepDurationInSeconds"] = copied(night, "deepSleepSeconds", 0);
-    r["lightSleepDurationInSeconds"] = copied(night, "lightSleepSeconds", 0);
-    r["remSleepInSeconds"] = copied(night, "remSleepSeconds", 0);
-    r["awakeDurationInSeconds"] = copied(night, "awakeSleepSeconds", 0);
+    r["unmeasurableSleepInSeconds"] = seconds("unmeasurableSeconds");
+    r["deepSleepDurationInSeconds"] = seconds("deepSleepSeconds");
+    r["lightSleepDurationInSeconds"] = seconds("lightSleepSeconds");
+    r["remSleepInSeconds"] = seconds("remSleepSeconds");
+    r["awakeDurationInSeconds"] = seconds("awakeSleepSeconds");
     r["sleepLevelsMap"] = Json::object();
     r["validation"] = copied(night, "sleepWindowConfirmationType", "AUTO");
     r["timeOffsetSleepSpo2"] = nullptr;
     r["timeOffsetSleepRespiration"] = nullptr;
     const auto scores = night.find("sleepScores");
     if (scores != night.end() && scores->is_object()) {
-        const auto overall = scores->find("overallScore");
-        if (overall != scores->end() && !overall->is_null()) {
+        if (const auto overall = numbers.integer(*scores, "overallScore")) {
             Json overallScore = Json::object();
             overallScore["value"] = *overall;
             overallScore["qualifierKey"] = copied(*scores, "feedback", "UNKNOWN");
             r["overallSleepScore"] = std::move(overallScore);
             Json sub = Json::object();
             for (const SubScore &score : subScores) {
-                const auto source = scores->find(score.jsonSource);
-                sub[score.key] = qualifier(source != scores->end() && source->is_number_integer()
-                                               ? sleepScoreQualifier(source->get<std::int64_t>())
-                                               : QStringLiteral("UNKNOWN"));
+                const auto value = numbers.integer(*scores, score.jsonSource);
+                sub[score.key] =
+                    qualifier(value ? sleepScoreQualifier(*value) : QStringLiteral("UNKNOWN"));
             }
             r["sleepScores"] = std::move(sub);
         }
@@ -182,7 +189,14 @@ std::optional<std::vector<Json>> parseGarminSleepDataText(std::string_view text,
             const auto startTime = parseGmt(*start);
             if (!startTime)
                 throw std::invalid_argument("sleepStartTimestampGMT does not parse");
-            records.push_back(jsonNight(night, *date, *startTime));
+            internal::NumberReader numbers;
+            records.push_back(jsonNight(night, *date, *startTime, numbers));
+            if (!numbers.dropped.isEmpty())
+                log.warning(QStringLiteral("Ignored ") + QString::number(numbers.dropped.size())
+                            + QStringLiteral(" values that are not numbers or out of range in the "
+                                             "sleep record of ")
+                            + *date + QStringLiteral(": ")
+                            + numbers.dropped.join(QStringLiteral(", ")));
         } catch (const std::exception &error) {
             log.warning(QStringLiteral("Failed to transform sleep record"),
                         QString::fromUtf8(error.what()));

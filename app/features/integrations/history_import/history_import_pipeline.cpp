@@ -21,7 +21,10 @@ void throwIfCancelled(const Cancel &cancel)
 namespace {
 
 constexpr auto damagedEntriesKey = "damagedEntries";
+constexpr auto refusedFilesKey = "refusedFiles";
 constexpr qsizetype damagedEntriesNamed = 5;
+// A reader's reason may quote the text it stopped at; the summary keeps its start.
+constexpr qsizetype refusalReasonLength = 160;
 
 // The entry's own file name: the archive's name and the entry's folders stay in the log.
 QString damagedEntryFileName(const QString &entry)
@@ -31,27 +34,63 @@ QString damagedEntryFileName(const QString &entry)
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
-QString damagedEntriesText(const integrations::ImportCounts &counts)
+QString namedListText(const QStringList &names, const QString &one, const QString &many)
 {
-    if (!counts.is_object() || !counts.contains(damagedEntriesKey)
-        || !counts[damagedEntriesKey].is_array())
-        return {};
-    QStringList names;
-    for (const auto &entry : counts[damagedEntriesKey]) {
-        if (entry.is_string())
-            names << damagedEntryFileName(QString::fromStdString(entry.get<std::string>()));
-    }
-    if (names.isEmpty())
-        return {};
     const auto total = names.size();
-    QString text = QString::number(total)
-                   + (total == 1 ? QStringLiteral(" damaged entry skipped: ")
-                                 : QStringLiteral(" damaged entries skipped: "))
+    QString text = QString::number(total) + (total == 1 ? one : many)
                    + names.mid(0, damagedEntriesNamed).join(QStringLiteral(", "));
     if (total > damagedEntriesNamed)
         text += QStringLiteral(" and ") + QString::number(total - damagedEntriesNamed)
                 + QStringLiteral(" more");
     return text;
+}
+
+/// The list kept under `key`; none when there is no list.
+const integrations::ImportCounts *listIn(const integrations::ImportCounts &counts, const char *key)
+{
+    if (!counts.is_object() || !counts.contains(key) || !counts[key].is_array())
+        return nullptr;
+    return &counts[key];
+}
+
+QString damagedEntriesText(const integrations::ImportCounts &counts)
+{
+    const auto *entries = listIn(counts, damagedEntriesKey);
+    if (!entries)
+        return {};
+    QStringList names;
+    for (const auto &entry : *entries) {
+        if (entry.is_string())
+            names << damagedEntryFileName(QString::fromStdString(entry.get<std::string>()));
+    }
+    if (names.isEmpty())
+        return {};
+    return namedListText(names,
+                         QStringLiteral(" damaged entry skipped: "),
+                         QStringLiteral(" damaged entries skipped: "));
+}
+
+QString refusedFilesText(const integrations::ImportCounts &counts)
+{
+    const auto *entries = listIn(counts, refusedFilesKey);
+    if (!entries)
+        return {};
+    QStringList named;
+    for (const auto &entry : *entries) {
+        if (!entry.is_object() || !entry.contains("file") || !entry["file"].is_string())
+            continue;
+        const QString file = QString::fromStdString(entry["file"].get<std::string>());
+        QString reason = entry.contains("reason") && entry["reason"].is_string()
+                             ? QString::fromStdString(entry["reason"].get<std::string>())
+                             : QString();
+        if (reason.size() > refusalReasonLength)
+            reason = reason.left(refusalReasonLength - 1) + QChar(0x2026);
+        named << (reason.isEmpty() ? file : file + QStringLiteral(" (") + reason + u')');
+    }
+    if (named.isEmpty())
+        return {};
+    return namedListText(
+        named, QStringLiteral(" file refused: "), QStringLiteral(" files refused: "));
 }
 
 // The run's guard is held by the coroutine frame until the run has ended.
@@ -198,11 +237,13 @@ QCoro::Task<integrations::ImportCounts> readAndSaveCleaningUp(
     co_return *counts;
 }
 
-QCoro::Task<void> processEachFile(Cancel cancel,
-                                  std::size_t count,
-                                  std::function<QCoro::Task<void>(std::size_t index)> process,
-                                  std::function<QString(std::size_t index)> failureOf,
-                                  std::function<void(std::size_t index)> done)
+QCoro::Task<void>
+processEachFile(Cancel cancel,
+                std::size_t count,
+                std::function<QCoro::Task<void>(std::size_t index)> process,
+                std::function<QString(std::size_t index)> failureOf,
+                std::function<void(std::size_t index)> done,
+                std::function<void(std::size_t index, const QString &reason)> refused)
 {
     for (std::size_t index = 0; index < count; ++index) {
         if (cancel && cancel->isCancelled())
@@ -216,6 +257,8 @@ QCoro::Task<void> processEachFile(Cancel cancel,
         }
         if (failure) {
             logging::getLogger().warning(failureOf(index), *failure);
+            if (refused)
+                refused(index, *failure);
             continue;
         }
         if (done)
@@ -229,6 +272,26 @@ void noteDamagedEntries(integrations::ImportCounts &counts, const QStringList &e
         counts[damagedEntriesKey].push_back(entry.toStdString());
 }
 
+void noteRefusedFile(integrations::ImportCounts &counts,
+                     const QString &fileName,
+                     const QString &reason)
+{
+    counts[refusedFilesKey].push_back(
+        {{"file", fileName.toStdString()}, {"reason", reason.toStdString()}});
+}
+
+void mergeCounts(integrations::ImportCounts &into, const integrations::ImportCounts &from)
+{
+    for (const auto &[key, value] : from.items()) {
+        if (value.is_array()) {
+            for (const auto &entry : value)
+                into[key].push_back(entry);
+        } else if (value.is_number_integer()) {
+            into[key] = into.value(key, 0LL) + value.get<long long>();
+        }
+    }
+}
+
 QString importSummary(const ImportProvider &provider, const integrations::ImportCounts &counts)
 {
     QStringList parts;
@@ -238,6 +301,8 @@ QString importSummary(const ImportProvider &provider, const integrations::Import
     }
     if (const QString damaged = damagedEntriesText(counts); !damaged.isEmpty())
         parts << damaged;
+    if (const QString refused = refusedFilesText(counts); !refused.isEmpty())
+        parts << refused;
     return parts.join(QStringLiteral(", "));
 }
 

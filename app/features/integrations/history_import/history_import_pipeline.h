@@ -164,14 +164,26 @@ QCoro::Task<integrations::ImportCounts> readAndSaveCleaningUp(
         readAndSave);
 
 /// One pass over files in list order: a file whose `process` throws is logged as
-/// `failureOf(index)` with the error and skipped; `done(index)` hears of every file that went
-/// through. A cancelled run stops before its next file without throwing, so that passes run
-/// side by side all end; their caller then throws with throwIfCancelled.
-QCoro::Task<void> processEachFile(Cancel cancel,
-                                  std::size_t count,
-                                  std::function<QCoro::Task<void>(std::size_t index)> process,
-                                  std::function<QString(std::size_t index)> failureOf,
-                                  std::function<void(std::size_t index)> done = {});
+/// `failureOf(index)` with the error, handed to `refused(index, reason)` and skipped;
+/// `done(index)` hears of every file that went through. A cancelled run stops before its next
+/// file without throwing, so that passes run side by side all end; their caller then throws
+/// with throwIfCancelled.
+QCoro::Task<void>
+processEachFile(Cancel cancel,
+                std::size_t count,
+                std::function<QCoro::Task<void>(std::size_t index)> process,
+                std::function<QString(std::size_t index)> failureOf,
+                std::function<void(std::size_t index)> done = {},
+                std::function<void(std::size_t index, const QString &reason)> refused = {});
+
+/// Keeps a file that could not be read in the counts with its reason, for the summary.
+void noteRefusedFile(integrations::ImportCounts &counts,
+                     const QString &fileName,
+                     const QString &reason);
+
+/// Adds the counts of `from` to `into`: numbers are summed, lists (the damaged entries, the
+/// refused files) follow each other.
+void mergeCounts(integrations::ImportCounts &into, const integrations::ImportCounts &from);
 
 /// Keeps the damaged archive entries a discovery skipped ("<archive file name>: <entry name>")
 /// in the counts, for the summary; none leaves the counts as they are.
@@ -179,7 +191,8 @@ void noteDamagedEntries(integrations::ImportCounts &counts, const QStringList &e
 
 /// The summary of a run: the provider's text of the counts, then the damaged entries skipped
 /// by their file names, "2 damaged entries skipped: a.fit, b.fit" (the first five, and how many
-/// more).
+/// more), then the files refused with their reasons, "1 file refused: a.json (not a JSON
+/// object)" (the same way).
 [[nodiscard]] QString importSummary(const ImportProvider &provider,
                                     const integrations::ImportCounts &counts);
 

@@ -47,6 +47,7 @@ using RecoveryPoints = std::map<common::DateTime, PolarNightlyRecoveryDataPoint>
 using RecoverySamples = std::map<common::DateTime, PolarNightlyRecoverySampleDataPoint>;
 using ScoreMap = std::map<QString, Json>;
 using history_import::addCount;
+using history_import::mergeCounts;
 using history_import::onPool;
 using history_import::percent;
 using history_import::roundHalfAway;
@@ -225,6 +226,15 @@ void reportHrFailure(const QString &failure)
     logging::getLogger().warning(QStringLiteral("Failed to process HR 24/7 file"), failure);
 }
 
+/// A file that could not be read: its reason goes to the log and to the run's summary.
+void refuseHrFile(const ListedFile &file,
+                  const QString &failure,
+                  integrations::ImportCounts *counts)
+{
+    reportHrFailure(failure);
+    history_import::noteRefusedFile(*counts, file.name, failure);
+}
+
 /// Waits for the write under way, if any, and counts its files.
 QCoro::Task<void> finishHrWrite(std::optional<QCoro::Task<void>> *writing,
                                 const HrWrite *written,
@@ -286,6 +296,7 @@ QCoro::Task<void> processHr247Files(Context context,
             parseAhead();
             QCoro::Task<ParsedHrFile> parse = std::move(parsing.front());
             parsing.pop_front();
+            const ListedFile &gathering = files[nextToGather];
             ++nextToGather;
             parseAhead();
             std::optional<QString> failure;
@@ -309,7 +320,7 @@ QCoro::Task<void> processHr247Files(Context context,
                 failure = runtime::errorMessage();
             }
             if (failure) {
-                reportHrFailure(*failure);
+                refuseHrFile(gathering, *failure, counts);
                 steps->step();
             }
         }
@@ -368,7 +379,11 @@ QCoro::Task<void> processRecoveryHalf(Context context,
             return processRecoveryFile(context, files[index], counts, points, samples);
         },
         [](std::size_t) { return QStringLiteral("Failed to process Nightly Recovery file"); },
-        [steps](std::size_t) { steps->step(); });
+        [steps](std::size_t) { steps->step(); },
+        [&files, counts, steps](std::size_t index, const QString &reason) {
+            history_import::noteRefusedFile(*counts, files[index].name, reason);
+            steps->step();
+        });
     co_await std::move(processing);
 }
 
@@ -510,10 +525,11 @@ QCoro::Task<void> processFile(Context context,
                               context.end);
         const std::optional<training::TrainingSession> session = co_await std::move(parsing);
         if (session) {
-            addCount(*counts, "trainingSession");
             auto saving = training::saveTrainingSession(
                 *database, *registry, *session, {.shouldOverride = context.shouldOverride});
             co_await std::move(saving);
+            // Counted once stored whole: a session whose samples were not written is refused.
+            addCount(*counts, "trainingSession");
         }
         break;
     }
@@ -559,6 +575,12 @@ QCoro::Task<void> processFilesHalf(Context context,
         },
         [&files](std::size_t index) -> QString {
             return QStringLiteral("Failed to process file: ") + files[index].path;
+        },
+        {},
+        // A refused file is handled too: the progress counts it.
+        [&files, counts, steps](std::size_t index, const QString &reason) {
+            history_import::noteRefusedFile(*counts, files[index].name, reason);
+            steps->step();
         });
     co_await std::move(processing);
 }
@@ -574,12 +596,6 @@ std::pair<std::vector<T>, std::vector<T>> halves(const std::vector<T> &items)
 bool holds(const std::vector<PolarHistoryFileType> &types, PolarHistoryFileType type)
 {
     return std::ranges::find(types, type) != types.end();
-}
-
-void mergeCounts(integrations::ImportCounts &into, const integrations::ImportCounts &from)
-{
-    for (const auto &[key, value] : from.items())
-        into[key] = into.value(key, 0LL) + value.get<long long>();
 }
 
 QCoro::Task<std::set<QString>> storedPolarSessionIds(database::TavroloDatabase &database)

@@ -514,7 +514,8 @@ QCoro::Task<void> RouteDetailPage::nameNewSection()
     auto name = std::make_shared<QString>(input->text());
     QObject::connect(
         input, &QLineEdit::textChanged, input, [name](const QString &text) { *name = text; });
-    auto answer = co_await kit::TavroloDialog::show<bool>(
+    // Named first: g++ 12 destroys a braced temporary of a co_await operand twice.
+    auto shown = kit::TavroloDialog::show<bool>(
         this,
         input,
         {.title = QStringLiteral("Name this section"),
@@ -523,6 +524,7 @@ QCoro::Task<void> RouteDetailPage::nameNewSection()
          .actions = saveActions(),
          // A sheet on phone-size windows.
          .useBottomSheet = true});
+    auto answer = co_await std::move(shown);
     if (!self)
         co_return;
     if (answer.value_or(false)) {
@@ -559,7 +561,8 @@ QCoro::Task<void> RouteDetailPage::editSection(database::RouteSection section)
     for (QLineEdit *edit : {name, start, end})
         QObject::connect(edit, &QLineEdit::textChanged, form, read);
     read();
-    auto answer = co_await kit::TavroloDialog::show<bool>(
+    // Named first: g++ 12 destroys a braced temporary of a co_await operand twice.
+    auto shown = kit::TavroloDialog::show<bool>(
         this,
         form,
         {.title = QStringLiteral("Edit section"),
@@ -567,6 +570,7 @@ QCoro::Task<void> RouteDetailPage::editSection(database::RouteSection section)
          .actions = saveActions(),
          // A sheet on phone-size windows.
          .useBottomSheet = true});
+    auto answer = co_await std::move(shown);
     if (!self || !answer.value_or(false))
         co_return;
     auto edit = self->m_controller->editSection(section, (*texts)[0], (*texts)[1], (*texts)[2]);

@@ -295,11 +295,12 @@ QCoro::Task<void> RoutePlanDialog::pickStartDate()
 {
     const QPointer<RoutePlanDialog> self(this);
     const QDate today = common::DateTime::now().date();
-    const std::optional<QDate> picked =
-        co_await kit::TavroloDatePicker::show(this,
-                                              {.initialDate = m_form->startDate.date(),
-                                               .firstDate = today.addDays(-pickerDaysBack),
-                                               .lastDate = today.addDays(pickerDaysAhead)});
+    // Named first: g++ 12 destroys a braced temporary of a co_await operand twice.
+    auto picking = kit::TavroloDatePicker::show(this,
+                                                {.initialDate = m_form->startDate.date(),
+                                                 .firstDate = today.addDays(-pickerDaysBack),
+                                                 .lastDate = today.addDays(pickerDaysAhead)});
+    const std::optional<QDate> picked = co_await std::move(picking);
     if (!picked || !self)
         co_return;
     self->m_form->startDate =

@@ -384,11 +384,13 @@ QCoro::Task<void> showSaveAsRouteDialog(QWidget *context,
     });
     const bool mobile = common::isMobileSize(context->window()->width());
     auto *content = new SaveAsRouteDialog(form, std::move(onSaved), !mobile, context->window());
-    co_await kit::TavroloDialog::show<bool>(context,
-                                            content,
-                                            {.title = QStringLiteral("Save as My Route"),
-                                             .maxWidth = dialogMaxWidth,
-                                             .useBottomSheet = mobile});
+    // Named first: g++ 12 destroys a braced temporary of a co_await operand twice.
+    auto shown = kit::TavroloDialog::show<bool>(context,
+                                                content,
+                                                {.title = QStringLiteral("Save as My Route"),
+                                                 .maxWidth = dialogMaxWidth,
+                                                 .useBottomSheet = mobile});
+    co_await std::move(shown);
 }
 
 QCoro::Task<void> showAddToMyRoutesDialog(QWidget *context,

@@ -102,7 +102,9 @@ QCoro::Task<void> showAppConfigBottomSheet(QWidget *context)
         }
         column->addWidget(configRow(rows[i], content));
     }
-    co_await kit::TavroloDialog::show<bool>(context, content, {.useBottomSheet = true});
+    // Named first: g++ 12 destroys a braced temporary of a co_await operand twice.
+    auto shown = kit::TavroloDialog::show<bool>(context, content, {.useBottomSheet = true});
+    co_await std::move(shown);
 }
 
 } // namespace tavrolo::settings_ui

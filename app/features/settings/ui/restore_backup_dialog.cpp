@@ -170,24 +170,25 @@ QCoro::Task<void> RestoreBackupDialogContent::restore()
     refresh();
     const auto helper = m_flow.helper;
     const settings::UnifiedBackupMetadata backup = m_backup;
-    std::optional<bool> restored;
+    std::optional<icloud_backup::RestoreICloudBackupOutcome> outcome;
     QString failure;
     try {
-        restored = co_await helper->restoreBackup(backup);
+        auto restoring = helper->restoreBackup(backup);
+        auto restored = co_await std::move(restoring);
+        outcome.emplace(std::move(restored));
     } catch (...) {
         failure = runtime::errorMessage();
         logging::getLogger().error(QStringLiteral("Error restoring backup"), failure);
     }
     if (!self)
         co_return;
-    if (restored == true) {
+    if (outcome && *outcome && outcome->value().sqliteRestored) {
         const RestoreFlowContext flow = m_flow;
         kit::OverlayHost::finish(this, true);
         runRestoreSuccess(flow, {QStringLiteral("Restore Complete"), QStringLiteral("Continue")});
         co_return;
     }
-    m_restoreErrorMessage = restored ? QStringLiteral("Failed to restore backup. Please try again.")
-                                     : QStringLiteral("Error restoring backup: ") + failure;
+    m_restoreErrorMessage = restoreFailureText(outcome, backup, failure);
     m_isRestoring = false;
     refresh();
 }

@@ -89,10 +89,12 @@ QCoro::Task<bool> RestoreBackupDialogMobile::show(settings::BackupLocation locat
     kit::TavroloDialogOptions<bool> modal{.barrierDismissible = false};
     auto progressShown =
         kit::TavroloDialog::show<bool>(flow.window.data(), progress.data(), std::move(modal));
-    std::optional<bool> restored;
+    std::optional<icloud_backup::RestoreICloudBackupOutcome> outcome;
     QString failure;
     try {
-        restored = co_await helper->restoreBackup(*backup);
+        auto restoring = helper->restoreBackup(*backup);
+        auto restored = co_await std::move(restoring);
+        outcome.emplace(std::move(restored));
     } catch (...) {
         failure = runtime::errorMessage();
         logging::getLogger().error(QStringLiteral("Error restoring backup"), failure);
@@ -101,18 +103,15 @@ QCoro::Task<bool> RestoreBackupDialogMobile::show(settings::BackupLocation locat
         kit::OverlayHost::finish(progress.data(), true);
     co_await std::move(progressShown);
 
-    if (restored == true) {
+    if (outcome && *outcome && outcome->value().sqliteRestored) {
         runRestoreSuccess(flow, {QStringLiteral("Restore complete"), QStringLiteral("Continue")});
         co_return true;
     }
-    if (restored)
-        co_await showOutcome(flow.window,
-                             QStringLiteral("Restore failed"),
-                             QStringLiteral("Failed to restore backup. Please try again."));
+    const QString text = restoreFailureText(outcome, *backup, failure);
+    if (outcome)
+        co_await showOutcome(flow.window, QStringLiteral("Restore failed"), text);
     else
-        co_await showOutcome(flow.window,
-                             QStringLiteral("Error"),
-                             QStringLiteral("Error restoring backup: ") + failure);
+        co_await showOutcome(flow.window, QStringLiteral("Error"), text);
     co_return false;
 }
 

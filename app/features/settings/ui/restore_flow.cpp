@@ -57,4 +57,15 @@ latestBackupToOffer(RestoreFlowContext flow, settings::BackupLocation location)
     co_return backup;
 }
 
+QString restoreFailureText(const std::optional<icloud_backup::RestoreICloudBackupOutcome> &outcome,
+                           const settings::UnifiedBackupMetadata &backup,
+                           const QString &failure)
+{
+    if (!outcome)
+        return QStringLiteral("Error restoring backup: ") + failure;
+    if (*outcome)
+        return QStringLiteral("Failed to restore backup. Please try again.");
+    return settings::restoreRefusalMessage(outcome->error(), backup.timestamp);
+}
+
 } // namespace tavrolo::settings_ui

@@ -48,4 +48,13 @@ void runRestoreSuccess(const RestoreFlowContext &flow, RestoreCompleteTexts text
 QCoro::Task<std::optional<settings::UnifiedBackupMetadata>>
 latestBackupToOffer(RestoreFlowContext flow, settings::BackupLocation location);
 
+/// What a flow shows of a restore that did not happen: the refusal in the user's words, "Failed
+/// to restore backup. Please try again." for a restore that replaced nothing without a refusal,
+/// or, without an outcome (the backup was gone, `failure` says how), "Error restoring backup: "
+/// and that.
+[[nodiscard]] QString
+restoreFailureText(const std::optional<icloud_backup::RestoreICloudBackupOutcome> &outcome,
+                   const settings::UnifiedBackupMetadata &backup,
+                   const QString &failure);
+
 } // namespace tavrolo::settings_ui

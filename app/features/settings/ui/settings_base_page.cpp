@@ -258,13 +258,16 @@ QCoro::Task<void> showSettingsNavigation(QWidget *context)
 {
     auto &registry = runtime::ServiceRegistry::instance();
     QWidget *shownIn = context ? context->window() : nullptr;
+    // Named first: g++ 12 destroys a braced temporary of a co_await operand twice.
     if (shownIn && common::isMobileSize(shownIn->width())) {
-        co_await navigation::MobileNavigationHelper::push(
+        auto pushed = navigation::MobileNavigationHelper::push(
             new SettingsPageMobile(registry), QStringLiteral("Settings"), {.context = context});
+        co_await std::move(pushed);
         co_return;
     }
-    co_await kit::TavroloDialog::show<bool>(
+    auto shown = kit::TavroloDialog::show<bool>(
         context, new SettingsBasePage(0, registry), {.maxWidth = 1160.0});
+    co_await std::move(shown);
 }
 
 } // namespace tavrolo::settings_ui

@@ -50,9 +50,7 @@ nlohmann::ordered_json bodyOf(const http::HttpResponse &response)
         return response.data;
     if (response.rawBody.isEmpty())
         return nullptr;
-    auto parsed = nlohmann::ordered_json::parse(
-        response.rawBody.constBegin(), response.rawBody.constEnd(), nullptr, false);
-    return parsed.is_discarded() ? nlohmann::ordered_json(nullptr) : parsed;
+    return http::bodyAsJson(response.rawBody);
 }
 
 } // namespace

@@ -2,8 +2,6 @@
 
 #include "data/duckdb/duckdb_service.h"
 #include "data/duckdb/training/training_samples_writer.h"
-#include "logging/log_manager.h"
-#include "runtime/tasks.h"
 
 #include <utility>
 
@@ -12,21 +10,18 @@ namespace tavrolo::training {
 namespace {
 
 /// Owns everything it uses: the save that started it may be gone by the time it ends.
-QCoro::Task<bool> stageSamples(std::shared_ptr<samplestore::AbstractDuckDbService> store,
-                               samplestore::EncodedSessionSamples samples)
+QCoro::Task<StagedSamples> stageSamples(std::shared_ptr<samplestore::AbstractDuckDbService> store,
+                                        samplestore::EncodedSessionSamples samples)
 {
-    const QString sessionId = samples.sessionId;
+    StagedSamples staged;
     try {
         // The sample store's commit listener clears the query cache built on the old rows.
         co_await samplestore::saveEncodedSessionSamplesToDuckDB(
             std::move(store), std::move(samples), samplestore::TrainingSampleWrite::Staged);
     } catch (...) {
-        logging::getLogger().error(
-            QStringLiteral("Failed to save samples to DuckDB for session %1").arg(sessionId),
-            runtime::errorMessage(std::current_exception()));
-        co_return false;
+        staged.failure = std::current_exception();
     }
-    co_return true;
+    co_return staged;
 }
 
 } // namespace
@@ -42,7 +37,7 @@ SamplesWrittenBehind::handOn(std::shared_ptr<samplestore::AbstractDuckDbService>
     m_last.emplace(stageSamples(std::move(store), std::move(samples)));
 }
 
-std::optional<QCoro::Task<bool>> SamplesWrittenBehind::takeLast()
+std::optional<QCoro::Task<StagedSamples>> SamplesWrittenBehind::takeLast()
 {
     return std::exchange(m_last, std::nullopt);
 }

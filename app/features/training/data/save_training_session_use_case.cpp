@@ -373,8 +373,7 @@ std::optional<QCoro::Task<RouteMatchStart>> SaveTrainingSessionUseCase::startRou
 QCoro::Task<void> SaveTrainingSessionUseCase::matchSessionToRoutes(
     std::shared_ptr<samplestore::AbstractDuckDbService> store,
     TrainingSession session,
-    std::optional<QCoro::Task<RouteMatchStart>> matchStart,
-    bool samplesBehind)
+    std::optional<QCoro::Task<RouteMatchStart>> matchStart)
 {
     if (!store || !store->isInitialized()) {
         logging::getLogger().debug(
@@ -410,13 +409,6 @@ QCoro::Task<void> SaveTrainingSessionUseCase::matchSessionToRoutes(
             logging::getLogger().debug(
                 QStringLiteral("No saved routes exist, skipping route matching"));
             co_return;
-        }
-        // Matching reads the session's samples: they must be staged, and a failed write
-        // (logged already) leaves nothing to match.
-        if (samplesBehind) {
-            if (auto staged = m_samplesBehind.takeLast(); staged && !co_await std::move(*staged)) {
-                co_return;
-            }
         }
         const auto match = co_await matcher->matchSessionToRoutes(m_database, store, session);
         if (!match) {
@@ -620,22 +612,31 @@ SaveTrainingSessionUseCase::call(SaveTrainingSessionParams params)
                                        stored->settings.repositoryRegistered,
                                        session));
     }
-    // Samples that are not required are staged behind the save: their failure is logged and
-    // does not fail it, and every later job of the store runs after them. Only route matching
-    // waits for them.
+    // Samples that are not required are staged while the metric steps run and the route
+    // match reads what it starts from; every later job of the store runs after them. The save
+    // is done once they are staged: one whose samples were not written says so.
     if (!required && stored->samples && store && store->isInitialized()) {
         // A session that carries no samples (one read back without them) must not wipe the
         // stored ones.
-        const bool handedOn = !stored->samples->empty;
-        if (handedOn) {
+        std::optional<QCoro::Task<StagedSamples>> staging;
+        if (!stored->samples->empty) {
             co_await m_samplesBehind.handOn(store, std::move(*stored->samples));
-            forgetMissingSamples(m_registry, session.id());
+            // This save's own write: nothing ran since it was handed on.
+            staging = m_samplesBehind.takeLast();
         }
         auto matchStart = startRouteMatchReads(store, session.id());
         if (metrics) {
             co_await std::move(*metrics);
         }
-        co_await matchSessionToRoutes(store, session, std::move(matchStart), handedOn);
+        if (staging) {
+            const StagedSamples staged = co_await std::move(*staging);
+            if (staged.failure) {
+                co_await dropRouteMatchStart(std::move(matchStart));
+                co_return common::Failure{samplesNotWritten(session.id(), staged.failure)};
+            }
+            forgetMissingSamples(m_registry, session.id());
+        }
+        co_await matchSessionToRoutes(store, session, std::move(matchStart));
         co_return common::noValueSuccess;
     }
     auto written = writeSamples(store, session, required, std::move(stored->samples));
@@ -802,10 +803,8 @@ SaveTrainingSessionUseCase::saveBatchSamples(const std::vector<SaveTrainingSessi
             continue;
         }
         if (failure) {
-            const auto error = samplesFailure(saved[i]->session.id(), failure);
-            if (batch[i].requireDuckDbSamples) {
-                outcomes[i] = common::Failure{error};
-            }
+            outcomes[i] = common::Failure{
+                samplesNotWritten(saved[i]->session.id(), failure, batch[i].requireDuckDbSamples)};
             continue;
         }
         forgetMissingSamples(m_registry, saved[i]->session.id());
@@ -882,13 +881,31 @@ SaveTrainingSessionUseCase::writeSamples(std::shared_ptr<samplestore::AbstractDu
             }
         }
     } catch (...) {
-        const auto failure = samplesFailure(session.id(), std::current_exception());
-        if (required) {
-            co_return Outcome(common::Failure{failure});
-        }
-        co_return Outcome(common::noValueSuccess);
+        co_return Outcome(
+            common::Failure{samplesNotWritten(session.id(), std::current_exception(), required)});
     }
     co_return std::nullopt;
+}
+
+SaveTrainingSessionFailure SaveTrainingSessionUseCase::samplesNotWritten(
+    const QString &sessionId, const std::exception_ptr &error, bool required)
+{
+    // As the next start would find it: its note stays in the file of sessions awaiting their
+    // samples, and the session page says they are missing.
+    if (const auto missing = m_registry.tryFind<SessionsMissingSamples>()) {
+        missing->add(sessionId);
+    } else {
+        m_registry.put<SessionsMissingSamples>(
+            std::make_shared<SessionsMissingSamples>(std::vector<QString>{sessionId}));
+    }
+    if (required) {
+        return samplesFailure(sessionId, error);
+    }
+    return samplesFailure(
+        sessionId,
+        errorWithMessage(QStringLiteral("its samples could not be written (%1); the session is "
+                                        "stored without them, and importing it again stores them")
+                             .arg(runtime::errorMessage(error))));
 }
 
 } // namespace tavrolo::training

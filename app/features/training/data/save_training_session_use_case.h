@@ -47,8 +47,9 @@ struct SaveTrainingSessionDatabaseError
     std::exception_ptr error;
 };
 
-/// The sample-store write failed while it was required, or the store did not open at
-/// start-up (then nothing of the session is written).
+/// The sample-store write failed (a session whose samples were not required keeps its rows and
+/// is marked as missing its samples), or the store did not open at start-up (then nothing of
+/// the session is written).
 struct SaveTrainingSessionDuckDbSamplesError
 {
     std::exception_ptr error;
@@ -65,8 +66,10 @@ using SampleStoreOpener =
 /// normalized power) with the registered metric steps, replaces its rows and updates best
 /// efforts and capacity estimates in one transaction, replaces its samples in the sample store
 /// (when one is open) and matches it to the saved routes. Samples that are not required are
-/// staged behind the save: `call` returns once the rows are stored, and every later job of the
-/// store runs after them. A session read back from storage is saved with its original instants.
+/// staged while the save does the rest of its work, and every later job of the store runs after
+/// them; a save whose samples were not written fails with SaveTrainingSessionDuckDbSamplesError
+/// (its rows stay, and the session is marked as missing its samples). A session read back from
+/// storage is saved with its original instants.
 class SaveTrainingSessionUseCase final
 {
 public:
@@ -159,12 +162,16 @@ private:
                                        std::vector<std::optional<StoredRows>> &saved,
                                        std::vector<Outcome> &outcomes);
     /// Links the session to the saved route it follows; failures are logged, never raised.
-    /// `samplesBehind`: its samples were handed on unwritten, and matching waits for them.
     QCoro::Task<void>
     matchSessionToRoutes(std::shared_ptr<samplestore::AbstractDuckDbService> store,
                          TrainingSession session,
-                         std::optional<QCoro::Task<RouteMatchStart>> matchStart = std::nullopt,
-                         bool samplesBehind = false);
+                         std::optional<QCoro::Task<RouteMatchStart>> matchStart = std::nullopt);
+    /// The failure of a save whose samples were not written: the session is marked as missing
+    /// them, as the next start would mark it. The error of samples that were not required
+    /// says so in words for the one who saved.
+    [[nodiscard]] SaveTrainingSessionFailure samplesNotWritten(const QString &sessionId,
+                                                               const std::exception_ptr &error,
+                                                               bool required = false);
 
     database::TavroloDatabase &m_database;
     runtime::ServiceRegistry &m_registry;

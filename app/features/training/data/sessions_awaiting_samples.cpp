@@ -120,6 +120,13 @@ bool SessionsMissingSamples::contains(const QString &sessionId) const
     return std::find(m_ids.begin(), m_ids.end(), sessionId) != m_ids.end();
 }
 
+void SessionsMissingSamples::add(const QString &sessionId)
+{
+    if (!contains(sessionId)) {
+        m_ids.push_back(sessionId);
+    }
+}
+
 void SessionsMissingSamples::forget(const QString &sessionId)
 {
     std::erase(m_ids, sessionId);
@@ -148,15 +155,20 @@ markSessionsThatLostTheirSamples(database::TavroloDatabase &database,
                 candidates.push_back(id);
             }
         }
-        std::vector<QString> lost =
-            co_await samplestore::sessionsWithoutStoredSamples(store, std::move(candidates));
+        samplestore::SamplePresence presence =
+            co_await samplestore::storedSamplePresence(store, std::move(candidates));
+        std::vector<QString> lost = std::move(presence.without);
         if (!lost.empty()) {
             logging::getLogger().warning(
                 QStringLiteral("%1 sessions saved before the application stopped have no samples; "
                                "importing their files again stores them")
                     .arg(lost.size()));
         }
-        SessionsAwaitingSamples::keepOnly(lost);
+        // Rows that are only staged live in the side file until a merge: their sessions stay
+        // noted, so that a side file found damaged later still tells which sessions it cost.
+        std::vector<QString> kept = lost;
+        kept.insert(kept.end(), presence.onlyStaged.begin(), presence.onlyStaged.end());
+        SessionsAwaitingSamples::keepOnly(kept);
         registry.put<SessionsMissingSamples>(
             std::make_shared<SessionsMissingSamples>(std::move(lost)));
     } catch (...) {

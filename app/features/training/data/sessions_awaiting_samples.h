@@ -22,9 +22,10 @@ namespace tavrolo::training {
 // after a crash, and the next start finds and marks what it finds: each save first notes its
 // session in a small file beside the sample store; the start-up keeps the note of every noted
 // session whose relational rows are stored while the sample store holds neither staged nor
-// merged rows of it, and drops the others. The session page says the samples of a session so
-// marked are missing, and the next save of the session (an import of the same file) stores
-// them; the start after it finds them and drops its note.
+// merged rows of it (and of those whose rows are still only staged), and drops the others. The
+// session page says the samples of a session so marked are missing, and the next save of the
+// session (an import of the same file) stores them; the start after it finds them and drops its
+// note.
 
 /// The notes of the sessions whose samples are on their way, one line per session.
 class SessionsAwaitingSamples final
@@ -53,6 +54,11 @@ public:
     explicit SessionsMissingSamples(std::vector<QString> sessionIds);
 
     [[nodiscard]] bool contains(const QString &sessionId) const;
+
+    [[nodiscard]] std::size_t count() const { return m_ids.size(); }
+
+    /// A session of this run whose samples were not written.
+    void add(const QString &sessionId);
     void forget(const QString &sessionId);
 
 private:
@@ -65,7 +71,8 @@ private:
 
 /// At start-up, with both stores open and before any save: marks the noted sessions whose rows
 /// are stored and whose samples are not, registers them as SessionsMissingSamples and keeps
-/// only their notes. Failures are logged; the notes then stay for the next start.
+/// only their notes and those of sessions whose rows are still only staged. Failures are
+/// logged; the notes then stay for the next start.
 QCoro::Task<void>
 markSessionsThatLostTheirSamples(database::TavroloDatabase &database,
                                  std::shared_ptr<samplestore::AbstractDuckDbService> store,

@@ -203,10 +203,9 @@ QCoro::Task<TrimSaveOutcome> saveTrimmedSession(runtime::ServiceRegistry &regist
         throw TrimWithoutSamplesError();
     }
     QString id = metric.id();
-    co_await training::saveTrainingSession(*database,
-                                           registry,
-                                           std::move(metric),
-                                           {.requireDuckDbSamples = true, .shouldOverride = false});
+    const training::SaveSessionOptions options{.requireDuckDbSamples = true,
+                                               .shouldOverride = false};
+    co_await training::saveTrainingSession(*database, registry, std::move(metric), options);
     co_return TrimSaveOutcome{std::move(id), true};
 }
 

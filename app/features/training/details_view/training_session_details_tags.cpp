@@ -161,11 +161,13 @@ void TrainingSessionDetails::showTagMenu(QWidget *anchor)
             if (items.empty()) {
                 co_return;
             }
-            co_await kit::showTavroloContextMenu(
+            // Named first: g++ 12 destroys a braced temporary of a co_await operand twice.
+            auto shown = kit::showTavroloContextMenu(
                 button,
                 std::move(items),
                 {.position = kit::leftAlignedTavroloMenuPosition(button, button->window()),
                  .mobilePresentation = kit::MobileMenuPresentation::Anchored});
+            co_await std::move(shown);
         }(this, anchor, services, {session.id(), session.startTime(), session.endTime()}),
         QStringLiteral("tag menu"));
 }

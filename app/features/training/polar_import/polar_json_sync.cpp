@@ -99,8 +99,7 @@ syncRecentPolarJson(runtime::ServiceRegistry &registry,
         const auto response = *result.dataOrNull();
         if (response.statusCode != 200)
             co_return {};
-        const auto exercises = nlohmann::ordered_json::parse(
-            response.rawBody.constBegin(), response.rawBody.constEnd(), nullptr, false);
+        const auto exercises = http::bodyAsJson(response.rawBody);
         if (!exercises.is_array()) {
             logging::getLogger().error(kFailure,
                                        QStringLiteral("The exercises answer is not a JSON array"));

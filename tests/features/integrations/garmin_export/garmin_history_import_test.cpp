@@ -1,5 +1,6 @@
 #include "features/integrations/garmin_export/garmin_history_import.h"
 
+#include "data/database/garmin_sleeps_table.h"
 #include "data/database/tavrolo_database.h"
 #include "data/database/training_sessions_table.h"
 #include "data/duckdb/duckdb_service.h"
@@ -231,6 +232,56 @@ TEST_F(GarminHistoryImportTest, TwentyFiveFilesReportAfterTenTwentyAndTwentyFive
     EXPECT_EQ(m_reports.back().second, QStringLiteral("Merging data..."));
 }
 
+// The damaged activity files of the fault reports: four bytes of a list of an empty object and
+// bytes that are no FIT file are refused with their reasons, in the counts and in the summary; a
+// recorded run cut short keeps the records before the cut, as every FIT import does, with a
+// warning; the whole one is stored.
+TEST_F(GarminHistoryImportTest, DamagedActivityFilesAreRefusedWithTheirReasonsAndTheRestStored)
+{
+    TAVROLO_REQUIRE_FIXTURE(QStringLiteral("python-fitparse/garmin-fenix-5-run.fit"));
+    const QByteArray activity =
+        fixtureBytes(QStringLiteral("python-fitparse/garmin-fenix-5-run.fit"));
+    QByteArray binary;
+    for (int i = 0; i < 512; ++i)
+        binary += static_cast<char>((i * 73 + 11) % 256);
+    const QString folder = QStringLiteral("DI_CONNECT/DI-Connect-Uploaded-Files/");
+    writeFile(exportPath(folder + QStringLiteral("user_1.fit")), "[{}]");
+    writeFile(exportPath(folder + QStringLiteral("user_2.fit")),
+              activity.left(activity.size() / 2));
+    writeFile(exportPath(folder + QStringLiteral("user_3.fit")), binary);
+    writeFile(exportPath(folder + QStringLiteral("user_42.fit")), activity);
+
+    const integrations::ImportCounts counts =
+        run({QStringLiteral("trainingSession")}, m_export.path());
+
+    EXPECT_EQ(counts.value("trainingSession", 0), 2) << counts.dump();
+    EXPECT_EQ(storedSessionIds(), (std::vector<QString>{"2", "42"}));
+    EXPECT_EQ(m_log.messages(logging::LogLevel::Warning)
+                  .filter(QStringLiteral("user_2.fit: Decoding stopped at byte"))
+                  .size(),
+              1)
+        << m_log.messages(logging::LogLevel::Warning).join('\n').toStdString();
+    ASSERT_TRUE(counts.contains("refusedFiles")) << counts.dump();
+    std::vector<std::string> files;
+    for (const auto &refused : counts["refusedFiles"]) {
+        files.push_back(refused["file"].get<std::string>());
+        const std::string reason = refused["reason"].get<std::string>();
+        SCOPED_TRACE(files.back());
+        EXPECT_FALSE(reason.empty());
+        EXPECT_EQ(reason.find("std::exception"), std::string::npos) << reason;
+        EXPECT_EQ(reason.find("unknown error"), std::string::npos) << reason;
+    }
+    EXPECT_EQ(files, (std::vector<std::string>{"user_1.fit", "user_3.fit"}));
+    history_import::ImportProvider garmin;
+    garmin.resultText = &GarminIntegrationInfoController::formatImportResults;
+    const QString summary = history_import::importSummary(garmin, counts);
+    EXPECT_TRUE(summary.startsWith(
+        QStringLiteral("Imported 2 training sessions, 2 files refused: user_1.fit (Not a readable "
+                       "FIT file: ")))
+        << summary.toStdString();
+    EXPECT_EQ(m_reports.back().second, QStringLiteral("Merging data..."));
+}
+
 TEST_F(GarminHistoryImportTest, ADateWithJsonAndFitSleepIsSavedOnceFromBothSources)
 {
     tavrolo::testing::ScopedTimeZone zone("Europe/Helsinki");
@@ -250,6 +301,36 @@ TEST_F(GarminHistoryImportTest, ADateWithJsonAndFitSleepIsSavedOnceFromBothSourc
     EXPECT_EQ(saved.join('\n'),
               QStringLiteral("Saved sleep record for 2024-03-06 (sources: json+fit)\n"
                              "Saved sleep record for 2024-03-08 (sources: json)"));
+}
+
+// The values of the fault reports: a night with a stage and its score beyond any integer and a
+// stage of half a second is stored without those two values, after one warning.
+TEST_F(GarminHistoryImportTest, ANightWithValuesOutOfRangeIsStoredWithoutThem)
+{
+    tavrolo::testing::ScopedTimeZone zone("Europe/Helsinki");
+    writeFile(exportPath(QStringLiteral("DI_CONNECT/DI-Connect-Wellness/x_sleepData.json")),
+              R"([{"calendarDate":"2024-03-06","sleepStartTimestampGMT":"2024-03-05T22:00:00.0",
+                   "sleepEndTimestampGMT":"2024-03-06T05:00:00.0","deepSleepSeconds":1e19,
+                   "lightSleepSeconds":12000.5,"remSleepSeconds":3600,
+                   "sleepScores":{"overallScore":1e19,"durationScore":80}}])");
+
+    const integrations::ImportCounts counts = run({QStringLiteral("sleepData")}, m_export.path());
+
+    EXPECT_EQ(counts.value("sleepData", 0), 1) << counts.dump() << m_log.errors().toStdString();
+    const auto nights = awaitTask(m_database->select(database::GarminSleepsTable{}));
+    ASSERT_EQ(nights.size(), 1u);
+    EXPECT_EQ(nights[0].calendarDate, QStringLiteral("2024-03-06"));
+    EXPECT_EQ(nights[0].deepSleepDurationInSeconds, 0);
+    EXPECT_EQ(nights[0].lightSleepDurationInSeconds, 12001);
+    EXPECT_EQ(nights[0].remSleepInSeconds, 3600);
+    EXPECT_EQ(nights[0].overallSleepScoreValue, std::nullopt);
+    EXPECT_EQ(m_log.messages(logging::LogLevel::Warning)
+                  .filter(QStringLiteral("values that are not numbers or out of range"))
+                  .size(),
+              1);
+    EXPECT_TRUE(m_log.messages(logging::LogLevel::Warning)
+                    .filter(QStringLiteral("Failed to save merged sleep record"))
+                    .isEmpty());
 }
 
 TEST_F(GarminHistoryImportTest, ZonesBeyondTheirRangeNeverReachTheAthleteSettings)

@@ -90,7 +90,7 @@ TEST(SleepJsonTest, ANightBecomesTheSleepRecordWithItsGmtTimesAsUtc)
     EXPECT_EQ(start.day(), 16);
     EXPECT_EQ(first["durationInSeconds"], 8 * 3600 + 1800);
     EXPECT_EQ(first["summaryId"], "garmin_sleep_2024-01-16");
-    EXPECT_EQ(first["lightSleepDurationInSeconds"], 12000.5) << "stage values are copied";
+    EXPECT_EQ(first["lightSleepDurationInSeconds"], 12001) << "a real reads rounded";
     EXPECT_EQ(first["remSleepInSeconds"], 0);
     EXPECT_EQ(first["validation"], "ENHANCED_CONFIRMED");
     EXPECT_EQ(first["sleepLevelsMap"], Json::object());
@@ -106,7 +106,7 @@ TEST(SleepJsonTest, ANightBecomesTheSleepRecordWithItsGmtTimesAsUtc)
                                         "lightPercentage",
                                         "deepPercentage"}));
     EXPECT_EQ(scores["totalDuration"]["qualifierKey"], "EXCELLENT");
-    EXPECT_EQ(scores["remPercentage"]["qualifierKey"], "UNKNOWN");
+    EXPECT_EQ(scores["remPercentage"]["qualifierKey"], "GOOD") << "71.5 reads as 72";
     EXPECT_EQ(scores["deepPercentage"]["qualifierKey"], "UNKNOWN");
     EXPECT_EQ(scores["lightPercentage"]["qualifierKey"], "POOR");
     EXPECT_EQ(scores["stress"]["qualifierKey"], "UNKNOWN");
@@ -120,6 +120,43 @@ TEST(SleepJsonTest, ANightBecomesTheSleepRecordWithItsGmtTimesAsUtc)
     EXPECT_EQ(third["startTimeInSeconds"], DateTime::utc(2024, 1, 17, 22).secondsSinceEpoch())
         << "a text with a zone keeps it";
     EXPECT_EQ(third["overallSleepScore"]["qualifierKey"], "UNKNOWN");
+}
+
+// One value beyond what a number of the store can hold, or no number at all, costs that value:
+// the night is kept with the rest, and one warning counts what was left out.
+TEST(SleepJsonTest, AValueOutOfRangeOrNotANumberIsLeftOutAndTheNightKept)
+{
+    testing::LogCapture log;
+    const auto records = parseGarminSleepDataText(R"([
+        {"calendarDate":"2024-01-16","sleepStartTimestampGMT":"2024-01-15T22:00:00.0",
+         "sleepEndTimestampGMT":"2024-01-16T06:00:00.0","deepSleepSeconds":1e19,
+         "lightSleepSeconds":12000.5,"remSleepSeconds":"5400","awakeSleepSeconds":600,
+         "sleepScores":{"overallScore":1e19,"durationScore":80}},
+        {"calendarDate":"2024-01-17","sleepStartTimestampGMT":"2024-01-16T22:00:00.0",
+         "sleepEndTimestampGMT":"2024-01-17T06:00:00.0",
+         "unmeasurableSeconds":18446744073709551615,
+         "sleepScores":{"overallScore":75.4,"durationScore":1e300}}
+    ])",
+                                                  QStringLiteral("sleepData.json"));
+    ASSERT_TRUE(records);
+    ASSERT_EQ(records->size(), 2u);
+    const Json &first = (*records)[0];
+    EXPECT_EQ(first["deepSleepDurationInSeconds"], 0);
+    EXPECT_EQ(first["lightSleepDurationInSeconds"], 12001);
+    EXPECT_EQ(first["remSleepInSeconds"], 0);
+    EXPECT_EQ(first["awakeDurationInSeconds"], 600);
+    EXPECT_FALSE(first.contains("overallSleepScore")) << "a score out of range is no score";
+    const Json &second = (*records)[1];
+    EXPECT_EQ(second["unmeasurableSleepInSeconds"], 0);
+    EXPECT_EQ(second["overallSleepScore"]["value"], 75);
+    EXPECT_EQ(second["sleepScores"]["totalDuration"]["qualifierKey"], "UNKNOWN");
+    EXPECT_EQ(log.messages(logging::LogLevel::Warning),
+              (QStringList{QStringLiteral("Ignored 3 values that are not numbers or out of range "
+                                          "in the sleep record of 2024-01-16: deepSleepSeconds, "
+                                          "remSleepSeconds, overallScore"),
+                           QStringLiteral("Ignored 2 values that are not numbers or out of range "
+                                          "in the sleep record of 2024-01-17: "
+                                          "unmeasurableSeconds, durationScore")}));
 }
 
 TEST(SleepJsonTest, AFileWithoutNightsGivesNothing)

@@ -29,6 +29,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <map>
 
 namespace tavrolo::polar_export {
 namespace {
@@ -196,8 +197,11 @@ TEST_F(PolarHistoryImportTest, DeeplyNestedScoreAndDayFilesCostOnlyThemselves)
               R"([{"night": "2024-05-03", "sleepScoreResult": )" + deep + "}]");
     writeFile(folder + QStringLiteral("247ohr_deep.json"), R"({"deviceDays": )" + deep + "}");
 
-    EXPECT_EQ(run({QStringLiteral("sleep")}),
-              nlohmann::json::parse(R"({"hr247":2,"sleepResult":2})"));
+    integrations::ImportCounts counts = run({QStringLiteral("sleep")});
+    ASSERT_EQ(counts["refusedFiles"].size(), 1u) << counts.dump();
+    EXPECT_EQ(counts["refusedFiles"][0]["file"], "247ohr_deep.json");
+    counts.erase("refusedFiles");
+    EXPECT_EQ(counts, nlohmann::json::parse(R"({"hr247":2,"sleepResult":2})"));
 }
 
 TEST_F(PolarHistoryImportTest, DayFilesAreStoredInListOrderAndABadOneCostsOnlyItself)
@@ -216,8 +220,11 @@ TEST_F(PolarHistoryImportTest, DayFilesAreStoredInListOrderAndABadOneCostsOnlyIt
               "[{\"heartRate\": 80, "
               "\"secondsFromDayStart\": 7200}]}]}");
 
-    EXPECT_EQ(run({QStringLiteral("hr247")}, false, exported.path()),
-              nlohmann::json::parse(R"({"hr247":2})"));
+    integrations::ImportCounts counts = run({QStringLiteral("hr247")}, false, exported.path());
+    ASSERT_EQ(counts["refusedFiles"].size(), 1u) << counts.dump();
+    EXPECT_EQ(counts["refusedFiles"][0]["file"], "247ohr_2.json");
+    counts.erase("refusedFiles");
+    EXPECT_EQ(counts, nlohmann::json::parse(R"({"hr247":2})"));
 
     // The later file's reading of 02:00 replaced the earlier one's.
     std::vector<std::pair<std::string, std::optional<int>>> stored;
@@ -264,6 +271,78 @@ TEST_F(PolarHistoryImportTest, AStoredSessionIsNeitherParsedNorCountedWithoutThe
 
     EXPECT_EQ(run({QStringLiteral("trainingSession")}, true),
               nlohmann::json::parse(R"({"trainingSession":3})"));
+}
+
+/// The damaged session files of the fault reports: four bytes of a list of an empty object, a
+/// session cut short, and bytes that are no text.
+std::vector<std::pair<QString, QByteArray>> damagedSessionFiles()
+{
+    const QByteArray whole = session("06");
+    QByteArray binary;
+    for (int i = 0; i < 512; ++i)
+        binary += static_cast<char>((i * 73 + 11) % 256);
+    return {{QStringLiteral("training-session-2024-05-06-empty.json"), "[{}]"},
+            {QStringLiteral("training-session-2024-05-07-cut.json"), whole.left(whole.size() / 2)},
+            {QStringLiteral("training-session-2024-05-08-binary.json"), binary}};
+}
+
+// Each damaged file is refused with the reason its reader gave, in the counts and in the
+// summary a user reads; the rest of the export is stored, and the run goes on to its end.
+TEST_F(PolarHistoryImportTest, DamagedSessionFilesAreRefusedWithTheirReasonsAndTheRestStored)
+{
+    const QString folder = m_export.path() + QStringLiteral("/polar-activity-2024/");
+    for (const auto &[name, bytes] : damagedSessionFiles())
+        writeFile(folder + name, bytes);
+
+    const integrations::ImportCounts counts = run({QStringLiteral("trainingSession")});
+
+    EXPECT_EQ(counts.value("trainingSession", 0), 3) << counts.dump();
+    EXPECT_EQ(awaitTask(m_database->select(database::TrainingSessionsTable{})).size(), 3u);
+    ASSERT_TRUE(counts.contains("refusedFiles")) << counts.dump();
+    std::map<std::string, std::string> reasons;
+    for (const auto &refused : counts["refusedFiles"])
+        reasons[refused["file"].get<std::string>()] = refused["reason"].get<std::string>();
+    ASSERT_EQ(reasons.size(), 3u) << counts.dump();
+    EXPECT_EQ(reasons["training-session-2024-05-06-empty.json"],
+              "a training-session file is not a JSON object");
+    for (const auto &[file, reason] : reasons) {
+        SCOPED_TRACE(file);
+        EXPECT_FALSE(reason.empty());
+        // What QtConcurrent made of an error it did not know.
+        EXPECT_EQ(reason.find("std::exception"), std::string::npos) << reason;
+        EXPECT_EQ(reason.find("unknown error"), std::string::npos) << reason;
+    }
+    history_import::ImportProvider polar;
+    polar.resultText = &PolarIntegrationInfoController::formatImportResults;
+    const QString summary = history_import::importSummary(polar, counts);
+    EXPECT_TRUE(summary.startsWith(
+        QStringLiteral("Imported 3 training sessions, 3 files refused: "
+                       "training-session-2024-05-06-empty.json (a training-session file is not a "
+                       "JSON object), training-session-2024-05-07-cut.json (")))
+        << summary.toStdString();
+    EXPECT_EQ(m_reports.back(), std::make_pair(1.0, QStringLiteral("Processing files... 100%")));
+}
+
+TEST(PolarHistoryImportTextsTest, TheSummaryNamesRefusedFilesWithTheirReasonsCutShort)
+{
+    history_import::ImportProvider polar;
+    polar.resultText = &PolarIntegrationInfoController::formatImportResults;
+    integrations::ImportCounts counts = nlohmann::json::parse(R"({"trainingSession":1})");
+    history_import::noteRefusedFile(counts, QStringLiteral("a.json"), QStringLiteral("no object"));
+    history_import::noteRefusedFile(counts, QStringLiteral("b.json"), QString(300, u'x'));
+    const QString summary = history_import::importSummary(polar, counts);
+    EXPECT_TRUE(summary.startsWith(QStringLiteral(
+        "Imported 1 training sessions, 2 files refused: a.json (no object), b.json (xxx")))
+        << summary.toStdString();
+    EXPECT_TRUE(summary.endsWith(QString(QString(159, u'x') + QChar(0x2026) + u')')))
+        << summary.toStdString();
+
+    // Lists of halves run side by side follow each other; their numbers add up.
+    integrations::ImportCounts merged = nlohmann::json::parse(R"({"hr247":1})");
+    history_import::mergeCounts(merged, counts);
+    history_import::mergeCounts(merged, counts);
+    EXPECT_EQ(merged.value("trainingSession", 0), 2);
+    EXPECT_EQ(merged["refusedFiles"].size(), 4u);
 }
 
 TEST_F(PolarHistoryImportTest, TheExtractionFolderIsGoneAfterARunThatWorkedOrFailed)

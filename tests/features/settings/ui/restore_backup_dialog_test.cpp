@@ -11,6 +11,7 @@
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
 #include "support/await_task.h"
+#include "support/scoped_time.h"
 #include "support/screenshots.h"
 #include "support/temp_app_folder.h"
 #include "support/themed_test.h"
@@ -160,14 +161,26 @@ TEST_F(RestoreFlowTest, AFailedRestoreStaysInTheDialogWithItsMessage)
         std::string error;
         bool vanished;
         QString message;
+        std::optional<icloud_backup::RestoreICloudBackupFailure> refusal = {};
     };
 
+    tavrolo::testing::ScopedTimeZone zone("Europe/Helsinki");
     const Case cases[] = {
-        {"refused",
+        {"nothing replaced",
          false,
          {},
          false,
          QStringLiteral("Failed to restore backup. Please try again.")},
+        {"refused: its sample database does not match",
+         true,
+         {},
+         false,
+         QStringLiteral("The backup of 7 Mar 2025 11:16 is damaged: its sample database does "
+                        "not match its checksum. Choose another backup."),
+         icloud_backup::RestoreICloudBackupFailure{
+             icloud_backup::RestoreRefusal::checksumMismatch,
+             icloud_backup::BackupFile::sampleStore,
+             QStringLiteral("Temporary DuckDB restore file checksum mismatch")}},
         {"thrown", true, "disk full", false, QStringLiteral("Error restoring backup: disk full")},
         {"vanished",
          true,
@@ -181,6 +194,7 @@ TEST_F(RestoreFlowTest, AFailedRestoreStaysInTheDialogWithItsMessage)
         source->listed = {backupRecord("a", 1741335000), backupRecord("b", 1741339000)};
         source->restoreAnswer = c.answer;
         source->restoreError = c.error;
+        source->refusal = c.refusal;
         context->restarts.clear();
         open({1200, 800});
         auto shown = showRestoreBackupDialog(BackupLocation::iCloud, flow());
@@ -245,21 +259,34 @@ TEST_F(RestoreFlowTest, OnAPhoneTheRestoreRunsThroughAlerts)
         bool result;
         QString outcomeTitle;
         QString outcomeMessage;
+        std::optional<icloud_backup::RestoreICloudBackupFailure> refusal = {};
     };
 
+    tavrolo::testing::ScopedTimeZone zone("Europe/Helsinki");
     const QString restored = QStringLiteral(
         "Database has been restored. The app will reload automatically to apply the restored "
         "data.");
     const Case cases[] = {
         {"declined", false, true, {}, false, {}, {}},
         {"restored", true, true, {}, true, QStringLiteral("Restore complete"), restored},
-        {"refused",
+        {"nothing replaced",
          true,
          false,
          {},
          false,
          QStringLiteral("Restore failed"),
          QStringLiteral("Failed to restore backup. Please try again.")},
+        {"refused: its training database is missing",
+         true,
+         true,
+         {},
+         false,
+         QStringLiteral("Restore failed"),
+         QStringLiteral("The backup of 7 Mar 2025 11:16 is incomplete: its training database is "
+                        "missing. Choose another backup."),
+         icloud_backup::RestoreICloudBackupFailure{icloud_backup::RestoreRefusal::missing,
+                                                   icloud_backup::BackupFile::relational,
+                                                   QStringLiteral("Backup file not found")}},
         {"thrown",
          true,
          true,
@@ -273,6 +300,7 @@ TEST_F(RestoreFlowTest, OnAPhoneTheRestoreRunsThroughAlerts)
         source->restored.clear();
         source->restoreAnswer = c.answer;
         source->restoreError = c.error;
+        source->refusal = c.refusal;
         source->restoreDelay = std::chrono::milliseconds(150);
         context->restarts.clear();
         open({390, 844});

@@ -69,6 +69,17 @@ TEST(ParseApiError, ABodyWithAValueOfTheWrongKindFallsBackToTheStatusWithAWarnin
     }
 }
 
+// An error body nested beyond the client's limit is no JSON to read: its details would be copied
+// level by level.
+TEST(ParseApiError, ABodyNestedBeyondTheClientsLimitReadsAsNoBody)
+{
+    const QByteArray body = R"({"errorCode":"badRequest","message":"m","details":{"x":)"
+                            + QByteArray(200'000, '[') + QByteArray(200'000, ']') + "}}";
+    const ApiError error = parseApiError(response(429, body));
+    EXPECT_EQ(error.errorCode, QStringLiteral("rateLimitExceeded"));
+    EXPECT_FALSE(error.details.has_value());
+}
+
 TEST(ParseApiError, WithoutAResponseThereIsNoStatusAndTheDetailsOfABodyAreKept)
 {
     const ApiError none = parseApiError(std::nullopt);

@@ -10,8 +10,10 @@
 #include "data/duckdb/training/staged_rows_file.h"
 #include "features/training/data/athlete_settings.h"
 #include "features/training/data/session_save_steps.h"
+#include "features/training/data/sessions_awaiting_samples.h"
 #include "features/training/model/session_device.h"
 #include "runtime/service_registry.h"
+#include "runtime/tasks.h"
 #include "runtime/worker_pool.h"
 #include "session_fixture.h"
 #include "support/await_task.h"
@@ -25,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace tavrolo::training {
@@ -656,7 +659,9 @@ TEST_F(SaveTrainingSessionUseCaseTest, LapsSharingAnIdInOneSessionAreAllStored)
     }
 }
 
-TEST_F(SaveTrainingSessionUseCaseTest, AFailedSampleWriteKeepsTheRowsAndSkipsRouteMatching)
+// A save whose samples were not written, required or not, says so with the store's reason; its
+// rows stay, and the session is marked as missing its samples, as the next start would mark it.
+TEST_F(SaveTrainingSessionUseCaseTest, AFailedSampleWriteFailsTheSaveAndMarksTheSession)
 {
     openSampleStore();
     // The sample tables are gone: every sample write fails, a staged one as a merged one.
@@ -669,14 +674,26 @@ TEST_F(SaveTrainingSessionUseCaseTest, AFailedSampleWriteKeepsTheRowsAndSkipsRou
         SCOPED_TRACE(required);
         tavrolo::testing::LogCapture log;
         m_calls = Calls{};
+        m_registry.remove<SessionsMissingSamples>();
         const auto result = save({testsessions::session("s1"), false, required});
-        EXPECT_EQ(succeeded(result), !required);
-        EXPECT_EQ(failedWith<SaveTrainingSessionDuckDbSamplesError>(result), required);
+        ASSERT_TRUE(failedWith<SaveTrainingSessionDuckDbSamplesError>(result));
+        const QString reason = runtime::errorMessage(
+            std::get<SaveTrainingSessionDuckDbSamplesError>(result.error()).error);
+        EXPECT_TRUE(reason.contains(QStringLiteral("staged training samples file")))
+            << reason.toStdString();
+        if (!required) {
+            EXPECT_TRUE(reason.startsWith(QStringLiteral("its samples could not be written (")))
+                << reason.toStdString();
+        }
         EXPECT_TRUE(
             log.messages(logging::LogLevel::Error)
                 .contains(QStringLiteral("Failed to save samples to DuckDB for session s1")));
         EXPECT_EQ(laps(QStringLiteral("s1")).size(), 6u);
         EXPECT_FALSE(m_calls.names.contains(QStringLiteral("matchRoutes")));
+        EXPECT_TRUE(sessionSamplesMissing(m_registry, QStringLiteral("s1")));
+        const std::vector<QString> noted = SessionsAwaitingSamples::read();
+        EXPECT_NE(std::ranges::find(noted, QStringLiteral("s1")), noted.end())
+            << "the next start checks the session again";
     }
 }
 
@@ -777,7 +794,7 @@ TEST_F(SaveTrainingSessionUseCaseTest, ABatchCommitsItsRowsOnceAndUndoesAFailing
     }
 }
 
-TEST_F(SaveTrainingSessionUseCaseTest, AFailedBatchSampleWriteFailsOnlyTheRequiredSessions)
+TEST_F(SaveTrainingSessionUseCaseTest, AFailedBatchSampleWriteFailsEverySessionOfIt)
 {
     openSampleStore();
     awaitTask(m_store->executeWithConnection([](samplestore::Connection &connection) {
@@ -791,10 +808,12 @@ TEST_F(SaveTrainingSessionUseCaseTest, AFailedBatchSampleWriteFailsOnlyTheRequir
         {{testsessions::session("s1")}, {testsessions::session("s2", 7200), false, true}}));
 
     ASSERT_EQ(outcomes.size(), 2u);
-    EXPECT_TRUE(succeeded(outcomes[0]));
+    EXPECT_TRUE(failedWith<SaveTrainingSessionDuckDbSamplesError>(outcomes[0]));
     EXPECT_TRUE(failedWith<SaveTrainingSessionDuckDbSamplesError>(outcomes[1]));
     EXPECT_EQ(laps(QStringLiteral("s1")).size(), 6u);
     EXPECT_EQ(laps(QStringLiteral("s2")).size(), 6u);
+    EXPECT_TRUE(sessionSamplesMissing(m_registry, QStringLiteral("s1")));
+    EXPECT_TRUE(sessionSamplesMissing(m_registry, QStringLiteral("s2")));
     EXPECT_FALSE(m_calls.names.contains(QStringLiteral("matchRoutes")));
 }
 
@@ -975,23 +994,21 @@ TEST_F(SaveTrainingSessionUseCaseTest, PreparedMetricWritesCommitWithTheRowsAndF
     }
 }
 
-TEST_F(SaveTrainingSessionUseCaseTest, OnlyRequiredSamplesOrRouteMatchingHoldASaveForTheStore)
+// A save is done once its samples are written (staged, or merged when required): it says
+// whether they were, so it waits for the store's thread.
+TEST_F(SaveTrainingSessionUseCaseTest, ASaveIsDoneOnceItsSamplesAreWritten)
 {
     struct Case
     {
         const char *name;
         bool required;
         bool routesSaved;
-        /// A save handed on its samples just before, while the store was busy.
-        bool afterAnotherSave;
-        bool waitsForTheStore;
     };
 
     const Case cases[] = {
-        {"staged behind", false, false, false, false},
-        {"required", true, false, false, true},
-        {"matched to a route", false, true, false, true},
-        {"the next save waits for the last one's samples", false, false, true, true},
+        {"staged", false, false},
+        {"required", true, false},
+        {"matched to a route", false, true},
     };
     openSampleStore();
     for (const Case &c : cases) {
@@ -1005,9 +1022,6 @@ TEST_F(SaveTrainingSessionUseCaseTest, OnlyRequiredSamplesOrRouteMatchingHoldASa
             busy->acquire();
             return 0;
         });
-        if (c.afterAnotherSave) {
-            ASSERT_TRUE(succeeded(awaitTask(useCase.call({testsessions::session("s0")}))));
-        }
         bool released = false;
         QTimer release;
         release.setSingleShot(true);
@@ -1015,7 +1029,7 @@ TEST_F(SaveTrainingSessionUseCaseTest, OnlyRequiredSamplesOrRouteMatchingHoldASa
             released = true;
             busy->release();
         });
-        release.start(c.waitsForTheStore ? 200 : 10'000);
+        release.start(200);
         const auto result =
             awaitTask(useCase.call({testsessions::session("s1"), false, c.required}));
         release.stop();
@@ -1026,7 +1040,7 @@ TEST_F(SaveTrainingSessionUseCaseTest, OnlyRequiredSamplesOrRouteMatchingHoldASa
         }
         (void)awaitTask(std::move(held));
         EXPECT_TRUE(succeeded(result));
-        EXPECT_EQ(returnedWhileBusy, !c.waitsForTheStore);
+        EXPECT_FALSE(returnedWhileBusy);
         // Whatever the save waited for, the store's next job finds its samples.
         EXPECT_GT(sampleRows(QStringLiteral("s1")), 0);
         EXPECT_EQ(m_calls.names.contains(QStringLiteral("matchRoutes")), c.routesSaved);

@@ -145,6 +145,11 @@ TEST_F(PolarJsonSyncTest, FailedOrMalformedAnswersStoreNothing)
         {"503", ScriptedResponse::json(503, R"({"errorCode": "down"})"), true},
         {"not JSON", ScriptedResponse::json(200, "[{\"id\": "), true},
         {"not an array", ScriptedResponse::json(200, R"({"id": "x"})"), true},
+        {"nested beyond the client's limit",
+         ScriptedResponse::json(200,
+                                "[" + exerciseJson("deep", R"(, "x": )") + QByteArray(200'000, '[')
+                                    + QByteArray(200'000, ']') + "}]"),
+         true},
     };
 
     for (const auto &each : cases) {
