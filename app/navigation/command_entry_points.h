@@ -29,6 +29,8 @@ inline constexpr auto customMetricsListDialog = "customMetricsListDialog";
 inline constexpr auto tagListDialog = "tagListDialog";
 inline constexpr auto raceResultsDialog = "raceResultsDialog";
 inline constexpr auto settingsNavigation = "settingsNavigation";
+/// Settings → AI on the provider form, where the user sets up a model of their own.
+inline constexpr auto aiProviderSettings = "aiProviderSettings";
 inline constexpr auto agentChat = "agentChat";                           ///< the query, maybe empty
 inline constexpr auto trainingSessionDetails = "trainingSessionDetails"; ///< the session id
 inline constexpr auto sleepDetails = "sleepDetails";       ///< id, source, formatted date

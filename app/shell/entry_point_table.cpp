@@ -86,6 +86,11 @@ QCoro::Task<void> openSettings(ServiceRegistry &, QWidget *context, Arguments)
     co_await settings_ui::showSettingsNavigation(context);
 }
 
+QCoro::Task<void> openAiProviderSettings(ServiceRegistry &, QWidget *context, Arguments)
+{
+    co_await settings_ui::showAiProviderSettings(context);
+}
+
 // A search hit names the session by its id.
 QCoro::Task<void> openSessionDetails(ServiceRegistry &, QWidget *, Arguments ids)
 {
@@ -168,6 +173,7 @@ namespace tags = navigation::entry_points;
 constexpr EntryPointRow entryPointRows[] = {
     {tags::addDashboardDialog, &openAddDashboard},
     {tags::agentChat, &openAgentChat},
+    {tags::aiProviderSettings, &openAiProviderSettings},
     {tags::addWidgetEditor, &openAddWidgetEditor},
     {tags::importDashboardDialog, &openImportDashboard},
     {tags::exportDashboardDialog, &openExportDashboard},

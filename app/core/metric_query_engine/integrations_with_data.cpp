@@ -82,6 +82,21 @@ QCoro::Task<QStringList> getIntegrationsBasedOnDbData(database::TavroloDatabase 
     co_return integrations;
 }
 
+QCoro::Task<QStringList> getIntegrationsOfStoredData(database::TavroloDatabase &database)
+{
+    QStringList integrations = co_await getIntegrationsBasedOnDbData(database);
+    const auto rows = co_await database.customSelect(
+        QStringLiteral("SELECT DISTINCT integration FROM training_sessions "
+                       "WHERE integration IS NOT NULL AND integration <> '' ORDER BY integration"));
+    for (const auto &row : rows) {
+        const auto value = row.value(QStringLiteral("integration"));
+        const auto *name = std::get_if<QString>(&value);
+        if (name && !integrations.contains(*name))
+            integrations.append(*name);
+    }
+    co_return integrations;
+}
+
 QCoro::Task<QStringList> cachedGetIntegrationsBasedOnDbData(database::TavroloDatabase &database,
                                                             std::shared_ptr<runtime::Clock> clock)
 {

@@ -15,7 +15,12 @@ namespace tavrolo::metric_query_engine {
 /// "garmin", "intervals", "apple_health". Database errors reach the caller.
 QCoro::Task<QStringList> getIntegrationsBasedOnDbData(database::TavroloDatabase &database);
 
-/// The same, answered from the last load for 30 s.
+/// The integrations the stored data comes from: those above, then the other integrations the
+/// stored training sessions name (a file import names its device's maker), sorted. Database
+/// errors reach the caller.
+QCoro::Task<QStringList> getIntegrationsOfStoredData(database::TavroloDatabase &database);
+
+/// getIntegrationsBasedOnDbData, answered from the last load for 30 s.
 QCoro::Task<QStringList> cachedGetIntegrationsBasedOnDbData(
     database::TavroloDatabase &database,
     std::shared_ptr<runtime::Clock> clock = runtime::Clock::shared());

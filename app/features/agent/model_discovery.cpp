@@ -16,6 +16,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 const ModelServerKind openAiKind{.label = "OpenAI",
+                                 .withArticle = false,
                                  .fixedPath = "",
                                  .alwaysAuthorize = true,
                                  .listField = "data",
@@ -25,6 +26,7 @@ const ModelServerKind openAiKind{.label = "OpenAI",
                                  .idPattern = "^(gpt-|o[134]-|chatgpt-)",
                                  .unauthorizedMessage = "Invalid API key."};
 const ModelServerKind lmStudioKind{.label = "LM Studio",
+                                   .withArticle = false,
                                    .fixedPath = "/api/v1/models",
                                    .alwaysAuthorize = false,
                                    .listField = "models",
@@ -34,6 +36,7 @@ const ModelServerKind lmStudioKind{.label = "LM Studio",
                                    .idPattern = "",
                                    .unauthorizedMessage = ""};
 const ModelServerKind ollamaKind{.label = "Ollama",
+                                 .withArticle = false,
                                  .fixedPath = "",
                                  .alwaysAuthorize = false,
                                  .listField = "data",
@@ -43,9 +46,36 @@ const ModelServerKind ollamaKind{.label = "Ollama",
                                  .idPattern = "",
                                  .unauthorizedMessage = ""};
 
+const ModelServerKind openAiCompatibleKind{.label = "model server",
+                                           .withArticle = true,
+                                           .fixedPath = "",
+                                           .alwaysAuthorize = false,
+                                           .listField = "data",
+                                           .idField = "id",
+                                           .displayNameField = "",
+                                           .requiredType = "",
+                                           .idPattern = "",
+                                           .unauthorizedMessage = ""};
+
 QString label(const ModelServerKind &kind)
 {
     return QString::fromLatin1(kind.label);
+}
+
+/// The server as the object of a sentence: "Ollama", "the model server".
+QString named(const ModelServerKind &kind)
+{
+    if (!kind.withArticle)
+        return label(kind);
+    return QStringLiteral("the ") + label(kind);
+}
+
+/// The server opening a sentence: "Ollama", "The model server".
+QString opening(const ModelServerKind &kind)
+{
+    if (!kind.withArticle)
+        return label(kind);
+    return QStringLiteral("The ") + label(kind);
 }
 
 /// A field as text: a text itself, nothing for a missing or null value, else its JSON.
@@ -143,17 +173,18 @@ QCoro::Task<std::vector<LmStudioModel>> ModelDiscoveryApi::listModels(QString ap
         const http::HttpError &error = result.error();
         if (!error.response)
             throw LocalServerApiException(
-                url, QStringLiteral("Could not connect to ") + label(kind) + u'.');
+                url, QStringLiteral("Could not connect to ") + named(kind) + u'.');
         const int status = error.response->statusCode;
         if (status == 401 && *kind.unauthorizedMessage)
             throw LocalServerApiException(url, QString::fromLatin1(kind.unauthorizedMessage));
-        throw LocalServerApiException(
-            url, label(kind) + QStringLiteral(" returned HTTP ") + QString::number(status) + u'.');
+        throw LocalServerApiException(url,
+                                      opening(kind) + QStringLiteral(" returned HTTP ")
+                                          + QString::number(status) + u'.');
     }
     const Json &body = result.value().data;
     if (!body.is_object() || !body.contains(kind.listField) || !body[kind.listField].is_array())
         throw ModelDiscoveryFormatError(
-            QString(label(kind) + QStringLiteral(" returned an invalid models response."))
+            QString(opening(kind) + QStringLiteral(" returned an invalid models response."))
                 .toStdString());
     std::vector<LmStudioModel> models;
     for (const Json &entry : body[kind.listField]) {
@@ -182,6 +213,10 @@ LmStudioApi::LmStudioApi()
 
 OllamaApi::OllamaApi()
     : ModelDiscoveryApi(ollamaKind)
+{}
+
+OpenAiCompatibleApi::OpenAiCompatibleApi()
+    : ModelDiscoveryApi(openAiCompatibleKind)
 {}
 
 } // namespace tavrolo::agent

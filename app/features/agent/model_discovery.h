@@ -52,6 +52,9 @@ public:
 struct ModelServerKind
 {
     const char *label;
+    /// The messages say "the <label>" ("Could not connect to the model server."); empty for a
+    /// product's name.
+    bool withArticle = false;
     /// The list lives at this fixed path instead of under the base URL's own path.
     const char *fixedPath;
     /// The header goes with an empty key too.
@@ -103,6 +106,13 @@ class OllamaApi final : public ModelDiscoveryApi
 {
 public:
     OllamaApi();
+};
+
+/// Any server of the OpenAI wire at an address the user typed: its "/models" list, unfiltered.
+class OpenAiCompatibleApi final : public ModelDiscoveryApi
+{
+public:
+    OpenAiCompatibleApi();
 };
 
 } // namespace tavrolo::agent

@@ -20,42 +20,67 @@ namespace {
 using metric_query::MetricKind;
 using metric_query::TavroloQuerableMetric;
 
-const char *const catalogHeader = "## Available Tavrolo Metrics (for metric_query)\n"
-                                  "\n"
-                                  "Use these exact metric keys in `metric_query.metrics`.\n"
-                                  "\n"
-                                  "- Active integrations for this user: unknown (do not assume; "
-                                  "discover when needed)\n"
-                                  "- Domain scope for this request: all domains\n"
-                                  "- Type tags: (m)=numeric, (d)=text/categorical, "
-                                  "(s)=time-series samples\n"
-                                  "\n"
-                                  "### Metric Keys by Domain";
+const char *const catalogUsage = "- Domain scope for this request: all domains\n"
+                                 "- Type tags: (m)=numeric, (d)=text/categorical, "
+                                 "(s)=time-series samples\n"
+                                 "\n"
+                                 "### Metric Keys by Domain";
 
-const char *const catalogFooter =
+const char *const mappingNote =
     "- Mapping note: There is no `activity.resting_hr` metric.\n"
     "  - For resting heart rate requests use `sleep.hr_min`, unless the user asks for the "
     "average nightly or sleep heart rate; then use `sleep.hr_average`.\n"
     "  - `activity.daily_hr_average`, `activity.daily_hr_max` and `activity.daily_hr_min` come "
-    "from Garmin, Oura, Polar and Apple Health (derived from vitals).\n"
-    "\n"
-    "### Discovery Fallback (use list_metrics when uncertain)\n"
-    "Call `list_metrics` before `metric_query` when:\n"
-    "- the request is vague or maps to several domains;\n"
-    "- the exact metric key is unclear;\n"
-    "- the user asks what data is available.\n"
-    "\n"
-    "Recommended discovery call pattern:\n"
-    "```json\n"
-    "{\n"
-    "  \"domain\": \"sleep\",\n"
-    "  \"search\": \"hrv\",\n"
-    "  \"onlyAvailable\": true,\n"
-    "  \"integration\": \"oura\"\n"
-    "}\n"
-    "```\n"
-    "After discovery, use exact returned metric keys in `metric_query`.\n"
-    "Custom metrics are also supported as `custom.metric_name`.";
+    "from Garmin, Oura, Polar and Apple Health (derived from vitals).";
+
+const char *const discoveryFallback = "### Discovery Fallback (use list_metrics when uncertain)\n"
+                                      "Call `list_metrics` before `metric_query` when:\n"
+                                      "- the request is vague or maps to several domains;\n"
+                                      "- the exact metric key is unclear;\n"
+                                      "- the user asks what data is available.\n"
+                                      "\n"
+                                      "Recommended discovery call pattern:\n"
+                                      "```json\n"
+                                      "{\n"
+                                      "  \"domain\": \"sleep\",\n"
+                                      "  \"search\": \"hrv\",\n"
+                                      "  \"onlyAvailable\": true,\n"
+                                      "  \"integration\": \"oura\"\n"
+                                      "}\n"
+                                      "```\n"
+                                      "After discovery, use exact returned metric keys in "
+                                      "`metric_query`.";
+
+const char *const customMetricsLine = "Custom metrics are also supported as `custom.metric_name`.";
+
+// A request that offers no query tool is never sent to one.
+QString catalogHeader(const MetricsCatalogReader &reader)
+{
+    const bool queries = reader.offeredTools.contains(QStringLiteral("metric_query"));
+    const bool discovers = reader.offeredTools.contains(QStringLiteral("list_metrics"));
+    QString integrations;
+    if (!reader.integrations)
+        integrations = discovers ? QStringLiteral("unknown (do not assume; discover when needed)")
+                                 : QStringLiteral("unknown (do not assume)");
+    else if (reader.integrations->isEmpty())
+        integrations = QStringLiteral("none (no data stored yet)");
+    else
+        integrations = reader.integrations->join(QStringLiteral(", "));
+    return (queries ? QStringLiteral("## Available Tavrolo Metrics (for metric_query)\n\n"
+                                     "Use these exact metric keys in `metric_query.metrics`.\n\n")
+                    : QStringLiteral("## Available Tavrolo Metrics\n\n"
+                                     "Use these exact metric keys wherever a metric is named.\n\n"))
+           + QStringLiteral("- Active integrations for this user: ") + integrations + u'\n'
+           + QString::fromLatin1(catalogUsage);
+}
+
+QString catalogFooter(const MetricsCatalogReader &reader)
+{
+    QString footer = QString::fromLatin1(mappingNote) + QStringLiteral("\n\n");
+    if (reader.offeredTools.contains(QStringLiteral("list_metrics")))
+        footer += QString::fromLatin1(discoveryFallback) + u'\n';
+    return footer + QString::fromLatin1(customMetricsLine);
+}
 
 QString typeTag(MetricKind kind)
 {
@@ -213,15 +238,16 @@ QString PromptCatalog::widgetCopyPrompt() const
         m_copyPrompt, config ? config->promptModules.widgetCopy : QString(), "widgetCopy");
 }
 
-QString PromptCatalog::metricsCatalog() const
+QString PromptCatalog::metricsCatalog(const MetricsCatalogReader &reader) const
 {
     const auto config = configuration();
     if (config && !config->promptModules.metricsCatalog.isEmpty())
         return config->promptModules.metricsCatalog;
-    return generateMetricsCatalog(metrics());
+    return generateMetricsCatalog(metrics(), reader);
 }
 
-QString PromptCatalog::generateMetricsCatalog(const std::vector<TavroloQuerableMetric> &metrics)
+QString PromptCatalog::generateMetricsCatalog(const std::vector<TavroloQuerableMetric> &metrics,
+                                              const MetricsCatalogReader &reader)
 {
     // Ordered maps: the domains and their keys come out sorted.
     std::map<QString, std::map<QString, MetricKind>> domains;
@@ -237,8 +263,8 @@ QString PromptCatalog::generateMetricsCatalog(const std::vector<TavroloQuerableM
             section += QStringLiteral("\n- ") + key + u' ' + typeTag(kind);
         sections.append(section);
     }
-    return QString::fromLatin1(catalogHeader) + u'\n' + sections.join(QStringLiteral("\n\n"))
-           + QStringLiteral("\n\n") + QString::fromLatin1(catalogFooter);
+    return catalogHeader(reader) + u'\n' + sections.join(QStringLiteral("\n\n"))
+           + QStringLiteral("\n\n") + catalogFooter(reader);
 }
 
 QString PromptCatalog::composeSystemPrompt(const QString &customInstructions,

@@ -4,6 +4,7 @@
 #include "runtime/runtime_fwd.h"
 
 #include <QString>
+#include <QStringList>
 #include <qcoro/qcorotask.h>
 
 #include <exception>
@@ -39,6 +40,16 @@ struct PromptCatalogSources
     std::function<QCoro::Task<QString>(QString path)> readAsset;
 };
 
+/// Who a metrics catalogue is written for: what it may say of the user's data and of the tools
+/// the request offers.
+struct MetricsCatalogReader
+{
+    /// The integrations the user's stored data comes from; none when they are not known.
+    std::optional<QStringList> integrations{};
+    /// The catalogue sends the model to `metric_query` and `list_metrics` only when offered.
+    QStringList offeredTools{QStringLiteral("metric_query"), QStringLiteral("list_metrics")};
+};
+
 /// The system prompt of the on-device widget generation and copy: the two bundled base prompts
 /// (replaceable by the agent configuration), the generated catalogue of metric keys, and the
 /// composition with the user's standing preferences and the date. Registered at start-up, which
@@ -62,13 +73,17 @@ public:
     /// PromptCatalogNotLoaded when neither is there.
     [[nodiscard]] QString widgetGeneratePrompt() const;
     [[nodiscard]] QString widgetCopyPrompt() const;
-    /// The configuration's catalogue, else one generated now. Never throws.
-    [[nodiscard]] QString metricsCatalog() const;
+    /// The configuration's catalogue when it has one, else one generated now for the reader.
+    /// Never throws.
+    [[nodiscard]] QString metricsCatalog(const MetricsCatalogReader &reader = {}) const;
 
     /// The metric keys by domain ("other" for a key without a domain), sorted, without the tag
-    /// keys, each with its type tag, between the fixed header and footer.
+    /// keys, each with its type tag, between the header and the footer. The header names the
+    /// reader's integrations ("unknown" when not known); the query tool and the discovery
+    /// fallback are named only to a reader offered them.
     [[nodiscard]] static QString
-    generateMetricsCatalog(const std::vector<metric_query::TavroloQuerableMetric> &metrics);
+    generateMetricsCatalog(const std::vector<metric_query::TavroloQuerableMetric> &metrics,
+                           const MetricsCatalogReader &reader = {});
 
     /// The base prompt, the user's preferences when there are any, the catalogue and the
     /// current date in UTC, separated by empty lines.

@@ -111,6 +111,7 @@ struct RunInputs
     std::shared_ptr<agent_core::LLMProvider> provider;
     std::shared_ptr<const PromptCatalog> catalog;
     QString customInstructions;
+    std::optional<QStringList> activeIntegrations;
     WidgetSingleShotKind kind = WidgetSingleShotKind::generate;
     QString userInput;
     std::optional<QString> attachedContextJson;
@@ -122,7 +123,9 @@ std::vector<LLMMessage> buildMessages(const RunInputs &inputs)
     const PromptCatalog &catalog = *inputs.catalog;
     const QString base = inputs.kind == WidgetSingleShotKind::copy ? catalog.widgetCopyPrompt()
                                                                    : catalog.widgetGeneratePrompt();
-    const QString metrics = catalog.metricsCatalog();
+    // The widget tool is the only one offered: the catalogue sends the model to no other.
+    const QString metrics = catalog.metricsCatalog(
+        {.integrations = inputs.activeIntegrations, .offeredTools = {widgetTool}});
     const QString system =
         PromptCatalog::composeSystemPrompt(inputs.customInstructions, metrics, base);
     const QString user =
@@ -179,10 +182,12 @@ QString toString(WidgetSingleShotKind kind)
 
 SingleShotWidgetAgent::SingleShotWidgetAgent(std::shared_ptr<agent_core::LLMProvider> provider,
                                              std::shared_ptr<const PromptCatalog> promptCatalog,
-                                             QString customInstructions)
+                                             QString customInstructions,
+                                             std::optional<QStringList> activeIntegrations)
     : m_provider(std::move(provider))
     , m_promptCatalog(std::move(promptCatalog))
     , m_customInstructions(std::move(customInstructions))
+    , m_activeIntegrations(std::move(activeIntegrations))
 {}
 
 QCoro::Task<SingleShotOutcome>
@@ -205,6 +210,7 @@ SingleShotWidgetAgent::run(int contextSize,
     RunInputs inputs{m_provider,
                      m_promptCatalog,
                      m_customInstructions,
+                     m_activeIntegrations,
                      kind,
                      std::move(userInput),
                      std::move(attachedContextJson),

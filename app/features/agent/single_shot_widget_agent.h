@@ -5,6 +5,7 @@
 #include "tavrolo_ui_library/widget_spec/model_read_error.h"
 
 #include <QString>
+#include <QStringList>
 #include <qcoro/qcorotask.h>
 
 #include <memory>
@@ -65,9 +66,12 @@ public:
     /// The smallest context window the two prompts fit in.
     static constexpr int minimumContextSize = 16384;
 
+    /// `activeIntegrations`: the integrations the user's stored data comes from, which the
+    /// metrics catalogue names; none when they could not be read.
     SingleShotWidgetAgent(std::shared_ptr<agent_core::LLMProvider> provider,
                           std::shared_ptr<const PromptCatalog> promptCatalog,
-                          QString customInstructions);
+                          QString customInstructions,
+                          std::optional<QStringList> activeIntegrations = std::nullopt);
 
     /// Never throws: every failure is a returned value. The copy flow passes the existing widget
     /// as attachedContextJson; the generate flow may pass the context forms of attachments.
@@ -87,6 +91,7 @@ private:
     std::shared_ptr<agent_core::LLMProvider> m_provider;
     std::shared_ptr<const PromptCatalog> m_promptCatalog;
     QString m_customInstructions;
+    std::optional<QStringList> m_activeIntegrations;
 };
 
 /// How a reply becomes the run's outcome (exposed for its tests): the first call of the widget

@@ -7,6 +7,7 @@
 #include "features/settings/settings_notifier.h"
 #include "logging/log_manager.h"
 #include "runtime/service_registry.h"
+#include "runtime/tasks.h"
 
 #include <QUuid>
 
@@ -145,6 +146,21 @@ WidgetCreationResult mapAgentFailure(const SingleShotFailure &agentFailure)
         agentFailure);
 }
 
+/// What the catalogue names as the user's integrations; none when they could not be read.
+QCoro::Task<std::optional<QStringList>> readStoredIntegrations(LocalWidgetAgentParts parts)
+{
+    if (!parts.storedIntegrations)
+        co_return std::nullopt;
+    try {
+        co_return co_await parts.storedIntegrations();
+    } catch (...) {
+        logging::getLogger().warning(
+            QStringLiteral("Widget generation: the stored integrations could not be read"),
+            runtime::errorMessage());
+    }
+    co_return std::nullopt;
+}
+
 /// Runs the on-device agent once and builds the widget from its tool call.
 QCoro::Task<WidgetCreationResult> runLocal(LocalWidgetAgentParts parts,
                                            WidgetSingleShotKind kind,
@@ -159,7 +175,9 @@ QCoro::Task<WidgetCreationResult> runLocal(LocalWidgetAgentParts parts,
     if (!provider)
         co_return failure(notReadyMessage());
     try {
-        const SingleShotWidgetAgent agent = parts.agentFactory(provider);
+        auto reading = readStoredIntegrations(parts);
+        std::optional<QStringList> integrations = co_await std::move(reading);
+        const SingleShotWidgetAgent agent = parts.agentFactory(provider, std::move(integrations));
         const int contextSize = parts.contextSize();
         const SingleShotOutcome outcome = co_await agent.run(
             contextSize, kind, prompt, std::move(attachedContext), std::move(attachments));

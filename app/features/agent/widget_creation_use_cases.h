@@ -40,8 +40,13 @@ private:
 struct LocalWidgetAgentParts
 {
     std::shared_ptr<LocalAgentProviderHolder> holder;
-    std::function<SingleShotWidgetAgent(std::shared_ptr<agent_core::LLMProvider>)> agentFactory;
+    /// The agent of one request, with the integrations of the stored data when they were read.
+    std::function<SingleShotWidgetAgent(std::shared_ptr<agent_core::LLMProvider>,
+                                        std::optional<QStringList> activeIntegrations)>
+        agentFactory;
     std::function<int()> contextSize;
+    /// The integrations the stored data comes from, read before each request; none not given.
+    std::function<QCoro::Task<QStringList>()> storedIntegrations{};
 };
 
 /// A new widget from the language-model provider of the AI settings.

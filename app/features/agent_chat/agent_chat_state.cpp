@@ -140,6 +140,10 @@ void AgentChatStateNotifier::scheduleAutoSave(const AgentConversation &conversat
 {
     if (!m_autoSaveEnabled || !m_historyProvider || m_disposed)
         return;
+    // One save waits at a time: another conversation's waiting change is written now rather than
+    // dropped for this one's.
+    if (m_pendingSave && m_pendingSave->id() != conversation.id())
+        flushPendingSave();
     m_pendingSave = conversation;
     m_autoSave.run([this] { flushPendingSave(); });
 }
@@ -294,6 +298,11 @@ QCoro::Task<bool> AgentChatStateNotifier::loadConversationFromHistory(QString co
 
 void AgentChatStateNotifier::deleteConversation(const QString &conversationId)
 {
+    // A save still waiting for the conversation would write it back after its deletion.
+    if (m_pendingSave && m_pendingSave->id() == conversationId) {
+        m_autoSave.cancel();
+        m_pendingSave.reset();
+    }
     std::vector<AgentConversation> conversations;
     for (const AgentConversation &entry : m_state.conversations) {
         if (entry.id() != conversationId)

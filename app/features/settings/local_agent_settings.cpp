@@ -93,6 +93,13 @@ bool isAgentProviderAvailableInBuild(LocalAgentProviderType type)
     return type != LocalAgentProviderType::onDevice;
 }
 
+bool usesOwnModelServer(const LocalAgentSettings &settings)
+{
+    const bool ownKind = settings.provider == LocalAgentProviderType::openAICompatible
+                         || settings.provider == LocalAgentProviderType::anthropic;
+    return ownKind && !settings.baseUrl.trimmed().isEmpty();
+}
+
 ApiProviderConfig ApiProviderConfig::fromMap(const Json &map, const QString &path)
 {
     ApiProviderConfig config;

@@ -126,4 +126,8 @@ struct LocalAgentSettings
     bool operator==(const LocalAgentSettings &other) const;
 };
 
+/// The provider is a server the user set up (OpenAI-compatible or Anthropic, with an address),
+/// so the assistant needs no account of the maker's.
+[[nodiscard]] bool usesOwnModelServer(const LocalAgentSettings &settings);
+
 } // namespace tavrolo::settings

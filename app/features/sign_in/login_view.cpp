@@ -2,6 +2,8 @@
 
 #include "authentication/auth_notifier.h"
 #include "common/ui_util.h"
+#include "config/tavrolo_config.h"
+#include "features/sign_in/internal/form_parts.h"
 #include "features/sign_in/internal/register_form.h"
 #include "features/sign_in/internal/sign_in_form.h"
 #include "features/sign_in/login_view_controller.h"
@@ -11,6 +13,7 @@
 #include "navigation/mobile_navigation_helper.h"
 #include "navigation/navigator.h"
 #include "runtime/tasks.h"
+#include "tavrolo_ui_library/kit/blocks/display_blocks.h"
 #include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
 #include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
@@ -45,6 +48,28 @@ bool isWindowOfMobileSize(const QWidget *widget)
 {
     return common::isMobileSize(widget->window()->width());
 }
+
+// Said once, above whichever form shows: no field of the form is at fault.
+QBoxLayout *notAvailableRow(QWidget *parent)
+{
+    QWidget *box = kit::makeTavroloTextInfoBox(
+        l10n::L10n::pick(u"Sign-in is not available", u"Kirjautuminen ei ole käytettävissä"),
+        l10n::L10n::pick(u"This build of Tavrolo has no sign-in server, so no account can sign in "
+                         u"here. The assistant works with a model server of your own, set up in "
+                         u"Settings → AI.",
+                         u"Tässä Tavrolon versiossa ei ole kirjautumispalvelinta, joten tilille ei "
+                         u"voi kirjautua. Avustaja toimii omalla mallipalvelimellasi, jonka voit "
+                         u"määrittää kohdassa Asetukset → AI."),
+        parent);
+    box->setObjectName(QStringLiteral("sign_in_not_available"));
+    box->setMaximumWidth(internal::formMaxWidth);
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 16);
+    row->addStretch(1);
+    row->addWidget(box, formStretch);
+    row->addStretch(1);
+    return row;
+}
 } // namespace
 
 LoginView::LoginView(std::shared_ptr<LoginViewController> controller,
@@ -72,6 +97,8 @@ LoginView::LoginView(std::shared_ptr<LoginViewController> controller,
     m_formRow->addStretch(1);
     m_formRow->addStretch(1);
     hostLayout->addStretch(1);
+    if (!config::isSignInServerConfigured())
+        hostLayout->addLayout(notAvailableRow(m_formHost));
     hostLayout->addLayout(m_formRow);
     hostLayout->addStretch(1);
     scroll->setWidget(m_formHost);
@@ -154,6 +181,9 @@ void LoginView::followWindowSize()
 
 void LoginView::submitShownForm()
 {
+    // Nothing to send to: the notice above the form says so.
+    if (!config::isSignInServerConfigured())
+        return;
     if (auto *form = qobject_cast<internal::RegisterForm *>(m_form.data())) {
         if (!form->controller()->loading.value())
             runtime::fireAndForget(registerAccount(this, form->controller()),

@@ -48,7 +48,9 @@ QCoro::Task<bool> LoginViewController::attemptEmailLogin()
         const auto &failure = result.error();
         logging::getLogger().error(QStringLiteral("Failed to login: ") + failure.message,
                                    failure.cause);
-        error.set(failure.userMessage());
+        // A build without a sign-in server says so above the form: the fields are not at fault.
+        if (failure.kind != authentication::AuthFailureKind::NotConfigured)
+            error.set(failure.userMessage());
     } catch (...) {
         logging::getLogger().error(QStringLiteral("Failed to login"), runtime::errorMessage());
         error.set(QString::fromUtf8(genericErrorMessage));

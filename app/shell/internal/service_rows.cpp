@@ -3,6 +3,7 @@
 #include "common_components/graph/chart_hover_bus_service.h"
 #include "common_components/widget_controllers/abstract_tavrolo_widget_controller.h"
 #include "core/metric_query/metric_query_cache.h"
+#include "core/metric_query_engine/integrations_with_data.h"
 #include "core/metric_query_engine/metric_value_suggestions_provider.h"
 #include "core/metric_query_engine/queryable_metrics_provider.h"
 #include "core/usecases/storage_sync_policy.h"
@@ -80,6 +81,8 @@
 
 #include <QDir>
 #include <QStandardPaths>
+
+#include <stdexcept>
 
 namespace tavrolo::shell::internal {
 
@@ -578,22 +581,36 @@ agent::AgentApiServiceParts widgetServiceParts(runtime::ServiceRegistry &registr
             }};
 }
 
+// The database is held for the whole read.
+QCoro::Task<QStringList> storedIntegrationsOf(std::shared_ptr<database::TavroloDatabase> database)
+{
+    if (!database)
+        throw std::runtime_error("the training database is not open");
+    co_return co_await metric_query_engine::getIntegrationsOfStoredData(*database);
+}
+
 agent::LocalWidgetAgentParts localWidgetAgentParts(runtime::ServiceRegistry &registry)
 {
     return {.holder = registry.tryFind<agent::LocalAgentProviderHolder>(),
             .agentFactory =
-                [&registry](std::shared_ptr<agent_core::LLMProvider> provider) {
+                [&registry](std::shared_ptr<agent_core::LLMProvider> provider,
+                            std::optional<QStringList> integrations) {
                     const auto notifier = registry.tryFind<settings::SettingsNotifier>();
                     return agent::SingleShotWidgetAgent(
                         std::move(provider),
                         registry.find<agent::PromptCatalog>(),
-                        notifier ? notifier->settings().localAgentCustomInstructions() : QString());
+                        notifier ? notifier->settings().localAgentCustomInstructions() : QString(),
+                        std::move(integrations));
                 },
             .contextSize =
                 [&registry] {
                     const auto notifier = registry.tryFind<settings::SettingsNotifier>();
                     return notifier ? int(notifier->settings().localAgentContextSize())
                                     : int(settings::LocalAgentSettings::defaultContextSize);
+                },
+            .storedIntegrations =
+                [&registry] {
+                    return storedIntegrationsOf(registry.tryFind<database::TavroloDatabase>());
                 }};
 }
 

@@ -329,5 +329,21 @@ TEST_F(IntegrationsWithData, FixedOrderAndA30SecondCache)
                            QStringLiteral("apple_health")}));
 }
 
+// A file import stores the maker of the recording device as its integration: the stored data's
+// integrations name it after the fixed ones.
+TEST_F(IntegrationsWithData, TheStoredDataNamesFileImportsAfterTheFixedIntegrations)
+{
+    EXPECT_TRUE(awaitTask(getIntegrationsOfStoredData(*m_database)).isEmpty());
+    storeSession(QStringLiteral("w1"), QStringLiteral("wahoo_fitness"));
+    storeSession(QStringLiteral("g1"), QStringLiteral("garmin"));
+    storeSession(QStringLiteral("b1"), QStringLiteral("bryton"));
+    storeSession(QStringLiteral("b2"), QStringLiteral("bryton"));
+    storeSession(QStringLiteral("e1"), QString());
+    EXPECT_EQ(awaitTask(getIntegrationsOfStoredData(*m_database)),
+              (QStringList{QStringLiteral("garmin"),
+                           QStringLiteral("bryton"),
+                           QStringLiteral("wahoo_fitness")}));
+}
+
 } // namespace
 } // namespace tavrolo::metric_query_engine

@@ -100,6 +100,48 @@ TEST_F(PromptCatalogTest, TheCatalogueListsKeysByDomainInOrderWithoutTags)
         QStringLiteral("Custom metrics are also supported as `custom.metric_name`.")));
 }
 
+// The catalogue says only what holds for its reader: the integrations of the stored data when
+// they are known, and the query and discovery tools only to a request that offers them.
+TEST_F(PromptCatalogTest, TheCatalogueNamesTheReadersIntegrationsAndOnlyTheToolsItIsOffered)
+{
+    const std::vector<TavroloQuerableMetric> metrics{
+        metric("training.distance", MetricKind::Measure)};
+    const QStringList widgetOnly{QStringLiteral("create_or_update_dashboard_widget")};
+
+    const struct
+    {
+        MetricsCatalogReader reader;
+        const char *integrationsLine;
+        bool namesTools;
+    } cases[] = {
+        {{.integrations = QStringList{"garmin", "wahoo_fitness"}, .offeredTools = widgetOnly},
+         "- Active integrations for this user: garmin, wahoo_fitness\n",
+         false},
+        {{.integrations = QStringList{}, .offeredTools = widgetOnly},
+         "- Active integrations for this user: none (no data stored yet)\n",
+         false},
+        {{.integrations = std::nullopt, .offeredTools = widgetOnly},
+         "- Active integrations for this user: unknown (do not assume)\n",
+         false},
+        {{.integrations = QStringList{"oura"}},
+         "- Active integrations for this user: oura\n",
+         true},
+    };
+
+    for (const auto &[reader, integrationsLine, namesTools] : cases) {
+        const QString catalogue = PromptCatalog::generateMetricsCatalog(metrics, reader);
+        SCOPED_TRACE(catalogue.toStdString());
+        EXPECT_TRUE(catalogue.contains(QString::fromLatin1(integrationsLine)));
+        EXPECT_EQ(catalogue.contains(QStringLiteral("list_metrics")), namesTools);
+        EXPECT_EQ(catalogue.contains(QStringLiteral("metric_query")), namesTools);
+        EXPECT_TRUE(catalogue.contains(QStringLiteral("### training\n- training.distance (m)\n")));
+        EXPECT_TRUE(catalogue.contains(
+            QStringLiteral("- Mapping note: There is no `activity.resting_hr` metric.\n")));
+        EXPECT_TRUE(catalogue.endsWith(
+            QStringLiteral("Custom metrics are also supported as `custom.metric_name`.")));
+    }
+}
+
 /// Bundled reads that wait for the test to let them through (or fail them).
 struct GatedReads
 {

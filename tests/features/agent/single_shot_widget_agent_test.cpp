@@ -34,7 +34,8 @@ protected:
                               std::optional<std::vector<Json>> attachments = std::nullopt)
     {
         provider = std::make_shared<ScriptedLlmProvider>(std::move(replies));
-        const SingleShotWidgetAgent agent(provider, catalog, QStringLiteral("Use km"));
+        const SingleShotWidgetAgent agent(
+            provider, catalog, QStringLiteral("Use km"), integrations);
         return awaitTask(agent.run(16384,
                                    kind,
                                    QStringLiteral("weekly sleep"),
@@ -44,6 +45,7 @@ protected:
 
     std::shared_ptr<PromptCatalog> catalog = testing::loadedPromptCatalog();
     std::shared_ptr<ScriptedLlmProvider> provider;
+    QStringList integrations{QStringLiteral("garmin"), QStringLiteral("wahoo_fitness")};
 };
 
 QString failureText(const SingleShotOutcome &outcome)
@@ -104,7 +106,15 @@ TEST_F(SingleShotWidgetAgentTest, OneRequestForcesTheWidgetToolWithTheComposedMe
     const QString system = sent.messages[0].content.value_or(QString());
     EXPECT_TRUE(system.startsWith(catalog->widgetGeneratePrompt()));
     EXPECT_TRUE(system.contains(QStringLiteral("<user_preferences>\nUse km\n")));
-    EXPECT_TRUE(system.contains(catalog->metricsCatalog()));
+    // Only the widget tool is offered: nothing sends the model to a query or discovery tool,
+    // and the catalogue names the stored data's integrations.
+    EXPECT_TRUE(system.contains(catalog->metricsCatalog(
+        {.integrations = integrations,
+         .offeredTools = {QStringLiteral("create_or_update_dashboard_widget")}})));
+    EXPECT_TRUE(system.contains(
+        QStringLiteral("- Active integrations for this user: garmin, wahoo_fitness\n")));
+    EXPECT_FALSE(system.contains(QStringLiteral("list_metrics"))) << system.toStdString();
+    EXPECT_FALSE(system.contains(QStringLiteral("metric_query"))) << system.toStdString();
     EXPECT_TRUE(system.contains(QStringLiteral("\n\nCurrent date: ")));
     EXPECT_EQ(sent.messages[1].content,
               QStringLiteral("<user_input>weekly sleep</user_input><user_attached_context>"

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace tavrolo::agent {
 namespace {
 
@@ -349,12 +351,16 @@ protected:
     LocalWidgetAgentParts parts(int contextSize = 16384)
     {
         const auto catalog = m_catalog;
+        const auto integrations = storedIntegrations;
         return {.holder = m_holder,
                 .agentFactory =
-                    [catalog](std::shared_ptr<agent_core::LLMProvider> provider) {
-                        return SingleShotWidgetAgent(std::move(provider), catalog, QString());
+                    [catalog](std::shared_ptr<agent_core::LLMProvider> provider,
+                              std::optional<QStringList> active) {
+                        return SingleShotWidgetAgent(
+                            std::move(provider), catalog, QString(), std::move(active));
                     },
-                .contextSize = [contextSize] { return contextSize; }};
+                .contextSize = [contextSize] { return contextSize; },
+                .storedIntegrations = integrations};
     }
 
     void answerWith(const Json &widget)
@@ -367,11 +373,47 @@ protected:
         m_holder->setProvider(m_provider);
     }
 
+    /// The system prompt of the last request the model got.
+    [[nodiscard]] QString askedSystem() const
+    {
+        return m_provider->requests().back().messages.front().content.value_or(QString());
+    }
+
+    std::function<QCoro::Task<QStringList>()> storedIntegrations;
     std::shared_ptr<PromptCatalog> m_catalog = testing::loadedPromptCatalog();
     std::shared_ptr<LocalAgentProviderHolder> m_holder =
         std::make_shared<LocalAgentProviderHolder>();
     std::shared_ptr<ScriptedLlmProvider> m_provider;
 };
+
+QCoro::Task<QStringList> garminAndWahoo()
+{
+    co_return QStringList{QStringLiteral("garmin"), QStringLiteral("wahoo_fitness")};
+}
+
+QCoro::Task<QStringList> unreadableIntegrations()
+{
+    throw std::runtime_error("database is locked");
+    co_return QStringList();
+}
+
+TEST_F(LocalWidgetUseCaseTest, TheRequestNamesTheStoredIntegrationsOrUnknownWhenTheyCannotBeRead)
+{
+    storedIntegrations = &garminAndWahoo;
+    answerWith(trainingTable());
+    ASSERT_TRUE(
+        awaitTask(LocalGenerateWidgetUseCase(parts()).call({.prompt = QStringLiteral("x")})));
+    EXPECT_TRUE(askedSystem().contains(
+        QStringLiteral("- Active integrations for this user: garmin, wahoo_fitness\n")))
+        << askedSystem().toStdString();
+
+    storedIntegrations = &unreadableIntegrations;
+    answerWith(trainingTable());
+    ASSERT_TRUE(
+        awaitTask(LocalGenerateWidgetUseCase(parts()).call({.prompt = QStringLiteral("x")})));
+    EXPECT_TRUE(
+        askedSystem().contains(QStringLiteral("- Active integrations for this user: unknown")));
+}
 
 TEST_F(LocalWidgetUseCaseTest, ChecksComeBeforeTheAgentAndItsFailuresKeepTheirMeaning)
 {

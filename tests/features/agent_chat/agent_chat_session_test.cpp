@@ -102,6 +102,72 @@ TEST_F(ChatSessionTest, EndingTheSessionsWritesEveryPendingSave)
     EXPECT_EQ(written->messages().size(), 1U);
 }
 
+// A chat's last change still waiting when the user moves to a new chat is written, not dropped
+// for the new chat's: both keep their last words.
+TEST_F(ChatSessionTest, AChangeWaitingInOneChatIsWrittenWhenAnotherChatChanges)
+{
+    auto holder = linkedHolder();
+    holder->createConversation(QStringLiteral("Rides"));
+    const QString firstId = holder->state().currentConversation->id();
+    holder->addMessage(AgentMessage::user(QStringLiteral("How often did I ride?")));
+    const AgentMessage answer = AgentMessage::assistant();
+    holder->addMessage(answer);
+    clock->advance(600ms);
+    settle();
+    // The answer's end: written 500 ms on unless something else is.
+    holder->updateMessage(answer.id,
+                          answer.copyWith({.content = QStringLiteral("Twice."),
+                                           .status = AgentMessageStatus::completed,
+                                           .isStreaming = false}));
+    clock->advance(100ms);
+    holder->createConversation(QStringLiteral("Sleep"));
+    const QString secondId = holder->state().currentConversation->id();
+    holder->addMessage(AgentMessage::user(QStringLiteral("How did I sleep?")));
+    clock->advance(500ms);
+    settle();
+
+    const auto first = stored(firstId);
+    ASSERT_TRUE(first.has_value()) << "the first chat's last change was dropped";
+    ASSERT_EQ(first->messages().size(), 2U);
+    EXPECT_EQ(first->messages().back()->content, QStringLiteral("Twice."));
+    EXPECT_FALSE(first->messages().back()->isStreaming);
+    const auto second = stored(secondId);
+    ASSERT_TRUE(second.has_value());
+    EXPECT_EQ(second->messages().size(), 1U);
+}
+
+// A conversation deleted while its last change waits to be written stays deleted: neither the
+// timer nor the end of the session writes it back.
+TEST_F(ChatSessionTest, ADeletedConversationIsNotWrittenBackByItsPendingSave)
+{
+    QString deletedId;
+    QString keptId;
+    {
+        AgentChatSessions sessions(clock);
+        auto holder = sessions.getOrCreate(QStringLiteral("agent_chat_palette"))->notifier;
+        holder->setHistoryProvider(history);
+        holder->createConversation(QStringLiteral("Kept"));
+        keptId = holder->state().currentConversation->id();
+        holder->addMessage(AgentMessage::user(QStringLiteral("kept words")));
+        awaitTask(holder->persistCurrentConversationNow());
+        holder->createConversation(QStringLiteral("Sleep"));
+        deletedId = holder->state().currentConversation->id();
+        holder->addMessage(AgentMessage::user(QStringLiteral("How did I sleep?")));
+        awaitTask(holder->persistCurrentConversationNow());
+        holder->addMessage(AgentMessage::user(QStringLiteral("And last week?")));
+        ASSERT_TRUE(holder->hasPendingSave());
+
+        awaitTask(holder->deleteConversationFromHistory(deletedId));
+        EXPECT_FALSE(holder->hasPendingSave());
+        clock->advance(1s);
+        settle();
+        EXPECT_FALSE(stored(deletedId).has_value()) << "the timer wrote the deleted chat back";
+    }
+    settle();
+    EXPECT_FALSE(stored(deletedId).has_value()) << "the session's end wrote the deleted chat back";
+    EXPECT_TRUE(stored(keptId).has_value());
+}
+
 TEST_F(ChatSessionTest, AFailedAutomaticSaveIsLoggedAsAWarning)
 {
     tavrolo::testing::LogCapture log;

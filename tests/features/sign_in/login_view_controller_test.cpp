@@ -74,6 +74,30 @@ TEST_F(LoginViewControllerTest, ASuccessSignsOutFirstThenInAndClearsTheFields)
     EXPECT_EQ(notifier->user()->id, QStringLiteral("u-1"));
 }
 
+// A build without a sign-in server says so above the form: an attempt marks neither field wrong.
+TEST_F(LoginViewControllerTest, WithoutASignInServerTheFieldsAreNotMarkedWrong)
+{
+    authentication::HostedAuthClientOptions options;
+    options.secureStore = std::make_shared<platform::InMemorySecureStore>();
+    options.clock = clock;
+    options.autoRefreshToken = false;
+    authentication::AuthNotifierOptions notifierOptions;
+    notifierOptions.clock = clock;
+    const auto unconfigured = std::make_shared<authentication::AuthNotifier>(
+        std::make_shared<authentication::HostedAuthRepository>(
+            std::make_shared<authentication::HostedAuthClient>(options)),
+        notifierOptions);
+    controller->setAuthNotifier(unconfigured);
+    controller->email.set(QStringLiteral("a@b.fi"));
+    controller->password.set(QStringLiteral("secret"));
+
+    EXPECT_FALSE(tavrolo::testing::awaitTask(controller->submit()));
+
+    EXPECT_FALSE(controller->error.value().has_value()) << controller->error.value()->toStdString();
+    EXPECT_FALSE(controller->loading.value());
+    EXPECT_TRUE(authServer.requests().empty());
+}
+
 TEST_F(LoginViewControllerTest, WithoutTheNotifierTheAttemptFailsWithTheGenericText)
 {
     controller->setAuthNotifier(nullptr);

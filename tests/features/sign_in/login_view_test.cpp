@@ -8,6 +8,8 @@
 #include "navigation/root_navigator.h"
 #include "sign_in_fixture.h"
 #include "support/event_turns.h"
+#include "support/label_texts.h"
+#include "support/loopback_sign_in.h"
 #include "tavrolo_ui_library/gallery/themed_gallery_test.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
@@ -135,6 +137,42 @@ TEST_F(LoginViewTest, TheFormsCarryTheirNamesAndRegisterTheirControllersWhileSho
     tavrolo::testing::settleEvents();
     flushDeletions();
     EXPECT_FALSE(registry.isRegistered<LoginViewController>());
+}
+
+// A build without a sign-in server says so once, above whichever form shows; nothing is sent
+// and neither field is marked wrong for it.
+TEST_F(LoginViewTest, WithoutASignInServerTheViewSaysSoOnceAndMarksNoField)
+{
+    const tavrolo::testing::WithoutSignInServer noServer;
+    auto window = openAt(1000);
+    const auto notices = [&window] {
+        return window->findChildren<QWidget *>(QStringLiteral("sign_in_not_available")).size();
+    };
+    EXPECT_EQ(notices(), 1);
+    EXPECT_TRUE(tavrolo::testing::labelTextsOf(window.get(), tavrolo::testing::LabelsRead::all)
+                    .contains(QStringLiteral(
+                        "This build of Tavrolo has no sign-in server, so no account can sign in "
+                        "here. The assistant works with a model server of your own, set up in "
+                        "Settings → AI.")));
+    auto *email = named<kit::TavroloDenseTextField>(*window, "email_field");
+    auto *password = named<kit::TavroloDenseTextField>(*window, "password_field");
+    type(email, QStringLiteral("a@b.fi"));
+    type(password, QStringLiteral("secret"));
+    EXPECT_FALSE(named<QAbstractButton>(*window, "sign_in_submit_button")->isEnabled());
+    pressKey(email->editor(), Qt::Key_Return, Qt::NoModifier, false);
+    tavrolo::testing::settleEvents();
+    EXPECT_TRUE(authServer.requests().empty());
+    EXPECT_TRUE(email->field()->errorText().isEmpty());
+    EXPECT_TRUE(password->field()->errorText().isEmpty());
+
+    named<QAbstractButton>(*window, "create_account_button")->click();
+    tavrolo::testing::settleEvents();
+    flushDeletions();
+    EXPECT_EQ(notices(), 1);
+    EXPECT_FALSE(named<QAbstractButton>(*window, "register_submit_button")->isEnabled());
+    kit::OverlayHost::of(window.get())->dismissAll();
+    tavrolo::testing::settleEvents();
+    flushDeletions();
 }
 
 // The email field and the password field with its eye button stand alike, and the

@@ -1,6 +1,5 @@
 #include "features/agent_chat/page/agent_chat_page.h"
 
-#include "authentication/auth_notifier.h"
 #include "common/ui_util.h"
 #include "features/agent/cloud_ai_consent.h"
 #include "features/agent_chat/agent_chat_provider.h"
@@ -15,6 +14,7 @@
 #include "features/agent_chat/ui/agent_plan_progress_header.h"
 #include "features/agent_chat/ui/attachment_search.h"
 #include "features/agent_chat/ui/chat_header_services.h"
+#include "features/agent_chat/ui/model_set_up_prompt.h"
 #include "features/agent_chat/ui/tool_call_approval_widget.h"
 #include "features/settings/settings_notifier.h"
 #include "features/sign_in/login_view.h"
@@ -160,14 +160,13 @@ QCoro::Task<void> sendInitialMessage(QPointer<AgentChatPage> page,
 
 AgentChatPageServices AgentChatPageServices::of(runtime::ServiceRegistry &registry)
 {
-    AgentChatPageServices services{.registry = &registry};
-    const auto auth = registry.tryFind<authentication::AuthNotifier>();
-    services.signInChanges = auth.get();
-    services.isSignedIn = [weak = std::weak_ptr(auth)] {
-        const auto notifier = weak.lock();
-        return notifier && notifier->userRecord().has_value();
-    };
-    return services;
+    return AgentChatPageServices{.registry = &registry,
+                                 .access = [&registry] { return agent::assistantAccess(registry); },
+                                 .followAccess =
+                                     [&registry](QObject *context, std::function<void()> onChange) {
+                                         agent::followAssistantAccess(
+                                             registry, context, std::move(onChange));
+                                     }};
 }
 
 AgentChatPage::AgentChatPage(AgentChatPageOptions options,
@@ -192,17 +191,19 @@ AgentChatPage::AgentChatPage(AgentChatPageOptions options,
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
     buildSignInPrompt();
+    buildSetUpPrompt();
     buildChatBody();
     if (m_options.showAppBar && m_services.registry)
         root->addWidget(buildAppBar());
     root->addWidget(m_signIn);
+    root->addWidget(m_setUp, 1);
     root->addWidget(m_body, 1);
     if (m_service)
         m_composer->attachToService(m_service);
     if (m_notifier)
         connect(m_notifier.get(), &AgentChatStateNotifier::changed, this, [this] { refresh(); });
-    if (m_services.signInChanges)
-        connect(m_services.signInChanges.data(), SIGNAL(changed()), this, SLOT(onSignInChanged()));
+    if (m_services.followAccess)
+        m_services.followAccess(this, [this] { onAccessChanged(); });
     mergeIncomingAttachments(m_options.initialAttachments);
     refresh();
     startInitialMessage();
@@ -304,6 +305,20 @@ void AgentChatPage::buildSignInPrompt()
     button->setObjectName(QStringLiteral("agent_chat_sign_in_button"));
     column->addWidget(button, 0, Qt::AlignHCenter);
     column->addStretch(1);
+}
+
+void AgentChatPage::buildSetUpPrompt()
+{
+    m_setUp = new ModelSetUpPrompt(ModelSetUpPrompt::Shape::centred,
+                                   m_services.registry ? *m_services.registry
+                                                       : runtime::ServiceRegistry::instance(),
+                                   this);
+    m_setUp->setObjectName(QStringLiteral("agent_chat_set_up_prompt"));
+}
+
+agent::AssistantAccess AgentChatPage::access() const
+{
+    return m_services.access ? m_services.access() : agent::AssistantAccess::chat;
 }
 
 void AgentChatPage::buildChatBody()
@@ -435,11 +450,11 @@ QWidget *AgentChatPage::buildSuggestions()
     return centred(column, maxSuggestionsWidth, m_body, 8);
 }
 
-void AgentChatPage::onSignInChanged()
+void AgentChatPage::onAccessChanged()
 {
     refresh();
-    if (m_initialMessageWaitsForSignIn && m_services.isSignedIn && m_services.isSignedIn()) {
-        m_initialMessageWaitsForSignIn = false;
+    if (m_initialMessageWaitsForAccess && access() == agent::AssistantAccess::chat) {
+        m_initialMessageWaitsForAccess = false;
         startInitialMessage();
     }
 }
@@ -453,10 +468,11 @@ void AgentChatPage::resizeEvent(QResizeEvent *event)
 void AgentChatPage::refresh()
 {
     syncAppBar(isMobile());
-    const bool signedIn = m_services.isSignedIn && m_services.isSignedIn();
-    m_signIn->setVisible(!signedIn);
-    m_body->setVisible(signedIn);
-    if (!signedIn)
+    const agent::AssistantAccess shown = access();
+    m_signIn->setVisible(shown == agent::AssistantAccess::signIn);
+    m_setUp->setVisible(shown == agent::AssistantAccess::setUpModel);
+    m_body->setVisible(shown == agent::AssistantAccess::chat);
+    if (shown != agent::AssistantAccess::chat)
         return;
     static const AgentChatState noSession;
     const AgentChatState &state = m_notifier ? m_notifier->state() : noSession;
@@ -852,10 +868,10 @@ void AgentChatPage::startInitialMessage()
     }
     if (!m_scope || !m_services.registry)
         return;
-    // Signed out the page shows its sign-in prompt: the message goes once the user has signed
-    // in, not as a request that cannot succeed behind the prompt.
-    if (!m_services.isSignedIn || !m_services.isSignedIn()) {
-        m_initialMessageWaitsForSignIn = true;
+    // Behind the sign-in or set-up prompt the message waits for the chat to open, rather than
+    // going as a request that cannot succeed.
+    if (access() != agent::AssistantAccess::chat) {
+        m_initialMessageWaitsForAccess = true;
         return;
     }
     const auto sessions = m_services.registry->tryFind<AgentChatSessionStore>();

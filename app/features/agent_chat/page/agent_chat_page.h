@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/agent/assistant_access.h"
 #include "features/agent_chat/agent_attachment.h"
 #include "features/agent_chat/agent_chat_state.h"
 #include "features/agent_chat/ui/agent_attachment_picker.h"
@@ -66,12 +67,14 @@ struct AgentChatPageServices
 {
     runtime::ServiceRegistry *registry = nullptr;
     std::shared_ptr<runtime::Clock> clock = runtime::Clock::shared();
-    /// The app-wide sign-in state holds a signed-in user's record.
-    std::function<bool()> isSignedIn{};
-    /// Notifies changes of the sign-in state; none when it never changes.
-    QPointer<QObject> signInChanges{};
+    /// Whether the page shows its chat, the sign-in prompt or the way to set up a model; none
+    /// shows the chat.
+    std::function<agent::AssistantAccess()> access{};
+    /// Calls the function, for the context's life, whenever the access may have changed (the
+    /// sign-in state, the AI settings); none when it never changes.
+    std::function<void(QObject *context, std::function<void()> onChange)> followAccess{};
 
-    /// The registry's own: its sign-in state and its clock.
+    /// The registry's own: the access its sign-in state and settings give, and its clock.
     [[nodiscard]] static AgentChatPageServices of(runtime::ServiceRegistry &registry);
 };
 
@@ -116,13 +119,13 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-private slots:
-    void onSignInChanged();
-
 private:
+    void onAccessChanged();
     QWidget *buildAppBar();
     void syncAppBar(bool mobile);
     void buildSignInPrompt();
+    void buildSetUpPrompt();
+    [[nodiscard]] agent::AssistantAccess access() const;
     void addAttachments(const std::vector<AgentAttachment> &attachments);
     void removeAttachment(const QString &attachmentId);
     [[nodiscard]] AttachmentPickerOptions pickerOptions();
@@ -160,12 +163,14 @@ private:
     std::optional<QString> m_dismissedPlanMessageId;
     std::optional<bool> m_lastReportedHasMessages;
     bool m_suggestionsDismissed = false;
-    /// An auto-sent initial message waiting for the user to sign in.
-    bool m_initialMessageWaitsForSignIn = false;
+    /// An auto-sent initial message waiting for the chat to be open to the user (signed in, or
+    /// a model set up).
+    bool m_initialMessageWaitsForAccess = false;
 
     QWidget *m_appBar = nullptr;
     QPointer<AgentChatAppBarActions> m_appBarActions;
     QWidget *m_signIn = nullptr;
+    QWidget *m_setUp = nullptr;
     QWidget *m_body = nullptr;
     QBoxLayout *m_bodyLayout = nullptr;
     ChatMessageList *m_list = nullptr;

@@ -1,5 +1,7 @@
 #include "features/home/ui/ai_widget_chat_views.h"
 
+#include "features/agent/assistant_access.h"
+#include "features/agent_chat/ui/model_set_up_prompt.h"
 #include "features/home/ui/ai_composer_chrome.h"
 #include "features/home/ui/ai_sweep_border.h"
 #include "features/home/ui/attach_widget_sheet.h"
@@ -10,6 +12,7 @@
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
+#include <QLayout>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -99,6 +102,26 @@ AiSweepBorder *frameChat(QWidget *view,
     return sweep;
 }
 
+/// While no model can answer, the line and "Set up a model" stand in place of the composer,
+/// clear of `trailing` pixels at the right end; the view follows the sign-in state and settings.
+void giveWayWithoutModel(QWidget *view,
+                         AiSweepBorder *sweep,
+                         runtime::ServiceRegistry &registry,
+                         int trailing = 0)
+{
+    auto *prompt =
+        new agent_chat::ModelSetUpPrompt(agent_chat::ModelSetUpPrompt::Shape::row, registry, view);
+    prompt->layout()->setContentsMargins(16, 8, 16 + trailing, 8);
+    view->layout()->addWidget(prompt);
+    const auto sync = [prompt, sweep, &registry] {
+        const bool setUp = agent::assistantAccess(registry) == agent::AssistantAccess::setUpModel;
+        prompt->setVisible(setUp);
+        sweep->setVisible(!setUp);
+    };
+    agent::followAssistantAccess(registry, prompt, sync);
+    sync();
+}
+
 } // namespace
 
 GenerateWidgetChatView::GenerateWidgetChatView(runtime::ServiceRegistry &registry,
@@ -143,6 +166,7 @@ GenerateWidgetChatView::GenerateWidgetChatView(runtime::ServiceRegistry &registr
     connect(&m_controller->attachments, &runtime::RxNotifier::changed, this, [this] {
         syncComposer();
     });
+    giveWayWithoutModel(this, m_sweep, registry);
 }
 
 void GenerateWidgetChatView::syncComposer()
@@ -191,6 +215,7 @@ CopyWithAdditionsChatView::CopyWithAdditionsChatView(runtime::ServiceRegistry &r
     // The widget copied is the chat's subject: nothing else is attached here.
     m_composer = new AgentChatInputWidget(composerState(m_look, m_controller->busy(), {}));
     m_sweep = frameChat(this, m_controller, m_composer, true, [this] { syncComposer(); });
+    giveWayWithoutModel(this, m_sweep, registry, copyCloseWidth);
     auto *close = new kit::TavroloIconButton(kit::icons::close,
                                              kit::IconButtonFrame::Borderless,
                                              {.onPressed =

@@ -322,7 +322,7 @@ void addDiscovery(const AgentFormContext &form, QVBoxLayout *column, QWidget *pa
     column->addWidget(new RxSection(
         [form](QVBoxLayout *inner, QWidget *content) {
             AgentSettingsController *controller = form.controller;
-            if (!supportsModelDiscovery(controller->selectedPreset())) {
+            if (!listsServerModels(controller->selectedPreset(), controller->wireFormat())) {
                 return;
             }
             const bool loading = controller->isLoadingModels();
@@ -402,6 +402,7 @@ void addDiscovery(const AgentFormContext &form, QVBoxLayout *column, QWidget *pa
             }
         },
         {&controller->selectedPresetId,
+         &controller->wireFormat,
          &controller->isLoadingModels,
          &controller->discoveredModels,
          &controller->discoveryError},

@@ -136,6 +136,8 @@ QCoro::Task<void> AgentSettingsController::refreshLocalServerModels()
             client = &m_lmStudio;
         } else if (preset.id == u"openai") {
             client = &m_openAi;
+        } else if (listsServerModels(preset, wireFormat())) {
+            client = &m_openAiCompatible;
         }
         if (client) {
             // The client copies what it needs before its first suspension.

@@ -155,6 +155,7 @@ private:
     agent::OpenAiApi m_openAi;
     agent::LmStudioApi m_lmStudio;
     agent::OllamaApi m_ollama;
+    agent::OpenAiCompatibleApi m_openAiCompatible;
     std::optional<QString> m_pickedModelPath;
     std::shared_ptr<http::HttpCancelToken> m_downloadCancel;
 

@@ -86,4 +86,10 @@ bool supportsModelDiscovery(const ByokPreset &preset)
     return preset.id == u"ollama" || preset.id == u"lm_studio" || preset.id == u"openai";
 }
 
+bool listsServerModels(const ByokPreset &preset, LocalAgentProviderType wireFormat)
+{
+    return supportsModelDiscovery(preset)
+           || (preset.id == customId && wireFormat == LocalAgentProviderType::openAICompatible);
+}
+
 } // namespace tavrolo::settings_ui

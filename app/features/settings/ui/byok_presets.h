@@ -39,7 +39,12 @@ struct ByokPreset
 [[nodiscard]] std::optional<ByokPreset>
 byokPresetForLocalAgent(const settings::LocalAgentSettings &settings);
 
-/// Whether the form can ask the preset's server for its models.
+/// Whether the connection test asks the preset's server for its models first.
 [[nodiscard]] bool supportsModelDiscovery(const ByokPreset &preset);
+
+/// Whether the form offers the models the server lists: the presets of discovery, and an
+/// address of the user's own over the OpenAI wire.
+[[nodiscard]] bool listsServerModels(const ByokPreset &preset,
+                                     settings::LocalAgentProviderType wireFormat);
 
 } // namespace tavrolo::settings_ui

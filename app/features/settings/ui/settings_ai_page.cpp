@@ -4,6 +4,7 @@
 #include "features/agent/store/skill_store.h"
 #include "features/settings/settings_notifier.h"
 #include "features/settings/ui/agent_provider_form_slot.h"
+#include "features/settings/ui/agent_settings_form.h"
 #include "features/settings/ui/custom_instructions_block.h"
 #include "features/settings/ui/internal/ai_page_parts.h"
 #include "features/settings/ui/internal/page_content.h"
@@ -21,6 +22,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tavrolo::settings_ui {
@@ -141,7 +144,8 @@ SettingsAiPage::SettingsAiPage(runtime::ServiceRegistry &registry, QWidget *pare
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(centredScroll(content, this));
+    m_scroll = centredScroll(content, this);
+    layout->addWidget(m_scroll);
     if (state)
         connect(state.get(), &settings::SettingsNotifier::changed, this, [this] { sync(); });
     sync();
@@ -164,9 +168,11 @@ QWidget *SettingsAiPage::buildSwitches()
 
 QWidget *SettingsAiPage::buildProviderCard()
 {
-    QWidget *form = makeEmbeddedProviderForm(m_registry, AgentSettingsFormLayout::desktop);
+    AgentSettingsForm *form =
+        makeEmbeddedProviderForm(m_registry, AgentSettingsFormLayout::desktop);
     if (!form)
         return nullptr;
+    m_providerForm = form;
     // The form pads itself: only the texts above it take the card's inset.
     QVBoxLayout *column = nullptr;
     QWidget *content = internal::columnBox(column, 0);
@@ -179,7 +185,16 @@ QWidget *SettingsAiPage::buildProviderCard()
     column->addWidget(form);
     auto *framed = new display_blocks::TavroloAdaptiveCard(content, {.padding = 0});
     framed->setObjectName(QStringLiteral("aiProviderCard"));
+    m_providerCard = framed;
     return framed;
+}
+
+void SettingsAiPage::showProviderForm()
+{
+    openOwnProviderTab(m_providerForm);
+    m_scrollToProvider = m_providerCard != nullptr;
+    if (isVisible())
+        scrollToProviderCard();
 }
 
 QWidget *SettingsAiPage::buildSkillsCard()
@@ -225,6 +240,29 @@ void SettingsAiPage::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (m_preview)
         m_preview->sync();
+    scrollToProviderCard();
+}
+
+void SettingsAiPage::scrollToProviderCard()
+{
+    if (!m_scrollToProvider)
+        return;
+    m_scrollToProvider = false;
+    // Once the cards have their heights: the form fills in after the page is built.
+    QTimer::singleShot(0, this, [self = QPointer(this)] {
+        if (!self || !self->m_providerCard)
+            return;
+        const QPoint top = self->m_providerCard->mapTo(self->m_scroll->widget(), QPoint());
+        self->m_scroll->verticalScrollBar()->setValue(top.y());
+    });
+}
+
+void openOwnProviderTab(AgentSettingsForm *form)
+{
+    if (form && form->controller().isCloudTab())
+        runtime::fireAndForget(
+            form->controller().onTabChanged(AgentSettingsController::Tab::custom),
+            QStringLiteral("AI provider tab"));
 }
 
 void SettingsAiPage::sync()

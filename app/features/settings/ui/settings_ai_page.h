@@ -4,10 +4,13 @@
 
 #include <QPointer>
 #include <QWidget>
+
+class QScrollArea;
 #include <qcoro/qcorotask.h>
 
 namespace tavrolo::settings_ui {
 
+class AgentSettingsForm;
 class SettingsToggleRow;
 class CustomInstructionsBlock;
 
@@ -37,6 +40,10 @@ public:
 
     void sync();
 
+    /// The way in from a chat that has no model: the provider form on its own-provider tab,
+    /// scrolled to the top of the page's view once shown.
+    void showProviderForm();
+
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -45,11 +52,20 @@ private:
     QWidget *buildSwitches();
     QWidget *buildProviderCard();
     QWidget *buildSkillsCard();
+    void scrollToProviderCard();
 
     runtime::ServiceRegistry &m_registry;
     SettingsToggleRow *m_aiSwitch = nullptr;
     SettingsToggleRow *m_toolSwitch = nullptr;
     SkillsPreview *m_preview = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QWidget *m_providerCard = nullptr;
+    QPointer<AgentSettingsForm> m_providerForm;
+    bool m_scrollToProvider = false;
 };
+
+/// A form that shows the maker's cloud switched to the tab of the user's own provider, as a
+/// click on that tab does; a form on that tab already stays as it is.
+void openOwnProviderTab(AgentSettingsForm *form);
 
 } // namespace tavrolo::settings_ui

@@ -1,9 +1,13 @@
 #include "features/settings/ui/settings_base_page.h"
 
 #include "common/ui_util.h"
+#include "features/settings/ui/agent_provider_settings_mobile.h"
+#include "features/settings/ui/agent_settings_form.h"
 #include "features/settings/ui/internal/window_follower.h"
+#include "features/settings/ui/settings_ai_page.h"
 #include "features/settings/ui/settings_mobile_index.h"
 #include "features/settings/ui/settings_pages.h"
+#include "l10n/l10n.h"
 #include "navigation/lazy_page_stack.h"
 #include "navigation/main_navigation_controller.h"
 #include "navigation/mobile_navigation_helper.h"
@@ -268,6 +272,34 @@ QCoro::Task<void> showSettingsNavigation(QWidget *context)
     auto shown = kit::TavroloDialog::show<bool>(
         context, new SettingsBasePage(0, registry), {.maxWidth = 1160.0});
     co_await std::move(shown);
+}
+
+QCoro::Task<void> showAiProviderSettings(QWidget *context)
+{
+    auto &registry = runtime::ServiceRegistry::instance();
+    QWidget *shownIn = context ? context->window() : nullptr;
+    if (shownIn && common::isMobileSize(shownIn->width())) {
+        auto *page = new AgentProviderSettingsMobile(registry);
+        openOwnProviderTab(page->form());
+        // Made before the await: g++ 12 destroys the temporaries of an awaited call twice.
+        navigation::PageActions actions;
+        actions.actions.push_back(buildAgentSettingsSaveAction(page->form()));
+        auto pushed = navigation::MobileNavigationHelper::push(
+            page,
+            l10n::L10n::pick(u"Agent provider", u"Agentin palveluntarjoaja"),
+            {.context = context, .actions = std::move(actions)});
+        (void)co_await std::move(pushed);
+        co_return;
+    }
+    const std::vector<SettingsDestination> destinations =
+        settingsDestinations([&registry](Page page) { return isInstalledIn(registry, page); });
+    const auto ai = std::ranges::find(destinations, Page::settingsAi, &SettingsDestination::page);
+    const int index = ai == destinations.end() ? 0 : int(ai - destinations.begin());
+    auto *settings = new SettingsBasePage(index, registry);
+    if (auto *page = qobject_cast<SettingsAiPage *>(settings->pageAt(index)))
+        page->showProviderForm();
+    auto showing = kit::TavroloDialog::show<bool>(context, settings, {.maxWidth = 1160.0});
+    (void)co_await std::move(showing);
 }
 
 } // namespace tavrolo::settings_ui

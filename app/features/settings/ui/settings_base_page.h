@@ -82,4 +82,9 @@ private:
 /// desktop settings in a kit dialog at most 1160 wide. Completes when they are closed.
 QCoro::Task<void> showSettingsNavigation(QWidget *context);
 
+/// Opens Settings → AI on the provider form's own-provider tab: the desktop settings on their AI
+/// page scrolled to the provider card, or below 850 the phone's provider page pushed. Completes
+/// when they are closed.
+QCoro::Task<void> showAiProviderSettings(QWidget *context);
+
 } // namespace tavrolo::settings_ui

@@ -1,5 +1,6 @@
 #include "features/sign_in/internal/register_form.h"
 
+#include "config/tavrolo_config.h"
 #include "features/sign_in/internal/form_parts.h"
 #include "features/sign_in/login_view_controller.h"
 #include "features/sign_in/register_view_controller.h"
@@ -66,7 +67,9 @@ RegisterForm::RegisterForm(std::function<void()> onSubmit,
     layout->addWidget(termsRow());
 
     auto *submit = new kit::TavroloButton(QStringLiteral("Register"),
-                                          {.onPressed = std::move(onSubmit), .shrinkWrap = false});
+                                          {.onPressed = std::move(onSubmit),
+                                           .enabled = config::isSignInServerConfigured(),
+                                           .shrinkWrap = false});
     submit->setObjectName(QStringLiteral("register_submit_button"));
     layout->addWidget(buttonOrBike(submit, m_controller->loading, this));
 

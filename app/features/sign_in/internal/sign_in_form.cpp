@@ -1,5 +1,6 @@
 #include "features/sign_in/internal/sign_in_form.h"
 
+#include "config/tavrolo_config.h"
 #include "features/sign_in/internal/form_parts.h"
 #include "features/sign_in/login_view_controller.h"
 #include "l10n/l10n.h"
@@ -61,7 +62,9 @@ SignInForm::SignInForm(std::shared_ptr<LoginViewController> controller,
     layout->addWidget(password);
 
     auto *submit = new kit::TavroloButton(L10n::pick(u"Sign in", u"Kirjaudu sisään"),
-                                          {.onPressed = std::move(onSubmit), .shrinkWrap = false});
+                                          {.onPressed = std::move(onSubmit),
+                                           .enabled = config::isSignInServerConfigured(),
+                                           .shrinkWrap = false});
     submit->setObjectName(QStringLiteral("sign_in_submit_button"));
     layout->addWidget(buttonOrBike(submit, m_controller->loading, this));
 

@@ -13,6 +13,7 @@
 #include "features/agent_chat/ui/composer_text_field.h"
 #include "features/settings/settings_notifier.h"
 #include "features/settings/settings_repository.h"
+#include "navigation/command_entry_points.h"
 #include "platform/preferences_store.h"
 #include "runtime/rx.h"
 #include "runtime/service_registry.h"
@@ -20,6 +21,7 @@
 #include "support/fake_agent.h"
 #include "support/recording_navigation_context.h"
 #include "support/screenshots.h"
+#include "support/widget_clicks.h"
 #include "support/window_shots.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
@@ -99,10 +101,8 @@ protected:
 
     AgentChatApp &open(EmbeddedAgentChatOptions options)
     {
-        AgentChatPageServices services{.registry = &registry,
-                                       .clock = clock,
-                                       .isSignedIn = [state = signedIn] { return *state; },
-                                       .signInChanges = {}};
+        AgentChatPageServices services{
+            .registry = &registry, .clock = clock, .access = [state = access] { return *state; }};
         chats.push_back(
             std::make_unique<AgentChatApp>(std::move(options), registry, &host, services));
         chats.back()->widget()->resize(host.size());
@@ -145,7 +145,8 @@ protected:
         std::make_shared<platform::InMemoryPreferencesStore>();
     std::shared_ptr<AgentChatSessions> sessions = std::make_shared<AgentChatSessions>();
     std::shared_ptr<Prompts> prompts = std::make_shared<Prompts>();
-    std::shared_ptr<bool> signedIn = std::make_shared<bool>(true);
+    std::shared_ptr<agent::AssistantAccess> access =
+        std::make_shared<agent::AssistantAccess>(agent::AssistantAccess::chat);
     std::shared_ptr<runtime::Clock> clock = runtime::Clock::shared();
     QWidget host;
     std::vector<std::unique_ptr<AgentChatApp>> chats;
@@ -222,7 +223,10 @@ TEST_F(ChatPageTest, ARefusedDisclosureSendsNothingAndKeepsTheAttachments)
 TEST_F(ChatPageTest, ASendWithoutAChatServiceAnswersFalseAndKeepsTheAttachments)
 {
     QWidget noScope;
-    AgentChatPage page({}, {.registry = &registry, .isSignedIn = [] { return true; }}, &noScope);
+    AgentChatPage page(
+        {},
+        {.registry = &registry, .access = [] { return agent::AssistantAccess::chat; }},
+        &noScope);
     page.mergeIncomingAttachments({widget(QStringLiteral("w1"))});
     EXPECT_FALSE(tavrolo::testing::awaitTask(page.sendMessageAfterConsent(QStringLiteral("Hi"))));
     EXPECT_EQ(page.pendingAttachments().size(), 1U);
@@ -299,7 +303,7 @@ TEST_F(ChatPageTest, RetryAndDeleteAreOfferedOnlyWhileNoTurnRuns)
 
 TEST_F(ChatPageTest, SignedOutThePageShowsTheSignInPromptInsteadOfTheChat)
 {
-    *signedIn = false;
+    *access = agent::AssistantAccess::signIn;
     AgentChatApp &chat = open(keyed(QStringLiteral("agent_chat")));
     host.show();
     auto *title = chat.widget()->findChild<QLabel *>(QStringLiteral("agent_chat_sign_in_title"));
@@ -307,6 +311,68 @@ TEST_F(ChatPageTest, SignedOutThePageShowsTheSignInPromptInsteadOfTheChat)
     EXPECT_TRUE(title->isVisible());
     EXPECT_EQ(title->text(), QStringLiteral("Sign in to use Tavrolo AI"));
     EXPECT_FALSE(chat.page()->composer()->isVisible());
+}
+
+QCoro::Task<void> noWork()
+{
+    co_return;
+}
+
+// Without a model to answer, the page shows the line and "Set up a model" in place of both the
+// chat and the sign-in prompt; the button opens the AI settings' provider form, and once a model
+// is set up the chat shows and the message that waited goes.
+TEST_F(ChatPageTest, WithoutAModelThePageOffersToSetOneUpAndTheChatOpensOnceOneIs)
+{
+    *access = agent::AssistantAccess::setUpModel;
+    auto opened = std::make_shared<int>(0);
+    registry.put(std::make_shared<navigation::CommandEntryPoint>(
+                     navigation::CommandEntryPoint{[opened](QWidget *, QStringList) {
+                         ++*opened;
+                         return noWork();
+                     }}),
+                 QString::fromLatin1(navigation::entry_points::aiProviderSettings));
+    runtime::RxNotifier settingsChanges;
+    EmbeddedAgentChatOptions options = keyed(QStringLiteral("agent_chat_palette"));
+    options.initialMessage = QStringLiteral("What was my longest ride?");
+    options.autoSendInitialMessage = true;
+    fakeAgent->turns.push_back({answer(QStringLiteral("42 km."))});
+    chats.push_back(std::make_unique<AgentChatApp>(
+        std::move(options),
+        registry,
+        &host,
+        AgentChatPageServices{.registry = &registry,
+                              .clock = clock,
+                              .access = [state = access] { return *state; },
+                              .followAccess =
+                                  [&settingsChanges](QObject *context, std::function<void()> then) {
+                                      QObject::connect(&settingsChanges,
+                                                       &runtime::RxNotifier::changed,
+                                                       context,
+                                                       std::move(then));
+                                  }}));
+    AgentChatApp &chat = *chats.back();
+    host.show();
+    settle();
+    auto *line = qobject_cast<QLabel *>(shownChild(chat, QStringLiteral("model_set_up_text")));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text(),
+              QStringLiteral("The assistant needs a model to answer: connect your own model "
+                             "server."));
+    EXPECT_EQ(shownChild(chat, QStringLiteral("agent_chat_sign_in_title")), nullptr);
+    EXPECT_FALSE(chat.page()->composer()->isVisible());
+    EXPECT_TRUE(fakeAgent->turnCalls().empty());
+    QWidget *button = shownChild(chat, QStringLiteral("model_set_up_button"));
+    ASSERT_NE(button, nullptr);
+    tavrolo::testing::clickCentre(button);
+    ASSERT_TRUE(waitFor([&opened] { return *opened == 1; }));
+
+    *access = agent::AssistantAccess::chat;
+    emit settingsChanges.changed();
+    ASSERT_TRUE(waitFor(
+        [&chat] { return !chat.notifier()->state().isLoading && messagesOf(chat).size() == 2; }));
+    EXPECT_EQ(fakeAgent->turnCalls()[0].message, QStringLiteral("What was my longest ride?"));
+    EXPECT_TRUE(chat.page()->composer()->isVisible());
+    EXPECT_EQ(shownChild(chat, QStringLiteral("model_set_up_prompt")), nullptr);
 }
 
 TEST_F(ChatPageTest, AnAutoSentInitialMessageGoesOncePerSessionAndText)
@@ -338,7 +404,7 @@ TEST_F(ChatPageTest, AnAutoSentInitialMessageGoesOncePerSessionAndText)
 // Signed out the page shows its prompt and sends nothing; the message goes once the user signs in.
 TEST_F(ChatPageTest, AnAutoSentInitialMessageWaitsForTheSignIn)
 {
-    *signedIn = false;
+    *access = agent::AssistantAccess::signIn;
     runtime::RxNotifier signInChanges;
     EmbeddedAgentChatOptions options = keyed(QStringLiteral("agent_chat_palette"));
     options.initialMessage = QStringLiteral("How was my week?");
@@ -350,14 +416,20 @@ TEST_F(ChatPageTest, AnAutoSentInitialMessageWaitsForTheSignIn)
         &host,
         AgentChatPageServices{.registry = &registry,
                               .clock = clock,
-                              .isSignedIn = [state = signedIn] { return *state; },
-                              .signInChanges = &signInChanges}));
+                              .access = [state = access] { return *state; },
+                              .followAccess =
+                                  [&signInChanges](QObject *context, std::function<void()> then) {
+                                      QObject::connect(&signInChanges,
+                                                       &runtime::RxNotifier::changed,
+                                                       context,
+                                                       std::move(then));
+                                  }}));
     AgentChatApp &chat = *chats.back();
     settle();
     EXPECT_TRUE(fakeAgent->turnCalls().empty());
     EXPECT_EQ(prompts->asked, 0);
 
-    *signedIn = true;
+    *access = agent::AssistantAccess::chat;
     emit signInChanges.changed();
     ASSERT_TRUE(waitFor(
         [&chat] { return !chat.notifier()->state().isLoading && messagesOf(chat).size() == 2; }));
@@ -465,14 +537,13 @@ TEST_F(ChatPageTest, TheTopBarTakesTheLayoutOfTheWindowThePageIsPlacedIn)
         host.resize(placed.width, 800);
         EmbeddedAgentChatOptions options = keyed(QStringLiteral("agent_chat_palette"));
         options.showAppBar = true;
-        chats.push_back(
-            std::make_unique<AgentChatApp>(std::move(options),
-                                           registry,
-                                           nullptr,
-                                           AgentChatPageServices{.registry = &registry,
-                                                                 .clock = runtime::Clock::shared(),
-                                                                 .isSignedIn = [] { return true; },
-                                                                 .signInChanges = {}}));
+        chats.push_back(std::make_unique<AgentChatApp>(
+            std::move(options),
+            registry,
+            nullptr,
+            AgentChatPageServices{.registry = &registry,
+                                  .clock = runtime::Clock::shared(),
+                                  .access = [] { return agent::AssistantAccess::chat; }}));
         QWidget *chat = chats.back()->widget();
         chat->setParent(&host);
         chat->resize(host.size());
@@ -649,8 +720,7 @@ TEST_F(ChatPageTest, ScreenshotsOfTheEmptyAndTheStreamingChatWideAndNarrowLightA
                     &window,
                     AgentChatPageServices{.registry = &registry,
                                           .clock = runtime::Clock::shared(),
-                                          .isSignedIn = [] { return true; },
-                                          .signInChanges = {}});
+                                          .access = [] { return agent::AssistantAccess::chat; }});
                 auto *column = new QVBoxLayout(&window);
                 column->setContentsMargins(0, 0, 0, 0);
                 column->addWidget(app->widget());

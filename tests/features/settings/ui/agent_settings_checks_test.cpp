@@ -67,6 +67,36 @@ TEST(AgentSettingsDiscovery, FillsAnEmptyModelFieldWithTheFirstModelAndKeepsAFil
     EXPECT_TRUE(fixture.controller->discoveredModels().empty());
 }
 
+// The user's own address over the OpenAI wire lists every model it serves, under its own path;
+// its failures name the model server.
+TEST(AgentSettingsDiscovery, ACustomOpenAiAddressListsItsModelsUnderItsOwnPath)
+{
+    FakeHttpServer server;
+    const QString root = server.baseUrl().toString();
+    Fixture fixture(apiSection());
+    choose(fixture, "custom", root + "/v1");
+    fixture.controller->onProviderTypeChanged(LocalAgentProviderType::openAICompatible);
+    fixture.controller->modelText.set("");
+
+    server.enqueue(ScriptedResponse::json(
+        200, R"({"object":"list","data":[{"id":"scripted-7b"},{"id":"embed-small"}]})"));
+    awaitTask(fixture.controller->refreshLocalServerModels());
+    ASSERT_EQ(server.requests().size(), 1U);
+    EXPECT_EQ(server.requests()[0].path(), "/v1/models");
+    EXPECT_FALSE(server.requests()[0].hasHeader("Authorization"));
+    const std::vector<agent::LmStudioModel> found{{"embed-small", "embed-small"},
+                                                  {"scripted-7b", "scripted-7b"}};
+    EXPECT_EQ(fixture.controller->discoveredModels(), found);
+    EXPECT_EQ(fixture.controller->modelText(), "embed-small");
+
+    server.enqueue(ScriptedResponse::json(500, "{}"));
+    awaitTask(fixture.controller->refreshLocalServerModels());
+    EXPECT_EQ(fixture.controller->discoveryError(),
+              std::optional<QString>("The model server returned HTTP 500. Request: " + root
+                                     + "/v1/models"));
+    EXPECT_TRUE(fixture.controller->discoveredModels().empty());
+}
+
 TEST(AgentSettingsDiscovery, FailuresAreShownInTheirOwnWords)
 {
     FakeHttpServer server;

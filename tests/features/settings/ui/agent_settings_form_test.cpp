@@ -96,7 +96,8 @@ TEST_F(AgentSettingsFormTest, ThePresetDecidesTheWireFormatTheDiscoveryBlockAndT
         {"anthropic", false, false, false},
         {"google", false, false, false},
         {"mistral", false, false, false},
-        {"custom", true, false, false},
+        // The user's own address lists its models over the OpenAI wire.
+        {"custom", true, true, false},
     };
 
     for (const auto &c : cases) {
@@ -111,6 +112,10 @@ TEST_F(AgentSettingsFormTest, ThePresetDecidesTheWireFormatTheDiscoveryBlockAndT
         ASSERT_NE(key, nullptr);
         EXPECT_EQ(key->echoMode(), QLineEdit::Password);
     }
+    // Over the Anthropic wire the own address offers no list of models.
+    form->controller().onProviderTypeChanged(LocalAgentProviderType::anthropic);
+    runFor(20);
+    EXPECT_EQ(shown("agent-refresh-models"), nullptr);
     // The mobile form shows no Ollama note.
     open(ollamaSection(), {.layout = Layout::mobile}, {390, 844});
     EXPECT_NE(shown("agent-refresh-models"), nullptr);

@@ -51,6 +51,9 @@ TEST(ByokPresets, ListTheSevenProvidersInOrderWithTheirOriginsAndDiscovery)
         EXPECT_EQ(preset.kind, rows[i].kind);
         EXPECT_EQ(preset.apiKeyRequired, rows[i].keyRequired);
         EXPECT_EQ(supportsModelDiscovery(preset), rows[i].discovery);
+        // The user's own address lists its models over the OpenAI wire, never over Anthropic's.
+        EXPECT_EQ(listsServerModels(preset, openAi), rows[i].discovery || preset.id == u"custom");
+        EXPECT_EQ(listsServerModels(preset, anthropic), rows[i].discovery);
         EXPECT_EQ(byokPresetById(preset.id).id, preset.id);
     }
     EXPECT_EQ(QUrl(byokPresetById(u"ollama").baseUrl).port(), 11434);
