@@ -256,6 +256,41 @@ TEST_F(ChatTurnTest, AChosenOptionIsSentAsTheUsersMessageAndMarksTheRequest)
     }
 }
 
+// The loop builds its ids at run time, so the chat, the answer it sends and the agent share
+// their strings: each copy must give back only its own hold on them.
+TEST_F(ChatTurnTest, AnAnsweredConfirmationLeavesItsStringsWholeWhenTheChatCloses)
+{
+    const QString confirmationId = QStringLiteral("local_") + QString::number(1767100000);
+    const QString optionId = QStringLiteral("delete_planned_sessions") + QStringLiteral(".confirm");
+    ConfirmationRequestData request;
+    request.confirmationId = confirmationId;
+    request.confirmationPrompt = QStringLiteral("Delete the planned session?");
+    request.confirmationOptions = {
+        {optionId, QStringLiteral("Delete sessions"), {}},
+        {QStringLiteral("delete_planned_sessions.cancel"), QStringLiteral("Not now"), {}}};
+    play({SSEEvent{.type = SSEEventType::confirmationRequest, .confirmationRequest = request},
+          doneEvent()});
+    const QString asking = lastMessage().id;
+    // The approved call ran in the agent; the turn ends with no card waiting.
+    fakeAgent->turns.push_back({{deltaEvent(QStringLiteral("Deleted.")), doneEvent()}});
+    awaitTask(
+        service->handleConfirmationOptionSelected(request, asking, request.confirmationOptions[0]));
+    ASSERT_EQ(message(asking)->confirmationRequest->status, ConfirmationRequestStatus::answered);
+    ASSERT_EQ(message(asking)->confirmationRequest->selectedOptionId, optionId);
+
+    // The app closes: the chat, its state and the agent go; only the test's copies are left.
+    service.reset();
+    notifier->dispose();
+    notifier = std::make_shared<AgentChatStateNotifier>(clock);
+    registry.deleteAll();
+    fakeAgent.reset();
+    request = {};
+    EXPECT_TRUE(optionId.isDetached());
+    EXPECT_EQ(optionId, QStringLiteral("delete_planned_sessions.confirm"));
+    EXPECT_TRUE(confirmationId.isDetached());
+    EXPECT_EQ(confirmationId, QStringLiteral("local_1767100000"));
+}
+
 TEST_F(ChatTurnTest, OpeningAnotherConversationStopsTheRunningTurn)
 {
     fakeAgent->turns.push_back({{deltaEvent(QStringLiteral("unseen")), doneEvent()}, 0});

@@ -383,10 +383,12 @@ QCoro::Task<void> AgentMessageProcessor::handleConfirmationOptionSelected(
             std::optional<ConfirmationRequestData>(request.withSubmitting(option.id));
         notifier->updateMessage(messageId, message->copyWith(changes));
     }
-    const bool succeeded = co_await sendMessageWithStreaming(
-        agent::ConfirmationResponsePayload{request.confirmationId, option.id},
-        option.label,
-        option.label);
+    // The answer is built outside the co_await: g++ 12 destroys an aggregate made inside a
+    // co_await's expression twice, and the strings it shares with the request with it.
+    agent::ConfirmationResponsePayload answer{request.confirmationId, option.id};
+    QCoro::Task<bool> send =
+        sendMessageWithStreaming(std::move(answer), option.label, option.label);
+    const bool succeeded = co_await std::move(send);
     const auto &current = notifier->state().currentConversation;
     if (!current || current->id() != conversationId) {
         logging::getLogger().warning(QStringLiteral(
