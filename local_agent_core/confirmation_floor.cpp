@@ -41,8 +41,17 @@ ConfirmationRule bakedCreateTemplatesRule()
 
 const std::vector<ConfirmationRule> &confirmationFloorRules()
 {
+    // The baked-in rule speaks of the running templates the on-device model prepares; the floor
+    // guards any model's templates, of any sport, so it names none.
     static const std::vector<ConfirmationRule> rules{
-        bakedCreateTemplatesRule(),
+        [] {
+            ConfirmationRule rule = bakedCreateTemplatesRule();
+            rule.prompt = QStringLiteral("I can create those training templates. Confirm when you "
+                                         "are ready, or cancel to adjust your request first.");
+            rule.confirmDescription =
+                QStringLiteral("Proceed with creating the suggested training templates.");
+            return rule;
+        }(),
         floorRule("training_management",
                   "delete_training_template",
                   "delete_training_templates",

@@ -145,12 +145,13 @@ DateTime DateTime::now()
 
 std::optional<DateTime> DateTime::tryParse(QStringView text)
 {
-    static const QRegularExpression pattern(
+    // Never destroyed: objects torn down at exit may still read a date.
+    static const auto *const pattern = new QRegularExpression(
         QStringLiteral(
             R"(^([+-]?\d{4,6})-?(\d\d)-?(\d\d)(?:[T ](\d\d)(?::?(\d\d)(?::?(\d\d)(?:[.,](\d+))?)?)?)?)"
             R"(\s?(Z|[+-]\d\d(?::?\d\d)?)?$)"),
         QRegularExpression::CaseInsensitiveOption);
-    const auto match = pattern.match(text.trimmed().toString());
+    const auto match = pattern->match(text.trimmed().toString());
     if (!match.hasMatch())
         return std::nullopt;
     auto number = [&](int group) { return match.capturedView(group).toInt(); };

@@ -6,8 +6,28 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace tavrolo::common {
 namespace {
+
+// Built before any test runs, so torn down after every function's own statics: a date read
+// while the program ends still parses. A failure there ends the program with status 1.
+struct ReadsADateAtExit
+{
+    ReadsADateAtExit() = default;
+    ReadsADateAtExit(const ReadsADateAtExit &) = delete;
+    ReadsADateAtExit &operator=(const ReadsADateAtExit &) = delete;
+
+    ~ReadsADateAtExit()
+    {
+        if (!DateTime::tryParse(u"2025-03-01T07:05:09Z")) {
+            std::fputs("a date read at exit did not parse\n", stderr);
+            std::_Exit(1);
+        }
+    }
+} readsADateAtExit;
 
 // The test binaries run with TZ=Europe/Helsinki: +02:00 in winter, +03:00 in summer.
 

@@ -305,6 +305,9 @@ TEST(ConfirmationGate, RemoteRuleForAFloorToolIsTriedFirst)
                                                 QStringLiteral("a swim set"));
     ASSERT_TRUE(floor.has_value());
     EXPECT_EQ(floor->purpose, QStringLiteral("create_training_templates"));
+    // A swim set is not called running templates.
+    EXPECT_FALSE(floor->prompt.contains(u"running")) << floor->prompt.toStdString();
+    EXPECT_FALSE(floor->confirmDescription->contains(u"running"));
 }
 
 TEST(ConfirmationGate, InputPatterns)

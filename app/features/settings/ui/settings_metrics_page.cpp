@@ -56,8 +56,9 @@ QCoro::Task<void> deleteMetric(CustomMetric metric)
     try {
         const auto useCase =
             runtime::ServiceRegistry::instance().find<custom_metrics::DeleteCustomMetricUseCase>();
-        const auto result =
-            co_await useCase->call(custom_metrics::DeleteCustomMetricParams{metric});
+        // Named before the await: g++ 12 destroys an aggregate built inside a co_await twice.
+        auto deletion = useCase->call(custom_metrics::DeleteCustomMetricParams{metric});
+        const auto result = co_await std::move(deletion);
         if (result.isFailure())
             logging::getLogger().error(QStringLiteral("Failed to delete metric: ")
                                        + result.error().message);

@@ -4,6 +4,7 @@
 
 #include "../../custom_metrics/ui/custom_metric_ui_fixture.h"
 #include "features/custom_metrics/ui/add_or_update_custom_metric_view.h"
+#include "features/custom_metrics/ui/custom_metric_list.h"
 #include "features/settings/ui/settings_metrics_page_controller.h"
 #include "support/screenshots.h"
 #include "support/wait_for.h"
@@ -134,6 +135,31 @@ TEST_F(SettingsMetricsPageTest, AScriptMetricShowsOnlyItsNoteAndManualInputDrops
     EXPECT_EQ(load->type, CustomMetricType::ManualInput);
     EXPECT_TRUE(load->expression.isEmpty());
     EXPECT_TRUE(load->filters.empty());
+}
+
+// A metric deleted from its row, once confirmed, leaves the store, and the strings of the
+// metric the page handed on stay whole: the delete's request is not destroyed twice.
+TEST_F(SettingsMetricsPageTest, ADeletedMetricLeavesTheStoreAndItsTextsWhole)
+{
+    store({.id = QStringLiteral("gone-") + QString::number(7),
+           .name = QStringLiteral("custom.") + QStringLiteral("weekly_") + QString::number(7),
+           .expression = QStringLiteral("1 + 2")});
+    SettingsCustomMetricsPage *page = shownAt(1600);
+    ASSERT_TRUE(tavrolo::testing::waitFor([] { return controller()->metrics().size() == 1; }));
+    const CustomMetric shown = controller()->metrics().front();
+    auto *list = page->findChild<custom_metrics_ui::CustomMetricList *>();
+    ASSERT_NE(list, nullptr);
+
+    runtime::fireAndForget(list->confirmDelete(shown), QStringLiteral("delete in test"));
+    QWidget *confirm = nullptr;
+    ASSERT_TRUE(tavrolo::testing::waitFor(
+        [&] { return (confirm = overlayChild(QStringLiteral("dialog-destructive"))); }));
+    press(confirm);
+    ASSERT_TRUE(tavrolo::testing::waitFor([this] { return stored().empty(); }));
+    ASSERT_TRUE(tavrolo::testing::waitFor([] { return controller()->metrics().empty(); }));
+    runFor(50);
+    EXPECT_EQ(shown.id, QStringLiteral("gone-7"));
+    EXPECT_EQ(shown.name, QStringLiteral("custom.weekly_7"));
 }
 
 TEST_F(SettingsMetricsPageTest, AnEmptyListOpensTheSheetBelow1500AndThePanelFrom1500)
