@@ -227,6 +227,15 @@ private:
 
     Value &local(const Node *node) { return local(node->slot, node->hops); }
 
+    /// A name of a variable in this call's frame, which no closure holds and only this
+    /// function's own code can change.
+    const Value *frameLocal(const Node *node) const
+    {
+        if (node->kind != NodeKind::Identifier || node->slot < 0 || node->hops >= 0)
+            return nullptr;
+        return &m_context.locals[node->slot];
+    }
+
     // statements
     Flow execute(const Node *statement);
     Flow executeBlock(const Node *block);
