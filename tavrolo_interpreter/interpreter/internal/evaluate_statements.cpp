@@ -155,10 +155,9 @@ Value Evaluator::functionValue(const Library &library, const Node *function)
     return value;
 }
 
-void Evaluator::checkAbort() const
+void Evaluator::endAborted() const
 {
-    if (m_abort && m_abort->load(std::memory_order_relaxed))
-        throw RunEnded{{QStringLiteral("aborted"), stackTrace(), true}};
+    throw RunEnded{{QStringLiteral("aborted"), stackTrace(), true}};
 }
 
 Value Evaluator::cappedString(QString text) const
@@ -539,9 +538,23 @@ Evaluator::Flow Evaluator::executeLoop(const Node *loop, const QString &label)
             else
                 evaluate(initializer);
         }
-        while (!loop->child(1) || condition(loop->child(1))) {
+        // A body block that makes no scope runs its statements here, each looking at the abort
+        // flag as it starts.
+        const Node *body = loop->body;
+        const bool statements = body->kind == NodeKind::Block && body->scopeSize == 0;
+        const Node *test = loop->child(1);
+        while (!test || condition(test)) {
             checkAbort();
-            flow = execute(loop->body);
+            if (statements) {
+                flow = Flow::Normal;
+                for (const Node *statement : body->children) {
+                    flow = execute(statement);
+                    if (flow != Flow::Normal)
+                        break;
+                }
+            } else {
+                flow = execute(body);
+            }
             if (!loopContinues(flow, label))
                 return flow;
             for (std::size_t i = 2; i < loop->children.size(); ++i)

@@ -621,7 +621,13 @@ private:
     applyLibraryOperator(const Node *at, const Value &left, const Value &right);
 
     // errors and limits
-    void checkAbort() const;
+    void checkAbort() const
+    {
+        if (m_abort && m_abort->load(std::memory_order_relaxed)) [[unlikely]]
+            endAborted();
+    }
+
+    [[noreturn]] void endAborted() const;
     /// A new string of the program, its bytes counted.
     Value cappedString(QString text) const;
     /// Counts the bytes a collection, instance or closure holds now; ends the run when the live
