@@ -6,6 +6,8 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <functional>
 
 namespace tavrolo::interpreter {
@@ -554,6 +556,28 @@ InstanceBehaviour *userEquality(const Value &key)
 
 // Equal values in Dart's sense hash alike: an int and the double of the same value too. Instances
 // equal by their class's own `==` share one hash, which keeps them together without hashCode.
+// A bit mixer (splitmix64's finaliser): a few instructions where hashing the bytes took a call.
+std::size_t mixed(std::uint64_t x)
+{
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9u;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebu;
+    return std::size_t(x ^ (x >> 31));
+}
+
+// Equal numbers hash alike: an int and the double it equals (compared as doubles) share one.
+std::size_t numberHash(const Value &value)
+{
+    constexpr std::int64_t exact = std::int64_t(1) << 53;
+    if (value.kind == Value::Kind::Int && value.intValue >= -exact && value.intValue <= exact)
+        return mixed(std::uint64_t(value.intValue));
+    const double number = value.asDouble();
+    if (number >= -9223372036854775808.0 && number < 9223372036854775808.0
+        && number == std::trunc(number))
+        return mixed(std::uint64_t(std::int64_t(number)));
+    // NaN and the doubles that are no int; 0.0 and -0.0 were taken above.
+    return mixed(std::bit_cast<std::uint64_t>(number));
+}
+
 std::size_t hashWith(const Value &value, const InstanceBehaviour *userEquals)
 {
     if (userEquals)
@@ -561,7 +585,7 @@ std::size_t hashWith(const Value &value, const InstanceBehaviour *userEquals)
     switch (value.kind) {
     case Value::Kind::Int:
     case Value::Kind::Double:
-        return std::hash<double>{}(value.asDouble());
+        return numberHash(value);
     case Value::Kind::String:
         return qHash(value.stringValue);
     case Value::Kind::Bool:

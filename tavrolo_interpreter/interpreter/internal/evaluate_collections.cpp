@@ -299,6 +299,17 @@ Value Evaluator::evaluateCollection(const Node *literal, const Node *declaredTyp
 
 Value Evaluator::evaluateIndex(const Node *expression)
 {
+    // A variable of this frame only this function's code can change: with an index that runs
+    // none, both are read where they are.
+    if (const Value *target = frameLocal(expression->children[0])) {
+        const Node *at = expression->children[1];
+        if (target->isNull() && expression->has(NullAware))
+            return Value::null();
+        if (const Value *index = frameLocal(at))
+            return indexed(*target, *index, expression);
+        if (at->kind == NodeKind::IntLiteral)
+            return indexed(*target, Value::ofInt(at->intValue), expression);
+    }
     const Value target = evaluate(expression->children[0]);
     if (target.isNull() && expression->has(NullAware))
         return Value::null();
@@ -357,9 +368,14 @@ void Evaluator::storeIndex(const Value &target,
         return;
     }
     if (MapValue *map = target.map()) {
-        if (!map->find(index))
+        // A key of the program's own `==` is looked for again by set(), as it always was.
+        auto *entry = map->find(index);
+        if (!entry)
             checkCollectionSize(map->entries.size() + 1);
-        map->set(index, value);
+        if (entry && index.kind != Kind::Instance)
+            entry->second = value;
+        else
+            map->set(index, value);
         account(target);
         return;
     }

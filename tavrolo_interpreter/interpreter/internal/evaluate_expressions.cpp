@@ -703,10 +703,14 @@ const Named noNamed;
 
 Value Evaluator::evaluateCall(const Node *call)
 {
+    const Node *callee = call->children[0];
+    if (callee->function && m_directCalls && callee->binding != Binding::Library) {
+        if (std::optional<Value> result = callDirect(call, callee->function))
+            return std::move(*result);
+    }
     const ArgumentsGuard guard(m_slots);
     Named named;
     const Positional positional = pushArguments(call, 1, named);
-    const Node *callee = call->children[0];
     if (callee->kind == NodeKind::Identifier && callee->binding == Binding::Library)
         return evaluateLibraryCall(callee->name, positional, named, call);
     // A top-level function of this library called by its name runs without a function value.

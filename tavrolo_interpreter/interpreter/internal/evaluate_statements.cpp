@@ -155,10 +155,9 @@ Value Evaluator::functionValue(const Library &library, const Node *function)
     return value;
 }
 
-void Evaluator::checkAbort() const
+void Evaluator::endAborted() const
 {
-    if (m_abort && m_abort->load(std::memory_order_relaxed))
-        throw RunEnded{{QStringLiteral("aborted"), stackTrace(), true}};
+    throw RunEnded{{QStringLiteral("aborted"), stackTrace(), true}};
 }
 
 Value Evaluator::cappedString(QString text) const
@@ -354,6 +353,73 @@ Value Evaluator::callDeclaration(const Node *declaration,
     return runBody(declaration, declaration->type);
 }
 
+std::optional<Value> Evaluator::callDirect(const Node *call, const Node *declaration)
+{
+    if (declaration->scopeSize != 0 || declaration->has(Async))
+        return std::nullopt;
+    // The parameters' slots, in order; at most as many as a call usually has.
+    constexpr std::size_t most = 8;
+    std::int32_t parameterSlots[most];
+    std::size_t count = 0;
+    for (const Node *parameter : declaration->children) {
+        if (parameter->kind != NodeKind::Parameter)
+            continue;
+        if (count == most || parameter->hops >= 0 || parameter->slot < 0
+            || parameter->has(NamedParameter) || parameter->has(OptionalPositional))
+            return std::nullopt;
+        parameterSlots[count++] = parameter->slot;
+    }
+    if (call->children.size() != count + 1)
+        return std::nullopt;
+    for (std::size_t i = 1; i <= count; ++i) {
+        if (call->children[i]->kind == NodeKind::NamedArgument)
+            return std::nullopt;
+    }
+
+    // The callee's frame, given back however the call ends; the arguments go into its slots.
+    struct CallGuard
+    {
+        Evaluator &evaluator;
+        SlotStack::Mark mark;
+        std::optional<Context> caller;
+        bool framed = false;
+
+        ~CallGuard()
+        {
+            if (framed)
+                evaluator.m_frames.pop_back();
+            if (caller)
+                evaluator.m_context = std::move(*caller);
+            evaluator.m_slots.pop(mark);
+        }
+    } guard{*this, m_slots.mark(), std::nullopt};
+
+    Value *cells = m_slots.push(std::size_t(declaration->frameSize));
+    for (std::size_t i = 0; i < count; ++i)
+        cells[parameterSlots[i]] = evaluate(call->children[i + 1]);
+
+    checkAbort();
+    if (static_cast<int>(m_frames.size()) >= m_limits.maxCallDepth)
+        throw RunEnded{{QStringLiteral("Stack Overflow"), stackTrace(), false}};
+    std::size_t i = 0;
+    for (const Node *parameter : declaration->children) {
+        if (parameter->kind != NodeKind::Parameter)
+            continue;
+        Value &value = cells[parameterSlots[i++]];
+        if (!passesAtOnce(parameter->type, value))
+            value = implicitCast(parameter->type, std::move(value), nullptr);
+    }
+    guard.caller.emplace(std::move(m_context));
+    m_context = Context{cells, nullptr, nullptr};
+    m_frames.push_back({declaration->name.isEmpty() ? &anonymousClosure : &declaration->name,
+                        &m_current->tree->libraryUri(),
+                        declaration->line,
+                        declaration->column,
+                        nullptr});
+    guard.framed = true;
+    return runBody(declaration, declaration->type);
+}
+
 Value Evaluator::runBody(const Node *declaration, const Node *resultType)
 {
     Value result;
@@ -371,8 +437,8 @@ Value Evaluator::runBody(const Node *declaration, const Node *resultType)
     if (declaration->has(Async) && result.future())
         result = awaitFuture(result);
     if (declaration->kind == NodeKind::Function && resultType
-        && TypeCheck(resultType->check) != TypeCheck::Void)
-        result = cast(resultType, std::move(result), returned);
+        && TypeCheck(resultType->check) != TypeCheck::Void && !passesAtOnce(resultType, result))
+        result = implicitCast(resultType, std::move(result), returned);
     return result;
 }
 
@@ -472,9 +538,23 @@ Evaluator::Flow Evaluator::executeLoop(const Node *loop, const QString &label)
             else
                 evaluate(initializer);
         }
-        while (!loop->child(1) || condition(loop->child(1))) {
+        // A body block that makes no scope runs its statements here, each looking at the abort
+        // flag as it starts.
+        const Node *body = loop->body;
+        const bool statements = body->kind == NodeKind::Block && body->scopeSize == 0;
+        const Node *test = loop->child(1);
+        while (!test || condition(test)) {
             checkAbort();
-            flow = execute(loop->body);
+            if (statements) {
+                flow = Flow::Normal;
+                for (const Node *statement : body->children) {
+                    flow = execute(statement);
+                    if (flow != Flow::Normal)
+                        break;
+                }
+            } else {
+                flow = execute(body);
+            }
             if (!loopContinues(flow, label))
                 return flow;
             for (std::size_t i = 2; i < loop->children.size(); ++i)

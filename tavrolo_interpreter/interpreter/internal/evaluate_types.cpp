@@ -72,39 +72,9 @@ Value Evaluator::implicitCast(const Node *type, Value value, const Node *express
 
 Value Evaluator::cast(const Node *type, Value value, const Node *expression)
 {
-    if (!type)
-        return value;
     // The core types' checks that pass without the whole cast; anything else takes it.
-    const bool orNull = value.kind == Kind::Null && type->has(Nullable);
-    switch (TypeCheck(type->check)) {
-    case TypeCheck::None:
-    case TypeCheck::Void:
-        if (m_openTypes)
-            return value;
-        break;
-    case TypeCheck::Int:
-        if (value.kind == Kind::Int || orNull)
-            return value;
-        break;
-    case TypeCheck::Double:
-        if (value.kind == Kind::Double || orNull)
-            return value;
-        break;
-    case TypeCheck::Num:
-        if (value.kind == Kind::Int || value.kind == Kind::Double || orNull)
-            return value;
-        break;
-    case TypeCheck::String:
-        if (value.kind == Kind::String || orNull)
-            return value;
-        break;
-    case TypeCheck::Bool:
-        if (value.kind == Kind::Bool || orNull)
-            return value;
-        break;
-    case TypeCheck::Full:
-        break;
-    }
+    if (passesAtOnce(type, value))
+        return value;
     return implicitCast(type, std::move(value), expression);
 }
 

@@ -129,7 +129,16 @@ public:
                 m_used = m_chunks[m_chunk].used;
                 continue;
             }
-            m_chunks[m_chunk].cells[--m_used] = Value();
+            Value &cell = m_chunks[m_chunk].cells[--m_used];
+            // A number, a bool or null holds nothing to give back.
+            if (cell.heap || cell.stringValue.data_ptr().d_ptr())
+                cell = Value();
+            else {
+                cell.kind = Value::Kind::Null;
+                cell.boolValue = false;
+                cell.intValue = 0;
+                cell.doubleValue = 0;
+            }
         }
     }
 
@@ -217,6 +226,15 @@ private:
     }
 
     Value &local(const Node *node) { return local(node->slot, node->hops); }
+
+    /// A name of a variable in this call's frame, which no closure holds and only this
+    /// function's own code can change.
+    const Value *frameLocal(const Node *node) const
+    {
+        if (node->kind != NodeKind::Identifier || node->slot < 0 || node->hops >= 0)
+            return nullptr;
+        return &m_context.locals[node->slot];
+    }
 
     // statements
     Flow execute(const Node *statement);
@@ -432,6 +450,32 @@ private:
     /// `value` as a declared type takes it: the core types' checks at once, else implicitCast.
     Value cast(const Node *type, Value value, const Node *expression);
 
+    /// Whether `value` passes the declared `type` by its kind alone, with nothing to convert.
+    [[nodiscard]] bool passesAtOnce(const Node *type, const Value &value) const
+    {
+        if (!type)
+            return true;
+        const bool orNull = value.kind == Value::Kind::Null && type->has(Nullable);
+        switch (TypeCheck(type->check)) {
+        case TypeCheck::None:
+        case TypeCheck::Void:
+            return m_openTypes;
+        case TypeCheck::Int:
+            return value.kind == Value::Kind::Int || orNull;
+        case TypeCheck::Double:
+            return value.kind == Value::Kind::Double || orNull;
+        case TypeCheck::Num:
+            return value.kind == Value::Kind::Int || value.kind == Value::Kind::Double || orNull;
+        case TypeCheck::String:
+            return value.kind == Value::Kind::String || orNull;
+        case TypeCheck::Bool:
+            return value.kind == Value::Kind::Bool || orNull;
+        case TypeCheck::Full:
+            break;
+        }
+        return false;
+    }
+
     // calls
     /// A program's function or a host function.
     Value invoke(const FunctionValue &function,
@@ -463,6 +507,10 @@ private:
                           Positional positional,
                           const std::vector<std::pair<QString, Value>> &named,
                           const std::function<void()> &beforeBody);
+    /// A call by its name of a top-level function of this library whose parameters are all
+    /// required positional ones in frame slots: the arguments are evaluated into the callee's
+    /// slots. Empty when the call or the function is not of that form.
+    std::optional<Value> callDirect(const Node *call, const Node *declaration);
     Value callHost(const FunctionValue &function,
                    Positional positional,
                    const std::vector<std::pair<QString, Value>> &named,
@@ -573,7 +621,13 @@ private:
     applyLibraryOperator(const Node *at, const Value &left, const Value &right);
 
     // errors and limits
-    void checkAbort() const;
+    void checkAbort() const
+    {
+        if (m_abort && m_abort->load(std::memory_order_relaxed)) [[unlikely]]
+            endAborted();
+    }
+
+    [[noreturn]] void endAborted() const;
     /// A new string of the program, its bytes counted.
     Value cappedString(QString text) const;
     /// Counts the bytes a collection, instance or closure holds now; ends the run when the live

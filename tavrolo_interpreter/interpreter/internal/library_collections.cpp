@@ -393,6 +393,28 @@ Value join(LibraryContext &context, const Value &self, const Arguments &argument
             failType(context, arguments[0], QStringLiteral("String"));
         separator = arguments[0].stringValue;
     }
+    // A list of texts, whose joining runs no program code, is joined into one buffer of the
+    // whole size when that fits the cap.
+    if (ListValue *list = self.list(); list && list->items.general()) {
+        const std::vector<Value> &items = *list->items.general();
+        qsizetype size = 0;
+        bool texts = true;
+        for (const Value &item : items) {
+            texts = texts && item.kind == Kind::String;
+            size += item.stringValue.size();
+        }
+        size += items.empty() ? 0 : separator.size() * qsizetype(items.size() - 1);
+        if (texts && size * 2 <= context.limits().maxStringBytes) {
+            QString text;
+            text.reserve(size);
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                if (i > 0)
+                    text += separator;
+                text += items[i].stringValue;
+            }
+            return Value::ofString(std::move(text));
+        }
+    }
     QString text;
     bool firstItem = true;
     for (const Value &item : elementsOf(context, self)) {
