@@ -335,18 +335,24 @@ TEST_F(AppRestartTest, AUseCaseOfTheOldTreeFailsCleanlyAfterTheRestart)
     EXPECT_TRUE(result.isFailure());
 }
 
-TEST_F(AppRestartTest, TheRebuiltApplicationStartsDarkAgain)
+// The theme the user switched to is the rebuilt application's too, and the next start's.
+TEST_F(AppRestartTest, TheRebuiltApplicationKeepsTheChosenTheme)
 {
     start();
     // The kit's theme follows the switch.
     const auto theme = ServiceRegistry::instance().find<kit::ThemeService>();
-    EXPECT_TRUE(theme->isDarkMode());
+    EXPECT_TRUE(theme->isDarkMode()) << "dark until the user switches";
     ServiceRegistry::instance().find<ThemeController>()->toggleTheme();
     EXPECT_FALSE(theme->isDarkMode());
     AppRestartCoordinator coordinator;
     awaitTask(coordinator.softRestart(app()));
     ASSERT_TRUE(waitUntilStarted(app()));
-    EXPECT_TRUE(ServiceRegistry::instance().find<ThemeController>()->isDarkMode()());
+    EXPECT_FALSE(ServiceRegistry::instance().find<ThemeController>()->isDarkMode()());
+    EXPECT_FALSE(ServiceRegistry::instance().find<kit::ThemeService>()->isDarkMode());
+
+    ServiceRegistry::instance().find<ThemeController>()->toggleTheme();
+    awaitTask(coordinator.softRestart(app()));
+    ASSERT_TRUE(waitUntilStarted(app()));
     EXPECT_TRUE(ServiceRegistry::instance().find<kit::ThemeService>()->isDarkMode());
 }
 
