@@ -342,6 +342,8 @@ TEST_F(AppRestartTest, AUseCaseOfTheOldTreeFailsCleanlyAfterTheRestart)
 // The theme the user switched to is the rebuilt application's too, and the next start's.
 TEST_F(AppRestartTest, TheRebuiltApplicationKeepsTheChosenTheme)
 {
+    // One preferences store from one start to the next, as the application's file is.
+    steps.createPreferences = [kept = preferences] { return kept; };
     start();
     // The kit's theme follows the switch.
     const auto theme = ServiceRegistry::instance().find<kit::ThemeService>();
@@ -364,6 +366,8 @@ TEST_F(AppRestartTest, TheRebuiltApplicationKeepsTheChosenTheme)
 // it; "Restart now" restarts, and the rebuilt application speaks the chosen language.
 TEST_F(AppRestartTest, ChoosingAnotherLanguageOffersTheRestartThatAppliesIt)
 {
+    // One preferences store from one start to the next, as the application's file is.
+    steps.createPreferences = [kept = preferences] { return kept; };
     start();
     auto &registry = ServiceRegistry::instance();
     const auto notifications = registry.find<notifications::NotificationController>();
