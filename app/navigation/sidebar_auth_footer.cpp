@@ -85,6 +85,8 @@ public:
         , m_signedIn(signedIn)
     {
         setObjectName(QStringLiteral("desktop_nav_auth_status"));
+        // Painted, not a label: screen readers read the state from its name.
+        setAccessibleName(m_text);
         setFixedHeight(20);
     }
 

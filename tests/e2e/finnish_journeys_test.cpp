@@ -137,11 +137,10 @@ TEST_F(FinnishJourney, TheSidebarSpeaksFinnishAndTheRaceResultsCommandReadsFinni
     const QStringList opened = sidebarEntries();
     EXPECT_EQ(joined(missingAmong(opened, {"Sessiot", "Uni", "Mittarit", "Omat reitit"})), "")
         << joined(opened);
-    const QStringList texts = shownTexts(window);
-    if (!showsText(window, QStringLiteral("Kirjautunut sisään"))) {
-        EXPECT_EQ(joined(missingAmong(texts, {"Ei kirjautunut sisään"})), "") << joined(texts);
-    }
-    EXPECT_EQ(joined(presentAmong(texts, {"Not signed in"})), "");
+    // The sign-in state is painted: its name carries its text.
+    QWidget *status = visibleWidget(QStringLiteral("desktop_nav_auth_status"));
+    ASSERT_NE(status, nullptr) << describeVisible();
+    EXPECT_EQ(status->accessibleName(), QStringLiteral("Ei kirjautunut sisään"));
     shoot(QStringLiteral("60-sidebar-in-finnish"));
 
     ASSERT_NE(openPalette(), nullptr) << describeVisible();
