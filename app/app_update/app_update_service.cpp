@@ -171,8 +171,9 @@ void AppUpdateService::setAutoCheckEnabled(bool enabled)
 
 void AppUpdateService::runCheck()
 {
-    [](QCoro::Task<void> task) -> QCoro::Task<void> {
-        co_await std::move(task);
+    // The automatic checks tell nobody: their outcome is in the log.
+    [](QCoro::Task<UpdateCheckResult> task) -> QCoro::Task<void> {
+        (void)co_await std::move(task);
     }(checkForUpdates());
 }
 
@@ -181,45 +182,75 @@ void AppUpdateService::stopChecks()
     m_checksActive = false;
 }
 
-QCoro::Task<void> AppUpdateService::checkForUpdates()
+namespace {
+// Nothing answered: offline, a name that does not resolve, a refused or timed-out connection.
+bool meansNoConnection(http::HttpErrorKind kind)
 {
-    if (isChecking() || !m_checksActive)
-        co_return;
+    switch (kind) {
+    case http::HttpErrorKind::ConnectionError:
+    case http::HttpErrorKind::ConnectionTimeout:
+    case http::HttpErrorKind::SendTimeout:
+    case http::HttpErrorKind::ReceiveTimeout:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
+QCoro::Task<UpdateCheckResult> AppUpdateService::checkForUpdates()
+{
+    using Outcome = UpdateCheckResult::Outcome;
+    if (!m_checksActive)
+        co_return UpdateCheckResult{.outcome = Outcome::Paused};
+    if (isChecking())
+        co_return UpdateCheckResult{.outcome = Outcome::AlreadyChecking};
     isChecking.set(true);
     QPointer<AppUpdateService> self(this);
     const auto client = m_client;
     auto &log = logging::LogManager::instance();
+    UpdateCheckResult checked;
     try {
         const QString current = m_options.currentVersion();
         log.logger().debug(QStringLiteral("Current version: ") + current);
         const http::HttpResult result =
             co_await client->get(QStringLiteral("/latest-app-versions"));
         if (!self)
-            co_return;
-        if (!result.isSuccess())
-            throw std::runtime_error(result.errorOrNull()->message.toStdString());
-        const nlohmann::ordered_json body = result.dataOrNull()->data;
-        if (!body.is_object())
-            throw std::runtime_error("The latest version document is not a JSON object");
-        if (body.contains("version") && !body["version"].is_null()) {
-            if (!body["version"].is_string())
-                throw std::runtime_error("The latest version is not text");
-            const QString latest = QString::fromStdString(body["version"].get<std::string>());
-            if (isNewerVersion(current, latest)) {
-                const auto path = body.value("downloadUrlWindows", std::string());
-                const auto url =
-                    resolveDownloadUrl(client->options().baseUrl, QString::fromStdString(path));
-                if (!url)
-                    throw std::runtime_error("The installer URL leaves the backend: " + path);
-                showUpdate(latest, *url);
+            co_return checked;
+        if (const auto error = result.errorOrNull(); error && meansNoConnection(error->kind)) {
+            // Being offline is no fault of the application: the next check tries again.
+            log.logger().warning(QStringLiteral("Could not check for updates: no connection (")
+                                 + error->message + QLatin1Char(')'));
+            checked = {.outcome = Outcome::NoConnection, .reason = error->message};
+        } else {
+            if (!result.isSuccess())
+                throw std::runtime_error(result.errorOrNull()->message.toStdString());
+            const nlohmann::ordered_json body = result.dataOrNull()->data;
+            if (!body.is_object())
+                throw std::runtime_error("The latest version document is not a JSON object");
+            if (body.contains("version") && !body["version"].is_null()) {
+                if (!body["version"].is_string())
+                    throw std::runtime_error("The latest version is not text");
+                const QString latest = QString::fromStdString(body["version"].get<std::string>());
+                if (isNewerVersion(current, latest)) {
+                    const auto path = body.value("downloadUrlWindows", std::string());
+                    const auto url =
+                        resolveDownloadUrl(client->options().baseUrl, QString::fromStdString(path));
+                    if (!url)
+                        throw std::runtime_error("The installer URL leaves the backend: " + path);
+                    showUpdate(latest, *url);
+                    checked = {.outcome = Outcome::UpdateAvailable, .version = latest};
+                }
             }
         }
     } catch (const std::exception &error) {
         log.logger().error(QStringLiteral("Error checking for updates"),
                            QString::fromUtf8(error.what()));
+        checked = {.outcome = Outcome::Failed, .reason = QString::fromUtf8(error.what())};
     }
     if (self)
         self->isChecking.set(false);
+    co_return checked;
 }
 
 void AppUpdateService::showUpdate(const QString &version, const QUrl &url)

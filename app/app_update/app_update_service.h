@@ -24,6 +24,31 @@ namespace tavrolo::app_update {
 class UpdateInstaller;
 class UpdatePresenter;
 
+/// What one update check found, for a caller that tells the user.
+struct UpdateCheckResult
+{
+    enum class Outcome {
+        /// The installed version is the latest (or the backend names none).
+        UpToDate,
+        /// A newer version is offered; its notification is shown.
+        UpdateAvailable,
+        /// The backend could not be reached.
+        NoConnection,
+        /// The backend answered something that is no version document.
+        Failed,
+        /// Another check was under way.
+        AlreadyChecking,
+        /// The user answered "Later": no checks until the next start.
+        Paused,
+    };
+
+    Outcome outcome = Outcome::UpToDate;
+    /// The newer version, with UpdateAvailable.
+    QString version{};
+    /// Why the check failed, with NoConnection and Failed.
+    QString reason{};
+};
+
 /// Keeps the installed application up to date from the backend: checks 5 s after start and
 /// hourly, offers a newer version, downloads its installer and starts it once its signature is
 /// trusted. The main window makes one before its view tree exists; it lives through soft
@@ -58,8 +83,9 @@ public:
 
     void scheduleUpdateChecks();
     void setAutoCheckEnabled(bool enabled);
-    /// One check; failures are only logged.
-    QCoro::Task<void> checkForUpdates();
+    /// One check. Never fails its caller: failures are logged (an unreachable backend as a
+    /// warning) and given in the result.
+    QCoro::Task<UpdateCheckResult> checkForUpdates();
     /// Downloads the installer at url, verifies it and starts it.
     QCoro::Task<void> downloadAndInstall(QUrl url);
     /// The progress dialog's "Cancel".

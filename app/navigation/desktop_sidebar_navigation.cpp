@@ -1,6 +1,7 @@
 #include "navigation/desktop_sidebar_navigation.h"
 
 #include "build_settings.h"
+#include "l10n/l10n.h"
 #include "navigation/sidebar_auth_footer.h"
 #include "navigation/sidebar_item_widget.h"
 #include "navigation/sidebar_rules.h"
@@ -40,13 +41,15 @@ public:
         m_collapse = new kit::TavroloIconButton(
             kit::icons::sidebarCollapse,
             kit::IconButtonFrame::Borderless,
-            {.onPressed = toggle, .tooltip = QStringLiteral("Collapse sidebar")},
+            {.onPressed = toggle,
+             .tooltip = l10n::L10n::pick(u"Collapse sidebar", u"Tiivistä sivupalkki")},
             this);
         m_collapse->setObjectName(QStringLiteral("desktop_nav_collapse_button"));
         m_expand = new kit::TavroloIconButton(
             kit::icons::sidebarExpand,
             kit::IconButtonFrame::Borderless,
-            {.onPressed = toggle, .tooltip = QStringLiteral("Expand sidebar")},
+            {.onPressed = toggle,
+             .tooltip = l10n::L10n::pick(u"Expand sidebar", u"Laajenna sivupalkki")},
             this);
         m_expand->setObjectName(QStringLiteral("desktop_nav_expand_button"));
     }
@@ -273,8 +276,8 @@ void DesktopSidebarNavigation::addDestination(QVBoxLayout *rows, int position)
 {
     const TavroloDestination &destination =
         m_controller->destinations()[static_cast<size_t>(position)];
-    auto *item =
-        new SidebarItemWidget(destination.icon, destination.label, !destination.children.empty());
+    auto *item = new SidebarItemWidget(
+        destination.icon, shownDestinationLabel(destination.label), !destination.children.empty());
     item->setObjectName(QStringLiteral("desktop_nav_item_") + QString::number(position));
     connect(item, &SidebarItemWidget::clicked, this, [this, position] {
         m_controller->clickItem(position);
@@ -291,7 +294,8 @@ void DesktopSidebarNavigation::addDestination(QVBoxLayout *rows, int position)
     std::vector<SidebarItemWidget *> subItems;
     for (int j = 0; j < static_cast<int>(destination.children.size()); ++j) {
         const TavroloDestination &child = destination.children[static_cast<size_t>(j)];
-        auto *sub = new SidebarItemWidget(child.icon, child.label, false, subList);
+        auto *sub =
+            new SidebarItemWidget(child.icon, shownDestinationLabel(child.label), false, subList);
         connect(sub, &SidebarItemWidget::clicked, this, [this, position, j] {
             m_controller->clickSubItem(position, j);
         });
@@ -347,7 +351,8 @@ QWidget *DesktopSidebarNavigation::buildFooter()
     auto *column = new QVBoxLayout(footer);
     column->setContentsMargins(0, 0, 0, 16);
     column->setSpacing(0);
-    m_settingsItem = new SidebarItemWidget(kit::icons::settings, QStringLiteral("Settings"), false);
+    m_settingsItem = new SidebarItemWidget(
+        kit::icons::settings, shownDestinationLabel(QStringLiteral("Settings")), false);
     m_settingsItem->setObjectName(QStringLiteral("desktop_nav_settings_button"));
     connect(m_settingsItem, &SidebarItemWidget::clicked, this, [this] {
         m_controller->clickSettings();

@@ -1,6 +1,9 @@
 #include "navigation/destinations.h"
 
+#include "l10n/l10n.h"
 #include "navigation/pages.h"
+
+#include <array>
 
 namespace tavrolo::navigation {
 
@@ -34,6 +37,37 @@ TavroloDestination settingsTree()
              leaf("Custom Scripts", scriptsIcon)}};
 }
 } // namespace
+
+QString shownDestinationLabel(const QString &label)
+{
+    struct Shown
+    {
+        const char16_t *english;
+        const char16_t *finnish;
+    };
+
+    static constexpr std::array<Shown, 14> shown{{
+        {u"Home", u"Koti"},
+        {u"Explore", u"Tutki"},
+        {u"Sessions", u"Sessiot"},
+        {u"Sleep", u"Uni"},
+        {u"Metrics", u"Mittarit"},
+        {u"My Routes", u"Omat reitit"},
+        {u"Planning", u"Suunnittelu"},
+        {u"Integrations", u"Integraatiot"},
+        {u"Settings", u"Asetukset"},
+        {u"General", u"Yleiset"},
+        {u"Custom Metrics", u"Omat mittarit"},
+        {u"Tags", u"Tunnisteet"},
+        {u"Custom Scripts", u"Omat skriptit"},
+        {u"AI", u"AI"},
+    }};
+    for (const Shown &entry : shown) {
+        if (label == QStringView(entry.english))
+            return l10n::L10n::pick(entry.english, entry.finnish);
+    }
+    return label;
+}
 
 std::vector<TavroloDestination> desktopDestinations()
 {

@@ -22,6 +22,10 @@ struct TavroloDestination
     bool operator==(const TavroloDestination &) const = default;
 };
 
+/// A destination's label as the active language shows it ("Sessions" → "Sessiot"); the label
+/// itself stays the destination's key.
+[[nodiscard]] QString shownDestinationLabel(const QString &label);
+
 /// The desktop tree: Home, Explore with its four pages, Planning, Integrations and Settings
 /// with its five pages.
 [[nodiscard]] std::vector<TavroloDestination> destinations();

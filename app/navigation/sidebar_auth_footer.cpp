@@ -2,6 +2,7 @@
 
 #include "authentication/auth_notifier.h"
 #include "config/tavrolo_config.h"
+#include "l10n/l10n.h"
 #include "navigation/sidebar_rules.h"
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/button_metrics.h"
@@ -84,6 +85,8 @@ public:
         , m_signedIn(signedIn)
     {
         setObjectName(QStringLiteral("desktop_nav_auth_status"));
+        // Painted, not a label: screen readers read the state from its name.
+        setAccessibleName(m_text);
         setFixedHeight(20);
     }
 
@@ -174,13 +177,14 @@ void SidebarAuthFooter::rebuildExpanded()
                      if (notifier)
                          runtime::fireAndForget(notifier->signOut(), QStringLiteral("Sign out"));
                  },
-             .label = QStringLiteral("Sign out")},
+             .label = l10n::L10n::pick(u"Sign out", u"Kirjaudu ulos")},
             m_expanded);
         button->setObjectName(QStringLiteral("desktop_nav_sign_out_button"));
     } else if (config::isSignInServerConfigured()) {
         // A build without a sign-in server has nothing to sign in to.
-        button = new kit::TavroloButton(
-            QStringLiteral("Sign in"), {.onPressed = m_signIn, .shrinkWrap = false}, m_expanded);
+        button = new kit::TavroloButton(l10n::L10n::pick(u"Sign in", u"Kirjaudu sisään"),
+                                        {.onPressed = m_signIn, .shrinkWrap = false},
+                                        m_expanded);
         button->setObjectName(QStringLiteral("desktop_nav_sign_in_button"));
     }
     if (button)

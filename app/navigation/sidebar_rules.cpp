@@ -1,5 +1,7 @@
 #include "navigation/sidebar_rules.h"
 
+#include "l10n/l10n.h"
+
 #include <QEasingCurve>
 
 #include <algorithm>
@@ -126,16 +128,16 @@ double authFooterHeight(double buttonHeight)
 QString authStatusText(const std::optional<authentication::AuthUser> &user)
 {
     if (!user)
-        return QStringLiteral("Not signed in");
-    return hasEmail(user) ? *user->email : QStringLiteral("Signed in");
+        return l10n::L10n::pick(u"Not signed in", u"Ei kirjautunut sisään");
+    return hasEmail(user) ? *user->email : l10n::L10n::pick(u"Signed in", u"Kirjautunut sisään");
 }
 
 QString collapsedAuthTooltip(const std::optional<authentication::AuthUser> &user)
 {
     if (!user)
-        return QStringLiteral("Not signed in");
-    return QStringLiteral("Signed in as ")
-           + (hasEmail(user) ? *user->email : QStringLiteral("user"));
+        return l10n::L10n::pick(u"Not signed in", u"Ei kirjautunut sisään");
+    return l10n::L10n::pick(u"Signed in as ", u"Kirjautunut käyttäjänä ")
+           + (hasEmail(user) ? *user->email : l10n::L10n::pick(u"user", u"käyttäjä"));
 }
 
 PopupEntrance popupEntranceAt(double run)

@@ -167,7 +167,7 @@ QSize SubNavigationPopup::sizeHint() const
     const QFontMetricsF metrics(sidebarLabelStyle(true).font());
     double widest = 0;
     for (const TavroloDestination &child : m_parent.children)
-        widest = std::max(widest, metrics.horizontalAdvance(child.label));
+        widest = std::max(widest, metrics.horizontalAdvance(shownDestinationLabel(child.label)));
     const double width =
         std::max(minimumWidth, 2 * rowPaddingX + sidebar::iconSize + iconGap + widest);
     const double height =
@@ -214,7 +214,7 @@ void SubNavigationPopup::paintEvent(QPaintEvent *)
         painter.setPen(style.color);
         painter.drawText(row.adjusted(icon.right() + iconGap, 0, -rowPaddingX, 0),
                          Qt::AlignLeft | Qt::AlignVCenter,
-                         m_parent.children[static_cast<size_t>(j)].label);
+                         shownDestinationLabel(m_parent.children[static_cast<size_t>(j)].label));
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QPointer>
 #include <qcoro/qcorosignal.h>
 
@@ -20,6 +21,34 @@ QString nameFilter(const QStringList &extensions)
     return extensions.join(QStringLiteral(", ")).toUpper() + QStringLiteral(" files (")
            + patterns.join(u' ') + QLatin1Char(')');
 }
+
+// The dialog for one existing file still takes several quoted names in its name field and
+// hands them all over, of which only the first would count. It says so and stays open instead.
+class OneFileDialog final : public QFileDialog
+{
+public:
+    using QFileDialog::QFileDialog;
+
+    static constexpr const char *oneFileOnly =
+        "Choose one file: this dialog opens one file at a time.";
+
+    void accept() override
+    {
+        if (selectedFiles().size() <= 1) {
+            QFileDialog::accept();
+            return;
+        }
+        // Opened, not executed: no event loop of its own.
+        auto *notice = new QMessageBox(QMessageBox::Information,
+                                       windowTitle(),
+                                       QString::fromLatin1(oneFileOnly),
+                                       QMessageBox::Ok,
+                                       this);
+        notice->setObjectName(QStringLiteral("file-dialog-one-file"));
+        notice->setAttribute(Qt::WA_DeleteOnClose);
+        notice->open();
+    }
+};
 
 // qCoro delivers the awaited signal through the dialog's own event queue: a dialog deleted on
 // close takes that pending delivery with it, and its caller would wait for ever. The dialog is
@@ -59,7 +88,7 @@ FilePicker::pickFilesWithBytes(QString title, QStringList extensions)
 QCoro::Task<std::optional<QString>> DesktopFilePicker::pickFileToOpen(QString title,
                                                                       QStringList extensions)
 {
-    auto *dialog = new QFileDialog(nullptr, title, {}, nameFilter(extensions));
+    auto *dialog = new OneFileDialog(nullptr, title, {}, nameFilter(extensions));
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     co_return co_await runDialog(dialog);

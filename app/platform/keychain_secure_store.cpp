@@ -60,6 +60,10 @@ KeychainSecureStore::KeychainSecureStore(QString service)
 
 void KeychainSecureStore::switchToMemory(const QString &reason)
 {
+    // Calls started together (the start-up reads several keys at once) all meet the missing
+    // keychain; the first to learn it says so.
+    if (m_usingMemory)
+        return;
     m_usingMemory = true;
     logging::getLogger().warning(
         QStringLiteral("[SecureStore] No keychain service is available (") + reason

@@ -37,6 +37,7 @@
 #include "shell/internal/agent_rows.h"
 #include "shell/internal/error_text.h"
 #include "shell/internal/service_rows.h"
+#include "shell/theme_controller.h"
 #include "tavrolo_ui_library/kit/time_range/tavrolo_widget_time_range_picker_with_settings.h"
 
 namespace tavrolo::shell {
@@ -218,6 +219,9 @@ QCoro::Task<AppInitializationData> AppInitializer::initializeNormally()
 {
     logging::getLogger().info(QStringLiteral("Starting app initialization..."));
     m_preferences = preferences();
+    // The theme the user chose last time, before the first page is built.
+    if (const auto theme = registry().tryFind<ThemeController>())
+        theme->keepIn(m_preferences);
 
     // Both run before either database opens: a restore swaps their files.
     recoverInterruptedRestore();

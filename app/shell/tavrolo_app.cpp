@@ -3,6 +3,7 @@
 #include "app_update/app_update_service.h"
 #include "app_update/ui/window_update_presenter.h"
 #include "common/localization_lookup.h"
+#include "common/navigation_context.h"
 #include "features/onboarding/onboarding_completion_store.h"
 #include "features/settings/locale_provider.h"
 #include "l10n/l10n.h"
@@ -17,6 +18,7 @@
 #include "shell/base_navigation.h"
 #include "shell/first_screen.h"
 #include "shell/internal/error_text.h"
+#include "shell/language_restart_offer.h"
 #include "shell/loading_placeholder.h"
 #include "shell/post_restart_navigator.h"
 #include "shell/registration_table.h"
@@ -129,11 +131,26 @@ void TavroloApp::showApplication(AppInitializationData data)
 {
     installLocale(data.localeProvider.get());
     if (data.localeProvider) {
-        // Texts made from now on speak the newly chosen language.
+        // Texts made from now on speak the newly chosen language; the pages built already speak
+        // it after a restart, which the user is offered.
         connect(data.localeProvider.get(),
                 &settings::LocaleProvider::changed,
                 this,
-                [provider = data.localeProvider.get()] { installLocale(provider); });
+                [provider = data.localeProvider.get()] {
+                    installLocale(provider);
+                    auto &registry = runtime::ServiceRegistry::instance();
+                    const auto notifications =
+                        registry.tryFind<notifications::NotificationController>();
+                    if (!notifications)
+                        return;
+                    offerRestartForLanguage(*notifications, [] {
+                        if (const auto context = runtime::ServiceRegistry::instance()
+                                                     .tryFind<common::NavigationContext>())
+                            runtime::fireAndForget(
+                                context->softRestart(common::AppRestartReturnTo::None),
+                                QStringLiteral("language restart"));
+                    });
+                });
     }
     registerWindowViews(runtime::ServiceRegistry::instance(),
                         m_windowId ? WindowKind::Secondary : WindowKind::Main,

@@ -44,6 +44,9 @@ struct ChartSideTitles
     std::optional<double> interval{};
     bool includeMin = true;
     bool includeMax = true;
+    /// The value the ticks count their interval from (an elapsed-time axis: the start); zero
+    /// when none.
+    std::optional<double> tickOrigin{};
     ChartLabelBuilder labelBuilder{};
     /// The labels' point size; the canvas's label font's when none.
     std::optional<double> fontSize{};

@@ -48,8 +48,12 @@ QRectF chartPlotRect(QSizeF size, const ChartAxisTitles &titles, const QMarginsF
     return {left, top, width, height};
 }
 
-std::vector<double> chartTickValues(
-    double min, double max, std::optional<double> interval, bool includeMin, bool includeMax)
+std::vector<double> chartTickValues(double min,
+                                    double max,
+                                    std::optional<double> interval,
+                                    bool includeMin,
+                                    bool includeMax,
+                                    double origin)
 {
     std::vector<double> ticks;
     if (!std::isfinite(min) || !std::isfinite(max) || !(max > min))
@@ -59,9 +63,11 @@ std::vector<double> chartTickValues(
                             : ChartAxisLabelAdapter::niceInterval((max - min) / 4);
     if (includeMin)
         ticks.push_back(min);
-    const double first = std::ceil(min / step);
-    for (double k = first; k * step <= max && ticks.size() < maxTicks; ++k) {
-        const double value = k * step;
+    if (!std::isfinite(origin))
+        origin = 0.0;
+    const double first = std::ceil((min - origin) / step);
+    for (double k = first; origin + k * step <= max && ticks.size() < maxTicks; ++k) {
+        const double value = origin + k * step;
         if (value != min && value != max)
             ticks.push_back(value);
     }

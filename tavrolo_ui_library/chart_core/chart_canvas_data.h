@@ -41,10 +41,14 @@ struct ChartCanvasData
 [[nodiscard]] QRectF
 chartPlotRect(QSizeF size, const ChartAxisTitles &titles, const QMarginsF &padding = {});
 
-/// The tick values of an axis: the multiples of the interval inside the range, with the ends
-/// when asked. Without an interval about four ticks on a nice step.
-[[nodiscard]] std::vector<double> chartTickValues(
-    double min, double max, std::optional<double> interval, bool includeMin, bool includeMax);
+/// The tick values of an axis: `origin` plus the multiples of the interval inside the range,
+/// with the ends when asked. Without an interval about four ticks on a nice step.
+[[nodiscard]] std::vector<double> chartTickValues(double min,
+                                                  double max,
+                                                  std::optional<double> interval,
+                                                  bool includeMin,
+                                                  bool includeMax,
+                                                  double origin = 0.0);
 
 /// Whether the data can move from one state to the other: the same series and groups with
 /// the same counts of spots and rods, on an axis of the same direction.

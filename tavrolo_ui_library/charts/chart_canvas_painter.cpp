@@ -474,8 +474,12 @@ void paintSide(QPainter &painter,
     std::vector<chart_core::ChartAxisLabel> labels;
     std::vector<QPointF> anchors;
     std::vector<chart_core::ChartLabelSpan> spans;
-    for (const double value : chart_core::chartTickValues(
-             side.min, side.max, interval, side.titles.includeMin, side.titles.includeMax)) {
+    for (const double value : chart_core::chartTickValues(side.min,
+                                                          side.max,
+                                                          interval,
+                                                          side.titles.includeMin,
+                                                          side.titles.includeMax,
+                                                          side.titles.tickOrigin.value_or(0.0))) {
         auto label = side.titles.labelBuilder(value, meta);
         if (label.text.isEmpty())
             continue;

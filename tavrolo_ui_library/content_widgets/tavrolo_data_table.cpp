@@ -77,6 +77,7 @@ TavroloDataTable::TavroloDataTable(TavroloDataTableInputs inputs, QWidget *paren
     m_header->setSectionResizeMode(QHeaderView::Fixed);
     connect(m_header, &QHeaderView::sectionClicked, this, &TavroloDataTable::onHeaderClicked);
     connect(m_view, &QTableView::clicked, this, &TavroloDataTable::onCellClicked);
+    connect(m_view, &QTableView::doubleClicked, this, &TavroloDataTable::onCellDoubleClicked);
 
     const kit::Motion motion = kit::Motion::of(kit::MotionKind::RowEntrance);
     m_entrance->setStartValue(0.0);
@@ -226,6 +227,18 @@ void TavroloDataTable::onCellClicked(const QModelIndex &index)
     }
     if (inputs.onRowTap)
         inputs.onRowTap(m_model->row(index.row()));
+}
+
+void TavroloDataTable::onCellDoubleClicked(const QModelIndex &index)
+{
+    if (!index.isValid())
+        return;
+    const DataTableColumn &column =
+        m_model->columnSpecs()[static_cast<std::size_t>(index.column())];
+    if (column.kind == DataTableColumnKind::Menu)
+        return;
+    if (const RowCallback &onDoubleTap = m_model->inputs().onRowDoubleTap)
+        onDoubleTap(m_model->row(index.row()));
 }
 
 void TavroloDataTable::longPressRow(int row)

@@ -66,6 +66,7 @@ private:
     void applyShape();
     void onHeaderClicked(int section);
     void onCellClicked(const QModelIndex &index);
+    void onCellDoubleClicked(const QModelIndex &index);
     void forwardOverscroll(int delta);
     void installCheckboxes();
     [[nodiscard]] bool isMobile() const;

@@ -38,6 +38,8 @@ struct TavroloDataTableInputs
     /// A row's menu; an empty list opens none.
     RowMenuBuilder rowMenuBuilder{};
     RowCallback onRowTap{};
+    /// A double click on a row, after its first click has done what a tap does.
+    RowCallback onRowDoubleTap{};
     ColumnCallback onColumnChart{};  ///< none: no chart icons in the headers
     ColumnCallback onColumnRemove{}; ///< none: no remove icons
     QSet<QString> removableColumns{};

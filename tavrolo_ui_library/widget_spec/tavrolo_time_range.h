@@ -91,7 +91,8 @@ struct TavroloTimeRange
     [[nodiscard]] QString toJson() const;
 
     /// The concrete range against the shared clock's local "now". With isDynamic, or without a
-    /// type, the stored start and end are used (with fallbacks) whatever the type.
+    /// type, the stored start and end are used (with fallbacks) whatever the type. "All Time"
+    /// with a start runs from that start to now.
     [[nodiscard]] DateTimeRange toDateTimeRange(bool isDynamic = false) const;
 
     [[nodiscard]] QString toString() const;

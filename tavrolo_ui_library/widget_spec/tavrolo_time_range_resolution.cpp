@@ -117,6 +117,9 @@ DateTimeRange TavroloTimeRange::toDateTimeRange(bool isDynamic) const
     if (isDynamic || !type || *type == Selection::CustomDynamicFromCurrentDate
         || *type == Selection::Custom)
         return ordered(start.value_or(daysBefore(now, 30)), end.value_or(now));
+    // "All Time" given a start (the earliest stored item) runs from it, however long ago.
+    if (*type == Selection::AllTime && start)
+        return ordered(*start, now);
     return resolvers[std::size_t(*type)](now);
 }
 

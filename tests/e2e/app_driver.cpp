@@ -4,6 +4,7 @@
 #include "config/app_directory.h"
 #include "config/tavrolo_config.h"
 #include "features/routes/ui/route_list_tile.h"
+#include "navigation/destinations.h"
 #include "navigation/sidebar_item_widget.h"
 #include "runtime/service_registry.h"
 #include "shell/app_entry.h"
@@ -466,9 +467,11 @@ std::string describeVisible(QWidget *root)
 
 QWidget *sidebarEntry(const QString &label)
 {
+    // The entry's key or its label in the language shown.
+    const QString shown = navigation::shownDestinationLabel(label);
     for (auto *item :
          RunningApp::instance().window()->findChildren<navigation::SidebarItemWidget *>()) {
-        if (item->isVisible() && item->label() == label)
+        if (item->isVisible() && (item->label() == label || item->label() == shown))
             return item;
     }
     return nullptr;

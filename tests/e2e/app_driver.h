@@ -163,7 +163,8 @@ void typeInto(QWidget *field, const QString &text);
 /// of failed steps.
 [[nodiscard]] std::string describeVisible(QWidget *root = nullptr);
 
-/// The visible sidebar entry labelled `label` (a top entry or one of an opened group), or null.
+/// The visible sidebar entry labelled `label` (a top entry or one of an opened group), or null;
+/// `label` is the entry's English label, which finds it in either language.
 [[nodiscard]] QWidget *sidebarEntry(const QString &label);
 
 /// The labels of the visible sidebar entries.
@@ -373,7 +374,7 @@ bool addPremadeDashboard(const QString &title, const QString &source);
 /// The create dialog's row of the pre-made dashboard titled so, or null.
 [[nodiscard]] QWidget *premadeRow(const QString &title);
 
-/// "Cycling dashboard", the pre-made one of "Garmin Connect", added unless the switcher lists it.
+/// "Cycling dashboard", the pre-made one of "File import", added unless the switcher lists it.
 bool haveCyclingDashboard();
 
 /// "Lanes", a dashboard of lanes, made unless the switcher lists it.

@@ -105,7 +105,8 @@ bool haveCyclingDashboard()
     if (dashboardNames().contains(name))
         return true;
     openSidebarPage(QStringLiteral("Home"));
-    return addPremadeDashboard(name, QStringLiteral("Garmin Connect"))
+    // The journeys' rides come in from files.
+    return addPremadeDashboard(name, QStringLiteral("File import"))
            && waitUntil([&] { return dashboardNames().contains(name); });
 }
 

@@ -117,16 +117,31 @@ void expectScreenTexts(QWidget *root,
     EXPECT_EQ(joined(rawNamesAmong(shown)), "");
 }
 
-// The sidebar's labels and the palette's own texts exist in English only; the race results
-// command has its Finnish name.
-TEST_F(FinnishJourney, TheSidebarAndPaletteKeepTheirEnglishAndTheRaceResultsCommandReadsFinnish)
+// The sidebar speaks Finnish, its settings entry and the sign-in state with it; the
+// palette's own texts exist in English only, and the race results command has its Finnish name.
+TEST_F(FinnishJourney, TheSidebarSpeaksFinnishAndTheRaceResultsCommandReadsFinnish)
 {
     QWidget *window = RunningApp::instance().window();
     ASSERT_TRUE(waitUntil([] { return sidebarEntry(QStringLiteral("Planning")) != nullptr; }))
         << describeVisible();
+    const QStringList entries = sidebarEntries();
+    EXPECT_EQ(joined(missingAmong(entries,
+                                  {"Koti", "Tutki", "Suunnittelu", "Integraatiot", "Asetukset"})),
+              "")
+        << joined(entries);
     EXPECT_EQ(
-        joined(missingAmong(sidebarEntries(), {"Home", "Explore", "Planning", "Integrations"})), "")
-        << joined(sidebarEntries());
+        joined(presentAmong(entries, {"Home", "Explore", "Planning", "Integrations", "Settings"})),
+        "");
+    QWidget *sessions = exploreGroupEntry(QStringLiteral("Sessions"));
+    ASSERT_NE(sessions, nullptr) << joined(sidebarEntries());
+    const QStringList opened = sidebarEntries();
+    EXPECT_EQ(joined(missingAmong(opened, {"Sessiot", "Uni", "Mittarit", "Omat reitit"})), "")
+        << joined(opened);
+    // The sign-in state is painted: its name carries its text.
+    QWidget *status = visibleWidget(QStringLiteral("desktop_nav_auth_status"));
+    ASSERT_NE(status, nullptr) << describeVisible();
+    EXPECT_EQ(status->accessibleName(), QStringLiteral("Ei kirjautunut sisään"));
+    shoot(QStringLiteral("60-sidebar-in-finnish"));
 
     ASSERT_NE(openPalette(), nullptr) << describeVisible();
     expectScreenTexts(window,
@@ -137,6 +152,28 @@ TEST_F(FinnishJourney, TheSidebarAndPaletteKeepTheirEnglishAndTheRaceResultsComm
                        "Manage tags"},
                       {"Race results"});
     shoot(QStringLiteral("60-palette-in-finnish"));
+}
+
+// The settings rail names its pages in Finnish.
+TEST_F(FinnishJourney, TheSettingsRailNamesItsPagesInFinnish)
+{
+    click(waitForWidget(QStringLiteral("desktop_nav_settings_button")));
+    QWidget *dialog = waitForWidget(QStringLiteral("settings_dialog"), 10s);
+    ASSERT_NE(dialog, nullptr) << describeVisible();
+    waitForStillScreen();
+    QStringList rail;
+    for (QWidget *widget : dialog->findChildren<QWidget *>()) {
+        if (widget->isVisible()
+            && widget->objectName().startsWith(QStringLiteral("settings_rail_")))
+            rail << widget->accessibleName();
+    }
+    EXPECT_EQ(
+        joined(missingAmong(rail, {"Yleiset", "Omat mittarit", "Tunnisteet", "Omat skriptit"})), "")
+        << joined(rail);
+    EXPECT_EQ(joined(presentAmong(rail, {"General", "Custom Metrics", "Tags", "Custom Scripts"})),
+              "");
+    expectScreenTexts(dialog, {"Asetukset"}, {"Settings"});
+    shoot(QStringLiteral("60-settings-in-finnish"));
 }
 
 // The planning page's own texts stay English; its dialogs speak Finnish.

@@ -56,10 +56,9 @@ TEST_F(Journey, AFirstStartOffersTheWidgetCreatorAndAddsAPremadeDashboard)
     QWidget *dialog = waitForWidget(QStringLiteral("add-dashboard-content"));
     ASSERT_NE(dialog, nullptr) << describeVisible();
     ASSERT_TRUE(clickSegment(findSegmentedControl(dialog), QStringLiteral("Pre-made")));
-    // Sessions imported from a device's files carry their maker's integration, offered by its
-    // name.
+    // Sessions imported from files are offered as a source of their own.
     ASSERT_TRUE(chooseFromDropdown(visibleWidget(QStringLiteral("premade-training-source")),
-                                   QStringLiteral("Garmin Connect")))
+                                   QStringLiteral("File import")))
         << visibleMenuEntries().join(u',').toStdString();
     click(premadeRow(QStringLiteral("Cycling dashboard")));
     clickWhenShown(QStringLiteral("add-dashboard-add"));

@@ -447,7 +447,9 @@ TEST_F(Journey, TheSessionPageNamesItsSportDeviceAndSourceAndTheWindowItsPlaces)
     const QStringList texts = shownTexts(window);
     EXPECT_TRUE(texts.contains(QStringLiteral("Device: Garmin Edge 810")))
         << texts.join(u'|').toStdString();
-    EXPECT_TRUE(texts.contains(QStringLiteral("Integration: Garmin Connect")));
+    // Imported from its file, whichever device recorded it.
+    EXPECT_TRUE(texts.contains(QStringLiteral("Integration: File import")))
+        << texts.join(u'|').toStdString();
     EXPECT_TRUE(showsText(window, QStringLiteral("Cycling")));
     const QStringList raw = rawNamesAmong(texts);
     EXPECT_TRUE(raw.isEmpty()) << raw.join(u'\n').toStdString();

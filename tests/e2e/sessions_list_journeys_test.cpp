@@ -314,6 +314,55 @@ TEST_F(SessionsListJourney, AnImportWhileTheListShowsKeepsEveryRowWithItsSession
     shoot(QStringLiteral("sessions-list-view-session"));
 }
 
+// A user whose one ride is older than four weeks, on a new home: the Sessions page opens on
+// "All Time" from the ride's day, so that the ride is listed, and a double click on its row
+// opens its page without putting it on the workbench.
+TEST_F(SessionsListJourney, OlderSessionsAreListedAtOnceAndADoubleClickOpensOne)
+{
+    TAVROLO_REQUIRE_FIXTURE(recordedRide);
+    RunningApp::firstStart();
+    const QDate rideDay = QDate::currentDate().addDays(-400);
+    ASSERT_TRUE(importNewSession(recordedFitMovedTo(
+        recordedRide, rideDay, homeFolder() + QStringLiteral("/sessions-list-older.fit"))));
+    dismissOverlays();
+    ASSERT_TRUE(openSidebarPage(QStringLiteral("Sessions"), QStringLiteral("Explore")));
+    auto *page = qobject_cast<explorer::SessionExplorerPage *>(
+        waitForWidget(QStringLiteral("session-explorer-page")));
+    ASSERT_NE(page, nullptr) << describeVisible();
+    QTableView *table = tableWithRows(page, 1);
+    ASSERT_NE(table, nullptr) << "the ride is not listed: "
+                              << shoot(QStringLiteral("sessions-list-older-failed")).toStdString();
+    const auto &range = page->controller().timeRange();
+    EXPECT_EQ(range.type, widget_spec::TavroloTimeRangeQuickSelection::AllTime);
+    ASSERT_TRUE(range.start);
+    EXPECT_EQ(range.start->toLocal().date(), rideDay);
+    // The picker names the range from the ride's day, not from twenty years back.
+    QWidget *picker = visibleWidget(QStringLiteral("explorer-time-range"));
+    ASSERT_NE(picker, nullptr) << describeVisible();
+    const QStringList shown = visibleTexts(picker);
+    EXPECT_TRUE(shown.join(u' ').contains(QString::number(rideDay.year())))
+        << shown.join(u'|').toStdString();
+    EXPECT_FALSE(
+        shown.join(u' ').contains(QString::number(QDate::currentDate().addDays(-7300).year())))
+        << shown.join(u'|').toStdString();
+    scrollTo(picker);
+    shoot(QStringLiteral("sessions-list-older-all-time"));
+
+    ASSERT_TRUE(emptyWorkbench(page));
+    QTest::mouseDClick(table->viewport(),
+                       Qt::LeftButton,
+                       {},
+                       table->visualRect(table->model()->index(0, 1)).center());
+    auto *title = qobject_cast<QLabel *>(waitForWidget(QStringLiteral("session_title")));
+    ASSERT_NE(title, nullptr) << describeVisible();
+    EXPECT_TRUE(title->text().contains(QStringLiteral("Cycling"), Qt::CaseInsensitive))
+        << title->text().toStdString();
+    letQueuedEventsRun();
+    EXPECT_TRUE(page->workbench()->selectedSessionIds().isEmpty())
+        << page->workbench()->selectedSessionIds().join(u',').toStdString();
+    shoot(QStringLiteral("sessions-list-double-click"));
+}
+
 // The sessions page lists every stored session of its time range; three rows tapped in the
 // table come onto the workbench with their map and graph.
 // Imports the recorded ride once more, moved to a day of its own, through the palette.

@@ -10,6 +10,7 @@
 #include "features/home/home_page_controller.h"
 #include "features/integrations/integrations_page_controller.h"
 #include "features/training/usecases/manual_import_training_session.h"
+#include "logging/log_manager.h"
 #include "platform/in_memory_secure_store.h"
 #include "platform/secure_store.h"
 #include "platform/url_launcher.h"
@@ -28,6 +29,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QScopeGuard>
 
@@ -288,6 +290,50 @@ TEST_F(TruthfulNotices, ADamagedFileOfStagedSamplesIsSetAsideAndTheWindowSaysSo)
     const auto store = samplestore::registeredSampleStore(runtime::ServiceRegistry::instance());
     ASSERT_NE(store, nullptr);
     EXPECT_TRUE(store->isInitialized());
+}
+
+// Offline: "Check for updates" says that it could not check and why. In the log the start-up's
+// check is a warning of the missing connection, not an error, and the missing keychain is
+// told once.
+TEST_F(TruthfulNotices, AnUpdateCheckWithoutAConnectionSaysSoAndTheLogHasNoErrorForIt)
+{
+    // A restart: the log from here on holds one start-up, with its check 5 s in.
+    const auto logFile = [] { return logging::LogManager::instance().logFilePath(); };
+    const qint64 before = QFileInfo(logFile()).size();
+    RunningApp::restart();
+    const auto logText = [&] {
+        QFile file(logFile());
+        if (!file.open(QIODevice::ReadOnly))
+            return QString();
+        // The same day's file: what the earlier starts wrote stands before.
+        if (file.fileName() == logFile() && file.size() >= before)
+            file.seek(before);
+        return QString::fromUtf8(file.readAll());
+    };
+    ASSERT_TRUE(waitUntil(
+        [&] { return logText().contains(QStringLiteral("Could not check for updates")); }, 20s))
+        << logText().toStdString();
+
+    const NoticeRecorder notices;
+    click(waitForWidget(QStringLiteral("desktop_nav_settings_button")));
+    ASSERT_NE(waitForWidget(QStringLiteral("settings_dialog"), 10s), nullptr) << describeVisible();
+    ASSERT_TRUE(clickWhenShown(QStringLiteral("settingsCheckUpdates")));
+    EXPECT_TRUE(notices.waitFor(QStringLiteral("Couldn't check for updates: no connection"), 20s))
+        << notices.notices().join(u'\n').toStdString();
+    shoot(QStringLiteral("60-update-check-offline"));
+
+    QStringList updateLines;
+    QStringList keychainLines;
+    for (const QString &line : logText().split(u'\n')) {
+        if (line.contains(QStringLiteral("updates")))
+            updateLines << line;
+        if (line.contains(QStringLiteral("No keychain service is available")))
+            keychainLines << line;
+    }
+    EXPECT_FALSE(updateLines.isEmpty());
+    for (const QString &line : updateLines)
+        EXPECT_FALSE(line.contains(QStringLiteral("ERROR"))) << line.toStdString();
+    EXPECT_LE(keychainLines.size(), 1) << keychainLines.join(u'\n').toStdString();
 }
 
 // Where no keychain keeps secrets, the pages that store one say the connection lasts only

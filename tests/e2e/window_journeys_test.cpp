@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTemporaryDir>
 
@@ -214,6 +215,8 @@ TEST_F(Journey, InTheLightThemeEveryTextStandsOut)
     ASSERT_TRUE(haveRideYesterday());
     ASSERT_TRUE(haveCyclingDashboard());
     expandFoldedSidebar();
+    // The theme is kept from one start to the next: the journeys after this one start dark.
+    const auto darkAgain = qScopeGuard([] { (void)setDarkTheme(true); });
     ASSERT_TRUE(setDarkTheme(false));
     waitForStillScreen();
     QStringList faint;
@@ -252,10 +255,14 @@ TEST_F(Journey, InTheLightThemeEveryTextStandsOut)
     ASSERT_TRUE(openMyRoutes());
     waitForStillScreen();
     check(QStringLiteral("my-routes"));
+
+    ASSERT_TRUE(openSidebarPage(QStringLiteral("Planning")));
+    ASSERT_NE(waitForWidget(QStringLiteral("planning-calendar")), nullptr) << describeVisible();
+    waitForStillScreen();
+    check(QStringLiteral("planning"));
     openSidebarPage(QStringLiteral("Home"));
 
     EXPECT_TRUE(faint.isEmpty()) << faint.join(u'\n').toStdString();
-    ASSERT_TRUE(setDarkTheme(true));
 }
 
 // A window narrower than the desktop layout: the narrow layout's tabs, and every other page

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -68,6 +70,38 @@ TEST_F(DesktopFilePickerTest, ATypedPathReachesTheCallerOfEveryDialog)
     const auto chosen = awaitTask(std::move(directory));
     ASSERT_TRUE(chosen.has_value());
     EXPECT_EQ(QDir(*chosen).canonicalPath(), QDir(folder.path()).canonicalPath());
+}
+
+// A dialog that opens one file refuses several names typed into it, says so and stays open;
+// the one file chosen then is the answer.
+TEST_F(DesktopFilePickerTest, SeveralTypedFilesAreRefusedByADialogForOne)
+{
+    const QString first = writeFile(QStringLiteral("first.fit"), "first");
+    const QString second = writeFile(QStringLiteral("second.fit"), "second");
+
+    auto withBytes = picker.pickFilesWithBytes(QStringLiteral("Import"), {QStringLiteral("fit")});
+    ASSERT_TRUE(tavrolo::testing::typeIntoFileDialog(u'"' + first + QStringLiteral("\" \"") + second
+                                                     + u'"'));
+    QMessageBox *notice = nullptr;
+    for (int turn = 0; turn < 100 && !notice; ++turn) {
+        QTest::qWait(10);
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *box = qobject_cast<QMessageBox *>(widget); box && box->isVisible())
+                notice = box;
+        }
+    }
+    ASSERT_NE(notice, nullptr) << "the dialog took both files without a word";
+    EXPECT_EQ(notice->text(),
+              QStringLiteral("Choose one file: this dialog opens one file at a time."));
+    notice->button(QMessageBox::Ok)->click();
+    ASSERT_NE(tavrolo::testing::waitForFileDialog(), nullptr) << "the dialog stays open";
+
+    ASSERT_TRUE(tavrolo::testing::typeIntoFileDialog(second));
+    const auto files = awaitTask(std::move(withBytes));
+    ASSERT_TRUE(files.has_value());
+    ASSERT_EQ(files->size(), 1U);
+    EXPECT_EQ(files->front().path, second);
+    EXPECT_EQ(files->front().bytes, QByteArray("second"));
 }
 
 TEST_F(DesktopFilePickerTest, ACancelledDialogAnswersNothingAndLeavesNoDialogBehind)

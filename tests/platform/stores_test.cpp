@@ -1,12 +1,17 @@
 #include "platform/in_memory_secure_store.h"
+#include "platform/keychain_secure_store.h"
 #include "platform/preferences_store.h"
 #include "support/await_task.h"
+#include "support/log_capture.h"
 #include "support/read_only_folder.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace tavrolo::platform {
 namespace {
@@ -23,6 +28,33 @@ TEST(InMemorySecureStoreTest, ReadsWhatWasWrittenAndNothingAfterRemoval)
     ASSERT_TRUE(tavrolo::testing::awaitTask(store.remove(key)).isSuccess());
     ASSERT_TRUE(tavrolo::testing::awaitTask(store.remove(key)).isSuccess());
     EXPECT_EQ(tavrolo::testing::awaitTask(store.read(key)).dataOrNull(), std::optional<QString>());
+}
+
+// Without a keychain service the reads the start-up makes side by side all fall back to memory;
+// the log says so once, not once per read.
+TEST(KeychainSecureStoreTest, ReadsStartedTogetherWithoutAKeychainWarnOnce)
+{
+    const tavrolo::testing::LogCapture logs;
+    KeychainSecureStore store(QStringLiteral("tavrolo-test-")
+                              + QString::number(QCoreApplication::applicationPid()));
+    std::vector<QCoro::Task<SecureStoreResult<std::optional<QString>>>> reads;
+    for (const char *key : {"hosted_auth_session", "intervals_api_key", "agent_api_key"})
+        reads.push_back(store.read(QString::fromLatin1(key)));
+    for (auto &read : reads)
+        EXPECT_TRUE(tavrolo::testing::awaitTask(std::move(read)).isSuccess());
+    if (!store.isUsingMemory())
+        GTEST_SKIP() << "this computer runs a keychain service";
+    EXPECT_EQ(logs.messages(logging::LogLevel::Warning)
+                  .filter(QStringLiteral("No keychain service is available"))
+                  .size(),
+              1)
+        << logs.messages().join(u'|').toStdString();
+    EXPECT_TRUE(tavrolo::testing::awaitTask(store.write(QStringLiteral("k"), QStringLiteral("v")))
+                    .isSuccess());
+    EXPECT_EQ(logs.messages(logging::LogLevel::Warning)
+                  .filter(QStringLiteral("No keychain service is available"))
+                  .size(),
+              1);
 }
 
 class PreferencesTest : public ::testing::TestWithParam<bool>

@@ -4,8 +4,12 @@
 #include "data/duckdb/duckdb_connection.h"
 #include "features/integrations/garmin/garmin_base_sync.h"
 #include "features/integrations/running_syncs.h"
+#include "features/settings/locale_provider.h"
 #include "features/settings/settings_notifier.h"
 #include "features/training/data/save_training_session_use_case.h"
+#include "l10n/app_localizations.h"
+#include "l10n/l10n.h"
+#include "notifications/notification_controller.h"
 #include "platform/deep_link_channel.h"
 #include "platform/instance_link.h"
 #include "runtime/worker_pool.h"
@@ -335,19 +339,67 @@ TEST_F(AppRestartTest, AUseCaseOfTheOldTreeFailsCleanlyAfterTheRestart)
     EXPECT_TRUE(result.isFailure());
 }
 
-TEST_F(AppRestartTest, TheRebuiltApplicationStartsDarkAgain)
+// The theme the user switched to is the rebuilt application's too, and the next start's.
+TEST_F(AppRestartTest, TheRebuiltApplicationKeepsTheChosenTheme)
 {
+    // One preferences store from one start to the next, as the application's file is.
+    steps.createPreferences = [kept = preferences] { return kept; };
     start();
     // The kit's theme follows the switch.
     const auto theme = ServiceRegistry::instance().find<kit::ThemeService>();
-    EXPECT_TRUE(theme->isDarkMode());
+    EXPECT_TRUE(theme->isDarkMode()) << "dark until the user switches";
     ServiceRegistry::instance().find<ThemeController>()->toggleTheme();
     EXPECT_FALSE(theme->isDarkMode());
     AppRestartCoordinator coordinator;
     awaitTask(coordinator.softRestart(app()));
     ASSERT_TRUE(waitUntilStarted(app()));
-    EXPECT_TRUE(ServiceRegistry::instance().find<ThemeController>()->isDarkMode()());
+    EXPECT_FALSE(ServiceRegistry::instance().find<ThemeController>()->isDarkMode()());
+    EXPECT_FALSE(ServiceRegistry::instance().find<kit::ThemeService>()->isDarkMode());
+
+    ServiceRegistry::instance().find<ThemeController>()->toggleTheme();
+    awaitTask(coordinator.softRestart(app()));
+    ASSERT_TRUE(waitUntilStarted(app()));
     EXPECT_TRUE(ServiceRegistry::instance().find<kit::ThemeService>()->isDarkMode());
+}
+
+// Choosing another language offers, in that language, the restart that rebuilds every page in
+// it; "Restart now" restarts, and the rebuilt application speaks the chosen language.
+TEST_F(AppRestartTest, ChoosingAnotherLanguageOffersTheRestartThatAppliesIt)
+{
+    // One preferences store from one start to the next, as the application's file is.
+    steps.createPreferences = [kept = preferences] { return kept; };
+    start();
+    auto &registry = ServiceRegistry::instance();
+    const auto notifications = registry.find<notifications::NotificationController>();
+    ASSERT_TRUE(notifications->items().empty());
+    const auto before = registry.find<settings::LocaleProvider>();
+    before->setLocaleCode(QStringLiteral("fi"));
+    ASSERT_EQ(notifications->items().size(), 1U);
+    const notifications::NotificationItem offer = notifications->items().front();
+    EXPECT_EQ(offer.title, QStringLiteral("Kieli vaihdettu"));
+    ASSERT_TRUE(offer.actions);
+    ASSERT_EQ(offer.actions->size(), 2U);
+    EXPECT_EQ(offer.actions->at(0).label, QStringLiteral("Käynnistä uudelleen"));
+    EXPECT_EQ(offer.actions->at(1).label, QStringLiteral("Myöhemmin"));
+
+    offer.actions->at(0).onPressed();
+    ASSERT_TRUE(tavrolo::testing::waitFor([&] {
+        return registry.isRegistered<settings::LocaleProvider>()
+               && registry.find<settings::LocaleProvider>() != before;
+    })) << "no restart";
+    ASSERT_TRUE(waitUntilStarted(app()));
+    EXPECT_EQ(l10n::L10n::active().value_or(l10n::AppLocalizations::english()).localeName(),
+              QStringLiteral("fi"));
+    EXPECT_TRUE(registry.find<notifications::NotificationController>()->items().empty());
+
+    // "Later" only closes the card.
+    registry.find<settings::LocaleProvider>()->setLocaleCode(QStringLiteral("en"));
+    const auto later = registry.find<notifications::NotificationController>();
+    ASSERT_EQ(later->items().size(), 1U);
+    EXPECT_EQ(later->items().front().title, QStringLiteral("Language changed"));
+    later->items().front().actions->at(1).onPressed();
+    EXPECT_TRUE(later->items().empty());
+    EXPECT_EQ(registry.find<settings::LocaleProvider>()->locale(), QStringLiteral("en"));
 }
 
 /// Counts the style changes each application shell receives: one for every move of its tree

@@ -109,7 +109,7 @@ TEST_F(ManualImportEntryTest, PaletteEntryPointOpensTheRegisteredPicker)
     registry.remove<navigation::CommandEntryPoint>(tag);
 
     ASSERT_EQ(picker->requests.size(), 1U);
-    EXPECT_EQ(picker->requests.front().title, "Import .fit or .tcxtraining file");
+    EXPECT_EQ(picker->requests.front().title, "Import .fit or .tcx training file");
     // Cancelled: no toast at all.
     EXPECT_EQ(kit::Toaster::of(&m_window)->currentToast(), nullptr);
 }

@@ -40,6 +40,10 @@ inline bool typeIntoFileDialog(const QString &path)
     auto *nameField = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
     if (!nameField)
         return false;
+    // The user types into the dialog's window, which is active then: a note it showed before
+    // (over which the user answered) may have left it inactive, and its field without focus.
+    dialog->activateWindow();
+    (void)QTest::qWaitForWindowActive(dialog, 1000);
     // Pasted in one go: typed key by key, the dialog's completion walks into each folder of the
     // path on the way and selects them too.
     nameField->setFocus();

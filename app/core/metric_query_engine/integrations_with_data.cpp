@@ -1,5 +1,6 @@
 #include "core/metric_query_engine/integrations_with_data.h"
 
+#include "common/integration_keys.h"
 #include "data/database/tavrolo_database.h"
 
 #include <QDateTime>
@@ -21,7 +22,7 @@ struct IntegrationProbes
 
 // Table names are fixed here; nothing from outside reaches these statements but the bound
 // integration code.
-const std::array<IntegrationProbes, 5> probes{{
+const std::array<IntegrationProbes, 6> probes{{
     {"oura",
      {"oura_sleeps", "oura_activity_summary", "oura_stress_entities", "oura_sensing_entities"},
      false},
@@ -36,6 +37,8 @@ const std::array<IntegrationProbes, 5> probes{{
     {"apple_health",
      {"apple_health_sleeps", "apple_health_vitals", "apple_health_activities"},
      true},
+    // Sessions the user imported from files.
+    {common::fileImportIntegration, {}, true},
 }};
 
 struct IntegrationsCache

@@ -12,7 +12,8 @@
 namespace tavrolo::metric_query_engine {
 
 /// The integrations with at least one stored row, in the fixed order "oura", "polar",
-/// "garmin", "intervals", "apple_health". Database errors reach the caller.
+/// "garmin", "intervals", "apple_health" and the file import ("file"). Database errors reach
+/// the caller.
 QCoro::Task<QStringList> getIntegrationsBasedOnDbData(database::TavroloDatabase &database);
 
 /// The integrations the stored data comes from: those above, then the other integrations the

@@ -265,11 +265,8 @@ const std::vector<PremadeWidget> &cyclingTemplate()
          {{"training.tavrolo_hr_power_factor", "average", &L::premadeMetricNameHrPowerFactor}},
          R"({"view":"chart","xAxisType":"week","showLegend":false})",
          {R"({"graphType":"line","color":"0xFF457B9D","showLabel":true})"}},
-        distanceSumWidget(&L::premadeWidgetWeeklyCyclingGoal,
-                          {4, 3, 4, 2},
-                          Filters::CyclingSport,
-                          "currentCalendarMonth",
-                          goal),
+        // One weekly goal: a second over the month, at the same place and under the same
+        // title, would read as the same widget twice.
         distanceSumWidget(&L::premadeWidgetTotalCyclingDistanceThisMonth,
                           {4, 5, 2, 2},
                           Filters::CyclingSport,

@@ -1,5 +1,7 @@
 #include "features/integrations/integration_names.h"
 
+#include "common/integration_keys.h"
+
 namespace tavrolo::integrations {
 
 std::vector<QString> getIntegrationNames()
@@ -8,7 +10,8 @@ std::vector<QString> getIntegrationNames()
             QStringLiteral("oura"),
             QStringLiteral("garmin"),
             QStringLiteral("intervals"),
-            QStringLiteral("tavrolo")};
+            QStringLiteral("tavrolo"),
+            QString::fromLatin1(common::fileImportIntegration)};
 }
 
 } // namespace tavrolo::integrations

@@ -6,7 +6,8 @@
 
 namespace tavrolo::integrations {
 
-/// "polar", "oura", "garmin", "intervals" and the application's own "tavrolo", in this order.
+/// "polar", "oura", "garmin", "intervals", the application's own "tavrolo" and the file import
+/// ("file"), in this order.
 [[nodiscard]] std::vector<QString> getIntegrationNames();
 
 } // namespace tavrolo::integrations

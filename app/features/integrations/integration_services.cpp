@@ -1,10 +1,12 @@
 #include "features/integrations/integration_services.h"
 
 #include "common/display_words.h"
+#include "common/integration_keys.h"
 #include "common/relative_time.h"
 #include "config/tavrolo_config.h"
 #include "core/metric_query/metric_query_cache.h"
 #include "l10n/app_localizations.h"
+#include "l10n/l10n.h"
 #include "logging/log_manager.h"
 #include "platform/preferences_store.h"
 #include "runtime/tasks.h"
@@ -126,6 +128,9 @@ std::vector<AvailableIntegration> getAvailableIntegrationsMap()
 
 QString getIntegrationDisplayName(const QString &name)
 {
+    // No service at all: the sessions the user imported from activity files.
+    if (name == QLatin1String(common::fileImportIntegration))
+        return l10n::L10n::pick(u"File import", u"Tiedostotuonti");
     for (const AvailableIntegration &entry : getAvailableIntegrationsMap()) {
         if (entry.name == name)
             return entry.displayName;

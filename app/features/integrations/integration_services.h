@@ -75,8 +75,9 @@ std::size_t qHash(const AvailableIntegration &integration, std::size_t seed = 0)
 /// Apple Health is not in it.
 [[nodiscard]] std::vector<AvailableIntegration> getAvailableIntegrationsMap();
 
-/// The catalogue's display name of the integration ("garmin" → "Garmin Connect"); the name
-/// itself when the map has no entry for it ("apple_health").
+/// The catalogue's display name of the integration ("garmin" → "Garmin Connect"), "File import"
+/// for the sessions imported from files; the name itself when the map has no entry for it
+/// ("apple_health").
 [[nodiscard]] QString getIntegrationDisplayName(const QString &name);
 
 /// The integration as a user reads it: its display name, and a name the catalogue lacks in

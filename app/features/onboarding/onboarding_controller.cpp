@@ -1,6 +1,7 @@
 #include "features/onboarding/onboarding_controller.h"
 
 #include "authentication/auth_notifier.h"
+#include "common/integration_keys.h"
 #include "common/uuid.h"
 #include "features/dashboard/dashboard_use_cases.h"
 #include "features/dashboard/premade_dashboards.h"
@@ -134,7 +135,9 @@ QString OnboardingController::firstConnected(std::initializer_list<const char *>
 
 QString OnboardingController::bestTrainingIntegration() const
 {
-    return firstConnected({"polar", "garmin", "apple_health", "oura"}, "polar");
+    // With no service connected the sessions can only come from files.
+    return firstConnected({"polar", "garmin", "apple_health", "oura"},
+                          common::fileImportIntegration);
 }
 
 QString OnboardingController::bestRecoveryIntegration() const

@@ -85,7 +85,7 @@ public:
 
     void setSelectedDashboardTemplate(std::optional<QString> templateId);
 
-    /// The first connected of "polar", "garmin", "apple_health", "oura"; else "polar".
+    /// The first connected of "polar", "garmin", "apple_health", "oura"; else the file import.
     [[nodiscard]] QString bestTrainingIntegration() const;
     /// The first connected of "oura", "polar", "garmin", "apple_health"; else "oura".
     [[nodiscard]] QString bestRecoveryIntegration() const;

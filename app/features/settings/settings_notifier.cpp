@@ -7,6 +7,7 @@
 #include "features/settings/settings_repository.h"
 #include "features/settings/tavrolo_directories.h"
 #include "features/user_themes/tavrolo_theme_notifier.h"
+#include "l10n/l10n.h"
 #include "logging/log_manager.h"
 #include "platform/preferences_store.h"
 #include "runtime/service_registry.h"
@@ -16,6 +17,8 @@
 #include <QLocale>
 #include <QPointer>
 #include <QTimer>
+
+#include <optional>
 
 namespace tavrolo::settings {
 
@@ -38,6 +41,46 @@ showError(std::shared_ptr<common::NavigationContext> context, QString title, QSt
 {
     if (shown(context))
         co_await context->showErrorSnackbar(std::move(title), std::move(message));
+}
+
+// What a check the user asked for found; a newer version also shows its own notification.
+QCoro::Task<void> showUpdateCheckOutcome(std::shared_ptr<common::NavigationContext> context,
+                                         app_update::UpdateCheckResult checked)
+{
+    using Outcome = app_update::UpdateCheckResult::Outcome;
+    using l10n::L10n;
+    const QString failed =
+        L10n::pick(u"Couldn't check for updates", u"Päivityksiä ei voitu tarkistaa");
+    switch (checked.outcome) {
+    case Outcome::UpToDate:
+        co_await showSuccess(context,
+                             L10n::pick(u"Update Check", u"Päivitysten tarkistus"),
+                             L10n::pick(u"You have the latest version of Tavrolo",
+                                        u"Sinulla on Tavrolon uusin versio"));
+        co_return;
+    case Outcome::UpdateAvailable:
+        // Its notification, with "Update Now" and "Later", says so already.
+        co_return;
+    case Outcome::NoConnection:
+        co_await showError(context, failed, L10n::pick(u"no connection", u"ei yhteyttä"));
+        co_return;
+    case Outcome::Failed:
+        co_await showError(context, failed, checked.reason);
+        co_return;
+    case Outcome::AlreadyChecking:
+        co_await showSuccess(
+            context,
+            L10n::pick(u"Update Check", u"Päivitysten tarkistus"),
+            L10n::pick(u"Checking for updates...", u"Tarkistetaan päivityksiä..."));
+        co_return;
+    case Outcome::Paused:
+        co_await showSuccess(
+            context,
+            L10n::pick(u"Update Check", u"Päivitysten tarkistus"),
+            L10n::pick(u"Updates were put off until Tavrolo starts again",
+                       u"Päivitykset siirrettiin Tavrolon seuraavaan käynnistykseen"));
+        co_return;
+    }
 }
 
 QString accountDeletionAccepted()
@@ -215,24 +258,23 @@ SettingsNotifier::checkForUpdatesNow(std::shared_ptr<common::NavigationContext> 
     QPointer<SettingsNotifier> self(this);
     m_isCheckingForUpdates = true;
     emit changed();
-    bool failed = false;
+    std::optional<app_update::UpdateCheckResult> checked;
     try {
         const auto service =
             m_registry ? m_registry->tryFind<app_update::AppUpdateService>() : nullptr;
         if (!service)
             throw std::runtime_error("no update service");
-        co_await service->checkForUpdates();
-        co_await showSuccess(
-            context, QStringLiteral("Update Check"), QStringLiteral("Checking for updates..."));
+        checked = co_await service->checkForUpdates();
     } catch (...) {
         logging::getLogger().error(QStringLiteral("Error checking for updates: ")
                                    + runtime::errorMessage());
-        failed = true;
     }
-    if (failed)
+    if (!checked)
         co_await showError(
             context,
             QStringLiteral("Failed to check for updates. Make sure you are running on desktop."));
+    else
+        co_await showUpdateCheckOutcome(context, *checked);
     if (!self)
         co_return;
     m_isCheckingForUpdates = false;

@@ -311,9 +311,14 @@ using IntegrationsWithData = DatabaseTest;
 TEST_F(IntegrationsWithData, FixedOrderAndA30SecondCache)
 {
     EXPECT_TRUE(awaitTask(getIntegrationsBasedOnDbData(*m_database)).isEmpty());
+    storeSession(QStringLiteral("f1"), QStringLiteral("file"));
+    EXPECT_EQ(awaitTask(getIntegrationsBasedOnDbData(*m_database)),
+              QStringList{QStringLiteral("file")})
+        << "sessions imported from files are data of their own source";
     storeSession(QStringLiteral("i1"), QStringLiteral("intervals"));
     storeSession(QStringLiteral("g1"), QStringLiteral("garmin"));
-    const QStringList both{QStringLiteral("garmin"), QStringLiteral("intervals")};
+    const QStringList both{
+        QStringLiteral("garmin"), QStringLiteral("intervals"), QStringLiteral("file")};
     EXPECT_EQ(awaitTask(getIntegrationsBasedOnDbData(*m_database)), both);
 
     auto clock = std::make_shared<runtime::ManualClock>();
@@ -326,7 +331,8 @@ TEST_F(IntegrationsWithData, FixedOrderAndA30SecondCache)
     EXPECT_EQ(awaitTask(cachedGetIntegrationsBasedOnDbData(*m_database, clock)),
               (QStringList{QStringLiteral("garmin"),
                            QStringLiteral("intervals"),
-                           QStringLiteral("apple_health")}));
+                           QStringLiteral("apple_health"),
+                           QStringLiteral("file")}));
 }
 
 // A file import stores the maker of the recording device as its integration: the stored data's

@@ -59,8 +59,19 @@ TEST(PremadeDashboardsTest, TheThreeTemplatesInOrder)
     EXPECT_EQ(templates[1].templateId, QStringLiteral("premade_cycling"));
     EXPECT_EQ(templates[2].templateId, QStringLiteral("premade_sleep"));
     EXPECT_EQ(templates[0].widgets.size(), 8U);
-    EXPECT_EQ(templates[1].widgets.size(), 10U);
+    EXPECT_EQ(templates[1].widgets.size(), 9U);
     EXPECT_EQ(templates[2].widgets.size(), 4U);
+    // No two widgets of a template share their title: the same title twice reads as one widget
+    // shown twice.
+    for (const auto &premade : templates) {
+        SCOPED_TRACE(premade.templateId.toStdString());
+        QStringList titles;
+        for (const auto &widget : premade.widgets)
+            titles << widget.title();
+        QStringList distinct = titles;
+        distinct.removeDuplicates();
+        EXPECT_EQ(titles, distinct);
+    }
 
     const Json recovery = widgetMap(templates, 0, 4);
     ASSERT_EQ(recovery["filters"].size(), 1U);

@@ -170,6 +170,67 @@ TEST_F(ExplorerSessionQueryServiceTest, InitialRangeIsTheLast28DaysAndTheSameRan
     EXPECT_EQ(m_query.calls.back().range.start, day(2));
 }
 
+// Sessions stored long ago: the opening 28 days hold none, so the list turns to "All Time", which
+// starts at the day of the earliest stored session rather than twenty years back.
+TEST_F(ExplorerSessionQueryServiceTest, AnEmptyOpeningRangeTurnsToAllTimeFromTheFirstSession)
+{
+    const auto firstRide = common::DateTime::local(2013, 8, 16, 15, 35);
+    m_query.answer = [firstRide](const metric_query::MetricQueryParameters &parameters) {
+        if (parameters.range.start.isAfter(firstRide))
+            return Rows{};
+        return Rows{
+            Row{{"training.id", QStringLiteral("ride")}, {"training.start_time", firstRide}}};
+    };
+    int lookups = 0;
+    ExplorerSessionQueryService service(
+        m_registry,
+        m_query.function(),
+        nullptr,
+        [&lookups, firstRide]() -> QCoro::Task<std::optional<common::DateTime>> {
+            ++lookups;
+            co_return firstRide;
+        });
+    settle();
+
+    EXPECT_EQ(service.timeRange().type, widget_spec::TavroloTimeRangeQuickSelection::AllTime);
+    EXPECT_EQ(service.timeRange().start, common::DateTime::local(2013, 8, 16));
+    ASSERT_EQ(m_query.calls.size(), 2u);
+    EXPECT_EQ(m_query.calls.back().range.start, common::DateTime::local(2013, 8, 16));
+    EXPECT_EQ(ids(service.sessions()), QStringList{"ride"});
+    EXPECT_EQ(lookups, 1);
+
+    // A range the user picks stays, empty or not.
+    service.setTimeRange(customRange(2, 9));
+    settle();
+    EXPECT_EQ(service.timeRange(), customRange(2, 9));
+    EXPECT_TRUE(service.sessions().empty());
+    EXPECT_EQ(lookups, 1);
+
+    // "All Time" chosen from the picker, which knows no start, starts at the first session too.
+    service.setTimeRange({.start = std::nullopt,
+                          .end = std::nullopt,
+                          .type = widget_spec::TavroloTimeRangeQuickSelection::AllTime});
+    settle();
+    EXPECT_EQ(service.timeRange().start, common::DateTime::local(2013, 8, 16));
+    EXPECT_EQ(m_query.calls.back().range.start, common::DateTime::local(2013, 8, 16));
+    EXPECT_EQ(m_query.calls.back().range.end, common::DateTime::now());
+    EXPECT_EQ(ids(service.sessions()), QStringList{"ride"});
+}
+
+// Without any stored session the list stays on the last 28 days.
+TEST_F(ExplorerSessionQueryServiceTest, AnEmptyStoreKeepsTheOpeningRange)
+{
+    ExplorerSessionQueryService service(
+        m_registry,
+        m_query.function(),
+        nullptr,
+        []() -> QCoro::Task<std::optional<common::DateTime>> { co_return std::nullopt; });
+    settle();
+    EXPECT_EQ(service.timeRange().type,
+              widget_spec::TavroloTimeRangeQuickSelection::PastRolling28Days);
+    EXPECT_EQ(m_query.calls.size(), 1u);
+}
+
 TEST_F(ExplorerSessionQueryServiceTest, ARangeSetDuringALoadIsTheOneFinallyListed)
 {
     m_query.answer = [](const metric_query::MetricQueryParameters &parameters) {

@@ -83,6 +83,7 @@ TEST(IntegrationCatalogue, DisplayNamesComeFromTheMapAndOtherKeysComeBackUnchang
         {"oura", "Oura"},
         {"intervals", "Intervals.icu"},
         {"tavrolo", "Tavrolo"},
+        {"file", "File import"},
         {"apple_health", "apple_health"},
         {"strava", "strava"},
     };
@@ -92,6 +93,8 @@ TEST(IntegrationCatalogue, DisplayNamesComeFromTheMapAndOtherKeysComeBackUnchang
     std::vector<QString> mapKeys;
     for (const AvailableIntegration &entry : getAvailableIntegrationsMap())
         mapKeys.push_back(entry.name);
+    // The sources a dashboard can be made for: the catalogue's and the file import.
+    mapKeys.push_back(QStringLiteral("file"));
     EXPECT_EQ(mapKeys, getIntegrationNames());
     std::vector<QString> listed;
     for (const AvailableIntegration &entry : getAvailableIntegrations())

@@ -132,7 +132,7 @@ TEST(OnboardingControllerTest, TheBestIntegrationsFollowTheConnectedOnes)
     };
 
     const Case cases[] = {
-        {"nothing connected", {}, "polar", "oura"},
+        {"nothing connected: sessions come from files", {}, "file", "oura"},
         {"polar only", {QStringLiteral("polar")}, "polar", "polar"},
         {"garmin and oura", {QStringLiteral("garmin"), QStringLiteral("oura")}, "garmin", "oura"},
         {"oura only", {QStringLiteral("oura")}, "oura", "oura"},

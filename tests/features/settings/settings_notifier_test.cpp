@@ -13,12 +13,16 @@
 #include "support/event_turns.h"
 #include "support/fake_http_server.h"
 #include "support/read_only_folder.h"
+#include "support/log_capture.h"
 #include "support/temp_app_folder.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
 
 namespace tavrolo::settings {
 namespace {
@@ -294,12 +298,73 @@ TEST(SettingsNotifierTest, ASecondUpdateCheckWhileOneRunsDoesNothing)
 
     EXPECT_EQ(server.requestsTo(QStringLiteral("/latest-app-versions")).size(), 1U);
     EXPECT_EQ(fixture.context->shown,
-              QStringList{QStringLiteral("success: Update Check: Checking for updates...")});
+              QStringList{
+                  QStringLiteral("success: Update Check: You have the latest version of Tavrolo")});
     EXPECT_FALSE(notifier->isCheckingForUpdates());
 
     awaitTask(notifier->checkForUpdatesNow(fixture.context));
     EXPECT_EQ(server.requestsTo(QStringLiteral("/latest-app-versions")).size(), 2U)
         << "a check after the first has ended runs";
+}
+
+// A check the user asks for ends in a notice that says what it found; an unreachable backend
+// is told as such and logged as a warning, not as an error of the application.
+TEST(SettingsNotifierTest, AnUpdateCheckTheUserAskedForSaysWhatItFound)
+{
+    struct Case
+    {
+        const char *name;
+        std::optional<QByteArray> answer; ///< none: nothing listens at the backend's address
+        const char *notice;
+        bool loggedAsError;
+    };
+
+    const Case cases[] = {
+        {"older version",
+         R"({"version":"2026.1.0"})",
+         "success: Update Check: You have the latest version of Tavrolo",
+         false},
+        {"no version",
+         R"({})",
+         "success: Update Check: You have the latest version of Tavrolo",
+         false},
+        {"not a document",
+         R"([1,2])",
+         "error: Couldn't check for updates: The latest version document is not a JSON object",
+         true},
+        {"offline", std::nullopt, "error: Couldn't check for updates: no connection", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const testing::LogCapture logs;
+        Fixture fixture;
+        auto server = std::make_unique<testing::FakeHttpServer>();
+        const QByteArray body = c.answer.value_or(QByteArray());
+        server->setHandler([body](const testing::RecordedRequest &) {
+            return testing::ScriptedResponse::json(200, body);
+        });
+        http::HttpClientOptions options;
+        options.baseUrl = server->baseUrl();
+        if (!c.answer)
+            server.reset();
+        fixture.registry.put(std::make_shared<app_update::AppUpdateService>(
+            std::make_shared<http::HttpClient>(options),
+            app_update::AppUpdateService::Options{
+                fixture.preferences, nullptr, nullptr, [] { return QStringLiteral("2026.2.0"); }}));
+
+        awaitTask(fixture.notifier()->checkForUpdatesNow(fixture.context));
+
+        EXPECT_EQ(fixture.context->shown, QStringList{QString::fromUtf8(c.notice)});
+        EXPECT_EQ(logs.messages(logging::LogLevel::Error).isEmpty(), !c.loggedAsError)
+            << logs.messages(logging::LogLevel::Error).join(u'|').toStdString();
+        if (!c.answer) {
+            EXPECT_EQ(logs.messages(logging::LogLevel::Warning)
+                          .filter(QStringLiteral("Could not check for updates: no connection"))
+                          .size(),
+                      1)
+                << logs.messages().join(u'|').toStdString();
+        }
+    }
 }
 
 TEST(SettingsNotifierTest, WithoutASignInStateAccountDeletionDoesNothing)

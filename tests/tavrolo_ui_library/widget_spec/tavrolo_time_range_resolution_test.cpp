@@ -203,6 +203,11 @@ TEST(TavroloTimeRangeResolutionTest, CustomRangesUseTheirDatesInOrder)
         {{std::nullopt, std::nullopt, Selection::AllTime},
          true,
          {now.subtract(std::chrono::hours(24 * 30)), now}},
+        // "All Time" given the first stored day runs from it, however long ago.
+        {{DateTime::local(1999, 3, 1), std::nullopt, Selection::AllTime},
+         false,
+         {DateTime::local(1999, 3, 1), now}},
+        {{early, late, Selection::AllTime}, false, {early, now}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.range.toString().toStdString());

@@ -12,7 +12,9 @@
 #include <qcoro/qcorosignal.h>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
+#include <variant>
 
 namespace tavrolo::explorer {
 
@@ -177,13 +179,52 @@ QString explorerFilterText(const std::vector<TavroloFilter> &filters)
     return parts.join(QLatin1Char(' '));
 }
 
+namespace {
+QCoro::Task<std::optional<common::DateTime>>
+firstSessionStartIn(std::shared_ptr<database::TavroloDatabase> database)
+{
+    if (!database)
+        co_return std::nullopt;
+    const database::ResultRows rows = co_await database->customSelect(
+        QStringLiteral("SELECT MIN(start_time) AS first FROM training_sessions"));
+    if (rows.empty())
+        co_return std::nullopt;
+    const database::SqlValue first = rows.front().value(QStringLiteral("first"));
+    // Stored as seconds since the epoch.
+    if (const auto *seconds = std::get_if<std::int64_t>(&first))
+        co_return common::DateTime::fromSecondsSinceEpoch(*seconds);
+    co_return std::nullopt;
+}
+
+bool isAllTimeWithoutStart(const widget_spec::TavroloTimeRange &range)
+{
+    return range.type == widget_spec::TavroloTimeRangeQuickSelection::AllTime && !range.start;
+}
+} // namespace
+
+FirstStoredSessionStart registryFirstSessionStart(runtime::ServiceRegistry &registry)
+{
+    return
+        [&registry] { return firstSessionStartIn(registry.tryFind<database::TavroloDatabase>()); };
+}
+
+widget_spec::TavroloTimeRange allTimeSince(const common::DateTime &first)
+{
+    const common::DateTime local = first.toLocal();
+    return {.start = common::DateTime::local(local.year(), local.month(), local.day()),
+            .end = std::nullopt,
+            .type = widget_spec::TavroloTimeRangeQuickSelection::AllTime};
+}
+
 ExplorerSessionQueryService::ExplorerSessionQueryService(runtime::ServiceRegistry &registry,
                                                          ExplorerMetricQuery metricQuery,
-                                                         QObject *parent)
+                                                         QObject *parent,
+                                                         FirstStoredSessionStart firstSession)
     : QObject(parent)
     , m_registry(registry)
     , m_metricQuery(std::move(metricQuery))
     , m_timeRange(initialTimeRange())
+    , m_firstSession(firstSession ? std::move(firstSession) : registryFirstSessionStart(registry))
 {
     runtime::fireAndForget(initializeProvider(), QStringLiteral("explorer metrics provider"));
     startLoad();
@@ -408,6 +449,11 @@ QCoro::Task<void> ExplorerSessionQueryService::loadOnce()
             if (!self || m_disposed)
                 co_return;
         }
+        if (isAllTimeWithoutStart(m_timeRange)) {
+            co_await startAllTimeAtTheFirstSession();
+            if (!self || m_disposed)
+                co_return;
+        }
         auto parameters = loadParameters();
         parameters.bypassCache = std::exchange(m_readPastCache, false);
         const auto query = m_metricQuery;
@@ -419,15 +465,41 @@ QCoro::Task<void> ExplorerSessionQueryService::loadOnce()
         for (const auto &row : rows)
             normalized.push_back(normalizeExplorerRow(row));
         sortExplorerRowsNewestFirst(normalized);
+        const bool empty = normalized.empty();
         m_sessions.set(std::move(normalized));
+        // An empty opening range would tell a user whose sessions are older that none are
+        // stored: the list turns to all of them instead.
+        if (empty && !m_rangeChosen && m_firstSession) {
+            const auto first = co_await m_firstSession();
+            if (!self || m_disposed)
+                co_return;
+            if (first && !m_rangeChosen) {
+                m_timeRange = allTimeSince(*first);
+                m_reloadPending = true;
+            }
+        }
     } catch (...) {
         logFailure(QueryFailure::Load);
     }
 }
 
+QCoro::Task<void> ExplorerSessionQueryService::startAllTimeAtTheFirstSession()
+{
+    QPointer<ExplorerSessionQueryService> self(this);
+    const auto lookup = m_firstSession;
+    const auto first = lookup ? co_await lookup() : std::nullopt;
+    if (!self || m_disposed || !first || !isAllTimeWithoutStart(m_timeRange))
+        co_return;
+    m_timeRange = allTimeSince(*first);
+}
+
 void ExplorerSessionQueryService::setTimeRange(const widget_spec::TavroloTimeRange &range)
 {
+    m_rangeChosen = true;
     if (range == m_timeRange)
+        return;
+    // "All Time" chosen again keeps the start it was given.
+    if (isAllTimeWithoutStart(range) && m_timeRange.type == range.type && m_timeRange.start)
         return;
     m_timeRange = range;
     startLoad();

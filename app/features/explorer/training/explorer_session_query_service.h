@@ -35,6 +35,15 @@ using ExplorerMetricQuery =
 /// The metric query over the registry's domain sources and cache.
 [[nodiscard]] ExplorerMetricQuery registryMetricQuery(runtime::ServiceRegistry &registry);
 
+/// The start of the earliest stored training session, none when none is stored.
+using FirstStoredSessionStart = std::function<QCoro::Task<std::optional<common::DateTime>>()>;
+
+/// The earliest start in the registry's relational store; none without a store.
+[[nodiscard]] FirstStoredSessionStart registryFirstSessionStart(runtime::ServiceRegistry &registry);
+
+/// "All Time" from the local start of the day of `first`, the earliest stored session.
+[[nodiscard]] widget_spec::TavroloTimeRange allTimeSince(const common::DateTime &first);
+
 /// A metric query row with every key cut to the part after its last "." ("training.id" →
 /// "id"); "tags" and "_tagObjects" stay. Of keys with the same last part the last one wins.
 [[nodiscard]] metric_query::Row normalizeExplorerRow(const metric_query::Row &row);
@@ -55,9 +64,13 @@ class ExplorerSessionQueryService final : public QObject
 public:
     /// Takes the registry's QueryableMetricsProvider (when registered) and starts its set-up
     /// and the first load without waiting. The registry must outlive the service.
+    /// The list opens on the last 28 days; while the user has chosen no range and those hold
+    /// no session, it turns to "All Time" once sessions are stored. "All Time" starts at the
+    /// earliest stored session (`firstSession`; the registry's store when none).
     ExplorerSessionQueryService(runtime::ServiceRegistry &registry,
                                 ExplorerMetricQuery metricQuery,
-                                QObject *parent = nullptr);
+                                QObject *parent = nullptr,
+                                FirstStoredSessionStart firstSession = {});
     ~ExplorerSessionQueryService() override;
 
     [[nodiscard]] const metric_query::Rows &sessions() const { return m_sessions(); }
@@ -105,6 +118,8 @@ private:
     QCoro::Task<void> initializeProvider();
     QCoro::Task<void> runLoads(std::shared_ptr<LoadRound> round);
     QCoro::Task<void> loadOnce();
+    /// Gives an "All Time" range without a start the earliest stored session's day.
+    QCoro::Task<void> startAllTimeAtTheFirstSession();
     [[nodiscard]] metric_query::MetricQueryParameters loadParameters() const;
     void startLoad();
     void notify();
@@ -120,6 +135,9 @@ private:
     QString m_filterQuery;
     std::vector<widget_spec::TavroloFilter> m_filters;
     bool m_columnsCustomised = false;
+    /// The user chose a range: an empty list no longer turns it to "All Time".
+    bool m_rangeChosen = false;
+    FirstStoredSessionStart m_firstSession;
     bool m_reloadPending = false;
     /// The next load reads past the metric cache: a write came since the last one began.
     bool m_readPastCache = false;

@@ -172,6 +172,17 @@ void SessionExplorerWorkbenchWidget::syncExplorerSection()
         if (const auto id = screenRowSessionId(row))
             guard->toggleSessionSelection(*id);
     };
+    // The double click opens the session; its first click's pick for the workbench is taken
+    // back, so that the list stays as it was.
+    table.onRowDoubleTap = [guard = QPointer(this)](const metric_query::Row &row) {
+        const auto id = screenRowSessionId(row);
+        if (!guard || !id)
+            return;
+        guard->toggleSessionSelection(*id);
+        runtime::fireAndForget(
+            openExplorerSessionDetails(guard->m_controller, guard.data(), *id, guard->m_registry),
+            QStringLiteral("open session details"));
+    };
     table.onToggleRowSelection = [guard = QPointer(this)](const QString &id) {
         if (guard)
             guard->toggleSessionSelection(id);
@@ -193,6 +204,8 @@ void SessionExplorerWorkbenchWidget::syncExplorerSection()
 
     if (m_refreshButton)
         m_refreshButton->setEnabled(!m_controller->isLoading());
+    if (m_timeRange)
+        m_timeRange->setTimeRange(m_controller->timeRange());
     if (m_showTags && m_showTags->value() != m_controller->showTags.value())
         m_showTags->setValue(m_controller->showTags.value());
     if (m_columnsShown != columns)
@@ -343,6 +356,7 @@ void SessionExplorerWorkbenchWidget::rebuildSidebar()
                     guard->m_controller->setTimeRange(value);
             });
         range->setObjectName(QStringLiteral("explorer-time-range"));
+        m_timeRange = range;
         sectionLayout->addWidget(buildSidebarSection(range, text(u"Time range", u"Aikaväli")));
         sectionLayout->addWidget(faintDivider());
         m_columnsSection = new QWidget;

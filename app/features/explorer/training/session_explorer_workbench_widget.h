@@ -41,7 +41,8 @@ class RaceResultsWatch;
 
 namespace tavrolo::kit {
 class TavroloCheckbox;
-}
+class TavroloWidgetTimeRangePickerWithSettings;
+} // namespace tavrolo::kit
 
 namespace tavrolo::explorer {
 
@@ -161,6 +162,9 @@ private:
     QStringList m_columnsShown;
     QWidget *m_refreshButton = nullptr;
     kit::TavroloCheckbox *m_showTags = nullptr;
+    /// Follows the list's range, which the list may widen itself ("All Time" from the first
+    /// stored session).
+    QPointer<kit::TavroloWidgetTimeRangePickerWithSettings> m_timeRange;
     QLabel *m_resultCount;
     QLabel *m_emptyHint;
     query_widgets::TavroloDataTableWithColumnSelector *m_table;

@@ -167,18 +167,12 @@ using Scope = std::shared_ptr<const MenuScope>;
 
 QCoro::Task<void> openDetails(Scope scope)
 {
-    try {
-        if (!scope->options.explorer) {
-            navigation::openTrainingSessionDetailsById(scope->sessionId);
-            co_return;
-        }
-        auto loading = loadSession(*scope->registry, scope->sessionId);
-        const auto session = co_await std::move(loading);
-        if (session && scope->context && scope->controller())
-            scope->controller()->openSessionDetails(*session);
-    } catch (...) {
-        logError(QStringLiteral("Error opening session details"));
+    if (!scope->options.explorer) {
+        navigation::openTrainingSessionDetailsById(scope->sessionId);
+        co_return;
     }
+    co_await openExplorerSessionDetails(
+        scope->controller(), scope->context, scope->sessionId, *scope->registry);
 }
 
 QCoro::Task<void> openClip(Scope scope)
@@ -584,6 +578,21 @@ QCoro::Task<std::vector<kit::TavroloMenuItem>> noEntries()
 }
 
 } // namespace
+
+QCoro::Task<void> openExplorerSessionDetails(QPointer<SessionExplorerState> controller,
+                                             QPointer<QWidget> context,
+                                             QString sessionId,
+                                             runtime::ServiceRegistry &registry)
+{
+    try {
+        auto loading = loadSession(registry, sessionId);
+        const auto session = co_await std::move(loading);
+        if (session && context && controller)
+            controller->openSessionDetails(*session);
+    } catch (...) {
+        logError(QStringLiteral("Error opening session details"));
+    }
+}
 
 QCoro::Task<std::vector<kit::TavroloMenuItem>>
 buildTrainingSessionContextMenuItems(QWidget *context,

@@ -5,6 +5,7 @@
 #include "tavrolo_ui_library/kit/menu/tavrolo_menu_item.h"
 
 #include <QPointer>
+#include <QString>
 #include <qcoro/qcorotask.h>
 
 #include <functional>
@@ -43,6 +44,13 @@ buildTrainingSessionContextMenuItems(QWidget *context,
                                      metric_query::Row row,
                                      TrainingSessionMenuOptions options,
                                      runtime::ServiceRegistry &registry);
+
+/// The explorer's "Open details" of a stored session: read by its id and opened by the
+/// controller, unless the controller or the screen that asked is gone by then.
+QCoro::Task<void> openExplorerSessionDetails(QPointer<SessionExplorerState> controller,
+                                             QPointer<QWidget> context,
+                                             QString sessionId,
+                                             runtime::ServiceRegistry &registry);
 
 /// Installs the plain menu as the data-point menu of the query graphs, over the registry.
 void installGraphTrainingSessionMenu(runtime::ServiceRegistry &registry);

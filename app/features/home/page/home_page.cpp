@@ -115,6 +115,15 @@ HomePage::HomePage(std::shared_ptr<HomePageController> controller,
             &runtime::RxNotifier::changed,
             this,
             &HomePage::syncDocked);
+    // The docked composer takes its colours when it is made: another theme makes it again.
+    if (const auto theme = m_registry.tryFind<kit::ThemeService>()) {
+        connect(theme.get(), &kit::ThemeService::themeChanged, this, [this] {
+            if (!m_docked)
+                return;
+            delete m_docked.data();
+            syncDocked();
+        });
+    }
     // Built at the first show, once the window's width is known.
 }
 

@@ -24,6 +24,7 @@
 #include <qcoro/qcorosignal.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tavrolo::home {
 
@@ -137,7 +138,8 @@ struct DashboardGridWidget::Tile
 DashboardGridWidget::DashboardGridWidget(DashboardGridInputs inputs, QWidget *parent)
     : QWidget(parent)
     , m_inputs(std::move(inputs))
-    , m_stack(new QStackedLayout(this))
+    , m_frame(new QVBoxLayout(this))
+    , m_stack(new QStackedLayout)
     , m_loading(new QWidget(this))
     , m_scroll(new QScrollArea(this))
     , m_canvas(new DashboardGridCanvas)
@@ -159,6 +161,9 @@ DashboardGridWidget::DashboardGridWidget(DashboardGridInputs inputs, QWidget *pa
     m_scroll->viewport()->installEventFilter(this);
     m_stack->addWidget(m_loading);
     m_stack->addWidget(m_scroll);
+    m_frame->setSpacing(0);
+    m_frame->addLayout(m_stack);
+    m_frame->setContentsMargins(0, 0, 0, static_cast<int>(std::ceil(m_inputs.bottomInset)));
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         placeTiles(false);
     });
@@ -251,6 +256,9 @@ void DashboardGridWidget::setBottomInset(double inset)
     if (inset == m_inputs.bottomInset)
         return;
     m_inputs.bottomInset = inset;
+    // The band under the docked composer is no part of the scroll area: a card never stands
+    // under the composer, scrolled or not.
+    m_frame->setContentsMargins(0, 0, 0, static_cast<int>(std::ceil(inset)));
     layoutItems(false);
 }
 
@@ -266,8 +274,7 @@ void DashboardGridWidget::layoutItems(bool animate)
     m_engine.syncItems(widgets, columns);
     m_geometry = GridGeometry{.width = width,
                               .columns = columns,
-                              .slotHeight = GridEngine::calculateSlotHeight(widgets, width),
-                              .bottomInset = m_inputs.bottomInset};
+                              .slotHeight = GridEngine::calculateSlotHeight(widgets, width)};
     const double extra =
         home.isEditing.value() ? extraEditRows * (m_geometry.slotHeight + GridGeometry::gap) : 0;
     const double content = m_geometry.contentHeight(m_engine.items()) + extra;

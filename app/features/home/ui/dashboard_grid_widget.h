@@ -14,6 +14,7 @@
 
 class QScrollArea;
 class QStackedLayout;
+class QVBoxLayout;
 
 namespace tavrolo::home {
 
@@ -53,7 +54,8 @@ public:
 
     [[nodiscard]] const GridEngine &engine() const { return m_engine; }
 
-    /// The space kept free below the cards (the docked composer's height).
+    /// The band kept free at the bottom (the docked composer's height): the scroll area ends
+    /// above it, so that no card stands under the composer.
     void setBottomInset(double inset);
 
     [[nodiscard]] const GridGeometry &geometryNow() const { return m_geometry; }
@@ -94,6 +96,8 @@ private:
     DashboardGridInputs m_inputs;
     GridEngine m_engine;
     GridGeometry m_geometry;
+    /// Holds the stack above the band kept for the docked composer.
+    QVBoxLayout *m_frame;
     QStackedLayout *m_stack;
     QWidget *m_loading;
     QWidget *m_empty = nullptr;

@@ -7,6 +7,8 @@
 #include "features/onboarding/ui/step_navigation_buttons.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
+#include "navigation/command_entry_points.h"
+#include "runtime/service_registry.h"
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/blocks/display_blocks.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
@@ -27,25 +29,89 @@ namespace {
 using integrations::AvailableIntegration;
 using l10n::L10n;
 
-QWidget *accountNote(OnboardingController *controller, QWidget *parent)
+// The names joined for a sentence: "Oura, Polar Flow and Garmin Connect".
+QString namesInASentence(const QStringList &names)
+{
+    if (names.size() < 2)
+        return names.join(QString());
+    return names.mid(0, names.size() - 1).join(QStringLiteral(", ")) + L10n::pick(u" and ", u" ja ")
+           + names.constLast();
+}
+
+QWidget *infoBox(QWidget *content, const QString &objectName, QWidget *parent)
+{
+    QWidget *box = kit::makeTavroloInfoBox(content, parent);
+    box->setObjectName(objectName);
+    return box;
+}
+
+// Activity files are the way in that needs no account, with the import at hand.
+QWidget *fileImportNote(QWidget *context, QWidget *parent)
+{
+    const kit::ThemeTokens &tokens = kit::ThemeService::current();
+    auto *content = new QWidget(parent);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(internal::styledLabel(
+        L10n::pick(u"Import the activity files your watch or bike computer records (.fit and "
+                   u".tcx), now or later with \"Import training file (.tcx, .fit)\" in the "
+                   u"command palette (Ctrl+Shift+P).",
+                   u"Tuo kellosi tai pyörätietokoneesi tallentamat harjoitustiedostot (.fit ja "
+                   u".tcx) nyt tai myöhemmin komentopaletin (Ctrl+Shift+P) komennolla \"Import "
+                   u"training file (.tcx, .fit)\"."),
+        tokens.app.text.bodyMedium,
+        tokens.app.scheme.onSurface,
+        false,
+        content));
+    const QString importTag =
+        QString::fromLatin1(navigation::entry_points::manualImportTrainingSession);
+    if (navigation::isEntryPointRegistered(importTag, runtime::ServiceRegistry::instance())) {
+        auto *import = new kit::TavroloButton(
+            L10n::pick(u"Import activity files", u"Tuo harjoitustiedostoja"),
+            {.onPressed =
+                 [context = QPointer<QWidget>(context), importTag] {
+                     if (context)
+                         runtime::fireAndForget(
+                             navigation::runEntryPoint(importTag, context.data()),
+                             QStringLiteral("onboarding file import"));
+                 }},
+            content);
+        import->setObjectName(QStringLiteral("onboardingImportFiles"));
+        column->addWidget(import, 0, Qt::AlignRight);
+    }
+    return infoBox(content, QStringLiteral("onboardingFileImportNote"), parent);
+}
+
+// Signed out: what connects without an account, and how the rest do. A build without a
+// sign-in server can give no account: the services that need one are named once, not offered.
+QWidget *
+accountNote(OnboardingController *controller, const QStringList &needingAnAccount, QWidget *parent)
 {
     const QString intervals = integrations::getIntegrationDisplayName(QStringLiteral("intervals"));
     auto *content = new QWidget(parent);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     const kit::ThemeTokens &tokens = kit::ThemeService::current();
-    column->addWidget(internal::styledLabel(
-        L10n::pick(u"Oura, Polar and Garmin connect through your Tavrolo account. ",
-                   u"Oura, Polar ja Garmin yhdistetään Tavrolo-tilisi kautta. ")
-            + intervals
-            + L10n::pick(u" and Apple Health work without one.",
-                         u" ja Apple Health toimivat ilman tiliä."),
-        tokens.app.text.bodyMedium,
-        tokens.app.scheme.onSurface,
-        false,
-        content));
-    // A build without a sign-in server could only answer that sign-in is not available.
-    if (config::isSignInServerConfigured()) {
+    const bool accounts = config::isSignInServerConfigured();
+    const QString names = namesInASentence(needingAnAccount);
+    const QString text =
+        accounts ? names
+                       + L10n::pick(u" connect through your Tavrolo account. ",
+                                    u" yhdistetään Tavrolo-tilisi kautta. ")
+                       + intervals + L10n::pick(u" works without one.", u" toimii ilman tiliä.")
+                 : names
+                       + L10n::pick(u" need a Tavrolo account, which this version of Tavrolo "
+                                    u"does not offer. ",
+                                    u" vaativat Tavrolo-tilin, jota tämä Tavrolon versio ei "
+                                    u"tarjoa. ")
+                       + intervals
+                       + L10n::pick(u" connects with your own API key.",
+                                    u" yhdistetään omalla API-avaimellasi.");
+    auto *label = internal::styledLabel(
+        text, tokens.app.text.bodyMedium, tokens.app.scheme.onSurface, false, content);
+    label->setObjectName(QStringLiteral("onboardingAccountNoteText"));
+    column->addWidget(label);
+    if (accounts) {
         auto *signIn =
             new kit::TavroloButton(L10n::pick(u"Sign in", u"Kirjaudu sisään"),
                                    {.onPressed = [controller] { controller->goToSignIn(); }},
@@ -53,9 +119,7 @@ QWidget *accountNote(OnboardingController *controller, QWidget *parent)
         signIn->setObjectName(QStringLiteral("onboardingAccountSignIn"));
         column->addWidget(signIn, 0, Qt::AlignRight);
     }
-    QWidget *box = kit::makeTavroloInfoBox(content, parent);
-    box->setObjectName(QStringLiteral("onboardingAccountNote"));
-    return box;
+    return infoBox(content, QStringLiteral("onboardingAccountNote"), parent);
 }
 
 QWidget *integrationCard(OnboardingController *controller,
@@ -159,14 +223,28 @@ void IntegrationsStep::sync()
         L10n::pick(u"Pick the services you already use. You can add more later in Settings.",
                    u"Valitse palvelut, joita jo käytät. Voit lisätä muita myöhemmin Asetuksista."),
         content);
-    if (!m_controller->isSignedIn())
-        column->addWidget(accountNote(m_controller, content));
+    const l10n::AppLocalizations localizations = internal::activeLocalizations();
+    // Without a sign-in server no account can be had: the services that need one are named in
+    // the note, not offered as cards that do nothing.
+    const bool offersAccounts = config::isSignInServerConfigured();
+    QStringList needingAnAccount;
+    std::vector<AvailableIntegration> offered;
+    for (const AvailableIntegration &integration : integrations::getAvailableIntegrations()) {
+        if (m_controller->getIntegrationDisabledReason(integration, localizations))
+            needingAnAccount << integration.displayName;
+        if (offersAccounts
+            || !m_controller->getIntegrationDisabledReason(integration, localizations))
+            offered.push_back(integration);
+    }
+    column->addWidget(fileImportNote(this, content));
+    if (!m_controller->isSignedIn() && !needingAnAccount.isEmpty())
+        column->addWidget(accountNote(m_controller, needingAnAccount, content));
 
     auto *list = new QWidget;
     auto *cards = new QVBoxLayout(list);
     cards->setContentsMargins(0, 0, 0, 0);
     cards->setSpacing(10);
-    for (const AvailableIntegration &integration : integrations::getAvailableIntegrations())
+    for (const AvailableIntegration &integration : offered)
         cards->addWidget(integrationCard(m_controller, integration, this, list));
     cards->addStretch();
     column->addWidget(internal::framelessScrollArea(list, content), 1);

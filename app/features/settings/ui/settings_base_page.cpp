@@ -8,6 +8,7 @@
 #include "features/settings/ui/settings_mobile_index.h"
 #include "features/settings/ui/settings_pages.h"
 #include "l10n/l10n.h"
+#include "navigation/destinations.h"
 #include "navigation/lazy_page_stack.h"
 #include "navigation/main_navigation_controller.h"
 #include "navigation/mobile_navigation_helper.h"
@@ -67,7 +68,7 @@ public:
     {
         setObjectName(QStringLiteral("settings_rail_") + m_destination.title);
         setFixedHeight(40);
-        setAccessibleName(m_destination.title);
+        setAccessibleName(navigation::shownDestinationLabel(m_destination.title));
     }
 
     void setSelected(bool selected)
@@ -108,7 +109,9 @@ protected:
         painter.drawText(
             textBox,
             Qt::AlignVCenter | Qt::AlignLeft,
-            QFontMetrics(font).elidedText(m_destination.title, Qt::ElideRight, textBox.width()));
+            QFontMetrics(font).elidedText(navigation::shownDestinationLabel(m_destination.title),
+                                          Qt::ElideRight,
+                                          textBox.width()));
     }
 
 private:
@@ -168,7 +171,7 @@ SettingsBasePage::SettingsBasePage(int initialTab,
     railColumn->setContentsMargins(12, 16, 12, 12);
     railColumn->setSpacing(8);
     auto *header =
-        kit::makeStyledLabel(QStringLiteral("Settings"),
+        kit::makeStyledLabel(navigation::shownDestinationLabel(QStringLiteral("Settings")),
                              kit::ThemeService::current().app.text.titleSmall.withWeight(600),
                              rail,
                              true);

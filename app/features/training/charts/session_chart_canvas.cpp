@@ -7,6 +7,9 @@
 #include "tavrolo_ui_library/chart_core/chart_axis_label_adapter.h"
 
 #include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
 
 namespace tavrolo::training_charts {
 
@@ -43,19 +46,38 @@ valueAxisTitles(bool shown, double reserved, std::optional<double> interval)
             }};
 }
 
+double elapsedTickInterval(double fittingMs)
+{
+    using namespace std::chrono;
+    // Steps a clock is read in, so that the ticks fall on whole minutes and hours.
+    static constexpr std::array<milliseconds, 20> steps{
+        1s,    2s,    5s,    10s, 15s, 30s, 1min, 2min, 5min, 10min,
+        15min, 20min, 30min, 1h,  2h,  3h,  4h,   6h,   12h,  24h};
+    for (const milliseconds step : steps) {
+        if (static_cast<double>(step.count()) >= fittingMs)
+            return static_cast<double>(step.count());
+    }
+    // Beyond a day: whole days.
+    const double day = static_cast<double>(duration_cast<milliseconds>(24h).count());
+    return std::ceil(fittingMs / day) * day;
+}
+
 chart_core::ChartSideTitles elapsedAxisTitles(const ElapsedAxis &axis)
 {
     std::optional<double> interval;
     if (axis.maxX > axis.minX && axis.width > 0) {
-        interval = chart_core::ChartAxisLabelAdapter::bottomLabelInterval(
-            axis.labelSpacing, axis.width, axis.maxX, axis.minX);
+        if (const auto fitting = chart_core::ChartAxisLabelAdapter::bottomLabelInterval(
+                axis.labelSpacing, axis.width, axis.maxX, axis.minX))
+            interval = elapsedTickInterval(*fitting);
     }
-    // The labels at the window's edges would stand half outside the chart.
+    // The labels at the window's edges would stand half outside the chart. The ticks count
+    // from the start, so that they read 0:10:00, 0:20:00 and on.
     return {.shown = axis.shown,
             .reservedSize = axis.reserved,
             .interval = interval,
             .includeMin = false,
             .includeMax = false,
+            .tickOrigin = static_cast<double>(axis.startTime.microsecondsSinceEpoch() / 1000),
             .labelBuilder = [startTime = axis.startTime,
                              clock = axis.withClockTime,
                              fitInside = axis.fitInside](double value,

@@ -43,6 +43,12 @@ struct ElapsedAxis
     bool fitInside = false;
 };
 
+/// The step of an elapsed-time axis: the first step a clock is read in (1, 2, 5, 10, 15, 30 s;
+/// 1, 2, 5, 10, 15, 20, 30 min; 1, 2, 3, 4, 6, 12, 24 h; then whole days) that is at least the
+/// interval the labels need, in milliseconds.
+[[nodiscard]] double elapsedTickInterval(double fittingMs);
+
+/// The bottom labels of a session chart: elapsed time at regular steps from the start.
 [[nodiscard]] chart_core::ChartSideTitles elapsedAxisTitles(const ElapsedAxis &axis);
 
 /// The dashed grid in both directions, in the colour at alpha 0.2 (the theme's without one).

@@ -78,10 +78,14 @@ QString elapsedAxisLabel(double epochMs, const common::DateTime &startTime, bool
 {
     const std::int64_t elapsedSeconds =
         (wholeMilliseconds(epochMs) - startMilliseconds(startTime)) / 1000;
-    const std::int64_t minutes = elapsedSeconds / 60;
-    const std::int64_t seconds = elapsedSeconds % 60;
-    const QString text =
-        QString::number(minutes) + QLatin1Char(':') + twoDigits(seconds < 0 ? -seconds : seconds);
+    const std::int64_t magnitude = elapsedSeconds < 0 ? -elapsedSeconds : elapsedSeconds;
+    // Past an hour the hours stand apart: 1:16:40 reads at a glance, 76:40 does not.
+    QString text = magnitude >= 3600 ? QString::number(magnitude / 3600) + QLatin1Char(':')
+                                           + twoDigits(magnitude / 60 % 60)
+                                     : QString::number(magnitude / 60);
+    text += QLatin1Char(':') + twoDigits(magnitude % 60);
+    if (elapsedSeconds < 0)
+        text.prepend(QLatin1Char('-'));
     if (isMobile) {
         return text;
     }

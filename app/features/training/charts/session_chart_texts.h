@@ -25,8 +25,9 @@ namespace tavrolo::training_charts {
 /// The title of a session chart's tooltip: "01:05:09 (10:35:09)".
 [[nodiscard]] QString elapsedTooltipTitle(double epochMs, const common::DateTime &startTime);
 
-/// The time axis label of a session chart: whole minutes and two-digit seconds since the start,
-/// "65:03", followed on the desktop by the local clock time, "65:03 (10:35:09)".
+/// The time axis label of a session chart: the time since the start as minutes and two-digit
+/// seconds, "5:03", from an hour on as hours, two-digit minutes and seconds, "1:05:03";
+/// followed on the desktop by the local clock time, "1:05:03 (10:35:09)".
 [[nodiscard]] QString
 elapsedAxisLabel(double epochMs, const common::DateTime &startTime, bool isMobile);
 

@@ -21,9 +21,10 @@ SessionTagChips::SessionTagChips(const std::vector<session_routes::TagModel> &ta
     row->setSpacing(8);
     auto *chips = new kit::WrapRow(6, 6);
     for (const auto &tag : tags) {
-        // The type code, not the custom name: the chip names the kind of tag.
+        // The name the user or the assistant gave ("10 km"); the type code ("10_km") is the
+        // catalogue's key, shown only for a tag without a name.
         auto *chip =
-            new kit::TagChipSquared(tag.color, tag.tagTypeCode, 1, [onRemove, id = tag.id] {
+            new kit::TagChipSquared(tag.color, tag.displayName(), 1, [onRemove, id = tag.id] {
                 if (onRemove) {
                     onRemove(id);
                 }

@@ -9,8 +9,9 @@
 
 namespace tavrolo::training_details_view {
 
-/// The session's tag chips, each labelled with its tag type code in the tag's colour with a
-/// remove button, and, when `onAddTag` is given, the field that adds a typed tag.
+/// The session's tag chips, each labelled with its tag's name (its type code when it has none)
+/// in the tag's colour with a remove button, and, when `onAddTag` is given, the field that adds
+/// a typed tag.
 class SessionTagChips final : public QWidget
 {
     Q_OBJECT

@@ -234,12 +234,19 @@ QString sportWord(const fit::SessionMessage &message)
     if (!sport) {
         return QStringLiteral("Unknown");
     }
+    // The sport names the session, so that one sport has one name whatever the device's
+    // profile was called ("Run", "Road Bike"). Only a generic or unknown sport takes the
+    // profile's name, which then says more than "generic".
+    constexpr std::int64_t genericSport = 0;
+    const std::optional<QString> named = fitSportName(*sport);
+    if (named && *sport != genericSport) {
+        return *named;
+    }
     const auto profileName = message.sportProfileName();
     if (profileName && !profileName->empty()) {
         return parseFitSport(QString::fromStdString(*profileName));
     }
-    // A session without a sport profile name is named after its sport.
-    return fitSportName(*sport).value_or(QStringLiteral("Unknown"));
+    return named.value_or(QStringLiteral("Unknown"));
 }
 
 // The time span and summary values that session and lap messages carry under the same

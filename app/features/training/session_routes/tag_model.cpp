@@ -55,7 +55,7 @@ TagModel TagModel::fromEntity(const TypedTag &typed)
 
 QString TagModel::displayName() const
 {
-    return customName ? *customName : tagTypeCode;
+    return customName && !customName->isEmpty() ? *customName : tagTypeCode;
 }
 
 nlohmann::ordered_json TagModel::toMap() const

@@ -41,7 +41,7 @@ struct TagModel
     /// row.
     [[nodiscard]] static TagModel fromEntity(const TypedTag &typed);
 
-    /// The custom name, else the tag type code.
+    /// The custom name, else (none or empty) the tag type code.
     [[nodiscard]] QString displayName() const;
     /// Snake-case keys, date-times as milliseconds since the epoch, absent values as null.
     [[nodiscard]] nlohmann::ordered_json toMap() const;

@@ -1,5 +1,6 @@
 #include "features/training/usecases/manual_import_training_session.h"
 
+#include "common/integration_keys.h"
 #include "common/sample_channels.h"
 #include "data/database/tavrolo_database.h"
 #include "data/database/training_sessions_table.h"
@@ -36,9 +37,17 @@ ParsedActivityFile fromResult(ParseResult result)
 
 using ParsedFile = ParsedActivityFile;
 
+// The parser reads the device's maker for what the maker's files mean (a Garmin file's load
+// values); the stored session then names the import as its source.
 ParsedFile parseManualFile(ActivityFileFormat format, QByteArray bytes)
 {
-    return parseActivityFile(format, std::move(bytes));
+    ParsedFile parsed = parseActivityFile(format, std::move(bytes));
+    if (parsed.session) {
+        TrainingSessionFields fields = parsed.session->fields();
+        fields.integration = QString::fromLatin1(common::fileImportIntegration);
+        parsed.session = TrainingSession(std::move(fields));
+    }
+    return parsed;
 }
 } // namespace
 

@@ -89,9 +89,10 @@ struct ManualImportServices
     std::shared_ptr<runtime::WorkerPool> workers{};
 };
 
-inline constexpr auto manualImportDialogTitle = "Import .fit or .tcxtraining file";
+inline constexpr auto manualImportDialogTitle = "Import .fit or .tcx training file";
 
-/// Lets the user pick FIT or TCX activity files and stores each through the save use case:
+/// Lets the user pick FIT or TCX activity files and stores each through the save use case,
+/// with the file import (`common::fileImportIntegration`) as the session's integration:
 /// "Importing your session" once, then one notice per file: "Session imported successfully"
 /// with "View Session" (and the records left out, when some were), "This session is already
 /// imported" for a session stored whole, a notice for an empty file or one without an activity,

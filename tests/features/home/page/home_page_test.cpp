@@ -89,6 +89,15 @@ TEST_F(HomePageTest, TheComposerDocksOverADashboardWithWidgetsWhileThePanelIsClo
     ASSERT_NE(page->dockedComposer(), nullptr);
     EXPECT_GT(page->bottomOverlayHeight(), 0) << "measured after the frame";
     EXPECT_EQ(page->bottomInset(), page->bottomOverlayHeight());
+    // The cards scroll above the composer, never under it.
+    settle();
+    auto *scroll = page->dashboardView()->findChild<QAbstractScrollArea *>(
+        QStringLiteral("dashboardGridScroll"));
+    ASSERT_NE(scroll, nullptr);
+    const int cardsEnd = scroll->mapTo(page.get(), QPoint(0, scroll->height())).y();
+    const int composerTop = page->dockedComposer()->mapTo(page.get(), QPoint(0, 0)).y();
+    EXPECT_LE(cardsEnd, composerTop)
+        << "the composer covers the cards' last " << cardsEnd - composerTop << " px";
 
     for (const auto position : {AiComposerPosition::SideSplit, AiComposerPosition::SideOverlay}) {
         page->composer().setPosition(position);

@@ -188,6 +188,34 @@ TEST_F(OnboardingWizardTest, WithoutASignInServerNeitherStepOffersSignIn)
     EXPECT_EQ(visible(QStringLiteral("onboardingAccountSignIn")), nullptr);
 }
 
+// A build that can give no account names the services that need one once, offers no cards
+// for them, names no service it does not list, and says how activity files come in.
+TEST_F(OnboardingWizardTest, WithoutASignInServerTheAccountServicesAreNamedOnceAndFilesOffered)
+{
+    const tavrolo::testing::WithoutSignInServer noServer;
+    show();
+    goToStep(1);
+    for (const char *key : {"oura", "polar", "garmin"})
+        EXPECT_EQ(visible(QStringLiteral("onboardingIntegration-") + QLatin1String(key)), nullptr)
+            << key;
+    EXPECT_NE(visible(QStringLiteral("onboardingIntegration-intervals")), nullptr);
+    auto *note = qobject_cast<QLabel *>(visible(QStringLiteral("onboardingAccountNoteText")));
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->text(),
+              QStringLiteral("Oura, Polar Flow and Garmin Connect need a Tavrolo account, which "
+                             "this version of Tavrolo does not offer. Intervals.icu connects with "
+                             "your own API key."));
+    QStringList texts;
+    for (const QLabel *label : screen->findChildren<QLabel *>())
+        if (label->isVisible())
+            texts << label->text();
+    EXPECT_FALSE(texts.join(u' ').contains(QStringLiteral("Apple Health")))
+        << texts.join(u'|').toStdString();
+    EXPECT_NE(visible(QStringLiteral("onboardingFileImportNote")), nullptr);
+    EXPECT_TRUE(texts.join(u' ').contains(QStringLiteral(".fit and .tcx")))
+        << texts.join(u'|').toStdString();
+}
+
 TEST_F(OnboardingWizardTest, TheBackButtonIsDisabledWhileFinishing)
 {
     makeWorld();

@@ -99,9 +99,34 @@ TEST(SessionChartTexts, PaceAndTimes)
     // 10:00:00 UTC is 13:00:00 in Helsinki in May.
     const auto start = common::DateTime::fromMillisecondsSinceEpoch(1'777'888'800'000, true);
     const double at = 1'777'888'800'000 + 65 * 60'000 + 3'000;
-    EXPECT_EQ(elapsedAxisLabel(at, start, false), QStringLiteral("65:03 (14:05:03)"));
-    EXPECT_EQ(elapsedAxisLabel(at, start, true), QStringLiteral("65:03"));
+    EXPECT_EQ(elapsedAxisLabel(at, start, false), QStringLiteral("1:05:03 (14:05:03)"));
     EXPECT_EQ(elapsedTooltipTitle(at + 0.4, start), QStringLiteral("01:05:03 (14:05:03)"));
+}
+
+// The time axis reads minutes and seconds within the first hour and hours past it.
+TEST(SessionChartTexts, ElapsedAxisLabelsReadHoursPastAnHour)
+{
+    const auto start = common::DateTime::fromMillisecondsSinceEpoch(1'777'888'800'000, true);
+
+    const struct
+    {
+        std::int64_t seconds;
+        const char *label;
+    } cases[] = {
+        {0, "0:00"},
+        {307, "5:07"},
+        {3599, "59:59"},
+        {3600, "1:00:00"},
+        {4600, "1:16:40"},
+        {36123, "10:02:03"},
+        {-5, "-0:05"},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.seconds);
+        const double at = 1'777'888'800'000.0 + static_cast<double>(c.seconds) * 1000.0;
+        EXPECT_EQ(elapsedAxisLabel(at, start, true), QString::fromLatin1(c.label));
+    }
 }
 
 TEST(SessionChartTexts, RouteScreenVariants)

@@ -1,6 +1,8 @@
 #include "features/training/charts/single_chart_model.h"
 
+#include "features/training/charts/session_chart_canvas.h"
 #include "session_chart_fixtures.h"
+#include "tavrolo_ui_library/chart_core/chart_canvas_data.h"
 
 #include <gtest/gtest.h>
 
@@ -144,12 +146,66 @@ TEST(SingleChartModel, BottomLabelsAreElapsedTimeAndClockTime)
         .width = 800, .minX = start, .maxX = start + 7'200'000, .startTime = atSecond(0)};
     const auto data = layerCanvasData(configs, {{0}, true, true, false}, desktop);
     const double at = start + 65 * 60'000 + 3'000;
-    EXPECT_EQ(data.titles.bottom.labelBuilder(at, {}).text, QStringLiteral("65:03 (14:05:03)"));
+    EXPECT_EQ(data.titles.bottom.labelBuilder(at, {}).text, QStringLiteral("1:05:03 (14:05:03)"));
     EXPECT_TRUE(data.titles.bottom.labelBuilder(at, {}).fitInside);
     ASSERT_TRUE(data.titles.bottom.interval);
-    // (800 - 44) / 96 gives 7 labels.
+    // (800 - 44) / 96 gives 7 labels, 20 minutes apart.
     EXPECT_DOUBLE_EQ(*data.titles.bottom.interval, 7'200'000 / 6.0);
     EXPECT_EQ(data.titles.left.labelBuilder(150, {}).text, QStringLiteral("150"));
+}
+
+// A ride that starts at an odd second and lasts 1 h 23 min: the labels stand at whole steps of
+// its own time, counted from its start.
+TEST(SingleChartModel, BottomTicksStandAtWholeStepsFromTheStart)
+{
+    std::vector<SeriesConfig> configs{{.name = hr, .spots = {{0, 100}}}};
+    const double start = static_cast<double>(testing::originMs + 37'000);
+    const LayerInputs inputs{.width = 800,
+                             .minX = start,
+                             .maxX = start + 83 * 60'000,
+                             .isMobile = true,
+                             .startTime = atSecond(37)};
+    const auto data = layerCanvasData(configs, {{0}, true, true, false}, inputs);
+    const auto &bottom = data.titles.bottom;
+    ASSERT_TRUE(bottom.interval);
+    QStringList labels;
+    for (const double tick : chart_core::chartTickValues(data.minX,
+                                                         data.maxX,
+                                                         bottom.interval,
+                                                         bottom.includeMin,
+                                                         bottom.includeMax,
+                                                         bottom.tickOrigin.value_or(0.0)))
+        labels << bottom.labelBuilder(tick, {}).text;
+    EXPECT_EQ(labels,
+              (QStringList{QStringLiteral("15:00"),
+                           QStringLiteral("30:00"),
+                           QStringLiteral("45:00"),
+                           QStringLiteral("1:00:00"),
+                           QStringLiteral("1:15:00")}));
+}
+
+TEST(SingleChartModel, ElapsedStepsAreOnesAClockIsReadIn)
+{
+    const struct
+    {
+        double fittingMs;
+        double stepMs;
+    } cases[] = {
+        {1, 1'000},
+        {1'000, 1'000},
+        {1'001, 2'000},
+        {40'000, 60'000},
+        {11 * 60'000.0, 15 * 60'000.0},
+        {1'383'333, 30 * 60'000.0},
+        {50 * 60'000.0, 3'600'000},
+        {5 * 3'600'000.0, 6 * 3'600'000.0},
+        {30 * 3'600'000.0, 48 * 3'600'000.0},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.fittingMs);
+        EXPECT_DOUBLE_EQ(elapsedTickInterval(c.fittingMs), c.stepMs);
+    }
 }
 
 TEST(SingleChartModel, TooltipNamesTheNearestValueAndTheEarlierOnATie)

@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace tavrolo::training_details_view {
 namespace {
 
@@ -284,7 +286,9 @@ public:
     }
 };
 
-TEST_F(PageViewsTest, TheChipsFollowTheTagStreamAndReadTheTypeCode)
+// A chip reads the tag's name as the user or the assistant typed it; only a tag without one
+// (an outside service's) falls back to its type code.
+TEST_F(PageViewsTest, TheChipsFollowTheTagStreamAndReadTheTagsName)
 {
     auto tags = std::make_shared<StreamedTags>();
     m_registry.put<tags::SessionTagStream>(tags);
@@ -296,16 +300,27 @@ TEST_F(PageViewsTest, TheChipsFollowTheTagStreamAndReadTheTypeCode)
     ASSERT_TRUE(testing::partsBuilt(page));
     EXPECT_TRUE(page.findChildren<QLabel *>(QStringLiteral("tag-chip-label")).isEmpty());
 
-    session_routes::TagModel longRun;
-    longRun.id = QStringLiteral("t1");
-    longRun.tagTypeCode = QStringLiteral("long_run");
-    longRun.customName = QStringLiteral("Long Run");
-    longRun.color = QStringLiteral("0xFF3B82F6");
-    tags->deliver({longRun});
+    const auto tagOf = [](const char *id, const char *code, std::optional<QString> name) {
+        session_routes::TagModel tag;
+        tag.id = QString::fromLatin1(id);
+        tag.tagTypeCode = QString::fromLatin1(code);
+        tag.customName = std::move(name);
+        tag.color = QStringLiteral("0xFF3B82F6");
+        return tag;
+    };
+    tags->deliver({tagOf("t1", "10_km", QStringLiteral("10 km")),
+                   tagOf("t2", "long_run", QStringLiteral("Long Run")),
+                   tagOf("t3", "caffeine", std::nullopt),
+                   tagOf("t4", "recovery", QString())});
     ASSERT_TRUE(testing::partsBuilt(page));
-    const auto labels = page.findChildren<QLabel *>(QStringLiteral("tag-chip-label"));
-    ASSERT_EQ(labels.size(), 1);
-    EXPECT_EQ(labels[0]->text(), QStringLiteral("long_run"));
+    QStringList shown;
+    for (const QLabel *label : page.findChildren<QLabel *>(QStringLiteral("tag-chip-label")))
+        shown << label->text();
+    EXPECT_EQ(shown,
+              (QStringList{QStringLiteral("10 km"),
+                           QStringLiteral("Long Run"),
+                           QStringLiteral("caffeine"),
+                           QStringLiteral("recovery")}));
 
     auto *remove = page.findChild<QAbstractButton *>(QStringLiteral("tag-chip-remove"));
     ASSERT_NE(remove, nullptr);

@@ -227,7 +227,7 @@ TEST(FitParserFixturesTest, GarminRunKeepsDeviceAndPaceValues)
     EXPECT_EQ(session.integration(), QStringLiteral("garmin"));
     EXPECT_EQ(session.device()->manufacturer(), QStringLiteral("garmin"));
     EXPECT_EQ(session.device()->product(), QStringLiteral("GarminProduct.fenix6x"));
-    EXPECT_EQ(session.type(), QStringLiteral("trail run"));
+    EXPECT_EQ(session.type(), QStringLiteral("running"));
     EXPECT_TRUE(session.hasPositionSamples());
     EXPECT_TRUE(session.hasPaceSamples());
     EXPECT_GT(session.paceAverage(), 0.0);

@@ -86,7 +86,7 @@ TEST(FitParserTest, SingleSportFileGivesSessionSubSessionAndLaps)
 {
     const auto session = parsed(twoLapRun());
     EXPECT_EQ(session.id(), QString::number(kTen - kMinute));
-    EXPECT_EQ(session.type(), QStringLiteral("trail run"));
+    EXPECT_EQ(session.type(), QStringLiteral("running"));
     EXPECT_EQ(session.integration(), QStringLiteral("garmin"));
     ASSERT_TRUE(session.device().has_value());
     EXPECT_EQ(session.device()->product(), QStringLiteral("GarminProduct.fenix7"));
@@ -102,8 +102,8 @@ TEST(FitParserTest, SingleSportFileGivesSessionSubSessionAndLaps)
 
     ASSERT_EQ(session.sessions().size(), 1U);
     const auto &subSession = session.sessions().front();
-    EXPECT_EQ(subSession.id(), QStringLiteral("trail run_%1").arg(kTen));
-    EXPECT_EQ(subSession.type(), QStringLiteral("trail run"));
+    EXPECT_EQ(subSession.id(), QStringLiteral("running_%1").arg(kTen));
+    EXPECT_EQ(subSession.type(), QStringLiteral("running"));
     ASSERT_EQ(subSession.laps().size(), 2U);
     const auto &first = subSession.laps()[0];
     const auto &second = subSession.laps()[1];
@@ -188,8 +188,8 @@ TEST(FitParserTest, FileWithoutLapsGetsOneLapOverItsFirstSubSession)
     const auto session = parsed(file);
     const auto &laps = session.sessions().front().laps();
     ASSERT_EQ(laps.size(), 1U);
-    EXPECT_EQ(laps.front().id(), QStringLiteral("run_%1").arg(kTen));
-    EXPECT_EQ(laps.front().type(), QStringLiteral("run"));
+    EXPECT_EQ(laps.front().id(), QStringLiteral("running_%1").arg(kTen));
+    EXPECT_EQ(laps.front().type(), QStringLiteral("running"));
     EXPECT_EQ(laps.front().caloriesTotal(), 12);
     EXPECT_EQ(laps.front().hrSamples().size(), 6U);
     EXPECT_EQ(laps.front().hrSamples().value(utc(0)), 90);
@@ -312,11 +312,40 @@ TEST(FitParserTest, SessionWithoutSportIsUnknown)
     EXPECT_EQ(session.type(), QStringLiteral("unknown"));
 }
 
-TEST(FitParserTest, SessionWithSportButNoProfileNameIsNamedAfterItsSport)
+// One sport, one name: the sport field names the session whatever the device's profile was
+// called; only a generic or unknown sport takes the profile's name.
+TEST(FitParserTest, ASessionIsNamedAfterItsSportAndAGenericOneAfterItsProfile)
 {
-    FitTestFile file = garminFile();
-    addSession(file, {.startMillis = kTen, .elapsedSeconds = 60, .sport = 2});
-    EXPECT_EQ(parsed(file).sessions().front().type(), QStringLiteral("cycling"));
+    struct Case
+    {
+        std::optional<std::uint64_t> sport;
+        const char *profileName;
+        const char *type;
+    };
+
+    const Case cases[] = {
+        {1, "Run", "running"},
+        {1, "Trail Run", "running"},
+        {1, nullptr, "running"},
+        {2, "Road Bike", "cycling"},
+        {2, nullptr, "cycling"},
+        {0, "Yoga", "yoga"},
+        {0, nullptr, "generic"},
+        {250, "Padel", "padel"},
+        {std::nullopt, "Run", "unknown"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.profileName ? c.profileName : "-") + " "
+                     + std::to_string(c.sport.value_or(999)));
+        FitTestFile file = garminFile();
+        SessionSpec spec{.startMillis = kTen, .elapsedSeconds = 60};
+        spec.sport = c.sport;
+        if (c.profileName)
+            spec.profileName = c.profileName;
+        addSession(file, spec);
+        EXPECT_EQ(parsed(file).sessions().front().type(), QString::fromLatin1(c.type));
+        EXPECT_EQ(parsed(file).type(), QString::fromLatin1(c.type));
+    }
 }
 
 TEST(FitParserTest, LapMapperKeepsTheSportNumber)

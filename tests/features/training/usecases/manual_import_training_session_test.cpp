@@ -182,7 +182,7 @@ TEST_F(ManualImportTest, CancellingThePickerShowsAndStoresNothing)
     EXPECT_TRUE(m_notices->shown.empty());
     EXPECT_TRUE(storedSessions().empty());
     ASSERT_EQ(m_picker->requests.size(), 2U);
-    EXPECT_EQ(m_picker->requests.front().title, "Import .fit or .tcxtraining file");
+    EXPECT_EQ(m_picker->requests.front().title, "Import .fit or .tcx training file");
     EXPECT_EQ(m_picker->requests.front().extensions, QStringList({"tcx", "fit"}));
 }
 
