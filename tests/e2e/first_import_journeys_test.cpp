@@ -247,8 +247,14 @@ TEST_F(FirstImport, EveryPickerOffersTheTrainingMetricsFromTheFirstImportOnAndAf
     }
 
     // A ride of another maker first: it alone makes the session values available, at once (the
-    // power of laps comes with the Garmin ride).
-    ASSERT_TRUE(importAndSeeItStored(testing::fixturePath(otherMakersRide)));
+    // power of laps comes with the Garmin ride). Both rides are moved to days no other journey
+    // stores the same recording on, so that run after those each is still a new session.
+    const QString otherMaker =
+        recordedFitMovedTo(otherMakersRide,
+                           QDate::currentDate().addDays(-46),
+                           homeFolder() + QStringLiteral("/first-import-other-maker.fit"));
+    ASSERT_FALSE(otherMaker.isEmpty());
+    ASSERT_TRUE(importAndSeeItStored(otherMaker));
     QStringList withoutPower = sessionMetrics;
     withoutPower.removeAll(QStringLiteral("training.power_average"));
     QStringList missing;
@@ -256,10 +262,10 @@ TEST_F(FirstImport, EveryPickerOffersTheTrainingMetricsFromTheFirstImportOnAndAf
         << "after the first import: " << missing.join(u'\n').toStdString();
     shoot(QStringLiteral("first-import-01-pickers"));
 
-    // Then a Garmin ride, moved to a day of its own.
+    // Then a Garmin ride, on a day of its own.
     const QString garmin =
         recordedFitMovedTo(garminRide,
-                           QDate::currentDate().addDays(-40),
+                           QDate::currentDate().addDays(-47),
                            homeFolder() + QStringLiteral("/first-import-garmin.fit"));
     ASSERT_FALSE(garmin.isEmpty());
     ASSERT_TRUE(importAndSeeItStored(garmin));

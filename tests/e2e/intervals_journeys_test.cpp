@@ -541,6 +541,10 @@ TEST_F(Journey, PlannedWorkoutsPulledFromIntervalsShowOnTheirDaysInADashboardCal
     preset.setList(QStringLiteral("/athlete/i12345/events"), plannedSyncJourneyEvents(days));
     // An earlier journey's site may still be registered; this journey's server replaces it.
     useIntervalsSite(preset);
+    // The journeys after this one meet none of the twelve rides: the first overlaps the wellness
+    // journey's ride of this morning, and of two overlapping rides a table shows only one, so a
+    // journey that reads the newest stored ride would find another in the table's first row.
+    const auto noRidesAfter = qScopeGuard([] { deleteIntervalsJourneySessions(); });
 
     ASSERT_TRUE(runPaletteCommand(QStringLiteral("Refresh Intervals integration")));
     EXPECT_TRUE(notices.waitFor(

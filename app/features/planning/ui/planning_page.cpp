@@ -275,10 +275,24 @@ void PlanningPage::setSidebarCollapsed(bool collapsed)
 void PlanningPage::followPlanningState()
 {
     if (m_editor) {
-        m_stack->setCurrentWidget(m_editor);
+        showInStack(m_editor);
         return;
     }
-    m_stack->setCurrentWidget(m_planning->isLoading() ? m_loading : contentForWidth());
+    showInStack(m_planning->isLoading() ? m_loading : contentForWidth());
+}
+
+void PlanningPage::showInStack(QWidget *shown)
+{
+    // A stack is as wide as its widest widget, hidden ones included: the wide content held the
+    // window above the shell's narrow width while the narrow layout showed. A hidden widget's
+    // width is ignored.
+    for (int index = 0; index < m_stack->count(); ++index) {
+        QWidget *widget = m_stack->widget(index);
+        QSizePolicy policy = widget->sizePolicy();
+        policy.setHorizontalPolicy(widget == shown ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+        widget->setSizePolicy(policy);
+    }
+    m_stack->setCurrentWidget(shown);
 }
 
 void PlanningPage::resizeEvent(QResizeEvent *event)
@@ -345,7 +359,7 @@ void PlanningPage::navigateToTemplateEditor(std::optional<planning::TrainingSess
         };
         m_editor = new ComplexTemplateEditor(*m_planning, std::move(options), this);
         m_stack->addWidget(m_editor);
-        m_stack->setCurrentWidget(m_editor);
+        showInStack(m_editor);
         return;
     }
     // The pushed page closes through the navigator it shows in.

@@ -89,6 +89,8 @@ private:
     QWidget *contentForWidth();
     QWidget *buildRail();
     void followPlanningState();
+    /// Shows the widget of the stack; only it counts towards the page's least width.
+    void showInStack(QWidget *shown);
     void showSidebarForm();
     void closeInPlaceEditor();
 

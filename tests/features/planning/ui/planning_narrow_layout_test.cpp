@@ -87,6 +87,18 @@ protected:
         planning::testing::workoutTemplate(QStringLiteral("t-run"), QStringLiteral("Easy run"));
 };
 
+// The hidden wide content, with its fixed sidebar, does not hold the window wide: narrowed to a
+// phone's width it stands there, below the shell's own narrow width.
+TEST_F(PlanningNarrowLayoutTest, TheNarrowLayoutLetsTheWindowNarrowToAPhonesWidth)
+{
+    planning::PlanningMobileLayout &layout = openNarrow();
+    m_navigator->resize(360, 800);
+    EXPECT_TRUE(waitFor([this] { return m_navigator->width() == 360; }))
+        << m_navigator->width() << " wide, at least " << m_navigator->minimumWidth();
+    EXPECT_TRUE(layout.isVisible());
+    EXPECT_FALSE(shownInWindow(QStringLiteral("planning-content")));
+}
+
 TEST_F(PlanningNarrowLayoutTest, NarrowWindowsShowTheMonthGridOrTheWeekViewUnderACollapsedCard)
 {
     planning::PlanningMobileLayout &layout = openNarrow();
