@@ -1,6 +1,7 @@
 #pragma once
 
 #include "http/http_server_types.h"
+#include "http_api/listing_cache.h"
 #include "http_api/login_guard.h"
 #include "runtime/runtime_fwd.h"
 
@@ -36,6 +37,8 @@ struct ApiContext
     std::shared_ptr<runtime::Clock> clock{};
     std::shared_ptr<LoginThrottle> throttle{};
     std::shared_ptr<RefusalLog> refusals{};
+    /// The listing routes' last answers, each good while the database's data is unchanged.
+    std::shared_ptr<ListingCache> listings{};
 };
 
 using ApiContextPtr = std::shared_ptr<const ApiContext>;

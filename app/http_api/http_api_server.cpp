@@ -60,7 +60,8 @@ void HttpApiServer::start()
                                                            m_auth,
                                                            clock,
                                                            std::make_shared<LoginThrottle>(clock),
-                                                           std::make_shared<RefusalLog>(clock)});
+                                                           std::make_shared<RefusalLog>(clock),
+                                                           std::make_shared<ListingCache>()});
     auto server = std::make_unique<http::HttpServer>(
         [context](http::HttpServerRequest request) {
             return servedBy(context, std::move(request));

@@ -2,6 +2,7 @@
 
 #include "common/json_member.h"
 #include "common/uuid.h"
+#include "data/database/tavrolo_database.h"
 #include "features/planning/data/planning_use_cases.h"
 #include "features/planning/planning_enums.h"
 #include "features/planning/planning_repositories.h"
@@ -515,13 +516,24 @@ QCoro::Task<http::HttpServerResponse> scheduleSessions(ApiContextPtr context, Ap
               utf8(QStringLiteral("Successfully scheduled %1 training sessions").arg(count))}});
 }
 
-// A listing route's answer: every item the repository holds, written on the worker pool.
+// A listing route's answer: every item the repository holds, written on the worker pool. The
+// repository reads the registered database, so its data version, read before the items are,
+// tells whether the route's last answer is still current.
 template<typename Repository, typename Item>
 QCoro::Task<http::HttpServerResponse> listed(ApiContextPtr context,
+                                             QByteArray target,
                                              QCoro::Task<std::vector<Item>> (Repository::*read)(),
                                              const char *key,
                                              Json (*objectOf)(const Item &))
 {
+    const auto database = context->registry->tryFind<database::TavroloDatabase>();
+    std::optional<std::int64_t> version;
+    if (database && context->listings) {
+        auto versionRead = database->dataVersion();
+        version = co_await std::move(versionRead);
+        if (auto kept = context->listings->find(key, target, database, *version))
+            co_return jsonResponse(200, std::move(*kept));
+    }
     const std::shared_ptr<Repository> repository = context->registry->find<Repository>();
     auto reading = ((*repository).*read)();
     std::vector<Item> items = co_await std::move(reading);
@@ -531,15 +543,18 @@ QCoro::Task<http::HttpServerResponse> listed(ApiContextPtr context,
                                       key,
                                       objectOf);
     QByteArray text = co_await std::move(writing);
+    if (version)
+        context->listings->keep(key, std::move(target), database, *version, text);
     co_return jsonResponse(200, std::move(text));
 }
 
 } // namespace
 
 QCoro::Task<http::HttpServerResponse>
-handleListTemplates(ApiContextPtr context, ApiRequest, QString)
+handleListTemplates(ApiContextPtr context, ApiRequest request, QString)
 {
     auto answering = listed(std::move(context),
+                            std::move(request.http.target),
                             &planning::AbstractTrainingSessionTemplateRepository::getTemplates,
                             "templates",
                             &templateObject);
@@ -548,9 +563,11 @@ handleListTemplates(ApiContextPtr context, ApiRequest, QString)
                         "Failed to list training templates");
 }
 
-QCoro::Task<http::HttpServerResponse> handleListSessions(ApiContextPtr context, ApiRequest, QString)
+QCoro::Task<http::HttpServerResponse>
+handleListSessions(ApiContextPtr context, ApiRequest request, QString)
 {
     auto answering = listed(std::move(context),
+                            std::move(request.http.target),
                             &planning::AbstractPlannedTrainingSessionRepository::getPlannedSessions,
                             "sessions",
                             &sessionObject);

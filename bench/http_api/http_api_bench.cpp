@@ -28,6 +28,7 @@
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -357,6 +358,13 @@ void plannedSessionList1000(benchmark::State &state)
         state.SkipWithError("an answer was not 200");
 }
 
+double threadProcessorMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 // 64 connections of other threads ask for the list as fast as they are answered (those beyond
 // the server's 16 places are refused and come again) for two seconds, while a timer of the
 // window's loop ticks every millisecond: its longest gap is the longest stall of the window.
@@ -385,11 +393,21 @@ void windowStallUnder64Connections(benchmark::State &state)
         QElapsedTimer sinceTick;
         QElapsedTimer running;
         qint64 longestGap = 0;
+        // The processor time the window's thread had within its longest gap: far below the
+        // gap, the thread was waiting for a processor, not working.
+        double busyInLongestGap = 0;
+        double busyAtTick = threadProcessorMs();
         QTimer ticker;
         ticker.setTimerType(Qt::PreciseTimer);
         ticker.setInterval(1);
         QObject::connect(&ticker, &QTimer::timeout, [&] {
-            longestGap = std::max(longestGap, sinceTick.restart());
+            const qint64 gap = sinceTick.restart();
+            const double busy = threadProcessorMs();
+            if (gap > longestGap) {
+                longestGap = gap;
+                busyInLongestGap = busy - busyAtTick;
+            }
+            busyAtTick = busy;
         });
         // The stores and the first connections settle before the stall is measured.
         running.start();
@@ -398,6 +416,7 @@ void windowStallUnder64Connections(benchmark::State &state)
         ok = 0;
         refused = 0;
         sinceTick.start();
+        busyAtTick = threadProcessorMs();
         ticker.start();
         running.restart();
         while (running.elapsed() < 2000)
@@ -411,6 +430,7 @@ void windowStallUnder64Connections(benchmark::State &state)
         for (std::thread &client : clients)
             client.join();
         state.counters["longest_gui_gap_ms"] = static_cast<double>(longestGap);
+        state.counters["gui_busy_in_longest_gap_ms"] = busyInLongestGap;
         state.counters["lists_per_second"] = static_cast<double>(ok.load()) / seconds;
         state.counters["refused_per_second"] = static_cast<double>(refused.load()) / seconds;
     }

@@ -1,9 +1,15 @@
 #include "http_api/training_routes.h"
 
 #include "api_test_fixture.h"
+#include "data/database/tavrolo_database.h"
 #include "features/planning/planning_repositories.h"
 
+#include <QProcess>
+
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <functional>
 
 namespace tavrolo::http_api {
 namespace {
@@ -283,6 +289,62 @@ TEST_F(TrainingRoutesTest, TextsLongerThanTheirEditorTakesAreRefusedNamingTheFie
         "/api/v1/training/sessions/schedule",
         {{"templateId", templateId}, {"scheduledDate", "2025-01-01"}, {"notes", text(2000)}});
     EXPECT_EQ(scheduled.status, 200);
+}
+
+// A listing answered again with nothing committed since is the same; once any connection to
+// the file has committed, this process's own or another process's, the next answer shows it.
+TEST_F(TrainingRoutesTest, AListingShowsEveryWriteToTheFileWhoeverMadeIt)
+{
+    const std::string templateId =
+        createTemplate({{"title", "Tempo"}, {"workoutType", "run"}, {"structure", oneStep}});
+    ASSERT_EQ(postJson("/api/v1/training/sessions/schedule",
+                       {{"templateId", templateId},
+                        {"scheduledDate", "2025-01-15T09:00:00Z"},
+                        {"notes", "first"}})
+                  .status,
+              200);
+    const QString file = database::TavroloDatabase::databaseFilePath();
+    const auto inThisProcess = [&file](const QByteArray &sql) {
+        sqlite3 *handle = nullptr;
+        ASSERT_EQ(
+            sqlite3_open_v2(file.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE, nullptr),
+            SQLITE_OK);
+        sqlite3_busy_timeout(handle, 5000);
+        EXPECT_EQ(sqlite3_exec(handle, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(handle);
+        sqlite3_close(handle);
+    };
+    const auto inAnotherProcess = [&file](const QByteArray &sql) {
+        QProcess child;
+        child.start(QStringLiteral(SQLITE_WRITE_CHILD_PROGRAM), {file, QString::fromUtf8(sql)});
+        ASSERT_TRUE(child.waitForFinished(30'000));
+        EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
+    };
+
+    const struct
+    {
+        const char *writer;
+        std::function<void(const QByteArray &)> write;
+    } cases[] = {{"another connection of this process", inThisProcess},
+                 {"another process", inAnotherProcess}};
+
+    const auto listed = [this](const char *target, const char *key, const char *field) {
+        const auto list = json(request("GET", target));
+        return list[key].size() == 1 ? list[key][0][field].get<std::string>() : std::string();
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.writer);
+        // Twice, so that the second answer is the kept one.
+        for (int i = 0; i < 2; ++i) {
+            (void)listed("/api/v1/training/sessions", "sessions", "notes");
+            (void)listed("/api/v1/training/templates", "templates", "title");
+        }
+        const QByteArray text = QByteArray(c.writer).replace(' ', '-');
+        c.write("UPDATE planned_training_sessions SET notes = '" + text
+                + "'; UPDATE training_session_templates SET title = '" + text + "'");
+        EXPECT_EQ(listed("/api/v1/training/sessions", "sessions", "notes"), text.toStdString());
+        EXPECT_EQ(listed("/api/v1/training/templates", "templates", "title"), text.toStdString());
+    }
 }
 
 // Nothing stored is no success: with the database gone every save fails and the answer says so.

@@ -214,12 +214,15 @@ void TavroloDatabase::submit(Route route,
     ensureOpen();
     internal::Job job;
     job.fail = std::move(fail);
-    if (route == Route::Reader) {
+    if (route == Route::Reader || route == Route::Version) {
         job.run = [run = std::move(run), succeed = std::move(succeed)](Session &session) {
             run(session);
             succeed();
         };
-        m_pool->read(std::move(job));
+        if (route == Route::Reader)
+            m_pool->read(std::move(job));
+        else
+            m_pool->readVersion(std::move(job));
         return;
     }
     const bool transactional = route == Route::WriterTransaction;
@@ -273,6 +276,29 @@ struct TruncatingCheckpoint
     }
 };
 } // namespace
+
+namespace {
+struct DataVersionRead
+{
+    std::int64_t operator()(Session &session) const
+    {
+        const ResultRows rows = session.select(QStringLiteral("PRAGMA data_version"));
+        const auto *version =
+            rows.empty()
+                ? nullptr
+                : std::get_if<std::int64_t>(&rows.front().value(QStringLiteral("data_version")));
+        if (!version)
+            throw DatabaseStateError(QStringLiteral("The database gave no data version"));
+        return *version;
+    }
+};
+} // namespace
+
+QCoro::Task<std::int64_t> TavroloDatabase::dataVersion()
+{
+    const DataVersionRead call;
+    co_return co_await runOn(Route::Version, call);
+}
 
 QCoro::Task<bool> TavroloDatabase::checkpoint()
 {

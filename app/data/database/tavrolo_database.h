@@ -193,6 +193,13 @@ public:
     QCoro::Task<int>
     customStatement(QString sql, std::vector<SqlValue> args = {}, TableUpdates updates = {});
 
+    /// The file's data version, read on a connection of its own that runs nothing else: it
+    /// changes after every commit of any other connection to the file (this object's writer,
+    /// another object's, another process's, SQL run on the file directly), and only then or
+    /// when the file's write-ahead log is moved. A value computed from a read that began after
+    /// the version was read is current as long as a later read gives the same version.
+    QCoro::Task<std::int64_t> dataVersion();
+
     /// Moves the write-ahead log into the file and empties it, on the writer (the readers are
     /// read-only). False when another connection's reader kept it from finishing.
     QCoro::Task<bool> checkpoint();
@@ -216,7 +223,7 @@ signals:
     void tablesUpdated(const tavrolo::database::TableUpdates &updates);
 
 private:
-    enum class Route { Reader, WriterTransaction, WriterPlain };
+    enum class Route { Reader, Version, WriterTransaction, WriterPlain };
 
     template<typename Insertable>
     struct InsertCall

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -111,6 +112,61 @@ TEST_F(TavroloDatabaseTest, TwoObjectsWritingAtOnceBothLand)
     EXPECT_NO_THROW(awaitTask(std::move(slow)));
     EXPECT_NO_THROW((void)awaitTask(std::move(quick)));
     EXPECT_EQ(awaitTask(countRows(first, QStringLiteral("SELECT * FROM devices"))), 2);
+}
+
+// The data version stays while nothing is committed (reads included) and changes with every
+// commit, whichever connection made it: this object's writer, another object's, a handle of
+// its own on the file.
+TEST_F(TavroloDatabaseTest, TheDataVersionChangesWithEveryCommitOfAnyConnection)
+{
+    TavroloDatabase database;
+    TavroloDatabase other;
+    std::int64_t serial = 0;
+    const auto device = [&serial] {
+        ++serial;
+        return DevicesCompanion::insert(
+            QString::number(serial), QStringLiteral("m"), QStringLiteral("p"), QStringLiteral("t"));
+    };
+    const auto ownHandle = [&] {
+        sqlite3 *handle = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(TavroloDatabase::databaseFilePath().toUtf8().constData(),
+                                  &handle,
+                                  SQLITE_OPEN_READWRITE,
+                                  nullptr),
+                  SQLITE_OK);
+        sqlite3_busy_timeout(handle, 5000);
+        EXPECT_EQ(sqlite3_exec(handle,
+                               "INSERT INTO devices (serial_number, manufacturer, product, "
+                               "device_type) VALUES ('own', 'm', 'p', 't')",
+                               nullptr,
+                               nullptr,
+                               nullptr),
+                  SQLITE_OK);
+        sqlite3_close(handle);
+    };
+
+    const struct
+    {
+        const char *writer;
+        std::function<void()> write;
+    } cases[] = {
+        {"this object's writer", [&] { (void)awaitTask(database.insert(device())); }},
+        {"another object's writer", [&] { (void)awaitTask(other.insert(device())); }},
+        {"a handle of its own", ownHandle},
+    };
+
+    std::int64_t version = awaitTask(database.dataVersion());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.writer);
+        (void)awaitTask(countRows(database, QStringLiteral("SELECT * FROM devices")));
+        EXPECT_EQ(awaitTask(database.dataVersion()), version);
+        c.write();
+        const std::int64_t after = awaitTask(database.dataVersion());
+        EXPECT_NE(after, version);
+        version = after;
+    }
+    database.close();
+    EXPECT_THROW((void)awaitTask(database.dataVersion()), DatabaseStateError);
 }
 
 TEST_F(TavroloDatabaseTest, AFifthSelectWaitsForAFreeReader)

@@ -23,16 +23,17 @@ ConnectionPool::ConnectionPool(const QString &path, const ConnectionSetup &setup
             throw;
         }
     });
+    // Readers open only after the writer has finished the schema set-up.
+    m_readerOpener = [path, setup, writerReady = m_writerReady] {
+        if (const std::exception_ptr &error = writerReady.get())
+            std::rethrow_exception(error);
+        auto connection = SqliteConnection::open(path, SqliteConnection::Access::ReadOnly);
+        setup.applySettings(*connection);
+        return connection;
+    };
     for (int i = 0; i < readerCount; ++i) {
-        // Readers open only after the writer has finished the schema set-up.
         m_readers[static_cast<std::size_t>(i)] =
-            std::make_unique<ConnectionWorker>(false, [path, setup, writerReady = m_writerReady] {
-                if (const std::exception_ptr &error = writerReady.get())
-                    std::rethrow_exception(error);
-                auto connection = SqliteConnection::open(path, SqliteConnection::Access::ReadOnly);
-                setup.applySettings(*connection);
-                return connection;
-            });
+            std::make_unique<ConnectionWorker>(false, m_readerOpener);
         m_freeReaders.push_back(i);
     }
 }
@@ -67,6 +68,25 @@ void ConnectionPool::read(Job job)
         return;
     }
     dispatch(reader, std::move(job));
+}
+
+void ConnectionPool::readVersion(Job job)
+{
+    ConnectionWorker *worker = nullptr;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_closed) {
+            if (!m_versionReader)
+                m_versionReader = std::make_unique<ConnectionWorker>(false, m_readerOpener);
+            worker = m_versionReader.get();
+        }
+    }
+    if (!worker) {
+        job.fail(std::make_exception_ptr(
+            DatabaseStateError(QStringLiteral("The database connection is closed"))));
+        return;
+    }
+    worker->post(std::move(job));
 }
 
 void ConnectionPool::dispatch(int reader, Job job)
@@ -114,6 +134,9 @@ void ConnectionPool::close()
     m_writer->stop();
     for (auto &reader : m_readers)
         reader->stop();
+    // Made only under the lock, which `m_closed` now keeps from making it.
+    if (m_versionReader)
+        m_versionReader->stop();
 }
 
 } // namespace tavrolo::database::internal

@@ -24,7 +24,9 @@ struct ConnectionSetup
 };
 
 /// One writer and four readers on one file. Reads go to the reader free the longest; when
-/// all four are busy they wait first in, first out.
+/// all four are busy they wait first in, first out. A fifth read-only connection, opened on
+/// its first use, only tells the file's data version: it runs nothing else, so every commit
+/// of any other connection changes what it reads.
 class ConnectionPool final
 {
 public:
@@ -37,6 +39,8 @@ public:
 
     void write(Job job);
     void read(Job job);
+    /// Runs `job` on the data-version connection.
+    void readVersion(Job job);
     /// Lets running and queued work end, fails reads still waiting, closes every handle.
     void close();
 
@@ -45,8 +49,10 @@ private:
     void readerFinished(int reader);
 
     std::shared_future<std::exception_ptr> m_writerReady;
+    ConnectionWorker::Opener m_readerOpener;
     std::unique_ptr<ConnectionWorker> m_writer;
     std::array<std::unique_ptr<ConnectionWorker>, readerCount> m_readers;
+    std::unique_ptr<ConnectionWorker> m_versionReader;
 
     std::mutex m_mutex;
     std::deque<int> m_freeReaders;
