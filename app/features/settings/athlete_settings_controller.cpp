@@ -199,7 +199,8 @@ void AthleteSettingsController::calculateAutomaticZones()
         showError(QStringLiteral("Please enter a valid maximum heart rate"));
         return;
     }
-    m_heartRateZones = ZoneTable::of(automaticHeartRateZones(maximum));
+    m_heartRateZones =
+        ZoneTable::of(automaticHeartRateZones(maximum)).withNamesOf(m_heartRateZones);
     emit updated();
 }
 
@@ -209,7 +210,7 @@ void AthleteSettingsController::calculateAutomaticPowerZones()
         showError(QStringLiteral("Please enter a valid FTP"));
         return;
     }
-    m_powerZones = ZoneTable::of(defaultPowerZones());
+    m_powerZones = ZoneTable::of(defaultPowerZones()).withNamesOf(m_powerZones);
     emit updated();
 }
 

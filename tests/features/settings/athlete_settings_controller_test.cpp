@@ -247,3 +247,39 @@ TEST(FtpaTextTest, ReadsMinutesAndSecondsWithoutARangeCheck)
 
 } // namespace
 } // namespace tavrolo::settings
+
+namespace tavrolo::settings {
+namespace {
+
+TEST_F(AthleteSettingsControllerTest, CalculatingKeepsTheZoneNamesTheUserGave)
+{
+    auto &form = loaded();
+    ZoneTable &heart = form.editableZones(ZoneKind::heartRate);
+    heart.setName(1, QStringLiteral("Endurance"));
+    heart.setName(3, QStringLiteral("Threshold"));
+    heart.setName(4, QString());
+    form.setText(Field::maxHeartRate, QStringLiteral("190"));
+    form.calculateAutomaticZones();
+    // Bounds from the maximum, names from the user; an emptied name gets the zone's own.
+    const auto &rows = form.zones(ZoneKind::heartRate).rows();
+    ASSERT_EQ(rows.size(), 5U);
+    EXPECT_EQ(rows[1], (ZoneRow{"Endurance", "115", "133"}));
+    EXPECT_EQ(rows[3], (ZoneRow{"Threshold", "153", "171"}));
+    EXPECT_EQ(rows[4], (ZoneRow{"Zone 5", "172", "190"}));
+    // A later calculation keeps them too.
+    form.setText(Field::maxHeartRate, QStringLiteral("185"));
+    form.calculateAutomaticZones();
+    EXPECT_EQ(form.zones(ZoneKind::heartRate).rows()[3].name, u"Threshold");
+
+    // A row just added is no name the user gave.
+    form.addNewPowerZone();
+    form.editableZones(ZoneKind::power).setName(0, QStringLiteral("Recovery"));
+    form.calculateAutomaticPowerZones();
+    const auto &power = form.zones(ZoneKind::power).rows();
+    ASSERT_EQ(power.size(), 8U);
+    EXPECT_EQ(power[0], (ZoneRow{"Recovery", "0.0", "55.0"}));
+    EXPECT_EQ(power[1].name, u"Z2 Endurance");
+}
+
+} // namespace
+} // namespace tavrolo::settings
