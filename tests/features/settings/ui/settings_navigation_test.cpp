@@ -379,7 +379,9 @@ TEST_F(SettingsScreensTest, SignedOutTheGeneralPageOffersSignInOnlyWhereASignInS
         page.resize(900, 2400);
         page.show();
         runFor(20);
-        EXPECT_TRUE(labelTextsOf(&page).contains("No user info found"));
+        // The top card says what the user is, not that a record is missing.
+        EXPECT_TRUE(labelTextsOf(&page).contains("Not signed in"));
+        EXPECT_FALSE(labelTextsOf(&page).contains("No user info found"));
         return page.findChild<QWidget *>("settingsSignInButton") != nullptr;
     };
     EXPECT_TRUE(signInButton());
