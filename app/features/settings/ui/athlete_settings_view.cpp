@@ -9,6 +9,7 @@
 #include "tavrolo_ui_library/kit/choice/tavrolo_segmented_control.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
+#include "tavrolo_ui_library/kit/input/whole_label.h"
 #include "tavrolo_ui_library/kit/kit_fonts.h"
 #include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/overlay/surface_card.h"
@@ -53,6 +54,13 @@ QLabel *helpText(const QString &text, const QString &objectName, QWidget *parent
         text, tokens.text.bodySmall.withColor(tokens.scheme.onSurfaceVariant), parent);
     label->setObjectName(objectName);
     return label;
+}
+
+// The narrow fields of the form never cut their labels: a layout gives each at least the
+// width its label needs.
+void keepLabelWhole(kit::TavroloDenseTextField *input)
+{
+    input->setMinimumWidth(kit::wholeLabelWidth(*input->field()));
 }
 
 // How each table's rows are labelled and which of its controller's operations it calls.
@@ -119,6 +127,25 @@ void AthleteSettingsView::buildCard()
     rebuildZoneLists();
 }
 
+bool AthleteSettingsView::hasUnsavedEdits() const
+{
+    return m_controller->hasUnsavedEdits();
+}
+
+QCoro::Task<bool> AthleteSettingsView::saveUnsavedEdits()
+{
+    const std::shared_ptr<settings::AthleteSettingsController> controller = m_controller;
+    auto saving = controller->saveSettings();
+    co_await std::move(saving);
+    // A refused or failed save keeps the edits, and the controller has said why.
+    co_return !controller->hasUnsavedEdits();
+}
+
+void AthleteSettingsView::discardUnsavedEdits()
+{
+    m_controller->discardEdits();
+}
+
 void AthleteSettingsView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
@@ -143,6 +170,7 @@ kit::TavroloDenseTextField *AthleteSettingsView::addField(AthleteTextField field
                                                       }}},
                                        parent);
     input->setObjectName(objectName);
+    keepLabelWhole(input);
     m_fields.emplace_back(field, input);
     return input;
 }
@@ -229,16 +257,11 @@ QWidget *AthleteSettingsView::buildContent()
     // Power.
     column->addWidget(sectionTitle(
         QStringLiteral("Power Settings"), QStringLiteral("athlete-settings-power-title"), content));
+    // The FTP's long label takes the row with its button; the weight stands below it.
     auto *powerRow = new QHBoxLayout;
     powerRow->addWidget(addField(AthleteTextField::ftp,
                                  QStringLiteral("athlete-settings-ftp"),
                                  QStringLiteral("FTP (Functional Threshold Power)"),
-                                 {},
-                                 content),
-                        1);
-    powerRow->addWidget(addField(AthleteTextField::weight,
-                                 QStringLiteral("athlete-settings-weight"),
-                                 QStringLiteral("Weight (kg)"),
                                  {},
                                  content),
                         1);
@@ -248,6 +271,11 @@ QWidget *AthleteSettingsView::buildContent()
                 controller->calculateAutomaticPowerZones();
         }));
     column->addLayout(powerRow);
+    column->addWidget(addField(AthleteTextField::weight,
+                               QStringLiteral("athlete-settings-weight"),
+                               QStringLiteral("Weight (kg)"),
+                               {},
+                               content));
     column->addWidget(sectionTitle(QStringLiteral("Power Zones"),
                                    QStringLiteral("athlete-settings-power-zones-title"),
                                    content));
@@ -332,8 +360,9 @@ QWidget *AthleteSettingsView::buildContent()
                                           QStringLiteral("athlete-settings-revisions-title"),
                                           content));
     revisionTexts->addWidget(helpText(
-        QStringLiteral("Track how your zones change over time. Historical analysis uses the zones "
-                       "active at each activity's date."),
+        QStringLiteral("Track how your zones change over time: each save that changes your zones "
+                       "records a revision from that day on. Sessions are analysed with your "
+                       "current zones."),
         QStringLiteral("athlete-settings-revisions-help"),
         content));
     revisions->addLayout(revisionTexts, 1);
@@ -341,10 +370,12 @@ QWidget *AthleteSettingsView::buildContent()
     auto *manage = new kit::TavroloOutlinedIconButton(
         kit::icons::chevronRight,
         {.onPressed =
-             [registry] {
+             [registry, content] {
                  auto *page = new zone_revisions::ZoneRevisionManagerPage(*registry, nullptr);
                  try {
-                     navigation::TavroloNavigator::to(page, QStringLiteral("Zone Revisions"));
+                     // Above the settings dialog when the card stands in it.
+                     navigation::TavroloNavigator::toFrom(
+                         page, QStringLiteral("Zone Revisions"), content);
                  } catch (const std::logic_error &) {
                      // No root navigator: nothing opens, and the page is not left behind.
                      delete page;
@@ -428,6 +459,7 @@ QWidget *AthleteSettingsView::zoneRow(ZoneKind kind, std::size_t index, QWidget 
             row);
         input->setObjectName(
             QStringLiteral("athlete-settings-%1-zone-%2-%3").arg(key).arg(index).arg(role));
+        keepLabelWhole(input);
         return input;
     };
     const QString nameLabel = *texts.nameLabel ? QString::fromLatin1(texts.nameLabel)
