@@ -271,7 +271,7 @@ QSize AgentSettingsForm::sizeHint() const
 
 bool AgentSettingsForm::hasUnsavedEdits() const
 {
-    return m_controller->formDirty();
+    return m_controller->hasEditsSinceLoad();
 }
 
 QCoro::Task<bool> AgentSettingsForm::saveUnsavedEdits()
@@ -280,7 +280,7 @@ QCoro::Task<bool> AgentSettingsForm::saveUnsavedEdits()
     auto saving = m_controller->saveSettings();
     co_await std::move(saving);
     // A refused save keeps the edits, and the form has said why.
-    co_return self && !self->m_controller->formDirty();
+    co_return self && !self->m_controller->hasEditsSinceLoad();
 }
 
 QWidget *AgentSettingsForm::buildColumn()

@@ -199,7 +199,12 @@ TEST_F(AgentSettingsFormTest, TypingAfterATestKeepsTheFieldThatIsTypedIn)
 
 TEST_F(AgentSettingsFormTest, ATypedFieldIsAnUnsavedEditUntilItIsSaved)
 {
-    for (const LocalAgentSettings &section : {cloudSection(), ollamaSection()}) {
+    // A new user's section is not enabled yet, and one saved with an API provider before the
+    // last provider was kept has none: the form would write both differently, and neither is
+    // an edit of the user's.
+    auto notEnabled = cloudSection();
+    notEnabled.enabled = false;
+    for (const LocalAgentSettings &section : {cloudSection(), notEnabled, ollamaSection()}) {
         open(section);
         EXPECT_FALSE(form->hasUnsavedEdits()) << "as loaded";
     }

@@ -42,6 +42,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -255,9 +256,17 @@ TEST_F(SettingsScreensTest, LeavingAPageOrTheSettingsWithUnsavedEditsAsksToSaveO
     ASSERT_TRUE(
         waitFor([&] { return form->text(settings::AthleteTextField::maxHeartRate) == "180"; }));
     const auto typeMaximum = [&](const QString &text) {
-        auto *field =
-            shownChild<kit::TavroloDenseTextField>(page, "athlete-settings-max-heart-rate");
-        ASSERT_NE(field, nullptr);
+        // The athlete card is built once it is scrolled to.
+        auto *scroll = shownChild<QScrollArea>(page, "settingsPageScroll");
+        ASSERT_NE(scroll, nullptr);
+        kit::TavroloDenseTextField *field = nullptr;
+        ASSERT_TRUE(waitFor([&] {
+            if (auto *slot = shownChild(page, "settingsAthleteSlot"))
+                scroll->ensureWidgetVisible(slot, 0, 0);
+            field = shownChild<kit::TavroloDenseTextField>(page, "athlete-settings-max-heart-rate");
+            return field != nullptr;
+        }));
+        scroll->ensureWidgetVisible(field);
         auto *editor = qobject_cast<QLineEdit *>(field->editor());
         editor->selectAll();
         QTest::keyClicks(editor, text);
@@ -272,6 +281,10 @@ TEST_F(SettingsScreensTest, LeavingAPageOrTheSettingsWithUnsavedEditsAsksToSaveO
     };
     typeMaximum(QStringLiteral("185"));
     ASSERT_TRUE(form->hasUnsavedEdits());
+    int tags = 0;
+    while (tags < static_cast<int>(page->destinations().size())
+           && page->destinations()[static_cast<std::size_t>(tags)].title != u"Tags")
+        ++tags;
 
     // Staying keeps the page and what is typed.
     tapRail(page, "Tags");
@@ -284,7 +297,7 @@ TEST_F(SettingsScreensTest, LeavingAPageOrTheSettingsWithUnsavedEditsAsksToSaveO
     // Discarding puts the stored value back and goes on.
     tapRail(page, "Tags");
     answer("dialog-destructive");
-    EXPECT_EQ(page->selectedIndex(), 3);
+    EXPECT_EQ(page->selectedIndex(), tags);
     EXPECT_EQ(form->text(settings::AthleteTextField::maxHeartRate), "180");
     EXPECT_EQ(athleteStore->writes, 0);
 
