@@ -7,6 +7,7 @@
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_segmented_control.h"
+#include "tavrolo_ui_library/kit/folding_row.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
 #include "tavrolo_ui_library/kit/input/whole_label.h"
@@ -57,10 +58,18 @@ QLabel *helpText(const QString &text, const QString &objectName, QWidget *parent
 }
 
 // The narrow fields of the form never cut their labels: a layout gives each at least the
-// width its label needs.
+// width its label needs, measured again whenever the field's look (its font) changes.
 void keepLabelWhole(kit::TavroloDenseTextField *input)
 {
-    input->setMinimumWidth(kit::wholeLabelWidth(*input->field()));
+    const auto measure = [input] { input->setMinimumWidth(kit::wholeLabelWidth(*input->field())); };
+    QObject::connect(input->field(), &kit::OutlineField::lookChanged, input, measure);
+    measure();
+}
+
+// A row of the form's fields and buttons that folds into lines when the card is narrow.
+kit::FoldingRow *foldingRow(QWidget *parent, int lineSpacing = 8)
+{
+    return new kit::FoldingRow(8, lineSpacing, parent);
 }
 
 // How each table's rows are labelled and which of its controller's operations it calls.
@@ -227,20 +236,21 @@ QWidget *AthleteSettingsView::buildContent()
     column->addWidget(sectionTitle(QStringLiteral("Heart Rate Settings"),
                                    QStringLiteral("athlete-settings-heart-rate-title"),
                                    content));
-    auto *heartRow = new QHBoxLayout;
+    auto *heartRow = foldingRow(content);
     heartRow->addWidget(addField(AthleteTextField::maxHeartRate,
                                  QStringLiteral("athlete-settings-max-heart-rate"),
                                  QStringLiteral("Max Heart Rate"),
                                  {},
-                                 content),
+                                 heartRow),
                         1);
+    heartRow->addBreak();
     // The button acts only while the typed maximum allows it; its look stays the same.
     heartRow->addWidget(
         calculateButton(QStringLiteral("athlete-settings-calculate-heart-rate"), [controller] {
             if (controller->canCalculateZones())
                 controller->calculateAutomaticZones();
         }));
-    column->addLayout(heartRow);
+    column->addWidget(heartRow);
     column->addWidget(addField(AthleteTextField::birthYear,
                                QStringLiteral("athlete-settings-birth-year"),
                                QStringLiteral("Year of birth"),
@@ -258,19 +268,20 @@ QWidget *AthleteSettingsView::buildContent()
     column->addWidget(sectionTitle(
         QStringLiteral("Power Settings"), QStringLiteral("athlete-settings-power-title"), content));
     // The FTP's long label takes the row with its button; the weight stands below it.
-    auto *powerRow = new QHBoxLayout;
+    auto *powerRow = foldingRow(content);
     powerRow->addWidget(addField(AthleteTextField::ftp,
                                  QStringLiteral("athlete-settings-ftp"),
                                  QStringLiteral("FTP (Functional Threshold Power)"),
                                  {},
-                                 content),
+                                 powerRow),
                         1);
+    powerRow->addBreak();
     powerRow->addWidget(
         calculateButton(QStringLiteral("athlete-settings-calculate-power"), [controller] {
             if (controller->canCalculatePowerZones())
                 controller->calculateAutomaticPowerZones();
         }));
-    column->addLayout(powerRow);
+    column->addWidget(powerRow);
     column->addWidget(addField(AthleteTextField::weight,
                                QStringLiteral("athlete-settings-weight"),
                                QStringLiteral("Weight (kg)"),
@@ -322,23 +333,28 @@ QWidget *AthleteSettingsView::buildContent()
                        "Estimated automatically from training data; override manually here."),
         QStringLiteral("athlete-settings-thresholds-help"),
         content));
-    auto *thresholds = new QHBoxLayout;
+    auto *thresholds = foldingRow(content);
     thresholds->addWidget(addField(AthleteTextField::ftpa,
                                    QStringLiteral("athlete-settings-ftpa"),
                                    QStringLiteral("FTPa (mm:ss /km)"),
                                    QStringLiteral("4:30"),
-                                   content));
+                                   thresholds),
+                          1);
+    thresholds->addBreak();
     thresholds->addWidget(addField(AthleteTextField::lthr,
                                    QStringLiteral("athlete-settings-lthr"),
                                    QStringLiteral("LTHR (bpm)"),
                                    QStringLiteral("165"),
-                                   content));
+                                   thresholds),
+                          1);
+    thresholds->addBreak();
     thresholds->addWidget(addField(AthleteTextField::vo2max,
                                    QStringLiteral("athlete-settings-vo2max"),
                                    QStringLiteral("VO2 Max (mL/kg/min)"),
                                    QStringLiteral("52.0"),
-                                   content));
-    column->addLayout(thresholds);
+                                   thresholds),
+                          1);
+    column->addWidget(thresholds);
     column->addWidget(saveButton(QStringLiteral("athlete-settings-save")), 0, Qt::AlignRight);
 
     // Zone revisions.
@@ -436,10 +452,10 @@ QWidget *AthleteSettingsView::zoneRow(ZoneKind kind, std::size_t index, QWidget 
     const ZoneListTexts texts = textsOf(kind);
     const settings::ZoneRow &zone = m_controller->zones(kind).rows()[index];
     const QString key = QString::fromLatin1(texts.key);
-    auto *row = new QWidget(parent);
+    // Narrow, the name stands above the bounds, closer to them than to the next row.
+    auto *row = foldingRow(parent, 4);
     row->setObjectName(QStringLiteral("athlete-settings-%1-zone-%2").arg(key).arg(index));
-    auto *line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
+    kit::FoldingRow *line = row;
     const QPointer<settings::AthleteSettingsController> controller(m_controller.get());
     using Setter = void (settings::ZoneTable::*)(std::size_t, const QString &);
     const auto field = [&](const QString &role,
@@ -466,6 +482,7 @@ QWidget *AthleteSettingsView::zoneRow(ZoneKind kind, std::size_t index, QWidget 
                                                : QStringLiteral("Zone %1 Name").arg(index + 1);
     line->addWidget(
         field(QStringLiteral("name"), nameLabel, {}, zone.name, &settings::ZoneTable::setName), 2);
+    line->addBreak();
     line->addWidget(field(QStringLiteral("lower"),
                           QString::fromLatin1(texts.lowerLabel),
                           QString::fromLatin1(texts.lowerHint),
