@@ -19,11 +19,15 @@
 #include "runtime/service_registry.h"
 #include "support/await_task.h"
 #include "support/fixtures.h"
+#include "tavrolo_ui_library/content_widgets/markdown_views.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 
+#include <QClipboard>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QScrollArea>
+#include <QTest>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -44,6 +48,19 @@ protected:
         closeDetailWindows();
     }
 };
+
+/// Puts a script of several lines in the code editor as a user pastes it: typed, its new lines
+/// would take the editor's automatic indent as well.
+void pasteInto(QWidget *editor, const QString &code)
+{
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QGuiApplication::clipboard()->setText(code);
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    letQueuedEventsRun();
+}
 
 bool offersScript(const explorer::SessionExplorerPage &page, const QString &name)
 {
@@ -404,14 +421,14 @@ TEST_F(UserScriptsJourney, AScriptSeesTheStoredRideAndASyntaxErrorNamesItsOwnLin
     waitForStillScreen();
     shoot(QStringLiteral("46-script-run-greyed"));
 
-    typeInto(visibleWidget(QStringLiteral("scriptCodeEditor")),
-             QStringLiteral("Map<String, dynamic> %1(Map<String, dynamic> s) {\n"
-                            "  return {'ascent': s['training.ascent_total'], "
-                            "'top': s['training.altitude_max'], "
-                            "'bottom': s['training.altitude_min'], "
-                            "'cadence': s['training.cadence_max'], "
-                            "'pace': s['training.pace_average']};\n}\n")
-                 .arg(name));
+    pasteInto(visibleWidget(QStringLiteral("scriptCodeEditor")),
+              QStringLiteral("Map<String, dynamic> %1(Map<String, dynamic> s) {\n"
+                             "  return {'ascent': s['training.ascent_total'], "
+                             "'top': s['training.altitude_max'], "
+                             "'bottom': s['training.altitude_min'], "
+                             "'cadence': s['training.cadence_max'], "
+                             "'pace': s['training.pace_average']};\n}\n")
+                  .arg(name));
     ASSERT_TRUE(waitUntil([&] { return !state.isNameInvalid(); }))
         << state.nameError().value_or(QString()).toStdString();
     EXPECT_FALSE(reason->isVisible());
@@ -439,10 +456,10 @@ TEST_F(UserScriptsJourney, AScriptSeesTheStoredRideAndASyntaxErrorNamesItsOwnLin
     shoot(QStringLiteral("46-script-stored-ride-values"));
 
     // A syntax error on the script's second line.
-    typeInto(visibleWidget(QStringLiteral("scriptCodeEditor")),
-             QStringLiteral("Map<String, dynamic> %1(Map<String, dynamic> s) {\n"
-                            "  final up = ;\n  return {'up': up};\n}\n")
-                 .arg(name));
+    pasteInto(visibleWidget(QStringLiteral("scriptCodeEditor")),
+              QStringLiteral("Map<String, dynamic> %1(Map<String, dynamic> s) {\n"
+                             "  final up = ;\n  return {'up': up};\n}\n")
+                  .arg(name));
     ASSERT_TRUE(clickWhenShown(QStringLiteral("scriptRun")));
     QWidget *errors = nullptr;
     ASSERT_TRUE(waitUntil([&] {
@@ -474,8 +491,14 @@ TEST_F(UserScriptsJourney, AScriptSeesTheStoredRideAndASyntaxErrorNamesItsOwnLin
     ASSERT_NE(help, nullptr) << describeVisible();
     waitForStillScreen();
     EXPECT_TRUE(seenAtItsMiddle(help));
-    EXPECT_TRUE(showsText(help, QStringLiteral("Built-in Functions")))
-        << shownTexts(help).join(u'|').toStdString();
+    // The help's prose is a shown document; its headings are lines of it.
+    QStringList prose;
+    for (const auto *view : help->findChildren<content_widgets::MarkdownDocumentView *>()) {
+        if (view->isVisible())
+            prose << view->document().toPlainText().split(u'\n');
+    }
+    EXPECT_TRUE(prose.contains(QStringLiteral("Built-in Functions")))
+        << prose.join(u'|').toStdString();
     shoot(QStringLiteral("46-script-help-above-settings"));
     kit::OverlayHost::finish(help);
     ASSERT_TRUE(
