@@ -16,8 +16,13 @@ public:
     /// nothing, when the main window has no root navigator.
     static void to(QWidget *page, const QString &title);
 
-    /// Closes what `to` opened the page in: the detail window holding it, else its pushed page
-    /// when that is on top. A page already gone closes nothing.
+    /// As `to`, for a page opened from `from`: when `from` stands in a modal surface of its
+    /// window (a dialog such as the settings), the page opens in a dialog above that surface,
+    /// since a detail window or a pushed page would open below it, out of sight until it closes.
+    static void toFrom(QWidget *page, const QString &title, QWidget *from);
+
+    /// Closes what `to` or `toFrom` opened the page in: the dialog or the detail window holding it,
+    /// else its pushed page when that is on top. A page already gone closes nothing.
     static void close(QWidget *page);
 };
 

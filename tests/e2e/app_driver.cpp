@@ -269,6 +269,19 @@ void click(QWidget *widget)
     letQueuedEventsRun();
 }
 
+bool clickBesideDialog(QWidget *inDialog)
+{
+    QWidget *barrier = inDialog;
+    while (barrier && barrier->objectName() != u"overlay-barrier")
+        barrier = barrier->parentWidget();
+    if (!barrier)
+        return false;
+    // A corner of the window: beside any dialog, which stands in the middle.
+    QTest::mouseClick(barrier, Qt::LeftButton, {}, QPoint(4, 4));
+    letQueuedEventsRun();
+    return true;
+}
+
 bool clickWhenShown(const QString &objectName, std::chrono::milliseconds timeout)
 {
     // A button may take clicks only once what it needs is in (a typed name, a loaded form).

@@ -113,6 +113,10 @@ QWidget *waitForWidget(const QString &objectName, std::chrono::milliseconds time
 /// A user's click in the middle of the widget, then the events it queued.
 void click(QWidget *widget);
 
+/// A user's click beside the dialog (or other surface with a barrier) that holds the widget,
+/// which asks it to close; false when the widget stands in none.
+bool clickBesideDialog(QWidget *inDialog);
+
 /// Waits for the visible widget named so to take clicks (the page that holds it may still be
 /// loading, a button may wait for what it needs) and clicks it; false when none showed enabled in
 /// time (one shown disabled is clicked all the same).

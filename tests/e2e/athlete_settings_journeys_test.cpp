@@ -11,12 +11,15 @@
 #include "features/settings/zone_table.h"
 #include "features/training/charts/zone_graph.h"
 #include "features/training/details_view/training_session_details.h"
+#include "features/training/zone_revisions/zone_revision_repository.h"
 #include "navigation/session_openers.h"
 #include "navigation/tavrolo_navigator.h"
 #include "runtime/service_registry.h"
 #include "support/await_task.h"
 #include "support/fixtures.h"
 #include "tavrolo_ui_library/kit/form/ios_settings_list_tile.h"
+#include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
+#include "tavrolo_ui_library/kit/input/whole_label.h"
 
 #include <QEventLoop>
 #include <QLabel>
@@ -294,6 +297,147 @@ TEST_F(AthleteSettingsJourney, ThePlanningSettingsKeepTheStoredLoadMetricsThroug
     EXPECT_EQ(after.chronicLoadMetric, QStringLiteral("C"));
     click(sidebarEntry(QStringLiteral("Home")));
     waitForStillScreen();
+}
+
+// The text of the line edit inside the visible widget named so; "<none>" while it does not show.
+QString athleteFieldText(const QString &objectName)
+{
+    QWidget *field = visibleWidget(objectName);
+    auto *line = field ? field->findChild<QLineEdit *>() : nullptr;
+    return line ? line->text() : QStringLiteral("<none>");
+}
+
+// Signed out, in the settings from the sidebar: the top card says so; the athlete card's
+// labels are whole; "Calculate Zones" keeps the user's zone names; switching the page with a
+// typed maximum asks to save or discard (the user stays, then saves); the save records a
+// heart-rate revision, which "Manage" shows above the settings.
+TEST_F(AthleteSettingsJourney, InTheSettingsTypedZonesAskBeforeTheyAreLeftAndTheirSaveIsARevision)
+{
+    auto &registry = runtime::ServiceRegistry::instance();
+    settings::AthleteSettings before = found();
+    const std::int64_t maximum = before.maxHeartRate == 185 ? 186 : 185;
+    const auto revisions = registry.find<zone_revisions::ZoneRevisionRepository>();
+    const auto heartRevisions = [&] {
+        return tavrolo::testing::awaitTask(revisions->getRevisions(
+            zone_revisions::SportType::Cycling, zone_revisions::ZoneType::HeartRate));
+    };
+    const std::size_t revisionsBefore = heartRevisions().size();
+
+    click(waitForWidget(QStringLiteral("desktop_nav_settings_button")));
+    QWidget *dialog = waitForWidget(QStringLiteral("settings_dialog"), 10s);
+    ASSERT_NE(dialog, nullptr) << describeVisible();
+    QWidget *account = waitForWidget(QStringLiteral("settingsNoUserCard"));
+    ASSERT_NE(account, nullptr) << describeVisible();
+    EXPECT_TRUE(showsText(account, QStringLiteral("Not signed in")));
+    EXPECT_FALSE(showsText(account, QStringLiteral("No user info found")));
+    ASSERT_TRUE(waitUntil([&] {
+        return athleteFieldText(QStringLiteral("athlete-settings-max-heart-rate"))
+               == QString::number(before.maxHeartRate);
+    }));
+    waitForStillScreen();
+
+    // Every field of the card is wide enough for its whole label.
+    auto *card = visibleWidget(QStringLiteral("athlete-settings-view"));
+    ASSERT_NE(card, nullptr);
+    const auto fields = card->findChildren<kit::TavroloDenseTextField *>();
+    ASSERT_GT(fields.size(), 30);
+    for (const kit::TavroloDenseTextField *field : fields)
+        EXPECT_GE(field->width(), kit::wholeLabelWidth(*field->field()))
+            << field->field()->look().label.toStdString();
+    scrollIntoView(visibleWidget(QStringLiteral("athlete-settings-ftp")));
+    shoot(QStringLiteral("athlete-settings-labels-whole-power"));
+    scrollIntoView(visibleWidget(QStringLiteral("athlete-settings-vo2max")));
+    shoot(QStringLiteral("athlete-settings-labels-whole-thresholds"));
+
+    // A zone renamed, then calculated from a new maximum: the name stays.
+    QWidget *fourth = visibleWidget(QStringLiteral("athlete-settings-heart-rate-zone-3-name"));
+    ASSERT_NE(fourth, nullptr) << describeVisible();
+    scrollIntoView(fourth);
+    typeInto(fourth->findChild<QLineEdit *>(), QStringLiteral("Threshold"));
+    QWidget *typedMaximum = visibleWidget(QStringLiteral("athlete-settings-max-heart-rate"));
+    scrollIntoView(typedMaximum);
+    typeInto(typedMaximum->findChild<QLineEdit *>(), QString::number(maximum));
+    ASSERT_TRUE(clickWhenShown(QStringLiteral("athlete-settings-calculate-heart-rate")));
+    const auto calculated = settings::automaticHeartRateZones(maximum);
+    ASSERT_TRUE(waitUntil([&] {
+        return athleteFieldText(QStringLiteral("athlete-settings-heart-rate-zone-3-upper"))
+               == QString::number(calculated[3].upperBound);
+    }));
+    EXPECT_EQ(athleteFieldText(QStringLiteral("athlete-settings-heart-rate-zone-3-name")),
+              u"Threshold");
+    shoot(QStringLiteral("athlete-settings-calculate-keeps-names"));
+
+    // Another page: asked first; the user stays, and what is typed stays too.
+    ASSERT_TRUE(clickWhenShown(QStringLiteral("settings_rail_Tags")));
+    QWidget *question = waitForWidget(QStringLiteral("dialog-kit-alert"), 5s);
+    ASSERT_NE(question, nullptr) << describeVisible();
+    EXPECT_TRUE(showsText(question, QStringLiteral("Unsaved changes")));
+    shoot(QStringLiteral("settings-unsaved-changes"));
+    ASSERT_TRUE(clickWhenShown(QStringLiteral("dialog-cancel")));
+    ASSERT_TRUE(
+        waitUntil([] { return visibleWidget(QStringLiteral("dialog-kit-alert")) == nullptr; }));
+    EXPECT_EQ(athleteFieldText(QStringLiteral("athlete-settings-max-heart-rate")),
+              QString::number(maximum));
+    EXPECT_NE(visibleWidget(QStringLiteral("settingsPage")), nullptr);
+
+    // Asked again, saved: the page switches and the store holds what was typed.
+    NoticeRecorder notices;
+    ASSERT_TRUE(clickWhenShown(QStringLiteral("settings_rail_Tags")));
+    ASSERT_NE(waitForWidget(QStringLiteral("dialog-kit-alert"), 5s), nullptr);
+    ASSERT_TRUE(clickWhenShown(QStringLiteral("dialog-confirm")));
+    EXPECT_TRUE(notices.waitFor(QStringLiteral("Settings saved successfully")));
+    ASSERT_NE(waitForWidget(QStringLiteral("settingsTagsPage")), nullptr) << describeVisible();
+    const settings::AthleteSettings saved =
+        tavrolo::testing::awaitTask(store()->loadAthleteSettings());
+    EXPECT_EQ(saved.maxHeartRate, maximum);
+    ASSERT_EQ(saved.heartRateZones.size(), 5U);
+    EXPECT_EQ(saved.heartRateZones[3].name, u"Threshold");
+
+    // The save is a revision of the heart-rate zones, the open one; "Manage" shows it above
+    // the settings.
+    ASSERT_TRUE(waitUntil([&] { return heartRevisions().size() == revisionsBefore + 1; }));
+    const zone_revisions::ZoneRevision current = heartRevisions().back();
+    EXPECT_TRUE(current.isOpen());
+    const auto held = tavrolo::testing::awaitTask(revisions->getRevision(current.id));
+    ASSERT_TRUE(held);
+    ASSERT_EQ(held->zones.size(), 5U);
+    EXPECT_EQ(held->zones[3].name, u"Threshold");
+    EXPECT_EQ(held->capacities.front().value, static_cast<double>(maximum));
+
+    ASSERT_TRUE(clickWhenShown(QStringLiteral("settings_rail_General")));
+    QWidget *manage = waitForWidget(QStringLiteral("athlete-settings-manage-revisions"));
+    ASSERT_NE(manage, nullptr) << describeVisible();
+    EXPECT_TRUE(showsText(card,
+                          QStringLiteral("Track how your zones change over time: each save "
+                                         "that changes your zones records a revision from "
+                                         "that day on. Sessions are analysed with your "
+                                         "current zones.")));
+    scrollIntoView(manage);
+    click(manage);
+    QWidget *manager = waitForWidget(QStringLiteral("zoneRevisionManagerPage"));
+    ASSERT_NE(manager, nullptr) << describeVisible();
+    ASSERT_TRUE(chooseFromDropdown(visibleWidget(QStringLiteral("zone_revision_zone_type")),
+                                   QStringLiteral("Heart rate")));
+    ASSERT_TRUE(chooseFromDropdown(visibleWidget(QStringLiteral("zone_revision_sport")),
+                                   QStringLiteral("Cycling")));
+    ASSERT_NE(waitForWidget(QStringLiteral("zone_revision_tile_") + current.id), nullptr)
+        << describeVisible(manager);
+    EXPECT_NE(visibleChild(manager, QStringLiteral("zone_revision_current_chip")), nullptr);
+    waitForStillScreen();
+    QWidget *window = RunningApp::instance().window();
+    QWidget *seen = window->childAt(manager->mapTo(window, manager->rect().center()));
+    EXPECT_TRUE(seen == manager || manager->isAncestorOf(seen)) << "above the settings";
+    shoot(QStringLiteral("zone-revisions-above-settings"));
+    ASSERT_TRUE(clickBesideDialog(manager));
+    ASSERT_TRUE(waitUntil(
+        [] { return visibleWidget(QStringLiteral("zoneRevisionManagerPage")) == nullptr; }));
+    EXPECT_NE(visibleWidget(QStringLiteral("settings_dialog")), nullptr) << "back on the settings";
+
+    // Nothing unsaved now: the settings close without a question.
+    ASSERT_TRUE(clickBesideDialog(visibleWidget(QStringLiteral("settings_dialog"))));
+    EXPECT_TRUE(
+        waitUntil([] { return visibleWidget(QStringLiteral("settings_dialog")) == nullptr; }));
+    EXPECT_EQ(visibleWidget(QStringLiteral("dialog-kit-alert")), nullptr);
 }
 
 } // namespace

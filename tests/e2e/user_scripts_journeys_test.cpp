@@ -2,12 +2,15 @@
 // the screens that offer scripts and their results without a restart.
 
 #include "app_driver.h"
+#include "data/database/tavrolo_database.h"
+#include "data/database/training_sessions_table.h"
 #include "features/custom_metrics/custom_metrics_notifier.h"
 #include "features/custom_scripting/custom_script_editor_state.h"
 #include "features/custom_scripting/custom_script_use_cases.h"
 #include "features/custom_scripting/ui/custom_script_text_field.h"
 #include "features/custom_scripting/ui/custom_tavrolo_script_help_widget.h"
 #include "features/custom_scripting/ui/json_tree_widget.h"
+#include "features/custom_scripting/ui/script_code_editor.h"
 #include "features/explorer/training/session_explorer_page.h"
 #include "features/explorer/training/session_explorer_state.h"
 #include "features/explorer/training/session_explorer_workbench_widget.h"
@@ -15,9 +18,16 @@
 #include "journey_steps.h"
 #include "runtime/service_registry.h"
 #include "support/await_task.h"
+#include "support/fixtures.h"
+#include "tavrolo_ui_library/content_widgets/markdown_views.h"
+#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 
+#include <QClipboard>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QScrollArea>
+#include <QTest>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -38,6 +48,19 @@ protected:
         closeDetailWindows();
     }
 };
+
+/// Puts a script of several lines in the code editor as a user pastes it: typed, its new lines
+/// would take the editor's automatic indent as well.
+void pasteInto(QWidget *editor, const QString &code)
+{
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QGuiApplication::clipboard()->setText(code);
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    letQueuedEventsRun();
+}
 
 bool offersScript(const explorer::SessionExplorerPage &page, const QString &name)
 {
@@ -220,6 +243,25 @@ TEST_F(UserScriptsJourney, TheComparisonGraphDrawsASessionScriptsPoints)
 // From the settings' "Custom Scripts" entry: a script saved earlier is in the chooser; a new one
 // typed into the editor runs on a stored ride picked in the session search and shows its result
 // tree; saved, it is selected and stored.
+// The session the query finds picked as the editor's test session, then a run of the script on
+// it that ends without errors.
+void pickTestSessionAndRun(custom_scripting_ui::CustomScriptTextField *editor,
+                           const QString &query,
+                           const QString &sessionId)
+{
+    auto &state = editor->state();
+    QWidget *search = editor->findChild<QWidget *>(QStringLiteral("sessionSearchField"));
+    ASSERT_NE(search, nullptr);
+    typeInto(search, query);
+    ASSERT_TRUE(clickWhenShown(QStringLiteral("sessionSearchHit_") + sessionId))
+        << describeVisible();
+    ASSERT_TRUE(waitUntil([&] { return state.testSession().has_value(); }));
+    ASSERT_TRUE(clickWhenShown(QStringLiteral("scriptRun")));
+    ASSERT_TRUE(waitUntil([&] { return !state.isRunning() && state.lastResult().has_value(); }));
+    ASSERT_TRUE(state.lastResult()->errors.isEmpty())
+        << state.lastResult()->errors.join(u'\n').toStdString();
+}
+
 TEST_F(UserScriptsJourney, TheScriptEditorRunsAScriptOnAStoredRideAndSavesIt)
 {
     ASSERT_TRUE(haveRideYesterday());
@@ -257,46 +299,42 @@ TEST_F(UserScriptsJourney, TheScriptEditorRunsAScriptOnAStoredRideAndSavesIt)
     ASSERT_TRUE(waitUntil([&] { return !state.isNameInvalid() && state.name() == name; }))
         << state.nameError().value_or(QString()).toStdString();
 
-    QWidget *search = editor->findChild<QWidget *>(QStringLiteral("sessionSearchField"));
-    ASSERT_NE(search, nullptr);
-    typeInto(search, QStringLiteral("Cycling"));
-    ASSERT_TRUE(clickWhenShown(QStringLiteral("sessionSearchHit_") + ride->first))
-        << describeVisible();
-    ASSERT_TRUE(waitUntil([&] { return state.testSession().has_value(); }));
-
-    ASSERT_TRUE(clickWhenShown(QStringLiteral("scriptRun")));
-    ASSERT_TRUE(waitUntil([&] { return !state.isRunning() && state.lastResult().has_value(); }));
-    ASSERT_TRUE(state.lastResult()->errors.isEmpty())
-        << state.lastResult()->errors.join(u'\n').toStdString();
+    ASSERT_NO_FATAL_FAILURE(pickTestSessionAndRun(editor, QStringLiteral("Cycling"), ride->first));
     ASSERT_TRUE(state.lastResult()->value.is_array());
     EXPECT_EQ(state.lastResult()->value[0]["probe"], 42);
     EXPECT_EQ(state.lastResult()->value[0]["ride"], ride->first.toStdString());
-    // The result tree: the list, opened by a click on its row, holds the ride's map.
-    custom_scripting_ui::JsonTreeWidget *tree = nullptr;
+    // The result: the script's own values first, opened; the ride's map with them closed below,
+    // a click on its row opening it.
+    custom_scripting_ui::JsonTreeWidget *own = nullptr;
     ASSERT_TRUE(waitUntil([&] {
-        tree = editor->findChild<custom_scripting_ui::JsonTreeWidget *>();
-        return tree && tree->isVisible();
+        own = qobject_cast<custom_scripting_ui::JsonTreeWidget *>(
+            visibleWidget(QStringLiteral("scriptOwnResult")));
+        return own != nullptr;
     }));
-    ASSERT_FALSE(tree->rows().empty());
-    EXPECT_EQ(tree->rows().front().valueText, u"Array (1)");
-    click(editor->findChild<QWidget *>(QStringLiteral("jsonTreeRow")));
-    EXPECT_TRUE(waitUntil([&] {
-        tree = editor->findChild<custom_scripting_ui::JsonTreeWidget *>();
-        return tree && tree->rows().size() == 2;
-    }));
+    ASSERT_EQ(own->rows().size(), 3U);
+    EXPECT_EQ(own->rows()[1].key, u"probe");
+    EXPECT_EQ(own->rows()[1].valueText, u"42");
+    auto *merged = qobject_cast<custom_scripting_ui::JsonTreeWidget *>(
+        visibleWidget(QStringLiteral("scriptMergedResult")));
+    ASSERT_NE(merged, nullptr);
+    EXPECT_EQ(merged->rows().front().valueText, u"Array (1)");
+    click(merged->findChild<QWidget *>(QStringLiteral("jsonTreeRow")));
+    EXPECT_TRUE(waitUntil([&] { return merged->rows().size() == 2; }));
     if (auto *scroll = editor->findChild<QScrollArea *>())
-        scroll->ensureWidgetVisible(tree, 0, 300);
+        scroll->ensureWidgetVisible(own, 0, 300);
     waitForStillScreen();
     shoot(QStringLiteral("46-script-editor-result-dark"));
 
-    // The help opens in a detail window with its examples to copy.
+    // The help opens above the settings, with its examples to copy.
     ASSERT_TRUE(clickWhenShown(QStringLiteral("scriptHelp")));
     QWidget *help = waitForWidget(QStringLiteral("customScriptHelp"));
     ASSERT_NE(help, nullptr) << describeVisible();
-    EXPECT_EQ(help->findChildren<custom_scripting_ui::CustomCodeBlock *>().size(), 3);
+    EXPECT_EQ(help->findChildren<custom_scripting_ui::CustomCodeBlock *>().size(), 4);
     waitForStillScreen();
     shoot(QStringLiteral("46-script-help"));
-    closeDetailWindows();
+    kit::OverlayHost::finish(help);
+    ASSERT_TRUE(
+        waitUntil([] { return visibleWidget(QStringLiteral("customScriptHelp")) == nullptr; }));
 
     ASSERT_TRUE(clickWhenShown(QStringLiteral("scriptSave")));
     ASSERT_TRUE(waitUntil([&] { return !state.isSaving() && state.selectedScript().has_value(); }));
@@ -327,6 +365,159 @@ TEST_F(UserScriptsJourney, TheScriptEditorRunsAScriptOnAStoredRideAndSavesIt)
             (void)awaitTask(
                 registry.find<custom_scripting::DeleteCustomScriptUseCase>()->call({script.id}));
     }
+}
+
+// What the user sees at the widget's middle is the widget (or a part of it), not something over it.
+bool seenAtItsMiddle(QWidget *widget)
+{
+    QWidget *window = RunningApp::instance().window();
+    QWidget *seen = window->childAt(widget->mapTo(window, widget->rect().center()));
+    return seen == widget || widget->isAncestorOf(seen);
+}
+
+// The 2013 ride of the corpus, run through a script in the settings' editor: the script reads
+// the values the session page shows (not the zeros of a summary row) under the two-part keys of
+// the help and the template; its own values come first. A syntax error names the script's own
+// line with the parser's reason, marks the line and takes the earlier result away; Run and Save
+// say why they are greyed; the help opens above the settings and lists the built-in functions;
+// closing the settings with the script unsaved asks first.
+TEST_F(UserScriptsJourney, AScriptSeesTheStoredRideAndASyntaxErrorNamesItsOwnLine)
+{
+    const QString file = QStringLiteral("python-fitparse/Edge810-Vector-2013-08-16-15-35-10.fit");
+    TAVROLO_REQUIRE_FIXTURE(file);
+    NoticeRecorder notices;
+    ASSERT_TRUE(importFileFromThePalette(tavrolo::testing::fixturePath(file)));
+    ASSERT_TRUE(notices.waitForStoredSession()) << notices.notices().join(u'|').toStdString();
+    dismissOverlays();
+    const auto ride = storedSessionOn(QDate(2013, 8, 16));
+    ASSERT_TRUE(ride.has_value());
+    const auto database = runtime::ServiceRegistry::instance().find<database::TavroloDatabase>();
+    const auto rows = awaitTask(database->select(
+        database::TrainingSessionsTable{},
+        database::Query{.where =
+                            database::equals(&database::TrainingSessionEntity::id, ride->first)}));
+    ASSERT_EQ(rows.size(), 1U);
+    const database::TrainingSessionEntity &row = rows.front();
+    // What the session page shows of this ride.
+    EXPECT_EQ(row.ascentTotal, 514.0);
+    EXPECT_EQ(row.cadenceMax, 133.0);
+
+    click(waitForWidget(QStringLiteral("desktop_nav_settings_button")));
+    ASSERT_NE(waitForWidget(QStringLiteral("settings_dialog"), 10s), nullptr) << describeVisible();
+    ASSERT_TRUE(clickWhenShown(QStringLiteral("settings_rail_Custom Scripts")));
+    auto *editor = qobject_cast<custom_scripting_ui::CustomScriptTextField *>(
+        waitForWidget(QStringLiteral("customScriptEditor")));
+    ASSERT_NE(editor, nullptr) << describeVisible();
+    auto &state = editor->state();
+
+    // A name the template has no function of: Run and Save greyed, and the reason beside them.
+    const QString name = QStringLiteral("climb_") + uniqueSuffix();
+    typeInto(visibleWidget(QStringLiteral("scriptNameField")), name);
+    QWidget *reason = waitForWidget(QStringLiteral("scriptRunBlockedReason"));
+    ASSERT_NE(reason, nullptr) << describeVisible();
+    EXPECT_TRUE(qobject_cast<QLabel *>(reason)->text().contains(u"no function \"" + name + u'"'));
+    EXPECT_FALSE(visibleWidget(QStringLiteral("scriptRun"))->isEnabled());
+    EXPECT_FALSE(visibleWidget(QStringLiteral("scriptSave"))->isEnabled());
+    waitForStillScreen();
+    shoot(QStringLiteral("46-script-run-greyed"));
+
+    pasteInto(visibleWidget(QStringLiteral("scriptCodeEditor")),
+              QStringLiteral("Map<String, dynamic> %1(Map<String, dynamic> s) {\n"
+                             "  return {'ascent': s['training.ascent_total'], "
+                             "'top': s['training.altitude_max'], "
+                             "'bottom': s['training.altitude_min'], "
+                             "'cadence': s['training.cadence_max'], "
+                             "'pace': s['training.pace_average']};\n}\n")
+                  .arg(name));
+    ASSERT_TRUE(waitUntil([&] { return !state.isNameInvalid(); }))
+        << state.nameError().value_or(QString()).toStdString();
+    EXPECT_FALSE(reason->isVisible());
+    EXPECT_TRUE(visibleWidget(QStringLiteral("scriptRun"))->isEnabled());
+
+    ASSERT_NO_FATAL_FAILURE(
+        pickTestSessionAndRun(editor, QStringLiteral("2013-08-16"), ride->first));
+    const nlohmann::ordered_json &output = state.lastResult()->output.front();
+    EXPECT_EQ(output["ascent"], *row.ascentTotal);
+    EXPECT_EQ(output["top"], *row.altitudeMax);
+    EXPECT_EQ(output["bottom"], *row.altitudeMin);
+    EXPECT_EQ(output["cadence"], *row.cadenceMax);
+    EXPECT_EQ(output["pace"], row.paceAverage.value_or(0.0));
+    EXPECT_GT(output["ascent"].get<double>(), 0.0);
+    auto *own = qobject_cast<custom_scripting_ui::JsonTreeWidget *>(
+        waitForWidget(QStringLiteral("scriptOwnResult")));
+    ASSERT_NE(own, nullptr);
+    ASSERT_EQ(own->rows().size(), 6U) << "the script's five values, opened";
+    EXPECT_EQ(own->rows()[1].key, u"ascent");
+    EXPECT_EQ(own->rows()[1].valueText,
+              QString::fromStdString(nlohmann::ordered_json(*row.ascentTotal).dump()));
+    if (auto *scroll = editor->findChild<QScrollArea *>())
+        scroll->ensureWidgetVisible(own, 0, 200);
+    waitForStillScreen();
+    shoot(QStringLiteral("46-script-stored-ride-values"));
+
+    // A syntax error on the script's second line.
+    pasteInto(visibleWidget(QStringLiteral("scriptCodeEditor")),
+              QStringLiteral("Map<String, dynamic> %1(Map<String, dynamic> s) {\n"
+                             "  final up = ;\n  return {'up': up};\n}\n")
+                  .arg(name));
+    ASSERT_TRUE(clickWhenShown(QStringLiteral("scriptRun")));
+    QWidget *errors = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        errors = visibleWidget(QStringLiteral("scriptErrors"));
+        return !state.isRunning() && errors;
+    })) << describeVisible(editor);
+    const QString errorText = qobject_cast<QLabel *>(errors)->text();
+    EXPECT_TRUE(errorText.contains(u"Line 2, column 14: Unexpected token ';', expected an "
+                                   u"expression"))
+        << errorText.toStdString();
+    EXPECT_FALSE(errorText.contains(u"main.dart"));
+    EXPECT_EQ(visibleWidget(QStringLiteral("scriptOwnResult")), nullptr) << "the earlier result";
+    auto *code = qobject_cast<custom_scripting_ui::ScriptCodeEditor *>(
+        visibleWidget(QStringLiteral("scriptCodeEditor")));
+    ASSERT_NE(code, nullptr);
+    EXPECT_EQ(code->runErrorLine(), 2);
+    if (auto *scroll = editor->findChild<QScrollArea *>())
+        scroll->ensureWidgetVisible(errors, 0, 200);
+    waitForStillScreen();
+    shoot(QStringLiteral("46-script-syntax-error"));
+    if (auto *scroll = editor->findChild<QScrollArea *>())
+        scroll->ensureWidgetVisible(code, 0, 0);
+    waitForStillScreen();
+    shoot(QStringLiteral("46-script-syntax-error-line"));
+
+    // The help above the settings, with the functions a script may call.
+    ASSERT_TRUE(clickWhenShown(QStringLiteral("scriptHelp")));
+    QWidget *help = waitForWidget(QStringLiteral("customScriptHelp"));
+    ASSERT_NE(help, nullptr) << describeVisible();
+    waitForStillScreen();
+    EXPECT_TRUE(seenAtItsMiddle(help));
+    // The help's prose is a shown document; its headings are lines of it.
+    QStringList prose;
+    for (const auto *view : help->findChildren<content_widgets::MarkdownDocumentView *>()) {
+        if (view->isVisible())
+            prose << view->document().toPlainText().split(u'\n');
+    }
+    EXPECT_TRUE(prose.contains(QStringLiteral("Built-in Functions")))
+        << prose.join(u'|').toStdString();
+    shoot(QStringLiteral("46-script-help-above-settings"));
+    kit::OverlayHost::finish(help);
+    ASSERT_TRUE(
+        waitUntil([] { return visibleWidget(QStringLiteral("customScriptHelp")) == nullptr; }));
+    EXPECT_NE(visibleWidget(QStringLiteral("settings_dialog")), nullptr) << "back on the settings";
+
+    // Closing the settings with the script not saved asks first; discarding closes them.
+    ASSERT_TRUE(clickBesideDialog(editor));
+    ASSERT_NE(waitForWidget(QStringLiteral("dialog-kit-alert"), 5s), nullptr) << describeVisible();
+    EXPECT_NE(visibleWidget(QStringLiteral("settings_dialog")), nullptr);
+    shoot(QStringLiteral("46-script-unsaved-on-close"));
+    ASSERT_TRUE(clickWhenShown(QStringLiteral("dialog-destructive")));
+    EXPECT_TRUE(
+        waitUntil([] { return visibleWidget(QStringLiteral("settings_dialog")) == nullptr; }));
+    const auto scripts = awaitTask(runtime::ServiceRegistry::instance()
+                                       .find<training::AbstractCustomScriptRepository>()
+                                       ->getScripts());
+    EXPECT_TRUE(
+        std::ranges::none_of(scripts, [&](const auto &script) { return script.name == name; }));
 }
 
 } // namespace

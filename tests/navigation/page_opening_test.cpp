@@ -7,9 +7,12 @@
 #include "navigation/window_manager_controller.h"
 #include "navigation_fakes.h"
 #include "runtime/service_registry.h"
+#include "runtime/tasks.h"
 #include "support/await_task.h"
 #include "support/event_turns.h"
 #include "support/log_capture.h"
+#include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
+#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/theme_accessors.h"
 #include "tavrolo_ui_library/kit/theme_tokens.h"
 
@@ -185,6 +188,41 @@ TEST_F(PageOpeningTest, ClosingAPageClosesTheDetailWindowOrThePushedPageItWasOpe
     EXPECT_EQ(manager->windows()()[0].title, QStringLiteral("Session"));
     TavroloNavigator::close(nullptr);
     EXPECT_EQ(manager->windows()().size(), 1u);
+}
+
+TEST_F(PageOpeningTest, APageOpenedFromADialogOpensAboveItAndClosesWithItsOwnDialog)
+{
+    FakeNavigator wide{QSizeF(1200, 800)};
+    QWidget window;
+    window.resize(1200, 800);
+    window.show();
+    auto *settings = new QWidget;
+    auto *button = new QWidget(settings);
+    runtime::fireAndForget(kit::TavroloDialog::show<bool>(&window, settings, {}));
+    tavrolo::testing::settleEvents();
+    kit::OverlayHost *host = kit::OverlayHost::of(&window);
+    ASSERT_EQ(host->surfaceCount(), 1);
+
+    // From inside the dialog: a dialog above it, no detail window below it.
+    QPointer<QWidget> help = new QWidget;
+    TavroloNavigator::toFrom(help, QStringLiteral("Help"), button);
+    tavrolo::testing::settleEvents();
+    EXPECT_EQ(host->surfaceCount(), 2);
+    ASSERT_TRUE(help);
+    EXPECT_TRUE(host->topSurface()->isAncestorOf(help));
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_GE(help->minimumHeight(), 560) << "most of the window, not the page's own hint";
+    EXPECT_FALSE(ServiceRegistry::instance().isRegistered<TavroloWindowManagerController>());
+    TavroloNavigator::close(help);
+    tavrolo::testing::settleEvents();
+    EXPECT_EQ(host->surfaceCount(), 1) << "the settings stay open";
+
+    // From a widget outside any dialog: a detail window as before.
+    QWidget outside(&window);
+    TavroloNavigator::toFrom(new QWidget, QStringLiteral("Session"), &outside);
+    EXPECT_EQ(
+        ServiceRegistry::instance().find<TavroloWindowManagerController>()->windows()().size(), 1u);
+    host->dismissAll();
 }
 
 TEST_F(PageOpeningTest, SessionOpenersOpenTheInstalledViewsOrLogAndOpenNothing)

@@ -119,6 +119,20 @@ QString ScriptErrorMessageFormatter::formatExpressionError(const QString &expres
            + truncated(error);
 }
 
+QString ScriptErrorMessageFormatter::formatCompileError(const QString &reason,
+                                                        int line,
+                                                        int column,
+                                                        bool atEnd)
+{
+    QString place;
+    if (atEnd)
+        place = QStringLiteral("Line %1 (the end of the script): ").arg(line);
+    else if (line > 0)
+        place = QStringLiteral("Line %1, column %2: ").arg(line).arg(column);
+    return QStringLiteral("Your script has a syntax error that prevented it from running.\n\n")
+           + place + reason;
+}
+
 QString ScriptErrorMessageFormatter::formatExecutionError(const QString &error,
                                                           const QString &scriptName)
 {

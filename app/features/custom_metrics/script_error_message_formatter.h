@@ -23,6 +23,12 @@ public:
     [[nodiscard]] static QString formatExecutionError(const QString &error,
                                                       const QString &scriptName);
 
+    /// The text of a script whose program does not compile: the interpreter's reason at the
+    /// line and column (from 1) of the script's own source. `line` 0: the place is not in the
+    /// source; `atEnd`: the program failed after the source's last line (an unclosed block).
+    [[nodiscard]] static QString
+    formatCompileError(const QString &reason, int line, int column, bool atEnd);
+
     /// As formatExecutionError, with the date script's own return-type example.
     [[nodiscard]] static QString formatDateScriptError(const QString &error,
                                                        const QString &scriptName);

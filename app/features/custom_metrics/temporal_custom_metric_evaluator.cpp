@@ -714,6 +714,10 @@ QCoro::Task<ScriptRunResult> TemporalCustomMetricEvaluator::evaluateScriptReturn
                         if (!row)
                             continue;
                         for (const QString &metric : script.usedMetrics) {
+                            // A value the map holds is its own (a session's, not its day's).
+                            if (const Value *own = (*parameters)[i].find(metric);
+                                own && !own->isNull())
+                                continue;
                             if (const Value *value = row->find(metric))
                                 (*parameters)[i].set(metric, *value);
                         }
@@ -727,6 +731,9 @@ QCoro::Task<ScriptRunResult> TemporalCustomMetricEvaluator::evaluateScriptReturn
                         if (!dates[i])
                             continue;
                         for (const QString &metric : script.usedMetrics) {
+                            if (const Value *own = (*parameters)[i].find(metric);
+                                own && !own->isNull())
+                                continue;
                             metric_query::MetricQueryParameters one;
                             one.metrics = {metric};
                             one.range = {*dates[i], dates[i]->addCalendarDays(1)};

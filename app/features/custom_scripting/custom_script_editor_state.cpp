@@ -1,6 +1,7 @@
 #include "features/custom_scripting/custom_script_editor_state.h"
 
 #include "features/custom_metrics/custom_metric_name_utils.h"
+#include "features/custom_scripting/script_name_rule.h"
 #include "features/custom_scripting/settings_custom_scripts_page_controller.h"
 #include "logging/log_manager.h"
 #include "runtime/tasks.h"
@@ -221,6 +222,28 @@ void CustomScriptEditorState::parseVariables()
     m_usedMetrics = std::move(keys);
 }
 
+std::optional<QString> CustomScriptEditorState::runBlockedReason() const
+{
+    if (!isNameInvalid())
+        return std::nullopt;
+    const QString trimmed = m_name.trimmed();
+    if (trimmed.isEmpty())
+        return QStringLiteral("Give the script a name to run or save it");
+    if (const auto valid = ScriptNameRule::validateNewName(trimmed); !valid)
+        return valid.error();
+    return QStringLiteral("Run and Save call the function named like the script: the script has "
+                          "no function \"")
+           + trimmed + QStringLiteral("\"");
+}
+
+bool CustomScriptEditorState::hasUnsavedEdits() const
+{
+    if (m_selected)
+        return m_code != m_selected->source || m_name != m_selected->name;
+    return !m_name.trimmed().isEmpty() || !m_resultVariables.empty()
+           || m_code != boilerplateFunction(m_type);
+}
+
 void CustomScriptEditorState::updateScriptNameValidation()
 {
     m_nameError = validateScriptNameAndContent(m_name, m_code);
@@ -249,6 +272,7 @@ QCoro::Task<void> CustomScriptEditorState::executeScript()
     m_running = true;
     m_lastResult.reset();
     m_lastError.reset();
+    m_lastRunCode = m_code;
     emit changed();
     ScriptTestParameters parameters;
     if (m_type == training::ScriptType::Session && m_testSession)

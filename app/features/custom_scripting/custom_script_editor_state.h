@@ -99,6 +99,16 @@ public:
 
     [[nodiscard]] const std::optional<QString> &nameError() const { return m_nameError; }
 
+    /// Why Run and Save are disabled, in words for beside them; none while they are enabled.
+    [[nodiscard]] std::optional<QString> runBlockedReason() const;
+
+    /// Whether the script shown differs from what the store holds: a changed saved script, or
+    /// a new one with a name, variables or code of its own.
+    [[nodiscard]] bool hasUnsavedEdits() const;
+
+    /// The code the last run ran.
+    [[nodiscard]] const QString &lastRunCode() const { return m_lastRunCode; }
+
     [[nodiscard]] bool isRunning() const { return m_running; }
 
     [[nodiscard]] bool isSaving() const { return m_saving; }
@@ -185,6 +195,7 @@ private:
     bool m_saving = false;
     std::optional<training::ScriptRunResult> m_lastResult;
     std::optional<QString> m_lastError;
+    QString m_lastRunCode;
     std::optional<TestSession> m_testSession;
     TestDateRange m_testDates;
     ResultVariableForm m_variableForm;

@@ -12,14 +12,14 @@ namespace {
 
 const char *const sessionBoilerplate =
     R"(dynamic calculate_session_metric(Map<String, dynamic> session) {
-  // The session's values come under keys such as "training.distance".
+  // The session's values come under two-part keys such as "training.distance".
   //
   // Example: a 7-day average HRV from earlier "hrv_7day" values.
   //   final hrvValues = session["hrv_7day"] as List<dynamic>? ?? [];
   //   final total = hrvValues.fold<double>(0.0, (sum, v) => sum + (v as num));
   //   final average = hrvValues.isEmpty ? 0.0 : total / hrvValues.length;
   //   return {"hrv_7day_average": average};
-  return {"session_metric": session["distance"] ?? 0};
+  return {"session_metric": session["training.distance"] ?? 0};
 }
 )";
 

@@ -8,10 +8,12 @@
 #include "features/custom_scripting/script_name_rule.h"
 #include "features/custom_scripting/script_program.h"
 #include "features/custom_scripting/script_tool_bridge.h"
+#include "features/custom_scripting/session_map_values.h"
 #include "logging/log_manager.h"
 #include "runtime/clock.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
+#include "tavrolo_interpreter/interpreter/compile_error.h"
 #include "tavrolo_interpreter/interpreter/json_values.h"
 
 #include <mutex>
@@ -118,6 +120,40 @@ ScriptRunResult failedRun(QString error, QStringList logs)
         .value = Json::object(), .errors = {std::move(error)}, .logs = std::move(logs)};
 }
 
+// A program that does not compile, told in the script's own lines: the wrappers before the
+// source would shift every line the interpreter names.
+ScriptRunResult compileFailure(const QString &scriptName,
+                               const ScriptProgram &built,
+                               const interpreter::CompileError &error)
+{
+    const int lastLine = built.sourceFirstLine + built.sourceLines - 1;
+    const bool inSource = error.line >= built.sourceFirstLine && error.line <= lastLine;
+    // The entry after the source calls the script's function: failing there, it found none.
+    const bool noFunction =
+        error.line > lastLine && error.declaration == scriptEntryName(scriptName);
+    const bool afterSource = error.line > lastLine && !noFunction;
+    std::optional<training::ScriptSourcePosition> at;
+    if (inSource)
+        at = training::ScriptSourcePosition{error.line - built.sourceFirstLine + 1, error.column};
+    else if (afterSource)
+        at = training::ScriptSourcePosition{built.sourceLines, 1};
+    QString reason = error.message;
+    if (noFunction) {
+        reason = QStringLiteral("The script has no function named \"") + scriptName
+                 + QStringLiteral("\", which a run calls");
+    } else if (const qsizetype expected = reason.indexOf(QStringLiteral("', expected "));
+               afterSource && reason.startsWith(u"Unexpected token '") && expected > 0) {
+        // The token met is the program's own, after the script: what was due is the news.
+        reason = reason.mid(expected + 3);
+    }
+    const QString text = ScriptErrorMessageFormatter::formatCompileError(
+        reason, at ? at->line : 0, at ? at->column : 0, afterSource);
+    logging::getLogger().error(QStringLiteral("Script execution error: ") + text, error.text());
+    ScriptRunResult failed = failedRun(text, {});
+    failed.errorAt = at;
+    return failed;
+}
+
 // One run of the script's program: compiled (trees of a text seen before are reused), called on
 // a program thread of its own with a fresh runtime, stopped at the time limit.
 QCoro::Task<ScriptRunResult>
@@ -132,14 +168,11 @@ runOnce(std::shared_ptr<State> state, CustomTavroloScript script, ScriptMode mod
                                 script.name),
                             {});
     }
-    const QString programText = scriptProgramText(script.name, script.source, mode);
+    const ScriptProgram built = scriptProgram(script.name, script.source, mode);
     auto program = interpreter::compileProgram(
-        {{QStringLiteral("custom_script"), {{QStringLiteral("main.dart"), programText}}}});
-    if (!program) {
-        const QString error = program.error().text();
-        log.error(QStringLiteral("Script execution error: ") + error, error);
-        co_return failedRun(ScriptErrorMessageFormatter::formatExecutionError(error, {}), {});
-    }
+        {{QStringLiteral("custom_script"), {{QStringLiteral("main.dart"), built.text}}}});
+    if (!program)
+        co_return compileFailure(script.name, built, program.error());
     const auto lines = std::make_shared<LogLines>();
     const std::shared_ptr<scripting::ScriptRun> run = state->runner->prepare();
     auto executor = state->registry->tryFind<agent::AgentToolExecutor>();
@@ -179,6 +212,7 @@ Json completedParameters(const CustomTavroloScript &script, Json map)
 {
     if (!map.is_object())
         map = Json::object();
+    addSessionOwnValues(map, script.usedMetrics);
     for (const QString &metric : script.usedMetrics) {
         const std::string key = metric.toStdString();
         if (!map.contains(key))
@@ -287,10 +321,12 @@ evaluateSingleWith(std::shared_ptr<State> state, CustomTavroloScript script, Jso
         outcome.logs = std::move(run.logs);
         if (!run.errors.isEmpty()) {
             outcome.errors = std::move(run.errors);
+            outcome.errorAt = run.errorAt;
             co_return outcome;
         }
         log.debug(QStringLiteral("Captured %1 logs from single script").arg(outcome.logs.size()));
         putOver(outcome.value, run.value);
+        outcome.output = std::move(run.value);
     } catch (...) {
         const QString error = runtime::errorMessage();
         log.error(QStringLiteral("Failed to evaluate script \"") + script.name
@@ -317,18 +353,24 @@ QCoro::Task<ScriptRunResult> evaluateSessionScriptWith(std::shared_ptr<State> st
             .arg(script.name)
             .arg(parameters.size())
             .arg(preCalculated.is_array() || preCalculated.is_object() ? preCalculated.size() : 0));
-    ScriptRunResult outcome{.value = Json::array(), .errors = {}, .logs = {}};
+    ScriptRunResult outcome{
+        .value = Json::array(), .errors = {}, .logs = {}, .output = Json::array()};
     for (Json &map : parameters) {
         Json completed = completedParameters(script, std::move(map));
         Json output = completed;
+        Json own = nullptr;
         try {
             ScriptRunResult run =
                 co_await runOnce(state, script, ScriptMode::Session, std::move(completed));
             outcome.logs.append(run.logs);
-            if (run.errors.isEmpty())
+            if (run.errors.isEmpty()) {
                 putOver(output, run.value);
-            else
+                own = std::move(run.value);
+            } else {
                 outcome.errors.append(run.errors);
+                if (!outcome.errorAt)
+                    outcome.errorAt = run.errorAt;
+            }
         } catch (...) {
             const QString error = runtime::errorMessage();
             log.error(QStringLiteral("Failed to evaluate script \"") + script.name
@@ -337,6 +379,7 @@ QCoro::Task<ScriptRunResult> evaluateSessionScriptWith(std::shared_ptr<State> st
                 ScriptErrorMessageFormatter::formatExecutionError(error, script.name));
         }
         outcome.value.push_back(std::move(output));
+        outcome.output.push_back(std::move(own));
     }
     if (!outcome.errors.isEmpty()) {
         log.error(QStringLiteral("Finished evaluating script \"%1\" for %2 items with %3 errors.")
@@ -370,10 +413,12 @@ evaluateDateScriptWith(std::shared_ptr<State> state, CustomTavroloScript script,
         outcome.logs = std::move(run.logs);
         if (!run.errors.isEmpty()) {
             outcome.errors = std::move(run.errors);
+            outcome.errorAt = run.errorAt;
             co_return outcome;
         }
         log.debug(QStringLiteral("Captured %1 logs from date script").arg(outcome.logs.size()));
         takeDateValue(script, std::move(run.value), outcome);
+        outcome.output = outcome.value;
     } catch (...) {
         const QString error = runtime::errorMessage();
         log.error(QStringLiteral("Failed to evaluate date script \"") + script.name

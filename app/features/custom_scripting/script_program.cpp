@@ -72,9 +72,16 @@ QString scriptEntryName(const QString &scriptName)
 
 QString scriptProgramText(const QString &scriptName, const QString &source, ScriptMode mode)
 {
+    return scriptProgram(scriptName, source, mode).text;
+}
+
+ScriptProgram scriptProgram(const QString &scriptName, const QString &source, ScriptMode mode)
+{
     // The wrappers follow the agent configuration's aliases of the moment.
-    return QString::fromUtf8(preludeText) + scriptToolWrappers() + u'\n' + source + u'\n' + u'\n'
-           + entryText(scriptName, mode);
+    const QString before = QString::fromUtf8(preludeText) + scriptToolWrappers() + u'\n';
+    return {before + source + u'\n' + u'\n' + entryText(scriptName, mode),
+            static_cast<int>(before.count(u'\n')) + 1,
+            static_cast<int>(source.count(u'\n')) + 1};
 }
 
 } // namespace tavrolo::custom_scripting

@@ -20,4 +20,18 @@ enum class ScriptMode { Session, Date };
 [[nodiscard]] QString
 scriptProgramText(const QString &scriptName, const QString &source, ScriptMode mode);
 
+/// The program text of a run and where the script's own source stands in it, so that a
+/// position the interpreter names can be told in the script's own lines.
+struct ScriptProgram
+{
+    QString text;
+    /// The program's line (from 1) of the source's first line.
+    int sourceFirstLine = 1;
+    /// The source's lines (1 for an empty source).
+    int sourceLines = 1;
+};
+
+[[nodiscard]] ScriptProgram
+scriptProgram(const QString &scriptName, const QString &source, ScriptMode mode);
+
 } // namespace tavrolo::custom_scripting

@@ -4,6 +4,8 @@
 #include "features/agent/tools/script_tool_wrappers.h"
 #include "local_agent_core/tool_aliases.h"
 
+#include <QHash>
+
 namespace tavrolo::custom_scripting {
 
 const QSet<QString> &scriptToolAllowList()
@@ -25,6 +27,43 @@ const QSet<QString> &scriptToolAllowList()
 QString scriptToolWrappers()
 {
     return agent_tools::generateToolWrappers(scriptToolAllowList());
+}
+
+std::vector<ScriptBuiltInFunction> scriptBuiltInFunctions()
+{
+    std::vector<ScriptBuiltInFunction> functions{
+        {QStringLiteral("logger.log(message)"),
+         QStringLiteral("adds the message as a line of the run's logs")},
+        {QStringLiteral("logger.logAll(messages)"),
+         QStringLiteral("adds each message of the list as a line")},
+        {QStringLiteral("logger.logWithLabel(label, message)"),
+         QStringLiteral("adds \"label: message\" as a line")},
+    };
+    for (const agent_tools::ScriptToolSchema &tool : agent_tools::namedArgumentTools()) {
+        if (!scriptToolAllowList().contains(tool.name))
+            continue;
+        QStringList parameters;
+        for (const agent_tools::ScriptToolParameter &parameter : tool.parameters)
+            parameters << (parameter.required ? QStringLiteral("required ") : QString())
+                              + parameter.type + u' ' + parameter.name;
+        const QString arguments =
+            parameters.isEmpty() ? QString() : u'{' + parameters.join(QStringLiteral(", ")) + u'}';
+        functions.push_back(
+            {QStringLiteral("await ") + tool.name + u'(' + arguments + u')', tool.description});
+    }
+    // The tools that take one map of arguments, as the agent's tools of the same name do.
+    static const QHash<QString, QString> mapToolDescriptions{
+        {QStringLiteral("list_training_templates"), QStringLiteral("Get the training templates")},
+        {QStringLiteral("list_scheduled_sessions"),
+         QStringLiteral("Get the scheduled training sessions")}};
+    for (const QString &tool : agent_tools::mapArgumentTools()) {
+        if (!scriptToolAllowList().contains(tool))
+            continue;
+        functions.push_back(
+            {QStringLiteral("await ") + tool + QStringLiteral("(Map<String, dynamic> args)"),
+             mapToolDescriptions.value(tool)});
+    }
+    return functions;
 }
 
 QCoro::Task<scripting::HostAnswer>

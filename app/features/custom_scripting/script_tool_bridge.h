@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <memory>
+#include <vector>
 
 namespace tavrolo::agent {
 class AgentToolExecutor;
@@ -21,6 +22,17 @@ namespace tavrolo::custom_scripting {
 
 /// The wrapper functions of the allowed tools, as every script's program holds them.
 [[nodiscard]] QString scriptToolWrappers();
+
+/// A function a script may call besides its own: how a call reads and what it does.
+struct ScriptBuiltInFunction
+{
+    QString call;
+    QString description;
+};
+
+/// The logger's functions, then the allowed data tools in the order of their wrappers (under
+/// their own names): what a script's program offers it.
+[[nodiscard]] std::vector<ScriptBuiltInFunction> scriptBuiltInFunctions();
 
 /// A script's `_toolExecutor(name, args)` on the GUI thread: `arguments` are the call's
 /// arguments. Without an executor, or for a tool off the allow-list, the answer is an error text

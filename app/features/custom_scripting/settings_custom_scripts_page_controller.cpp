@@ -1,9 +1,12 @@
 #include "features/custom_scripting/settings_custom_scripts_page_controller.h"
 
 #include "core/metric_query/value_json.h"
+#include "data/database/tavrolo_database.h"
 #include "features/custom_metrics/custom_metric_name_utils.h"
 #include "features/custom_metrics/temporal_custom_metric_evaluator.h"
 #include "features/custom_scripting/custom_script_use_cases.h"
+#include "features/custom_scripting/session_map_values.h"
+#include "features/training/data/queries/get_sessions.h"
 #include "logging/log_manager.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
@@ -67,6 +70,8 @@ runSessionTest(runtime::ServiceRegistry *registry, CustomTavroloScript copy, Jso
 {
     session["test_mode"] = true;
     session["execution_time"] = common::DateTime::now().toIso8601String().toStdString();
+    // Before the day's values are added: the session's own values are the ones it is to see.
+    addSessionOwnValues(session, copy.usedMetrics);
     const QStringList dependencies = customMetricDependencies(copy);
     if (!dependencies.isEmpty()) {
         logging::getLogger().info(QStringLiteral("Script has custom metric dependencies: ")
@@ -180,6 +185,21 @@ SettingsCustomScriptsPageController::deleteScript(QString id)
     logging::getLogger().error(QStringLiteral("Error deleting script in settings: ") + failure,
                                failure);
     co_return common::Failure<QString>{QStringLiteral("Exception: ") + failure};
+}
+
+QCoro::Task<std::optional<nlohmann::ordered_json>>
+SettingsCustomScriptsPageController::readTestSession(QString id)
+{
+    runtime::ServiceRegistry *registry = m_registry;
+    const auto database = registry->tryFind<database::TavroloDatabase>();
+    if (!database)
+        co_return std::nullopt;
+    // The search's hit is a summary; the script is to see the session as it is stored.
+    auto reading = training::getTrainingSessionById({*database, *registry}, std::move(id));
+    const std::optional<training::TrainingSession> session = co_await std::move(reading);
+    if (!session)
+        co_return std::nullopt;
+    co_return session->toMapDomainPrefixed();
 }
 
 } // namespace tavrolo::custom_scripting

@@ -47,6 +47,11 @@ public:
     /// A failure reads "Exception: " and the use case's message.
     QCoro::Task<common::Result<void, QString>> deleteScript(QString id);
 
+    /// The stored session of the id as a session test run hands it to the script: its flat
+    /// map with every stored value, laps and samples included; none when it is not stored.
+    /// Fails with the store's error.
+    QCoro::Task<std::optional<nlohmann::ordered_json>> readTestSession(QString id);
+
 private:
     runtime::ServiceRegistry *m_registry;
     std::shared_ptr<SaveCustomScriptUseCase> m_save;

@@ -2,6 +2,7 @@
 
 #include "common/navigation_context.h"
 #include "features/settings/athlete_settings_repository.h"
+#include "features/settings/athlete_zone_history.h"
 #include "logging/log_manager.h"
 #include "runtime/tasks.h"
 
@@ -9,6 +10,7 @@
 #include <QStringList>
 
 #include <exception>
+#include <iterator>
 
 namespace tavrolo::settings {
 
@@ -75,6 +77,7 @@ void AthleteSettingsController::onClose()
     m_heartRateZones = ZoneTable(ZoneKind::heartRate);
     m_paceZones = ZoneTable(ZoneKind::pace);
     m_powerZones = ZoneTable(ZoneKind::power);
+    m_savedForm.reset();
     // A load still running finds a newer generation and leaves the form alone.
     ++m_loadGeneration;
 }
@@ -110,6 +113,28 @@ QCoro::Task<void> AthleteSettingsController::loadSettings()
     emit self->updated();
 }
 
+AthleteSettingsController::FormTexts AthleteSettingsController::formTexts() const
+{
+    return {std::vector<QString>(std::begin(m_texts), std::end(m_texts)),
+            m_heartRateZones.rows(),
+            m_paceZones.rows(),
+            m_powerZones.rows()};
+}
+
+bool AthleteSettingsController::hasUnsavedEdits() const
+{
+    return m_savedForm && formTexts() != *m_savedForm;
+}
+
+void AthleteSettingsController::discardEdits()
+{
+    if (!m_savedForm || !settings())
+        return;
+    fillForm(*settings());
+    emit formFilled();
+    emit updated();
+}
+
 void AthleteSettingsController::fillForm(const AthleteSettings &loaded)
 {
     m_texts[slot(AthleteTextField::maxHeartRate)] = QString::number(loaded.maxHeartRate);
@@ -128,6 +153,7 @@ void AthleteSettingsController::fillForm(const AthleteSettings &loaded)
                                                          : loaded.paceZones);
     m_powerZones =
         ZoneTable::of(loaded.powerZones.empty() ? defaultPowerZones() : loaded.powerZones);
+    m_savedForm = formTexts();
 }
 
 const QString &AthleteSettingsController::text(AthleteTextField field) const
@@ -199,7 +225,8 @@ void AthleteSettingsController::calculateAutomaticZones()
         showError(QStringLiteral("Please enter a valid maximum heart rate"));
         return;
     }
-    m_heartRateZones = ZoneTable::of(automaticHeartRateZones(maximum));
+    m_heartRateZones =
+        ZoneTable::of(automaticHeartRateZones(maximum)).withNamesOf(m_heartRateZones);
     emit updated();
 }
 
@@ -209,7 +236,7 @@ void AthleteSettingsController::calculateAutomaticPowerZones()
         showError(QStringLiteral("Please enter a valid FTP"));
         return;
     }
-    m_powerZones = ZoneTable::of(defaultPowerZones());
+    m_powerZones = ZoneTable::of(defaultPowerZones()).withNamesOf(m_powerZones);
     emit updated();
 }
 
@@ -290,6 +317,8 @@ QCoro::Task<void> AthleteSettingsController::saveSettings()
     }
     const QPointer<AthleteSettingsController> self(this);
     const auto repository = m_repository;
+    const auto history = m_registry.tryFind<AthleteZoneHistory>();
+    const AthleteSettings before = settings().value_or(AthleteSettings::defaultSettings());
     std::optional<AthleteSettings> stored;
     std::exception_ptr failure;
     try {
@@ -306,7 +335,14 @@ QCoro::Task<void> AthleteSettingsController::saveSettings()
         co_return;
     }
     self->settings.set(*stored);
+    self->m_savedForm = self->formTexts();
     self->showSuccess(QStringLiteral("Settings saved successfully"));
+    auto recording = recordSavedZonesIn(history, before, *stored);
+    const QString unrecorded = co_await std::move(recording);
+    if (!unrecorded.isEmpty() && self)
+        self->showError(QStringLiteral("Settings saved, but their zone revisions were not "
+                                       "recorded: ")
+                        + unrecorded);
 }
 
 void AthleteSettingsController::setChoices(std::optional<QString> acute,

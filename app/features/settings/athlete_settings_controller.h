@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace tavrolo::settings {
 
@@ -85,10 +86,17 @@ public:
     /// Switches the unit and stores it at once (with the loaded settings only); a failed write
     /// puts the previous unit back and says so.
     QCoro::Task<void> setSpeedUnit(SpeedUnit unit);
-    /// Builds the settings from the form and stores them.
+    /// Builds the settings from the form and stores them; a save that changes zones records
+    /// them in the registered zone history.
     QCoro::Task<void> saveSettings();
 
     [[nodiscard]] bool loadFailed() const { return m_loadError.has_value(); }
+
+    /// Whether a field or a zone row holds something other than the last load or save put
+    /// there: what leaving the form would drop.
+    [[nodiscard]] bool hasUnsavedEdits() const;
+    /// Puts the loaded settings back into every field and zone row.
+    void discardEdits();
 
     // The planning settings' load metric choices.
     void setChoices(std::optional<QString> acute, std::optional<QString> chronic) override;
@@ -102,6 +110,16 @@ signals:
     void formFilled();
 
 private:
+    /// What the user edits: the seven texts and the three tables' rows.
+    struct FormTexts
+    {
+        std::vector<QString> texts;
+        std::vector<ZoneRow> heartRate, pace, power;
+
+        bool operator==(const FormTexts &) const = default;
+    };
+
+    [[nodiscard]] FormTexts formTexts() const;
     void fillForm(const AthleteSettings &loaded);
     [[nodiscard]] AthleteSettings settingsFromForm() const;
     void addRow(ZoneKind kind);
@@ -117,6 +135,8 @@ private:
     ZoneTable m_powerZones{ZoneKind::power};
     /// The error of the last completed load when it failed.
     std::optional<QString> m_loadError;
+    /// The form as the last load or save left it; none before the first load.
+    std::optional<FormTexts> m_savedForm;
     std::uint64_t m_loadGeneration = 0;
 };
 

@@ -3,6 +3,7 @@
 #include "data/database/tavrolo_database.h"
 #include "features/settings/athlete_settings_repository.h"
 #include "features/settings/athlete_settings_use_cases.h"
+#include "features/settings/athlete_zone_history.h"
 #include "logging/log_manager.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
@@ -132,14 +133,19 @@ QCoro::Task<bool> AthleteSettingsNotifier::update(QPointer<AthleteSettingsNotifi
 
     QString warning;
     QString error;
+    const AthleteSettings updated = settings;
     try {
         if (const auto save = registry->tryFind<SaveAthleteSettingsUseCase>()) {
             // g++ 12: arguments are built before the co_await, never inside it.
             SaveAthleteSettingsParams params{std::move(settings)};
             auto saveTask = save->call(std::move(params));
             const auto saved = co_await std::move(saveTask);
-            if (saved)
+            if (saved) {
+                auto recording =
+                    recordSavedZonesIn(registry->tryFind<AthleteZoneHistory>(), previous, updated);
+                co_await std::move(recording);
                 co_return true;
+            }
             warning =
                 QStringLiteral("Failed to save athlete settings; restored previous settings: ")
                 + saved.error().message;
@@ -147,6 +153,9 @@ QCoro::Task<bool> AthleteSettingsNotifier::update(QPointer<AthleteSettingsNotifi
             const auto repository = registry->find<AbstractAthleteSettingsRepository>();
             auto saveTask = repository->saveSettings(std::move(settings));
             (void)co_await std::move(saveTask);
+            auto recording =
+                recordSavedZonesIn(registry->tryFind<AthleteZoneHistory>(), previous, updated);
+            co_await std::move(recording);
             co_return true;
         }
     } catch (...) {

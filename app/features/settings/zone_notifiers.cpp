@@ -39,7 +39,7 @@ void HeartRateZoneNotifier::initialize(std::int64_t maxHeartRate,
 
 void HeartRateZoneNotifier::calculateAutomaticZones()
 {
-    replaceRows(ZoneTable::of(automaticHeartRateZones(value())));
+    replaceRows(ZoneTable::of(automaticHeartRateZones(value())).withNamesOf(m_table));
 }
 
 void PowerZoneNotifier::initialize(std::int64_t ftp, const std::vector<PowerZone> &zones)
@@ -54,7 +54,7 @@ void PowerZoneNotifier::calculateAutomaticZones()
 {
     if (value() < 1)
         throw ZoneTextError("FTP must be greater than 0");
-    replaceRows(ZoneTable::of(defaultPowerZones()));
+    replaceRows(ZoneTable::of(defaultPowerZones()).withNamesOf(m_table));
 }
 
 void PaceZoneNotifier::initialize(SpeedUnit, const std::vector<PaceZone> &zones)

@@ -107,9 +107,26 @@ ZoneTable ZoneTable::of(const std::vector<PowerZone> &zones)
     return table;
 }
 
+namespace {
+
+const QString newRowName = QStringLiteral("New Zone");
+
+} // namespace
+
+ZoneTable ZoneTable::withNamesOf(const ZoneTable &named) const
+{
+    ZoneTable table = *this;
+    for (std::size_t i = 0; i < table.m_rows.size() && i < named.m_rows.size(); ++i) {
+        const QString &given = named.m_rows[i].name;
+        if (!given.trimmed().isEmpty() && given != newRowName)
+            table.m_rows[i].name = given;
+    }
+    return table;
+}
+
 void ZoneTable::addNewRow()
 {
-    const QString name = QStringLiteral("New Zone");
+    const QString &name = newRowName;
     switch (m_kind) {
     case ZoneKind::heartRate:
         m_rows.push_back({name, QStringLiteral("0"), QStringLiteral("0")});

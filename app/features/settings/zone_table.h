@@ -68,6 +68,10 @@ public:
     void addNewRow();
     /// Out-of-range indexes are ignored.
     void removeRow(std::size_t index);
+    /// The rows with the names the user gave in `named` at the same positions: calculated
+    /// bounds replace the user's bounds, never the user's names. An empty name or the name of
+    /// a row just added ("New Zone") is no name the user gave.
+    [[nodiscard]] ZoneTable withNamesOf(const ZoneTable &named) const;
     /// Sets one text of a row; out-of-range indexes are ignored.
     void setName(std::size_t index, const QString &text);
     void setLower(std::size_t index, const QString &text);

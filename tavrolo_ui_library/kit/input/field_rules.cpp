@@ -1,5 +1,9 @@
 #include "tavrolo_ui_library/kit/input/field_rules.h"
 
+#include "tavrolo_ui_library/kit/input/whole_label.h"
+
+#include <cmath>
+
 namespace tavrolo::kit {
 
 namespace {
@@ -42,6 +46,11 @@ OutlineFieldLayout layoutOutlineField(QSizeF size, const OutlineFieldParts &part
                               std::max(0.0, size.width() - labelInset),
                               parts.errorHeight);
     return layout;
+}
+
+int wholeLabelFieldWidth(double labelWidth)
+{
+    return static_cast<int>(std::ceil(labelWidth + 2 * (labelInset + labelGap)));
 }
 
 QString leadingDecimal(const QString &text)

@@ -1,6 +1,7 @@
 #include "tavrolo_ui_library/kit/input/outline_field.h"
 
 #include "tavrolo_ui_library/kit/input/field_rules.h"
+#include "tavrolo_ui_library/kit/input/whole_label.h"
 #include "tavrolo_ui_library/kit/internal/field_focus_releaser.h"
 #include "tavrolo_ui_library/kit/internal/look_follower.h"
 #include "tavrolo_ui_library/kit/theme_accessors.h"
@@ -278,6 +279,15 @@ void OutlineField::paintEvent(QPaintEvent * /*event*/)
                          QFontMetricsF(style.font())
                              .elidedText(m_errorText, Qt::ElideRight, layout.error.width()));
     }
+}
+
+int wholeLabelWidth(const OutlineField &field)
+{
+    const FieldLook &look = field.look();
+    if (look.label.isEmpty())
+        return 0;
+    return wholeLabelFieldWidth(
+        QFontMetricsF(look.labelStyle.font()).horizontalAdvance(look.label));
 }
 
 } // namespace tavrolo::kit

@@ -1,6 +1,7 @@
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 
 #include "logging/log_manager.h"
+#include "tavrolo_ui_library/kit/overlay/dismiss_guard.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -42,6 +43,9 @@ public:
 
     [[nodiscard]] bool isPassThrough() const { return m_options.passThrough; }
 
+    /// The guards in the surface on a dismissal by the user; true without one.
+    [[nodiscard]] bool userMayDismiss() const { return kit::userMayDismiss(m_surface); }
+
     /// The surface's size hint when it was last placed.
     QSize placedHint;
 
@@ -65,7 +69,7 @@ protected:
         // Escape that no control inside the surface took.
         if (event->key() != Qt::Key_Escape)
             return QWidget::keyPressEvent(event);
-        if (m_options.dismissible && !m_options.passThrough)
+        if (m_options.dismissible && !m_options.passThrough && userMayDismiss())
             m_host->dismiss(m_surface);
         event->accept();
     }
@@ -245,7 +249,7 @@ void OverlayHost::barrierPressed(OverlayLayer *layer, QPoint at)
             dismissGroup(group);
         return;
     }
-    if (layer->options().dismissible)
+    if (layer->options().dismissible && layer->userMayDismiss())
         closeLayer(layer, {});
 }
 

@@ -89,13 +89,18 @@ TEST(ScriptEditorRulesTest, BothBoilerplatesRunAsTheyStand)
 {
     runtime::ServiceRegistry registry;
     ScriptEvaluator evaluator(registry, std::make_shared<runtime::ManualClock>());
-    const auto session =
-        awaitTask(evaluator.evaluateSingle({.id = {},
-                                            .name = QStringLiteral("calculate_session_metric"),
-                                            .source = boilerplateFunction(ScriptType::Session)},
-                                           Json{{"distance", 12}}));
+    // The template reads the two-part key: a session's map has its value under its source's
+    // three-part key, and the script gets it under the one it reads.
+    const QString boilerplate = boilerplateFunction(ScriptType::Session);
+    const auto session = awaitTask(evaluator.evaluateSingle(
+        {.id = {},
+         .name = QStringLiteral("calculate_session_metric"),
+         .source = boilerplate,
+         .usedMetrics = indexedKeysOf(boilerplate)},
+        Json{{"training.integration", "polar"}, {"polar.training.distance", 12}}));
     EXPECT_TRUE(session.errors.isEmpty()) << session.errors.join(u'\n').toStdString();
     EXPECT_EQ(session.value["session_metric"], 12);
+    EXPECT_EQ(session.output, Json({{"session_metric", 12}}));
     const auto date =
         awaitTask(evaluator.evaluateDateScript({.id = {},
                                                 .name = QStringLiteral("calculate_daily_metric"),
@@ -128,7 +133,7 @@ TEST_F(CustomScriptEditorStateTest, NoNameErrorShowsAtStartOrAfterNewScriptUntil
     CustomScriptEditorState &editor = *m_editor;
     EXPECT_FALSE(editor.isNameInvalid());
     EXPECT_EQ(editor.code(), boilerplateFunction(ScriptType::Session));
-    EXPECT_EQ(editor.usedMetrics(), (QStringList{"distance", "hrv_7day"}));
+    EXPECT_EQ(editor.usedMetrics(), (QStringList{"hrv_7day", "training.distance"}));
     editor.setName(QStringLiteral("foo"));
     EXPECT_TRUE(editor.isNameInvalid());
     editor.resetToDefaultState();
@@ -204,7 +209,7 @@ TEST_F(CustomScriptEditorStateTest, AFailedSaveAndARunWithoutASessionAreShownAsT
     EXPECT_EQ(editor.lastResult()->errors, QStringList{"No training session selected for testing"});
     EXPECT_FALSE(editor.isRunning());
 
-    editor.setTestSession(TestSession{QStringLiteral("s1"), Json{{"distance", 3}}});
+    editor.setTestSession(TestSession{QStringLiteral("s1"), Json{{"training.distance", 3}}});
     awaitTask(editor.executeScript());
     ASSERT_TRUE(editor.lastResult());
     EXPECT_TRUE(editor.lastResult()->errors.isEmpty());

@@ -162,6 +162,95 @@ TEST_F(ScriptEvaluatorTest, AFailedRunGivesTheCompletedParametersOneFormattedErr
     }
 }
 
+TEST_F(ScriptEvaluatorTest, ACompileErrorNamesThePlaceInTheScriptsOwnLinesAndTheParsersReason)
+{
+    struct Case
+    {
+        const char *name;
+        const char *source;
+        std::optional<training::ScriptSourcePosition> at;
+        const char *text; ///< after the first line and the blank one
+    };
+
+    const Case cases[] = {
+        {"two",
+         "two(p) {\n  final x = ;\n  return {'x': x};\n}",
+         training::ScriptSourcePosition{2, 13},
+         "Line 2, column 13: Unexpected token ';', expected an expression"},
+        // What the script lacks at its end is told there, without the program after it.
+        {"first",
+         "first(p) => {'a': 1}",
+         training::ScriptSourcePosition{1, 1},
+         "Line 1 (the end of the script): expected ';'"},
+        {"open",
+         "open(p) {\n  return {'a': 1};\n",
+         training::ScriptSourcePosition{3, 1},
+         "Line 3 (the end of the script): expected '}'"},
+        // No function of the script's name: nothing of the script is wrong, no place.
+        {"missing",
+         "other(p) => 1;",
+         std::nullopt,
+         "The script has no function named \"missing\", which a run calls"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScriptRunResult result = single(scriptOf(c.name, c.source));
+        ASSERT_EQ(result.errors.size(), 1);
+        const QString &error = result.errors.front();
+        EXPECT_TRUE(error.startsWith(u"Your script has a syntax error that prevented it from "
+                                     u"running.\n\n"
+                                     + QString::fromUtf8(c.text)))
+            << error.toStdString();
+        // Never a line of the program the script is wrapped in.
+        EXPECT_FALSE(error.contains(u"main.dart")) << error.toStdString();
+        EXPECT_EQ(result.errorAt, c.at);
+        EXPECT_TRUE(result.output.is_null());
+    }
+
+    // A batch and a date run carry the place as well.
+    const ScriptRunResult batch = tavrolo::testing::awaitTask(evaluator.evaluateSessionScript(
+        scriptOf("two", "two(p) {\n  final x = ;\n}"), Json::array({Json::object()}), {}));
+    EXPECT_EQ(batch.errorAt, (training::ScriptSourcePosition{2, 13}));
+    EXPECT_EQ(batch.output, Json::array({nullptr}));
+    const ScriptRunResult date = tavrolo::testing::awaitTask(evaluator.evaluateDateScript(
+        scriptOf("days", "days(d) {\n\n  return [;\n}", ScriptType::Date), Json::array()));
+    EXPECT_EQ(date.errorAt, (training::ScriptSourcePosition{3, 11}));
+}
+
+TEST_F(ScriptEvaluatorTest, TheScriptsOwnOutputComesBesideTheMapsItWasPutOver)
+{
+    const ScriptRunResult batch = tavrolo::testing::awaitTask(evaluator.evaluateSessionScript(
+        scriptOf("own", "own(Map<String, dynamic> p) => {'twice': p['i'] * 2};"),
+        Json::parse(R"([{"i":1,"big":"input"},{"i":2}])"),
+        Json::array()));
+    EXPECT_EQ(batch.value, Json::parse(R"([{"i":1,"big":"input","twice":2},{"i":2,"twice":4}])"));
+    EXPECT_EQ(batch.output, Json::parse(R"([{"twice":2},{"twice":4}])"));
+
+    const ScriptRunResult number = single(scriptOf("answer", "answer(p) => 42;"), {{"i", 1}});
+    EXPECT_EQ(number.output, Json::parse(R"({"result":42})"));
+    const ScriptRunResult date = tavrolo::testing::awaitTask(evaluator.evaluateDateScript(
+        scriptOf("days", "days(d) => {'n': d.length};", ScriptType::Date),
+        Json::array({Json::object()})));
+    EXPECT_EQ(date.output, Json::parse(R"({"n":1})"));
+}
+
+TEST_F(ScriptEvaluatorTest, ADomainKeyOfASessionMapReadsTheSessionsOwnValue)
+{
+    // The map carries the session's values under its integration; the script reads the key
+    // every integration's session answers.
+    const ScriptRunResult result =
+        single(scriptOf("climb",
+                        "climb(Map<String, dynamic> s) => {'up': s['training.ascent_total'], "
+                        "'name': s['training.device_name'], 'none': s['training.nothing']};",
+                        ScriptType::Session,
+                        {"training.ascent_total", "training.device_name", "training.nothing"}),
+               Json{{"training.integration", "garmin"},
+                    {"garmin.training.ascent_total", 514.0},
+                    {"training.device_name", "Edge 810"}});
+    EXPECT_TRUE(result.errors.isEmpty()) << result.errors.join(u'\n').toStdString();
+    EXPECT_EQ(result.output, Json::parse(R"({"up":514.0,"name":"Edge 810","none":0.0})"));
+}
+
 TEST_F(ScriptEvaluatorTest, ANameThatIsNoFunctionNameIsRefusedBeforeItReachesAProgram)
 {
     // Pasted into the program, this name would declare a function of its own.

@@ -1,6 +1,8 @@
 // The desktop athlete form's state over an in-memory store.
 #include "features/settings/athlete_settings_controller.h"
 
+#include "features/settings/athlete_settings_notifier.h"
+#include "features/settings/athlete_zone_history.h"
 #include "runtime/service_registry.h"
 #include "settings_fakes.h"
 #include "support/await_task.h"
@@ -243,6 +245,122 @@ TEST(FtpaTextTest, ReadsMinutesAndSecondsWithoutARangeCheck)
     EXPECT_EQ(parseFtpaText(QStringLiteral(" 4 : 30 ")), 270);
     for (const char *text : {"4.30", "4", "4:30:00", "a:30"})
         EXPECT_FALSE(parseFtpaText(QString::fromLatin1(text))) << text;
+}
+
+} // namespace
+} // namespace tavrolo::settings
+
+namespace tavrolo::settings {
+namespace {
+
+/// The zone history a save reports to.
+class RecordingZoneHistory final : public AthleteZoneHistory
+{
+public:
+    QCoro::Task<void> recordSavedZones(AthleteSettings before, AthleteSettings saved) override
+    {
+        saves.emplace_back(std::move(before), std::move(saved));
+        co_return;
+    }
+
+    std::vector<std::pair<AthleteSettings, AthleteSettings>> saves;
+};
+
+TEST_F(AthleteSettingsControllerTest, CalculatingKeepsTheZoneNamesTheUserGave)
+{
+    auto &form = loaded();
+    ZoneTable &heart = form.editableZones(ZoneKind::heartRate);
+    heart.setName(1, QStringLiteral("Endurance"));
+    heart.setName(3, QStringLiteral("Threshold"));
+    heart.setName(4, QString());
+    form.setText(Field::maxHeartRate, QStringLiteral("190"));
+    form.calculateAutomaticZones();
+    // Bounds from the maximum, names from the user; an emptied name gets the zone's own.
+    const auto &rows = form.zones(ZoneKind::heartRate).rows();
+    ASSERT_EQ(rows.size(), 5U);
+    EXPECT_EQ(rows[1], (ZoneRow{"Endurance", "115", "133"}));
+    EXPECT_EQ(rows[3], (ZoneRow{"Threshold", "153", "171"}));
+    EXPECT_EQ(rows[4], (ZoneRow{"Zone 5", "172", "190"}));
+    // A later calculation keeps them too.
+    form.setText(Field::maxHeartRate, QStringLiteral("185"));
+    form.calculateAutomaticZones();
+    EXPECT_EQ(form.zones(ZoneKind::heartRate).rows()[3].name, u"Threshold");
+
+    // A row just added is no name the user gave.
+    form.addNewPowerZone();
+    form.editableZones(ZoneKind::power).setName(0, QStringLiteral("Recovery"));
+    form.calculateAutomaticPowerZones();
+    const auto &power = form.zones(ZoneKind::power).rows();
+    ASSERT_EQ(power.size(), 8U);
+    EXPECT_EQ(power[0], (ZoneRow{"Recovery", "0.0", "55.0"}));
+    EXPECT_EQ(power[1].name, u"Z2 Endurance");
+}
+
+TEST_F(AthleteSettingsControllerTest, TypedValuesAreUnsavedEditsUntilSavedOrDiscarded)
+{
+    EXPECT_FALSE(controller->hasUnsavedEdits()) << "nothing loaded, nothing to lose";
+    auto &form = loaded();
+    EXPECT_FALSE(form.hasUnsavedEdits());
+
+    struct Case
+    {
+        const char *what;
+        std::function<void(AthleteSettingsController &)> edit;
+    };
+
+    const Case cases[] = {
+        {"a typed maximum", [](auto &f) { f.setText(Field::maxHeartRate, QStringLiteral("185")); }},
+        {"a typed threshold", [](auto &f) { f.setText(Field::lthr, QStringLiteral("160")); }},
+        {"a renamed zone",
+         [](auto &f) { f.editableZones(ZoneKind::pace).setName(0, QStringLiteral("Jog")); }},
+        {"an added zone", [](auto &f) { f.addNewZone(); }},
+        {"calculated zones", [](auto &f) {
+             f.setText(Field::ftp, QStringLiteral("250"));
+             f.editableZones(ZoneKind::power).setUpper(0, QStringLiteral("50"));
+             f.calculateAutomaticPowerZones();
+             f.editableZones(ZoneKind::power).setUpper(1, QStringLiteral("70"));
+         }}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.edit(form);
+        EXPECT_TRUE(form.hasUnsavedEdits());
+        form.discardEdits();
+        EXPECT_FALSE(form.hasUnsavedEdits());
+        EXPECT_EQ(form.text(Field::maxHeartRate), QStringLiteral("180"));
+        EXPECT_EQ(form.zones(ZoneKind::heartRate).size(), 5U);
+    }
+    EXPECT_EQ(store->writes, 0) << "discarding stores nothing";
+
+    // A save that is refused keeps them; one that stores them ends them.
+    form.setText(Field::maxHeartRate, QStringLiteral("x"));
+    awaitTask(form.saveSettings());
+    EXPECT_TRUE(form.hasUnsavedEdits());
+    form.setText(Field::maxHeartRate, QStringLiteral("185"));
+    awaitTask(form.saveSettings());
+    EXPECT_FALSE(form.hasUnsavedEdits());
+    EXPECT_EQ(store->stored->maxHeartRate, 185);
+}
+
+TEST_F(AthleteSettingsControllerTest, ASaveHandsTheZoneHistoryTheSettingsBeforeAndAfterIt)
+{
+    const auto history = std::make_shared<RecordingZoneHistory>();
+    registry.put<AthleteZoneHistory>(history);
+    auto &form = loaded();
+    form.setText(Field::maxHeartRate, QStringLiteral("185"));
+    awaitTask(form.saveSettings());
+    ASSERT_EQ(history->saves.size(), 1U);
+    EXPECT_EQ(history->saves[0].first.maxHeartRate, 180);
+    EXPECT_EQ(history->saves[0].second.maxHeartRate, 185);
+
+    // The phone screens' saves through the notifier reach it too.
+    AthleteSettingsNotifier notifier(AthleteSettings::defaultSettings(), &registry);
+    awaitTask(notifier.initialize());
+    AthleteSettings faster = notifier.settings();
+    faster.ftp = 300;
+    EXPECT_TRUE(awaitTask(notifier.updateSettings(faster)));
+    ASSERT_EQ(history->saves.size(), 2U);
+    EXPECT_EQ(history->saves[1].first.ftp, 250);
+    EXPECT_EQ(history->saves[1].second.ftp, 300);
 }
 
 } // namespace

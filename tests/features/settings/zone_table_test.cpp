@@ -178,6 +178,23 @@ TEST(ZoneNotifierTest, CalculatingReplacesTheRowsOrFailsLeavingThem)
     EXPECT_EQ(power.table().rows().front(), (ZoneRow{"Z1 Active Recovery", "0.0", "55.0"}));
 }
 
+TEST(ZoneNotifierTest, ThePhoneEditorsCalculationsKeepTheZoneNamesTheUserGave)
+{
+    HeartRateZoneNotifier heart;
+    heart.initialize(190, {{"Recovery", 0, 100, heartRateZoneColor}, {"New Zone", 101, 120, 0}});
+    heart.calculateAutomaticZones();
+    ASSERT_EQ(heart.table().size(), 5U);
+    EXPECT_EQ(heart.table().rows()[0], (ZoneRow{"Recovery", "0", "114"}));
+    EXPECT_EQ(heart.table().rows()[1].name, u"Zone 2");
+
+    PowerZoneNotifier power;
+    power.initialize(250, {{"Easy", 0, 50, powerZoneColor}});
+    power.calculateAutomaticZones();
+    ASSERT_EQ(power.table().size(), 8U);
+    EXPECT_EQ(power.table().rows()[0], (ZoneRow{"Easy", "0.0", "55.0"}));
+    EXPECT_EQ(power.table().rows()[3].name, u"Z4 Threshold");
+}
+
 TEST(ZoneNotifierTest, AddingAndRemovingNotifyButEditingDoesNot)
 {
     PaceZoneNotifier pace;

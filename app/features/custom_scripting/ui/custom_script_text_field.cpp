@@ -8,6 +8,7 @@
 #include "features/custom_scripting/ui/script_code_editor.h"
 #include "features/training/details_view/training_session_simple_search_widget.h"
 #include "features/training/model/training_session.h"
+#include "navigation/tavrolo_navigator.h"
 #include "navigation/window_manager_controller.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
@@ -31,6 +32,8 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <stdexcept>
 
 namespace tavrolo::custom_scripting_ui {
 
@@ -155,6 +158,7 @@ CustomScriptTextField::CustomScriptTextField(
     QWidget *parent)
     : QWidget(parent)
     , m_registry(registry)
+    , m_controller(controller)
     , m_state(std::make_unique<CustomScriptEditorState>(
           std::move(controller),
           registry.tryFind<training::AbstractCustomScriptRepository>(),
@@ -221,6 +225,12 @@ QWidget *CustomScriptTextField::buildHeader()
     QLabel *title = titleLabel(QStringLiteral("Custom Scripts"));
     row->addWidget(title);
     row->addStretch(1);
+    // Why Run and Save are greyed, beside them.
+    m_runBlocked = dimmedLabel(QString());
+    m_runBlocked->setObjectName(QStringLiteral("scriptRunBlockedReason"));
+    m_runBlocked->setWordWrap(true);
+    m_runBlocked->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    row->addWidget(m_runBlocked, 1);
     QPointer<CustomScriptTextField> self(this);
     m_run = new kit::TavroloOutlinedButton(QStringLiteral("Run"), [self] {
         if (self)
@@ -240,10 +250,14 @@ QWidget *CustomScriptTextField::buildHeader()
         auto *help = new kit::TavroloOutlinedButton(QStringLiteral("Help"), [self] {
             if (!self)
                 return;
-            if (const auto windows =
-                    self->m_registry.tryFind<navigation::TavroloWindowManagerController>())
-                windows->openInDetailView(new CustomTavroloScriptHelpWidget,
-                                          QStringLiteral("Tavrolo Scripting Help"));
+            try {
+                // Above the settings dialog when the editor stands in it.
+                navigation::TavroloNavigator::toFrom(new CustomTavroloScriptHelpWidget,
+                                                     QStringLiteral("Tavrolo Scripting Help"),
+                                                     self.data());
+            } catch (const std::logic_error &) {
+                // No root navigator: nothing opens, and `to` has dropped the page.
+            }
         });
         help->setObjectName(QStringLiteral("scriptHelp"));
         row->addWidget(help);
@@ -368,12 +382,11 @@ QWidget *CustomScriptTextField::buildOutput()
          .onSessionSelected = [self](const std::optional<training::TrainingSession> &picked) {
              if (!self)
                  return;
-             if (!picked) {
-                 self->m_state->setTestSession(std::nullopt);
-                 return;
-             }
-             self->m_state->setTestSession(
-                 custom_scripting::TestSession{picked->id(), picked->toMapDomainPrefixed()});
+             ++self->m_testSessionReads;
+             self->m_state->setTestSession(std::nullopt);
+             if (picked)
+                 runtime::fireAndForget(takeStoredTestSession(self, picked->id()),
+                                        QStringLiteral("script test session"));
          }});
     search->setObjectName(QStringLiteral("scriptTestSessionSearch"));
     session->addWidget(search);
@@ -403,6 +416,34 @@ QWidget *CustomScriptTextField::buildOutput()
     body->addLayout(m_outputBody);
     body->addStretch(1);
     return box;
+}
+
+QCoro::Task<void> CustomScriptTextField::takeStoredTestSession(QPointer<CustomScriptTextField> self,
+                                                               QString id)
+{
+    const std::uint64_t read = self->m_testSessionReads;
+    const std::shared_ptr<custom_scripting::SettingsCustomScriptsPageController> controller =
+        self->m_controller;
+    std::optional<nlohmann::ordered_json> map;
+    QString failure;
+    try {
+        auto reading = controller->readTestSession(id);
+        map = co_await std::move(reading);
+    } catch (...) {
+        failure = runtime::errorMessage();
+    }
+    // Only the newest pick is taken.
+    if (!self || read != self->m_testSessionReads)
+        co_return;
+    if (!failure.isEmpty() || !map) {
+        kit::showTavroloSnackbar(
+            self,
+            QStringLiteral("Could not read the training session: ")
+                + (failure.isEmpty() ? QStringLiteral("it is not stored") : failure),
+            kit::SnackbarType::Error);
+        co_return;
+    }
+    self->m_state->setTestSession(custom_scripting::TestSession{std::move(id), std::move(*map)});
 }
 
 QWidget *CustomScriptTextField::buildCodeSection()
@@ -442,6 +483,16 @@ void CustomScriptTextField::sync()
                                                             : QStringLiteral("session"));
     m_run->setEnabled(!state.isRunning() && !state.isNameInvalid());
     m_save->setEnabled(!state.isSaving() && !state.isNameInvalid());
+    const QString blocked = state.runBlockedReason().value_or(QString());
+    m_runBlocked->setText(blocked);
+    m_runBlocked->setVisible(!blocked.isEmpty());
+    m_run->setToolTip(blocked);
+    m_save->setToolTip(blocked);
+    // The mark stands while the code is the code that failed.
+    const auto &result = state.lastResult();
+    m_code->markRunError(result && result->errorAt && state.code() == state.lastRunCode()
+                             ? std::optional<int>(result->errorAt->line)
+                             : std::nullopt);
     m_delete->setEnabled(state.selectedScript().has_value());
     m_sessionInput->setVisible(state.scriptType() == ScriptType::Session);
     m_dateInput->setVisible(state.scriptType() == ScriptType::Date);
@@ -687,16 +738,61 @@ void CustomScriptTextField::syncOutput()
             logs->setFont(font);
             m_outputBody->addWidget(logs);
         }
-        if (result->value.is_array() || result->value.is_object()) {
-            auto *tree = new JsonTreeWidget;
-            tree->setValue(result->value);
-            m_outputBody->addWidget(tree);
-        } else {
-            m_outputBody->addWidget(plainLabel(QString::fromStdString(result->value.dump())));
-        }
+        // A failed run has no value of its own to show: what came back is only its input.
+        if (result->errors.isEmpty())
+            showResultValue(*result);
     }
     if (const auto &error = state.lastError())
         m_outputBody->addWidget(errorLabel(QStringLiteral("Error: ") + *error));
+}
+
+void CustomScriptTextField::showResultValue(const training::ScriptRunResult &result)
+{
+    // The script's own value first, opened; a session script's also as merged over the
+    // session's map, closed below it.
+    nlohmann::ordered_json own = result.output;
+    const bool session = m_state->scriptType() == ScriptType::Session;
+    if (session && own.is_array() && own.size() == 1)
+        own = own.front();
+    if (own.is_array() || own.is_object()) {
+        auto *tree = new JsonTreeWidget(QStringLiteral("Script Result"));
+        tree->setObjectName(QStringLiteral("scriptOwnResult"));
+        tree->setValue(std::move(own));
+        tree->expandRoot();
+        m_outputBody->addWidget(tree);
+    } else {
+        auto *text = plainLabel(QString::fromStdString(own.dump()));
+        text->setObjectName(QStringLiteral("scriptOwnResult"));
+        m_outputBody->addWidget(text);
+    }
+    if (session && (result.value.is_array() || result.value.is_object())) {
+        auto *merged = new JsonTreeWidget(QStringLiteral("Session map with the script's values"));
+        merged->setObjectName(QStringLiteral("scriptMergedResult"));
+        merged->setValue(result.value);
+        m_outputBody->addWidget(merged);
+    }
+}
+
+bool CustomScriptTextField::hasUnsavedEdits() const
+{
+    return m_state->hasUnsavedEdits();
+}
+
+QCoro::Task<bool> CustomScriptTextField::saveUnsavedEdits()
+{
+    const QPointer<CustomScriptTextField> self(this);
+    auto saving = m_state->saveScript();
+    co_await std::move(saving);
+    // A refused or failed save keeps the edits, and the editor has said why.
+    co_return self && !self->m_state->hasUnsavedEdits();
+}
+
+void CustomScriptTextField::discardUnsavedEdits()
+{
+    if (const auto selected = m_state->selectedScript())
+        m_state->loadScriptContent(*selected);
+    else
+        m_state->resetToDefaultState();
 }
 
 QWidget *createCustomScriptsPage(runtime::ServiceRegistry &registry)

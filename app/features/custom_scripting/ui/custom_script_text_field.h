@@ -1,9 +1,13 @@
 #pragma once
 
+#include "navigation/unsaved_edits.h"
 #include "runtime/runtime_fwd.h"
 
+#include <QPointer>
 #include <QWidget>
+#include <qcoro/qcorotask.h>
 
+#include <cstdint>
 #include <memory>
 
 class QBoxLayout;
@@ -17,6 +21,10 @@ template<typename T>
 class TavroloDropdownButton;
 } // namespace tavrolo::kit
 
+namespace tavrolo::training {
+struct ScriptRunResult;
+} // namespace tavrolo::training
+
 namespace tavrolo::custom_scripting {
 class CustomScriptEditorState;
 class SettingsCustomScriptsPageController;
@@ -29,7 +37,7 @@ class ScriptCodeEditor;
 /// The script editor: the header's actions, the properties panel, the test inputs and the
 /// output of the last run, and the code editor, over the editor's state. From 1000 px on the
 /// properties and the output stand side by side, below that one above the other.
-class CustomScriptTextField final : public QWidget
+class CustomScriptTextField final : public QWidget, public navigation::UnsavedEditsHolder
 {
     Q_OBJECT
 
@@ -44,6 +52,13 @@ public:
 
     [[nodiscard]] bool showsPanelsSideBySide() const;
 
+    // A script not saved yet: closing the settings drops it, switching their pages does not.
+    [[nodiscard]] bool hasUnsavedEdits() const override;
+    QCoro::Task<bool> saveUnsavedEdits() override;
+    void discardUnsavedEdits() override;
+
+    [[nodiscard]] bool keepsEditsWhileHidden() const override { return true; }
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
@@ -55,14 +70,23 @@ private:
     void sync();
     void syncDynamicProperties();
     void syncOutput();
+    void showResultValue(const training::ScriptRunResult &result);
+
+    // The picked hit is a summary: the stored session is read in its place.
+    static QCoro::Task<void> takeStoredTestSession(QPointer<CustomScriptTextField> self,
+                                                   QString id);
 
     runtime::ServiceRegistry &m_registry;
+    std::shared_ptr<custom_scripting::SettingsCustomScriptsPageController> m_controller;
     std::unique_ptr<custom_scripting::CustomScriptEditorState> m_state;
+    /// Counts the picks of a test session: a read that a later pick overtook is dropped.
+    std::uint64_t m_testSessionReads = 0;
     bool m_syncing = false;
     QBoxLayout *m_panels = nullptr;
     kit::KitButtonBase *m_run = nullptr;
     kit::KitButtonBase *m_save = nullptr;
     kit::KitButtonBase *m_delete = nullptr;
+    QLabel *m_runBlocked = nullptr;
     kit::TavroloDropdownButton<QString> *m_chooser = nullptr;
     kit::TavroloDropdownButton<QString> *m_type = nullptr;
     QLineEdit *m_name = nullptr;

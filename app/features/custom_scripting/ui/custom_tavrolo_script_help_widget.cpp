@@ -1,5 +1,6 @@
 #include "features/custom_scripting/ui/custom_tavrolo_script_help_widget.h"
 
+#include "features/custom_scripting/script_tool_bridge.h"
 #include "platform/clipboard.h"
 #include "tavrolo_ui_library/content_widgets/tavrolo_markdown_body.h"
 #include "tavrolo_ui_library/kit/icons.h"
@@ -29,7 +30,7 @@ Session scripts process one training session: the function takes the session's m
 
 ```
 dynamic mySessionScript(Map<String, dynamic> session) {
-  final distance = session['polar.training.distance'];
+  final distance = session['training.distance'];
   if (distance is num) {
     return {'custom.my_custom_distance': distance * 1.1};
   }
@@ -53,7 +54,9 @@ dynamic myDateScript(List<Map<String, dynamic>> dateData) {
 
 ## Available Data
 
-The maps hold metrics under two-part keys of the form `domain.field`, for example `training.distance`, `activity.steps` or `sleep.hr_average`. Find the available keys by inspecting the data or with the variable suggestions.
+The maps hold metrics under two-part keys of the form `domain.field`, for example `training.distance`, `activity.steps` or `sleep.hr_average`. Write the key in quotes inside the brackets, as in `session['training.distance']`: the editor finds the keys a script reads that way and hands the script their values. A session's map also carries its values under its source's three-part keys (such as `garmin.training.distance`); the two-part keys work for sessions of every source. Find the available keys by inspecting the data or with the variable suggestions.
+
+%BUILT_INS%
 
 ## Return Values
 
@@ -69,8 +72,8 @@ dynamic hr_tss(Map<String, dynamic> session) {
   //   hrTSS = hours * IF^2 * 100, IF = average HR / threshold HR, scaled by zone.
   // The intensity enters squared: an hour at threshold scores 100, and harder
   // efforts cost disproportionately more than their length alone.
-  final seconds = session['polar.training.duration'];
-  final averageHr = session['polar.training.hr_average'];
+  final seconds = session['training.duration'];
+  final averageHr = session['training.hr_average'];
   if (seconds is! num || averageHr is! num || seconds <= 0) {
     return null;
   }
@@ -168,7 +171,15 @@ CustomTavroloScriptHelpWidget::CustomTavroloScriptHelpWidget(QWidget *parent)
 
 QString CustomTavroloScriptHelpWidget::helpDocument()
 {
-    return QString::fromUtf8(helpText);
+    // The functions as the program offers them, so that the list cannot drift from it.
+    QString builtIns = QStringLiteral(
+        "## Built-in Functions\n\nBesides its own functions a script may call these. The data "
+        "functions return a Future: `await` them inside an `async` function.\n\n```\n");
+    for (const custom_scripting::ScriptBuiltInFunction &function :
+         custom_scripting::scriptBuiltInFunctions())
+        builtIns += QStringLiteral("// ") + function.description + u'\n' + function.call + u'\n';
+    builtIns += QStringLiteral("```\n");
+    return QString::fromUtf8(helpText).replace(QStringLiteral("%BUILT_INS%"), builtIns);
 }
 
 } // namespace tavrolo::custom_scripting_ui

@@ -120,13 +120,18 @@ private:
 } // namespace
 
 JsonTreeWidget::JsonTreeWidget(QWidget *parent)
+    : JsonTreeWidget(QStringLiteral("Script Result"), parent)
+{}
+
+JsonTreeWidget::JsonTreeWidget(const QString &titleText, QWidget *parent)
     : QWidget(parent)
+    , m_title(titleText)
 {
     setObjectName(QStringLiteral("jsonTreeWidget"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    auto *title = treeLabel(QStringLiteral("Script Result"), this);
+    auto *title = treeLabel(titleText, this);
     QFont font = title->font();
     font.setBold(true);
     title->setFont(font);
@@ -139,6 +144,17 @@ JsonTreeWidget::JsonTreeWidget(QWidget *parent)
 void JsonTreeWidget::setValue(nlohmann::ordered_json value)
 {
     m_value = std::move(value);
+    rebuild();
+}
+
+QString JsonTreeWidget::title() const
+{
+    return m_title;
+}
+
+void JsonTreeWidget::expandRoot()
+{
+    m_expanded.insert(QStringLiteral("_0"), true);
     rebuild();
 }
 

@@ -9,16 +9,22 @@
 
 namespace tavrolo::custom_scripting_ui {
 
-/// The result of a test run as a collapsible tree under the title "Script Result": the visible
-/// rows are built again from the value and one expansion map on every change, so nodes of one
-/// key and depth open and close together, and painted in one view. Clicking a node's row
-/// toggles it.
+/// The result of a test run as a collapsible tree under its title ("Script Result" unless
+/// given): the visible rows are built again from the value and one expansion map on every
+/// change, so nodes of one key and depth open and close together, and painted in one view.
+/// Clicking a node's row toggles it.
 class JsonTreeWidget final : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit JsonTreeWidget(QWidget *parent = nullptr);
+    explicit JsonTreeWidget(const QString &title, QWidget *parent = nullptr);
+
+    [[nodiscard]] QString title() const;
+
+    /// Opens the root node, so that its entries show without a click.
+    void expandRoot();
 
     /// Keeps the expansion of the keys the new value still has.
     void setValue(nlohmann::ordered_json value);
@@ -37,6 +43,7 @@ private:
     QHash<QString, bool> m_expanded;
     std::vector<JsonTreeRow> m_rows;
     QWidget *m_rowsView = nullptr;
+    QString m_title;
 };
 
 } // namespace tavrolo::custom_scripting_ui

@@ -49,6 +49,8 @@ const StyleColors lightColors{QColor(0xfe, 0xfe, 0xfe),
                                QColor(0xd9, 0x1e, 0x18)}};
 
 constexpr int errorMarker = 0;
+constexpr int runErrorMarker = 1;
+constexpr int runErrorLineMarker = 2;
 constexpr int gutterWidth = 80;
 constexpr int markerMarginWidth = 16;
 constexpr int foldMarginWidth = 16;
@@ -143,6 +145,8 @@ ScriptCodeEditor::ScriptCodeEditor(QWidget *parent)
     setMarginType(1, QsciScintilla::SymbolMargin);
     setMarginWidth(1, markerMarginWidth);
     markerDefine(QsciScintilla::Circle, errorMarker);
+    markerDefine(QsciScintilla::RightArrow, runErrorMarker);
+    markerDefine(QsciScintilla::Background, runErrorLineMarker);
     setFolding(QsciScintilla::BoxedTreeFoldStyle, 2);
     setMarginWidth(2, foldMarginWidth);
     setBraceMatching(QsciScintilla::SloppyBraceMatch);
@@ -175,6 +179,10 @@ void ScriptCodeEditor::applyBrightness(kit::Brightness brightness)
     setFoldMarginColors(colors.background, colors.background);
     setCaretForegroundColor(colors.foreground[StylePlain]);
     setMarkerBackgroundColor(colors.foreground[StyleError], errorMarker);
+    setMarkerBackgroundColor(colors.foreground[StyleError], runErrorMarker);
+    QColor errorLine = colors.foreground[StyleError];
+    errorLine.setAlpha(60);
+    setMarkerBackgroundColor(errorLine, runErrorLineMarker);
     // Line height 1.5: a quarter of the font size above and below each line.
     setExtraAscent(3);
     setExtraDescent(3);
@@ -185,6 +193,25 @@ void ScriptCodeEditor::showText(const QString &text)
 {
     if (this->text() != text)
         setText(text);
+}
+
+void ScriptCodeEditor::markRunError(std::optional<int> line)
+{
+    if (line == m_runErrorLine)
+        return;
+    markerDeleteAll(runErrorMarker);
+    markerDeleteAll(runErrorLineMarker);
+    m_runErrorLine = line;
+    if (!line)
+        return;
+    markerAdd(*line - 1, runErrorMarker);
+    markerAdd(*line - 1, runErrorLineMarker);
+    ensureLineVisible(*line - 1);
+}
+
+std::optional<int> ScriptCodeEditor::runErrorLine() const
+{
+    return m_runErrorLine;
 }
 
 void ScriptCodeEditor::markErrors()

@@ -4,6 +4,8 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <optional>
+
 namespace tavrolo::custom_scripting_ui {
 
 class ScriptLexer;
@@ -24,10 +26,18 @@ public:
     /// Replaces the text unless it is the text shown already.
     void showText(const QString &text);
 
+    /// Marks the line (from 1) where the last run found the script wrong, in the gutter and by
+    /// its background, and scrolls it into view; none takes the mark away.
+    void markRunError(std::optional<int> line);
+
+    /// The line (from 1) marked by markRunError, or none.
+    [[nodiscard]] std::optional<int> runErrorLine() const;
+
 private:
     void markErrors();
 
     ScriptLexer *m_lexer;
+    std::optional<int> m_runErrorLine;
 };
 
 } // namespace tavrolo::custom_scripting_ui

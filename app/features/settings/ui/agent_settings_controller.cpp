@@ -133,6 +133,8 @@ QCoro::Task<void> AgentSettingsController::init()
                              &modelPathBookmark},
                             this,
                             [this] { recomputeFormDirty(); });
+    // What the user changes from here on is an edit; the key field is emptied below.
+    m_loadedSave = buildLocalAgentSettingsForSave();
 
     QPointer<AgentSettingsController> self(this);
     agent::LocalAgentSecretStore keys(m_secureStore);
@@ -195,6 +197,13 @@ AgentSettingsDraft AgentSettingsController::draft() const
 LocalAgentSettings AgentSettingsController::buildLocalAgentSettingsForSave() const
 {
     return localAgentSettingsForSave(storedSection(), draft(), m_cloudBaseUrl);
+}
+
+bool AgentSettingsController::hasEditsSinceLoad() const
+{
+    return m_loadedSave
+           && (!apiKeyText().trimmed().isEmpty()
+               || !(buildLocalAgentSettingsForSave() == *m_loadedSave));
 }
 
 void AgentSettingsController::recomputeFormDirty()
@@ -414,6 +423,7 @@ QCoro::Task<void> AgentSettingsController::saveSettings()
         }
         m_persistedBaseUrl = next.baseUrl;
         m_persistedProvider = next.provider;
+        m_loadedSave = next;
         apiKeyText.set({});
         showRestoredNotice.set(false);
         if (draft().usesApiProvider()) {
@@ -478,6 +488,9 @@ QCoro::Task<void> AgentSettingsController::saveCurrentApiProviderConfigNamed(QSt
             co_return;
         }
         savedApiProviders.set(result.list);
+        // The stored list is the form's own now, not an edit.
+        if (m_loadedSave)
+            m_loadedSave->savedApiProviders = result.list;
         selectedSavedConfigId.set(result.saved.id);
         m_storedApiKeyConfigId = result.saved.id;
         m_storedApiKey = key;

@@ -120,6 +120,10 @@ public:
     QCoro::Task<void> pickCustomModelFile();
 
     [[nodiscard]] settings::LocalAgentSettings buildLocalAgentSettingsForSave() const;
+    /// Whether the user changed the form since it loaded or was last saved: a typed key, or a
+    /// section to save other than the one the form would have saved then. Unlike formDirty it
+    /// is false as the form loads, even over a section the form would write differently.
+    [[nodiscard]] bool hasEditsSinceLoad() const;
     [[nodiscard]] QString effectiveApiKey() const;
 
     /// Stores the key slots that need it and the section.
@@ -157,6 +161,8 @@ private:
     agent::OllamaApi m_ollama;
     agent::OpenAiCompatibleApi m_openAiCompatible;
     std::optional<QString> m_pickedModelPath;
+    /// The section the form would save as it loaded or was last saved; none while it loads.
+    std::optional<settings::LocalAgentSettings> m_loadedSave;
     std::shared_ptr<http::HttpCancelToken> m_downloadCancel;
 
     QString m_storedApiKey;

@@ -269,6 +269,20 @@ QSize AgentSettingsForm::sizeHint() const
     return hint;
 }
 
+bool AgentSettingsForm::hasUnsavedEdits() const
+{
+    return m_controller->hasEditsSinceLoad();
+}
+
+QCoro::Task<bool> AgentSettingsForm::saveUnsavedEdits()
+{
+    const QPointer<AgentSettingsForm> self(this);
+    auto saving = m_controller->saveSettings();
+    co_await std::move(saving);
+    // A refused save keeps the edits, and the form has said why.
+    co_return self && !self->m_controller->hasEditsSinceLoad();
+}
+
 QWidget *AgentSettingsForm::buildColumn()
 {
     const AgentFormContext form{m_controller.get(), m_layout};

@@ -2,6 +2,7 @@
 
 #include "features/settings/ui/agent_settings_controller.h"
 #include "features/settings/ui/agent_settings_services.h"
+#include "navigation/unsaved_edits.h"
 
 #include <QWidget>
 #include <qcoro/qcorotask.h>
@@ -25,13 +26,22 @@ struct AgentSettingsFormOptions
 /// The AI provider form: the cloud or a custom provider and its fields, saved configurations,
 /// model discovery, the connection test and the on-device model. Every action belongs to its
 /// own controller, made and loaded with the form and dropped with it (unsaved edits too).
-class AgentSettingsForm final : public QWidget
+class AgentSettingsForm final : public QWidget, public navigation::UnsavedEditsHolder
 {
     Q_OBJECT
 
 public:
     explicit AgentSettingsForm(AgentSettingsFormOptions options = {}, QWidget *parent = nullptr);
     ~AgentSettingsForm() override;
+
+    // A typed key or a changed provider not saved: dropped with the form, which a page switch
+    // keeps.
+    [[nodiscard]] bool hasUnsavedEdits() const override;
+    QCoro::Task<bool> saveUnsavedEdits() override;
+
+    void discardUnsavedEdits() override {}
+
+    [[nodiscard]] bool keepsEditsWhileHidden() const override { return true; }
 
     /// What an embedding page reads (formDirty, isSaving) and saves through (saveSettings).
     [[nodiscard]] AgentSettingsController &controller() const { return *m_controller; }

@@ -7,8 +7,10 @@
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_segmented_control.h"
+#include "tavrolo_ui_library/kit/folding_row.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
+#include "tavrolo_ui_library/kit/input/whole_label.h"
 #include "tavrolo_ui_library/kit/kit_fonts.h"
 #include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/overlay/surface_card.h"
@@ -53,6 +55,21 @@ QLabel *helpText(const QString &text, const QString &objectName, QWidget *parent
         text, tokens.text.bodySmall.withColor(tokens.scheme.onSurfaceVariant), parent);
     label->setObjectName(objectName);
     return label;
+}
+
+// The narrow fields of the form never cut their labels: a layout gives each at least the
+// width its label needs, measured again whenever the field's look (its font) changes.
+void keepLabelWhole(kit::TavroloDenseTextField *input)
+{
+    const auto measure = [input] { input->setMinimumWidth(kit::wholeLabelWidth(*input->field())); };
+    QObject::connect(input->field(), &kit::OutlineField::lookChanged, input, measure);
+    measure();
+}
+
+// A row of the form's fields and buttons that folds into lines when the card is narrow.
+kit::FoldingRow *foldingRow(QWidget *parent, int lineSpacing = 8)
+{
+    return new kit::FoldingRow(8, lineSpacing, parent);
 }
 
 // How each table's rows are labelled and which of its controller's operations it calls.
@@ -119,6 +136,25 @@ void AthleteSettingsView::buildCard()
     rebuildZoneLists();
 }
 
+bool AthleteSettingsView::hasUnsavedEdits() const
+{
+    return m_controller->hasUnsavedEdits();
+}
+
+QCoro::Task<bool> AthleteSettingsView::saveUnsavedEdits()
+{
+    const std::shared_ptr<settings::AthleteSettingsController> controller = m_controller;
+    auto saving = controller->saveSettings();
+    co_await std::move(saving);
+    // A refused or failed save keeps the edits, and the controller has said why.
+    co_return !controller->hasUnsavedEdits();
+}
+
+void AthleteSettingsView::discardUnsavedEdits()
+{
+    m_controller->discardEdits();
+}
+
 void AthleteSettingsView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
@@ -143,6 +179,7 @@ kit::TavroloDenseTextField *AthleteSettingsView::addField(AthleteTextField field
                                                       }}},
                                        parent);
     input->setObjectName(objectName);
+    keepLabelWhole(input);
     m_fields.emplace_back(field, input);
     return input;
 }
@@ -199,20 +236,21 @@ QWidget *AthleteSettingsView::buildContent()
     column->addWidget(sectionTitle(QStringLiteral("Heart Rate Settings"),
                                    QStringLiteral("athlete-settings-heart-rate-title"),
                                    content));
-    auto *heartRow = new QHBoxLayout;
+    auto *heartRow = foldingRow(content);
     heartRow->addWidget(addField(AthleteTextField::maxHeartRate,
                                  QStringLiteral("athlete-settings-max-heart-rate"),
                                  QStringLiteral("Max Heart Rate"),
                                  {},
-                                 content),
+                                 heartRow),
                         1);
+    heartRow->addBreak();
     // The button acts only while the typed maximum allows it; its look stays the same.
     heartRow->addWidget(
         calculateButton(QStringLiteral("athlete-settings-calculate-heart-rate"), [controller] {
             if (controller->canCalculateZones())
                 controller->calculateAutomaticZones();
         }));
-    column->addLayout(heartRow);
+    column->addWidget(heartRow);
     column->addWidget(addField(AthleteTextField::birthYear,
                                QStringLiteral("athlete-settings-birth-year"),
                                QStringLiteral("Year of birth"),
@@ -229,25 +267,26 @@ QWidget *AthleteSettingsView::buildContent()
     // Power.
     column->addWidget(sectionTitle(
         QStringLiteral("Power Settings"), QStringLiteral("athlete-settings-power-title"), content));
-    auto *powerRow = new QHBoxLayout;
+    // The FTP's long label takes the row with its button; the weight stands below it.
+    auto *powerRow = foldingRow(content);
     powerRow->addWidget(addField(AthleteTextField::ftp,
                                  QStringLiteral("athlete-settings-ftp"),
                                  QStringLiteral("FTP (Functional Threshold Power)"),
                                  {},
-                                 content),
+                                 powerRow),
                         1);
-    powerRow->addWidget(addField(AthleteTextField::weight,
-                                 QStringLiteral("athlete-settings-weight"),
-                                 QStringLiteral("Weight (kg)"),
-                                 {},
-                                 content),
-                        1);
+    powerRow->addBreak();
     powerRow->addWidget(
         calculateButton(QStringLiteral("athlete-settings-calculate-power"), [controller] {
             if (controller->canCalculatePowerZones())
                 controller->calculateAutomaticPowerZones();
         }));
-    column->addLayout(powerRow);
+    column->addWidget(powerRow);
+    column->addWidget(addField(AthleteTextField::weight,
+                               QStringLiteral("athlete-settings-weight"),
+                               QStringLiteral("Weight (kg)"),
+                               {},
+                               content));
     column->addWidget(sectionTitle(QStringLiteral("Power Zones"),
                                    QStringLiteral("athlete-settings-power-zones-title"),
                                    content));
@@ -294,23 +333,28 @@ QWidget *AthleteSettingsView::buildContent()
                        "Estimated automatically from training data; override manually here."),
         QStringLiteral("athlete-settings-thresholds-help"),
         content));
-    auto *thresholds = new QHBoxLayout;
+    auto *thresholds = foldingRow(content);
     thresholds->addWidget(addField(AthleteTextField::ftpa,
                                    QStringLiteral("athlete-settings-ftpa"),
                                    QStringLiteral("FTPa (mm:ss /km)"),
                                    QStringLiteral("4:30"),
-                                   content));
+                                   thresholds),
+                          1);
+    thresholds->addBreak();
     thresholds->addWidget(addField(AthleteTextField::lthr,
                                    QStringLiteral("athlete-settings-lthr"),
                                    QStringLiteral("LTHR (bpm)"),
                                    QStringLiteral("165"),
-                                   content));
+                                   thresholds),
+                          1);
+    thresholds->addBreak();
     thresholds->addWidget(addField(AthleteTextField::vo2max,
                                    QStringLiteral("athlete-settings-vo2max"),
                                    QStringLiteral("VO2 Max (mL/kg/min)"),
                                    QStringLiteral("52.0"),
-                                   content));
-    column->addLayout(thresholds);
+                                   thresholds),
+                          1);
+    column->addWidget(thresholds);
     column->addWidget(saveButton(QStringLiteral("athlete-settings-save")), 0, Qt::AlignRight);
 
     // Zone revisions.
@@ -332,8 +376,9 @@ QWidget *AthleteSettingsView::buildContent()
                                           QStringLiteral("athlete-settings-revisions-title"),
                                           content));
     revisionTexts->addWidget(helpText(
-        QStringLiteral("Track how your zones change over time. Historical analysis uses the zones "
-                       "active at each activity's date."),
+        QStringLiteral("Track how your zones change over time: each save that changes your zones "
+                       "records a revision from that day on. Sessions are analysed with your "
+                       "current zones."),
         QStringLiteral("athlete-settings-revisions-help"),
         content));
     revisions->addLayout(revisionTexts, 1);
@@ -341,10 +386,12 @@ QWidget *AthleteSettingsView::buildContent()
     auto *manage = new kit::TavroloOutlinedIconButton(
         kit::icons::chevronRight,
         {.onPressed =
-             [registry] {
+             [registry, content] {
                  auto *page = new zone_revisions::ZoneRevisionManagerPage(*registry, nullptr);
                  try {
-                     navigation::TavroloNavigator::to(page, QStringLiteral("Zone Revisions"));
+                     // Above the settings dialog when the card stands in it.
+                     navigation::TavroloNavigator::toFrom(
+                         page, QStringLiteral("Zone Revisions"), content);
                  } catch (const std::logic_error &) {
                      // No root navigator: nothing opens, and the page is not left behind.
                      delete page;
@@ -405,10 +452,10 @@ QWidget *AthleteSettingsView::zoneRow(ZoneKind kind, std::size_t index, QWidget 
     const ZoneListTexts texts = textsOf(kind);
     const settings::ZoneRow &zone = m_controller->zones(kind).rows()[index];
     const QString key = QString::fromLatin1(texts.key);
-    auto *row = new QWidget(parent);
+    // Narrow, the name stands above the bounds, closer to them than to the next row.
+    auto *row = foldingRow(parent, 4);
     row->setObjectName(QStringLiteral("athlete-settings-%1-zone-%2").arg(key).arg(index));
-    auto *line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
+    kit::FoldingRow *line = row;
     const QPointer<settings::AthleteSettingsController> controller(m_controller.get());
     using Setter = void (settings::ZoneTable::*)(std::size_t, const QString &);
     const auto field = [&](const QString &role,
@@ -428,12 +475,14 @@ QWidget *AthleteSettingsView::zoneRow(ZoneKind kind, std::size_t index, QWidget 
             row);
         input->setObjectName(
             QStringLiteral("athlete-settings-%1-zone-%2-%3").arg(key).arg(index).arg(role));
+        keepLabelWhole(input);
         return input;
     };
     const QString nameLabel = *texts.nameLabel ? QString::fromLatin1(texts.nameLabel)
                                                : QStringLiteral("Zone %1 Name").arg(index + 1);
     line->addWidget(
         field(QStringLiteral("name"), nameLabel, {}, zone.name, &settings::ZoneTable::setName), 2);
+    line->addBreak();
     line->addWidget(field(QStringLiteral("lower"),
                           QString::fromLatin1(texts.lowerLabel),
                           QString::fromLatin1(texts.lowerHint),

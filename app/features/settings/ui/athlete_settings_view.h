@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/settings/zone_table.h"
+#include "navigation/unsaved_edits.h"
 #include "runtime/runtime_fwd.h"
 
 #include <QPointer>
@@ -26,8 +27,9 @@ namespace tavrolo::settings_ui {
 
 /// The desktop athlete settings card: thresholds, the three zone tables, the speed unit and
 /// the zone revisions, every control calling the registered AthleteSettingsController. Each
-/// time it is put on screen it reloads the stored settings into the form.
-class AthleteSettingsView final : public QWidget
+/// time it is put on screen it reloads the stored settings into the form; its unsaved edits
+/// are what the settings ask about before the card is left.
+class AthleteSettingsView final : public QWidget, public navigation::UnsavedEditsHolder
 {
     Q_OBJECT
 
@@ -36,6 +38,12 @@ public:
     explicit AthleteSettingsView(runtime::ServiceRegistry &registry, QWidget *parent = nullptr);
 
     [[nodiscard]] settings::AthleteSettingsController &controller() const { return *m_controller; }
+
+    // What is typed and not saved yet: put back by the next showing of the card unless it is
+    // saved or discarded first.
+    [[nodiscard]] bool hasUnsavedEdits() const override;
+    QCoro::Task<bool> saveUnsavedEdits() override;
+    void discardUnsavedEdits() override;
 
 protected:
     void showEvent(QShowEvent *event) override;

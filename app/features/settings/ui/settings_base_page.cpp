@@ -12,9 +12,13 @@
 #include "navigation/lazy_page_stack.h"
 #include "navigation/main_navigation_controller.h"
 #include "navigation/mobile_navigation_helper.h"
+#include "navigation/unsaved_edits.h"
 #include "runtime/service_registry.h"
+#include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
 #include "tavrolo_ui_library/kit/kit_fonts.h"
+#include "tavrolo_ui_library/kit/overlay/dismiss_guard.h"
+#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/overlay/surface_card.h"
 #include "tavrolo_ui_library/kit/tap_area.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
@@ -189,7 +193,11 @@ SettingsBasePage::SettingsBasePage(int initialTab,
     for (int i = 0; i < static_cast<int>(m_destinations.size()); ++i) {
         const SettingsDestination &destination = m_destinations[static_cast<std::size_t>(i)];
         auto *item = new SettingsRailItem(
-            destination, [this, i] { select(i); }, items);
+            destination,
+            [this, i] {
+                runtime::fireAndForget(requestSelect(i), QStringLiteral("settings page switch"));
+            },
+            items);
         itemColumn->addWidget(item);
         m_railItems.push_back(item);
         SettingsPageBuilder build = settingsPageBuilder(destination.page, registry);
@@ -229,6 +237,44 @@ void SettingsBasePage::select(int index)
     m_pages->setIndex(index);
     syncRail();
     followWindow();
+}
+
+QCoro::Task<void> SettingsBasePage::requestSelect(int index)
+{
+    if (index == m_selected || m_settling)
+        co_return;
+    const QPointer<SettingsBasePage> self(this);
+    m_settling = true;
+    auto settling = navigation::settleUnsavedEdits(pageAt(m_selected), navigation::Leaving::hidden);
+    const bool mayLeave = co_await std::move(settling);
+    if (!self)
+        co_return;
+    self->m_settling = false;
+    if (mayLeave)
+        self->select(index);
+}
+
+bool SettingsBasePage::mayClose()
+{
+    if (m_settling)
+        return false;
+    if (navigation::holdersOfUnsavedEdits(this, navigation::Leaving::closed).empty())
+        return true;
+    m_settling = true;
+    const QPointer<SettingsBasePage> self(this);
+    runtime::fireAndForget(closeAfterSettling(self), QStringLiteral("settings close"));
+    return false;
+}
+
+QCoro::Task<void> SettingsBasePage::closeAfterSettling(QPointer<SettingsBasePage> self)
+{
+    auto settling = navigation::settleUnsavedEdits(self.data(), navigation::Leaving::closed);
+    const bool mayLeave = co_await std::move(settling);
+    if (!self)
+        co_return;
+    self->m_settling = false;
+    if (mayLeave)
+        kit::OverlayHost::finish(self);
 }
 
 QWidget *SettingsBasePage::pageAt(int index) const
@@ -272,8 +318,11 @@ QCoro::Task<void> showSettingsNavigation(QWidget *context)
         co_await std::move(pushed);
         co_return;
     }
-    auto shown = kit::TavroloDialog::show<bool>(
-        context, new SettingsBasePage(0, registry), {.maxWidth = 1160.0});
+    auto *page = new SettingsBasePage(0, registry);
+    const QPointer<SettingsBasePage> guarded(page);
+    // Closing with unsaved edits asks first.
+    kit::setDismissGuard(page, [guarded] { return !guarded || guarded->mayClose(); });
+    auto shown = kit::TavroloDialog::show<bool>(context, page, {.maxWidth = 1160.0});
     co_await std::move(shown);
 }
 
@@ -301,6 +350,8 @@ QCoro::Task<void> showAiProviderSettings(QWidget *context)
     auto *settings = new SettingsBasePage(index, registry);
     if (auto *page = qobject_cast<SettingsAiPage *>(settings->pageAt(index)))
         page->showProviderForm();
+    const QPointer<SettingsBasePage> guarded(settings);
+    kit::setDismissGuard(settings, [guarded] { return !guarded || guarded->mayClose(); });
     auto showing = kit::TavroloDialog::show<bool>(context, settings, {.maxWidth = 1160.0});
     (void)co_await std::move(showing);
 }

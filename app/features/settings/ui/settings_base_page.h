@@ -59,12 +59,21 @@ public:
     /// Selects the destination at the index; another index changes nothing.
     void select(int index);
 
+    /// A tap on the rail: the shown page's unsaved edits are settled first (saved or
+    /// discarded, as the user chooses), and the user may stay instead.
+    QCoro::Task<void> requestSelect(int index);
+
+    /// Whether the settings may close now: true without unsaved edits on their pages; else
+    /// false, and the user is asked to save or discard them, after which they close.
+    bool mayClose();
+
     /// The built page of the destination at the index; null before its first selection.
     [[nodiscard]] QWidget *pageAt(int index) const;
 
     [[nodiscard]] bool showsMobileIndex() const { return m_mobile != nullptr; }
 
 private:
+    static QCoro::Task<void> closeAfterSettling(QPointer<SettingsBasePage> self);
     void followWindow();
     void syncRail();
 
@@ -76,6 +85,8 @@ private:
     QWidget *m_pageBox = nullptr;
     SettingsPageMobile *m_mobile = nullptr;
     int m_selected = 0;
+    /// The user is being asked about unsaved edits: further taps and closes wait for that.
+    bool m_settling = false;
 };
 
 /// Opens the settings: below 850 the phone index pushed as the page "Settings", else the

@@ -191,10 +191,9 @@ QWidget *SettingsPage::accountBlock(const std::optional<authentication::TavroloU
         return new UserInfoCard(*user);
     QVBoxLayout *layout = nullptr;
     QWidget *content = column(layout, 12);
-    auto *text =
-        kit::makeStyledLabel(L10n::pick(u"No user info found", u"Käyttäjätietoja ei löytynyt"),
-                             textTheme().bodyMedium,
-                             content);
+    auto *text = kit::makeStyledLabel(L10n::pick(u"Not signed in", u"Et ole kirjautunut sisään"),
+                                      textTheme().bodyMedium,
+                                      content);
     text->setAlignment(Qt::AlignCenter);
     layout->addWidget(text);
     // A build without a sign-in server could only answer that sign-in is not available.

@@ -1,8 +1,11 @@
 #include "features/custom_scripting/ui/custom_tavrolo_script_help_widget.h"
 
+#include "features/custom_scripting/script_editor_rules.h"
+#include "features/custom_scripting/script_tool_bridge.h"
 #include "platform/clipboard.h"
 #include "runtime/service_registry.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -29,7 +32,7 @@ TEST(CustomTavroloScriptHelpWidgetTest, EachExampleIsACodeBlockWhoseCopyTakesIts
     {
         CustomTavroloScriptHelpWidget help;
         const auto blocks = help.findChildren<CustomCodeBlock *>();
-        ASSERT_EQ(blocks.size(), 3);
+        ASSERT_EQ(blocks.size(), 4);
         const CustomCodeBlock *session = blocks.front();
         EXPECT_TRUE(session->code().startsWith(u"dynamic mySessionScript("));
         EXPECT_FALSE(session->code().contains(u"```"));
@@ -41,6 +44,44 @@ TEST(CustomTavroloScriptHelpWidgetTest, EachExampleIsACodeBlockWhoseCopyTakesIts
         EXPECT_TRUE(blocks.back()->code().contains(u"'custom.tss_per_hour'"));
     }
     registry.remove<platform::Clipboard>();
+}
+
+TEST(CustomTavroloScriptHelpWidgetTest,
+     TheExamplesAndTheTemplateReadOneKeyFormAndTheBuiltInsAreListed)
+{
+    const QString help = CustomTavroloScriptHelpWidget::helpDocument();
+    // Every key an example or the editor's template reads is a two-part key.
+    static const QRegularExpression indexed(QStringLiteral(R"re(\w+\[['"]([^'"]+)['"]\])re"));
+    QStringList keys;
+    for (const QString &text :
+         {help,
+          custom_scripting::boilerplateFunction(training::ScriptType::Session),
+          custom_scripting::boilerplateFunction(training::ScriptType::Date)}) {
+        for (auto it = indexed.globalMatch(text); it.hasNext();) {
+            const QString key = it.next().captured(1);
+            keys << key;
+            // The template's own examples read keys of earlier results ("hrv_7day", "hr_tss").
+            if (key == u"hrv_7day" || key == u"hr_tss")
+                continue;
+            EXPECT_EQ(key.count(u'.'), 1) << key.toStdString();
+        }
+    }
+    EXPECT_TRUE(keys.contains(u"training.distance"));
+    EXPECT_TRUE(custom_scripting::boilerplateFunction(training::ScriptType::Session)
+                    .contains(u"session[\"training.distance\"]"));
+
+    // The functions a script may call, as its program has them.
+    EXPECT_TRUE(help.contains(u"## Built-in Functions"));
+    for (const custom_scripting::ScriptBuiltInFunction &function :
+         custom_scripting::scriptBuiltInFunctions())
+        EXPECT_TRUE(help.contains(function.call)) << function.call.toStdString();
+    for (const char *call : {"logger.log(message)",
+                             "await metric_query({required List<String> metrics",
+                             "await list_tags()",
+                             "await get_training_session({required String sessionId})",
+                             "await list_scheduled_sessions(Map<String, dynamic> args)"})
+        EXPECT_TRUE(help.contains(QString::fromUtf8(call))) << call;
+    EXPECT_FALSE(help.contains(u"sqlite_query")) << "a tool scripts may not call";
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "features/settings/ui/agent_settings_form.h"
 
 #include "agent_settings_fixture.h"
+#include "support/await_task.h"
 #include "support/fake_http_server.h"
 #include "support/themed_test.h"
 #include "support/wait_for.h"
@@ -199,6 +200,29 @@ TEST_F(AgentSettingsFormTest, TypingAfterATestKeepsTheFieldThatIsTypedIn)
     runFor(20);
     EXPECT_EQ(static_cast<kit::TavroloFieldBase *>(baseUrl.data())->text(),
               "https://api.mistral.ai/v1");
+}
+
+TEST_F(AgentSettingsFormTest, ATypedFieldIsAnUnsavedEditUntilItIsSaved)
+{
+    // A new user's section is not enabled yet, and one saved with an API provider before the
+    // last provider was kept has none: the form would write both differently, and neither is
+    // an edit of the user's.
+    auto notEnabled = cloudSection();
+    notEnabled.enabled = false;
+    for (const LocalAgentSettings &section : {cloudSection(), notEnabled, ollamaSection()}) {
+        open(section);
+        EXPECT_FALSE(form->hasUnsavedEdits()) << "as loaded";
+    }
+    EXPECT_TRUE(form->keepsEditsWhileHidden());
+    auto *editor = static_cast<kit::TavroloFieldBase *>(shown("agent-base-url"))->editor();
+    editor->setFocus();
+    QTest::keyClicks(editor, "/v1");
+    runFor(20);
+    EXPECT_TRUE(form->hasUnsavedEdits());
+    const int saves = fixture->repository->saves;
+    EXPECT_TRUE(tavrolo::testing::awaitTask(form->saveUnsavedEdits()));
+    EXPECT_EQ(fixture->repository->saves, saves + 1);
+    EXPECT_FALSE(form->hasUnsavedEdits());
 }
 
 TEST_F(AgentSettingsFormTest, TheSavedConfigurationsShowTheirPlaceholderUntilOneIsChosen)

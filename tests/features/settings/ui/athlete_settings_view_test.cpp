@@ -9,6 +9,7 @@
 #include "support/window_shots.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_segmented_control.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
+#include "tavrolo_ui_library/kit/input/whole_label.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -90,6 +91,28 @@ TEST_F(AthleteSettingsViewTest, TheCardShowsTheDefaultsAndTheCalculateButtonFoll
     runFor(20);
     EXPECT_EQ(child<kit::TavroloDenseTextField>("athlete-settings-heart-rate-zone-1-lower")->text(),
               "115");
+}
+
+TEST_F(AthleteSettingsViewTest, AtTheSettingsPageWidthEveryFieldShowsItsLabelWhole)
+{
+    auto &card = shown();
+    // The page area of the settings dialog less the General page's margins.
+    card.resize(470, 1800);
+    runFor(50);
+    EXPECT_EQ(card.width(), 470) << "the form fits the page";
+    const auto fields = card.findChildren<kit::TavroloDenseTextField *>();
+    ASSERT_GT(fields.size(), 30);
+    for (const kit::TavroloDenseTextField *field : fields) {
+        SCOPED_TRACE(field->field()->look().label.toStdString());
+        EXPECT_GE(field->width(), kit::wholeLabelWidth(*field->field()))
+            << "min " << field->minimumWidth() << " parent " << field->parentWidget()->width();
+    }
+    for (const char *label : {"FTP (Functional Threshold Power)", "VO2 Max (mL/kg/min)"}) {
+        const bool shown = std::any_of(fields.begin(), fields.end(), [&](const auto *field) {
+            return field->field()->look().label == QString::fromUtf8(label);
+        });
+        EXPECT_TRUE(shown) << label;
+    }
 }
 
 TEST_F(AthleteSettingsViewTest, ASixthRowAndTheSaveUnderThePaceZonesStoreTheWholeForm)

@@ -33,6 +33,7 @@
 #include "support/window_shots.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_dropdown_button.h"
 #include "tavrolo_ui_library/kit/form/ios_settings_list_tile.h"
+#include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
 #include "tavrolo_ui_library/kit/notice/toaster.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/overlay/surface_outcome.h"
@@ -40,6 +41,8 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -245,6 +248,88 @@ TEST_F(SettingsScreensTest, EachOpeningStartsOnGeneralAndTheScriptsPageWidensThe
     EXPECT_EQ(page->destinations()[0].title, "General");
 }
 
+TEST_F(SettingsScreensTest, LeavingAPageOrTheSettingsWithUnsavedEditsAsksToSaveOrDiscard)
+{
+    SettingsBasePage *page = openSettings();
+    ASSERT_NE(page, nullptr);
+    const auto form = registry().find<settings::AthleteSettingsController>();
+    ASSERT_TRUE(
+        waitFor([&] { return form->text(settings::AthleteTextField::maxHeartRate) == "180"; }));
+    const auto typeMaximum = [&](const QString &text) {
+        // The athlete card is built once it is scrolled to.
+        auto *scroll = shownChild<QScrollArea>(page, "settingsPageScroll");
+        ASSERT_NE(scroll, nullptr);
+        kit::TavroloDenseTextField *field = nullptr;
+        ASSERT_TRUE(waitFor([&] {
+            if (auto *slot = shownChild(page, "settingsAthleteSlot"))
+                scroll->ensureWidgetVisible(slot, 0, 0);
+            field = shownChild<kit::TavroloDenseTextField>(page, "athlete-settings-max-heart-rate");
+            return field != nullptr;
+        }));
+        scroll->ensureWidgetVisible(field);
+        auto *editor = qobject_cast<QLineEdit *>(field->editor());
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+    };
+    const auto answer = [&](const char *button) {
+        QWidget *choice = nullptr;
+        ASSERT_TRUE(waitFor([&] {
+            return (choice = shownChild(&host, QString::fromLatin1(button))) != nullptr;
+        })) << button;
+        QTest::mouseClick(choice, Qt::LeftButton);
+        runFor(20);
+    };
+    typeMaximum(QStringLiteral("185"));
+    ASSERT_TRUE(form->hasUnsavedEdits());
+    int tags = 0;
+    while (tags < static_cast<int>(page->destinations().size())
+           && page->destinations()[static_cast<std::size_t>(tags)].title != u"Tags")
+        ++tags;
+
+    // Staying keeps the page and what is typed.
+    tapRail(page, "Tags");
+    ASSERT_NE(shownChild(&host, "dialog-kit-alert"), nullptr) << "the switch asks first";
+    EXPECT_EQ(page->selectedIndex(), 0);
+    answer("dialog-cancel");
+    EXPECT_EQ(page->selectedIndex(), 0);
+    EXPECT_EQ(form->text(settings::AthleteTextField::maxHeartRate), "185");
+
+    // Discarding puts the stored value back and goes on.
+    tapRail(page, "Tags");
+    answer("dialog-destructive");
+    EXPECT_EQ(page->selectedIndex(), tags);
+    EXPECT_EQ(form->text(settings::AthleteTextField::maxHeartRate), "180");
+    EXPECT_EQ(athleteStore->writes, 0);
+
+    // Closing with edits asks as well; saving stores them and closes.
+    tapRail(page, "General");
+    EXPECT_EQ(page->selectedIndex(), 0) << "nothing unsaved: no question";
+    ASSERT_TRUE(
+        waitFor([&] { return form->text(settings::AthleteTextField::maxHeartRate) == "180"; }));
+    typeMaximum(QStringLiteral("185"));
+    QWidget *barrier = page;
+    while (barrier && barrier->objectName() != u"overlay-barrier")
+        barrier = barrier->parentWidget();
+    ASSERT_NE(barrier, nullptr);
+    QTest::mouseClick(barrier, Qt::LeftButton, {}, QPoint(4, 4));
+    runFor(20);
+    EXPECT_NE(shownChild(&host, "settings_dialog"), nullptr) << "still open while it asks";
+    answer("dialog-confirm");
+    ASSERT_TRUE(waitFor([this] { return shownChild(&host, "settings_dialog") == nullptr; }));
+    ASSERT_TRUE(athleteStore->stored);
+    EXPECT_EQ(athleteStore->stored->maxHeartRate, 185);
+
+    // Without edits it closes at once.
+    page = openSettings();
+    ASSERT_TRUE(
+        waitFor([&] { return form->text(settings::AthleteTextField::maxHeartRate) == "185"; }));
+    for (barrier = page; barrier && barrier->objectName() != u"overlay-barrier";)
+        barrier = barrier->parentWidget();
+    QTest::mouseClick(barrier, Qt::LeftButton, {}, QPoint(4, 4));
+    EXPECT_TRUE(waitFor([this] { return shownChild(&host, "settings_dialog") == nullptr; }));
+    EXPECT_EQ(shownChild(&host, "dialog-kit-alert"), nullptr);
+}
+
 TEST_F(SettingsScreensTest, TheHeightFollowsTheWindowAndBelow850ThePhoneIndexTakesOver)
 {
     host.resize(1400, 600);
@@ -379,7 +464,9 @@ TEST_F(SettingsScreensTest, SignedOutTheGeneralPageOffersSignInOnlyWhereASignInS
         page.resize(900, 2400);
         page.show();
         runFor(20);
-        EXPECT_TRUE(labelTextsOf(&page).contains("No user info found"));
+        // The top card says what the user is, not that a record is missing.
+        EXPECT_TRUE(labelTextsOf(&page).contains("Not signed in"));
+        EXPECT_FALSE(labelTextsOf(&page).contains("No user info found"));
         return page.findChild<QWidget *>("settingsSignInButton") != nullptr;
     };
     EXPECT_TRUE(signInButton());

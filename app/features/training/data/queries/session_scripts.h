@@ -41,6 +41,15 @@ struct CustomTavroloScript
     std::optional<common::DateTime> createdAt{};
 };
 
+/// A place in a script's own source: its line and column, both from 1.
+struct ScriptSourcePosition
+{
+    int line = 1;
+    int column = 1;
+
+    bool operator==(const ScriptSourcePosition &) const = default;
+};
+
 /// The outcome of one script run: the value it returned (of any kind) and its errors.
 struct ScriptRunResult
 {
@@ -48,6 +57,12 @@ struct ScriptRunResult
     QStringList errors;
     /// The lines the script logged while it ran.
     QStringList logs{};
+    /// What the script itself returned, before it was put over its input: a list of one value
+    /// per parameter map for runs of a session script (null where a run failed), the value of
+    /// a date script. Null when nothing ran.
+    nlohmann::ordered_json output{};
+    /// Where in the script's own source the program failed to compile, when it did.
+    std::optional<ScriptSourcePosition> errorAt{};
 };
 
 /// The user's scripts, registered in the service registry.
