@@ -77,28 +77,30 @@ database::OuraSleep ouraNight(const QString &id, const QString &day, const commo
     return oura;
 }
 
-// A night of each provider in the last days, as their syncs leave them; the Polar night through
-// the application's own store of a night, with its phases in the sample store.
-void storeRecentNights()
+// A night of each provider on the five days before the day `before` days ago, as their syncs
+// leave them; the Polar night through the application's own store of a night, with its phases in
+// the sample store. The ids name how many days ago each night is.
+void storeNightsBefore(int before)
 {
     using common::DateTime;
     auto &registry = runtime::ServiceRegistry::instance();
     const auto database = registry.find<database::TavroloDatabase>();
-    const auto nightEnding = [](int daysAgo, int hour, int minute) {
-        const QDate day = QDate::currentDate().addDays(-daysAgo);
+    const auto nightEnding = [before](int daysAgo, int hour, int minute) {
+        const QDate day = QDate::currentDate().addDays(-before - daysAgo);
         return DateTime::local(day.year(), day.month(), day.day(), hour, minute);
     };
-    const auto dayText = [](int daysAgo) {
-        return QDate::currentDate().addDays(-daysAgo).toString(Qt::ISODate);
+    const auto dayText = [before](int daysAgo) {
+        return QDate::currentDate().addDays(-before - daysAgo).toString(Qt::ISODate);
     };
     const auto storeRow = [&database](const auto &row) {
         (void)tavrolo::testing::awaitTask(
             database->insert(row, database::InsertMode::InsertOrReplace));
     };
     for (int daysAgo : {1, 3}) {
-        database::OuraSleep oura = ouraNight(QStringLiteral("oura-") + QString::number(daysAgo),
-                                             dayText(daysAgo),
-                                             nightEnding(daysAgo, 6, 50));
+        database::OuraSleep oura =
+            ouraNight(QStringLiteral("oura-") + QString::number(before + daysAgo),
+                      dayText(daysAgo),
+                      nightEnding(daysAgo, 6, 50));
         oura.averageHeartRate = 51.5;
         oura.averageHrv = 58;
         oura.totalSleepDuration = 25800;
@@ -107,7 +109,7 @@ void storeRecentNights()
     }
     const DateTime garminEnd = nightEnding(2, 7, 5);
     database::GarminSleep garmin =
-        sleep::testing::garminNight(QStringLiteral("garmin-2"),
+        sleep::testing::garminNight(QStringLiteral("garmin-") + QString::number(before + 2),
                                     dayText(2),
                                     garminEnd.subtract(std::chrono::hours(8)),
                                     garminEnd);
@@ -115,7 +117,7 @@ void storeRecentNights()
     storeRow(garmin);
     const DateTime appleEnd = nightEnding(4, 6, 30);
     database::AppleHealthSleep apple =
-        sleep::testing::appleHealthNight(QStringLiteral("apple-4"),
+        sleep::testing::appleHealthNight(QStringLiteral("apple-") + QString::number(before + 4),
                                          dayText(4),
                                          appleEnd.subtract(std::chrono::minutes(7 * 60 + 40)),
                                          appleEnd);
@@ -148,28 +150,53 @@ void storeRecentNights()
     tavrolo::testing::awaitTask(sleep::saveSleep(services, sleep::Sleep(polar), true));
 }
 
-// A dashboard of the nights: their clock in the Sleep Phases mode and their table.
-QString writeSleepDashboard()
+// A night of each provider in the last days.
+void storeRecentNights()
 {
-    const nlohmann::ordered_json dashboard{
-        {"Nights",
-         {visualizationWidget("e2e-sleep-clock",
-                              "Sleep phases",
-                              {},
-                              metricsQuery(),
-                              {{"view", "clockGraph"},
-                               {"clockFormat", "hour24"},
-                               {"viewMode", "sleepPhases"},
-                               {"showAverages", true}}),
-          visualizationWidget(
-              "e2e-sleep-table",
-              "Nights table",
-              {.y = 5},
-              metricsQuery("sleep"),
-              tableOf({"sleep.calendar_date", "sleep.provider_label", "sleep.duration"},
-                      10,
-                      "sleep.calendar_date"))}}};
-    return writeDashboardFile(QStringLiteral("nights-dashboard.json"), dashboard);
+    storeNightsBefore(0);
+}
+
+// A dashboard of the nights: their clock in the Sleep Phases mode and their table, over the past
+// four weeks, or over the week that ends `before` days ago when that is not today.
+QString writeSleepDashboard(const char *name = "Nights", int before = 0)
+{
+    nlohmann::ordered_json widgets{
+        visualizationWidget("e2e-sleep-clock",
+                            "Sleep phases",
+                            {},
+                            metricsQuery(),
+                            {{"view", "clockGraph"},
+                             {"clockFormat", "hour24"},
+                             {"viewMode", "sleepPhases"},
+                             {"showAverages", true}}),
+        visualizationWidget(
+            "e2e-sleep-table",
+            "Nights table",
+            {.y = 5},
+            metricsQuery("sleep"),
+            tableOf({"sleep.calendar_date", "sleep.provider_label", "sleep.duration"},
+                    10,
+                    "sleep.calendar_date"))};
+    if (before > 0) {
+        const QDate last = QDate::currentDate().addDays(-before);
+        const QDate first = last.addDays(-6);
+        const nlohmann::ordered_json week{
+            {"start",
+             common::DateTime::local(first.year(), first.month(), first.day())
+                 .millisecondsSinceEpoch()},
+            {"end",
+             common::DateTime::local(last.year(), last.month(), last.day(), 23, 59)
+                 .millisecondsSinceEpoch()},
+            {"type", "custom"}};
+        for (auto &widget : widgets) {
+            widget["timeRange"] = week;
+            widget["data"]["timeRange"] = week;
+        }
+    }
+    const nlohmann::ordered_json dashboard{{name, std::move(widgets)}};
+    return writeDashboardFile(QString::fromLatin1(name).toLower().replace(u' ', u'-')
+                                  + QStringLiteral("-dashboard.json"),
+                              dashboard);
 }
 
 // The stored nights and "Nights", imported unless the switcher lists it.
@@ -205,10 +232,13 @@ TEST_F(Journey, StoredNightsShowOnADashboardsClockAndTable)
         runtime::ServiceRegistry::instance().tryFind<query_widgets::SleepClockItemsSource>();
     EXPECT_NE(std::dynamic_pointer_cast<sleep_ui::SleepClockItems>(source), nullptr);
 
-    storeRecentNights();
-    const QString dashboard = writeSleepDashboard();
+    // The table shows one night a day, and other journeys store nights of their own on the
+    // recent days: these nights stand two months back, on a dashboard of that week.
+    const int before = 60;
+    storeNightsBefore(before);
+    const QString dashboard = writeSleepDashboard("Stored nights", before);
     ASSERT_FALSE(dashboard.isEmpty());
-    ASSERT_TRUE(showImportedDashboard(dashboard, QStringLiteral("Nights")))
+    ASSERT_TRUE(showImportedDashboard(dashboard, QStringLiteral("Stored nights")))
         << dashboardNames().join(u',').toStdString();
 
     QAbstractItemView *table = nullptr;
