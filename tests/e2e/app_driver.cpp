@@ -43,6 +43,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace tavrolo::e2e {
 
@@ -73,6 +74,46 @@ std::unique_ptr<RunningApp> &runningApp()
     static std::unique_ptr<RunningApp> app;
     return app;
 }
+
+// The window as the program's first start showed it. The window keeps its geometry across
+// restarts, so a journey that narrowed or restored it would hand that shape to the next one.
+struct WindowStance
+{
+    QSize size;
+    bool maximized = false;
+};
+
+std::optional<WindowStance> &firstStance()
+{
+    static std::optional<WindowStance> stance;
+    return stance;
+}
+
+// Before each journey: the window as it first stood, whatever the journey before left.
+class FirstWindowStance final : public ::testing::EmptyTestEventListener
+{
+    void OnTestStart(const ::testing::TestInfo &) override
+    {
+        if (!runningApp() || !firstStance())
+            return;
+        QWidget *window = runningApp()->window();
+        const WindowStance &stance = *firstStance();
+        if (window->isMaximized() == stance.maximized
+            && (stance.maximized || window->size() == stance.size))
+            return;
+        if (stance.maximized) {
+            window->showMaximized();
+        } else {
+            window->showNormal();
+            window->resize(stance.size);
+        }
+        waitUntil([&] {
+            return window->isMaximized() == stance.maximized
+                   && (stance.maximized || window->size() == stance.size);
+        });
+        waitForStillScreen();
+    }
+};
 } // namespace
 
 RunningApp &RunningApp::instance()
@@ -123,6 +164,8 @@ RunningApp::RunningApp()
     if (!started)
         qWarning("e2e: the application did not show its first screen within a minute");
     waitForStillScreen();
+    if (!firstStance())
+        firstStance() = WindowStance{m_window->size(), m_window->isMaximized()};
 }
 
 QWidget *RunningApp::window() const
@@ -1034,6 +1077,7 @@ int runJourneys(int &argc, char **argv)
     config::setMapTileUrlTemplateOverride(QString::fromLatin1(testing::loopbackMapTiles));
     const LoopbackOnlyNetwork network;
     ::testing::AddGlobalTestEnvironment(new NothingBeyondLoopback);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FirstWindowStance);
     const int code = RUN_ALL_TESTS();
     RunningApp::shutDown();
     return code;

@@ -381,6 +381,14 @@ bool addPremadeDashboard(const QString &title, const QString &source);
 /// "Cycling dashboard", the pre-made one of "File import", added unless the switcher lists it.
 bool haveCyclingDashboard();
 
+/// Renames the shown dashboard through the palette's "Rename dashboard"; false when the switcher
+/// does not list the new name in time.
+bool renameDashboardTo(const QString &name);
+
+/// "Garmin rides": the pre-made cycling dashboard of "Garmin Connect", added and renamed unless
+/// the switcher lists it.
+bool haveGarminCyclingDashboard();
+
 /// "Lanes", a dashboard of lanes, made unless the switcher lists it.
 bool haveLanesDashboard();
 

@@ -110,6 +110,39 @@ bool haveCyclingDashboard()
            && waitUntil([&] { return dashboardNames().contains(name); });
 }
 
+bool renameDashboardTo(const QString &name)
+{
+    if (!runPaletteCommand(QStringLiteral("Rename dashboard")))
+        return false;
+    QWidget *field = waitForWidget(QStringLiteral("dashboard-name-field"));
+    if (!field)
+        return false;
+    typeInto(field, name);
+    click(visibleButton(QStringLiteral("Rename")));
+    return waitUntil([&] { return dashboardNames().contains(name); });
+}
+
+bool haveGarminCyclingDashboard()
+{
+    const QString name = QStringLiteral("Garmin rides");
+    if (dashboardNames().contains(name))
+        return true;
+    openSidebarPage(QStringLiteral("Home"));
+    // A pre-made dashboard takes its title as its name, which no other dashboard may hold: the
+    // file import's cycling dashboard steps aside while this one is made, then takes its name
+    // back.
+    const QString title = QStringLiteral("Cycling dashboard");
+    const QString aside = QStringLiteral("Cycling dashboard of files");
+    const bool titleHeld = dashboardNames().contains(title);
+    if (titleHeld && !(switchToDashboard(title) && renameDashboardTo(aside)))
+        return false;
+    const bool made = addPremadeDashboard(title, QStringLiteral("Garmin Connect"))
+                      && switchToDashboard(title) && renameDashboardTo(name);
+    if (titleHeld && !(switchToDashboard(aside) && renameDashboardTo(title)))
+        return false;
+    return made;
+}
+
 bool haveLanesDashboard()
 {
     const QString name = QStringLiteral("Lanes");

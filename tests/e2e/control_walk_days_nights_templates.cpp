@@ -183,13 +183,17 @@ bool rightClickUntilOffered(charts::ChartCanvas *canvas,
         const QStringList entries = visibleMenuEntries();
         return std::any_of(entries.begin(), entries.end(), wanted);
     };
+    // The first menu reads the day's activity and nights before it shows: on a busy machine
+    // that cold read takes longer than a later one.
+    auto patience = 5000ms;
     for (double x = from; x > plot.left() && x < plot.right(); x += step) {
         const QPoint at(static_cast<int>(x), static_cast<int>(y));
         QTest::mouseMove(canvas, at);
         idle(60ms);
         QTest::mouseClick(canvas, Qt::RightButton, {}, at);
-        if (waitUntil(offered, 1200ms))
+        if (waitUntil(offered, patience))
             return true;
+        patience = 1200ms;
         dismissOverlays();
     }
     return false;

@@ -88,18 +88,6 @@ TEST_F(Journey, AFirstStartOffersTheWidgetCreatorAndAddsAPremadeDashboard)
     shoot(QStringLiteral("01-lane-dashboard"));
 }
 
-bool renameDashboardTo(const QString &name)
-{
-    if (!runPaletteCommand(QStringLiteral("Rename dashboard")))
-        return false;
-    QWidget *field = waitForWidget(QStringLiteral("dashboard-name-field"));
-    if (!field)
-        return false;
-    typeInto(field, name);
-    click(visibleButton(QStringLiteral("Rename")));
-    return waitUntil([&] { return dashboardNames().contains(name); });
-}
-
 // Out as a file, the original renamed, the file back in under its old name, the renamed one
 // deleted.
 TEST_F(Journey, ADashboardGoesOutAsJsonIsRenamedComesBackInAndIsDeleted)

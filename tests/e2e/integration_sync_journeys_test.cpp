@@ -385,7 +385,7 @@ TEST_F(Journey, RefreshingGarminStoresTheBackendsRideAndShowsItOnTheDashboard)
     TAVROLO_REQUIRE_FIXTURE(recordedRide);
     auto &registry = runtime::ServiceRegistry::instance();
     ASSERT_TRUE(registry.tryFind<integrations::ProviderSyncFunction>(QStringLiteral("garmin")));
-    ASSERT_TRUE(haveCyclingDashboard());
+    ASSERT_TRUE(haveGarminCyclingDashboard());
     // Two days ago, or the nearest day before that holds no ride yet.
     const QDate rideDate = dayWithNoStoredSession(QDate::currentDate().addDays(-2));
     const QString ride = recordedFitMovedTo(
@@ -435,7 +435,7 @@ TEST_F(Journey, RefreshingGarminStoresTheBackendsRideAndShowsItOnTheDashboard)
         "Bearer e2e-token");
     dismissOverlays();
 
-    ASSERT_TRUE(switchToDashboard(QStringLiteral("Cycling dashboard")));
+    ASSERT_TRUE(switchToDashboard(QStringLiteral("Garmin rides")));
     pressKey(Qt::Key_R, Qt::ControlModifier);
     // The synced ride is the table's row of its day.
     const QString rideDay = rideDate.toString(Qt::ISODate);

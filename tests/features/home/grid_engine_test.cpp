@@ -142,28 +142,26 @@ TEST(GridEngine, ThePremadeCyclingDashboardStaysInAlignedColumnsAtEveryDesktopWi
         return premade.templateId == QStringLiteral("premade_cycling");
     });
     ASSERT_NE(cycling, premades.end());
-    // Map, recent rides, weekly distance, efficiency, month goal, month total, year total, week
-    // goal, HR zones, power distribution.
+    // Map, recent rides, weekly distance, efficiency, month total, year total, the weekly goal,
+    // HR zones, power distribution.
     const std::vector<GridPlacement> asDesigned{{0, 0, 4, 4},
                                                 {0, 4, 4, 3},
                                                 {4, 0, 4, 3},
                                                 {8, 0, 4, 3},
-                                                {4, 3, 4, 2},
                                                 {4, 5, 2, 2},
                                                 {6, 5, 2, 2},
-                                                {8, 3, 4, 2},
+                                                {4, 3, 4, 2},
                                                 {0, 7, 4, 4},
                                                 {4, 7, 4, 4}};
     const std::vector<GridPlacement> stacked{{0, 0, 4, 4},
                                              {0, 4, 4, 3},
                                              {4, 0, 4, 3},
                                              {4, 3, 4, 3},
-                                             {4, 6, 4, 2},
-                                             {4, 8, 2, 2},
-                                             {6, 8, 2, 2},
-                                             {4, 10, 4, 2},
+                                             {4, 6, 2, 2},
+                                             {6, 6, 2, 2},
+                                             {4, 8, 4, 2},
                                              {0, 7, 4, 4},
-                                             {4, 12, 4, 4}};
+                                             {4, 10, 4, 4}};
 
     const struct
     {

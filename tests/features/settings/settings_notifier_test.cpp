@@ -12,8 +12,8 @@
 #include "support/await_task.h"
 #include "support/event_turns.h"
 #include "support/fake_http_server.h"
-#include "support/read_only_folder.h"
 #include "support/log_capture.h"
+#include "support/read_only_folder.h"
 #include "support/temp_app_folder.h"
 
 #include <QDir>
