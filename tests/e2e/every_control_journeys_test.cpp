@@ -18,6 +18,7 @@
 #include "support/fake_url_launcher.h"
 #include "support/file_dialogs.h"
 #include "support/fixtures.h"
+#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tests/e2e/app_driver.h"
 #include "tests/e2e/control_walk.h"
 #include "tests/e2e/control_walk_days_nights_templates.h"
@@ -32,6 +33,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPointer>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
@@ -614,6 +617,37 @@ QString walkRow(const ControlRow &row)
     return {};
 }
 
+/// What the walks start from: the recent ride, today's plan, the walk's days, nights and
+/// templates, and its dashboard shown. What it stored goes again when it ends.
+class WalkSetUp final
+{
+public:
+    WalkSetUp()
+    {
+        if (!ensureRecentRide())
+            return;
+        storeTodaysPlan();
+        m_planStored = true;
+        m_ready = prepareDaysNightsAndTemplates() && showWalkDashboard();
+    }
+
+    ~WalkSetUp()
+    {
+        if (m_planStored)
+            removeTodaysPlan();
+        removeWalkSpareTemplate();
+    }
+
+    WalkSetUp(const WalkSetUp &) = delete;
+    WalkSetUp &operator=(const WalkSetUp &) = delete;
+
+    [[nodiscard]] bool isReady() const { return m_ready; }
+
+private:
+    bool m_planStored = false;
+    bool m_ready = false;
+};
+
 class EveryControl : public ::testing::Test
 {
 protected:
@@ -627,12 +661,8 @@ protected:
 TEST_F(EveryControl, EveryOfferedControlActs)
 {
     TAVROLO_REQUIRE_FIXTURE(recordedRide);
-    ASSERT_TRUE(ensureRecentRide());
-    storeTodaysPlan();
-    const auto noPlanAfter = qScopeGuard(removeTodaysPlan);
-    ASSERT_TRUE(prepareDaysNightsAndTemplates());
-    const auto noSpareTemplateAfter = qScopeGuard(removeWalkSpareTemplate);
-    ASSERT_TRUE(showWalkDashboard()) << describeVisible();
+    const WalkSetUp walk;
+    ASSERT_TRUE(walk.isReady()) << describeVisible();
     auto &registry = runtime::ServiceRegistry::instance();
     const auto previousLauncher = registry.tryFind<platform::UrlLauncher>();
     registry.remove<platform::UrlLauncher>();
@@ -664,6 +694,214 @@ TEST_F(EveryControl, EveryOfferedControlActs)
     EXPECT_TRUE(failed.isEmpty()) << failed.join(u'\n').toStdString();
     if (!skipped.isEmpty())
         std::cout << "skipped for now:\n" << skipped.join(u'\n').toStdString() << "\n";
+}
+
+// ---- Every dialog the walk reaches, closed each way a user closes one ------------------------
+
+// The effects of the rows whose press opens a dialog and does nothing else.
+bool opensADialog(const ControlRow &row)
+{
+    static const QStringList dialogs{QStringLiteral("a dialog"),
+                                     QStringLiteral("a confirmation"),
+                                     QStringLiteral("the add-dashboard dialog"),
+                                     QStringLiteral("the rename dialog"),
+                                     QStringLiteral("the tag manager"),
+                                     QStringLiteral("the import dialog"),
+                                     QStringLiteral("the export dialog"),
+                                     QStringLiteral("the configuration location"),
+                                     QStringLiteral("the card in full screen"),
+                                     QStringLiteral("the similar sessions")};
+    return dialogs.contains(row.effect.what);
+}
+
+bool openSettings()
+{
+    if (visibleWidget(QStringLiteral("settings_dialog")))
+        return true;
+    return clickWhenShown(QStringLiteral("desktop_nav_settings_button"))
+           && waitForWidget(QStringLiteral("settings_dialog"), 10s) != nullptr;
+}
+
+// Dialogs the tables do not open: the settings themselves, and "Send feedback" on their General
+// page, whose close once freed its options twice.
+std::vector<ControlRow> moreDialogs()
+{
+    return {
+        {QStringLiteral("sidebar: Settings"),
+         showWalkDashboard,
+         pressWidget(QStringLiteral("desktop_nav_settings_button")),
+         widgetShows(QStringLiteral("the settings"), QStringLiteral("settings_dialog"))},
+        {QStringLiteral("settings General: Send feedback"),
+         openSettings,
+         [] { return clickWhenShown(QStringLiteral("settingsSendFeedback")); },
+         widgetShows(QStringLiteral("the feedback form"), QStringLiteral("feedbackSend"))},
+    };
+}
+
+enum class CloseWay { cancel, escape, outside };
+
+QString nameOf(CloseWay way)
+{
+    switch (way) {
+    case CloseWay::cancel:
+        return QStringLiteral("its Cancel");
+    case CloseWay::escape:
+        return QStringLiteral("Escape");
+    case CloseWay::outside:
+        break;
+    }
+    return QStringLiteral("a click outside");
+}
+
+// The dialog's own button that leaves it without a choice, shown and enabled.
+QWidget *cancelButtonOf(QWidget *surface)
+{
+    static const QRegularExpression cancel(QStringLiteral("cancel|close"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    for (QWidget *child : surface->findChildren<QWidget *>()) {
+        if (child->isVisible() && child->isEnabled() && cancel.match(child->objectName()).hasMatch()
+            && child->findChildren<QWidget *>().size() < 4)
+            return child;
+    }
+    return nullptr;
+}
+
+// A press on the barrier beside the surface, where a user clicks to leave it.
+void clickBeside(QWidget *surface)
+{
+    QWidget *layer = surface->parentWidget();
+    const QRect inside = surface->geometry();
+    for (const QPoint at : {QPoint(4, 4),
+                            QPoint(layer->width() - 5, 4),
+                            QPoint(4, layer->height() - 5),
+                            QPoint(layer->width() - 5, layer->height() - 5)}) {
+        if (!inside.contains(at)) {
+            QTest::mouseClick(layer, Qt::LeftButton, {}, at);
+            letQueuedEventsRun();
+            return;
+        }
+    }
+}
+
+// A user's key goes to the focused control of the active window: an open dialog holds the
+// focus. The offscreen platform activates no window again when a window shown above the main
+// one (a file dialog) goes, so the main one is activated as a user's click into it would.
+QString focusIsIn(const QWidget *surface)
+{
+    QWidget *window = RunningApp::instance().window();
+    if (!window->isActiveWindow()) {
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window))
+            return QStringLiteral("the window could not be made active");
+    }
+    const auto inSurface = [surface] {
+        QWidget *focus = QApplication::focusWidget();
+        return surface && focus && (focus == surface || surface->isAncestorOf(focus));
+    };
+    if (!waitUntil(inSurface, 2s)) {
+        QWidget *focus = QApplication::focusWidget();
+        return QStringLiteral("the focus is outside the dialog, on ")
+               + (focus ? QString::fromLatin1(focus->metaObject()->className()) + u' '
+                              + focus->objectName()
+                        : QStringLiteral("nothing"));
+    }
+    return {};
+}
+
+// Opens the row's dialog and closes it one way; what went wrong, or empty. A way the dialog
+// does not offer (no Cancel button; Escape or a click outside where it may not be dismissed) is
+// noted in `skipped` and must leave it open.
+QString closeDialog(const ControlRow &row, CloseWay way, QStringList &skipped)
+{
+    calmDown();
+    if (!row.reach())
+        return QStringLiteral("could not be reached: ") + QString::fromStdString(describeVisible());
+    const QPointer<kit::OverlayHost> host = kit::OverlayHost::of(RunningApp::instance().window());
+    // A dialog picked from a menu takes the menu's place: the count of surfaces stays, the top
+    // one is new.
+    const QPointer<QWidget> topBefore = host->topSurface();
+    if (!row.press() || !waitUntil(row.effect.shows, 10s))
+        return QStringLiteral("did not open");
+    const auto newTop = [&] {
+        QWidget *top = host ? host->topSurface() : nullptr;
+        return top && (!topBefore || top != topBefore) ? top : nullptr;
+    };
+    if (!waitUntil([&] { return newTop() != nullptr; }, 5s))
+        return QStringLiteral("opened no dialog of the window");
+    const QPointer<QWidget> surface = newTop();
+    const auto closed = [&surface] { return !surface || !surface->isVisible(); };
+    const bool dismissible = host->isDismissible(surface);
+    switch (way) {
+    case CloseWay::cancel:
+        if (QWidget *cancel = cancelButtonOf(surface)) {
+            click(cancel);
+        } else {
+            skipped << row.control + QStringLiteral(" (no Cancel)");
+            return {};
+        }
+        break;
+    case CloseWay::escape:
+        if (const QString problem = focusIsIn(surface); !problem.isEmpty())
+            return problem;
+        pressKey(Qt::Key_Escape);
+        break;
+    case CloseWay::outside:
+        clickBeside(surface);
+        break;
+    }
+    if (way != CloseWay::cancel && !dismissible) {
+        letQueuedEventsRun();
+        skipped << row.control + QStringLiteral(" (not dismissed by ") + nameOf(way) + u')';
+        return closed() ? QStringLiteral("closed by ") + nameOf(way)
+                              + QStringLiteral(" though it may not be dismissed")
+                        : QString();
+    }
+    if (!waitUntil(closed, 5s))
+        return QStringLiteral("did not close by ") + nameOf(way);
+    // What awaited the dialog resumes now: a close that freed what it still holds ends the
+    // program here in the sanitizer build.
+    waitForStillScreen();
+    return {};
+}
+
+// Every dialog the walk reaches closes by its Cancel, by Escape and by a click outside, as a user
+// closes one; the feedback dialog is among them. In the sanitizer build a report ends the
+// program, and the walk fails with it.
+TEST_F(EveryControl, EveryDialogItReachesClosesByCancelEscapeAndAClickOutside)
+{
+    TAVROLO_REQUIRE_FIXTURE(recordedRide);
+    const WalkSetUp walk;
+    ASSERT_TRUE(walk.isReady()) << describeVisible();
+    std::vector<ControlRow> rows;
+    std::vector<ControlRow> all = everyControl();
+    std::ranges::move(dayNightAndTemplateControls(), std::back_inserter(all));
+    std::ranges::copy_if(all, std::back_inserter(rows), [](const ControlRow &row) {
+        return row.knownFault.isEmpty() && opensADialog(row);
+    });
+    std::ranges::move(moreDialogs(), std::back_inserter(rows));
+    ASSERT_GE(rows.size(), 10u);
+    QStringList failed;
+    QStringList skipped;
+    for (const ControlRow &row : rows) {
+        if (row.offered) {
+            calmDown();
+            if (!row.offered()) {
+                skipped << row.control + QStringLiteral(" (not offered now)");
+                continue;
+            }
+        }
+        for (const CloseWay way : {CloseWay::cancel, CloseWay::escape, CloseWay::outside}) {
+            if (const QString problem = closeDialog(row, way, skipped); !problem.isEmpty())
+                failed << row.control + QStringLiteral(", closed by ") + nameOf(way)
+                              + QStringLiteral(": ") + problem;
+        }
+    }
+    calmDown();
+    EXPECT_TRUE(failed.isEmpty()) << failed.join(u'\n').toStdString();
+    EXPECT_TRUE(waitForWidget(QStringLiteral("desktop_nav_settings_button")) != nullptr)
+        << "the application still runs";
+    if (!skipped.isEmpty())
+        std::cout << "ways not offered:\n" << skipped.join(u'\n').toStdString() << "\n";
 }
 
 // ---- The palette, the sidebar and the bars: each press changes what a user sees -------------
