@@ -177,9 +177,7 @@ void BM_TwentyThousandCharactersFromTheChatsStateThroughThePage(benchmark::State
             notifier, QStringLiteral("bench"), nullptr, {}, root.get());
         auto *column = new QVBoxLayout(root.get());
         column->addWidget(new agent_chat::AgentChatPage(
-            {},
-            {.registry = &registry, .isSignedIn = [] { return true; }, .signInChanges = {}},
-            root.get()));
+            {}, {.registry = &registry, .access = {}, .followAccess = {}}, root.get()));
         root->show();
         QApplication::processEvents();
         state.ResumeTiming();
