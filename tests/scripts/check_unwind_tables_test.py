@@ -114,6 +114,16 @@ class CheckUnwindTablesTest(unittest.TestCase):
                                 capture_output=True, text=True)
         self.assertEqual(result.returncode, 2)
 
+    def test_a_missing_path_is_an_error_beside_a_good_file(self):
+        good = self.check([(0x4000, 0x80)], [0])
+        self.assertEqual(good.returncode, 0, good.stdout + good.stderr)
+        folder = tempfile.mkdtemp()
+        missing = os.path.join(folder, "not-built")
+        result = subprocess.run([sys.executable, CHECKER, folder, missing],
+                                capture_output=True, text=True)
+        self.assertEqual(result.returncode, 2, result.stdout)
+        self.assertIn("not-built: no such file or folder", result.stderr)
+
 
 if __name__ == "__main__":
     unittest.main()
