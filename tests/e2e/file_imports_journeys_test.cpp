@@ -25,6 +25,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -220,8 +221,10 @@ TEST_F(Journey, TheSessionPageShowsTheTagsNameAndReadsHoursOnItsTimeAxis)
     ASSERT_NE(field, nullptr) << describeVisible(window);
     field->expand();
     typeInto(field->field(), QStringLiteral("10 km"));
-    field->field()->setFocus();
-    pressKey(Qt::Key_Return);
+    // Typed into the field as its letters are: the window the file dialog left need not be
+    // the active one, and keys sent to the focus would go nowhere.
+    QTest::keyClick(field->field(), Qt::Key_Return);
+    letQueuedEventsRun();
     QStringList chips;
     ASSERT_TRUE(waitUntil([&] {
         chips.clear();
