@@ -219,14 +219,17 @@ void TavroloDataTable::onCellClicked(const QModelIndex &index)
                                rowMenuTaskLabel);
         return;
     }
+    // A callback may give the table new inputs, which frees the callbacks and the rows they
+    // came with while the callback still runs: it and its row are copied first.
     const TavroloDataTableInputs &inputs = m_model->inputs();
     if (inputs.selectionMode) {
-        if (const auto id = m_model->rowId(index.row()); id && inputs.onToggleRowSelection)
-            inputs.onToggleRowSelection(*id);
+        const auto onToggle = inputs.onToggleRowSelection;
+        if (const auto id = m_model->rowId(index.row()); id && onToggle)
+            onToggle(*id);
         return;
     }
-    if (inputs.onRowTap)
-        inputs.onRowTap(m_model->row(index.row()));
+    if (const RowCallback onTap = inputs.onRowTap)
+        onTap(metric_query::Row(m_model->row(index.row())));
 }
 
 void TavroloDataTable::onCellDoubleClicked(const QModelIndex &index)
@@ -237,8 +240,9 @@ void TavroloDataTable::onCellDoubleClicked(const QModelIndex &index)
         m_model->columnSpecs()[static_cast<std::size_t>(index.column())];
     if (column.kind == DataTableColumnKind::Menu)
         return;
-    if (const RowCallback &onDoubleTap = m_model->inputs().onRowDoubleTap)
-        onDoubleTap(m_model->row(index.row()));
+    // Copied as a tap's callback is (see onCellClicked).
+    if (const RowCallback onDoubleTap = m_model->inputs().onRowDoubleTap)
+        onDoubleTap(metric_query::Row(m_model->row(index.row())));
 }
 
 void TavroloDataTable::longPressRow(int row)

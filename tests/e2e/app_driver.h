@@ -129,6 +129,12 @@ void dragOnto(QWidget *grabbed, QWidget *target);
 /// started is still under way, as when a second press follows the first at once.
 void clickAtOnce(QWidget *widget);
 
+/// A user's double click at `at` in the widget: the press and release of the first click, the
+/// second press, the double click the window system makes of it and the last release, then the
+/// events they queued. (QTest's own double click on a widget sends the double-click event
+/// alone, which a view takes for a first press.)
+void doubleClick(QWidget *widget, QPoint at);
+
 /// A key press on the widget with the keyboard focus (the main window when none has it).
 void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 

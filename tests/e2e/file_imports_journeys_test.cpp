@@ -24,9 +24,12 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace tavrolo::e2e {
@@ -51,6 +54,20 @@ QMessageBox *shownMessageBox()
             return box;
     }
     return nullptr;
+}
+
+// The seconds an elapsed-time label reads ("1:16:40", "52:00", "00:58:14"); -1 for any other
+// text.
+int elapsedSecondsOf(const QString &label)
+{
+    static const QRegularExpression form(QStringLiteral("^(\\d+):(\\d\\d)(?::(\\d\\d))?$"));
+    const QRegularExpressionMatch match = form.match(label);
+    if (!match.hasMatch())
+        return -1;
+    if (match.captured(3).isEmpty())
+        return match.captured(1).toInt() * 60 + match.captured(2).toInt();
+    return match.captured(1).toInt() * 3600 + match.captured(2).toInt() * 60
+           + match.captured(3).toInt();
 }
 
 // The labels the chart canvas draws under its plot: its ticks as the painter lays them out.
@@ -147,38 +164,67 @@ TEST_F(Journey, TheSessionPageShowsTheTagsNameAndReadsHoursOnItsTimeAxis)
     EXPECT_TRUE(shownTexts(window).contains(QStringLiteral("Integration: File import")))
         << joined(shownTexts(window));
 
-    // The time axis of the training chart: hours and minutes from the first hour on.
+    // The time axis of the training chart (a row per metric): hours and minutes from the first
+    // hour on, at whole steps of its own time.
     charts::ChartCanvas *canvas = nullptr;
     QStringList labels;
     ASSERT_TRUE(waitUntil([&] {
-        QWidget *chart = visibleChild(window, QStringLiteral("TrainingMultiValueSingleGraph"));
+        QWidget *chart = visibleChild(window, QStringLiteral("TrainingMultiValueMultiGraph"));
         canvas = chart ? chart->findChild<charts::ChartCanvas *>() : nullptr;
         labels = canvas ? bottomLabels(*canvas) : QStringList();
         return labels.size() >= 3;
     })) << describeVisible(window);
     scrollIntoView(canvas);
     shoot(QStringLiteral("71-ride-time-axis"));
-    QStringList elapsed;
+    QList<int> seconds;
     for (const QString &label : labels)
-        elapsed << label.section(u' ', 0, 0);
-    // Whole steps from the start: every label after the first is the first one's multiple.
-    EXPECT_TRUE(elapsed.contains(QStringLiteral("1:00:00"))) << joined(labels);
-    for (const QString &label : elapsed) {
-        const QStringList parts = label.split(u':');
-        ASSERT_GE(parts.size(), 2) << joined(labels);
-        EXPECT_EQ(parts.constLast(), QStringLiteral("00")) << joined(labels);
-        if (parts.size() == 2) {
-            EXPECT_LT(parts.constFirst().toInt(), 60) << "minutes past an hour: " << joined(labels);
+        seconds << elapsedSecondsOf(label.section(u' ', 0, 0));
+    ASSERT_FALSE(seconds.contains(-1)) << joined(labels);
+    EXPECT_TRUE(std::any_of(seconds.begin(), seconds.end(), [](int s) { return s >= 3600; }))
+        << "a label past the first hour: " << joined(labels);
+    for (qsizetype i = 0; i < seconds.size(); ++i) {
+        EXPECT_EQ(seconds[i] % 60, 0) << "whole minutes: " << joined(labels);
+        if (i >= 2) {
+            EXPECT_EQ(seconds[i] - seconds[i - 1], seconds[1] - seconds[0])
+                << "regular steps: " << joined(labels);
         }
     }
+
+    // Every time axis of the page reads minutes past an hour, the efficiency section's
+    // decoupling chart among them.
+    QWidget *decoupling = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        decoupling = visibleChild(window, QStringLiteral("dr_seiler_view"));
+        return decoupling && decoupling->findChild<charts::ChartCanvas *>();
+    })) << describeVisible(window);
+    QStringList elapsedLabels;
+    for (charts::ChartCanvas *chart : window->findChildren<charts::ChartCanvas *>()) {
+        if (!chart->isVisible())
+            continue;
+        for (const QString &label : bottomLabels(*chart)) {
+            const QString elapsed = label.section(u' ', 0, 0);
+            if (elapsedSecondsOf(elapsed) >= 0)
+                elapsedLabels << elapsed;
+        }
+    }
+    EXPECT_GT(elapsedLabels.size(), labels.size()) << joined(elapsedLabels);
+    for (const QString &label : elapsedLabels) {
+        const QStringList parts = label.split(u':');
+        EXPECT_LT(parts.at(parts.size() - 2).toInt(), 60)
+            << "minutes past an hour: " << joined(elapsedLabels);
+    }
+    scrollIntoView(decoupling);
+    shoot(QStringLiteral("71-ride-decoupling-axis"));
 
     // The tag typed in its field: its chip reads "10 km", not the catalogue's code.
     display_blocks::TagInputField *field = window->findChild<display_blocks::TagInputField *>();
     ASSERT_NE(field, nullptr) << describeVisible(window);
     field->expand();
     typeInto(field->field(), QStringLiteral("10 km"));
-    field->field()->setFocus();
-    pressKey(Qt::Key_Return);
+    // Typed into the field as its letters are: the window the file dialog left need not be
+    // the active one, and keys sent to the focus would go nowhere.
+    QTest::keyClick(field->field(), Qt::Key_Return);
+    letQueuedEventsRun();
     QStringList chips;
     ASSERT_TRUE(waitUntil([&] {
         chips.clear();

@@ -336,23 +336,21 @@ TEST_F(SessionsListJourney, OlderSessionsAreListedAtOnceAndADoubleClickOpensOne)
     EXPECT_EQ(range.type, widget_spec::TavroloTimeRangeQuickSelection::AllTime);
     ASSERT_TRUE(range.start);
     EXPECT_EQ(range.start->toLocal().date(), rideDay);
-    // The picker names the range from the ride's day, not from twenty years back.
+    // The picker names the range from the ride's day, not from twenty years back. Its button
+    // paints the range, and carries the painted text as its accessible name.
     QWidget *picker = visibleWidget(QStringLiteral("explorer-time-range"));
     ASSERT_NE(picker, nullptr) << describeVisible();
-    const QStringList shown = visibleTexts(picker);
-    EXPECT_TRUE(shown.join(u' ').contains(QString::number(rideDay.year())))
-        << shown.join(u'|').toStdString();
-    EXPECT_FALSE(
-        shown.join(u' ').contains(QString::number(QDate::currentDate().addDays(-7300).year())))
-        << shown.join(u'|').toStdString();
+    auto *rangeButton = picker->findChild<QWidget *>(QStringLiteral("time-range-label-button"));
+    ASSERT_NE(rangeButton, nullptr) << visibleTexts(picker).join(u'|').toStdString();
+    const QString shown = rangeButton->accessibleName();
+    EXPECT_TRUE(shown.contains(QString::number(rideDay.year()))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QString::number(QDate::currentDate().addDays(-7300).year())))
+        << shown.toStdString();
     scrollTo(picker);
     shoot(QStringLiteral("sessions-list-older-all-time"));
 
     ASSERT_TRUE(emptyWorkbench(page));
-    QTest::mouseDClick(table->viewport(),
-                       Qt::LeftButton,
-                       {},
-                       table->visualRect(table->model()->index(0, 1)).center());
+    doubleClick(table->viewport(), table->visualRect(table->model()->index(0, 1)).center());
     auto *title = qobject_cast<QLabel *>(waitForWidget(QStringLiteral("session_title")));
     ASSERT_NE(title, nullptr) << describeVisible();
     EXPECT_TRUE(title->text().contains(QStringLiteral("Cycling"), Qt::CaseInsensitive))

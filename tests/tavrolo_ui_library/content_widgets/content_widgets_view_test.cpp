@@ -217,6 +217,41 @@ TEST_F(ContentWidgetsViewTest, SelectionModeTogglesRowsWithAnId)
     EXPECT_TRUE(tapped.isEmpty());
 }
 
+// A screen may rebuild its table from a row's callback (a pick redraws the list): the running
+// callback, what it holds and the row it was given outlive the new inputs.
+TEST_F(ContentWidgetsViewTest, ARowCallbackMayGiveTheTableNewInputs)
+{
+    QStringList heard;
+    TavroloDataTable *table = nullptr;
+    const auto rebuilt = [&table] { table->setInputs(tableInputs()); };
+    const QString after = QStringLiteral(" after the rebuild");
+    const auto tableOf = [&](bool selection) {
+        TavroloDataTableInputs inputs = tableInputs();
+        inputs.selectionMode = selection;
+        inputs.onToggleRowSelection = [&heard, rebuilt, after](const QString &id) {
+            rebuilt();
+            heard << id + after;
+        };
+        inputs.onRowTap = [&heard, rebuilt, after](const Row &row) {
+            rebuilt();
+            heard << row.value(QStringLiteral("training.id")).toText() + after;
+        };
+        inputs.onRowDoubleTap = inputs.onRowTap;
+        return inputs;
+    };
+    for (const bool selection : {true, false}) {
+        SCOPED_TRACE(selection ? "selection mode" : "plain taps");
+        heard.clear();
+        table = new TavroloDataTable(tableOf(selection));
+        const auto window = windowWith(table, 900);
+        QTableView *view = table->view();
+        emit view->clicked(view->model()->index(0, 2));
+        table->setInputs(tableOf(selection));
+        emit view->doubleClicked(view->model()->index(1, 2));
+        EXPECT_EQ(heard, (QStringList{QStringLiteral("a") + after, QStringLiteral("b") + after}));
+    }
+}
+
 TEST_F(ContentWidgetsViewTest, RowsComeInOneAfterAnother)
 {
     TavroloDataTableInputs inputs = tableInputs();

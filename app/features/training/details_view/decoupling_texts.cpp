@@ -67,6 +67,13 @@ QString elapsedLabelText(const QString &seconds)
     }
     const auto minutes = static_cast<long long>(std::floor(value / 60.0));
     const auto rest = static_cast<long long>(std::floor(std::fmod(value, 60.0)));
+    // Past an hour the hours stand apart: 1:16:40, not 76:40.
+    if (minutes >= 60) {
+        return QStringLiteral("%1:%2:%3")
+            .arg(minutes / 60)
+            .arg(minutes % 60, 2, 10, QLatin1Char('0'))
+            .arg(rest, 2, 10, QLatin1Char('0'));
+    }
     return QStringLiteral("%1:%2").arg(minutes).arg(rest, 2, 10, QLatin1Char('0'));
 }
 

@@ -39,8 +39,8 @@ evenlyTimedPoints(const std::vector<double> &elapsedSeconds);
 
 namespace tavrolo::training_details_view {
 
-/// The chart's x label of elapsed seconds written as text: "2:05" for "125.0"; empty when the
-/// text is not a number.
+/// The chart's x label of elapsed seconds written as text: "2:05" for "125.0", "1:16:40" past
+/// an hour; empty when the text is not a number.
 [[nodiscard]] QString elapsedLabelText(const QString &seconds);
 
 /// How much of its row a ratio bar fills: ratio / (larger ratio x 1.1 + 0.001).

@@ -56,7 +56,10 @@ TEST(DecouplingTextsTest, ElapsedLabels)
     const std::pair<const char *, const char *> cases[] = {{"125.0", "2:05"},
                                                            {"0.0", "0:00"},
                                                            {"59.9", "0:59"},
-                                                           {"3600.0", "60:00"},
+                                                           {"3599.0", "59:59"},
+                                                           {"3600.0", "1:00:00"},
+                                                           {"4600.0", "1:16:40"},
+                                                           {"18000.0", "5:00:00"},
                                                            {"abc", ""},
                                                            {"", ""}};
     for (const auto &[seconds, label] : cases) {
