@@ -504,6 +504,8 @@ TEST_F(OwnModelJourney, ANewUserSetsUpTheirServerAndTheChatAnswersFromTheRidesAn
     TAVROLO_REQUIRE_FIXTURE(secondRide);
     const std::optional<double> longest = twoRidesStored();
     ASSERT_TRUE(longest.has_value()) << describeVisible();
+    // On Home, whose widget composer is read below, whatever page the journey before left open.
+    ASSERT_TRUE(openSidebarPage(QStringLiteral("Home")));
 
     // Signed out, with the maker's cloud chosen: the question typed into the palette opens a chat
     // that asks for a model, not for a sign-in, and sends nothing yet.
