@@ -3,6 +3,7 @@
 #include "tavrolo_ui_library/kit/icon_painter.h"
 #include "tavrolo_ui_library/kit/kit_fonts.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
+#include "tavrolo_ui_library/kit/themed_text.h"
 #include "tavrolo_ui_library/kit/window_metrics.h"
 
 #include <QHBoxLayout>
@@ -122,6 +123,7 @@ QWidget *makeTavroloEmptyState(EmptyStateOptions options, QWidget *parent)
     if (!icon && !options.icon.isNull()) {
         icon = blockLabel(options.icon.text(), TextStyle{.color = quiet}, block);
         icon->setFont(iconFont(look.iconSize));
+        followThemeTextColor(icon, quietColor);
     }
     if (icon) {
         column->addWidget(icon, 0, Qt::AlignHCenter);
@@ -132,6 +134,8 @@ QWidget *makeTavroloEmptyState(EmptyStateOptions options, QWidget *parent)
     auto *title =
         blockLabel(options.title, titleStyle.withColor(tokens.app.scheme.onSurface), block);
     title->setObjectName(QStringLiteral("empty-state-title"));
+    // A kept empty state outlives a theme change: its texts take the new theme's colours.
+    followThemeTextColor(title, [](const ThemeTokens &now) { return now.app.scheme.onSurface; });
     title->setAlignment(Qt::AlignHCenter);
     title->setWordWrap(true);
     column->addWidget(title);
@@ -139,6 +143,7 @@ QWidget *makeTavroloEmptyState(EmptyStateOptions options, QWidget *parent)
         const TextStyle messageStyle =
             options.compact ? tokens.app.text.bodySmall : tokens.app.text.bodyMedium;
         auto *message = blockLabel(options.message, messageStyle.withColor(quiet), block);
+        followThemeTextColor(message, quietColor);
         message->setAlignment(Qt::AlignHCenter);
         message->setWordWrap(true);
         column->addSpacing(look.messageGap);

@@ -1,6 +1,7 @@
 #include "tavrolo_ui_library/kit/color_contrast.h"
 
 #include "runtime/service_registry.h"
+#include "tavrolo_ui_library/kit/blocks/display_blocks.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 #include "tavrolo_ui_library/kit/themed_text.h"
 
@@ -71,6 +72,29 @@ TEST(ColorContrastTest, AThemedTextColourFollowsTheThemeChange)
     EXPECT_EQ(label.palette().color(QPalette::WindowText), onSurface(Brightness::Dark));
     service->setDarkMode(false);
     EXPECT_EQ(label.palette().color(QPalette::WindowText), onSurface(Brightness::Light));
+    runtime::ServiceRegistry::instance().remove<ThemeService>();
+}
+
+// An empty state kept on a page while the theme changes reads in the new theme: its title and
+// message take the new colours (a dark theme's title on the light surface read at 1.25:1).
+TEST(ColorContrastTest, AKeptEmptyStateTakesTheNewThemesColours)
+{
+    auto service = std::make_shared<ThemeService>(true);
+    runtime::ServiceRegistry::instance().put(service);
+    std::unique_ptr<QWidget> empty(makeTavroloEmptyState({.compact = true,
+                                                          .title = QStringLiteral("No Templates"),
+                                                          .message = QStringLiteral("Go")}));
+    service->setDarkMode(false);
+    const ThemeTokens light = ThemeTokens::forBrightness(Brightness::Light);
+    const auto *title = empty->findChild<QLabel *>(QStringLiteral("empty-state-title"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->palette().color(QPalette::WindowText), light.app.scheme.onSurface);
+    for (const QLabel *label : empty->findChildren<QLabel *>()) {
+        SCOPED_TRACE(label->text().toStdString());
+        EXPECT_GE(
+            contrastRatio(label->palette().color(QPalette::WindowText), light.app.scheme.surface),
+            3.0);
+    }
     runtime::ServiceRegistry::instance().remove<ThemeService>();
 }
 
