@@ -31,13 +31,18 @@ struct ChatHistoryInTempHome
     QString appFolder = home.filePath(QStringLiteral("documents/tavrolo"));
     std::shared_ptr<runtime::ManualClock> clock = std::make_shared<runtime::ManualClock>();
     std::shared_ptr<storage::ICloudConfigSyncService> sync = inertCloudSync(clock);
-    std::shared_ptr<ChatHistoryProvider> history =
-        std::make_shared<ChatHistoryProvider>(std::make_shared<ChatHistoryRepository>(
+    std::shared_ptr<ChatHistoryProvider> history = unreadProvider();
+
+    /// Another list over the same stored history that has not read it yet, as at a start.
+    [[nodiscard]] std::shared_ptr<ChatHistoryProvider> unreadProvider()
+    {
+        return std::make_shared<ChatHistoryProvider>(std::make_shared<ChatHistoryRepository>(
             ChatHistoryDependencies{.applicationFolder = [folder = appFolder] { return folder; },
                                     .documentsFolder = home.filePath(QStringLiteral("documents")),
                                     .clock = clock,
                                     .pool = nullptr,
                                     .cloudSync = [s = sync] { return s; }}));
+    }
 };
 
 } // namespace tavrolo::agent_chat

@@ -111,8 +111,34 @@ RecentChatsPopupContent::RecentChatsPopupContent(const ChatHistoryProvider &hist
     column->addLayout(header);
     column->addWidget(new ListDivider(this));
 
+    m_openId = std::move(openIdOf);
+    showEntries(history);
+    // Opened before the first load ended (just after a start, say), the popup fills in once the
+    // history is read, rather than staying empty until it is opened again.
+    connect(
+        &history, &ChatHistoryProvider::changed, this, [this, &history] { showEntries(history); });
+}
+
+void RecentChatsPopupContent::showEntries(const ChatHistoryProvider &history)
+{
     const std::vector<ConversationMetadata> &entries = history.conversations();
-    if (history.isLoading()) {
+    const bool spinning = history.isLoading() && entries.empty();
+    // A refresh that found what is shown keeps the rows (and a press on one) as they are.
+    if (m_body && spinning == m_spinning && entries == m_shown)
+        return;
+    m_shown = entries;
+    m_spinning = spinning;
+    if (m_body) {
+        // Deferred: the change may come from a handler of a widget inside the old body.
+        m_body->hide();
+        m_body->deleteLater();
+    }
+    m_body = new QWidget(this);
+    m_entries = nullptr;
+    auto *column = new QVBoxLayout(m_body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    if (spinning) {
         auto *spinner = new kit::TavroloSpinner(kit::TavroloSpinnerSize::Medium);
         column->addStretch(1);
         column->addWidget(spinner, 0, Qt::AlignCenter);
@@ -132,12 +158,12 @@ RecentChatsPopupContent::RecentChatsPopupContent(const ChatHistoryProvider &hist
         m_entries->setSpacing(2);
         const std::size_t count = std::min<std::size_t>(entries.size(), shownEntries);
         for (std::size_t i = 0; i < count; ++i)
-            m_entries->addWidget(makeEntry(entries[i], openIdOf == entries[i].id));
+            m_entries->addWidget(makeEntry(entries[i], m_openId == entries[i].id));
         m_entries->addStretch(1);
         column->addWidget(makeClearScroll(list), 1);
     }
 
-    column->addWidget(new ListDivider(this));
+    column->addWidget(new ListDivider(m_body));
     const QString footer = entries.empty() ? L10n::pick(u"View history", u"Näytä historia")
                                            : L10n::pick(u"View all ", u"Näytä kaikki ")
                                                  + QString::number(entries.size())
@@ -148,9 +174,11 @@ RecentChatsPopupContent::RecentChatsPopupContent(const ChatHistoryProvider &hist
                                                         if (m_actions.viewAll)
                                                             m_actions.viewAll();
                                                     }},
-                                               this);
+                                               m_body);
     viewAll->setObjectName(QStringLiteral("recent-chats-view-all"));
     column->addWidget(viewAll, 0, Qt::AlignHCenter);
+    static_cast<QVBoxLayout *>(layout())->addWidget(m_body, 1);
+    m_body->show();
 }
 
 QWidget *RecentChatsPopupContent::makeEntry(const ConversationMetadata &entry, bool isOpen)
@@ -176,7 +204,7 @@ QWidget *RecentChatsPopupContent::makeEntry(const ConversationMetadata &entry, b
 
 QStringList RecentChatsPopupContent::listedTitles() const
 {
-    return lineTextsUnder(this, QStringLiteral("history-entry-title"));
+    return lineTextsUnder(m_body, QStringLiteral("history-entry-title"));
 }
 
 ChatHistoryDialogContent::ChatHistoryDialogContent(std::shared_ptr<ChatHistoryProvider> history,

@@ -59,9 +59,15 @@ public:
     [[nodiscard]] QStringList listedTitles() const;
 
 private:
+    /// Puts the list, its empty state or its spinner, and the footer, in place of the last.
+    void showEntries(const ChatHistoryProvider &history);
     [[nodiscard]] QWidget *makeEntry(const ConversationMetadata &entry, bool isOpen);
 
     Actions m_actions;
+    std::optional<QString> m_openId;
+    std::vector<ConversationMetadata> m_shown;
+    bool m_spinning = false;
+    QWidget *m_body = nullptr;
     QVBoxLayout *m_entries = nullptr;
 };
 

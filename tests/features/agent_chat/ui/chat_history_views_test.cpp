@@ -91,6 +91,26 @@ TEST_F(ChatHistoryViewsTest, AnEmptyHistoryOffersToViewTheHistoryAndSaysWhy)
         "View history");
 }
 
+TEST_F(ChatHistoryViewsTest, ThePopupOpenedBeforeTheHistoryIsReadFillsInOnceItIs)
+{
+    storeMany(2);
+    // As just after a start: the list has not read the stored chats when the popup opens.
+    history = unreadProvider();
+    ASSERT_TRUE(history->conversations().empty());
+    dropdown().openPopup();
+    auto *popup = host()->findChild<RecentChatsPopupContent *>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(waitFor([&] {
+        return popup->listedTitles() == QStringList({"Chat 1", "Chat 2"});
+    })) << popup->listedTitles().join(u'|').toStdString();
+    QStringList footers;
+    for (const QWidget *footer :
+         popup->findChildren<QWidget *>(QStringLiteral("recent-chats-view-all")))
+        if (footer->isVisibleTo(popup))
+            footers << footer->accessibleName();
+    EXPECT_EQ(footers, QStringList{"View all 2 chats"});
+}
+
 TEST_F(ChatHistoryViewsTest, TheOpenConversationIsHighlightedInThePopupAndTheDialog)
 {
     storeMany(3);
