@@ -200,7 +200,7 @@ std::vector<RegistrationRow> registrationTable()
         {65, keyOf<training::SaveTrainingSessionUseCase>()},
         {66, keyOf<custom_metrics::CustomMetricEvaluator>()},
         // The script evaluator comes right after the expression evaluator.
-        {66, keyOf<training::CustomScriptEvaluator>()},
+        {66, keyOf<scripting::CustomScriptEvaluator>()},
         {77, keyOf<metric_query_engine::MetricValueSuggestionsProvider>()},
         // The validator of generated widgets comes just before the prompt catalogue.
         {83, keyOf<agent::GeneratedWidgetValidator>()},

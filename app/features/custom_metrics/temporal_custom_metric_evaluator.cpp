@@ -5,6 +5,7 @@
 #include "core/metric_query/row_dates.h"
 #include "core/metric_query/value_json.h"
 #include "core/metric_query_engine/tavrolo_metric_query.h"
+#include "core/scripting/custom_script_evaluator.h"
 #include "features/custom_metrics/custom_metric.h"
 #include "features/custom_metrics/custom_metric_evaluator.h"
 #include "features/custom_metrics/custom_metric_name_utils.h"
@@ -439,7 +440,7 @@ QCoro::Task<Rows> TemporalCustomMetricEvaluator::evaluateTemporalMetricsForDateR
         histories.insert(script->id, co_await std::move(task));
     }
 
-    const auto scriptEvaluator = m_registry.tryFind<training::CustomScriptEvaluator>();
+    const auto scriptEvaluator = m_registry.tryFind<scripting::CustomScriptEvaluator>();
     for (const QString &name : order) {
         const CustomMetric *metric = firstNamed(metrics, name);
         if (!metric)
@@ -524,7 +525,7 @@ TemporalCustomMetricEvaluator::evaluateCustomMetricsForDate(QStringList metricNa
             log.error(QString::fromUtf8(error.what()));
             co_return TemporalCustomMetricEvaluationResult{};
         }
-        const auto scriptEvaluator = m_registry.tryFind<training::CustomScriptEvaluator>();
+        const auto scriptEvaluator = m_registry.tryFind<scripting::CustomScriptEvaluator>();
         for (const QString &name : order) {
             const CustomMetric *metric = firstNamed(metrics, name);
             if (metric->type != CustomMetricType::Script) {
@@ -657,7 +658,7 @@ TemporalCustomMetricEvaluator::evaluateScriptForDateRange(CustomTavroloScript sc
     DayMaps days;
     days.mergeRows(history);
     days.addRangeDays(rangeDays(range));
-    const auto scriptEvaluator = m_registry.tryFind<training::CustomScriptEvaluator>();
+    const auto scriptEvaluator = m_registry.tryFind<scripting::CustomScriptEvaluator>();
     if (!scriptEvaluator)
         co_return ScriptRunResult{.value = Json::array(), .errors = {}};
     auto task = scriptEvaluator->evaluateDateScript(std::move(script), jsonOfRows(days.maps()));
@@ -822,7 +823,7 @@ QCoro::Task<ScriptRunResult> TemporalCustomMetricEvaluator::evaluateScriptReturn
                 }
             }
         }
-        const auto scriptEvaluator = m_registry.tryFind<training::CustomScriptEvaluator>();
+        const auto scriptEvaluator = m_registry.tryFind<scripting::CustomScriptEvaluator>();
         if (!scriptEvaluator)
             co_return ScriptRunResult{.value = Json::array(), .errors = {}};
         auto task = scriptEvaluator->evaluateSessionScript(

@@ -21,8 +21,8 @@
 namespace tavrolo::custom_scripting {
 
 using custom_metrics::ScriptErrorMessageFormatter;
-using training::CustomTavroloScript;
-using training::ScriptRunResult;
+using scripting::CustomTavroloScript;
+using scripting::ScriptRunResult;
 using Json = nlohmann::ordered_json;
 
 struct ScriptEvaluator::State
@@ -132,11 +132,11 @@ ScriptRunResult compileFailure(const QString &scriptName,
     const bool noFunction =
         error.line > lastLine && error.declaration == scriptEntryName(scriptName);
     const bool afterSource = error.line > lastLine && !noFunction;
-    std::optional<training::ScriptSourcePosition> at;
+    std::optional<scripting::ScriptSourcePosition> at;
     if (inSource)
-        at = training::ScriptSourcePosition{error.line - built.sourceFirstLine + 1, error.column};
+        at = scripting::ScriptSourcePosition{error.line - built.sourceFirstLine + 1, error.column};
     else if (afterSource)
-        at = training::ScriptSourcePosition{built.sourceLines, 1};
+        at = scripting::ScriptSourcePosition{built.sourceLines, 1};
     QString reason = error.message;
     if (noFunction) {
         reason = QStringLiteral("The script has no function named \"") + scriptName
@@ -393,7 +393,7 @@ QCoro::Task<ScriptRunResult> evaluateSessionScriptWith(std::shared_ptr<State> st
 QCoro::Task<ScriptRunResult>
 evaluateDateScriptWith(std::shared_ptr<State> state, CustomTavroloScript script, Json history)
 {
-    if (script.type != training::ScriptType::Date) {
+    if (script.type != scripting::ScriptType::Date) {
         co_return ScriptRunResult{
             .value = Json::object(),
             .errors = {QStringLiteral("Script type must be date for historical data evaluation")},

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/training/data/queries/session_scripts.h"
+#include "core/scripting/custom_script_evaluator.h"
 #include "runtime/runtime_fwd.h"
 
 #include <memory>
@@ -12,7 +12,7 @@ namespace tavrolo::custom_scripting {
 /// its result is ignored. Data tools are reached through the registered agent tool executor,
 /// looked up for every run. No operation throws: every failure is a formatted error text of the
 /// result.
-class ScriptEvaluator final : public training::CustomScriptEvaluator
+class ScriptEvaluator final : public scripting::CustomScriptEvaluator
 {
 public:
     /// `registry` outlives the evaluator and every run it starts.
@@ -21,19 +21,19 @@ public:
 
     /// The parameters with every used metric they lack as 0.0, and the script's result entries
     /// over them; a value that is not a map comes as "result".
-    QCoro::Task<training::ScriptRunResult> evaluateSingle(training::CustomTavroloScript script,
-                                                          nlohmann::ordered_json map) override;
+    QCoro::Task<scripting::ScriptRunResult> evaluateSingle(scripting::CustomTavroloScript script,
+                                                           nlohmann::ordered_json map) override;
 
     /// A date script on the day maps sorted by date, used metrics they lack as 0.0; its value
     /// is the map or the list of maps the script returns, an empty map after a failure.
-    QCoro::Task<training::ScriptRunResult>
-    evaluateDateScript(training::CustomTavroloScript script,
+    QCoro::Task<scripting::ScriptRunResult>
+    evaluateDateScript(scripting::CustomTavroloScript script,
                        nlohmann::ordered_json history) override;
 
     /// One run per parameter map; the value lists one output map per parameter map, without the
     /// script's entries where its run failed.
-    QCoro::Task<training::ScriptRunResult>
-    evaluateSessionScript(training::CustomTavroloScript script,
+    QCoro::Task<scripting::ScriptRunResult>
+    evaluateSessionScript(scripting::CustomTavroloScript script,
                           nlohmann::ordered_json parameters,
                           nlohmann::ordered_json preCalculated) override;
 

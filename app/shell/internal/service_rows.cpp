@@ -6,6 +6,7 @@
 #include "core/metric_query_engine/integrations_with_data.h"
 #include "core/metric_query_engine/metric_value_suggestions_provider.h"
 #include "core/metric_query_engine/queryable_metrics_provider.h"
+#include "core/scripting/custom_script_evaluator.h"
 #include "core/usecases/storage_sync_policy.h"
 #include "data/database/tavrolo_database.h"
 #include "data/duckdb/duckdb_service.h"
@@ -354,7 +355,7 @@ void registerCustomMetricEvaluator(RegistrationScope &scope)
 void registerScriptEvaluator(RegistrationScope &scope)
 {
     runtime::ServiceRegistry &registry = scope.registry;
-    registry.lazyPut<training::CustomScriptEvaluator>([&registry] {
+    registry.lazyPut<scripting::CustomScriptEvaluator>([&registry] {
         return std::make_shared<custom_scripting::ScriptEvaluator>(registry,
                                                                    runtime::Clock::shared());
     });

@@ -81,7 +81,7 @@ private:
 
 /// Date scripts give `value` on 1 and 2 March; session scripts echo their parameters. Every
 /// run is recorded.
-class RecordingScriptEvaluator final : public training::CustomScriptEvaluator
+class RecordingScriptEvaluator final : public scripting::CustomScriptEvaluator
 {
 public:
     QCoro::Task<ScriptRunResult> evaluateSingle(CustomTavroloScript, Json map) override
@@ -324,7 +324,7 @@ TEST_F(TemporalCustomMetricEvaluatorTest, RangeDaysFollowTheCalendarAcrossADayli
 TEST_F(TemporalCustomMetricEvaluatorTest, ScriptMetricsRunAfterTheCustomMetricsTheirScriptsUse)
 {
     const auto evaluator = std::make_shared<RecordingScriptEvaluator>();
-    m_registry.put<training::CustomScriptEvaluator>(evaluator);
+    m_registry.put<scripting::CustomScriptEvaluator>(evaluator);
 
     // A cycle through the scripts.
     use({scripted("custom.A", "sa"), scripted("custom.B", "sb")},
@@ -362,7 +362,7 @@ TEST_F(TemporalCustomMetricEvaluatorTest, DateScriptsFetchTheirHistoryOncePerCal
 {
     const auto sleep = std::make_shared<RecordingSleepSource>();
     m_registry.put<metric_query_engine::MetricDomainSource>(sleep, QStringLiteral("sleep"));
-    m_registry.put<training::CustomScriptEvaluator>(std::make_shared<RecordingScriptEvaluator>());
+    m_registry.put<scripting::CustomScriptEvaluator>(std::make_shared<RecordingScriptEvaluator>());
 
     const struct
     {
@@ -400,7 +400,7 @@ TEST_F(TemporalCustomMetricEvaluatorTest, SessionScriptsGetTheirUsedMetricsInOne
     sleep->scores = {{day(4, 7), 80.0}, {day(6, 7), 60.0}};
     m_registry.put<metric_query_engine::MetricDomainSource>(sleep, QStringLiteral("sleep"));
     const auto runner = std::make_shared<RecordingScriptEvaluator>();
-    m_registry.put<training::CustomScriptEvaluator>(runner);
+    m_registry.put<scripting::CustomScriptEvaluator>(runner);
     use({calculation("custom.mood", "3")});
     const TemporalCustomMetricEvaluator evaluator(m_registry, m_metrics, m_scripts);
 
@@ -449,7 +449,7 @@ TEST_F(TemporalCustomMetricEvaluatorTest, AFailedBatchedQueryFallsBackToOneQuery
     sleep->scores = {{day(4, 10), 80.0}, {day(5, 10), 60.0}};
     sleep->failLongerThanADay = true;
     m_registry.put<metric_query_engine::MetricDomainSource>(sleep, QStringLiteral("sleep"));
-    m_registry.put<training::CustomScriptEvaluator>(std::make_shared<RecordingScriptEvaluator>());
+    m_registry.put<scripting::CustomScriptEvaluator>(std::make_shared<RecordingScriptEvaluator>());
     use({});
     const TemporalCustomMetricEvaluator evaluator(m_registry, m_metrics, m_scripts);
     auto parameters = std::make_shared<Rows>(
@@ -469,7 +469,7 @@ TEST_F(TemporalCustomMetricEvaluatorTest, AFailedBatchedQueryFallsBackToOneQuery
 TEST_F(TemporalCustomMetricEvaluatorTest, AFailedBatchedCustomEvaluationFallsBackToOnePerDate)
 {
     const auto runner = std::make_shared<RecordingScriptEvaluator>();
-    m_registry.put<training::CustomScriptEvaluator>(runner);
+    m_registry.put<scripting::CustomScriptEvaluator>(runner);
     use({});
     m_metrics = std::make_shared<FirstReadFails>(
         std::vector<CustomMetric>{scripted("custom.mood", "date")});
@@ -494,7 +494,7 @@ TEST_F(TemporalCustomMetricEvaluatorTest, OneDatesScriptMetricsReadTheirHistoryO
     const auto sleep = std::make_shared<RecordingSleepSource>();
     sleep->scores = {{day(2, 7), 80.0}};
     m_registry.put<metric_query_engine::MetricDomainSource>(sleep, QStringLiteral("sleep"));
-    m_registry.put<training::CustomScriptEvaluator>(std::make_shared<RecordingScriptEvaluator>());
+    m_registry.put<scripting::CustomScriptEvaluator>(std::make_shared<RecordingScriptEvaluator>());
     auto session = scripted("custom.score", "session");
     session.expression = QStringLiteral("sleep.sleepScore");
     use({scripted("custom.daily", "date"), session},

@@ -16,7 +16,7 @@ using training::ScriptType;
 using Json = nlohmann::ordered_json;
 
 /// The interpreter's evaluator, counting the runs it is asked for.
-class CountingEvaluator final : public training::CustomScriptEvaluator
+class CountingEvaluator final : public scripting::CustomScriptEvaluator
 {
 public:
     CountingEvaluator(runtime::ServiceRegistry &registry, int &runs)
@@ -62,7 +62,7 @@ protected:
         m_registry.put<custom_metrics::AbstractCustomMetricRepository>(m_metrics);
         m_registry.put(std::make_shared<SaveCustomScriptUseCase>(m_store, m_store, m_policy));
         m_registry.put(std::make_shared<DeleteCustomScriptUseCase>(m_store, m_store, m_policy));
-        m_registry.put<training::CustomScriptEvaluator>(
+        m_registry.put<scripting::CustomScriptEvaluator>(
             std::make_shared<CountingEvaluator>(m_registry, m_runs));
         m_controller = std::make_unique<SettingsCustomScriptsPageController>(m_registry);
     }

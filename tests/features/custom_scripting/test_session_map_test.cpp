@@ -143,7 +143,7 @@ TEST_F(TestSessionMapTest, EveryFieldOfTheMapAScriptGetsHoldsTheStoredValue)
                             QStringLiteral("training.ascent_total"),
                             QStringLiteral("training.cadence_max")}};
         const auto result = awaitTask(
-            m_registry.find<training::CustomScriptEvaluator>()->evaluateSingle(probe, *map));
+            m_registry.find<scripting::CustomScriptEvaluator>()->evaluateSingle(probe, *map));
         ASSERT_TRUE(result.errors.isEmpty()) << result.errors.join(u'\n').toStdString();
         EXPECT_EQ(result.output["up"], storedJson(row->ascentTotal));
         EXPECT_EQ(result.output["top"], storedJson(row->altitudeMax));

@@ -746,7 +746,7 @@ void CustomScriptTextField::syncOutput()
         m_outputBody->addWidget(errorLabel(QStringLiteral("Error: ") + *error));
 }
 
-void CustomScriptTextField::showResultValue(const training::ScriptRunResult &result)
+void CustomScriptTextField::showResultValue(const scripting::ScriptRunResult &result)
 {
     // The script's own value first, opened; a session script's also as merged over the
     // session's map, closed below it.

@@ -21,9 +21,9 @@ template<typename T>
 class TavroloDropdownButton;
 } // namespace tavrolo::kit
 
-namespace tavrolo::training {
+namespace tavrolo::scripting {
 struct ScriptRunResult;
-} // namespace tavrolo::training
+} // namespace tavrolo::scripting
 
 namespace tavrolo::custom_scripting {
 class CustomScriptEditorState;
@@ -70,7 +70,7 @@ private:
     void sync();
     void syncDynamicProperties();
     void syncOutput();
-    void showResultValue(const training::ScriptRunResult &result);
+    void showResultValue(const scripting::ScriptRunResult &result);
 
     // The picked hit is a summary: the stored session is read in its place.
     static QCoro::Task<void> takeStoredTestSession(QPointer<CustomScriptTextField> self,

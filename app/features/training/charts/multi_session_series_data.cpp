@@ -331,7 +331,7 @@ namespace {
 
 /// The script's run, awaited; the reading and every log line stay outside the coroutine.
 QCoro::Task<std::vector<MultiSessionPoint>>
-runScript(std::shared_ptr<training::CustomScriptEvaluator> evaluator,
+runScript(std::shared_ptr<scripting::CustomScriptEvaluator> evaluator,
           training::CustomTavroloScript script,
           Json session,
           std::function<std::vector<MultiSessionPoint>(const training::ScriptRunResult &)> read,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/date_time.h"
+#include "core/scripting/custom_script_evaluator.h"
 #include "features/training/data/queries/session_scripts.h"
 
 #include <QHash>
@@ -54,7 +55,7 @@ public:
     std::vector<Json> sessions;
     TrainingGraphXAxisDisplayMode xAxisMode = TrainingGraphXAxisDisplayMode::TimeFromStart;
     std::vector<training::CustomTavroloScript> sessionScripts;
-    std::shared_ptr<training::CustomScriptEvaluator> evaluator;
+    std::shared_ptr<scripting::CustomScriptEvaluator> evaluator;
 
     /// The integration that prefixes the sample keys; none (with a warning) without one.
     [[nodiscard]] static std::optional<QString> integrationOf(const Json &session);

@@ -1,6 +1,7 @@
 #include "features/training/charts/training_multi_session_graph_provider.h"
 
 #include "common/json_member.h"
+#include "core/scripting/custom_script_evaluator.h"
 #include "logging/log_manager.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
@@ -71,7 +72,7 @@ TrainingMultiSessionGraphProvider::TrainingMultiSessionGraphProvider(
     , m_registry(registry)
     , m_variableColors(standardVariableColors())
 {
-    m_data.evaluator = registry.tryFind<training::CustomScriptEvaluator>();
+    m_data.evaluator = registry.tryFind<scripting::CustomScriptEvaluator>();
 }
 
 TrainingMultiSessionGraphProvider::~TrainingMultiSessionGraphProvider()

@@ -60,7 +60,7 @@ class ScriptEditorRunTest : public ::testing::Test
 protected:
     ScriptEditorRunTest()
     {
-        registry.put<training::CustomScriptEvaluator>(
+        registry.put<scripting::CustomScriptEvaluator>(
             std::make_shared<custom_scripting::ScriptEvaluator>(
                 registry, std::make_shared<runtime::ManualClock>()));
         editor = std::make_unique<CustomScriptTextField>(

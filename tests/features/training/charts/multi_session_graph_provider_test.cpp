@@ -60,7 +60,7 @@ public:
 };
 
 /// Each script returns one point per session; the first run waits `firstDelay` ms.
-class DelayedEvaluator final : public training::CustomScriptEvaluator
+class DelayedEvaluator final : public scripting::CustomScriptEvaluator
 {
 public:
     int firstDelay = 0;
@@ -213,7 +213,7 @@ TEST_F(MultiSessionProvider, ScriptsLoadTakeTheirPaletteColourAndFollowTheStream
     auto store = std::make_shared<FakeScripts>();
     store->scripts = {script("Daily", ScriptType::Date), script("Score")};
     registry.put<training::AbstractCustomScriptRepository>(store);
-    registry.put<training::CustomScriptEvaluator>(std::make_shared<DelayedEvaluator>());
+    registry.put<scripting::CustomScriptEvaluator>(std::make_shared<DelayedEvaluator>());
     tavrolo::testing::LogCapture log;
     {
         Provider provider(registry);
@@ -246,7 +246,7 @@ TEST_F(MultiSessionProvider, OnlyTheLatestGenerationIsApplied)
     auto evaluator = std::make_shared<DelayedEvaluator>();
     evaluator->firstDelay = 40;
     registry.put<training::AbstractCustomScriptRepository>(store);
-    registry.put<training::CustomScriptEvaluator>(evaluator);
+    registry.put<scripting::CustomScriptEvaluator>(evaluator);
     Provider provider(registry);
     provider.initialize({sessionOf("a", {"hr"})}, std::nullopt);
     tavrolo::testing::settleEvents();

@@ -162,7 +162,7 @@ TEST(MultiSessionSeries, SeriesNamesFromTheTypeLabelOrThePosition)
 }
 
 /// Returns the session map with a fixed output merged in under the script's name.
-class FixedEvaluator final : public training::CustomScriptEvaluator
+class FixedEvaluator final : public scripting::CustomScriptEvaluator
 {
 public:
     explicit FixedEvaluator(Json output)

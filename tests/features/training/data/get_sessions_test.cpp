@@ -198,7 +198,7 @@ public:
 };
 
 /// "numbers" returns a number; "tagger" returns the map with a key added.
-class FakeEvaluator final : public CustomScriptEvaluator
+class FakeEvaluator final : public scripting::CustomScriptEvaluator
 {
 public:
     QCoro::Task<ScriptRunResult> evaluateSingle(CustomTavroloScript script,
@@ -225,7 +225,7 @@ TEST_F(GetSessionsTest, SessionMapWithScriptsAppliedInOrder)
 
     auto evaluator = std::make_shared<FakeEvaluator>();
     m_registry.put<AbstractCustomScriptRepository>(std::make_shared<ScriptsOf>());
-    m_registry.put<CustomScriptEvaluator>(evaluator);
+    m_registry.put<scripting::CustomScriptEvaluator>(evaluator);
     const auto map = awaitTask(getTrainingSessionByIdAsMap(context(), QStringLiteral("s1")));
     ASSERT_TRUE(map.has_value());
     EXPECT_EQ(evaluator->seen, (QStringList{QStringLiteral("numbers"), QStringLiteral("tagger")}));

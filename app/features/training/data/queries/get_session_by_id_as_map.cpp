@@ -1,6 +1,7 @@
 #include "features/training/data/queries/get_session_by_id_as_map.h"
 
 #include "common/json_array_of.h"
+#include "core/scripting/custom_script_evaluator.h"
 #include "features/training/data/queries/session_scripts.h"
 #include "logging/log_manager.h"
 #include "runtime/service_registry.h"
@@ -19,14 +20,14 @@ QString quoted(const QString &name)
 QCoro::Task<Json> applyScripts(runtime::ServiceRegistry &registry, QString sessionId, Json map)
 {
     if (!registry.isRegistered<AbstractCustomScriptRepository>()
-        || !registry.isRegistered<CustomScriptEvaluator>()) {
+        || !registry.isRegistered<scripting::CustomScriptEvaluator>()) {
         co_return map;
     }
     auto &log = logging::getLogger();
     QString failure;
     try {
         const auto repository = registry.find<AbstractCustomScriptRepository>();
-        const auto evaluator = registry.find<CustomScriptEvaluator>();
+        const auto evaluator = registry.find<scripting::CustomScriptEvaluator>();
         std::vector<CustomTavroloScript> scripts;
         std::vector<CustomTavroloScript> stored = co_await repository->getScripts();
         for (CustomTavroloScript &script : stored) {
