@@ -61,6 +61,12 @@ struct SessionSummaryField
     const char *mapKey;
 };
 
+// Spelled out for compilers without deduction from an aggregate's members (clang before 17,
+// which clang-tidy runs on).
+template<typename Member>
+SessionSummaryField(Member, const char *, const char *, const char *)
+    -> SessionSummaryField<Member>;
+
 /// The one table of the summary values, over either form of them (`Summary` is a
 /// SessionSummaryValues). Sessions and sub-sessions store the columns in this order.
 template<typename Summary>
