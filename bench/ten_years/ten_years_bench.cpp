@@ -5,8 +5,10 @@
 // dashboards. Reports per phase its time, the longest stall of the window's thread (the
 // longest gap between the ticks of a 2 ms timer, and the most processor time the thread spent
 // in one such gap) and the resident memory after it.
-//   ten_years_bench [--home=DIR] [--session-pages]
+//   ten_years_bench [--home=DIR] [--session-pages] [--fill-only]
 // With --session-pages the dashboard switches are left out (start-up, session pages, metrics).
+// With --fill-only the run ends once the folder is filled: a copy of it taken then gives every
+// measured run the cold first start after filling.
 // The home folder (default: <temp>/tavrolo-ten-years) is filled once, through the save use
 // case and the home page controller, and kept between runs; the first run then starts again
 // on the filled folder. TAVROLO_FIXTURES_DIR names the folder of the recorded files. With
@@ -82,10 +84,10 @@ QString homeFromArguments(int argc, char **argv)
     return QDir::tempPath() + QStringLiteral("/tavrolo-ten-years");
 }
 
-bool sessionPagesOnly(int argc, char **argv)
+bool hasFlag(int argc, char **argv, const QString &flag)
 {
     for (int i = 1; i < argc; ++i) {
-        if (QString::fromLocal8Bit(argv[i]) == QStringLiteral("--session-pages"))
+        if (QString::fromLocal8Bit(argv[i]) == flag)
             return true;
     }
     return false;
@@ -819,7 +821,7 @@ int main(int argc, char **argv)
     std::printf(
         "ten years: %d sessions, home %s, %d cores\n", sessionCount, qPrintable(home), coreCount);
     if (filled)
-        return measure(processClock, home, !sessionPagesOnly(argc, argv));
+        return measure(processClock, home, !hasFlag(argc, argv, QStringLiteral("--session-pages")));
 
     std::fprintf(stderr, "filling the home folder once\n");
     {
@@ -840,6 +842,8 @@ int main(int argc, char **argv)
         window.reset();
         runtime::ServiceRegistry::instance().deleteAll();
     }
+    if (hasFlag(argc, argv, QStringLiteral("--fill-only")))
+        return 0;
     // A start on the filled folder is the one measured: a process of its own.
     std::fflush(stdout);
     execv("/proc/self/exe", argv);
