@@ -3,12 +3,99 @@
 #include "http/http_request_parser.h"
 #include "runtime/tasks.h"
 
-#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
 #include <QTimer>
 
+#include <atomic>
+#include <mutex>
+#include <unordered_map>
+
 namespace tavrolo::http {
+
+/// What the server's two threads share: the handler (called on the thread that made the server),
+/// the refusal writer and the limits (read on the socket thread), the count of open connections
+/// and the way back to the sockets.
+struct HttpServerShared
+{
+    HttpRequestHandler handler;
+    HttpRefusalWriter refusals;
+    HttpServerLimits limits;
+    std::atomic<int> connections{0};
+    std::mutex mutex;
+    /// Null once the socket thread's side is gone; read and posted to under the mutex.
+    HttpServerSockets *sockets = nullptr;
+
+    /// Hands an answer to connection `id` on the socket thread; dropped when it is gone.
+    void deliver(quint64 id, HttpServerResponse response, bool keepAlive, bool head);
+};
+
+class HttpServerConnection;
+
+/// The socket thread's side: the listening socket and its connections, by id.
+class HttpServerSockets final : public QObject
+{
+public:
+    HttpServerSockets(std::shared_ptr<HttpServerShared> shared, QObject *owner)
+        : m_shared(std::move(shared))
+        , m_owner(owner)
+        , m_server(new QTcpServer(this))
+    {
+        connect(m_server, &QTcpServer::newConnection, this, [this] { acceptPending(); });
+        const std::lock_guard lock(m_shared->mutex);
+        m_shared->sockets = this;
+    }
+
+    ~HttpServerSockets() override
+    {
+        const std::lock_guard lock(m_shared->mutex);
+        m_shared->sockets = nullptr;
+    }
+
+    HttpServerSockets(const HttpServerSockets &) = delete;
+    HttpServerSockets &operator=(const HttpServerSockets &) = delete;
+
+    [[nodiscard]] const HttpServerLimits &limits() const { return m_shared->limits; }
+
+    [[nodiscard]] QTcpServer &server() { return *m_server; }
+
+    [[nodiscard]] HttpServerResponse refusal(int status, const QString &message) const
+    {
+        return m_shared->refusals(status, message);
+    }
+
+    void opened(quint64 id, HttpServerConnection *connection)
+    {
+        m_connections.emplace(id, connection);
+        ++m_shared->connections;
+    }
+
+    void finished(quint64 id)
+    {
+        if (m_connections.erase(id) > 0)
+            --m_shared->connections;
+    }
+
+    /// Hands the request to the thread that made the server; the answer comes back through
+    /// HttpServerShared::deliver.
+    void dispatch(quint64 id, HttpServerRequest request);
+
+    void answered(quint64 id, const HttpServerResponse &response, bool keepAlive, bool head);
+
+    void close();
+
+    [[nodiscard]] qint64 bufferedBytes() const;
+
+private:
+    void acceptPending();
+
+    std::shared_ptr<HttpServerShared> m_shared;
+    QObject *m_owner;
+    QTcpServer *m_server;
+    std::unordered_map<quint64, HttpServerConnection *> m_connections;
+    quint64 m_nextId = 1;
+};
 
 /// One accepted socket: reads requests, answers them one at a time in order, closes on a
 /// refusal, on "Connection: close", on its idle timeout, on a request that does not arrive in
@@ -18,16 +105,20 @@ namespace tavrolo::http {
 class HttpServerConnection final : public QObject
 {
 public:
-    HttpServerConnection(HttpServer *server, QTcpSocket *socket)
+    HttpServerConnection(HttpServerSockets *server, QTcpSocket *socket, quint64 id)
         : QObject(server)
         , m_server(server)
         , m_socket(socket)
-        , m_parser(server->m_limits)
+        , m_parser(server->limits())
+        , m_id(id)
     {
         socket->setParent(this);
-        socket->setReadBufferSize(server->m_limits.readChunkBytes);
+        socket->setReadBufferSize(server->limits().readChunkBytes);
+        // An answer goes out in one write: nothing is gained by holding its last segment back.
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        server->opened(id, this);
         m_idle.setSingleShot(true);
-        m_idle.setInterval(server->m_limits.idleTimeout);
+        m_idle.setInterval(server->limits().idleTimeout);
         m_arrival.setSingleShot(true);
         connect(&m_idle, &QTimer::timeout, this, [this] { finish(); });
         connect(&m_arrival, &QTimer::timeout, this, [this] { arrivedTooLate(); });
@@ -36,8 +127,11 @@ public:
         connect(socket, &QTcpSocket::bytesWritten, this, [this] { wrote(); });
         m_idle.start();
         // The first request's clock runs from the opening: a place is not held by silence.
-        m_arrival.start(server->m_limits.headerArrivalLimit);
+        m_arrival.start(server->limits().headerArrivalLimit);
     }
+
+    HttpServerConnection(const HttpServerConnection &) = delete;
+    HttpServerConnection &operator=(const HttpServerConnection &) = delete;
 
     [[nodiscard]] bool isOpen() const { return !m_finished; }
 
@@ -60,39 +154,35 @@ public:
 
     void refuseAndClose(int status, const QString &message)
     {
-        m_parser = HttpRequestParser(m_server->m_limits);
-        writeAndClose(serializeResponse(m_server->m_refusals(status, message), false));
+        m_parser = HttpRequestParser(m_server->limits());
+        writeAndClose(serializeResponse(m_server->refusal(status, message), false));
+    }
+
+    void answered(const HttpServerResponse &response, bool keepAlive, bool head)
+    {
+        m_handling = false;
+        const bool stays = keepAlive && !m_closeWhenIdle;
+        const QByteArray bytes = serializeResponse(response, stays, head);
+        if (!stays) {
+            writeAndClose(bytes);
+            return;
+        }
+        m_socket->write(bytes);
+        m_idle.start();
+        pump();
     }
 
 private:
-    static QCoro::Task<void> serve(QPointer<HttpServerConnection> connection,
-                                   HttpRequestHandler handler,
-                                   HttpServerRequest request)
-    {
-        const bool keepAlive = request.keepsAlive();
-        const bool head = request.method == "HEAD";
-        HttpServerResponse response;
-        try {
-            response = co_await handler(std::move(request));
-        } catch (...) {
-            response = HttpServerResponse{
-                500, {{"content-type", "text/plain; charset=utf-8"}}, "Internal Server Error"};
-        }
-        if (!connection)
-            co_return;
-        connection->answered(response, keepAlive, head);
-    }
-
     // Reads while the connection waits for a request, hands out a complete one, refuses a bad
     // one. Reading stops while a request is handled and while its answer is being written.
     void pump()
     {
-        const HttpServerLimits &limits = m_server->m_limits;
+        const HttpServerLimits &limits = m_server->limits();
         while (!m_finished && !m_handling && !m_closeAfterWrite && m_socket->bytesToWrite() == 0) {
             switch (m_parser.state()) {
             case HttpRequestParser::State::Refused:
                 writeAndClose(serializeResponse(
-                    m_server->m_refusals(m_parser.refusal().status, m_parser.refusal().message),
+                    m_server->refusal(m_parser.refusal().status, m_parser.refusal().message),
                     false));
                 return;
             case HttpRequestParser::State::Complete:
@@ -113,7 +203,7 @@ private:
     // headers are whole.
     void followArrival()
     {
-        const HttpServerLimits &limits = m_server->m_limits;
+        const HttpServerLimits &limits = m_server->limits();
         if (!m_arrival.isActive() && m_parser.hasPartialRequest())
             m_arrival.start(limits.headerArrivalLimit);
         const std::optional<qsizetype> body = m_parser.awaitedBodyBytes();
@@ -144,22 +234,7 @@ private:
         m_idle.stop();
         m_arrival.stop();
         m_bodyTimed = false;
-        runtime::fireAndForget(serve(
-            QPointer<HttpServerConnection>(this), m_server->m_handler, m_parser.takeRequest()));
-    }
-
-    void answered(const HttpServerResponse &response, bool keepAlive, bool head)
-    {
-        m_handling = false;
-        const bool stays = keepAlive && !m_closeWhenIdle;
-        const QByteArray bytes = serializeResponse(response, stays, head);
-        if (!stays) {
-            writeAndClose(bytes);
-            return;
-        }
-        m_socket->write(bytes);
-        m_idle.start();
-        pump();
+        m_server->dispatch(m_id, m_parser.takeRequest());
     }
 
     // Every step of an answer going out counts as life: a slow reader gets it whole.
@@ -194,16 +269,18 @@ private:
         if (m_finished)
             return;
         m_finished = true;
+        // An answer that comes later finds no connection and is dropped.
+        m_server->finished(m_id);
         m_idle.stop();
         m_arrival.stop();
         m_socket->disconnectFromHost();
-        // A request under way still resolves its QPointer to null and drops its answer.
         deleteLater();
     }
 
-    HttpServer *m_server;
+    HttpServerSockets *m_server;
     QTcpSocket *m_socket;
     HttpRequestParser m_parser;
+    quint64 m_id;
     QTimer m_idle;
     /// The time a request has left to arrive whole.
     QTimer m_arrival;
@@ -214,80 +291,194 @@ private:
     bool m_finished = false;
 };
 
+namespace {
+
+// On the thread that made the server: the handler's answer, or the server's own 500.
+QCoro::Task<void>
+serve(std::shared_ptr<HttpServerShared> shared, quint64 id, HttpServerRequest request)
+{
+    const bool keepAlive = request.keepsAlive();
+    const bool head = request.method == "HEAD";
+    const HttpRequestHandler handler = shared->handler;
+    HttpServerResponse response;
+    try {
+        response = co_await handler(std::move(request));
+    } catch (...) {
+        response = HttpServerResponse{
+            500, {{"content-type", "text/plain; charset=utf-8"}}, "Internal Server Error"};
+    }
+    shared->deliver(id, std::move(response), keepAlive, head);
+}
+
+// fn() run on `target`'s thread, this one waiting; never called from that thread itself.
+template<typename Fn>
+auto runWaiting(QObject *target, Fn fn) -> std::invoke_result_t<Fn &>
+{
+    using R = std::invoke_result_t<Fn &>;
+    if constexpr (std::is_void_v<R>) {
+        QMetaObject::invokeMethod(target, fn, Qt::BlockingQueuedConnection);
+    } else {
+        R result{};
+        QMetaObject::invokeMethod(
+            target, [&result, &fn] { result = fn(); }, Qt::BlockingQueuedConnection);
+        return result;
+    }
+}
+
+// Runs the sockets' event loop; deletes them on this thread once it ends, whenever that is (a
+// process-wide server ends after the application object).
+class SocketThread final : public QThread
+{
+public:
+    explicit SocketThread(HttpServerSockets *sockets)
+        : m_sockets(sockets)
+    {
+        setObjectName(QStringLiteral("HTTP server"));
+        sockets->moveToThread(this);
+    }
+
+protected:
+    void run() override
+    {
+        exec();
+        delete m_sockets;
+    }
+
+private:
+    HttpServerSockets *m_sockets;
+};
+
+} // namespace
+
+void HttpServerShared::deliver(quint64 id, HttpServerResponse response, bool keepAlive, bool head)
+{
+    const std::lock_guard lock(mutex);
+    if (!sockets)
+        return;
+    // Posted under the lock: the sockets cannot be deleted in between, and an event posted to
+    // them is dropped with them.
+    QMetaObject::invokeMethod(
+        sockets,
+        [target = sockets, id, response = std::move(response), keepAlive, head] {
+            target->answered(id, response, keepAlive, head);
+        },
+        Qt::QueuedConnection);
+}
+
+void HttpServerSockets::dispatch(quint64 id, HttpServerRequest request)
+{
+    QMetaObject::invokeMethod(
+        m_owner,
+        [shared = m_shared, id, request = std::move(request)]() mutable {
+            runtime::fireAndForget(serve(shared, id, std::move(request)));
+        },
+        Qt::QueuedConnection);
+}
+
+void HttpServerSockets::answered(quint64 id,
+                                 const HttpServerResponse &response,
+                                 bool keepAlive,
+                                 bool head)
+{
+    const auto found = m_connections.find(id);
+    if (found != m_connections.end())
+        found->second->answered(response, keepAlive, head);
+}
+
+void HttpServerSockets::close()
+{
+    m_server->close();
+    // Copied: a connection that closes at once leaves the map.
+    std::vector<HttpServerConnection *> open;
+    open.reserve(m_connections.size());
+    for (const auto &[id, connection] : m_connections)
+        open.push_back(connection);
+    for (HttpServerConnection *connection : open)
+        connection->closeWhenIdle();
+}
+
+qint64 HttpServerSockets::bufferedBytes() const
+{
+    qint64 bytes = 0;
+    for (const auto &[id, connection] : m_connections)
+        bytes += connection->bufferedBytes();
+    return bytes;
+}
+
+void HttpServerSockets::acceptPending()
+{
+    while (QTcpSocket *socket = m_server->nextPendingConnection()) {
+        const bool full = m_shared->connections.load() >= limits().maxConnections;
+        auto *connection = new HttpServerConnection(this, socket, m_nextId++);
+        if (full)
+            connection->refuseAndClose(503, QStringLiteral("Too many connections"));
+    }
+}
+
 HttpServer::HttpServer(HttpRequestHandler handler,
                        HttpRefusalWriter refusals,
                        HttpServerLimits limits,
                        QObject *parent)
     : QObject(parent)
-    , m_handler(std::move(handler))
-    , m_refusals(std::move(refusals))
-    , m_limits(limits)
-    , m_server(new QTcpServer(this))
+    , m_shared(std::make_shared<HttpServerShared>())
 {
-    connect(m_server, &QTcpServer::newConnection, this, &HttpServer::acceptPending);
+    m_shared->handler = std::move(handler);
+    m_shared->refusals = std::move(refusals);
+    m_shared->limits = limits;
+    m_sockets = new HttpServerSockets(m_shared, this);
+    m_thread = std::make_unique<SocketThread>(m_sockets);
+    m_thread->start();
 }
 
-HttpServer::~HttpServer() = default;
+HttpServer::~HttpServer()
+{
+    // The thread deletes the sockets and their connections as it ends; answers still on their
+    // way are dropped.
+    m_thread->quit();
+    m_thread->wait();
+}
 
 bool HttpServer::listen(const QHostAddress &address, quint16 port)
 {
-    m_closing = false;
-    return m_server->listen(address, port);
+    HttpServerSockets *sockets = m_sockets;
+    m_listening = runWaiting(
+        sockets, [sockets, &address, port] { return sockets->server().listen(address, port); });
+    m_port = runWaiting(sockets, [sockets] { return sockets->server().serverPort(); });
+    m_errorString = runWaiting(sockets, [sockets] { return sockets->server().errorString(); });
+    return m_listening;
 }
 
 QString HttpServer::errorString() const
 {
-    return m_server->errorString();
+    return m_errorString;
 }
 
 quint16 HttpServer::serverPort() const
 {
-    return m_server->serverPort();
+    return m_listening ? m_port : 0;
 }
 
 bool HttpServer::isListening() const
 {
-    return m_server->isListening();
+    return m_listening;
 }
 
 qint64 HttpServer::bufferedRequestBytes() const
 {
-    qint64 bytes = 0;
-    for (QObject *child : children()) {
-        if (const auto *connection = dynamic_cast<HttpServerConnection *>(child))
-            bytes += connection->bufferedBytes();
-    }
-    return bytes;
+    HttpServerSockets *sockets = m_sockets;
+    return runWaiting(sockets, [sockets] { return sockets->bufferedBytes(); });
 }
 
 int HttpServer::connectionCount() const
 {
-    int count = 0;
-    for (QObject *child : children()) {
-        const auto *connection = dynamic_cast<HttpServerConnection *>(child);
-        count += connection != nullptr && connection->isOpen() ? 1 : 0;
-    }
-    return count;
+    return m_shared->connections.load();
 }
 
 void HttpServer::close()
 {
-    m_server->close();
-    m_closing = true;
-    for (QObject *child : children()) {
-        if (auto *connection = dynamic_cast<HttpServerConnection *>(child))
-            connection->closeWhenIdle();
-    }
-}
-
-void HttpServer::acceptPending()
-{
-    while (QTcpSocket *socket = m_server->nextPendingConnection()) {
-        const bool full = connectionCount() >= m_limits.maxConnections;
-        auto *connection = new HttpServerConnection(this, socket);
-        if (full)
-            connection->refuseAndClose(503, QStringLiteral("Too many connections"));
-    }
+    HttpServerSockets *sockets = m_sockets;
+    runWaiting(sockets, [sockets] { sockets->close(); });
+    m_listening = false;
 }
 
 } // namespace tavrolo::http

@@ -10,20 +10,27 @@
 #include <functional>
 #include <memory>
 
-class QTcpServer;
+class QThread;
 
 namespace tavrolo::http {
 
-class HttpServerConnection;
+class HttpServerSockets;
+struct HttpServerShared;
 
-/// Answers one request; thrown errors become the server's own plain 500 answer.
+/// Answers one request, on the thread that made the server; thrown errors become the server's own
+/// plain 500 answer.
 using HttpRequestHandler = std::function<QCoro::Task<HttpServerResponse>(HttpServerRequest)>;
 /// The server's own refusals (a limit, a malformed request, too many connections) as answers.
+/// Called on the server's socket thread: it must touch no state of another thread.
 using HttpRefusalWriter = std::function<HttpServerResponse(int status, const QString &message)>;
 
 /// A small HTTP/1.1 server over QTcpServer: keep-alive connections answered one request at a
 /// time in order, Content-Length bodies only, every read and every wait bounded by
 /// HttpServerLimits. Refused requests are answered and their connection closed.
+///
+/// The sockets live on a thread of the server's own: accepting, reading, parsing, refusing and
+/// writing never take the time of the thread that made the server (the window's), which only
+/// runs the handler, once a request. Every member is called on the thread that made it.
 class HttpServer final : public QObject
 {
     Q_OBJECT
@@ -47,14 +54,13 @@ public:
     [[nodiscard]] qint64 bufferedRequestBytes() const;
 
 private:
-    friend class HttpServerConnection;
-    void acceptPending();
-
-    HttpRequestHandler m_handler;
-    HttpRefusalWriter m_refusals;
-    HttpServerLimits m_limits;
-    QTcpServer *m_server = nullptr;
-    bool m_closing = false;
+    std::shared_ptr<HttpServerShared> m_shared;
+    std::unique_ptr<QThread> m_thread;
+    /// Lives on m_thread, which deletes it as it ends.
+    HttpServerSockets *m_sockets = nullptr;
+    QString m_errorString;
+    quint16 m_port = 0;
+    bool m_listening = false;
 };
 
 } // namespace tavrolo::http

@@ -5,6 +5,7 @@
 #include "support/wait_for.h"
 
 #include <QElapsedTimer>
+#include <QThread>
 #include <QTimer>
 #include <QUrlQuery>
 #include <qcoro/qcorotimer.h>
@@ -30,6 +31,8 @@ using namespace std::chrono_literals;
 
 // Holds "/hold" requests until a test lets them go.
 std::atomic<bool> holdRequests{false};
+// The thread each request's handler last ran on.
+std::atomic<QThread *> handlerThread{nullptr};
 
 QCoro::Task<void> pause(std::chrono::milliseconds length)
 {
@@ -43,6 +46,7 @@ QCoro::Task<void> pause(std::chrono::milliseconds length)
 // path at once; the body names the path.
 QCoro::Task<HttpServerResponse> echoPath(HttpServerRequest request)
 {
+    handlerThread = QThread::currentThread();
     if (request.path() == u"/slow")
         co_await pause(150ms);
     while (request.path() == u"/hold" && holdRequests)
@@ -97,6 +101,20 @@ TEST_F(HttpServerTest, AnswersPipelinedRequestsInOrderOnOneConnection)
     EXPECT_EQ(third.headers.value("content-length"), "5");
     EXPECT_TRUE(third.body.isEmpty());
     EXPECT_FALSE(third.closed);
+}
+
+// The sockets are served on a thread of the server's own, but the handler, which reads state of
+// the thread that made the server, runs on that thread, request after request.
+TEST_F(HttpServerTest, HandlersRunOnTheThreadThatMadeTheServer)
+{
+    start();
+    handlerThread = nullptr;
+    RawHttpConnection connection(m_port);
+    for (int i = 0; i < 3; ++i) {
+        connection.send("GET /where HTTP/1.1\r\nHost: h\r\n\r\n");
+        EXPECT_EQ(connection.next().body, "/where");
+        EXPECT_EQ(handlerThread.load(), QThread::currentThread());
+    }
 }
 
 TEST_F(HttpServerTest, RefusalsAreAnsweredAndCloseTheConnection)
