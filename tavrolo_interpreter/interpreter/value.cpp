@@ -628,6 +628,42 @@ InstanceBehaviourScope::~InstanceBehaviourScope()
     currentBehaviour = m_previous;
 }
 
+void EntryPositions::rehash(std::size_t slotCount)
+{
+    std::vector<Slot> old = std::move(m_slots);
+    m_slots.assign(slotCount, Slot{0, 0});
+    m_shift = 64 - std::countr_zero(slotCount);
+    for (const Slot &slot : old) {
+        if (slot.position == 0)
+            continue;
+        std::size_t at = home(slot.hash);
+        while (m_slots[at].position != 0)
+            at = (at + 1) & mask();
+        m_slots[at] = slot;
+    }
+}
+
+void EntryPositions::reserve(std::size_t count)
+{
+    // At most half full.
+    std::size_t slotCount = 8;
+    while (slotCount < count * 2)
+        slotCount *= 2;
+    if (slotCount > m_slots.size())
+        rehash(slotCount);
+}
+
+void EntryPositions::emplace(std::size_t hash, std::size_t position)
+{
+    if ((m_size + 1) * 2 > m_slots.size())
+        rehash(m_slots.empty() ? 8 : m_slots.size() * 2);
+    std::size_t at = home(hash);
+    while (m_slots[at].position != 0)
+        at = (at + 1) & mask();
+    m_slots[at] = {hash, position + 1};
+    ++m_size;
+}
+
 std::pair<Value, Value> *MapValue::find(const Value &key)
 {
     InstanceBehaviour *userEquals = userEquality(key);

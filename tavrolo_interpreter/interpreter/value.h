@@ -119,6 +119,118 @@ struct NativeValue
     [[nodiscard]] virtual std::size_t hash() const { return std::hash<const void *>{}(this); }
 };
 
+/// Where a map's entries are by the hash of their key: an open-addressed table of (hash, entry
+/// index) pairs, found by a multiply and a shift, with no node per entry. Entries are only
+/// added; a removal rebuilds the table.
+class EntryPositions final
+{
+public:
+    struct Slot
+    {
+        std::size_t hash;
+        // The entry's index plus one; 0 for an empty slot.
+        std::size_t position;
+    };
+
+    /// The indexes of the entries of one hash, as `second`.
+    class Iterator
+    {
+    public:
+        Iterator(const EntryPositions *table, std::size_t at, std::size_t hash)
+            : m_table(table)
+            , m_at(at)
+            , m_hash(hash)
+        {
+            settle();
+        }
+
+        struct Found
+        {
+            std::size_t second;
+        };
+
+        Found operator*() const { return {m_table->m_slots[m_at].position - 1}; }
+
+        const Found *operator->() const
+        {
+            m_found = {m_table->m_slots[m_at].position - 1};
+            return &m_found;
+        }
+
+        Iterator &operator++()
+        {
+            m_at = (m_at + 1) & m_table->mask();
+            settle();
+            return *this;
+        }
+
+        bool operator!=(const Iterator &other) const { return m_at != other.m_at; }
+
+        bool operator==(const Iterator &other) const { return m_at == other.m_at; }
+
+    private:
+        friend class EntryPositions;
+
+        // On the next slot of the hash from here, or the end at the first empty slot.
+        void settle()
+        {
+            if (m_at == end)
+                return;
+            while (m_table->m_slots[m_at].position != 0) {
+                if (m_table->m_slots[m_at].hash == m_hash)
+                    return;
+                m_at = (m_at + 1) & m_table->mask();
+            }
+            m_at = end;
+        }
+
+        static constexpr std::size_t end = std::size_t(-1);
+        const EntryPositions *m_table;
+        std::size_t m_at;
+        std::size_t m_hash;
+        mutable Found m_found{};
+    };
+
+    [[nodiscard]] std::pair<Iterator, Iterator> equal_range(std::size_t hash) const
+    {
+        if (m_slots.empty())
+            return {Iterator(this, Iterator::end, hash), Iterator(this, Iterator::end, hash)};
+        return {Iterator(this, home(hash), hash), Iterator(this, Iterator::end, hash)};
+    }
+
+    void emplace(std::size_t hash, std::size_t position);
+    void reserve(std::size_t count);
+
+    void clear()
+    {
+        m_slots.clear();
+        m_size = 0;
+    }
+
+    [[nodiscard]] std::size_t size() const { return m_size; }
+
+    /// The bytes its table holds, for the memory count.
+    [[nodiscard]] std::int64_t bytes() const
+    {
+        return std::int64_t(m_slots.capacity() * sizeof(Slot));
+    }
+
+private:
+    [[nodiscard]] std::size_t mask() const { return m_slots.size() - 1; }
+
+    // Fibonacci hashing spreads the hashes of consecutive or aligned ints over the table.
+    [[nodiscard]] std::size_t home(std::size_t hash) const
+    {
+        return std::size_t((std::uint64_t(hash) * 0x9E3779B97F4A7C15ull) >> m_shift);
+    }
+
+    void rehash(std::size_t slotCount);
+
+    std::vector<Slot> m_slots;
+    std::size_t m_size = 0;
+    int m_shift = 64;
+};
+
 struct MapValue
 {
     MemoryCharge charge;
@@ -128,7 +240,7 @@ struct MapValue
     // In insertion order.
     std::vector<std::pair<Value, Value>> entries;
     // Entry positions by the hash of their key.
-    std::unordered_multimap<std::size_t, std::size_t> positions;
+    EntryPositions positions;
 
     /// The entry of a key equal to `key` in Dart's sense, or null.
     [[nodiscard]] std::pair<Value, Value> *find(const Value &key);

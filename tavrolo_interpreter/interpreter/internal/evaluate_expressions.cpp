@@ -705,8 +705,9 @@ Value Evaluator::evaluateCall(const Node *call)
 {
     const Node *callee = call->children[0];
     if (callee->function && m_directCalls && callee->binding != Binding::Library) {
-        if (std::optional<Value> result = callDirect(call, callee->function))
-            return std::move(*result);
+        Value result;
+        if (callDirect(call, callee->function, result))
+            return result;
     }
     const ArgumentsGuard guard(m_slots);
     Named named;

@@ -8,15 +8,11 @@ namespace {
 
 using Kind = Value::Kind;
 
-// A hash node of a map's positions beside the entry it points at.
-constexpr std::int64_t positionBytes = 2 * sizeof(std::size_t) + 2 * sizeof(void *);
-
 std::int64_t mapBytes(const MapValue &map)
 {
     return std::int64_t(sizeof(MapValue))
            + std::int64_t(map.entries.capacity() * sizeof(std::pair<Value, Value>))
-           + std::int64_t(map.positions.size()) * positionBytes
-           + std::int64_t(map.positions.bucket_count() * sizeof(void *));
+           + map.positions.bytes();
 }
 
 std::int64_t variablesBytes(const std::vector<std::pair<QString, Value>> &variables)

@@ -353,10 +353,10 @@ Value Evaluator::callDeclaration(const Node *declaration,
     return runBody(declaration, declaration->type);
 }
 
-std::optional<Value> Evaluator::callDirect(const Node *call, const Node *declaration)
+bool Evaluator::callDirect(const Node *call, const Node *declaration, Value &result)
 {
     if (declaration->scopeSize != 0 || declaration->has(Async))
-        return std::nullopt;
+        return false;
     // The parameters' slots, in order; at most as many as a call usually has.
     constexpr std::size_t most = 8;
     std::int32_t parameterSlots[most];
@@ -366,14 +366,14 @@ std::optional<Value> Evaluator::callDirect(const Node *call, const Node *declara
             continue;
         if (count == most || parameter->hops >= 0 || parameter->slot < 0
             || parameter->has(NamedParameter) || parameter->has(OptionalPositional))
-            return std::nullopt;
+            return false;
         parameterSlots[count++] = parameter->slot;
     }
     if (call->children.size() != count + 1)
-        return std::nullopt;
+        return false;
     for (std::size_t i = 1; i <= count; ++i) {
         if (call->children[i]->kind == NodeKind::NamedArgument)
-            return std::nullopt;
+            return false;
     }
 
     // The callee's frame, given back however the call ends; the arguments go into its slots.
@@ -395,8 +395,15 @@ std::optional<Value> Evaluator::callDirect(const Node *call, const Node *declara
     } guard{*this, m_slots.mark(), std::nullopt};
 
     Value *cells = m_slots.push(std::size_t(declaration->frameSize));
-    for (std::size_t i = 0; i < count; ++i)
-        cells[parameterSlots[i]] = evaluate(call->children[i + 1]);
+    for (std::size_t i = 0; i < count; ++i) {
+        // A number goes into its null slot without a value made on the way.
+        const Node *argument = call->children[i + 1];
+        Number number;
+        if (numberOperand(argument, number))
+            storeNumber(cells[parameterSlots[i]], number);
+        else
+            cells[parameterSlots[i]] = evaluate(argument);
+    }
 
     checkAbort();
     if (static_cast<int>(m_frames.size()) >= m_limits.maxCallDepth)
@@ -417,7 +424,8 @@ std::optional<Value> Evaluator::callDirect(const Node *call, const Node *declara
                         declaration->column,
                         nullptr});
     guard.framed = true;
-    return runBody(declaration, declaration->type);
+    result = runBody(declaration, declaration->type);
+    return true;
 }
 
 Value Evaluator::runBody(const Node *declaration, const Node *resultType)

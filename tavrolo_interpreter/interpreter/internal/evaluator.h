@@ -451,7 +451,8 @@ private:
     Value cast(const Node *type, Value value, const Node *expression);
 
     /// Whether `value` passes the declared `type` by its kind alone, with nothing to convert.
-    [[nodiscard]] bool passesAtOnce(const Node *type, const Value &value) const
+    [[nodiscard]] [[gnu::always_inline]] bool passesAtOnce(const Node *type,
+                                                           const Value &value) const
     {
         if (!type)
             return true;
@@ -509,8 +510,8 @@ private:
                           const std::function<void()> &beforeBody);
     /// A call by its name of a top-level function of this library whose parameters are all
     /// required positional ones in frame slots: the arguments are evaluated into the callee's
-    /// slots. Empty when the call or the function is not of that form.
-    std::optional<Value> callDirect(const Node *call, const Node *declaration);
+    /// slots. False when the call or the function is not of that form.
+    bool callDirect(const Node *call, const Node *declaration, Value &result);
     Value callHost(const FunctionValue &function,
                    Positional positional,
                    const std::vector<std::pair<QString, Value>> &named,
@@ -621,7 +622,7 @@ private:
     applyLibraryOperator(const Node *at, const Value &left, const Value &right);
 
     // errors and limits
-    void checkAbort() const
+    [[gnu::always_inline]] void checkAbort() const
     {
         if (m_abort && m_abort->load(std::memory_order_relaxed)) [[unlikely]]
             endAborted();

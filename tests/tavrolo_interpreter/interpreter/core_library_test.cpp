@@ -340,6 +340,16 @@ TEST(CoreLibraryTest, MapsKeepInsertionOrderAndSetsDoAlgebra)
         {"set add answers whether it was new",
          "main() { final s = {1}; return [s.add(1), s.add(2), s.remove(1), s.length]; }",
          "List<Object> [false, true, true, 1]"},
+        // Keys whose hashes share their low bits, through many growths and a removal.
+        {"many keys a power of two apart",
+         "main() { final m = <int, int>{}; for (var i = 0; i < 5000; i++) m[i * 4096] = i; "
+         "var found = 0; for (var i = 0; i < 5000; i++) { if (m[i * 4096] == i) found++; } "
+         "m.remove(4096); return [found, m.length, m[4096], m[8192], m[1]]; }",
+         "List<int?> [5000, 4999, null, 2, null]"},
+        {"an int and a double of the same value are one key",
+         "main() { final m = <num, String>{1: 'a'}; m[1.0] = 'b'; m[2.5] = 'c'; "
+         "return [m.length, m[1], m[2.5]]; }",
+         "List<Object> [2, b, c]"},
     });
 }
 
