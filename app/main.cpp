@@ -1,12 +1,12 @@
 #include "common/system_time_zone.h"
 #include "platform/instance_link.h"
 #include "platform/instance_lock.h"
-#include "runtime/service_registry.h"
 #include "shell/app_entry.h"
 #include "shell/guarded_application.h"
 #include "shell/main_window.h"
 
 #include <chrono>
+#include <utility>
 
 int main(int argc, char **argv)
 {
@@ -30,6 +30,6 @@ int main(int argc, char **argv)
     auto window = tavrolo::shell::startApplication(arguments);
     window->show();
     const int code = QApplication::exec();
-    tavrolo::runtime::ServiceRegistry::instance().deleteAll();
+    tavrolo::shell::shutDownApplication(std::move(window));
     return code;
 }

@@ -7,7 +7,11 @@
 #include "authentication/hosted_auth_repository.h"
 #include "config/app_directory.h"
 #include "config/tavrolo_config.h"
+#include "data/database/tavrolo_database.h"
+#include "data/duckdb/duckdb_service.h"
+#include "data/duckdb/sample_store_lookup.h"
 #include "features/settings/tavrolo_directories.h"
+#include "features/training/data/sessions_awaiting_samples.h"
 #include "http/http_client.h"
 #include "http/request_log_provider.h"
 #include "logging/log_manager.h"
@@ -33,6 +37,7 @@
 #include <QStringDecoder>
 #include <QThread>
 #include <QThreadPool>
+#include <qcoro/qcorotask.h>
 
 #include <cstdio>
 #include <optional>
@@ -40,6 +45,24 @@
 namespace tavrolo::shell {
 
 namespace {
+// Each store closes on its own: a failure of one leaves the other to close. A store that
+// fails to close loses nothing: its staged rows and its log are taken up at the next opening.
+QCoro::Task<void> closeStores(std::shared_ptr<samplestore::AbstractDuckDbService> store,
+                              std::shared_ptr<database::TavroloDatabase> database)
+{
+    if (store) {
+        try {
+            co_await training::dropNotesOfStoredSamples(store);
+            co_await store->close();
+        } catch (...) {
+            logging::getLogger().error(QStringLiteral("The sample store did not close"),
+                                       runtime::describeError(std::current_exception()).message);
+        }
+    }
+    if (database)
+        database->close();
+}
+
 QCoro::Task<void> restoreHostedSession(std::shared_ptr<authentication::HostedAuthClient> client)
 {
     try {
@@ -361,6 +384,19 @@ std::unique_ptr<MainWindow> startApplication(const QStringList &arguments)
     runtime::ServiceRegistry::instance().put<platform::WindowFrame>(
         std::make_shared<MainWindowFrame>(mainWindow.get()), {}, true);
     return mainWindow;
+}
+
+void shutDownApplication(std::unique_ptr<MainWindow> window)
+{
+    window.reset();
+    auto &registry = runtime::ServiceRegistry::instance();
+    // The registry hands the stores out to whoever asks, and what still holds them at the end
+    // (a task left waiting, a cache) is no signal to close them: they are closed here, while
+    // the registry still has them. The application's loop has returned, so this one runs at
+    // the top, inside no other, until the stores are closed.
+    QCoro::waitFor(closeStores(samplestore::openSampleStore(registry),
+                               registry.tryFind<database::TavroloDatabase>()));
+    registry.deleteAll();
 }
 
 } // namespace tavrolo::shell

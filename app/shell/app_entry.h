@@ -80,4 +80,10 @@ void prepareApplication();
 /// `arguments` are the entry arguments, without the program path.
 [[nodiscard]] std::unique_ptr<MainWindow> startApplication(const QStringList &arguments);
 
+/// What the process does once its event loop has returned: destroys the window, closes the
+/// stores (the sample store merges its staged rows and writes its log into its file, after
+/// dropping the notes of the saves whose samples it holds; the relational database writes its
+/// log into its file) and empties the registry, running the close hooks.
+void shutDownApplication(std::unique_ptr<MainWindow> window);
+
 } // namespace tavrolo::shell

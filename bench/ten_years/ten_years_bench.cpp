@@ -793,8 +793,7 @@ int measure(const QElapsedTimer &processClock, const QString &home, bool switchD
 
     reloadQueries(run, true);
     reloadQueries(run, false);
-    window.reset();
-    runtime::ServiceRegistry::instance().deleteAll();
+    shell::shutDownApplication(std::move(window));
     return 0;
 }
 
@@ -839,8 +838,7 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "filling the home folder failed\n");
             return 1;
         }
-        window.reset();
-        runtime::ServiceRegistry::instance().deleteAll();
+        shell::shutDownApplication(std::move(window));
     }
     if (hasFlag(argc, argv, QStringLiteral("--fill-only")))
         return 0;

@@ -127,9 +127,8 @@ void RunningApp::shutDown()
 {
     if (!runningApp())
         return;
-    runningApp()->m_window.reset();
+    shell::shutDownApplication(std::move(runningApp()->m_window));
     runningApp().reset();
-    runtime::ServiceRegistry::instance().deleteAll();
 }
 
 RunningApp &RunningApp::restart()

@@ -374,6 +374,15 @@ void DuckDBService::closeOnExecutor(JobLog &log)
             log.error(QStringLiteral("Failed to merge saved training samples into their table"),
                       describe(std::current_exception()));
         }
+        // The log is written into the file, so that the next opening has none to replay (at a
+        // few dozen megabytes, most of its time). A failed checkpoint keeps the log, replayed
+        // then as after a kill.
+        try {
+            handles.connection->execute("CHECKPOINT");
+        } catch (...) {
+            log.warning(QStringLiteral("DuckDB checkpoint before closing failed"),
+                        describe(std::current_exception()));
+        }
         handles.connection->setLog(nullptr);
     }
     closeHandles();

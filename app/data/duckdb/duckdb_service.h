@@ -34,7 +34,9 @@ public:
     /// so concurrent first callers share one opening.
     virtual QCoro::Task<void> initialize() = 0;
     [[nodiscard]] virtual bool isInitialized() const = 0;
-    /// Releases the connection and the database; never fails.
+    /// Merges the staged rows, writes the store's log into its file and releases the connection
+    /// and the database; never fails (rows a failed merge left stay staged, a log a failed
+    /// checkpoint left is replayed at the next opening).
     virtual QCoro::Task<void> close() = 0;
 
     /// The side file of staged training rows that the last opening found damaged and set aside

@@ -131,12 +131,14 @@ void ConnectionPool::close()
         if (job.finished)
             job.finished();
     }
-    m_writer->stop();
+    // The readers' handles are read-only, and the last handle to close moves the write-ahead
+    // log into the file and deletes it only when it may write: the writer's closes last.
     for (auto &reader : m_readers)
         reader->stop();
     // Made only under the lock, which `m_closed` now keeps from making it.
     if (m_versionReader)
         m_versionReader->stop();
+    m_writer->stop();
 }
 
 } // namespace tavrolo::database::internal

@@ -45,6 +45,13 @@ QCoro::Task<QSet<QString>> storedSessions(database::TavroloDatabase &database,
     co_return stored;
 }
 
+// The job's body is a named local: g++ 12 destroys a temporary made inside a co_await
+// expression twice.
+struct MergeStagedRows
+{
+    void operator()(samplestore::Connection & /*connection*/) const {}
+};
+
 } // namespace
 
 QString SessionsAwaitingSamples::path()
@@ -111,6 +118,18 @@ void SessionsAwaitingSamples::keepOnly(std::span<const QString> sessionIds)
     }
 }
 
+void SessionsAwaitingSamples::drop(std::span<const QString> sessionIds)
+{
+    if (sessionIds.empty()) {
+        return;
+    }
+    // Read and written in one go on the GUI thread, where saves note: no note slips in between.
+    const QSet<QString> dropped(sessionIds.begin(), sessionIds.end());
+    std::vector<QString> kept = read();
+    std::erase_if(kept, [&](const QString &id) { return dropped.contains(id); });
+    keepOnly(kept);
+}
+
 SessionsMissingSamples::SessionsMissingSamples(std::vector<QString> sessionIds)
     : m_ids(std::move(sessionIds))
 {}
@@ -171,6 +190,32 @@ markSessionsThatLostTheirSamples(database::TavroloDatabase &database,
         SessionsAwaitingSamples::keepOnly(kept);
         registry.put<SessionsMissingSamples>(
             std::make_shared<SessionsMissingSamples>(std::move(lost)));
+    } catch (...) {
+        logging::getLogger().error(
+            QStringLiteral("Failed to check the samples of the sessions saved last"),
+            runtime::describeError(std::current_exception()).message);
+    }
+}
+
+QCoro::Task<void>
+dropNotesOfStoredSamples(std::shared_ptr<samplestore::AbstractDuckDbService> store)
+{
+    std::vector<QString> noted = SessionsAwaitingSamples::read();
+    if (noted.empty() || !store || !store->isInitialized()) {
+        co_return;
+    }
+    try {
+        // A job on any table has the staged rows merged first; what the check then finds merged
+        // is in the store's file once the store closes. A failed merge fails the job: the
+        // notes stay.
+        MergeStagedRows merge;
+        co_await store->executeWithConnection(merge);
+        const samplestore::SamplePresence presence =
+            co_await samplestore::storedSamplePresence(store, noted);
+        QSet<QString> notStored(presence.without.begin(), presence.without.end());
+        notStored.unite(QSet<QString>(presence.onlyStaged.begin(), presence.onlyStaged.end()));
+        std::erase_if(noted, [&](const QString &id) { return notStored.contains(id); });
+        SessionsAwaitingSamples::drop(noted);
     } catch (...) {
         logging::getLogger().error(
             QStringLiteral("Failed to check the samples of the sessions saved last"),

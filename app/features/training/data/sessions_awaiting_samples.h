@@ -44,6 +44,9 @@ public:
     /// Keeps only these notes: sessions found without samples stay noted, so that every start
     /// checks them again until a save stores their samples.
     static void keepOnly(std::span<const QString> sessionIds);
+
+    /// Drops these notes and keeps every other, those written since the last read included.
+    static void drop(std::span<const QString> sessionIds);
 };
 
 /// The sessions found without samples at start-up, until a save of this run hands their
@@ -77,5 +80,12 @@ QCoro::Task<void>
 markSessionsThatLostTheirSamples(database::TavroloDatabase &database,
                                  std::shared_ptr<samplestore::AbstractDuckDbService> store,
                                  runtime::ServiceRegistry &registry);
+
+/// At a normal close, with the sample store still open: drops the notes of the sessions whose
+/// samples the store holds merged, so that the next start has none to check for them. The others
+/// stay noted (a save still on its way, samples that never arrived, rows a failed merge left
+/// staged) and are checked by the next start. Failures are logged; the notes then stay.
+QCoro::Task<void>
+dropNotesOfStoredSamples(std::shared_ptr<samplestore::AbstractDuckDbService> store);
 
 } // namespace tavrolo::training
