@@ -191,6 +191,22 @@ protected:
         return shown ? table : nullptr;
     }
 
+    /// On a new home, the recorded file moved to the day and imported, then the Sessions page
+    /// opened from the sidebar; null when it does not open.
+    static explorer::SessionExplorerPage *
+    sessionsPageOfANewHomeWith(const QString &fixture, QDate day, const QString &name)
+    {
+        RunningApp::firstStart();
+        if (!importNewSession(recordedFitMovedTo(
+                fixture, day, homeFolder() + QStringLiteral("/sessions-list-") + name + u".fit")))
+            return nullptr;
+        dismissOverlays();
+        if (!openSidebarPage(QStringLiteral("Sessions"), QStringLiteral("Explore")))
+            return nullptr;
+        return qobject_cast<explorer::SessionExplorerPage *>(
+            waitForWidget(QStringLiteral("session-explorer-page")));
+    }
+
     /// Every row's date, distance and type are those of the stored session the row stands
     /// for, and its tick is that session's.
     static void expectRowsMatchTheStore(explorer::SessionExplorerPage *page,
@@ -324,14 +340,8 @@ TEST_F(SessionsListJourney, AnImportWhileTheListShowsKeepsEveryRowWithItsSession
 TEST_F(SessionsListJourney, OlderSessionsAreListedAtOnceAndADoubleClickOpensOne)
 {
     TAVROLO_REQUIRE_FIXTURE(recordedRide);
-    RunningApp::firstStart();
     const QDate rideDay = QDate::currentDate().addDays(-400);
-    ASSERT_TRUE(importNewSession(recordedFitMovedTo(
-        recordedRide, rideDay, homeFolder() + QStringLiteral("/sessions-list-older.fit"))));
-    dismissOverlays();
-    ASSERT_TRUE(openSidebarPage(QStringLiteral("Sessions"), QStringLiteral("Explore")));
-    auto *page = qobject_cast<explorer::SessionExplorerPage *>(
-        waitForWidget(QStringLiteral("session-explorer-page")));
+    auto *page = sessionsPageOfANewHomeWith(recordedRide, rideDay, QStringLiteral("older"));
     ASSERT_NE(page, nullptr) << describeVisible();
     QTableView *table = tableWithRows(page, 1);
     ASSERT_NE(table, nullptr) << "the ride is not listed: "
@@ -373,13 +383,8 @@ TEST_F(SessionsListJourney, ALongRidesPageReadsItsTimesInHoursAndItsBestPaceAsTh
     const QString longRide =
         QStringLiteral("python-fitparse/2019-02-17-062644-ELEMNT-297E-195-0.fit");
     TAVROLO_REQUIRE_FIXTURE(longRide);
-    RunningApp::firstStart();
-    ASSERT_TRUE(importNewSession(recordedFitMovedTo(
-        longRide, QDate::currentDate().addDays(-2), homeFolder() + QStringLiteral("/long.fit"))));
-    dismissOverlays();
-    ASSERT_TRUE(openSidebarPage(QStringLiteral("Sessions"), QStringLiteral("Explore")));
-    auto *page = qobject_cast<explorer::SessionExplorerPage *>(
-        waitForWidget(QStringLiteral("session-explorer-page")));
+    auto *page = sessionsPageOfANewHomeWith(
+        longRide, QDate::currentDate().addDays(-2), QStringLiteral("long"));
     ASSERT_NE(page, nullptr) << describeVisible();
     QTableView *table = tableWithRows(page, 1);
     ASSERT_NE(table, nullptr) << shoot(QStringLiteral("long-ride-failed")).toStdString();
