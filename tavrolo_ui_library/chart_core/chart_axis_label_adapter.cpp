@@ -16,8 +16,24 @@ namespace {
 constexpr std::array<double, 17> clockStepsSeconds{
     1, 5, 10, 15, 30, 60, 120, 300, 600, 900, 1800, 3600, 7200, 10800, 21600, 43200, 86400};
 
+// Steps a clock is read in, so that elapsed-time ticks fall on whole minutes and hours.
+constexpr std::array<double, 20> elapsedStepsSeconds{1,    2,     5,     10,    15,    30,   60,
+                                                     120,  300,   600,   900,   1200,  1800, 3600,
+                                                     7200, 10800, 14400, 21600, 43200, 86400};
+
 constexpr int defaultChartWidth = 360;
 constexpr int maxAlignAttempts = 6;
+
+// The first of the steps that is at least the seconds; whole days beyond the last.
+template<std::size_t N>
+double firstStepAtLeast(const std::array<double, N> &steps, double seconds)
+{
+    const auto found = std::find_if(
+        steps.begin(), steps.end(), [seconds](double step) { return step >= seconds; });
+    if (found != steps.end())
+        return *found;
+    return std::ceil(seconds / 86400) * 86400;
+}
 
 bool isWholeNumber(double value)
 {
@@ -67,12 +83,7 @@ double ChartAxisLabelAdapter::niceInterval(double x)
 
 double ChartAxisLabelAdapter::niceTimeInterval(double seconds)
 {
-    const auto found = std::find_if(clockStepsSeconds.begin(),
-                                    clockStepsSeconds.end(),
-                                    [seconds](double step) { return step >= seconds; });
-    if (found != clockStepsSeconds.end())
-        return *found;
-    return std::ceil(seconds / 86400) * 86400;
+    return firstStepAtLeast(clockStepsSeconds, seconds);
 }
 
 bool ChartAxisLabelAdapter::isSecondsDuration(QStringView metric)
@@ -113,6 +124,46 @@ std::optional<double> ChartAxisLabelAdapter::bottomLabelInterval(
     const double usable = std::max(chartWidth - yAxisGutter, 1.0);
     const int count = fittingLabelCount(usable, labelWidth);
     return span / std::max(count - 1, 1);
+}
+
+double ChartAxisLabelAdapter::elapsedTimeStep(double seconds)
+{
+    return firstStepAtLeast(elapsedStepsSeconds, seconds);
+}
+
+std::optional<double> ChartAxisLabelAdapter::elapsedLabelInterval(double labelWidth,
+                                                                  double chartWidth,
+                                                                  double maxX,
+                                                                  double minX,
+                                                                  double yAxisGutter,
+                                                                  double unitsPerSecond)
+{
+    if (!(unitsPerSecond > 0))
+        return std::nullopt;
+    const auto fitting = bottomLabelInterval(labelWidth, chartWidth, maxX, minX, yAxisGutter);
+    if (!fitting)
+        return std::nullopt;
+    return elapsedTimeStep(*fitting / unitsPerSecond) * unitsPerSecond;
+}
+
+QString ChartAxisLabelAdapter::elapsedTimeText(double seconds)
+{
+    if (!std::isfinite(seconds))
+        return {};
+    const auto total = static_cast<long long>(std::trunc(seconds));
+    const long long magnitude = total < 0 ? -total : total;
+    const auto twoDigits = [](long long value) -> QString {
+        return QString::number(value).rightJustified(2, QLatin1Char('0'));
+    };
+    // Past an hour the hours stand apart: 1:16:40 reads at a glance, 76:40 does not.
+    QString text = total < 0 ? QStringLiteral("-") : QString();
+    if (magnitude >= 3600)
+        text +=
+            QString::number(magnitude / 3600) + QLatin1Char(':') + twoDigits(magnitude / 60 % 60);
+    else
+        text += QString::number(magnitude / 60);
+    text += QLatin1Char(':') + twoDigits(magnitude % 60);
+    return text;
 }
 
 int ChartAxisLabelAdapter::bottomLabelMaxCount(std::optional<double> chartWidth, double labelWidth)

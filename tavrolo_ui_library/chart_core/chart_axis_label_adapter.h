@@ -75,6 +75,24 @@ public:
     /// an empty x range or a chart width that is not a positive number.
     [[nodiscard]] static std::optional<double> bottomLabelInterval(
         double labelWidth, double chartWidth, double maxX, double minX, double yAxisGutter = 44);
+    /// The first step a clock is read in (1, 2, 5, 10, 15 and 30 seconds; 1, 2, 5, 10, 15, 20
+    /// and 30 minutes; 1, 2, 3, 4, 6, 12 and 24 hours) that is at least the given seconds;
+    /// whole days beyond a day.
+    [[nodiscard]] static double elapsedTimeStep(double seconds);
+    /// The distance between elapsed-time labels of the given width that fit the chart, on a
+    /// clock step, so that the ticks counted from the start fall on whole minutes and hours.
+    /// The x values are seconds times `unitsPerSecond` (1000 for milliseconds); absent as for
+    /// bottomLabelInterval.
+    [[nodiscard]] static std::optional<double> elapsedLabelInterval(double labelWidth,
+                                                                    double chartWidth,
+                                                                    double maxX,
+                                                                    double minX,
+                                                                    double yAxisGutter = 44,
+                                                                    double unitsPerSecond = 1);
+    /// An elapsed-time label of whole seconds (truncated): minutes and seconds under an hour
+    /// ("0:45", "58:00"), hours, minutes and seconds from an hour on ("1:16:40"); "-" before a
+    /// negative time.
+    [[nodiscard]] static QString elapsedTimeText(double seconds);
     /// How many bottom labels fit, 2 to 7; the width is 360 when not known.
     [[nodiscard]] static int bottomLabelMaxCount(std::optional<double> chartWidth,
                                                  double labelWidth);

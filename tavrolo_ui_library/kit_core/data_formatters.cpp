@@ -16,6 +16,22 @@ QString formatDurationInMinutes(common::Microseconds duration)
     return sign + QString::number(fields.minutes) + u'm';
 }
 
+QString formatDurationWithSeconds(common::Microseconds duration, bool padded)
+{
+    const internal::DurationFields fields = internal::durationFields(duration);
+    const auto field = [padded](std::uint64_t value, bool first) -> QString {
+        const QString text = QString::number(value);
+        return padded && !first ? text.rightJustified(2, QLatin1Char('0')) : text;
+    };
+    QString text = fields.negative ? QStringLiteral("-") : QString();
+    const bool hours = fields.hours > 0;
+    if (hours)
+        text += QString::number(fields.hours) + QStringLiteral("h ");
+    text +=
+        field(fields.minutes, !hours) + QStringLiteral("m ") + field(fields.seconds, false) + u's';
+    return text;
+}
+
 QString formatDuration(common::Microseconds duration)
 {
     const internal::DurationFields fields = internal::durationFields(duration);

@@ -10,6 +10,11 @@ namespace tavrolo::kit_core {
 /// "1h 5m". A negative duration is "-" and the text of its magnitude.
 [[nodiscard]] QString formatDuration(common::Microseconds duration);
 
+/// Minutes and seconds of the whole seconds, the hours before them from an hour on: "12m 5s",
+/// "0m 30s", "3h 49m 27s"; with `padded` the fields after the first have two digits ("12m 05s",
+/// "3h 05m 07s"). A negative duration is "-" and its magnitude's text.
+[[nodiscard]] QString formatDurationWithSeconds(common::Microseconds duration, bool padded = false);
+
 /// Whole minutes at every length, for lists of recorded sessions: "0m" and "59m" under an
 /// hour, else "1h 0m" (seconds dropped). A negative duration is "-" and its magnitude's text.
 [[nodiscard]] QString formatDurationInMinutes(common::Microseconds duration);

@@ -22,6 +22,8 @@
 #include "features/planning/data/session_links/session_linking_service.h"
 #include "features/planning/state/planning_state.h"
 #include "features/settings/athlete_settings_notifier.h"
+#include "features/training/charts/cumulative_hr_zone_time_chart.h"
+#include "features/training/charts/hover_line_chart_area.h"
 #include "features/training/data/save_session.h"
 #include "features/training/model/training_session.h"
 #include "recorded_files.h"
@@ -38,12 +40,14 @@
 #include <QAbstractButton>
 #include <QDate>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <utility>
 #include <vector>
@@ -187,6 +191,22 @@ protected:
         return shown ? table : nullptr;
     }
 
+    /// On a new home, the recorded file moved to the day and imported, then the Sessions page
+    /// opened from the sidebar; null when it does not open.
+    static explorer::SessionExplorerPage *
+    sessionsPageOfANewHomeWith(const QString &fixture, QDate day, const QString &name)
+    {
+        RunningApp::firstStart();
+        if (!importNewSession(recordedFitMovedTo(
+                fixture, day, homeFolder() + QStringLiteral("/sessions-list-") + name + u".fit")))
+            return nullptr;
+        dismissOverlays();
+        if (!openSidebarPage(QStringLiteral("Sessions"), QStringLiteral("Explore")))
+            return nullptr;
+        return qobject_cast<explorer::SessionExplorerPage *>(
+            waitForWidget(QStringLiteral("session-explorer-page")));
+    }
+
     /// Every row's date, distance and type are those of the stored session the row stands
     /// for, and its tick is that session's.
     static void expectRowsMatchTheStore(explorer::SessionExplorerPage *page,
@@ -320,14 +340,8 @@ TEST_F(SessionsListJourney, AnImportWhileTheListShowsKeepsEveryRowWithItsSession
 TEST_F(SessionsListJourney, OlderSessionsAreListedAtOnceAndADoubleClickOpensOne)
 {
     TAVROLO_REQUIRE_FIXTURE(recordedRide);
-    RunningApp::firstStart();
     const QDate rideDay = QDate::currentDate().addDays(-400);
-    ASSERT_TRUE(importNewSession(recordedFitMovedTo(
-        recordedRide, rideDay, homeFolder() + QStringLiteral("/sessions-list-older.fit"))));
-    dismissOverlays();
-    ASSERT_TRUE(openSidebarPage(QStringLiteral("Sessions"), QStringLiteral("Explore")));
-    auto *page = qobject_cast<explorer::SessionExplorerPage *>(
-        waitForWidget(QStringLiteral("session-explorer-page")));
+    auto *page = sessionsPageOfANewHomeWith(recordedRide, rideDay, QStringLiteral("older"));
     ASSERT_NE(page, nullptr) << describeVisible();
     QTableView *table = tableWithRows(page, 1);
     ASSERT_NE(table, nullptr) << "the ride is not listed: "
@@ -359,6 +373,99 @@ TEST_F(SessionsListJourney, OlderSessionsAreListedAtOnceAndADoubleClickOpensOne)
     EXPECT_TRUE(page->workbench()->selectedSessionIds().isEmpty())
         << page->workbench()->selectedSessionIds().join(u',').toStdString();
     shoot(QStringLiteral("sessions-list-double-click"));
+}
+
+// The ride of 6:33:15 opened from its Sessions row: its split halves read in hours, the
+// zone-time chart's time labels stand at whole clock steps from the start, and the best pace of
+// the statistics is the pace of the top speed beside it.
+TEST_F(SessionsListJourney, ALongRidesPageReadsItsTimesInHoursAndItsBestPaceAsTheFastest)
+{
+    const QString longRide =
+        QStringLiteral("python-fitparse/2019-02-17-062644-ELEMNT-297E-195-0.fit");
+    TAVROLO_REQUIRE_FIXTURE(longRide);
+    auto *page = sessionsPageOfANewHomeWith(
+        longRide, QDate::currentDate().addDays(-2), QStringLiteral("long"));
+    ASSERT_NE(page, nullptr) << describeVisible();
+    QTableView *table = tableWithRows(page, 1);
+    ASSERT_NE(table, nullptr) << shoot(QStringLiteral("long-ride-failed")).toStdString();
+    doubleClick(table->viewport(), table->visualRect(table->model()->index(0, 1)).center());
+    auto *title = qobject_cast<QLabel *>(waitForWidget(QStringLiteral("session_title")));
+    ASSERT_NE(title, nullptr) << describeVisible();
+    QWidget *window = title->window();
+
+    // The split and the zone time come from the sample store after the page is built.
+    QLabel *split = nullptr;
+    training_charts::CumulativeHRZoneTimeChart *zoneChart = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (auto *label : window->findChildren<QLabel *>()) {
+            if (label->isVisible() && label->text().startsWith(QStringLiteral("First half: ")))
+                split = label;
+        }
+        for (auto *chart : window->findChildren<training_charts::CumulativeHRZoneTimeChart *>()) {
+            if (chart->isVisible() && chart->chartArea())
+                zoneChart = chart;
+        }
+        return split && zoneChart;
+    })) << shoot(QStringLiteral("long-ride-failed")).toStdString();
+    waitForStillScreen();
+
+    // Each half is over two hours: "3h 49m 27s", never "229m 27s".
+    EXPECT_EQ(split->text(), QStringLiteral("First half: 3h 49m 27s → Second half: 2h 43m 42s"));
+    scrollIntoView(split);
+    shoot(QStringLiteral("long-ride-split"));
+
+    // The labels under the zone-time chart, as its canvas lays them out.
+    const chart_core::ChartCanvasData &data = zoneChart->chartArea()->canvas()->data();
+    const chart_core::ChartSideTitles &bottom = data.titles.bottom;
+    ASSERT_TRUE(bottom.shown && bottom.labelBuilder && bottom.interval);
+    // A step a clock is read in, every tick a whole number of steps from the start.
+    const std::vector<double> steps{600, 900, 1200, 1800, 3600, 7200, 10800, 14400};
+    EXPECT_NE(std::find(steps.begin(), steps.end(), *bottom.interval), steps.end())
+        << *bottom.interval;
+    QStringList labels;
+    for (const double tick : chart_core::chartTickValues(data.minX,
+                                                         data.maxX,
+                                                         bottom.interval,
+                                                         bottom.includeMin,
+                                                         bottom.includeMax,
+                                                         bottom.tickOrigin.value_or(0.0))) {
+        EXPECT_EQ(std::fmod(tick, *bottom.interval), 0.0) << tick;
+        labels << bottom.labelBuilder(tick, {}).text;
+    }
+    ASSERT_GE(labels.size(), 3) << labels.join(u',').toStdString();
+    if (data.minX == 0.0) {
+        EXPECT_EQ(labels.front(), QStringLiteral("0:00"));
+    }
+    // Past the first hour the hours stand apart: "2:00:00", never "120:00" or "02:00:00".
+    static const QRegularExpression hours(QStringLiteral("^[1-9]\\d*:[0-5]\\d:00$"));
+    for (const QString &label : labels.mid(1))
+        EXPECT_TRUE(hours.match(label).hasMatch()) << labels.join(u',').toStdString();
+    scrollIntoView(zoneChart);
+    shoot(QStringLiteral("long-ride-zone-time"));
+
+    // Label, min, max, average, unit of the Pace and Speed rows.
+    QLabel *statistics = labelReading(window, QStringLiteral("STATISTICS"));
+    ASSERT_NE(statistics, nullptr);
+    scrollToTop(statistics);
+    const QStringList shown = visibleTexts(statistics->parentWidget());
+    const auto pace = shown.indexOf(QStringLiteral("Pace"));
+    const auto speed = shown.indexOf(QStringLiteral("Speed"));
+    ASSERT_GE(pace, 0) << shown.join(u',').toStdString();
+    ASSERT_GE(speed, 0) << shown.join(u',').toStdString();
+    const auto seconds = [](const QString &text) {
+        const QStringList parts = text.split(u':');
+        return parts.size() == 2 ? parts[0].toInt() * 60 + parts[1].toInt() : -1;
+    };
+    const int slowest = seconds(shown[pace + 1]);
+    const int fastest = seconds(shown[pace + 2]);
+    const int average = seconds(shown[pace + 3]);
+    EXPECT_GT(slowest, average) << shown.join(u',').toStdString();
+    EXPECT_LT(fastest, average) << shown.join(u',').toStdString();
+    // The top speed in km/h to a tenth: its pace to a second or so.
+    const double topSpeed = shown[speed + 2].toDouble();
+    ASSERT_GT(topSpeed, 0.0) << shown.join(u',').toStdString();
+    EXPECT_NEAR(fastest, 3600.0 / topSpeed, 1.5) << shown.join(u',').toStdString();
+    shoot(QStringLiteral("long-ride-statistics"));
 }
 
 // The sessions page lists every stored session of its time range; three rows tapped in the

@@ -1,5 +1,9 @@
 #include "tavrolo_ui_library/chart_core/chart_axis_label_adapter.h"
 
+#include "tavrolo_ui_library/chart_core/chart_canvas_data.h"
+
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -96,6 +100,88 @@ TEST(ChartAxisLabelAdapterTest, NiceIntervalsOfNumbersAndSeconds)
         SCOPED_TRACE(x);
         EXPECT_DOUBLE_EQ(Adapter::niceTimeInterval(x), expected);
     }
+}
+
+TEST(ChartAxisLabelAdapterTest, ElapsedStepsAreOnesAClockIsReadIn)
+{
+    const std::pair<double, double> cases[] = {
+        {0, 1},
+        {1, 1},
+        {1.5, 2},
+        {40, 60},
+        {582.3, 600},
+        {660, 900},
+        {1000, 1200},
+        {1383, 1800},
+        {2294.5, 3600},
+        {3601, 7200},
+        {11000, 14400},
+        {18000, 21600},
+        {50000, 86400},
+        {90000, 172800},
+    };
+    for (const auto &[seconds, step] : cases) {
+        SCOPED_TRACE(seconds);
+        EXPECT_DOUBLE_EQ(Adapter::elapsedTimeStep(seconds), step);
+    }
+}
+
+TEST(ChartAxisLabelAdapterTest, ElapsedTimeLabelsReadHoursPastAnHour)
+{
+    const std::pair<double, const char *> cases[] = {
+        {0, "0:00"},
+        {45, "0:45"},
+        {59.9, "0:59"},
+        {600, "10:00"},
+        {3494, "58:14"},
+        {3600, "1:00:00"},
+        {4600, "1:16:40"},
+        {36005, "10:00:05"},
+        {101 * 3600.0, "101:00:00"},
+        {-300, "-5:00"},
+        {-3725, "-1:02:05"},
+    };
+    for (const auto &[seconds, text] : cases) {
+        SCOPED_TRACE(seconds);
+        EXPECT_EQ(Adapter::elapsedTimeText(seconds), QString::fromLatin1(text));
+    }
+    EXPECT_EQ(Adapter::elapsedTimeText(std::numeric_limits<double>::quiet_NaN()), QString());
+}
+
+// The labels of an elapsed-time axis as the canvas lays them out from the start: on whole
+// clock steps, never at the odd thirds and sixths of the range (00:58:14 / 6 = 9:42.3).
+TEST(ChartAxisLabelAdapterTest, ElapsedAxisTicksFallOnClockSteps)
+{
+    const struct
+    {
+        double span;
+        double width;
+        double unitsPerSecond;
+        QStringList labels;
+    } cases[] = {
+        // The zone-time chart of a 58:14 run, 446 px wide: six gaps of 9:42 would fit.
+        {3494, 446, 1, {"0:00", "10:00", "20:00", "30:00", "40:00", "50:00"}},
+        {4600, 446, 1, {"0:00", "15:00", "30:00", "45:00", "1:00:00", "1:15:00"}},
+        // A ride of 3:49:27 in milliseconds, 800 px and labels of 96 px.
+        {13767, 800, 1000, {"0:00", "1:00:00", "2:00:00", "3:00:00"}},
+        {100, 446, 1, {"0:00", "0:30", "1:00", "1:30"}},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.span);
+        const double maxX = c.span * c.unitsPerSecond;
+        const double label = c.unitsPerSecond == 1 ? 56 : 96;
+        const auto interval =
+            Adapter::elapsedLabelInterval(label, c.width, maxX, 0, 44, c.unitsPerSecond);
+        ASSERT_TRUE(interval);
+        QStringList labels;
+        for (const double tick : chartTickValues(0, maxX, interval, true, false))
+            labels << Adapter::elapsedTimeText(tick / c.unitsPerSecond);
+        EXPECT_EQ(labels, c.labels);
+    }
+    EXPECT_FALSE(Adapter::elapsedLabelInterval(56, 446, 0, 0));
+    EXPECT_FALSE(Adapter::elapsedLabelInterval(56, 0, 100, 0));
+    EXPECT_FALSE(Adapter::elapsedLabelInterval(56, 446, 100, 0, 44, 0));
 }
 
 TEST(ChartAxisLabelAdapterTest, BottomLabelsFitTheChartWidth)

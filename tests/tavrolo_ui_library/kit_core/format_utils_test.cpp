@@ -277,6 +277,25 @@ TEST(FormatUtilsTest, CompactDurationsAndDistances)
         {minutes(-90), "-1h 30m"},
     };
     testing::expectTexts(planned, formatDurationWholeHours);
+    // With its seconds: the hours apart from an hour on, never "229m 27s".
+    const std::pair<common::Microseconds, const char *> withSeconds[] = {
+        {seconds(0), "0m 0s"},
+        {seconds(725), "12m 5s"},
+        {seconds(3599), "59m 59s"},
+        {seconds(3600), "1h 0m 0s"},
+        {seconds(229 * 60 + 27), "3h 49m 27s"},
+        {seconds(-65), "-1m 5s"},
+    };
+    testing::expectTexts(withSeconds,
+                         [](common::Microseconds d) { return formatDurationWithSeconds(d); });
+    const std::pair<common::Microseconds, const char *> padded[] = {
+        {seconds(59), "0m 59s"},
+        {seconds(725), "12m 05s"},
+        {seconds(3600 + 5 * 60 + 7), "1h 05m 07s"},
+        {seconds(229 * 60 + 27), "3h 49m 27s"},
+    };
+    testing::expectTexts(padded,
+                         [](common::Microseconds d) { return formatDurationWithSeconds(d, true); });
     const std::pair<double, const char *> distances[] = {
         {12345.0, "12.3 km"},
         {1000.0, "1.0 km"},

@@ -5,6 +5,7 @@
 #include "features/training/hr_zone_accumulation/hr_zone_accumulation_factory.h"
 #include "tavrolo_ui_library/chart_core/chart_axis_label_adapter.h"
 #include "tavrolo_ui_library/chart_core/chart_touch_adapter.h"
+#include "tavrolo_ui_library/kit_core/data_formatters.h"
 
 #include <algorithm>
 #include <chrono>
@@ -89,7 +90,7 @@ QString formatZoneMinutes(double minutes)
 {
     // Rounding the seconds of the fraction alone would print 12.999 min as "12m 60s".
     const long long total = std::llround(std::max(minutes, 0.0) * 60.0);
-    return QString::number(total / 60) + QStringLiteral("m ") + QString::number(total % 60) + u's';
+    return kit_core::formatDurationWithSeconds(std::chrono::seconds(total));
 }
 
 std::vector<int> cumulativeDrawnZones(const zones::CumulativeZoneTimeData &data)
@@ -178,16 +179,22 @@ chart_core::ChartCanvasData cumulativeZoneCanvasData(const zones::CumulativeZone
                               return chart_core::ChartAxisLabel{
                                   .text = chart_core::ChartTouchAdapter::formatTooltipValue(value)};
                           }};
-    canvas.titles.bottom = {
-        .shown = true,
-        .reservedSize = xAxisHeight,
-        .interval = chart_core::ChartAxisLabelAdapter::bottomLabelInterval(
-            labelSpacing, width - labelRoom.right(), maxX, minX, zoneYAxisWidth),
-        .includeMin = true,
-        .includeMax = true,
-        .labelBuilder = [](double value, const chart_core::ChartTitleMeta &) {
-            return chart_core::ChartAxisLabel{.text = elapsedText(value), .fitInside = true};
-        }};
+    // The labels stand at clock steps counted from the start (0:15:00, not 00:58:14), the
+    // start labelled when the curves begin there; the end is no tick of its own.
+    const auto bottomInterval = chart_core::ChartAxisLabelAdapter::elapsedLabelInterval(
+        labelSpacing, width - labelRoom.right(), maxX, minX, zoneYAxisWidth);
+    canvas.titles.bottom = {.shown = true,
+                            .reservedSize = xAxisHeight,
+                            .interval = bottomInterval,
+                            .includeMin = bottomInterval && std::fmod(minX, *bottomInterval) == 0.0,
+                            .includeMax = false,
+                            .tickOrigin = 0.0,
+                            .labelBuilder = [](double value, const chart_core::ChartTitleMeta &) {
+                                return chart_core::ChartAxisLabel{
+                                    .text =
+                                        chart_core::ChartAxisLabelAdapter::elapsedTimeText(value),
+                                    .fitInside = true};
+                            }};
     return canvas;
 }
 

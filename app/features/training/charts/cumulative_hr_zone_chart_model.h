@@ -28,7 +28,7 @@ namespace tavrolo::training_charts {
 /// The x of every point of every zone in zone order: where the hover snaps.
 [[nodiscard]] std::vector<double> cumulativeZoneXValues(const zones::CumulativeZoneTimeData &data);
 
-/// "12m 5s": the minutes rounded to whole seconds, then split.
+/// "12m 5s", "2h 30m 0s": the minutes rounded to whole seconds, then split.
 [[nodiscard]] QString formatZoneMinutes(double minutes);
 
 /// The zone index of each drawn series, in series order.

@@ -4,6 +4,8 @@
 #include "tavrolo_ui_library/chart_core/chart_axis_label_adapter.h"
 #include "tavrolo_ui_library/kit/painting.h"
 
+#include <QDateTime>
+
 #include <algorithm>
 #include <cmath>
 
@@ -26,6 +28,30 @@ QString clockTime(const common::DateTime &time)
     const auto local = time.toLocal();
     return twoDigits(local.hour()) + u':' + twoDigits(local.minute()) + u':'
            + twoDigits(local.second());
+}
+
+// The time labels' distance on a clock step: seconds from the start, or epoch milliseconds
+// read as "HH:mm", so never under a minute.
+std::optional<double> multiSessionTimeInterval(const MultiSessionLayerInputs &inputs,
+                                               double labelWidth)
+{
+    using Adapter = chart_core::ChartAxisLabelAdapter;
+    if (inputs.mode == Mode::TimeFromStart)
+        return Adapter::elapsedLabelInterval(labelWidth, inputs.width, inputs.maxX, inputs.minX);
+    const auto step =
+        Adapter::elapsedLabelInterval(labelWidth, inputs.width, inputs.maxX, inputs.minX, 44, 1000);
+    return step ? std::optional(std::max(*step, 60'000.0)) : std::nullopt;
+}
+
+// Ticks count from the start, or from the local midnight of the first time of day, so that
+// they read whole hours in the local zone.
+double multiSessionTickOrigin(const MultiSessionLayerInputs &inputs)
+{
+    if (inputs.mode == Mode::TimeFromStart || !std::isfinite(inputs.minX))
+        return 0.0;
+    const QDateTime first =
+        QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(std::floor(inputs.minX)));
+    return static_cast<double>(first.date().startOfDay().toMSecsSinceEpoch());
 }
 
 } // namespace
@@ -105,11 +131,8 @@ multiSessionLayers(const std::vector<TrainingMultiSessionFlSeries> &series, bool
 
 QString multiSessionAxisTime(double x, Mode mode)
 {
-    if (mode == Mode::TimeFromStart) {
-        const auto seconds = static_cast<long long>(std::trunc(x));
-        return twoDigits(seconds / 3600) + u':' + twoDigits((seconds % 3600) / 60) + u':'
-               + twoDigits(seconds % 60);
-    }
+    if (mode == Mode::TimeFromStart)
+        return chart_core::ChartAxisLabelAdapter::elapsedTimeText(x);
     const auto local =
         common::DateTime::fromMillisecondsSinceEpoch(static_cast<std::int64_t>(std::trunc(x)))
             .toLocal();
@@ -158,8 +181,10 @@ chart_core::ChartCanvasData multiSessionLayerData(const MultiSessionLayer &layer
     const double labelWidth = inputs.mode == Mode::TimeFromStart ? 68.0 : 44.0;
     titles.bottom = {.shown = true,
                      .reservedSize = multiSessionBottomAxis,
-                     .interval = chart_core::ChartAxisLabelAdapter::bottomLabelInterval(
-                         labelWidth, inputs.width, inputs.maxX, inputs.minX),
+                     .interval = multiSessionTimeInterval(inputs, labelWidth),
+                     .includeMin = false,
+                     .includeMax = false,
+                     .tickOrigin = multiSessionTickOrigin(inputs),
                      .labelBuilder = [mode = inputs.mode, shown = layer.showLeft](
                                          double value, const chart_core::ChartTitleMeta &) {
                          return chart_core::ChartAxisLabel{
@@ -209,8 +234,9 @@ multiSessionTooltip(const std::vector<TrainingMultiSessionFlSeries> &series,
     if (!hoveredX)
         return tooltip;
     const double x = *hoveredX;
+    // The card reads the time in full, as every session chart's card does ("01:02:05").
     QString title = mode == Mode::TimeFromStart
-                        ? multiSessionAxisTime(x, mode)
+                        ? formatElapsedHms(std::trunc(x) * 1000.0)
                         : clockTime(common::DateTime::fromMillisecondsSinceEpoch(std::llround(x)));
     std::optional<QString> clock;
     for (const auto &each : series) {

@@ -48,7 +48,8 @@ struct MultiSessionLayer
 [[nodiscard]] std::vector<MultiSessionLayer>
 multiSessionLayers(const std::vector<TrainingMultiSessionFlSeries> &series, bool hasRightAxis);
 
-/// Bottom labels: "HH:mm:ss" of whole seconds from the start, or local "HH:mm" of epoch ms.
+/// Bottom labels: whole seconds from the start ("58:14", "1:02:05"), or local "HH:mm" of
+/// epoch ms.
 [[nodiscard]] QString multiSessionAxisTime(double x, TrainingGraphXAxisDisplayMode mode);
 
 struct MultiSessionLayerInputs

@@ -7,8 +7,6 @@
 #include "tavrolo_ui_library/chart_core/chart_axis_label_adapter.h"
 
 #include <algorithm>
-#include <array>
-#include <chrono>
 #include <cmath>
 
 namespace tavrolo::training_charts {
@@ -48,18 +46,7 @@ valueAxisTitles(bool shown, double reserved, std::optional<double> interval)
 
 double elapsedTickInterval(double fittingMs)
 {
-    using namespace std::chrono;
-    // Steps a clock is read in, so that the ticks fall on whole minutes and hours.
-    static constexpr std::array<milliseconds, 20> steps{
-        1s,    2s,    5s,    10s, 15s, 30s, 1min, 2min, 5min, 10min,
-        15min, 20min, 30min, 1h,  2h,  3h,  4h,   6h,   12h,  24h};
-    for (const milliseconds step : steps) {
-        if (static_cast<double>(step.count()) >= fittingMs)
-            return static_cast<double>(step.count());
-    }
-    // Beyond a day: whole days.
-    const double day = static_cast<double>(duration_cast<milliseconds>(24h).count());
-    return std::ceil(fittingMs / day) * day;
+    return chart_core::ChartAxisLabelAdapter::elapsedTimeStep(fittingMs / 1000.0) * 1000.0;
 }
 
 chart_core::ChartSideTitles elapsedAxisTitles(const ElapsedAxis &axis)

@@ -1,5 +1,6 @@
 #include "features/training/charts/session_chart_texts.h"
 
+#include "tavrolo_ui_library/chart_core/chart_axis_label_adapter.h"
 #include "tavrolo_ui_library/kit_core/format_utils.h"
 
 #include <cmath>
@@ -78,14 +79,8 @@ QString elapsedAxisLabel(double epochMs, const common::DateTime &startTime, bool
 {
     const std::int64_t elapsedSeconds =
         (wholeMilliseconds(epochMs) - startMilliseconds(startTime)) / 1000;
-    const std::int64_t magnitude = elapsedSeconds < 0 ? -elapsedSeconds : elapsedSeconds;
-    // Past an hour the hours stand apart: 1:16:40 reads at a glance, 76:40 does not.
-    QString text = magnitude >= 3600 ? QString::number(magnitude / 3600) + QLatin1Char(':')
-                                           + twoDigits(magnitude / 60 % 60)
-                                     : QString::number(magnitude / 60);
-    text += QLatin1Char(':') + twoDigits(magnitude % 60);
-    if (elapsedSeconds < 0)
-        text.prepend(QLatin1Char('-'));
+    const QString text =
+        chart_core::ChartAxisLabelAdapter::elapsedTimeText(static_cast<double>(elapsedSeconds));
     if (isMobile) {
         return text;
     }

@@ -1,10 +1,12 @@
 #include "features/training/details_view/efficiency_texts.h"
 
 #include "features/training/model/training_units.h"
+#include "tavrolo_ui_library/kit_core/data_formatters.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 
 namespace tavrolo::training_details_view {
 
@@ -14,8 +16,8 @@ constexpr int wideBlockWidth = 720;
 
 QString halfText(double seconds)
 {
-    const auto whole = static_cast<long long>(std::floor(std::max(seconds, 0.0)));
-    return QStringLiteral("%1m %2s").arg(whole / 60).arg(whole % 60, 2, 10, QLatin1Char('0'));
+    const auto whole = static_cast<std::int64_t>(std::floor(std::max(seconds, 0.0)));
+    return kit_core::formatDurationWithSeconds(std::chrono::seconds(whole), true);
 }
 
 } // namespace

@@ -24,7 +24,8 @@ namespace tavrolo::training_details_view {
 [[nodiscard]] std::vector<std::pair<QString, QString>> efficiencyInfoSections(bool running,
                                                                               bool miles);
 
-/// "First half: 75m 07s → Second half: 70m 00s", whole minutes and two-digit seconds.
+/// "First half: 1h 15m 07s → Second half: 49m 00s": whole seconds, minutes and two-digit
+/// seconds, the hours before them from an hour on.
 [[nodiscard]] QString splitHalvesText(double firstSeconds, double secondSeconds);
 
 /// How the split card marks its type: colour, glyph in the badge and type text.

@@ -2,6 +2,7 @@
 
 #include "features/training/model/number_list.h"
 #include "features/training/model/training_session.h"
+#include "features/training/model/training_units.h"
 
 #include <algorithm>
 #include <cmath>
@@ -258,13 +259,19 @@ std::vector<StatisticRow> metricStatisticRows(const TrainingSession &s, bool mil
     std::vector<StatisticRow> rows;
     if (s.paceAverage() > 0.0 || s.paceMax() > 0.0) {
         const LapMetric pace = paceMetric();
-        // A stored session keeps no fastest pace; its fastest speed gives it.
-        const double paceMax =
-            s.paceMax() > 0.0 ? s.paceMax() : training::calculatePaceFromSpeed(s.speedMax());
+        // The maximum is the best pace, the fewest seconds: the pace of the top speed the Speed
+        // row shows. A session's own pace extreme is no such figure: a multisport file's is the
+        // slowest of its laps' best paces, a stored session's the fastest pace sample or none.
+        // Without a top speed the fastest pace of the laps stands in.
+        const double paceMax = training::calculatePaceFromSpeed(s.speedMax());
+        const auto paceText = [miles](double secondsPerKilometre) -> QString {
+            return statisticPaceText(miles ? training::paceToPerMile(secondsPerKilometre)
+                                           : secondsPerKilometre);
+        };
         rows.push_back({QStringLiteral("Pace"),
-                        statisticPaceText(minimumOf(s, pace, s.paceAverage())),
-                        statisticPaceText(maximumOf(s, pace, paceMax, s.paceAverage())),
-                        statisticPaceText(s.paceAverage()),
+                        paceText(minimumOf(s, pace, s.paceAverage())),
+                        paceText(maximumOf(s, pace, paceMax, s.paceAverage())),
+                        paceText(s.paceAverage()),
                         miles ? QStringLiteral("min/mi") : QStringLiteral("min/km")});
     }
     const auto hrAverage = static_cast<double>(s.hrAverage());

@@ -177,8 +177,14 @@ zones::CumulativeZoneTimeData chartData(int zoneCount, int pointCount)
 
 TEST(CumulativeZoneChartModelTest, MinutesRoundTheSecondsBeforeSplitting)
 {
-    const std::pair<double, const char *> cases[] = {
-        {12.999, "13m 0s"}, {12.0833, "12m 5s"}, {0, "0m 0s"}, {0.5, "0m 30s"}};
+    // From an hour in a zone the hours stand apart: "2h 30m 0s", never "150m 0s".
+    const std::pair<double, const char *> cases[] = {{12.999, "13m 0s"},
+                                                     {12.0833, "12m 5s"},
+                                                     {0, "0m 0s"},
+                                                     {0.5, "0m 30s"},
+                                                     {59.999, "1h 0m 0s"},
+                                                     {150, "2h 30m 0s"},
+                                                     {229.45, "3h 49m 27s"}};
     for (const auto &[minutes, text] : cases) {
         EXPECT_EQ(formatZoneMinutes(minutes), QString::fromLatin1(text));
     }
@@ -215,6 +221,42 @@ TEST(CumulativeZoneChartModelTest, LinesXRangeAndDots)
     EXPECT_FALSE(hasCumulativeZoneData(chartData(3, 0)));
     EXPECT_TRUE(hasCumulativeZoneData(chartData(1, 1)));
     EXPECT_EQ(cumulativeZoneXValues(chartData(2, 3)), (std::vector<double>{0, 30, 61, 0, 30, 61}));
+}
+
+// The bottom labels of a run of 58:14 and a ride of 3:49:27: the start and whole clock steps
+// from it, in minutes and seconds under an hour and hours past it, never the end's odd time.
+TEST(CumulativeZoneChartModelTest, BottomLabelsStandAtClockStepsFromTheStart)
+{
+    const struct
+    {
+        int seconds;
+        double width;
+        QStringList labels;
+    } cases[] = {
+        {3494, 480, {"0:00", "10:00", "20:00", "30:00", "40:00", "50:00"}},
+        {13767, 480, {"0:00", "1:00:00", "2:00:00", "3:00:00"}},
+        {4600, 800, {"0:00", "15:00", "30:00", "45:00", "1:00:00", "1:15:00"}},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.seconds);
+        zones::CumulativeZoneTimeData data;
+        data.startTime = start;
+        data.zones = fiveZones();
+        data.points[0] = {{start, 0.0}, {start.add(std::chrono::seconds(c.seconds)), 20.0}};
+        const auto canvas = cumulativeZoneCanvasData(data, true, c.width, {});
+        const auto &bottom = canvas.titles.bottom;
+        ASSERT_TRUE(bottom.interval);
+        QStringList labels;
+        for (const double tick : chart_core::chartTickValues(canvas.minX,
+                                                             canvas.maxX,
+                                                             bottom.interval,
+                                                             bottom.includeMin,
+                                                             bottom.includeMax,
+                                                             bottom.tickOrigin.value_or(0.0)))
+            labels << bottom.labelBuilder(tick, {}).text;
+        EXPECT_EQ(labels, c.labels);
+    }
 }
 
 TEST(CumulativeZoneChartModelTest, TheTooltipReadsEachZoneAtTheHoveredTime)

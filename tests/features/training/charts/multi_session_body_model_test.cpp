@@ -1,5 +1,7 @@
 #include "features/training/charts/multi_session_body_model.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -101,7 +103,35 @@ TEST(MultiSessionBody, LayerDataDashesAveragesAndReservesOnlyShownSides)
 
     const auto left = multiSessionLayerData({.series = {&average}}, {.width = 400, .maxX = 10});
     EXPECT_EQ(left.titles.right.reservedSize, 0.0);
-    EXPECT_EQ(left.titles.bottom.labelBuilder(3725.9, {}).text, QStringLiteral("01:02:05"));
+    EXPECT_EQ(left.titles.bottom.labelBuilder(3725.9, {}).text, QStringLiteral("1:02:05"));
+}
+
+// Both time axes tick on clock steps: from the start, or on the local clock's whole hours.
+TEST(MultiSessionBody, TimeLabelsStandAtClockSteps)
+{
+    const auto series = seriesOf("Running 1 - Hr", {{0, 140}});
+    const auto labelsOf = [](const chart_core::ChartCanvasData &data) {
+        const auto &bottom = data.titles.bottom;
+        QStringList labels;
+        for (const double tick : chart_core::chartTickValues(data.minX,
+                                                             data.maxX,
+                                                             bottom.interval,
+                                                             bottom.includeMin,
+                                                             bottom.includeMax,
+                                                             bottom.tickOrigin.value_or(0.0)))
+            labels << bottom.labelBuilder(tick, {}).text;
+        return labels;
+    };
+    const auto fromStart =
+        multiSessionLayerData({.series = {&series}}, {.width = 520, .minX = 0, .maxX = 4600});
+    EXPECT_EQ(labelsOf(fromStart), (QStringList{"15:00", "30:00", "45:00", "1:00:00", "1:15:00"}));
+
+    const auto morning = common::DateTime::local(2024, 6, 3, 7, 13, 20);
+    const double from = static_cast<double>(morning.millisecondsSinceEpoch());
+    const auto ofDay = multiSessionLayerData(
+        {.series = {&series}},
+        {.width = 520, .minX = from, .maxX = from + 3 * 3'600'000.0, .mode = Mode::TimeOfDay});
+    EXPECT_EQ(labelsOf(ofDay), (QStringList{"07:30", "08:00", "08:30", "09:00", "09:30", "10:00"}));
 }
 
 TEST(MultiSessionBody, TooltipTitlesTheTimeAndTheFirstSessionsClock)

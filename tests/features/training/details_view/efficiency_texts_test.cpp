@@ -19,8 +19,21 @@ TEST(EfficiencyTextsTest, HrPaceFactorNamesAndConvertsItsUnit)
 
 TEST(EfficiencyTextsTest, SplitHalvesAndLayout)
 {
-    EXPECT_EQ(splitHalvesText(75 * 60 + 7, 70 * 60 + 59.9),
-              QStringLiteral("First half: 75m 07s → Second half: 70m 59s"));
+    // From an hour on the hours stand apart: a half of a long ride never reads "229m 27s".
+    const struct
+    {
+        double first;
+        double second;
+        const char *text;
+    } halves[] = {
+        {39 * 60 + 10, 39 * 60 + 9.9, "First half: 39m 10s → Second half: 39m 09s"},
+        {75 * 60 + 7, 59 * 60 + 59.9, "First half: 1h 15m 07s → Second half: 59m 59s"},
+        {229 * 60 + 27, 225 * 60 + 3, "First half: 3h 49m 27s → Second half: 3h 45m 03s"},
+        {3600, 0, "First half: 1h 00m 00s → Second half: 0m 00s"},
+    };
+
+    for (const auto &half : halves)
+        EXPECT_EQ(splitHalvesText(half.first, half.second), QString::fromUtf8(half.text));
     EXPECT_FALSE(isWideAnalysisBlock(720));
     EXPECT_TRUE(isWideAnalysisBlock(721));
 }
@@ -50,11 +63,12 @@ TEST(EfficiencyTextsTest, SplitCardTexts)
         EXPECT_EQ(splitLook(c.type).color, c.color);
         EXPECT_EQ(splitHeadline(split), QString::fromUtf8(c.headline));
     }
-    // The halves keep their whole minutes; milliseconds do not round a second up.
+    // The halves keep their whole seconds; milliseconds do not round a second up.
     split_analysis::SplitAnalysis split;
     split.firstHalfDuration = std::chrono::milliseconds((75 * 60 + 7) * 1000 + 999);
     split.secondHalfDuration = std::chrono::seconds(59);
-    EXPECT_EQ(splitHalvesText(split), QStringLiteral("First half: 75m 07s → Second half: 0m 59s"));
+    EXPECT_EQ(splitHalvesText(split),
+              QStringLiteral("First half: 1h 15m 07s → Second half: 0m 59s"));
 }
 
 TEST(EfficiencyTextsTest, InfoSectionsBySport)

@@ -51,7 +51,7 @@ TEST(MetricStatisticsTest, WithoutLapsMinimaAreDashesExceptAltitude)
     const TrainingSession session =
         withTotals(sessionOf(QStringLiteral("Running"), 600, {}), fullTotals);
     const std::vector<StatisticRow> expected{
-        {"Pace", "-", "1:05", "5:30", "min/km"},
+        {"Pace", "-", "3:20", "5:30", "min/km"},
         {"Heart Rate", "-", "181", "150", "bpm"},
         {"Speed", "-", "18.0", "10.8", "km/h"},
         {"Power", "-", "600", "210", "W"},
@@ -74,8 +74,9 @@ TEST(MetricStatisticsTest, MinimaFromLapSamplesOrTheSessionFallback)
                    });
     const std::vector<StatisticRow> rows = metricStatisticRows(session, true);
     ASSERT_EQ(rows.size(), 7U);
-    // No positive pace sample: the slowest pace is the average, never faster than it.
-    EXPECT_EQ(rows[0], (StatisticRow{"Pace", "5:30", "1:05", "5:30", "min/mi"}));
+    // No positive pace sample: the slowest pace is the average, never faster than it. Per
+    // mile: 330 s/km is 8:51 min/mi, the top speed of 5 m/s 5:22 min/mi.
+    EXPECT_EQ(rows[0], (StatisticRow{"Pace", "8:51", "5:22", "8:51", "min/mi"}));
     EXPECT_EQ(rows[1].min, QStringLiteral("150")); // no heart-rate samples: the average
     EXPECT_EQ(rows[2], (StatisticRow{"Speed", "6.7", "11.2", "6.7", "mph"}));
     EXPECT_EQ(rows[3].min, QStringLiteral("150"));
@@ -145,6 +146,42 @@ TEST(MetricStatisticsTest, PaceAndSpeedMinimaAreTheSlowestMovingSamples)
         ASSERT_EQ(rows.size(), 2U);
         EXPECT_EQ(rows[0], c.paceRow);
         EXPECT_EQ(rows[1], c.speedRow);
+    }
+}
+
+// The best pace is the pace of the top speed, whatever the session's own pace extreme holds:
+// a multisport file's slowest lap's best, a slowest sample, or none.
+TEST(MetricStatisticsTest, TheMaximumPaceIsTheBestThePaceOfTheTopSpeed)
+{
+    const struct
+    {
+        const char *name;
+        double paceMax;
+        double speedMax;
+        bool miles;
+        const char *max;
+    } cases[] = {
+        {"a multisport file's slowest lap best", 818.3, 16.95, false, "0:59"},
+        {"a slowest sample as the extreme", 919.1, 14.841, false, "1:07"},
+        {"no extreme kept", 0.0, 3.658, false, "4:33"},
+        {"an extreme that agrees", 273.4, 3.658, false, "4:33"},
+        {"per mile", 273.4, 3.658, true, "7:20"},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const TrainingSession session = withTotals(sessionOf(QStringLiteral("Running"), 600, {}),
+                                                   [&c](TrainingSessionFields &f) {
+                                                       f.paceAverage = 361.0;
+                                                       f.paceMax = c.paceMax;
+                                                       f.speedAvg = 2.77;
+                                                       f.speedMax = c.speedMax;
+                                                   });
+        const std::vector<StatisticRow> rows = metricStatisticRows(session, c.miles);
+        ASSERT_FALSE(rows.empty());
+        ASSERT_EQ(rows[0].label, QStringLiteral("Pace"));
+        EXPECT_EQ(rows[0].max, QString::fromLatin1(c.max));
+        EXPECT_EQ(rows[0].average, c.miles ? QStringLiteral("9:41") : QStringLiteral("6:01"));
     }
 }
 

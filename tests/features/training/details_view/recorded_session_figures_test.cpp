@@ -237,6 +237,42 @@ TEST_F(RecordedSessionFiguresTest, TheImportedAndTheStoredSessionShowTheSameAver
     EXPECT_EQ(rowOf(edge810, "Pace")->average, QStringLiteral("1:54")); // 31.7 km/h
 }
 
+// The best pace is the pace of the top speed the Speed row shows, opened from the import or
+// from the stores alike: never a multisport file's slowest lap best (13:38 min/km for a race
+// whose ride went 61 km/h) nor a stored slowest sample.
+TEST_F(RecordedSessionFiguresTest, TheBestPaceIsThePaceOfTheTopSpeed)
+{
+    for (const Recorded &file : s->recorded) {
+        SCOPED_TRACE(file.name.toStdString());
+        for (const TrainingSession *session : {&file.parsed, &file.stored}) {
+            SCOPED_TRACE(session == &file.parsed ? "parsed" : "stored");
+            const auto rows = metricStatisticRows(*session, false);
+            const StatisticRow *pace = rowOf(rows, "Pace");
+            if (!pace || !(session->speedMax() > 0.0)) {
+                continue;
+            }
+            const double fastest = 1000.0 / session->speedMax();
+            EXPECT_EQ(
+                pace->max,
+                statisticPaceText(std::min(
+                    fastest, session->paceAverage() > 0.0 ? session->paceAverage() : fastest)));
+        }
+        const auto parsedRows = metricStatisticRows(file.parsed, false);
+        const auto storedRows = metricStatisticRows(file.stored, false);
+        const StatisticRow *parsed = rowOf(parsedRows, "Pace");
+        const StatisticRow *stored = rowOf(storedRows, "Pace");
+        if (parsed && stored && file.parsed.speedMax() > 0.0 && file.stored.speedMax() > 0.0
+            && file.parsed.speedMax() == file.stored.speedMax()) {
+            EXPECT_EQ(parsed->max, stored->max);
+        }
+    }
+    const auto raceRows =
+        metricStatisticRows(named("activity-large-fenxi2-multisport.fit").parsed, false);
+    const StatisticRow *race = rowOf(raceRows, "Pace");
+    ASSERT_NE(race, nullptr);
+    EXPECT_EQ(race->max, QStringLiteral("0:59"));
+}
+
 TEST_F(RecordedSessionFiguresTest, LapsWithHeartRateSamplesCarryTheirHeartRate)
 {
     for (const Recorded &file : s->recorded) {
