@@ -237,6 +237,11 @@ const PaintWatch &paintWatch()
 bool waitForStillScreen(std::chrono::milliseconds quiet, std::chrono::milliseconds timeout)
 {
     const PaintWatch &watch = paintWatch();
+    // What the last step posted goes first: a widget a layout shows later, a queued relayout or
+    // repaint. A screen that stood still before the step would otherwise be taken as still with
+    // none of it done (a theme change rebuilds the chat's messages, and their new bodies show
+    // only once the loop turns).
+    letQueuedEventsRun();
     const QDeadlineTimer deadline(timeout);
     while (watch.sinceLastPaint() < quiet) {
         if (deadline.hasExpired())

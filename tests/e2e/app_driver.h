@@ -84,10 +84,10 @@ void idle(std::chrono::milliseconds duration);
 /// for time to pass.
 void letQueuedEventsRun();
 
-/// Runs the event loop until the shown windows have painted nothing for `quiet`: what the last
-/// step set going (a relayout, an animation, a load that ends in a repaint) has reached the
-/// screen. False when they were still repainting after `timeout` (a spinner, a blinking caret
-/// seen as often as the quiet time).
+/// Lets the queued events run, then runs the event loop until the shown windows have painted
+/// nothing for `quiet`: what the last step set going (a relayout, an animation, a load that ends
+/// in a repaint) has reached the screen. False when they were still repainting after `timeout`
+/// (a spinner, a blinking caret seen as often as the quiet time).
 bool waitForStillScreen(std::chrono::milliseconds quiet = 150ms,
                         std::chrono::milliseconds timeout = 2s);
 

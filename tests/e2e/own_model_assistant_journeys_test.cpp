@@ -557,8 +557,15 @@ TEST_F(OwnModelJourney, ANewUserSetsUpTheirServerAndTheChatAnswersFromTheRidesAn
     EXPECT_EQ(answeredWith["messages"].back()["role"], "tool");
     EXPECT_TRUE(carriesDistance(answeredWith, *longest));
     EXPECT_EQ(visibleWidget(QStringLiteral("tool_approval_card")), nullptr);
+    EXPECT_TRUE(waitUntil([&] { return showsInMessages(page, kilometres(*longest)); }))
+        << "the chat shown holds the answer: " << shownTexts(page).join(u'|').toStdString();
     waitForStillScreen();
     shootBothThemes(QStringLiteral("own_model_longest_ride"));
+    // Read as the last shot holds it: the messages the theme rebuilt are on screen.
+    EXPECT_TRUE(showsInMessages(page, QStringLiteral("What was my longest ride?")))
+        << shownTexts(page).join(u'|').toStdString();
+    EXPECT_TRUE(showsInMessages(page, kilometres(*longest)))
+        << shownTexts(page).join(u'|').toStdString();
 
     // A second question in the same chat: the model reads the conversation so far.
     m_model.thenSays(QStringLiteral("The Wahoo ride was the shorter one."));
@@ -584,6 +591,9 @@ TEST_F(OwnModelJourney, ANewUserSetsUpTheirServerAndTheChatAnswersFromTheRidesAn
     EXPECT_NE(lastMessageButton(page, QStringLiteral("Create templates")), nullptr);
     waitForStillScreen();
     shootBothThemes(QStringLiteral("own_model_approval_card"));
+    // The theme built the card again: its "Not now" now, as the last shot shows it.
+    deny = lastMessageButton(page, QStringLiteral("Not now"));
+    ASSERT_NE(deny, nullptr) << "the last shot shows the card: " << describeVisible(page);
     EXPECT_FALSE(storesTemplate(templateTitle)) << "nothing runs before the answer";
     click(deny);
     const QString declined = QStringLiteral(
@@ -708,17 +718,22 @@ TEST_F(OwnModelJourney, ChatsAreListedRetitledAndDeletedAndOutliveAServerThatSto
     // The message that ends the turn, once shown: words, not an exception's name or the
     // half answer.
     QStringList said;
+    QString words;
     const bool inWords = waitUntil([&] {
         QWidget *stopped = lastMessageWidget(page);
         said = stopped ? shownTexts(stopped) : QStringList();
-        return std::ranges::any_of(said, [](const QString &text) {
+        const auto found = std::ranges::find_if(said, [](const QString &text) {
             return text.count(u' ') >= 3 && !text.contains(QStringLiteral("Exception"))
                    && !text.contains(QStringLiteral("Your month so far"));
         });
+        words = found == said.end() ? QString() : *found;
+        return !words.isEmpty();
     });
     EXPECT_TRUE(inWords) << said.join(u'|').toStdString() << describeVisible(page);
     waitForStillScreen();
     shootBothThemes(QStringLiteral("own_model_server_stopped"));
+    EXPECT_TRUE(!words.isEmpty() && showsInMessages(page, words))
+        << "the last shot shows the words: " << shownTexts(page).join(u'|').toStdString();
     m_model.thenSays(QStringLiteral("Your month was steady."));
     ASSERT_TRUE(sendFromChatField(page, QStringLiteral("Try again: summarise my month.")))
         << describeVisible(page);
