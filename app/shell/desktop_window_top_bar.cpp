@@ -192,7 +192,7 @@ void DesktopWindowTopBar::openMoreMenu()
         switch (action) {
         case TopBarAction::commandPalette:
             items.push_back({.icon = commandPaletteIcon,
-                             .label = QStringLiteral("Command Palette"),
+                             .label = l10n::L10n::pick(u"Command Palette", u"Komentopaletti"),
                              .action = [self] {
                                  if (self)
                                      self->openPalette();
@@ -205,8 +205,10 @@ void DesktopWindowTopBar::openMoreMenu()
                 const bool dark = theme->isDarkMode()();
                 std::weak_ptr<ThemeController> weak = theme;
                 items.push_back({.icon = dark ? kit::icons::sun : kit::icons::moon,
-                                 .label = dark ? QStringLiteral("Switch to light mode")
-                                               : QStringLiteral("Switch to dark mode"),
+                                 .label = dark ? l10n::L10n::pick(u"Switch to light mode",
+                                                                  u"Vaihda vaaleaan teemaan")
+                                               : l10n::L10n::pick(u"Switch to dark mode",
+                                                                  u"Vaihda tummaan teemaan"),
                                  .action = [weak] {
                                      if (const auto controller = weak.lock())
                                          controller->toggleTheme();
@@ -214,12 +216,13 @@ void DesktopWindowTopBar::openMoreMenu()
             }
             break;
         case TopBarAction::help:
-            items.push_back({.icon = kit::icons::info,
-                             .label = QStringLiteral("Help & Getting Started"),
-                             .action = [self] {
-                                 if (self)
-                                     showWelcomeDialog(self, false);
-                             }});
+            items.push_back(
+                {.icon = kit::icons::info,
+                 .label = l10n::L10n::pick(u"Help & Getting Started", u"Ohjeet ja aloitus"),
+                 .action = [self] {
+                     if (self)
+                         showWelcomeDialog(self, false);
+                 }});
             break;
         }
     }
@@ -232,10 +235,11 @@ void DesktopWindowTopBar::openMoreMenu()
 
 void DesktopWindowTopBar::addTrailing(QHBoxLayout *row, QWidget *bar)
 {
-    m_paletteButton = barButton(commandPaletteIcon,
-                                QStringLiteral("commandPaletteButton"),
-                                QStringLiteral("Command Palette (Ctrl+Shift+P)"),
-                                [this] { openPalette(); });
+    m_paletteButton = barButton(
+        commandPaletteIcon,
+        QStringLiteral("commandPaletteButton"),
+        l10n::L10n::pick(u"Command Palette (Ctrl+Shift+P)", u"Komentopaletti (Ctrl+Shift+P)"),
+        [this] { openPalette(); });
     row->addWidget(m_paletteButton);
     // No cloud-sync coordinator exists on this platform, so its indicator never takes space.
     m_syncStatus = new DesktopWindowTopBarSyncStatus(
@@ -254,7 +258,7 @@ void DesktopWindowTopBar::addTrailing(QHBoxLayout *row, QWidget *bar)
     }
     m_helpButton = barButton(kit::icons::info,
                              QStringLiteral("helpButton"),
-                             QStringLiteral("Help & Getting Started"),
+                             l10n::L10n::pick(u"Help & Getting Started", u"Ohjeet ja aloitus"),
                              [this] { showWelcomeDialog(this, false); });
     row->addWidget(m_helpButton);
     m_moreButton = barButton(kit::icons::more,
@@ -285,11 +289,12 @@ void DesktopWindowTopBar::rebuildLeading()
     QWidget *bar = m_leading->parentWidget();
     if (showsSidebarToggle(m_options)) {
         const bool expanded = m_options.sidebarExpanded;
-        m_toggle = barButton(expanded ? kit::icons::sidebarCollapse : kit::icons::sidebarExpand,
-                             QStringLiteral("sidebarToggle"),
-                             expanded ? QStringLiteral("Collapse sidebar")
-                                      : QStringLiteral("Expand sidebar"),
-                             m_options.onToggleSidebar);
+        m_toggle =
+            barButton(expanded ? kit::icons::sidebarCollapse : kit::icons::sidebarExpand,
+                      QStringLiteral("sidebarToggle"),
+                      expanded ? l10n::L10n::pick(u"Collapse sidebar", u"Tiivistä sivupalkki")
+                               : l10n::L10n::pick(u"Expand sidebar", u"Laajenna sivupalkki"),
+                      m_options.onToggleSidebar);
         if (holdsNarrowHeader(m_options))
             m_toggle->setFixedWidth(narrowButtonWidth);
         m_leading->addWidget(m_toggle);
@@ -320,14 +325,15 @@ void DesktopWindowTopBar::rebuildThemeToggle()
         return;
     const bool dark = theme->isDarkMode()();
     std::weak_ptr<ThemeController> weak = theme;
-    m_themeToggle = barButton(dark ? kit::icons::sun : kit::icons::moon,
-                              QStringLiteral("themeToggle"),
-                              dark ? QStringLiteral("Switch to light mode")
-                                   : QStringLiteral("Switch to dark mode"),
-                              [weak] {
-                                  if (const auto controller = weak.lock())
-                                      controller->toggleTheme();
-                              });
+    m_themeToggle =
+        barButton(dark ? kit::icons::sun : kit::icons::moon,
+                  QStringLiteral("themeToggle"),
+                  dark ? l10n::L10n::pick(u"Switch to light mode", u"Vaihda vaaleaan teemaan")
+                       : l10n::L10n::pick(u"Switch to dark mode", u"Vaihda tummaan teemaan"),
+                  [weak] {
+                      if (const auto controller = weak.lock())
+                          controller->toggleTheme();
+                  });
     m_themeSlot->addWidget(m_themeToggle);
     syncNarrowParts();
 }

@@ -1,6 +1,7 @@
 #include "shell/shell_layout_rules.h"
 
 #include "l10n/l10n.h"
+#include "navigation/destinations.h"
 #include "navigation/pages.h"
 
 namespace tavrolo::shell {
@@ -25,7 +26,9 @@ QString topBarPageTitle(int pageIndex)
     if (pageIndex < static_cast<int>(Page::sessionExplorer)
         || pageIndex > static_cast<int>(Page::integrations))
         return {};
-    return navigation::pageTitles(static_cast<Page>(pageIndex)).desktop;
+    // The page's name as its sidebar entry shows it, in the language shown.
+    return navigation::shownDestinationLabel(
+        navigation::pageTitles(static_cast<Page>(pageIndex)).desktop);
 }
 
 AppBarTitle appBarTitle(int tab, bool aiFeaturesEnabled)

@@ -27,6 +27,7 @@
 #include "shell/theme_controller.h"
 #include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
+#include "tavrolo_ui_library/kit_core/kit_texts.h"
 
 #include <QLabel>
 #include <QLocale>
@@ -71,6 +72,8 @@ void installLocale(const settings::LocaleProvider *provider)
     l10n::L10n::setActive(common::lookupAppLocalizations(locale).dataOrNull().value_or(
         l10n::AppLocalizations::english()));
     notifications::configureTavroloSnackbarLocalization();
+    // The UI library's own texts (tables, time ranges) follow the interface language.
+    kit_core::setFinnishTextsQuery([] { return l10n::L10n::isFinnish(); });
 }
 } // namespace
 

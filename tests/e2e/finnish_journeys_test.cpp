@@ -4,6 +4,7 @@
 #include "features/training/charts/chip_legend.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
+#include "navigation/destinations.h"
 #include "navigation/window_manager_controller.h"
 #include "runtime/service_registry.h"
 #include "support/file_dialogs.h"
@@ -11,6 +12,8 @@
 #include "tests/e2e/app_driver.h"
 #include "tests/e2e/journey_steps.h"
 #include "tests/e2e/shown_texts.h"
+
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -310,8 +313,8 @@ TEST_F(FinnishJourney, TheSessionPageSpeaksFinnishInItsLapsChartsAndTrim)
     clickWhenShown(QStringLiteral("trim_cancel"));
 }
 
-// The Sessions page: its own words in Finnish, the column headers of the session fields as
-// the field names are.
+// The Sessions page: its own words in Finnish, the column heads and chips of the session
+// fields with them.
 TEST_F(FinnishJourney, TheSessionsPageSpeaksFinnishAroundItsFieldColumns)
 {
     QWidget *window = RunningApp::instance().window();
@@ -331,11 +334,175 @@ TEST_F(FinnishJourney, TheSessionsPageSpeaksFinnishAroundItsFieldColumns)
                        "Päivitä tiedot",
                        "Kilpailutulokset",
                        "Tiivistä selaimen sivupaneeli",
+                       "Päivämäärä",
+                       "Tunnisteet",
+                       "Matka",
+                       "Kesto",
+                       "Kalorit",
+                       "Matka · Harjoitus",
+                       "Kirjoita päivämäärät",
+                       "Pikavalinnat"},
+                      {"Time range",
+                       "Filter",
+                       "Columns",
+                       "Refresh data",
                        "Date",
+                       "Tags",
+                       "Distance",
                        "Duration",
-                       "Distance"},
-                      {"Time range", "Filter", "Columns", "Refresh data"});
+                       "Calories",
+                       "Distance · Training",
+                       "Type dates",
+                       "Quick ranges"});
     shoot(QStringLiteral("63-sessions-in-finnish"));
+}
+
+// One stop of the walk over every page: where it is, the Finnish texts it always shows and the
+// English texts whose Finnish it has, which must not show.
+struct PageStop
+{
+    const char *entry;
+    const char *section; // the sidebar group, or a Settings page when "Settings"
+    std::initializer_list<const char *> finnish;
+    std::initializer_list<const char *> english;
+};
+
+// What every page around it shows: the top bar and the sidebar.
+constexpr std::initializer_list<const char *> chromeInFinnish = {
+    "Komentopaletti (Ctrl+Shift+P)", "Ohjeet ja aloitus", "Ei kirjautunut sisään"};
+constexpr std::initializer_list<const char *> chromeInEnglish = {"Command Palette (Ctrl+Shift+P)",
+                                                                 "Help & Getting Started",
+                                                                 "Switch to light mode",
+                                                                 "Switch to dark mode",
+                                                                 "Not signed in"};
+
+bool reachStop(const PageStop &stop)
+{
+    const QString entry = QString::fromUtf8(stop.entry);
+    if (qstrcmp(stop.section, "Settings") != 0) {
+        dismissOverlays();
+        return openSidebarPage(entry, QString::fromUtf8(stop.section));
+    }
+    if (!visibleWidget(QStringLiteral("settings_dialog")))
+        click(waitForWidget(QStringLiteral("desktop_nav_settings_button")));
+    return waitForWidget(QStringLiteral("settings_dialog"), 10s)
+           && clickWhenShown(QStringLiteral("settings_rail_") + entry);
+}
+
+// Every sidebar page and every Settings page, in Finnish: each shows the Finnish texts it has
+// and none of their English; the top bar names the page as the sidebar does.
+TEST_F(FinnishJourney, EveryPageAndSettingsPageSpeaksFinnishWhereItHasFinnishWords)
+{
+    const PageStop stops[] = {
+        {"Home",
+         "",
+         {"Liitä tietoja viestiin", "Lähetä viesti"},
+         {"No integrations connected yet.",
+          "Connect integrations",
+          "Attach data to message",
+          "Send message"}},
+        {"Sessions",
+         "Explore",
+         // Its columns have a journey of their own.
+         {"Suodatin", "Vaihda visuaaliseen tilaan", "Ohje"},
+         {"Filter", "Enter filter (e.g., status = pending)", "Switch to visual mode", "Help"}},
+        {"Sleep",
+         "Explore",
+         {"Päivitä unitiedot", "Laajenna/tiivistä kaikki", "Tyhjennä työpöytä"},
+         {"Refresh Sleep Data",
+          "Expand/Collapse All",
+          "Sort Newest First",
+          "Sort Oldest First",
+          "Clear Workbench",
+          "No sleep data",
+          "No sleep data selected",
+          "Nights arrive from a connected Oura, Polar or Garmin.",
+          "Click on sleep records in the sidebar to add them to the workbench"}},
+        {"Metrics", "Explore", {"Pikavalinnat"}, {"Assistant", "Type dates", "Quick ranges"}},
+        {"My Routes",
+         "Explore",
+         {"+ Uusi reitti", "Tuo GPX"},
+         {"+ New Route",
+          "Import GPX",
+          "No saved routes yet",
+          "Save a route from a training session with GPS data.",
+          "Go to Sessions"}},
+        {"Planning", "", {}, {}},
+        {"Integrations", "", {}, {}},
+        {"General",
+         "Settings",
+         {"Sykeasetukset", "Maksimisyke",      "Laske alueet",
+          "Syntymävuosi",  "Sykealueet",       "Lisää alue",
+          "Tallenna",      "Tehoasetukset",    "Paino (kg)",
+          "Tehoalueet",    "Lisää tehoalue",   "Nopeuden yksikkö",
+          "Vauhtialueet",  "Lisää vauhtialue", "Suorituskyvyn kynnysarvot",
+          "Aluehistoria",  "Hallitse",         "Poista alue",
+          "Alaraja",       "Yläraja"},
+         {"Heart Rate Settings",
+          "Max Heart Rate",
+          "Calculate Zones",
+          "Year of birth",
+          "Heart Rate Zones",
+          "Add Zone",
+          "Save",
+          "Power Settings",
+          "Weight (kg)",
+          "Power Zones",
+          "Add Power Zone",
+          "Speed Unit",
+          "Pace Zones",
+          "Add Pace Zone",
+          "Performance Thresholds",
+          "Zone Revisions",
+          "Manage",
+          "Remove zone",
+          "Lower",
+          "Upper"}},
+        {"AI", "Settings", {"Oma palveluntarjoaja (edistynyt)"}, {"Custom Provider (advanced)"}},
+        {"Custom Metrics", "Settings", {}, {"No custom metrics found"}},
+        {"Tags", "Settings", {}, {}},
+    };
+    QWidget *window = RunningApp::instance().window();
+    for (const PageStop &stop : stops) {
+        SCOPED_TRACE(stop.entry);
+        ASSERT_TRUE(reachStop(stop)) << describeVisible();
+        const bool inSettings = qstrcmp(stop.section, "Settings") == 0;
+        QWidget *root = inSettings ? visibleWidget(QStringLiteral("settings_dialog")) : window;
+        ASSERT_NE(root, nullptr) << describeVisible();
+        // A page fills in what it reads (the athlete's zones, the columns) after it first shows.
+        QStringList shown;
+        waitUntil(
+            [&] {
+                waitForStillScreen();
+                shown = shownTexts(root);
+                return missingAmong(shown, stop.finnish).isEmpty()
+                       && (inSettings || missingAmong(shown, chromeInFinnish).isEmpty());
+            },
+            10s);
+        EXPECT_EQ(joined(missingAmong(shown, stop.finnish)), "") << joined(shown);
+        EXPECT_EQ(joined(presentAmong(shown, stop.english)), "");
+        EXPECT_EQ(joined(rawNamesAmong(shown)), "");
+        if (inSettings) {
+            EXPECT_EQ(joined(missingAmong(shown, {"Asetukset"})), "");
+            continue;
+        }
+        EXPECT_EQ(joined(missingAmong(shown, chromeInFinnish)), "") << joined(shown);
+        EXPECT_EQ(joined(presentAmong(shown, chromeInEnglish)), "");
+        // The banner shows only while no integration is connected.
+        if (visibleWidget(QStringLiteral("noIntegrationsBanner"))) {
+            EXPECT_EQ(
+                joined(missingAmong(
+                    shown, {"Integraatioita ei ole vielä yhdistetty.", "Yhdistä integraatioita"})),
+                "");
+        }
+        if (const auto *title =
+                qobject_cast<QLabel *>(visibleWidget(QStringLiteral("topBarTitle"))))
+            EXPECT_EQ(title->text(),
+                      navigation::shownDestinationLabel(QString::fromUtf8(stop.entry)));
+        else
+            EXPECT_STREQ(stop.entry, "Home") << "the top bar names no page";
+    }
+    dismissOverlays();
 }
 
 // A Finnish user: the screens read the installed language when they are built.

@@ -11,6 +11,7 @@
 #include "support/text_contrast.h"
 #include "tavrolo_ui_library/kit/choice/dropdown_button_base.h"
 #include "tavrolo_ui_library/kit/choice/segmented_control_base.h"
+#include "tavrolo_ui_library/kit/input/outline_field.h"
 #include "tavrolo_ui_library/widget_spec/chart_enums.h"
 #include "tavrolo_ui_library/widget_spec/graph_enums.h"
 #include "tavrolo_ui_library/widget_spec/metrics_query_data.h"
@@ -193,6 +194,10 @@ QStringList shownTexts(QWidget *root)
         else if (const auto *field = qobject_cast<QLineEdit *>(widget)) {
             addText(texts, field->text());
             addText(texts, field->placeholderText());
+        } else if (const auto *outline = qobject_cast<kit::OutlineField *>(widget)) {
+            // A field's floating label and its hint are painted.
+            addText(texts, outline->look().label);
+            addText(texts, outline->look().hint);
         } else if (const auto *dropdown = qobject_cast<kit::DropdownButtonBase *>(widget)) {
             addText(texts, dropdown->shownText());
             for (const QString &item : dropdown->itemLabels())

@@ -19,6 +19,7 @@
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_text_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
+#include "tavrolo_ui_library/kit_core/kit_texts.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -46,6 +47,18 @@ kit::TavroloIconButton *iconButton(kit::Icon icon, QString tooltip, std::functio
 
 QString filterSyntaxHelpText()
 {
+    if (kit_core::kitTextsFinnish()) {
+        return QStringList{
+            QStringLiteral("Suodattimen syntaksi:"),
+            QStringLiteral("- Yksittäiselle arvolle: kenttä > arvo"),
+            QStringLiteral("- Useille arvoille: kenttä = arvo1,arvo2,arvo3"),
+            QStringLiteral("- Vertailuoperaattorit: =, !=, <, >"),
+            QStringLiteral("- Useat arvot toimivat vain operaattoreilla = ja !="),
+            QStringLiteral("- Useita arvoja lisättäessä suodatin täyttyy, kun mikä tahansa "
+                           "arvoista täsmää (TAI)"),
+            QStringLiteral("- Lisäämällä useita suodattimia saat JA-ehtoja")}
+            .join(QLatin1Char('\n'));
+    }
     return QStringList{
         QStringLiteral("Filter syntax:"),
         QStringLiteral("- For single values: field > value"),
@@ -111,8 +124,9 @@ bool FilterInput::isMobile() const
 void FilterInput::buildTextRow()
 {
     m_field = new kit::TavroloDenseTextField(
-        {.field = {.label = QStringLiteral("Filter"),
-                   .hint = QStringLiteral("Enter filter (e.g., status = pending)"),
+        {.field = {.label = kit_core::kitText(u"Filter", u"Suodatin"),
+                   .hint = kit_core::kitText(u"Enter filter (e.g., status = pending)",
+                                             u"Kirjoita suodatin (esim. status = pending)"),
                    .onChanged = [this](const QString &text) { m_controller->setText(text); }}});
     // 400 wide where the row has room; narrower forms shrink it rather than cut it off.
     m_field->setMinimumWidth(filterFieldMinimumWidth);
@@ -176,7 +190,9 @@ void FilterInput::rebuildInput()
             auto *row = new QHBoxLayout;
             row->addStretch(1);
             row->addWidget(
-                iconButton(kit::icons::pencil, QStringLiteral("Switch to text mode"), toggle));
+                iconButton(kit::icons::pencil,
+                           kit_core::kitText(u"Switch to text mode", u"Vaihda tekstitilaan"),
+                           toggle));
             column->addLayout(row);
         }
         m_visual = new FilterEditorVisual(
@@ -194,7 +210,9 @@ void FilterInput::rebuildInput()
     row->setSpacing(4);
     if (!mobile)
         row->addWidget(
-            iconButton(kit::icons::settings, QStringLiteral("Switch to visual mode"), toggle));
+            iconButton(kit::icons::settings,
+                       kit_core::kitText(u"Switch to visual mode", u"Vaihda visuaaliseen tilaan"),
+                       toggle));
     m_field->setMaximumWidth(mobile ? QWIDGETSIZE_MAX : filterFieldWidth);
     // Takes the row's room first, up to its width; what is left goes to the stretch after it.
     row->addWidget(m_field, mobile ? 1 : 100);

@@ -9,6 +9,7 @@
 #include "tavrolo_ui_library/kit/overlay/placement.h"
 #include "tavrolo_ui_library/kit/overlay/surface_card.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
+#include "tavrolo_ui_library/kit_core/kit_texts.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -62,7 +63,7 @@ TavroloHelpIcon::TavroloHelpIcon(QString helpText, QWidget *parent)
     , m_helpText(std::move(helpText))
 {
     setCursor(Qt::PointingHandCursor);
-    setAccessibleName(QStringLiteral("Help"));
+    setAccessibleName(kit_core::kitText(u"Help", u"Ohje"));
 }
 
 double TavroloHelpIcon::iconSize() const
@@ -84,9 +85,9 @@ void TavroloHelpIcon::showHelp()
     }
     runtime::fireAndForget(
         kit::TavroloDialog::alert<bool>(this,
-                                        QStringLiteral("Help"),
+                                        kit_core::kitText(u"Help", u"Ohje"),
                                         m_helpText,
-                                        {{.label = QStringLiteral("Close"),
+                                        {{.label = kit_core::kitText(u"Close", u"Sulje"),
                                           .value = std::nullopt,
                                           .style = kit::TavroloDialogActionStyle::Cancel}}),
         QStringLiteral("help dialog"));

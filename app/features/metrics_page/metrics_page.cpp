@@ -210,14 +210,14 @@ MetricsPage::MetricsPage(runtime::ServiceRegistry &registry, QWidget *parent)
     m_topRow = new kit::WrapRow(8, 8, columnWidget);
     m_topRow->setObjectName(QStringLiteral("metrics-actions"));
     if (m_chat) {
-        auto *assistant =
-            new kit::TavroloOutlinedIconButton(kit::icons::sparkles,
-                                               {.onPressed =
-                                                    [this] {
-                                                        if (const auto page = controller())
-                                                            page->toggleChatPanel();
-                                                    },
-                                                .label = QStringLiteral("Assistant")});
+        auto *assistant = new kit::TavroloOutlinedIconButton(
+            kit::icons::sparkles,
+            {.onPressed =
+                 [this] {
+                     if (const auto page = controller())
+                         page->toggleChatPanel();
+                 },
+             .label = l10n::L10n::pick(u"Assistant", u"Avustaja")});
         assistant->setObjectName(QStringLiteral("metrics-assistant"));
         m_assistantButton = assistant;
         m_topRow->addWidget(assistant);

@@ -5,6 +5,7 @@
 #include "tavrolo_ui_library/content_widgets/data_table_sort.h"
 #include "tavrolo_ui_library/kit_core/date_utils.h"
 #include "tavrolo_ui_library/kit_core/format_utils.h"
+#include "tavrolo_ui_library/kit_core/kit_texts.h"
 
 namespace tavrolo::content_widgets::internal {
 
@@ -163,13 +164,13 @@ QString DataTableModel::headerLabel(int section) const
     const DataTableColumn &column = m_columns[static_cast<std::size_t>(section)];
     switch (column.kind) {
     case DataTableColumnKind::Date:
-        return QStringLiteral("Date");
+        return kit_core::kitText(u"Date", u"Päivämäärä");
     case DataTableColumnKind::Route:
-        return QStringLiteral("Route Preview");
+        return kit_core::kitText(u"Route Preview", u"Reitin esikatselu");
     case DataTableColumnKind::Value:
-        return kit_core::getVariableFieldName(column.key);
+        return kit_core::shownVariableFieldName(column.key);
     case DataTableColumnKind::Tags:
-        return QStringLiteral("Tags");
+        return kit_core::kitText(u"Tags", u"Tunnisteet");
     case DataTableColumnKind::Selection:
     case DataTableColumnKind::Menu:
         break;

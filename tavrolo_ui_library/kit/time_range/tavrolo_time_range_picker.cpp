@@ -11,6 +11,7 @@
 #include "tavrolo_ui_library/kit/theme_service.h"
 #include "tavrolo_ui_library/kit/themed_text.h"
 #include "tavrolo_ui_library/kit/time_range/time_range_popovers.h"
+#include "tavrolo_ui_library/kit_core/kit_texts.h"
 #include "tavrolo_ui_library/kit_core/time_range_utils.h"
 
 #include <QEvent>
@@ -86,7 +87,7 @@ QCoro::Task<void> pickQuickRangeFromSheet(QPointer<TavroloTimeRangePicker> picke
         &kit_core::getTavroloWidgetTimeRangeQuickSelectionDisplayText;
     auto sheet = TavroloDialog::showPickerWithLabel<Selection>(
         picker.data(),
-        QStringLiteral("Quick ranges"),
+        kit_core::kitText(u"Quick ranges", u"Pikavalinnat"),
         std::vector<Selection>(options.begin(), options.end()),
         marked,
         labelOf);
@@ -209,23 +210,25 @@ QWidget *TavroloTimeRangePicker::buildMainRow()
         m_state.toggleTypedDates();
         sync();
     };
-    m_showTypedButton =
-        new TavroloIconButton(icons::chevronDown,
-                              IconButtonFrame::Borderless,
-                              {.onPressed = toggle, .tooltip = QStringLiteral("Type dates")},
-                              main);
-    m_showTypedButton->setObjectName(QStringLiteral("time-range-show-typed-dates"));
-    m_hideTypedButton =
-        new TavroloIconButton(icons::chevronUp,
-                              IconButtonFrame::Borderless,
-                              {.onPressed = toggle, .tooltip = QStringLiteral("Hide typed dates")},
-                              main);
-    m_hideTypedButton->setObjectName(QStringLiteral("time-range-hide-typed-dates"));
-    m_quickButton = new TavroloIconButton(
-        icons::quickRanges,
+    m_showTypedButton = new TavroloIconButton(
+        icons::chevronDown,
         IconButtonFrame::Borderless,
-        {.onPressed = [this] { openQuickRanges(); }, .tooltip = QStringLiteral("Quick ranges")},
+        {.onPressed = toggle, .tooltip = kit_core::kitText(u"Type dates", u"Kirjoita päivämäärät")},
         main);
+    m_showTypedButton->setObjectName(QStringLiteral("time-range-show-typed-dates"));
+    m_hideTypedButton = new TavroloIconButton(
+        icons::chevronUp,
+        IconButtonFrame::Borderless,
+        {.onPressed = toggle,
+         .tooltip = kit_core::kitText(u"Hide typed dates", u"Piilota päivämääräkentät")},
+        main);
+    m_hideTypedButton->setObjectName(QStringLiteral("time-range-hide-typed-dates"));
+    m_quickButton =
+        new TavroloIconButton(icons::quickRanges,
+                              IconButtonFrame::Borderless,
+                              {.onPressed = [this] { openQuickRanges(); },
+                               .tooltip = kit_core::kitText(u"Quick ranges", u"Pikavalinnat")},
+                              main);
     m_quickButton->setObjectName(QStringLiteral("time-range-quick-ranges"));
     row->addWidget(m_labelButton, 1, Qt::AlignVCenter);
     row->addWidget(m_showTypedButton, 0, Qt::AlignVCenter);

@@ -2,6 +2,7 @@
 
 #include "common/ui_util.h"
 #include "features/agent_chat/ui/internal/composer_colors.h"
+#include "l10n/l10n.h"
 #include "tavrolo_ui_library/kit/icon_painter.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_spinner.h"
@@ -51,8 +52,8 @@ ComposerSendButton::ComposerSendButton(QWidget *parent)
     : QAbstractButton(parent)
 {
     setObjectName(QStringLiteral("agent_chat_send"));
-    setToolTip(QStringLiteral("Send message"));
-    setAccessibleName(QStringLiteral("Send message"));
+    setToolTip(l10n::L10n::pick(u"Send message", u"Lähetä viesti"));
+    setAccessibleName(toolTip());
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
     makeSpinner();
@@ -162,8 +163,8 @@ void ComposerSendSlot::sync(bool narrow, bool shown)
 ComposerCancelButton::ComposerCancelButton(QWidget *parent)
     : QAbstractButton(parent)
 {
-    setToolTip(QStringLiteral("Cancel request"));
-    setAccessibleName(QStringLiteral("Cancel request"));
+    setToolTip(l10n::L10n::pick(u"Cancel request", u"Peruuta pyyntö"));
+    setAccessibleName(toolTip());
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
     sync(false);

@@ -1,6 +1,7 @@
 #include "features/agent_chat/ui/composer_toolbar_chips.h"
 
 #include "features/agent_chat/ui/internal/composer_colors.h"
+#include "l10n/l10n.h"
 #include "tavrolo_ui_library/kit/icon_painter.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/painting.h"
@@ -40,8 +41,8 @@ ComposerAttachChip::ComposerAttachChip(bool narrow,
     , m_narrow(narrow)
 {
     setObjectName(QStringLiteral("agent_chat_attach"));
-    setToolTip(QStringLiteral("Attach data to message"));
-    setAccessibleName(QStringLiteral("Attach data to message"));
+    setToolTip(l10n::L10n::pick(u"Attach data to message", u"Liitä tietoja viestiin"));
+    setAccessibleName(toolTip());
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 

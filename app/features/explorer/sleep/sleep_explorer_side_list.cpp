@@ -4,6 +4,7 @@
 #include "common_components/display_blocks/integration_blocks.h"
 #include "features/explorer/sleep/internal/sleep_explorer_parts.h"
 #include "features/explorer/sleep/sleep_explorer_texts.h"
+#include "l10n/l10n.h"
 #include "navigation/command_entry_points.h"
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
@@ -415,20 +416,22 @@ void SleepExplorerSideList::rebuildTools()
     row->addWidget(new kit::TavroloIconButton(
         kit::icons::refresh,
         kit::IconButtonFrame::Borderless,
-        {.onPressed = [this] { refresh(); }, .tooltip = QStringLiteral("Refresh Sleep Data")},
+        {.onPressed = [this] { refresh(); },
+         .tooltip = l10n::L10n::pick(u"Refresh Sleep Data", u"Päivitä unitiedot")},
         m_tools));
-    row->addWidget(new kit::TavroloIconButton(expandIcon,
-                                              kit::IconButtonFrame::Borderless,
-                                              {.onPressed = [this] { toggleAllMonths(); },
-                                               .tooltip = QStringLiteral("Expand/Collapse All")},
-                                              m_tools));
-    row->addWidget(
-        new kit::TavroloIconButton(ascending ? sortOldestIcon : sortNewestIcon,
-                                   kit::IconButtonFrame::Borderless,
-                                   {.onPressed = [this] { toggleSort(); },
-                                    .tooltip = ascending ? QStringLiteral("Sort Oldest First")
-                                                         : QStringLiteral("Sort Newest First")},
-                                   m_tools));
+    row->addWidget(new kit::TavroloIconButton(
+        expandIcon,
+        kit::IconButtonFrame::Borderless,
+        {.onPressed = [this] { toggleAllMonths(); },
+         .tooltip = l10n::L10n::pick(u"Expand/Collapse All", u"Laajenna/tiivistä kaikki")},
+        m_tools));
+    row->addWidget(new kit::TavroloIconButton(
+        ascending ? sortOldestIcon : sortNewestIcon,
+        kit::IconButtonFrame::Borderless,
+        {.onPressed = [this] { toggleSort(); },
+         .tooltip = ascending ? l10n::L10n::pick(u"Sort Oldest First", u"Vanhimmat ensin")
+                              : l10n::L10n::pick(u"Sort Newest First", u"Uusimmat ensin")},
+        m_tools));
     row->addStretch(1);
 }
 
@@ -436,8 +439,9 @@ QString SleepExplorerSideList::emptyText() const
 {
     if (m_state.isLoading() || !listedMonths().empty())
         return {};
-    return m_searchQuery.isEmpty() ? QStringLiteral("No sleep data")
-                                   : QStringLiteral("No sleep data matches your search");
+    return m_searchQuery.isEmpty() ? l10n::L10n::pick(u"No sleep data", u"Ei unitietoja")
+                                   : l10n::L10n::pick(u"No sleep data matches your search",
+                                                      u"Haullesi ei löytynyt unitietoja");
 }
 
 QList<SleepExplorerNightCard *> SleepExplorerSideList::nightCards() const
@@ -476,7 +480,8 @@ void SleepExplorerSideList::rebuildList()
         if (m_searchQuery.isEmpty()) {
             // Nights come only from the sleep trackers' integrations.
             auto *wayIn = kit::makeStyledLabel(
-                QStringLiteral("Nights arrive from a connected Oura, Polar or Garmin."),
+                l10n::L10n::pick(u"Nights arrive from a connected Oura, Polar or Garmin.",
+                                 u"Yöt saapuvat yhdistetystä Ourasta, Polarista tai Garminista."),
                 t.text.bodySmall.withColor(t.scheme.onSurfaceVariant),
                 content);
             wayIn->setObjectName(QStringLiteral("sleepExplorerWayIn"));

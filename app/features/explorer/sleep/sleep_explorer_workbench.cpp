@@ -6,6 +6,7 @@
 #include "features/explorer/sleep/sleep_explorer_side_list.h"
 #include "features/sleep/sleep_multi_session_graph_provider.h"
 #include "features/sleep/ui/sleep_multi_session_graph_view.h"
+#include "l10n/l10n.h"
 #include "tavrolo_ui_library/content_widgets/recent_card_widgets.h"
 #include "tavrolo_ui_library/kit/kit_fonts.h"
 #include "tavrolo_ui_library/kit/layout_items.h"
@@ -71,14 +72,16 @@ QWidget *emptyState(QWidget *parent)
     column->addWidget(sleep_parts::iconLabel(benchSleepIcon, 64, t.scheme.onSurfaceVariant, box),
                       0,
                       Qt::AlignHCenter);
-    column->addWidget(kit::makeStyledLabel(QStringLiteral("No sleep data selected"),
-                                           t.text.titleMedium.withColor(t.scheme.onSurface),
-                                           box,
-                                           true),
+    column->addWidget(kit::makeStyledLabel(
+                          l10n::L10n::pick(u"No sleep data selected", u"Unitietoja ei ole valittu"),
+                          t.text.titleMedium.withColor(t.scheme.onSurface),
+                          box,
+                          true),
                       0,
                       Qt::AlignHCenter);
     auto *hint = kit::makeStyledLabel(
-        QStringLiteral("Click on sleep records in the sidebar to add them to the workbench"),
+        l10n::L10n::pick(u"Click on sleep records in the sidebar to add them to the workbench",
+                         u"Lisää öitä työpöydälle napsauttamalla niitä sivupaneelissa"),
         t.text.bodyMedium.withColor(t.scheme.onSurfaceVariant),
         box);
     hint->setAlignment(Qt::AlignCenter);
@@ -189,16 +192,17 @@ void SleepExplorerWorkbenchWidget::rebuild()
                  },
              .tooltip = m_maximized ? QStringLiteral("Minimize") : QStringLiteral("Maximize")},
             m_toolbar));
-    auto *clear = new kit::TavroloOutlinedIconButton(clearIcon,
-                                                     {.onPressed =
-                                                          [self] {
-                                                              if (!self)
-                                                                  return;
-                                                              self->m_state.clearWorkbench();
-                                                              self->m_provider->clearHoverState();
-                                                          },
-                                                      .label = QStringLiteral("Clear Workbench")},
-                                                     m_toolbar);
+    auto *clear = new kit::TavroloOutlinedIconButton(
+        clearIcon,
+        {.onPressed =
+             [self] {
+                 if (!self)
+                     return;
+                 self->m_state.clearWorkbench();
+                 self->m_provider->clearHoverState();
+             },
+         .label = l10n::L10n::pick(u"Clear Workbench", u"Tyhjennä työpöytä")},
+        m_toolbar);
     clear->setObjectName(QStringLiteral("clearSleepWorkbench"));
     tools->addWidget(clear);
 

@@ -8,10 +8,13 @@
 #include "common_components/query_widgets/data_table/list_widget_state_notifier.h"
 #include "common_components/widget_controllers/list_widget_domain_type.h"
 #include "common_components/widget_controllers/widget_controller_registry.h"
+#include "data/database/tavrolo_database.h"
 #include "features/home/dashboard_widget/widget_content_bindings.h"
 #include "features/home/dashboard_widget/widget_data_point_opener.h"
 #include "features/home/ui/scroll_handoff_to_primary.h"
 #include "navigation/tavrolo_navigator.h"
+#include "runtime/service_registry.h"
+#include "runtime/tasks.h"
 #include "tavrolo_ui_library/content_widgets/tavrolo_data_table.h"
 
 #include <QTableView>
@@ -65,12 +68,34 @@ ListWidgetContent::~ListWidgetContent() = default;
 
 void ListWidgetContent::rebuild()
 {
-    if (m_adapter->isLoading())
+    if (m_adapter->isLoading()) {
         m_body.showSpinner();
-    else if (m_adapter->data().empty())
-        m_body.showText(emptyTableText(widget_controllers::listWidgetDomainTypeFromSpec(m_spec)));
-    else
+        return;
+    }
+    if (!m_adapter->data().empty()) {
         m_body.show(buildTable());
+        return;
+    }
+    const DomainType domain = widget_controllers::listWidgetDomainTypeFromSpec(m_spec);
+    m_body.showText(emptyTableText(domain));
+    if (domain == DomainType::Training)
+        runtime::fireAndForget(sayWhetherSessionsAreStored(
+                                   QPointer(this), m_registry.tryFind<database::TavroloDatabase>()),
+                               QStringLiteral("stored sessions check"));
+}
+
+QCoro::Task<>
+ListWidgetContent::sayWhetherSessionsAreStored(QPointer<ListWidgetContent> self,
+                                               std::shared_ptr<database::TavroloDatabase> database)
+{
+    if (!database)
+        co_return;
+    const database::ResultRows rows = co_await database->customSelect(
+        QStringLiteral("SELECT 1 AS stored FROM training_sessions LIMIT 1"));
+    // The table may have filled in, or gone, while the store was read.
+    if (!rows.empty() || !self || self->m_adapter->isLoading() || !self->m_adapter->data().empty())
+        co_return;
+    self->m_body.showText(emptyTableText(DomainType::Training, false));
 }
 
 QWidget *ListWidgetContent::buildTable()

@@ -6,6 +6,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <qcoro/qcorotask.h>
 
 #include <functional>
 #include <memory>
@@ -17,6 +18,10 @@ class Row;
 
 namespace tavrolo::query_widgets {
 class ListWidgetStateNotifier;
+}
+
+namespace tavrolo::database {
+class TavroloDatabase;
 }
 
 namespace tavrolo::home {
@@ -54,6 +59,10 @@ public:
 private:
     void rebuild();
     [[nodiscard]] QWidget *buildTable();
+    // An empty training table learns whether any session is stored at all, and says so.
+    static QCoro::Task<>
+    sayWhetherSessionsAreStored(QPointer<ListWidgetContent> self,
+                                std::shared_ptr<database::TavroloDatabase> database);
 
     widget_spec::TavroloWidgetSpecV2 m_spec;
     bool m_isFullScreen;

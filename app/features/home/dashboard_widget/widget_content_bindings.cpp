@@ -2,6 +2,7 @@
 
 #include "common/parsing.h"
 #include "features/training/session_routes/tag_model.h"
+#include "l10n/l10n.h"
 #include "tavrolo_ui_library/widget_spec/argb_color.h"
 
 #include <QColor>
@@ -42,10 +43,15 @@ TileChrome tileChrome(const TavroloWidgetSpecV2 &spec, bool hasController, bool 
                             || view == WidgetView::TrainingSessionSamples};
 }
 
-QString emptyTableText(metric_query::DomainType domain)
+QString emptyTableText(metric_query::DomainType domain, bool sessionsStored)
 {
     if (domain == metric_query::DomainType::Sleep)
         return QStringLiteral("No sleep records");
+    if (!sessionsStored)
+        return l10n::L10n::pick(u"No training sessions stored yet. Import a training file (.tcx, "
+                                u".fit) from the command palette or connect an integration.",
+                                u"Harjoituksia ei ole vielä tallennettu. Tuo harjoitustiedosto "
+                                u"(.tcx, .fit) komentopaletista tai yhdistä integraatio.");
     return QStringLiteral(
         "No training sessions, try to change time range, filters or columns to see data");
 }

@@ -42,8 +42,9 @@ struct TileChrome
 [[nodiscard]] TileChrome
 tileChrome(const widget_spec::TavroloWidgetSpecV2 &spec, bool hasController, bool hideHeader);
 
-/// The text of a table without rows.
-[[nodiscard]] QString emptyTableText(metric_query::DomainType domain);
+/// The text of a table without rows; `sessionsStored` false: no training session is stored at
+/// all, so no range, filter or column would show one.
+[[nodiscard]] QString emptyTableText(metric_query::DomainType domain, bool sessionsStored = true);
 
 /// The table's columns, "tags" added at the end when the tags are on and it is missing.
 [[nodiscard]] QStringList tableColumns(const std::vector<QString> &columns, bool showTags);

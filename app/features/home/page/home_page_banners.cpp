@@ -107,7 +107,8 @@ NoIntegrationsBanner::NoIntegrationsBanner(HomePageController &controller,
     auto *outer = new QHBoxLayout(this);
     outer->setContentsMargins(12, 12, 12, 0);
     auto *glyph = new kit::IconGlyph(plugIcon, aiAccentColor(tokens.brightness()), 14, m_box);
-    auto *text = textLabel(QStringLiteral("No integrations connected yet."),
+    auto *text = textLabel(l10n::L10n::pick(u"No integrations connected yet.",
+                                            u"Integraatioita ei ole vielä yhdistetty."),
                            tokens.app.text.bodySmall.withWeight(600),
                            m_box);
     followTheme(this, [glyph, text] {
@@ -116,7 +117,7 @@ NoIntegrationsBanner::NoIntegrationsBanner(HomePageController &controller,
         setTextColor(text, now.app.scheme.onSurface);
     });
     auto *button =
-        new kit::TavroloButton(QStringLiteral("Connect integrations"),
+        new kit::TavroloButton(l10n::L10n::pick(u"Connect integrations", u"Yhdistä integraatioita"),
                                {.onPressed = std::move(onConnect), .shrinkWrap = !isMobile},
                                m_box);
     button->setObjectName(QStringLiteral("connectIntegrationsButton"));

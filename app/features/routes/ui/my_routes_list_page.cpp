@@ -8,6 +8,7 @@
 #include "features/routes/ui/route_list_tile.h"
 #include "features/routes/ui/route_map_widget.h"
 #include "features/routes/ui/route_ui_parts.h"
+#include "l10n/l10n.h"
 #include "navigation/tavrolo_navigator.h"
 #include "runtime/rx_changes.h"
 #include "runtime/service_registry.h"
@@ -259,10 +260,10 @@ QWidget *MyRoutesListPage::creationButtons(QWidget *parent)
 {
     auto *row = new kit::WrapRow(8, 8, parent);
     auto *newRoute = new kit::TavroloOutlinedButton(
-        QStringLiteral("+ New Route"), [this] { openNewRoute(); }, row);
+        l10n::L10n::pick(u"+ New Route", u"+ Uusi reitti"), [this] { openNewRoute(); }, row);
     newRoute->setObjectName(QStringLiteral("newRouteButton"));
     auto *import = new kit::TavroloOutlinedButton(
-        QStringLiteral("Import GPX"),
+        l10n::L10n::pick(u"Import GPX", u"Tuo GPX"),
         [this] { runtime::fireAndForget(importGpx(), QStringLiteral("GPX import")); },
         row);
     import->setObjectName(QStringLiteral("importGpxButton"));
@@ -329,14 +330,19 @@ QWidget *MyRoutesListPage::buildEmpty()
     column->addWidget(icon, 0, Qt::AlignHCenter);
     column->addSpacing(16);
     column->addWidget(
-        styledLabel(QStringLiteral("No saved routes yet"), text.titleMedium, 1.0, box),
+        styledLabel(l10n::L10n::pick(u"No saved routes yet", u"Ei vielä tallennettuja reittejä"),
+                    text.titleMedium,
+                    1.0,
+                    box),
         0,
         Qt::AlignHCenter);
     column->addSpacing(8);
-    auto *hint = styledLabel(QStringLiteral("Save a route from a training session with GPS data."),
-                             text.bodySmall,
-                             0.6,
-                             box);
+    auto *hint =
+        styledLabel(l10n::L10n::pick(u"Save a route from a training session with GPS data.",
+                                     u"Tallenna reitti harjoituksesta, jossa on GPS-tiedot."),
+                    text.bodySmall,
+                    0.6,
+                    box);
     kit::followThemeTextColor(
         hint, [](const kit::ThemeTokens &tokens) { return emptyStateColor(tokens, 0.6); });
     hint->setAlignment(Qt::AlignCenter);
@@ -345,14 +351,15 @@ QWidget *MyRoutesListPage::buildEmpty()
     column->addSpacing(16);
     // Without the sessions page there is nowhere to go.
     if (m_onGoToSessions) {
-        auto *goToSessions = new kit::TavroloTextButton(QStringLiteral("Go to Sessions"),
-                                                        {.onPressed =
-                                                             [this] {
-                                                                 if (m_onGoToSessions)
-                                                                     m_onGoToSessions();
-                                                             },
-                                                         .leading = sessionsIcon},
-                                                        box);
+        auto *goToSessions =
+            new kit::TavroloTextButton(l10n::L10n::pick(u"Go to Sessions", u"Siirry sessioihin"),
+                                       {.onPressed =
+                                            [this] {
+                                                if (m_onGoToSessions)
+                                                    m_onGoToSessions();
+                                            },
+                                        .leading = sessionsIcon},
+                                       box);
         goToSessions->setObjectName(QStringLiteral("goToSessionsButton"));
         column->addWidget(goToSessions, 0, Qt::AlignHCenter);
     }

@@ -46,7 +46,8 @@ QWidget *tabSelector(const AgentFormContext &form, QWidget *parent)
 {
     AgentSettingsController *controller = form.controller;
     const QString custom = form.mobile() ? L10n::pick(u"Custom", u"Mukautettu")
-                                         : QStringLiteral("Custom Provider (advanced)");
+                                         : L10n::pick(u"Custom Provider (advanced)",
+                                                      u"Oma palveluntarjoaja (edistynyt)");
     auto *tabs = new kit::TavroloSegmentedControl<Tab>(
         {.segments = {{Tab::tavroloCloud, QStringLiteral("Tavrolo Cloud")}, {Tab::custom, custom}},
          .value = controller->selectedTab(),

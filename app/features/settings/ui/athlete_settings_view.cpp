@@ -3,6 +3,7 @@
 #include "common_components/display_blocks/adaptive_card.h"
 #include "features/settings/athlete_settings_controller.h"
 #include "features/training/zone_revisions/ui/zone_revision_manager_page.h"
+#include "l10n/l10n.h"
 #include "navigation/tavrolo_navigator.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
@@ -30,6 +31,7 @@ namespace tavrolo::settings_ui {
 
 namespace {
 
+using l10n::L10n;
 using settings::AthleteTextField;
 using settings::ZoneKind;
 
@@ -94,6 +96,32 @@ ZoneListTexts textsOf(ZoneKind kind)
         break;
     }
     return {"heart-rate", "", "Lower", "Lower", "Upper", "Upper"};
+}
+
+// A zone row's label or hint in the language shown; a number hint reads the same in both.
+QString shownZoneText(const char *english)
+{
+    struct Shown
+    {
+        const char *english;
+        const char16_t *finnish;
+    };
+
+    static constexpr Shown shown[] = {
+        {"Zone Name", u"Alueen nimi"},
+        {"Lower (min:sec)", u"Alaraja (min:s)"},
+        {"Upper (min:sec)", u"Yläraja (min:s)"},
+        {"Lower (%)", u"Alaraja (%)"},
+        {"Upper (%)", u"Yläraja (%)"},
+        {"Lower", u"Alaraja"},
+        {"Upper", u"Yläraja"},
+    };
+    const QString text = QString::fromLatin1(english);
+    for (const Shown &row : shown) {
+        if (text == QLatin1String(row.english))
+            return L10n::pick(text, row.finnish);
+    }
+    return text;
 }
 
 } // namespace
@@ -196,13 +224,13 @@ QWidget *AthleteSettingsView::buildContent()
     const auto calculateButton = [content](const QString &objectName, std::function<void()> act) {
         auto *button = new kit::TavroloOutlinedIconButton(
             kit::icons::sparkles,
-            {.onPressed = std::move(act), .label = QStringLiteral("Calculate Zones")},
+            {.onPressed = std::move(act), .label = L10n::pick(u"Calculate Zones", u"Laske alueet")},
             content);
         button->setObjectName(objectName);
         return button;
     };
     const auto saveButton = [content, controller](const QString &objectName) {
-        auto *button = new kit::TavroloButton(QStringLiteral("Save"),
+        auto *button = new kit::TavroloButton(L10n::pick(u"Save", u"Tallenna"),
                                               {.onPressed =
                                                    [controller] {
                                                        runtime::fireAndForget(
@@ -233,13 +261,13 @@ QWidget *AthleteSettingsView::buildContent()
     };
 
     // Heart rate.
-    column->addWidget(sectionTitle(QStringLiteral("Heart Rate Settings"),
+    column->addWidget(sectionTitle(L10n::pick(u"Heart Rate Settings", u"Sykeasetukset"),
                                    QStringLiteral("athlete-settings-heart-rate-title"),
                                    content));
     auto *heartRow = foldingRow(content);
     heartRow->addWidget(addField(AthleteTextField::maxHeartRate,
                                  QStringLiteral("athlete-settings-max-heart-rate"),
-                                 QStringLiteral("Max Heart Rate"),
+                                 L10n::pick(u"Max Heart Rate", u"Maksimisyke"),
                                  {},
                                  heartRow),
                         1);
@@ -253,25 +281,27 @@ QWidget *AthleteSettingsView::buildContent()
     column->addWidget(heartRow);
     column->addWidget(addField(AthleteTextField::birthYear,
                                QStringLiteral("athlete-settings-birth-year"),
-                               QStringLiteral("Year of birth"),
+                               L10n::pick(u"Year of birth", u"Syntymävuosi"),
                                QStringLiteral("1990"),
                                content));
-    column->addWidget(sectionTitle(QStringLiteral("Heart Rate Zones"),
+    column->addWidget(sectionTitle(L10n::pick(u"Heart Rate Zones", u"Sykealueet"),
                                    QStringLiteral("athlete-settings-heart-rate-zones-title"),
                                    content));
     zoneList(ZoneKind::heartRate);
-    addAndSave(ZoneKind::heartRate, QStringLiteral("Add Zone"), [controller] {
+    addAndSave(ZoneKind::heartRate, L10n::pick(u"Add Zone", u"Lisää alue"), [controller] {
         controller->addNewZone();
     });
 
     // Power.
-    column->addWidget(sectionTitle(
-        QStringLiteral("Power Settings"), QStringLiteral("athlete-settings-power-title"), content));
+    column->addWidget(sectionTitle(L10n::pick(u"Power Settings", u"Tehoasetukset"),
+                                   QStringLiteral("athlete-settings-power-title"),
+                                   content));
     // The FTP's long label takes the row with its button; the weight stands below it.
     auto *powerRow = foldingRow(content);
     powerRow->addWidget(addField(AthleteTextField::ftp,
                                  QStringLiteral("athlete-settings-ftp"),
-                                 QStringLiteral("FTP (Functional Threshold Power)"),
+                                 L10n::pick(u"FTP (Functional Threshold Power)",
+                                            u"FTP (toiminnallinen kynnysteho)"),
                                  {},
                                  powerRow),
                         1);
@@ -284,24 +314,26 @@ QWidget *AthleteSettingsView::buildContent()
     column->addWidget(powerRow);
     column->addWidget(addField(AthleteTextField::weight,
                                QStringLiteral("athlete-settings-weight"),
-                               QStringLiteral("Weight (kg)"),
+                               L10n::pick(u"Weight (kg)", u"Paino (kg)"),
                                {},
                                content));
-    column->addWidget(sectionTitle(QStringLiteral("Power Zones"),
+    column->addWidget(sectionTitle(L10n::pick(u"Power Zones", u"Tehoalueet"),
                                    QStringLiteral("athlete-settings-power-zones-title"),
                                    content));
     column->addWidget(
-        helpText(QStringLiteral("Power zones are defined as percentages of your FTP. For example, "
-                                "Zone 2 is typically 56-75% of FTP."),
+        helpText(L10n::pick(u"Power zones are defined as percentages of your FTP. For example, "
+                            u"Zone 2 is typically 56-75% of FTP.",
+                            u"Tehoalueet määritetään prosentteina FTP:stäsi. Esimerkiksi alue 2 "
+                            u"on tyypillisesti 56–75 % FTP:stä."),
                  QStringLiteral("athlete-settings-power-help"),
                  content));
     zoneList(ZoneKind::power);
-    addAndSave(ZoneKind::power, QStringLiteral("Add Power Zone"), [controller] {
+    addAndSave(ZoneKind::power, L10n::pick(u"Add Power Zone", u"Lisää tehoalue"), [controller] {
         controller->addNewPowerZone();
     });
 
     // Speed unit and pace.
-    column->addWidget(sectionTitle(QStringLiteral("Speed Unit"),
+    column->addWidget(sectionTitle(L10n::pick(u"Speed Unit", u"Nopeuden yksikkö"),
                                    QStringLiteral("athlete-settings-speed-unit-title"),
                                    content));
     m_speedUnit = new kit::TavroloSegmentedControl<settings::SpeedUnit>(
@@ -316,21 +348,25 @@ QWidget *AthleteSettingsView::buildContent()
         content);
     m_speedUnit->setObjectName(QStringLiteral("athlete-settings-speed-unit"));
     column->addWidget(m_speedUnit, 0, Qt::AlignLeft);
-    column->addWidget(sectionTitle(QStringLiteral("Pace Zones"),
+    column->addWidget(sectionTitle(L10n::pick(u"Pace Zones", u"Vauhtialueet"),
                                    QStringLiteral("athlete-settings-pace-zones-title"),
                                    content));
     zoneList(ZoneKind::pace);
-    addAndSave(ZoneKind::pace, QStringLiteral("Add Pace Zone"), [controller] {
+    addAndSave(ZoneKind::pace, L10n::pick(u"Add Pace Zone", u"Lisää vauhtialue"), [controller] {
         controller->addNewPaceZone();
     });
 
     // Thresholds.
-    column->addWidget(sectionTitle(QStringLiteral("Performance Thresholds"),
-                                   QStringLiteral("athlete-settings-thresholds-title"),
-                                   content));
+    column->addWidget(
+        sectionTitle(L10n::pick(u"Performance Thresholds", u"Suorituskyvyn kynnysarvot"),
+                     QStringLiteral("athlete-settings-thresholds-title"),
+                     content));
     column->addWidget(helpText(
-        QStringLiteral("FTPa, LTHR, and VO2 Max used for running and multi-sport analysis. "
-                       "Estimated automatically from training data; override manually here."),
+        L10n::pick(u"FTPa, LTHR, and VO2 Max used for running and multi-sport analysis. "
+                   u"Estimated automatically from training data; override manually here.",
+                   u"FTPa-, LTHR- ja VO2 Max -arvoja käytetään juoksun ja monilajianalyysin "
+                   u"laskentaan. Ne arvioidaan automaattisesti harjoitustiedoista; voit "
+                   u"korvata ne tässä."),
         QStringLiteral("athlete-settings-thresholds-help"),
         content));
     auto *thresholds = foldingRow(content);
@@ -372,13 +408,16 @@ QWidget *AthleteSettingsView::buildContent()
     icon->setObjectName(QStringLiteral("athlete-settings-revisions-icon"));
     revisions->addWidget(icon, 0, Qt::AlignTop);
     auto *revisionTexts = new QVBoxLayout;
-    revisionTexts->addWidget(sectionTitle(QStringLiteral("Zone Revisions"),
+    revisionTexts->addWidget(sectionTitle(L10n::pick(u"Zone Revisions", u"Aluehistoria"),
                                           QStringLiteral("athlete-settings-revisions-title"),
                                           content));
     revisionTexts->addWidget(helpText(
-        QStringLiteral("Track how your zones change over time: each save that changes your zones "
-                       "records a revision from that day on. Sessions are analysed with your "
-                       "current zones."),
+        L10n::pick(u"Track how your zones change over time: each save that changes your zones "
+                   u"records a revision from that day on. Sessions are analysed with your "
+                   u"current zones.",
+                   u"Seuraa alueidesi muutoksia ajan mittaan: jokainen alueita muuttava "
+                   u"tallennus kirjaa uuden version siitä päivästä alkaen. Harjoitukset "
+                   u"analysoidaan nykyisillä alueillasi."),
         QStringLiteral("athlete-settings-revisions-help"),
         content));
     revisions->addLayout(revisionTexts, 1);
@@ -391,13 +430,13 @@ QWidget *AthleteSettingsView::buildContent()
                  try {
                      // Above the settings dialog when the card stands in it.
                      navigation::TavroloNavigator::toFrom(
-                         page, QStringLiteral("Zone Revisions"), content);
+                         page, L10n::pick(u"Zone Revisions", u"Aluehistoria"), content);
                  } catch (const std::logic_error &) {
                      // No root navigator: nothing opens, and the page is not left behind.
                      delete page;
                  }
              },
-         .label = QStringLiteral("Manage")},
+         .label = L10n::pick(u"Manage", u"Hallitse")},
         content);
     manage->setObjectName(QStringLiteral("athlete-settings-manage-revisions"));
     revisions->addWidget(manage, 0, Qt::AlignVCenter);
@@ -478,44 +517,46 @@ QWidget *AthleteSettingsView::zoneRow(ZoneKind kind, std::size_t index, QWidget 
         keepLabelWhole(input);
         return input;
     };
-    const QString nameLabel = *texts.nameLabel ? QString::fromLatin1(texts.nameLabel)
-                                               : QStringLiteral("Zone %1 Name").arg(index + 1);
+    const QString nameLabel = *texts.nameLabel
+                                  ? shownZoneText(texts.nameLabel)
+                                  : L10n::pick(u"Zone %1 Name", u"Alueen %1 nimi").arg(index + 1);
     line->addWidget(
         field(QStringLiteral("name"), nameLabel, {}, zone.name, &settings::ZoneTable::setName), 2);
     line->addBreak();
     line->addWidget(field(QStringLiteral("lower"),
-                          QString::fromLatin1(texts.lowerLabel),
-                          QString::fromLatin1(texts.lowerHint),
+                          shownZoneText(texts.lowerLabel),
+                          shownZoneText(texts.lowerHint),
                           zone.lower,
                           &settings::ZoneTable::setLower),
                     1);
     line->addWidget(field(QStringLiteral("upper"),
-                          QString::fromLatin1(texts.upperLabel),
-                          QString::fromLatin1(texts.upperHint),
+                          shownZoneText(texts.upperLabel),
+                          shownZoneText(texts.upperHint),
                           zone.upper,
                           &settings::ZoneTable::setUpper),
                     1);
-    auto *remove = new kit::TavroloIconButton(kit::icons::trash,
-                                              kit::IconButtonFrame::Borderless,
-                                              {.onPressed =
-                                                   [controller, kind, index] {
-                                                       if (!controller)
-                                                           return;
-                                                       switch (kind) {
-                                                       case ZoneKind::heartRate:
-                                                           controller->removeZone(index);
-                                                           break;
-                                                       case ZoneKind::pace:
-                                                           controller->removePaceZone(index);
-                                                           break;
-                                                       case ZoneKind::power:
-                                                           controller->removePowerZone(index);
-                                                           break;
-                                                       }
-                                                   },
-                                               .tooltip = QStringLiteral("Remove zone"),
-                                               .iconSize = 16.0},
-                                              row);
+    auto *remove =
+        new kit::TavroloIconButton(kit::icons::trash,
+                                   kit::IconButtonFrame::Borderless,
+                                   {.onPressed =
+                                        [controller, kind, index] {
+                                            if (!controller)
+                                                return;
+                                            switch (kind) {
+                                            case ZoneKind::heartRate:
+                                                controller->removeZone(index);
+                                                break;
+                                            case ZoneKind::pace:
+                                                controller->removePaceZone(index);
+                                                break;
+                                            case ZoneKind::power:
+                                                controller->removePowerZone(index);
+                                                break;
+                                            }
+                                        },
+                                    .tooltip = L10n::pick(u"Remove zone", u"Poista alue"),
+                                    .iconSize = 16.0},
+                                   row);
     remove->setObjectName(QStringLiteral("athlete-settings-%1-zone-%2-remove").arg(key).arg(index));
     line->addWidget(remove);
     return row;

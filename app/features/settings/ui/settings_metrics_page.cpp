@@ -80,7 +80,10 @@ QWidget *emptyState(const std::function<void()> &onCreate)
                       0,
                       Qt::AlignHCenter);
     auto *title = kit::makeStyledLabel(
-        QStringLiteral("No custom metrics found"), tokens.app.text.titleMedium, box, true);
+        l10n::L10n::pick(u"No custom metrics found", u"Omia mittareita ei löytynyt"),
+        tokens.app.text.titleMedium,
+        box,
+        true);
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
     auto *message = kit::makeStyledLabel(L10n::pick(u"Create a metric to track your own data.",

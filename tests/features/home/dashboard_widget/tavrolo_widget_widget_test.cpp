@@ -7,18 +7,22 @@
 #include "common_components/query_widgets/data_table/data_table_with_data_query_controller.h"
 #include "common_components/query_widgets/data_table/list_widget_state_notifier.h"
 #include "common_components/widget_controllers/widget_controller_registry.h"
+#include "data/database/tavrolo_database.h"
 #include "features/home/dashboard_widget/graph_widget_content.h"
 #include "features/home/dashboard_widget/list_widget_content.h"
 #include "features/home/dashboard_widget/progress_bar_widget_content.h"
 #include "features/home/dashboard_widget/readiness_widget_content.h"
 #include "features/home/dashboard_widget/tavrolo_widget_content.h"
+#include "features/home/dashboard_widget/widget_content_bindings.h"
 #include "features/home/dashboard_widget/widget_content_registry.h"
 #include "features/home/widget_tile_notifier.h"
 #include "support/event_turns.h"
+#include "support/temp_app_folder.h"
 #include "tavrolo_ui_library/chart_core/chart_inspect_controller.h"
 #include "tavrolo_ui_library/dashboard_cards/dashboard_widget_with_action_buttons.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QStyle>
@@ -244,6 +248,30 @@ TEST_F(DashboardTileTest, EmptySleepTableShowsItsText)
     auto *text = qobject_cast<QLabel *>(list->body());
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->text(), QStringLiteral("No sleep records"));
+}
+
+// On a home without any stored session an empty training table says so, instead of asking to
+// change its range, filters or columns.
+TEST_F(DashboardTileTest, EmptyTrainingTableOnAHomeWithoutSessionsSaysNoneAreStored)
+{
+    const tavrolo::testing::TempAppFolder folder;
+    registry.put<database::TavroloDatabase>(std::make_shared<database::TavroloDatabase>());
+    start();
+    const auto spec = widgetOf("rides", widget_spec::TablePresentation{});
+    tableController("rides", spec, metric_query::DomainType::Training);
+    const auto shown = tile(spec);
+    auto *list = qobject_cast<ListWidgetContent *>(shown->content()->content());
+    ASSERT_NE(list, nullptr);
+    const QString none = emptyTableText(metric_query::DomainType::Training, false);
+    QString read;
+    QElapsedTimer waited;
+    waited.start();
+    while (read != none && waited.elapsed() < 10000) {
+        settle();
+        const auto *text = qobject_cast<QLabel *>(list->body());
+        read = text ? text->text() : QString();
+    }
+    EXPECT_EQ(read, none);
 }
 
 TEST_F(DashboardTileTest, TrainingColumnOpensItsChart)

@@ -120,6 +120,11 @@ TEST(TableBindingsTest, EmptyTextsColumnsAndTags)
     EXPECT_EQ(emptyTableText(metric_query::DomainType::Training),
               QStringLiteral("No training sessions, try to change time range, filters or "
                              "columns to see data"));
+    EXPECT_EQ(emptyTableText(metric_query::DomainType::Training, false),
+              QStringLiteral("No training sessions stored yet. Import a training file (.tcx, "
+                             ".fit) from the command palette or connect an integration."));
+    EXPECT_EQ(emptyTableText(metric_query::DomainType::Sleep, false),
+              QStringLiteral("No sleep records"));
 
     EXPECT_EQ(tableColumns({QStringLiteral("date")}, true),
               (QStringList{QStringLiteral("date"), QStringLiteral("tags")}));

@@ -32,6 +32,8 @@
 #include "support/memory_athlete_settings.h"
 #include "support/registered_sample_store.h"
 #include "support/temp_app_folder.h"
+#include "tavrolo_fit_tool/fit/fit_file.h"
+#include "tavrolo_fit_tool/fit/messages/session_message.h"
 
 #include <QDirIterator>
 #include <QTableWidget>
@@ -213,6 +215,43 @@ TEST_F(RecordedSessionFiguresTest, StatisticsKeepEveryExtremeOnItsSideOfTheAvera
         ASSERT_NE(rowOf(rows, "Heart Rate"), nullptr);
         EXPECT_EQ(rowOf(rows, "Heart Rate")->average, QStringLiteral("110"));
     }
+}
+
+// The calories a session shows are the ones its file's session messages give (the total over
+// them), as imported and as stored; the 8-hour ride's file says 12824 kcal.
+TEST_F(RecordedSessionFiguresTest, TheCaloriesAreTheFilesSessionTotal)
+{
+    int checked = 0;
+    for (const QString &path :
+         tavrolo::testing::filesUnder(tavrolo::testing::corpusDir(), {"*.fit"})) {
+        const QString name = QFileInfo(path).fileName();
+        const auto found = std::ranges::find(s->recorded, name, &Recorded::name);
+        if (found == s->recorded.end()) {
+            continue;
+        }
+        SCOPED_TRACE(name.toStdString());
+        const auto bytes = tavrolo::testing::readFileByteVector(path);
+        const auto file = fit::FitFile::fromBytes(bytes);
+        if (!file.isSuccess()) {
+            continue;
+        }
+        std::optional<std::int64_t> total;
+        for (const auto &record : file->records()) {
+            const auto *data = record.dataMessage();
+            const auto session = data ? fit::SessionMessage::from(*data) : std::nullopt;
+            if (session && session->totalCalories()) {
+                total = total.value_or(0) + *session->totalCalories();
+            }
+        }
+        if (!total || found->parsed.id() != found->stored.id()) {
+            continue;
+        }
+        ++checked;
+        EXPECT_EQ(found->parsed.caloriesTotal(), *total);
+        EXPECT_EQ(found->stored.caloriesTotal(), *total);
+    }
+    EXPECT_GT(checked, 10);
+    EXPECT_EQ(named("big_activity.fit").stored.caloriesTotal(), 12824);
 }
 
 // Opened from the import or from the stores, the averages read the same.
