@@ -366,6 +366,11 @@ TEST_F(TruthfulNotices, WithoutAKeychainThePagesThatStoreASecretSaySo)
     shoot(QStringLiteral("63-no-keychain-intervals"));
     leaveIntegrationPage();
 
+    // A build that names its sign-in server, as the footer reads it at a start: a journey
+    // before may have run without one, and its footer was built then.
+    config::setHostedAuthUrlOverride(QString::fromLatin1(testing::loopbackSignInServer));
+    emit registry.find<authentication::AuthNotifier>()->changed();
+    waitForStillScreen();
     // The sidebar's sign-in shows while it is expanded.
     QWidget *expand = visibleWidget(QStringLiteral("desktop_nav_expand_button"));
     if (expand)
