@@ -78,7 +78,9 @@ QString labelTexts(QWidget *root)
 /// Opens the Integrations page and the page of one provider from its card.
 QWidget *openIntegrationPage(const QString &key)
 {
-    click(sidebarEntry(QStringLiteral("Integrations")));
+    // Through the sidebar as it shows: a window that has just started may not show it yet.
+    if (!openSidebarPage(QStringLiteral("Integrations")))
+        return nullptr;
     // A wide page has a button on each card; a narrow one opens the page from its tile.
     QWidget *card = nullptr;
     waitUntil(
