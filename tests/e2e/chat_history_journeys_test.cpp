@@ -1,6 +1,7 @@
 // The stored chat history in the application's own composition: a conversation file in the
 // home's application folder is listed with its title and preview; the "Tavrolo AI" window's
 // header lists the stored chats, opens one and deletes another.
+#include "common/date_time.h"
 #include "features/agent_chat/chat_conversation.h"
 #include "features/agent_chat/chat_history_provider.h"
 #include "features/agent_chat/chat_history_repository.h"
@@ -21,6 +22,8 @@
 #include <qcoro/qcorotask.h>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace tavrolo::e2e {
 namespace {
@@ -132,6 +135,21 @@ chatOf(const QString &title, const QString &question, std::chrono::minutes ago =
     return made.copyWith({.updatedAt = made.updatedAt().subtract(ago)});
 }
 
+/// A conversation of one question, last changed `later` after the newest chat the history
+/// holds (or after now): the recent chats list it among their first rows, however many chats
+/// were stored a moment ago.
+agent_chat::AgentConversation chatAfterTheStoredOnes(const agent_chat::ChatHistoryProvider &history,
+                                                     const QString &title,
+                                                     const QString &question,
+                                                     std::chrono::minutes later)
+{
+    const agent_chat::AgentConversation made = chatOf(title, question);
+    common::DateTime newest = made.updatedAt();
+    for (const agent_chat::ConversationMetadata &stored : history.conversations())
+        newest = std::max(newest, stored.updatedAt);
+    return made.copyWith({.updatedAt = newest.add(later)});
+}
+
 QCoro::Task<void> save(std::shared_ptr<agent_chat::ChatHistoryProvider> history,
                        agent_chat::AgentConversation conversation,
                        std::shared_ptr<bool> saved)
@@ -192,14 +210,18 @@ TEST_F(ChatHistoryJourney, TheAskWindowsHeaderListsTheStoredChatsOpensOneAndDele
     const auto history =
         runtime::ServiceRegistry::instance().find<agent_chat::ChatHistoryProvider>();
     ASSERT_TRUE(finishes(history->initialize()));
+    // The two newest chats: the popup lists only the latest few, and other chats may have
+    // been stored just before.
     const agent_chat::AgentConversation taper =
-        chatOf(QStringLiteral("Marathon taper plan"),
-               QStringLiteral("How should I taper for the marathon?"),
-               2min);
+        chatAfterTheStoredOnes(*history,
+                               QStringLiteral("Marathon taper plan"),
+                               QStringLiteral("How should I taper for the marathon?"),
+                               1min);
     const agent_chat::AgentConversation recovery =
-        chatOf(QStringLiteral("Recovery after the long ride"),
-               QStringLiteral("How long should I rest after a long ride?"),
-               1min);
+        chatAfterTheStoredOnes(*history,
+                               QStringLiteral("Recovery after the long ride"),
+                               QStringLiteral("How long should I rest after a long ride?"),
+                               2min);
     ASSERT_TRUE(stored(history, taper));
     ASSERT_TRUE(stored(history, recovery));
 

@@ -26,19 +26,22 @@ std::shared_ptr<home::HomePageController> homeController()
 
 namespace {
 
-// The stored copies of the recorded ride (its 41.3 km) within the last weeks, newest first.
-const QString recentRides = QStringLiteral(
-    "training_sessions WHERE total_distance BETWEEN 40000 AND 43000 AND start_time > %1");
+// The stored copies of the recorded ride (its 41.3 km) within the last weeks, newest first:
+// not one another journey moved into the future, which no chart of the past weeks shows.
+const QString recentRides =
+    QStringLiteral("training_sessions WHERE total_distance BETWEEN 40000 AND 43000"
+                   " AND start_time > %1 AND start_time <= %2");
 
 } // namespace
 
 QString recentRideId()
 {
-    const qint64 weeksAgo = QDateTime::currentDateTime().addDays(-20).toSecsSinceEpoch();
+    const QDateTime now = QDateTime::currentDateTime();
+    const qint64 weeksAgo = now.addDays(-20).toSecsSinceEpoch();
     const auto database = runtime::ServiceRegistry::instance().find<database::TavroloDatabase>();
-    const database::ResultRows rows = testing::awaitTask(
-        database->customSelect(QStringLiteral("SELECT id FROM ") + recentRides.arg(weeksAgo)
-                               + QStringLiteral(" ORDER BY start_time DESC LIMIT 1")));
+    const database::ResultRows rows = testing::awaitTask(database->customSelect(
+        QStringLiteral("SELECT id FROM ") + recentRides.arg(weeksAgo).arg(now.toSecsSinceEpoch())
+        + QStringLiteral(" ORDER BY start_time DESC LIMIT 1")));
     if (rows.empty())
         return {};
     const auto &id = rows.front().value(QStringLiteral("id"));

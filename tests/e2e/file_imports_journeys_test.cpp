@@ -216,9 +216,14 @@ TEST_F(Journey, TheSessionPageShowsTheTagsNameAndReadsHoursOnItsTimeAxis)
     scrollIntoView(decoupling);
     shoot(QStringLiteral("71-ride-decoupling-axis"));
 
-    // The tag typed in its field: its chip reads "10 km", not the catalogue's code.
-    display_blocks::TagInputField *field = window->findChild<display_blocks::TagInputField *>();
+    // The tag typed in its field: its chip reads "10 km", not the catalogue's code. The field of
+    // this page's title row: pages kept from journeys before (the planning sidebar's templates)
+    // hold tag fields of their own.
+    QWidget *tagRow = visibleChild(window, QStringLiteral("session_tag_chips"));
+    ASSERT_NE(tagRow, nullptr) << describeVisible(window);
+    display_blocks::TagInputField *field = tagRow->findChild<display_blocks::TagInputField *>();
     ASSERT_NE(field, nullptr) << describeVisible(window);
+    ASSERT_TRUE(field->isVisible()) << describeVisible(window);
     field->expand();
     typeInto(field->field(), QStringLiteral("10 km"));
     // Typed into the field as its letters are: the window the file dialog left need not be

@@ -78,7 +78,9 @@ QString labelTexts(QWidget *root)
 /// Opens the Integrations page and the page of one provider from its card.
 QWidget *openIntegrationPage(const QString &key)
 {
-    click(sidebarEntry(QStringLiteral("Integrations")));
+    // Through the sidebar as it shows: a window that has just started may not show it yet.
+    if (!openSidebarPage(QStringLiteral("Integrations")))
+        return nullptr;
     // A wide page has a button on each card; a narrow one opens the page from its tile.
     QWidget *card = nullptr;
     waitUntil(
@@ -366,6 +368,11 @@ TEST_F(TruthfulNotices, WithoutAKeychainThePagesThatStoreASecretSaySo)
     shoot(QStringLiteral("63-no-keychain-intervals"));
     leaveIntegrationPage();
 
+    // A build that names its sign-in server, as the footer reads it at a start: a journey
+    // before may have run without one, and its footer was built then.
+    config::setHostedAuthUrlOverride(QString::fromLatin1(testing::loopbackSignInServer));
+    emit registry.find<authentication::AuthNotifier>()->changed();
+    waitForStillScreen();
     // The sidebar's sign-in shows while it is expanded.
     QWidget *expand = visibleWidget(QStringLiteral("desktop_nav_expand_button"));
     if (expand)
