@@ -2,6 +2,7 @@
 
 #include "tavrolo_interpreter/interpreter/internal/evaluator.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -796,10 +797,16 @@ Value Evaluator::evaluate(const Node *expression)
         QString text;
         for (const Node *part : expression->children) {
             if (part->kind == NodeKind::StringPart
-                && part->text.size() * 2 <= m_limits.maxStringBytes)
+                && part->text.size() * 2 <= m_limits.maxStringBytes) {
                 text += part->text;
-            else
-                text += textOf(evaluate(part));
+            } else if (const Value value = evaluate(part); value.kind == Kind::Int) {
+                // An int's digits go straight into the text, with no text of their own made.
+                char digits[24];
+                const char *end = std::to_chars(digits, digits + sizeof digits, value.intValue).ptr;
+                text += QLatin1StringView(digits, qsizetype(end - digits));
+            } else {
+                text += textOf(value);
+            }
             if (text.size() * 2 > m_limits.maxStringBytes)
                 return cappedString(std::move(text));
         }
