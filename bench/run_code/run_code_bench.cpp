@@ -1,5 +1,6 @@
-// A model-written program reading 10,000 rows from a fake metric_query and summing them with
-// `as num?`, sandbox process start included (target: at most 500 ms).
+// Model-written programs, sandbox process start included: one reading 10,000 rows from a fake
+// metric_query and summing them with `as num?` (target: at most 500 ms), one summing a million
+// numbers (target: at most 70 ms; CPython 3.11 takes 64 ms start to result).
 #include "bench/support/qt_benchmark_main.h"
 #include "features/agent/tools/run_code/sandboxed_code_executor.h"
 #include "runtime/clock.h"
@@ -23,19 +24,11 @@ QCoro::Task<agent::ToolExecutionResult> answerRows(std::shared_ptr<const ordered
     co_return result;
 }
 
-void BM_SumTenThousandRows(benchmark::State &state)
+// Runs `code` in a sandbox process each round, its tools answered with `rows`.
+void runInSandbox(benchmark::State &state,
+                  const QString &code,
+                  std::shared_ptr<const ordered_json> rows)
 {
-    auto rows = std::make_shared<ordered_json>(ordered_json::array());
-    for (int i = 0; i < 10000; ++i)
-        rows->push_back({{"date", "2024-01-01"},
-                         {"hrv", i % 7 == 0 ? ordered_json() : ordered_json(40 + i % 30)}});
-    const QString code =
-        QStringLiteral("Future<Map<String, dynamic>> main() async {\n"
-                       "  final rows = await metric_query(metrics: ['hrv']) as List;\n"
-                       "  num sum = 0;\n  for (final row in rows) {\n"
-                       "    final value = (row as Map)['hrv'] as num?;\n    if (value != null) sum "
-                       "+= value;\n  }\n"
-                       "  return {'sum': sum};\n}\n");
     const SandboxedCodeExecutorParts parts{
         .processRunner = std::make_shared<runtime::SystemProcessRunner>(),
         .sandboxProgram = QString::fromUtf8(tavrolo::testing::build_paths::sandboxProgram),
@@ -52,7 +45,39 @@ void BM_SumTenThousandRows(benchmark::State &state)
     }
 }
 
+void BM_SumTenThousandRows(benchmark::State &state)
+{
+    auto rows = std::make_shared<ordered_json>(ordered_json::array());
+    for (int i = 0; i < 10000; ++i)
+        rows->push_back({{"date", "2024-01-01"},
+                         {"hrv", i % 7 == 0 ? ordered_json() : ordered_json(40 + i % 30)}});
+    runInSandbox(state,
+                 QStringLiteral("Future<Map<String, dynamic>> main() async {\n"
+                                "  final rows = await metric_query(metrics: ['hrv']) as List;\n"
+                                "  num sum = 0;\n  for (final row in rows) {\n"
+                                "    final value = (row as Map)['hrv'] as num?;\n"
+                                "    if (value != null) sum += value;\n  }\n"
+                                "  return {'sum': sum};\n}\n"),
+                 std::move(rows));
+}
+
 BENCHMARK(BM_SumTenThousandRows)->Unit(benchmark::kMillisecond);
+
+// Python:  total = 0
+//          for i in range(1000000):
+//              total += i
+//          print(total)
+// `python3 -c` start to result: 64 ms.
+void BM_SumAMillionNumbers(benchmark::State &state)
+{
+    runInSandbox(state,
+                 QStringLiteral("Future<Map<String, dynamic>> main() async {\n  var sum = 0;\n"
+                                "  for (var i = 0; i < 1000000; i++) {\n    sum += i;\n  }\n"
+                                "  return {'sum': sum};\n}\n"),
+                 std::make_shared<const ordered_json>());
+}
+
+BENCHMARK(BM_SumAMillionNumbers)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace tavrolo::agent_tools

@@ -267,7 +267,7 @@ private:
     {
         const std::size_t hash = dartHash(member.first);
         for (auto [at, last] = map.positions.equal_range(hash); at != last; ++at) {
-            if (map.entries[at->second].first.stringValue == member.first.stringValue) {
+            if (map.entries[at->second].first.string() == member.first.string()) {
                 map.entries[at->second].second = std::move(member.second);
                 return;
             }
@@ -552,7 +552,7 @@ public:
                 return value.doubleValue;
             return utf8(value.text());
         case Value::Kind::String:
-            return utf8(value.stringValue);
+            return utf8(value.string());
         case Value::Kind::List:
             // Cut short as a collection's text is: a cycle's text would walk as deep.
             if (depth >= maxDepth)
@@ -589,7 +589,7 @@ private:
     {
         nlohmann::ordered_json out = nlohmann::ordered_json::object();
         for (const auto &[key, item] : map.entries) {
-            QString name = key.kind == Value::Kind::String ? key.stringValue : key.text();
+            QString name = key.kind == Value::Kind::String ? key.string() : key.text();
             if (key.kind != Value::Kind::String && m_warnKey)
                 m_warnKey(key.typeName(), name);
             out[utf8(name)] = json(item, depth + 1);

@@ -4,9 +4,12 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <vector>
 
 namespace tavrolo::interpreter {
+
+struct StringValue;
 
 // The children of each kind, in order ("?" may be null; "*" any number):
 //   CompilationUnit   declarations*                 (directives first)
@@ -217,6 +220,9 @@ struct Node
     const Node *function = nullptr;
     QString name;
     QString text;
+    /// StringLiteral: its text as the part of a string value, made once, which every evaluation
+    /// of it shares.
+    std::shared_ptr<StringValue> literal;
     std::int64_t intValue = 0;
     double doubleValue = 0;
     Node *type = nullptr;

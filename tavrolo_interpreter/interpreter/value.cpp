@@ -80,9 +80,14 @@ QString objectText(const ObjectValue &object)
 
 Value Value::ofString(QString value)
 {
+    return ofString(std::make_shared<StringValue>(StringValue{std::move(value)}));
+}
+
+Value Value::ofString(std::shared_ptr<StringValue> part)
+{
     Value v;
     v.kind = Kind::String;
-    v.stringValue = std::move(value);
+    v.heap = std::move(part);
     return v;
 }
 
@@ -388,7 +393,7 @@ QString Value::text() const
     case Kind::Double:
         return common::formatDoubleShortest(doubleValue, common::ExponentForm::OutsidePlainRange);
     case Kind::String:
-        return stringValue;
+        return string();
     case Kind::Function:
         return QStringLiteral("Closure: ") + function()->name;
     case Kind::Object:
@@ -587,7 +592,7 @@ std::size_t hashWith(const Value &value, const InstanceBehaviour *userEquals)
     case Value::Kind::Double:
         return numberHash(value);
     case Value::Kind::String:
-        return qHash(value.stringValue);
+        return qHash(value.string());
     case Value::Kind::Bool:
         return value.boolValue ? 1 : 2;
     case Value::Kind::Null:
@@ -740,7 +745,7 @@ bool builtInEquals(const Value &a, const Value &b)
     case Value::Kind::Bool:
         return a.boolValue == b.boolValue;
     case Value::Kind::String:
-        return a.stringValue == b.stringValue;
+        return a.string() == b.string();
     case Value::Kind::Function:
         return a.heap == b.heap;
     case Value::Kind::Object:

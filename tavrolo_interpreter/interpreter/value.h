@@ -250,8 +250,18 @@ struct MapValue
     ~MapValue();
 };
 
+/// A string value's text, shared by the copies of the value, and the bytes of the run's meter it
+/// holds (none for a literal's text, which the tree holds).
+struct StringValue
+{
+    QString text;
+    MemoryCharge charge = {};
+};
+
 /// A program's value: Dart's null, bool, int (64 bits, wrapping), double, String (UTF-16 code
-/// units), functions and objects.
+/// units), functions and objects. A number, a bool or null is held inline; every other kind
+/// keeps its part behind one shared pointer, so that a value is 32 bytes and copying or
+/// destroying a number touches no counter.
 struct Value
 {
     enum class Kind : std::uint8_t {
@@ -271,11 +281,15 @@ struct Value
     };
 
     Kind kind = Kind::Null;
-    bool boolValue = false;
-    std::int64_t intValue = 0;
-    double doubleValue = 0;
-    QString stringValue;
-    // The FunctionValue or ObjectValue of those kinds: one pointer keeps values small to copy.
+
+    // The one of these that `kind` names; reading another reads the same bits.
+    union {
+        std::int64_t intValue = 0;
+        double doubleValue;
+        bool boolValue;
+    };
+
+    // The StringValue, FunctionValue, ObjectValue, ... of those kinds.
     std::shared_ptr<void> heap;
 
     // Inlined: values are copied and moved at every step of a run.
@@ -285,6 +299,14 @@ struct Value
     [[gnu::always_inline]] Value &operator=(const Value &) = default;
     [[gnu::always_inline]] Value &operator=(Value &&) noexcept = default;
     [[gnu::always_inline]] ~Value() = default;
+
+    /// The text of a string; empty for any other kind.
+    [[nodiscard]] const QString &string() const
+    {
+        static const QString none;
+        return kind == Kind::String && heap ? static_cast<const StringValue *>(heap.get())->text
+                                            : none;
+    }
 
     [[nodiscard]] const FunctionValue *function() const
     {
@@ -333,7 +355,7 @@ struct Value
     {
         Value v;
         v.kind = Kind::Bool;
-        v.boolValue = value;
+        v.intValue = value ? 1 : 0;
         return v;
     }
 
@@ -354,6 +376,8 @@ struct Value
     }
 
     static Value ofString(QString value);
+    /// A string of the text `part` holds, sharing it.
+    static Value ofString(std::shared_ptr<StringValue> part);
     static Value ofObject(QString className, QString message);
     static Value ofFuture(std::shared_ptr<FutureValue> future);
     static Value ofNative(std::shared_ptr<const NativeValue> native);
@@ -402,14 +426,10 @@ struct Scalar
 
     [[nodiscard]] static Scalar of(const Value &value)
     {
+        // The bits as they are: a bool holds 0 or 1 and null holds 0 in all eight bytes.
         Scalar scalar;
         scalar.kind = value.kind;
-        if (value.kind == Value::Kind::Double)
-            scalar.doubleValue = value.doubleValue;
-        else if (value.kind == Value::Kind::Bool)
-            scalar.intValue = value.boolValue ? 1 : 0;
-        else
-            scalar.intValue = value.intValue;
+        scalar.intValue = value.intValue;
         return scalar;
     }
 
@@ -417,12 +437,7 @@ struct Scalar
     {
         Value result;
         result.kind = kind;
-        if (kind == Value::Kind::Double)
-            result.doubleValue = doubleValue;
-        else if (kind == Value::Kind::Bool)
-            result.boolValue = intValue != 0;
-        else if (kind == Value::Kind::Int)
-            result.intValue = intValue;
+        result.intValue = intValue;
         return result;
     }
 };

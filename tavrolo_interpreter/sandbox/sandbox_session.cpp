@@ -175,7 +175,7 @@ private:
                     reply.result = std::move(*result);
             } else if (const Value *error = field(fields, "error");
                        error && error->kind == Value::Kind::String) {
-                reply.error = error->stringValue;
+                reply.error = error->string();
             }
             m_replies[id->intValue] = std::move(reply);
         }
@@ -191,7 +191,7 @@ private:
         if (!source || source->kind != Value::Kind::String || !isPositive(parent)
             || !isPositive(limit))
             return std::nullopt;
-        return StartRequest{source->stringValue,
+        return StartRequest{source->string(),
                             parent->intValue,
                             std::min<std::chrono::milliseconds>(
                                 std::chrono::milliseconds(limit->intValue), maxWallClockLimit)};
@@ -210,7 +210,7 @@ private:
 
     static bool isText(const Value *value, QStringView text)
     {
-        return value && value->kind == Value::Kind::String && value->stringValue == text;
+        return value && value->kind == Value::Kind::String && value->string() == text;
     }
 
     // Without its input the run can neither be answered nor stopped by the application: it
@@ -246,7 +246,7 @@ Value logCallback(Channels &channels, const SandboxHooks &hooks)
     return Value::ofHostFunction(QStringLiteral("log"), [&](const std::vector<Value> &args) {
         if (args.empty() || args[0].isNull())
             return Value::null();
-        QString text = args[0].kind == Value::Kind::String ? args[0].stringValue : args[0].text();
+        QString text = args[0].kind == Value::Kind::String ? args[0].string() : args[0].text();
         if (hooks.onLog) {
             if (std::optional<QString> answer = hooks.onLog(text))
                 text = *answer;
@@ -274,7 +274,7 @@ Value toolCallback(Channels &channels)
     return Value::ofHostFunction(QStringLiteral("tool"), [&](const std::vector<Value> &args) {
         if (args.size() < 2)
             return completedFuture(Value::null());
-        const QString name = args[0].kind == Value::Kind::String ? args[0].stringValue : QString();
+        const QString name = args[0].kind == Value::Kind::String ? args[0].string() : QString();
         const ordered_json arguments =
             args[1].map() ? interpreter::jsonFromValue(args[1]) : ordered_json::object();
         const std::int64_t id = channels.nextToolId++;

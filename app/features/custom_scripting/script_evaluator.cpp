@@ -93,7 +93,7 @@ interpreter::Value logFunction(std::shared_ptr<LogLines> lines)
             if (arguments.empty() || arguments.front().isNull())
                 return interpreter::Value::null();
             const interpreter::Value &line = arguments.front();
-            lines->append(line.kind == interpreter::Value::Kind::String ? line.stringValue
+            lines->append(line.kind == interpreter::Value::Kind::String ? line.string()
                                                                         : line.text());
             return interpreter::Value::null();
         });

@@ -2,6 +2,7 @@
 
 #include "tavrolo_interpreter/interpreter/internal/evaluator.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -339,16 +340,16 @@ Value Evaluator::applyToOther(BinaryOp op, const Value &left, const Value &right
     if (std::optional<Value> value = applyLibraryOperator(at, left, right))
         return *value;
     if (left.kind == Kind::String && op == BinaryOp::Add && right.kind == Kind::String) {
-        if ((left.stringValue.size() + right.stringValue.size()) * 2 > m_limits.maxStringBytes)
+        if ((left.string().size() + right.string().size()) * 2 > m_limits.maxStringBytes)
             failStringCap();
-        return cappedString(left.stringValue + right.stringValue);
+        return cappedString(left.string() + right.string());
     }
     if (left.kind == Kind::String && op == BinaryOp::Multiply && right.kind == Kind::Int) {
         const std::int64_t times = std::max<std::int64_t>(0, right.intValue);
         // Checked before the text is made, so that no huge repeat is ever allocated.
-        if (times > 0 && left.stringValue.size() > m_limits.maxStringBytes / 2 / times)
+        if (times > 0 && left.string().size() > m_limits.maxStringBytes / 2 / times)
             failStringCap();
-        return cappedString(left.stringValue.repeated(qsizetype(times)));
+        return cappedString(left.string().repeated(qsizetype(times)));
     }
     throwError("TypeError",
                QStringLiteral("type '") + right.typeName()
@@ -528,28 +529,25 @@ void Evaluator::assignLocal(const Node *expression)
             Value right = evaluate(expression->children[1]);
             Value &slot = local(target);
             if (current.kind == Kind::String && right.kind == Kind::String
-                && right.stringValue.isEmpty()) {
+                && right.string().isEmpty()) {
                 slot = std::move(current);
                 return;
             }
+            // A string's text changes only here, so the same part is the same text.
             if (current.kind == Kind::String && right.kind == Kind::String
-                && slot.kind == Kind::String
-                && slot.stringValue.constData() == current.stringValue.constData()
-                && slot.stringValue.size() == current.stringValue.size()
-                && slot.heap == current.heap) {
+                && slot.kind == Kind::String && slot.heap == current.heap) {
                 current = Value();
-                const qsizetype size = slot.stringValue.size() + right.stringValue.size();
+                auto *part = static_cast<StringValue *>(slot.heap.get());
+                const qsizetype size = part->text.size() + right.string().size();
                 if (size * 2 > m_limits.maxStringBytes) {
                     place(expression);
                     failStringCap();
                 }
-                if (slot.stringValue.isDetached() && slot.heap && slot.heap.use_count() == 1
-                    && !right.stringValue.isEmpty()) {
-                    slot.stringValue.append(right.stringValue);
-                    const qsizetype bytes =
-                        slot.stringValue.capacity() * qsizetype(sizeof(char16_t));
-                    auto *charge = static_cast<MemoryCharge *>(slot.heap.get());
-                    if (!charge->resize(m_meter, bytes + qsizetype(sizeof(QArrayData))))
+                if (slot.heap.use_count() == 1 && part->text.isDetached()
+                    && part->charge.bytes() != 0) {
+                    part->text.append(right.string());
+                    const qsizetype bytes = part->text.capacity() * qsizetype(sizeof(char16_t));
+                    if (!part->charge.resize(m_meter, bytes + qsizetype(sizeof(QArrayData))))
                         failMemory();
                     return;
                 }
@@ -792,11 +790,23 @@ Value Evaluator::evaluate(const Node *expression)
             place(expression);
             failStringCap();
         }
+        if (expression->literal)
+            return Value::ofString(expression->literal);
         return Value::ofString(expression->text);
     case NodeKind::StringInterpolation: {
         QString text;
         for (const Node *part : expression->children) {
-            text += textOf(evaluate(part));
+            if (part->kind == NodeKind::StringPart
+                && part->text.size() * 2 <= m_limits.maxStringBytes) {
+                text += part->text;
+            } else if (const Value value = evaluate(part); value.kind == Kind::Int) {
+                // An int's digits go straight into the text, with no text of their own made.
+                char digits[24];
+                const char *end = std::to_chars(digits, digits + sizeof digits, value.intValue).ptr;
+                text += QLatin1StringView(digits, qsizetype(end - digits));
+            } else {
+                text += textOf(value);
+            }
             if (text.size() * 2 > m_limits.maxStringBytes)
                 return cappedString(std::move(text));
         }

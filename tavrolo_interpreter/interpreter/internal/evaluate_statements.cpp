@@ -165,15 +165,11 @@ Value Evaluator::cappedString(QString text) const
     const qsizetype bytes = text.size() * qsizetype(sizeof(char16_t));
     if (bytes > m_limits.maxStringBytes)
         failStringCap();
-    Value value = Value::ofString(std::move(text));
-    if (bytes == 0)
-        return value;
+    auto part = std::make_shared<StringValue>(StringValue{std::move(text)});
     // The charge is shared by the copies of the value as its text is, and given back with it.
-    auto charge = std::make_shared<MemoryCharge>();
-    if (!charge->resize(m_meter, bytes + qsizetype(sizeof(QArrayData))))
+    if (bytes != 0 && !part->charge.resize(m_meter, bytes + qsizetype(sizeof(QArrayData))))
         failMemory();
-    value.heap = std::move(charge);
-    return value;
+    return Value::ofString(std::move(part));
 }
 
 void Evaluator::failStringCap() const

@@ -131,13 +131,11 @@ public:
             }
             Value &cell = m_chunks[m_chunk].cells[--m_used];
             // A number, a bool or null holds nothing to give back.
-            if (cell.heap || cell.stringValue.data_ptr().d_ptr())
+            if (cell.heap)
                 cell = Value();
             else {
                 cell.kind = Value::Kind::Null;
-                cell.boolValue = false;
                 cell.intValue = 0;
-                cell.doubleValue = 0;
             }
         }
     }
@@ -406,9 +404,13 @@ private:
     /// Stores a number in a variable that holds a number, which has no text or heap part.
     static void storeNumber(Value &variable, const Number &number)
     {
-        variable.kind = number.isInt ? Value::Kind::Int : Value::Kind::Double;
-        variable.intValue = number.intValue;
-        variable.doubleValue = number.doubleValue;
+        if (number.isInt) {
+            variable.kind = Value::Kind::Int;
+            variable.intValue = number.intValue;
+        } else {
+            variable.kind = Value::Kind::Double;
+            variable.doubleValue = number.doubleValue;
+        }
     }
 
     Value evaluateCollection(const Node *literal, const Node *declaredType);

@@ -391,7 +391,7 @@ Value join(LibraryContext &context, const Value &self, const Arguments &argument
     if (arguments.size() > 0 && !arguments[0].isNull()) {
         if (arguments[0].kind != Kind::String)
             failType(context, arguments[0], QStringLiteral("String"));
-        separator = arguments[0].stringValue;
+        separator = arguments[0].string();
     }
     // A list of texts, whose joining runs no program code, is joined into one buffer of the
     // whole size when that fits the cap.
@@ -401,7 +401,7 @@ Value join(LibraryContext &context, const Value &self, const Arguments &argument
         bool texts = true;
         for (const Value &item : items) {
             texts = texts && item.kind == Kind::String;
-            size += item.stringValue.size();
+            size += item.string().size();
         }
         size += items.empty() ? 0 : separator.size() * qsizetype(items.size() - 1);
         if (texts && size * 2 <= context.limits().maxStringBytes) {
@@ -410,7 +410,7 @@ Value join(LibraryContext &context, const Value &self, const Arguments &argument
             for (std::size_t i = 0; i < items.size(); ++i) {
                 if (i > 0)
                     text += separator;
-                text += items[i].stringValue;
+                text += items[i].string();
             }
             return Value::ofString(std::move(text));
         }

@@ -152,7 +152,7 @@ std::optional<common::DateTime> parsed(LibraryContext &context, const Value &tex
 {
     if (text.kind != Kind::String)
         failType(context, text, QStringLiteral("String"));
-    return common::DateTime::tryParse(text.stringValue);
+    return common::DateTime::tryParse(text.string());
 }
 
 Value parse(LibraryContext &context, const Arguments &arguments)
@@ -160,7 +160,7 @@ Value parse(LibraryContext &context, const Arguments &arguments)
     const std::optional<common::DateTime> dateTime = parsed(context, arguments[0]);
     if (!dateTime)
         context.fail("FormatException",
-                     QStringLiteral("Invalid date format\n") + arguments[0].stringValue);
+                     QStringLiteral("Invalid date format\n") + arguments[0].string());
     return dateValue(context, *dateTime);
 }
 

@@ -149,7 +149,7 @@ private:
                                                   common::ExponentForm::OutsidePlainRange);
             return;
         case Kind::String:
-            appendString(m_out, value.stringValue);
+            appendString(m_out, value.string());
             return;
         case Kind::List:
         case Kind::Set:
@@ -197,7 +197,7 @@ private:
             if (i > 0)
                 m_out += u',';
             newline(depth + 1);
-            appendString(m_out, entries[i].first.stringValue);
+            appendString(m_out, entries[i].first.string());
             m_out += m_indent ? QStringLiteral(": ") : QStringLiteral(":");
             write(entries[i].second, depth + 1);
         }
@@ -316,7 +316,7 @@ Value jsonDecode(LibraryContext &context, const Arguments &arguments)
 {
     if (arguments[0].kind != Kind::String)
         failType(context, arguments[0], QStringLiteral("String"));
-    const std::string text = arguments[0].stringValue.toStdString();
+    const std::string text = arguments[0].string().toStdString();
     common::JsonCaps caps;
     caps.maxBytes = std::size_t(context.limits().maxStringBytes);
     auto json = common::parseCappedJson(text, caps);
@@ -343,7 +343,7 @@ Value newIndentingEncoder(LibraryContext &context, const Arguments &arguments)
     if (!arguments[0].isNull()) {
         if (arguments[0].kind != Kind::String)
             failType(context, arguments[0], QStringLiteral("String"));
-        encoder->indent = arguments[0].stringValue;
+        encoder->indent = arguments[0].string();
     }
     if (!arguments[1].isNull())
         encoder->toEncodable = functionArgument(context, arguments[1], "toEncodable");

@@ -365,7 +365,7 @@ QString sourceArgument(LibraryContext &context, const Value &value)
 {
     if (value.kind != Kind::String)
         failType(context, value, QStringLiteral("String"));
-    return value.stringValue;
+    return value.string();
 }
 
 std::optional<std::int64_t> parseInt(const QString &source, int radix)
@@ -501,7 +501,7 @@ Value numParse(LibraryContext &context, const Arguments &arguments)
 {
     Value value = numTryParse(context, arguments);
     if (value.isNull())
-        context.fail("FormatException", arguments[0].stringValue);
+        context.fail("FormatException", arguments[0].string());
     return value;
 }
 

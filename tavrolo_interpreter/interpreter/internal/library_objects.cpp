@@ -81,7 +81,7 @@ int compareValues(LibraryContext &context, const Value &a, const Value &b)
         return objects::signOf(x - y);
     }
     if (a.kind == Value::Kind::String && b.kind == Value::Kind::String)
-        return objects::signOf(a.stringValue.compare(b.stringValue));
+        return objects::signOf(a.string().compare(b.string()));
     if (a.kind == Value::Kind::Bool && b.kind == Value::Kind::Bool)
         return int(a.boolValue) - int(b.boolValue);
     if (a.kind == Value::Kind::Native && b.kind == Value::Kind::Native

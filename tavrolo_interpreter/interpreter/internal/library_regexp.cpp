@@ -144,7 +144,7 @@ Value newRegExp(LibraryContext &context, const Arguments &arguments)
     if (arguments[0].kind != Kind::String)
         failType(context, arguments[0], QStringLiteral("String"));
     auto regExp = std::make_shared<RegExpValue>();
-    regExp->pattern = arguments[0].stringValue;
+    regExp->pattern = arguments[0].string();
     regExp->multiLine = flag(arguments, u"multiLine", false);
     regExp->caseSensitive = flag(arguments, u"caseSensitive", true);
     regExp->dotAll = flag(arguments, u"dotAll", false);
@@ -233,14 +233,14 @@ Value hasMatch(LibraryContext &context, const Value &self, const Arguments &argu
     if (arguments[0].kind != Kind::String)
         failType(context, arguments[0], QStringLiteral("String"));
     return Value::ofBool(
-        !regExpMatches(context, regExpOf(self), arguments[0].stringValue, 0, false).empty());
+        !regExpMatches(context, regExpOf(self), arguments[0].string(), 0, false).empty());
 }
 
 Value firstMatch(LibraryContext &context, const Value &self, const Arguments &arguments)
 {
     if (arguments[0].kind != Kind::String)
         failType(context, arguments[0], QStringLiteral("String"));
-    const QString &text = arguments[0].stringValue;
+    const QString &text = arguments[0].string();
     auto matches = regExpMatches(context, regExpOf(self), text, 0, false);
     return matches.empty() ? Value::null() : matchValue(self, text, std::move(matches[0]));
 }
@@ -249,7 +249,7 @@ Value stringMatch(LibraryContext &context, const Value &self, const Arguments &a
 {
     if (arguments[0].kind != Kind::String)
         failType(context, arguments[0], QStringLiteral("String"));
-    const QString &text = arguments[0].stringValue;
+    const QString &text = arguments[0].string();
     const auto matches = regExpMatches(context, regExpOf(self), text, 0, false);
     if (matches.empty())
         return Value::null();
@@ -260,7 +260,7 @@ Value allMatches(LibraryContext &context, const Value &self, const Arguments &ar
 {
     if (arguments[0].kind != Kind::String)
         failType(context, arguments[0], QStringLiteral("String"));
-    const QString &text = arguments[0].stringValue;
+    const QString &text = arguments[0].string();
     qsizetype start = 0;
     if (arguments.size() > 1) {
         const std::int64_t index = intArgument(context, arguments[1], "start");
@@ -327,10 +327,10 @@ Value namedGroup(LibraryContext &context, const Value &self, const Arguments &ar
     const MatchValue &match = matchOf(self);
     if (arguments[0].kind != Kind::String)
         failType(context, arguments[0], QStringLiteral("String"));
-    const auto found = match.names.find(arguments[0].stringValue);
+    const auto found = match.names.find(arguments[0].string());
     if (found == match.names.end())
         context.fail("ArgumentError",
-                     QStringLiteral("Not a capture group name: ") + arguments[0].stringValue);
+                     QStringLiteral("Not a capture group name: ") + arguments[0].string());
     return groupText(context, match, Value::ofInt(found->second));
 }
 
@@ -374,7 +374,7 @@ std::vector<PatternMatch> findMatches(
     LibraryContext &context, const Value &pattern, const QString &text, qsizetype start, bool all)
 {
     if (pattern.kind == Value::Kind::String)
-        return regexps::stringMatches(context, pattern.stringValue, text, start, all);
+        return regexps::stringMatches(context, pattern.string(), text, start, all);
     if (const auto *regExp = pattern.nativeAs<regexps::RegExpValue>())
         return regexps::regExpMatches(context, *regExp, text, start, all);
     failType(context, pattern, QStringLiteral("Pattern"));

@@ -12,7 +12,7 @@ const QString &textArgument(LibraryContext &context, const Value &value)
 {
     if (value.kind != Kind::String)
         failType(context, value, QStringLiteral("String"));
-    return value.stringValue;
+    return value.string();
 }
 
 // An index argument in 0..size, else Dart's RangeError.
@@ -32,24 +32,24 @@ bool isDartSpace(QChar c)
 
 Value length(LibraryContext &, const Value &self, const Arguments &)
 {
-    return Value::ofInt(self.stringValue.size());
+    return Value::ofInt(self.string().size());
 }
 
 Value isEmpty(LibraryContext &, const Value &self, const Arguments &)
 {
-    return Value::ofBool(self.stringValue.isEmpty());
+    return Value::ofBool(self.string().isEmpty());
 }
 
 Value isNotEmpty(LibraryContext &, const Value &self, const Arguments &)
 {
-    return Value::ofBool(!self.stringValue.isEmpty());
+    return Value::ofBool(!self.string().isEmpty());
 }
 
 Value codeUnits(LibraryContext &, const Value &self, const Arguments &)
 {
     std::vector<Value> units;
-    units.reserve(std::size_t(self.stringValue.size()));
-    for (const QChar c : self.stringValue)
+    units.reserve(std::size_t(self.string().size()));
+    for (const QChar c : self.string())
         units.push_back(Value::ofInt(c.unicode()));
     return makeList(std::move(units), typeNamed(u"int"));
 }
@@ -57,43 +57,42 @@ Value codeUnits(LibraryContext &, const Value &self, const Arguments &)
 Value contains(LibraryContext &context, const Value &self, const Arguments &arguments)
 {
     const qsizetype start =
-        arguments.size() > 1 ? indexIn(context, arguments[1], 0, self.stringValue.size()) : 0;
-    return Value::ofBool(
-        !findMatches(context, arguments[0], self.stringValue, start, false).empty());
+        arguments.size() > 1 ? indexIn(context, arguments[1], 0, self.string().size()) : 0;
+    return Value::ofBool(!findMatches(context, arguments[0], self.string(), start, false).empty());
 }
 
 Value startsWith(LibraryContext &context, const Value &self, const Arguments &arguments)
 {
     const qsizetype start =
-        arguments.size() > 1 ? indexIn(context, arguments[1], 0, self.stringValue.size()) : 0;
+        arguments.size() > 1 ? indexIn(context, arguments[1], 0, self.string().size()) : 0;
     if (arguments[0].kind == Kind::String)
         return Value::ofBool(
-            QStringView(self.stringValue).mid(start).startsWith(arguments[0].stringValue));
-    const auto matches = findMatches(context, arguments[0], self.stringValue, start, false);
+            QStringView(self.string()).mid(start).startsWith(arguments[0].string()));
+    const auto matches = findMatches(context, arguments[0], self.string(), start, false);
     return Value::ofBool(!matches.empty() && matches[0].start() == start);
 }
 
 Value endsWith(LibraryContext &context, const Value &self, const Arguments &arguments)
 {
-    return Value::ofBool(self.stringValue.endsWith(textArgument(context, arguments[0])));
+    return Value::ofBool(self.string().endsWith(textArgument(context, arguments[0])));
 }
 
 Value indexOf(LibraryContext &context, const Value &self, const Arguments &arguments)
 {
     const qsizetype start =
-        arguments.size() > 1 ? indexIn(context, arguments[1], 0, self.stringValue.size()) : 0;
-    const auto matches = findMatches(context, arguments[0], self.stringValue, start, false);
+        arguments.size() > 1 ? indexIn(context, arguments[1], 0, self.string().size()) : 0;
+    const auto matches = findMatches(context, arguments[0], self.string(), start, false);
     return Value::ofInt(matches.empty() ? -1 : matches[0].start());
 }
 
 Value lastIndexOf(LibraryContext &context, const Value &self, const Arguments &arguments)
 {
-    const QString &text = self.stringValue;
+    const QString &text = self.string();
     qsizetype from = text.size();
     if (arguments.size() > 1 && !arguments[1].isNull())
         from = indexIn(context, arguments[1], 0, text.size());
     if (arguments[0].kind == Kind::String)
-        return Value::ofInt(text.lastIndexOf(arguments[0].stringValue, from));
+        return Value::ofInt(text.lastIndexOf(arguments[0].string(), from));
     qsizetype last = -1;
     for (const PatternMatch &match : findMatches(context, arguments[0], text, 0, true)) {
         if (match.start() <= from)
@@ -104,9 +103,9 @@ Value lastIndexOf(LibraryContext &context, const Value &self, const Arguments &a
 
 Value split(LibraryContext &context, const Value &self, const Arguments &arguments)
 {
-    const QString &text = self.stringValue;
+    const QString &text = self.string();
     std::vector<Value> parts;
-    if (arguments[0].kind == Kind::String && arguments[0].stringValue.isEmpty()) {
+    if (arguments[0].kind == Kind::String && arguments[0].string().isEmpty()) {
         context.checkCollectionSize(std::size_t(text.size()));
         for (const QChar c : text)
             parts.push_back(Value::ofString(QString(c)));
@@ -134,7 +133,7 @@ Value split(LibraryContext &context, const Value &self, const Arguments &argumen
 
 Value trim(LibraryContext &, const Value &self, const Arguments &)
 {
-    const QString &text = self.stringValue;
+    const QString &text = self.string();
     qsizetype start = 0;
     qsizetype end = text.size();
     while (start < end && isDartSpace(text[start]))
@@ -146,7 +145,7 @@ Value trim(LibraryContext &, const Value &self, const Arguments &)
 
 Value trimLeft(LibraryContext &, const Value &self, const Arguments &)
 {
-    const QString &text = self.stringValue;
+    const QString &text = self.string();
     qsizetype start = 0;
     while (start < text.size() && isDartSpace(text[start]))
         ++start;
@@ -155,7 +154,7 @@ Value trimLeft(LibraryContext &, const Value &self, const Arguments &)
 
 Value trimRight(LibraryContext &, const Value &self, const Arguments &)
 {
-    const QString &text = self.stringValue;
+    const QString &text = self.string();
     qsizetype end = text.size();
     while (end > 0 && isDartSpace(text[end - 1]))
         --end;
@@ -164,12 +163,12 @@ Value trimRight(LibraryContext &, const Value &self, const Arguments &)
 
 Value toUpperCase(LibraryContext &, const Value &self, const Arguments &)
 {
-    return Value::ofString(self.stringValue.toUpper());
+    return Value::ofString(self.string().toUpper());
 }
 
 Value toLowerCase(LibraryContext &, const Value &self, const Arguments &)
 {
-    return Value::ofString(self.stringValue.toLower());
+    return Value::ofString(self.string().toLower());
 }
 
 // The replacement of one match: a text as it is, or the text a function makes of the match.
@@ -180,7 +179,7 @@ QString replacementFor(LibraryContext &context,
                        const Value &replacement)
 {
     if (replacement.kind == Kind::String)
-        return replacement.stringValue;
+        return replacement.string();
     const Value made = context.call(replacement, {matchValue(pattern, text, match)});
     return textArgument(context, made);
 }
@@ -192,7 +191,7 @@ Value replaceMatches(LibraryContext &context,
                      qsizetype start,
                      bool all)
 {
-    const QString &text = self.stringValue;
+    const QString &text = self.string();
     QString result;
     qsizetype from = 0;
     for (const PatternMatch &match : findMatches(context, pattern, text, start, all)) {
@@ -222,7 +221,7 @@ Value replaceAllMapped(LibraryContext &context, const Value &self, const Argumen
 Value replaceFirst(LibraryContext &context, const Value &self, const Arguments &arguments)
 {
     const qsizetype start =
-        arguments.size() > 2 ? indexIn(context, arguments[2], 0, self.stringValue.size()) : 0;
+        arguments.size() > 2 ? indexIn(context, arguments[2], 0, self.string().size()) : 0;
     return replaceMatches(context,
                           self,
                           arguments[0],
@@ -233,7 +232,7 @@ Value replaceFirst(LibraryContext &context, const Value &self, const Arguments &
 
 Value replaceRange(LibraryContext &context, const Value &self, const Arguments &arguments)
 {
-    const QString &text = self.stringValue;
+    const QString &text = self.string();
     const qsizetype start = indexIn(context, arguments[0], 0, text.size());
     const qsizetype end =
         arguments[1].isNull() ? text.size() : indexIn(context, arguments[1], start, text.size());
@@ -245,14 +244,14 @@ Value pad(LibraryContext &context, const Value &self, const Arguments &arguments
     const std::int64_t width = intArgument(context, arguments[0], "width");
     const QString padding =
         arguments.size() > 1 ? textArgument(context, arguments[1]) : QStringLiteral(" ");
-    const std::int64_t missing = width - self.stringValue.size();
+    const std::int64_t missing = width - self.string().size();
     if (missing <= 0)
         return self;
     if (!padding.isEmpty() && missing > context.limits().maxStringBytes / 2 / padding.size())
         // One unit past the cap: the run ends with the string cap's message.
         return context.string(QString(qsizetype(context.limits().maxStringBytes / 2 + 1), u' '));
     const QString filler = padding.repeated(qsizetype(missing));
-    return Value::ofString(left ? filler + self.stringValue : self.stringValue + filler);
+    return Value::ofString(left ? filler + self.string() : self.string() + filler);
 }
 
 Value padLeft(LibraryContext &context, const Value &self, const Arguments &arguments)
@@ -267,7 +266,7 @@ Value padRight(LibraryContext &context, const Value &self, const Arguments &argu
 
 Value substring(LibraryContext &context, const Value &self, const Arguments &arguments)
 {
-    const QString &text = self.stringValue;
+    const QString &text = self.string();
     const qsizetype start = indexIn(context, arguments[0], 0, text.size());
     const qsizetype end =
         arguments[1].isNull() ? text.size() : indexIn(context, arguments[1], start, text.size());
@@ -276,20 +275,20 @@ Value substring(LibraryContext &context, const Value &self, const Arguments &arg
 
 Value codeUnitAt(LibraryContext &context, const Value &self, const Arguments &arguments)
 {
-    const qsizetype index = indexIn(context, arguments[0], 0, self.stringValue.size() - 1);
-    return Value::ofInt(self.stringValue[index].unicode());
+    const qsizetype index = indexIn(context, arguments[0], 0, self.string().size() - 1);
+    return Value::ofInt(self.string()[index].unicode());
 }
 
 Value characterAt(LibraryContext &context, const Value &self, const Arguments &arguments)
 {
-    const qsizetype index = indexIn(context, arguments[0], 0, self.stringValue.size() - 1);
-    return Value::ofString(QString(self.stringValue[index]));
+    const qsizetype index = indexIn(context, arguments[0], 0, self.string().size() - 1);
+    return Value::ofString(QString(self.string()[index]));
 }
 
 Value compareTo(LibraryContext &context, const Value &self, const Arguments &arguments)
 {
     const QString &other = textArgument(context, arguments[0]);
-    const int order = self.stringValue.compare(other);
+    const int order = self.string().compare(other);
     return Value::ofInt(order < 0 ? -1 : order > 0 ? 1 : 0);
 }
 

@@ -89,6 +89,7 @@ Node *Parser::parseString()
     Node *literal = make(NodeKind::StringLiteral, first);
     for (const Node *part : interpolation->children)
         literal->text += part->text;
+    literal->literal = std::make_shared<StringValue>(StringValue{literal->text});
     return literal;
 }
 

@@ -639,7 +639,7 @@ TEST(CoreLibraryTest, AModelWrittenProgramRunsOnTheLibraryAgainstFakeTools)
         return Value::null();
     });
     const Value tool = Value::ofHostFunction(QStringLiteral("tool"), [&](const auto &arguments) {
-        const QString name = arguments.at(0).stringValue;
+        const QString name = arguments.at(0).string();
         calls << name;
         if (name == u"metric_query") {
             std::vector<Value> rows;

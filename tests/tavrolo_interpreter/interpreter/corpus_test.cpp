@@ -131,7 +131,7 @@ TEST(CorpusTest, EveryCaseGivesItsResultAndLogs)
         QStringList logs;
         const Value log =
             Value::ofHostFunction(QStringLiteral("log"), [&](const std::vector<Value> &args) {
-                logs << args.at(0).stringValue;
+                logs << args.at(0).string();
                 if (logs.size() == abortAfterLogs)
                     limits.abort->store(true);
                 return Value::null();

@@ -154,6 +154,19 @@ TEST(RuntimeTest, TextsAndListsOfNumbersKeepTheirValues)
          "main() { var s = ''; for (var i = 0; i < 1000; i++) { s += '$i,'; }\n"
          "  return s.length; }",
          "int 3890"},
+        {"the copies a list keeps are not changed by `+=`",
+         "main() { var s = 'a'; final l = []; for (var i = 0; i < 3; i++) { s += '$i'; l.add(s); "
+         "}\n"
+         "  return l; }",
+         "List<dynamic> [a0, a01, a012]"},
+        {"a literal's text stays as written while a variable it went to grows",
+         "main() { final l = []; for (var i = 0; i < 3; i++) { var s = 'ab'; s += '$i'; s += '!';\n"
+         "  l.add(s); } return l; }",
+         "List<dynamic> [ab0!, ab1!, ab2!]"},
+        {"an interpolation writes each value as its toString",
+         "main() { final m = -9223372036854775807 - 1; final z = 0;\n"
+         "  return '$z ${-5} $m ${1.5} ${null} ${true} ${[1, 'x']}'; }",
+         "String 0 -5 -9223372036854775808 1.5 null true [1, x]"},
         {"a list of numbers takes other elements",
          "main() { final l = <Object?>[1, 2.5, true, null]; l.add('x'); l[0] = [7];\n"
          "  return l; }",
