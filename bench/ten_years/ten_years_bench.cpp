@@ -775,6 +775,9 @@ int measure(const QElapsedTimer &processClock, const QString &home, bool switchD
     if (switchDashboards) {
         const QSize size = window->size();
         window->resize(size.width(), 8000);
+        // The tall window's own layout and first paint are no part of the switch: they are
+        // done before it starts.
+        waitUntil([] { return false; }, std::chrono::milliseconds(300));
         switchDashboard(run, other, QStringLiteral(", every card in view"));
         switchDashboard(run, shown, QStringLiteral(", every card in view"));
         window->resize(size);

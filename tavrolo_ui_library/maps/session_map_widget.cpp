@@ -103,8 +103,15 @@ void SessionMapWidget::setRoutes(std::vector<SessionRoute> routes)
         m_map->setCamera(initialSessionCamera(m_routes));
     }
     m_colors = routeColors(m_routes, m_routeColor);
-    setExternalHoverSessionId(m_externalHoverSessionId);
+    findExternallyHovered();
+    rebuild();
     fitIfDue();
+}
+
+void SessionMapWidget::setRoutes(std::vector<SessionRoute> routes, RouteColorFunction color)
+{
+    m_routeColor = std::move(color);
+    setRoutes(std::move(routes));
 }
 
 void SessionMapWidget::setSelectedRoute(std::optional<SessionRoute> route)
@@ -121,7 +128,17 @@ void SessionMapWidget::setSimilarRoutes(std::vector<SessionRoute> routes)
 
 void SessionMapWidget::setExternalHoverSessionId(std::optional<QString> sessionId)
 {
+    // The routes are drawn again only for another session: a map of years of routes takes
+    // milliseconds to draw.
+    if (sessionId == m_externalHoverSessionId)
+        return;
     m_externalHoverSessionId = std::move(sessionId);
+    findExternallyHovered();
+    rebuild();
+}
+
+void SessionMapWidget::findExternallyHovered()
+{
     m_emphasis.externallyHovered.reset();
     if (m_externalHoverSessionId) {
         const auto found =
@@ -131,7 +148,6 @@ void SessionMapWidget::setExternalHoverSessionId(std::optional<QString> sessionI
         if (found != m_routes.end())
             m_emphasis.externallyHovered = *found;
     }
-    rebuild();
 }
 
 void SessionMapWidget::setExternalHoverPosition(std::optional<GeoPoint> position,

@@ -55,6 +55,8 @@ public:
     ~SessionMapWidget() override;
 
     void setRoutes(std::vector<SessionRoute> routes);
+    /// The routes with the colour they are drawn in: drawn once, not once a change.
+    void setRoutes(std::vector<SessionRoute> routes, RouteColorFunction color);
     void setSelectedRoute(std::optional<SessionRoute> route);
     /// The highlighted similar routes: drawn emphasised and counted by the banner, whose clear
     /// button empties them again.
@@ -94,6 +96,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    /// The route of the externally hovered session, among the routes shown.
+    void findExternallyHovered();
     void rebuild();
     void rebuildMarkers();
     void layoutOverlays();

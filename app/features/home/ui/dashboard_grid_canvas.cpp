@@ -24,6 +24,9 @@ DashboardGridCanvas::DashboardGridCanvas(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("dashboardGridCanvas"));
+    // The cards stay where they are as the canvas grows or shrinks with a dashboard: only the
+    // strip a resize uncovers is painted, not every card in view again.
+    setAttribute(Qt::WA_StaticContents);
 }
 
 void DashboardGridCanvas::setGeometryRules(const GridGeometry &geometry,
@@ -31,7 +34,9 @@ void DashboardGridCanvas::setGeometryRules(const GridGeometry &geometry,
 {
     m_geometry = geometry;
     m_items = std::move(items);
-    update();
+    // Out of edit mode the canvas draws nothing: the cards over it paint themselves.
+    if (m_isEditing)
+        update();
 }
 
 void DashboardGridCanvas::setEditing(bool isEditing)

@@ -145,6 +145,10 @@ TrainingSessionDetails::TrainingSessionDetails(const training::TrainingSession &
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto *canvas = new QWidget;
+    // The page grows downwards as its parts are built, a turn at a time: the canvas, the column
+    // and the body paint nothing of their own, so a resize paints only the strip it uncovers
+    // (and the parts that moved), not every section in view again.
+    canvas->setAttribute(Qt::WA_StaticContents);
     // The map header scrolls away with the column below it.
     m_canvas = new QVBoxLayout(canvas);
     m_canvas->setContentsMargins(0, 0, 0, 0);
@@ -153,6 +157,7 @@ TrainingSessionDetails::TrainingSessionDetails(const training::TrainingSession &
     m_centre = centre;
     centre->setContentsMargins(pageColumnPadding, pageColumnPadding, pageColumnPadding, 0);
     m_column = new QWidget;
+    m_column->setAttribute(Qt::WA_StaticContents);
     m_column->setMaximumWidth(pageColumnMaxWidth);
     (new QVBoxLayout(m_column))->setContentsMargins(0, 0, 0, 0);
     centre->addWidget(m_column);
@@ -274,6 +279,7 @@ void TrainingSessionDetails::rebuild()
     rescueKeptWidgets(m_body);
     delete m_body;
     m_body = new QWidget;
+    m_body->setAttribute(Qt::WA_StaticContents);
     auto *column = new QVBoxLayout(m_body);
     column->setContentsMargins(0, 0, 0, 0);
     m_column->layout()->addWidget(m_body);

@@ -164,6 +164,11 @@ void MultiSessionMap::applyExternalHover()
 
 void MultiSessionMap::applyColors()
 {
+    m_map->setRouteColor(routeColorFunction());
+}
+
+maps::RouteColorFunction MultiSessionMap::routeColorFunction() const
+{
     RouteColorContext context{.coloringMode = m_options.configuration.coloringMode,
                               .darkTheme = m_options.darkTheme,
                               .themeRouteColor = m_options.themeRouteColor,
@@ -171,11 +176,10 @@ void MultiSessionMap::applyColors()
                               .sessions = m_options.sessions.get(),
                               .groupIndexBySessionId = m_grouping.groupIndexBySessionId()};
     // The list is kept alive with the colours that point into it.
-    m_map->setRouteColor(
-        [context, sessions = m_options.sessions](const maps::SessionRoute &route, int index) {
-            return routeColor(
-                context, route.sessionId, route.sportType, static_cast<std::size_t>(index));
-        });
+    return [context, sessions = m_options.sessions](const maps::SessionRoute &route, int index) {
+        return routeColor(
+            context, route.sessionId, route.sportType, static_cast<std::size_t>(index));
+    };
 }
 
 bool MultiSessionMap::regroupIfDue()
@@ -191,8 +195,7 @@ bool MultiSessionMap::regroupIfDue()
         groups.insert(group.key, ids);
     }
     m_map->setRouteGroups(groups);
-    applyColors();
-    m_map->setRoutes(m_grouping.sessionRoutes());
+    m_map->setRoutes(m_grouping.sessionRoutes(), routeColorFunction());
     return true;
 }
 

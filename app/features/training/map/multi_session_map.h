@@ -2,6 +2,7 @@
 
 #include "features/training/map/session_map_grouping.h"
 #include "tavrolo_ui_library/maps/geo_point.h"
+#include "tavrolo_ui_library/maps/session_map_model.h"
 
 #include <QColor>
 #include <QHash>
@@ -87,6 +88,7 @@ private:
     /// True when it regrouped.
     bool regroupIfDue();
     void applyColors();
+    [[nodiscard]] maps::RouteColorFunction routeColorFunction() const;
     void applyExternalHover();
     void select(std::optional<maps::SessionRoute> route);
     void highlightGroupOf(const maps::SessionRoute &route);

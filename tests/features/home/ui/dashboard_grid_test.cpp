@@ -1,10 +1,12 @@
 #include "../home_controller_fixture.h"
+#include "features/home/ui/dashboard_grid_canvas.h"
 #include "features/home/ui/dashboard_grid_widget.h"
 #include "features/home/ui/full_screen_dialog.h"
 #include "features/home/ui/home_dashboard_card.h"
 #include "features/home/ui/home_dashboard_scope.h"
 #include "features/home/ui/scroll_handoff_to_primary.h"
 #include "support/texts_of.h"
+#include "support/wait_for.h"
 #include "tavrolo_ui_library/charts/multi_type_graph_widget.h"
 #include "tavrolo_ui_library/dashboard_cards/dashboard_widget_with_action_buttons.h"
 #include "tavrolo_ui_library/gallery/chart_frame_section.h"
@@ -341,6 +343,57 @@ TEST_F(DashboardGridTest, TheEditGridShowsItsSlotLines)
     EXPECT_FALSE(tavrolo::testing::saveScreenshot(m_window->grab().toImage(),
                                                   QStringLiteral("home-grid-drag.png"))
                      .isEmpty());
+}
+
+/// Counts the paints a widget is sent.
+class PaintCount final : public QObject
+{
+public:
+    explicit PaintCount(QWidget *watched) { watched->installEventFilter(this); }
+
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject * /*watched*/, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// A canvas that grows with a dashboard's rows, or is given its rules again out of edit mode,
+// paints no card in view again: each turn of building a dashboard lays the canvas out.
+TEST(DashboardGridCanvas, GrowingOutOfEditModeRepaintsNoCardInView)
+{
+    QWidget window;
+    window.resize(400, 400);
+    auto *canvas = new DashboardGridCanvas(&window);
+    canvas->setGeometry(0, 0, 400, 200);
+    auto *card = new QWidget(canvas);
+    card->setGeometry(10, 10, 100, 100);
+    // Painted when the window is, beside the canvas: its paint shows that a pass has run.
+    auto *beside = new QWidget(&window);
+    beside->setGeometry(0, 300, 400, 50);
+    PaintCount cardPaints(card);
+    PaintCount besidePaints(beside);
+    window.show();
+    EXPECT_TRUE(tavrolo::testing::waitFor([&] { return cardPaints.paints > 0; }));
+
+    const auto passes = [&](const std::function<void()> &change) {
+        cardPaints.paints = 0;
+        besidePaints.paints = 0;
+        change();
+        beside->update();
+        EXPECT_TRUE(tavrolo::testing::waitFor([&] { return besidePaints.paints > 0; }));
+        return cardPaints.paints;
+    };
+    const GridGeometry geometry{.width = 400, .columns = 4, .slotHeight = 100};
+    EXPECT_EQ(passes([&] { canvas->resize(400, 290); }), 0);
+    EXPECT_EQ(passes([&] { canvas->setGeometryRules(geometry, {}); }), 0);
+    // In edit mode the canvas outlines its slots under the cards: those are drawn again.
+    canvas->setEditing(true);
+    EXPECT_GT(passes([&] { canvas->setGeometryRules(geometry, {}); }), 0);
 }
 
 // A dashboard of heavy tiles appears over several turns of the event loop, those in view first,
