@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 namespace tavrolo::maps {
 
 namespace {
@@ -89,6 +91,22 @@ NoPositionDataOverlay::NoPositionDataOverlay(QWidget *parent)
     setAccessibleName(text());
 }
 
+void NoPositionDataOverlay::setText(const QString &text)
+{
+    m_text = text;
+    setAccessibleName(text);
+    updateGeometry();
+    update();
+}
+
+QSize NoPositionDataOverlay::sizeHint() const
+{
+    // The pin above, the text below it within the panel's margins.
+    const QRect text = fontMetrics().boundingRect(
+        QRect(0, 0, 260 - 16, 1000), Qt::AlignHCenter | Qt::TextWordWrap, m_text);
+    return {260, std::max(110, 72 + text.height() + 12)};
+}
+
 void NoPositionDataOverlay::paintEvent(QPaintEvent * /*event*/)
 {
     paintPanel(this);
@@ -109,8 +127,9 @@ void NoPositionDataOverlay::paintEvent(QPaintEvent * /*event*/)
     painter.setBrush(panelColor);
     painter.drawEllipse(QPointF(top.x(), top.y() + 14), 5, 5);
     painter.setPen(Qt::white);
-    painter.drawText(
-        QRectF(8, 68, width() - 16, height() - 72), Qt::AlignHCenter | Qt::AlignTop, text());
+    painter.drawText(QRectF(8, 68, width() - 16, height() - 72),
+                     Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+                     text());
 }
 
 namespace {

@@ -47,12 +47,20 @@ class NoPositionDataOverlay final : public QWidget
 public:
     explicit NoPositionDataOverlay(QWidget *parent = nullptr);
 
-    static QString text() { return QStringLiteral("No position data available"); }
+    static QString defaultText() { return QStringLiteral("No position data available"); }
 
-    [[nodiscard]] QSize sizeHint() const override { return {260, 110}; }
+    [[nodiscard]] QString text() const { return m_text; }
+
+    /// What the panel says from now on, wrapped over more lines when long.
+    void setText(const QString &text);
+
+    [[nodiscard]] QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_text = defaultText();
 };
 
 /// "<n> similar routes highlighted" with a small clear button, on a dark translucent panel.

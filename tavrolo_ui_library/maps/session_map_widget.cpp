@@ -288,6 +288,12 @@ void SessionMapWidget::rebuildMarkers()
         hoverDot(*m_hoverPoint, colorOf(m_emphasis.hovered->sessionId));
 }
 
+void SessionMapWidget::setNoDataText(const QString &text)
+{
+    m_noData->setText(text);
+    layoutOverlays();
+}
+
 void SessionMapWidget::layoutOverlays()
 {
     m_map->setGeometry(rect());

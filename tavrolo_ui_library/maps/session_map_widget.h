@@ -80,6 +80,8 @@ public:
     void setDotLabels(const QString &start, const QString &end);
     /// Tiles drawn through the dark colour matrix; follows the registered theme by default.
     void setDarkTiles(bool dark);
+    /// What the panel shown without any route says, in place of "No position data available".
+    void setNoDataText(const QString &text);
 
     [[nodiscard]] TileMapWidget *map() const { return m_map; }
 

@@ -5,6 +5,7 @@
 #include "common_components/graph/graph_widget_state_notifier.h"
 #include "common_components/graph/mobile_graph_stats_table.h"
 #include "l10n/l10n.h"
+#include "tavrolo_ui_library/charts/graph_empty_state.h"
 #include "tavrolo_ui_library/charts/multi_type_graph_widget.h"
 #include "tavrolo_ui_library/kit/icon_painter.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_icon_svg.h"
@@ -169,6 +170,20 @@ QString GraphWithDataQuery::emptyText()
                       u"widgettiä.");
 }
 
+void GraphWithDataQuery::setEmptyText(const std::optional<QString> &text)
+{
+    m_emptyTextInstead = text;
+    m_emptyText->setText(text.value_or(emptyText()));
+    if (m_state == GraphViewState::Chart)
+        syncChart();
+}
+
+bool GraphWithDataQuery::showsNoData() const
+{
+    return m_state == GraphViewState::Empty
+           || (m_state == GraphViewState::Chart && m_chart && m_chart->emptyMessage());
+}
+
 QString GraphWithDataQuery::shownText() const
 {
     switch (m_state) {
@@ -176,8 +191,9 @@ QString GraphWithDataQuery::shownText() const
         return m_errorText->text();
     case GraphViewState::Empty:
         return m_emptyText->text();
-    case GraphViewState::Loading:
     case GraphViewState::Chart:
+        return m_chart ? m_chart->emptyMessage().value_or(QString()) : QString();
+    case GraphViewState::Loading:
         break;
     }
     return {};
@@ -203,6 +219,7 @@ void GraphWithDataQuery::sync()
     m_pages->setCurrentIndex(static_cast<int>(m_state));
     if (m_state == GraphViewState::Chart)
         syncChart();
+    emit synced();
 }
 
 void GraphWithDataQuery::buildChart()
@@ -249,6 +266,8 @@ void GraphWithDataQuery::syncChart()
     m_chart->setCorrelationData(graphCorrelationInput(m_adapter->correlationData()));
     m_chart->setData(chartConfig, m_adapter->seriesData(), range.start, range.end);
     m_frame->setSeriesData(m_adapter->seriesData(), config.showLegend);
+    if (m_emptyTextInstead && m_chart->emptyMessage())
+        m_chart->emptyState().setMessage(*m_emptyTextInstead);
 }
 
 } // namespace tavrolo::graph

@@ -84,6 +84,14 @@ public:
     /// "No data for this period. …" in the active language.
     [[nodiscard]] static QString emptyText();
 
+    /// What the empty state, and a chart without any point, say from now on, in place of
+    /// emptyText() and the chart's own message; none puts those back.
+    void setEmptyText(const std::optional<QString> &text);
+
+    /// Whether the view shows that there is nothing to chart: the empty state, or a chart
+    /// whose series hold no point.
+    [[nodiscard]] bool showsNoData() const;
+
     [[nodiscard]] GraphViewState state() const { return m_state; }
 
     /// The text of the shown error or empty state; empty while loading or charting.
@@ -95,6 +103,10 @@ public:
 
     /// How many times the chart was built afresh.
     [[nodiscard]] int chartBuilds() const { return m_chartBuilds; }
+
+signals:
+    /// The view has followed its adapter (its state() may be another one).
+    void synced();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -117,6 +129,7 @@ private:
     charts::MultiTypeGraphWidget *m_chart = nullptr;
     QString m_identityKey;
     GraphViewState m_state = GraphViewState::Loading;
+    std::optional<QString> m_emptyTextInstead;
     int m_chartBuilds = 0;
 };
 

@@ -3,6 +3,7 @@
 #include "features/custom_metrics/custom_metric_name_utils.h"
 #include "features/custom_scripting/script_name_rule.h"
 #include "features/custom_scripting/settings_custom_scripts_page_controller.h"
+#include "l10n/l10n.h"
 #include "logging/log_manager.h"
 #include "runtime/tasks.h"
 #include "tavrolo_interpreter/interpreter/formatter.h"
@@ -74,7 +75,10 @@ QCoro::Task<void> CustomScriptEditorState::loadSavedScriptsAndSubscribe()
         logging::getLogger().error(QStringLiteral("Error loading initial scripts: ") + failure);
         if (!self)
             co_return;
-        emit self->notice(QStringLiteral("Could not load saved scripts: ") + failure, true);
+        emit self->notice(l10n::L10n::pick(u"Could not load saved scripts: ",
+                                           u"Tallennettuja skriptejä ei voitu ladata: ")
+                              + failure,
+                          true);
     }
     self->m_subscription.reset();
     self->m_subscription = store->watchScripts(
@@ -177,11 +181,13 @@ common::Result<void, QString> CustomScriptEditorState::formatCode()
     if (!formatted) {
         const QString error = formatted.error().text();
         logging::getLogger().error(QStringLiteral("Error formatting code: ") + error, error);
-        emit notice(QStringLiteral("Failed to format code: ") + error, true);
+        emit notice(l10n::L10n::pick(u"Failed to format code: ", u"Koodin muotoilu epäonnistui: ")
+                        + error,
+                    true);
         return common::Failure<QString>{error};
     }
     setCode(*formatted);
-    emit notice(QStringLiteral("Code formatted successfully"), false);
+    emit notice(l10n::L10n::pick(u"Code formatted successfully", u"Koodi muotoiltu"), false);
     return common::noValueSuccess;
 }
 
@@ -228,11 +234,14 @@ std::optional<QString> CustomScriptEditorState::runBlockedReason() const
         return std::nullopt;
     const QString trimmed = m_name.trimmed();
     if (trimmed.isEmpty())
-        return QStringLiteral("Give the script a name to run or save it");
+        return l10n::L10n::pick(u"Give the script a name to run or save it",
+                                u"Anna skriptille nimi, niin voit suorittaa tai tallentaa sen");
     if (const auto valid = ScriptNameRule::validateNewName(trimmed); !valid)
         return valid.error();
-    return QStringLiteral("Run and Save call the function named like the script: the script has "
-                          "no function \"")
+    return l10n::L10n::pick(u"Run and Save call the function named like the script: the script "
+                            u"has no function \"",
+                            u"Suorita ja Tallenna kutsuvat skriptin nimistä funktiota: skriptissä "
+                            u"ei ole funktiota \"")
            + trimmed + QStringLiteral("\"");
 }
 
@@ -323,13 +332,17 @@ QCoro::Task<void> CustomScriptEditorState::saveScript()
     self->m_saving = false;
     if (!saved) {
         logging::getLogger().error(QStringLiteral("Could not save script: ") + saved.error());
-        emit self->notice(QStringLiteral("Could not save script: ") + saved.error(), true);
+        emit self->notice(
+            l10n::L10n::pick(u"Could not save script: ", u"Skriptiä ei voitu tallentaa: ")
+                + saved.error(),
+            true);
         emit self->changed();
         co_return;
     }
     if (stored)
         self->m_selected = std::move(stored);
-    emit self->notice(QStringLiteral("Script saved successfully"), false);
+    emit self->notice(l10n::L10n::pick(u"Script saved successfully", u"Skripti tallennettu"),
+                      false);
     emit self->changed();
 }
 
@@ -345,7 +358,10 @@ QCoro::Task<void> CustomScriptEditorState::deleteScript()
         co_return;
     if (!deleted) {
         logging::getLogger().error(QStringLiteral("Could not delete script: ") + deleted.error());
-        emit self->notice(QStringLiteral("Could not delete script: ") + deleted.error(), true);
+        emit self->notice(
+            l10n::L10n::pick(u"Could not delete script: ", u"Skriptiä ei voitu poistaa: ")
+                + deleted.error(),
+            true);
         co_return;
     }
     self->resetToDefaultState();

@@ -8,6 +8,7 @@
 #include "features/custom_scripting/ui/script_code_editor.h"
 #include "features/training/details_view/training_session_simple_search_widget.h"
 #include "features/training/model/training_session.h"
+#include "l10n/l10n.h"
 #include "navigation/tavrolo_navigator.h"
 #include "navigation/window_manager_controller.h"
 #include "runtime/service_registry.h"
@@ -103,7 +104,9 @@ void clearLayout(QLayout *layout)
     }
 }
 
+// `name` names the button for the accessibility tree and the tests in every language.
 kit::TavroloIconButton *iconButton(kit::Icon icon,
+                                   const QString &name,
                                    const QString &tooltip,
                                    std::function<void()> pressed,
                                    bool destructive = false)
@@ -112,7 +115,7 @@ kit::TavroloIconButton *iconButton(kit::Icon icon,
         icon,
         kit::IconButtonFrame::Borderless,
         {.onPressed = std::move(pressed), .tooltip = tooltip, .destructive = destructive});
-    button->setObjectName(tooltip);
+    button->setObjectName(name);
     return button;
 }
 
@@ -137,7 +140,8 @@ QCoro::Task<void> pickTestDate(QPointer<QWidget> view,
         .initialDate = start ? dayOf(dates.start) : std::max(dayOf(dates.end), dayOf(dates.start)),
         .firstDate = start ? QDate(2020, 1, 1) : dayOf(dates.start),
         .lastDate = today,
-        .title = start ? QStringLiteral("Start Date") : QStringLiteral("End Date")};
+        .title = start ? l10n::L10n::pick(u"Start Date", u"Alkupäivä")
+                       : l10n::L10n::pick(u"End Date", u"Loppupäivä")};
     auto picking = kit::TavroloDatePicker::show(view, std::move(options));
     const std::optional<QDate> day = co_await std::move(picking);
     // The state lives as long as its view.
@@ -222,7 +226,7 @@ QWidget *CustomScriptTextField::buildHeader()
     auto *header = new QWidget;
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(16, 12, 16, 12);
-    QLabel *title = titleLabel(QStringLiteral("Custom Scripts"));
+    QLabel *title = titleLabel(l10n::L10n::pick(u"Custom Scripts", u"Omat skriptit"));
     row->addWidget(title);
     row->addStretch(1);
     // Why Run and Save are greyed, beside them.
@@ -232,12 +236,12 @@ QWidget *CustomScriptTextField::buildHeader()
     m_runBlocked->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(m_runBlocked, 1);
     QPointer<CustomScriptTextField> self(this);
-    m_run = new kit::TavroloOutlinedButton(QStringLiteral("Run"), [self] {
+    m_run = new kit::TavroloOutlinedButton(l10n::L10n::pick(u"Run", u"Suorita"), [self] {
         if (self)
             runtime::fireAndForget(self->m_state->executeScript(), QStringLiteral("script run"));
     });
     m_run->setObjectName(QStringLiteral("scriptRun"));
-    m_save = new kit::TavroloButton(QStringLiteral("Save"), {.onPressed = [self] {
+    m_save = new kit::TavroloButton(l10n::L10n::pick(u"Save", u"Tallenna"), {.onPressed = [self] {
                                         if (self)
                                             runtime::fireAndForget(self->m_state->saveScript(),
                                                                    QStringLiteral("script save"));
@@ -247,14 +251,15 @@ QWidget *CustomScriptTextField::buildHeader()
     row->addWidget(m_save);
     // The help opens in a detail window: shown only where the window manager is.
     if (m_registry.isRegistered<navigation::TavroloWindowManagerController>()) {
-        auto *help = new kit::TavroloOutlinedButton(QStringLiteral("Help"), [self] {
+        auto *help = new kit::TavroloOutlinedButton(l10n::L10n::pick(u"Help", u"Ohje"), [self] {
             if (!self)
                 return;
             try {
                 // Above the settings dialog when the editor stands in it.
-                navigation::TavroloNavigator::toFrom(new CustomTavroloScriptHelpWidget,
-                                                     QStringLiteral("Tavrolo Scripting Help"),
-                                                     self.data());
+                navigation::TavroloNavigator::toFrom(
+                    new CustomTavroloScriptHelpWidget,
+                    l10n::L10n::pick(u"Tavrolo Scripting Help", u"Tavrolon skriptiohje"),
+                    self.data());
             } catch (const std::logic_error &) {
                 // No root navigator: nothing opens, and `to` has dropped the page.
             }
@@ -262,17 +267,24 @@ QWidget *CustomScriptTextField::buildHeader()
         help->setObjectName(QStringLiteral("scriptHelp"));
         row->addWidget(help);
     }
-    row->addWidget(iconButton(kit::icons::plus, QStringLiteral("New Script"), [self] {
-        if (self)
-            self->m_state->resetToDefaultState();
-    }));
-    row->addWidget(iconButton(kit::icons::sparkles, QStringLiteral("Format Code"), [self] {
-        if (self)
-            (void)self->m_state->formatCode();
-    }));
+    row->addWidget(iconButton(kit::icons::plus,
+                              QStringLiteral("New Script"),
+                              l10n::L10n::pick(u"New Script", u"Uusi skripti"),
+                              [self] {
+                                  if (self)
+                                      self->m_state->resetToDefaultState();
+                              }));
+    row->addWidget(iconButton(kit::icons::sparkles,
+                              QStringLiteral("Format Code"),
+                              l10n::L10n::pick(u"Format Code", u"Muotoile koodi"),
+                              [self] {
+                                  if (self)
+                                      (void)self->m_state->formatCode();
+                              }));
     m_delete = iconButton(
         kit::icons::trash,
         QStringLiteral("Delete Script"),
+        l10n::L10n::pick(u"Delete Script", u"Poista skripti"),
         [self] {
             if (self)
                 runtime::fireAndForget(self->m_state->deleteScript(),
@@ -286,8 +298,9 @@ QWidget *CustomScriptTextField::buildHeader()
 QWidget *CustomScriptTextField::buildProperties()
 {
     QVBoxLayout *body = nullptr;
-    QFrame *box =
-        panel(QStringLiteral("Script Properties"), QStringLiteral("scriptProperties"), body);
+    QFrame *box = panel(l10n::L10n::pick(u"Script Properties", u"Skriptin ominaisuudet"),
+                        QStringLiteral("scriptProperties"),
+                        body);
     QPointer<CustomScriptTextField> self(this);
     auto *first = new QHBoxLayout;
     first->setSpacing(12);
@@ -314,16 +327,17 @@ QWidget *CustomScriptTextField::buildProperties()
                  }
                  return QString();
              },
-         .look = {.placeholder = QStringLiteral("Load Saved Script"),
-                  .label = QStringLiteral("Load Saved Script"),
+         .look = {.placeholder =
+                      l10n::L10n::pick(u"Load Saved Script", u"Lataa tallennettu skripti"),
+                  .label = l10n::L10n::pick(u"Load Saved Script", u"Lataa tallennettu skripti"),
                   .width = 260}});
     m_chooser->setObjectName(QStringLiteral("scriptChooser"));
     first->addWidget(m_chooser);
     auto *nameColumn = new QVBoxLayout;
-    nameColumn->addWidget(plainLabel(QStringLiteral("Script Name")));
+    nameColumn->addWidget(plainLabel(l10n::L10n::pick(u"Script Name", u"Skriptin nimi")));
     m_name = new QLineEdit;
     m_name->setObjectName(QStringLiteral("scriptNameField"));
-    m_name->setPlaceholderText(QStringLiteral("Script Name"));
+    m_name->setPlaceholderText(l10n::L10n::pick(u"Script Name", u"Skriptin nimi"));
     m_name->setFixedWidth(280);
     connect(m_name, &QLineEdit::textEdited, this, [this](const QString &text) {
         m_state->setName(text);
@@ -345,13 +359,19 @@ QWidget *CustomScriptTextField::buildProperties()
                                                                      : ScriptType::Session);
              },
          .items = {QStringLiteral("session"), QStringLiteral("date")},
-         .itemLabel = [](const QString &type) { return type; },
-         .look = {.placeholder = QStringLiteral("Script Type"),
-                  .label = QStringLiteral("Script Type"),
+         .itemLabel =
+             [](const QString &type) {
+                 return type == u"date" ? l10n::L10n::pick(u"date", u"päivämäärä")
+                                        : l10n::L10n::pick(u"session", u"harjoitus");
+             },
+         .look = {.placeholder = l10n::L10n::pick(u"Script Type", u"Skriptin tyyppi"),
+                  .label = l10n::L10n::pick(u"Script Type", u"Skriptin tyyppi"),
                   .width = 180}});
     m_type->setObjectName(QStringLiteral("scriptType"));
     second->addWidget(m_type);
-    m_fixHint = dimmedLabel(QStringLiteral("Fix script name errors to run/save"));
+    m_fixHint = dimmedLabel(
+        l10n::L10n::pick(u"Fix script name errors to run/save",
+                         u"Korjaa skriptin nimen virheet, niin voit suorittaa tai tallentaa sen"));
     second->addWidget(m_fixHint);
     second->addStretch(1);
     body->addLayout(second);
@@ -359,8 +379,10 @@ QWidget *CustomScriptTextField::buildProperties()
     m_dynamicProperties = new QVBoxLayout;
     m_dynamicProperties->setSpacing(8);
     body->addLayout(m_dynamicProperties);
-    body->addWidget(dimmedLabel(QStringLiteral(
-        "Scripts are limited to 5 seconds execution time. Complex calculations may timeout.")));
+    body->addWidget(dimmedLabel(l10n::L10n::pick(
+        u"Scripts are limited to 5 seconds execution time. Complex calculations may timeout.",
+        u"Skriptin suoritusaika on rajattu 5 sekuntiin. Monimutkainen laskenta voi keskeytyä "
+        u"aikarajaan.")));
     body->addStretch(1);
     return box;
 }
@@ -368,15 +390,19 @@ QWidget *CustomScriptTextField::buildProperties()
 QWidget *CustomScriptTextField::buildOutput()
 {
     QVBoxLayout *body = nullptr;
-    QFrame *box = panel(QStringLiteral("Preview / Output"), QStringLiteral("scriptOutput"), body);
+    QFrame *box = panel(l10n::L10n::pick(u"Preview / Output", u"Esikatselu / tuloste"),
+                        QStringLiteral("scriptOutput"),
+                        body);
     QPointer<CustomScriptTextField> self(this);
 
     m_sessionInput = new QWidget;
     auto *session = new QVBoxLayout(m_sessionInput);
     session->setContentsMargins(0, 0, 0, 0);
-    session->addWidget(titleLabel(QStringLiteral("Test Session Selection")));
+    session->addWidget(
+        titleLabel(l10n::L10n::pick(u"Test Session Selection", u"Testiharjoituksen valinta")));
     session->addWidget(plainLabel(
-        QStringLiteral("Search and select a training session to test your script against:")));
+        l10n::L10n::pick(u"Search and select a training session to test your script against:",
+                         u"Hae ja valitse harjoitus, jolla skriptiä testataan:")));
     auto *search = new training_details_view::TrainingSessionSimpleSearchWidget(
         {.initialSession = std::nullopt,
          .onSessionSelected = [self](const std::optional<training::TrainingSession> &picked) {
@@ -395,16 +421,19 @@ QWidget *CustomScriptTextField::buildOutput()
     m_dateInput = new QWidget;
     auto *dates = new QVBoxLayout(m_dateInput);
     dates->setContentsMargins(0, 0, 0, 0);
-    dates->addWidget(titleLabel(QStringLiteral("Test Date Range Selection")));
-    dates->addWidget(plainLabel(QStringLiteral("Configure the date range for testing:")));
+    dates->addWidget(
+        titleLabel(l10n::L10n::pick(u"Test Date Range Selection", u"Testijakson valinta")));
+    dates->addWidget(plainLabel(l10n::L10n::pick(u"Configure the date range for testing:",
+                                                 u"Määritä testauksen aikaväli:")));
     m_dates = new QHBoxLayout;
     dates->addLayout(m_dates);
-    dates->addWidget(dimmedLabel(QStringLiteral(
-        "Note: Historical data from Start Date to End Date will be provided to the script.")));
+    dates->addWidget(dimmedLabel(l10n::L10n::pick(
+        u"Note: Historical data from Start Date to End Date will be provided to the script.",
+        u"Huom: skripti saa historiatiedot alkupäivästä loppupäivään.")));
     body->addWidget(m_dateInput);
 
     auto *outputLine = new QHBoxLayout;
-    outputLine->addWidget(titleLabel(QStringLiteral("Output")));
+    outputLine->addWidget(titleLabel(l10n::L10n::pick(u"Output", u"Tuloste")));
     outputLine->addStretch(1);
     m_outputSpinner = new kit::TavroloSpinner(kit::TavroloSpinnerSize::Small);
     outputLine->addWidget(m_outputSpinner);
@@ -436,11 +465,13 @@ QCoro::Task<void> CustomScriptTextField::takeStoredTestSession(QPointer<CustomSc
     if (!self || read != self->m_testSessionReads)
         co_return;
     if (!failure.isEmpty() || !map) {
-        kit::showTavroloSnackbar(
-            self,
-            QStringLiteral("Could not read the training session: ")
-                + (failure.isEmpty() ? QStringLiteral("it is not stored") : failure),
-            kit::SnackbarType::Error);
+        kit::showTavroloSnackbar(self,
+                                 l10n::L10n::pick(u"Could not read the training session: ",
+                                                  u"Harjoitusta ei voitu lukea: ")
+                                     + (failure.isEmpty() ? l10n::L10n::pick(
+                                            u"it is not stored", u"sitä ei ole tallennettu")
+                                                          : failure),
+                                 kit::SnackbarType::Error);
         co_return;
     }
     self->m_state->setTestSession(custom_scripting::TestSession{std::move(id), std::move(*map)});
@@ -449,8 +480,9 @@ QCoro::Task<void> CustomScriptTextField::takeStoredTestSession(QPointer<CustomSc
 QWidget *CustomScriptTextField::buildCodeSection()
 {
     QVBoxLayout *body = nullptr;
-    QFrame *box =
-        panel(QStringLiteral("Script Editor"), QStringLiteral("scriptEditorSection"), body);
+    QFrame *box = panel(l10n::L10n::pick(u"Script Editor", u"Skriptieditori"),
+                        QStringLiteral("scriptEditorSection"),
+                        body);
     m_code = new ScriptCodeEditor;
     m_code->setFixedHeight(700);
     m_code->setText(m_state->code());
@@ -501,7 +533,9 @@ void CustomScriptTextField::sync()
     for (const bool start : {true, false}) {
         const common::DateTime &date = start ? state.testDates().start : state.testDates().end;
         auto *field = new kit::TavroloOutlinedButton(
-            (start ? QStringLiteral("Start Date: ") : QStringLiteral("End Date: ")) + dayText(date),
+            (start ? l10n::L10n::pick(u"Start Date: ", u"Alkupäivä: ")
+                   : l10n::L10n::pick(u"End Date: ", u"Loppupäivä: "))
+                + dayText(date),
             [self, start] {
                 if (self)
                     runtime::fireAndForget(pickTestDate(QPointer<QWidget>(self.data()),
@@ -527,11 +561,15 @@ void CustomScriptTextField::syncDynamicProperties()
 
     // Result queryable metrics.
     auto *resultTitle = new QHBoxLayout;
-    resultTitle->addWidget(titleLabel(QStringLiteral("Result Queryable Metrics")));
-    auto *addVariable = iconButton(kit::icons::plus, QStringLiteral("Add Variable"), [self] {
-        if (self)
-            self->m_state->startAddingVariable();
-    });
+    resultTitle->addWidget(
+        titleLabel(l10n::L10n::pick(u"Result Queryable Metrics", u"Kyseltävät tulosmittarit")));
+    auto *addVariable = iconButton(kit::icons::plus,
+                                   QStringLiteral("Add Variable"),
+                                   l10n::L10n::pick(u"Add Variable", u"Lisää muuttuja"),
+                                   [self] {
+                                       if (self)
+                                           self->m_state->startAddingVariable();
+                                   });
     addVariable->setEnabled(!state.variableForm().editing);
     resultTitle->addWidget(addVariable);
     resultTitle->addStretch(1);
@@ -541,23 +579,25 @@ void CustomScriptTextField::syncDynamicProperties()
         auto *formBox = new QFrame;
         formBox->setObjectName(QStringLiteral("scriptVariableForm"));
         auto *formLayout = new QVBoxLayout(formBox);
-        formLayout->addWidget(titleLabel(form.adding ? QStringLiteral("Add New Variable")
-                                                     : QStringLiteral("Edit Variable")));
+        formLayout->addWidget(
+            titleLabel(form.adding ? l10n::L10n::pick(u"Add New Variable", u"Lisää uusi muuttuja")
+                                   : l10n::L10n::pick(u"Edit Variable", u"Muokkaa muuttujaa")));
         auto *fields = new QHBoxLayout;
         fields->addWidget(plainLabel(QStringLiteral("custom.")));
         auto *name = new QLineEdit(form.name);
         name->setObjectName(QStringLiteral("Variable Name"));
-        name->setPlaceholderText(QStringLiteral("e.g., rtss"));
+        name->setPlaceholderText(l10n::L10n::pick(u"e.g., rtss", u"esim. rtss"));
         auto *description = new QLineEdit(form.description);
         description->setObjectName(QStringLiteral("Description"));
-        description->setPlaceholderText(QStringLiteral("Describe what this variable represents"));
+        description->setPlaceholderText(l10n::L10n::pick(u"Describe what this variable represents",
+                                                         u"Kuvaa, mitä muuttuja esittää"));
         fields->addWidget(name, 1);
         fields->addWidget(description, 2);
         formLayout->addLayout(fields);
         auto *checks = new QHBoxLayout;
-        auto *intraDay = new QCheckBox(QStringLiteral("Is Intra-Day"));
+        auto *intraDay = new QCheckBox(l10n::L10n::pick(u"Is Intra-Day", u"Päivänsisäinen"));
         intraDay->setChecked(form.intraDay);
-        auto *categorizable = new QCheckBox(QStringLiteral("Is Categorizable"));
+        auto *categorizable = new QCheckBox(l10n::L10n::pick(u"Is Categorizable", u"Luokiteltava"));
         categorizable->setChecked(form.categorizable);
         checks->addWidget(intraDay);
         checks->addWidget(categorizable);
@@ -578,17 +618,22 @@ void CustomScriptTextField::syncDynamicProperties()
             formLayout->addWidget(errorLabel(*form.message));
         auto *actions = new QHBoxLayout;
         actions->addStretch(1);
-        actions->addWidget(iconButton(kit::icons::close, QStringLiteral("Cancel"), [self] {
-            if (self)
-                self->m_state->cancelAddingVariable();
-        }));
-        actions->addWidget(iconButton(kit::icons::check,
-                                      form.adding ? QStringLiteral("Save Variable")
-                                                  : QStringLiteral("Update Variable"),
+        actions->addWidget(iconButton(kit::icons::close,
+                                      QStringLiteral("Cancel"),
+                                      l10n::L10n::pick(u"Cancel", u"Peruuta"),
                                       [self] {
                                           if (self)
-                                              self->m_state->saveNewVariable();
+                                              self->m_state->cancelAddingVariable();
                                       }));
+        actions->addWidget(iconButton(
+            kit::icons::check,
+            form.adding ? QStringLiteral("Save Variable") : QStringLiteral("Update Variable"),
+            form.adding ? l10n::L10n::pick(u"Save Variable", u"Tallenna muuttuja")
+                        : l10n::L10n::pick(u"Update Variable", u"Päivitä muuttuja"),
+            [self] {
+                if (self)
+                    self->m_state->saveNewVariable();
+            }));
         formLayout->addLayout(actions);
         m_dynamicProperties->addWidget(formBox);
     }
@@ -599,28 +644,40 @@ void CustomScriptTextField::syncDynamicProperties()
         text->addWidget(plainLabel(QStringLiteral("custom.") + variable.variable));
         text->addWidget(dimmedLabel(variable.description));
         item->addLayout(text, 1);
-        item->addWidget(iconButton(kit::icons::pencil, QStringLiteral("Edit Variable"), [self, i] {
-            if (self)
-                self->m_state->startEditingVariable(i);
-        }));
-        item->addWidget(iconButton(kit::icons::trash, QStringLiteral("Remove Variable"), [self, i] {
-            if (self)
-                self->m_state->removeVariable(i);
-        }));
+        item->addWidget(iconButton(kit::icons::pencil,
+                                   QStringLiteral("Edit Variable"),
+                                   l10n::L10n::pick(u"Edit Variable", u"Muokkaa muuttujaa"),
+                                   [self, i] {
+                                       if (self)
+                                           self->m_state->startEditingVariable(i);
+                                   }));
+        item->addWidget(iconButton(kit::icons::trash,
+                                   QStringLiteral("Remove Variable"),
+                                   l10n::L10n::pick(u"Remove Variable", u"Poista muuttuja"),
+                                   [self, i] {
+                                       if (self)
+                                           self->m_state->removeVariable(i);
+                                   }));
         m_dynamicProperties->addLayout(item);
     }
     if (state.resultVariables().empty() && !form.adding && !form.editing) {
-        m_dynamicProperties->addWidget(
-            dimmedLabel(QStringLiteral("No result variables defined. Click + to add variables "
-                                       "that this script will output. You can then use the "
-                                       "metrics as custom metrics like \"custom.my_metric\".")));
+        m_dynamicProperties->addWidget(dimmedLabel(l10n::L10n::pick(
+            u"No result variables defined. Click + to add variables that this script will "
+            u"output. You can then use the metrics as custom metrics like "
+            u"\"custom.my_metric\".",
+            u"Tulosmuuttujia ei ole määritetty. Lisää + -painikkeella muuttujat, jotka skripti "
+            u"tuottaa. Niitä voi sitten käyttää omina mittareina, kuten \"custom.my_metric\".")));
     }
 
     // Pre-calculated metrics.
     auto *preTitle = new QHBoxLayout;
-    preTitle->addWidget(titleLabel(QStringLiteral("Pre-calculated Metrics")));
-    auto *addPre =
-        iconButton(kit::icons::plus, QStringLiteral("Add Pre-calculated Metric"), [self] {
+    preTitle->addWidget(
+        titleLabel(l10n::L10n::pick(u"Pre-calculated Metrics", u"Valmiiksi lasketut mittarit")));
+    auto *addPre = iconButton(
+        kit::icons::plus,
+        QStringLiteral("Add Pre-calculated Metric"),
+        l10n::L10n::pick(u"Add Pre-calculated Metric", u"Lisää valmiiksi laskettu mittari"),
+        [self] {
             if (self)
                 self->m_state->startAddingPreCalculatedVariable();
         });
@@ -633,19 +690,25 @@ void CustomScriptTextField::syncDynamicProperties()
         auto *formBox = new QFrame;
         formBox->setObjectName(QStringLiteral("scriptPreCalculatedForm"));
         auto *formLayout = new QVBoxLayout(formBox);
-        formLayout->addWidget(titleLabel(pre.adding
-                                             ? QStringLiteral("Add Pre-calculated Metric")
-                                             : QStringLiteral("Edit Pre-calculated Metric")));
+        formLayout->addWidget(
+            titleLabel(pre.adding ? l10n::L10n::pick(u"Add Pre-calculated Metric",
+                                                     u"Lisää valmiiksi laskettu mittari")
+                                  : l10n::L10n::pick(u"Edit Pre-calculated Metric",
+                                                     u"Muokkaa valmiiksi laskettua mittaria")));
         formLayout->addWidget(dimmedLabel(
-            QStringLiteral("You can add both regular metrics (e.g., polar.sleep.hrv_rmssd) and "
-                           "custom metrics (e.g., custom.fitness_ctl)")));
+            l10n::L10n::pick(u"You can add both regular metrics (e.g., polar.sleep.hrv_rmssd) and "
+                             u"custom metrics (e.g., custom.fitness_ctl)",
+                             u"Voit lisätä sekä tavallisia mittareita (esim. "
+                             u"polar.sleep.hrv_rmssd) että omia mittareita (esim. "
+                             u"custom.fitness_ctl)")));
         auto *fields = new QHBoxLayout;
         auto *metric = new QLineEdit(pre.metric);
         metric->setObjectName(QStringLiteral("Metric Name"));
-        metric->setPlaceholderText(QStringLiteral("e.g., training.distance or sleep.duration"));
+        metric->setPlaceholderText(l10n::L10n::pick(u"e.g., training.distance or sleep.duration",
+                                                    u"esim. training.distance tai sleep.duration"));
         auto *lookback = new QLineEdit(pre.lookback);
         lookback->setObjectName(QStringLiteral("Lookback Days"));
-        lookback->setPlaceholderText(QStringLiteral("e.g., 1"));
+        lookback->setPlaceholderText(l10n::L10n::pick(u"e.g., 1", u"esim. 1"));
         fields->addWidget(metric, 3);
         fields->addWidget(lookback, 1);
         formLayout->addLayout(fields);
@@ -659,13 +722,18 @@ void CustomScriptTextField::syncDynamicProperties()
             formLayout->addWidget(errorLabel(*pre.message));
         auto *actions = new QHBoxLayout;
         actions->addStretch(1);
-        actions->addWidget(iconButton(kit::icons::close, QStringLiteral("Cancel"), [self] {
-            if (self)
-                self->m_state->cancelPreCalculatedVariable();
-        }));
+        actions->addWidget(iconButton(kit::icons::close,
+                                      QStringLiteral("Cancel"),
+                                      l10n::L10n::pick(u"Cancel", u"Peruuta"),
+                                      [self] {
+                                          if (self)
+                                              self->m_state->cancelPreCalculatedVariable();
+                                      }));
         actions->addWidget(
             iconButton(kit::icons::check,
                        pre.adding ? QStringLiteral("Save Metric") : QStringLiteral("Update Metric"),
+                       pre.adding ? l10n::L10n::pick(u"Save Metric", u"Tallenna mittari")
+                                  : l10n::L10n::pick(u"Update Metric", u"Päivitä mittari"),
                        [self] {
                            if (self)
                                self->m_state->savePreCalculatedVariable();
@@ -677,25 +745,35 @@ void CustomScriptTextField::syncDynamicProperties()
         auto *item = new QHBoxLayout;
         item->addWidget(plainLabel(state.preCalculated()[static_cast<std::size_t>(i)].toString()),
                         1);
-        item->addWidget(iconButton(kit::icons::pencil, QStringLiteral("Edit Metric"), [self, i] {
-            if (self)
-                self->m_state->startEditingPreCalculatedVariable(i);
-        }));
-        item->addWidget(iconButton(kit::icons::trash, QStringLiteral("Remove Metric"), [self, i] {
-            if (self)
-                self->m_state->removePreCalculatedVariable(i);
-        }));
+        item->addWidget(iconButton(kit::icons::pencil,
+                                   QStringLiteral("Edit Metric"),
+                                   l10n::L10n::pick(u"Edit Metric", u"Muokkaa mittaria"),
+                                   [self, i] {
+                                       if (self)
+                                           self->m_state->startEditingPreCalculatedVariable(i);
+                                   }));
+        item->addWidget(iconButton(kit::icons::trash,
+                                   QStringLiteral("Remove Metric"),
+                                   l10n::L10n::pick(u"Remove Metric", u"Poista mittari"),
+                                   [self, i] {
+                                       if (self)
+                                           self->m_state->removePreCalculatedVariable(i);
+                                   }));
         m_dynamicProperties->addLayout(item);
     }
     if (state.preCalculated().empty() && !pre.adding && !pre.editing) {
-        m_dynamicProperties->addWidget(dimmedLabel(QStringLiteral(
-            "No pre-calculated metrics defined. Click + to add metrics with optional lookback "
-            "days. The metrics will be available in your script as a List where each item "
-            "contains the metric data for different time periods.")));
+        m_dynamicProperties->addWidget(dimmedLabel(l10n::L10n::pick(
+            u"No pre-calculated metrics defined. Click + to add metrics with optional lookback "
+            u"days. The metrics will be available in your script as a List where each item "
+            u"contains the metric data for different time periods.",
+            u"Valmiiksi laskettuja mittareita ei ole määritetty. Lisää + -painikkeella mittarit "
+            u"ja halutessasi päivät, joilta ne haetaan taaksepäin. Mittarit ovat skriptin "
+            u"käytössä listana, jonka jokainen alkio sisältää mittarin tiedot eri ajanjaksolta.")));
     }
 
     if (!state.usedMetrics().isEmpty()) {
-        m_dynamicProperties->addWidget(titleLabel(QStringLiteral("Used metrics")));
+        m_dynamicProperties->addWidget(
+            titleLabel(l10n::L10n::pick(u"Used metrics", u"Käytetyt mittarit")));
         // Four a row, each outlined in its domain's colour.
         auto *used = new QGridLayout;
         used->setSpacing(6);
@@ -724,13 +802,15 @@ void CustomScriptTextField::syncOutput()
     }
     if (const auto &result = state.lastResult()) {
         if (!result->errors.isEmpty()) {
-            m_outputBody->addWidget(errorLabel(QStringLiteral("Script Errors:")));
+            m_outputBody->addWidget(
+                errorLabel(l10n::L10n::pick(u"Script Errors:", u"Skriptin virheet:")));
             auto *errors = errorLabel(result->errors.join(u'\n'));
             errors->setObjectName(QStringLiteral("scriptErrors"));
             m_outputBody->addWidget(errors);
         }
         if (!result->logs.isEmpty()) {
-            m_outputBody->addWidget(titleLabel(QStringLiteral("Script Logs:")));
+            m_outputBody->addWidget(
+                titleLabel(l10n::L10n::pick(u"Script Logs:", u"Skriptin lokit:")));
             auto *logs = plainLabel(result->logs.join(u'\n'));
             logs->setObjectName(QStringLiteral("scriptLogs"));
             QFont font(QStringLiteral("JetBrains Mono"));
@@ -743,7 +823,7 @@ void CustomScriptTextField::syncOutput()
             showResultValue(*result);
     }
     if (const auto &error = state.lastError())
-        m_outputBody->addWidget(errorLabel(QStringLiteral("Error: ") + *error));
+        m_outputBody->addWidget(errorLabel(l10n::L10n::pick(u"Error: ", u"Virhe: ") + *error));
 }
 
 void CustomScriptTextField::showResultValue(const scripting::ScriptRunResult &result)
@@ -755,7 +835,7 @@ void CustomScriptTextField::showResultValue(const scripting::ScriptRunResult &re
     if (session && own.is_array() && own.size() == 1)
         own = own.front();
     if (own.is_array() || own.is_object()) {
-        auto *tree = new JsonTreeWidget(QStringLiteral("Script Result"));
+        auto *tree = new JsonTreeWidget(l10n::L10n::pick(u"Script Result", u"Skriptin tulos"));
         tree->setObjectName(QStringLiteral("scriptOwnResult"));
         tree->setValue(std::move(own));
         tree->expandRoot();
@@ -766,7 +846,8 @@ void CustomScriptTextField::showResultValue(const scripting::ScriptRunResult &re
         m_outputBody->addWidget(text);
     }
     if (session && (result.value.is_array() || result.value.is_object())) {
-        auto *merged = new JsonTreeWidget(QStringLiteral("Session map with the script's values"));
+        auto *merged = new JsonTreeWidget(l10n::L10n::pick(
+            u"Session map with the script's values", u"Harjoituksen tiedot skriptin arvoineen"));
         merged->setObjectName(QStringLiteral("scriptMergedResult"));
         merged->setValue(result.value);
         m_outputBody->addWidget(merged);

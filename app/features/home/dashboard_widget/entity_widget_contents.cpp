@@ -1,6 +1,8 @@
 #include "features/home/dashboard_widget/entity_widget_contents.h"
 
 #include "common_components/widget_controllers/widget_controller_registry.h"
+#include "data/database/tavrolo_database.h"
+#include "features/home/dashboard_widget/stored_sessions.h"
 #include "features/home/dashboard_widget/training_session_samples_widget_content.h"
 #include "features/home/dashboard_widget/widget_content_bindings.h"
 #include "features/home/home_page_controller.h"
@@ -11,11 +13,13 @@
 #include "features/training/map/multi_session_map_with_query.h"
 #include "platform/url_launcher.h"
 #include "runtime/service_registry.h"
+#include "runtime/tasks.h"
 #include "tavrolo_ui_library/content_widgets/markdown_widget_display.h"
 #include "tavrolo_ui_library/dashboard_cards/tavrolo_error_state.h"
 #include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 #include "tavrolo_ui_library/maps/network_tile_provider.h"
+#include "tavrolo_ui_library/maps/session_map_widget.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -28,6 +32,29 @@ using widget_spec::TavroloWidgetSpecV2;
 using widget_spec::WidgetView;
 
 namespace {
+
+// The maps under `root` say that no training session is stored yet, in place of "No position
+// data available".
+void sayNoSessionStored(QWidget *root)
+{
+    if (!root)
+        return;
+    const QString text = noTrainingSessionsStoredText();
+    if (auto *map = qobject_cast<maps::SessionMapWidget *>(root))
+        map->setNoDataText(text);
+    for (auto *map : root->findChildren<maps::SessionMapWidget *>())
+        map->setNoDataText(text);
+}
+
+QCoro::Task<> sayWhetherSessionsAreStored(QPointer<QWidget> card,
+                                          std::shared_ptr<database::TavroloDatabase> database,
+                                          std::shared_ptr<bool> noneStored)
+{
+    *noneStored = co_await noTrainingSessionStored(std::move(database));
+    // The card may have gone while the store was read.
+    if (*noneStored && card)
+        sayNoSessionStored(card);
+}
 
 QWidget *sessionMap(const WidgetContentInputs &in)
 {
@@ -42,7 +69,12 @@ QWidget *sessionMap(const WidgetContentInputs &in)
         in.registry);
     const auto openSubDataPoint = in.callbacks.openSubDataPoint;
     const bool dark = kit::ThemeService::current().brightness() == kit::Brightness::Dark;
-    return new training_map::MultiSessionMapWithQuery(
+    // Known once the store is read: no training session is stored at all. A map built after
+    // that says so at once.
+    auto noneStored = std::make_shared<bool>(false);
+    auto build = training_map::multiSessionMapBuilder(
+        [] { return maps::openStreetMapTileProvider(); }, dark);
+    auto *card = new training_map::MultiSessionMapWithQuery(
         bound.id(),
         [spec, openSubDataPoint](const QVariantMap &point) {
             if (openSubDataPoint) {
@@ -52,9 +84,18 @@ QWidget *sessionMap(const WidgetContentInputs &in)
                         {"id", point.value(QStringLiteral("id")).toString().toStdString()}});
             }
         },
-        training_map::multiSessionMapBuilder([] { return maps::openStreetMapTileProvider(); },
-                                             dark),
+        [build, noneStored](const auto &controller, const training_map::OpenSession &open) {
+            QWidget *content = build(controller, open);
+            if (*noneStored)
+                sayNoSessionStored(content);
+            return content;
+        },
         in.parent);
+    runtime::fireAndForget(
+        sayWhetherSessionsAreStored(
+            QPointer<QWidget>(card), in.registry.tryFind<database::TavroloDatabase>(), noneStored),
+        QStringLiteral("stored sessions check"));
+    return card;
 }
 
 /// Rebuilds its card from scratch whenever the home page's reload counter moves, so every

@@ -3,10 +3,14 @@
 #include "common_components/graph/chart_hover_controller_adapter.h"
 #include "common_components/graph/graph_dashboard_card.h"
 #include "common_components/graph/graph_with_data_query.h"
+#include "data/database/tavrolo_database.h"
+#include "features/home/dashboard_widget/stored_sessions.h"
 #include "features/home/dashboard_widget/widget_content_bindings.h"
 #include "features/home/home_dashboard_actions.h"
 #include "features/home/home_page_controller.h"
 #include "features/home/ui/home_dashboard_scope.h"
+#include "runtime/service_registry.h"
+#include "runtime/tasks.h"
 #include "tavrolo_ui_library/chart_core/chart_inspect_controller.h"
 
 #include <QTimer>
@@ -56,6 +60,36 @@ GraphWidgetContent::GraphWidgetContent(const widget_spec::TavroloWidgetSpecV2 &s
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_card);
+    if (readsTrainingSessionsOnly(spec)) {
+        m_database = registry.tryFind<database::TavroloDatabase>();
+        connect(&m_card->view(),
+                &graph::GraphWithDataQuery::synced,
+                this,
+                &GraphWidgetContent::followEmptyState);
+        followEmptyState();
+    }
+}
+
+void GraphWidgetContent::followEmptyState()
+{
+    const bool empty = view().showsNoData();
+    const bool turnedEmpty = empty && !m_wasEmpty;
+    m_wasEmpty = empty;
+    if (turnedEmpty && m_database)
+        runtime::fireAndForget(sayWhetherSessionsAreStored(QPointer(this), m_database),
+                               QStringLiteral("stored sessions check"));
+}
+
+QCoro::Task<>
+GraphWidgetContent::sayWhetherSessionsAreStored(QPointer<GraphWidgetContent> self,
+                                                std::shared_ptr<database::TavroloDatabase> database)
+{
+    const bool noneStored = co_await noTrainingSessionStored(std::move(database));
+    // The graph may have gone while the store was read.
+    if (!self)
+        co_return;
+    self->view().setEmptyText(noneStored ? std::optional(noTrainingSessionsStoredText())
+                                         : std::nullopt);
 }
 
 graph::GraphWithDataQuery &GraphWidgetContent::view() const

@@ -5,11 +5,17 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 namespace tavrolo::chart_core {
 class ChartInspectController;
+}
+
+namespace tavrolo::database {
+class TavroloDatabase;
 }
 
 namespace tavrolo::graph {
@@ -46,10 +52,20 @@ public:
     }
 
 private:
+    // A graph of training sessions with nothing to chart learns whether any session is stored
+    // at all, and says so, each time it turns so.
+    void followEmptyState();
+    static QCoro::Task<>
+    sayWhetherSessionsAreStored(QPointer<GraphWidgetContent> self,
+                                std::shared_ptr<database::TavroloDatabase> database);
+
     QString m_widgetId;
     QPointer<HomePageController> m_home;
     graph::GraphDashboardCard *m_card;
     chart_core::ChartInspectController *m_inspect;
+    /// Set for a graph of training sessions only.
+    std::shared_ptr<database::TavroloDatabase> m_database;
+    bool m_wasEmpty = false;
 };
 
 } // namespace tavrolo::home

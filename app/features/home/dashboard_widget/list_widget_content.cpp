@@ -9,6 +9,7 @@
 #include "common_components/widget_controllers/list_widget_domain_type.h"
 #include "common_components/widget_controllers/widget_controller_registry.h"
 #include "data/database/tavrolo_database.h"
+#include "features/home/dashboard_widget/stored_sessions.h"
 #include "features/home/dashboard_widget/widget_content_bindings.h"
 #include "features/home/dashboard_widget/widget_data_point_opener.h"
 #include "features/home/ui/scroll_handoff_to_primary.h"
@@ -88,12 +89,9 @@ QCoro::Task<>
 ListWidgetContent::sayWhetherSessionsAreStored(QPointer<ListWidgetContent> self,
                                                std::shared_ptr<database::TavroloDatabase> database)
 {
-    if (!database)
-        co_return;
-    const database::ResultRows rows = co_await database->customSelect(
-        QStringLiteral("SELECT 1 AS stored FROM training_sessions LIMIT 1"));
+    const bool noneStored = co_await noTrainingSessionStored(std::move(database));
     // The table may have filled in, or gone, while the store was read.
-    if (!rows.empty() || !self || self->m_adapter->isLoading() || !self->m_adapter->data().empty())
+    if (!noneStored || !self || self->m_adapter->isLoading() || !self->m_adapter->data().empty())
         co_return;
     self->m_body.showText(emptyTableText(DomainType::Training, false));
 }

@@ -4,8 +4,11 @@
 #include "features/training/session_routes/tag_model.h"
 #include "l10n/l10n.h"
 #include "tavrolo_ui_library/widget_spec/argb_color.h"
+#include "tavrolo_ui_library/widget_spec/metrics_query_data.h"
 
 #include <QColor>
+
+#include <algorithm>
 
 namespace tavrolo::home {
 
@@ -43,15 +46,33 @@ TileChrome tileChrome(const TavroloWidgetSpecV2 &spec, bool hasController, bool 
                             || view == WidgetView::TrainingSessionSamples};
 }
 
+QString noTrainingSessionsStoredText()
+{
+    return l10n::L10n::pick(u"No training sessions stored yet. Import a training file (.tcx, "
+                            u".fit) from the command palette or connect an integration.",
+                            u"Harjoituksia ei ole vielä tallennettu. Tuo harjoitustiedosto "
+                            u"(.tcx, .fit) komentopaletista tai yhdistä integraatio.");
+}
+
+bool readsTrainingSessionsOnly(const TavroloWidgetSpecV2 &spec)
+{
+    const auto *query = spec.data().as<widget_spec::MetricsQueryData>();
+    if (!query || query->metrics.empty())
+        return false;
+    return std::ranges::all_of(query->metrics, [](const widget_spec::QueryMetric &metric) {
+        // "training.distance", or with its source first: "polar.training.distance".
+        const QStringList parts = metric.metric.split(u'.');
+        return parts.size() >= 2
+               && (parts.front() == u"training" || (parts.size() >= 3 && parts[1] == u"training"));
+    });
+}
+
 QString emptyTableText(metric_query::DomainType domain, bool sessionsStored)
 {
     if (domain == metric_query::DomainType::Sleep)
         return QStringLiteral("No sleep records");
     if (!sessionsStored)
-        return l10n::L10n::pick(u"No training sessions stored yet. Import a training file (.tcx, "
-                                u".fit) from the command palette or connect an integration.",
-                                u"Harjoituksia ei ole vielä tallennettu. Tuo harjoitustiedosto "
-                                u"(.tcx, .fit) komentopaletista tai yhdistä integraatio.");
+        return noTrainingSessionsStoredText();
     return QStringLiteral(
         "No training sessions, try to change time range, filters or columns to see data");
 }

@@ -42,6 +42,13 @@ struct TileChrome
 [[nodiscard]] TileChrome
 tileChrome(const widget_spec::TavroloWidgetSpecV2 &spec, bool hasController, bool hideHeader);
 
+/// What an empty dashboard widget says while no training session is stored at all.
+[[nodiscard]] QString noTrainingSessionsStoredText();
+
+/// Whether every metric the widget's query reads is a training session's ("training.…", or
+/// with its source first, "garmin.training.…"): custom, sleep and other metrics are not.
+[[nodiscard]] bool readsTrainingSessionsOnly(const widget_spec::TavroloWidgetSpecV2 &spec);
+
 /// The text of a table without rows; `sessionsStored` false: no training session is stored at
 /// all, so no range, filter or column would show one.
 [[nodiscard]] QString emptyTableText(metric_query::DomainType domain, bool sessionsStored = true);

@@ -3,6 +3,7 @@
 #include "data/database/tavrolo_database.h"
 #include "data/database/training_sessions_table.h"
 #include "data/search/generic_search.h"
+#include "l10n/l10n.h"
 #include "runtime/clock.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
@@ -153,8 +154,8 @@ TrainingSessionSimpleSearchWidget::TrainingSessionSimpleSearchWidget(
         {.field = {
              .text =
                  options.initialSession ? sessionDisplayText(*options.initialSession) : QString(),
-             .label = QStringLiteral("Training Session"),
-             .hint = QStringLiteral("Search for training sessions..."),
+             .label = l10n::L10n::pick(u"Training Session", u"Harjoitus"),
+             .hint = l10n::L10n::pick(u"Search for training sessions...", u"Hae harjoituksia..."),
              .onChanged =
                  [this](const QString &text) {
                      m_controller->performSearch(text);
@@ -165,11 +166,12 @@ TrainingSessionSimpleSearchWidget::TrainingSessionSimpleSearchWidget(
     m_field->setObjectName(QStringLiteral("sessionSearchField"));
     m_field->editor()->installEventFilter(this);
     row->addWidget(m_field, 1);
-    m_clear = new kit::TavroloIconButton(kit::icons::close,
-                                         kit::IconButtonFrame::Borderless,
-                                         {.onPressed = [this] { m_controller->clearSelection(); },
-                                          .tooltip = QStringLiteral("Clear selection")},
-                                         this);
+    m_clear = new kit::TavroloIconButton(
+        kit::icons::close,
+        kit::IconButtonFrame::Borderless,
+        {.onPressed = [this] { m_controller->clearSelection(); },
+         .tooltip = l10n::L10n::pick(u"Clear selection", u"Tyhjennä valinta")},
+        this);
     m_clear->setObjectName(QStringLiteral("sessionSearchClear"));
     row->addWidget(m_clear);
     column->addLayout(row);
@@ -232,15 +234,17 @@ void TrainingSessionSimpleSearchWidget::rebuildPanel()
         auto *bike = new kit::TavroloIconSvgAnimated(kit::TavroloSvgVariant::Bike, searching);
         bike->setFixedSize(16, 16);
         row->addWidget(bike);
-        row->addWidget(kit::makeStyledLabel(
-            QStringLiteral("Searching..."), tokens.app.text.bodySmall, searching, true));
+        row->addWidget(kit::makeStyledLabel(l10n::L10n::pick(u"Searching...", u"Haetaan..."),
+                                            tokens.app.text.bodySmall,
+                                            searching,
+                                            true));
         row->addStretch(1);
         m_panelColumn->addWidget(searching);
         return;
     }
     if (m_controller->results().empty()) {
         auto *empty = kit::makeStyledLabel(
-            QStringLiteral("No training sessions found"),
+            l10n::L10n::pick(u"No training sessions found", u"Harjoituksia ei löytynyt"),
             tokens.app.text.bodySmall.withColor(tokens.app.scheme.onSurfaceVariant),
             m_panel,
             true);

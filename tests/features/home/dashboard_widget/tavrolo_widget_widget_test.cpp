@@ -3,6 +3,7 @@
 #include "../home_controller_fixture.h"
 #include "common_components/display_blocks/adaptive_card.h"
 #include "common_components/graph/graph_dashboard_card.h"
+#include "common_components/graph/graph_with_data_query.h"
 #include "common_components/graph/graph_with_data_query_controller.h"
 #include "common_components/query_widgets/data_table/data_table_with_data_query_controller.h"
 #include "common_components/query_widgets/data_table/list_widget_state_notifier.h"
@@ -272,6 +273,70 @@ TEST_F(DashboardTileTest, EmptyTrainingTableOnAHomeWithoutSessionsSaysNoneAreSto
         read = text ? text->text() : QString();
     }
     EXPECT_EQ(read, none);
+}
+
+// On a home without any stored session an empty graph of training sessions (as the weekly
+// goal) says so instead of asking for another range; a graph of other metrics keeps its text.
+TEST_F(DashboardTileTest, EmptyTrainingGraphOnAHomeWithoutSessionsSaysNoneAreStored)
+{
+    const tavrolo::testing::TempAppFolder folder;
+    registry.put<database::TavroloDatabase>(std::make_shared<database::TavroloDatabase>());
+    start();
+
+    const struct
+    {
+        const char *metric;
+        bool saysNoneStored;
+    } cases[] = {
+        {"training.distance", true},
+        {"garmin.training.ascent_total", true},
+        {"sleep.duration", false},
+        {"custom.my_metric", false},
+    };
+
+    int index = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.metric);
+        widget_spec::MetricsQueryData data;
+        data.metrics.push_back(
+            {.key = QStringLiteral("m"), .metric = QString::fromLatin1(c.metric)});
+        const auto spec =
+            widgetOf(("g" + std::to_string(index++)).c_str(), widget_spec::ChartPresentation{})
+                .copyWith({.data = data});
+        // Its query answers no row, as on a home without sessions.
+        widget_controllers::getOrCreateWidgetController<graph::GraphWithDataQueryController>(
+            spec.id(),
+            [&] {
+                return std::make_shared<graph::GraphWithDataQueryController>(
+                    spec,
+                    registry,
+                    graph::GraphQueryServices{.query = [](metric_query::MetricQueryParameters) {
+                        return []() -> QCoro::Task<metric_query::Rows> { co_return {}; }();
+                    }});
+            },
+            registry);
+        const auto shown = tile(spec);
+        auto *card = shown->findChild<graph::GraphDashboardCard *>();
+        ASSERT_NE(card, nullptr);
+        const QString noneStored = noTrainingSessionsStoredText();
+        QElapsedTimer waited;
+        waited.start();
+        // The store is read after the graph shows it has nothing to chart: some turns more for
+        // a graph that keeps its own text.
+        int turnsShown = 0;
+        while (waited.elapsed() < 10000 && turnsShown < 50) {
+            settle();
+            if (card->view().showsNoData()
+                && (card->view().shownText() == noneStored) == c.saysNoneStored)
+                ++turnsShown;
+        }
+        EXPECT_TRUE(card->view().showsNoData());
+        if (c.saysNoneStored)
+            EXPECT_EQ(card->view().shownText(), noneStored);
+        else
+            EXPECT_NE(card->view().shownText(), noneStored);
+        EXPECT_FALSE(card->view().shownText().isEmpty());
+    }
 }
 
 TEST_F(DashboardTileTest, TrainingColumnOpensItsChart)
