@@ -137,10 +137,10 @@ RunningApp &RunningApp::restart()
     return instance();
 }
 
-RunningApp &RunningApp::firstStart()
+RunningApp &RunningApp::firstStart(HomeOnboarding onboarding)
 {
     shutDown();
-    useFreshHomeFolder();
+    useFreshHomeFolder(onboarding);
     // The start reads the application folder from the stored settings over the folder it knew:
     // a new home starts from the default one.
     config::setTavroloAppDirectoryOverride({});

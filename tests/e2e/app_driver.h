@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/e2e/e2e_environment.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QImage>
@@ -63,8 +65,8 @@ public:
     /// first screen.
     static RunningApp &restart();
     /// A new user's first start: shutDown, then a start over a new empty home folder, waiting
-    /// for its first screen.
-    static RunningApp &firstStart();
+    /// for its first screen; the first-run wizard is passed unless `notYet`.
+    static RunningApp &firstStart(HomeOnboarding onboarding = HomeOnboarding::completed);
 
     [[nodiscard]] QWidget *window() const;
 

@@ -13,7 +13,8 @@ namespace {
 
 TEST(FirstStart, TheWizardComesFirstAndSkipForNowLeadsToTheHome)
 {
-    (void)RunningApp::instance();
+    // A new home, whatever journey of the program ran before.
+    (void)RunningApp::firstStart(HomeOnboarding::notYet);
     ASSERT_NE(waitForWidget(QStringLiteral("firstRunWizard")), nullptr) << describeVisible();
     ASSERT_NE(waitForWidget(QStringLiteral("onboarding-step-0")), nullptr);
     EXPECT_EQ(visibleWidget(QStringLiteral("homeDashboardContent")), nullptr)

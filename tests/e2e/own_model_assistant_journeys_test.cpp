@@ -444,9 +444,11 @@ private:
     std::optional<settings::SettingsModel> m_found;
 };
 
-/// The read tool's call: every stored session's distance, which the model compares itself.
+/// The read tool's call: the longest stored sessions' distances, which the model compares itself.
+/// A few rows, so that the result reaches the model row by row whatever sessions journeys before
+/// stored (eight or more rows go as a table, more than 25 as per-field figures).
 const QString ridesQuery = QStringLiteral(
-    R"({"sql":"SELECT id, type, total_distance FROM training_sessions ORDER BY start_time"})");
+    R"({"sql":"SELECT id, type, total_distance FROM training_sessions ORDER BY total_distance DESC LIMIT 5"})");
 
 QString tempoTemplateArguments()
 {
