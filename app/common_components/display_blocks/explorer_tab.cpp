@@ -6,6 +6,7 @@
 #include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
+#include "tavrolo_ui_library/kit/themed_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -55,7 +56,6 @@ TavroloExplorerTab::TavroloExplorerTab(QWidget *icon,
 {
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    const kit::AppTheme &theme = kit::ThemeService::current().app;
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(tabOuterSpace + tabPaddingLeft,
@@ -67,9 +67,14 @@ TavroloExplorerTab::TavroloExplorerTab(QWidget *icon,
         row->addWidget(icon, 0, Qt::AlignVCenter);
         row->addSpacing(tabIconGap);
     }
-    row->addWidget(kit::makeStyledLabel(
+    // A tab kept on a workbench outlives a theme change: its label takes the new theme's text
+    // colour over the box, whose faded fill shows the new surface.
+    row->addWidget(kit::makeThemedLabel(
                        label,
-                       theme.text.labelSmall.withWeight(400).withColor(theme.scheme.onSurface),
+                       [](const kit::ThemeTokens &now) {
+                           return now.app.text.labelSmall.withWeight(400).withColor(
+                               now.app.scheme.onSurface);
+                       },
                        this,
                        true),
                    0,

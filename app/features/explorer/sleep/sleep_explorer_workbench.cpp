@@ -15,6 +15,7 @@
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_outlined_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
+#include "tavrolo_ui_library/kit/themed_text.h"
 #include "tavrolo_ui_library/kit/wrap_row.h"
 
 #include <QHBoxLayout>
@@ -228,11 +229,13 @@ void SleepExplorerWorkbenchWidget::rebuild()
                                                                      : std::nullopt);
                 },
         };
-        auto *tab = new display_blocks::TavroloExplorerTab(
-            sleep_parts::iconLabel(benchSleepIcon, 12, benchTheme().scheme.onSurface, nullptr),
-            chipDate(night.date),
-            options,
-            m_chips);
+        QLabel *moon =
+            sleep_parts::iconLabel(benchSleepIcon, 12, benchTheme().scheme.onSurface, nullptr);
+        // The tabs stay while the theme changes: the moon takes the new text colour, as the date.
+        kit::followThemeTextColor(
+            moon, [](const kit::ThemeTokens &now) { return now.app.scheme.onSurface; });
+        auto *tab =
+            new display_blocks::TavroloExplorerTab(moon, chipDate(night.date), options, m_chips);
         tab->setObjectName(QStringLiteral("sleepExplorerTab"));
         tab->setProperty("sleepId", night.id);
         m_chips->addWidget(tab);

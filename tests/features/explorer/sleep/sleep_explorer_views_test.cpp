@@ -1,3 +1,4 @@
+#include "common_components/display_blocks/explorer_tab.h"
 #include "features/explorer/sleep/sleep_explorer_side_list.h"
 #include "features/explorer/sleep/sleep_explorer_texts.h"
 #include "features/explorer/sleep/sleep_explorer_workbench.h"
@@ -10,6 +11,7 @@
 #include "support/themed_test.h"
 #include "tavrolo_ui_library/charts/chart_canvas.h"
 #include "tavrolo_ui_library/content_widgets/recent_card_widgets.h"
+#include "tavrolo_ui_library/kit/color_contrast.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tests/features/explorer/sleep/sleep_explorer_fakes.h"
 #include "tests/features/sleep/sleep_test_nights.h"
@@ -313,6 +315,37 @@ TEST_F(SleepExplorerViewsTest, ClosingAChipClearsItsFrameAndTheChartHighlight)
     EXPECT_FALSE(page->state().isInWorkbench(QStringLiteral("g1")));
     EXPECT_FALSE(provider.hoveredSessionId());
     EXPECT_FALSE(card(*page, QStringLiteral("g1"))->frameTarget());
+}
+
+// The nights' tabs stay on the workbench while the theme changes under the page: their moon and
+// date take the new theme's text colour and read on the tab's tinted box (a light theme's date
+// read at 1.3:1 on the dark one).
+TEST_F(SleepExplorerViewsTest, TheWorkbenchTabsReadInTheThemeSwitchedToUnderThem)
+{
+    auto page = openPage();
+    for (const QString &id : {QStringLiteral("g1"), QStringLiteral("a1")})
+        tavrolo::testing::awaitTask(page->state().addToWorkbench(id));
+    settleEvents();
+    const auto tabs = page->workbench().findChildren<display_blocks::TavroloExplorerTab *>(
+        QStringLiteral("sleepExplorerTab"));
+    ASSERT_EQ(tabs.size(), 2);
+    for (const bool dark : {true, false}) {
+        m_theme->setDarkMode(dark);
+        settleEvents();
+        const kit::AppColorScheme &scheme = kit::ThemeService::current().app.scheme;
+        for (const auto *tab : tabs) {
+            const QColor box = tab->targetBoxColor();
+            const QColor shown = kit::blendColors(scheme.surface, box, box.alphaF());
+            const auto labels = tab->findChildren<QLabel *>();
+            ASSERT_EQ(labels.size(), 2);
+            for (const QLabel *label : labels) {
+                SCOPED_TRACE((dark ? "dark: " : "light: ") + label->text().toStdString());
+                const QColor text = label->palette().color(QPalette::WindowText);
+                EXPECT_EQ(text.name().toStdString(), scheme.onSurface.name().toStdString());
+                EXPECT_GE(kit::contrastRatio(text, shown), kit::textContrast);
+            }
+        }
+    }
 }
 
 TEST_F(SleepExplorerViewsTest, OpenDetailsIsOfferedOnlyWithTheDetailsViewAndTitlesTheDate)
