@@ -21,6 +21,7 @@
 #include "tavrolo_ui_library/widget_spec/tavrolo_widget_spec_v2.h"
 #include "tests/e2e/app_driver.h"
 #include "tests/e2e/dashboard_widgets.h"
+#include "tests/e2e/journey_steps.h"
 
 #include <QTest>
 
@@ -93,8 +94,7 @@ void storeOuraActivityDay(const QDate &day)
     activity.metSampleTimeStamp = activity.day;
     activity.steps = 8000;
     activity.totalCalories = 2500;
-    (void)testing::awaitTask(
-        runtime::ServiceRegistry::instance().find<database::TavroloDatabase>()->upsert(activity));
+    storeOuraActivityAlone(activity);
 }
 
 void storeSpareTemplate()

@@ -593,7 +593,31 @@ explorer::SleepExplorerPageWithDrawer *storeNightsAndOpenSleepExplorer()
     auto *page = qobject_cast<explorer::SleepExplorerPageWithDrawer *>(
         waitForWidget(QStringLiteral("sleepExplorerPage")));
     EXPECT_NE(page, nullptr) << describeVisible();
-    return page;
+    if (!page)
+        return nullptr;
+    // The page is built once and kept; an earlier journey may have built it before the nights
+    // were stored, so the list is read again through its refresh button.
+    kit::TavroloIconButton *refresh = nullptr;
+    // The side list lays itself out after the page shows.
+    waitUntil([&] {
+        for (auto *button : page->sideList().findChildren<kit::TavroloIconButton *>())
+            if (button->isVisible()
+                && (button->toolTip() == u"Refresh Sleep Data"
+                    || button->accessibleName() == u"Refresh Sleep Data"))
+                refresh = button;
+        return refresh != nullptr;
+    });
+    EXPECT_NE(refresh, nullptr) << describeVisible(page);
+    if (!refresh)
+        return nullptr;
+    click(refresh);
+    const bool read = waitUntil([page] {
+        return std::ranges::any_of(page->state().sleepSessions(), [](const auto &night) {
+            return night.id == QStringLiteral("garmin-2");
+        });
+    });
+    EXPECT_TRUE(read) << "the stored Garmin night is listed";
+    return read ? page : nullptr;
 }
 
 QStringList sleepExplorerWorkbenchIds(const explorer::SleepExplorerPageWithDrawer *page)
@@ -612,20 +636,6 @@ TEST_F(Journey, TheSleepExplorerComparesStoredNightsOnItsWorkbench)
         RunningApp::restart();
     auto *page = storeNightsAndOpenSleepExplorer();
     ASSERT_NE(page, nullptr);
-    // The page is built once and kept; an earlier journey may have built it before the nights
-    // were stored, so the list is read again through its refresh button.
-    kit::TavroloIconButton *refresh = nullptr;
-    // The side list lays itself out after the page shows.
-    waitUntil([&] {
-        for (auto *button : page->sideList().findChildren<kit::TavroloIconButton *>())
-            if (button->isVisible()
-                && (button->toolTip() == u"Refresh Sleep Data"
-                    || button->accessibleName() == u"Refresh Sleep Data"))
-                refresh = button;
-        return refresh != nullptr;
-    });
-    ASSERT_NE(refresh, nullptr);
-    click(refresh);
     // The newest stored night comes onto the workbench by itself (an earlier journey may have
     // stored a newer one than these).
     ASSERT_TRUE(waitUntil([&] { return sleepExplorerWorkbenchIds(page).size() == 1; }))

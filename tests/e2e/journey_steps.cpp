@@ -101,6 +101,20 @@ void openRoute(routes::RouteListTile *tile)
     letQueuedEventsRun();
 }
 
+void storeOuraActivityAlone(const database::OuraActivity &activity)
+{
+    const auto database = runtime::ServiceRegistry::instance().find<database::TavroloDatabase>();
+    const common::DateTime start = activity.day.toLocal().startOfDay();
+    const common::DateTime next = start.addCalendarDays(1);
+    (void)tavrolo::testing::awaitTask(database->deleteWhere(
+        database::OuraActivitySummaryTable{},
+        database::allOf({database::greaterOrEqual(&database::OuraActivity::day, start),
+                         database::lessThan(&database::OuraActivity::day, next),
+                         database::notEquals(&database::OuraActivity::id, activity.id)})));
+    (void)tavrolo::testing::awaitTask(
+        database->insert(activity, database::InsertMode::InsertOrReplace));
+}
+
 void storeRecentActivity()
 {
     const auto database = runtime::ServiceRegistry::instance().find<database::TavroloDatabase>();
@@ -112,8 +126,7 @@ void storeRecentActivity()
         oura.metSampleTimeStamp = oura.day;
         oura.steps = 6000 + 500 * daysAgo;
         oura.totalCalories = 2400;
-        (void)tavrolo::testing::awaitTask(
-            database->insert(oura, database::InsertMode::InsertOrReplace));
+        storeOuraActivityAlone(oura);
     }
     // A good night three days ago for the readiness of that day.
     const QDate night = QDate::currentDate().addDays(-3);

@@ -4,6 +4,7 @@
 #include "common/date_time.h"
 #include "common_components/query_widgets/calendar/basic_calendar_query_controller.h"
 #include "core/metric_query_engine/tavrolo_metric_query.h"
+#include "data/database/oura_activity_summary_table.h"
 #include "features/routes/ui/route_list_tile.h"
 #include "tavrolo_ui_library/charts/chart_canvas.h"
 #include "tests/e2e/app_driver.h"
@@ -71,6 +72,10 @@ void openRoute(routes::RouteListTile *tile);
 
 // A fortnight of Oura activity days with their steps.
 void storeRecentActivity();
+
+// The Oura record stored as the only one of its local day: a record another journey left on
+// that day would make the day's page offer a choice between the two instead of the day itself.
+void storeOuraActivityAlone(const database::OuraActivity &activity);
 
 QString writeHealthDashboard();
 

@@ -165,16 +165,99 @@ ScriptedResponse anthropicSays(const QString &text, const Json &request)
                         .bytes());
 }
 
-/// The distances in metres that a request carries as a query's "total_distance": what a tool
-/// result handed back to the model holds.
+/// The cells of one line of a tool result's row text: comma-separated, a cell holding a comma
+/// or a quote written as a JSON string.
+QStringList rowTextCells(const QString &line)
+{
+    QStringList cells;
+    QString cell;
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line.at(i);
+        if (quoted && c == u'\\' && i + 1 < line.size()) {
+            cell += line.at(++i);
+        } else if (c == u'"') {
+            quoted = !quoted;
+        } else if (c == u',' && !quoted) {
+            cells << cell;
+            cell.clear();
+        } else {
+            cell += c;
+        }
+    }
+    cells << cell;
+    return cells;
+}
+
+/// The "total_distance" figures of a tool result as the model reads it, in each form the
+/// application hands a result in: the rows themselves, the row text a longer list becomes
+/// ("rows[9]{id,type,total_distance}:" and a line per row), or the least and greatest of the
+/// statistics a list too long for the context becomes.
+void collectDistances(const Json &value, std::vector<double> &found)
+{
+    if (value.is_array()) {
+        for (const Json &item : value)
+            collectDistances(item, found);
+        return;
+    }
+    if (value.is_object()) {
+        for (const auto &[key, item] : value.items()) {
+            if (key == "total_distance" && item.is_number())
+                found.push_back(item.get<double>());
+            else if (key == "total_distance" && item.is_object())
+                for (const char *bound : {"min", "max"})
+                    if (item.contains(bound) && item[bound].is_number())
+                        found.push_back(item[bound].get<double>());
+            collectDistances(item, found);
+        }
+        return;
+    }
+    if (!value.is_string())
+        return;
+    const QString text = QString::fromStdString(value.get<std::string>());
+    // A tool message's content is the result written as JSON: a value, or the row text quoted.
+    const Json parsed = Json::parse(text.toStdString(), nullptr, false);
+    if (parsed.is_structured() || parsed.is_string()) {
+        collectDistances(parsed, found);
+        return;
+    }
+    static const QRegularExpression table(
+        QStringLiteral(R"(\w+\[\d+\]\{([^}]*)\}:((?:\n  [^\n]*)*))"));
+    for (auto it = table.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const qsizetype column =
+            match.captured(1).split(u',').indexOf(QStringLiteral("total_distance"));
+        if (column < 0)
+            continue;
+        for (const QString &line : match.captured(2).split(u'\n', Qt::SkipEmptyParts)) {
+            const QStringList cells = rowTextCells(line.trimmed());
+            bool number = false;
+            const double distance = column < cells.size() ? cells[column].toDouble(&number) : 0;
+            if (number)
+                found.push_back(distance);
+        }
+    }
+}
+
+/// The distances in metres that the tool results a request hands back to the model carry as a
+/// query's "total_distance" (an OpenAI "tool" message, an Anthropic "tool_result" block).
 std::vector<double> distancesIn(const Json &request)
 {
-    static const QRegularExpression value(
-        QStringLiteral(R"(total_distance\\*"\s*:\s*([0-9]+(?:\.[0-9]+)?))"));
     std::vector<double> found;
-    const QString text = QString::fromStdString(request.dump());
-    for (auto it = value.globalMatch(text); it.hasNext();)
-        found.push_back(it.next().captured(1).toDouble());
+    if (!request.contains("messages") || !request["messages"].is_array())
+        return found;
+    for (const Json &message : request["messages"]) {
+        if (!message.is_object() || !message.contains("content"))
+            continue;
+        const Json &content = message["content"];
+        if (message.value("role", std::string()) == "tool")
+            collectDistances(content, found);
+        else if (content.is_array())
+            for (const Json &block : content)
+                if (block.is_object() && block.value("type", std::string()) == "tool_result"
+                    && block.contains("content"))
+                    collectDistances(block["content"], found);
+    }
     return found;
 }
 
@@ -662,7 +745,8 @@ TEST_F(OwnModelJourney, ChatsAreListedRetitledAndDeletedAndOutliveAServerThatSto
     ASSERT_TRUE(failed.empty()) << failed;
     ASSERT_TRUE(waitUntil([page] { return composerShown(page); })) << describeVisible(page);
 
-    // The first question names the chat: "New Chat" takes the question as its title.
+    // The first question names the chat: "New Chat" takes the question as its title. The
+    // history lists every stored chat, other journeys' too: these titles are this journey's own.
     const QString rides = QStringLiteral("How often did I ride this week?");
     m_model.thenSays(QStringLiteral("You rode twice this week."));
     ASSERT_TRUE(sendFromChatField(page, rides));
@@ -677,7 +761,7 @@ TEST_F(OwnModelJourney, ChatsAreListedRetitledAndDeletedAndOutliveAServerThatSto
     click(visibleChild(popup, QStringLiteral("recent-chats-new")));
     ASSERT_TRUE(waitUntil(
         [&] { return !currentChat(page).first.isEmpty() && currentChat(page).first != firstId; }));
-    const QString sleep = QStringLiteral("How did I sleep?");
+    const QString sleep = QStringLiteral("How did I sleep this week?");
     m_model.thenSays(QStringLiteral("Your sleep was steady."));
     ASSERT_TRUE(sendFromChatField(page, sleep));
     ASSERT_TRUE(answered(page, QStringLiteral("Your sleep was steady."))) << describeVisible(page);

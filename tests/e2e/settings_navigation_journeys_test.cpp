@@ -244,7 +244,13 @@ TEST_F(SettingsNavigationJourney, TheNarrowLayoutsTabShowsTheIndexAndItsAthleteR
         window->setMinimumSize(least);
         waitForStillScreen();
     });
+    // From Home, as a user starts: the window narrows no further than the page shown beside the
+    // sidebar allows, and with the Planning page another journey left open it stays at about
+    // 830 px, in the wide layout.
+    ASSERT_TRUE(openSidebarPage(QStringLiteral("Home")));
     window->resize(420, 860);
+    ASSERT_TRUE(waitUntil([] { return visibleWidget(QStringLiteral("mobileTabBar")) != nullptr; }))
+        << "the narrow layout shows at " << window->width() << " px" << describeVisible();
     waitForStillScreen();
     ASSERT_TRUE(clickMobileTab(QStringLiteral("Settings")))
         << "the tab is shown once its page has a screen" << describeVisible();
