@@ -129,10 +129,12 @@ TEST_F(TruthfulNotices, EveryImportedFileEndsInANoticeThatSaysWhatHappened)
     expectNotice(QString::fromLatin1(training::noActivityNotice)
                  + QStringLiteral(" (WorkoutIndividualSteps.fit)"));
 
-    // A ride on a day of its own: the first import stores it, the second finds it stored.
-    const QString ride = recordedFitMovedTo(rideToImportTwice,
-                                            QDate::currentDate().addDays(-400),
-                                            homeFolder() + QStringLiteral("/twice.fit"));
+    // A ride on a day of its own, whatever journeys before stored: the first import stores it,
+    // the second finds it stored.
+    const QString ride =
+        recordedFitMovedTo(rideToImportTwice,
+                           dayWithNoStoredSession(QDate::currentDate().addDays(-400)),
+                           homeFolder() + QStringLiteral("/twice.fit"));
     ASSERT_FALSE(ride.isEmpty());
     ASSERT_TRUE(importFileFromThePalette(ride));
     expectNotice(QString::fromLatin1(training::importedNotice));
