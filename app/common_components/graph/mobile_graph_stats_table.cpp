@@ -4,6 +4,7 @@
 #include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/tavrolo_text_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
+#include "tavrolo_ui_library/kit/themed_text.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -48,9 +49,13 @@ QLabel *cell(const QString &text, bool header, Qt::Alignment alignment)
     const kit::TextStyle style = cellStyle(header);
     const QFont font = style.font();
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, style.color);
-    label->setPalette(palette);
+    // A table kept under a chart outlives a theme change: its texts take the new theme's colour.
+    kit::followThemeTextColor(label, [header](const kit::ThemeTokens &now) {
+        QColor color = now.app.scheme.onSurface;
+        if (header)
+            color.setAlphaF(0.62f);
+        return color;
+    });
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(alignment | Qt::AlignVCenter);
     label->setText(QFontMetrics(font).elidedText(text, Qt::ElideRight, 400));

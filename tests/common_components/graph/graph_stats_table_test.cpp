@@ -1,8 +1,11 @@
 #include "common_components/graph/graph_stats_rows.h"
 #include "common_components/graph/mobile_graph_stats_table.h"
+#include "support/themed_test.h"
+#include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -158,6 +161,26 @@ TEST(MobileGraphStatsTableTest, TwoRowsUntilExpanded)
     EXPECT_EQ(two.shownTexts().size(), 2u);
     EXPECT_TRUE(two.toggleText().isEmpty());
     EXPECT_EQ(two.findChild<QAbstractButton *>("statsToggle"), nullptr);
+}
+
+class MobileGraphStatsThemeTest : public testing::ThemedTest
+{};
+
+// A table built in one theme and kept while the theme changes: every cell takes the new text
+// colour, so none stands faint on the other theme's surface.
+TEST_F(MobileGraphStatsThemeTest, ItsTextsTakeTheThemeSwitchedToUnderThem)
+{
+    MobileGraphStatsTable table;
+    table.setSeriesData({seriesOf("a", {1, 3}), seriesOf("b", {2})});
+    for (const bool dark : {true, false}) {
+        kit::ThemeService::registered()->setDarkMode(dark);
+        const QRgb text = kit::ThemeService::current().app.scheme.onSurface.rgb();
+        const auto cells = table.findChildren<QLabel *>();
+        ASSERT_FALSE(cells.empty());
+        for (const QLabel *cell : cells)
+            EXPECT_EQ(cell->palette().color(QPalette::WindowText).rgb(), text)
+                << (dark ? "dark: " : "light: ") << cell->text().toStdString();
+    }
 }
 
 TEST(MobileGraphStatsFrameTest, ChartAloneWithoutStatisticsElseTableBelow)
