@@ -14,6 +14,7 @@
 
 #include <QDate>
 #include <QScopeGuard>
+#include <QScrollArea>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -127,6 +128,15 @@ TEST_F(Journey, ATemplateDraggedOntoAMonthDayIsScheduledThereAndAPlanDraggedToTh
         block = slot ? slot->findChild<QWidget *>(QStringLiteral("planning-week-block")) : nullptr;
         return block && block->isVisible();
     })) << describeVisible();
+    // The week opens scrolled to the hour of now (the small hours, say), so the user scrolls the
+    // plan and the hour after it into view first.
+    for (QWidget *up = block; up; up = up->parentWidget()) {
+        if (auto *area = qobject_cast<QScrollArea *>(up)) {
+            area->ensureWidgetVisible(block, 0, 3 * block->height());
+            break;
+        }
+    }
+    waitForStillScreen();
     int hour = 8;
     QWidget *next = visibleWidget(sheetsSlotName(today, hour));
     if (!next || next->visibleRegion().isEmpty()) {
