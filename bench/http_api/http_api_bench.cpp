@@ -21,19 +21,23 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTcpSocket>
 #include <QTimer>
 
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -318,23 +322,31 @@ private:
     bool m_closing = false;
 };
 
-// One request after another from a thread of its own; the window's thread only serves. The
-// iteration's time is the answer's as the client saw it.
+// One request after another from a thread of its own; the window's thread only serves, waiting
+// in its event loop between requests as the application's does (a spinning loop would answer
+// without ever being woken). The iteration's time is the answer's as the client saw it.
 void plannedSessionList1000(benchmark::State &state)
 {
     PlannedSessionsServed &s = served();
     LoadClient client(s.port());
-    std::atomic<int> asked{0};
-    std::atomic<int> answered{0};
-    std::atomic<bool> stop{false};
+    // The client sleeps until it is asked.
+    std::mutex mutex;
+    std::condition_variable askedChanged;
+    int asked = 0;
+    bool stop = false;
     std::atomic<qint64> lastNanos{0};
     std::atomic<int> failures{0};
+    // The window's loop of the request under way; the client ends it once it has the answer.
+    QObject window;
+    QEventLoop *waiting = nullptr;
     std::thread asking([&] {
         int done = 0;
-        while (!stop) {
-            if (asked.load() == done) {
-                std::this_thread::yield();
-                continue;
+        while (true) {
+            {
+                std::unique_lock lock(mutex);
+                askedChanged.wait(lock, [&] { return stop || asked != done; });
+                if (stop)
+                    break;
             }
             const auto started = std::chrono::steady_clock::now();
             if (client.exchange(s.request) != 200)
@@ -342,32 +354,92 @@ void plannedSessionList1000(benchmark::State &state)
             lastNanos = std::chrono::duration_cast<std::chrono::nanoseconds>(
                             std::chrono::steady_clock::now() - started)
                             .count();
-            answered = ++done;
+            ++done;
+            QMetaObject::invokeMethod(&window, [&waiting] { waiting->quit(); });
         }
     });
     int sent = 0;
     for (auto _ : state) {
-        asked = ++sent;
-        while (answered.load() != sent)
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QEventLoop loop;
+        waiting = &loop;
+        {
+            const std::lock_guard lock(mutex);
+            asked = ++sent;
+        }
+        askedChanged.notify_one();
+        // Every request ends exactly one loop: the one it started.
+        loop.exec();
         state.SetIterationTime(static_cast<double>(lastNanos.load()) / 1e9);
     }
-    stop = true;
+    {
+        const std::lock_guard lock(mutex);
+        stop = true;
+    }
+    askedChanged.notify_one();
     asking.join();
     if (failures > 0)
         state.SkipWithError("an answer was not 200");
 }
 
-double threadProcessorMs()
+// The window's thread's own time, as the kernel counts it (/proc/thread-self/schedstat): the
+// processor time it has had and the time it has waited for a processor while it could run.
+class ThreadTimes final
 {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+public:
+    /// Counts the times of the calling thread.
+    ThreadTimes()
+        : m_file(::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC))
+    {}
+
+    ~ThreadTimes()
+    {
+        if (m_file >= 0)
+            ::close(m_file);
+    }
+
+    ThreadTimes(const ThreadTimes &) = delete;
+    ThreadTimes &operator=(const ThreadTimes &) = delete;
+
+    struct Sample
+    {
+        double runningMs = 0;
+        double waitingMs = 0;
+    };
+
+    [[nodiscard]] Sample now() const
+    {
+        Sample sample;
+        char text[128] = {};
+        if (m_file < 0 || ::pread(m_file, text, sizeof(text) - 1, 0) <= 0)
+            return sample;
+        unsigned long long running = 0;
+        unsigned long long waiting = 0;
+        if (std::sscanf(text, "%llu %llu", &running, &waiting) == 2) {
+            sample.runningMs = static_cast<double>(running) / 1e6;
+            sample.waitingMs = static_cast<double>(waiting) / 1e6;
+        }
+        return sample;
+    }
+
+private:
+    int m_file;
+};
+
+// The window's loop running as the application's does: waiting for events, not spinning, so
+// that the scheduler treats its thread as it treats the window's (a thread that sleeps until
+// it has something to do), for `ms` milliseconds.
+void runWindowLoop(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 // 64 connections of other threads ask for the list as fast as they are answered (those beyond
 // the server's 16 places are refused and come again) for two seconds, while a timer of the
 // window's loop ticks every millisecond: its longest gap is the longest stall of the window.
+// Within that gap, the processor time the window's thread had (its own work) and the time it
+// waited for a processor while it could have run (the machine's cores taken by others).
 void windowStallUnder64Connections(benchmark::State &state)
 {
     PlannedSessionsServed &s = served();
@@ -390,37 +462,37 @@ void windowStallUnder64Connections(benchmark::State &state)
                 ++finished;
             });
         }
+        const ThreadTimes times;
         QElapsedTimer sinceTick;
         QElapsedTimer running;
-        qint64 longestGap = 0;
-        // The processor time the window's thread had within its longest gap: far below the
-        // gap, the thread was waiting for a processor, not working.
-        double busyInLongestGap = 0;
-        double busyAtTick = threadProcessorMs();
+        double longestGap = 0;
+        int gapsOverFrame = 0;
+        ThreadTimes::Sample inLongestGap;
+        ThreadTimes::Sample atTick = times.now();
         QTimer ticker;
         ticker.setTimerType(Qt::PreciseTimer);
         ticker.setInterval(1);
         QObject::connect(&ticker, &QTimer::timeout, [&] {
-            const qint64 gap = sinceTick.restart();
-            const double busy = threadProcessorMs();
+            const double gap = static_cast<double>(sinceTick.nsecsElapsed()) / 1e6;
+            sinceTick.restart();
+            const ThreadTimes::Sample sample = times.now();
+            gapsOverFrame += gap > 16.0 ? 1 : 0;
             if (gap > longestGap) {
                 longestGap = gap;
-                busyInLongestGap = busy - busyAtTick;
+                inLongestGap = {sample.runningMs - atTick.runningMs,
+                                sample.waitingMs - atTick.waitingMs};
             }
-            busyAtTick = busy;
+            atTick = sample;
         });
         // The stores and the first connections settle before the stall is measured.
-        running.start();
-        while (running.elapsed() < 300)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        runWindowLoop(300);
         ok = 0;
         refused = 0;
         sinceTick.start();
-        busyAtTick = threadProcessorMs();
+        atTick = times.now();
         ticker.start();
-        running.restart();
-        while (running.elapsed() < 2000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        running.start();
+        runWindowLoop(2000);
         ticker.stop();
         const double seconds = static_cast<double>(running.elapsed()) / 1000.0;
         stop = true;
@@ -429,8 +501,10 @@ void windowStallUnder64Connections(benchmark::State &state)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         for (std::thread &client : clients)
             client.join();
-        state.counters["longest_gui_gap_ms"] = static_cast<double>(longestGap);
-        state.counters["gui_busy_in_longest_gap_ms"] = busyInLongestGap;
+        state.counters["longest_gui_gap_ms"] = longestGap;
+        state.counters["gui_busy_in_longest_gap_ms"] = inLongestGap.runningMs;
+        state.counters["gui_waiting_for_core_in_longest_gap_ms"] = inLongestGap.waitingMs;
+        state.counters["gui_gaps_over_16ms"] = gapsOverFrame;
         state.counters["lists_per_second"] = static_cast<double>(ok.load()) / seconds;
         state.counters["refused_per_second"] = static_cast<double>(refused.load()) / seconds;
     }
