@@ -2,6 +2,7 @@
 
 #include "http/http_request_parser.h"
 #include "runtime/tasks.h"
+#include "runtime/thread_priority.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -340,6 +341,8 @@ public:
 protected:
     void run() override
     {
+        // The window's thread runs every handler: when both wait for a processor, it goes first.
+        runtime::runAsBackgroundThread();
         exec();
         delete m_sockets;
     }

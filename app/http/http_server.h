@@ -30,7 +30,9 @@ using HttpRefusalWriter = std::function<HttpServerResponse(int status, const QSt
 ///
 /// The sockets live on a thread of the server's own: accepting, reading, parsing, refusing and
 /// writing never take the time of the thread that made the server (the window's), which only
-/// runs the handler, once a request. Every member is called on the thread that made it.
+/// runs the handler, once a request. That thread runs at a background thread's priority
+/// (runtime::runAsBackgroundThread), so a flood of connections cannot keep the window's thread
+/// from a processor. Every member is called on the thread that made it.
 class HttpServer final : public QObject
 {
     Q_OBJECT

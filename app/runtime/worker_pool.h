@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runtime/thread_priority.h"
+
 #include <QDebug>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
@@ -63,8 +65,9 @@ R valueOf(Outcome<R> outcome)
 
 } // namespace worker_detail
 
-/// The pool of 4 background workers for CPU work. Only copied values cross threads: pass
-/// arguments by value and return values, never pointers into GUI-thread state.
+/// The pool of 4 background workers for CPU work, each at a background thread's priority (see
+/// runAsBackgroundThread). Only copied values cross threads: pass arguments by value and
+/// return values, never pointers into GUI-thread state.
 class WorkerPool final
 {
 public:
@@ -87,6 +90,8 @@ public:
             co_return std::invoke(fn, args...);
         }
         auto work = [fn = std::move(fn)](Args... moved) mutable {
+            // Workers give way to the window's thread when both wait for a processor.
+            runAsBackgroundThread();
             return worker_detail::callKeepingError(fn, moved...);
         };
         auto running = QtConcurrent::run(m_pool.get(), std::move(work), std::move(args)...);

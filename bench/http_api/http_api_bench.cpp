@@ -490,10 +490,12 @@ void windowStallUnder64Connections(benchmark::State &state)
         refused = 0;
         sinceTick.start();
         atTick = times.now();
+        const ThreadTimes::Sample atStart = atTick;
         ticker.start();
         running.start();
         runWindowLoop(2000);
         ticker.stop();
+        const double windowWorkMs = times.now().runningMs - atStart.runningMs;
         const double seconds = static_cast<double>(running.elapsed()) / 1000.0;
         stop = true;
         // The clients' last requests are answered while they finish.
@@ -504,7 +506,14 @@ void windowStallUnder64Connections(benchmark::State &state)
         state.counters["longest_gui_gap_ms"] = longestGap;
         state.counters["gui_busy_in_longest_gap_ms"] = inLongestGap.runningMs;
         state.counters["gui_waiting_for_core_in_longest_gap_ms"] = inLongestGap.waitingMs;
+        // Neither working nor waiting for a processor: asleep past its timer (a processor of
+        // the machine woken late).
+        state.counters["gui_asleep_in_longest_gap_ms"] =
+            std::max(0.0, longestGap - inLongestGap.runningMs - inLongestGap.waitingMs);
         state.counters["gui_gaps_over_16ms"] = gapsOverFrame;
+        // The window's thread's processor time a list answered (its ticks included).
+        state.counters["gui_ms_per_list"] =
+            ok.load() > 0 ? windowWorkMs / static_cast<double>(ok.load()) : 0.0;
         state.counters["lists_per_second"] = static_cast<double>(ok.load()) / seconds;
         state.counters["refused_per_second"] = static_cast<double>(refused.load()) / seconds;
     }

@@ -1,10 +1,13 @@
 #include "http/http_server.h"
 
+#include "runtime/thread_priority.h"
 #include "support/raw_http_client.h"
 #include "support/resident_memory.h"
 #include "support/wait_for.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QThread>
 #include <QTimer>
 #include <QUrlQuery>
@@ -13,9 +16,11 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <thread>
@@ -115,6 +120,45 @@ TEST_F(HttpServerTest, HandlersRunOnTheThreadThatMadeTheServer)
         EXPECT_EQ(connection.next().body, "/where");
         EXPECT_EQ(handlerThread.load(), QThread::currentThread());
     }
+}
+
+// The nice value of every thread named `name` in this process (from /proc/self/task).
+std::vector<int> nicesOfThreads(const QByteArray &name)
+{
+    std::vector<int> nices;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != name)
+            continue;
+        errno = 0;
+        const int nice = ::getpriority(PRIO_PROCESS, static_cast<id_t>(task.toInt()));
+        if (errno == 0)
+            nices.push_back(nice);
+    }
+    return nices;
+}
+
+// The sockets' thread, which a flood of connections keeps busy, gives way to the thread that
+// runs the handlers (the window's) when both wait for a processor: its priority is a background
+// thread's, the handlers' thread keeps its own.
+TEST_F(HttpServerTest, TheSocketThreadRunsBelowTheHandlersThread)
+{
+    errno = 0;
+    const int ownNice = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()));
+    ASSERT_EQ(errno, 0);
+    if (ownNice >= 19)
+        GTEST_SKIP() << "the test runs at the lowest priority already";
+    start();
+    RawHttpConnection connection(m_port);
+    connection.send("GET /where HTTP/1.1\r\nHost: h\r\n\r\n");
+    EXPECT_EQ(connection.next().body, "/where");
+    const std::vector<int> nices = nicesOfThreads("HTTP server");
+    ASSERT_FALSE(nices.empty()) << "no socket thread found";
+    for (const int nice : nices)
+        EXPECT_EQ(nice, std::min(ownNice + runtime::backgroundNiceStep, 19));
+    errno = 0;
+    EXPECT_EQ(::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid())), ownNice);
 }
 
 TEST_F(HttpServerTest, RefusalsAreAnsweredAndCloseTheConnection)
