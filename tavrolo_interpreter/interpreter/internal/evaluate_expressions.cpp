@@ -2,6 +2,8 @@
 
 #include "tavrolo_interpreter/interpreter/internal/evaluator.h"
 
+#include <QVarLengthArray>
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -112,17 +114,12 @@ QString Evaluator::typeText(const Node *type) const
     return type->has(Nullable) ? text + u'?' : text;
 }
 
-bool Evaluator::condition(const Node *expression)
+bool Evaluator::conditionOfValues(const Node *expression)
 {
     // A comparison of two ints, the most common condition, makes no value.
     if (expression->kind == NodeKind::Binary) {
         const auto op = BinaryOp(expression->op);
         if (op >= BinaryOp::Less && op <= BinaryOp::NotEqual) {
-            Number a;
-            Number b;
-            if (numberOperand(expression->children[0], a)
-                && numberOperand(expression->children[1], b))
-                return comparison(op, a, b) == 1;
             const Value left = evaluate(expression->children[0]);
             const Value right = evaluate(expression->children[1]);
             if (left.kind == Kind::Int && right.kind == Kind::Int) {
@@ -794,23 +791,32 @@ Value Evaluator::evaluate(const Node *expression)
             return Value::ofString(expression->literal);
         return Value::ofString(expression->text);
     case NodeKind::StringInterpolation: {
-        QString text;
+        // The parts are gathered on the stack and the text is made once, of its final size.
+        QVarLengthArray<char16_t, 256> text;
+        const auto append = [&text](QStringView piece) {
+            text.append(piece.utf16(), piece.size());
+        };
         for (const Node *part : expression->children) {
             if (part->kind == NodeKind::StringPart
                 && part->text.size() * 2 <= m_limits.maxStringBytes) {
-                text += part->text;
+                append(part->text);
             } else if (const Value value = evaluate(part); value.kind == Kind::Int) {
                 // An int's digits go straight into the text, with no text of their own made.
                 char digits[24];
                 const char *end = std::to_chars(digits, digits + sizeof digits, value.intValue).ptr;
-                text += QLatin1StringView(digits, qsizetype(end - digits));
+                for (const char *digit = digits; digit != end; ++digit)
+                    text.append(char16_t(*digit));
+            } else if (value.kind == Kind::String) {
+                append(value.string());
             } else {
-                text += textOf(value);
+                append(textOf(value));
             }
             if (text.size() * 2 > m_limits.maxStringBytes)
-                return cappedString(std::move(text));
+                failStringCap();
         }
-        return cappedString(std::move(text));
+        return cappedString(
+            text.isEmpty() ? QString()
+                           : QString(reinterpret_cast<const QChar *>(text.data()), text.size()));
     }
     case NodeKind::Identifier:
         if (expression->slot >= 0)

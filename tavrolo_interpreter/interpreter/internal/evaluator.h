@@ -121,23 +121,14 @@ public:
     }
 
     /// Gives back the slots pushed since `mark`, nulling them.
-    void pop(Mark mark)
+    [[gnu::always_inline]] void pop(Mark mark)
     {
-        while (m_chunk > mark.chunk || m_used > mark.used) {
-            if (m_chunk > mark.chunk && m_used == 0) {
-                --m_chunk;
-                m_used = m_chunks[m_chunk].used;
-                continue;
-            }
-            Value &cell = m_chunks[m_chunk].cells[--m_used];
-            // A number, a bool or null holds nothing to give back.
-            if (cell.heap)
-                cell = Value();
-            else {
-                cell.kind = Value::Kind::Null;
-                cell.intValue = 0;
-            }
+        if (mark.chunk != m_chunk) {
+            popAcross(mark);
+            return;
         }
+        while (m_used > mark.used)
+            release(m_chunks[m_chunk].cells[--m_used]);
     }
 
 private:
@@ -148,6 +139,30 @@ private:
         // Where the chunk was cut when the next one began.
         std::size_t used = 0;
     };
+
+    [[gnu::always_inline]] static void release(Value &cell)
+    {
+        // A number, a bool or null holds nothing to give back.
+        if (cell.heap)
+            cell = Value();
+        else {
+            cell.kind = Value::Kind::Null;
+            cell.intValue = 0;
+        }
+    }
+
+    // A pop back into an earlier chunk.
+    void popAcross(Mark mark)
+    {
+        while (m_chunk > mark.chunk || m_used > mark.used) {
+            if (m_chunk > mark.chunk && m_used == 0) {
+                --m_chunk;
+                m_used = m_chunks[m_chunk].used;
+                continue;
+            }
+            release(m_chunks[m_chunk].cells[--m_used]);
+        }
+    }
 
     Value *pushInNewChunk(std::size_t count);
 
@@ -445,7 +460,23 @@ private:
     Value applyToOther(BinaryOp op, const Value &left, const Value &right, const Node *at);
     /// Dart's `==`: an instance's `operator ==` when its class declares one, never with null.
     bool equals(const Value &left, const Value &right, const Node *at);
-    bool condition(const Node *expression);
+
+    /// A condition's truth; a comparison of two numbers read where they are makes no value.
+    [[gnu::always_inline]] bool condition(const Node *expression)
+    {
+        if (expression->kind == NodeKind::Binary) {
+            const auto op = BinaryOp(expression->op);
+            Number a;
+            Number b;
+            if (op >= BinaryOp::Less && op <= BinaryOp::NotEqual
+                && numberOperand(expression->children[0], a)
+                && numberOperand(expression->children[1], b))
+                return comparison(op, a, b) == 1;
+        }
+        return conditionOfValues(expression);
+    }
+
+    bool conditionOfValues(const Node *expression);
     Value initialValue(const Node *type, const Node *declarator);
     /// A top-level or field initialiser's value, in a frame of its own.
     Value initialiserValue(const Node *type, const Node *declarator);
