@@ -1,6 +1,7 @@
 // Statements, calls, frames and the run's limits.
 
 #include "tavrolo_interpreter/interpreter/internal/evaluator.h"
+#include "tavrolo_interpreter/interpreter/internal/library.h"
 
 #include <QSet>
 
@@ -51,6 +52,7 @@ Evaluator::Evaluator(const Program &program, const RunLimits &limits)
     , m_abort(limits.abort.get())
 {
     m_meter->limit = limits.maxMemoryBytes;
+    m_addMember = libraryMemberId(u"add");
     m_frames.reserve(std::size_t(std::clamp(limits.maxCallDepth, 0, 4096)) + 1);
     for (const auto &tree : program.libraries()) {
         Library library;

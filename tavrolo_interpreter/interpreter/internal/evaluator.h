@@ -428,6 +428,7 @@ private:
         }
     }
 
+    [[gnu::noinline]] Value interpolate(const Node *expression);
     Value evaluateCollection(const Node *literal, const Node *declaredType);
     void addElement(const Node *element, Value &collection);
     Value evaluateIndex(const Node *expression);
@@ -636,6 +637,8 @@ private:
             target, name, Positional(positional.begin(), positional.size()), named, at);
     }
 
+    /// `list.add(element)` on a list, without the look-up of the member by the receiver's class.
+    void addToList(const Value &receiver, Value element, const Node *at);
     std::optional<Value>
     readLibraryMember(const Value &target, const QString &name, std::int32_t member = -2);
     /// A library function, constructor or static by its qualified name ("int.parse").
@@ -697,6 +700,8 @@ private:
     // No class is named dynamic, Object or void, so those types take every value.
     bool m_openTypes = true;
     std::unordered_map<const Node *, QString> m_memberNames;
+    // The number of the core library's members named `add`.
+    std::int32_t m_addMember = -1;
     Value m_returned;
     // The expression of the last `return`, for the int literal in a double context.
     const Node *m_returnedExpression = nullptr;

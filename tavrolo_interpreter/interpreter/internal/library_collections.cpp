@@ -466,10 +466,7 @@ ListValue &listOfSelf(const Value &self)
 
 Value add(LibraryContext &context, const Value &self, const Arguments &arguments)
 {
-    ListValue &list = listOfSelf(self);
-    checkElement(context, list.element, arguments[0]);
-    context.checkCollectionSize(list.items.size() + 1);
-    list.items.push_back(arguments[0]);
+    addToList(context, listOfSelf(self), arguments[0]);
     return Value::null();
 }
 
@@ -938,6 +935,13 @@ Value newSet(LibraryContext &context, const Arguments &arguments)
 
 } // namespace
 } // namespace collections
+
+void addToList(LibraryContext &context, ListValue &list, Value element)
+{
+    collections::checkElement(context, list.element, element);
+    context.checkCollectionSize(list.items.size() + 1);
+    list.items.push_back(std::move(element));
+}
 
 LibraryRows iterableRows()
 {
