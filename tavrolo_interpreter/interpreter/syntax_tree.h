@@ -210,6 +210,10 @@ struct Node
     std::int32_t scopeSize = 0;
     /// Function, Constructor, and a top-level or field VariableDeclarator: its frame's slots.
     std::int32_t frameSize = 0;
+    /// Function: its count of parameters when a call by its name can bind the arguments straight
+    /// into its frame (every parameter required and positional, parameter i in slot i, no scope
+    /// on the heap, not async); -1 otherwise.
+    std::int32_t directArity = -1;
     /// Binary, Assignment, Prefix, Postfix: the operator, decoded.
     std::uint8_t op = 0;
     /// NamedType: how a value is checked against it.

@@ -311,22 +311,22 @@ ListValue::~ListValue()
 {
     if (std::vector<Value> *values = items.general()) {
         for (Value &item : *values)
-            releaseShared(std::move(item.heap));
+            releaseHeld(item);
     }
 }
 
 MapValue::~MapValue()
 {
     for (auto &[key, value] : entries) {
-        releaseShared(std::move(key.heap));
-        releaseShared(std::move(value.heap));
+        releaseHeld(key);
+        releaseHeld(value);
     }
 }
 
 InstanceValue::~InstanceValue()
 {
     for (auto &field : fields)
-        releaseShared(std::move(field.second.heap));
+        releaseHeld(field.second);
 }
 
 MemoryCharge::~MemoryCharge()
@@ -335,7 +335,7 @@ MemoryCharge::~MemoryCharge()
         m_meter->live.fetch_sub(m_bytes, std::memory_order_relaxed);
 }
 
-bool MemoryCharge::resize(const std::shared_ptr<MemoryMeter> &meter, std::int64_t bytes)
+bool MemoryCharge::change(const std::shared_ptr<MemoryMeter> &meter, std::int64_t bytes)
 {
     if (m_meter != meter) {
         if (m_meter)
@@ -671,13 +671,22 @@ void EntryPositions::emplace(std::size_t hash, std::size_t position)
 
 std::pair<Value, Value> *MapValue::find(const Value &key)
 {
+    if (lastFound < entries.size()) {
+        const Value &last = entries[lastFound].first;
+        if (last.kind == key.kind
+            && ((key.kind == Value::Kind::Int && last.intValue == key.intValue)
+                || (key.kind == Value::Kind::String && last.heap == key.heap)))
+            return &entries[lastFound];
+    }
     InstanceBehaviour *userEquals = userEquality(key);
     const auto [begin, end] = positions.equal_range(hashWith(key, userEquals));
     if (!userEquals) {
         // `key ==` an entry's key: no program code runs while the positions are walked.
         for (auto it = begin; it != end; ++it) {
-            if (builtInEquals(key, entries[it->second].first))
+            if (builtInEquals(key, entries[it->second].first)) {
+                lastFound = it->second;
                 return &entries[it->second];
+            }
         }
         return nullptr;
     }
@@ -703,6 +712,7 @@ void MapValue::set(const Value &key, Value value)
         return;
     }
     positions.emplace(hashOf(key), entries.size());
+    lastFound = entries.size();
     entries.emplace_back(key, std::move(value));
 }
 

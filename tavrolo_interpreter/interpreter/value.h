@@ -47,9 +47,17 @@ public:
 
     /// Holds `bytes` of `meter` from now on; false, holding what it held, when that would pass
     /// the meter's limit.
-    [[nodiscard]] bool resize(const std::shared_ptr<MemoryMeter> &meter, std::int64_t bytes);
+    [[nodiscard]] bool resize(const std::shared_ptr<MemoryMeter> &meter, std::int64_t bytes)
+    {
+        // A collection counted again after a change that kept its storage holds what it held.
+        if (bytes == m_bytes && m_meter == meter)
+            return true;
+        return change(meter, bytes);
+    }
 
 private:
+    bool change(const std::shared_ptr<MemoryMeter> &meter, std::int64_t bytes);
+
     std::shared_ptr<MemoryMeter> m_meter;
     std::int64_t m_bytes = 0;
 };
@@ -241,6 +249,10 @@ struct MapValue
     std::vector<std::pair<Value, Value>> entries;
     // Entry positions by the hash of their key.
     EntryPositions positions;
+    // The entry the last look-up of an int or string key found: `m[k] = (m[k] ?? 0) + 1` finds
+    // it again without hashing. Checked against the key before use, so any change of the
+    // entries leaves it harmless.
+    std::size_t lastFound = 0;
 
     /// The entry of a key equal to `key` in Dart's sense, or null.
     [[nodiscard]] std::pair<Value, Value> *find(const Value &key);
@@ -404,6 +416,16 @@ struct Value
     /// Its runtime type with a collection's type arguments.
     [[nodiscard]] RuntimeType runtimeType() const;
 };
+
+/// Gives up the shared part of a value held in a collection, an instance or a scope: a text's or
+/// a core object's at once, as they hold no values, any other through releaseShared.
+inline void releaseHeld(Value &value) noexcept
+{
+    if (value.kind == Value::Kind::String || value.kind == Value::Kind::Object)
+        value.heap.reset();
+    else
+        releaseShared(std::move(value.heap));
+}
 
 /// One element of a list of scalars: null, a bool, an int or a double, without a Value's text
 /// and heap parts.

@@ -370,12 +370,14 @@ void Evaluator::storeIndex(const Value &target,
     if (MapValue *map = target.map()) {
         // A key of the program's own `==` is looked for again by set(), as it always was.
         auto *entry = map->find(index);
+        if (entry && index.kind != Kind::Instance) {
+            // A new value of a key the map holds leaves its storage as it was.
+            entry->second = value;
+            return;
+        }
         if (!entry)
             checkCollectionSize(map->entries.size() + 1);
-        if (entry && index.kind != Kind::Instance)
-            entry->second = value;
-        else
-            map->set(index, value);
+        map->set(index, value);
         account(target);
         return;
     }

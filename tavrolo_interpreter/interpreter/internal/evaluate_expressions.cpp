@@ -2,6 +2,8 @@
 
 #include "tavrolo_interpreter/interpreter/internal/evaluator.h"
 
+#include <QVarLengthArray>
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -112,17 +114,12 @@ QString Evaluator::typeText(const Node *type) const
     return type->has(Nullable) ? text + u'?' : text;
 }
 
-bool Evaluator::condition(const Node *expression)
+bool Evaluator::conditionOfValues(const Node *expression)
 {
     // A comparison of two ints, the most common condition, makes no value.
     if (expression->kind == NodeKind::Binary) {
         const auto op = BinaryOp(expression->op);
         if (op >= BinaryOp::Less && op <= BinaryOp::NotEqual) {
-            Number a;
-            Number b;
-            if (numberOperand(expression->children[0], a)
-                && numberOperand(expression->children[1], b))
-                return comparison(op, a, b) == 1;
             const Value left = evaluate(expression->children[0]);
             const Value right = evaluate(expression->children[1]);
             if (left.kind == Kind::Int && right.kind == Kind::Int) {
@@ -707,6 +704,23 @@ Value Evaluator::evaluateCall(const Node *call)
         if (callDirect(call, callee->function, result))
             return result;
     }
+    // `local.add(element)`: the element is evaluated first, then the receiver, as every call
+    // on a member does; a list takes it over.
+    if (callee->kind == NodeKind::MemberAccess && callee->member == m_addMember
+        && call->children.size() == 2 && call->children[1]->kind != NodeKind::NamedArgument
+        && callee->children[0]->kind == NodeKind::Identifier && callee->children[0]->slot >= 0) {
+        Value element = evaluate(call->children[1]);
+        // Read where it is: no program code runs while a list takes the element.
+        if (const Value &list = local(callee->children[0]); list.kind == Kind::List) {
+            addToList(list, std::move(element), call);
+            return Value::null();
+        }
+        const Value receiver = local(callee->children[0]);
+        if (receiver.isNull() && callee->has(NullAware))
+            return receiver;
+        return callMethod(
+            receiver, callee->name, Positional(&element, 1), noNamed, call, callee->member);
+    }
     const ArgumentsGuard guard(m_slots);
     Named named;
     const Positional positional = pushArguments(call, 1, named);
@@ -773,6 +787,35 @@ Value Evaluator::evaluateCall(const Node *call)
     return invoke(*function.function(), positional, named, call);
 }
 
+// The parts are gathered on the stack and the text is made once, of its final size; apart from
+// evaluate() so that its buffer is not in the frame of every expression.
+Value Evaluator::interpolate(const Node *expression)
+{
+    QVarLengthArray<char16_t, 256> text;
+    const auto append = [&text](QStringView piece) { text.append(piece.utf16(), piece.size()); };
+    for (const Node *part : expression->children) {
+        if (part->kind == NodeKind::StringPart
+            && part->text.size() * 2 <= m_limits.maxStringBytes) {
+            append(part->text);
+        } else if (const Value value = evaluate(part); value.kind == Kind::Int) {
+            // An int's digits go straight into the text, with no text of their own made.
+            char digits[24];
+            const char *end = std::to_chars(digits, digits + sizeof digits, value.intValue).ptr;
+            for (const char *digit = digits; digit != end; ++digit)
+                text.append(char16_t(*digit));
+        } else if (value.kind == Kind::String) {
+            append(value.string());
+        } else {
+            append(textOf(value));
+        }
+        if (text.size() * 2 > m_limits.maxStringBytes)
+            failStringCap();
+    }
+    return cappedString(text.isEmpty()
+                            ? QString()
+                            : QString(reinterpret_cast<const QChar *>(text.data()), text.size()));
+}
+
 Value Evaluator::evaluate(const Node *expression)
 {
     switch (expression->kind) {
@@ -793,25 +836,8 @@ Value Evaluator::evaluate(const Node *expression)
         if (expression->literal)
             return Value::ofString(expression->literal);
         return Value::ofString(expression->text);
-    case NodeKind::StringInterpolation: {
-        QString text;
-        for (const Node *part : expression->children) {
-            if (part->kind == NodeKind::StringPart
-                && part->text.size() * 2 <= m_limits.maxStringBytes) {
-                text += part->text;
-            } else if (const Value value = evaluate(part); value.kind == Kind::Int) {
-                // An int's digits go straight into the text, with no text of their own made.
-                char digits[24];
-                const char *end = std::to_chars(digits, digits + sizeof digits, value.intValue).ptr;
-                text += QLatin1StringView(digits, qsizetype(end - digits));
-            } else {
-                text += textOf(value);
-            }
-            if (text.size() * 2 > m_limits.maxStringBytes)
-                return cappedString(std::move(text));
-        }
-        return cappedString(std::move(text));
-    }
+    case NodeKind::StringInterpolation:
+        return interpolate(expression);
     case NodeKind::Identifier:
         if (expression->slot >= 0)
             return local(expression);

@@ -105,6 +105,14 @@ Evaluator::callLibraryMember(const Value &target,
     return result;
 }
 
+void Evaluator::addToList(const Value &receiver, Value element, const Node *at)
+{
+    place(at);
+    EvaluatorLibraryContext context(*this, at);
+    internal::addToList(context, *receiver.list(), std::move(element));
+    account(receiver);
+}
+
 std::optional<Value>
 Evaluator::readLibraryMember(const Value &target, const QString &name, std::int32_t member)
 {

@@ -1,6 +1,7 @@
 // Statements, calls, frames and the run's limits.
 
 #include "tavrolo_interpreter/interpreter/internal/evaluator.h"
+#include "tavrolo_interpreter/interpreter/internal/library.h"
 
 #include <QSet>
 
@@ -12,7 +13,7 @@ namespace tavrolo::interpreter {
 Scope::~Scope()
 {
     for (Value &variable : variables)
-        releaseShared(std::move(variable.heap));
+        releaseHeld(variable);
     releaseShared(std::move(parent));
 }
 
@@ -51,6 +52,7 @@ Evaluator::Evaluator(const Program &program, const RunLimits &limits)
     , m_abort(limits.abort.get())
 {
     m_meter->limit = limits.maxMemoryBytes;
+    m_addMember = libraryMemberId(u"add");
     m_frames.reserve(std::size_t(std::clamp(limits.maxCallDepth, 0, 4096)) + 1);
     for (const auto &tree : program.libraries()) {
         Library library;
@@ -351,76 +353,83 @@ Value Evaluator::callDeclaration(const Node *declaration,
 
 bool Evaluator::callDirect(const Node *call, const Node *declaration, Value &result)
 {
-    if (declaration->scopeSize != 0 || declaration->has(Async))
+    const std::int32_t count = declaration->directArity;
+    if (count < 0 || call->children.size() != std::size_t(count) + 1)
         return false;
-    // The parameters' slots, in order; at most as many as a call usually has.
-    constexpr std::size_t most = 8;
-    std::int32_t parameterSlots[most];
-    std::size_t count = 0;
-    for (const Node *parameter : declaration->children) {
-        if (parameter->kind != NodeKind::Parameter)
-            continue;
-        if (count == most || parameter->hops >= 0 || parameter->slot < 0
-            || parameter->has(NamedParameter) || parameter->has(OptionalPositional))
-            return false;
-        parameterSlots[count++] = parameter->slot;
-    }
-    if (call->children.size() != count + 1)
-        return false;
-    for (std::size_t i = 1; i <= count; ++i) {
-        if (call->children[i]->kind == NodeKind::NamedArgument)
+    for (std::int32_t i = 1; i <= count; ++i) {
+        if (call->children[std::size_t(i)]->kind == NodeKind::NamedArgument)
             return false;
     }
 
-    // The callee's frame, given back however the call ends; the arguments go into its slots.
+    // The callee's frame, given back however the call ends; the arguments go into its slots,
+    // parameter i in slot i. The callee makes no scope and has no `this`: the caller's are put
+    // aside only when it has them.
     struct CallGuard
     {
         Evaluator &evaluator;
         SlotStack::Mark mark;
-        std::optional<Context> caller;
-        bool framed = false;
+        Value *callerLocals = nullptr;
+        std::shared_ptr<Scope> callerScope;
+        std::shared_ptr<void> callerSelf;
+        bool entered = false;
 
         ~CallGuard()
         {
-            if (framed)
+            if (entered) {
                 evaluator.m_frames.pop_back();
-            if (caller)
-                evaluator.m_context = std::move(*caller);
+                Context &context = evaluator.m_context;
+                context.locals = callerLocals;
+                if (callerScope)
+                    context.scope = std::move(callerScope);
+                if (callerSelf)
+                    context.self = std::move(callerSelf);
+            }
             evaluator.m_slots.pop(mark);
         }
-    } guard{*this, m_slots.mark(), std::nullopt};
+    } guard{*this, m_slots.mark(), nullptr, nullptr, nullptr, false};
 
     Value *cells = m_slots.push(std::size_t(declaration->frameSize));
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::int32_t i = 0; i < count; ++i) {
         // A number goes into its null slot without a value made on the way.
-        const Node *argument = call->children[i + 1];
+        const Node *argument = call->children[std::size_t(i) + 1];
         Number number;
         if (numberOperand(argument, number))
-            storeNumber(cells[parameterSlots[i]], number);
+            storeNumber(cells[i], number);
         else
-            cells[parameterSlots[i]] = evaluate(argument);
+            cells[i] = evaluate(argument);
     }
 
     checkAbort();
     if (static_cast<int>(m_frames.size()) >= m_limits.maxCallDepth)
         throw RunEnded{{QStringLiteral("Stack Overflow"), stackTrace(), false}};
-    std::size_t i = 0;
-    for (const Node *parameter : declaration->children) {
-        if (parameter->kind != NodeKind::Parameter)
-            continue;
-        Value &value = cells[parameterSlots[i++]];
+    for (std::int32_t i = 0; i < count; ++i) {
+        const Node *parameter = declaration->children[std::size_t(i)];
+        Value &value = cells[i];
         if (!passesAtOnce(parameter->type, value))
             value = implicitCast(parameter->type, std::move(value), nullptr);
     }
-    guard.caller.emplace(std::move(m_context));
-    m_context = Context{cells, nullptr, nullptr};
+    guard.callerLocals = m_context.locals;
+    if (m_context.scope)
+        guard.callerScope = std::move(m_context.scope);
+    if (m_context.self)
+        guard.callerSelf = std::move(m_context.self);
+    m_context.locals = cells;
     m_frames.push_back({declaration->name.isEmpty() ? &anonymousClosure : &declaration->name,
                         &m_current->tree->libraryUri(),
                         declaration->line,
                         declaration->column,
                         nullptr});
-    guard.framed = true;
-    result = runBody(declaration, declaration->type);
+    guard.entered = true;
+    const Node *body = declaration->body;
+    const Node *resultType = declaration->type;
+    if (body && body->kind == NodeKind::ExpressionBody) {
+        result = evaluate(body->children[0]);
+        if (resultType && TypeCheck(resultType->check) != TypeCheck::Void
+            && !passesAtOnce(resultType, result))
+            result = implicitCast(resultType, std::move(result), body->children[0]);
+    } else {
+        result = runBody(declaration, resultType);
+    }
     return true;
 }
 
@@ -492,8 +501,27 @@ Value Evaluator::awaitFuture(const Value &value)
 
 void Evaluator::declareVariables(const Node *variables)
 {
-    for (const Node *declarator : variables->children)
-        local(declarator) = initialValue(variables->type, declarator);
+    // A local of this frame given arithmetic over numbers takes the number as it is, unless a
+    // declared double makes an int literal a double.
+    const Node *type = variables->type;
+    const bool asIs =
+        !type
+        || (type->kind == NodeKind::NamedType
+            && (TypeCheck(type->check) == TypeCheck::Int || TypeCheck(type->check) == TypeCheck::Num
+                || TypeCheck(type->check) == TypeCheck::None));
+    for (const Node *declarator : variables->children) {
+        Number number;
+        if (asIs && declarator->hops < 0 && declarator->slot >= 0 && !declarator->children.empty()
+            && numberOperand(declarator->children[0], number)) {
+            Value &slot = m_context.locals[declarator->slot];
+            if (slot.heap)
+                slot = valueOf(number);
+            else
+                storeNumber(slot, number);
+            continue;
+        }
+        local(declarator) = initialValue(type, declarator);
+    }
 }
 
 Evaluator::Flow Evaluator::executeStatements(const Node *block)

@@ -121,23 +121,14 @@ public:
     }
 
     /// Gives back the slots pushed since `mark`, nulling them.
-    void pop(Mark mark)
+    [[gnu::always_inline]] void pop(Mark mark)
     {
-        while (m_chunk > mark.chunk || m_used > mark.used) {
-            if (m_chunk > mark.chunk && m_used == 0) {
-                --m_chunk;
-                m_used = m_chunks[m_chunk].used;
-                continue;
-            }
-            Value &cell = m_chunks[m_chunk].cells[--m_used];
-            // A number, a bool or null holds nothing to give back.
-            if (cell.heap)
-                cell = Value();
-            else {
-                cell.kind = Value::Kind::Null;
-                cell.intValue = 0;
-            }
+        if (mark.chunk != m_chunk) {
+            popAcross(mark);
+            return;
         }
+        while (m_used > mark.used)
+            release(m_chunks[m_chunk].cells[--m_used]);
     }
 
 private:
@@ -148,6 +139,30 @@ private:
         // Where the chunk was cut when the next one began.
         std::size_t used = 0;
     };
+
+    [[gnu::always_inline]] static void release(Value &cell)
+    {
+        // A number, a bool or null holds nothing to give back.
+        if (cell.heap)
+            cell = Value();
+        else {
+            cell.kind = Value::Kind::Null;
+            cell.intValue = 0;
+        }
+    }
+
+    // A pop back into an earlier chunk.
+    void popAcross(Mark mark)
+    {
+        while (m_chunk > mark.chunk || m_used > mark.used) {
+            if (m_chunk > mark.chunk && m_used == 0) {
+                --m_chunk;
+                m_used = m_chunks[m_chunk].used;
+                continue;
+            }
+            release(m_chunks[m_chunk].cells[--m_used]);
+        }
+    }
 
     Value *pushInNewChunk(std::size_t count);
 
@@ -413,6 +428,7 @@ private:
         }
     }
 
+    [[gnu::noinline]] Value interpolate(const Node *expression);
     Value evaluateCollection(const Node *literal, const Node *declaredType);
     void addElement(const Node *element, Value &collection);
     Value evaluateIndex(const Node *expression);
@@ -445,7 +461,23 @@ private:
     Value applyToOther(BinaryOp op, const Value &left, const Value &right, const Node *at);
     /// Dart's `==`: an instance's `operator ==` when its class declares one, never with null.
     bool equals(const Value &left, const Value &right, const Node *at);
-    bool condition(const Node *expression);
+
+    /// A condition's truth; a comparison of two numbers read where they are makes no value.
+    [[gnu::always_inline]] bool condition(const Node *expression)
+    {
+        if (expression->kind == NodeKind::Binary) {
+            const auto op = BinaryOp(expression->op);
+            Number a;
+            Number b;
+            if (op >= BinaryOp::Less && op <= BinaryOp::NotEqual
+                && numberOperand(expression->children[0], a)
+                && numberOperand(expression->children[1], b))
+                return comparison(op, a, b) == 1;
+        }
+        return conditionOfValues(expression);
+    }
+
+    bool conditionOfValues(const Node *expression);
     Value initialValue(const Node *type, const Node *declarator);
     /// A top-level or field initialiser's value, in a frame of its own.
     Value initialiserValue(const Node *type, const Node *declarator);
@@ -605,6 +637,8 @@ private:
             target, name, Positional(positional.begin(), positional.size()), named, at);
     }
 
+    /// `list.add(element)` on a list, without the look-up of the member by the receiver's class.
+    void addToList(const Value &receiver, Value element, const Node *at);
     std::optional<Value>
     readLibraryMember(const Value &target, const QString &name, std::int32_t member = -2);
     /// A library function, constructor or static by its qualified name ("int.parse").
@@ -666,6 +700,8 @@ private:
     // No class is named dynamic, Object or void, so those types take every value.
     bool m_openTypes = true;
     std::unordered_map<const Node *, QString> m_memberNames;
+    // The number of the core library's members named `add`.
+    std::int32_t m_addMember = -1;
     Value m_returned;
     // The expression of the last `return`, for the int literal in a double context.
     const Node *m_returnedExpression = nullptr;

@@ -128,6 +128,9 @@ LibraryRows regExpRows();
 LibraryRows jsonRows();
 LibraryRows futureRows();
 
+/// `list.add(element)`: the element checked against the list's element type and added.
+void addToList(LibraryContext &context, ListValue &list, Value element);
+
 /// The number of the core library's methods and getters named `name`, the same in every run;
 /// -1 when no class has one of that name.
 [[nodiscard]] std::int32_t libraryMemberId(QStringView name);

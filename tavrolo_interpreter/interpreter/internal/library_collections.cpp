@@ -52,12 +52,19 @@ std::int64_t rangeArgument(LibraryContext &context,
 
 // Dart checks what goes into a typed collection; the core types are checked here, a class's
 // instances are left to the program's own declarations.
+// Whether `name` is `literal`, its length compared first.
+template<std::size_t N>
+bool isNamed(const QString &name, const char16_t (&literal)[N])
+{
+    return name.size() == qsizetype(N - 1) && QStringView(name) == QStringView(literal, N - 1);
+}
+
 void checkElement(LibraryContext &context, const RuntimeType &type, const Value &value)
 {
     // The common cases first: an element of the list's own core type.
-    if ((value.kind == Kind::Int && type.name == u"int")
-        || (value.kind == Kind::String && type.name == u"String")
-        || (value.kind == Kind::Double && type.name == u"double"))
+    if ((value.kind == Kind::Int && isNamed(type.name, u"int"))
+        || (value.kind == Kind::String && isNamed(type.name, u"String"))
+        || (value.kind == Kind::Double && isNamed(type.name, u"double")))
         return;
     if (type.name == u"dynamic" || (type.name == u"Object" && type.nullable))
         return;
@@ -459,10 +466,7 @@ ListValue &listOfSelf(const Value &self)
 
 Value add(LibraryContext &context, const Value &self, const Arguments &arguments)
 {
-    ListValue &list = listOfSelf(self);
-    checkElement(context, list.element, arguments[0]);
-    context.checkCollectionSize(list.items.size() + 1);
-    list.items.push_back(arguments[0]);
+    addToList(context, listOfSelf(self), arguments[0]);
     return Value::null();
 }
 
@@ -931,6 +935,13 @@ Value newSet(LibraryContext &context, const Arguments &arguments)
 
 } // namespace
 } // namespace collections
+
+void addToList(LibraryContext &context, ListValue &list, Value element)
+{
+    collections::checkElement(context, list.element, element);
+    context.checkCollectionSize(list.items.size() + 1);
+    list.items.push_back(std::move(element));
+}
 
 LibraryRows iterableRows()
 {

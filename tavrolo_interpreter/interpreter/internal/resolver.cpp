@@ -562,8 +562,10 @@ private:
             if (scope.owner)
                 scope.owner->scopeSize = scope.size;
         }
-        for (std::size_t i = 0; i < m_functions.size(); ++i)
+        for (std::size_t i = 0; i < m_functions.size(); ++i) {
             m_functions[i].node->frameSize = frameSlots[i];
+            markDirectArity(m_functions[i]);
+        }
         for (const Reference &reference : m_references) {
             const VariableRecord &record = m_variables[std::size_t(reference.variable)];
             reference.name->slot = record.slot;
@@ -579,6 +581,25 @@ private:
             }
             reference.name->hops = hops;
         }
+    }
+
+    static void markDirectArity(const FunctionRecord &function)
+    {
+        Node *node = function.node;
+        if (node->kind != NodeKind::Function || function.captured || node->has(Async)
+            || node->scopeSize != 0)
+            return;
+        std::int32_t count = 0;
+        for (const Node *parameter : node->children) {
+            // A generic function's type parameters come first: it takes the general path.
+            if (parameter->kind != NodeKind::Parameter)
+                return;
+            if (parameter->has(NamedParameter) || parameter->has(OptionalPositional)
+                || parameter->hops >= 0 || parameter->slot != count)
+                return;
+            ++count;
+        }
+        node->directArity = count;
     }
 
     // The check a declared type needs that the evaluator can make without looking the type up.

@@ -181,6 +181,64 @@ TEST(RuntimeTest, TextsAndListsOfNumbersKeepTheirValues)
     });
 }
 
+// The shortcuts of the evaluator's common paths give what the general ones give.
+TEST(RuntimeTest, ShortcutsOfCallsMapsListsAndTextsKeepTheirOutcomes)
+{
+    testing::expectOutcomes({
+        {"a key found again after a removal moved the entries",
+         "main() { final m = {1: 'a', 2: 'b', 3: 'c'}; final before = m[2]; m.remove(1);\n"
+         "  return '$before ${m[2]} ${m[3]} ${m[1]} ${m.length}'; }",
+         "String b b c null 2"},
+        {"an int key finds the double key it equals",
+         "main() { final m = <num, String>{1.0: 'x', 2: 'y'}; final a = m[1.0];\n"
+         "  return '$a ${m[1]} ${m[2.0]}'; }",
+         "String x x y"},
+        {"a text grown after it became a key is another key",
+         "main() { var s = 'k'; final m = {s: 1}; final first = m[s]; s += 'x';\n"
+         "  return '$first ${m[s]} ${m['k']} ${m['kx']}'; }",
+         "String 1 null 1 null"},
+        {"counting by text and by int",
+         "main() { final c = <String, int>{}; final n = <int, int>{};\n"
+         "  for (final w in ['a', 'b', 'a', 'c', 'a']) { c[w] = (c[w] ?? 0) + 1; }\n"
+         "  for (var i = 0; i < 10; i++) { final k = i % 3; n[k] = (n[k] ?? 0) + 1; }\n"
+         "  return '$c $n'; }",
+         "String {a: 3, b: 1, c: 1} {0: 4, 1: 3, 2: 3}"},
+        {"an interpolation of texts, numbers and nothing",
+         "main() { final e = ''; final t = 'ab'; return '$e${t}${-12}$e.${2.5}'; }",
+         "String ab-12.2.5"},
+        {"an interpolation of only an empty text",
+         "main() { final e = ''; final s = '$e'; return s.isEmpty; }",
+         "bool true"},
+        {"add on a list, on an instance and through ?. on null",
+         "class Bag { final items = []; void add(x) => items.add(x * 2); }\n"
+         "main() { final l = <int>[]; final b = Bag(); List? none;\n"
+         "  l.add(1); b.add(2); none?.add(3); return '$l ${b.items} $none'; }",
+         "String [1] [4] null"},
+        {"add of a wrong element to a typed list",
+         "main() { final l = <int>[]; dynamic x = 'a'; l.add(x); }",
+         "error: type 'String' is not a subtype of type 'int' of 'value'"},
+        {"a direct call from a method, with a scope and `this` set aside",
+         "int twice(int n) => n * 2;\n"
+         "class A { int v = 2; int run() { final f = () => v; return twice(v) + f(); } }\n"
+         "main() { var k = 1; final bump = () => k++; final r = A().run(); bump();\n"
+         "  return '$r $k ${twice(k)}'; }",
+         "String 6 2 4"},
+        {"a generic function and a typed parameter given a wrong value",
+         "T same<T>(T x) => x;\nint inc(int n) => n + 1;\n"
+         "main() { dynamic s = 'a'; try { inc(s); } on TypeError catch (e) { return '${same(3)} "
+         "$e'; } }",
+         "String 3 type 'String' is not a subtype of type 'int'"},
+        {"a new local of arithmetic replaces a text the slot held",
+         "main() { final l = []; for (var i = 0; i < 2; i++) { if (i == 0) { final a = 'x'; "
+         "l.add(a); }\n"
+         "  else { final b = i * 3; l.add(b); } } return l; }",
+         "List<dynamic> [x, 3]"},
+        {"an int literal declared double is a double",
+         "main() { double d = 2; num n = 3; int i = 4 % 3; return '$d $n $i'; }",
+         "String 2.0 3 1"},
+    });
+}
+
 TEST(RuntimeTest, AnIntLiteralInADoubleVariableIsADoubleAndAnyOtherIntIsATypeError)
 {
     const auto literal = run(QStringLiteral("main() {\n  double d = 1;\n  return d;\n}\n"));
