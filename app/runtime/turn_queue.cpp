@@ -1,5 +1,7 @@
 #include "runtime/turn_queue.h"
 
+#include "runtime/tasks.h"
+
 #include <utility>
 
 namespace tavrolo::runtime {
@@ -54,6 +56,53 @@ void TurnQueue::releaseAll()
     for (const std::coroutine_handle<> waiter : waiting) {
         waiter.resume();
     }
+}
+
+QueuedCall::QueuedCall(std::shared_ptr<TurnQueue> queue, std::function<void()> call)
+    : m_state(std::make_shared<State>(State{.call = std::move(call)}))
+    , m_queue(std::move(queue))
+{
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(0);
+    QObject::connect(&m_timer, &QTimer::timeout, [state = m_state] {
+        state->waiting = false;
+        const std::function<void()> call = state->call;
+        call();
+    });
+}
+
+QueuedCall::~QueuedCall()
+{
+    m_state->alive = false;
+}
+
+void QueuedCall::start()
+{
+    if (m_state->waiting)
+        return;
+    m_state->waiting = true;
+    if (!m_queue) {
+        m_timer.start();
+        return;
+    }
+    fireAndForget(runOnTurn(m_queue, m_state), QStringLiteral("queued call"));
+}
+
+bool QueuedCall::isActive() const
+{
+    return m_state->waiting;
+}
+
+QCoro::Task<void> QueuedCall::runOnTurn(std::shared_ptr<TurnQueue> queue,
+                                        std::shared_ptr<State> state)
+{
+    co_await queue->nextTurn();
+    if (!state->alive)
+        co_return;
+    state->waiting = false;
+    // Copied: the call may destroy its owner, and with it the state's call.
+    const std::function<void()> call = state->call;
+    call();
 }
 
 } // namespace tavrolo::runtime

@@ -8,6 +8,8 @@
 
 #include <coroutine>
 #include <deque>
+#include <functional>
+#include <memory>
 
 namespace tavrolo::runtime {
 
@@ -48,6 +50,39 @@ private:
 
     std::deque<std::coroutine_handle<>> m_waiting;
     QTimer m_turn;
+};
+
+/// A call run on a later turn of a TurnQueue once started: it waits behind every waiter queued
+/// before it, so that it shares no pass of the loop with them (a slice of a dashboard's build
+/// and a tile's rows each get a frame). Starting it again while it waits changes nothing.
+/// Without a queue it runs on a zero-interval timer. GUI thread only.
+class QueuedCall final
+{
+public:
+    QueuedCall(std::shared_ptr<TurnQueue> queue, std::function<void()> call);
+    /// A waiting call is not run once this is gone.
+    ~QueuedCall();
+    QueuedCall(const QueuedCall &) = delete;
+    QueuedCall &operator=(const QueuedCall &) = delete;
+
+    void start();
+    /// Whether it was started and has not run yet.
+    [[nodiscard]] bool isActive() const;
+
+private:
+    struct State
+    {
+        std::function<void()> call;
+        bool waiting = false;
+        bool alive = true;
+    };
+
+    static QCoro::Task<void> runOnTurn(std::shared_ptr<TurnQueue> queue,
+                                       std::shared_ptr<State> state);
+
+    std::shared_ptr<State> m_state;
+    std::shared_ptr<TurnQueue> m_queue;
+    QTimer m_timer;
 };
 
 } // namespace tavrolo::runtime

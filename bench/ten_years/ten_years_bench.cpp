@@ -4,7 +4,9 @@
 // the 12-hour recorded run when the fixtures are given) and the running and cycling premade
 // dashboards. Reports per phase its time, the longest stall of the window's thread (the
 // longest gap between the ticks of a 2 ms timer, and the most processor time the thread spent
-// in one such gap) and the resident memory after it.
+// in one such gap) and the resident memory after it. After the dashboards and the session pages
+// come the Sessions list and the Metrics page, opened from the navigation and widened to the
+// ten years.
 //   ten_years_bench [--home=DIR] [--session-pages] [--fill-only]
 // With --session-pages the dashboard switches are left out (start-up, session pages, metrics).
 // With --fill-only the run ends once the folder is filled: a copy of it taken then gives every
@@ -20,12 +22,17 @@
 #include "common/system_time_zone.h"
 #include "config/tavrolo_config.h"
 #include "data/database/tavrolo_database.h"
+#include "features/explorer/training/session_explorer_page.h"
+#include "features/explorer/training/session_explorer_state.h"
 #include "features/home/dashboard_forms.h"
 #include "features/home/home_page_controller.h"
+#include "features/metrics_page/metrics_page_controller.h"
 #include "features/training/data/save_training_session_use_case.h"
 #include "features/training/fit_parser/fit_parser.h"
 #include "features/training/model/training_session.h"
 #include "l10n/app_localizations.h"
+#include "navigation/main_navigation_controller.h"
+#include "navigation/pages.h"
 #include "navigation/session_openers.h"
 #include "platform/preferences_store.h"
 #include "runtime/service_registry.h"
@@ -49,6 +56,7 @@
 #include <QNetworkProxy>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTimer>
 
 #include <sched.h>
@@ -738,6 +746,178 @@ void reloadQueries(Run &run, bool bypassCache)
         QStringLiteral("%1 widgets").arg(homeController()->currentDashboardWidgets().size()));
 }
 
+/// Selects a top-level page as the sidebar does, through the registered navigation.
+bool showPage(navigation::Page page)
+{
+    const auto navigator =
+        runtime::ServiceRegistry::instance().tryFind<navigation::MainNavigationController>();
+    if (!navigator)
+        return false;
+    const auto pages = navigator->pages();
+    for (std::size_t index = 0; index < pages.size(); ++index) {
+        if (pages[index].page == page) {
+            navigator->handleScreenChanged(static_cast<int>(index));
+            return true;
+        }
+    }
+    return false;
+}
+
+/// The last ten years and a day up to now: every stored session.
+widget_spec::TavroloTimeRange tenYears()
+{
+    const DateTime end = DateTime::now();
+    return widget_spec::TavroloTimeRange::fromDateTimeRange(
+        {end.subtract(std::chrono::days(sessionCount + 1)), end});
+}
+
+QTableView *shownSessionsTable(explorer::SessionExplorerPage *page)
+{
+    for (auto *table : page->findChildren<QTableView *>(QStringLiteral("tavroloDataTableView"))) {
+        if (table->isVisible())
+            return table;
+    }
+    return nullptr;
+}
+
+// The Sessions page from the sidebar, listed over its own range, then over the ten years, then
+// the table scrolled to its end a page at a time.
+void openSessionsList(Run &run)
+{
+    run.probe().reset();
+    const qint64 start = run.now();
+    QPointer<explorer::SessionExplorerPage> page;
+    QTableView *table = nullptr;
+    const auto listed = [&](std::optional<int> rows) {
+        return waitUntil(
+            [&] {
+                if (!page) {
+                    for (QWidget *shown : visibleNamed(QStringLiteral("session-explorer-page")))
+                        page = qobject_cast<explorer::SessionExplorerPage *>(shown);
+                }
+                table = page ? shownSessionsTable(page) : nullptr;
+                return table && !page->controller().isLoading() && table->model()
+                       && (rows ? table->model()->rowCount() >= *rows
+                                : table->model()->rowCount()
+                                      == static_cast<int>(page->controller().sessions().size()));
+            },
+            std::chrono::seconds(120));
+    };
+    // The figure of a listing: its time from `since`, once the table painted its rows.
+    const auto recordListing = [&](const QString &name, bool shown, qint64 since) {
+        if (shown)
+            table->viewport()->repaint();
+        run.record(name,
+                   shown ? static_cast<double>(run.now() - since) : -1.0,
+                   shown ? QStringLiteral("%1 rows").arg(table->model()->rowCount())
+                         : QStringLiteral("never listed"));
+        return shown;
+    };
+    if (!recordListing(QStringLiteral("open the sessions list: its rows listed"),
+                       showPage(navigation::Page::sessionExplorer) && listed(std::nullopt),
+                       start))
+        return;
+    const qint64 widened = run.now();
+    page->controller().setTimeRange(tenYears());
+    if (!recordListing(QStringLiteral("sessions list over ten years: every row listed"),
+                       listed(sessionCount),
+                       widened))
+        return;
+    QScrollBar *bar = table->verticalScrollBar();
+    const qint64 scrollStart = run.now();
+    int steps = 0;
+    while (bar->value() < bar->maximum()) {
+        bar->setValue(bar->value() + bar->pageStep());
+        table->viewport()->repaint();
+        QCoreApplication::processEvents();
+        ++steps;
+    }
+    run.record(QStringLiteral("scroll the ten-year list to its end"),
+               static_cast<double>(run.now() - scrollStart),
+               QStringLiteral("%1 pages").arg(steps));
+}
+
+bool graphsShowSpinner()
+{
+    for (QWidget *page : visibleNamed(QStringLiteral("metrics-page"))) {
+        if (pageShowsSpinner(page))
+            return true;
+    }
+    return false;
+}
+
+// The Metrics page from the sidebar, then two graphs of two series each over the ten years,
+// as the graph editor and the range picker set them.
+void openMetricsPage(Run &run)
+{
+    run.probe().reset();
+    const qint64 start = run.now();
+    const bool opened = showPage(navigation::Page::metricsExplorer)
+                        && waitUntil(
+                            [] {
+                                return !visibleNamed(QStringLiteral("metrics-graph")).isEmpty()
+                                       && !graphsShowSpinner();
+                            },
+                            std::chrono::seconds(120));
+    run.record(QStringLiteral("open the metrics page"),
+               opened ? static_cast<double>(run.now() - start) : -1.0,
+               opened ? QString() : QStringLiteral("never drawn"));
+    const auto controller =
+        runtime::ServiceRegistry::instance().tryFind<metrics_page::MetricsPageController>();
+    if (!opened || !controller)
+        return;
+    const qint64 widened = run.now();
+    for (const auto &graph : controller->graphConfigurations())
+        controller->removeGraph(graph.id);
+    const QStringList metrics[] = {
+        {QStringLiteral("training.distance"), QStringLiteral("training.duration")},
+        {QStringLiteral("training.hr_average"), QStringLiteral("training.hr_max")},
+    };
+    std::vector<QString> ids;
+    for (int g = 0; g < 2; ++g) {
+        auto graph = metrics_page::newPageGraph(g);
+        for (const QString &metric : metrics[g]) {
+            auto series = metrics_page::newPageSeries();
+            series.metric = metric;
+            series.name = metric;
+            graph.metrics.push_back(series);
+        }
+        ids.push_back(graph.id);
+        controller->onChangeGraphChanged(graph);
+    }
+    controller->setDashboardWidgetTimeRange(tenYears());
+    const auto drawn = [&] {
+        const auto data = controller->graphData();
+        for (const QString &id : ids) {
+            const auto found = data.find(id);
+            if (found == data.end() || found->second.size() != 2)
+                return false;
+            for (const auto &series : found->second) {
+                if (series.seriesData.empty())
+                    return false;
+            }
+        }
+        return visibleNamed(QStringLiteral("metrics-graph")).size() == 2 && !graphsShowSpinner();
+    };
+    const bool all = waitUntil(drawn, std::chrono::seconds(60));
+    QStringList counts;
+    const auto shownData = controller->graphData();
+    for (const QString &id : ids) {
+        const auto found = shownData.find(id);
+        for (const auto &series :
+             found == shownData.end() ? decltype(found->second){} : found->second)
+            counts << series.variable.metric + u' ' + QString::number(series.seriesData.size());
+    }
+    if (all) {
+        for (QWidget *card : visibleNamed(QStringLiteral("metrics-graph")))
+            card->repaint();
+    }
+    run.record(QStringLiteral("metrics page over ten years: every graph drawn"),
+               all ? static_cast<double>(run.now() - widened) : -1.0,
+               (all ? QStringLiteral("points: ") : QStringLiteral("never drawn: "))
+                   + counts.join(QStringLiteral(", ")));
+}
+
 int measure(const QElapsedTimer &processClock, const QString &home, bool switchDashboards)
 {
     Run run(processClock);
@@ -796,6 +976,8 @@ int measure(const QElapsedTimer &processClock, const QString &home, bool switchD
 
     reloadQueries(run, true);
     reloadQueries(run, false);
+    openSessionsList(run);
+    openMetricsPage(run);
     shell::shutDownApplication(std::move(window));
     return 0;
 }

@@ -12,6 +12,7 @@
 
 #include <QContextMenuEvent>
 #include <QGraphicsOpacityEffect>
+#include <QHeaderView>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScrollBar>
@@ -21,6 +22,7 @@
 #include <QVariantAnimation>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <numeric>
 
 namespace tavrolo::content_widgets {
@@ -78,6 +80,9 @@ TavroloDataTable::TavroloDataTable(TavroloDataTableInputs inputs, QWidget *paren
     connect(m_header, &QHeaderView::sectionClicked, this, &TavroloDataTable::onHeaderClicked);
     connect(m_view, &QTableView::clicked, this, &TavroloDataTable::onCellClicked);
     connect(m_view, &QTableView::doubleClicked, this, &TavroloDataTable::onCellDoubleClicked);
+    connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        installCheckboxes();
+    });
 
     const kit::Motion motion = kit::Motion::of(kit::MotionKind::RowEntrance);
     m_entrance->setStartValue(0.0);
@@ -149,11 +154,27 @@ void TavroloDataTable::installCheckboxes()
 {
     if (!m_model->inputs().selectionMode)
         return;
-    for (int row = 0; row < m_model->rowCount(); ++row) {
-        const auto id = m_model->rowId(row);
+    // Only the rows in view and a view's height on each side hold a checkbox: a widget per row
+    // of a long list (ten years of sessions) costs its build on every new list and, as
+    // siblings in one viewport, every paint of every scroll step.
+    const int rowHeight = std::max(1, m_view->verticalHeader()->defaultSectionSize());
+    const int inView = std::max(1, m_view->viewport()->height() / rowHeight + 1);
+    const int top = m_view->verticalScrollBar()->value() / rowHeight;
+    const int first = std::max(0, top - inView);
+    const int last = std::min(m_model->rowCount() - 1, top + 2 * inView);
+    std::erase_if(m_checkboxRows, [&](const QPersistentModelIndex &index) {
+        if (!index.isValid())
+            return true;
+        if (index.row() >= first && index.row() <= last)
+            return false;
+        m_view->setIndexWidget(index, nullptr);
+        return true;
+    });
+    for (int row = first; row <= last; ++row) {
         const QModelIndex index = m_model->index(row, 0);
         if (m_view->indexWidget(index))
             continue;
+        const auto id = m_model->rowId(row);
         const bool selected = id && m_model->inputs().selectedRowIds.contains(*id);
         auto toggle = m_model->inputs().onToggleRowSelection;
         auto *box = new kit::TavroloCheckbox(selected, [id, toggle](bool) {
@@ -167,6 +188,7 @@ void TavroloDataTable::installCheckboxes()
             box->setGraphicsEffect(dimmed);
         }
         m_view->setIndexWidget(index, box);
+        m_checkboxRows.emplace_back(index);
     }
 }
 

@@ -2,10 +2,12 @@
 
 #include "tavrolo_ui_library/content_widgets/tavrolo_data_table_inputs.h"
 
+#include <QPersistentModelIndex>
 #include <QPoint>
 #include <QWidget>
 
 #include <optional>
+#include <vector>
 
 class QMouseEvent;
 class QTableView;
@@ -78,6 +80,8 @@ private:
     QVariantAnimation *m_entrance;
     std::optional<QPoint> m_lastPointerDown;
     QTimer *m_longPress;
+    /// The first cells that hold a checkbox: the rows near the view.
+    std::vector<QPersistentModelIndex> m_checkboxRows;
     int m_pressedRow = -1;
     bool m_longPressFired = false;
 };

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace tavrolo::runtime {
@@ -47,6 +49,51 @@ TEST(TurnQueueTest, ClosingLetsEveryWaiterGoOnAtOnce)
     EXPECT_EQ(queue.waiting(), 0U);
     QCoreApplication::processEvents();
     EXPECT_EQ(resumed.size(), 2U);
+}
+
+// A queued call waits behind the waiters queued before it and takes a pass of its own; started
+// again while it waits it still runs once.
+TEST(TurnQueueTest, AQueuedCallTakesATurnOfItsOwnInLine)
+{
+    const auto queue = std::make_shared<TurnQueue>();
+    std::vector<int> resumed;
+    QueuedCall call(queue, [&resumed] { resumed.push_back(0); });
+    auto first = waitThenNote(*queue, resumed, 1);
+    call.start();
+    call.start();
+    EXPECT_TRUE(call.isActive());
+    auto second = waitThenNote(*queue, resumed, 2);
+
+    const std::vector<std::vector<int>> afterEachTurn{{1}, {1, 0}, {1, 0, 2}, {1, 0, 2}};
+    for (const auto &expected : afterEachTurn) {
+        QCoreApplication::processEvents();
+        EXPECT_EQ(resumed, expected);
+    }
+    EXPECT_FALSE(call.isActive());
+    // Started again from its own run, it takes a later turn.
+    call.start();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(resumed, (std::vector<int>{1, 0, 2, 0}));
+}
+
+// A call whose owner is gone before its turn does not run; without a queue a call runs on the
+// next pass of the loop.
+TEST(TurnQueueTest, AQueuedCallRunsOnlyWhileItsOwnerLives)
+{
+    for (const bool withQueue : {true, false}) {
+        SCOPED_TRACE(withQueue ? "with a queue" : "without a queue");
+        const auto queue = withQueue ? std::make_shared<TurnQueue>() : nullptr;
+        int runs = 0;
+        auto gone = std::make_optional<QueuedCall>(queue, [&runs] { ++runs; });
+        gone->start();
+        gone.reset();
+        QueuedCall kept(queue, [&runs] { runs += 10; });
+        kept.start();
+        EXPECT_EQ(runs, 0);
+        for (int pass = 0; pass < 3; ++pass)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(runs, 10);
+    }
 }
 
 } // namespace

@@ -217,6 +217,47 @@ TEST_F(ContentWidgetsViewTest, SelectionModeTogglesRowsWithAnId)
     EXPECT_TRUE(tapped.isEmpty());
 }
 
+// A long list holds checkboxes only in the rows near its view: scrolled, the rows that come
+// into view get theirs with their ticks and the rows left far behind let theirs go.
+TEST_F(ContentWidgetsViewTest, ALongListHoldsCheckboxesOnlyNearItsView)
+{
+    TavroloDataTableInputs inputs = tableInputs();
+    inputs.rows->clear();
+    constexpr int rowCount = 2'000;
+    for (int i = 0; i < rowCount; ++i)
+        inputs.rows->push_back(Row{{QStringLiteral("training.id"), QString::number(i)}});
+    inputs.selectionMode = true;
+    inputs.selectedRowIds = {QString::number(rowCount - 1), QString::number(1)};
+    auto *table = new TavroloDataTable(inputs);
+    const auto window = windowWith(table, 900);
+    QTableView *view = table->view();
+    const auto checkboxAt = [view](int row) {
+        return qobject_cast<kit::TavroloCheckbox *>(
+            view->indexWidget(view->model()->index(row, 0)));
+    };
+    const auto boxes = [view] { return view->findChildren<kit::TavroloCheckbox *>().size(); };
+    ASSERT_TRUE(checkboxAt(0) && checkboxAt(1));
+    EXPECT_TRUE(checkboxAt(1)->value());
+    EXPECT_EQ(checkboxAt(rowCount - 1), nullptr);
+    EXPECT_LT(boxes(), 100);
+
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+    tavrolo::testing::settleEvents();
+    ASSERT_NE(checkboxAt(rowCount - 1), nullptr);
+    EXPECT_TRUE(checkboxAt(rowCount - 1)->value());
+    EXPECT_FALSE(checkboxAt(rowCount - 2)->value());
+    EXPECT_EQ(checkboxAt(0), nullptr);
+    EXPECT_LT(boxes(), 100);
+    // A click on a row's cell toggles its own id.
+    QStringList toggled;
+    inputs.onToggleRowSelection = [&toggled](const QString &id) { toggled << id; };
+    table->setInputs(inputs);
+    tavrolo::testing::settleEvents();
+    ASSERT_NE(checkboxAt(rowCount - 3), nullptr);
+    emit view->clicked(view->model()->index(rowCount - 3, 1));
+    EXPECT_EQ(toggled, QStringList{QString::number(rowCount - 3)});
+}
+
 // A screen may rebuild its table from a row's callback (a pick redraws the list): the running
 // callback, what it holds and the row it was given outlive the new inputs.
 TEST_F(ContentWidgetsViewTest, ARowCallbackMayGiveTheTableNewInputs)

@@ -144,6 +144,13 @@ DashboardGridWidget::DashboardGridWidget(DashboardGridInputs inputs, QWidget *pa
     , m_scroll(new QScrollArea(this))
     , m_canvas(new DashboardGridCanvas)
     , m_scrollView(std::make_unique<GridScrollView>(m_scroll))
+    // The slices of building and destroying cards take turns of the queue the tiles' rows take:
+    // each slice, and each tile's rows, then runs in a pass of the loop of its own with its
+    // paint, where zero timers of their own all ran in one pass, one frame, together.
+    , m_buildTurn(runtime::ServiceRegistry::instance().tryFind<runtime::TurnQueue>(),
+                  [this] { placeTiles(false); })
+    , m_retireTurn(runtime::ServiceRegistry::instance().tryFind<runtime::TurnQueue>(),
+                   [this] { destroyRetired(); })
 {
     setObjectName(QStringLiteral("dashboardGrid"));
     auto *spinnerLayout = new QVBoxLayout(m_loading);
@@ -167,16 +174,6 @@ DashboardGridWidget::DashboardGridWidget(DashboardGridInputs inputs, QWidget *pa
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         placeTiles(false);
     });
-    // Timers, not posted calls, carry the work on to the next turn: a chain of posted events
-    // (a slice, then the layout and paint it asked for, then the next slice) would keep every
-    // timer of the window waiting until the whole dashboard was built.
-    for (QTimer *turn : {&m_buildTurn, &m_retireTurn}) {
-        turn->setSingleShot(true);
-        turn->setInterval(0);
-    }
-    connect(&m_buildTurn, &QTimer::timeout, this, [this] { placeTiles(false); });
-    connect(&m_retireTurn, &QTimer::timeout, this, [this] { destroyRetired(); });
-
     HomePageController &home = *m_inputs.controller;
     connect(&home.selectedDashboard, &runtime::RxNotifier::changed, this, [this] { rebuild(); });
     connect(&home.isLoading, &runtime::RxNotifier::changed, this, [this] { rebuild(); });

@@ -2,6 +2,7 @@
 
 #include "features/home/grid_engine.h"
 #include "features/home/home_dashboard_actions.h"
+#include "runtime/turn_queue.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -106,11 +107,11 @@ private:
     std::unique_ptr<GridScrollView> m_scrollView;
     std::map<QString, std::unique_ptr<Tile>> m_tiles;
     QString m_dashboardName;
-    /// Builds the cards left for the next turn of the event loop.
-    QTimer m_buildTurn;
+    /// Builds the cards left for a later turn of the event loop.
+    runtime::QueuedCall m_buildTurn;
     /// Hidden cards of the dashboard shown before, destroyed a few at a time.
     std::vector<std::unique_ptr<Tile>> m_retired;
-    QTimer m_retireTurn;
+    runtime::QueuedCall m_retireTurn;
 
     struct Drag
     {
