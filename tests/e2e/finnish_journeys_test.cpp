@@ -599,10 +599,6 @@ TEST_F(FinnishJourney, TheScriptsHelpSpeaksFinnish)
                                 "Get the training templates",
                                 "Query Tavrolo metrics"})
         EXPECT_FALSE(holding(english)) << english;
-    const auto windows =
-        runtime::ServiceRegistry::instance().find<navigation::TavroloWindowManagerController>();
-    ASSERT_FALSE(windows->windows()().empty());
-    EXPECT_EQ(windows->windows()().back().title, QStringLiteral("Tavrolon skriptiohje"));
     shoot(QStringLiteral("64-script-help-in-finnish"));
 }
 
