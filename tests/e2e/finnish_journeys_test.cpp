@@ -1,5 +1,6 @@
 // A Finnish user's journeys: the screens that have Finnish words speak them, the rest stays
 // English, and no screen shows an internal name.
+#include "features/custom_scripting/ui/custom_tavrolo_script_help_widget.h"
 #include "features/settings/locale_provider.h"
 #include "features/training/charts/chip_legend.h"
 #include "l10n/app_localizations.h"
@@ -9,6 +10,7 @@
 #include "runtime/service_registry.h"
 #include "support/file_dialogs.h"
 #include "support/fixtures.h"
+#include "tavrolo_ui_library/content_widgets/markdown_views.h"
 #include "tests/e2e/app_driver.h"
 #include "tests/e2e/journey_steps.h"
 #include "tests/e2e/shown_texts.h"
@@ -550,6 +552,54 @@ TEST_F(FinnishJourney, EveryPageAndSettingsPageSpeaksFinnishWhereItHasFinnishWor
             EXPECT_STREQ(stop.entry, "Home") << "the top bar names no page";
     }
     dismissOverlays();
+}
+
+// The scripts' help in Finnish: its prose, headings and the built-in functions' notes, opened
+// from Custom Scripts above the settings.
+TEST_F(FinnishJourney, TheScriptsHelpSpeaksFinnish)
+{
+    ASSERT_TRUE(reachStop({"Custom Scripts", "Settings", {}, {}})) << describeVisible();
+    ASSERT_TRUE(clickWhenShown(QStringLiteral("scriptHelp")));
+    QWidget *help = waitForWidget(QStringLiteral("customScriptHelp"));
+    ASSERT_NE(help, nullptr) << describeVisible();
+    waitForStillScreen();
+    // The prose is a shown document: its lines, the code blocks' texts beside them.
+    QStringList prose;
+    for (const auto *view : help->findChildren<content_widgets::MarkdownDocumentView *>()) {
+        if (view->isVisible())
+            prose << view->document().toPlainText().split(u'\n');
+    }
+    for (const auto *block : help->findChildren<custom_scripting_ui::CustomCodeBlock *>())
+        prose << block->code().split(u'\n');
+    const auto holding = [&prose](const char *text) {
+        return std::ranges::any_of(
+            prose, [text](const QString &line) { return line.contains(QString::fromUtf8(text)); });
+    };
+    for (const char *finnish : {"Skriptin rakenne",
+                                "Harjoitusskriptit",
+                                "Päiväskriptit",
+                                "Käytettävissä olevat tiedot",
+                                "Valmiit funktiot",
+                                "Palautusarvot",
+                                "Esimerkkiskriptit",
+                                "Tärkeää:",
+                                "lisää viestin ajon lokiin omaksi rivikseen"})
+        EXPECT_TRUE(holding(finnish)) << finnish << " in " << joined(prose);
+    for (const char *english : {"Script Structure",
+                                "Session Scripts",
+                                "Date Scripts",
+                                "Available Data",
+                                "Built-in Functions",
+                                "Return Values",
+                                "Example Scripts",
+                                "Important Notes",
+                                "Scripts perform custom calculations",
+                                "The main function's name must match",
+                                "adds the message",
+                                "Get the training templates",
+                                "Query Tavrolo metrics"})
+        EXPECT_FALSE(holding(english)) << english;
+    shoot(QStringLiteral("64-script-help-in-finnish"));
 }
 
 // A Finnish user: the screens read the installed language when they are built.

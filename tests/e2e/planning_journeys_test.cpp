@@ -17,6 +17,7 @@
 #include "features/planning/state/planning_state.h"
 #include "features/planning/ui/complex_template_editor.h"
 #include "features/planning/ui/month_calendar_view.h"
+#include "features/planning/ui/template_preview_chart.h"
 #include "features/planning/ui/template_preview_graph.h"
 #include "features/routes/route_data_access.h"
 #include "features/routes/route_plan_repository.h"
@@ -53,6 +54,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -691,7 +693,29 @@ TEST_F(Journey, APlanningTemplateIsCreatedFromTheRailWithAPhaseAndATarget)
         5s))
         << describeVisible();
     ASSERT_NE(waitForWidget(QStringLiteral("templatePreviewSection")), nullptr);
+    // The preview's time axis reads as a clock at regular clock steps from the start.
+    planning_ui::TemplatePreviewChart *preview = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        preview = editor->findChild<planning_ui::TemplatePreviewChart *>();
+        return preview && preview->isVisible() && !preview->canvas()->data().lineSeries.empty();
+    })) << describeVisible();
+    const chart_core::ChartCanvasData &axis = preview->canvas()->data();
+    const chart_core::ChartSideTitles &bottom = axis.titles.bottom;
+    ASSERT_TRUE(bottom.interval.has_value());
+    EXPECT_EQ(std::fmod(*bottom.interval * 60.0, 60.0), 0.0) << *bottom.interval;
+    QStringList ticks;
+    for (const double value : chart_core::chartTickValues(
+             axis.minX, axis.maxX, bottom.interval, bottom.includeMin, bottom.includeMax))
+        ticks << bottom.labelBuilder(value, {}).text;
+    ASSERT_GE(ticks.size(), 2) << ticks.join(u'|').toStdString();
+    static const QRegularExpression clock(QStringLiteral(R"(^(\d+:)?\d{1,2}:\d\d$)"));
+    for (const QString &tick : ticks)
+        EXPECT_TRUE(clock.match(tick).hasMatch()) << tick.toStdString();
+    EXPECT_EQ(ticks.front(), QStringLiteral("0:00"));
     shoot(QStringLiteral("41-planning-template-editor"));
+    scrollTo(preview);
+    waitForStillScreen();
+    shoot(QStringLiteral("41-planning-template-preview-time-axis"));
 
     clickWhenShown(QStringLiteral("templateSaveButton"));
     EXPECT_TRUE(notices.waitFor(QStringLiteral("Template created successfully")))

@@ -88,7 +88,7 @@ void TemplatePreviewChart::paintEvent(QPaintEvent *)
     const QRectF plot = m_canvas->frame().plot.translated(area.topLeft());
     painter.drawText(QRectF(plot.left(), area.bottom(), plot.width(), axisTitleHeight),
                      Qt::AlignHCenter | Qt::AlignVCenter,
-                     QStringLiteral("Time (minutes)"));
+                     QStringLiteral("Time"));
 }
 
 void TemplatePreviewChart::placeOverlays()
@@ -104,7 +104,7 @@ void TemplatePreviewChart::placeOverlays()
 void TemplatePreviewChart::rebuild(bool animate)
 {
     m_hover->updateXValues(previewPointTimes(m_data));
-    m_canvasData = templateCanvasData(m_data, previewGridColor());
+    m_canvasData = templateCanvasData(m_data, previewGridColor(), chartArea().width());
     m_canvas->setTouchCallback(
         chart_core::ChartTouchAdapter::lineTouchData(m_hover, m_canvasData.lineSeries, {})
             .touchCallback);

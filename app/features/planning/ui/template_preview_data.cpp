@@ -2,6 +2,7 @@
 
 #include "features/planning/phase_intensity_color.h"
 #include "features/planning/template_load_estimator.h"
+#include "tavrolo_ui_library/chart_core/chart_axis_label_adapter.h"
 #include "tavrolo_ui_library/kit_core/icon_glyph.h"
 
 #include <algorithm>
@@ -496,7 +497,8 @@ std::vector<chart_core::ChartSpot> previewStepSpots(const std::vector<TemplateCh
     return spots;
 }
 
-chart_core::ChartCanvasData templateCanvasData(const TemplateChartData &data, ArgbColor gridColor)
+chart_core::ChartCanvasData
+templateCanvasData(const TemplateChartData &data, ArgbColor gridColor, double chartWidth)
 {
     chart_core::ChartCanvasData canvas;
     canvas.minY = data.drawnMinY();
@@ -531,12 +533,25 @@ chart_core::ChartCanvasData templateCanvasData(const TemplateChartData &data, Ar
                           .labelBuilder = [unit](double value, const chart_core::ChartTitleMeta &) {
                               return chart_core::ChartAxisLabel{formatPreviewValue(unit, value)};
                           }};
-    canvas.titles.bottom = {.shown = true,
-                            .reservedSize = 28.0,
-                            .labelBuilder = [](double value, const chart_core::ChartTitleMeta &) {
-                                return chart_core::ChartAxisLabel{
-                                    QString::number(std::llround(value))};
-                            }};
+    // The x values are minutes: the ticks fall on clock steps counted from the start, and a
+    // label past an hour reads its hours (1:15:00, not 75).
+    constexpr double labelWidth = 56.0;
+    constexpr double unknownWidth = 360.0;
+    canvas.titles.bottom = {
+        .shown = true,
+        .reservedSize = 28.0,
+        .interval = chart_core::ChartAxisLabelAdapter::elapsedLabelInterval(
+            labelWidth,
+            chartWidth > 0.0 ? chartWidth : unknownWidth,
+            canvas.maxX,
+            canvas.minX,
+            48.0,
+            1.0 / 60.0),
+        .includeMax = false,
+        .labelBuilder = [](double value, const chart_core::ChartTitleMeta &) {
+            return chart_core::ChartAxisLabel{
+                chart_core::ChartAxisLabelAdapter::elapsedTimeText(std::round(value * 60.0))};
+        }};
     canvas.gridStyle = {.vertical = true, .color = gridColor};
     // The labels at the top and right ends of the axes stay whole.
     canvas.padding = QMarginsF(0, 8, 12, 0);

@@ -129,8 +129,11 @@ enum class PreviewField { intensity, intensityMin, intensityMax };
 previewStepSpots(const std::vector<TemplateChartPoint> &points, PreviewField field);
 
 /// The lines, bands, ranges and axis titles of the chart; empty lines when nothing is drawn.
+/// The time axis of a chart of the width (360 px when not known) ticks at clock steps from the
+/// start and reads as a clock does: "45:00", "1:15:00".
 [[nodiscard]] chart_core::ChartCanvasData templateCanvasData(const TemplateChartData &data,
-                                                             widget_spec::ArgbColor gridColor);
+                                                             widget_spec::ArgbColor gridColor,
+                                                             double chartWidth = 0.0);
 
 /// The value labels on the line for a chart area of the size: one per other group of points of
 /// the same step name and value, centred over the group.

@@ -195,7 +195,8 @@ void deriveLapValues(const database::SessionLap &row,
         const double average = getAverageForNumberList(valuesOf(pace));
         lap.paceAverage = std::isinf(average) ? 0.0 : average;
     }
-    lap.paceMax = pace.isEmpty() ? 0.0 : plainStats(pace).maximum;
+    // The best pace of the lap, as the session's: the pace of its top speed.
+    lap.paceMax = bestPace(lap.speedMax, valuesOf(pace));
     lap.paceMin = 0.0;
 }
 

@@ -260,9 +260,8 @@ std::vector<StatisticRow> metricStatisticRows(const TrainingSession &s, bool mil
     if (s.paceAverage() > 0.0 || s.paceMax() > 0.0) {
         const LapMetric pace = paceMetric();
         // The maximum is the best pace, the fewest seconds: the pace of the top speed the Speed
-        // row shows. A session's own pace extreme is no such figure: a multisport file's is the
-        // slowest of its laps' best paces, a stored session's the fastest pace sample or none.
-        // Without a top speed the fastest pace of the laps stands in.
+        // row shows, so the two rows cannot disagree. The session's own best pace (of its pace
+        // samples, or none) stands in only through the laps, without a top speed.
         const double paceMax = training::calculatePaceFromSpeed(s.speedMax());
         const auto paceText = [miles](double secondsPerKilometre) -> QString {
             return statisticPaceText(miles ? training::paceToPerMile(secondsPerKilometre)

@@ -18,6 +18,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <memory>
 #include <set>
@@ -49,13 +50,18 @@ struct SelectedColumn
     QStringList keys;
 };
 
+// The best pace is the pace of the session's top speed, as its page shows it beside the speed.
+constexpr const char *topSpeedColumn = "speed_max";
+
 /// What one request reads and computes, worked out from its variables once.
 struct Plan
 {
     QStringList columns = baseColumns;
     QSet<QString> requested;
     SampleNeeds needs;
-    bool slowestPace = false;
+    bool bestPace = false;
+    /// The top speed column is read for the best pace only, not handed out itself.
+    bool topSpeedForPaceOnly = false;
     bool splits = false;
     std::vector<SelectedColumn> selected;
 };
@@ -65,6 +71,10 @@ std::vector<SelectedColumn> selectedColumns(const Plan &plan)
     std::vector<SelectedColumn> selected;
     for (const QString &column : plan.columns) {
         SelectedColumn entry{column, getColumnType(column), columnToVariable(column), {}};
+        if (plan.topSpeedForPaceOnly && column == QLatin1String(topSpeedColumn)) {
+            selected.push_back(std::move(entry));
+            continue;
+        }
         entry.keys << QStringLiteral("training.") + entry.metric;
         for (const VariableColumn &alias : variableToColumnMap()) {
             const QString aliasMetric = QString::fromLatin1(alias.metric);
@@ -89,7 +99,7 @@ Plan planFor(const QStringList &variables)
             const QString column = QString::fromLatin1(row->column);
             if (row->calculated) {
                 if (column == QLatin1String("pace_max")) {
-                    plan.slowestPace = true;
+                    plan.bestPace = true;
                     plan.needs.speed = true;
                 }
             } else if (isTrainingSessionColumn(column) && !plan.columns.contains(column)) {
@@ -107,6 +117,10 @@ Plan planFor(const QStringList &variables)
                            || metric == QLatin1String("power_samples");
         plan.splits = plan.splits || variable.contains(QLatin1String("split_type"))
                       || variable.contains(QLatin1String("split_difference"));
+    }
+    if (plan.bestPace && !plan.columns.contains(QLatin1String(topSpeedColumn))) {
+        plan.columns << QString::fromLatin1(topSpeedColumn);
+        plan.topSpeedForPaceOnly = true;
     }
     plan.selected = selectedColumns(plan);
     return plan;
@@ -255,14 +269,16 @@ void addSampleValues(Row &map, const QString &id, const QString &revisionId, con
         map.set(QStringLiteral("training.hr_min"), *std::min_element(values.begin(), values.end()));
     }
     if (needs.speed && !s.speedSamples().isEmpty()) {
-        if (c.plan.slowestPace) {
-            double slowest = 0.0;
+        if (c.plan.bestPace && !map.contains(u"training.pace_max")) {
+            // Without a stored top speed, the best pace of the samples: the fewest seconds per
+            // kilometre. The slowest pace would be a standstill's, thousands of seconds.
+            double fastest = 0.0;
             for (const double speed : s.speedSamples().values()) {
-                if (speed > 0) {
-                    slowest = std::max(slowest, 1000.0 / speed);
+                if (speed > 0 && (fastest == 0.0 || 1000.0 / speed < fastest)) {
+                    fastest = 1000.0 / speed;
                 }
             }
-            map.set(QStringLiteral("training.pace_max"), slowest);
+            map.set(QStringLiteral("training.pace_max"), fastest);
         }
         if (!paceZones.empty()) {
             putZoneSeconds(map,
@@ -304,6 +320,16 @@ Row mapRow(const database::ResultRow &row, const RangeContext &c)
         }
         for (const QString &key : column.keys) {
             map.set(key, value);
+        }
+    }
+    if (c.plan.bestPace) {
+        // The maximum pace is the best one: the pace of the top speed, as the session page and
+        // a script's session read it.
+        const Value topSpeed =
+            readValue(row.value(QLatin1String(topSpeedColumn)), ColumnValueType::Real);
+        if (topSpeed.isNumber() && topSpeed.toDouble() > 0.0
+            && std::isfinite(topSpeed.toDouble())) {
+            map.set(QStringLiteral("training.pace_max"), 1000.0 / topSpeed.toDouble());
         }
     }
     const QString id = std::get<QString>(row.value(QStringLiteral("id")));

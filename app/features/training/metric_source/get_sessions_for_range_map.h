@@ -41,7 +41,7 @@ trainingSampleColumnsForRangeQuery(const QStringList &variables, const SampleNee
 
 /// The sessions starting from `start` up to `end` plus 24 hours, newest first, each as a flat
 /// map keyed by "training." + metric name, with device names, splits, zone times, minimum
-/// heart rate, slowest pace, sample series and a crumb trail where the variables ask for
+/// heart rate, best pace, sample series and a crumb trail where the variables ask for
 /// them, plus "id", "integration" and "domainType".
 QCoro::Task<std::vector<metric_query::Row>>
 getTrainingSessionsForRangeMap(database::TavroloDatabase &database,

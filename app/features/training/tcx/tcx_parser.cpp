@@ -1,6 +1,7 @@
 #include "features/training/tcx/tcx_parser.h"
 
 #include "common/date_utils.h"
+#include "features/training/model/number_list.h"
 #include "features/training/tcx/internal/tcx_lap_reader.h"
 #include "features/training/util/parsing_helpers.h"
 
@@ -68,6 +69,7 @@ TrainingSubSession subSessionOf(std::vector<Lap> laps, const QString &sport)
         training::findHighestFromLaps(all, [](const Lap &lap) { return lap.hrMax(); }));
     fields.speedMax =
         training::findHighestFromLaps(all, [](const Lap &lap) { return lap.speedMax(); });
+    fields.paceMax = training::calculatePaceFromSpeed(fields.speedMax);
     fields.caloriesTotal =
         training::sumFromLaps(all, [](const Lap &lap) { return lap.caloriesTotal(); });
     fields.totalDistance =
@@ -92,6 +94,7 @@ training::TrainingSession sessionOf(TrainingSubSession subSession, training::Dev
     fields.hrAverage = subSession.hrAverage();
     fields.hrMax = subSession.hrMax();
     fields.speedMax = subSession.speedMax();
+    fields.paceMax = subSession.paceMax();
     fields.speedAvg = subSession.speedAvg();
     fields.powerAverage = subSession.powerAverage();
     fields.powerMax = subSession.powerMax();

@@ -2,6 +2,8 @@
 
 #include "features/custom_scripting/script_editor_rules.h"
 #include "features/custom_scripting/script_tool_bridge.h"
+#include "l10n/app_localizations.h"
+#include "l10n/l10n.h"
 #include "platform/clipboard.h"
 #include "runtime/service_registry.h"
 
@@ -82,6 +84,47 @@ TEST(CustomTavroloScriptHelpWidgetTest,
                              "await list_scheduled_sessions(Map<String, dynamic> args)"})
         EXPECT_TRUE(help.contains(QString::fromUtf8(call))) << call;
     EXPECT_FALSE(help.contains(u"sqlite_query")) << "a tool scripts may not call";
+}
+
+// In Finnish the help reads Finnish, its built-in functions' notes too, with the same examples to
+// copy and every function a script may call.
+TEST(CustomTavroloScriptHelpWidgetTest, InFinnishTheHelpReadsFinnishWithTheSameFunctions)
+{
+    const std::optional<l10n::AppLocalizations> before = l10n::L10n::active();
+    const QString english = CustomTavroloScriptHelpWidget::helpDocument();
+    l10n::L10n::setActive(l10n::AppLocalizations::finnish());
+    const QString finnish = CustomTavroloScriptHelpWidget::helpDocument();
+    int blocks = 0;
+    {
+        CustomTavroloScriptHelpWidget help;
+        blocks = static_cast<int>(help.findChildren<CustomCodeBlock *>().size());
+    }
+    l10n::L10n::setActive(before);
+
+    EXPECT_EQ(blocks, 4);
+    for (const char *heading : {"# Tavrolon skriptiohje",
+                                "## Skriptin rakenne",
+                                "## Valmiit funktiot",
+                                "## Palautusarvot",
+                                "## Esimerkkiskriptit"})
+        EXPECT_TRUE(finnish.contains(QString::fromUtf8(heading))) << heading;
+    // No English line of prose, no English note of a function.
+    for (const QString &line : english.split(u'\n')) {
+        const bool prose = line.size() > 12 && line.contains(u' ') && !line.startsWith(u"  ")
+                           && !line.contains(u'(') && !line.contains(u'{');
+        if (prose || line.startsWith(u"#") || line.startsWith(u"// ")) {
+            EXPECT_FALSE(finnish.contains(line)) << line.toStdString();
+        }
+    }
+    for (const custom_scripting::ScriptBuiltInFunction &function :
+         custom_scripting::scriptBuiltInFunctions()) {
+        EXPECT_TRUE(finnish.contains(function.call)) << function.call.toStdString();
+        EXPECT_FALSE(finnish.contains(QStringLiteral("// ") + function.description + u'\n'))
+            << function.description.toStdString();
+    }
+    // The examples read the same keys.
+    EXPECT_TRUE(finnish.contains(u"session['training.distance']"));
+    EXPECT_TRUE(finnish.contains(u"'custom.tss_per_hour'"));
 }
 
 } // namespace

@@ -381,6 +381,46 @@ TEST(TemplatePreviewData, EveryPhaseStandsOnTheTimeAxis)
     EXPECT_EQ(canvas.rangeAnnotations.vertical.front().x1, 0.0);
 }
 
+// The time axis ticks at clock steps from the start and reads as a clock: hours past an hour,
+// never a count of minutes such as "75".
+TEST(TemplatePreviewData, TheTimeAxisTicksAtClockStepsAndReadsHoursPastAnHour)
+{
+    struct Case
+    {
+        double minutes;
+        double width;
+        std::vector<QString> labels;
+    };
+
+    const std::vector<Case> cases{
+        {75, 360, {"0:00", "20:00", "40:00", "1:00:00"}},
+        {150, 600, {"0:00", "30:00", "1:00:00", "1:30:00", "2:00:00"}},
+        {12, 360, {"0:00", "5:00", "10:00"}},
+        {45, 0, {"0:00", "15:00", "30:00"}},
+    };
+    const auto bare = athleteWithoutZones();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.minutes);
+        const auto data =
+            templateChartData({seconds(c.minutes * 60, target(IntensityUnit::heartRate, 150))},
+                              {.unit = PreviewUnit::heartRate},
+                              &bare);
+        const auto canvas = templateCanvasData(data, {}, c.width);
+        const auto &bottom = canvas.titles.bottom;
+        ASSERT_TRUE(bottom.interval.has_value());
+        ASSERT_TRUE(bottom.labelBuilder);
+        std::vector<QString> labels;
+        for (const double value : chart_core::chartTickValues(canvas.minX,
+                                                              canvas.maxX,
+                                                              bottom.interval,
+                                                              bottom.includeMin,
+                                                              bottom.includeMax,
+                                                              bottom.tickOrigin.value_or(0.0)))
+            labels.push_back(bottom.labelBuilder(value, {}).text);
+        EXPECT_EQ(labels, c.labels);
+    }
+}
+
 TEST(TemplatePreviewData, PaceAxisIsDrawnInverted)
 {
     const auto bare = athleteWithoutZones();

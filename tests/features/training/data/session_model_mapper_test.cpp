@@ -234,7 +234,8 @@ TEST(SessionModelMapperTest, PaceSeriesAndPaceSummariesFromSpeed)
     const Lap &lap = session.sessions().front().laps().front();
     EXPECT_DOUBLE_EQ(*lap.paceSamples().value(at(0)), 250.0);
     EXPECT_DOUBLE_EQ(*lap.paceSamples().value(at(10)), 0.0);
-    EXPECT_NEAR(lap.paceMax(), 300.0, 1e-9);
+    // The best pace, of lap and session alike: the stop's zero is no pace.
+    EXPECT_DOUBLE_EQ(lap.paceMax(), 250.0);
     EXPECT_NEAR(session.paceAverage(), 550.0 / 3, 1e-9);
     EXPECT_DOUBLE_EQ(session.paceMax(), 250.0);
 }

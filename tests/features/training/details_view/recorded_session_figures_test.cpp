@@ -18,6 +18,7 @@
 #include "features/training/details_view/session_hr_accumulation.h"
 #include "features/training/details_view/session_laps_table.h"
 #include "features/training/fit_parser/fit_parser.h"
+#include "features/training/metric_source/get_sessions_for_range_map.h"
 #include "features/training/model/training_session.h"
 #include "features/training/recorded_file.h"
 #include "features/training/tcx/tcx_parser.h"
@@ -310,6 +311,63 @@ TEST_F(RecordedSessionFiguresTest, TheBestPaceIsThePaceOfTheTopSpeed)
     const StatisticRow *race = rowOf(raceRows, "Pace");
     ASSERT_NE(race, nullptr);
     EXPECT_EQ(race->max, QStringLiteral("0:59"));
+}
+
+// A pace maximum is the best pace, the pace of the top speed beside it, wherever it is written
+// or read: the import's session and laps, the stored session and laps a script gets, the
+// session page, and the metric queries of dashboards and the local API.
+TEST_F(RecordedSessionFiguresTest, EveryPaceMaximumIsThePaceOfTheTopSpeed)
+{
+    const auto rows = awaitTask(training::getTrainingSessionsForRangeMap(
+        s->database,
+        s->registry,
+        common::DateTime::local(1990, 1, 1),
+        common::DateTime::local(2040, 1, 1),
+        {.athleteSettings = training::AthleteSettings::defaultSettings(),
+         .variables = {QStringLiteral("training.pace_max")}}));
+    const auto paceOfTopSpeed = [](double pace, double topSpeed) {
+        return !(topSpeed > 0.0) || std::abs(pace * topSpeed - 1000.0) < 1e-6;
+    };
+    int compared = 0;
+    for (const Recorded &file : s->recorded) {
+        SCOPED_TRACE(file.name.toStdString());
+        for (const TrainingSession *session : {&file.parsed, &file.stored}) {
+            SCOPED_TRACE(session == &file.parsed ? "parsed" : "stored");
+            EXPECT_PRED2(paceOfTopSpeed, session->paceMax(), session->speedMax());
+            for (const training::TrainingSubSession &sub : session->sessions()) {
+                for (const training::Lap &lap : sub.laps()) {
+                    EXPECT_PRED2(paceOfTopSpeed, lap.paceMax(), lap.speedMax());
+                }
+            }
+        }
+        // The map a script gets, the metric query's row and the session page of one session.
+        const nlohmann::ordered_json map = file.stored.toMapDomainPrefixed();
+        const double scripts =
+            map.value(file.stored.integration().toStdString() + ".training.pace_max", 0.0);
+        const auto row = std::find_if(rows.begin(), rows.end(), [&](const metric_query::Row &r) {
+            return r.value(u"id") == metric_query::Value(file.stored.id());
+        });
+        ASSERT_NE(row, rows.end());
+        if (!row->contains(u"training.pace_max")) {
+            EXPECT_EQ(scripts, 0.0);
+            continue;
+        }
+        ++compared;
+        EXPECT_NEAR(row->value(u"training.pace_max").toDouble(), scripts, 1e-6);
+        const auto statistics = metricStatisticRows(file.stored, false);
+        if (const StatisticRow *pace = rowOf(statistics, "Pace");
+            pace && file.stored.speedMax() > 0.0 && scripts <= file.stored.paceAverage()) {
+            EXPECT_EQ(pace->max, statisticPaceText(scripts));
+        }
+    }
+    EXPECT_GT(compared, 10);
+    // The best pace is faster than the average: a ride's and a run's.
+    for (const char *name : {"Edge810-Vector-2013-08-16-15-35-10.fit", "garmin-fenix-5-run.fit"}) {
+        SCOPED_TRACE(name);
+        const TrainingSession &stored = named(name).stored;
+        EXPECT_GT(stored.paceMax(), 0.0);
+        EXPECT_LT(stored.paceMax(), stored.paceAverage());
+    }
 }
 
 TEST_F(RecordedSessionFiguresTest, LapsWithHeartRateSamplesCarryTheirHeartRate)

@@ -148,6 +148,25 @@ TEST_F(RangeMapTest, IntegrationListSelectsEither)
     EXPECT_EQ(rangeMap().size(), 3u);
 }
 
+// The maximum pace is the best pace, the pace of the top speed the session page shows beside
+// it; without a stored top speed the best pace of the samples. The top speed read for it is not
+// handed out unless it is asked for.
+TEST_F(RangeMapTest, TheMaximumPaceIsThePaceOfTheTopSpeed)
+{
+    openSampleStore();
+    saveWith("s1", [](TrainingSessionFields &f) { f.speedMax = 5.0; });
+    const auto paceOnly = rangeMap({.variables = {QStringLiteral("training.pace_max")}});
+    ASSERT_EQ(paceOnly.size(), 1u);
+    EXPECT_NEAR(paceOnly[0].value(u"training.pace_max").toDouble(), 200.0, 1e-9);
+    EXPECT_FALSE(paceOnly[0].contains(u"training.speed_max"));
+
+    const auto both = rangeMap(
+        {.variables = {QStringLiteral("training.pace_max"), QStringLiteral("training.speed_max")}});
+    ASSERT_EQ(both.size(), 1u);
+    EXPECT_NEAR(both[0].value(u"training.pace_max").toDouble(), 200.0, 1e-9);
+    EXPECT_NEAR(both[0].value(u"training.speed_max").toDouble(), 5.0, 1e-9);
+}
+
 TEST_F(RangeMapTest, SampleValuesComeFromTheSampleStore)
 {
     openSampleStore();
@@ -167,8 +186,8 @@ TEST_F(RangeMapTest, SampleValuesComeFromTheSampleStore)
     // Samples alternate 120 / 140 every ten minutes: 120 counts to Z1, 140 to Z2.
     EXPECT_TRUE(row.contains(u"training.hr_zone_1"));
     EXPECT_TRUE(row.contains(u"training.hr_zone_2"));
-    // Speeds 3 and 4 m/s: the slowest pace is 1000 / 3.
-    EXPECT_NEAR(row.value(u"training.pace_max").toDouble(), 1000.0 / 3, 1e-9);
+    // Speeds 3 and 4 m/s: the best pace is the pace of the top speed, 1000 / 4.
+    EXPECT_NEAR(row.value(u"training.pace_max").toDouble(), 1000.0 / 4, 1e-9);
     EXPECT_EQ(row.value(u"crumbTrailLocations").toList().size(), 7u);
     EXPECT_EQ(row.value(u"training.hr_samples").toList().size(), 7u);
 }

@@ -81,11 +81,11 @@ void derivePace(const StoredSummary &stored, const Series &series, Level level, 
         } else {
             out.paceAverage = *stored.paceAverage;
         }
-        out.paceMax = getMinNonZeroForNumberList(std::span<const double>(paces));
+        out.paceMax = bestPace(out.speedMax, paces);
         return;
     }
     out.paceAverage = stored.paceAverage.value_or(0.0);
-    out.paceMax = 0.0;
+    out.paceMax = bestPace(out.speedMax, {});
     if (!isMissing(stored.paceAverage) || series.metricSpeed.isEmpty()) {
         return;
     }
@@ -100,8 +100,7 @@ void derivePace(const StoredSummary &stored, const Series &series, Level level, 
         return;
     }
     out.paceAverage = getAverageForNumberList(positive);
-    out.paceMax = level == Level::Session ? *std::min_element(positive.begin(), positive.end())
-                                          : getMaxForNumberList(positive);
+    out.paceMax = bestPace(out.speedMax, positive);
 }
 
 } // namespace

@@ -205,7 +205,8 @@ void setMultisportValues(training::TrainingSessionFields &fields,
     fields.descentTotal = training::sum(parts, [](const auto &s) { return s.descentTotal(); });
     fields.totalDistance = training::sum(parts, [](const auto &s) { return s.totalDistance(); });
     fields.paceAverage = getAverageForNumberList(all.lapPaceAverages);
-    fields.paceMax = getMaxForNumberList(all.lapPaceMaxima);
+    // The pace of the top speed, as a single sport's; else the best of the laps' best paces.
+    fields.paceMax = training::bestPace(fields.speedMax, all.lapPaceMaxima);
 }
 
 } // namespace

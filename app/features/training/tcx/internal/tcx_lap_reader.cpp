@@ -1,5 +1,7 @@
 #include "features/training/tcx/internal/tcx_lap_reader.h"
 
+#include "features/training/model/number_list.h"
+
 #include <cmath>
 
 namespace tavrolo::tcx {
@@ -162,6 +164,8 @@ TcxResult<bool> readTotals(const XmlElement &lap, LapFields &fields)
     fields.duration = std::chrono::seconds(wholeSeconds);
     fields.totalDistance = distance->value_or(0.0);
     fields.speedMax = maximumSpeed->value_or(0.0);
+    // The best pace, the pace of the top speed, as every session's and lap's.
+    fields.paceMax = training::calculatePaceFromSpeed(fields.speedMax);
     fields.caloriesTotal = calories->value_or(0);
     fields.hrAverage = hrAverage->value_or(0);
     fields.hrMax = hrMax->value_or(0);
