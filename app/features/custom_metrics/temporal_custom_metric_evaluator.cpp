@@ -686,7 +686,7 @@ ParameterDays parameterDays(const Rows &parameters)
             days.dates.emplace_back();
             continue;
         }
-        days.dates.push_back(*date);
+        days.dates.emplace_back(*date);
         const common::DateTime key = TemporalCustomMetricEvaluator::dayKey(*date);
         if (std::ranges::find(days.distinct, key) == days.distinct.end())
             days.distinct.push_back(key);

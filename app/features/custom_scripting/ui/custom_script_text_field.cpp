@@ -311,6 +311,9 @@ QWidget *CustomScriptTextField::buildProperties()
                      return;
                  for (const auto &script : self->m_state->savedScripts()) {
                      if (script.id == id) {
+                         // The copy keeps the script whole while loading it notifies the
+                         // editor, whose refresh may replace the saved scripts.
+                         // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
                          const training::CustomTavroloScript chosen = script;
                          self->m_state->loadScriptContent(chosen);
                          return;

@@ -25,7 +25,7 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-constexpr std::int64_t kDefaultSleepGoalSeconds = 8 * 3600;
+constexpr std::int64_t kDefaultSleepGoalSeconds = std::int64_t{8} * 3600;
 constexpr std::chrono::seconds kEpochSpan{30};
 constexpr std::chrono::seconds kHrRecordSpan{60};
 
@@ -240,7 +240,7 @@ std::vector<std::pair<DateTime, double>> samplesWhere(const std::map<DateTime, d
     std::vector<std::pair<DateTime, double>> kept;
     for (const auto &entry : samples) {
         if (keep(entry.first))
-            kept.push_back(entry);
+            kept.emplace_back(entry);
     }
     return kept;
 }
@@ -330,7 +330,7 @@ NightScores nightScores(const Json &score)
 
 /// What the night's recovery record and samples give: the ANS charge, the HRV figures and the
 /// HRV samples by time text.
-struct NightRecovery
+struct NightRecovery // NOLINT(bugprone-exception-escape): only allocation can throw
 {
     std::optional<double> ansCharge;
     std::optional<std::int64_t> ansChargeStatus;

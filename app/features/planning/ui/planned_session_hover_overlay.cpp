@@ -106,7 +106,7 @@ class HoverTintedBox final : public QWidget
 public:
     HoverTintedBox(QColor fill, double radius, QWidget *parent)
         : QWidget(parent)
-        , m_fill(std::move(fill))
+        , m_fill(fill)
         , m_radius(radius)
     {}
 

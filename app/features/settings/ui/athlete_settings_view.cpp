@@ -116,7 +116,7 @@ QString shownZoneText(const char *english)
         {"Lower", u"Alaraja"},
         {"Upper", u"Yläraja"},
     };
-    const QString text = QString::fromLatin1(english);
+    QString text = QString::fromLatin1(english);
     for (const Shown &row : shown) {
         if (text == QLatin1String(row.english))
             return L10n::pick(text, row.finnish);

@@ -185,7 +185,7 @@ std::vector<QWidget *> SettingsPageMobile::buildSections()
 /// the index lives.
 std::function<void()>
 SettingsPageMobile::pushing(std::function<QWidget *()> build,
-                            QString title,
+                            const QString &title,
                             std::function<std::vector<QWidget *>(QWidget *)> actions)
 {
     const QPointer<SettingsPageMobile> self(this);

@@ -33,7 +33,7 @@ private:
     [[nodiscard]] std::vector<QWidget *> buildSections();
     [[nodiscard]] std::function<void()>
     pushing(std::function<QWidget *()> build,
-            QString title,
+            const QString &title,
             std::function<std::vector<QWidget *>(QWidget *)> actions = {});
     [[nodiscard]] QWidget *buildAccountHeader();
     [[nodiscard]] QWidget *buildPagesSection();
