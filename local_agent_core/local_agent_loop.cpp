@@ -282,6 +282,144 @@ QCoro::AsyncGenerator<AgentEvent> answerConfirmation(std::shared_ptr<LoopState> 
     turn->resumeAfterConfirmation = true;
 }
 
+void logStepCalls(int step,
+                  const CollectedResponse &response,
+                  const std::vector<LLMToolCall> &calls)
+{
+    getLogger().d(
+        QStringLiteral("[LocalAgent] Step %1: %2 raw → %3 normalized tool call(s), text=%4 chars")
+            .arg(step)
+            .arg(response.toolCalls.size())
+            .arg(calls.size())
+            .arg(response.text.size()));
+}
+
+// A graph request answered without a widget is asked once more, for the widget only.
+void addWidgetGuard(TurnContext &turn, const QString &visible)
+{
+    turn.widgetGuardUsed = true;
+    turn.messages.push_back(
+        LLMMessage{LLMRole::assistant,
+                   visible.isEmpty() ? QStringLiteral("(no widget emitted)") : visible,
+                   {},
+                   {},
+                   {}});
+    turn.messages.push_back(LLMMessage{LLMRole::user, widgetGuardText, {}, {}, {}});
+    getLogger().d(QStringLiteral("[LocalAgent] Widget completion guard: model returned no "
+                                 "@@widget for a graph request, retrying once"));
+}
+
+// Checks one call of the step against its tool's schema: the fault, or nullopt when it is valid.
+// A call of a registered tool that this turn did not advertise is checked all the same.
+std::optional<InvalidCall>
+invalidCall(const LoopState &loop, const TurnContext &turn, const LLMToolCall &call)
+{
+    const auto schema = turn.schemas.find(call.name);
+    const std::optional<ordered_json> schemaOfCall =
+        schema != turn.schemas.end() ? std::optional(schema->second) : std::nullopt;
+    const bool advertised =
+        std::any_of(turn.advertised.begin(),
+                    turn.advertised.end(),
+                    [&](const LLMToolDefinition &tool) { return tool.name == call.name; });
+    if (!advertised) {
+        getLogger().d(QStringLiteral("[LocalAgent] Tool call ") + call.name
+                      + QStringLiteral(" was not advertised this turn but is registered; "
+                                       "validating permissively"));
+    }
+    const std::optional<QString> error = loop.seams.validator->validate(call, schemaOfCall);
+    if (!error) {
+        getLogger().d(QStringLiteral("[LocalAgent] Tool call validated: ") + call.name
+                      + QStringLiteral(" args=")
+                      + (call.arguments.size() > 200
+                             ? call.arguments.left(200) + QStringLiteral("...")
+                             : call.arguments));
+        return std::nullopt;
+    }
+    const QString text = error->isEmpty() ? QStringLiteral("invalid tool call") : *error;
+    getLogger().w(QStringLiteral("[LocalAgent] Tool call validation failed: ") + call.name
+                  + QStringLiteral(", ") + text);
+    return InvalidCall{call, text};
+}
+
+AgentEvent schemaValidationEventFor(const TurnContext &turn, const InvalidCall &invalid)
+{
+    const auto schemaEntry = turn.schemas.find(invalid.call.name);
+    return schemaValidationEvent(invalid.call,
+                                 invalid.error,
+                                 schemaEntry != turn.schemas.end() ? &schemaEntry->second : nullptr,
+                                 turn.repairAttempts + 1);
+}
+
+void logRepairBudgetExhausted(const std::vector<InvalidCall> &invalid)
+{
+    getLogger().w(
+        QStringLiteral("LocalAgentLoop: tool call repair budget exhausted (%1 invalid call(s))")
+            .arg(invalid.size()));
+}
+
+// Spends one repair attempt: the model's invalid answer and a correction line per invalid call
+// go into the conversation for the next step.
+void askForRepair(const LoopState &loop,
+                  TurnContext &turn,
+                  const std::vector<InvalidCall> &invalid,
+                  const QString &responseText)
+{
+    ++turn.repairAttempts;
+    getLogger().d(QStringLiteral("[LocalAgent] Repair attempt %1/%2 for %3 invalid call(s)")
+                      .arg(turn.repairAttempts)
+                      .arg(LocalAgentLoop::maxRepairAttempts)
+                      .arg(invalid.size()));
+    QStringList lines;
+    for (const InvalidCall &each : invalid) {
+        const auto schema = turn.schemas.find(each.call.name);
+        lines.append(loop.seams.validator->correctionLine(
+            each.call,
+            each.error,
+            schema != turn.schemas.end() ? std::optional(schema->second) : std::nullopt));
+    }
+    turn.messages.push_back(LLMMessage{
+        LLMRole::assistant,
+        responseText.isEmpty() ? QStringLiteral("(attempted an invalid tool call)") : responseText,
+        {},
+        {},
+        {}});
+    turn.messages.push_back(LLMMessage{LLMRole::user,
+                                       QStringLiteral("Your tool call(s) were invalid:\n")
+                                           + lines.join(QLatin1Char('\n')),
+                                       {},
+                                       {},
+                                       {}});
+}
+
+void addToolCallMessage(TurnContext &turn,
+                        const QString &responseText,
+                        const std::vector<LLMToolCall> &calls)
+{
+    turn.messages.push_back(
+        LLMMessage{LLMRole::assistant,
+                   responseText.isEmpty() ? std::nullopt : std::optional(responseText),
+                   calls,
+                   {},
+                   {}});
+}
+
+// Keeps the stopped step for the answer to the confirmation; the request event asks for it.
+AgentEvent stashForConfirmation(LoopState &loop,
+                                const TurnContext &turn,
+                                const std::vector<LLMToolCall> &calls,
+                                StepConfirmation confirmation)
+{
+    loop.stashedConfirmations[confirmation.request.confirmationId] =
+        internal::StashedConfirmation{turn.userMessage,
+                                      turn.messages,
+                                      calls,
+                                      turn.advertised,
+                                      turn.schemas,
+                                      std::move(confirmation.coveredCallIds)};
+    return AgentEvent{.type = AgentEventType::confirmationRequest,
+                      .confirmation = std::move(confirmation.request)};
+}
+
 // The step loop of a turn, without the boundary that turns failures into the error event.
 QCoro::AsyncGenerator<AgentEvent>
 turnSteps(std::shared_ptr<LoopState> loop, std::shared_ptr<TurnContext> turn, TurnRequest request)
@@ -328,25 +466,10 @@ turnSteps(std::shared_ptr<LoopState> loop, std::shared_ptr<TurnContext> turn, Tu
         const std::vector<LLMToolCall> calls = normalizeCalls(*loop, *turn, response->toolCalls);
         const QString visible = loop->seams.textRecovery->stripToolCallMarkup(response->text);
         const bool hasWidget = widgetPattern.match(visible).hasMatch();
-        getLogger().d(
-            QStringLiteral(
-                "[LocalAgent] Step %1: %2 raw → %3 normalized tool call(s), text=%4 chars")
-                .arg(step)
-                .arg(response->toolCalls.size())
-                .arg(calls.size())
-                .arg(response->text.size()));
+        logStepCalls(step, *response, calls);
 
         if (calls.empty() && !hasWidget && graphRequest && !turn->widgetGuardUsed) {
-            turn->widgetGuardUsed = true;
-            turn->messages.push_back(
-                LLMMessage{LLMRole::assistant,
-                           visible.isEmpty() ? QStringLiteral("(no widget emitted)") : visible,
-                           {},
-                           {},
-                           {}});
-            turn->messages.push_back(LLMMessage{LLMRole::user, widgetGuardText, {}, {}, {}});
-            getLogger().d(QStringLiteral("[LocalAgent] Widget completion guard: model returned no "
-                                         "@@widget for a graph request, retrying once"));
+            addWidgetGuard(*turn, visible);
             continue;
         }
         if (!visible.isEmpty() && calls.empty() && !response->streamedText) {
@@ -358,100 +481,27 @@ turnSteps(std::shared_ptr<LoopState> loop, std::shared_ptr<TurnContext> turn, Tu
 
         std::vector<InvalidCall> invalid;
         for (const LLMToolCall &call : calls) {
-            const auto schema = turn->schemas.find(call.name);
-            const std::optional<ordered_json> schemaOfCall =
-                schema != turn->schemas.end() ? std::optional(schema->second) : std::nullopt;
-            const bool advertised =
-                std::any_of(turn->advertised.begin(),
-                            turn->advertised.end(),
-                            [&](const LLMToolDefinition &tool) { return tool.name == call.name; });
-            if (!advertised) {
-                getLogger().d(QStringLiteral("[LocalAgent] Tool call ") + call.name
-                              + QStringLiteral(" was not advertised this turn but is registered; "
-                                               "validating permissively"));
-            }
-            const std::optional<QString> error =
-                loop->seams.validator->validate(call, schemaOfCall);
-            if (!error) {
-                getLogger().d(QStringLiteral("[LocalAgent] Tool call validated: ") + call.name
-                              + QStringLiteral(" args=")
-                              + (call.arguments.size() > 200
-                                     ? call.arguments.left(200) + QStringLiteral("...")
-                                     : call.arguments));
+            std::optional<InvalidCall> fault = invalidCall(*loop, *turn, call);
+            if (!fault)
                 continue;
-            }
-            const QString text = error->isEmpty() ? QStringLiteral("invalid tool call") : *error;
-            getLogger().w(QStringLiteral("[LocalAgent] Tool call validation failed: ") + call.name
-                          + QStringLiteral(", ") + text);
-            invalid.push_back(InvalidCall{call, text});
-            const auto schemaEntry = turn->schemas.find(call.name);
-            {
-                auto yielded = schemaValidationEvent(
-                    call,
-                    text,
-                    schemaEntry != turn->schemas.end() ? &schemaEntry->second : nullptr,
-                    turn->repairAttempts + 1);
-                co_yield yielded;
-            }
+            invalid.push_back(*fault);
+            auto yielded = schemaValidationEventFor(*turn, *fault);
+            co_yield yielded;
         }
-
         if (!invalid.empty()) {
             if (turn->repairAttempts >= LocalAgentLoop::maxRepairAttempts) {
-                getLogger().w(
-                    QStringLiteral(
-                        "LocalAgentLoop: tool call repair budget exhausted (%1 invalid call(s))")
-                        .arg(invalid.size()));
-                {
-                    auto yielded = repairFailureEvent();
-                    co_yield yielded;
-                }
+                logRepairBudgetExhausted(invalid);
+                auto yielded = repairFailureEvent();
+                co_yield yielded;
                 co_return;
             }
-            ++turn->repairAttempts;
-            getLogger().d(QStringLiteral("[LocalAgent] Repair attempt %1/%2 for %3 invalid call(s)")
-                              .arg(turn->repairAttempts)
-                              .arg(LocalAgentLoop::maxRepairAttempts)
-                              .arg(invalid.size()));
-            QStringList lines;
-            for (const InvalidCall &each : invalid) {
-                const auto schema = turn->schemas.find(each.call.name);
-                lines.append(loop->seams.validator->correctionLine(
-                    each.call,
-                    each.error,
-                    schema != turn->schemas.end() ? std::optional(schema->second) : std::nullopt));
-            }
-            turn->messages.push_back(LLMMessage{
-                LLMRole::assistant,
-                response->text.isEmpty() ? QStringLiteral("(attempted an invalid tool call)")
-                                         : response->text,
-                {},
-                {},
-                {}});
-            turn->messages.push_back(LLMMessage{LLMRole::user,
-                                                QStringLiteral("Your tool call(s) were invalid:\n")
-                                                    + lines.join(QLatin1Char('\n')),
-                                                {},
-                                                {},
-                                                {}});
+            askForRepair(*loop, *turn, invalid, response->text);
             continue;
         }
 
-        turn->messages.push_back(
-            LLMMessage{LLMRole::assistant,
-                       response->text.isEmpty() ? std::nullopt : std::optional(response->text),
-                       calls,
-                       {},
-                       {}});
+        addToolCallMessage(*turn, response->text, calls);
         if (auto confirmation = confirmationFor(*loop, *turn, calls, request.conversationId)) {
-            loop->stashedConfirmations[confirmation->request.confirmationId] =
-                internal::StashedConfirmation{turn->userMessage,
-                                              turn->messages,
-                                              calls,
-                                              turn->advertised,
-                                              turn->schemas,
-                                              std::move(confirmation->coveredCallIds)};
-            auto asked = AgentEvent{.type = AgentEventType::confirmationRequest,
-                                    .confirmation = std::move(confirmation->request)};
+            auto asked = stashForConfirmation(*loop, *turn, calls, std::move(*confirmation));
             co_yield asked;
             break;
         }
@@ -465,20 +515,12 @@ turnSteps(std::shared_ptr<LoopState> loop, std::shared_ptr<TurnContext> turn, Tu
         // Every step called tools and none answered: say so rather than end without a word.
         getLogger().w(QStringLiteral("[LocalAgent] Turn ended at the step limit (%1 steps)")
                           .arg(LocalAgentLoop::maxSteps));
-        {
-            auto yielded = stepLimitEvent();
-            co_yield yielded;
-        }
+        auto yielded = stepLimitEvent();
+        co_yield yielded;
         co_return;
     }
-    {
-        auto yielded = plain(AgentEventType::assistantMessageDone);
-        co_yield yielded;
-    }
-    {
-        auto yielded = plain(AgentEventType::done);
-        co_yield yielded;
-    }
+    for (auto event : {plain(AgentEventType::assistantMessageDone), plain(AgentEventType::done)})
+        co_yield event;
 }
 
 QCoro::AsyncGenerator<AgentEvent>

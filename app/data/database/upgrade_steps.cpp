@@ -2,6 +2,8 @@
 
 #include "data/database/session_summary_columns.h"
 
+#include <iterator>
+
 namespace tavrolo::database {
 
 namespace {
@@ -37,16 +39,14 @@ const char *const zoneRevisionIndexes[] = {
     "(zone_revision_id)",
 };
 
-std::vector<UpgradeStep> buildSteps()
+// Versions 4 to 21: the columns and tables of the first releases.
+std::vector<UpgradeStep> stepsTo21()
 {
     const std::vector<const char *> sessionEffects{
         "exercise_load", "primary_benefit", "anaerobic_training_effect", "aerobic_training_effect"};
     const std::vector<const char *> heartRateRange{
         "average_heart_rate", "max_heart_rate", "min_heart_rate"};
-    const std::vector<const char *> strides{
-        common::sessionSummarySqlName(&StoredSessionSummary::stridesTotal),
-        common::sessionSummarySqlName(&StoredSessionSummary::strideLengthAverage)};
-    std::vector<UpgradeStep> steps{
+    return {
         {4,
          {add("training_sessions",
               {"polar_cardio_load",
@@ -124,6 +124,16 @@ std::vector<UpgradeStep> buildSteps()
                "stress_samples",
                "heart_rate_samples"})}},
         {21, {add("apple_health_activities", {"source_name"})}},
+    };
+}
+
+// Versions 22 to 32: the sample series leave for the sample store, the devices and the routes.
+std::vector<UpgradeStep> stepsTo32()
+{
+    const std::vector<const char *> strides{
+        common::sessionSummarySqlName(&StoredSessionSummary::stridesTotal),
+        common::sessionSummarySqlName(&StoredSessionSummary::strideLengthAverage)};
+    return {
         // Sample series move to the columnar sample store.
         {22,
          {{Kind::DropTableIfExists, "generic_period_entities"},
@@ -206,6 +216,14 @@ std::vector<UpgradeStep> buildSteps()
          {add("training_sessions", strides),
           add("training_session_sessions", strides),
           add("training_session_laps", strides)}},
+    };
+}
+
+// Versions 33 to 44: best efforts, zone revisions, sync records, templates and the tables of
+// the dashboards and settings.
+std::vector<UpgradeStep> stepsTo44()
+{
+    return {
         {33,
          {vitalsDeviceIdIfMissing(),
           create({"power_best_efforts"}),
@@ -262,6 +280,17 @@ std::vector<UpgradeStep> buildSteps()
           statement("CREATE INDEX IF NOT EXISTS idx_training_session_laps_session_id ON "
                     "training_session_laps (session_id)")}},
     };
+}
+
+std::vector<UpgradeStep> buildSteps()
+{
+    std::vector<UpgradeStep> steps;
+    for (std::vector<UpgradeStep> (*part)() : {stepsTo21, stepsTo32, stepsTo44}) {
+        std::vector<UpgradeStep> more = part();
+        steps.insert(steps.end(),
+                     std::make_move_iterator(more.begin()),
+                     std::make_move_iterator(more.end()));
+    }
     return steps;
 }
 } // namespace

@@ -665,162 +665,223 @@ TemporalCustomMetricEvaluator::evaluateScriptForDateRange(CustomTavroloScript sc
     co_return co_await std::move(task);
 }
 
+namespace {
+
+/// The parameters' dates (none where a parameter holds no date) and their distinct days, in
+/// order.
+struct ParameterDays
+{
+    std::vector<std::optional<common::DateTime>> dates;
+    std::vector<common::DateTime> distinct;
+};
+
+ParameterDays parameterDays(const Rows &parameters)
+{
+    ParameterDays days;
+    for (const Row &parameter : parameters) {
+        const auto date = rowDate(parameter);
+        if (!date) {
+            logging::getLogger().warning(QStringLiteral("Could not extract date from parameter: ")
+                                         + metric_query::textForm(Value(parameter)));
+            days.dates.emplace_back();
+            continue;
+        }
+        days.dates.emplace_back(*date);
+        const common::DateTime key = TemporalCustomMetricEvaluator::dayKey(*date);
+        if (std::ranges::find(days.distinct, key) == days.distinct.end())
+            days.distinct.push_back(key);
+    }
+    std::ranges::sort(days.distinct);
+    return days;
+}
+
+/// Fills each parameter's missing values of the metrics from the row of its day.
+void completeFromDays(Rows &parameters,
+                      const std::vector<std::optional<common::DateTime>> &dates,
+                      const Rows &batched,
+                      const QStringList &metrics)
+{
+    DayMaps byDay;
+    for (const Row &row : batched) {
+        if (const auto date = rowDate(row))
+            byDay.findOrAdd(TemporalCustomMetricEvaluator::dayKey(*date)) = row;
+    }
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+        const Row *row =
+            dates[i] ? byDay.find(TemporalCustomMetricEvaluator::dayKey(*dates[i])) : nullptr;
+        if (!row)
+            continue;
+        for (const QString &metric : metrics) {
+            // A value the map holds is its own (a session's, not its day's).
+            if (const Value *own = parameters[i].find(metric); own && !own->isNull())
+                continue;
+            if (const Value *value = row->find(metric))
+                parameters[i].set(metric, *value);
+        }
+    }
+}
+
+/// The custom metrics among the metrics, each once.
+QStringList customMetricsOf(const QStringList &metrics)
+{
+    QStringList custom;
+    for (const QString &metric : metrics) {
+        if (CustomMetricNameUtils::isCustomMetric(metric) && !custom.contains(metric))
+            custom << metric;
+    }
+    return custom;
+}
+
+/// A custom metric's value of a day as the script reads it among its pre-calculated values.
+Json preCalculatedEntry(const QString &name, const common::DateTime &date, const Value &value)
+{
+    Json entry = Json::object();
+    entry["metric"] = name.toStdString();
+    entry["date"] = date.toIso8601String().toStdString();
+    entry["value"] = metric_query::jsonFromValue(value);
+    entry["parameter_date"] = date.toIso8601String().toStdString();
+    entry[name.toStdString()] = metric_query::jsonFromValue(value);
+    entry[CustomMetricNameUtils::withoutPrefix(name).toStdString()] =
+        metric_query::jsonFromValue(value);
+    return entry;
+}
+
+/// Sets each parameter's custom metrics, with and without their prefix, from the evaluated row
+/// of its day, and adds each value that is not null to the pre-calculated ones.
+void completeCustomFromDays(Rows &parameters,
+                            const std::vector<std::optional<common::DateTime>> &dates,
+                            Rows evaluated,
+                            const QStringList &custom,
+                            Json &preCalculated)
+{
+    DayMaps byDay;
+    for (Row &row : evaluated) {
+        if (const auto date = rowDate(row))
+            byDay.findOrAdd(TemporalCustomMetricEvaluator::dayKey(*date)) = std::move(row);
+    }
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+        const common::DateTime day =
+            dates[i] ? TemporalCustomMetricEvaluator::dayKey(*dates[i]) : common::DateTime();
+        const Row *row = dates[i] ? byDay.find(day) : nullptr;
+        if (!row)
+            continue;
+        for (const QString &name : custom) {
+            const Value *value = row->find(name);
+            if (!value)
+                continue;
+            parameters[i].set(name, *value);
+            parameters[i].set(CustomMetricNameUtils::withoutPrefix(name), *value);
+            if (!value->isNull())
+                preCalculated.push_back(preCalculatedEntry(name, day, *value));
+        }
+    }
+}
+
+} // namespace
+
+QCoro::Task<void> TemporalCustomMetricEvaluator::completeUsedMetrics(
+    CustomTavroloScript script,
+    DateRange span,
+    std::shared_ptr<Rows> parameters,
+    std::vector<std::optional<common::DateTime>> dates) const
+{
+    std::optional<Rows> batched;
+    QString batchFailure;
+    try {
+        auto task = fetchHistory(script, span);
+        batched = co_await std::move(task);
+    } catch (const std::exception &error) {
+        batchFailure = QString::fromUtf8(error.what());
+    }
+    if (batched) {
+        completeFromDays(*parameters, dates, *batched, script.usedMetrics);
+        co_return;
+    }
+    logging::getLogger().warning(
+        QStringLiteral("Batched query failed, falling back to per-date queries: ") + batchFailure);
+    // One query per parameter and metric, over the day from its own time.
+    for (std::size_t i = 0; i < parameters->size(); ++i) {
+        if (!dates[i])
+            continue;
+        for (const QString &metric : script.usedMetrics) {
+            if (const Value *own = (*parameters)[i].find(metric); own && !own->isNull())
+                continue;
+            metric_query::MetricQueryParameters one;
+            one.metrics = {metric};
+            one.range = {*dates[i], dates[i]->addCalendarDays(1)};
+            auto task = metric_query_engine::tavroloMetricQuery(std::move(one), m_registry);
+            const Rows rows = co_await std::move(task);
+            if (!rows.empty())
+                (*parameters)[i].set(metric, rows.front().value(metric));
+        }
+    }
+}
+
+QCoro::Task<Json> TemporalCustomMetricEvaluator::completeUsedCustomMetrics(
+    QStringList custom,
+    DateRange span,
+    std::shared_ptr<Rows> parameters,
+    std::vector<std::optional<common::DateTime>> dates) const
+{
+    Json preCalculated = Json::array();
+    std::optional<Rows> evaluated;
+    QString batchFailure;
+    try {
+        auto task = evaluateTemporalMetricsForDateRange(custom, span, {});
+        evaluated = co_await std::move(task);
+    } catch (const std::exception &error) {
+        batchFailure = QString::fromUtf8(error.what());
+    }
+    if (evaluated) {
+        completeCustomFromDays(*parameters, dates, std::move(*evaluated), custom, preCalculated);
+        co_return preCalculated;
+    }
+    logging::getLogger().warning(QStringLiteral("Batched custom metric evaluation failed, falling "
+                                                "back to per-date evaluation: ")
+                                 + batchFailure);
+    for (std::size_t i = 0; i < parameters->size(); ++i) {
+        if (!dates[i])
+            continue;
+        auto task = evaluateCustomMetricsForDate(custom, *dates[i]);
+        const auto values = co_await std::move(task);
+        for (auto it = values.values.cbegin(); it != values.values.cend(); ++it) {
+            if (it.value().isNull())
+                continue;
+            (*parameters)[i].set(it.key(), it.value());
+            if (CustomMetricNameUtils::isCustomMetric(it.key()))
+                (*parameters)[i].set(CustomMetricNameUtils::withoutPrefix(it.key()), it.value());
+            preCalculated.push_back(preCalculatedEntry(it.key(), *dates[i], it.value()));
+        }
+    }
+    co_return preCalculated;
+}
+
 QCoro::Task<ScriptRunResult> TemporalCustomMetricEvaluator::evaluateScriptReturningMapOnParameters(
     CustomTavroloScript script, std::shared_ptr<Rows> parameters) const
 {
     auto &log = logging::getLogger();
     try {
-        // The parameters by day.
-        std::vector<std::optional<common::DateTime>> dates;
-        std::vector<common::DateTime> distinct;
-        for (const Row &parameter : *parameters) {
-            const auto date = rowDate(parameter);
-            if (!date) {
-                log.warning(QStringLiteral("Could not extract date from parameter: ")
-                            + metric_query::textForm(Value(parameter)));
-                dates.emplace_back();
-                continue;
-            }
-            dates.push_back(*date);
-            const common::DateTime key = dayKey(*date);
-            if (std::ranges::find(distinct, key) == distinct.end())
-                distinct.push_back(key);
-        }
-        std::ranges::sort(distinct);
+        const ParameterDays days = parameterDays(*parameters);
         Json preCalculated = Json::array();
-        if (!distinct.empty()) {
-            const DateRange span{distinct.front(), distinct.back().addCalendarDays(1)};
+        if (!days.distinct.empty()) {
+            const DateRange span{days.distinct.front(), days.distinct.back().addCalendarDays(1)};
             if (!script.usedMetrics.isEmpty()) {
                 logDebug(QStringLiteral("Batching query for %1 metrics across %2 unique dates: ")
                              .arg(script.usedMetrics.size())
-                             .arg(distinct.size())
-                         + distinct.front().toString() + QStringLiteral(" - ")
-                         + distinct.back().toString());
-                std::optional<Rows> batched;
-                QString batchFailure;
-                try {
-                    auto task = fetchHistory(script, span);
-                    batched = co_await std::move(task);
-                } catch (const std::exception &error) {
-                    batchFailure = QString::fromUtf8(error.what());
-                }
-                if (batched) {
-                    DayMaps byDay;
-                    for (const Row &row : *batched) {
-                        if (const auto date = rowDate(row))
-                            byDay.findOrAdd(dayKey(*date)) = row;
-                    }
-                    for (std::size_t i = 0; i < parameters->size(); ++i) {
-                        const Row *row = dates[i] ? byDay.find(dayKey(*dates[i])) : nullptr;
-                        if (!row)
-                            continue;
-                        for (const QString &metric : script.usedMetrics) {
-                            // A value the map holds is its own (a session's, not its day's).
-                            if (const Value *own = (*parameters)[i].find(metric);
-                                own && !own->isNull())
-                                continue;
-                            if (const Value *value = row->find(metric))
-                                (*parameters)[i].set(metric, *value);
-                        }
-                    }
-                } else {
-                    log.warning(
-                        QStringLiteral("Batched query failed, falling back to per-date queries: ")
-                        + batchFailure);
-                    // One query per parameter and metric, over the day from its own time.
-                    for (std::size_t i = 0; i < parameters->size(); ++i) {
-                        if (!dates[i])
-                            continue;
-                        for (const QString &metric : script.usedMetrics) {
-                            if (const Value *own = (*parameters)[i].find(metric);
-                                own && !own->isNull())
-                                continue;
-                            metric_query::MetricQueryParameters one;
-                            one.metrics = {metric};
-                            one.range = {*dates[i], dates[i]->addCalendarDays(1)};
-                            auto task =
-                                metric_query_engine::tavroloMetricQuery(std::move(one), m_registry);
-                            const Rows rows = co_await std::move(task);
-                            if (!rows.empty())
-                                (*parameters)[i].set(metric, rows.front().value(metric));
-                        }
-                    }
-                }
+                             .arg(days.distinct.size())
+                         + days.distinct.front().toString() + QStringLiteral(" - ")
+                         + days.distinct.back().toString());
+                auto completed = completeUsedMetrics(script, span, parameters, days.dates);
+                co_await std::move(completed);
             }
-            QStringList custom;
-            for (const QString &metric : script.usedMetrics) {
-                if (CustomMetricNameUtils::isCustomMetric(metric) && !custom.contains(metric))
-                    custom << metric;
-            }
+            const QStringList custom = customMetricsOf(script.usedMetrics);
             if (!custom.isEmpty()) {
                 logDebug(QStringLiteral("Batching custom metric evaluation for %1 metrics across "
                                         "%2 dates")
                              .arg(custom.size())
-                             .arg(distinct.size()));
-                const auto addEntry = [&preCalculated](const QString &name,
-                                                       const common::DateTime &date,
-                                                       const Value &value) {
-                    Json entry = Json::object();
-                    entry["metric"] = name.toStdString();
-                    entry["date"] = date.toIso8601String().toStdString();
-                    entry["value"] = metric_query::jsonFromValue(value);
-                    entry["parameter_date"] = date.toIso8601String().toStdString();
-                    entry[name.toStdString()] = metric_query::jsonFromValue(value);
-                    entry[CustomMetricNameUtils::withoutPrefix(name).toStdString()] =
-                        metric_query::jsonFromValue(value);
-                    preCalculated.push_back(std::move(entry));
-                };
-                std::optional<Rows> evaluated;
-                QString batchFailure;
-                try {
-                    auto task = evaluateTemporalMetricsForDateRange(custom, span, {});
-                    evaluated = co_await std::move(task);
-                } catch (const std::exception &error) {
-                    batchFailure = QString::fromUtf8(error.what());
-                }
-                if (evaluated) {
-                    DayMaps byDay;
-                    for (Row &row : *evaluated) {
-                        if (const auto date = rowDate(row))
-                            byDay.findOrAdd(dayKey(*date)) = std::move(row);
-                    }
-                    for (std::size_t i = 0; i < parameters->size(); ++i) {
-                        const common::DateTime day =
-                            dates[i] ? dayKey(*dates[i]) : common::DateTime();
-                        const Row *row = dates[i] ? byDay.find(day) : nullptr;
-                        if (!row)
-                            continue;
-                        for (const QString &name : custom) {
-                            const Value *value = row->find(name);
-                            if (!value)
-                                continue;
-                            (*parameters)[i].set(name, *value);
-                            (*parameters)[i].set(CustomMetricNameUtils::withoutPrefix(name),
-                                                 *value);
-                            if (!value->isNull())
-                                addEntry(name, day, *value);
-                        }
-                    }
-                } else {
-                    log.warning(QStringLiteral("Batched custom metric evaluation failed, falling "
-                                               "back to per-date evaluation: ")
-                                + batchFailure);
-                    for (std::size_t i = 0; i < parameters->size(); ++i) {
-                        if (!dates[i])
-                            continue;
-                        auto task = evaluateCustomMetricsForDate(custom, *dates[i]);
-                        const auto values = co_await std::move(task);
-                        for (auto it = values.values.cbegin(); it != values.values.cend(); ++it) {
-                            if (it.value().isNull())
-                                continue;
-                            (*parameters)[i].set(it.key(), it.value());
-                            if (CustomMetricNameUtils::isCustomMetric(it.key()))
-                                (*parameters)[i].set(CustomMetricNameUtils::withoutPrefix(it.key()),
-                                                     it.value());
-                            addEntry(it.key(), *dates[i], it.value());
-                        }
-                    }
-                }
+                             .arg(days.distinct.size()));
+                auto evaluated = completeUsedCustomMetrics(custom, span, parameters, days.dates);
+                preCalculated = co_await std::move(evaluated);
             }
         }
         const auto scriptEvaluator = m_registry.tryFind<scripting::CustomScriptEvaluator>();

@@ -11,6 +11,8 @@
 #include <qcoro/qcorotask.h>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace tavrolo::custom_metrics {
 
@@ -70,6 +72,19 @@ public:
 private:
     [[nodiscard]] QCoro::Task<metric_query::Rows> fetchHistory(training::CustomTavroloScript script,
                                                                metric_query::DateRange range) const;
+    // The steps of evaluateScriptReturningMapOnParameters: the parameters completed with the
+    // script's metrics of their days, then with its custom metrics, which the script also
+    // reads as its pre-calculated values.
+    [[nodiscard]] QCoro::Task<void>
+    completeUsedMetrics(training::CustomTavroloScript script,
+                        metric_query::DateRange span,
+                        std::shared_ptr<metric_query::Rows> parameters,
+                        std::vector<std::optional<common::DateTime>> dates) const;
+    [[nodiscard]] QCoro::Task<nlohmann::ordered_json>
+    completeUsedCustomMetrics(QStringList custom,
+                              metric_query::DateRange span,
+                              std::shared_ptr<metric_query::Rows> parameters,
+                              std::vector<std::optional<common::DateTime>> dates) const;
 
     runtime::ServiceRegistry &m_registry;
     std::shared_ptr<AbstractCustomMetricRepository> m_metrics;

@@ -265,6 +265,140 @@ std::pair<double, double> intersected(std::pair<double, double> a, std::pair<dou
     return {std::max(a.first, b.first), std::min(a.second, b.second)};
 }
 
+/// An arc's circle, ends and the lines through its ends, as the distances near its ends read
+/// them.
+struct ArcEnds
+{
+    float cx = 0;
+    float cy = 0;
+    float r = 0;
+    float fromX = 0;
+    float fromY = 0;
+    float toX = 0;
+    float toY = 0;
+    QPointF fromDirection;
+    QPointF toDirection;
+#if defined(__SSE2__)
+    float fromDirectionY = 0;
+    float toDirectionY = 0;
+#endif
+    double sweep = 0;
+    bool fullCircle = false;
+};
+
+ArcEnds arcEnds(QPointF c,
+                float r,
+                QPointF fromEnd,
+                QPointF toEnd,
+                QPointF fromDirection,
+                QPointF toDirection,
+                double sweep,
+                bool fullCircle)
+{
+    ArcEnds ends;
+    ends.cx = static_cast<float>(c.x());
+    ends.cy = static_cast<float>(c.y());
+    ends.r = r;
+    ends.fromX = static_cast<float>(fromEnd.x());
+    ends.fromY = static_cast<float>(fromEnd.y());
+    ends.toX = static_cast<float>(toEnd.x());
+    ends.toY = static_cast<float>(toEnd.y());
+    ends.fromDirection = fromDirection;
+    ends.toDirection = toDirection;
+#if defined(__SSE2__)
+    ends.fromDirectionY = static_cast<float>(fromDirection.y());
+    ends.toDirectionY = static_cast<float>(toDirection.y());
+#endif
+    ends.sweep = sweep;
+    ends.fullCircle = fullCircle;
+    return ends;
+}
+
+/// Per row of an arc: its pixel centres' offset from the centre, the fours surely within the
+/// sweep, the parts of the sweep tests that only depend on the row, and the ring's weights.
+struct ArcRow
+{
+    float py = 0;
+    std::pair<int, int> inside;
+    float fromDy = 0;
+    float toDy = 0;
+    float afterFromPart = 0;
+    float beforeToPart = 0;
+    const RingWeights::Row *ring = nullptr;
+};
+
+/// The distances of four pixels of the row from the arc. Near the ends: each pixel within the
+/// sweep lies as far from the arc as from its circle, beyond it as far as from the nearer end.
+FourDistances arcDistancesNearEnds(const ArcEnds &ends, const ArcRow &row, int x)
+{
+    const float py = row.py;
+#if defined(__SSE2__)
+    const __m128 sign = _mm_set1_ps(-0.0F);
+    const __m128 px = fourCentres(x, ends.cx);
+    const __m128 onCircle = distancesFromCircle(px, py, ends.r);
+    if (ends.fullCircle)
+        return onCircle;
+    // withinSweep in floats, and again in doubles as it works for pixel centres so near an
+    // end's line that rounding could tell otherwise.
+    const __m128 afterFromValue = _mm_sub_ps(_mm_set1_ps(row.afterFromPart),
+                                             _mm_mul_ps(_mm_set1_ps(ends.fromDirectionY), px));
+    const __m128 beforeToValue =
+        _mm_sub_ps(_mm_mul_ps(px, _mm_set1_ps(ends.toDirectionY)), _mm_set1_ps(row.beforeToPart));
+    const __m128 margin = _mm_set1_ps(1e-2F);
+    __m128 within;
+    if (_mm_movemask_ps(_mm_or_ps(_mm_cmplt_ps(_mm_andnot_ps(sign, afterFromValue), margin),
+                                  _mm_cmplt_ps(_mm_andnot_ps(sign, beforeToValue), margin)))
+        == 0) {
+        const __m128 afterFrom = _mm_cmple_ps(afterFromValue, _mm_setzero_ps());
+        const __m128 beforeTo = _mm_cmple_ps(beforeToValue, _mm_setzero_ps());
+        within =
+            ends.sweep <= 180 ? _mm_and_ps(afterFrom, beforeTo) : _mm_or_ps(afterFrom, beforeTo);
+    } else {
+        const __m128d pyd = _mm_set1_pd(py);
+        const auto withinAt = [&](__m128d pxd) {
+            const __m128d zero = _mm_setzero_pd();
+            const __m128d afterFrom =
+                _mm_cmple_pd(_mm_sub_pd(_mm_mul_pd(_mm_set1_pd(ends.fromDirection.x()), pyd),
+                                        _mm_mul_pd(_mm_set1_pd(ends.fromDirection.y()), pxd)),
+                             zero);
+            const __m128d beforeTo =
+                _mm_cmple_pd(_mm_sub_pd(_mm_mul_pd(pxd, _mm_set1_pd(ends.toDirection.y())),
+                                        _mm_mul_pd(pyd, _mm_set1_pd(ends.toDirection.x()))),
+                             zero);
+            return ends.sweep <= 180 ? _mm_and_pd(afterFrom, beforeTo)
+                                     : _mm_or_pd(afterFrom, beforeTo);
+        };
+        const __m128d low = withinAt(_mm_cvtps_pd(px));
+        const __m128d high = withinAt(_mm_cvtps_pd(_mm_movehl_ps(px, px)));
+        within = _mm_shuffle_ps(_mm_castpd_ps(low), _mm_castpd_ps(high), 0x88);
+    }
+    if (_mm_movemask_ps(within) == 0xf)
+        return onCircle;
+    const __m128 atX = _mm_add_ps(px, _mm_set1_ps(ends.cx));
+    const auto fromEndAt = [&](float endX, float dy) {
+        const __m128 dx = _mm_sub_ps(atX, _mm_set1_ps(endX));
+        return _mm_sqrt_ps(
+            _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(_mm_set1_ps(dy), _mm_set1_ps(dy))));
+    };
+    const __m128 nearerEnd =
+        _mm_min_ps(fromEndAt(ends.fromX, row.fromDy), fromEndAt(ends.toX, row.toDy));
+    return _mm_or_ps(_mm_and_ps(within, onCircle), _mm_andnot_ps(within, nearerEnd));
+#else
+    const FourDistances px = fourCentres(x, ends.cx);
+    FourDistances distances = distancesFromCircle(px, py, ends.r);
+    for (int i = 0; i < 4; ++i) {
+        if (ends.fullCircle
+            || withinSweep(px.at(i), py, ends.fromDirection, ends.toDirection, ends.sweep))
+            continue;
+        const float fromDx = px.at(i) + ends.cx - ends.fromX;
+        const float toDx = px.at(i) + ends.cx - ends.toX;
+        distances.at(i) = std::min(std::sqrt(fromDx * fromDx + row.fromDy * row.fromDy),
+                                   std::sqrt(toDx * toDx + row.toDy * row.toDy));
+    }
+    return distances;
+#endif
+}
+
 } // namespace
 
 void StrokeLayer::strokeArc(QPointF centre,
@@ -335,20 +469,13 @@ void StrokeLayer::drawArc(const Arc &arc, Band &band) const
     const double sweep = arc.sweep;
     const QPointF fromDirection = arc.fromDirection;
     const QPointF toDirection = arc.toDirection;
-    const QPointF fromEnd = arc.fromEnd;
-    const QPointF toEnd = arc.toEnd;
     const bool fullCircle = arc.fullCircle;
     RingWeights &ring = *arc.ring;
-    const auto cx = static_cast<float>(c.x());
-    const auto cy = static_cast<float>(c.y());
-    const auto fromX = static_cast<float>(fromEnd.x());
-    const auto fromY = static_cast<float>(fromEnd.y());
-    const auto toX = static_cast<float>(toEnd.x());
-    const auto toY = static_cast<float>(toEnd.y());
-#if defined(__SSE2__)
-    const auto fromDirectionY = static_cast<float>(fromDirection.y());
-    const auto toDirectionY = static_cast<float>(toDirection.y());
-#endif
+    const ArcEnds ends =
+        arcEnds(c, r, arc.fromEnd, arc.toEnd, fromDirection, toDirection, sweep, fullCircle);
+    const float cy = ends.cy;
+    const float fromY = ends.fromY;
+    const float toY = ends.toY;
     const HalfPlane afterFrom(fromDirection);
     const HalfPlane beforeTo(-toDirection);
     // Within the sweep widened by the reach on both sides, which holds the round caps.
@@ -368,19 +495,7 @@ void StrokeLayer::drawArc(const Arc &arc, Band &band) const
         return intersected(afterFrom.ofRow(dy, -margin), beforeTo.ofRow(dy, -margin));
     };
 
-    // Per row: its pixel centres' offset from the centre, the fours surely within the sweep,
-    // the parts of the sweep tests that only depend on the row, and the ring's weights.
-    struct Row
-    {
-        float py = 0;
-        std::pair<int, int> inside;
-        float fromDy = 0;
-        float toDy = 0;
-        float afterFromPart = 0;
-        float beforeToPart = 0;
-        const RingWeights::Row *ring = nullptr;
-    } row;
-
+    ArcRow row;
     const auto spansOfRow = [&](int y, const auto &visit) {
         row.ring = &ring.row(y);
         if (row.ring->far < 0)
@@ -408,74 +523,6 @@ void StrokeLayer::drawArc(const Arc &arc, Band &band) const
                 visit(c.x() + left, c.x() + right);
         }
     };
-    // Near the ends: each pixel within the sweep lies as far from the arc as from its circle,
-    // beyond it as far as from the nearer end.
-    const auto distancesNearEnds = [&](int x) -> FourDistances {
-        const float py = row.py;
-#if defined(__SSE2__)
-        const __m128 sign = _mm_set1_ps(-0.0F);
-        const __m128 px = fourCentres(x, cx);
-        const __m128 onCircle = distancesFromCircle(px, py, r);
-        if (fullCircle)
-            return onCircle;
-        // withinSweep in floats, and again in doubles as it works for pixel centres so near an
-        // end's line that rounding could tell otherwise.
-        const __m128 afterFromValue =
-            _mm_sub_ps(_mm_set1_ps(row.afterFromPart), _mm_mul_ps(_mm_set1_ps(fromDirectionY), px));
-        const __m128 beforeToValue =
-            _mm_sub_ps(_mm_mul_ps(px, _mm_set1_ps(toDirectionY)), _mm_set1_ps(row.beforeToPart));
-        const __m128 margin = _mm_set1_ps(1e-2F);
-        __m128 within;
-        if (_mm_movemask_ps(_mm_or_ps(_mm_cmplt_ps(_mm_andnot_ps(sign, afterFromValue), margin),
-                                      _mm_cmplt_ps(_mm_andnot_ps(sign, beforeToValue), margin)))
-            == 0) {
-            const __m128 afterFrom = _mm_cmple_ps(afterFromValue, _mm_setzero_ps());
-            const __m128 beforeTo = _mm_cmple_ps(beforeToValue, _mm_setzero_ps());
-            within =
-                sweep <= 180 ? _mm_and_ps(afterFrom, beforeTo) : _mm_or_ps(afterFrom, beforeTo);
-        } else {
-            const __m128d pyd = _mm_set1_pd(py);
-            const auto withinAt = [&](__m128d pxd) {
-                const __m128d zero = _mm_setzero_pd();
-                const __m128d afterFrom =
-                    _mm_cmple_pd(_mm_sub_pd(_mm_mul_pd(_mm_set1_pd(fromDirection.x()), pyd),
-                                            _mm_mul_pd(_mm_set1_pd(fromDirection.y()), pxd)),
-                                 zero);
-                const __m128d beforeTo =
-                    _mm_cmple_pd(_mm_sub_pd(_mm_mul_pd(pxd, _mm_set1_pd(toDirection.y())),
-                                            _mm_mul_pd(pyd, _mm_set1_pd(toDirection.x()))),
-                                 zero);
-                return sweep <= 180 ? _mm_and_pd(afterFrom, beforeTo)
-                                    : _mm_or_pd(afterFrom, beforeTo);
-            };
-            const __m128d low = withinAt(_mm_cvtps_pd(px));
-            const __m128d high = withinAt(_mm_cvtps_pd(_mm_movehl_ps(px, px)));
-            within = _mm_shuffle_ps(_mm_castpd_ps(low), _mm_castpd_ps(high), 0x88);
-        }
-        if (_mm_movemask_ps(within) == 0xf)
-            return onCircle;
-        const __m128 atX = _mm_add_ps(px, _mm_set1_ps(cx));
-        const auto fromEndAt = [&](float endX, float dy) {
-            const __m128 dx = _mm_sub_ps(atX, _mm_set1_ps(endX));
-            return _mm_sqrt_ps(
-                _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(_mm_set1_ps(dy), _mm_set1_ps(dy))));
-        };
-        const __m128 nearerEnd = _mm_min_ps(fromEndAt(fromX, row.fromDy), fromEndAt(toX, row.toDy));
-        return _mm_or_ps(_mm_and_ps(within, onCircle), _mm_andnot_ps(within, nearerEnd));
-#else
-        const FourDistances px = fourCentres(x, cx);
-        FourDistances distances = distancesFromCircle(px, py, r);
-        for (int i = 0; i < 4; ++i) {
-            if (fullCircle || withinSweep(px.at(i), py, fromDirection, toDirection, sweep))
-                continue;
-            const float fromDx = px.at(i) + cx - fromX;
-            const float toDx = px.at(i) + cx - toX;
-            distances.at(i) = std::min(std::sqrt(fromDx * fromDx + row.fromDy * row.fromDy),
-                                       std::sqrt(toDx * toDx + row.toDy * row.toDy));
-        }
-        return distances;
-#endif
-    };
     // Fours within the sweep take their ring's weights as they are kept, a plane per width; the
     // others are measured.
     const auto weightsOfSpan =
@@ -484,7 +531,7 @@ void StrokeLayer::drawArc(const Arc &arc, Band &band) const
             const int endWithin =
                 std::clamp(floorOfQuarter(row.inside.second - from) + 1, firstWithin, fours);
             const auto measure = [&](int four) {
-                const FourDistances distances = distancesNearEnds(from + 4 * four);
+                const FourDistances distances = arcDistancesNearEnds(ends, row, from + 4 * four);
                 for (int i = 0; i < count; ++i)
                     planes[i * stride + four] =
                         fourWeights(distances, scaledWidths.at(i) / 2 + 0.5F);

@@ -72,6 +72,14 @@ private:
     void syncMobile();
     [[nodiscard]] GraphDataSelectorCallbacks forwardedCallbacks();
     void buildDesktop();
+    [[nodiscard]] SeriesEdit desktopEdit();
+    void fillDesktopPrimaryRow(const SeriesEdit &edit);
+    [[nodiscard]] QWidget *buildDesktopRowActions();
+    [[nodiscard]] QWidget *buildDesktopDetailToggles();
+    [[nodiscard]] QWidget *buildDesktopDetailGroups(const SeriesEdit &edit);
+    void fillDesktopBasics(const SeriesEdit &edit);
+    void fillDesktopDisplay();
+    void fillDesktopData();
     void syncDesktop();
     void syncDesktopPrimary();
     void syncDesktopDetails();

@@ -83,11 +83,7 @@ void GraphDataSelector::buildDesktop()
 {
     m_desktop = std::make_unique<Desktop>();
     Desktop &d = *m_desktop;
-    const QPointer<GraphDataSelector> self(this);
-    auto edit = [self](auto change) {
-        if (self)
-            self->report(self->m_inputs.variable.copyWith(change));
-    };
+    const SeriesEdit edit = desktopEdit();
 
     d.root = new QWidget(this);
     d.root->setObjectName(QStringLiteral("desktopRow"));
@@ -98,32 +94,38 @@ void GraphDataSelector::buildDesktop()
 
     d.primary = new kit::WrapRow(8, 8, d.root);
     column->addWidget(d.primary);
+    fillDesktopPrimaryRow(edit);
+
+    QWidget *groups = buildDesktopDetailGroups(edit);
+    d.details = new kit::SizeReveal(groups, Qt::Vertical, d.root, kit::MotionKind::SeriesDetails);
+    d.details->setObjectName(QStringLiteral("seriesDetails"));
+    d.details->setRevealed(m_details.detailsShown, false);
+    column->addWidget(d.details);
+}
+
+/// An edit of the series from the desktop row's controls, dropped once the row is gone.
+SeriesEdit GraphDataSelector::desktopEdit()
+{
+    const QPointer<GraphDataSelector> self(this);
+    return [self](const std::function<void(TavroloVariable &)> &change) {
+        if (self)
+            self->report(self->m_inputs.variable.copyWith(change));
+    };
+}
+
+/// The row always shown: position, row actions, metric, calculation, graph type, colour, value
+/// labels and the toggle of the details.
+void GraphDataSelector::fillDesktopPrimaryRow(const SeriesEdit &edit)
+{
+    Desktop &d = *m_desktop;
+    const QPointer<GraphDataSelector> self(this);
     const auto &tokens = kit::ThemeService::current();
     d.position = kit::makeStyledLabel({}, tokens.app.text.labelLarge, d.primary, true);
     d.position->setAlignment(Qt::AlignCenter);
     d.position->setFixedWidth(24);
     d.position->setObjectName(QStringLiteral("seriesPosition"));
     d.primary->addWidget(belowCaption(d.position, d.primary));
-    auto *moves = new QWidget(d.primary);
-    auto *moveRow = new QHBoxLayout(moves);
-    moveRow->setContentsMargins(0, 0, 0, 0);
-    moveRow->setSpacing(0);
-    addMoveButtons(moveRow, moves);
-    moveRow->addWidget(
-        seriesIconButton(series_icons::copy,
-                         QStringLiteral("Copy metric"),
-                         seriesCallbackPress(&GraphDataSelectorCallbacks::onDuplicate),
-                         moves));
-    auto *remove = new kit::TavroloIconButton(
-        kit::icons::trash,
-        kit::IconButtonFrame::Borderless,
-        {.onPressed = seriesCallbackPress(&GraphDataSelectorCallbacks::onRemove),
-         .tooltip = QStringLiteral("Remove metric"),
-         .destructive = true},
-        moves);
-    remove->setObjectName(QStringLiteral("removeMetric"));
-    moveRow->addWidget(remove);
-    d.primary->addWidget(belowCaption(moves, d.primary));
+    d.primary->addWidget(belowCaption(buildDesktopRowActions(), d.primary));
 
     d.metricHolder = new SeriesMetricPickerSlot(240, m_registry, d.primary);
     d.primary->addWidget(d.metricHolder);
@@ -164,6 +166,39 @@ void GraphDataSelector::buildDesktop()
     d.valueLabels->setObjectName(QStringLiteral("valueLabelMode"));
     d.primary->addWidget(d.valueLabels);
 
+    d.primary->addWidget(belowCaption(buildDesktopDetailToggles(), d.primary));
+}
+
+/// Move up, move down, copy and remove, side by side.
+QWidget *GraphDataSelector::buildDesktopRowActions()
+{
+    auto *moves = new QWidget(m_desktop->primary);
+    auto *moveRow = new QHBoxLayout(moves);
+    moveRow->setContentsMargins(0, 0, 0, 0);
+    moveRow->setSpacing(0);
+    addMoveButtons(moveRow, moves);
+    moveRow->addWidget(
+        seriesIconButton(series_icons::copy,
+                         QStringLiteral("Copy metric"),
+                         seriesCallbackPress(&GraphDataSelectorCallbacks::onDuplicate),
+                         moves));
+    auto *remove = new kit::TavroloIconButton(
+        kit::icons::trash,
+        kit::IconButtonFrame::Borderless,
+        {.onPressed = seriesCallbackPress(&GraphDataSelectorCallbacks::onRemove),
+         .tooltip = QStringLiteral("Remove metric"),
+         .destructive = true},
+        moves);
+    remove->setObjectName(QStringLiteral("removeMetric"));
+    moveRow->addWidget(remove);
+    return moves;
+}
+
+/// "Show more" and "Show less", one of them shown at a time.
+QWidget *GraphDataSelector::buildDesktopDetailToggles()
+{
+    Desktop &d = *m_desktop;
+    const QPointer<GraphDataSelector> self(this);
     auto toggle = [self] {
         if (self)
             self->toggleDetails();
@@ -179,9 +214,13 @@ void GraphDataSelector::buildDesktop()
     toggleRow->setContentsMargins(0, 0, 0, 0);
     toggleRow->addWidget(d.showMore);
     toggleRow->addWidget(d.showLess);
-    d.primary->addWidget(belowCaption(toggles, d.primary));
+    return toggles;
+}
 
-    // The detail groups, side by side.
+/// The detail groups, side by side: basics, display and data.
+QWidget *GraphDataSelector::buildDesktopDetailGroups(const SeriesEdit &edit)
+{
+    Desktop &d = *m_desktop;
     auto *groups = new QWidget;
     auto *groupRow = new QHBoxLayout(groups);
     groupRow->setContentsMargins(0, 0, 0, 0);
@@ -193,6 +232,16 @@ void GraphDataSelector::buildDesktop()
     groupRow->addWidget(d.display);
     groupRow->addWidget(d.data, 1);
 
+    fillDesktopBasics(edit);
+    fillDesktopDisplay();
+    fillDesktopData();
+    return groups;
+}
+
+/// The display name, the metric choice no field takes and the sides of the axes.
+void GraphDataSelector::fillDesktopBasics(const SeriesEdit &edit)
+{
+    Desktop &d = *m_desktop;
     d.name = new kit::TavroloSaveableTextField(
         {.initialValue = m_inputs.variable.name,
          .onSave =
@@ -233,7 +282,13 @@ void GraphDataSelector::buildDesktop()
     axisRow->addWidget(d.yAxis);
     axisRow->addWidget(d.xAxis);
     d.basics->body()->addWidget(d.axes);
+}
 
+/// The trends and extra visualisations, each opening its popover.
+void GraphDataSelector::fillDesktopDisplay()
+{
+    Desktop &d = *m_desktop;
+    const QPointer<GraphDataSelector> self(this);
     d.trends = new kit::TavroloOutlinedButton(
         QStringLiteral("Trends"),
         [self] {
@@ -252,7 +307,13 @@ void GraphDataSelector::buildDesktop()
     d.limits->setObjectName(QStringLiteral("extraVisualizationsButton"));
     d.display->body()->addWidget(d.trends, 0, Qt::AlignLeft);
     d.display->body()->addWidget(d.limits, 0, Qt::AlignLeft);
+}
 
+/// The series' own time range and filters: their buttons, the picker's place and the chips.
+void GraphDataSelector::fillDesktopData()
+{
+    Desktop &d = *m_desktop;
+    const QPointer<GraphDataSelector> self(this);
     auto *dataButtons = new QWidget(d.data);
     auto *dataRow = new QHBoxLayout(dataButtons);
     dataRow->setContentsMargins(0, 0, 0, 0);
@@ -294,11 +355,6 @@ void GraphDataSelector::buildDesktop()
     d.data->body()->addWidget(d.pickerHolder);
     d.chips = new filter_editor::FilterChipFlow(d.data);
     d.data->body()->addWidget(d.chips);
-
-    d.details = new kit::SizeReveal(groups, Qt::Vertical, d.root, kit::MotionKind::SeriesDetails);
-    d.details->setObjectName(QStringLiteral("seriesDetails"));
-    d.details->setRevealed(m_details.detailsShown, false);
-    column->addWidget(d.details);
 }
 
 void GraphDataSelector::syncDesktop()

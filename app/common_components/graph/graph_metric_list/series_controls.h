@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common_components/graph/graph_metric_list/graph_variable_rules.h"
+#include "common_components/graph/graph_metric_list/series_row.h"
 #include "runtime/runtime_fwd.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_dropdown_button.h"
 
@@ -187,9 +188,6 @@ outlinedDropdown(kit::TavroloDropdownOptions<T> options)
     options.look.decoration = seriesDropdownOutline();
     return new kit::TavroloDropdownButton<T>(std::move(options));
 }
-
-/// Hands one change of a series to the row that shows it (the row drops it once it is gone).
-using SeriesEdit = std::function<void(const std::function<void(TavroloVariable &)> &)>;
 
 /// The dropdowns over one field of the series that the desktop row and the compact card both
 /// offer: the items and their labels, each pick handed on as an edit of that field; the look is

@@ -19,6 +19,9 @@ class SeriesColorSwatch;
 /// What the desktop row and the compact card of a series hold alike. Neither keeps a copy of
 /// the series: every edit is a changed copy reported through onChanged, and the host hands the
 /// new inputs back through setInputs.
+/// Hands one change of a series to the row that shows it (the row drops it once it is gone).
+using SeriesEdit = std::function<void(const std::function<void(TavroloVariable &)> &)>;
+
 class SeriesRow : public QWidget
 {
     Q_OBJECT

@@ -126,6 +126,18 @@ AddOrUpdateCustomMetricView::AddOrUpdateCustomMetricView(AddOrUpdateCustomMetric
     if (variant.settingsTexts)
         column->addWidget(m_scriptWarning);
 
+    column->addWidget(buildTypeChoice(script), 0, Qt::AlignLeft);
+    column->addWidget(buildManualSection());
+    column->addWidget(buildCalculationSection());
+    if (variant.showButtons && !(variant.settingsTexts && script))
+        column->addLayout(buildButtons(script));
+    syncSections();
+}
+
+/// Calculation and manual input, and script while the editor offers it or edits one.
+QWidget *AddOrUpdateCustomMetricView::buildTypeChoice(bool script)
+{
+    const CustomMetricEditorVariant &variant = m_options.variant;
     std::vector<CustomMetricType> types{CustomMetricType::Calculation,
                                         CustomMetricType::ManualInput};
     if (variant.offerScriptType || script)
@@ -142,8 +154,14 @@ AddOrUpdateCustomMetricView::AddOrUpdateCustomMetricView(AddOrUpdateCustomMetric
         this);
     typeChoice->setObjectName(QStringLiteral("customMetricTypeChoice"));
     m_typeChoice = typeChoice;
-    column->addWidget(typeChoice, 0, Qt::AlignLeft);
+    return typeChoice;
+}
 
+/// What a manual input metric is, and the choice of its value type.
+QWidget *AddOrUpdateCustomMetricView::buildManualSection()
+{
+    const CustomMetricEditorVariant &variant = m_options.variant;
+    const kit::AppTextTheme &text = tokens().app.text;
     m_manualSection = new QWidget(this);
     auto *manual = new QVBoxLayout(m_manualSection);
     manual->setContentsMargins(0, 0, 0, 0);
@@ -171,8 +189,13 @@ AddOrUpdateCustomMetricView::AddOrUpdateCustomMetricView(AddOrUpdateCustomMetric
         QStringLiteral("Manual input metrics are either numberic or textual values."),
         text.bodySmall,
         m_manualSection));
-    column->addWidget(m_manualSection);
+    return m_manualSection;
+}
 
+/// The filters and the expression of a calculation metric.
+QWidget *AddOrUpdateCustomMetricView::buildCalculationSection()
+{
+    const CustomMetricEditorVariant &variant = m_options.variant;
     m_calculationSection = new QWidget(this);
     auto *calculation = new QVBoxLayout(m_calculationSection);
     calculation->setContentsMargins(0, 0, 0, 0);
@@ -196,32 +219,33 @@ AddOrUpdateCustomMetricView::AddOrUpdateCustomMetricView(AddOrUpdateCustomMetric
                                               .autofocus = false},
                                              m_calculationSection);
     calculation->addWidget(m_expression);
-    column->addWidget(m_calculationSection);
+    return m_calculationSection;
+}
 
-    if (variant.showButtons && !(variant.settingsTexts && script)) {
-        auto *buttons = new QHBoxLayout;
-        buttons->setContentsMargins(0, 8, 0, 0);
-        buttons->addStretch(1);
-        auto *cancel = new kit::TavroloTextButton(QStringLiteral("Cancel"),
-                                                  {.onPressed =
-                                                       [this] {
-                                                           if (m_options.onCancel)
-                                                               m_options.onCancel();
-                                                       }},
-                                                  this);
-        cancel->setObjectName(QStringLiteral("customMetricEditorCancel"));
-        buttons->addWidget(cancel);
-        m_saveButton = new kit::TavroloButton(
-            QStringLiteral("Save"),
-            {.onPressed =
-                 [this] { runtime::fireAndForget(save(), QStringLiteral("custom metric save")); },
-             .enabled = !script},
-            this);
-        m_saveButton->setObjectName(QStringLiteral("customMetricEditorSave"));
-        buttons->addWidget(m_saveButton);
-        column->addLayout(buttons);
-    }
-    syncSections();
+/// Cancel and save, at the end of the row; a script metric cannot be saved here.
+QHBoxLayout *AddOrUpdateCustomMetricView::buildButtons(bool script)
+{
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(0, 8, 0, 0);
+    buttons->addStretch(1);
+    auto *cancel = new kit::TavroloTextButton(QStringLiteral("Cancel"),
+                                              {.onPressed =
+                                                   [this] {
+                                                       if (m_options.onCancel)
+                                                           m_options.onCancel();
+                                                   }},
+                                              this);
+    cancel->setObjectName(QStringLiteral("customMetricEditorCancel"));
+    buttons->addWidget(cancel);
+    m_saveButton = new kit::TavroloButton(
+        QStringLiteral("Save"),
+        {.onPressed =
+             [this] { runtime::fireAndForget(save(), QStringLiteral("custom metric save")); },
+         .enabled = !script},
+        this);
+    m_saveButton->setObjectName(QStringLiteral("customMetricEditorSave"));
+    buttons->addWidget(m_saveButton);
+    return buttons;
 }
 
 AddOrUpdateCustomMetricView::~AddOrUpdateCustomMetricView() = default;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+class QHBoxLayout;
 class QLabel;
 
 namespace tavrolo::kit {
@@ -80,6 +81,10 @@ public:
 private:
     void setErrorText(const QString &text);
     void syncSections();
+    [[nodiscard]] QWidget *buildTypeChoice(bool script);
+    [[nodiscard]] QWidget *buildManualSection();
+    [[nodiscard]] QWidget *buildCalculationSection();
+    [[nodiscard]] QHBoxLayout *buildButtons(bool script);
 
     AddOrUpdateCustomMetricViewOptions m_options;
     QString m_expressionText;

@@ -311,6 +311,9 @@ QWidget *CustomScriptTextField::buildProperties()
                      return;
                  for (const auto &script : self->m_state->savedScripts()) {
                      if (script.id == id) {
+                         // The copy keeps the script whole while loading it notifies the
+                         // editor, whose refresh may replace the saved scripts.
+                         // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
                          const training::CustomTavroloScript chosen = script;
                          self->m_state->loadScriptContent(chosen);
                          return;
@@ -555,11 +558,18 @@ void CustomScriptTextField::sync()
 
 void CustomScriptTextField::syncDynamicProperties()
 {
-    const CustomScriptEditorState &state = *m_state;
     clearLayout(m_dynamicProperties);
-    QPointer<CustomScriptTextField> self(this);
+    addResultVariables();
+    addPreCalculatedMetrics();
+    addUsedMetrics();
+}
 
-    // Result queryable metrics.
+/// The metrics the script outputs: the title with its add button, the form while one is added
+/// or edited, a row each, or the hint while there is none.
+void CustomScriptTextField::addResultVariables()
+{
+    const CustomScriptEditorState &state = *m_state;
+    QPointer<CustomScriptTextField> self(this);
     auto *resultTitle = new QHBoxLayout;
     resultTitle->addWidget(
         titleLabel(l10n::L10n::pick(u"Result Queryable Metrics", u"Kyseltävät tulosmittarit")));
@@ -576,66 +586,7 @@ void CustomScriptTextField::syncDynamicProperties()
     m_dynamicProperties->addLayout(resultTitle);
     const custom_scripting::ResultVariableForm &form = state.variableForm();
     if (form.adding || form.editing) {
-        auto *formBox = new QFrame;
-        formBox->setObjectName(QStringLiteral("scriptVariableForm"));
-        auto *formLayout = new QVBoxLayout(formBox);
-        formLayout->addWidget(
-            titleLabel(form.adding ? l10n::L10n::pick(u"Add New Variable", u"Lisää uusi muuttuja")
-                                   : l10n::L10n::pick(u"Edit Variable", u"Muokkaa muuttujaa")));
-        auto *fields = new QHBoxLayout;
-        fields->addWidget(plainLabel(QStringLiteral("custom.")));
-        auto *name = new QLineEdit(form.name);
-        name->setObjectName(QStringLiteral("Variable Name"));
-        name->setPlaceholderText(l10n::L10n::pick(u"e.g., rtss", u"esim. rtss"));
-        auto *description = new QLineEdit(form.description);
-        description->setObjectName(QStringLiteral("Description"));
-        description->setPlaceholderText(l10n::L10n::pick(u"Describe what this variable represents",
-                                                         u"Kuvaa, mitä muuttuja esittää"));
-        fields->addWidget(name, 1);
-        fields->addWidget(description, 2);
-        formLayout->addLayout(fields);
-        auto *checks = new QHBoxLayout;
-        auto *intraDay = new QCheckBox(l10n::L10n::pick(u"Is Intra-Day", u"Päivänsisäinen"));
-        intraDay->setChecked(form.intraDay);
-        auto *categorizable = new QCheckBox(l10n::L10n::pick(u"Is Categorizable", u"Luokiteltava"));
-        categorizable->setChecked(form.categorizable);
-        checks->addWidget(intraDay);
-        checks->addWidget(categorizable);
-        checks->addStretch(1);
-        formLayout->addLayout(checks);
-        const auto push = [self, name, description, intraDay, categorizable] {
-            if (self)
-                self->m_state->setVariableFormFields(name->text(),
-                                                     description->text(),
-                                                     intraDay->isChecked(),
-                                                     categorizable->isChecked());
-        };
-        connect(name, &QLineEdit::textEdited, formBox, push);
-        connect(description, &QLineEdit::textEdited, formBox, push);
-        connect(intraDay, &QCheckBox::toggled, formBox, push);
-        connect(categorizable, &QCheckBox::toggled, formBox, push);
-        if (form.message)
-            formLayout->addWidget(errorLabel(*form.message));
-        auto *actions = new QHBoxLayout;
-        actions->addStretch(1);
-        actions->addWidget(iconButton(kit::icons::close,
-                                      QStringLiteral("Cancel"),
-                                      l10n::L10n::pick(u"Cancel", u"Peruuta"),
-                                      [self] {
-                                          if (self)
-                                              self->m_state->cancelAddingVariable();
-                                      }));
-        actions->addWidget(iconButton(
-            kit::icons::check,
-            form.adding ? QStringLiteral("Save Variable") : QStringLiteral("Update Variable"),
-            form.adding ? l10n::L10n::pick(u"Save Variable", u"Tallenna muuttuja")
-                        : l10n::L10n::pick(u"Update Variable", u"Päivitä muuttuja"),
-            [self] {
-                if (self)
-                    self->m_state->saveNewVariable();
-            }));
-        formLayout->addLayout(actions);
-        m_dynamicProperties->addWidget(formBox);
+        m_dynamicProperties->addWidget(buildVariableForm(form));
     }
     for (int i = 0; i < static_cast<int>(state.resultVariables().size()); ++i) {
         const auto &variable = state.resultVariables()[static_cast<std::size_t>(i)];
@@ -668,8 +619,79 @@ void CustomScriptTextField::syncDynamicProperties()
             u"Tulosmuuttujia ei ole määritetty. Lisää + -painikkeella muuttujat, jotka skripti "
             u"tuottaa. Niitä voi sitten käyttää omina mittareina, kuten \"custom.my_metric\".")));
     }
+}
 
-    // Pre-calculated metrics.
+QWidget *CustomScriptTextField::buildVariableForm(const custom_scripting::ResultVariableForm &form)
+{
+    QPointer<CustomScriptTextField> self(this);
+    auto *formBox = new QFrame;
+    formBox->setObjectName(QStringLiteral("scriptVariableForm"));
+    auto *formLayout = new QVBoxLayout(formBox);
+    formLayout->addWidget(
+        titleLabel(form.adding ? l10n::L10n::pick(u"Add New Variable", u"Lisää uusi muuttuja")
+                               : l10n::L10n::pick(u"Edit Variable", u"Muokkaa muuttujaa")));
+    auto *fields = new QHBoxLayout;
+    fields->addWidget(plainLabel(QStringLiteral("custom.")));
+    auto *name = new QLineEdit(form.name);
+    name->setObjectName(QStringLiteral("Variable Name"));
+    name->setPlaceholderText(l10n::L10n::pick(u"e.g., rtss", u"esim. rtss"));
+    auto *description = new QLineEdit(form.description);
+    description->setObjectName(QStringLiteral("Description"));
+    description->setPlaceholderText(l10n::L10n::pick(u"Describe what this variable represents",
+                                                     u"Kuvaa, mitä muuttuja esittää"));
+    fields->addWidget(name, 1);
+    fields->addWidget(description, 2);
+    formLayout->addLayout(fields);
+    auto *checks = new QHBoxLayout;
+    auto *intraDay = new QCheckBox(l10n::L10n::pick(u"Is Intra-Day", u"Päivänsisäinen"));
+    intraDay->setChecked(form.intraDay);
+    auto *categorizable = new QCheckBox(l10n::L10n::pick(u"Is Categorizable", u"Luokiteltava"));
+    categorizable->setChecked(form.categorizable);
+    checks->addWidget(intraDay);
+    checks->addWidget(categorizable);
+    checks->addStretch(1);
+    formLayout->addLayout(checks);
+    const auto push = [self, name, description, intraDay, categorizable] {
+        if (self)
+            self->m_state->setVariableFormFields(name->text(),
+                                                 description->text(),
+                                                 intraDay->isChecked(),
+                                                 categorizable->isChecked());
+    };
+    connect(name, &QLineEdit::textEdited, formBox, push);
+    connect(description, &QLineEdit::textEdited, formBox, push);
+    connect(intraDay, &QCheckBox::toggled, formBox, push);
+    connect(categorizable, &QCheckBox::toggled, formBox, push);
+    if (form.message)
+        formLayout->addWidget(errorLabel(*form.message));
+    auto *actions = new QHBoxLayout;
+    actions->addStretch(1);
+    actions->addWidget(iconButton(kit::icons::close,
+                                  QStringLiteral("Cancel"),
+                                  l10n::L10n::pick(u"Cancel", u"Peruuta"),
+                                  [self] {
+                                      if (self)
+                                          self->m_state->cancelAddingVariable();
+                                  }));
+    actions->addWidget(iconButton(
+        kit::icons::check,
+        form.adding ? QStringLiteral("Save Variable") : QStringLiteral("Update Variable"),
+        form.adding ? l10n::L10n::pick(u"Save Variable", u"Tallenna muuttuja")
+                    : l10n::L10n::pick(u"Update Variable", u"Päivitä muuttuja"),
+        [self] {
+            if (self)
+                self->m_state->saveNewVariable();
+        }));
+    formLayout->addLayout(actions);
+    return formBox;
+}
+
+/// The metrics read for the script before it runs: the title with its add button, the form
+/// while one is added or edited, a row each, or the hint while there is none.
+void CustomScriptTextField::addPreCalculatedMetrics()
+{
+    const CustomScriptEditorState &state = *m_state;
+    QPointer<CustomScriptTextField> self(this);
     auto *preTitle = new QHBoxLayout;
     preTitle->addWidget(
         titleLabel(l10n::L10n::pick(u"Pre-calculated Metrics", u"Valmiiksi lasketut mittarit")));
@@ -687,59 +709,7 @@ void CustomScriptTextField::syncDynamicProperties()
     m_dynamicProperties->addLayout(preTitle);
     const custom_scripting::PreCalculatedForm &pre = state.preCalculatedForm();
     if (pre.adding || pre.editing) {
-        auto *formBox = new QFrame;
-        formBox->setObjectName(QStringLiteral("scriptPreCalculatedForm"));
-        auto *formLayout = new QVBoxLayout(formBox);
-        formLayout->addWidget(
-            titleLabel(pre.adding ? l10n::L10n::pick(u"Add Pre-calculated Metric",
-                                                     u"Lisää valmiiksi laskettu mittari")
-                                  : l10n::L10n::pick(u"Edit Pre-calculated Metric",
-                                                     u"Muokkaa valmiiksi laskettua mittaria")));
-        formLayout->addWidget(dimmedLabel(
-            l10n::L10n::pick(u"You can add both regular metrics (e.g., polar.sleep.hrv_rmssd) and "
-                             u"custom metrics (e.g., custom.fitness_ctl)",
-                             u"Voit lisätä sekä tavallisia mittareita (esim. "
-                             u"polar.sleep.hrv_rmssd) että omia mittareita (esim. "
-                             u"custom.fitness_ctl)")));
-        auto *fields = new QHBoxLayout;
-        auto *metric = new QLineEdit(pre.metric);
-        metric->setObjectName(QStringLiteral("Metric Name"));
-        metric->setPlaceholderText(l10n::L10n::pick(u"e.g., training.distance or sleep.duration",
-                                                    u"esim. training.distance tai sleep.duration"));
-        auto *lookback = new QLineEdit(pre.lookback);
-        lookback->setObjectName(QStringLiteral("Lookback Days"));
-        lookback->setPlaceholderText(l10n::L10n::pick(u"e.g., 1", u"esim. 1"));
-        fields->addWidget(metric, 3);
-        fields->addWidget(lookback, 1);
-        formLayout->addLayout(fields);
-        const auto push = [self, metric, lookback] {
-            if (self)
-                self->m_state->setPreCalculatedFormFields(metric->text(), lookback->text());
-        };
-        connect(metric, &QLineEdit::textEdited, formBox, push);
-        connect(lookback, &QLineEdit::textEdited, formBox, push);
-        if (pre.message)
-            formLayout->addWidget(errorLabel(*pre.message));
-        auto *actions = new QHBoxLayout;
-        actions->addStretch(1);
-        actions->addWidget(iconButton(kit::icons::close,
-                                      QStringLiteral("Cancel"),
-                                      l10n::L10n::pick(u"Cancel", u"Peruuta"),
-                                      [self] {
-                                          if (self)
-                                              self->m_state->cancelPreCalculatedVariable();
-                                      }));
-        actions->addWidget(
-            iconButton(kit::icons::check,
-                       pre.adding ? QStringLiteral("Save Metric") : QStringLiteral("Update Metric"),
-                       pre.adding ? l10n::L10n::pick(u"Save Metric", u"Tallenna mittari")
-                                  : l10n::L10n::pick(u"Update Metric", u"Päivitä mittari"),
-                       [self] {
-                           if (self)
-                               self->m_state->savePreCalculatedVariable();
-                       }));
-        formLayout->addLayout(actions);
-        m_dynamicProperties->addWidget(formBox);
+        m_dynamicProperties->addWidget(buildPreCalculatedForm(pre));
     }
     for (int i = 0; i < static_cast<int>(state.preCalculated().size()); ++i) {
         auto *item = new QHBoxLayout;
@@ -770,11 +740,74 @@ void CustomScriptTextField::syncDynamicProperties()
             u"ja halutessasi päivät, joilta ne haetaan taaksepäin. Mittarit ovat skriptin "
             u"käytössä listana, jonka jokainen alkio sisältää mittarin tiedot eri ajanjaksolta.")));
     }
+}
 
+QWidget *
+CustomScriptTextField::buildPreCalculatedForm(const custom_scripting::PreCalculatedForm &pre)
+{
+    QPointer<CustomScriptTextField> self(this);
+    auto *formBox = new QFrame;
+    formBox->setObjectName(QStringLiteral("scriptPreCalculatedForm"));
+    auto *formLayout = new QVBoxLayout(formBox);
+    formLayout->addWidget(titleLabel(
+        pre.adding
+            ? l10n::L10n::pick(u"Add Pre-calculated Metric", u"Lisää valmiiksi laskettu mittari")
+            : l10n::L10n::pick(u"Edit Pre-calculated Metric",
+                               u"Muokkaa valmiiksi laskettua mittaria")));
+    formLayout->addWidget(dimmedLabel(
+        l10n::L10n::pick(u"You can add both regular metrics (e.g., polar.sleep.hrv_rmssd) and "
+                         u"custom metrics (e.g., custom.fitness_ctl)",
+                         u"Voit lisätä sekä tavallisia mittareita (esim. "
+                         u"polar.sleep.hrv_rmssd) että omia mittareita (esim. "
+                         u"custom.fitness_ctl)")));
+    auto *fields = new QHBoxLayout;
+    auto *metric = new QLineEdit(pre.metric);
+    metric->setObjectName(QStringLiteral("Metric Name"));
+    metric->setPlaceholderText(l10n::L10n::pick(u"e.g., training.distance or sleep.duration",
+                                                u"esim. training.distance tai sleep.duration"));
+    auto *lookback = new QLineEdit(pre.lookback);
+    lookback->setObjectName(QStringLiteral("Lookback Days"));
+    lookback->setPlaceholderText(l10n::L10n::pick(u"e.g., 1", u"esim. 1"));
+    fields->addWidget(metric, 3);
+    fields->addWidget(lookback, 1);
+    formLayout->addLayout(fields);
+    const auto push = [self, metric, lookback] {
+        if (self)
+            self->m_state->setPreCalculatedFormFields(metric->text(), lookback->text());
+    };
+    connect(metric, &QLineEdit::textEdited, formBox, push);
+    connect(lookback, &QLineEdit::textEdited, formBox, push);
+    if (pre.message)
+        formLayout->addWidget(errorLabel(*pre.message));
+    auto *actions = new QHBoxLayout;
+    actions->addStretch(1);
+    actions->addWidget(iconButton(kit::icons::close,
+                                  QStringLiteral("Cancel"),
+                                  l10n::L10n::pick(u"Cancel", u"Peruuta"),
+                                  [self] {
+                                      if (self)
+                                          self->m_state->cancelPreCalculatedVariable();
+                                  }));
+    actions->addWidget(
+        iconButton(kit::icons::check,
+                   pre.adding ? QStringLiteral("Save Metric") : QStringLiteral("Update Metric"),
+                   pre.adding ? l10n::L10n::pick(u"Save Metric", u"Tallenna mittari")
+                              : l10n::L10n::pick(u"Update Metric", u"Päivitä mittari"),
+                   [self] {
+                       if (self)
+                           self->m_state->savePreCalculatedVariable();
+                   }));
+    formLayout->addLayout(actions);
+    return formBox;
+}
+
+/// The metrics the script reads, four a row, each outlined in its domain's colour.
+void CustomScriptTextField::addUsedMetrics()
+{
+    const CustomScriptEditorState &state = *m_state;
     if (!state.usedMetrics().isEmpty()) {
         m_dynamicProperties->addWidget(
             titleLabel(l10n::L10n::pick(u"Used metrics", u"Käytetyt mittarit")));
-        // Four a row, each outlined in its domain's colour.
         auto *used = new QGridLayout;
         used->setSpacing(6);
         const auto brightness = kit::ThemeService::current().brightness();

@@ -28,6 +28,8 @@ struct ScriptRunResult;
 namespace tavrolo::custom_scripting {
 class CustomScriptEditorState;
 class SettingsCustomScriptsPageController;
+struct PreCalculatedForm;
+struct ResultVariableForm;
 } // namespace tavrolo::custom_scripting
 
 namespace tavrolo::custom_scripting_ui {
@@ -69,6 +71,11 @@ private:
     QWidget *buildCodeSection();
     void sync();
     void syncDynamicProperties();
+    void addResultVariables();
+    [[nodiscard]] QWidget *buildVariableForm(const custom_scripting::ResultVariableForm &form);
+    void addPreCalculatedMetrics();
+    [[nodiscard]] QWidget *buildPreCalculatedForm(const custom_scripting::PreCalculatedForm &pre);
+    void addUsedMetrics();
     void syncOutput();
     void showResultValue(const scripting::ScriptRunResult &result);
 

@@ -25,7 +25,7 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-constexpr std::int64_t kDefaultSleepGoalSeconds = 8 * 3600;
+constexpr std::int64_t kDefaultSleepGoalSeconds = std::int64_t{8} * 3600;
 constexpr std::chrono::seconds kEpochSpan{30};
 constexpr std::chrono::seconds kHrRecordSpan{60};
 
@@ -240,7 +240,7 @@ std::vector<std::pair<DateTime, double>> samplesWhere(const std::map<DateTime, d
     std::vector<std::pair<DateTime, double>> kept;
     for (const auto &entry : samples) {
         if (keep(entry.first))
-            kept.push_back(entry);
+            kept.emplace_back(entry);
     }
     return kept;
 }
@@ -256,6 +256,236 @@ const std::array<std::pair<const char *, const char *>, 9> kScoreKeys{{
     {"continuityScore", "continuity_score"},
     {"longInterruptionsScore", "long_interruptions_score"},
 }};
+
+// The phases' durations as the evaluation gives them, else as the hypnogram shows them.
+void setPhaseDurations(const Json &evaluation,
+                       const sleep::Hypnogram &hypnogram,
+                       sleep::SleepFields &fields)
+{
+    const auto &phases = optionalObject(evaluation, "phaseDurations");
+    if (!phases.is_null()) {
+        fields.remSleepDuration = durationSeconds(phases, "rem");
+        fields.deepSleepDuration = durationSeconds(phases, "deep");
+        fields.lightSleepDuration = durationSeconds(phases, "light");
+        fields.awakeDuration = durationSeconds(phases, "wake");
+        for (const char *key : {"rem", "deep", "light", "wake"})
+            (void)requiredText(phases, key);
+    } else {
+        auto computed = phaseSecondsOf(hypnogram);
+        fields.remSleepDuration = computed.rem;
+        fields.deepSleepDuration = computed.deep;
+        fields.lightSleepDuration = computed.light;
+        fields.awakeDuration = computed.awake;
+    }
+}
+
+/// The night's figures that the integration data keeps as they are.
+struct NightFigures
+{
+    std::int64_t sleepGoal = 0;
+    int rating = 0;
+    std::int64_t sleepCycles = 0;
+    double continuity = 0.0;
+    polar_import::RoundedInteger continuityClass;
+    const Json *interruptions = nullptr;
+};
+
+NightFigures nightFigures(const Json &evaluation,
+                          const Json &sleepResult,
+                          const Json &hypnogramJson,
+                          SkippedValues &skipped)
+{
+    NightFigures figures;
+    const auto goal = optionalText(hypnogramJson, "sleepGoal");
+    figures.sleepGoal =
+        goal ? wholeSeconds(polar_import::parseDuration(*goal)) : kDefaultSleepGoalSeconds;
+    figures.rating = ratingScore(optionalText(hypnogramJson, "rating"));
+    const auto &cyclesHolder = member(sleepResult, "sleepCycles");
+    if (cyclesHolder.is_object()) {
+        const auto &cycles = optionalObject(cyclesHolder, "cycles");
+        const auto &models = member(cycles, "sleepCycleModels");
+        if (models.is_array())
+            figures.sleepCycles = static_cast<std::int64_t>(models.size());
+    }
+    const auto &analysis = optionalObject(evaluation, "analysis");
+    figures.continuity = optionalNumber(analysis, "continuityIndex").value_or(0.0);
+    figures.continuityClass = polar_import::roundedInteger(analysis, "continuityClass");
+    if (figures.continuityClass.notANumber)
+        skipped.add();
+    figures.interruptions = &optionalObject(evaluation, "interruptions");
+    return figures;
+}
+
+using NightScores = std::array<double, kScoreKeys.size()>;
+
+NightScores nightScores(const Json &score)
+{
+    NightScores scores{};
+    const auto &scoreResult =
+        score.is_null() ? nullJson() : optionalObject(score, "sleepScoreResult");
+    for (std::size_t i = 0; i < kScoreKeys.size(); ++i)
+        scores[i] = optionalNumber(scoreResult, kScoreKeys[i].first).value_or(0.0);
+    return scores;
+}
+
+/// What the night's recovery record and samples give: the ANS charge, the HRV figures and the
+/// HRV samples by time text.
+struct NightRecovery // NOLINT(bugprone-exception-escape): only allocation can throw
+{
+    std::optional<double> ansCharge;
+    std::optional<std::int64_t> ansChargeStatus;
+    std::int64_t hrvAvg = 0;
+    std::int64_t hrvMax = 0;
+    std::int64_t hrvMin = 0;
+    Json hrvSamplesByText;
+};
+
+// The breathing rate samples inside the sleep, else those of its first and last day.
+void setBreathing(const PolarNightlyRecoverySampleDataPoint &samples,
+                  const DateTime &sleepStart,
+                  const DateTime &sleepEnd,
+                  sleep::SleepFields &fields)
+{
+    if (samples.breathingRateSamples.empty())
+        return;
+    const QDate startDate = localDate(sleepStart);
+    const QDate endDate = localDate(sleepEnd);
+    auto breathing = samplesWhere(samples.breathingRateSamples, [&](const DateTime &time) {
+        return sleepStart < time && time < sleepEnd;
+    });
+    if (breathing.empty())
+        breathing = samplesWhere(samples.breathingRateSamples, [&](const DateTime &t) {
+            const QDate date = localDate(t);
+            return date == startDate || date == endDate;
+        });
+    if (breathing.empty())
+        return;
+    sleep::SampleMapBuilder<double> breathingBuilder;
+    double sum = 0, max = breathing.front().second, min = max;
+    for (const auto &[time, value] : breathing) {
+        breathingBuilder.set(time, value);
+        sum += value;
+        max = std::max(max, value);
+        min = std::min(min, value);
+    }
+    fields.breathingSamples = std::move(breathingBuilder).build();
+    fields.breathingMax = max;
+    fields.breathingMin = min;
+    fields.breathingAvg = sum / static_cast<double>(breathing.size());
+}
+
+// The HRV samples inside the sleep, else those of its first day, with the breathing rate.
+void setRecoverySamples(const PolarNightlyRecoverySampleDataPoint &samples,
+                        const DateTime &sleepStart,
+                        const DateTime &sleepEnd,
+                        NightRecovery &recovery,
+                        sleep::SleepFields &fields)
+{
+    recovery.hrvMax = samples.hrvMax();
+    recovery.hrvMin = samples.hrvMin();
+    if (recovery.hrvAvg == 0)
+        recovery.hrvAvg = samples.hrvAvg();
+    const QDate startDate = localDate(sleepStart);
+    auto hrv = samplesWhere(samples.hrvSamples, [&](const DateTime &time) {
+        return sleepStart < time && time < sleepEnd;
+    });
+    if (hrv.empty())
+        hrv = samplesWhere(samples.hrvSamples,
+                           [&](const DateTime &time) { return localDate(time) == startDate; });
+    sleep::SampleMapBuilder<int> hrvBuilder;
+    for (const auto &[time, value] : hrv) {
+        const auto rounded =
+            static_cast<int>(std::clamp<std::int64_t>(roundHalfAway(value), INT32_MIN, INT32_MAX));
+        hrvBuilder.set(time, rounded);
+        recovery.hrvSamplesByText[time.toIso8601String().toStdString()] = rounded;
+    }
+    fields.hrvSamples = std::move(hrvBuilder).build();
+    setBreathing(samples, sleepStart, sleepEnd, fields);
+}
+
+NightRecovery nightRecovery(const PolarSleepInputs &inputs,
+                            const DateTime &nightDate,
+                            const DateTime &sleepStart,
+                            const DateTime &sleepEnd,
+                            sleep::SleepFields &fields)
+{
+    NightRecovery recovery;
+    const bool noRecovery =
+        (!inputs.nightlyRecoveryData || inputs.nightlyRecoveryData->empty())
+        && (!inputs.nightlyRecoverySamples || inputs.nightlyRecoverySamples->empty());
+    if (noRecovery)
+        return recovery;
+    const DateTime key = localMidnight(nightDate);
+    if (inputs.nightlyRecoveryData) {
+        if (const auto found = inputs.nightlyRecoveryData->find(key);
+            found != inputs.nightlyRecoveryData->end()) {
+            recovery.hrvAvg = found->second.meanNightlyRecoveryRmssd.value_or(0);
+            recovery.ansCharge = found->second.ansStatus;
+            recovery.ansChargeStatus = found->second.ansRate;
+        }
+    }
+    if (inputs.nightlyRecoverySamples) {
+        if (const auto found = inputs.nightlyRecoverySamples->find(key);
+            found != inputs.nightlyRecoverySamples->end())
+            setRecoverySamples(found->second, sleepStart, sleepEnd, recovery, fields);
+    }
+    return recovery;
+}
+
+Json integrationDataOf(const NightFigures &figures,
+                       const NightScores &scores,
+                       const QString &sleepType,
+                       bool hasScore,
+                       const HeartRate &heartRate,
+                       const NightRecovery &recovery)
+{
+    const Json &interruptions = *figures.interruptions;
+    Json integrationData = Json::object();
+    integrationData["continuity"] = figures.continuity;
+    integrationData["continuity_class"] = figures.continuityClass.value.value_or(0);
+    integrationData["total_interruption_duration"] =
+        durationSeconds(interruptions, "totalDuration");
+    integrationData["short_interruption_duration"] =
+        durationSeconds(interruptions, "shortDuration");
+    integrationData["long_interruption_duration"] = durationSeconds(interruptions, "longDuration");
+    integrationData["sleep_charge"] = 0;
+    integrationData["sleep_goal"] = figures.sleepGoal;
+    integrationData["sleep_rating"] = figures.rating;
+    integrationData["sleep_cycles"] = figures.sleepCycles;
+    for (std::size_t i = 1; i < kScoreKeys.size(); ++i) {
+        integrationData[kScoreKeys[i].second] = scores[i];
+        if (i == 4)
+            integrationData["sleep_type"] = sleepType.toStdString();
+    }
+    integrationData["has_score_data"] = hasScore;
+    integrationData["hr_min"] = heartRate.min;
+    integrationData["hrv_samples"] =
+        recovery.hrvSamplesByText.is_null() ? Json() : recovery.hrvSamplesByText;
+    if (recovery.ansCharge)
+        integrationData["ans_charge"] = *recovery.ansCharge;
+    if (recovery.ansChargeStatus)
+        integrationData["ans_charge_status"] = *recovery.ansChargeStatus;
+    return integrationData;
+}
+
+// The weekday of the sleep's start, and its start and end from their local midnight.
+void setTimesOfDay(const DateTime &sleepStart, const DateTime &sleepEnd, sleep::SleepFields &fields)
+{
+    static const std::array<const char *, 7> kWeekdays{
+        "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+    const auto fromMidnight = [](const DateTime &time) {
+        return wholeSeconds(time.toLocal().difference(localMidnight(time)));
+    };
+    const std::int64_t startSeconds = fromMidnight(sleepStart);
+    const std::int64_t endSeconds = fromMidnight(sleepEnd);
+    const int weekday = sleepStart.toLocal().weekday();
+    fields.weekday = QString::fromLatin1(kWeekdays[static_cast<std::size_t>(weekday - 1)]);
+    fields.weekdayNumber = weekday;
+    fields.startTimeFromMidnightMinutes = startSeconds / 60;
+    fields.startTimeFromMidnightSeconds = startSeconds;
+    fields.endTimeFromMidnightMinutes = endSeconds / 60;
+    fields.endTimeFromMidnightSeconds = endSeconds;
+}
 
 std::optional<sleep::Sleep> parseNight(const Json &night,
                                        const Json &score,
@@ -280,157 +510,16 @@ std::optional<sleep::Sleep> parseNight(const Json &night,
         sleepStart, polar_import::arrayMember(hypnogramJson, "sleepStateChanges", true));
 
     sleep::SleepFields fields;
-    const auto &phases = optionalObject(evaluation, "phaseDurations");
-    if (!phases.is_null()) {
-        fields.remSleepDuration = durationSeconds(phases, "rem");
-        fields.deepSleepDuration = durationSeconds(phases, "deep");
-        fields.lightSleepDuration = durationSeconds(phases, "light");
-        fields.awakeDuration = durationSeconds(phases, "wake");
-        for (const char *key : {"rem", "deep", "light", "wake"})
-            (void)requiredText(phases, key);
-    } else {
-        auto computed = phaseSecondsOf(hypnogram);
-        fields.remSleepDuration = computed.rem;
-        fields.deepSleepDuration = computed.deep;
-        fields.lightSleepDuration = computed.light;
-        fields.awakeDuration = computed.awake;
-    }
-
-    const auto goal = optionalText(hypnogramJson, "sleepGoal");
-    const std::int64_t sleepGoal =
-        goal ? wholeSeconds(polar_import::parseDuration(*goal)) : kDefaultSleepGoalSeconds;
-    const int rating = ratingScore(optionalText(hypnogramJson, "rating"));
-    std::int64_t sleepCycles = 0;
-    const auto &cyclesHolder = member(sleepResult, "sleepCycles");
-    if (cyclesHolder.is_object()) {
-        const auto &cycles = optionalObject(cyclesHolder, "cycles");
-        const auto &models = member(cycles, "sleepCycleModels");
-        if (models.is_array())
-            sleepCycles = static_cast<std::int64_t>(models.size());
-    }
-    const auto &analysis = optionalObject(evaluation, "analysis");
-    const double continuity = optionalNumber(analysis, "continuityIndex").value_or(0.0);
-    const auto continuityClassRead = polar_import::roundedInteger(analysis, "continuityClass");
-    if (continuityClassRead.notANumber)
-        skipped.add();
-    const auto &interruptions = optionalObject(evaluation, "interruptions");
-
-    std::array<double, kScoreKeys.size()> scores{};
-    const auto &scoreResult =
-        score.is_null() ? nullJson() : optionalObject(score, "sleepScoreResult");
-    for (std::size_t i = 0; i < kScoreKeys.size(); ++i)
-        scores[i] = optionalNumber(scoreResult, kScoreKeys[i].first).value_or(0.0);
-
+    setPhaseDurations(evaluation, hypnogram, fields);
+    const NightFigures figures = nightFigures(evaluation, sleepResult, hypnogramJson, skipped);
+    const NightScores scores = nightScores(score);
     const HeartRate heartRate =
         inputs.hrData ? heartRateDuring(*inputs.hrData, sleepStart, sleepEnd) : HeartRate{};
-
-    std::optional<double> ansCharge;
-    std::optional<std::int64_t> ansChargeStatus;
-    std::int64_t hrvAvg = 0, hrvMax = 0, hrvMin = 0;
-    Json hrvSamplesByText;
-    const bool noRecovery =
-        (!inputs.nightlyRecoveryData || inputs.nightlyRecoveryData->empty())
-        && (!inputs.nightlyRecoverySamples || inputs.nightlyRecoverySamples->empty());
-    if (!noRecovery) {
-        const DateTime key = localMidnight(nightDate);
-        if (inputs.nightlyRecoveryData) {
-            if (const auto found = inputs.nightlyRecoveryData->find(key);
-                found != inputs.nightlyRecoveryData->end()) {
-                hrvAvg = found->second.meanNightlyRecoveryRmssd.value_or(0);
-                ansCharge = found->second.ansStatus;
-                ansChargeStatus = found->second.ansRate;
-            }
-        }
-        const PolarNightlyRecoverySampleDataPoint *samples = nullptr;
-        if (inputs.nightlyRecoverySamples) {
-            if (const auto found = inputs.nightlyRecoverySamples->find(key);
-                found != inputs.nightlyRecoverySamples->end())
-                samples = &found->second;
-        }
-        if (samples) {
-            hrvMax = samples->hrvMax();
-            hrvMin = samples->hrvMin();
-            if (hrvAvg == 0)
-                hrvAvg = samples->hrvAvg();
-            const auto inside = [&](const DateTime &time) {
-                return sleepStart < time && time < sleepEnd;
-            };
-            const QDate startDate = localDate(sleepStart);
-            const QDate endDate = localDate(sleepEnd);
-            auto hrv = samplesWhere(samples->hrvSamples, inside);
-            if (hrv.empty())
-                hrv = samplesWhere(samples->hrvSamples, [&](const DateTime &time) {
-                    return localDate(time) == startDate;
-                });
-            sleep::SampleMapBuilder<int> hrvBuilder;
-            for (const auto &[time, value] : hrv) {
-                const auto rounded = static_cast<int>(
-                    std::clamp<std::int64_t>(roundHalfAway(value), INT32_MIN, INT32_MAX));
-                hrvBuilder.set(time, rounded);
-                hrvSamplesByText[time.toIso8601String().toStdString()] = rounded;
-            }
-            fields.hrvSamples = std::move(hrvBuilder).build();
-
-            if (!samples->breathingRateSamples.empty()) {
-                auto breathing = samplesWhere(samples->breathingRateSamples, inside);
-                if (breathing.empty())
-                    breathing = samplesWhere(samples->breathingRateSamples, [&](const DateTime &t) {
-                        const QDate date = localDate(t);
-                        return date == startDate || date == endDate;
-                    });
-                if (!breathing.empty()) {
-                    sleep::SampleMapBuilder<double> breathingBuilder;
-                    double sum = 0, max = breathing.front().second, min = max;
-                    for (const auto &[time, value] : breathing) {
-                        breathingBuilder.set(time, value);
-                        sum += value;
-                        max = std::max(max, value);
-                        min = std::min(min, value);
-                    }
-                    fields.breathingSamples = std::move(breathingBuilder).build();
-                    fields.breathingMax = max;
-                    fields.breathingMin = min;
-                    fields.breathingAvg = sum / static_cast<double>(breathing.size());
-                }
-            }
-        }
-    }
-
-    Json integrationData = Json::object();
-    integrationData["continuity"] = continuity;
-    integrationData["continuity_class"] = continuityClassRead.value.value_or(0);
-    integrationData["total_interruption_duration"] =
-        durationSeconds(interruptions, "totalDuration");
-    integrationData["short_interruption_duration"] =
-        durationSeconds(interruptions, "shortDuration");
-    integrationData["long_interruption_duration"] = durationSeconds(interruptions, "longDuration");
-    integrationData["sleep_charge"] = 0;
-    integrationData["sleep_goal"] = sleepGoal;
-    integrationData["sleep_rating"] = rating;
-    integrationData["sleep_cycles"] = sleepCycles;
-    for (std::size_t i = 1; i < kScoreKeys.size(); ++i) {
-        integrationData[kScoreKeys[i].second] = scores[i];
-        if (i == 4)
-            integrationData["sleep_type"] = sleepType.toStdString();
-    }
-    integrationData["has_score_data"] = !score.is_null();
-    integrationData["hr_min"] = heartRate.min;
-    integrationData["hrv_samples"] = hrvSamplesByText.is_null() ? Json() : hrvSamplesByText;
-    if (ansCharge)
-        integrationData["ans_charge"] = *ansCharge;
-    if (ansChargeStatus)
-        integrationData["ans_charge_status"] = *ansChargeStatus;
-
-    static const std::array<const char *, 7> kWeekdays{
-        "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
-    const auto fromMidnight = [](const DateTime &time) {
-        return wholeSeconds(time.toLocal().difference(localMidnight(time)));
-    };
-    const std::int64_t startSeconds = fromMidnight(sleepStart);
-    const std::int64_t endSeconds = fromMidnight(sleepEnd);
+    const NightRecovery recovery = nightRecovery(inputs, nightDate, sleepStart, sleepEnd, fields);
 
     fields.data = sleep::SleepData(night);
-    fields.integrationData = std::move(integrationData);
+    fields.integrationData =
+        integrationDataOf(figures, scores, sleepType, !score.is_null(), heartRate, recovery);
     fields.integration = QStringLiteral("polar");
     fields.id = QStringLiteral("polar_") + localDate(nightDate).toString(dateFormatForId());
     fields.type = sleepType;
@@ -441,19 +530,13 @@ std::optional<sleep::Sleep> parseNight(const Json &night,
     fields.hrAvg = heartRate.avg;
     fields.hrMax = heartRate.max;
     fields.hrMin = heartRate.min;
-    fields.hrvAvg = hrvAvg;
-    fields.hrvMax = hrvMax;
-    fields.hrvMin = hrvMin;
+    fields.hrvAvg = recovery.hrvAvg;
+    fields.hrvMax = recovery.hrvMax;
+    fields.hrvMin = recovery.hrvMin;
     fields.sleepScore = roundHalfAway(scores[0]);
     fields.hrSamples = heartRate.samples;
     fields.hypnogram = std::move(hypnogram);
-    const int weekday = sleepStart.toLocal().weekday();
-    fields.weekday = QString::fromLatin1(kWeekdays[static_cast<std::size_t>(weekday - 1)]);
-    fields.weekdayNumber = weekday;
-    fields.startTimeFromMidnightMinutes = startSeconds / 60;
-    fields.startTimeFromMidnightSeconds = startSeconds;
-    fields.endTimeFromMidnightMinutes = endSeconds / 60;
-    fields.endTimeFromMidnightSeconds = endSeconds;
+    setTimesOfDay(sleepStart, sleepEnd, fields);
     return sleep::Sleep(std::move(fields));
 }
 

@@ -106,7 +106,7 @@ class HoverTintedBox final : public QWidget
 public:
     HoverTintedBox(QColor fill, double radius, QWidget *parent)
         : QWidget(parent)
-        , m_fill(std::move(fill))
+        , m_fill(fill)
         , m_radius(radius)
     {}
 
@@ -224,6 +224,40 @@ PlannedSessionHoverOverlay::PlannedSessionHoverOverlay(Setup setup, QWidget *par
     const TrainingSessionTemplate &workout = m_setup.workoutTemplate;
     const PlannedTrainingSession &planned = m_setup.plannedSession;
 
+    buildScrollingColumn();
+    buildHeader();
+    m_column->addWidget(buildSchedule());
+
+    if (workout.description) {
+        const QFont font = text.bodySmall.font();
+        m_column->addWidget(noteLabel(
+            *workout.description, font, scheme.onSurfaceVariant, "hover-description", m_content));
+    }
+
+    if (const auto metrics = hoverCardMetrics(workout); !metrics.empty())
+        m_column->addWidget(buildMetricChips(metrics));
+    m_tagsAt = m_column->count();
+
+    if (planned.notes)
+        addNotes(*planned.notes);
+    m_column->addStretch(1);
+
+    // A template without tags asks nothing of the store.
+    if (!workout.tagIds.empty()) {
+        m_loadingTags = true;
+        runtime::fireAndForget(
+            showTemplateTagsWhenLoaded(this,
+                                       m_setup.services.loadTags,
+                                       workout.id,
+                                       [this](const auto &tags) { showTags(tags); }),
+            QStringLiteral("hover card tags"));
+    }
+    resize(sizeHint());
+}
+
+/// The card's column in a scroll area with a thin handle.
+void PlannedSessionHoverOverlay::buildScrollingColumn()
+{
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto *scroll = new QScrollArea(this);
@@ -247,8 +281,15 @@ PlannedSessionHoverOverlay::PlannedSessionHoverOverlay(Setup setup, QWidget *par
     m_column = new QVBoxLayout(m_content);
     m_column->setContentsMargins(overlayPadding, overlayPadding, overlayPadding, overlayPadding);
     m_column->setSpacing(overlaySectionGap);
+}
 
-    // Header: sport tile, title and type, pin.
+/// The sport tile, the title and type, and the pin.
+void PlannedSessionHoverOverlay::buildHeader()
+{
+    const auto &theme = kit::ThemeService::current();
+    const auto &scheme = theme.app.scheme;
+    const auto &text = theme.app.text;
+    const TrainingSessionTemplate &workout = m_setup.workoutTemplate;
     const QColor typeColour = display_blocks::SportTypeIcon::getDefaultColor(workout.workoutType);
     m_header = new QWidget(m_content);
     auto *header = new QHBoxLayout(m_header);
@@ -283,8 +324,15 @@ PlannedSessionHoverOverlay::PlannedSessionHoverOverlay(Setup setup, QWidget *par
     header->addLayout(names, 1);
     header->addWidget(m_pin, 0, Qt::AlignTop);
     m_column->addWidget(m_header);
+}
 
-    // Schedule: date and time, then the status.
+/// The date and time, then the status.
+QWidget *PlannedSessionHoverOverlay::buildSchedule()
+{
+    const auto &theme = kit::ThemeService::current();
+    const auto &scheme = theme.app.scheme;
+    const auto &text = theme.app.text;
+    const PlannedTrainingSession &planned = m_setup.plannedSession;
     auto *schedule = new HoverTintedBox(kit::withOpacity(scheme.onSurface, 0.05), 6, m_content);
     schedule->setObjectName(QStringLiteral("hover-schedule"));
     auto *scheduleColumn = new QVBoxLayout(schedule);
@@ -311,71 +359,61 @@ PlannedSessionHoverOverlay::PlannedSessionHoverOverlay(Setup setup, QWidget *par
     statusText->setObjectName(QStringLiteral("hover-status"));
     statusRow->addWidget(statusText, 1);
     scheduleColumn->addLayout(statusRow);
-    m_column->addWidget(schedule);
+    return schedule;
+}
 
-    if (workout.description) {
-        const QFont font = text.bodySmall.font();
-        m_column->addWidget(noteLabel(
-            *workout.description, font, scheme.onSurfaceVariant, "hover-description", m_content));
+/// A chip for each metric, wrapping onto more rows.
+QWidget *PlannedSessionHoverOverlay::buildMetricChips(const std::vector<HoverMetric> &metrics)
+{
+    const auto &theme = kit::ThemeService::current();
+    const auto &scheme = theme.app.scheme;
+    const auto &text = theme.app.text;
+    auto *row = new kit::WrapRow(6, 6, m_content);
+    row->setObjectName(QStringLiteral("hover-metrics"));
+    for (const HoverMetric &metric : metrics) {
+        auto *chip = new HoverTintedBox(kit::withOpacity(scheme.onSurface, 0.06), 6, row);
+        chip->setObjectName(QStringLiteral("hover-metric"));
+        chip->setProperty("metricLabel", metric.label);
+        chip->setProperty("metricValue", metric.value);
+        auto *chipRow = new QHBoxLayout(chip);
+        chipRow->setContentsMargins(8, 4, 8, 4);
+        chipRow->setSpacing(4);
+        chipRow->addWidget(overlayGlyph(metric.icon, 12, scheme.onSurfaceVariant, chip));
+        chipRow->addWidget(overlayLabel(
+            metric.value, text.labelMedium.withWeight(600).font(), scheme.onSurface, chip));
+        chipRow->addWidget(
+            overlayLabel(metric.label, text.labelSmall.font(), scheme.onSurfaceVariant, chip));
+        row->addWidget(chip);
     }
+    return row;
+}
 
-    if (const auto metrics = hoverCardMetrics(workout); !metrics.empty()) {
-        auto *row = new kit::WrapRow(6, 6, m_content);
-        row->setObjectName(QStringLiteral("hover-metrics"));
-        for (const HoverMetric &metric : metrics) {
-            auto *chip = new HoverTintedBox(kit::withOpacity(scheme.onSurface, 0.06), 6, row);
-            chip->setObjectName(QStringLiteral("hover-metric"));
-            chip->setProperty("metricLabel", metric.label);
-            chip->setProperty("metricValue", metric.value);
-            auto *chipRow = new QHBoxLayout(chip);
-            chipRow->setContentsMargins(8, 4, 8, 4);
-            chipRow->setSpacing(4);
-            chipRow->addWidget(overlayGlyph(metric.icon, 12, scheme.onSurfaceVariant, chip));
-            chipRow->addWidget(overlayLabel(
-                metric.value, text.labelMedium.withWeight(600).font(), scheme.onSurface, chip));
-            chipRow->addWidget(
-                overlayLabel(metric.label, text.labelSmall.font(), scheme.onSurfaceVariant, chip));
-            row->addWidget(chip);
-        }
-        m_column->addWidget(row);
-    }
-    m_tagsAt = m_column->count();
-
-    if (planned.notes) {
-        auto *divider = new QFrame(m_content);
-        divider->setFixedHeight(1);
-        divider->setAutoFillBackground(true);
-        QPalette palette = divider->palette();
-        palette.setColor(QPalette::Window, kit::withOpacity(scheme.outlineVariant, 0.6));
-        divider->setPalette(palette);
-        m_column->addWidget(divider);
-        auto *heading = new QHBoxLayout;
-        heading->setSpacing(6);
-        heading->addWidget(overlayGlyph(overlayNotesGlyph, 14, scheme.onSurfaceVariant, m_content));
-        heading->addWidget(overlayLabel(QStringLiteral("Notes"),
-                                        text.labelMedium.withWeight(600).font(),
-                                        scheme.onSurface,
-                                        m_content),
-                           1);
-        m_column->addLayout(heading);
-        QFont italic = text.bodySmall.font();
-        italic.setItalic(true);
-        m_column->addWidget(
-            noteLabel(*planned.notes, italic, scheme.onSurfaceVariant, "hover-notes", m_content));
-    }
-    m_column->addStretch(1);
-
-    // A template without tags asks nothing of the store.
-    if (!workout.tagIds.empty()) {
-        m_loadingTags = true;
-        runtime::fireAndForget(
-            showTemplateTagsWhenLoaded(this,
-                                       m_setup.services.loadTags,
-                                       workout.id,
-                                       [this](const auto &tags) { showTags(tags); }),
-            QStringLiteral("hover card tags"));
-    }
-    resize(sizeHint());
+/// Below a divider: the heading and the notes, in italics.
+void PlannedSessionHoverOverlay::addNotes(const QString &notes)
+{
+    const auto &theme = kit::ThemeService::current();
+    const auto &scheme = theme.app.scheme;
+    const auto &text = theme.app.text;
+    auto *divider = new QFrame(m_content);
+    divider->setFixedHeight(1);
+    divider->setAutoFillBackground(true);
+    QPalette palette = divider->palette();
+    palette.setColor(QPalette::Window, kit::withOpacity(scheme.outlineVariant, 0.6));
+    divider->setPalette(palette);
+    m_column->addWidget(divider);
+    auto *heading = new QHBoxLayout;
+    heading->setSpacing(6);
+    heading->addWidget(overlayGlyph(overlayNotesGlyph, 14, scheme.onSurfaceVariant, m_content));
+    heading->addWidget(overlayLabel(QStringLiteral("Notes"),
+                                    text.labelMedium.withWeight(600).font(),
+                                    scheme.onSurface,
+                                    m_content),
+                       1);
+    m_column->addLayout(heading);
+    QFont italic = text.bodySmall.font();
+    italic.setItalic(true);
+    m_column->addWidget(
+        noteLabel(notes, italic, scheme.onSurfaceVariant, "hover-notes", m_content));
 }
 
 PlannedSessionHoverOverlay::~PlannedSessionHoverOverlay()

@@ -22,6 +22,8 @@ class TavroloIconButton;
 
 namespace tavrolo::planning {
 
+struct HoverMetric;
+
 /// A template's tags with their catalogue entries; an empty list when they cannot be read.
 using TemplateTagsLoader =
     std::function<QCoro::Task<std::vector<TemplateTagWithAbstractTag>>(QString templateId)>;
@@ -94,6 +96,11 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void buildScrollingColumn();
+    void buildHeader();
+    [[nodiscard]] QWidget *buildSchedule();
+    [[nodiscard]] QWidget *buildMetricChips(const std::vector<HoverMetric> &metrics);
+    void addNotes(const QString &notes);
     void showTags(const std::vector<TemplateTagWithAbstractTag> &tags);
     void rebuildPin();
     void startCloseTimer();

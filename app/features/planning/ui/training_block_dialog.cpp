@@ -102,93 +102,10 @@ TrainingBlockDialog::TrainingBlockDialog(QPointer<PlanningState> planningState,
     title->setObjectName(QStringLiteral("block-title"));
     column->addWidget(title);
 
-    column->addWidget(textLabel(pick(u"Templates", u"Mallit"), 14, true, this));
-    if (!m_planning || m_planning->templates().empty()) {
-        column->addWidget(textLabel(pick(u"No templates available. Create one first.",
-                                         u"Ei malleja saatavilla. Luo ensin malli."),
-                                    13,
-                                    false,
-                                    this));
-    } else {
-        m_templateChips = new kit::WrapRow(8, 8, this);
-        m_templateChips->setObjectName(QStringLiteral("block-templates"));
-        for (const TrainingSessionTemplate &shown : m_planning->templates()) {
-            auto *chip = new SelectChip(
-                shown.title,
-                false,
-                [self = QPointer(this), id = shown.id] {
-                    if (self)
-                        self->toggleTemplate(id);
-                },
-                m_templateChips);
-            chip->setProperty("templateId", shown.id);
-            m_templateChips->addWidget(chip);
-        }
-        column->addWidget(m_templateChips);
-    }
-
-    auto *numbers = new QHBoxLayout;
-    numbers->setSpacing(8);
-    numbers->addWidget(makeNumberField(pick(u"Duration (weeks)", u"Kesto (viikkoa)"),
-                                       m_inputs.weeks,
-                                       maxBlockWeeks,
-                                       &TrainingBlockInputs::weeks),
-                       1);
-    numbers->addWidget(makeNumberField(pick(u"Sessions/day", u"Harjoituksia/päivä"),
-                                       m_inputs.sessionsPerDay,
-                                       maxBlockSessionsPerDay,
-                                       &TrainingBlockInputs::sessionsPerDay),
-                       1);
-    numbers->addWidget(
-        makeNumberField(pick(u"Rest every N days (0=none)", u"Lepo joka N. päivä (0=ei lepoa)"),
-                        m_inputs.restEveryNDays,
-                        std::numeric_limits<int>::max(),
-                        &TrainingBlockInputs::restEveryNDays),
-        1);
-    column->addLayout(numbers);
-
-    // The drop-down keeps no value of its own: it is handed the picked one back.
-    auto patternRef =
-        std::make_shared<QPointer<kit::TavroloDropdownButton<BlockSchedulePattern>>>();
-    auto *pattern = new kit::TavroloDropdownButton<BlockSchedulePattern>(
-        {.value = m_inputs.pattern,
-         .onChanged =
-             [this, patternRef](const BlockSchedulePattern &picked) {
-                 m_inputs.pattern = picked;
-                 if (*patternRef)
-                     (*patternRef)->setValue(picked);
-                 refresh();
-             },
-         .items = {BlockSchedulePattern::everyDay,
-                   BlockSchedulePattern::everyOtherDay,
-                   BlockSchedulePattern::weekdaysOnly,
-                   BlockSchedulePattern::weekendsOnly,
-                   BlockSchedulePattern::custom},
-         .itemLabel = patternLabel,
-         .look = {.placeholder = {}, .label = pick(u"Schedule pattern", u"Aikataulumalli")}},
-        this);
-    *patternRef = pattern;
-    pattern->setObjectName(QStringLiteral("block-pattern"));
-    column->addWidget(pattern);
-
-    m_weekdayChips = new kit::WrapRow(6, 6, this);
-    m_weekdayChips->setObjectName(QStringLiteral("block-weekdays"));
-    static const std::array<const char *, 7> weekdayNames{
-        "Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
-    for (int weekday = 1; weekday <= 7; ++weekday) {
-        auto *chip = new SelectChip(
-            QString::fromLatin1(weekdayNames[static_cast<std::size_t>(weekday - 1)]),
-            m_inputs.customWeekdays.contains(weekday),
-            [this, weekday] {
-                if (!m_inputs.customWeekdays.erase(weekday))
-                    m_inputs.customWeekdays.insert(weekday);
-                refresh();
-            },
-            m_weekdayChips);
-        chip->setProperty("weekday", weekday);
-        m_weekdayChips->addWidget(chip);
-    }
-    column->addWidget(m_weekdayChips);
+    addTemplateChoice(column);
+    column->addLayout(buildNumberFields());
+    column->addWidget(buildPatternChoice());
+    column->addWidget(buildWeekdayChips());
 
     m_start = new kit::TavroloOutlinedButton(
         startText(m_inputs.startDate),
@@ -244,6 +161,109 @@ TrainingBlockDialog::TrainingBlockDialog(QPointer<PlanningState> planningState,
     m_create = actions.primary;
     m_spinner = actions.spinner;
     refresh();
+}
+
+/// The heading and a chip per template, or the note that there is none.
+void TrainingBlockDialog::addTemplateChoice(QVBoxLayout *column)
+{
+    column->addWidget(textLabel(pick(u"Templates", u"Mallit"), 14, true, this));
+    if (!m_planning || m_planning->templates().empty()) {
+        column->addWidget(textLabel(pick(u"No templates available. Create one first.",
+                                         u"Ei malleja saatavilla. Luo ensin malli."),
+                                    13,
+                                    false,
+                                    this));
+    } else {
+        m_templateChips = new kit::WrapRow(8, 8, this);
+        m_templateChips->setObjectName(QStringLiteral("block-templates"));
+        for (const TrainingSessionTemplate &shown : m_planning->templates()) {
+            auto *chip = new SelectChip(
+                shown.title,
+                false,
+                [self = QPointer(this), id = shown.id] {
+                    if (self)
+                        self->toggleTemplate(id);
+                },
+                m_templateChips);
+            chip->setProperty("templateId", shown.id);
+            m_templateChips->addWidget(chip);
+        }
+        column->addWidget(m_templateChips);
+    }
+}
+
+/// The weeks, the sessions a day and the rest days, side by side.
+QHBoxLayout *TrainingBlockDialog::buildNumberFields()
+{
+    auto *numbers = new QHBoxLayout;
+    numbers->setSpacing(8);
+    numbers->addWidget(makeNumberField(pick(u"Duration (weeks)", u"Kesto (viikkoa)"),
+                                       m_inputs.weeks,
+                                       maxBlockWeeks,
+                                       &TrainingBlockInputs::weeks),
+                       1);
+    numbers->addWidget(makeNumberField(pick(u"Sessions/day", u"Harjoituksia/päivä"),
+                                       m_inputs.sessionsPerDay,
+                                       maxBlockSessionsPerDay,
+                                       &TrainingBlockInputs::sessionsPerDay),
+                       1);
+    numbers->addWidget(
+        makeNumberField(pick(u"Rest every N days (0=none)", u"Lepo joka N. päivä (0=ei lepoa)"),
+                        m_inputs.restEveryNDays,
+                        std::numeric_limits<int>::max(),
+                        &TrainingBlockInputs::restEveryNDays),
+        1);
+    return numbers;
+}
+
+QWidget *TrainingBlockDialog::buildPatternChoice()
+{
+    // The drop-down keeps no value of its own: it is handed the picked one back.
+    auto patternRef =
+        std::make_shared<QPointer<kit::TavroloDropdownButton<BlockSchedulePattern>>>();
+    auto *pattern = new kit::TavroloDropdownButton<BlockSchedulePattern>(
+        {.value = m_inputs.pattern,
+         .onChanged =
+             [this, patternRef](const BlockSchedulePattern &picked) {
+                 m_inputs.pattern = picked;
+                 if (*patternRef)
+                     (*patternRef)->setValue(picked);
+                 refresh();
+             },
+         .items = {BlockSchedulePattern::everyDay,
+                   BlockSchedulePattern::everyOtherDay,
+                   BlockSchedulePattern::weekdaysOnly,
+                   BlockSchedulePattern::weekendsOnly,
+                   BlockSchedulePattern::custom},
+         .itemLabel = patternLabel,
+         .look = {.placeholder = {}, .label = pick(u"Schedule pattern", u"Aikataulumalli")}},
+        this);
+    *patternRef = pattern;
+    pattern->setObjectName(QStringLiteral("block-pattern"));
+    return pattern;
+}
+
+/// The weekdays of the custom pattern, each a chip that toggles it.
+QWidget *TrainingBlockDialog::buildWeekdayChips()
+{
+    m_weekdayChips = new kit::WrapRow(6, 6, this);
+    m_weekdayChips->setObjectName(QStringLiteral("block-weekdays"));
+    static const std::array<const char *, 7> weekdayNames{
+        "Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+    for (int weekday = 1; weekday <= 7; ++weekday) {
+        auto *chip = new SelectChip(
+            QString::fromLatin1(weekdayNames[static_cast<std::size_t>(weekday - 1)]),
+            m_inputs.customWeekdays.contains(weekday),
+            [this, weekday] {
+                if (!m_inputs.customWeekdays.erase(weekday))
+                    m_inputs.customWeekdays.insert(weekday);
+                refresh();
+            },
+            m_weekdayChips);
+        chip->setProperty("weekday", weekday);
+        m_weekdayChips->addWidget(chip);
+    }
+    return m_weekdayChips;
 }
 
 QWidget *TrainingBlockDialog::makeNumberField(const QString &label,

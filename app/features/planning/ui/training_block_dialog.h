@@ -47,6 +47,10 @@ public:
     QCoro::Task<void> create();
 
 private:
+    void addTemplateChoice(QVBoxLayout *column);
+    [[nodiscard]] QHBoxLayout *buildNumberFields();
+    [[nodiscard]] QWidget *buildPatternChoice();
+    [[nodiscard]] QWidget *buildWeekdayChips();
     QWidget *
     makeNumberField(const QString &label, int value, int maximum, int TrainingBlockInputs::*field);
     QCoro::Task<void> pickStartDate();

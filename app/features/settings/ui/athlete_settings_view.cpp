@@ -116,12 +116,61 @@ QString shownZoneText(const char *english)
         {"Lower", u"Alaraja"},
         {"Upper", u"Yläraja"},
     };
-    const QString text = QString::fromLatin1(english);
+    QString text = QString::fromLatin1(english);
     for (const Shown &row : shown) {
         if (text == QLatin1String(row.english))
             return L10n::pick(text, row.finnish);
     }
     return text;
+}
+
+kit::TavroloOutlinedIconButton *
+calculateZonesButton(const QString &objectName, std::function<void()> act, QWidget *content)
+{
+    auto *button = new kit::TavroloOutlinedIconButton(
+        kit::icons::sparkles,
+        {.onPressed = std::move(act), .label = L10n::pick(u"Calculate Zones", u"Laske alueet")},
+        content);
+    button->setObjectName(objectName);
+    return button;
+}
+
+kit::TavroloButton *saveSettingsButton(settings::AthleteSettingsController *controller,
+                                       const QString &objectName,
+                                       QWidget *content)
+{
+    auto *button = new kit::TavroloButton(L10n::pick(u"Save", u"Tallenna"),
+                                          {.onPressed =
+                                               [controller] {
+                                                   runtime::fireAndForget(
+                                                       controller->saveSettings(),
+                                                       QStringLiteral("athlete settings save"));
+                                               }},
+                                          content);
+    button->setObjectName(objectName);
+    return button;
+}
+
+// Below a zone list: its add button, and the save button at the row's end.
+void addAddAndSaveRow(QVBoxLayout *column,
+                      settings::AthleteSettingsController *controller,
+                      ZoneKind kind,
+                      const QString &label,
+                      std::function<void()> add,
+                      QWidget *content)
+{
+    auto *row = new QHBoxLayout;
+    auto *addButton = new kit::TavroloOutlinedIconButton(
+        kit::icons::plus, {.onPressed = std::move(add), .label = label}, content);
+    addButton->setObjectName(
+        QStringLiteral("athlete-settings-add-%1").arg(QString::fromLatin1(textsOf(kind).key)));
+    row->addWidget(addButton);
+    row->addStretch();
+    row->addWidget(saveSettingsButton(
+        controller,
+        QStringLiteral("athlete-settings-save-%1").arg(QString::fromLatin1(textsOf(kind).key)),
+        content));
+    column->addLayout(row);
 }
 
 } // namespace
@@ -219,48 +268,27 @@ QWidget *AthleteSettingsView::buildContent()
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
+    addHeartRateSection(column, content);
+    addPowerSection(column, content);
+    addSpeedAndPaceSection(column, content);
+    addThresholdsSection(column, content);
+    addZoneRevisionsSection(column, content);
+    return content;
+}
+
+void AthleteSettingsView::addZoneList(QVBoxLayout *column, ZoneKind kind)
+{
+    auto *list = new QVBoxLayout;
+    list->setSpacing(8);
+    m_zoneLists[listSlot(kind)] = list;
+    column->addLayout(list);
+}
+
+/// The maximum heart rate with the button that calculates the zones from it, the year of birth
+/// and the heart rate zones.
+void AthleteSettingsView::addHeartRateSection(QVBoxLayout *column, QWidget *content)
+{
     auto *controller = m_controller.get();
-
-    const auto calculateButton = [content](const QString &objectName, std::function<void()> act) {
-        auto *button = new kit::TavroloOutlinedIconButton(
-            kit::icons::sparkles,
-            {.onPressed = std::move(act), .label = L10n::pick(u"Calculate Zones", u"Laske alueet")},
-            content);
-        button->setObjectName(objectName);
-        return button;
-    };
-    const auto saveButton = [content, controller](const QString &objectName) {
-        auto *button = new kit::TavroloButton(L10n::pick(u"Save", u"Tallenna"),
-                                              {.onPressed =
-                                                   [controller] {
-                                                       runtime::fireAndForget(
-                                                           controller->saveSettings(),
-                                                           QStringLiteral("athlete settings save"));
-                                                   }},
-                                              content);
-        button->setObjectName(objectName);
-        return button;
-    };
-    const auto addAndSave = [&](ZoneKind kind, const QString &label, std::function<void()> add) {
-        auto *row = new QHBoxLayout;
-        auto *addButton = new kit::TavroloOutlinedIconButton(
-            kit::icons::plus, {.onPressed = std::move(add), .label = label}, content);
-        addButton->setObjectName(
-            QStringLiteral("athlete-settings-add-%1").arg(QString::fromLatin1(textsOf(kind).key)));
-        row->addWidget(addButton);
-        row->addStretch();
-        row->addWidget(saveButton(QStringLiteral("athlete-settings-save-%1")
-                                      .arg(QString::fromLatin1(textsOf(kind).key))));
-        column->addLayout(row);
-    };
-    const auto zoneList = [&](ZoneKind kind) {
-        auto *list = new QVBoxLayout;
-        list->setSpacing(8);
-        m_zoneLists[listSlot(kind)] = list;
-        column->addLayout(list);
-    };
-
-    // Heart rate.
     column->addWidget(sectionTitle(L10n::pick(u"Heart Rate Settings", u"Sykeasetukset"),
                                    QStringLiteral("athlete-settings-heart-rate-title"),
                                    content));
@@ -273,11 +301,13 @@ QWidget *AthleteSettingsView::buildContent()
                         1);
     heartRow->addBreak();
     // The button acts only while the typed maximum allows it; its look stays the same.
-    heartRow->addWidget(
-        calculateButton(QStringLiteral("athlete-settings-calculate-heart-rate"), [controller] {
+    heartRow->addWidget(calculateZonesButton(
+        QStringLiteral("athlete-settings-calculate-heart-rate"),
+        [controller] {
             if (controller->canCalculateZones())
                 controller->calculateAutomaticZones();
-        }));
+        },
+        content));
     column->addWidget(heartRow);
     column->addWidget(addField(AthleteTextField::birthYear,
                                QStringLiteral("athlete-settings-birth-year"),
@@ -287,12 +317,20 @@ QWidget *AthleteSettingsView::buildContent()
     column->addWidget(sectionTitle(L10n::pick(u"Heart Rate Zones", u"Sykealueet"),
                                    QStringLiteral("athlete-settings-heart-rate-zones-title"),
                                    content));
-    zoneList(ZoneKind::heartRate);
-    addAndSave(ZoneKind::heartRate, L10n::pick(u"Add Zone", u"Lisää alue"), [controller] {
-        controller->addNewZone();
-    });
+    addZoneList(column, ZoneKind::heartRate);
+    addAddAndSaveRow(
+        column,
+        controller,
+        ZoneKind::heartRate,
+        L10n::pick(u"Add Zone", u"Lisää alue"),
+        [controller] { controller->addNewZone(); },
+        content);
+}
 
-    // Power.
+/// The FTP with the button that calculates the power zones from it, the weight and the zones.
+void AthleteSettingsView::addPowerSection(QVBoxLayout *column, QWidget *content)
+{
+    auto *controller = m_controller.get();
     column->addWidget(sectionTitle(L10n::pick(u"Power Settings", u"Tehoasetukset"),
                                    QStringLiteral("athlete-settings-power-title"),
                                    content));
@@ -306,11 +344,13 @@ QWidget *AthleteSettingsView::buildContent()
                                  powerRow),
                         1);
     powerRow->addBreak();
-    powerRow->addWidget(
-        calculateButton(QStringLiteral("athlete-settings-calculate-power"), [controller] {
+    powerRow->addWidget(calculateZonesButton(
+        QStringLiteral("athlete-settings-calculate-power"),
+        [controller] {
             if (controller->canCalculatePowerZones())
                 controller->calculateAutomaticPowerZones();
-        }));
+        },
+        content));
     column->addWidget(powerRow);
     column->addWidget(addField(AthleteTextField::weight,
                                QStringLiteral("athlete-settings-weight"),
@@ -327,12 +367,19 @@ QWidget *AthleteSettingsView::buildContent()
                             u"on tyypillisesti 56–75 % FTP:stä."),
                  QStringLiteral("athlete-settings-power-help"),
                  content));
-    zoneList(ZoneKind::power);
-    addAndSave(ZoneKind::power, L10n::pick(u"Add Power Zone", u"Lisää tehoalue"), [controller] {
-        controller->addNewPowerZone();
-    });
+    addZoneList(column, ZoneKind::power);
+    addAddAndSaveRow(
+        column,
+        controller,
+        ZoneKind::power,
+        L10n::pick(u"Add Power Zone", u"Lisää tehoalue"),
+        [controller] { controller->addNewPowerZone(); },
+        content);
+}
 
-    // Speed unit and pace.
+void AthleteSettingsView::addSpeedAndPaceSection(QVBoxLayout *column, QWidget *content)
+{
+    auto *controller = m_controller.get();
     column->addWidget(sectionTitle(L10n::pick(u"Speed Unit", u"Nopeuden yksikkö"),
                                    QStringLiteral("athlete-settings-speed-unit-title"),
                                    content));
@@ -351,12 +398,20 @@ QWidget *AthleteSettingsView::buildContent()
     column->addWidget(sectionTitle(L10n::pick(u"Pace Zones", u"Vauhtialueet"),
                                    QStringLiteral("athlete-settings-pace-zones-title"),
                                    content));
-    zoneList(ZoneKind::pace);
-    addAndSave(ZoneKind::pace, L10n::pick(u"Add Pace Zone", u"Lisää vauhtialue"), [controller] {
-        controller->addNewPaceZone();
-    });
+    addZoneList(column, ZoneKind::pace);
+    addAddAndSaveRow(
+        column,
+        controller,
+        ZoneKind::pace,
+        L10n::pick(u"Add Pace Zone", u"Lisää vauhtialue"),
+        [controller] { controller->addNewPaceZone(); },
+        content);
+}
 
-    // Thresholds.
+/// FTPa, LTHR and VO2 Max, and the save button of the whole card.
+void AthleteSettingsView::addThresholdsSection(QVBoxLayout *column, QWidget *content)
+{
+    auto *controller = m_controller.get();
     column->addWidget(
         sectionTitle(L10n::pick(u"Performance Thresholds", u"Suorituskyvyn kynnysarvot"),
                      QStringLiteral("athlete-settings-thresholds-title"),
@@ -391,9 +446,15 @@ QWidget *AthleteSettingsView::buildContent()
                                    thresholds),
                           1);
     column->addWidget(thresholds);
-    column->addWidget(saveButton(QStringLiteral("athlete-settings-save")), 0, Qt::AlignRight);
+    column->addWidget(
+        saveSettingsButton(controller, QStringLiteral("athlete-settings-save"), content),
+        0,
+        Qt::AlignRight);
+}
 
-    // Zone revisions.
+/// Below a divider: what the zone revisions are, and the button that opens their page.
+void AthleteSettingsView::addZoneRevisionsSection(QVBoxLayout *column, QWidget *content)
+{
     auto *divider = new QFrame(content);
     divider->setObjectName(QStringLiteral("athlete-settings-divider"));
     divider->setFrameShape(QFrame::HLine);
@@ -441,7 +502,6 @@ QWidget *AthleteSettingsView::buildContent()
     manage->setObjectName(QStringLiteral("athlete-settings-manage-revisions"));
     revisions->addWidget(manage, 0, Qt::AlignVCenter);
     column->addLayout(revisions);
-    return content;
 }
 
 void AthleteSettingsView::fillFields()

@@ -51,6 +51,12 @@ protected:
 private:
     void buildCard();
     QWidget *buildContent();
+    void addZoneList(QVBoxLayout *column, settings::ZoneKind kind);
+    void addHeartRateSection(QVBoxLayout *column, QWidget *content);
+    void addPowerSection(QVBoxLayout *column, QWidget *content);
+    void addSpeedAndPaceSection(QVBoxLayout *column, QWidget *content);
+    void addThresholdsSection(QVBoxLayout *column, QWidget *content);
+    void addZoneRevisionsSection(QVBoxLayout *column, QWidget *content);
     kit::TavroloDenseTextField *addField(settings::AthleteTextField field,
                                          const QString &objectName,
                                          const QString &label,

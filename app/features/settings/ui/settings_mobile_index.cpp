@@ -168,23 +168,40 @@ SettingsPageMobile::SettingsPageMobile(runtime::ServiceRegistry &registry, QWidg
 
 std::vector<QWidget *> SettingsPageMobile::buildSections()
 {
-    const QPointer<SettingsPageMobile> self(this);
-    auto pushing = [self](std::function<QWidget *()> build,
-                          QString title,
-                          std::function<std::vector<QWidget *>(QWidget *)> actions = {}) {
-        return [self, build = std::move(build), title, actions = std::move(actions)] {
-            if (!self)
-                return;
-            QWidget *page = build();
-            self->push(page, title, actions ? actions(page) : std::vector<QWidget *>{});
-        };
-    };
-    auto &registry = m_registry;
-    const auto shell = registry.tryFind<navigation::MainNavigationController>();
-    auto installed = [&shell](Page page) { return shell && shell->hasPageFactory(page); };
-
     std::vector<QWidget *> sections;
-    sections.push_back(new display_blocks::IosUserAccountHeaderFromProvider([self, &registry] {
+    sections.push_back(buildAccountHeader());
+    sections.push_back(buildPagesSection());
+    sections.push_back(buildWebPagesSection());
+    sections.push_back(buildLicensesSection());
+    sections.push_back(buildAboutSection());
+    sections.push_back(fontAttribution(nullptr));
+    auto *space = new QWidget;
+    space->setFixedHeight(32);
+    sections.push_back(space);
+    return sections;
+}
+
+/// A tap that pushes the page the builder makes, with the app bar actions made for it, while
+/// the index lives.
+std::function<void()>
+SettingsPageMobile::pushing(std::function<QWidget *()> build,
+                            const QString &title,
+                            std::function<std::vector<QWidget *>(QWidget *)> actions)
+{
+    const QPointer<SettingsPageMobile> self(this);
+    return [self, build = std::move(build), title, actions = std::move(actions)] {
+        if (!self)
+            return;
+        QWidget *page = build();
+        self->push(page, title, actions ? actions(page) : std::vector<QWidget *>{});
+    };
+}
+
+QWidget *SettingsPageMobile::buildAccountHeader()
+{
+    const QPointer<SettingsPageMobile> self(this);
+    auto &registry = m_registry;
+    return new display_blocks::IosUserAccountHeaderFromProvider([self, &registry] {
         if (!self)
             return;
         // Signed out the header offers sign-in itself: the account page is for a user.
@@ -192,7 +209,16 @@ std::vector<QWidget *> SettingsPageMobile::buildSections()
         if (!state || !state->currentUser())
             return;
         self->push(new AccountSettingsMobile(registry), QStringLiteral("Account"));
-    }));
+    });
+}
+
+/// The rows that push the settings pages, each shown while its page is installed.
+QWidget *SettingsPageMobile::buildPagesSection()
+{
+    const QPointer<SettingsPageMobile> self(this);
+    auto &registry = m_registry;
+    const auto shell = registry.tryFind<navigation::MainNavigationController>();
+    auto installed = [&shell](Page page) { return shell && shell->hasPageFactory(page); };
 
     std::vector<QWidget *> pages;
     pages.push_back(makeRow({"general",
@@ -256,16 +282,20 @@ std::vector<QWidget *> SettingsPageMobile::buildSections()
                                  0xE0CC,
                                  pushing(settingsPageBuilder(Page::settingsCustomScripts, registry),
                                          QStringLiteral("Custom Scripts"))}));
-    sections.push_back(
-        new kit::IosSettingsSection({.children = std::move(pages), .margin = sectionGap}));
+    return new kit::IosSettingsSection({.children = std::move(pages), .margin = sectionGap});
+}
 
+/// The maker's privacy policy, terms of service and support pages.
+QWidget *SettingsPageMobile::buildWebPagesSection()
+{
+    const QPointer<SettingsPageMobile> self(this);
     auto web = [self](const char *path) {
         return [self, path] {
             if (self)
                 self->openWebPage(QString::fromLatin1(path));
         };
     };
-    sections.push_back(new kit::IosSettingsSection(
+    return new kit::IosSettingsSection(
         {.children = {makeRow({"privacy",
                                L10n::pick(u"Privacy policy", u"Tietosuojakäytäntö"),
                                {},
@@ -281,8 +311,13 @@ std::vector<QWidget *> SettingsPageMobile::buildSections()
                                L10n::pick(u"Contact Tavrolo support", u"Ota yhteyttä tukeen"),
                                0xE082,
                                web("/support")})},
-         .margin = sectionGap}));
+         .margin = sectionGap});
+}
 
+/// The licences; a long press opens the app configuration sheet instead.
+QWidget *SettingsPageMobile::buildLicensesSection()
+{
+    const QPointer<SettingsPageMobile> self(this);
     auto *licenses =
         makeRow({"licenses",
                  QStringLiteral("Licenses"),
@@ -295,8 +330,13 @@ std::vector<QWidget *> SettingsPageMobile::buildSections()
             runtime::fireAndForget(showAppConfigBottomSheet(self.data()),
                                    QStringLiteral("app configuration sheet"));
     });
-    sections.push_back(new kit::IosSettingsSection({.children = {licenses}, .margin = sectionGap}));
+    return new kit::IosSettingsSection({.children = {licenses}, .margin = sectionGap});
+}
 
+/// The version, the feedback form and the sharing of the logs.
+QWidget *SettingsPageMobile::buildAboutSection()
+{
+    const QPointer<SettingsPageMobile> self(this);
     const QString version = app_update::runningAppVersion();
     auto *versionRow = new kit::IosSettingsListTile({.title = QStringLiteral("Version"),
                                                      .type = kit::IosSettingsListTileType::Info,
@@ -314,7 +354,7 @@ std::vector<QWidget *> SettingsPageMobile::buildSections()
                                runtime::fireAndForget(shareApplicationLogs(row ? row : self.data()),
                                                       QStringLiteral("share application logs"));
                            }});
-    sections.push_back(new kit::IosSettingsSection(
+    return new kit::IosSettingsSection(
         {.children = {versionRow,
                       makeRow({"feedback",
                                L10n::pick(u"Feedback", u"Palaute"),
@@ -330,12 +370,7 @@ std::vector<QWidget *> SettingsPageMobile::buildSections()
                                            QStringLiteral("feedback dialog"));
                                }}),
                       share},
-         .margin = sectionGap}));
-    sections.push_back(fontAttribution(nullptr));
-    auto *space = new QWidget;
-    space->setFixedHeight(32);
-    sections.push_back(space);
-    return sections;
+         .margin = sectionGap});
 }
 
 void SettingsPageMobile::push(QWidget *page, const QString &title, std::vector<QWidget *> actions)

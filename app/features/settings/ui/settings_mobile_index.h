@@ -7,6 +7,9 @@
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
+#include <vector>
+
 namespace tavrolo::settings_ui {
 
 /// The address of the maker's web page at the path ("/privacy-policy").
@@ -28,6 +31,15 @@ public:
 
 private:
     [[nodiscard]] std::vector<QWidget *> buildSections();
+    [[nodiscard]] std::function<void()>
+    pushing(std::function<QWidget *()> build,
+            const QString &title,
+            std::function<std::vector<QWidget *>(QWidget *)> actions = {});
+    [[nodiscard]] QWidget *buildAccountHeader();
+    [[nodiscard]] QWidget *buildPagesSection();
+    [[nodiscard]] QWidget *buildWebPagesSection();
+    [[nodiscard]] QWidget *buildLicensesSection();
+    [[nodiscard]] QWidget *buildAboutSection();
     void push(QWidget *page, const QString &title, std::vector<QWidget *> actions = {});
     void openWebPage(const QString &path);
 
