@@ -4,8 +4,13 @@
 
 #include <QThread>
 
+#include <mutex>
 #include <new>
 #include <optional>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace tavrolo::interpreter {
 namespace {
@@ -22,6 +27,22 @@ QString uncaughtText(const Value &value)
     } catch (...) {
         return QStringLiteral("Instance of '") + value.typeName() + u'\'';
     }
+}
+
+// A run makes and drops values by the million. The allocator's default policy gives freed memory
+// at the top of a heap back to the system and serves every block over 128 KiB (a big list's
+// storage) from pages of its own, so each run faults its memory in again, a page at a time.
+// The allocator keeps up to 64 MiB of freed memory for reuse instead, and serves blocks up to
+// 32 MiB from its heaps; `malloc_trim` still gives it all back.
+void keepFreedMemoryForReuse()
+{
+#ifdef __GLIBC__
+    static std::once_flag once;
+    std::call_once(once, [] {
+        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    });
+#endif
 }
 
 } // namespace
@@ -42,6 +63,7 @@ struct Runtime::Private
 Runtime::Runtime(Program program, RunLimits limits)
     : d(std::make_unique<Private>(Private{std::move(program), std::move(limits), nullptr}))
 {
+    keepFreedMemoryForReuse();
     d->evaluator = std::make_unique<internal::Evaluator>(d->program, d->limits);
 }
 

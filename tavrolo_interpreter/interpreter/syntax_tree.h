@@ -173,6 +173,11 @@ enum NodeFlag : std::uint32_t {
     ForInLoop = 1u << 19,
     Redirecting = 1u << 20,
     TrueValue = 1u << 21,
+    /// Set by the resolution pass on a call's argument and on the index and value of an
+    /// assignment to an index: the expression holds no assignment, increment, `await` or
+    /// collection `for`, so evaluating it leaves every variable of its function's frame as it
+    /// was (no closure reaches those).
+    Steady = 1u << 22,
 };
 
 /// What a name refers to, as the resolution pass found it.

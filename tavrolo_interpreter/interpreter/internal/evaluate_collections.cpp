@@ -393,7 +393,16 @@ void Evaluator::storeIndex(const Value &target,
 Value Evaluator::assignIndex(const Node *assignment)
 {
     const Node *access = assignment->children[0];
-    const Value target = evaluate(access->children[0]);
+    // A frame's local indexed by and assigned an expression that assigns no variable stays as
+    // it is while they are evaluated: it is read where it is, with no copy.
+    const Value *steady = nullptr;
+    if (access->children[1]->has(Steady)
+        && (assignment->kind != NodeKind::Assignment || assignment->children[1]->has(Steady)))
+        steady = frameLocal(access->children[0]);
+    Value held;
+    if (!steady)
+        held = evaluate(access->children[0]);
+    const Value &target = steady ? *steady : held;
     if (target.isNull() && access->has(NullAware))
         return Value::null();
     const Value index = evaluate(access->children[1]);

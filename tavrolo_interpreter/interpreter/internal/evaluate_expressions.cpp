@@ -704,25 +704,62 @@ Value Evaluator::evaluateCall(const Node *call)
         if (callDirect(call, callee->function, result))
             return result;
     }
-    // `local.add(element)`: the element is evaluated first, then the receiver, as every call
+    // `local.add(element)`: the receiver is evaluated first, then the element, as every call
     // on a member does; a list takes it over.
     if (callee->kind == NodeKind::MemberAccess && callee->member == m_addMember
         && call->children.size() == 2 && call->children[1]->kind != NodeKind::NamedArgument
         && callee->children[0]->kind == NodeKind::Identifier && callee->children[0]->slot >= 0) {
-        Value element = evaluate(call->children[1]);
-        // Read where it is: no program code runs while a list takes the element.
-        if (const Value &list = local(callee->children[0]); list.kind == Kind::List) {
-            addToList(list, std::move(element), call);
-            return Value::null();
+        const Node *argument = call->children[1];
+        // An element that assigns no variable leaves a frame's local as it was: read after it,
+        // where it is, with no copy. No program code runs while a list takes the element.
+        if (argument->has(Steady) && frameLocal(callee->children[0])) {
+            if (callee->has(NullAware) && local(callee->children[0]).isNull())
+                return Value::null();
+            Value element = evaluate(argument);
+            if (const Value &list = local(callee->children[0]); list.kind == Kind::List) {
+                addToList(list, std::move(element), call);
+                return Value::null();
+            }
+            const Value receiver = local(callee->children[0]);
+            return callMethod(
+                receiver, callee->name, Positional(&element, 1), noNamed, call, callee->member);
         }
         const Value receiver = local(callee->children[0]);
         if (receiver.isNull() && callee->has(NullAware))
             return receiver;
+        Value element = evaluate(argument);
+        if (receiver.kind == Kind::List) {
+            addToList(receiver, std::move(element), call);
+            return Value::null();
+        }
         return callMethod(
             receiver, callee->name, Positional(&element, 1), noNamed, call, callee->member);
     }
     const ArgumentsGuard guard(m_slots);
     Named named;
+    // A call on a receiver evaluates the receiver before the arguments, as Dart does; `?.` on
+    // null evaluates none of them.
+    if (callee->kind == NodeKind::MemberAccess) {
+        const Node *target = callee->children[0];
+        if (!classReferredBy(target) && target->kind != NodeKind::Super
+            && !(target->kind == NodeKind::Identifier
+                 && (target->binding == Binding::Library
+                     || target->binding == Binding::ImportPrefix))) {
+            const Value receiver = evaluate(target);
+            if (receiver.isNull() && callee->has(NullAware))
+                return receiver;
+            const Positional positional = pushArguments(call, 1, named);
+            return callMethod(receiver, callee->name, positional, named, call, callee->member);
+        }
+    }
+    // A callee that is a value (a local, a getter's result) is evaluated before the arguments.
+    Value function;
+    const bool calleeIsValue =
+        callee->kind != NodeKind::MemberAccess
+        && !(callee->kind == NodeKind::Identifier && callee->binding == Binding::Library)
+        && !(callee->function && m_directCalls) && !classReferredBy(callee);
+    if (calleeIsValue)
+        function = evaluate(callee);
     const Positional positional = pushArguments(call, 1, named);
     if (callee->kind == NodeKind::Identifier && callee->binding == Binding::Library)
         return evaluateLibraryCall(callee->name, positional, named, call);
@@ -769,12 +806,7 @@ Value Evaluator::evaluateCall(const Node *call)
                                + QStringLiteral("'."));
             return invoke(*method.function(), positional, named, call);
         }
-        const Value receiver = evaluate(target);
-        if (receiver.isNull() && callee->has(NullAware))
-            return receiver;
-        return callMethod(receiver, callee->name, positional, named, call, callee->member);
     }
-    const Value function = evaluate(callee);
     place(call);
     if (function.kind != Kind::Function) {
         if (function.isNull())

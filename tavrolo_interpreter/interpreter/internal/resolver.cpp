@@ -261,6 +261,50 @@ private:
         }
     }
 
+    // Whether evaluating `node` assigns no variable: nothing in it, a closure's body too, that
+    // assigns, increments, awaits or loops in a collection.
+    static bool assignsNothing(const Node *node)
+    {
+        switch (node->kind) {
+        case NodeKind::Assignment:
+        case NodeKind::Await:
+        case NodeKind::CollectionFor:
+            return false;
+        case NodeKind::Prefix:
+        case NodeKind::Postfix:
+            if (node->text.size() == 2)
+                return false;
+            break;
+        default:
+            break;
+        }
+        for (const Node *child : node->children) {
+            if (child && !assignsNothing(child))
+                return false;
+        }
+        return !node->body || assignsNothing(node->body);
+    }
+
+    // Marks the operands the evaluator may read a frame's variable around without a copy.
+    static void markSteady(Node *node)
+    {
+        const auto mark = [](Node *operand) {
+            if (operand && operand->kind != NodeKind::NamedArgument && assignsNothing(operand))
+                operand->flags |= Steady;
+        };
+        if (node->kind == NodeKind::Call && node->children[0]->kind == NodeKind::MemberAccess) {
+            for (std::size_t i = 1; i < node->children.size(); ++i)
+                mark(node->children[i]);
+        } else if (node->kind == NodeKind::Assignment
+                   && node->children[0]->kind == NodeKind::Index) {
+            mark(node->children[0]->children[1]);
+            mark(node->children[1]);
+        } else if ((node->kind == NodeKind::Prefix || node->kind == NodeKind::Postfix)
+                   && node->children[0]->kind == NodeKind::Index) {
+            mark(node->children[0]->children[1]);
+        }
+    }
+
     void resolveChildren(Node *node)
     {
         for (Node *child : node->children) {
@@ -305,6 +349,7 @@ private:
         default:
             break;
         }
+        markSteady(node);
         switch (node->kind) {
         case NodeKind::Block:
             pushScope(node);

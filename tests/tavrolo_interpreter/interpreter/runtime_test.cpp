@@ -239,6 +239,39 @@ TEST(RuntimeTest, ShortcutsOfCallsMapsListsAndTextsKeepTheirOutcomes)
     });
 }
 
+// Dart evaluates the receiver of a call (or the function called) before the arguments, and
+// `?.` on null evaluates no argument; an index assignment evaluates the target, the index and
+// then the value.
+TEST(RuntimeTest, ACallEvaluatesItsReceiverBeforeItsArguments)
+{
+    testing::expectOutcomes({
+        {"add on a local reassigned by its argument",
+         "main() { var l = [1]; final old = l; l.add((l = [9]).length); return '$old $l'; }",
+         "String [1, 1] [9]"},
+        {"add on a captured local reassigned by its argument",
+         "main() { var l = [1]; final old = l; final now = () => l;\n"
+         "  l.add((l = [9]).length); return '$old ${now()}'; }",
+         "String [1, 1] [9]"},
+        {"another member on a local reassigned by its argument",
+         "main() { var s = 'ab'; return s.indexOf((s = 'b').isEmpty ? 'x' : 'b'); }",
+         "int 1"},
+        {"a member on an expression's value",
+         "main() { var l = [1]; final old = l; (l).insert(0, (l = [9]).length);\n"
+         "  return '$old $l'; }",
+         "String [1, 1] [9]"},
+        {"a function value reassigned by its argument",
+         "main() { var f = (x) => 'a$x'; return f((f = (x) => 'b$x') == null ? 0 : 1); }",
+         "String a1"},
+        {"?. on null evaluates no argument",
+         "main() { List? none; var n = 0; none?.add(n++); none?.insert(0, n++); return n; }",
+         "int 0"},
+        {"an index assignment into a map reassigned by its value",
+         "main() { var m = {1: 1}; final old = m; m[2] = (m = {}).length; final mid = m;\n"
+         "  m[(m = {5: 5}).length] = 7; return '$old $mid $m'; }",
+         "String {1: 1, 2: 0} {1: 7} {5: 5}"},
+    });
+}
+
 TEST(RuntimeTest, AnIntLiteralInADoubleVariableIsADoubleAndAnyOtherIntIsATypeError)
 {
     const auto literal = run(QStringLiteral("main() {\n  double d = 1;\n  return d;\n}\n"));
