@@ -760,6 +760,15 @@ Value Evaluator::evaluateCall(const Node *call)
         && !(callee->function && m_directCalls) && !classReferredBy(callee);
     if (calleeIsValue)
         function = evaluate(callee);
+    // So is a static of a class that is not a constructor (a method, or a field or getter
+    // holding a function).
+    const ClassInfo *staticOwner =
+        callee->kind == NodeKind::MemberAccess && !classReferredBy(callee)
+            ? classReferredBy(callee->children[0])
+            : nullptr;
+    const bool isConstructor = staticOwner && staticOwner->constructors.contains(callee->name);
+    if (staticOwner && !isConstructor)
+        function = staticMember(*staticOwner, callee->name, callee);
     const Positional positional = pushArguments(call, 1, named);
     if (callee->kind == NodeKind::Identifier && callee->binding == Binding::Library)
         return evaluateLibraryCall(callee->name, positional, named, call);
@@ -778,10 +787,9 @@ Value Evaluator::evaluateCall(const Node *call)
         return construct(*type, QString(), positional, named, call);
     if (callee->kind == NodeKind::MemberAccess) {
         const Node *target = callee->children[0];
-        if (const ClassInfo *type = classReferredBy(target)) {
-            if (type->constructors.contains(callee->name))
-                return construct(*type, callee->name, positional, named, call);
-            const Value function = staticMember(*type, callee->name, callee);
+        if (isConstructor)
+            return construct(*staticOwner, callee->name, positional, named, call);
+        if (staticOwner) {
             place(call);
             if (!function.function())
                 throwError("NoSuchMethodError",

@@ -269,6 +269,20 @@ TEST(RuntimeTest, ACallEvaluatesItsReceiverBeforeItsArguments)
          "main() { var m = {1: 1}; final old = m; m[2] = (m = {}).length; final mid = m;\n"
          "  m[(m = {5: 5}).length] = 7; return '$old $mid $m'; }",
          "String {1: 1, 2: 0} {1: 7} {5: 5}"},
+        {"a static field holding a function reassigned by its argument",
+         "class A { static Function f = (x) => 'a$x'; }\n"
+         "main() => A.f((A.f = (x) => 'b$x') == null ? 0 : 1);",
+         "String a1"},
+        {"a static getter and a static field's first read before the arguments",
+         "final log = <String>[];\nString made(String name) { log.add(name); return name; }\n"
+         "class A { static get g { log.add('g'); return (x) => x; }\n"
+         "  static final f = made('f').isEmpty ? null : (x) => x; }\n"
+         "main() { A.g(made('1')); A.f(made('2')); return log.join(' '); }",
+         "String g 1 f 2"},
+        {"a static method and a named constructor",
+         "class A { final int v; A.of(this.v); static int twice(int x) => 2 * x; }\n"
+         "main() => A.twice(A.of(3).v);",
+         "int 6"},
     });
 }
 
