@@ -178,6 +178,10 @@ enum NodeFlag : std::uint32_t {
     /// collection `for`, so evaluating it leaves every variable of its function's frame as it
     /// was (no closure reaches those).
     Steady = 1u << 22,
+    /// Set by the resolution pass on a call by name of a top-level function of the same tree
+    /// whose arguments bind straight into its frame: as many positional arguments as its
+    /// `directArity`, none named.
+    DirectCall = 1u << 23,
 };
 
 /// What a name refers to, as the resolution pass found it.

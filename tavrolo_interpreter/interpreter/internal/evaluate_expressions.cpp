@@ -699,10 +699,10 @@ const Named noNamed;
 Value Evaluator::evaluateCall(const Node *call)
 {
     const Node *callee = call->children[0];
-    if (callee->function && m_directCalls && callee->binding != Binding::Library) {
+    if (call->has(DirectCall) && m_directCalls) {
         Value result;
-        if (callDirect(call, callee->function, result))
-            return result;
+        callDirect(call, callee->function, result);
+        return result;
     }
     // `local.add(element)`: the receiver is evaluated first, then the element, as every call
     // on a member does; a list takes it over.

@@ -351,75 +351,28 @@ Value Evaluator::callDeclaration(const Node *declaration,
     return runBody(declaration, declaration->type);
 }
 
-bool Evaluator::callDirect(const Node *call, const Node *declaration, Value &result)
+void Evaluator::runDirect(const Node *declaration, Value *cells, Value &result)
 {
-    const std::int32_t count = declaration->directArity;
-    if (count < 0 || call->children.size() != std::size_t(count) + 1)
-        return false;
-    for (std::int32_t i = 1; i <= count; ++i) {
-        if (call->children[std::size_t(i)]->kind == NodeKind::NamedArgument)
-            return false;
-    }
-
-    // The callee's frame, given back however the call ends; the arguments go into its slots,
-    // parameter i in slot i. The callee makes no scope and has no `this`: the caller's are put
-    // aside only when it has them.
-    struct CallGuard
-    {
-        Evaluator &evaluator;
-        SlotStack::Mark mark;
-        Value *callerLocals = nullptr;
-        std::shared_ptr<Scope> callerScope;
-        std::shared_ptr<void> callerSelf;
-        bool entered = false;
-
-        ~CallGuard()
-        {
-            if (entered) {
-                evaluator.m_frames.pop_back();
-                Context &context = evaluator.m_context;
-                context.locals = callerLocals;
-                if (callerScope)
-                    context.scope = std::move(callerScope);
-                if (callerSelf)
-                    context.self = std::move(callerSelf);
-            }
-            evaluator.m_slots.pop(mark);
-        }
-    } guard{*this, m_slots.mark(), nullptr, nullptr, nullptr, false};
-
-    Value *cells = m_slots.push(std::size_t(declaration->frameSize));
-    for (std::int32_t i = 0; i < count; ++i) {
-        // A number goes into its null slot without a value made on the way.
-        const Node *argument = call->children[std::size_t(i) + 1];
-        Number number;
-        if (numberOperand(argument, number))
-            storeNumber(cells[i], number);
-        else
-            cells[i] = evaluate(argument);
-    }
-
-    checkAbort();
-    if (static_cast<int>(m_frames.size()) >= m_limits.maxCallDepth)
-        throw RunEnded{{QStringLiteral("Stack Overflow"), stackTrace(), false}};
-    for (std::int32_t i = 0; i < count; ++i) {
-        const Node *parameter = declaration->children[std::size_t(i)];
-        Value &value = cells[i];
-        if (!passesAtOnce(parameter->type, value))
-            value = implicitCast(parameter->type, std::move(value), nullptr);
-    }
-    guard.callerLocals = m_context.locals;
-    if (m_context.scope)
-        guard.callerScope = std::move(m_context.scope);
-    if (m_context.self)
-        guard.callerSelf = std::move(m_context.self);
-    m_context.locals = cells;
     m_frames.push_back({declaration->name.isEmpty() ? &anonymousClosure : &declaration->name,
                         &m_current->tree->libraryUri(),
                         declaration->line,
                         declaration->column,
                         nullptr});
-    guard.entered = true;
+
+    struct FrameGuard
+    {
+        Evaluator &evaluator;
+        Value *callerLocals;
+
+        ~FrameGuard()
+        {
+            evaluator.m_frames.pop_back();
+            evaluator.m_context.locals = callerLocals;
+        }
+    } frame{*this, m_context.locals};
+
+    m_context.locals = cells;
+
     const Node *body = declaration->body;
     const Node *resultType = declaration->type;
     if (body && body->kind == NodeKind::ExpressionBody) {
@@ -430,7 +383,61 @@ bool Evaluator::callDirect(const Node *call, const Node *declaration, Value &res
     } else {
         result = runBody(declaration, resultType);
     }
-    return true;
+}
+
+void Evaluator::callDirect(const Node *call, const Node *declaration, Value &result)
+{
+    // The callee's frame, given back however the call ends; the arguments go into its slots,
+    // parameter i in slot i.
+    struct SlotsGuard
+    {
+        SlotStack &stack;
+        SlotStack::Mark mark;
+
+        ~SlotsGuard() { stack.pop(mark); }
+    } frameSlots{m_slots, m_slots.mark()};
+
+    const auto count = std::size_t(declaration->directArity);
+    Value *cells = m_slots.push(std::size_t(declaration->frameSize));
+    for (std::size_t i = 0; i < count; ++i) {
+        // A number goes into its null slot without a value made on the way.
+        const Node *argument = call->children[i + 1];
+        Number number;
+        if (numberOperand(argument, number))
+            storeNumber(cells[i], number);
+        else
+            cells[i] = evaluate(argument);
+    }
+
+    checkAbort();
+    if (static_cast<int>(m_frames.size()) >= m_limits.maxCallDepth)
+        throw RunEnded{{QStringLiteral("Stack Overflow"), stackTrace(), false}};
+    for (std::size_t i = 0; i < count; ++i) {
+        const Node *parameter = declaration->children[i];
+        Value &value = cells[i];
+        if (!passesAtOnce(parameter->type, value))
+            value = implicitCast(parameter->type, std::move(value), nullptr);
+    }
+    // The callee makes no scope and has no `this`: the caller's are put aside only when it has
+    // them.
+    if (m_context.scope || m_context.self) [[unlikely]] {
+        struct Aside
+        {
+            Context &context;
+            std::shared_ptr<Scope> scope;
+            std::shared_ptr<void> self;
+
+            ~Aside()
+            {
+                context.scope = std::move(scope);
+                context.self = std::move(self);
+            }
+        } aside{m_context, std::move(m_context.scope), std::move(m_context.self)};
+
+        runDirect(declaration, cells, result);
+        return;
+    }
+    runDirect(declaration, cells, result);
 }
 
 Value Evaluator::runBody(const Node *declaration, const Node *resultType)

@@ -490,6 +490,9 @@ private:
     {
         if (!type)
             return true;
+        // An int where an int is declared, the most common of all, first.
+        if (TypeCheck(type->check) == TypeCheck::Int && value.kind == Value::Kind::Int)
+            return true;
         const bool orNull = value.kind == Value::Kind::Null && type->has(Nullable);
         switch (TypeCheck(type->check)) {
         case TypeCheck::None:
@@ -545,7 +548,10 @@ private:
     /// A call by its name of a top-level function of this library whose parameters are all
     /// required positional ones in frame slots: the arguments are evaluated into the callee's
     /// slots. False when the call or the function is not of that form.
-    bool callDirect(const Node *call, const Node *declaration, Value &result);
+    /// A call marked `DirectCall`: its arguments evaluated into the callee's frame, its body run.
+    void callDirect(const Node *call, const Node *declaration, Value &result);
+    [[gnu::always_inline]] inline void
+    runDirect(const Node *declaration, Value *cells, Value &result);
     Value callHost(const FunctionValue &function,
                    Positional positional,
                    const std::vector<std::pair<QString, Value>> &named,

@@ -423,6 +423,9 @@ private:
             if (node->type)
                 resolveType(node->type);
             resolveChildren(node);
+            if (node->kind == NodeKind::Call && node->children[0]->kind == NodeKind::Identifier
+                && node->children[0]->function)
+                m_callsByName.push_back(node);
             return;
         case NodeKind::InstanceCreation:
             resolveType(node->children[0]);
@@ -611,6 +614,8 @@ private:
             m_functions[i].node->frameSize = frameSlots[i];
             markDirectArity(m_functions[i]);
         }
+        for (Node *call : m_callsByName)
+            markDirectCall(call);
         for (const Reference &reference : m_references) {
             const VariableRecord &record = m_variables[std::size_t(reference.variable)];
             reference.name->slot = record.slot;
@@ -626,6 +631,19 @@ private:
             }
             reference.name->hops = hops;
         }
+    }
+
+    static void markDirectCall(Node *call)
+    {
+        const Node *function = call->children[0]->function;
+        if (!function || function->directArity < 0
+            || call->children.size() != std::size_t(function->directArity) + 1)
+            return;
+        for (std::size_t i = 1; i < call->children.size(); ++i) {
+            if (call->children[i]->kind == NodeKind::NamedArgument)
+                return;
+        }
+        call->flags |= DirectCall;
     }
 
     static void markDirectArity(const FunctionRecord &function)
@@ -697,6 +715,8 @@ private:
     std::vector<ScopeRecord> m_scopeRecords;
     std::vector<FunctionRecord> m_functions;
     std::vector<Reference> m_references;
+    // Calls of a top-level function of the tree by its name.
+    std::vector<Node *> m_callsByName;
     int m_currentScope = -1;
     int m_function = -1;
     QHash<QString, const Node *> m_functionsByName;
