@@ -699,11 +699,8 @@ const Named noNamed;
 Value Evaluator::evaluateCall(const Node *call)
 {
     const Node *callee = call->children[0];
-    if (call->has(DirectCall) && m_directCalls) {
-        Value result;
-        callDirect(call, callee->function, result);
-        return result;
-    }
+    if (call->has(DirectCall) && m_directCalls)
+        return callDirect(call, callee->function);
     // `local.add(element)`: the receiver is evaluated first, then the element, as every call
     // on a member does; a list takes it over.
     if (callee->kind == NodeKind::MemberAccess && callee->member == m_addMember
@@ -856,17 +853,52 @@ Value Evaluator::interpolate(const Node *expression)
                             : QString(reinterpret_cast<const QChar *>(text.data()), text.size()));
 }
 
+// The kinds met most, each a few instructions or a step of its own, so that this dispatch keeps
+// few registers and a small frame; every other kind in evaluateOther.
 Value Evaluator::evaluate(const Node *expression)
 {
+    for (;;) {
+        switch (expression->kind) {
+        case NodeKind::NullLiteral:
+            return Value::null();
+        case NodeKind::BoolLiteral:
+            return Value::ofBool(expression->has(TrueValue));
+        case NodeKind::IntLiteral:
+            return Value::ofInt(expression->intValue);
+        case NodeKind::DoubleLiteral:
+            return Value::ofDouble(expression->doubleValue);
+        case NodeKind::Identifier:
+            if (expression->slot >= 0)
+                return local(expression);
+            return evaluateOther(expression);
+        case NodeKind::Binary:
+            return evaluateBinary(expression);
+        case NodeKind::Conditional:
+            // The branch taken is evaluated here, with no frame of its own.
+            expression = condition(expression->children[0]) ? expression->children[1]
+                                                            : expression->children[2];
+            continue;
+        case NodeKind::Call:
+            return evaluateCall(expression);
+        case NodeKind::MemberAccess:
+            return evaluateMemberAccess(expression);
+        case NodeKind::Index:
+            return evaluateIndex(expression);
+        case NodeKind::Assignment:
+            return evaluateAssignment(expression);
+        case NodeKind::Postfix:
+            return evaluateIncrement(expression);
+        case NodeKind::StringInterpolation:
+            return interpolate(expression);
+        default:
+            return evaluateOther(expression);
+        }
+    }
+}
+
+Value Evaluator::evaluateOther(const Node *expression)
+{
     switch (expression->kind) {
-    case NodeKind::NullLiteral:
-        return Value::null();
-    case NodeKind::BoolLiteral:
-        return Value::ofBool(expression->has(TrueValue));
-    case NodeKind::IntLiteral:
-        return Value::ofInt(expression->intValue);
-    case NodeKind::DoubleLiteral:
-        return Value::ofDouble(expression->doubleValue);
     case NodeKind::StringLiteral:
     case NodeKind::StringPart:
         if (expression->text.size() * 2 > m_limits.maxStringBytes) {
@@ -876,11 +908,7 @@ Value Evaluator::evaluate(const Node *expression)
         if (expression->literal)
             return Value::ofString(expression->literal);
         return Value::ofString(expression->text);
-    case NodeKind::StringInterpolation:
-        return interpolate(expression);
     case NodeKind::Identifier:
-        if (expression->slot >= 0)
-            return local(expression);
         if (expression->binding == Binding::Library) {
             if (std::optional<Value> value = readLibrary(expression->name))
                 return *value;
@@ -890,8 +918,6 @@ Value Evaluator::evaluate(const Node *expression)
                            + QStringLiteral("\" is not available here"));
         }
         return readName(expression);
-    case NodeKind::Binary:
-        return evaluateBinary(expression);
     case NodeKind::Prefix: {
         if (expression->text.size() == 2)
             return evaluateIncrement(expression);
@@ -914,13 +940,6 @@ Value Evaluator::evaluate(const Node *expression)
             return Value::ofInt(wrapping(0 - std::uint64_t(operand.intValue)));
         return Value::ofInt(~operand.intValue);
     }
-    case NodeKind::Postfix:
-        return evaluateIncrement(expression);
-    case NodeKind::Assignment:
-        return evaluateAssignment(expression);
-    case NodeKind::Conditional:
-        return condition(expression->children[0]) ? evaluate(expression->children[1])
-                                                  : evaluate(expression->children[2]);
     case NodeKind::NullAssert: {
         Value value = evaluate(expression->children[0]);
         if (value.isNull()) {
@@ -936,8 +955,6 @@ Value Evaluator::evaluate(const Node *expression)
     case NodeKind::ListLiteral:
     case NodeKind::SetOrMapLiteral:
         return evaluateCollection(expression, nullptr);
-    case NodeKind::Index:
-        return evaluateIndex(expression);
     case NodeKind::As: {
         Value value = evaluate(expression->children[0]);
         if (matches(value, expression->type))
@@ -960,8 +977,6 @@ Value Evaluator::evaluate(const Node *expression)
             throwError("TypeError", QStringLiteral("Throw of null."));
         throwValue(std::move(value));
     }
-    case NodeKind::Call:
-        return evaluateCall(expression);
     case NodeKind::Closure:
         return closureOver(expression->children[0]);
     case NodeKind::This: {
@@ -972,8 +987,6 @@ Value Evaluator::evaluate(const Node *expression)
         self.heap = m_context.self;
         return self;
     }
-    case NodeKind::MemberAccess:
-        return evaluateMemberAccess(expression);
     case NodeKind::InstanceCreation: {
         const ClassInfo *type = classNamed(expression->children[0]->name);
         const ArgumentsGuard guard(m_slots);

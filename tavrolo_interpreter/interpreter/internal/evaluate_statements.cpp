@@ -351,7 +351,7 @@ Value Evaluator::callDeclaration(const Node *declaration,
     return runBody(declaration, declaration->type);
 }
 
-void Evaluator::runDirect(const Node *declaration, Value *cells, Value &result)
+Value Evaluator::runDirect(const Node *declaration, Value *cells)
 {
     m_frames.push_back({declaration->name.isEmpty() ? &anonymousClosure : &declaration->name,
                         &m_current->tree->libraryUri(),
@@ -375,17 +375,16 @@ void Evaluator::runDirect(const Node *declaration, Value *cells, Value &result)
 
     const Node *body = declaration->body;
     const Node *resultType = declaration->type;
-    if (body && body->kind == NodeKind::ExpressionBody) {
-        result = evaluate(body->children[0]);
-        if (resultType && TypeCheck(resultType->check) != TypeCheck::Void
-            && !passesAtOnce(resultType, result))
-            result = implicitCast(resultType, std::move(result), body->children[0]);
-    } else {
-        result = runBody(declaration, resultType);
-    }
+    if (!body || body->kind != NodeKind::ExpressionBody)
+        return runBody(declaration, resultType);
+    Value result = evaluate(body->children[0]);
+    if (resultType && TypeCheck(resultType->check) != TypeCheck::Void
+        && !passesAtOnce(resultType, result))
+        result = implicitCast(resultType, std::move(result), body->children[0]);
+    return result;
 }
 
-void Evaluator::callDirect(const Node *call, const Node *declaration, Value &result)
+Value Evaluator::callDirect(const Node *call, const Node *declaration)
 {
     // The callee's frame, given back however the call ends; the arguments go into its slots,
     // parameter i in slot i.
@@ -434,10 +433,9 @@ void Evaluator::callDirect(const Node *call, const Node *declaration, Value &res
             }
         } aside{m_context, std::move(m_context.scope), std::move(m_context.self)};
 
-        runDirect(declaration, cells, result);
-        return;
+        return runDirect(declaration, cells);
     }
-    runDirect(declaration, cells, result);
+    return runDirect(declaration, cells);
 }
 
 Value Evaluator::runBody(const Node *declaration, const Node *resultType)

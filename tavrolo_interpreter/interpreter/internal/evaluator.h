@@ -277,6 +277,8 @@ private:
 
     // expressions
     Value evaluate(const Node *expression);
+    /// The kinds of expression evaluate() does not take itself.
+    Value evaluateOther(const Node *expression);
     // `a + b` where both are ints, without a call.
     static bool intFastPath(BinaryOp op, std::int64_t a, std::int64_t b, Value &result);
     /// An assignment or increment whose value is not used.
@@ -549,9 +551,8 @@ private:
     /// required positional ones in frame slots: the arguments are evaluated into the callee's
     /// slots. False when the call or the function is not of that form.
     /// A call marked `DirectCall`: its arguments evaluated into the callee's frame, its body run.
-    void callDirect(const Node *call, const Node *declaration, Value &result);
-    [[gnu::always_inline]] inline void
-    runDirect(const Node *declaration, Value *cells, Value &result);
+    Value callDirect(const Node *call, const Node *declaration);
+    [[gnu::always_inline]] inline Value runDirect(const Node *declaration, Value *cells);
     Value callHost(const FunctionValue &function,
                    Positional positional,
                    const std::vector<std::pair<QString, Value>> &named,
