@@ -78,6 +78,83 @@ QString objectText(const ObjectValue &object)
 
 } // namespace
 
+namespace {
+
+// The room after a text of `alloc` units (its null included) in its block, 8-aligned.
+void *roomAfterText(QArrayData *header, qsizetype alloc)
+{
+    auto *data = reinterpret_cast<char *>(QTypedArrayData<char16_t>::dataStart(
+        header, alignof(QTypedArrayData<char16_t>::AlignmentDummy)));
+    return data + ((alloc * qsizetype(sizeof(char16_t)) + 7) & ~qsizetype(7));
+}
+
+// Hands out the room after a text in the text's block for a shared pointer's control block, and
+// gives the block's own reference to the text back when the control block goes.
+template<typename T>
+struct InTextBlock
+{
+    using value_type = T;
+
+    QArrayData *header;
+
+    explicit InTextBlock(QArrayData *header)
+        : header(header)
+    {}
+
+    template<typename U>
+    InTextBlock(const InTextBlock<U> &other) // NOLINT(google-explicit-constructor)
+        : header(other.header)
+    {}
+
+    T *allocate(std::size_t count)
+    {
+        static_assert(sizeof(T) <= stringPartRoom, "the control block outgrew its room");
+        static_assert(alignof(T) <= 8);
+        Q_ASSERT(count == 1);
+        return static_cast<T *>(roomAfterText(header, header->alloc));
+    }
+
+    void deallocate(T *, std::size_t) noexcept
+    {
+        if (!header->deref())
+            QTypedArrayData<char16_t>::deallocate(header);
+    }
+
+    template<typename U>
+    bool operator==(const InTextBlock<U> &other) const
+    {
+        return header == other.header;
+    }
+};
+
+} // namespace
+
+std::shared_ptr<StringValue> StringValue::inOneBlock(std::initializer_list<QStringView> pieces)
+{
+    qsizetype size = 0;
+    for (QStringView piece : pieces)
+        size += piece.size();
+    // The text and its terminating null, padded to 8 bytes, and the room.
+    const qsizetype textUnits = ((size + 1 + 3) & ~qsizetype(3));
+    constexpr qsizetype roomUnits = qsizetype(stringPartRoom / sizeof(char16_t));
+    auto [header, data] = QTypedArrayData<char16_t>::allocate(textUnits + roomUnits);
+    if (!header)
+        throw std::bad_alloc();
+    char16_t *end = data;
+    for (QStringView piece : pieces) {
+        std::copy(piece.utf16(), piece.utf16() + piece.size(), end);
+        end += piece.size();
+    }
+    *end = u'\0';
+    // Qt sees a block of the text's size: an append to the text can never reach the room.
+    header->alloc = size + 1;
+    // The block's own reference, given back by the control block's deallocation.
+    header->ref();
+    // Neither the allocation of the control block nor the move of the part can throw.
+    return std::allocate_shared<StringValue>(
+        InTextBlock<StringValue>(header), StringValue{QString(QStringPrivate(header, data, size))});
+}
+
 Value Value::ofString(QString value)
 {
     return ofString(std::make_shared<StringValue>(StringValue{std::move(value)}));

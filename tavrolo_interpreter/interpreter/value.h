@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -262,12 +263,23 @@ struct MapValue
     ~MapValue();
 };
 
+/// The bytes after a text made in one block with its string part that the part's shared count
+/// takes.
+inline constexpr std::size_t stringPartRoom = 72;
+
 /// A string value's text, shared by the copies of the value, and the bytes of the run's meter it
 /// holds (none for a literal's text, which the tree holds).
 struct StringValue
 {
     QString text;
     MemoryCharge charge = {};
+
+    /// A part of the text `pieces` make one after the other, made in one allocation: the text in
+    /// Qt's own block of it, this part's shared count after the text. The block holds a
+    /// reference of its own to the text, so a copy of the text may outlive the part; the text
+    /// reads as shared and is never changed in place.
+    [[nodiscard]] static std::shared_ptr<StringValue>
+    inOneBlock(std::initializer_list<QStringView> pieces);
 };
 
 /// A program's value: Dart's null, bool, int (64 bits, wrapping), double, String (UTF-16 code

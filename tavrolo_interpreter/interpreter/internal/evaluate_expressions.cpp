@@ -339,7 +339,7 @@ Value Evaluator::applyToOther(BinaryOp op, const Value &left, const Value &right
     if (left.kind == Kind::String && op == BinaryOp::Add && right.kind == Kind::String) {
         if ((left.string().size() + right.string().size()) * 2 > m_limits.maxStringBytes)
             failStringCap();
-        return cappedString(left.string() + right.string());
+        return cappedText({left.string(), right.string()});
     }
     if (left.kind == Kind::String && op == BinaryOp::Multiply && right.kind == Kind::Int) {
         const std::int64_t times = std::max<std::int64_t>(0, right.intValue);
@@ -539,6 +539,19 @@ void Evaluator::assignLocal(const Node *expression)
                 if (size * 2 > m_limits.maxStringBytes) {
                     place(expression);
                     failStringCap();
+                }
+                if (slot.heap.use_count() == 1 && part->charge.bytes() != 0
+                    && !part->text.isDetached()) {
+                    // A text made in one block with its part is never changed in place: it
+                    // moves to a text of its own, with room to grow.
+                    auto own = std::make_shared<StringValue>();
+                    own->text.reserve(2 * size);
+                    own->text.append(part->text).append(right.string());
+                    const qsizetype bytes = own->text.capacity() * qsizetype(sizeof(char16_t));
+                    if (!own->charge.resize(m_meter, bytes + qsizetype(sizeof(QArrayData))))
+                        failMemory();
+                    slot = Value::ofString(std::move(own));
+                    return;
                 }
                 if (slot.heap.use_count() == 1 && part->text.isDetached()
                     && part->charge.bytes() != 0) {
@@ -848,9 +861,7 @@ Value Evaluator::interpolate(const Node *expression)
         if (text.size() * 2 > m_limits.maxStringBytes)
             failStringCap();
     }
-    return cappedString(text.isEmpty()
-                            ? QString()
-                            : QString(reinterpret_cast<const QChar *>(text.data()), text.size()));
+    return cappedText({QStringView(text.data(), text.size())});
 }
 
 // The kinds met most, each a few instructions or a step of its own, so that this dispatch keeps

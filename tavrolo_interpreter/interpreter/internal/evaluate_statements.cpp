@@ -174,6 +174,22 @@ Value Evaluator::cappedString(QString text) const
     return Value::ofString(std::move(part));
 }
 
+Value Evaluator::cappedText(std::initializer_list<QStringView> pieces) const
+{
+    qsizetype size = 0;
+    for (QStringView piece : pieces)
+        size += piece.size();
+    if (size == 0)
+        return cappedString(QString());
+    const qsizetype bytes = size * qsizetype(sizeof(char16_t));
+    if (bytes > m_limits.maxStringBytes)
+        failStringCap();
+    auto part = StringValue::inOneBlock(pieces);
+    if (!part->charge.resize(m_meter, bytes + qsizetype(sizeof(QArrayData))))
+        failMemory();
+    return Value::ofString(std::move(part));
+}
+
 void Evaluator::failStringCap() const
 {
     throw RunEnded{{stringCapMessage(m_limits), stackTrace(), false}};

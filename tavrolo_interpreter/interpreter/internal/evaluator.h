@@ -674,6 +674,8 @@ private:
     [[noreturn]] void endAborted() const;
     /// A new string of the program, its bytes counted.
     Value cappedString(QString text) const;
+    /// A new string of the pieces' text, made in one block with its part, its bytes counted.
+    Value cappedText(std::initializer_list<QStringView> pieces) const;
     /// Counts the bytes a collection, instance or closure holds now; ends the run when the live
     /// bytes of the program's values pass their cap.
     void account(const Value &value) const;

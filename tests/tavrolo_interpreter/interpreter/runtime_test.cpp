@@ -286,6 +286,33 @@ TEST(RuntimeTest, ACallEvaluatesItsReceiverBeforeItsArguments)
     });
 }
 
+// A text a run makes (an interpolation, a sum of texts) lives in one block with its part: a
+// copy of the text outlives the run and its values, and `+=` on it leaves the copies as they
+// were.
+TEST(RuntimeTest, ATextARunMadeOutlivesTheRunInItsCopies)
+{
+    QStringList texts;
+    {
+        const auto result = run(QStringLiteral(
+            "main() {\n  final parts = <String>[];\n  for (var i = 0; i < 300; i++) {\n"
+            "    parts.add('piece $i ');\n  }\n  var s = parts[7] + parts[8];\n"
+            "  final kept = s;\n  s += 'x';\n  s += parts[9];\n"
+            "  return [parts[0], parts[299], kept, s, parts.join().length];\n}\n"));
+        ASSERT_TRUE(result) << result.error().message.toStdString();
+        ListValue &list = *result->list();
+        for (std::size_t i = 0; i < 4; ++i)
+            texts.push_back(list.items.at(i).string());
+        EXPECT_EQ(list.items.at(4).intValue, 2890);
+    }
+    EXPECT_EQ(texts,
+              QStringList({QStringLiteral("piece 0 "),
+                           QStringLiteral("piece 299 "),
+                           QStringLiteral("piece 7 piece 8 "),
+                           QStringLiteral("piece 7 piece 8 xpiece 9 ")}));
+    texts[0].append(u'!');
+    EXPECT_EQ(texts[0], QStringLiteral("piece 0 !"));
+}
+
 TEST(RuntimeTest, AnIntLiteralInADoubleVariableIsADoubleAndAnyOtherIntIsATypeError)
 {
     const auto literal = run(QStringLiteral("main() {\n  double d = 1;\n  return d;\n}\n"));
