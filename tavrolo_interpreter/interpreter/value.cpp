@@ -406,28 +406,109 @@ InstanceValue::~InstanceValue()
         releaseHeld(field.second);
 }
 
-MemoryCharge::~MemoryCharge()
+namespace {
+
+// The bytes a thread takes from a meter at a time beyond what a charge needs.
+constexpr std::int64_t creditChunk = 64 * 1024;
+
+} // namespace
+
+// A thread's bytes taken from one meter and not used yet; given back when the thread turns to
+// another meter or ends.
+struct MeterCredit
 {
-    if (m_meter)
-        m_meter->live.fetch_sub(m_bytes, std::memory_order_relaxed);
+    MemoryMeter *meter = nullptr;
+    std::int64_t bytes = 0;
+
+    void turnTo(MemoryMeter *next) noexcept
+    {
+        if (bytes != 0)
+            meter->drop(2 * bytes);
+        meter = next;
+        bytes = 0;
+    }
+
+    ~MeterCredit() { turnTo(nullptr); }
+};
+
+namespace {
+
+thread_local MeterCredit threadCredit;
+
+} // namespace
+
+MemoryMeter *MemoryMeter::make(std::int64_t limit)
+{
+    return new MemoryMeter(limit);
 }
 
-bool MemoryCharge::change(const std::shared_ptr<MemoryMeter> &meter, std::int64_t bytes)
+void MemoryMeter::release() noexcept
+{
+    drop(1);
+}
+
+void MemoryMeter::drop(std::int64_t units) noexcept
+{
+    if (m_state.fetch_sub(units, std::memory_order_acq_rel) == units)
+        delete this;
+}
+
+bool MemoryMeter::take(std::int64_t bytes)
+{
+    MeterCredit &credit = threadCredit;
+    if (credit.meter != this)
+        credit.turnTo(this);
+    if (credit.bytes >= bytes) {
+        credit.bytes -= bytes;
+        return true;
+    }
+    // The credit is counted already: only the rest is taken, with a chunk beyond it if it fits.
+    const std::int64_t need = bytes - credit.bytes;
+    const std::int64_t before =
+        m_state.fetch_add(2 * (need + creditChunk), std::memory_order_relaxed) / 2;
+    if (before + need + creditChunk <= m_limit) {
+        credit.bytes = creditChunk;
+        return true;
+    }
+    m_state.fetch_sub(2 * creditChunk, std::memory_order_relaxed);
+    if (before + need <= m_limit) {
+        credit.bytes = 0;
+        return true;
+    }
+    m_state.fetch_sub(2 * need, std::memory_order_relaxed);
+    return false;
+}
+
+void MemoryMeter::give(std::int64_t bytes) noexcept
+{
+    MeterCredit &credit = threadCredit;
+    if (credit.meter != this) {
+        drop(2 * bytes);
+        return;
+    }
+    credit.bytes += bytes;
+    if (credit.bytes > 2 * creditChunk) {
+        const std::int64_t excess = credit.bytes - creditChunk;
+        credit.bytes = creditChunk;
+        drop(2 * excess);
+    }
+}
+
+bool MemoryCharge::change(MemoryMeter *meter, std::int64_t bytes)
 {
     if (m_meter != meter) {
-        if (m_meter)
-            m_meter->live.fetch_sub(m_bytes, std::memory_order_relaxed);
+        if (m_bytes != 0)
+            m_meter->give(m_bytes);
         m_meter = meter;
         m_bytes = 0;
     }
     const std::int64_t delta = bytes - m_bytes;
     if (delta == 0 || !meter)
         return true;
-    const std::int64_t live = meter->live.fetch_add(delta, std::memory_order_relaxed) + delta;
-    if (delta > 0 && live > meter->limit) {
-        meter->live.fetch_sub(delta, std::memory_order_relaxed);
+    if (delta > 0 && !meter->take(delta))
         return false;
-    }
+    if (delta < 0)
+        meter->give(-delta);
     m_bytes = bytes;
     return true;
 }

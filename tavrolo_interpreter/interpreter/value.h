@@ -25,11 +25,39 @@ struct ClassInfo;
 }
 
 /// The live bytes of one run's values and their cap; values give their bytes back when they are
-/// destroyed, on whatever thread that happens.
-struct MemoryMeter
+/// destroyed, on whatever thread that happens. Each thread takes bytes from the meter in chunks
+/// and keeps what it has not used as its credit; when a chunk would pass the cap, a charge takes
+/// exactly what it needs, so that the cap holds exactly where it is checked.
+class MemoryMeter final
 {
-    std::atomic<std::int64_t> live{0};
-    std::int64_t limit = 0;
+public:
+    /// A meter of `limit` bytes that its maker holds until it calls release().
+    [[nodiscard]] static MemoryMeter *make(std::int64_t limit);
+    /// The maker lets go: the meter goes once no bytes are charged to it either.
+    void release() noexcept;
+    /// Takes `bytes` more; false, taking none, when they would pass the limit.
+    [[nodiscard]] bool take(std::int64_t bytes);
+    void give(std::int64_t bytes) noexcept;
+
+    /// The bytes counted now, a thread's credit among them.
+    [[nodiscard]] std::int64_t live() const { return m_state.load(std::memory_order_relaxed) / 2; }
+
+    MemoryMeter(const MemoryMeter &) = delete;
+    MemoryMeter &operator=(const MemoryMeter &) = delete;
+
+private:
+    explicit MemoryMeter(std::int64_t limit)
+        : m_limit(limit)
+    {}
+
+    friend struct MeterCredit;
+    // Counts given back; the meter is deleted when the state reaches 0.
+    void drop(std::int64_t units) noexcept;
+
+    // Twice the bytes counted, plus one while its maker holds it: one atomic keeps both, so a
+    // charge holds the meter alive by its bytes alone, without a reference of its own.
+    std::atomic<std::int64_t> m_state{1};
+    std::int64_t m_limit;
 };
 
 /// The bytes of a run's meter that one value holds. A copy holds none until it is counted.
@@ -42,13 +70,17 @@ public:
 
     MemoryCharge &operator=(const MemoryCharge &) { return *this; }
 
-    ~MemoryCharge();
+    ~MemoryCharge()
+    {
+        if (m_bytes != 0)
+            m_meter->give(m_bytes);
+    }
 
     [[nodiscard]] std::int64_t bytes() const { return m_bytes; }
 
     /// Holds `bytes` of `meter` from now on; false, holding what it held, when that would pass
     /// the meter's limit.
-    [[nodiscard]] bool resize(const std::shared_ptr<MemoryMeter> &meter, std::int64_t bytes)
+    [[nodiscard]] bool resize(MemoryMeter *meter, std::int64_t bytes)
     {
         // A collection counted again after a change that kept its storage holds what it held.
         if (bytes == m_bytes && m_meter == meter)
@@ -57,9 +89,10 @@ public:
     }
 
 private:
-    bool change(const std::shared_ptr<MemoryMeter> &meter, std::int64_t bytes);
+    bool change(MemoryMeter *meter, std::int64_t bytes);
 
-    std::shared_ptr<MemoryMeter> m_meter;
+    // Valid while it holds bytes of it, which keep the meter alive.
+    MemoryMeter *m_meter = nullptr;
     std::int64_t m_bytes = 0;
 };
 

@@ -548,7 +548,7 @@ void Evaluator::assignLocal(const Node *expression)
                     own->text.reserve(2 * size);
                     own->text.append(part->text).append(right.string());
                     const qsizetype bytes = own->text.capacity() * qsizetype(sizeof(char16_t));
-                    if (!own->charge.resize(m_meter, bytes + qsizetype(sizeof(QArrayData))))
+                    if (!own->charge.resize(m_meter.get(), bytes + qsizetype(sizeof(QArrayData))))
                         failMemory();
                     slot = Value::ofString(std::move(own));
                     return;
@@ -557,7 +557,7 @@ void Evaluator::assignLocal(const Node *expression)
                     && part->charge.bytes() != 0) {
                     part->text.append(right.string());
                     const qsizetype bytes = part->text.capacity() * qsizetype(sizeof(char16_t));
-                    if (!part->charge.resize(m_meter, bytes + qsizetype(sizeof(QArrayData))))
+                    if (!part->charge.resize(m_meter.get(), bytes + qsizetype(sizeof(QArrayData))))
                         failMemory();
                     return;
                 }
@@ -850,9 +850,11 @@ Value Evaluator::interpolate(const Node *expression)
         } else if (const Value value = evaluate(part); value.kind == Kind::Int) {
             // An int's digits go straight into the text, with no text of their own made.
             char digits[24];
+            char16_t units[24];
             const char *end = std::to_chars(digits, digits + sizeof digits, value.intValue).ptr;
-            for (const char *digit = digits; digit != end; ++digit)
-                text.append(char16_t(*digit));
+            const auto count = qsizetype(end - digits);
+            std::copy(static_cast<const char *>(digits), end, units);
+            text.append(units, count);
         } else if (value.kind == Kind::String) {
             append(value.string());
         } else {

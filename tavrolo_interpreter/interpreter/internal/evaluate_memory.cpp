@@ -28,19 +28,20 @@ void Evaluator::account(const Value &value) const
     switch (value.kind) {
     case Kind::List: {
         ListValue &list = *value.list();
-        fits = list.charge.resize(m_meter, std::int64_t(sizeof(ListValue)) + list.items.bytes());
+        fits =
+            list.charge.resize(m_meter.get(), std::int64_t(sizeof(ListValue)) + list.items.bytes());
         break;
     }
     case Kind::Map:
     case Kind::Set: {
         auto &map = *static_cast<MapValue *>(value.heap.get());
-        fits = map.charge.resize(m_meter, mapBytes(map));
+        fits = map.charge.resize(m_meter.get(), mapBytes(map));
         break;
     }
     case Kind::Instance: {
         InstanceValue &instance = *value.instance();
         fits = instance.charge.resize(
-            m_meter, std::int64_t(sizeof(InstanceValue)) + variablesBytes(instance.fields));
+            m_meter.get(), std::int64_t(sizeof(InstanceValue)) + variablesBytes(instance.fields));
         break;
     }
     case Kind::Function: {
@@ -49,7 +50,7 @@ void Evaluator::account(const Value &value) const
         if (function.scope)
             bytes += std::int64_t(sizeof(Scope))
                      + std::int64_t(function.scope->variables.capacity() * sizeof(Value));
-        fits = function.charge.resize(m_meter, bytes);
+        fits = function.charge.resize(m_meter.get(), bytes);
         break;
     }
     default:

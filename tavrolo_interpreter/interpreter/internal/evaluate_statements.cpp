@@ -48,10 +48,9 @@ Value *SlotStack::pushInNewChunk(std::size_t count)
 
 Evaluator::Evaluator(const Program &program, const RunLimits &limits)
     : m_limits(limits)
-    , m_meter(std::make_shared<MemoryMeter>())
+    , m_meter(MemoryMeter::make(limits.maxMemoryBytes))
     , m_abort(limits.abort.get())
 {
-    m_meter->limit = limits.maxMemoryBytes;
     m_addMember = libraryMemberId(u"add");
     m_frames.reserve(std::size_t(std::clamp(limits.maxCallDepth, 0, 4096)) + 1);
     for (const auto &tree : program.libraries()) {
@@ -169,7 +168,7 @@ Value Evaluator::cappedString(QString text) const
         failStringCap();
     auto part = std::make_shared<StringValue>(StringValue{std::move(text)});
     // The charge is shared by the copies of the value as its text is, and given back with it.
-    if (bytes != 0 && !part->charge.resize(m_meter, bytes + qsizetype(sizeof(QArrayData))))
+    if (bytes != 0 && !part->charge.resize(m_meter.get(), bytes + qsizetype(sizeof(QArrayData))))
         failMemory();
     return Value::ofString(std::move(part));
 }
@@ -185,7 +184,7 @@ Value Evaluator::cappedText(std::initializer_list<QStringView> pieces) const
     if (bytes > m_limits.maxStringBytes)
         failStringCap();
     auto part = StringValue::inOneBlock(pieces);
-    if (!part->charge.resize(m_meter, bytes + qsizetype(sizeof(QArrayData))))
+    if (!part->charge.resize(m_meter.get(), bytes + qsizetype(sizeof(QArrayData))))
         failMemory();
     return Value::ofString(std::move(part));
 }

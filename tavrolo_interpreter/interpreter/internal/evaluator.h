@@ -699,7 +699,13 @@ private:
     std::vector<Library> m_libraries;
     Library *m_current = nullptr;
     RunLimits m_limits;
-    std::shared_ptr<MemoryMeter> m_meter;
+
+    struct ReleaseMeter
+    {
+        void operator()(MemoryMeter *meter) const noexcept { meter->release(); }
+    };
+
+    std::unique_ptr<MemoryMeter, ReleaseMeter> m_meter;
     std::vector<Frame> m_frames;
     Context m_context;
     SlotStack m_slots;

@@ -56,7 +56,9 @@ std::int64_t rangeArgument(LibraryContext &context,
 template<std::size_t N>
 bool isNamed(const QString &name, const char16_t (&literal)[N])
 {
-    return name.size() == qsizetype(N - 1) && QStringView(name) == QStringView(literal, N - 1);
+    // Compared here, unit by unit: the names are a few units long.
+    const auto *units = reinterpret_cast<const char16_t *>(name.constData());
+    return name.size() == qsizetype(N - 1) && std::equal(literal, literal + N - 1, units);
 }
 
 void checkElement(LibraryContext &context, const RuntimeType &type, const Value &value)

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <thread>
+
 namespace tavrolo::interpreter {
 namespace {
 
@@ -67,6 +70,34 @@ main() {
                   memoryCap(4 * 1024 * 1024));
     ASSERT_TRUE(result) << result.error().message.toStdString();
     EXPECT_EQ(result->text().toStdString(), "1999 true");
+}
+
+// The run's thread takes bytes from the meter in chunks, yet the cap holds to the byte: a
+// charge that no chunk fits takes exactly what it needs, bytes given back on the thread serve it
+// again, and bytes given back on another thread (a value the host drops) count at once.
+TEST(MemoryLimitTest, TheMeterHoldsItsCapToTheByteWhileAThreadTakesChunks)
+{
+    MemoryMeter *meter = MemoryMeter::make(1000);
+    MemoryCharge first;
+    auto second = std::make_unique<MemoryCharge>();
+    EXPECT_TRUE(first.resize(meter, 600));
+    EXPECT_TRUE(second->resize(meter, 400));
+    MemoryCharge over;
+    EXPECT_FALSE(over.resize(meter, 1));
+    EXPECT_EQ(over.bytes(), 0);
+    EXPECT_TRUE(first.resize(meter, 100));
+    EXPECT_TRUE(over.resize(meter, 500));
+    EXPECT_FALSE(over.resize(meter, 501));
+    EXPECT_EQ(over.bytes(), 500);
+    std::thread([dropped = std::move(second)]() mutable { dropped.reset(); }).join();
+    EXPECT_TRUE(over.resize(meter, 900));
+    EXPECT_FALSE(first.resize(meter, 101));
+    EXPECT_EQ(first.bytes(), 100);
+    // The meter outlives its maker while charges hold bytes of it.
+    meter->release();
+    EXPECT_TRUE(first.resize(meter, 0));
+    EXPECT_TRUE(over.resize(meter, 10));
+    EXPECT_EQ(over.bytes(), 10);
 }
 
 TEST(MemoryLimitTest, TheDefaultCapOf512MiBEndsARunThatHoldsMore)
