@@ -836,6 +836,19 @@ std::pair<Value, Value> *MapValue::find(const Value &key)
                 || (key.kind == Value::Kind::String && last.heap == key.heap)))
             return &entries[lastFound];
     }
+    if (key.kind == Value::Kind::Int) {
+        // An int key equals an int of its value or a double of it; no program code runs.
+        const auto [begin, end] = positions.equal_range(numberHash(key));
+        for (auto it = begin; it != end; ++it) {
+            const Value &candidate = entries[it->second].first;
+            if ((candidate.kind == Value::Kind::Int && candidate.intValue == key.intValue)
+                || (candidate.kind == Value::Kind::Double && builtInEquals(key, candidate))) {
+                lastFound = it->second;
+                return &entries[it->second];
+            }
+        }
+        return nullptr;
+    }
     InstanceBehaviour *userEquals = userEquality(key);
     const auto [begin, end] = positions.equal_range(hashWith(key, userEquals));
     if (!userEquals) {
