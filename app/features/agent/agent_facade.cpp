@@ -1,13 +1,13 @@
 #include "features/agent/agent_facade.h"
 
+#include "agent_core/local_agent_loop.h"
+#include "agent_core/tool_result_compaction.h"
 #include "features/agent/agent_event_adapter.h"
 #include "features/agent/history_conversion.h"
 #include "features/agent/mcp.h"
 #include "features/agent/mcp_tool_host.h"
 #include "features/agent/tool_override_scope.h"
 #include "features/agent_chat/agent_tool_call_logger.h"
-#include "local_agent_core/local_agent_loop.h"
-#include "local_agent_core/tool_result_compaction.h"
 #include "logging/log_manager.h"
 #include "runtime/tasks.h"
 

@@ -1,9 +1,9 @@
 #include "features/agent/agent_facade.h"
 
+#include "agent_core/agent_log.h"
+#include "agent_core/agent_seams.h"
 #include "features/agent/mcp.h"
 #include "features/agent/tool_override_scope.h"
-#include "local_agent_core/agent_log.h"
-#include "local_agent_core/agent_seams.h"
 #include "runtime/clock.h"
 #include "runtime/tasks.h"
 #include "support/await_task.h"

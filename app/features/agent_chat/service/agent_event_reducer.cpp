@@ -1,12 +1,12 @@
 #include "features/agent_chat/service/agent_event_reducer.h"
 
+#include "agent_core/tool_result_compaction.h"
 #include "features/agent/agent.h"
 #include "features/agent_chat/agent_chat_state.h"
 #include "features/agent_chat/agent_tool_call_logger.h"
 #include "features/agent_chat/llm_http_error_text.h"
 #include "features/agent_chat/tool_approval_manager.h"
 #include "l10n/l10n.h"
-#include "local_agent_core/tool_result_compaction.h"
 #include "logging/log_manager.h"
 
 #include <qcoro/qcorotimer.h>
