@@ -518,6 +518,24 @@ graph::GraphCardInputs MetricsPage::inputsFor(const QString &graphId) const
     return inputs;
 }
 
+bool MetricsPage::showsInputs(graph::DataGraphWithControlButtons &card,
+                              const QString &graphId) const
+{
+    // Compared in place, not built and copied: another graph's ten years of points arriving
+    // leave this card as it is, rather than building its rows and its chart again.
+    const auto page = controller();
+    const graph::GraphCardInputs &shown = card.actions().inputs();
+    const chart_core::GraphConfiguration &config = page->graph(graphId);
+    if (shown.configuration != config || shown.variables != config.metrics
+        || shown.graphHeight != (m_builtGrid ? gridGraphHeight : listGraphHeight)
+        || shown.pageTimeRange != page->pageTimeRange() || shown.pageFilters != page->pageFilters())
+        return false;
+    const auto &data = page->graphData();
+    const auto found = data.find(graphId);
+    return found == data.end() ? shown.variablesWithData.empty()
+                               : shown.variablesWithData == found->second;
+}
+
 graph::GraphCardCallbacks MetricsPage::callbacksFor(const QString &graphId)
 {
     const auto with = [this](auto action) {
@@ -603,7 +621,7 @@ void MetricsPage::syncGraphs()
             } else {
                 entry.frame = entry.card.data();
             }
-        } else {
+        } else if (!showsInputs(*entry.card, graph.id)) {
             entry.card->setInputs(inputsFor(graph.id));
         }
         order.push_back(entry.frame);

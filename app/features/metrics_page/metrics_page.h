@@ -84,6 +84,9 @@ private:
     void releaseCard(const QString &graphId, Card &card);
     [[nodiscard]] graph::GraphCardInputs inputsFor(const QString &graphId) const;
     [[nodiscard]] graph::GraphCardCallbacks callbacksFor(const QString &graphId);
+    /// Whether the card shows what inputsFor would give it now.
+    [[nodiscard]] bool showsInputs(graph::DataGraphWithControlButtons &card,
+                                   const QString &graphId) const;
     [[nodiscard]] bool isGrid() const;
     [[nodiscard]] bool isNarrow() const;
 

@@ -291,6 +291,35 @@ TEST_F(MetricsPageScreenTest, OnlyTheListLayoutRegistersTheGraphsControlStates)
     EXPECT_TRUE(page.findChildren<graph::DataGraphWithControlButtons *>().isEmpty());
 }
 
+TEST_F(MetricsPageScreenTest, AGraphsChangeBuildsOnlyItsOwnCardAgain)
+{
+    auto &page = open();
+    controller()->addGraph();
+    settleEvents();
+    const auto &graphs = controller()->graphConfigurations();
+    ASSERT_EQ(graphs.size(), 2U);
+    const QString changed = graphs.front().id;
+    const QString other = graphs.back().id;
+    const auto axisOf = [&](const QString &id) -> QWidget * {
+        auto *card = page.card(id);
+        return card ? card->control<QWidget>(QStringLiteral("graphCardXAxis")) : nullptr;
+    };
+    const QPointer<QWidget> changedAxis = axisOf(changed);
+    const QPointer<QWidget> otherAxis = axisOf(other);
+    ASSERT_TRUE(changedAxis && otherAxis);
+
+    // A new option and, after it, the graph's new data: the other card is left as it stands.
+    chart_core::GraphConfiguration next = controller()->graph(changed);
+    next.showLegend = !next.showLegend;
+    controller()->onChangeGraphChanged(next);
+    settleEvents();
+    runFor(100);
+    EXPECT_NE(axisOf(changed), changedAxis.data());
+    EXPECT_TRUE(otherAxis);
+    EXPECT_EQ(axisOf(other), otherAxis.data());
+    EXPECT_EQ(page.card(changed)->actions().inputs().configuration.showLegend, next.showLegend);
+}
+
 TEST_F(MetricsPageScreenTest, TheSaveDialogStaysOpenOnABlankNameAndSavesATrimmedOne)
 {
     auto &page = open();

@@ -14,7 +14,9 @@
 #include "common_components/graph/multidata/graph_with_control_buttons_mobile.h"
 #include "features/home/ui/full_screen_dialog.h"
 #include "l10n/l10n.h"
+#include "runtime/service_registry.h"
 #include "runtime/tasks.h"
+#include "runtime/worker_pool.h"
 #include "tavrolo_ui_library/charts/graph_empty_state.h"
 #include "tavrolo_ui_library/charts/multi_type_graph_widget.h"
 #include "tavrolo_ui_library/kit/blocks/display_blocks.h"
@@ -104,6 +106,10 @@ DataGraphWithControlButtons::DataGraphWithControlButtons(
     chartLayout->setContentsMargins(0, 0, 0, 0);
     m_chart = new charts::MultiTypeGraphWidget;
     m_chart->setAnimate(true);
+    // Years of points are bucketed on the pool, so the window keeps drawing meanwhile; the card
+    // holds the pool while its chart may hand it work.
+    m_pool = registry.tryFind<runtime::WorkerPool>();
+    m_chart->setWorkerPool(m_pool.get());
     m_chart->setFeatures({.mobileInspect = false, .inspectLabel = QStringLiteral("Inspect")});
     m_empty = new charts::GraphEmptyState;
     chartLayout->addWidget(m_chart);
