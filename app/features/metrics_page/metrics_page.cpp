@@ -11,6 +11,7 @@
 #include "platform/preferences_store.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
+#include "runtime/turn_queue.h"
 #include "tavrolo_ui_library/kit/blocks/display_blocks.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_dropdown_button.h"
 #include "tavrolo_ui_library/kit/cross_fade_switcher.h"
@@ -39,6 +40,7 @@
 #include <QVariantAnimation>
 
 #include <algorithm>
+#include <utility>
 
 namespace tavrolo::metrics_page {
 
@@ -157,6 +159,7 @@ QCoro::Task<void> addGraphToDashboard(QPointer<QWidget> page,
 MetricsPage::MetricsPage(runtime::ServiceRegistry &registry, QWidget *parent)
     : QWidget(parent)
     , m_registry(registry)
+    , m_nextCard(registry.tryFind<runtime::TurnQueue>(), [this] { sync(); })
 {
     setObjectName(QStringLiteral("metrics-page"));
     auto *row = new QHBoxLayout(this);
@@ -603,7 +606,18 @@ void MetricsPage::syncGraphs()
     if (!preferences)
         preferences = std::make_shared<platform::InMemoryPreferencesStore>();
     std::vector<QWidget *> order;
+    // One new card a turn: a card is some hundred widgets to build and polish, and a view
+    // of several graphs built in one pass would hold the window past a frame.
+    bool built = false;
+    bool more = false;
     for (const chart_core::GraphConfiguration &graph : graphs) {
+        const auto shown = m_cards.find(graph.id);
+        if (shown == m_cards.end() || !shown->second.card) {
+            if (std::exchange(built, true)) {
+                more = true;
+                continue;
+            }
+        }
         Card &entry = m_cards[graph.id];
         if (!entry.card) {
             entry.state = std::make_shared<graph::GraphWithControlButtonsController>(graph.filters,
@@ -640,12 +654,18 @@ void MetricsPage::syncGraphs()
         if (placed != QList<QWidget *>(order.begin(), order.end())) {
             for (QWidget *frame : order)
                 frame->setParent(nullptr);
-            for (QWidget *frame : order)
+            // Taken out of the row, a frame is hidden: a card built on a later turn joins a
+            // shown row, which would leave every frame it takes again hidden.
+            for (QWidget *frame : order) {
                 m_grid->addWidget(frame);
+                frame->show();
+            }
         }
         sizeGridCards();
         m_grid->relayout();
     }
+    if (more)
+        m_nextCard.start();
 }
 
 void MetricsPage::sizeGridCards()

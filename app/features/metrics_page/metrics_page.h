@@ -2,6 +2,7 @@
 
 #include "features/metrics_page/saved_view.h"
 #include "runtime/runtime_fwd.h"
+#include "runtime/turn_queue.h"
 #include "tavrolo_ui_library/kit/deferred_run.h"
 
 #include <QPointer>
@@ -91,6 +92,8 @@ private:
     [[nodiscard]] bool isNarrow() const;
 
     runtime::ServiceRegistry &m_registry;
+    // The next graph card, built on a turn of its own.
+    runtime::QueuedCall m_nextCard;
     QWidget *m_chatPanel;
     QVariantAnimation *m_chatAnimation;
     std::unique_ptr<agent_chat::EmbeddedAgentChat> m_chat;

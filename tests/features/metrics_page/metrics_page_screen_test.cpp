@@ -320,6 +320,36 @@ TEST_F(MetricsPageScreenTest, AGraphsChangeBuildsOnlyItsOwnCardAgain)
     EXPECT_EQ(page.card(changed)->actions().inputs().configuration.showLegend, next.showLegend);
 }
 
+TEST_F(MetricsPageScreenTest, AViewOfSeveralGraphsBuildsOneCardATurnInTheirOrder)
+{
+    controller()->addGraph();
+    controller()->addGraph();
+    std::vector<QString> ids;
+    for (const auto &graph : controller()->graphConfigurations())
+        ids.push_back(graph.id);
+    ASSERT_EQ(ids.size(), 3U);
+    m_window = std::make_unique<QWidget>();
+    m_window->resize(1440, 900);
+    auto *layout = new QVBoxLayout(m_window.get());
+    m_page = new MetricsPage(m_registry, m_window.get());
+    layout->addWidget(m_page);
+    EXPECT_NE(m_page->card(ids[0]), nullptr);
+    EXPECT_EQ(m_page->card(ids[1]), nullptr);
+    EXPECT_EQ(m_page->card(ids[2]), nullptr);
+
+    m_window->show();
+    settleEvents();
+    runFor(100);
+    int above = -1;
+    for (const QString &id : ids) {
+        auto *card = m_page->card(id);
+        ASSERT_NE(card, nullptr) << id.toStdString();
+        const int top = card->mapTo(m_page, QPoint()).y();
+        EXPECT_GT(top, above) << id.toStdString();
+        above = top;
+    }
+}
+
 TEST_F(MetricsPageScreenTest, TheSaveDialogStaysOpenOnABlankNameAndSavesATrimmedOne)
 {
     auto &page = open();

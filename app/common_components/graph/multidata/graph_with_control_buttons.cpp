@@ -176,7 +176,18 @@ void DataGraphWithControlButtons::setInputs(GraphCardInputs inputs)
     if (m_mobile) {
         m_mobile->setInputs(inputs);
     }
+    // New points alone go to the chart and the metrics list: the rows of controls, which read
+    // none of them, stand as they are.
+    const GraphCardInputs &shown = m_actions.inputs();
+    const bool onlyData =
+        shown.configuration == inputs.configuration && shown.variables == inputs.variables
+        && shown.pageTimeRange == inputs.pageTimeRange && shown.pageFilters == inputs.pageFilters;
     m_actions.setInputs(std::move(inputs));
+    if (onlyData) {
+        syncChart();
+        m_list.sync(false);
+        return;
+    }
     sync();
 }
 
