@@ -399,6 +399,8 @@ void SessionExplorerWorkbenchWidget::rebuildSidebar()
     m_sidebar->setObjectName(QStringLiteral("explorer-sidebar"));
     m_sidebar->setFixedWidth(m_sidebarCollapsed ? 48 : 300);
     m_sidebarHolder->layout()->addWidget(m_sidebar);
+    // The room kept for it until its first build.
+    m_sidebarHolder->setMinimumWidth(0);
     if (m_refreshButton && m_controller)
         m_refreshButton->setEnabled(!m_controller->isLoading());
     rebuildColumnsSection();

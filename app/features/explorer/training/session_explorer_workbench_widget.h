@@ -5,6 +5,7 @@
 #include "runtime/clock.h"
 #include "runtime/debouncer.h"
 #include "runtime/runtime_fwd.h"
+#include "runtime/turn_queue.h"
 #include "tavrolo_ui_library/widget_spec/argb_color.h"
 
 #include <QHash>
@@ -158,6 +159,10 @@ private:
     QWidget *m_explorerSection;
     QWidget *m_sidebarHolder;
     QWidget *m_sidebar = nullptr;
+    runtime::QueuedCall m_firstSidebar{m_registry.tryFind<runtime::TurnQueue>(), [this] {
+                                           if (!m_sidebar)
+                                               rebuildSidebar();
+                                       }};
     QWidget *m_columnsSection = nullptr;
     QStringList m_columnsShown;
     QWidget *m_refreshButton = nullptr;
