@@ -53,7 +53,7 @@ InlineGraphLegend::InlineGraphLegend(QWidget *parent)
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
-void InlineGraphLegend::setSeries(std::vector<chart_core::TavroloVariableWithData> series,
+void InlineGraphLegend::setSeries(const std::vector<chart_core::TavroloVariableWithData> &series,
                                   bool valueOnly)
 {
     m_entries = chart_core::flattenLegendSeries(series);

@@ -19,7 +19,7 @@ class InlineGraphLegend final : public QWidget
 public:
     explicit InlineGraphLegend(QWidget *parent = nullptr);
 
-    void setSeries(std::vector<chart_core::TavroloVariableWithData> series, bool valueOnly);
+    void setSeries(const std::vector<chart_core::TavroloVariableWithData> &series, bool valueOnly);
 
     [[nodiscard]] const std::vector<chart_core::TavroloVariableWithData> &entries() const
     {

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace tavrolo::charts {
 
@@ -42,7 +43,10 @@ MultiTypeGraphWidget::MultiTypeGraphWidget(QWidget *parent)
 {
     setObjectName(QStringLiteral("multiTypeGraph"));
     m_chart->installEventFilter(this);
-    connect(m_chart, &BasicGraphWidget::prepared, this, [this] { relayout(); });
+    connect(m_chart, &BasicGraphWidget::prepared, this, [this] {
+        ++m_preparation;
+        relayout();
+    });
     setData({}, {});
 }
 
@@ -169,8 +173,10 @@ double MultiTypeGraphWidget::placeLegends(double height)
         if (!average) {
             average = new InlineGraphLegend;
             m_title->setTrailing(average);
+            m_averageShows = ~quint64{0};
         }
-        average->setSeries(series, true);
+        if (std::exchange(m_averageShows, m_preparation) != m_preparation)
+            average->setSeries(series, true);
     } else {
         m_title->setTrailing(nullptr);
     }
@@ -179,14 +185,21 @@ double MultiTypeGraphWidget::placeLegends(double height)
     m_inline->setVisible(inlineBelow);
     m_rich->setVisible(richBelow);
     if (inlineBelow) {
-        m_inline->setSeries(series, false);
+        if (std::exchange(m_inlineShows, m_preparation) != m_preparation)
+            m_inline->setSeries(series, false);
         const double top = height - chart_core::InlineLegendMetrics::height;
         m_inline->setGeometry(
             QRectF(0, top, width(), chart_core::InlineLegendMetrics::height).toRect());
         return top - FrameMetrics::inlineLegendGap;
     }
     if (richBelow) {
-        m_rich->setSeries(series, m_configuration.legendStyle, m_plan.richLegendMaxRows);
+        if (m_richShows != m_preparation || m_richRows != m_plan.richLegendMaxRows
+            || m_richStyle != m_configuration.legendStyle) {
+            m_richShows = m_preparation;
+            m_richRows = m_plan.richLegendMaxRows;
+            m_richStyle = m_configuration.legendStyle;
+            m_rich->setSeries(series, m_configuration.legendStyle, m_plan.richLegendMaxRows);
+        }
         const double legendHeight = m_rich->sizeHint().height();
         m_rich->setGeometry(QRectF(0, height - legendHeight, width(), legendHeight).toRect());
         return height - legendHeight - FrameMetrics::richLegendGap;

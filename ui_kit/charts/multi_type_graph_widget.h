@@ -86,6 +86,15 @@ private:
     bool m_hasSeries = false;
     QString m_titleText{};
     chart_core::ChartFramePlan m_plan{};
+    // The chart's preparation counts up at each new one; each legend keeps the count (and the
+    // rich one its row limit) it was last given, so a resize places them without building
+    // their entries again from every series' rows.
+    quint64 m_preparation = 0;
+    quint64 m_inlineShows = ~quint64{0};
+    quint64 m_averageShows = ~quint64{0};
+    quint64 m_richShows = ~quint64{0};
+    std::optional<int> m_richRows{};
+    widget_spec::GraphLegendStyle m_richStyle{};
 };
 
 } // namespace tavrolo::charts

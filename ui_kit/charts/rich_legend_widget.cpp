@@ -49,7 +49,7 @@ RichLegendWidget::RichLegendWidget(QWidget *parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-void RichLegendWidget::setSeries(std::vector<chart_core::TavroloVariableWithData> series,
+void RichLegendWidget::setSeries(const std::vector<chart_core::TavroloVariableWithData> &series,
                                  widget_spec::GraphLegendStyle style,
                                  std::optional<int> maxRows)
 {

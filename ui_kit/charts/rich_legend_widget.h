@@ -23,7 +23,7 @@ class RichLegendWidget final : public QWidget
 public:
     explicit RichLegendWidget(QWidget *parent = nullptr);
 
-    void setSeries(std::vector<chart_core::TavroloVariableWithData> series,
+    void setSeries(const std::vector<chart_core::TavroloVariableWithData> &series,
                    widget_spec::GraphLegendStyle style,
                    std::optional<int> maxRows);
 

@@ -29,6 +29,25 @@
 #include "ui_kit/kit/theme_service.h"
 #include "ui_kit/kit/time_range/tavrolo_widget_time_range_picker_with_settings.h"
 #include "ui_kit/kit/wrap_row.h"
+#include "runtime/turn_queue.h"
+#include "tavrolo_ui_library/kit/blocks/display_blocks.h"
+#include "tavrolo_ui_library/kit/choice/tavrolo_dropdown_button.h"
+#include "tavrolo_ui_library/kit/cross_fade_switcher.h"
+#include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
+#include "tavrolo_ui_library/kit/icons.h"
+#include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
+#include "tavrolo_ui_library/kit/layout_items.h"
+#include "tavrolo_ui_library/kit/motion.h"
+#include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
+#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
+#include "tavrolo_ui_library/kit/overlay/surface_card.h"
+#include "tavrolo_ui_library/kit/tavrolo_button.h"
+#include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
+#include "tavrolo_ui_library/kit/tavrolo_outlined_button.h"
+#include "tavrolo_ui_library/kit/tavrolo_text_button.h"
+#include "tavrolo_ui_library/kit/theme_service.h"
+#include "tavrolo_ui_library/kit/time_range/tavrolo_widget_time_range_picker_with_settings.h"
+#include "tavrolo_ui_library/kit/wrap_row.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -39,6 +58,7 @@
 #include <QVariantAnimation>
 
 #include <algorithm>
+#include <utility>
 
 namespace tavrolo::metrics_page {
 
@@ -157,6 +177,7 @@ QCoro::Task<void> addGraphToDashboard(QPointer<QWidget> page,
 MetricsPage::MetricsPage(runtime::ServiceRegistry &registry, QWidget *parent)
     : QWidget(parent)
     , m_registry(registry)
+    , m_nextCard(registry.tryFind<runtime::TurnQueue>(), [this] { sync(); })
 {
     setObjectName(QStringLiteral("metrics-page"));
     auto *row = new QHBoxLayout(this);
@@ -518,6 +539,24 @@ graph::GraphCardInputs MetricsPage::inputsFor(const QString &graphId) const
     return inputs;
 }
 
+bool MetricsPage::showsInputs(graph::DataGraphWithControlButtons &card,
+                              const QString &graphId) const
+{
+    // Compared in place, not built and copied: another graph's ten years of points arriving
+    // leave this card as it is, rather than building its rows and its chart again.
+    const auto page = controller();
+    const graph::GraphCardInputs &shown = card.actions().inputs();
+    const chart_core::GraphConfiguration &config = page->graph(graphId);
+    if (shown.configuration != config || shown.variables != config.metrics
+        || shown.graphHeight != (m_builtGrid ? gridGraphHeight : listGraphHeight)
+        || shown.pageTimeRange != page->pageTimeRange() || shown.pageFilters != page->pageFilters())
+        return false;
+    const auto &data = page->graphData();
+    const auto found = data.find(graphId);
+    return found == data.end() ? shown.variablesWithData.empty()
+                               : shown.variablesWithData == found->second;
+}
+
 graph::GraphCardCallbacks MetricsPage::callbacksFor(const QString &graphId)
 {
     const auto with = [this](auto action) {
@@ -585,7 +624,18 @@ void MetricsPage::syncGraphs()
     if (!preferences)
         preferences = std::make_shared<platform::InMemoryPreferencesStore>();
     std::vector<QWidget *> order;
+    // One new card a turn: a card is some hundred widgets to build and polish, and a view
+    // of several graphs built in one pass would hold the window past a frame.
+    bool built = false;
+    bool more = false;
     for (const chart_core::GraphConfiguration &graph : graphs) {
+        const auto shown = m_cards.find(graph.id);
+        if (shown == m_cards.end() || !shown->second.card) {
+            if (std::exchange(built, true)) {
+                more = true;
+                continue;
+            }
+        }
         Card &entry = m_cards[graph.id];
         if (!entry.card) {
             entry.state = std::make_shared<graph::GraphWithControlButtonsController>(graph.filters,
@@ -603,7 +653,7 @@ void MetricsPage::syncGraphs()
             } else {
                 entry.frame = entry.card.data();
             }
-        } else {
+        } else if (!showsInputs(*entry.card, graph.id)) {
             entry.card->setInputs(inputsFor(graph.id));
         }
         order.push_back(entry.frame);
@@ -622,12 +672,18 @@ void MetricsPage::syncGraphs()
         if (placed != QList<QWidget *>(order.begin(), order.end())) {
             for (QWidget *frame : order)
                 frame->setParent(nullptr);
-            for (QWidget *frame : order)
+            // Taken out of the row, a frame is hidden: a card built on a later turn joins a
+            // shown row, which would leave every frame it takes again hidden.
+            for (QWidget *frame : order) {
                 m_grid->addWidget(frame);
+                frame->show();
+            }
         }
         sizeGridCards();
         m_grid->relayout();
     }
+    if (more)
+        m_nextCard.start();
 }
 
 void MetricsPage::sizeGridCards()

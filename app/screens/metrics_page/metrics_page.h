@@ -3,6 +3,8 @@
 #include "runtime/runtime_fwd.h"
 #include "screens/metrics_page/saved_view.h"
 #include "ui_kit/kit/deferred_run.h"
+#include "runtime/turn_queue.h"
+#include "tavrolo_ui_library/kit/deferred_run.h"
 
 #include <QPointer>
 #include <QString>
@@ -84,10 +86,15 @@ private:
     void releaseCard(const QString &graphId, Card &card);
     [[nodiscard]] graph::GraphCardInputs inputsFor(const QString &graphId) const;
     [[nodiscard]] graph::GraphCardCallbacks callbacksFor(const QString &graphId);
+    /// Whether the card shows what inputsFor would give it now.
+    [[nodiscard]] bool showsInputs(graph::DataGraphWithControlButtons &card,
+                                   const QString &graphId) const;
     [[nodiscard]] bool isGrid() const;
     [[nodiscard]] bool isNarrow() const;
 
     runtime::ServiceRegistry &m_registry;
+    // The next graph card, built on a turn of its own.
+    runtime::QueuedCall m_nextCard;
     QWidget *m_chatPanel;
     QVariantAnimation *m_chatAnimation;
     std::unique_ptr<agent_chat::EmbeddedAgentChat> m_chat;

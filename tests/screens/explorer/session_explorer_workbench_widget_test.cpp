@@ -324,6 +324,23 @@ TEST_F(WorkbenchScreenTest, AnUnchangedWorkbenchDoesNotRebuildTheGraphInput)
     EXPECT_EQ(m_screen->graphInputBuilds(), builds + 1);
 }
 
+TEST_F(WorkbenchScreenTest, TheSidebarIsBuiltOnALaterTurnInTheRoomKeptForIt)
+{
+    SessionExplorerWorkbenchWidget screen(*m_state, m_registry, m_clock);
+    EXPECT_EQ(screen.findChild<QWidget *>(QStringLiteral("explorer-sidebar")), nullptr);
+    auto *holder = screen.findChild<QWidget *>(QStringLiteral("explorer-sidebar-holder"));
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->minimumWidth(), 300);
+    screen.resize(1280, 1400);
+    screen.show();
+    settle();
+    auto *sidebar = screen.findChild<QWidget *>(QStringLiteral("explorer-sidebar"));
+    ASSERT_NE(sidebar, nullptr);
+    EXPECT_EQ(sidebar->width(), 300);
+    EXPECT_NE(screen.findChild<QWidget *>(QStringLiteral("explorer-show-tags")), nullptr);
+    EXPECT_EQ(holder->minimumWidth(), 0);
+}
+
 TEST_F(WorkbenchScreenTest, ASessionLinkedToAStoredRaceIsMarkedInTheList)
 {
     const auto races = std::make_shared<HandedRaceResults>();

@@ -291,6 +291,65 @@ TEST_F(MetricsPageScreenTest, OnlyTheListLayoutRegistersTheGraphsControlStates)
     EXPECT_TRUE(page.findChildren<graph::DataGraphWithControlButtons *>().isEmpty());
 }
 
+TEST_F(MetricsPageScreenTest, AGraphsChangeBuildsOnlyItsOwnCardAgain)
+{
+    auto &page = open();
+    controller()->addGraph();
+    settleEvents();
+    const auto &graphs = controller()->graphConfigurations();
+    ASSERT_EQ(graphs.size(), 2U);
+    const QString changed = graphs.front().id;
+    const QString other = graphs.back().id;
+    const auto axisOf = [&](const QString &id) -> QWidget * {
+        auto *card = page.card(id);
+        return card ? card->control<QWidget>(QStringLiteral("graphCardXAxis")) : nullptr;
+    };
+    const QPointer<QWidget> changedAxis = axisOf(changed);
+    const QPointer<QWidget> otherAxis = axisOf(other);
+    ASSERT_TRUE(changedAxis && otherAxis);
+
+    // A new option and, after it, the graph's new data: the other card is left as it stands.
+    chart_core::GraphConfiguration next = controller()->graph(changed);
+    next.showLegend = !next.showLegend;
+    controller()->onChangeGraphChanged(next);
+    settleEvents();
+    runFor(100);
+    EXPECT_NE(axisOf(changed), changedAxis.data());
+    EXPECT_TRUE(otherAxis);
+    EXPECT_EQ(axisOf(other), otherAxis.data());
+    EXPECT_EQ(page.card(changed)->actions().inputs().configuration.showLegend, next.showLegend);
+}
+
+TEST_F(MetricsPageScreenTest, AViewOfSeveralGraphsBuildsOneCardATurnInTheirOrder)
+{
+    controller()->addGraph();
+    controller()->addGraph();
+    std::vector<QString> ids;
+    for (const auto &graph : controller()->graphConfigurations())
+        ids.push_back(graph.id);
+    ASSERT_EQ(ids.size(), 3U);
+    m_window = std::make_unique<QWidget>();
+    m_window->resize(1440, 900);
+    auto *layout = new QVBoxLayout(m_window.get());
+    m_page = new MetricsPage(m_registry, m_window.get());
+    layout->addWidget(m_page);
+    EXPECT_NE(m_page->card(ids[0]), nullptr);
+    EXPECT_EQ(m_page->card(ids[1]), nullptr);
+    EXPECT_EQ(m_page->card(ids[2]), nullptr);
+
+    m_window->show();
+    settleEvents();
+    runFor(100);
+    int above = -1;
+    for (const QString &id : ids) {
+        auto *card = m_page->card(id);
+        ASSERT_NE(card, nullptr) << id.toStdString();
+        const int top = card->mapTo(m_page, QPoint()).y();
+        EXPECT_GT(top, above) << id.toStdString();
+        above = top;
+    }
+}
+
 TEST_F(MetricsPageScreenTest, TheSaveDialogStaysOpenOnABlankNameAndSavesATrimmedOne)
 {
     auto &page = open();

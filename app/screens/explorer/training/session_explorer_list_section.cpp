@@ -69,12 +69,24 @@ raceMarkersOf(const metric_query::Rows &rows,
               const std::vector<race::RaceResult> &races,
               std::int64_t maxHeartRate)
 {
+    // Only the columns the markers read go to JSON, in the row's order: its id (a key that
+    // holds "id" in any case), its domain, its distance, duration and heart rates. Ten years of
+    // rows with every column took the window longer than a frame.
+    const auto read = [](QStringView key) {
+        static constexpr QStringView endings[] = {
+            u"distance", u"duration_seconds", u"duration", u"hr_average", u"hr_max"};
+        return key == u"domainType" || key.contains(u"id", Qt::CaseInsensitive)
+               || std::ranges::any_of(endings,
+                                      [key](QStringView end) { return key.endsWith(end); });
+    };
     std::vector<nlohmann::ordered_json> jsonRows;
     jsonRows.reserve(rows.size());
     for (const auto &row : rows) {
         nlohmann::ordered_json object = nlohmann::ordered_json::object();
-        for (const auto &entry : row)
-            object[entry.key.toStdString()] = metric_query::jsonFromValue(entry.value);
+        for (const auto &entry : row) {
+            if (read(entry.key))
+                object[entry.key.toStdString()] = metric_query::jsonFromValue(entry.value);
+        }
         jsonRows.push_back(std::move(object));
     }
     // A QString, not the builder of the sum: that would hold the texts made here past return.
@@ -387,6 +399,8 @@ void SessionExplorerWorkbenchWidget::rebuildSidebar()
     m_sidebar->setObjectName(QStringLiteral("explorer-sidebar"));
     m_sidebar->setFixedWidth(m_sidebarCollapsed ? 48 : 300);
     m_sidebarHolder->layout()->addWidget(m_sidebar);
+    // The room kept for it until its first build.
+    m_sidebarHolder->setMinimumWidth(0);
     if (m_refreshButton && m_controller)
         m_refreshButton->setEnabled(!m_controller->isLoading());
     rebuildColumnsSection();

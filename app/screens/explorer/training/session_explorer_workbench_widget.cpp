@@ -237,7 +237,10 @@ SessionExplorerWorkbenchWidget::SessionExplorerWorkbenchWidget(
         updateMap();
     });
     watchRaceMarkers();
-    rebuildSidebar();
+    // The sidebar (its filters and a chip per column) is built on a turn of its own: with the
+    // rest of the page in one pass, opening the list held the window past a frame.
+    m_sidebarHolder->setMinimumWidth(m_sidebarCollapsed ? 48 : 300);
+    m_firstSidebar.start();
     refresh();
 }
 

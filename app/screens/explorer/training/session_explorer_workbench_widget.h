@@ -6,6 +6,8 @@
 #include "runtime/debouncer.h"
 #include "runtime/runtime_fwd.h"
 #include "screens/explorer/training/training_session_workbench_data.h"
+#include "runtime/turn_queue.h"
+#include "tavrolo_ui_library/widget_spec/argb_color.h"
 
 #include <QHash>
 #include <QPointer>
@@ -158,6 +160,10 @@ private:
     QWidget *m_explorerSection;
     QWidget *m_sidebarHolder;
     QWidget *m_sidebar = nullptr;
+    runtime::QueuedCall m_firstSidebar{m_registry.tryFind<runtime::TurnQueue>(), [this] {
+                                           if (!m_sidebar)
+                                               rebuildSidebar();
+                                       }};
     QWidget *m_columnsSection = nullptr;
     QStringList m_columnsShown;
     QWidget *m_refreshButton = nullptr;

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <optional>
+#include <vector>
 
 namespace tavrolo::training_details_view {
 
@@ -195,11 +197,23 @@ LapMetric powerMetric()
 // A device that records nothing for this long was paused (or left standing), not slow.
 constexpr std::int64_t kPausedGapMicros = 10LL * 60 * 1'000'000;
 
+// Joins the series' instants into `times`, kept in order and without repeats. The series of a
+// recording share most of their instants and each comes in time order: a union per series
+// costs a pass over both, where sorting every instant of a 12-hour run held the window for
+// tens of milliseconds.
 template<typename Series>
-void appendTimes(std::vector<std::int64_t> &times, const Series &series)
+void joinTimes(std::vector<std::int64_t> &times, const Series &series)
 {
     const auto micros = series.micros();
-    times.insert(times.end(), micros.begin(), micros.end());
+    std::vector<std::int64_t> added(micros.begin(), micros.end());
+    if (!std::is_sorted(added.begin(), added.end()))
+        std::sort(added.begin(), added.end());
+    added.erase(std::unique(added.begin(), added.end()), added.end());
+    std::vector<std::int64_t> joined;
+    joined.reserve(std::max(times.size(), added.size()));
+    std::set_union(
+        times.begin(), times.end(), added.begin(), added.end(), std::back_inserter(joined));
+    times = std::move(joined);
 }
 
 } // namespace
@@ -211,17 +225,15 @@ std::chrono::seconds movingDuration(const TrainingSession &session)
     std::vector<std::int64_t> times;
     for (const training::TrainingSubSession &sub : session.sessions()) {
         for (const Lap &lap : sub.laps()) {
-            appendTimes(times, lap.hrSamples());
-            appendTimes(times, lap.speedSamples());
-            appendTimes(times, lap.distanceSamples());
-            appendTimes(times, lap.positionSamples());
-            appendTimes(times, lap.powerSamples());
-            appendTimes(times, lap.cadenceSamples());
-            appendTimes(times, lap.altitudeSamples());
+            joinTimes(times, lap.hrSamples());
+            joinTimes(times, lap.speedSamples());
+            joinTimes(times, lap.distanceSamples());
+            joinTimes(times, lap.positionSamples());
+            joinTimes(times, lap.powerSamples());
+            joinTimes(times, lap.cadenceSamples());
+            joinTimes(times, lap.altitudeSamples());
         }
     }
-    std::sort(times.begin(), times.end());
-    times.erase(std::unique(times.begin(), times.end()), times.end());
     std::int64_t recorded = 0;
     bool paused = false;
     for (std::size_t i = 1; i < times.size(); ++i) {

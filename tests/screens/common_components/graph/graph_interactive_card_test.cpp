@@ -394,6 +394,30 @@ TEST_F(InteractiveCardTest, EmptyStateWithoutQueriedSeries)
     EXPECT_FALSE(card.emptyState()->isVisible());
 }
 
+TEST_F(InteractiveCardTest, NewPointsReachTheChartAndListWhileTheControlsStand)
+{
+    DataGraphWithControlButtons &card = build(graphOf({cardSeries("a")}));
+    const QPointer<QWidget> axis = card.control<QWidget>(QStringLiteral("graphCardXAxis"));
+    const QPointer<QWidget> more = card.control<QWidget>(QStringLiteral("graphCardMore"));
+    const QPointer<GraphVariableList> list = card.variableList();
+    ASSERT_TRUE(axis && more && list);
+
+    m_owner.data = {withRows(m_owner.config.metrics[0], 50)};
+    m_owner.rebuild();
+    tavrolo::testing::settleEvents();
+    EXPECT_TRUE(card.chart()->isVisible());
+    EXPECT_EQ(card.control<QWidget>(QStringLiteral("graphCardXAxis")), axis.data());
+    EXPECT_EQ(card.control<QWidget>(QStringLiteral("graphCardMore")), more.data());
+    EXPECT_EQ(card.variableList(), list.data());
+
+    // A changed option builds the rows again, with the points kept.
+    m_owner.config.showLegend = !m_owner.config.showLegend;
+    m_owner.rebuild();
+    tavrolo::testing::settleEvents();
+    EXPECT_NE(card.control<QWidget>(QStringLiteral("graphCardXAxis")), axis.data());
+    EXPECT_TRUE(card.chart()->isVisible());
+}
+
 TEST_F(InteractiveCardTest, TheCardInLightAndDark)
 {
     QImage shots[2];

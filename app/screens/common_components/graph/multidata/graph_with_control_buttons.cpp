@@ -2,6 +2,7 @@
 
 #include "common/ui_util.h"
 #include "l10n/l10n.h"
+#include "runtime/service_registry.h"
 #include "runtime/tasks.h"
 #include "screens/common_components/filter_editor/filter_add_chip.h"
 #include "screens/common_components/filter_editor/filter_editor_visual.h"
@@ -34,6 +35,26 @@
 #include "ui_kit/kit/tavrolo_text_button.h"
 #include "ui_kit/kit/theme_service.h"
 #include "ui_kit/kit/wrap_row.h"
+#include "runtime/worker_pool.h"
+#include "tavrolo_ui_library/charts/graph_empty_state.h"
+#include "tavrolo_ui_library/charts/multi_type_graph_widget.h"
+#include "tavrolo_ui_library/kit/blocks/display_blocks.h"
+#include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
+#include "tavrolo_ui_library/kit/choice/tavrolo_dropdown_button.h"
+#include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
+#include "tavrolo_ui_library/kit/icons.h"
+#include "tavrolo_ui_library/kit/layout_items.h"
+#include "tavrolo_ui_library/kit/menu/anchored_menu.h"
+#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
+#include "tavrolo_ui_library/kit/overlay/placement.h"
+#include "tavrolo_ui_library/kit/overlay/surface_card.h"
+#include "tavrolo_ui_library/kit/overlay/surface_outcome.h"
+#include "tavrolo_ui_library/kit/tavrolo_button.h"
+#include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
+#include "tavrolo_ui_library/kit/tavrolo_outlined_button.h"
+#include "tavrolo_ui_library/kit/tavrolo_text_button.h"
+#include "tavrolo_ui_library/kit/theme_service.h"
+#include "tavrolo_ui_library/kit/wrap_row.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -104,6 +125,10 @@ DataGraphWithControlButtons::DataGraphWithControlButtons(
     chartLayout->setContentsMargins(0, 0, 0, 0);
     m_chart = new charts::MultiTypeGraphWidget;
     m_chart->setAnimate(true);
+    // Years of points are bucketed on the pool, so the window keeps drawing meanwhile; the card
+    // holds the pool while its chart may hand it work.
+    m_pool = registry.tryFind<runtime::WorkerPool>();
+    m_chart->setWorkerPool(m_pool.get());
     m_chart->setFeatures({.mobileInspect = false, .inspectLabel = QStringLiteral("Inspect")});
     m_empty = new charts::GraphEmptyState;
     chartLayout->addWidget(m_chart);
@@ -170,7 +195,18 @@ void DataGraphWithControlButtons::setInputs(GraphCardInputs inputs)
     if (m_mobile) {
         m_mobile->setInputs(inputs);
     }
+    // New points alone go to the chart and the metrics list: the rows of controls, which read
+    // none of them, stand as they are.
+    const GraphCardInputs &shown = m_actions.inputs();
+    const bool onlyData =
+        shown.configuration == inputs.configuration && shown.variables == inputs.variables
+        && shown.pageTimeRange == inputs.pageTimeRange && shown.pageFilters == inputs.pageFilters;
     m_actions.setInputs(std::move(inputs));
+    if (onlyData) {
+        syncChart();
+        m_list.sync(false);
+        return;
+    }
     sync();
 }
 

@@ -93,6 +93,7 @@ private:
     [[nodiscard]] QWidget *makeFilterPopover();
 
     std::shared_ptr<GraphWithControlButtonsController> m_controller;
+    std::shared_ptr<runtime::WorkerPool> m_pool;
     GraphCardActions m_actions;
     runtime::ServiceRegistry &m_registry;
     CardVariableListSlot m_list;
