@@ -1,10 +1,9 @@
 #pragma once
 
 #include "runtime/runtime_fwd.h"
+#include "runtime/turn_queue.h"
 #include "screens/metrics_page/saved_view.h"
 #include "ui_kit/kit/deferred_run.h"
-#include "runtime/turn_queue.h"
-#include "tavrolo_ui_library/kit/deferred_run.h"
 
 #include <QPointer>
 #include <QString>

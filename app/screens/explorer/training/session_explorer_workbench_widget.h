@@ -5,9 +5,8 @@
 #include "runtime/clock.h"
 #include "runtime/debouncer.h"
 #include "runtime/runtime_fwd.h"
-#include "screens/explorer/training/training_session_workbench_data.h"
 #include "runtime/turn_queue.h"
-#include "tavrolo_ui_library/widget_spec/argb_color.h"
+#include "screens/explorer/training/training_session_workbench_data.h"
 
 #include <QHash>
 #include <QPointer>
