@@ -131,8 +131,8 @@ private:
         return result;
     }
 
-    static QCoro::Task<agent::ToolApproval>
-    ask(const std::shared_ptr<agent::ApprovalAsker> &approvals, agent::SSEEvent call)
+    static QCoro::Task<agent::ToolApproval> ask(std::shared_ptr<agent::ApprovalAsker> approvals,
+                                                agent::SSEEvent call)
     {
         if (!approvals)
             co_return agent::ToolApproval{};

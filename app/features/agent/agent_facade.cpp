@@ -301,8 +301,7 @@ void rejectCall(LocalAgentLoop &loop,
         ToolMap{{"error", message.toStdString()}, {"rejected", true}, {"status", "error"}});
 }
 
-QCoro::Task<ToolApproval> askApproval(const std::shared_ptr<ApprovalAsker> &approvals,
-                                      SSEEvent call)
+QCoro::Task<ToolApproval> askApproval(std::shared_ptr<ApprovalAsker> approvals, SSEEvent call)
 {
     if (!approvals) {
         logging::getLogger().warning(QStringLiteral("Tool call refused, no one to approve it: ")
