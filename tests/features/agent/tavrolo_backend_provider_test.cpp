@@ -248,7 +248,8 @@ TEST(NotReadyProviderTest, ATurnBeforeTheFirstProviderEndsInNotReady)
         readTurn(facade.runTurn(std::nullopt,
                                 agent_chat::AgentConversation::create(QStringLiteral("Chat")),
                                 {},
-                                QStringLiteral("How far did I ride?"))));
+                                QStringLiteral("How far did I ride?"),
+                                nullptr)));
 
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back().type, SSEEventType::error);
