@@ -1,10 +1,10 @@
 // Record-level FIT decoding: the walk over headers, definitions and data records, with and
 // without reading every value, over the largest recorded file and a generated activity.
 
-#include "tavrolo_fit_tool/fit/fit_file.h"
-#include "tavrolo_fit_tool/fit/utils/crc.h"
+#include "fit/fit_file.h"
+#include "fit/utils/crc.h"
+#include "tests/fit/fit_record_walker.h"
 #include "tests/support/build_paths.h"
-#include "tests/tavrolo_fit_tool/fit/fit_record_walker.h"
 
 #include <QFile>
 

@@ -3,10 +3,10 @@
 // programs beside the same algorithm in CPython 3.11 and Lua 5.4, line for line, whose times
 // are the goal (each case at or under CPython's).
 
-#include "tavrolo_interpreter/interpreter/json_values.h"
-#include "tavrolo_interpreter/interpreter/program.h"
-#include "tavrolo_interpreter/interpreter/runtime.h"
-#include "tests/tavrolo_interpreter/interpreter/script_programs.h"
+#include "interpreter/json_values.h"
+#include "interpreter/program.h"
+#include "interpreter/runtime.h"
+#include "tests/interpreter/script_programs.h"
 
 #include <QFile>
 

@@ -15,7 +15,7 @@
 #include "runtime/service_registry.h"
 #include "shell/base_navigation.h"
 #include "shell/theme_controller.h"
-#include "tavrolo_ui_library/kit/theme_service.h"
+#include "ui_kit/kit/theme_service.h"
 
 #include <QApplication>
 #include <QGridLayout>

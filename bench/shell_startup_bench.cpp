@@ -8,7 +8,7 @@
 #include "config/app_directory.h"
 #include "config/tavrolo_config.h"
 #include "data/database/tavrolo_database.h"
-#include "data/duckdb/duckdb_service.h"
+#include "data/samplestore/duckdb_service.h"
 #include "http/http_client.h"
 #include "http/request_log_provider.h"
 #include "platform/preferences_store.h"

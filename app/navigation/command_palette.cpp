@@ -8,7 +8,7 @@
 #include "navigation/main_navigation_controller.h"
 #include "runtime/clock.h"
 #include "runtime/tasks.h"
-#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
+#include "ui_kit/kit/overlay/overlay_host.h"
 
 #include <QWidget>
 

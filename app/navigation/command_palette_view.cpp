@@ -2,14 +2,14 @@
 
 #include "navigation/command_list_model.h"
 #include "navigation/command_palette_rules.h"
-#include "tavrolo_ui_library/kit/blocks/block_rules.h"
-#include "tavrolo_ui_library/kit/blocks/display_blocks.h"
-#include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
-#include "tavrolo_ui_library/kit/kit_fonts.h"
-#include "tavrolo_ui_library/kit/motion.h"
-#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
-#include "tavrolo_ui_library/kit/overlay/surface_shadow.h"
-#include "tavrolo_ui_library/kit/theme_service.h"
+#include "ui_kit/kit/blocks/block_rules.h"
+#include "ui_kit/kit/blocks/display_blocks.h"
+#include "ui_kit/kit/dialog/tavrolo_dialog.h"
+#include "ui_kit/kit/kit_fonts.h"
+#include "ui_kit/kit/motion.h"
+#include "ui_kit/kit/overlay/overlay_host.h"
+#include "ui_kit/kit/overlay/surface_shadow.h"
+#include "ui_kit/kit/theme_service.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>

@@ -7,10 +7,10 @@
 #include "navigation/sidebar_rules.h"
 #include "navigation/sub_navigation_popup.h"
 #include "platform/window_frame.h"
-#include "tavrolo_ui_library/kit/motion.h"
-#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
-#include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
-#include "tavrolo_ui_library/kit/theme_service.h"
+#include "ui_kit/kit/motion.h"
+#include "ui_kit/kit/overlay/overlay_host.h"
+#include "ui_kit/kit/tavrolo_icon_button.h"
+#include "ui_kit/kit/theme_service.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tavrolo_ui_library/kit/icons.h"
+#include "ui_kit/kit/icons.h"
 
 #include <QString>
 

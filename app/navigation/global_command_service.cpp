@@ -1,8 +1,6 @@
 #include "navigation/global_command_service.h"
 
 #include "common/ui_util.h"
-#include "features/dashboard/ui/dashboard_delete_dialog.h"
-#include "features/dashboard/ui/dashboard_rename_dialog.h"
 #include "features/home/home_page_controller.h"
 #include "features/integrations/sync_entry.h"
 #include "features/settings/settings_notifier.h"
@@ -11,6 +9,8 @@
 #include "navigation/integration_refresh.h"
 #include "navigation/main_navigation_controller.h"
 #include "runtime/tasks.h"
+#include "screens/dashboard/ui/dashboard_delete_dialog.h"
+#include "screens/dashboard/ui/dashboard_rename_dialog.h"
 
 #include <QPointer>
 #include <QWidget>

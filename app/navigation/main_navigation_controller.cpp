@@ -8,7 +8,7 @@
 #include "navigation/navigator.h"
 #include "navigation/placeholder_page.h"
 #include "runtime/tasks.h"
-#include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
+#include "ui_kit/kit/notice/tavrolo_snackbar.h"
 
 #include <QGuiApplication>
 #include <QWidget>

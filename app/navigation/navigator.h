@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tavrolo_ui_library/kit/overlay/surface_outcome.h"
+#include "ui_kit/kit/overlay/surface_outcome.h"
 
 #include <QSizeF>
 

@@ -1,9 +1,9 @@
 #include "navigation/page_with_actions.h"
 
 #include "common/ui_util.h"
-#include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
-#include "tavrolo_ui_library/kit/theme_accessors.h"
-#include "tavrolo_ui_library/kit/theme_service.h"
+#include "ui_kit/kit/tavrolo_icon_button.h"
+#include "ui_kit/kit/theme_accessors.h"
+#include "ui_kit/kit/theme_service.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

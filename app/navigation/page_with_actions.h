@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tavrolo_ui_library/kit/text_style.h"
-#include "tavrolo_ui_library/kit/theme_tokens.h"
+#include "ui_kit/kit/text_style.h"
+#include "ui_kit/kit/theme_tokens.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "navigation/placeholder_page.h"
 
-#include "tavrolo_ui_library/kit/text_block.h"
-#include "tavrolo_ui_library/kit/theme_service.h"
+#include "ui_kit/kit/text_block.h"
+#include "ui_kit/kit/theme_service.h"
 
 #include <QPainter>
 

@@ -1,8 +1,8 @@
 #include "navigation/resizable_window_frame.h"
 
-#include "tavrolo_ui_library/kit/overlay/panel_painter.h"
-#include "tavrolo_ui_library/kit/painting.h"
-#include "tavrolo_ui_library/kit/theme_service.h"
+#include "ui_kit/kit/overlay/panel_painter.h"
+#include "ui_kit/kit/painting.h"
+#include "ui_kit/kit/theme_service.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -5,12 +5,12 @@
 #include "l10n/l10n.h"
 #include "navigation/sidebar_rules.h"
 #include "runtime/tasks.h"
-#include "tavrolo_ui_library/kit/button_metrics.h"
-#include "tavrolo_ui_library/kit/icon_painter.h"
-#include "tavrolo_ui_library/kit/tavrolo_button.h"
-#include "tavrolo_ui_library/kit/tavrolo_outlined_button.h"
-#include "tavrolo_ui_library/kit/theme_accessors.h"
-#include "tavrolo_ui_library/kit/theme_service.h"
+#include "ui_kit/kit/button_metrics.h"
+#include "ui_kit/kit/icon_painter.h"
+#include "ui_kit/kit/tavrolo_button.h"
+#include "ui_kit/kit/tavrolo_outlined_button.h"
+#include "ui_kit/kit/theme_accessors.h"
+#include "ui_kit/kit/theme_service.h"
 
 #include <QEvent>
 #include <QMouseEvent>

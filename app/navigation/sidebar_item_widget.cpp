@@ -1,8 +1,8 @@
 #include "navigation/sidebar_item_widget.h"
 
-#include "tavrolo_ui_library/kit/icon_painter.h"
-#include "tavrolo_ui_library/kit/painting.h"
-#include "tavrolo_ui_library/kit/theme_service.h"
+#include "ui_kit/kit/icon_painter.h"
+#include "ui_kit/kit/painting.h"
+#include "ui_kit/kit/theme_service.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "navigation/sidebar_rules.h"
-#include "tavrolo_ui_library/kit/icons.h"
-#include "tavrolo_ui_library/kit/text_style.h"
+#include "ui_kit/kit/icons.h"
+#include "ui_kit/kit/text_style.h"
 
 #include <QWidget>
 

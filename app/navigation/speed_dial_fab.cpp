@@ -1,8 +1,8 @@
 #include "navigation/speed_dial_fab.h"
 
 #include "common/ui_util.h"
-#include "tavrolo_ui_library/kit/icon_painter.h"
-#include "tavrolo_ui_library/kit/theme_service.h"
+#include "ui_kit/kit/icon_painter.h"
+#include "ui_kit/kit/theme_service.h"
 
 #include <QMouseEvent>
 #include <QPainter>

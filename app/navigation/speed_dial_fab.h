@@ -1,7 +1,7 @@
 #pragma once
 
 #include "runtime/clock.h"
-#include "tavrolo_ui_library/kit/icons.h"
+#include "ui_kit/kit/icons.h"
 
 #include <QWidget>
 

@@ -2,10 +2,10 @@
 
 #include "navigation/sidebar_item_widget.h"
 #include "navigation/sidebar_rules.h"
-#include "tavrolo_ui_library/kit/icon_painter.h"
-#include "tavrolo_ui_library/kit/motion.h"
-#include "tavrolo_ui_library/kit/overlay/surface_shadow.h"
-#include "tavrolo_ui_library/kit/theme_service.h"
+#include "ui_kit/kit/icon_painter.h"
+#include "ui_kit/kit/motion.h"
+#include "ui_kit/kit/overlay/surface_shadow.h"
+#include "ui_kit/kit/theme_service.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>

@@ -6,8 +6,8 @@
 #include "navigation/window_manager_controller.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
-#include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
-#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
+#include "ui_kit/kit/dialog/tavrolo_dialog.h"
+#include "ui_kit/kit/overlay/overlay_host.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 #include "navigation/unsaved_edits.h"
 
 #include "l10n/l10n.h"
-#include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
+#include "ui_kit/kit/dialog/tavrolo_dialog.h"
 
 namespace tavrolo::navigation {
 

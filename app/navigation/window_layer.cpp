@@ -2,7 +2,7 @@
 
 #include "navigation/resizable_window_frame.h"
 #include "navigation/window_manager_controller.h"
-#include "tavrolo_ui_library/kit/motion.h"
+#include "ui_kit/kit/motion.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -1,7 +1,7 @@
 #include "navigation/window_tab_bar_widget.h"
 
 #include "navigation/window_tab_bar_rules.h"
-#include "tavrolo_ui_library/kit/theme_service.h"
+#include "ui_kit/kit/theme_service.h"
 
 #include <QFontMetrics>
 #include <QHelpEvent>

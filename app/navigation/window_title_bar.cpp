@@ -1,9 +1,9 @@
 #include "navigation/window_title_bar.h"
 
-#include "tavrolo_ui_library/kit/menu/context_menu.h"
-#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
-#include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
-#include "tavrolo_ui_library/kit/theme_service.h"
+#include "ui_kit/kit/menu/context_menu.h"
+#include "ui_kit/kit/overlay/overlay_host.h"
+#include "ui_kit/kit/tavrolo_icon_button.h"
+#include "ui_kit/kit/theme_service.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>

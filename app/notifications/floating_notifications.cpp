@@ -3,10 +3,10 @@
 #include "notifications/internal/notification_card.h"
 #include "notifications/notification_controller.h"
 #include "notifications/notification_stack_layout.h"
-#include "tavrolo_ui_library/kit/layout_items.h"
-#include "tavrolo_ui_library/kit/notice/toaster.h"
-#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
-#include "tavrolo_ui_library/kit/theme_service.h"
+#include "ui_kit/kit/layout_items.h"
+#include "ui_kit/kit/notice/toaster.h"
+#include "ui_kit/kit/overlay/overlay_host.h"
+#include "ui_kit/kit/theme_service.h"
 
 #include <QVBoxLayout>
 

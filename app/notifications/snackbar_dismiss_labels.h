@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tavrolo_ui_library/kit/notice/snackbar_rules.h"
+#include "ui_kit/kit/notice/snackbar_rules.h"
 
 #include <QString>
 

@@ -5,13 +5,13 @@
 #include "runtime/tasks.h"
 #include "shell/welcome_dialog.h"
 #include "shell/window_button_scaffold.h"
-#include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
-#include "tavrolo_ui_library/kit/icon_painter.h"
-#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
-#include "tavrolo_ui_library/kit/overlay/surface_card.h"
-#include "tavrolo_ui_library/kit/tavrolo_outlined_button.h"
-#include "tavrolo_ui_library/kit/theme_accessors.h"
-#include "tavrolo_ui_library/kit/theme_service.h"
+#include "ui_kit/kit/dialog/tavrolo_dialog.h"
+#include "ui_kit/kit/icon_painter.h"
+#include "ui_kit/kit/overlay/overlay_host.h"
+#include "ui_kit/kit/overlay/surface_card.h"
+#include "ui_kit/kit/tavrolo_outlined_button.h"
+#include "ui_kit/kit/theme_accessors.h"
+#include "ui_kit/kit/theme_service.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -8,8 +8,8 @@
 #include "config/app_directory.h"
 #include "config/tavrolo_config.h"
 #include "data/database/tavrolo_database.h"
-#include "data/duckdb/duckdb_service.h"
-#include "data/duckdb/sample_store_lookup.h"
+#include "data/samplestore/duckdb_service.h"
+#include "data/samplestore/sample_store_lookup.h"
 #include "features/settings/tavrolo_directories.h"
 #include "features/training/data/sessions_awaiting_samples.h"
 #include "http/http_client.h"
@@ -29,7 +29,7 @@
 #include "shell/restart_widget.h"
 #include "shell/tavrolo_app.h"
 #include "shell/window_arguments.h"
-#include "tavrolo_ui_library/kit/notice/notifier.h"
+#include "ui_kit/kit/notice/notifier.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

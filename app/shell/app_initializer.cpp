@@ -3,12 +3,12 @@
 #include "authentication/auth_notifier.h"
 #include "config/app_directory.h"
 #include "core/metric_query/metric_query_cache.h"
+#include "data/backups/icloud_backup_service.h"
+#include "data/backups/restore_journal.h"
 #include "data/database/database_errors.h"
 #include "data/database/tavrolo_database.h"
-#include "data/duckdb/duckdb_service.h"
-#include "data/duckdb/sample_store_lookup.h"
-#include "data/icloud_backup/icloud_backup_service.h"
-#include "data/icloud_backup/restore_journal.h"
+#include "data/samplestore/duckdb_service.h"
+#include "data/samplestore/sample_store_lookup.h"
 #include "data/storage/cloud_drive.h"
 #include "features/custom_metrics/custom_metrics_notifier.h"
 #include "features/custom_metrics/preferences_custom_metric_repository.h"
@@ -38,7 +38,7 @@
 #include "shell/internal/error_text.h"
 #include "shell/internal/service_rows.h"
 #include "shell/theme_controller.h"
-#include "tavrolo_ui_library/kit/time_range/tavrolo_widget_time_range_picker_with_settings.h"
+#include "ui_kit/kit/time_range/tavrolo_widget_time_range_picker_with_settings.h"
 
 namespace tavrolo::shell {
 
@@ -328,7 +328,7 @@ std::shared_ptr<platform::PreferencesStore> AppInitializer::preferences()
 void AppInitializer::recoverInterruptedRestore()
 {
     try {
-        (void)icloud_backup::recoverInterruptedRestore(config::tavroloAppDirectory());
+        (void)backups::recoverInterruptedRestore(config::tavroloAppDirectory());
     } catch (...) {
         logging::getLogger().error(QStringLiteral("Error recovering an interrupted restore"),
                                    currentErrorText());
@@ -359,7 +359,7 @@ QCoro::Task<void> AppInitializer::restoreNewerDatabaseOnLaunch(const SettingsMod
     if (startupSettings.storageLocation() != settings::StorageLocation::iCloudDrive)
         co_return;
     try {
-        icloud_backup::ICloudBackupService backups(cloudDrive(), m_preferences, registry());
+        backups::ICloudBackupService backups(cloudDrive(), m_preferences, registry());
         if (co_await backups.restoreFromiCloudIfNewer())
             logging::getLogger().info(
                 QStringLiteral("Database restored from iCloud backup on launch"));

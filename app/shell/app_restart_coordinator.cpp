@@ -4,7 +4,7 @@
 #include "authentication/auth_repository.h"
 #include "core/metric_query/metric_query_cache.h"
 #include "data/database/tavrolo_database.h"
-#include "data/duckdb/duckdb_service.h"
+#include "data/samplestore/duckdb_service.h"
 #include "features/integrations/running_syncs.h"
 #include "http/http_client.h"
 #include "http/request_log_provider.h"
@@ -18,7 +18,7 @@
 #include "shell/app_runtime_disposables.h"
 #include "shell/internal/error_text.h"
 #include "shell/restart_widget.h"
-#include "tavrolo_ui_library/kit/notice/notifier.h"
+#include "ui_kit/kit/notice/notifier.h"
 
 #include <QPointer>
 #include <QWidget>

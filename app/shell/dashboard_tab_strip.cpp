@@ -3,7 +3,7 @@
 #include "features/home/home_page_controller.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
-#include "tavrolo_ui_library/kit/theme_service.h"
+#include "ui_kit/kit/theme_service.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>

@@ -10,11 +10,11 @@
 #include "shell/theme_controller.h"
 #include "shell/welcome_dialog.h"
 #include "shell/window_chrome.h"
-#include "tavrolo_ui_library/kit/menu/anchored_menu.h"
-#include "tavrolo_ui_library/kit/menu/tavrolo_menu_item.h"
-#include "tavrolo_ui_library/kit/painting.h"
-#include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
-#include "tavrolo_ui_library/kit/theme_service.h"
+#include "ui_kit/kit/menu/anchored_menu.h"
+#include "ui_kit/kit/menu/tavrolo_menu_item.h"
+#include "ui_kit/kit/painting.h"
+#include "ui_kit/kit/tavrolo_icon_button.h"
+#include "ui_kit/kit/theme_service.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,8 +2,8 @@
 
 #include "authentication/auth_notifier.h"
 #include "features/onboarding/onboarding_completion_store.h"
-#include "features/onboarding/ui/onboarding_wizard_screen.h"
 #include "features/settings/athlete_settings_notifier.h"
+#include "screens/onboarding/ui/onboarding_wizard_screen.h"
 #include "shell/desktop_window_top_bar.h"
 #include "shell/window_button_scaffold.h"
 

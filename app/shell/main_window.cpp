@@ -4,7 +4,7 @@
 #include "runtime/service_registry.h"
 #include "shell/main_window_geometry.h"
 #include "shell/window_chrome.h"
-#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
+#include "ui_kit/kit/overlay/overlay_host.h"
 
 #include <QScreen>
 #include <QShowEvent>

@@ -2,9 +2,9 @@
 
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
-#include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
-#include "tavrolo_ui_library/kit/notice/notifier.h"
-#include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
+#include "ui_kit/kit/dialog/tavrolo_dialog.h"
+#include "ui_kit/kit/notice/notifier.h"
+#include "ui_kit/kit/notice/tavrolo_snackbar.h"
 
 #include <QLabel>
 #include <QPointer>

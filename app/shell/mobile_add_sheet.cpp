@@ -1,11 +1,11 @@
 #include "shell/mobile_add_sheet.h"
 
 #include "l10n/l10n.h"
-#include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
-#include "tavrolo_ui_library/kit/icon_painter.h"
-#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
-#include "tavrolo_ui_library/kit/theme_accessors.h"
-#include "tavrolo_ui_library/kit/theme_service.h"
+#include "ui_kit/kit/dialog/tavrolo_dialog.h"
+#include "ui_kit/kit/icon_painter.h"
+#include "ui_kit/kit/overlay/overlay_host.h"
+#include "ui_kit/kit/theme_accessors.h"
+#include "ui_kit/kit/theme_service.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "shell/mobile_tab_bar.h"
 
-#include "tavrolo_ui_library/kit/icon_painter.h"
-#include "tavrolo_ui_library/kit/theme_service.h"
+#include "ui_kit/kit/icon_painter.h"
+#include "ui_kit/kit/theme_service.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>

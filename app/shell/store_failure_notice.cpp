@@ -1,8 +1,8 @@
 #include "shell/store_failure_notice.h"
 
 #include "platform/url_launcher.h"
-#include "tavrolo_ui_library/kit/tavrolo_outlined_button.h"
-#include "tavrolo_ui_library/kit/theme_service.h"
+#include "ui_kit/kit/tavrolo_outlined_button.h"
+#include "ui_kit/kit/theme_service.h"
 
 #include <QFileInfo>
 #include <QLabel>

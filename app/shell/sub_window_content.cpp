@@ -2,16 +2,16 @@
 
 #include "common/notice_error_text.h"
 #include "data/database/tavrolo_database.h"
-#include "features/training/details_view/training_session_details.h"
 #include "logging/log_manager.h"
 #include "navigation/mobile_navigation_helper.h"
 #include "navigation/navigator.h"
 #include "runtime/clock.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
+#include "screens/training/details_view/training_session_details.h"
 #include "shell/loading_placeholder.h"
-#include "tavrolo_ui_library/kit/icons.h"
-#include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
+#include "ui_kit/kit/icons.h"
+#include "ui_kit/kit/tavrolo_icon_button.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,13 +2,13 @@
 
 #include "features/integrations/integration_services.h"
 #include "shell/sync_status_rules.h"
-#include "tavrolo_ui_library/kit/color_dot.h"
-#include "tavrolo_ui_library/kit/layout_items.h"
-#include "tavrolo_ui_library/kit/loading/tavrolo_spinner.h"
-#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
-#include "tavrolo_ui_library/kit/overlay/surface_card.h"
-#include "tavrolo_ui_library/kit/painting.h"
-#include "tavrolo_ui_library/kit/theme_service.h"
+#include "ui_kit/kit/color_dot.h"
+#include "ui_kit/kit/layout_items.h"
+#include "ui_kit/kit/loading/tavrolo_spinner.h"
+#include "ui_kit/kit/overlay/overlay_host.h"
+#include "ui_kit/kit/overlay/surface_card.h"
+#include "ui_kit/kit/painting.h"
+#include "ui_kit/kit/theme_service.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>

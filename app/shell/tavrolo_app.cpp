@@ -1,7 +1,6 @@
 #include "shell/tavrolo_app.h"
 
 #include "app_update/app_update_service.h"
-#include "app_update/ui/window_update_presenter.h"
 #include "common/localization_lookup.h"
 #include "common/navigation_context.h"
 #include "features/onboarding/onboarding_completion_store.h"
@@ -15,6 +14,7 @@
 #include "notifications/snackbar_dismiss_labels.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
+#include "screens/app_update/ui/window_update_presenter.h"
 #include "shell/base_navigation.h"
 #include "shell/first_screen.h"
 #include "shell/internal/error_text.h"
@@ -25,9 +25,9 @@
 #include "shell/store_failure_notice.h"
 #include "shell/sub_window_content.h"
 #include "shell/theme_controller.h"
-#include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
-#include "tavrolo_ui_library/kit/theme_service.h"
-#include "tavrolo_ui_library/kit_core/kit_texts.h"
+#include "ui_kit/kit/notice/tavrolo_snackbar.h"
+#include "ui_kit/kit/theme_service.h"
+#include "ui_kit/kit_core/kit_texts.h"
 
 #include <QLabel>
 #include <QLocale>

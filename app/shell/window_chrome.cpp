@@ -2,7 +2,7 @@
 
 #include "platform/window_frame.h"
 #include "runtime/service_registry.h"
-#include "tavrolo_ui_library/kit/theme_service.h"
+#include "ui_kit/kit/theme_service.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "shell/window_chrome_rules.h"
 
-#include "tavrolo_ui_library/kit/painting.h"
+#include "ui_kit/kit/painting.h"
 
 namespace tavrolo::shell {
 

@@ -2,7 +2,7 @@
 
 #include "http_api/http_api_server.h"
 #include "shell/app_restart_coordinator.h"
-#include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
+#include "ui_kit/kit/notice/tavrolo_snackbar.h"
 
 namespace tavrolo::shell {
 

@@ -5,8 +5,8 @@
 #include "bench/support/blocking_wait.h"
 #include "bench/support/qt_benchmark_main.h"
 #include "config/app_directory.h"
-#include "data/duckdb/duckdb_service.h"
-#include "data/duckdb/period/hr_samples.h"
+#include "data/samplestore/duckdb_service.h"
+#include "data/samplestore/period/hr_samples.h"
 #include "features/activity/sync/continuous_hr_sync.h"
 #include "tests/support/temp_app_folder.h"
 

@@ -2,7 +2,6 @@
 // into the last of 300 messages, each delta a new message value handed to the session's state.
 #include "bench/support/blocking_wait.h"
 #include "bench/support/qt_benchmark_main.h"
-#include "features/agent/agent.h"
 #include "features/agent_chat/agent_chat_state.h"
 #include "features/agent_chat/service/agent_event_reducer.h"
 
@@ -18,32 +17,6 @@ using namespace tavrolo::agent_chat;
 constexpr int messageCount = 300;
 constexpr int deltaCount = 4'000;
 constexpr int deltaLength = 5;
-
-/// Text deltas need nothing of the assistant.
-class IdleAgent final : public agent::Agent
-{
-public:
-    QCoro::AsyncGenerator<agent::SSEEvent>
-    runTurn(std::optional<agent::ConfirmationResponsePayload>,
-            AgentConversation,
-            agent::ChatHistory,
-            QString) override
-    {
-        co_return;
-    }
-
-    QCoro::Task<agent::ToolExecutionResult> executeTool(agent::ToolMap, QString, QString) override
-    {
-        co_return agent::ToolExecutionResult{};
-    }
-
-    QCoro::Task<> rejectTool(QString, std::optional<QString>) override { co_return; }
-
-    void cancel() override {}
-
-    void updateProvider(std::shared_ptr<agent_core::LLMProvider>, agent::ProviderOptions) override
-    {}
-};
 
 void deltasIntoALongConversation(benchmark::State &state)
 {
@@ -62,7 +35,7 @@ void deltasIntoALongConversation(benchmark::State &state)
         }
         const AgentMessage streamed = AgentMessage::assistant();
         notifier->addMessage(streamed);
-        auto reducer = std::make_shared<AgentEventReducer>(notifier, std::make_shared<IdleAgent>());
+        auto reducer = std::make_shared<AgentEventReducer>(notifier);
         auto turn = std::make_shared<AgentTurnRecord>();
         turn->messageId = streamed.id;
 

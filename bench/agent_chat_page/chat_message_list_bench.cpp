@@ -6,11 +6,11 @@
 #include "features/agent_chat/agent_chat_provider.h"
 #include "features/agent_chat/agent_chat_state.h"
 #include "features/agent_chat/markdown_widget_registry.h"
-#include "features/agent_chat/page/agent_chat_page.h"
-#include "features/agent_chat/page/chat_message_list.h"
 #include "runtime/clock.h"
 #include "runtime/service_registry.h"
-#include "tests/features/agent_chat/page/chat_widget_fixtures.h"
+#include "screens/agent_chat/page/agent_chat_page.h"
+#include "screens/agent_chat/page/chat_message_list.h"
+#include "tests/screens/agent_chat/page/chat_widget_fixtures.h"
 
 #include <QApplication>
 #include <QPixmap>

@@ -14,12 +14,12 @@
 #include "features/agent_chat/chat_history_provider.h"
 #include "features/agent_chat/chat_history_repository.h"
 #include "features/agent_chat/internal/chat_history_files.h"
-#include "features/agent_chat/ui/agent_attachment_list.h"
-#include "features/agent_chat/ui/agent_attachment_picker.h"
-#include "features/agent_chat/ui/attachment_search.h"
-#include "features/agent_chat/ui/chat_history_dropdown.h"
 #include "runtime/clock.h"
 #include "runtime/service_registry.h"
+#include "screens/agent_chat/ui/agent_attachment_list.h"
+#include "screens/agent_chat/ui/agent_attachment_picker.h"
+#include "screens/agent_chat/ui/attachment_search.h"
+#include "screens/agent_chat/ui/chat_history_dropdown.h"
 #include "tests/support/temp_app_folder.h"
 
 #include <QApplication>

@@ -2,11 +2,11 @@
 // streaming block (targets: at most 1.5 s of GUI time for the stream, 8 ms for one relayout of
 // the whole answer at 700 px).
 #include "bench/support/qt_benchmark_main.h"
-#include "features/agent_chat/ui/streaming_text_block.h"
 #include "runtime/clock.h"
-#include "tavrolo_ui_library/content_widgets/markdown_style_sheet.h"
-#include "tavrolo_ui_library/content_widgets/tavrolo_markdown_body.h"
-#include "tavrolo_ui_library/kit/theme_tokens.h"
+#include "screens/agent_chat/ui/streaming_text_block.h"
+#include "ui_kit/content_widgets/markdown_style_sheet.h"
+#include "ui_kit/content_widgets/tavrolo_markdown_body.h"
+#include "ui_kit/kit/theme_tokens.h"
 
 #include <QApplication>
 #include <QLayout>

@@ -3,9 +3,9 @@
 // most 2 ms per keystroke). The second benchmark types into the composer's field itself, whose
 // document holds the chips as objects.
 #include "bench/support/qt_benchmark_main.h"
-#include "features/agent_chat/ui/agent_mention.h"
-#include "features/agent_chat/ui/composer_text_field.h"
-#include "features/agent_chat/ui/mention_document_map.h"
+#include "screens/agent_chat/ui/agent_mention.h"
+#include "screens/agent_chat/ui/composer_text_field.h"
+#include "screens/agent_chat/ui/mention_document_map.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

@@ -1,8 +1,8 @@
 // A 300-message conversation as message views: one streamed delta reaches the last view and
 // every view is synced with its message value, as the chat list does (target: at most 2 ms).
 #include "bench/support/qt_benchmark_main.h"
-#include "features/agent_chat/page/agent_message_widget.h"
 #include "runtime/clock.h"
+#include "screens/agent_chat/page/agent_message_widget.h"
 
 #include <QApplication>
 

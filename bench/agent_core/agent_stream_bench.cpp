@@ -1,10 +1,10 @@
 // One completion of 200 KB of answer text and a tool call of 100 KB of arguments, every piece
 // one byte long, as a slow local model streams them: the collection must stay linear in the
 // number of pieces (target: 20 ms).
+#include "agent_core/agent_seams.h"
+#include "agent_core/stream_collection.h"
 #include "bench/support/blocking_wait.h"
 #include "bench/support/qt_benchmark_main.h"
-#include "local_agent_core/agent_seams.h"
-#include "local_agent_core/stream_collection.h"
 #include "tests/support/fake_tool_host.h"
 #include "tests/support/scripted_llm_provider.h"
 

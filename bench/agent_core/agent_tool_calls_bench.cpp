@@ -1,9 +1,9 @@
 // What the turn does with every model reply and every tool result, at the sizes a long answer
 // and a year of rows reach: the text tool-call parser over 200 KB of model output (target: 5 ms)
 // and the compaction and row text of 20,000 query rows (target: 30 ms each).
+#include "agent_core/text_tool_call_parser.h"
+#include "agent_core/tool_result_compaction.h"
 #include "bench/support/qt_benchmark_main.h"
-#include "local_agent_core/text_tool_call_parser.h"
-#include "local_agent_core/tool_result_compaction.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,11 +1,11 @@
 // A turn's system prompt with every section (23 tools, 6 skills, preferences, a widget
 // attachment, sources and sport types; target: 2 ms), and the trimming of a 500-message history
 // of which half must go (target: 2 ms).
+#include "agent_core/context/context_trimmer.h"
+#include "agent_core/local_tool_registry.h"
+#include "agent_core/prompt/prompt_builder.h"
+#include "agent_core/tool_aliases.h"
 #include "bench/support/qt_benchmark_main.h"
-#include "local_agent_core/context/context_trimmer.h"
-#include "local_agent_core/local_tool_registry.h"
-#include "local_agent_core/prompt/prompt_builder.h"
-#include "local_agent_core/tool_aliases.h"
 
 #include <benchmark/benchmark.h>
 

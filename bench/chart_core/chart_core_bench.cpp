@@ -1,5 +1,5 @@
-#include "tavrolo_ui_library/chart_core/internal/series_context.h"
-#include "tavrolo_ui_library/chart_core/series_data_processor.h"
+#include "ui_kit/chart_core/internal/series_context.h"
+#include "ui_kit/chart_core/series_data_processor.h"
 
 #include <benchmark/benchmark.h>
 

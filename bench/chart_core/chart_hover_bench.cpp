@@ -1,5 +1,5 @@
-#include "tavrolo_ui_library/chart_core/chart_axis_scale.h"
-#include "tavrolo_ui_library/chart_core/chart_hover_controller.h"
+#include "ui_kit/chart_core/chart_axis_scale.h"
+#include "ui_kit/chart_core/chart_hover_controller.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,13 +1,13 @@
 #include "bench/support/qt_benchmark_main.h"
-#include "tavrolo_ui_library/chart_core/basic_graph_preparation.h"
-#include "tavrolo_ui_library/chart_core/basic_graph_tooltip.h"
-#include "tavrolo_ui_library/chart_core/chart_hover_controller.h"
-#include "tavrolo_ui_library/chart_core/chart_x_values.h"
-#include "tavrolo_ui_library/chart_core/row_json.h"
-#include "tavrolo_ui_library/charts/basic_graph_widget.h"
-#include "tavrolo_ui_library/charts/chart_canvas.h"
-#include "tavrolo_ui_library/charts/chart_trackball_overlay.h"
-#include "tavrolo_ui_library/widget_spec/tavrolo_variable_keys.h"
+#include "core/widget_spec/tavrolo_variable_keys.h"
+#include "ui_kit/chart_core/basic_graph_preparation.h"
+#include "ui_kit/chart_core/basic_graph_tooltip.h"
+#include "ui_kit/chart_core/chart_hover_controller.h"
+#include "ui_kit/chart_core/chart_x_values.h"
+#include "ui_kit/chart_core/row_json.h"
+#include "ui_kit/charts/basic_graph_widget.h"
+#include "ui_kit/charts/chart_canvas.h"
+#include "ui_kit/charts/chart_trackball_overlay.h"
 
 #include <QApplication>
 #include <QDate>

@@ -1,9 +1,9 @@
 #include "bench/support/qt_benchmark_main.h"
 #include "runtime/service_registry.h"
-#include "tavrolo_ui_library/chart_core/chart_canvas_geometry.h"
-#include "tavrolo_ui_library/chart_core/chart_tags.h"
-#include "tavrolo_ui_library/chart_core/row_json.h"
-#include "tavrolo_ui_library/charts/chart_canvas_painter.h"
+#include "ui_kit/chart_core/chart_canvas_geometry.h"
+#include "ui_kit/chart_core/chart_tags.h"
+#include "ui_kit/chart_core/row_json.h"
+#include "ui_kit/charts/chart_canvas_painter.h"
 
 #include <QGuiApplication>
 #include <QImage>

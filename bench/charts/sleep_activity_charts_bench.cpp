@@ -1,7 +1,7 @@
 #include "bench/support/chart_canvas_frames.h"
 #include "bench/support/qt_benchmark_main.h"
-#include "tavrolo_ui_library/chart_core/activity_class_chart_data.h"
-#include "tavrolo_ui_library/chart_core/sleep_chart_data.h"
+#include "ui_kit/chart_core/activity_class_chart_data.h"
+#include "ui_kit/chart_core/sleep_chart_data.h"
 
 #include <QGuiApplication>
 

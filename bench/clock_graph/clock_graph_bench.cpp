@@ -1,6 +1,6 @@
 #include "bench/support/qt_benchmark_main.h"
-#include "tavrolo_ui_library/clock_graph/circular_clock_painter.h"
-#include "tavrolo_ui_library/clock_graph/clock_graph_kde.h"
+#include "ui_kit/clock_graph/circular_clock_painter.h"
+#include "ui_kit/clock_graph/clock_graph_kde.h"
 
 #include <QGuiApplication>
 #include <QImage>

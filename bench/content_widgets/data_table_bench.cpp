@@ -2,8 +2,8 @@
 // and scrolled a page per frame with a route sketch of 600 points in every row.
 #include "bench/support/qt_benchmark_main.h"
 #include "bench/support/scrolled_frames.h"
-#include "tavrolo_ui_library/content_widgets/data_table_sort.h"
-#include "tavrolo_ui_library/content_widgets/tavrolo_data_table.h"
+#include "ui_kit/content_widgets/data_table_sort.h"
+#include "ui_kit/content_widgets/tavrolo_data_table.h"
 
 #include <QApplication>
 #include <QTableView>

@@ -1,9 +1,9 @@
 // The Markdown body at its busiest: segmenting a long text full of formulas, and an assistant's
 // answer growing chunk by chunk while it streams in.
-#include "tavrolo_ui_library/content_widgets/markdown_segments.h"
-#include "tavrolo_ui_library/content_widgets/markdown_style_sheet.h"
-#include "tavrolo_ui_library/content_widgets/tavrolo_markdown_body.h"
-#include "tavrolo_ui_library/kit/theme_tokens.h"
+#include "ui_kit/content_widgets/markdown_segments.h"
+#include "ui_kit/content_widgets/markdown_style_sheet.h"
+#include "ui_kit/content_widgets/tavrolo_markdown_body.h"
+#include "ui_kit/kit/theme_tokens.h"
 
 #include <QLayout>
 

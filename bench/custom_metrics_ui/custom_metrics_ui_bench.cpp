@@ -1,8 +1,8 @@
 #include "bench/support/qt_benchmark_main.h"
-#include "features/custom_metrics/ui/custom_metric_text_input.h"
-#include "features/custom_metrics/ui/expression_suggestions.h"
 #include "runtime/service_registry.h"
-#include "tavrolo_ui_library/kit/theme_service.h"
+#include "screens/custom_metrics/ui/custom_metric_text_input.h"
+#include "screens/custom_metrics/ui/expression_suggestions.h"
+#include "ui_kit/kit/theme_service.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>

@@ -2,11 +2,11 @@
 // before, a year of session maps through one batch, each run on a program thread of its own.
 #include "features/custom_scripting/script_evaluator.h"
 #include "features/custom_scripting/script_program.h"
+#include "interpreter/program.h"
 #include "runtime/clock.h"
 #include "runtime/service_registry.h"
-#include "tavrolo_interpreter/interpreter/program.h"
+#include "tests/interpreter/script_programs.h"
 #include "tests/support/await_task.h"
-#include "tests/tavrolo_interpreter/interpreter/script_programs.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>

@@ -3,9 +3,9 @@
 #include "bench/support/qt_benchmark_main.h"
 #include "features/custom_scripting/custom_script_editor_state.h"
 #include "features/custom_scripting/settings_custom_scripts_page_controller.h"
-#include "features/custom_scripting/ui/custom_script_text_field.h"
-#include "features/custom_scripting/ui/json_tree_widget.h"
 #include "runtime/service_registry.h"
+#include "screens/custom_scripting/ui/custom_script_text_field.h"
+#include "screens/custom_scripting/ui/json_tree_widget.h"
 
 #include <QApplication>
 

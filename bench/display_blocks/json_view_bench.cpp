@@ -1,10 +1,10 @@
 // The JSON view of a 1 MB dashboard-export-like document: the text decoded, written again and
 // cut into coloured pieces, and the view built, shown and painted once.
 #include "bench/support/qt_benchmark_main.h"
-#include "common_components/display_blocks/json_highlight.h"
-#include "common_components/display_blocks/json_highlighted_view.h"
 #include "runtime/service_registry.h"
-#include "tavrolo_ui_library/kit/theme_service.h"
+#include "screens/common_components/display_blocks/json_highlight.h"
+#include "screens/common_components/display_blocks/json_highlighted_view.h"
+#include "ui_kit/kit/theme_service.h"
 
 #include <QApplication>
 

@@ -6,10 +6,10 @@
 #include "config/app_directory.h"
 #include "data/database/garmin_sleeps_table.h"
 #include "data/database/tavrolo_database.h"
-#include "data/duckdb/duckdb_service.h"
-#include "data/duckdb/sleep/sleep_samples_writer.h"
-#include "features/explorer/sleep/sleep_explorer_texts.h"
-#include "features/explorer/sleep/sleep_workbench_data.h"
+#include "data/samplestore/duckdb_service.h"
+#include "data/samplestore/sleep/sleep_samples_writer.h"
+#include "screens/explorer/sleep/sleep_explorer_texts.h"
+#include "screens/explorer/sleep/sleep_workbench_data.h"
 #include "tests/support/temp_app_folder.h"
 
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 #include "bench/support/qt_benchmark_main.h"
-#include "common_components/filter_editor/filter_suggestion_list.h"
-#include "common_components/filter_editor/filter_suggestions.h"
 #include "core/metric_query/queryable_metric_catalogue.h"
 #include "runtime/service_registry.h"
-#include "tavrolo_ui_library/kit/theme_service.h"
+#include "screens/common_components/filter_editor/filter_suggestion_list.h"
+#include "screens/common_components/filter_editor/filter_suggestions.h"
+#include "ui_kit/kit/theme_service.h"
 
 #include <QApplication>
 #include <QScrollBar>

@@ -1,5 +1,5 @@
-#include "common_components/graph/chart_hover_bus_service.h"
-#include "tests/common_components/graph/recording_hover_controller.h"
+#include "screens/common_components/graph/chart_hover_bus_service.h"
+#include "tests/screens/common_components/graph/recording_hover_controller.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "common_components/graph/correlation_calculator.h"
+#include "screens/common_components/graph/correlation_calculator.h"
 
 #include <benchmark/benchmark.h>
 

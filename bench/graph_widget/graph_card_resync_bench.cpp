@@ -1,8 +1,8 @@
-#include "common_components/graph/graph_widget_state_notifier.h"
-#include "common_components/graph/graph_with_data_query.h"
 #include "common_components/widget_controllers/widget_controller_registry.h"
 #include "runtime/service_registry.h"
-#include "tests/common_components/graph/daily_chart_rows.h"
+#include "screens/common_components/graph/graph_widget_state_notifier.h"
+#include "screens/common_components/graph/graph_with_data_query.h"
+#include "tests/screens/common_components/graph/daily_chart_rows.h"
 
 #include <QDate>
 

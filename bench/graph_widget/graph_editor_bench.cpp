@@ -1,6 +1,6 @@
-#include "common_components/graph/graph_editor/graph_widget_editor.h"
 #include "runtime/service_registry.h"
-#include "tavrolo_ui_library/kit/theme_service.h"
+#include "screens/common_components/graph/graph_editor/graph_widget_editor.h"
+#include "ui_kit/kit/theme_service.h"
 
 #include <benchmark/benchmark.h>
 

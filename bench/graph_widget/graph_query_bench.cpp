@@ -1,8 +1,8 @@
 #include "bench/support/blocking_wait.h"
-#include "common_components/graph/graph_with_data_query_controller.h"
 #include "runtime/service_registry.h"
 #include "runtime/worker_pool.h"
-#include "tests/common_components/graph/fake_metric_query.h"
+#include "screens/common_components/graph/graph_with_data_query_controller.h"
+#include "tests/screens/common_components/graph/fake_metric_query.h"
 #include "tests/support/scoped_time.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
-#include "common_components/graph/graph_metric_list/graph_data_selector.h"
-#include "common_components/graph/graph_metric_list/graph_variable_list.h"
 #include "runtime/service_registry.h"
+#include "screens/common_components/graph/graph_metric_list/graph_data_selector.h"
+#include "screens/common_components/graph/graph_metric_list/graph_variable_list.h"
 #include "tests/support/fixed_custom_metrics.h"
 
 #include <QCoreApplication>

@@ -8,9 +8,9 @@
 #include "data/database/oura_activity_summary_table.h"
 #include "data/database/oura_sleeps_table.h"
 #include "data/database/tavrolo_database.h"
-#include "data/duckdb/activity/activity_samples_writer.h"
-#include "data/duckdb/duckdb_connection.h"
-#include "data/duckdb/duckdb_service.h"
+#include "data/samplestore/activity/activity_samples_writer.h"
+#include "data/samplestore/duckdb_connection.h"
+#include "data/samplestore/duckdb_service.h"
 #include "features/activity/activity_rows.h"
 #include "features/wellness/readiness_service.h"
 

@@ -6,15 +6,15 @@
 #include "bench/support/app_composition.h"
 #include "bench/support/qt_benchmark_main.h"
 #include "bench/support/scrolled_frames.h"
-#include "common_components/query_widgets/data_table/data_table_with_data_query_controller.h"
 #include "common_components/widget_controllers/widget_controller_registry.h"
 #include "config/app_directory.h"
-#include "features/home/dashboard_widget/list_widget_content.h"
-#include "features/home/dashboard_widget/tavrolo_widget_widget.h"
 #include "features/home/home_page_controller.h"
-#include "features/home/ui/home_dashboard_scope.h"
-#include "tavrolo_ui_library/content_widgets/tavrolo_data_table.h"
+#include "screens/common_components/query_widgets/data_table/data_table_with_data_query_controller.h"
+#include "screens/home/dashboard_widget/list_widget_content.h"
+#include "screens/home/dashboard_widget/tavrolo_widget_widget.h"
+#include "screens/home/ui/home_dashboard_scope.h"
 #include "tests/support/temp_app_folder.h"
+#include "ui_kit/content_widgets/tavrolo_data_table.h"
 
 #include <QApplication>
 #include <QTableView>

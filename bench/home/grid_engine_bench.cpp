@@ -4,7 +4,7 @@
 // highlight).
 #include "bench/support/qt_benchmark_main.h"
 #include "features/home/grid_engine.h"
-#include "features/home/ui/dashboard_grid_canvas.h"
+#include "screens/home/ui/dashboard_grid_canvas.h"
 
 #include <QApplication>
 #include <QImage>

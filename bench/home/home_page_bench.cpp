@@ -5,14 +5,14 @@
 // only the widgets' answers are the benchmark's.
 #include "bench/support/app_composition.h"
 #include "bench/support/qt_benchmark_main.h"
-#include "common_components/query_widgets/data_table/data_table_with_data_query_controller.h"
-#include "common_components/query_widgets/progress/progress_bar_controller.h"
 #include "common_components/widget_controllers/widget_controller_registry.h"
 #include "config/app_directory.h"
-#include "features/home/dashboard_widget/tavrolo_widget_widget.h"
 #include "features/home/home_page_controller.h"
-#include "features/home/page/home_page.h"
 #include "runtime/tasks.h"
+#include "screens/common_components/query_widgets/data_table/data_table_with_data_query_controller.h"
+#include "screens/common_components/query_widgets/progress/progress_bar_controller.h"
+#include "screens/home/dashboard_widget/tavrolo_widget_widget.h"
+#include "screens/home/page/home_page.h"
 #include "tests/support/temp_app_folder.h"
 
 #include <QApplication>

@@ -8,15 +8,15 @@
 #include "bench/support/qt_benchmark_main.h"
 #include "config/app_directory.h"
 #include "data/database/tavrolo_database.h"
-#include "data/duckdb/duckdb_service.h"
-#include "features/home/dashboard_widget/session_samples_chart.h"
-#include "features/home/dashboard_widget/session_samples_loader.h"
+#include "data/samplestore/duckdb_service.h"
 #include "features/training/data/queries/get_session_samples_by_variable.h"
 #include "features/training/data/save_session.h"
 #include "features/training/model/training_session.h"
 #include "runtime/service_registry.h"
-#include "tavrolo_ui_library/charts/chart_canvas.h"
+#include "screens/home/dashboard_widget/session_samples_chart.h"
+#include "screens/home/dashboard_widget/session_samples_loader.h"
 #include "tests/support/temp_app_folder.h"
+#include "ui_kit/charts/chart_canvas.h"
 
 #include <QApplication>
 #include <QImage>

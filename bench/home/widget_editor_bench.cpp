@@ -2,11 +2,11 @@
 // copied and compared by value, and the preview takes it without fetching; a burst of 50
 // keystrokes 30 ms apart ends in one fetch (counted as "fetches").
 #include "bench/support/qt_benchmark_main.h"
-#include "common_components/graph/graph_with_data_query_controller.h"
 #include "common_components/widget_controllers/widget_controller_registry.h"
-#include "features/home/widget_add/add_edit_widget_controller.h"
 #include "runtime/clock.h"
 #include "runtime/service_registry.h"
+#include "screens/common_components/graph/graph_with_data_query_controller.h"
+#include "screens/home/widget_add/add_edit_widget_controller.h"
 
 #include <QCoreApplication>
 

@@ -2,11 +2,11 @@
 // buttons.
 #include "bench/support/qt_benchmark_main.h"
 #include "runtime/service_registry.h"
-#include "tavrolo_ui_library/kit/tavrolo_button.h"
-#include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
-#include "tavrolo_ui_library/kit/theme_service.h"
-#include "tavrolo_ui_library/kit/theme_style.h"
-#include "tavrolo_ui_library/kit/theme_tokens.h"
+#include "ui_kit/kit/tavrolo_button.h"
+#include "ui_kit/kit/tavrolo_icon_button.h"
+#include "ui_kit/kit/theme_service.h"
+#include "ui_kit/kit/theme_style.h"
+#include "ui_kit/kit/theme_tokens.h"
 
 #include <QApplication>
 #include <QVBoxLayout>

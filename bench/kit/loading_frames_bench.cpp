@@ -1,7 +1,7 @@
 // One frame of the ECG trace and of the riding bike, painted as the animations paint them: the
 // ECG path is rebuilt and its glow blurred every frame; the bike reuses its rendered layers.
-#include "tavrolo_ui_library/kit/loading/bike_motion_view.h"
-#include "tavrolo_ui_library/kit/loading/ecg_pulse_indicator.h"
+#include "ui_kit/kit/loading/bike_motion_view.h"
+#include "ui_kit/kit/loading/ecg_pulse_indicator.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "tavrolo_ui_library/kit_core/format_utils.h"
+#include "ui_kit/kit_core/format_utils.h"
 
 #include <benchmark/benchmark.h>
 

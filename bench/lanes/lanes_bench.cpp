@@ -1,9 +1,9 @@
 // Lane dashboards at a size users reach: deriving the lanes of 60 widgets, and resizing a
 // 40-card dashboard across widths that change its columns and lane width.
 #include "runtime/service_registry.h"
-#include "tavrolo_ui_library/kit/theme_service.h"
-#include "tavrolo_ui_library/lanes/lane_dashboard_view.h"
-#include "tavrolo_ui_library/lanes/lanes_from_widgets.h"
+#include "ui_kit/kit/theme_service.h"
+#include "ui_kit/lanes/lane_dashboard_view.h"
+#include "ui_kit/lanes/lanes_from_widgets.h"
 
 #include <QApplication>
 #include <QLabel>

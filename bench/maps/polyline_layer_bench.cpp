@@ -2,7 +2,7 @@
 // frame and hit-tested under a hovering pointer. The projection and simplification of a zoom
 // are built once, outside the timed loop, as the map keeps them between frames.
 #include "bench/support/qt_benchmark_main.h"
-#include "tavrolo_ui_library/maps/polyline_layer.h"
+#include "ui_kit/maps/polyline_layer.h"
 
 #include <QGuiApplication>
 #include <QImage>

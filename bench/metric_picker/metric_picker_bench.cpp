@@ -1,6 +1,6 @@
-#include "common_components/metric_picker/metric_picker_rows.h"
-#include "common_components/metric_picker/metric_search.h"
 #include "core/metric_query/queryable_metric_catalogue.h"
+#include "screens/common_components/metric_picker/metric_picker_rows.h"
+#include "screens/common_components/metric_picker/metric_search.h"
 
 #include <benchmark/benchmark.h>
 

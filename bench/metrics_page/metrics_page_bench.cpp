@@ -1,10 +1,10 @@
 #include "bench/support/blocking_wait.h"
 #include "bench/support/qt_benchmark_main.h"
-#include "features/metrics_page/metrics_page_controller.h"
 #include "platform/preferences_store.h"
 #include "runtime/service_registry.h"
 #include "runtime/worker_pool.h"
-#include "tavrolo_ui_library/chart_core/row_json.h"
+#include "screens/metrics_page/metrics_page_controller.h"
+#include "ui_kit/chart_core/row_json.h"
 
 #include <QApplication>
 #include <QDate>

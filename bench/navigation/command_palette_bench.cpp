@@ -6,8 +6,8 @@
 #include "navigation/command_palette_view.h"
 #include "navigation/search_hit_command.h"
 #include "runtime/service_registry.h"
-#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
-#include "tavrolo_ui_library/kit/theme_service.h"
+#include "ui_kit/kit/overlay/overlay_host.h"
+#include "ui_kit/kit/theme_service.h"
 
 #include <QApplication>
 

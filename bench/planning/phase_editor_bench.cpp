@@ -1,8 +1,8 @@
 #include "bench/support/qt_benchmark_main.h"
-#include "features/planning/ui/phase_editor.h"
-#include "features/planning/ui/phase_editor_slot.h"
 #include "runtime/service_registry.h"
-#include "tavrolo_ui_library/kit/theme_service.h"
+#include "screens/planning/ui/phase_editor.h"
+#include "screens/planning/ui/phase_editor_slot.h"
+#include "ui_kit/kit/theme_service.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

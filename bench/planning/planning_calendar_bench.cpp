@@ -10,12 +10,12 @@
 #include "features/planning/planning_repositories.h"
 #include "features/planning/state/calendar_state.h"
 #include "features/planning/state/planning_state.h"
-#include "features/planning/ui/month_calendar_view.h"
-#include "features/planning/ui/template_list_column.h"
-#include "features/planning/ui/template_sidebar.h"
-#include "features/planning/ui/week_calendar_view.h"
 #include "runtime/service_registry.h"
-#include "tavrolo_ui_library/kit/theme_service.h"
+#include "screens/planning/ui/month_calendar_view.h"
+#include "screens/planning/ui/template_list_column.h"
+#include "screens/planning/ui/template_sidebar.h"
+#include "screens/planning/ui/week_calendar_view.h"
+#include "ui_kit/kit/theme_service.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
 #include "bench/support/qt_benchmark_main.h"
-#include "features/planning/ui/template_preview_chart.h"
-#include "features/planning/ui/template_preview_data.h"
 #include "runtime/service_registry.h"
-#include "tavrolo_ui_library/kit/theme_service.h"
+#include "screens/planning/ui/template_preview_chart.h"
+#include "screens/planning/ui/template_preview_data.h"
 #include "tests/features/planning/workout_step_builders.h"
+#include "ui_kit/kit/theme_service.h"
 
 #include <QApplication>
 #include <QImage>

@@ -2,8 +2,8 @@
 // phase spans, the density curves, the legend and the clusters, on the worker pool.
 #include "bench/support/blocking_wait.h"
 #include "bench/support/qt_benchmark_main.h"
-#include "common_components/query_widgets/clock_graph/clock_graph_pipeline.h"
 #include "runtime/worker_pool.h"
+#include "screens/common_components/query_widgets/clock_graph/clock_graph_pipeline.h"
 
 #include <benchmark/benchmark.h>
 

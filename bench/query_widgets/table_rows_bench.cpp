@@ -1,7 +1,7 @@
 // The table widget's in-memory work on 5,000 sessions: ordering, tag extraction and the row limit
 // after a fetch, and the adapter's comparison of a refetch with the rows it holds.
-#include "common_components/query_widgets/data_table/list_widget_state_notifier.h"
-#include "common_components/query_widgets/data_table/table_rows.h"
+#include "screens/common_components/query_widgets/data_table/list_widget_state_notifier.h"
+#include "screens/common_components/query_widgets/data_table/table_rows.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // The history's comparisons of 500 stored results: every result predicted from all the others
 // and age-graded, as the race results dialog shows them; races at a mix of distances, and the
 // worst case of all distances different.
-#include "features/training/race/ui/race_comparisons.h"
+#include "screens/training/race/ui/race_comparisons.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,13 +2,13 @@
 // after a waypoint moved, a tap's hit test on the routed line, a drag step repainted on the
 // map, and the route map's nearest point to a tap on 20,000 points.
 #include "bench/support/qt_benchmark_main.h"
-#include "features/routes/ui/route_editor_controller.h"
-#include "features/routes/ui/route_editor_geometry.h"
-#include "features/routes/ui/route_editor_page.h"
-#include "features/routes/ui/route_map_layers.h"
-#include "tavrolo_ui_library/maps/map_camera.h"
-#include "tavrolo_ui_library/maps/tile_map_widget.h"
-#include "tavrolo_ui_library/maps/tile_provider.h"
+#include "screens/routes/ui/route_editor_controller.h"
+#include "screens/routes/ui/route_editor_geometry.h"
+#include "screens/routes/ui/route_editor_page.h"
+#include "screens/routes/ui/route_map_layers.h"
+#include "ui_kit/maps/map_camera.h"
+#include "ui_kit/maps/tile_map_widget.h"
+#include "ui_kit/maps/tile_provider.h"
 
 #include <QApplication>
 #include <QImage>

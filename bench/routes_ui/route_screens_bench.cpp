@@ -6,12 +6,12 @@
 #include "bench/support/qt_benchmark_main.h"
 #include "config/app_directory.h"
 #include "data/database/tavrolo_database.h"
-#include "data/duckdb/duckdb_connection.h"
-#include "data/duckdb/duckdb_service.h"
+#include "data/samplestore/duckdb_connection.h"
+#include "data/samplestore/duckdb_service.h"
 #include "features/routes/route_data_access.h"
-#include "features/routes/ui/my_routes_controller.h"
-#include "features/routes/ui/my_routes_list_page.h"
-#include "features/routes/ui/route_detail_controller.h"
+#include "screens/routes/ui/my_routes_controller.h"
+#include "screens/routes/ui/my_routes_list_page.h"
+#include "screens/routes/ui/route_detail_controller.h"
 #include "tests/support/temp_app_folder.h"
 
 #include <QApplication>

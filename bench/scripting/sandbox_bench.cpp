@@ -4,8 +4,8 @@
 #include "bench/support/qt_benchmark_main.h"
 #include "core/scripting/sandbox_worker.h"
 #include "runtime/process_runner.h"
+#include "tests/interpreter/script_programs.h"
 #include "tests/support/build_paths.h"
-#include "tests/tavrolo_interpreter/interpreter/script_programs.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

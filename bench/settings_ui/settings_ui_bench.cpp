@@ -8,13 +8,13 @@
 #include "bench/support/app_composition.h"
 #include "bench/support/qt_benchmark_main.h"
 #include "config/app_directory.h"
-#include "features/settings/ui/settings_base_page.h"
-#include "features/settings/ui/settings_metrics_page_controller.h"
-#include "features/settings/ui/settings_tags_page_controller.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
-#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
-#include "tavrolo_ui_library/kit/theme_service.h"
+#include "screens/settings/ui/settings_base_page.h"
+#include "screens/settings/ui/settings_metrics_page_controller.h"
+#include "screens/settings/ui/settings_tags_page_controller.h"
+#include "ui_kit/kit/overlay/overlay_host.h"
+#include "ui_kit/kit/theme_service.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,6 +1,6 @@
 #include "bench/support/chart_canvas_frames.h"
 #include "bench/support/qt_benchmark_main.h"
-#include "features/sleep/ui/sleep_chart_shaping.h"
+#include "screens/sleep/ui/sleep_chart_shaping.h"
 
 #include <QGuiApplication>
 

@@ -11,7 +11,7 @@
 #include "authentication/demo_auth_repository.h"
 #include "bench/support/blocking_wait.h"
 #include "data/database/tavrolo_database.h"
-#include "data/duckdb/duckdb_service.h"
+#include "data/samplestore/duckdb_service.h"
 #include "http/http_client.h"
 #include "http/request_log_provider.h"
 #include "platform/preferences_store.h"
@@ -19,7 +19,7 @@
 #include "runtime/service_registry.h"
 #include "shell/app_initializer.h"
 #include "shell/app_runtime_disposables.h"
-#include "tavrolo_ui_library/kit/notice/notifier.h"
+#include "ui_kit/kit/notice/notifier.h"
 
 #include <QUrl>
 

@@ -1,9 +1,9 @@
 #pragma once
 
 // Painting one chart canvas per iteration, its plot laid out as the canvas lays it out.
-#include "tavrolo_ui_library/chart_core/chart_canvas_data.h"
-#include "tavrolo_ui_library/chart_core/chart_canvas_geometry.h"
-#include "tavrolo_ui_library/charts/chart_canvas_painter.h"
+#include "ui_kit/chart_core/chart_canvas_data.h"
+#include "ui_kit/chart_core/chart_canvas_geometry.h"
+#include "ui_kit/charts/chart_canvas_painter.h"
 
 #include <QImage>
 #include <QPainter>

@@ -6,7 +6,7 @@
 
 #include "bench/support/blocking_wait.h"
 #include "data/database/tavrolo_database.h"
-#include "data/duckdb/duckdb_service.h"
+#include "data/samplestore/duckdb_service.h"
 #include "tests/support/temp_app_folder.h"
 
 #include <memory>

@@ -22,11 +22,8 @@
 #include "common/system_time_zone.h"
 #include "config/tavrolo_config.h"
 #include "data/database/tavrolo_database.h"
-#include "features/explorer/training/session_explorer_page.h"
-#include "features/explorer/training/session_explorer_state.h"
 #include "features/home/dashboard_forms.h"
 #include "features/home/home_page_controller.h"
-#include "features/metrics_page/metrics_page_controller.h"
 #include "features/training/data/save_training_session_use_case.h"
 #include "features/training/fit_parser/fit_parser.h"
 #include "features/training/model/training_session.h"
@@ -37,13 +34,16 @@
 #include "platform/preferences_store.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
+#include "screens/explorer/training/session_explorer_page.h"
+#include "screens/explorer/training/session_explorer_state.h"
+#include "screens/metrics_page/metrics_page_controller.h"
 #include "shell/app_entry.h"
 #include "shell/guarded_application.h"
 #include "shell/main_window.h"
 #include "shell/tavrolo_app.h"
-#include "tavrolo_ui_library/kit/loading/tavrolo_spinner.h"
 #include "tests/support/detail_windows.h"
 #include "tests/support/private_home.h"
+#include "ui_kit/kit/loading/tavrolo_spinner.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -324,6 +324,16 @@ private:
     int m_unpainted = 0;
 };
 
+/// One pass of the loop, as the application's own loop makes it: outside exec() the loop never
+/// runs deferred deletions, so what deleteLater() hands it (a closed page, a replaced card, a
+/// checkbox of a row scrolled away) is deleted here. Left for later, a scroll's worth of them
+/// would fall due at once in the next phase.
+void loopPass(QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents)
+{
+    QCoreApplication::processEvents(flags);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 bool waitUntil(const std::function<bool()> &condition, std::chrono::milliseconds timeout)
 {
     QElapsedTimer elapsed;
@@ -331,10 +341,7 @@ bool waitUntil(const std::function<bool()> &condition, std::chrono::milliseconds
     while (!condition()) {
         if (elapsed.elapsed() > timeout.count())
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        // Outside exec() the loop never runs deferred deletions: what deleteLater() hands it
-        // (a closed page, a replaced card) is deleted here, as the application's loop would.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        loopPass(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;
 }
@@ -725,7 +732,7 @@ void openSessionPage(Run &run, const QString &label, const QString &sessionId)
     while (bar->value() < bar->maximum()) {
         bar->setValue(bar->value() + 120);
         area->viewport()->repaint();
-        QCoreApplication::processEvents();
+        loopPass();
         ++steps;
     }
     run.record(QStringLiteral("scroll ") + label + QStringLiteral(" to its end"),
@@ -829,7 +836,7 @@ void openSessionsList(Run &run)
     while (bar->value() < bar->maximum()) {
         bar->setValue(bar->value() + bar->pageStep());
         table->viewport()->repaint();
-        QCoreApplication::processEvents();
+        loopPass();
         ++steps;
     }
     run.record(QStringLiteral("scroll the ten-year list to its end"),
@@ -887,7 +894,8 @@ void openMetricsPage(Run &run)
     }
     controller->setDashboardWidgetTimeRange(tenYears());
     const auto drawn = [&] {
-        const auto data = controller->graphData();
+        // Read in place: a copy of ten years of series would count in the page's stalls.
+        const auto &data = controller->graphData();
         for (const QString &id : ids) {
             const auto found = data.find(id);
             if (found == data.end() || found->second.size() != 2)
@@ -901,11 +909,12 @@ void openMetricsPage(Run &run)
     };
     const bool all = waitUntil(drawn, std::chrono::seconds(60));
     QStringList counts;
-    const auto shownData = controller->graphData();
+    const auto &shownData = controller->graphData();
     for (const QString &id : ids) {
         const auto found = shownData.find(id);
-        for (const auto &series :
-             found == shownData.end() ? decltype(found->second){} : found->second)
+        if (found == shownData.end())
+            continue;
+        for (const auto &series : found->second)
             counts << series.variable.metric + u' ' + QString::number(series.seriesData.size());
     }
     if (all) {

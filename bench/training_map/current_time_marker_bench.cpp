@@ -1,8 +1,8 @@
 // The current-time marker over a ten-hour recording: what one pointer move on the charts costs,
 // the lookups alone and with the marker moved on the map.
 #include "bench/training_map/long_ride.h"
-#include "features/training/map/session_map_markers.h"
-#include "features/training/map/training_session_map.h"
+#include "screens/training/map/session_map_markers.h"
+#include "screens/training/map/training_session_map.h"
 
 #include <benchmark/benchmark.h>
 

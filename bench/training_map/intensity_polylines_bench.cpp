@@ -1,7 +1,7 @@
 // A ten-hour recording cut into intensity pieces, as the session map does on every source
 // change.
 #include "bench/training_map/long_ride.h"
-#include "features/training/map/intensity_polylines.h"
+#include "screens/training/map/intensity_polylines.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,12 +1,12 @@
 #include "app_update/app_update_service.h"
-#include "app_update/ui/window_update_presenter.h"
 #include "http/http_client.h"
 #include "notifications/floating_notifications.h"
 #include "notifications/notification_controller.h"
 #include "runtime/service_registry.h"
+#include "screens/app_update/ui/window_update_presenter.h"
 #include "support/screenshots.h"
 #include "support/window_shots.h"
-#include "tavrolo_ui_library/kit/notice/toaster.h"
+#include "ui_kit/kit/notice/toaster.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

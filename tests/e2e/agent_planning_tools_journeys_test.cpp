@@ -4,14 +4,14 @@
 #include "features/agent/agent_tool_registry.h"
 #include "features/agent/tool_executor.h"
 #include "features/planning/planning_repositories.h"
-#include "features/planning/ui/complex_template_editor.h"
-#include "features/planning/ui/month_calendar_view.h"
 #include "runtime/service_registry.h"
+#include "screens/planning/ui/complex_template_editor.h"
+#include "screens/planning/ui/month_calendar_view.h"
 #include "support/await_task.h"
-#include "tavrolo_ui_library/kit/choice/dropdown_button_base.h"
 #include "tests/e2e/agent_tool_steps.h"
 #include "tests/e2e/app_driver.h"
 #include "tests/e2e/journey_steps.h"
+#include "ui_kit/kit/choice/dropdown_button_base.h"
 
 #include <QDate>
 #include <QLineEdit>

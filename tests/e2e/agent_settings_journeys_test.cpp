@@ -4,16 +4,16 @@
 #include "app_driver.h"
 #include "common/navigation_context.h"
 #include "features/settings/settings_notifier.h"
-#include "features/settings/ui/agent_settings_fixture.h"
-#include "features/settings/ui/agent_settings_form.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
+#include "screens/settings/ui/agent_settings_fixture.h"
+#include "screens/settings/ui/agent_settings_form.h"
 #include "shell/theme_controller.h"
 #include "support/await_task.h"
 #include "support/fake_http_server.h"
 #include "support/llm_preset.h"
-#include "tavrolo_ui_library/kit/choice/dropdown_button_base.h"
-#include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
+#include "ui_kit/kit/choice/dropdown_button_base.h"
+#include "ui_kit/kit/input/tavrolo_text_field.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 #include "common/system_time_zone.h"
 #include "config/app_directory.h"
 #include "config/tavrolo_config.h"
-#include "features/routes/ui/route_list_tile.h"
 #include "navigation/destinations.h"
 #include "navigation/sidebar_item_widget.h"
 #include "runtime/service_registry.h"
+#include "screens/routes/ui/route_list_tile.h"
 #include "shell/app_entry.h"
 #include "shell/guarded_application.h"
 #include "shell/main_window.h"
@@ -19,9 +19,9 @@
 #include "support/screenshots.h"
 #include "support/wait_for.h"
 #include "support/widget_clicks.h"
-#include "tavrolo_ui_library/kit/choice/segmented_control_base.h"
-#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tests/e2e/e2e_environment.h"
+#include "ui_kit/kit/choice/segmented_control_base.h"
+#include "ui_kit/kit/overlay/overlay_host.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

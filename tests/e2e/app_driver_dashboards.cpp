@@ -1,12 +1,12 @@
 // The driver's dashboard steps: the top bar's switcher and create dialog, the palette's import.
-#include "common_components/graph/graph_metric_list/graph_data_selector.h"
 #include "features/home/home_page_controller.h"
 #include "runtime/service_registry.h"
+#include "screens/common_components/graph/graph_metric_list/graph_data_selector.h"
 #include "support/file_dialogs.h"
-#include "tavrolo_ui_library/calendars/basic_month_grid.h"
-#include "tavrolo_ui_library/kit/choice/segmented_control_base.h"
 #include "tests/e2e/app_driver.h"
 #include "tests/e2e/shown_texts.h"
+#include "ui_kit/calendars/basic_month_grid.h"
+#include "ui_kit/kit/choice/segmented_control_base.h"
 
 #include <QAbstractItemView>
 #include <QLineEdit>

@@ -1,25 +1,25 @@
 // The athlete settings screens in the running application: the desktop card and the phone
 // page over the registered form state, store and app-wide notifier.
 #include "app_driver.h"
-#include "common_components/query_widgets/bar_list/tavrolo_bar_row_list.h"
 #include "features/settings/athlete_load_metric_choices.h"
 #include "features/settings/athlete_settings_controller.h"
 #include "features/settings/athlete_settings_notifier.h"
 #include "features/settings/athlete_settings_repository.h"
-#include "features/settings/ui/athlete_settings_mobile.h"
-#include "features/settings/ui/athlete_settings_view.h"
 #include "features/settings/zone_table.h"
-#include "features/training/charts/zone_graph.h"
-#include "features/training/details_view/training_session_details.h"
 #include "features/training/zone_revisions/zone_revision_repository.h"
 #include "navigation/session_openers.h"
 #include "navigation/tavrolo_navigator.h"
 #include "runtime/service_registry.h"
+#include "screens/common_components/query_widgets/bar_list/tavrolo_bar_row_list.h"
+#include "screens/settings/ui/athlete_settings_mobile.h"
+#include "screens/settings/ui/athlete_settings_view.h"
+#include "screens/training/charts/zone_graph.h"
+#include "screens/training/details_view/training_session_details.h"
 #include "support/await_task.h"
 #include "support/fixtures.h"
-#include "tavrolo_ui_library/kit/form/ios_settings_list_tile.h"
-#include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
-#include "tavrolo_ui_library/kit/input/whole_label.h"
+#include "ui_kit/kit/form/ios_settings_list_tile.h"
+#include "ui_kit/kit/input/tavrolo_text_field.h"
+#include "ui_kit/kit/input/whole_label.h"
 
 #include <QEventLoop>
 #include <QLabel>

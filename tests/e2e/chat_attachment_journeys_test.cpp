@@ -2,7 +2,7 @@
 // the composer's attach chip opens the picker, the ticked ride goes to the composer and the
 // message to the model carries it.
 #include "features/agent_chat/agent_chat_state.h"
-#include "features/agent_chat/ui/agent_attachment_list.h"
+#include "screens/agent_chat/ui/agent_attachment_list.h"
 #include "support/fixtures.h"
 #include "support/llm_preset.h"
 #include "tests/e2e/agent_chat_steps.h"

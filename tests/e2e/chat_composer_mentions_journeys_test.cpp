@@ -1,9 +1,9 @@
 // The chat composer's "@" mentions in the application's own composition: a stored session looked
 // up after "@training/", picked from the suggestions with the keyboard, drawn as a chip in the
 // draft and sent to the language model as an attachment of the message.
-#include "features/agent_chat/ui/agent_chat_input_widget.h"
-#include "features/agent_chat/ui/composer_text_field.h"
-#include "features/agent_chat/ui/mention_suggestion_list.h"
+#include "screens/agent_chat/ui/agent_chat_input_widget.h"
+#include "screens/agent_chat/ui/composer_text_field.h"
+#include "screens/agent_chat/ui/mention_suggestion_list.h"
 #include "support/fake_http_server.h"
 #include "support/fixtures.h"
 #include "support/llm_preset.h"

@@ -1,22 +1,22 @@
 // A user switches themes over the planning page, the Sessions page and a ride's page and reads
 // every text of them; the chips, legends and search rows there read in words, not keys.
-#include "common_components/query_widgets/data_table/column_chip.h"
 #include "data/database/tavrolo_database.h"
 #include "features/planning/data/planning_use_cases.h"
 #include "features/planning/planned_training_session.h"
 #include "features/planning/training_session_template.h"
-#include "features/training/charts/chip_legend.h"
 #include "features/training/data/save_session.h"
 #include "features/training/model/training_session.h"
 #include "runtime/service_registry.h"
+#include "screens/common_components/query_widgets/data_table/column_chip.h"
+#include "screens/training/charts/chip_legend.h"
 #include "support/await_task.h"
 #include "support/fixtures.h"
 #include "support/text_contrast.h"
-#include "tavrolo_ui_library/kit/color_contrast.h"
-#include "tavrolo_ui_library/kit/theme_service.h"
 #include "tests/e2e/app_driver.h"
 #include "tests/e2e/journey_steps.h"
 #include "tests/e2e/shown_texts.h"
+#include "ui_kit/kit/color_contrast.h"
+#include "ui_kit/kit/theme_service.h"
 
 #include <QImage>
 #include <QLabel>

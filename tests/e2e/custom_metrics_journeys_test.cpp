@@ -1,7 +1,5 @@
 // The user's own metrics: offered by graph editors, charted on dashboards and the metrics page,
 // given values from a chart's day menu.
-#include "common_components/graph/graph_metric_list/graph_data_selector.h"
-#include "common_components/graph/multidata/graph_with_control_buttons.h"
 #include "core/metric_query_engine/tavrolo_metric_query.h"
 #include "data/database/tavrolo_database.h"
 #include "features/custom_metrics/custom_metric_manual_input_values.h"
@@ -9,17 +7,19 @@
 #include "features/home/home_page_controller.h"
 #include "features/integrations/export_archive/garmin_file.h"
 #include "features/integrations/integration_services.h"
-#include "features/metrics_page/metrics_page.h"
-#include "features/metrics_page/metrics_page_controller.h"
-#include "features/metrics_page/saved_views_repository.h"
 #include "features/planning/data/session_links/session_linking_service.h"
 #include "runtime/service_registry.h"
+#include "screens/common_components/graph/graph_metric_list/graph_data_selector.h"
+#include "screens/common_components/graph/multidata/graph_with_control_buttons.h"
+#include "screens/metrics_page/metrics_page.h"
+#include "screens/metrics_page/metrics_page_controller.h"
+#include "screens/metrics_page/saved_views_repository.h"
 #include "support/await_task.h"
 #include "support/file_dialogs.h"
-#include "tavrolo_ui_library/charts/chart_canvas.h"
-#include "tavrolo_ui_library/kit/choice/dropdown_button_base.h"
 #include "tests/e2e/app_driver.h"
 #include "tests/e2e/journey_steps.h"
+#include "ui_kit/charts/chart_canvas.h"
+#include "ui_kit/kit/choice/dropdown_button_base.h"
 
 #include <QLineEdit>
 #include <QTest>

@@ -21,12 +21,12 @@
 #include "support/await_task.h"
 #include "support/file_dialogs.h"
 #include "support/fixtures.h"
-#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tests/e2e/app_driver.h"
 #include "tests/e2e/e2e_environment.h"
 #include "tests/e2e/journey_steps.h"
 #include "tests/features/integrations/export_archive/zip_builder.h"
-#include "tests/tavrolo_fit_tool/fit_parsers/health_fit_builder.h"
+#include "tests/fit/health_files/health_fit_builder.h"
+#include "ui_kit/kit/overlay/overlay_host.h"
 
 #include <QAbstractButton>
 #include <QEnterEvent>
@@ -47,7 +47,7 @@ namespace {
 // typed and parsed, and no temporary folder left behind.
 QByteArray garminExportSleepFit()
 {
-    namespace fb = fit_parsers::testing;
+    namespace fb = health_files::testing;
     auto level = [](int hour, std::int64_t value) {
         return fb::message(
             275, {{253, fb::millis(common::DateTime::local(2024, 3, 6, hour))}, {0, value}});

@@ -1,21 +1,21 @@
 // A new user brings activity files in by hand: the import dialog names what it takes and takes
 // one file at a time, the notice opens the stored session, and the session page reads its
 // source, its sport, its tags and its time axis as the user reads them.
-#include "common_components/display_blocks/tag_input_field.h"
 #include "data/database/tavrolo_database.h"
 #include "features/agent_chat/chat_sport_types.h"
 #include "runtime/service_registry.h"
+#include "screens/common_components/display_blocks/tag_input_field.h"
 #include "support/await_task.h"
 #include "support/file_dialogs.h"
 #include "support/fixtures.h"
 #include "support/screenshots.h"
-#include "tavrolo_ui_library/chart_core/chart_canvas_data.h"
-#include "tavrolo_ui_library/charts/chart_canvas.h"
 #include "tests/e2e/app_driver.h"
 #include "tests/e2e/e2e_environment.h"
 #include "tests/e2e/journey_steps.h"
 #include "tests/e2e/recorded_files.h"
 #include "tests/e2e/shown_texts.h"
+#include "ui_kit/chart_core/chart_canvas_data.h"
+#include "ui_kit/charts/chart_canvas.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,19 +1,19 @@
 // A Finnish user's journeys: the screens that have Finnish words speak them, the rest stays
 // English, and no screen shows an internal name.
-#include "features/custom_scripting/ui/custom_tavrolo_script_help_widget.h"
 #include "features/settings/locale_provider.h"
-#include "features/training/charts/chip_legend.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
 #include "navigation/destinations.h"
 #include "navigation/window_manager_controller.h"
 #include "runtime/service_registry.h"
+#include "screens/custom_scripting/ui/custom_tavrolo_script_help_widget.h"
+#include "screens/training/charts/chip_legend.h"
 #include "support/file_dialogs.h"
 #include "support/fixtures.h"
-#include "tavrolo_ui_library/content_widgets/markdown_views.h"
 #include "tests/e2e/app_driver.h"
 #include "tests/e2e/journey_steps.h"
 #include "tests/e2e/shown_texts.h"
+#include "ui_kit/content_widgets/markdown_views.h"
 
 #include <QLabel>
 

@@ -1,25 +1,25 @@
 // The first imports of a home: every metric picker offers the training metrics as soon as the
 // first session is stored, whoever made the device, and again after a restart. Listed first in
 // the program so that, run in order, it meets the home as the first start left it.
-#include "common_components/graph/graph_metric_list/graph_data_selector.h"
-#include "common_components/graph/multidata/graph_with_control_buttons.h"
-#include "common_components/metric_picker/metric_dropdown_controller.h"
-#include "common_components/metric_picker/querable_metrics_dropdown.h"
 #include "core/metric_query_engine/queryable_metrics_provider.h"
 #include "data/database/tavrolo_database.h"
-#include "features/explorer/training/session_explorer_page.h"
-#include "features/explorer/training/session_explorer_state.h"
-#include "features/metrics_page/metrics_page.h"
-#include "features/metrics_page/metrics_page_controller.h"
 #include "runtime/service_registry.h"
+#include "screens/common_components/graph/graph_metric_list/graph_data_selector.h"
+#include "screens/common_components/graph/multidata/graph_with_control_buttons.h"
+#include "screens/common_components/metric_picker/metric_dropdown_controller.h"
+#include "screens/common_components/metric_picker/querable_metrics_dropdown.h"
+#include "screens/explorer/training/session_explorer_page.h"
+#include "screens/explorer/training/session_explorer_state.h"
+#include "screens/metrics_page/metrics_page.h"
+#include "screens/metrics_page/metrics_page_controller.h"
 #include "support/await_task.h"
 #include "support/file_dialogs.h"
 #include "support/fixtures.h"
 #include "support/texts_of.h"
-#include "tavrolo_ui_library/kit/choice/dropdown_button_base.h"
 #include "tests/e2e/app_driver.h"
 #include "tests/e2e/e2e_environment.h"
 #include "tests/e2e/recorded_files.h"
+#include "ui_kit/kit/choice/dropdown_button_base.h"
 
 #include <QDate>
 #include <QScrollArea>

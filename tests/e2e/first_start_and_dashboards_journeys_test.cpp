@@ -1,25 +1,25 @@
 // A user's first start and the dashboards: a pre-made one added, one of lanes made, one out as a
 // file and back, widgets added from the editor.
-#include "common_components/metric_picker/querable_metrics_dropdown.h"
 #include "features/custom_metrics/custom_metric_manual_input_values.h"
-#include "features/explorer/training/session_explorer_state.h"
 #include "features/home/home_page_controller.h"
 #include "features/integrations/export_archive/garmin_file.h"
 #include "features/integrations/integration_services.h"
 #include "features/planning/data/session_links/session_linking_service.h"
 #include "navigation/window_manager_controller.h"
 #include "runtime/service_registry.h"
+#include "screens/common_components/metric_picker/querable_metrics_dropdown.h"
+#include "screens/explorer/training/session_explorer_state.h"
 #include "support/file_dialogs.h"
 #include "support/fixtures.h"
-#include "tavrolo_ui_library/calendars/basic_month_grid.h"
-#include "tavrolo_ui_library/charts/chart_canvas.h"
-#include "tavrolo_ui_library/content_widgets/query_value_widget.h"
-#include "tavrolo_ui_library/kit/choice/dropdown_button_base.h"
-#include "tavrolo_ui_library/kit/painting.h"
 #include "tests/e2e/app_driver.h"
 #include "tests/e2e/e2e_environment.h"
 #include "tests/e2e/journey_steps.h"
 #include "tests/e2e/shown_texts.h"
+#include "ui_kit/calendars/basic_month_grid.h"
+#include "ui_kit/charts/chart_canvas.h"
+#include "ui_kit/content_widgets/query_value_widget.h"
+#include "ui_kit/kit/choice/dropdown_button_base.h"
+#include "ui_kit/kit/painting.h"
 
 #include <QAbstractItemView>
 #include <QDate>

@@ -1,9 +1,9 @@
 // A first start on a new account: the first-run wizard comes first, "Skip for now" passes it,
 // and the home follows as it did before the wizard; a restart then opens on the home.
 #include "app_driver.h"
-#include "common_components/graph/graph_with_data_query.h"
 #include "features/onboarding/onboarding_completion_store.h"
 #include "runtime/service_registry.h"
+#include "screens/common_components/graph/graph_with_data_query.h"
 #include "tests/e2e/shown_texts.h"
 
 #include <gtest/gtest.h>

@@ -1,18 +1,18 @@
 // New data shows at once: a ride stored behind the page reaches the dashboard's tiles with one
 // press of the refresh button, and the Sessions page's row menu clips a session.
 #include "common/date_time.h"
+#include "core/widget_spec/tavrolo_widget_spec_v2.h"
 #include "data/database/tavrolo_database.h"
 #include "features/dashboard/dashboard_use_cases.h"
-#include "features/explorer/training/session_explorer_page.h"
-#include "features/explorer/training/session_explorer_state.h"
 #include "features/home/home_page_controller.h"
 #include "features/training/data/save_session.h"
 #include "features/training/model/training_session.h"
 #include "runtime/service_registry.h"
+#include "screens/explorer/training/session_explorer_page.h"
+#include "screens/explorer/training/session_explorer_state.h"
 #include "support/await_task.h"
-#include "tavrolo_ui_library/content_widgets/query_value_widget.h"
-#include "tavrolo_ui_library/widget_spec/tavrolo_widget_spec_v2.h"
 #include "tests/e2e/app_driver.h"
+#include "ui_kit/content_widgets/query_value_widget.h"
 
 #include <QDateTime>
 #include <QRegularExpression>

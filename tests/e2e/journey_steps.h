@@ -2,13 +2,13 @@
 
 // What the journeys of several tasks share: their fixture and the data they set up.
 #include "common/date_time.h"
-#include "common_components/query_widgets/calendar/basic_calendar_query_controller.h"
 #include "core/metric_query_engine/tavrolo_metric_query.h"
 #include "data/database/oura_activity_summary_table.h"
-#include "features/routes/ui/route_list_tile.h"
-#include "tavrolo_ui_library/charts/chart_canvas.h"
+#include "screens/common_components/query_widgets/calendar/basic_calendar_query_controller.h"
+#include "screens/routes/ui/route_list_tile.h"
 #include "tests/e2e/app_driver.h"
 #include "tests/e2e/dashboard_widgets.h"
+#include "ui_kit/charts/chart_canvas.h"
 
 #include <QDate>
 

@@ -3,7 +3,7 @@
 // note of a save for it to check.
 #include "config/app_directory.h"
 #include "data/database/tavrolo_database.h"
-#include "data/duckdb/training/staged_rows_file.h"
+#include "data/samplestore/training/staged_rows_file.h"
 #include "features/training/data/sessions_awaiting_samples.h"
 #include "support/fixtures.h"
 #include "tests/e2e/app_driver.h"

@@ -1,8 +1,8 @@
 #include "tests/e2e/recorded_files.h"
 
+#include "fit/fit_file.h"
+#include "fit/fit_file_builder.h"
 #include "support/fixtures.h"
-#include "tavrolo_fit_tool/fit/fit_file.h"
-#include "tavrolo_fit_tool/fit/fit_file_builder.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -1,7 +1,7 @@
 // Saved routes: made from a GPX file and from a ride with GPS, with the ride's sport and distance.
 #include "data/database/tavrolo_database.h"
-#include "features/routes/ui/route_list_tile.h"
 #include "runtime/service_registry.h"
+#include "screens/routes/ui/route_list_tile.h"
 #include "support/await_task.h"
 #include "support/file_dialogs.h"
 #include "support/fixtures.h"

@@ -1,24 +1,24 @@
 // A user imports recorded sessions and reads their figures: a multisport race, a ride with
 // power and a ride with long stops, the last one trimmed and saved as a route.
-#include "common_components/query_widgets/bar_list/tavrolo_bar_row_list.h"
 #include "features/custom_metrics/custom_metric_manual_input_values.h"
 #include "features/integrations/export_archive/garmin_file.h"
 #include "features/integrations/integration_services.h"
 #include "features/planning/data/session_links/session_linking_service.h"
-#include "features/routes/ui/my_routes_rules.h"
-#include "features/routes/ui/route_list_tile.h"
-#include "features/training/charts/zone_graph.h"
-#include "features/training/details_view/quick_trim_controller.h"
-#include "features/training/details_view/quick_trim_view.h"
 #include "navigation/window_manager_controller.h"
 #include "runtime/service_registry.h"
+#include "screens/common_components/query_widgets/bar_list/tavrolo_bar_row_list.h"
+#include "screens/routes/ui/my_routes_rules.h"
+#include "screens/routes/ui/route_list_tile.h"
+#include "screens/training/charts/zone_graph.h"
+#include "screens/training/details_view/quick_trim_controller.h"
+#include "screens/training/details_view/quick_trim_view.h"
 #include "support/file_dialogs.h"
 #include "support/fixtures.h"
-#include "tavrolo_ui_library/kit/range/range_slider.h"
 #include "tests/e2e/app_driver.h"
 #include "tests/e2e/journey_steps.h"
 #include "tests/e2e/recorded_files.h"
 #include "tests/e2e/shown_texts.h"
+#include "ui_kit/kit/range/range_slider.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -16,8 +16,8 @@
 #include "shown_texts.h"
 #include "support/await_task.h"
 #include "support/fake_http_server.h"
-#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tests/authentication/fake_auth_repository.h"
+#include "ui_kit/kit/overlay/overlay_host.h"
 
 #include <QLabel>
 #include <QLineEdit>

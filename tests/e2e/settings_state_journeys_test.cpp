@@ -3,8 +3,8 @@
 // backup location.
 #include "app_driver.h"
 #include "common/navigation_context.h"
+#include "data/backups/icloud_backup_metadata.h"
 #include "data/database/tavrolo_database.h"
-#include "data/icloud_backup/icloud_backup_metadata.h"
 #include "data/storage/cloud_drive.h"
 #include "e2e_environment.h"
 #include "features/onboarding/onboarding_completion_store.h"
@@ -48,7 +48,7 @@ std::shared_ptr<common::NavigationContext> windowContext()
 // A backup of another computer in the drive's "Backups" folder, as a backup run leaves it.
 void putBackupIntoDrive(const QString &drive)
 {
-    icloud_backup::ICloudBackupMetadata backup;
+    backups::ICloudBackupMetadata backup;
     backup.timestamp = common::DateTime::fromQDateTime(
         QDateTime(QDate(2026, 11, 30), QTime(21, 15), QTimeZone::utc()));
     backup.dbSizeBytes = 3 * 1048576;

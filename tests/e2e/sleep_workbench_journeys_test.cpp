@@ -1,11 +1,11 @@
 // The sleep page's workbench over nights stored as a sync stores them.
-#include "features/explorer/sleep/sleep_explorer_state.h"
-#include "features/explorer/sleep/sleep_explorer_workbench.h"
 #include "features/sleep/sleep_multi_session_graph_provider.h"
-#include "features/sleep/ui/sleep_multi_session_graph_view.h"
-#include "tavrolo_ui_library/charts/chart_canvas.h"
+#include "screens/explorer/sleep/sleep_explorer_state.h"
+#include "screens/explorer/sleep/sleep_explorer_workbench.h"
+#include "screens/sleep/ui/sleep_multi_session_graph_view.h"
 #include "tests/e2e/app_driver.h"
 #include "tests/e2e/control_walk_days_nights_templates.h"
+#include "ui_kit/charts/chart_canvas.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,9 @@
 // Tags on sessions: stored ones shown on the session page, in tables, calendars and the search;
 // made in the tag manager and assigned from a table row.
-#include "common_components/display_blocks/tag_input_field.h"
-#include "common_components/query_widgets/calendar/basic_calendar_query_controller.h"
 #include "core/metric_query_engine/queryable_metrics_provider.h"
 #include "data/database/tavrolo_database.h"
 #include "features/custom_metrics/custom_metric_manual_input_values.h"
 #include "features/custom_metrics/custom_metrics_notifier.h"
-#include "features/explorer/training/session_explorer_state.h"
 #include "features/home/home_page_controller.h"
 #include "features/integrations/export_archive/garmin_file.h"
 #include "features/integrations/integration_services.h"
@@ -16,6 +13,9 @@
 #include "features/tags/data/tag_repository.h"
 #include "features/tags/usecases/tag_use_cases.h"
 #include "runtime/service_registry.h"
+#include "screens/common_components/display_blocks/tag_input_field.h"
+#include "screens/common_components/query_widgets/calendar/basic_calendar_query_controller.h"
+#include "screens/explorer/training/session_explorer_state.h"
 #include "support/await_task.h"
 #include "support/file_dialogs.h"
 #include "support/fixtures.h"

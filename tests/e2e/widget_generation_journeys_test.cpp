@@ -3,9 +3,9 @@
 // backend client, after the disclosure dialog; the side panel beside the dashboard answers
 // through the assistant's cloud relay.
 #include "features/agent/cloud_ai_consent.h"
-#include "features/agent_chat/ui/agent_chat_input_widget.h"
 #include "platform/preferences_store.h"
 #include "runtime/service_registry.h"
+#include "screens/agent_chat/ui/agent_chat_input_widget.h"
 #include "support/fake_http_server.h"
 #include "support/llm_preset.h"
 #include "support/widget_clicks.h"

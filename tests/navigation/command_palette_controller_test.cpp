@@ -6,7 +6,7 @@
 #include "support/event_turns.h"
 #include "support/fake_agent.h"
 #include "support/log_capture.h"
-#include "tavrolo_ui_library/kit/overlay/surface_outcome.h"
+#include "ui_kit/kit/overlay/surface_outcome.h"
 
 #include <gtest/gtest.h>
 

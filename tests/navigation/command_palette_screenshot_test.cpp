@@ -7,8 +7,8 @@
 #include "runtime/tasks.h"
 #include "support/event_turns.h"
 #include "support/fake_agent.h"
-#include "tavrolo_ui_library/gallery/themed_gallery_test.h"
-#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
+#include "ui_kit/gallery/themed_gallery_test.h"
+#include "ui_kit/kit/overlay/overlay_host.h"
 
 #include <QFileInfo>
 #include <QLineEdit>

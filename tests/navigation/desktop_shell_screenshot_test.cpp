@@ -7,7 +7,7 @@
 #include "navigation_fakes.h"
 #include "support/event_turns.h"
 #include "support/pointer_moves.h"
-#include "tavrolo_ui_library/gallery/themed_gallery_test.h"
+#include "ui_kit/gallery/themed_gallery_test.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -10,8 +10,8 @@
 #include "support/loopback_sign_in.h"
 #include "support/pointer_moves.h"
 #include "support/wait_for.h"
-#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
-#include "tavrolo_ui_library/kit/overlay/surface_shadow.h"
+#include "ui_kit/kit/overlay/overlay_host.h"
+#include "ui_kit/kit/overlay/surface_shadow.h"
 
 #include <QApplication>
 #include <QMouseEvent>

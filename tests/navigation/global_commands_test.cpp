@@ -15,13 +15,13 @@
 #include "support/fake_agent.h"
 #include "support/log_capture.h"
 #include "support/pointer_moves.h"
-#include "tavrolo_ui_library/kit/form/ios_settings_section.h"
-#include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
-#include "tavrolo_ui_library/kit/notice/toaster.h"
-#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
-#include "tavrolo_ui_library/kit/overlay/surface_shadow.h"
-#include "tavrolo_ui_library/kit/text_button_base.h"
-#include "tavrolo_ui_library/kit/time_range/tavrolo_widget_time_range_picker_with_settings.h"
+#include "ui_kit/kit/form/ios_settings_section.h"
+#include "ui_kit/kit/notice/tavrolo_snackbar.h"
+#include "ui_kit/kit/notice/toaster.h"
+#include "ui_kit/kit/overlay/overlay_host.h"
+#include "ui_kit/kit/overlay/surface_shadow.h"
+#include "ui_kit/kit/text_button_base.h"
+#include "ui_kit/kit/time_range/tavrolo_widget_time_range_picker_with_settings.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

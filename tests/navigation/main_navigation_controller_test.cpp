@@ -4,7 +4,7 @@
 #include "runtime/clock.h"
 #include "support/event_turns.h"
 #include "support/log_capture.h"
-#include "tavrolo_ui_library/kit/notice/toaster.h"
+#include "ui_kit/kit/notice/toaster.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -4,7 +4,7 @@
 #include "features/settings/settings_notifier.h"
 #include "navigation/navigator.h"
 #include "runtime/service_registry.h"
-#include "tavrolo_ui_library/kit/overlay/surface_outcome.h"
+#include "ui_kit/kit/overlay/surface_outcome.h"
 
 #include <QWidget>
 

@@ -4,9 +4,9 @@
 #include "runtime/service_registry.h"
 #include "support/event_turns.h"
 #include "support/screenshots.h"
-#include "tavrolo_ui_library/gallery/themed_gallery_test.h"
-#include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
-#include "tavrolo_ui_library/kit/theme_service.h"
+#include "ui_kit/gallery/themed_gallery_test.h"
+#include "ui_kit/kit/tavrolo_icon_button.h"
+#include "ui_kit/kit/theme_service.h"
 
 #include <QApplication>
 #include <QFileInfo>

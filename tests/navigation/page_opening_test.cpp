@@ -11,10 +11,10 @@
 #include "support/await_task.h"
 #include "support/event_turns.h"
 #include "support/log_capture.h"
-#include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
-#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
-#include "tavrolo_ui_library/kit/theme_accessors.h"
-#include "tavrolo_ui_library/kit/theme_tokens.h"
+#include "ui_kit/kit/dialog/tavrolo_dialog.h"
+#include "ui_kit/kit/overlay/overlay_host.h"
+#include "ui_kit/kit/theme_accessors.h"
+#include "ui_kit/kit/theme_tokens.h"
 
 #include <QAbstractButton>
 #include <QLabel>

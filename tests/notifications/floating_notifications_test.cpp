@@ -3,11 +3,11 @@
 #include "notifications/notification_controller.h"
 #include "runtime/clock.h"
 #include "support/event_turns.h"
-#include "tavrolo_ui_library/gallery/themed_gallery_test.h"
-#include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
-#include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
-#include "tavrolo_ui_library/kit/notice/toaster.h"
-#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
+#include "ui_kit/gallery/themed_gallery_test.h"
+#include "ui_kit/kit/dialog/tavrolo_dialog.h"
+#include "ui_kit/kit/notice/tavrolo_snackbar.h"
+#include "ui_kit/kit/notice/toaster.h"
+#include "ui_kit/kit/overlay/overlay_host.h"
 
 #include <QAbstractButton>
 #include <QFileInfo>

@@ -12,28 +12,28 @@ CHECKER = os.path.join(os.path.dirname(__file__), "..", "..", "scripts", "check-
 LAYERS = """
 module app/common          1
 module app/data/database   3
-module app/data/duckdb     3
+module app/data/samplestore     3
 module app/data/storage    3
 module app/core            4
 module app/features        4
-module local_agent_core    4
-module tavrolo_ui_library  5
+module agent_core    4
+module ui_kit  5
 kit-only 5 uses app/core/engine
 allow app/data/storage -> app/data/database
 deny app/core -> app/features
-deny local_agent_core -> app/features app/data app/core
+deny agent_core -> app/features app/data app/core
 """
 
 MODULES = {
     "app/common": "common",
     "app/data/database": "database",
-    "app/data/duckdb": "samplestore",
+    "app/data/samplestore": "samplestore",
     "app/data/storage": "storage",
     "app/core/engine": "engine",
     "app/features/model": "model",
     "app/features/data": "training_data",
-    "tavrolo_ui_library/kit": "kit",
-    "local_agent_core": "agent_core",
+    "ui_kit/kit": "kit",
+    "agent_core": "agent_core",
 }
 
 
@@ -66,23 +66,23 @@ class CheckLayersTest(unittest.TestCase):
     def test_a_tree_that_follows_the_layers_passes(self):
         code, out = self.check({"app/features/data": ["data/database/a.h", "features/model/a.h"],
                                 "app/data/storage": ["data/database/a.h"],
-                                "tavrolo_ui_library/kit": ["common/a.h"]})
+                                "ui_kit/kit": ["common/a.h"]})
         self.assertEqual(code, 0, out)
 
     def test_wrong_arrows_fail_naming_file_and_line(self):
         cases = [
             ("an arrow upwards", {"app/data/database": ["features/model/a.h"]},
              "app/data/database/a.cpp:3: app/data/database (layer 3) uses app/features/model (layer 4)"),
-            ("a store using another store", {"app/data/duckdb": ["data/database/a.h"]},
-             "app/data/duckdb/a.cpp:3: app/data/duckdb uses the store app/data/database"),
+            ("a store using another store", {"app/data/samplestore": ["data/database/a.h"]},
+             "app/data/samplestore/a.cpp:3: app/data/samplestore uses the store app/data/database"),
             ("another module's internal header", {"app/features/data": ["features/model/internal/b.h"]},
              "app/features/data/a.cpp:3: includes app/features/model/internal/b.h"),
             ("a denied arrow", {"app/core/engine": ["features/data/a.h"]},
              "app/core/engine/a.cpp:3: app/core/engine may not use app/features/data"),
-            ("the agent core using a feature", {"local_agent_core": ["features/model/a.h"]},
-             "local_agent_core/a.cpp:3: local_agent_core may not use app/features/model"),
-            ("the kit using a store", {"tavrolo_ui_library/kit": ["data/database/a.h"]},
-             "tavrolo_ui_library/kit/a.cpp:3: tavrolo_ui_library/kit (layer 5) uses app/data/database"),
+            ("the agent core using a feature", {"agent_core": ["features/model/a.h"]},
+             "agent_core/a.cpp:3: agent_core may not use app/features/model"),
+            ("the kit using a store", {"ui_kit/kit": ["data/database/a.h"]},
+             "ui_kit/kit/a.cpp:3: ui_kit/kit (layer 5) uses app/data/database"),
         ]
         for name, includes, expected in cases:
             with self.subTest(name):

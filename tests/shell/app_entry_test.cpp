@@ -20,7 +20,7 @@
 #include "shell/window_arguments.h"
 #include "support/await_task.h"
 #include "support/temp_app_folder.h"
-#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
+#include "ui_kit/kit/overlay/overlay_host.h"
 
 #include <QDir>
 #include <QFile>

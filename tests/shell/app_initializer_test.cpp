@@ -1,17 +1,17 @@
 #include "shell/app_initializer.h"
 
+#include "agent_core/agent_config_service.h"
 #include "authentication/backend_client.h"
-#include "common_components/query_widgets/clock_graph/sleep_clock_items_source.h"
 #include "config/app_directory.h"
 #include "config/tavrolo_config.h"
 #include "core/metric_query/metric_query_cache.h"
 #include "core/metric_query/tag_enrichment.h"
 #include "core/metric_query_engine/metric_domain_source.h"
 #include "core/metric_query_engine/metric_value_suggestions_provider.h"
+#include "data/backups/restore_journal.h"
 #include "data/database/read_only_query.h"
 #include "data/database/tavrolo_database.h"
-#include "data/duckdb/sample_store_lookup.h"
-#include "data/icloud_backup/restore_journal.h"
+#include "data/samplestore/sample_store_lookup.h"
 #include "data/search/generic_search.h"
 #include "data/storage/icloud_config_sync_service.h"
 #include "features/activity/activity_domain_source.h"
@@ -42,7 +42,6 @@
 #include "features/custom_scripting/settings_custom_scripts_page_controller.h"
 #include "features/dashboard/dashboard_use_cases.h"
 #include "features/health_services/health_services.h"
-#include "features/home/page/home_page.h"
 #include "features/integrations/apple_health/apple_health_domain_source.h"
 #include "features/integrations/apple_workout_kit/apple_workout_services.h"
 #include "features/integrations/garmin_export/garmin_history_import.h"
@@ -66,11 +65,8 @@
 #include "features/settings/locale_provider.h"
 #include "features/settings/settings_notifier.h"
 #include "features/settings/settings_repository.h"
-#include "features/settings/ui/agent_settings_controller.h"
 #include "features/sleep/sleep_domain_source.h"
 #include "features/sleep/sleep_nights_access.h"
-#include "features/sleep/ui/sleep_charts_controller.h"
-#include "features/sleep/ui/sleep_clock_items.h"
 #include "features/tags/tags_notifier.h"
 #include "features/training/capacity/threshold_change_notifier.h"
 #include "features/training/capacity/uuid_generator.h"
@@ -90,7 +86,6 @@
 #include "http_api/http_api_server.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
-#include "local_agent_core/agent_config_service.h"
 #include "logging/log_manager.h"
 #include "navigation/command_entry_points.h"
 #include "navigation/lazy_page_stack.h"
@@ -103,6 +98,11 @@
 #include "runtime/clock.h"
 #include "runtime/turn_queue.h"
 #include "runtime/worker_pool.h"
+#include "screens/common_components/query_widgets/clock_graph/sleep_clock_items_source.h"
+#include "screens/home/page/home_page.h"
+#include "screens/settings/ui/agent_settings_controller.h"
+#include "screens/sleep/ui/sleep_charts_controller.h"
+#include "screens/sleep/ui/sleep_clock_items.h"
 #include "shell/base_navigation.h"
 #include "shell/dependencies.h"
 #include "shell/startup_fixture.h"
@@ -111,8 +111,8 @@
 #include "support/event_turns.h"
 #include "support/fake_http_server.h"
 #include "support/wait_for.h"
-#include "tavrolo_ui_library/kit/notice/snackbar_rules.h"
-#include "tavrolo_ui_library/kit/notice/toaster.h"
+#include "ui_kit/kit/notice/snackbar_rules.h"
+#include "ui_kit/kit/notice/toaster.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -1075,14 +1075,14 @@ TEST_F(AppInitializerTest, StoredAthleteSettingsThatShowACompletedSetupStoreTheO
 TEST_F(AppInitializerTest, AnInterruptedRestoreIsRolledBackBeforeTheDatabaseOpens)
 {
     storeAthleteSettings({.ftp = 260});
-    icloud_backup::RestoreJournal journal(folder.path());
+    backups::RestoreJournal journal(folder.path());
     journal.begin({QFileInfo(config::databaseFilePath()).fileName()});
     journal.setAside();
     ASSERT_FALSE(QFileInfo::exists(config::databaseFilePath()));
 
     const AppInitializationData data = run();
 
-    EXPECT_FALSE(icloud_backup::RestoreJournal::exists(folder.path()));
+    EXPECT_FALSE(backups::RestoreJournal::exists(folder.path()));
     EXPECT_EQ(data.athleteSettingsNotifier->settings().ftp, 260);
     const QStringList messages = log.messages();
     const auto rolledBack =

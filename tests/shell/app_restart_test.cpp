@@ -1,7 +1,7 @@
 #include "core/metric_query/metric_query_cache.h"
 #include "data/database/database_errors.h"
 #include "data/database/tavrolo_database.h"
-#include "data/duckdb/duckdb_connection.h"
+#include "data/samplestore/duckdb_connection.h"
 #include "features/integrations/garmin/garmin_base_sync.h"
 #include "features/integrations/running_syncs.h"
 #include "features/settings/locale_provider.h"
@@ -22,9 +22,9 @@
 #include "support/fake_http_server.h"
 #include "support/fake_window_frame.h"
 #include "support/wait_for.h"
-#include "tavrolo_ui_library/kit/notice/notifier.h"
-#include "tavrolo_ui_library/kit/theme_service.h"
 #include "tests/shell/half_hour_run.h"
+#include "ui_kit/kit/notice/notifier.h"
+#include "ui_kit/kit/theme_service.h"
 
 #include <algorithm>
 #include <map>

@@ -1,7 +1,6 @@
 #include "shell/base_navigation.h"
 
 #include "features/home/home_page_views.h"
-#include "features/home/ui/home_page_views_installer.h"
 #include "features/integrations/sync_entry.h"
 #include "navigation/command_palette_view.h"
 #include "navigation/desktop_sidebar_navigation.h"
@@ -10,6 +9,7 @@
 #include "navigation/speed_dial_fab.h"
 #include "navigation/sub_navigation_popup.h"
 #include "runtime/tasks.h"
+#include "screens/home/ui/home_page_views_installer.h"
 #include "shell/dashboard_tab_strip.h"
 #include "shell/desktop_window_top_bar.h"
 #include "shell/mobile_add_sheet.h"
@@ -18,10 +18,10 @@
 #include "shell/shell_layout_rules.h"
 #include "shell_fixture.h"
 #include "support/themed_test.h"
-#include "tavrolo_ui_library/kit/menu/tavrolo_menu_item.h"
-#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
-#include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
-#include "tavrolo_ui_library/kit/theme_accessors.h"
+#include "ui_kit/kit/menu/tavrolo_menu_item.h"
+#include "ui_kit/kit/overlay/overlay_host.h"
+#include "ui_kit/kit/tavrolo_icon_button.h"
+#include "ui_kit/kit/theme_accessors.h"
 
 #include <QLabel>
 #include <QTest>

@@ -1,7 +1,7 @@
 #include "config/app_directory.h"
 #include "data/database/tavrolo_database.h"
-#include "data/duckdb/sample_store_lookup.h"
-#include "data/duckdb/training/staged_rows_file.h"
+#include "data/samplestore/sample_store_lookup.h"
+#include "data/samplestore/training/staged_rows_file.h"
 #include "features/training/data/save_training_session_use_case.h"
 #include "features/training/data/sessions_awaiting_samples.h"
 #include "runtime/tasks.h"
@@ -16,9 +16,9 @@
 #include "support/fake_url_launcher.h"
 #include "support/file_io.h"
 #include "support/screenshots.h"
-#include "tavrolo_ui_library/gallery/themed_gallery_test.h"
-#include "tavrolo_ui_library/kit/notice/toaster.h"
 #include "tests/shell/half_hour_run.h"
+#include "ui_kit/gallery/themed_gallery_test.h"
+#include "ui_kit/kit/notice/toaster.h"
 
 #include <QAbstractButton>
 #include <QFileInfo>

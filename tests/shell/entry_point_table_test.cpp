@@ -4,8 +4,8 @@
 #include "runtime/service_registry.h"
 #include "support/event_turns.h"
 #include "support/themed_test.h"
-#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
-#include "tests/features/training/race/ui/fake_race_results_repository.h"
+#include "tests/screens/training/race/ui/fake_race_results_repository.h"
+#include "ui_kit/kit/overlay/overlay_host.h"
 
 #include <gtest/gtest.h>
 

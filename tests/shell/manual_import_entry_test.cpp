@@ -16,8 +16,8 @@
 #include "support/screenshots.h"
 #include "support/temp_app_folder.h"
 #include "support/themed_test.h"
-#include "tavrolo_ui_library/kit/notice/toaster.h"
 #include "tests/navigation/navigation_fakes.h"
+#include "ui_kit/kit/notice/toaster.h"
 
 #include <QAbstractButton>
 #include <QFileInfo>

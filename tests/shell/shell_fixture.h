@@ -9,9 +9,9 @@
 #include "support/await_task.h"
 #include "support/event_turns.h"
 #include "support/fake_window_frame.h"
-#include "tavrolo_ui_library/kit/theme_service.h"
 #include "tests/authentication/fake_auth_repository.h"
 #include "tests/navigation/command_fakes.h"
+#include "ui_kit/kit/theme_service.h"
 
 #include <map>
 #include <memory>

@@ -6,7 +6,7 @@
 #include "shell_fixture.h"
 #include "support/screenshots.h"
 #include "support/themed_test.h"
-#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
+#include "ui_kit/kit/overlay/overlay_host.h"
 
 #include <QApplication>
 #include <QEnterEvent>

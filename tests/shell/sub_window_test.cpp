@@ -1,6 +1,6 @@
 #include "data/database/tavrolo_database.h"
-#include "features/activity/ui/activity_details_with_query.h"
 #include "runtime/service_registry.h"
+#include "screens/activity/ui/activity_details_with_query.h"
 #include "shell/internal/service_rows.h"
 #include "shell/sub_window_content.h"
 #include "shell/sub_window_rules.h"

@@ -2,7 +2,7 @@
 #include "shell/sync_status_indicator.h"
 #include "shell/sync_status_rules.h"
 #include "shell_fixture.h"
-#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
+#include "ui_kit/kit/overlay/overlay_host.h"
 
 #include <QEnterEvent>
 #include <QLabel>

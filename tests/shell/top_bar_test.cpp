@@ -5,8 +5,8 @@
 #include "shell/window_chrome.h"
 #include "shell/window_chrome_rules.h"
 #include "shell_fixture.h"
-#include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tests/navigation/navigation_fakes.h"
+#include "ui_kit/kit/tavrolo_icon_button.h"
 
 #include <QLabel>
 #include <QTest>

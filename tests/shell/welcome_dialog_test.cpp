@@ -6,7 +6,7 @@
 #include "support/loopback_sign_in.h"
 #include "support/recording_navigator.h"
 #include "support/texts_of.h"
-#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
+#include "ui_kit/kit/overlay/overlay_host.h"
 
 #include <QLabel>
 #include <QSignalSpy>

@@ -3,7 +3,7 @@
 // For tests that link the database and the sample store.
 
 #include "data/database/tavrolo_database.h"
-#include "data/duckdb/duckdb_service.h"
+#include "data/samplestore/duckdb_service.h"
 #include "http/http_client.h"
 #include "runtime/service_registry.h"
 #include "support/await_task.h"

@@ -7,7 +7,7 @@ namespace tavrolo::testing::build_paths {
 
 /// The recorded device files the repository carries (tests/fixtures).
 extern const char *const carriedFixtures;
-/// The interpreter's conformance cases, one folder each (tests/tavrolo_interpreter/corpus).
+/// The interpreter's conformance cases, one folder each (tests/interpreter/corpus).
 extern const char *const interpreterCorpus;
 /// Where screenshots of rendered widgets go, under the build folder.
 extern const char *const screenshots;

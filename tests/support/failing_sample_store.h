@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/duckdb/duckdb_service.h"
+#include "data/samplestore/duckdb_service.h"
 
 #include <QTimer>
 #include <qcoro/qcorosignal.h>

@@ -12,9 +12,10 @@
 namespace tavrolo::testing {
 
 /// An assistant played from a script: each turn read streams the next scripted turn's events
-/// (nothing once the script runs out), executeTool answers from answerTool, and every call is
-/// recorded. A turn may hold before one of its events until release() or cancel(), so a test
-/// sees the chat while a turn is still running.
+/// (nothing once the script runs out). Like the real one it asks the turn's approvals about
+/// each scripted toolInstruction, then streams toolStarted and toolFinished with the answer of
+/// answerTool, or records the rejection; every call is recorded. A turn may hold before one of its
+/// events until release() or cancel(), so a test sees the chat while a turn is still running.
 class FakeAgent final : public agent::Agent
 {
 public:
@@ -55,6 +56,9 @@ private:
         std::shared_ptr<runtime::OneShot<bool>> hold;
         bool holding = false;
         bool cancelled = false;
+        std::function<agent::ToolExecutionResult(const ToolRun &)> answerTool;
+        std::vector<ToolRun> toolRuns;
+        std::vector<Rejection> rejections;
     };
 
     // Declared before the script, which refers into it.
@@ -64,13 +68,13 @@ public:
     /// Played one per turn read, in order; a turn read past the script yields nothing.
     std::vector<Turn> &turns = m_state->turns;
     /// The result of a tool call; when unset a success whose result is an empty map.
-    std::function<agent::ToolExecutionResult(const ToolRun &)> answerTool;
+    std::function<agent::ToolExecutionResult(const ToolRun &)> &answerTool = m_state->answerTool;
 
     [[nodiscard]] const std::vector<TurnCall> &turnCalls() const { return m_state->turnCalls; }
 
-    [[nodiscard]] const std::vector<ToolRun> &toolRuns() const { return m_toolRuns; }
+    [[nodiscard]] const std::vector<ToolRun> &toolRuns() const { return m_state->toolRuns; }
 
-    [[nodiscard]] const std::vector<Rejection> &rejections() const { return m_rejections; }
+    [[nodiscard]] const std::vector<Rejection> &rejections() const { return m_state->rejections; }
 
     [[nodiscard]] int cancelCount() const { return m_cancels; }
 
@@ -90,37 +94,14 @@ public:
     runTurn(std::optional<agent::ConfirmationResponsePayload> confirmation,
             agent_chat::AgentConversation conversation,
             agent::ChatHistory history,
-            QString message) override
+            QString message,
+            std::shared_ptr<agent::ApprovalAsker> approvals) override
     {
-        return play(m_state,
-                    TurnCall{std::move(confirmation),
-                             conversation.id(),
-                             std::move(history),
-                             std::move(message)});
-    }
-
-    QCoro::Task<agent::ToolExecutionResult>
-    executeTool(agent::ToolMap arguments, QString toolCallId, QString toolName) override
-    {
-        ToolRun run{std::move(arguments), std::move(toolCallId), std::move(toolName)};
-        m_toolRuns.push_back(run);
-        agent::ToolExecutionResult result;
-        if (answerTool) {
-            result = answerTool(run);
-        } else {
-            result.toolName = run.toolName;
-            result.result = agent::ToolMap::object();
-            result.timestamp = common::DateTime::now();
-            result.arguments = run.arguments;
-            result.toolCallId = run.toolCallId;
-        }
-        co_return result;
-    }
-
-    QCoro::Task<> rejectTool(QString toolCallId, std::optional<QString> userInstructions) override
-    {
-        m_rejections.push_back({std::move(toolCallId), std::move(userInstructions)});
-        co_return;
+        return play(
+            m_state,
+            TurnCall{
+                std::move(confirmation), conversation.id(), std::move(history), std::move(message)},
+            std::move(approvals));
     }
 
     void cancel() override
@@ -137,8 +118,62 @@ public:
     }
 
 private:
+    static agent::ToolExecutionResult answer(State &state, const ToolRun &run)
+    {
+        if (state.answerTool)
+            return state.answerTool(run);
+        agent::ToolExecutionResult result;
+        result.toolName = run.toolName;
+        result.result = agent::ToolMap::object();
+        result.timestamp = common::DateTime::now();
+        result.arguments = run.arguments;
+        result.toolCallId = run.toolCallId;
+        return result;
+    }
+
+    static QCoro::Task<agent::ToolApproval> ask(std::shared_ptr<agent::ApprovalAsker> approvals,
+                                                agent::SSEEvent call)
+    {
+        if (!approvals)
+            co_return agent::ToolApproval{};
+        co_return co_await approvals->askApproval(std::move(call));
+    }
+
+    // What follows an announced call, as the real assistant streams it.
+    static QCoro::AsyncGenerator<agent::SSEEvent>
+    runCall(std::shared_ptr<State> state,
+            std::shared_ptr<agent::ApprovalAsker> approvals,
+            agent::SSEEvent call)
+    {
+        const agent::ToolApproval approval = co_await ask(approvals, call);
+        if (approval.stopped)
+            co_return;
+        if (!approval.approved) {
+            state->rejections.push_back({*call.toolCallId, approval.userInstructions});
+            co_return;
+        }
+        const ToolRun run{call.arguments.value_or(agent::ToolMap::object()),
+                          *call.toolCallId,
+                          call.tool.value_or(QString())};
+        state->toolRuns.push_back(run);
+        agent::SSEEvent started{.type = agent::SSEEventType::toolStarted,
+                                .message = call.message,
+                                .toolCallId = call.toolCallId,
+                                .tool = call.tool,
+                                .arguments = call.arguments,
+                                .data = agent::Json{{"approvedByUser", approval.byUser}}};
+        co_yield started;
+        agent::SSEEvent finished = started;
+        finished.type = agent::SSEEventType::toolFinished;
+        finished.toolResult = answer(*state, run);
+        co_yield finished;
+    }
+
     // Holds the shared state, never the fake: the stream may outlive it.
-    static QCoro::AsyncGenerator<agent::SSEEvent> play(std::shared_ptr<State> state, TurnCall call)
+    static QCoro::AsyncGenerator<agent::SSEEvent>
+    play(std::shared_ptr<State> state,
+         TurnCall call,
+         std::shared_ptr<agent::ApprovalAsker> approvals)
     {
         // Like the real turn, nothing happens before the stream is read.
         state->turnCalls.push_back(std::move(call));
@@ -158,12 +193,18 @@ private:
             }
             if (state->cancelled || index == turn.events.size())
                 co_return;
-            co_yield turn.events[index];
+            agent::SSEEvent event = turn.events[index];
+            co_yield event;
+            if (event.type != agent::SSEEventType::toolInstruction || !event.toolCallId)
+                continue;
+            auto steps = runCall(state, approvals, std::move(event));
+            for (auto step = co_await steps.begin(); step != steps.end(); co_await ++step) {
+                agent::SSEEvent stepEvent = *step;
+                co_yield stepEvent;
+            }
         }
     }
 
-    std::vector<ToolRun> m_toolRuns;
-    std::vector<Rejection> m_rejections;
     int m_cancels = 0;
     int m_providerUpdates = 0;
 };

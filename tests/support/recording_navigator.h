@@ -1,7 +1,7 @@
 #pragma once
 
 #include "navigation/navigator.h"
-#include "tavrolo_ui_library/kit/overlay/surface_outcome.h"
+#include "ui_kit/kit/overlay/surface_outcome.h"
 
 #include <QWidget>
 

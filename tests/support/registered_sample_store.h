@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/duckdb/duckdb_service.h"
+#include "data/samplestore/duckdb_service.h"
 #include "runtime/service_registry.h"
 #include "support/await_task.h"
 

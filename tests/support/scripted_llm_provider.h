@@ -1,7 +1,7 @@
 #pragma once
 
-#include "local_agent_core/agent_errors.h"
-#include "local_agent_core/llm_provider.h"
+#include "agent_core/agent_errors.h"
+#include "agent_core/llm_provider.h"
 
 #include <QStringList>
 

@@ -2,7 +2,7 @@
 
 // The pieces the screenshot tests lay their pages out of: the theme's page background, bold
 // captions over the samples, and shots put side by side in a row.
-#include "tavrolo_ui_library/kit/theme_service.h"
+#include "ui_kit/kit/theme_service.h"
 
 #include <QFont>
 #include <QImage>

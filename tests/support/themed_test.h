@@ -2,7 +2,7 @@
 
 #include "runtime/service_registry.h"
 #include "support/screenshots.h"
-#include "tavrolo_ui_library/kit/theme_service.h"
+#include "ui_kit/kit/theme_service.h"
 
 #include <QApplication>
 #include <QImage>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tavrolo_ui_library/kit/notice/toaster.h"
+#include "ui_kit/kit/notice/toaster.h"
 
 #include <QLabel>
 #include <QString>

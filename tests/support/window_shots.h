@@ -2,8 +2,8 @@
 
 #include "support/event_turns.h"
 #include "support/themed_test.h"
-#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
-#include "tavrolo_ui_library/kit/theme_service.h"
+#include "ui_kit/kit/overlay/overlay_host.h"
+#include "ui_kit/kit/theme_service.h"
 
 #include <QImage>
 #include <QWidget>

@@ -4,9 +4,9 @@
 #include <QPointer>
 
 #ifndef Q_MOC_RUN
+#include "core/widget_spec/tavrolo_widget_spec_v2.h"
 #include "runtime/rx.h"
 #include "runtime/service_registry.h"
-#include "tavrolo_ui_library/widget_spec/tavrolo_widget_spec_v2.h"
 #endif
 
 #include <qcoro/qcorotask.h>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "tavrolo_ui_library/widget_spec/tavrolo_filter.h"
-#include "tavrolo_ui_library/widget_spec/tavrolo_time_range.h"
-#include "tavrolo_ui_library/widget_spec/tavrolo_widget_spec_v2.h"
+#include "core/widget_spec/tavrolo_filter.h"
+#include "core/widget_spec/tavrolo_time_range.h"
+#include "core/widget_spec/tavrolo_widget_spec_v2.h"
 
 #include <optional>
 #include <vector>

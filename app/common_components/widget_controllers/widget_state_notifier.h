@@ -4,8 +4,8 @@
 #include <QObject>
 
 #ifndef Q_MOC_RUN
+#include "core/widget_spec/tavrolo_widget_spec_v2.h"
 #include "runtime/rx.h"
-#include "tavrolo_ui_library/widget_spec/tavrolo_widget_spec_v2.h"
 #endif
 
 #include <vector>

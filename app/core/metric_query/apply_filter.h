@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/metric_query/metric_value.h"
-#include "tavrolo_ui_library/widget_spec/tavrolo_filter.h"
+#include "core/widget_spec/tavrolo_filter.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 #include "common/date_time.h"
 #include "core/metric_query/order_by_list.h"
 #include "core/metric_query/rollup_type.h"
-#include "tavrolo_ui_library/widget_spec/tavrolo_filter.h"
+#include "core/widget_spec/tavrolo_filter.h"
 
 #include <QStringList>
 

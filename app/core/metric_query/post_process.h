@@ -4,7 +4,7 @@
 #include "core/metric_query/metric_value.h"
 #include "core/metric_query/order_by_list.h"
 #include "core/metric_query/rollup_type.h"
-#include "tavrolo_ui_library/widget_spec/tavrolo_filter.h"
+#include "core/widget_spec/tavrolo_filter.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/duckdb/activity/activity_sample_types.h"
-#include "tavrolo_ui_library/widget_spec/tavrolo_filter.h"
+#include "core/widget_spec/tavrolo_filter.h"
+#include "data/samplestore/activity/activity_sample_types.h"
 
 #include <QSet>
 #include <QString>

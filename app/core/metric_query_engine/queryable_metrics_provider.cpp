@@ -2,8 +2,8 @@
 
 #include "core/metric_query/queryable_metric_catalogue.h"
 #include "data/database/tavrolo_database.h"
-#include "data/duckdb/duckdb_connection.h"
-#include "data/duckdb/duckdb_service.h"
+#include "data/samplestore/duckdb_connection.h"
+#include "data/samplestore/duckdb_service.h"
 #include "logging/log_manager.h"
 #include "runtime/tasks.h"
 

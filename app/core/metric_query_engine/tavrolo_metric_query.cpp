@@ -9,12 +9,12 @@
 #include "core/metric_query/tag_enrichment.h"
 #include "core/metric_query_engine/query_variables.h"
 #include "core/metric_query_engine/wellness_rows.h"
+#include "core/widget_spec/metric_domain.h"
 #include "data/database/tavrolo_database.h"
 #include "logging/log_manager.h"
 #include "runtime/tasks.h"
 #include "runtime/turn_queue.h"
 #include "runtime/worker_pool.h"
-#include "tavrolo_ui_library/widget_spec/metric_domain.h"
 
 #include <algorithm>
 #include <exception>

@@ -1,10 +1,10 @@
 #include "core/scripting/sandbox_worker.h"
 
 #include "common/json_member.h"
+#include "interpreter/sandbox/sandbox_messages.h"
 #include "logging/log_manager.h"
 #include "runtime/interactive_process.h"
 #include "runtime/process_runner.h"
-#include "tavrolo_interpreter/sandbox/sandbox_messages.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
 #include "core/scripting/script_runner.h"
 
+#include "interpreter/json_values.h"
 #include "runtime/tasks.h"
-#include "tavrolo_interpreter/interpreter/json_values.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 #include <qcoro/qcorofuture.h>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/result.h"
+#include "interpreter/runtime.h"
 #include "runtime/clock.h"
-#include "tavrolo_interpreter/interpreter/runtime.h"
 
 #include <QObject>
 #include <QPointer>

@@ -3,7 +3,7 @@
 #include "common/parsing.h"
 #include "data/database/sql_value.h"
 #include "data/database/tavrolo_database.h"
-#include "data/duckdb/activity/activity_samples_reader.h"
+#include "data/samplestore/activity/activity_samples_reader.h"
 #include "logging/log_manager.h"
 
 #include <QSet>

@@ -6,8 +6,8 @@
 #include "data/database/polar_activity_summary_table.h"
 #include "data/database/query.h"
 #include "data/database/tavrolo_database.h"
-#include "data/duckdb/activity/activity_samples_reader.h"
-#include "data/duckdb/duckdb_service.h"
+#include "data/samplestore/activity/activity_samples_reader.h"
+#include "data/samplestore/duckdb_service.h"
 #include "logging/log_manager.h"
 #include "runtime/tasks.h"
 

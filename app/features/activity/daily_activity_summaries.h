@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/date_time.h"
-#include "data/duckdb/activity/activity_sample_types.h"
+#include "data/samplestore/activity/activity_sample_types.h"
 #include "features/activity/activity_rows.h"
 #include "features/activity/daily_activity.h"
 #include "features/health_services/health_services.h"

@@ -34,6 +34,29 @@ struct ProviderOptions
     std::shared_ptr<agent_core::ConfirmationGate> confirmationManager{};
 };
 
+/// The answer for one announced tool call.
+struct ToolApproval
+{
+    bool approved = false;
+    /// The user approved it on the call's card (not the settings or the model's confirmation).
+    bool byUser = false;
+    /// The turn stopped while the call waited: the turn hears nothing more of it.
+    bool stopped = false;
+    /// With a rejection, what the user asked instead.
+    std::optional<QString> userInstructions{};
+};
+
+/// Who says whether an announced tool call may run: the chat of the turn, which asks the user
+/// on the call's card where the call needs it.
+class ApprovalAsker
+{
+public:
+    virtual ~ApprovalAsker() = default;
+
+    /// Resumes with the answer for the toolInstruction event's call. Never throws.
+    [[nodiscard]] virtual QCoro::Task<ToolApproval> askApproval(SSEEvent call) = 0;
+};
+
 /// The assistant's facade: the one object the chats talk to the assistant through. The
 /// assistant's start-up registers it under its type; until then no AI surface is shown.
 class Agent
@@ -44,21 +67,16 @@ public:
     /// One chat turn as a stream of chat events; nothing starts until the stream is read, and
     /// a reader that stops reading ends the turn. Of the conversation only its id is read.
     /// A failure of the turn reaches the reader as the stream's exception.
+    ///
+    /// The turn runs the tool calls itself: each call is announced (toolInstruction), its
+    /// approval asked of `approvals` (none refuses every call), and an approved call streams
+    /// toolStarted, runs, and streams toolFinished with its result before the turn goes on.
     [[nodiscard]] virtual QCoro::AsyncGenerator<SSEEvent>
     runTurn(std::optional<ConfirmationResponsePayload> confirmation,
             agent_chat::AgentConversation conversation,
             ChatHistory history,
-            QString message) = 0;
-
-    /// Runs an announced tool call and hands its result to the turn. Never throws: every
-    /// failure is the result's error.
-    [[nodiscard]] virtual QCoro::Task<ToolExecutionResult>
-    executeTool(ToolMap arguments, QString toolCallId, QString toolName) = 0;
-
-    /// Tells the turn the user rejected the call, with their instructions when given. Never
-    /// throws.
-    [[nodiscard]] virtual QCoro::Task<> rejectTool(QString toolCallId,
-                                                   std::optional<QString> userInstructions) = 0;
+            QString message,
+            std::shared_ptr<ApprovalAsker> approvals) = 0;
 
     /// Stops the running turn: its request ends and every waiting tool call is cancelled.
     virtual void cancel() = 0;

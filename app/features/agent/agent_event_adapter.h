@@ -1,8 +1,8 @@
 #pragma once
 
+#include "agent_core/agent_event.h"
+#include "agent_core/agent_seams.h"
 #include "features/agent/sse_event.h"
-#include "local_agent_core/agent_event.h"
-#include "local_agent_core/agent_seams.h"
 
 #include <optional>
 

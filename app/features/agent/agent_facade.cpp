@@ -1,13 +1,13 @@
 #include "features/agent/agent_facade.h"
 
+#include "agent_core/local_agent_loop.h"
+#include "agent_core/tool_result_compaction.h"
 #include "features/agent/agent_event_adapter.h"
 #include "features/agent/history_conversion.h"
 #include "features/agent/mcp.h"
 #include "features/agent/mcp_tool_host.h"
 #include "features/agent/tool_override_scope.h"
 #include "features/agent_chat/agent_tool_call_logger.h"
-#include "local_agent_core/local_agent_loop.h"
-#include "local_agent_core/tool_result_compaction.h"
 #include "logging/log_manager.h"
 #include "runtime/tasks.h"
 
@@ -40,8 +40,6 @@ using agent_core::AgentEventType;
 using agent_core::LocalAgentLoop;
 
 const QString runCodeToolName = QStringLiteral("run_code");
-const QString noConversationError =
-    QStringLiteral("No active conversation. Please start a new conversation.");
 // The loop no longer waits (it timed out, or Stop answered the call): running it now would
 // act behind the model's back.
 const QString notAwaitedError =
@@ -174,35 +172,6 @@ agent_core::TurnRequest loopRequest(TurnInput input, const TurnContext &context)
     return request;
 }
 
-QCoro::AsyncGenerator<SSEEvent>
-playTurn(std::shared_ptr<State> state, TurnContextSource context, TurnInput input)
-{
-    state->activeConversationId = input.conversationId;
-    TurnLog log(shortId(input.conversationId));
-    std::exception_ptr failure;
-    try {
-        TurnContext gathered;
-        if (context)
-            gathered = co_await context();
-        logTurnStart(shortId(input.conversationId), input, gathered);
-        // The loop this turn began on lives as long as the turn, even once replaced.
-        const std::shared_ptr<LocalAgentLoop> loop = state->loop;
-        auto stream = loop->startTurn(loopRequest(std::move(input), gathered));
-        for (auto it = co_await stream.begin(); it != stream.end(); co_await ++it) {
-            log.count(*it);
-            // Named: GCC 12 destroys a temporary of a co_yield before the reader sees it.
-            SSEEvent event = agentEventToSse(*it);
-            co_yield event;
-        }
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        log.failed(runtime::errorMessage(failure));
-        std::rethrow_exception(failure);
-    }
-}
-
 ToolExecutionResult errorResult(QString toolName, QString error, ToolMap arguments, QString id)
 {
     return {.toolName = std::move(toolName),
@@ -271,7 +240,15 @@ std::optional<ToolOverrides> overridesFor(const std::shared_ptr<OwnerScopedToolO
     return ToolOverrides{{name, std::move(*handler)}};
 }
 
-QCoro::Task<ToolExecutionResult> runTool(std::shared_ptr<State> state,
+/// What a turn runs its tool calls with.
+struct TurnTools
+{
+    std::shared_ptr<MCP> mcp;
+    std::shared_ptr<OwnerScopedToolOverrides> overrides;
+    std::shared_ptr<ApprovalAsker> approvals;
+};
+
+QCoro::Task<ToolExecutionResult> runTool(std::shared_ptr<LocalAgentLoop> loop,
                                          std::shared_ptr<MCP> mcp,
                                          std::optional<ToolOverrides> overrides,
                                          ToolMap arguments,
@@ -280,18 +257,11 @@ QCoro::Task<ToolExecutionResult> runTool(std::shared_ptr<State> state,
 {
     QElapsedTimer timer;
     timer.start();
-    std::optional<QString> refusal;
-    if (!state->activeConversationId) {
-        logging::getLogger().error(QStringLiteral("Cannot execute tool: no active conversation"));
-        refusal = noConversationError;
-    } else if (!state->loop->isAwaiting(id)) {
+    if (!loop->isAwaiting(id)) {
         logging::getLogger().error(
             QStringLiteral("Cannot execute tool: the turn no longer waits for call ") + id);
-        refusal = notAwaitedError;
-    }
-    if (refusal) {
         ToolExecutionResult refused =
-            errorResult(std::move(name), std::move(*refusal), std::move(arguments), id);
+            errorResult(std::move(name), notAwaitedError, std::move(arguments), id);
         logOutcome(timer, refused, id, refused.toolName, std::nullopt);
         co_return refused;
     }
@@ -302,18 +272,112 @@ QCoro::Task<ToolExecutionResult> runTool(std::shared_ptr<State> state,
         ToolMap payload = loopPayload(result);
         logCompletion(id, payload);
         payload["status"] = "success";
-        state->loop->completeToolResult(id, std::move(payload));
+        loop->completeToolResult(id, std::move(payload));
         logOutcome(timer, result, id, name, true);
         co_return result;
     } catch (...) {
         failure = runtime::errorMessage();
     }
     logging::getLogger().error(QStringLiteral("Error executing tool during streaming"), failure);
-    state->loop->completeToolResult(id,
-                                    ToolMap{{"error", failure.toStdString()}, {"status", "error"}});
+    loop->completeToolResult(id, ToolMap{{"error", failure.toStdString()}, {"status", "error"}});
     ToolExecutionResult failed = errorResult(name, failure, std::move(arguments), id);
     logOutcome(timer, failed, id, name, false);
     co_return failed;
+}
+
+void rejectCall(LocalAgentLoop &loop,
+                const QString &toolCallId,
+                const std::optional<QString> &userInstructions)
+{
+    const QString message =
+        userInstructions && !userInstructions->isEmpty()
+            ? QStringLiteral("Tool call rejected by user. Additional instructions: ")
+                  + *userInstructions
+            : QStringLiteral("Tool call rejected by user");
+    logging::getLogger().debug(QStringLiteral("[Agent] Sending tool rejection: toolCallId=")
+                               + toolCallId + QStringLiteral(", message=") + message);
+    loop.completeToolResult(
+        toolCallId,
+        ToolMap{{"error", message.toStdString()}, {"rejected", true}, {"status", "error"}});
+}
+
+QCoro::Task<ToolApproval> askApproval(std::shared_ptr<ApprovalAsker> approvals, SSEEvent call)
+{
+    if (!approvals) {
+        logging::getLogger().warning(QStringLiteral("Tool call refused, no one to approve it: ")
+                                     + call.tool.value_or(QString()));
+        co_return ToolApproval{};
+    }
+    co_return co_await approvals->askApproval(std::move(call));
+}
+
+/// What follows an announced call: the approval asked, then the run between its toolStarted
+/// and toolFinished events, or the rejection handed to the loop.
+QCoro::AsyncGenerator<SSEEvent>
+runAnnouncedCall(std::shared_ptr<LocalAgentLoop> loop, TurnTools tools, SSEEvent call)
+{
+    const QString id = *call.toolCallId;
+    const ToolApproval approval = co_await askApproval(tools.approvals, call);
+    if (approval.stopped)
+        co_return;
+    if (!approval.approved) {
+        rejectCall(*loop, id, approval.userInstructions);
+        co_return;
+    }
+    SSEEvent started{.type = SSEEventType::toolStarted,
+                     .message = call.message,
+                     .toolCallId = call.toolCallId,
+                     .tool = call.tool,
+                     .arguments = call.arguments,
+                     .data = Json{{"approvedByUser", approval.byUser}}};
+    co_yield started;
+    const QString name = call.tool.value_or(QString());
+    ToolExecutionResult result = co_await runTool(loop,
+                                                  tools.mcp,
+                                                  overridesFor(tools.overrides, name),
+                                                  call.arguments.value_or(Json::object()),
+                                                  id,
+                                                  name);
+    SSEEvent finished = std::move(started);
+    finished.type = SSEEventType::toolFinished;
+    finished.toolResult = std::move(result);
+    co_yield finished;
+}
+
+QCoro::AsyncGenerator<SSEEvent>
+playTurn(std::shared_ptr<State> state, TurnContextSource context, TurnTools tools, TurnInput input)
+{
+    state->activeConversationId = input.conversationId;
+    TurnLog log(shortId(input.conversationId));
+    std::exception_ptr failure;
+    try {
+        TurnContext gathered;
+        if (context)
+            gathered = co_await context();
+        logTurnStart(shortId(input.conversationId), input, gathered);
+        // The loop this turn began on lives as long as the turn, even once replaced.
+        const std::shared_ptr<LocalAgentLoop> loop = state->loop;
+        auto stream = loop->startTurn(loopRequest(std::move(input), gathered));
+        for (auto it = co_await stream.begin(); it != stream.end(); co_await ++it) {
+            log.count(*it);
+            // Named: GCC 12 destroys a temporary of a co_yield before the reader sees it.
+            SSEEvent event = agentEventToSse(*it);
+            co_yield event;
+            if (event.type != SSEEventType::toolInstruction || !event.toolCallId)
+                continue;
+            auto steps = runAnnouncedCall(loop, tools, std::move(event));
+            for (auto step = co_await steps.begin(); step != steps.end(); co_await ++step) {
+                SSEEvent stepEvent = *step;
+                co_yield stepEvent;
+            }
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        log.failed(runtime::errorMessage(failure));
+        std::rethrow_exception(failure);
+    }
 }
 
 } // namespace
@@ -335,49 +399,15 @@ QCoro::AsyncGenerator<SSEEvent>
 AgentFacade::runTurn(std::optional<ConfirmationResponsePayload> confirmation,
                      agent_chat::AgentConversation conversation,
                      ChatHistory history,
-                     QString message)
+                     QString message,
+                     std::shared_ptr<ApprovalAsker> approvals)
 {
     return playTurn(
         m_state,
         m_parts.turnContext,
+        TurnTools{m_parts.mcp, m_parts.toolOverrides, std::move(approvals)},
         TurnInput{
             std::move(confirmation), conversation.id(), std::move(history), std::move(message)});
-}
-
-QCoro::Task<ToolExecutionResult>
-AgentFacade::executeTool(ToolMap arguments, QString toolCallId, QString toolName)
-{
-    std::optional<ToolOverrides> overrides = overridesFor(m_parts.toolOverrides, toolName);
-    return runTool(m_state,
-                   m_parts.mcp,
-                   std::move(overrides),
-                   std::move(arguments),
-                   std::move(toolCallId),
-                   std::move(toolName));
-}
-
-QCoro::Task<> AgentFacade::rejectTool(QString toolCallId, std::optional<QString> userInstructions)
-{
-    if (!m_state->activeConversationId) {
-        logging::getLogger().error(
-            QStringLiteral("Cannot send tool rejection: no active conversation"));
-        co_return;
-    }
-    const QString message =
-        userInstructions && !userInstructions->isEmpty()
-            ? QStringLiteral("Tool call rejected by user. Additional instructions: ")
-                  + *userInstructions
-            : QStringLiteral("Tool call rejected by user");
-    logging::getLogger().debug(QStringLiteral("[Agent] Sending tool rejection: toolCallId=")
-                               + toolCallId + QStringLiteral(", message=") + message);
-    try {
-        m_state->loop->completeToolResult(
-            toolCallId,
-            ToolMap{{"error", message.toStdString()}, {"rejected", true}, {"status", "error"}});
-    } catch (...) {
-        logging::getLogger().error(QStringLiteral("Error sending tool rejection"),
-                                   runtime::errorMessage());
-    }
 }
 
 std::optional<QString> AgentFacade::activeConversationId() const

@@ -39,7 +39,8 @@ struct AgentFacadeParts
 };
 
 /// The assistant's facade over the turn loop: one per process, registered under Agent. Owns
-/// the current loop and replaces it on every provider change; everything on the GUI thread.
+/// the current loop and replaces it on every provider change, and runs the tool calls the loop
+/// announces once the turn's ApprovalAsker allows them; everything on the GUI thread.
 class AgentFacade final : public QObject, public Agent
 {
     Q_OBJECT
@@ -53,10 +54,8 @@ public:
     QCoro::AsyncGenerator<SSEEvent> runTurn(std::optional<ConfirmationResponsePayload> confirmation,
                                             agent_chat::AgentConversation conversation,
                                             ChatHistory history,
-                                            QString message) override;
-    QCoro::Task<ToolExecutionResult>
-    executeTool(ToolMap arguments, QString toolCallId, QString toolName) override;
-    QCoro::Task<> rejectTool(QString toolCallId, std::optional<QString> userInstructions) override;
+                                            QString message,
+                                            std::shared_ptr<ApprovalAsker> approvals) override;
     void cancel() override;
     void updateProvider(std::shared_ptr<agent_core::LLMProvider> provider,
                         ProviderOptions options = {}) override;

@@ -3,10 +3,10 @@
 #include "common/capped_json_parse.h"
 #include "common/json_member.h"
 #include "common/json_text.h"
+#include "core/widget_spec/tavrolo_color.h"
+#include "core/widget_spec/tavrolo_widget_spec_v2.h"
+#include "core/widget_spec/widget_view.h"
 #include "logging/log_manager.h"
-#include "tavrolo_ui_library/widget_spec/tavrolo_color.h"
-#include "tavrolo_ui_library/widget_spec/tavrolo_widget_spec_v2.h"
-#include "tavrolo_ui_library/widget_spec/widget_view.h"
 
 #include <algorithm>
 #include <cmath>

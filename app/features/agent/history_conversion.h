@@ -1,7 +1,7 @@
 #pragma once
 
+#include "agent_core/llm_messages.h"
 #include "features/agent/agent.h"
-#include "local_agent_core/llm_messages.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "agent_core/llm_provider.h"
 #include "features/settings/local_agent_settings.h"
-#include "local_agent_core/llm_provider.h"
 #include "runtime/runtime_fwd.h"
 
 #include <qcoro/qcorotask.h>

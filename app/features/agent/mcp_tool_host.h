@@ -1,6 +1,6 @@
 #pragma once
 
-#include "local_agent_core/tool_host.h"
+#include "agent_core/tool_host.h"
 
 #include <memory>
 

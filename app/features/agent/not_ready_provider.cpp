@@ -1,6 +1,6 @@
 #include "features/agent/not_ready_provider.h"
 
-#include "local_agent_core/agent_errors.h"
+#include "agent_core/agent_errors.h"
 
 namespace tavrolo::agent {
 

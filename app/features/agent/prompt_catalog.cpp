@@ -1,9 +1,9 @@
 #include "features/agent/prompt_catalog.h"
 
+#include "agent_core/agent_config.h"
 #include "common/date_time.h"
 #include "core/metric_query/queryable_metric_catalogue.h"
 #include "features/agent/widget_api_service.h"
-#include "local_agent_core/agent_config.h"
 #include "logging/log_manager.h"
 #include "runtime/clock.h"
 #include "runtime/one_shot.h"

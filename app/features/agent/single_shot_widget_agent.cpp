@@ -1,9 +1,9 @@
 #include "features/agent/single_shot_widget_agent.h"
 
+#include "agent_core/text_tool_call_parser.h"
 #include "common/capped_json_parse.h"
 #include "features/agent/llm/llm_http_exception.h"
 #include "features/agent/prompt_catalog.h"
-#include "local_agent_core/text_tool_call_parser.h"
 #include "logging/log_manager.h"
 #include "runtime/tasks.h"
 

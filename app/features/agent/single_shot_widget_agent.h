@@ -1,8 +1,8 @@
 #pragma once
 
+#include "agent_core/llm_provider.h"
 #include "common/result.h"
-#include "local_agent_core/llm_provider.h"
-#include "tavrolo_ui_library/widget_spec/model_read_error.h"
+#include "core/widget_spec/model_read_error.h"
 
 #include <QString>
 #include <QStringList>

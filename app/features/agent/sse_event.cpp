@@ -13,7 +13,7 @@ namespace {
 using common::EnumName;
 using common::EnumNames;
 
-constexpr std::array<EnumName<SSEEventType>, 8> eventTypeRows{{
+constexpr std::array<EnumName<SSEEventType>, 10> eventTypeRows{{
     {SSEEventType::assistantMessageStart, "assistantMessageStart"},
     {SSEEventType::assistantTextDelta, "assistantTextDelta"},
     {SSEEventType::assistantMessageDone, "assistantMessageDone"},
@@ -22,6 +22,8 @@ constexpr std::array<EnumName<SSEEventType>, 8> eventTypeRows{{
     {SSEEventType::done, "done"},
     {SSEEventType::error, "error"},
     {SSEEventType::confirmationRequest, "confirmationRequest"},
+    {SSEEventType::toolStarted, "toolStarted"},
+    {SSEEventType::toolFinished, "toolFinished"},
 }};
 
 constexpr EnumNames<SSEEventType> sseEventTypeNames{"SSEEventType", eventTypeRows};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/agent/tool_call.h"
 #include "features/agent_chat/chat_content_blocks.h"
 #include "features/agent_chat/chat_json.h"
 #include "features/agent_chat/chat_message.h"
@@ -23,6 +24,11 @@ enum class SSEEventType {
     done,
     error,
     confirmationRequest,
+    /// An announced call runs now, approved (by the user when `data` holds
+    /// {"approvedByUser": true}).
+    toolStarted,
+    /// A call ran; `toolResult` holds what came of it.
+    toolFinished,
 };
 
 /// "SSEEventType." and the name.
@@ -44,6 +50,8 @@ struct SSEEvent
     std::optional<agent_chat::ThinkingType> thinkingType{};
     std::optional<std::vector<agent_chat::PlanStep>> planSteps{};
     std::optional<agent_chat::ConfirmationRequestData> confirmationRequest{};
+    /// On a toolFinished event: what came of the call.
+    std::optional<ToolExecutionResult> toolResult{};
 
     bool operator==(const SSEEvent &) const = default;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "local_agent_core/llm_provider.h"
+#include "agent_core/llm_provider.h"
 
 #include <QString>
 #include <QUrl>

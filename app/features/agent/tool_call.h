@@ -41,6 +41,8 @@ struct ToolExecutionResult
 
     [[nodiscard]] bool success() const { return !error.has_value(); }
 
+    bool operator==(const ToolExecutionResult &) const = default;
+
     /// {"tool_name", "result", "error", "timestamp", "success", "metadata" when present,
     /// "arguments", "tool_call_id" when set}.
     [[nodiscard]] ToolMap toJson() const &;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/widget_spec/model_read_error.h"
 #include "runtime/runtime_fwd.h"
-#include "tavrolo_ui_library/widget_spec/model_read_error.h"
 
 #include <QObject>
 #include <QPointer>

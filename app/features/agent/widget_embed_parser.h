@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/result.h"
-#include "tavrolo_ui_library/widget_spec/model_read_error.h"
+#include "core/widget_spec/model_read_error.h"
 
 #include <QString>
 

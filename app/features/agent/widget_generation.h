@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/result.h"
+#include "core/widget_spec/tavrolo_widget_spec_v2.h"
 #include "features/agent_chat/widget_attachment.h"
-#include "tavrolo_ui_library/widget_spec/tavrolo_widget_spec_v2.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>

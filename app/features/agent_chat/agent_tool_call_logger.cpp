@@ -1,6 +1,6 @@
 #include "features/agent_chat/agent_tool_call_logger.h"
 
-#include "local_agent_core/tool_result_log_summary.h"
+#include "agent_core/tool_result_log_summary.h"
 #include "logging/log_manager.h"
 
 #include <array>

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/widget_spec/model_read_error.h"
 #include "features/agent_chat/agent_attachment.h"
 #include "features/agent_chat/rendered_widget_actions.h"
 #include "features/agent_chat/widget_attachment.h"
-#include "tavrolo_ui_library/widget_spec/model_read_error.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tavrolo_ui_library/widget_spec/model_read_error.h"
+#include "core/widget_spec/model_read_error.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/widget_spec/widget_view.h"
 #include "features/agent_chat/rendered_widget_actions.h"
-#include "tavrolo_ui_library/widget_spec/widget_view.h"
 
 #include <QString>
 

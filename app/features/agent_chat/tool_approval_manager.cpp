@@ -1,9 +1,9 @@
 #include "features/agent_chat/tool_approval_manager.h"
 
+#include "agent_core/confirmation_floor.h"
+#include "agent_core/tool_aliases.h"
 #include "common/date_time.h"
 #include "features/settings/settings_notifier.h"
-#include "local_agent_core/confirmation_floor.h"
-#include "local_agent_core/tool_aliases.h"
 #include "logging/log_manager.h"
 #include "runtime/service_registry.h"
 

@@ -3,10 +3,10 @@
 #include "features/custom_metrics/custom_metric_name_utils.h"
 #include "features/custom_scripting/script_name_rule.h"
 #include "features/custom_scripting/settings_custom_scripts_page_controller.h"
+#include "interpreter/formatter.h"
 #include "l10n/l10n.h"
 #include "logging/log_manager.h"
 #include "runtime/tasks.h"
-#include "tavrolo_interpreter/interpreter/formatter.h"
 
 #include <QPointer>
 #include <QUuid>

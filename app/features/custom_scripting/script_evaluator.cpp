@@ -9,12 +9,12 @@
 #include "features/custom_scripting/script_program.h"
 #include "features/custom_scripting/script_tool_bridge.h"
 #include "features/custom_scripting/session_map_values.h"
+#include "interpreter/compile_error.h"
+#include "interpreter/json_values.h"
 #include "logging/log_manager.h"
 #include "runtime/clock.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
-#include "tavrolo_interpreter/interpreter/compile_error.h"
-#include "tavrolo_interpreter/interpreter/json_values.h"
 
 #include <mutex>
 

@@ -1,7 +1,7 @@
 #include "features/custom_scripting/script_name_rule.h"
 
 #include "common/name_validation.h"
-#include "tavrolo_interpreter/interpreter/reserved_words.h"
+#include "interpreter/reserved_words.h"
 
 namespace tavrolo::custom_scripting {
 

@@ -1,8 +1,8 @@
 #include "features/custom_scripting/script_tool_bridge.h"
 
+#include "agent_core/tool_aliases.h"
 #include "features/agent/tool_executor.h"
 #include "features/agent/tools/script_tool_wrappers.h"
-#include "local_agent_core/tool_aliases.h"
 
 #include <QHash>
 

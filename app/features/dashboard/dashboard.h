@@ -3,7 +3,7 @@
 #include "common/capped_json_parse.h"
 #include "common/date_time.h"
 #include "common/result.h"
-#include "tavrolo_ui_library/widget_spec/tavrolo_widget_spec_v2.h"
+#include "core/widget_spec/tavrolo_widget_spec_v2.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/widget_spec/tavrolo_widget_spec_v2.h"
 #include "l10n/app_localizations.h"
-#include "tavrolo_ui_library/widget_spec/tavrolo_widget_spec_v2.h"
 
 #include <QString>
 

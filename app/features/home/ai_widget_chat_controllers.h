@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/widget_spec/tavrolo_widget_spec_v2.h"
 #include "features/agent/widget_generation.h"
 #include "features/agent_chat/widget_attachment.h"
 #include "runtime/runtime_fwd.h"
 #include "runtime/rx.h"
-#include "tavrolo_ui_library/widget_spec/tavrolo_widget_spec_v2.h"
 
 #include <QObject>
 #include <QString>

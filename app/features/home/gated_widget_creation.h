@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/widget_spec/tavrolo_widget_spec_v2.h"
 #include "features/agent/agent_tool_registry.h"
 #include "features/home/widget_creation_confirmation.h"
-#include "tavrolo_ui_library/widget_spec/tavrolo_widget_spec_v2.h"
 
 #include <QObject>
 #include <QPointer>

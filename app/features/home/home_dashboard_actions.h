@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/widget_spec/tavrolo_widget_spec_v2.h"
 #include "features/home/ai_chat_overlay_layout.h"
 #include "features/home/ai_widget_chat_controllers.h"
-#include "tavrolo_ui_library/widget_spec/tavrolo_widget_spec_v2.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/widget_spec/tavrolo_widget_spec_v2.h"
 #include "features/home/ai_chat_overlay_layout.h"
 #include "runtime/rx.h"
-#include "tavrolo_ui_library/widget_spec/tavrolo_widget_spec_v2.h"
 
 #include <functional>
 #include <memory>

@@ -3,7 +3,7 @@
 #include <QObject>
 
 #ifndef Q_MOC_RUN
-#include "tavrolo_ui_library/widget_spec/tavrolo_widget_spec_v2.h"
+#include "core/widget_spec/tavrolo_widget_spec_v2.h"
 #endif
 
 namespace tavrolo::home {

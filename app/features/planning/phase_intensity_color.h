@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/widget_spec/argb_color.h"
 #include "features/planning/planning_enums.h"
-#include "tavrolo_ui_library/widget_spec/argb_color.h"
 
 namespace tavrolo::planning {
 

@@ -2,7 +2,7 @@
 
 #include "data/database/database_fwd.h"
 #include "data/database/saved_routes_table.h"
-#include "data/duckdb/routes/route_point_store.h"
+#include "data/samplestore/routes/route_point_store.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>

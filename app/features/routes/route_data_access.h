@@ -5,7 +5,7 @@
 #include "data/database/route_session_matches_table.h"
 #include "data/database/saved_routes_table.h"
 #include "data/database/section_efforts_table.h"
-#include "data/duckdb/routes/route_point_store.h"
+#include "data/samplestore/routes/route_point_store.h"
 #include "features/training/model/time_series.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/database/database_fwd.h"
-#include "data/duckdb/routes/route_point_store.h"
+#include "data/samplestore/routes/route_point_store.h"
 #include "features/training/model/time_series.h"
 
 #include <QString>

@@ -1,8 +1,8 @@
 #include "features/routes/save_route.h"
 
 #include "data/database/tavrolo_database.h"
-#include "data/duckdb/duckdb_service.h"
-#include "data/duckdb/sample_store_lookup.h"
+#include "data/samplestore/duckdb_service.h"
+#include "data/samplestore/sample_store_lookup.h"
 #include "features/routes/route_geometry.h"
 #include "features/routes/route_hash.h"
 #include "features/training/capacity/uuid_generator.h"

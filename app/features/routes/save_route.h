@@ -3,7 +3,7 @@
 #include "common/result.h"
 #include "data/database/database_fwd.h"
 #include "data/database/saved_routes_table.h"
-#include "data/duckdb/routes/route_point_store.h"
+#include "data/samplestore/routes/route_point_store.h"
 #include "features/routes/route_point_input.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "features/settings/backup_restore_helper.h"
 
-#include "data/icloud_backup/icloud_backup_service.h"
+#include "data/backups/icloud_backup_service.h"
 #include "logging/log_manager.h"
 #include "runtime/tasks.h"
 
@@ -15,25 +15,25 @@ namespace {
 class ServiceBackupSource final : public CloudBackupSource
 {
 public:
-    explicit ServiceBackupSource(std::shared_ptr<icloud_backup::ICloudBackupService> service)
+    explicit ServiceBackupSource(std::shared_ptr<backups::ICloudBackupService> service)
         : m_service(std::move(service))
     {}
 
-    QCoro::Task<std::vector<icloud_backup::ICloudBackupMetadata>> listBackups() override
+    QCoro::Task<std::vector<backups::ICloudBackupMetadata>> listBackups() override
     {
         auto service = m_service;
         co_return co_await service->listBackups();
     }
 
-    QCoro::Task<icloud_backup::RestoreICloudBackupOutcome>
-    restoreBackup(icloud_backup::ICloudBackupMetadata backup) override
+    QCoro::Task<backups::RestoreICloudBackupOutcome>
+    restoreBackup(backups::ICloudBackupMetadata backup) override
     {
         auto service = m_service;
         co_return co_await service->restoreBackup(std::move(backup), false);
     }
 
 private:
-    std::shared_ptr<icloud_backup::ICloudBackupService> m_service;
+    std::shared_ptr<backups::ICloudBackupService> m_service;
 };
 
 QString oneDecimal(double value)
@@ -41,8 +41,8 @@ QString oneDecimal(double value)
     return QString::number(value, 'f', 1);
 }
 
-using icloud_backup::BackupFile;
-using icloud_backup::RestoreRefusal;
+using backups::BackupFile;
+using backups::RestoreRefusal;
 
 QString databaseOf(BackupFile file)
 {
@@ -51,7 +51,7 @@ QString databaseOf(BackupFile file)
 }
 } // namespace
 
-QString restoreRefusalMessage(const icloud_backup::RestoreICloudBackupFailure &failure,
+QString restoreRefusalMessage(const backups::RestoreICloudBackupFailure &failure,
                               const common::DateTime &backupTime)
 {
     const QString backup = QStringLiteral("The backup of ")
@@ -101,13 +101,12 @@ QString restoreRefusalMessage(const icloud_backup::RestoreICloudBackupFailure &f
 }
 
 std::shared_ptr<CloudBackupSource>
-cloudBackupSource(std::shared_ptr<icloud_backup::ICloudBackupService> service)
+cloudBackupSource(std::shared_ptr<backups::ICloudBackupService> service)
 {
     return std::make_shared<ServiceBackupSource>(std::move(service));
 }
 
-UnifiedBackupMetadata
-UnifiedBackupMetadata::fromICloud(const icloud_backup::ICloudBackupMetadata &record)
+UnifiedBackupMetadata UnifiedBackupMetadata::fromICloud(const backups::ICloudBackupMetadata &record)
 {
     return UnifiedBackupMetadata{
         .id = record.timestamp.toIso8601String(),
@@ -167,7 +166,7 @@ BackupRestoreHelper::getLatestBackup(BackupLocation location)
     co_return backups.front();
 }
 
-QCoro::Task<icloud_backup::RestoreICloudBackupOutcome>
+QCoro::Task<backups::RestoreICloudBackupOutcome>
 BackupRestoreHelper::restoreBackup(UnifiedBackupMetadata backup)
 {
     auto source = m_source;
@@ -180,8 +179,8 @@ BackupRestoreHelper::restoreBackup(UnifiedBackupMetadata backup)
                 QStringLiteral("No iCloud backups found when attempting restore"));
             throw std::runtime_error("No iCloud backups available");
         }
-        std::vector<const icloud_backup::ICloudBackupMetadata *> sameTime;
-        const icloud_backup::ICloudBackupMetadata *chosen = nullptr;
+        std::vector<const backups::ICloudBackupMetadata *> sameTime;
+        const backups::ICloudBackupMetadata *chosen = nullptr;
         for (const auto &record : listed) {
             if (record.timestamp.toIso8601String() != backup.id)
                 continue;

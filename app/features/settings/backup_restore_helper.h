@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/date_time.h"
-#include "data/icloud_backup/icloud_backup_metadata.h"
-#include "data/icloud_backup/restore_icloud_backup_use_case.h"
+#include "data/backups/icloud_backup_metadata.h"
+#include "data/backups/restore_icloud_backup_use_case.h"
 #include "features/settings/settings_model.h"
 
 #include <QString>
@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-namespace tavrolo::icloud_backup {
+namespace tavrolo::backups {
 class ICloudBackupService;
 }
 
@@ -32,7 +32,7 @@ struct UnifiedBackupMetadata
     QString deviceId;
 
     [[nodiscard]] static UnifiedBackupMetadata
-    fromICloud(const icloud_backup::ICloudBackupMetadata &record);
+    fromICloud(const backups::ICloudBackupMetadata &record);
 
     /// "yyyy-MM-dd HH:mm".
     [[nodiscard]] QString formattedTimestamp() const;
@@ -48,15 +48,15 @@ class CloudBackupSource
 {
 public:
     virtual ~CloudBackupSource() = default;
-    virtual QCoro::Task<std::vector<icloud_backup::ICloudBackupMetadata>> listBackups() = 0;
+    virtual QCoro::Task<std::vector<backups::ICloudBackupMetadata>> listBackups() = 0;
     /// Restores without re-initialising the services; the soft restart that follows does.
-    virtual QCoro::Task<icloud_backup::RestoreICloudBackupOutcome>
-    restoreBackup(icloud_backup::ICloudBackupMetadata backup) = 0;
+    virtual QCoro::Task<backups::RestoreICloudBackupOutcome>
+    restoreBackup(backups::ICloudBackupMetadata backup) = 0;
 };
 
 /// The backup service as the source.
 [[nodiscard]] std::shared_ptr<CloudBackupSource>
-cloudBackupSource(std::shared_ptr<icloud_backup::ICloudBackupService> service);
+cloudBackupSource(std::shared_ptr<backups::ICloudBackupService> service);
 
 /// Lists and restores backups in the location-neutral form. Only the cloud drive has backups.
 class BackupRestoreHelper final
@@ -69,8 +69,7 @@ public:
     QCoro::Task<std::optional<UnifiedBackupMetadata>> getLatestBackup(BackupLocation location);
     /// Restores the listed backup of the same timestamp, preferring the same device: whether
     /// the database was replaced, or why the restore was refused. Throws when there is none.
-    QCoro::Task<icloud_backup::RestoreICloudBackupOutcome>
-    restoreBackup(UnifiedBackupMetadata backup);
+    QCoro::Task<backups::RestoreICloudBackupOutcome> restoreBackup(UnifiedBackupMetadata backup);
 
 private:
     std::shared_ptr<CloudBackupSource> m_source;
@@ -79,8 +78,7 @@ private:
 /// What a user reads of a restore that was refused, in words that say what to do: "The backup of
 /// 29 Dec 2026 08:15 is damaged: its sample database does not match its checksum. Choose another
 /// backup." The time is the backup's, in local time.
-[[nodiscard]] QString
-restoreRefusalMessage(const icloud_backup::RestoreICloudBackupFailure &failure,
-                      const common::DateTime &backupTime);
+[[nodiscard]] QString restoreRefusalMessage(const backups::RestoreICloudBackupFailure &failure,
+                                            const common::DateTime &backupTime);
 
 } // namespace tavrolo::settings

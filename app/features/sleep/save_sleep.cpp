@@ -4,7 +4,7 @@
 #include "data/database/intervals_sleeps_table.h"
 #include "data/database/query.h"
 #include "data/database/tavrolo_database.h"
-#include "data/duckdb/sleep/sleep_samples_writer.h"
+#include "data/samplestore/sleep/sleep_samples_writer.h"
 #include "data/storage/dual_write.h"
 #include "features/sleep/internal/sleep_log.h"
 #include "features/sleep/sleep_format_error.h"

@@ -4,7 +4,7 @@
 #include "data/database/garmin_sleeps_table.h"
 #include "data/database/oura_sleeps_table.h"
 #include "data/database/polar_sleeps_table.h"
-#include "data/duckdb/sleep/sleep_sample_types.h"
+#include "data/samplestore/sleep/sleep_sample_types.h"
 #include "features/sleep/sleep.h"
 #include "runtime/runtime_fwd.h"
 

@@ -2,8 +2,8 @@
 
 #include "common/date_time.h"
 #include "core/metric_query/metric_value.h"
+#include "core/widget_spec/argb_color.h"
 #include "features/sleep/sleep_enums.h"
-#include "tavrolo_ui_library/widget_spec/argb_color.h"
 
 #include <QHash>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/duckdb/sleep/sleep_sample_types.h"
+#include "data/samplestore/sleep/sleep_sample_types.h"
 
 #include <QString>
 #include <QStringView>

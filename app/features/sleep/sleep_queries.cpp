@@ -1,7 +1,7 @@
 #include "features/sleep/sleep_queries.h"
 
-#include "data/duckdb/duckdb_service.h"
-#include "data/duckdb/sleep/sleep_samples_reader.h"
+#include "data/samplestore/duckdb_service.h"
+#include "data/samplestore/sleep/sleep_samples_reader.h"
 #include "features/sleep/internal/joined_parts.h"
 #include "features/sleep/internal/sleep_log.h"
 #include "features/sleep/sleep_provider_queries.h"

@@ -1,7 +1,7 @@
 #include "features/sleep/sleep_range_map.h"
 
 #include "core/metric_query/value_json.h"
-#include "data/duckdb/sleep/sleep_samples_reader.h"
+#include "data/samplestore/sleep/sleep_samples_reader.h"
 #include "features/sleep/internal/joined_parts.h"
 #include "features/sleep/sleep_format_error.h"
 #include "features/sleep/sleep_mappers.h"

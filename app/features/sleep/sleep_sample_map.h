@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/date_time.h"
-#include "data/duckdb/sample_series.h"
-#include "data/duckdb/sleep/sleep_sample_types.h"
+#include "data/samplestore/sample_series.h"
+#include "data/samplestore/sleep/sleep_sample_types.h"
 
 #include <QHash>
 

@@ -1,7 +1,7 @@
 #include "features/sleep/sleep_services.h"
 
 #include "data/database/tavrolo_database.h"
-#include "data/duckdb/duckdb_service.h"
+#include "data/samplestore/duckdb_service.h"
 #include "runtime/clock.h"
 #include "runtime/service_registry.h"
 

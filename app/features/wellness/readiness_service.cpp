@@ -1,7 +1,7 @@
 #include "features/wellness/readiness_service.h"
 
-#include "data/duckdb/duckdb_service.h"
-#include "data/duckdb/training/training_load_repository.h"
+#include "data/samplestore/duckdb_service.h"
+#include "data/samplestore/training/training_load_repository.h"
 #include "features/sleep/sleep.h"
 #include "features/sleep/sleep_queries.h"
 #include "features/training/load/daily_effort_aggregator.h"

@@ -1,11 +1,11 @@
 #include "notifications/internal/notification_card.h"
 
-#include "tavrolo_ui_library/kit/icons.h"
-#include "tavrolo_ui_library/kit/kit_fonts.h"
-#include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
-#include "tavrolo_ui_library/kit/tavrolo_text_button.h"
-#include "tavrolo_ui_library/kit/theme_accessors.h"
-#include "tavrolo_ui_library/kit/theme_service.h"
+#include "ui_kit/kit/icons.h"
+#include "ui_kit/kit/kit_fonts.h"
+#include "ui_kit/kit/tavrolo_icon_button.h"
+#include "ui_kit/kit/tavrolo_text_button.h"
+#include "ui_kit/kit/theme_accessors.h"
+#include "ui_kit/kit/theme_service.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "local_agent_core/agent_config_service.h"
+#include "agent_core/agent_config_service.h"
 #include "runtime/clock.h"
 #include "runtime/service_registry.h"
 

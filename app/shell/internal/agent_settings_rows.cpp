@@ -1,9 +1,9 @@
 #include "shell/internal/agent_settings_rows.h"
 
 #include "features/agent/local_model_store.h"
-#include "features/settings/ui/agent_settings_controller.h"
 #include "runtime/service_registry.h"
 #include "runtime/worker_pool.h"
+#include "screens/settings/ui/agent_settings_controller.h"
 #include "shell/internal/service_rows.h"
 
 namespace tavrolo::shell::internal {

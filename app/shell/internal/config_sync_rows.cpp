@@ -1,8 +1,8 @@
 #include "shell/internal/config_sync_rows.h"
 
 #include "data/storage/icloud_config_sync_service.h"
-#include "features/settings/storage_transition/storage_transition_config_merge_service.h"
 #include "runtime/service_registry.h"
+#include "screens/settings/storage_transition/storage_transition_config_merge_service.h"
 #include "shell/internal/service_rows.h"
 
 namespace tavrolo::shell::internal {

@@ -1,10 +1,10 @@
 #include "shell/internal/widget_generation_rows.h"
 
+#include "agent_core/agent_config_service.h"
 #include "core/metric_query/queryable_metric_catalogue.h"
 #include "core/metric_query_engine/queryable_metrics_provider.h"
 #include "features/agent/generated_widget_validation.h"
 #include "features/agent/prompt_catalog.h"
-#include "local_agent_core/agent_config_service.h"
 #include "runtime/service_registry.h"
 #include "shell/internal/service_rows.h"
 

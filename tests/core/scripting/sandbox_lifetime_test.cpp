@@ -1,12 +1,12 @@
 // The sandbox process never outlives its run: its parent's end, the end of its input and its own
 // wall clock each end it, and the worker kills and reaps it when the application quits.
 #include "core/scripting/sandbox_worker.h"
+#include "interpreter/sandbox/sandbox_messages.h"
+#include "interpreter/script_programs.h"
 #include "runtime/process_runner.h"
 #include "support/build_paths.h"
 #include "support/process_gone.h"
 #include "support/wait_for.h"
-#include "tavrolo_interpreter/interpreter/script_programs.h"
-#include "tavrolo_interpreter/sandbox/sandbox_messages.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

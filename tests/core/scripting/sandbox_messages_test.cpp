@@ -1,4 +1,4 @@
-#include "tavrolo_interpreter/sandbox/sandbox_messages.h"
+#include "interpreter/sandbox/sandbox_messages.h"
 
 #include <gtest/gtest.h>
 

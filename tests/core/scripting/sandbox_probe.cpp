@@ -1,6 +1,6 @@
 // The sandbox process with test seams: a log line "probe:<what>" crashes it, ends it, or makes a
 // system call its containment refuses and logs how that went when it was not killed for it.
-#include "tavrolo_interpreter/sandbox/sandbox_session.h"
+#include "interpreter/sandbox/sandbox_session.h"
 
 #include <fcntl.h>
 #include <linux/keyctl.h>

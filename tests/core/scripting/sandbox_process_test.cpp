@@ -1,15 +1,15 @@
 // The real sandbox program behind the worker: the corpus's model-written programs, and what an
 // endless loop, a crash, an early exit, an allocation past the caps or a file open does there.
 #include "core/scripting/sandbox_worker.h"
+#include "interpreter/corpus_cases.h"
+#include "interpreter/json_values.h"
+#include "interpreter/program.h"
+#include "interpreter/runtime.h"
+#include "interpreter/script_programs.h"
 #include "runtime/process_runner.h"
 #include "support/build_paths.h"
 #include "support/process_gone.h"
 #include "support/wait_for.h"
-#include "tavrolo_interpreter/interpreter/corpus_cases.h"
-#include "tavrolo_interpreter/interpreter/json_values.h"
-#include "tavrolo_interpreter/interpreter/program.h"
-#include "tavrolo_interpreter/interpreter/runtime.h"
-#include "tavrolo_interpreter/interpreter/script_programs.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

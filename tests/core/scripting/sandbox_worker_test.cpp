@@ -1,7 +1,7 @@
 #include "core/scripting/sandbox_worker.h"
 
+#include "interpreter/sandbox/sandbox_messages.h"
 #include "support/fake_process_runner.h"
-#include "tavrolo_interpreter/sandbox/sandbox_messages.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
 #include "core/scripting/script_runner.h"
 
+#include "interpreter/json_values.h"
 #include "support/await_task.h"
-#include "tavrolo_interpreter/interpreter/json_values.h"
 
 #include <QCoreApplication>
 #include <QThread>

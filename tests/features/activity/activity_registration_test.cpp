@@ -1,6 +1,5 @@
 // The daily activity, stress, sensing and readiness services as their users find them: the
 // metric query engine's domains and the date menu's activity entries.
-#include "common_components/display_blocks/date_menu.h"
 #include "core/metric_query_engine/tavrolo_metric_query.h"
 #include "data/database/intervals_stresses_table.h"
 #include "data/database/oura_activity_summary_table.h"
@@ -11,8 +10,9 @@
 #include "features/stress/stress_queries.h"
 #include "features/wellness/readiness_service.h"
 #include "runtime/service_registry.h"
-#include "tests/common_components/display_blocks/date_menu_labels.h"
+#include "screens/common_components/display_blocks/date_menu.h"
 #include "tests/features/activity/health_store_fixture.h"
+#include "tests/screens/common_components/display_blocks/date_menu_labels.h"
 
 #include <QWidget>
 

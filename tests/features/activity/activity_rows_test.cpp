@@ -3,7 +3,7 @@
 #include "data/database/garmin_daily_activity_entities_table.h"
 #include "data/database/oura_activity_summary_table.h"
 #include "data/database/polar_activity_summary_table.h"
-#include "data/duckdb/activity/activity_samples_writer.h"
+#include "data/samplestore/activity/activity_samples_writer.h"
 #include "features/activity/activity_domain_source.h"
 #include "support/texts_of.h"
 #include "tests/features/activity/health_store_fixture.h"

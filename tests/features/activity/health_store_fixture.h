@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/database/tavrolo_database.h"
-#include "data/duckdb/duckdb_service.h"
+#include "data/samplestore/duckdb_service.h"
 #include "support/await_task.h"
 #include "support/counting_sample_store.h"
 #include "support/log_capture.h"

@@ -1,9 +1,9 @@
 #include "features/agent/agent_facade.h"
 
+#include "agent_core/agent_log.h"
+#include "agent_core/agent_seams.h"
 #include "features/agent/mcp.h"
 #include "features/agent/tool_override_scope.h"
-#include "local_agent_core/agent_log.h"
-#include "local_agent_core/agent_seams.h"
 #include "runtime/clock.h"
 #include "runtime/tasks.h"
 #include "support/await_task.h"
@@ -61,15 +61,18 @@ struct CountingTool
     }
 };
 
-/// What a chat saw of one turn: its events, the results of the calls it ran, how it ended.
+/// What a chat saw of one turn: its events, the results of the calls the facade ran, how it
+/// ended.
 struct ChatTranscript
 {
     std::vector<SSEEvent> events;
     std::vector<ToolExecutionResult> results;
     /// Calls rejected instead of run, with the user's instructions.
     std::map<QString, std::optional<QString>> rejections;
-    /// Runs before each call is handed to the facade; its index among the turn's calls.
+    /// Runs before each call's approval is answered; its index among the turn's calls.
     std::function<void(int)> beforeCall;
+    /// The approvals asked, by call id.
+    std::vector<QString> asked;
     std::optional<QString> failure;
     bool finished = false;
 
@@ -82,27 +85,40 @@ struct ChatTranscript
     }
 };
 
-/// The chat's side of a turn: every tool instruction run (or rejected) through the facade.
-QCoro::Task<void>
-chat(Agent &agent, QCoro::AsyncGenerator<SSEEvent> turn, std::shared_ptr<ChatTranscript> transcript)
+/// The chat's answers: every call approved but the ones the transcript rejects.
+class TranscriptApprovals final : public ApprovalAsker
 {
-    int calls = 0;
+public:
+    explicit TranscriptApprovals(std::shared_ptr<ChatTranscript> transcript)
+        : m_transcript(std::move(transcript))
+    {}
+
+    QCoro::Task<ToolApproval> askApproval(SSEEvent call) override
+    {
+        const QString id = call.toolCallId.value_or(QString());
+        if (m_transcript->beforeCall)
+            m_transcript->beforeCall(static_cast<int>(m_transcript->asked.size()));
+        m_transcript->asked.push_back(id);
+        const auto rejected = m_transcript->rejections.find(id);
+        if (rejected != m_transcript->rejections.end())
+            co_return ToolApproval{.userInstructions = rejected->second};
+        co_return ToolApproval{.approved = true};
+    }
+
+private:
+    std::shared_ptr<ChatTranscript> m_transcript;
+};
+
+/// The chat's side of a turn: its events read, the results of the runs kept.
+QCoro::Task<void> chat(QCoro::AsyncGenerator<SSEEvent> turn,
+                       std::shared_ptr<ChatTranscript> transcript)
+{
     try {
         for (auto it = co_await turn.begin(); it != turn.end(); co_await ++it) {
             transcript->events.push_back(*it);
-            const SSEEvent event = *it;
-            if (event.type != SSEEventType::toolInstruction)
-                continue;
-            if (transcript->beforeCall)
-                transcript->beforeCall(calls);
-            ++calls;
-            const auto rejected = transcript->rejections.find(*event.toolCallId);
-            if (rejected != transcript->rejections.end()) {
-                co_await agent.rejectTool(*event.toolCallId, rejected->second);
-                continue;
-            }
-            transcript->results.push_back(co_await agent.executeTool(
-                event.arguments.value_or(Json::object()), *event.toolCallId, *event.tool));
+            const SSEEvent &event = transcript->events.back();
+            if (event.type == SSEEventType::toolFinished && event.toolResult)
+                transcript->results.push_back(*event.toolResult);
         }
     } catch (...) {
         transcript->failure = runtime::errorMessage();
@@ -150,10 +166,12 @@ struct FacadeFixture
         const QString &conversationId = QStringLiteral("conversation-1"),
         ChatHistory history = {})
     {
-        auto task = chat(
-            *agent,
-            agent->runTurn(std::nullopt, conversation(conversationId), std::move(history), message),
-            transcript);
+        auto task = chat(agent->runTurn(std::nullopt,
+                                        conversation(conversationId),
+                                        std::move(history),
+                                        message,
+                                        std::make_shared<TranscriptApprovals>(transcript)),
+                         transcript);
         EXPECT_TRUE(waitFor([&transcript]() { return transcript->finished; }));
         return transcript;
     }
@@ -197,30 +215,6 @@ std::vector<ScriptedLlmProvider::Reply> weekQueryThen(const QString &answer)
             saying(answer)};
 }
 
-TEST(AgentFacadeTest, AToolCallBeforeAnyTurnIsRefusedAndHandsTheLoopNothing)
-{
-    LogCapture log;
-    FacadeFixture fixture({});
-    const CountingTool tool = fixture.addMetricQuery();
-    AgentFacade &agent = fixture.make();
-
-    const ToolExecutionResult result = awaitTask(agent.executeTool(
-        json(R"({"a": 1})"), QStringLiteral("c1"), QStringLiteral("metric_query")));
-    EXPECT_EQ(result.error,
-              QStringLiteral("No active conversation. Please start a new conversation."));
-    EXPECT_EQ(result.toolName, QStringLiteral("metric_query"));
-    EXPECT_EQ(result.toolCallId, QStringLiteral("c1"));
-    EXPECT_EQ(result.arguments, json(R"({"a": 1})"));
-    EXPECT_EQ(*tool.runs, 0);
-    awaitTask(agent.rejectTool(QStringLiteral("c1"), QStringLiteral("no")));
-    EXPECT_TRUE(log.messages(logging::LogLevel::Error)
-                    .contains(QStringLiteral("Cannot execute tool: no active conversation")));
-    EXPECT_TRUE(
-        log.messages(logging::LogLevel::Error)
-            .contains(QStringLiteral("Cannot send tool rejection: no active conversation")));
-    EXPECT_TRUE(fixture.provider->requests().empty());
-}
-
 TEST(AgentFacadeTest, ATurnRunsTheAnnouncedCallAndTheModelReadsItsResult)
 {
     FacadeFixture fixture(weekQueryThen(QStringLiteral("You ran 3 times.")));
@@ -240,6 +234,55 @@ TEST(AgentFacadeTest, ATurnRunsTheAnnouncedCallAndTheModelReadsItsResult)
     EXPECT_NE(std::ranges::find(types, SSEEventType::toolInstruction), types.end());
     EXPECT_EQ(types.back(), SSEEventType::done);
     EXPECT_EQ(agent.activeConversationId(), QStringLiteral("conversation-1"));
+}
+
+// The facade runs the call itself, and only once the chat approved it: the chat reads the
+// announcement, then the run between its start and finish.
+TEST(AgentFacadeTest, AnAnnouncedCallRunsOnlyAfterItsApprovalBetweenItsStartAndFinish)
+{
+    FacadeFixture fixture(weekQueryThen(QStringLiteral("You ran 3 times.")));
+    const CountingTool tool = fixture.addMetricQuery();
+    fixture.make();
+    auto transcript = std::make_shared<ChatTranscript>();
+    std::vector<int> runsWhenAsked;
+    transcript->beforeCall = [&](int) { runsWhenAsked.push_back(*tool.runs); };
+
+    fixture.run(QStringLiteral("How often did I run?"), transcript);
+    EXPECT_EQ(transcript->asked, std::vector<QString>{QStringLiteral("c1")});
+    EXPECT_EQ(runsWhenAsked, std::vector<int>{0});
+    EXPECT_EQ(*tool.runs, 1);
+    const std::vector<SSEEventType> types = transcript->types();
+    const auto announced = std::ranges::find(types, SSEEventType::toolInstruction);
+    ASSERT_GE(std::distance(announced, types.end()), 3);
+    EXPECT_EQ(*std::next(announced), SSEEventType::toolStarted);
+    EXPECT_EQ(*std::next(announced, 2), SSEEventType::toolFinished);
+    const SSEEvent &finished = transcript->events[std::distance(types.begin(), announced) + 2];
+    EXPECT_EQ(finished.toolCallId, QStringLiteral("c1"));
+    EXPECT_EQ(finished.tool, QStringLiteral("metric_query"));
+    ASSERT_TRUE(finished.toolResult.has_value());
+    EXPECT_EQ(finished.toolResult->result, json(R"({"rows": 3})"));
+}
+
+// With no one to approve, every call is refused: the model hears a rejection, nothing runs.
+TEST(AgentFacadeTest, ATurnWithoutApprovalsRefusesEveryCall)
+{
+    FacadeFixture fixture(weekQueryThen(QStringLiteral("OK.")));
+    const CountingTool tool = fixture.addMetricQuery();
+    AgentFacade &agent = fixture.make();
+    auto transcript = std::make_shared<ChatTranscript>();
+    auto task = chat(agent.runTurn(std::nullopt,
+                                   conversation(QStringLiteral("c-1")),
+                                   {},
+                                   QStringLiteral("distance"),
+                                   nullptr),
+                     transcript);
+    ASSERT_TRUE(waitFor([&transcript]() { return transcript->finished; }));
+    EXPECT_EQ(*tool.runs, 0);
+    const std::vector<SSEEventType> types = transcript->types();
+    EXPECT_EQ(std::ranges::find(types, SSEEventType::toolStarted), types.end());
+    ASSERT_EQ(fixture.provider->requests().size(), 2u);
+    EXPECT_EQ(fixture.toolAnswer(1, QStringLiteral("c1")),
+              QStringLiteral(R"({"error":"Tool call rejected by user"})"));
 }
 
 // The loop hears "status" "success" also from a tool that failed; its "success" and "error"
@@ -399,7 +442,7 @@ TEST(AgentFacadeTest, ATurnStartsOnlyWhenReadAndLogsItsStartAndEndUnderTheShortI
         AgentFacade &agent = fixture.make();
         {
             auto unread =
-                agent.runTurn(std::nullopt, conversation(QString::fromLatin1(id)), {}, {});
+                agent.runTurn(std::nullopt, conversation(QString::fromLatin1(id)), {}, {}, nullptr);
         }
         EXPECT_TRUE(fixture.provider->requests().empty());
         EXPECT_EQ(agent.activeConversationId(), std::nullopt);
@@ -432,10 +475,9 @@ TEST(AgentFacadeTest, AFailedTurnReachesTheReaderAfterItIsLogged)
     AgentFacade failingAgent(
         AgentFacadeParts{.mcp = fixture.mcp, .provider = fixture.provider, .turnContext = failing});
     auto transcript = std::make_shared<ChatTranscript>();
-    auto task =
-        chat(failingAgent,
-             failingAgent.runTurn(std::nullopt, conversation(QStringLiteral("c-42")), {}, {}),
-             transcript);
+    auto task = chat(
+        failingAgent.runTurn(std::nullopt, conversation(QStringLiteral("c-42")), {}, {}, nullptr),
+        transcript);
     ASSERT_TRUE(waitFor([&transcript]() { return transcript->finished; }));
     EXPECT_EQ(transcript->failure, QStringLiteral("database closed"));
     EXPECT_EQ(log.messages(logging::LogLevel::Error)
@@ -494,11 +536,11 @@ TEST(AgentFacadeTest, AConfirmationAnswerReachesTheStoredConfirmationManager)
 
     auto transcript = std::make_shared<ChatTranscript>();
     auto task = chat(
-        agent,
         agent.runTurn(ConfirmationResponsePayload{QStringLiteral("conf-1"), QStringLiteral("no")},
                       conversation(QStringLiteral("c-9")),
                       {},
-                      QStringLiteral("No")),
+                      QStringLiteral("No"),
+                      nullptr),
         transcript);
     ASSERT_TRUE(waitFor([&transcript]() { return transcript->finished; }));
     ASSERT_EQ(gate->answers.size(), 1u);

@@ -1,11 +1,11 @@
 #include "features/agent/local_agent_transport.h"
 
+#include "agent_core/agent_log.h"
 #include "config/tavrolo_config.h"
 #include "features/agent/local_agent_provider_holder.h"
 #include "features/agent/not_ready_provider.h"
 #include "features/agent/tavrolo_backend_provider.h"
 #include "features/settings/settings_notifier.h"
-#include "local_agent_core/agent_log.h"
 #include "logging/log_level.h"
 #include "platform/in_memory_secure_store.h"
 #include "runtime/service_registry.h"

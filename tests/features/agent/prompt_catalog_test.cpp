@@ -1,6 +1,6 @@
 #include "features/agent/prompt_catalog.h"
 
-#include "local_agent_core/agent_config.h"
+#include "agent_core/agent_config.h"
 #include "runtime/clock.h"
 #include "runtime/one_shot.h"
 #include "support/await_task.h"

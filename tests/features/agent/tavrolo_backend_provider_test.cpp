@@ -1,13 +1,13 @@
 #include "features/agent/tavrolo_backend_provider.h"
 
 #include "../agent_llm/llm_stream_steps.h"
+#include "agent_core/agent_errors.h"
 #include "authentication/fake_auth_repository.h"
 #include "features/agent/agent_facade.h"
 #include "features/agent/cloud_ai_consent.h"
 #include "features/agent/llm/llm_http_exception.h"
 #include "features/agent/mcp.h"
 #include "features/agent/not_ready_provider.h"
-#include "local_agent_core/agent_errors.h"
 #include "platform/preferences_store.h"
 #include "runtime/service_registry.h"
 #include "support/llm_preset.h"
@@ -248,7 +248,8 @@ TEST(NotReadyProviderTest, ATurnBeforeTheFirstProviderEndsInNotReady)
         readTurn(facade.runTurn(std::nullopt,
                                 agent_chat::AgentConversation::create(QStringLiteral("Chat")),
                                 {},
-                                QStringLiteral("How far did I ride?"))));
+                                QStringLiteral("How far did I ride?"),
+                                nullptr)));
 
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back().type, SSEEventType::error);

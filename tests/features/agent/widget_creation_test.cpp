@@ -1,3 +1,6 @@
+#include "core/widget_spec/metrics_query_data.h"
+#include "core/widget_spec/table_presentation.h"
+#include "core/widget_spec/widget_presentation.h"
 #include "features/agent/cloud_ai_consent.h"
 #include "features/agent/local_agent_provider_holder.h"
 #include "features/agent/prompt_catalog.h"
@@ -12,9 +15,6 @@
 #include "support/await_task.h"
 #include "support/fake_http_server.h"
 #include "support/scripted_llm_provider.h"
-#include "tavrolo_ui_library/widget_spec/metrics_query_data.h"
-#include "tavrolo_ui_library/widget_spec/table_presentation.h"
-#include "tavrolo_ui_library/widget_spec/widget_presentation.h"
 
 #include <gtest/gtest.h>
 

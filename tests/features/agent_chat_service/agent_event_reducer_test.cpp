@@ -25,6 +25,31 @@ protected:
 
     void apply(SSEEvent event) { awaitTask(reducer->apply(std::move(event), turn)); }
 
+    /// Plays the event as the assistant's one-event turn, its tool call run by the fake
+    /// assistant, into `through` (the fixture's reducer when none).
+    void playCall(SSEEvent event, std::shared_ptr<AgentEventReducer> through = {})
+    {
+        const std::shared_ptr<AgentEventReducer> target = through ? through : reducer;
+        fakeAgent->turns.push_back({{std::move(event)}});
+        awaitTask(playInto(fakeAgent->runTurn(std::nullopt,
+                                              *notifier->state().currentConversation,
+                                              {},
+                                              {},
+                                              std::make_shared<TurnApprovals>(target, turn)),
+                           target,
+                           turn));
+    }
+
+    static QCoro::Task<void> playInto(QCoro::AsyncGenerator<SSEEvent> stream,
+                                      std::shared_ptr<AgentEventReducer> target,
+                                      std::shared_ptr<AgentTurnRecord> record)
+    {
+        for (auto it = co_await stream.begin(); it != stream.end(); co_await ++it) {
+            SSEEvent event = *it;
+            co_await target->apply(std::move(event), record);
+        }
+    }
+
     [[nodiscard]] AgentMessage current() const { return *message(turn->messageId); }
 
     std::shared_ptr<AgentEventReducer> reducer;
@@ -88,7 +113,7 @@ TEST_F(EventReducerTest, TextBeforeTheFirstToolCallIsWithdrawnAndTextBetweenTool
 {
     apply(startEvent());
     apply(deltaEvent(QStringLiteral("Let me look that up.")));
-    apply(toolEvent(QStringLiteral("list_metrics"), QStringLiteral("c1")));
+    playCall(toolEvent(QStringLiteral("list_metrics"), QStringLiteral("c1")));
     AgentMessage afterFirst = current();
     EXPECT_TRUE(afterFirst.content.isEmpty());
     EXPECT_TRUE(afterFirst.assistantContentBlocks.empty());
@@ -99,7 +124,7 @@ TEST_F(EventReducerTest, TextBeforeTheFirstToolCallIsWithdrawnAndTextBetweenTool
     EXPECT_EQ(afterFirst.toolResults[0].messageToUser, QStringLiteral("Executed list_metrics"));
 
     apply(deltaEvent(QStringLiteral("Found two metrics.")));
-    apply(toolEvent(QStringLiteral("list_sport_types"), QStringLiteral("c2")));
+    playCall(toolEvent(QStringLiteral("list_sport_types"), QStringLiteral("c2")));
     AgentMessage afterSecond = current();
     EXPECT_EQ(afterSecond.content, QStringLiteral("Found two metrics."));
     EXPECT_EQ(afterSecond.toolResults.size(), 2u);
@@ -245,7 +270,7 @@ TEST_F(EventReducerTest, ACallTheConfirmationGateApprovedRunsWithoutACard)
     SSEEvent confirmed =
         toolEvent(QStringLiteral("create_training_template"), QStringLiteral("t1"));
     confirmed.data = Json{{"confirmed", true}};
-    apply(confirmed);
+    playCall(confirmed);
     EXPECT_TRUE(current().pendingToolCalls.empty());
     ASSERT_EQ(fakeAgent->toolRuns().size(), 1u);
     EXPECT_EQ(fakeAgent->toolRuns()[0].toolName, QStringLiteral("create_training_template"));
@@ -254,8 +279,8 @@ TEST_F(EventReducerTest, ACallTheConfirmationGateApprovedRunsWithoutACard)
 TEST_F(EventReducerTest, ACallNoOneCanApproveIsRefusedAndNeverRuns)
 {
     // Without a manager nothing can decide whether the call may run.
-    auto bare = std::make_shared<AgentEventReducer>(notifier, fakeAgent);
-    awaitTask(bare->apply(toolEvent(QStringLiteral("metric_query"), QStringLiteral("q1")), turn));
+    auto bare = std::make_shared<AgentEventReducer>(notifier);
+    playCall(toolEvent(QStringLiteral("metric_query"), QStringLiteral("q1")), bare);
     EXPECT_TRUE(fakeAgent->toolRuns().empty());
     ASSERT_EQ(fakeAgent->rejections().size(), 1u);
     EXPECT_EQ(fakeAgent->rejections()[0].toolCallId, QStringLiteral("q1"));
@@ -282,7 +307,7 @@ TEST_F(EventReducerTest, AfterACancelTheRestOfTheStreamChangesNothing)
     turn = std::make_shared<AgentTurnRecord>();
     turn->messageId = messageId;
     apply(deltaEvent(QStringLiteral(" more")));
-    apply(toolEvent(QStringLiteral("list_metrics"), QStringLiteral("c1")));
+    playCall(toolEvent(QStringLiteral("list_metrics"), QStringLiteral("c1")));
     apply(doneEvent());
     EXPECT_EQ(current(), cancelled);
     EXPECT_TRUE(fakeAgent->toolRuns().empty());
@@ -291,7 +316,7 @@ TEST_F(EventReducerTest, AfterACancelTheRestOfTheStreamChangesNothing)
 TEST_F(EventReducerTest, ACodeRunIsCompactedForTheModelAndItsChartsFollowAsBlocks)
 {
     auto withCharts = std::make_shared<AgentEventReducer>(
-        notifier, fakeAgent, RunCodeVisualizationHook{[](const Json &result) {
+        notifier, RunCodeVisualizationHook{[](const Json &result) {
             std::vector<AssistantContentBlock> blocks;
             for (const Json &chart : result.value("charts", Json::array()))
                 blocks.emplace_back(AssistantWidgetContentBlock{
@@ -305,7 +330,7 @@ TEST_F(EventReducerTest, ACodeRunIsCompactedForTheModelAndItsChartsFollowAsBlock
         result.result = Json{{"charts", {"c1", "c2"}}};
         return result;
     };
-    awaitTask(withCharts->apply(toolEvent(QStringLiteral("run_code"), QStringLiteral("r1")), turn));
+    playCall(toolEvent(QStringLiteral("run_code"), QStringLiteral("r1")), withCharts);
     const AgentMessage after = current();
     EXPECT_EQ(textsOf(after.assistantContentBlocks),
               (std::vector<QString>{QStringLiteral("<widget>"), QStringLiteral("<widget>")}));

@@ -165,6 +165,8 @@ TEST_F(ChatTurnTest, ACancelRejectsTheWaitingCallSoItNeverRunsAndTheMessageStays
     ASSERT_TRUE(waitFor([&] { return turn.finished; }));
 
     EXPECT_TRUE(fakeAgent->toolRuns().empty());
+    // The stopped turn hears nothing more of the call, not even a rejection by the user.
+    EXPECT_TRUE(fakeAgent->rejections().empty());
     const AgentMessage answer = *message(messageId);
     EXPECT_EQ(answer.status, AgentMessageStatus::cancelled);
     EXPECT_EQ(answer.content, QStringLiteral("Streaming request cancelled by user"));

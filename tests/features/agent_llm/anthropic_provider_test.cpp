@@ -1,8 +1,8 @@
 #include "features/agent/llm/anthropic_provider.h"
 
+#include "agent_core/agent_errors.h"
 #include "http/http_client.h"
 #include "llm_stream_steps.h"
-#include "local_agent_core/agent_errors.h"
 #include "runtime/clock.h"
 #include "support/json_object_keys.h"
 #include "support/llm_preset.h"

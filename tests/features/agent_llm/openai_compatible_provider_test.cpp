@@ -1,9 +1,9 @@
 #include "features/agent/llm/openai_compatible_provider.h"
 
+#include "agent_core/agent_errors.h"
 #include "features/agent/llm/llm_http_exception.h"
 #include "http/http_client.h"
 #include "llm_stream_steps.h"
-#include "local_agent_core/agent_errors.h"
 #include "runtime/clock.h"
 #include "support/llm_preset.h"
 #include "support/log_capture.h"

@@ -3,7 +3,7 @@
 #include "common/session_summary.h"
 #include "data/database/session_summary_columns.h"
 #include "data/database/training_sessions_table.h"
-#include "data/duckdb/duckdb_service.h"
+#include "data/samplestore/duckdb_service.h"
 #include "features/training/data/save_training_session_use_case.h"
 #include "features/training/usecases/training_session_metric_steps.h"
 #include "script_editor_fixture.h"

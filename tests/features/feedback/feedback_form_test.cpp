@@ -1,9 +1,9 @@
-#include "features/feedback/ui/feedback_form.h"
+#include "screens/feedback/ui/feedback_form.h"
 
 #include "features/feedback/feedback_form_controller.h"
 #include "support/screenshots.h"
 #include "support/window_shots.h"
-#include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
+#include "ui_kit/kit/dialog/tavrolo_dialog.h"
 
 #include <gtest/gtest.h>
 

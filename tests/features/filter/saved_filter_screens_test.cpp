@@ -1,15 +1,15 @@
-#include "features/filter/ui/saved_filter_screens.h"
+#include "screens/filter/ui/saved_filter_screens.h"
 
-#include "common_components/filter_editor/saved_filter_dialogs.h"
 #include "data/database/tavrolo_database.h"
 #include "features/filter/filter_services.h"
 #include "features/filter/repository/tavrolo_filter_repository.h"
 #include "features/filter/usecases/filter_use_cases.h"
 #include "runtime/service_registry.h"
+#include "screens/common_components/filter_editor/saved_filter_dialogs.h"
 #include "support/await_task.h"
 #include "support/temp_app_folder.h"
-#include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
-#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
+#include "ui_kit/kit/input/tavrolo_text_field.h"
+#include "ui_kit/kit/overlay/overlay_host.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "features/home/dashboard_json.h"
 
-#include "tavrolo_ui_library/widget_spec/metrics_query_data.h"
+#include "core/widget_spec/metrics_query_data.h"
 
 #include <gtest/gtest.h>
 

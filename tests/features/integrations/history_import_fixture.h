@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/database/tavrolo_database.h"
-#include "data/duckdb/duckdb_service.h"
+#include "data/samplestore/duckdb_service.h"
 #include "features/integrations/historical_import.h"
 #include "features/integrations/integration_services.h"
 #include "features/integrations/running_syncs.h"

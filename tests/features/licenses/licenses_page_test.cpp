@@ -1,10 +1,10 @@
-#include "features/licenses/ui/licenses_page.h"
+#include "screens/licenses/ui/licenses_page.h"
 
 #include "support/await_task.h"
 #include "support/fake_file_picker.h"
 #include "support/screenshots.h"
 #include "support/window_shots.h"
-#include "tavrolo_ui_library/kit/notice/toaster.h"
+#include "ui_kit/kit/notice/toaster.h"
 
 #include <QFileInfo>
 #include <QLabel>

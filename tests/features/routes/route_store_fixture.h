@@ -1,8 +1,8 @@
 #pragma once
 
 #include "data/database/tavrolo_database.h"
-#include "data/duckdb/duckdb_connection.h"
-#include "data/duckdb/duckdb_service.h"
+#include "data/samplestore/duckdb_connection.h"
+#include "data/samplestore/duckdb_service.h"
 #include "features/routes/route_data_access.h"
 #include "features/training/capacity/uuid_generator.h"
 #include "support/await_task.h"

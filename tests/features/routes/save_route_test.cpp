@@ -1,6 +1,6 @@
 #include "features/routes/save_route.h"
 
-#include "data/duckdb/sample_store_lookup.h"
+#include "data/samplestore/sample_store_lookup.h"
 #include "features/routes/route_hash.h"
 #include "route_store_fixture.h"
 #include "runtime/clock.h"

@@ -1,5 +1,6 @@
 #include "features/search/global_search.h"
 
+#include "core/widget_spec/tavrolo_widget_spec_v2.h"
 #include "data/search/search_patterns.h"
 #include "features/search/queries/database_queries.h"
 #include "features/search/utils/search_result_merger.h"
@@ -7,7 +8,6 @@
 #include "search_fixture.h"
 #include "support/log_capture.h"
 #include "support/texts_of.h"
-#include "tavrolo_ui_library/widget_spec/tavrolo_widget_spec_v2.h"
 
 namespace tavrolo::global_search {
 namespace {

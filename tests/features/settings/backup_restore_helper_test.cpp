@@ -1,7 +1,7 @@
 #include "features/settings/backup_restore_helper.h"
 
 #include "common/navigation_context.h"
-#include "data/icloud_backup/icloud_backup_service.h"
+#include "data/backups/icloud_backup_service.h"
 #include "features/settings/restore_restart.h"
 #include "platform/preferences_store.h"
 #include "runtime/clock.h"
@@ -18,7 +18,7 @@
 namespace tavrolo::settings {
 namespace {
 
-using icloud_backup::ICloudBackupMetadata;
+using backups::ICloudBackupMetadata;
 using tavrolo::testing::awaitTask;
 
 using settings::testing::FakeBackupSource;
@@ -138,8 +138,8 @@ TEST(BackupRestoreHelperTest, ARestoreOfAVanishedBackupFailsNamingIt)
 // Each refusal in words that say what is wrong and what to do, with the backup's local time.
 TEST(BackupRestoreHelperTest, EachRefusalSaysWhatIsWrongAndWhatToDo)
 {
-    using icloud_backup::BackupFile;
-    using icloud_backup::RestoreRefusal;
+    using backups::BackupFile;
+    using backups::RestoreRefusal;
     tavrolo::testing::ScopedTimeZone zone("Europe/Helsinki");
     const common::DateTime time = common::DateTime::utc(2026, 12, 29, 6, 15);
 
@@ -211,7 +211,7 @@ TEST(BackupRestoreHelperTest, WithoutACloudDriveThereAreNoBackups)
 {
     tavrolo::testing::TempAppFolder appFolder;
     runtime::ServiceRegistry registry;
-    auto service = std::make_shared<icloud_backup::ICloudBackupService>(
+    auto service = std::make_shared<backups::ICloudBackupService>(
         std::make_shared<tavrolo::testing::FolderCloudDrive>(std::nullopt),
         std::make_shared<platform::InMemoryPreferencesStore>(),
         registry);

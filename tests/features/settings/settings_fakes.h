@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/navigation_context.h"
-#include "data/icloud_backup/icloud_backup_metadata.h"
+#include "data/backups/icloud_backup_metadata.h"
 #include "features/settings/backup_restore_helper.h"
 #include "support/memory_athlete_settings.h"
 
@@ -54,10 +54,9 @@ public:
 };
 
 /// A cloud-drive backup of a device, made at the given second; 1000 + 24 bytes.
-inline icloud_backup::ICloudBackupMetadata backupRecord(const char *device,
-                                                        qint64 secondsSinceEpoch)
+inline backups::ICloudBackupMetadata backupRecord(const char *device, qint64 secondsSinceEpoch)
 {
-    icloud_backup::ICloudBackupMetadata backup;
+    backups::ICloudBackupMetadata backup;
     backup.deviceId = QString::fromLatin1(device);
     backup.deviceName = QStringLiteral("Desk ") + backup.deviceId;
     backup.timestamp =
@@ -72,14 +71,14 @@ inline icloud_backup::ICloudBackupMetadata backupRecord(const char *device,
 class FakeBackupSource final : public CloudBackupSource
 {
 public:
-    QCoro::Task<std::vector<icloud_backup::ICloudBackupMetadata>> listBackups() override
+    QCoro::Task<std::vector<backups::ICloudBackupMetadata>> listBackups() override
     {
-        std::vector<icloud_backup::ICloudBackupMetadata> copy = listed;
+        std::vector<backups::ICloudBackupMetadata> copy = listed;
         co_return copy;
     }
 
-    QCoro::Task<icloud_backup::RestoreICloudBackupOutcome>
-    restoreBackup(icloud_backup::ICloudBackupMetadata backup) override
+    QCoro::Task<backups::RestoreICloudBackupOutcome>
+    restoreBackup(backups::ICloudBackupMetadata backup) override
     {
         restored.push_back(backup);
         if (restoreDelay.count() > 0)
@@ -88,13 +87,13 @@ public:
             throw std::runtime_error(restoreError);
         if (refusal)
             co_return common::Failure{*refusal};
-        co_return common::Success{icloud_backup::RestoreICloudBackupResult{restoreAnswer}};
+        co_return common::Success{backups::RestoreICloudBackupResult{restoreAnswer}};
     }
 
-    std::vector<icloud_backup::ICloudBackupMetadata> listed;
-    std::vector<icloud_backup::ICloudBackupMetadata> restored;
+    std::vector<backups::ICloudBackupMetadata> listed;
+    std::vector<backups::ICloudBackupMetadata> restored;
     bool restoreAnswer = true;
-    std::optional<icloud_backup::RestoreICloudBackupFailure> refusal;
+    std::optional<backups::RestoreICloudBackupFailure> refusal;
     std::string restoreError;
     std::chrono::milliseconds restoreDelay{0};
 };

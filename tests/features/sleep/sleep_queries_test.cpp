@@ -1,6 +1,6 @@
 #include "features/sleep/sleep_queries.h"
 
-#include "data/duckdb/sleep/sleep_samples_writer.h"
+#include "data/samplestore/sleep/sleep_samples_writer.h"
 #include "features/sleep/sleep_range_map.h"
 #include "features/sleep/sleep_search.h"
 #include "support/texts_of.h"

@@ -1,12 +1,12 @@
 // The sleep feature's services as their users find them: the metric query engine's "sleep"
 // domain and the date menu's nights.
-#include "common_components/display_blocks/date_menu.h"
 #include "core/metric_query_engine/tavrolo_metric_query.h"
 #include "features/sleep/sleep_domain_source.h"
 #include "features/sleep/sleep_nights_access.h"
 #include "runtime/service_registry.h"
-#include "tests/common_components/display_blocks/date_menu_labels.h"
+#include "screens/common_components/display_blocks/date_menu.h"
 #include "tests/features/sleep/sleep_store_fixture.h"
+#include "tests/screens/common_components/display_blocks/date_menu_labels.h"
 
 #include <QWidget>
 

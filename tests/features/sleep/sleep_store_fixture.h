@@ -1,8 +1,8 @@
 #pragma once
 
 #include "data/database/tavrolo_database.h"
-#include "data/duckdb/duckdb_connection.h"
-#include "data/duckdb/duckdb_service.h"
+#include "data/samplestore/duckdb_connection.h"
+#include "data/samplestore/duckdb_service.h"
 #include "features/activity/health_store_fixture.h"
 #include "features/sleep/provider_sleep_rows.h"
 #include "features/sleep/sleep_services.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/widget_spec/tavrolo_filter.h"
 #include "runtime/rx.h"
-#include "tavrolo_ui_library/widget_spec/tavrolo_filter.h"
 
 #include <vector>
 

@@ -3,8 +3,8 @@
 #include "common/date_time.h"
 #include "common/result.h"
 #include "data/database/database_fwd.h"
-#include "data/duckdb/period/continuous_hr_data.h"
-#include "data/duckdb/period/generic_period.h"
+#include "data/samplestore/period/continuous_hr_data.h"
+#include "data/samplestore/period/generic_period.h"
 #include "features/activity/sync/polar_activity_sync.h"
 #include "runtime/runtime_fwd.h"
 

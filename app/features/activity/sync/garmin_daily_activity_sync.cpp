@@ -1,8 +1,8 @@
 #include "features/activity/sync/garmin_daily_activity_sync.h"
 
 #include "data/database/tavrolo_database.h"
-#include "data/duckdb/activity/activity_samples_writer.h"
-#include "data/duckdb/sample_store_lookup.h"
+#include "data/samplestore/activity/activity_samples_writer.h"
+#include "data/samplestore/sample_store_lookup.h"
 #include "features/activity/sync/internal/backend_request.h"
 #include "features/activity/sync/internal/json_fields.h"
 #include "features/training/backend_error/api_error.h"

@@ -3,7 +3,7 @@
 #include "common/date_time.h"
 #include "common/result.h"
 #include "data/database/database_fwd.h"
-#include "data/duckdb/period/generic_period.h"
+#include "data/samplestore/period/generic_period.h"
 #include "features/activity/daily_activity.h"
 #include "features/integrations/device_service.h"
 #include "runtime/runtime_fwd.h"

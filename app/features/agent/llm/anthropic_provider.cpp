@@ -1,5 +1,6 @@
 #include "features/agent/llm/anthropic_provider.h"
 
+#include "agent_core/agent_errors.h"
 #include "common/capped_json_parse.h"
 #include "common/json_member.h"
 #include "features/agent/llm/anthropic_stream_parser.h"
@@ -8,7 +9,6 @@
 #include "http/http_cancel_token.h"
 #include "http/http_client.h"
 #include "http/secret_transport.h"
-#include "local_agent_core/agent_errors.h"
 #include "runtime/tasks.h"
 
 namespace tavrolo::agent_llm {

@@ -1,7 +1,7 @@
 #include "features/agent/llm/anthropic_stream_parser.h"
 
+#include "agent_core/agent_errors.h"
 #include "common/json_member.h"
-#include "local_agent_core/agent_errors.h"
 
 #include <QDebug>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "agent_core/agent_errors.h"
 #include "http/http_types.h"
-#include "local_agent_core/agent_errors.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,5 +1,6 @@
 #include "features/agent/llm/openai_compatible_provider.h"
 
+#include "agent_core/agent_errors.h"
 #include "common/json_array_of.h"
 #include "features/agent/llm/internal/answer_pump.h"
 #include "features/agent/llm/llm_event_queue.h"
@@ -9,7 +10,6 @@
 #include "http/http_client.h"
 #include "http/redaction.h"
 #include "http/secret_transport.h"
-#include "local_agent_core/agent_errors.h"
 #include "logging/log_manager.h"
 #include "runtime/tasks.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "agent_core/llm_provider.h"
 #include "features/agent/llm/answer_limits.h"
 #include "features/agent/llm/llm_http_exception.h"
-#include "local_agent_core/llm_provider.h"
 
 #include <QString>
 

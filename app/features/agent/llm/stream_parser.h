@@ -1,8 +1,8 @@
 #pragma once
 
+#include "agent_core/llm_provider.h"
 #include "common/result.h"
 #include "features/agent/llm/sse_line_reader.h"
-#include "local_agent_core/llm_provider.h"
 
 #include <QByteArrayView>
 #include <QString>

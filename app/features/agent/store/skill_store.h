@@ -1,6 +1,6 @@
 #pragma once
 
-#include "local_agent_core/skills/agent_skill.h"
+#include "agent_core/skills/agent_skill.h"
 
 #include <QString>
 

@@ -1,15 +1,15 @@
 #include "features/agent/tools/metric_query_tool.h"
 
+#include "agent_core/validation/tavrolo_date_range.h"
 #include "common/capped_json_parse.h"
 #include "common/json_member.h"
 #include "common/json_text.h"
 #include "core/metric_query_engine/tavrolo_metric_query.h"
+#include "core/widget_spec/tavrolo_time_range.h"
 #include "features/agent/tools/metric_query_output.h"
 #include "features/agent/tools/tool_argument_error.h"
-#include "local_agent_core/validation/tavrolo_date_range.h"
 #include "logging/log_manager.h"
 #include "runtime/tasks.h"
-#include "tavrolo_ui_library/widget_spec/tavrolo_time_range.h"
 
 #include <QRegularExpression>
 

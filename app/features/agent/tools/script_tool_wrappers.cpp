@@ -1,6 +1,6 @@
 #include "features/agent/tools/script_tool_wrappers.h"
 
-#include "local_agent_core/tool_aliases.h"
+#include "agent_core/tool_aliases.h"
 
 namespace tavrolo::agent_tools {
 

@@ -1,12 +1,12 @@
 #include "features/agent_chat/service/agent_event_reducer.h"
 
+#include "agent_core/tool_result_compaction.h"
 #include "features/agent/agent.h"
 #include "features/agent_chat/agent_chat_state.h"
 #include "features/agent_chat/agent_tool_call_logger.h"
 #include "features/agent_chat/llm_http_error_text.h"
 #include "features/agent_chat/tool_approval_manager.h"
 #include "l10n/l10n.h"
-#include "local_agent_core/tool_result_compaction.h"
 #include "logging/log_manager.h"
 
 #include <qcoro/qcorotimer.h>
@@ -113,13 +113,30 @@ QCoro::Task<void> nextLoopTurn()
     co_await QCoro::sleepFor(std::chrono::milliseconds(0));
 }
 
+bool approvedByUser(const agent::SSEEvent &event)
+{
+    if (!event.data || !event.data->is_object())
+        return false;
+    const auto found = event.data->find("approvedByUser");
+    return found != event.data->end() && found->is_boolean() && found->get<bool>();
+}
+
 } // namespace
 
+TurnApprovals::TurnApprovals(std::shared_ptr<AgentEventReducer> reducer,
+                             std::shared_ptr<AgentTurnRecord> turn)
+    : m_reducer(std::move(reducer))
+    , m_turn(std::move(turn))
+{}
+
+QCoro::Task<agent::ToolApproval> TurnApprovals::askApproval(agent::SSEEvent call)
+{
+    return m_reducer->askApproval(std::move(call), m_turn);
+}
+
 AgentEventReducer::AgentEventReducer(std::shared_ptr<AgentChatStateNotifier> notifier,
-                                     std::shared_ptr<agent::Agent> agent,
                                      RunCodeVisualizationHook visualizations)
     : m_notifier(std::move(notifier))
-    , m_agent(std::move(agent))
     , m_visualizations(std::move(visualizations))
     , m_frameWait(&nextLoopTurn)
 {}
@@ -188,7 +205,13 @@ QCoro::Task<void> AgentEventReducer::apply(agent::SSEEvent event,
         addThinking(id, event);
         break;
     case Type::toolInstruction:
-        co_await handleToolInstruction(std::move(event), turn);
+        announceTool(event, id);
+        break;
+    case Type::toolStarted:
+        startTool(event, id);
+        break;
+    case Type::toolFinished:
+        finishTool(event, *turn);
         break;
     case Type::confirmationRequest:
         if (event.confirmationRequest) {
@@ -317,40 +340,50 @@ void AgentEventReducer::withdrawProvisionalText(const QString &messageId)
     });
 }
 
-QCoro::Task<void> AgentEventReducer::handleToolInstruction(agent::SSEEvent event,
-                                                           std::shared_ptr<AgentTurnRecord> turn)
+void AgentEventReducer::announceTool(const agent::SSEEvent &event, const QString &messageId)
 {
-    const QString &id = turn->messageId;
     if (event.tool && event.toolCallId) {
         AgentToolCallLogger::logStart(event.arguments.value_or(Json::object()),
-                                      id,
+                                      messageId,
                                       event.message,
                                       *event.toolCallId,
                                       *event.tool);
     }
-    withdrawProvisionalText(id);
-    const QString tool = event.tool.value_or(QString());
+    withdrawProvisionalText(messageId);
     if (!event.toolCallId) {
         // Neither the approval nor the result could be matched to the call.
-        throw std::runtime_error(
-            QStringLiteral("Tool instruction without a tool call id: %1").arg(tool).toStdString());
+        throw std::runtime_error(QStringLiteral("Tool instruction without a tool call id: %1")
+                                     .arg(event.tool.value_or(QString()))
+                                     .toStdString());
     }
+}
+
+QCoro::Task<agent::ToolApproval>
+AgentEventReducer::askApproval(agent::SSEEvent call, std::shared_ptr<AgentTurnRecord> turn)
+{
+    const auto self = shared_from_this();
+    const QString tool = call.tool.value_or(QString());
+    if (stopped(*turn))
+        co_return agent::ToolApproval{.stopped = true};
     if (!m_approvals) {
         logging::getLogger().warning(
             QStringLiteral("Tool call refused, no approval manager: %1").arg(tool));
-        AgentToolCallLogger::logRejected(*event.toolCallId, tool, std::nullopt);
-        co_await m_agent->rejectTool(*event.toolCallId, std::nullopt);
-        co_return;
+        AgentToolCallLogger::logRejected(call.toolCallId.value_or(QString()), tool, std::nullopt);
+        co_return agent::ToolApproval{};
     }
-    if (event.tool && !confirmedByGate(event) && m_approvals->requiresApproval(tool)) {
-        co_await handleToolApproval(std::move(event), turn);
-        co_return;
-    }
-    showToolRunning(id,
-                    QStringLiteral("🛠️ Executing: ") + tool + QStringLiteral("..."),
-                    tool,
-                    event.message);
-    co_await runTool(std::move(event), turn, QStringLiteral("Executed ") + tool);
+    if (call.tool && !confirmedByGate(call) && m_approvals->requiresApproval(tool))
+        co_return co_await askUser(std::move(call), turn);
+    co_return agent::ToolApproval{.approved = true};
+}
+
+void AgentEventReducer::startTool(const agent::SSEEvent &event, const QString &messageId)
+{
+    const QString tool = event.tool.value_or(QString());
+    const QString text =
+        approvedByUser(event)
+            ? QStringLiteral("Executing approved tool: ") + tool + QStringLiteral("...")
+            : QStringLiteral("🛠️ Executing: ") + tool + QStringLiteral("...");
+    showToolRunning(messageId, text, tool, event.message);
 }
 
 void AgentEventReducer::showToolRunning(const QString &messageId,
@@ -372,18 +405,14 @@ void AgentEventReducer::showToolRunning(const QString &messageId,
     });
 }
 
-QCoro::Task<void> AgentEventReducer::runTool(agent::SSEEvent event,
-                                             std::shared_ptr<AgentTurnRecord> turn,
-                                             QString defaultMessageToUser)
+void AgentEventReducer::finishTool(const agent::SSEEvent &event, AgentTurnRecord &turn)
 {
     const QString tool = event.tool.value_or(QString());
-    const Json arguments = event.arguments.value_or(Json::object());
-    const QString callId = event.toolCallId.value_or(QString());
     const agent::ToolExecutionResult executed =
-        co_await m_agent->executeTool(arguments, callId, tool);
-    if (stopped(*turn))
-        co_return;
-
+        event.toolResult.value_or(agent::ToolExecutionResult{
+            .toolName = tool,
+            .error = QStringLiteral("The tool call came back without a result"),
+            .timestamp = common::DateTime::now()});
     AgentToolResult result;
     result.toolName = tool;
     result.success = executed.success();
@@ -392,16 +421,19 @@ QCoro::Task<void> AgentEventReducer::runTool(agent::SSEEvent event,
     result.error = executed.error;
     result.metadata = executed.metadata;
     result.timestamp = common::DateTime::now();
-    result.messageToUser = event.message.value_or(defaultMessageToUser);
-    result.arguments = arguments;
-    result.toolCallId = callId;
-    turn->toolResults.push_back(std::move(result));
-    attachToolResults(*turn);
+    QString executedText = QStringLiteral("Executed ") + tool;
+    if (approvedByUser(event))
+        executedText += QStringLiteral(" (approved by user)");
+    result.messageToUser = event.message.value_or(executedText);
+    result.arguments = event.arguments.value_or(Json::object());
+    result.toolCallId = event.toolCallId.value_or(QString());
+    turn.toolResults.push_back(std::move(result));
+    attachToolResults(turn);
 
     if (tool != kRunCode || !m_visualizations.build)
-        co_return;
+        return;
     for (AssistantContentBlock &block : m_visualizations.build(executed.result)) {
-        change(turn->messageId, [&](const AgentMessage &message) {
+        change(turn.messageId, [&](const AgentMessage &message) {
             std::vector<AssistantContentBlock> blocks = message.assistantContentBlocks;
             blocks.push_back(std::move(block));
             AgentMessageChanges changes = streamingChanges(message);
@@ -429,20 +461,20 @@ void AgentEventReducer::attachToolResults(const AgentTurnRecord &turn)
     });
 }
 
-QCoro::Task<void> AgentEventReducer::handleToolApproval(agent::SSEEvent event,
-                                                        std::shared_ptr<AgentTurnRecord> turn)
+QCoro::Task<agent::ToolApproval> AgentEventReducer::askUser(agent::SSEEvent call,
+                                                            std::shared_ptr<AgentTurnRecord> turn)
 {
     auto &log = logging::getLogger();
-    const QString tool = event.tool.value_or(QString());
-    const QString callId = *event.toolCallId;
+    const QString tool = call.tool.value_or(QString());
+    const QString callId = *call.toolCallId;
     const QString &id = turn->messageId;
-    if (event.message)
-        log.debug(*event.message);
+    if (call.message)
+        log.debug(*call.message);
     log.debug(QStringLiteral("Handling tool approval for: ") + tool);
     // Held across the waits: the service may let go of its manager meanwhile.
     const std::shared_ptr<ToolApprovalManager> approvals = m_approvals;
     const PendingToolCall pending =
-        approvals->createPendingToolCall(event.arguments.value_or(Json::object()), callId, tool);
+        approvals->createPendingToolCall(call.arguments.value_or(Json::object()), callId, tool);
     change(id, [&](const AgentMessage &message) {
         std::vector<PendingToolCall> calls = message.pendingToolCalls;
         calls.push_back(pending);
@@ -460,27 +492,18 @@ QCoro::Task<void> AgentEventReducer::handleToolApproval(agent::SSEEvent event,
     std::erase(turn->pendingCallIds, pending.id);
     // A cancel rejects the waiting call: nothing more of it runs or reopens the message.
     if (stopped(*turn))
-        co_return;
+        co_return agent::ToolApproval{.stopped = true};
+    removePendingCall(id, pending.id);
     if (answer.approved) {
         log.debug(QStringLiteral("Tool approved by user: ") + tool);
-        removePendingCall(id, pending.id);
-        showToolRunning(id,
-                        QStringLiteral("Executing approved tool: ") + tool + QStringLiteral("..."),
-                        tool,
-                        event.message);
-        co_await runTool(std::move(event),
-                         turn,
-                         QStringLiteral("Executed ") + tool
-                             + QStringLiteral(" (approved by user)"));
-        co_return;
+        co_return agent::ToolApproval{.approved = true, .byUser = true};
     }
     log.debug(QStringLiteral("Tool rejected by user: ") + tool);
     AgentToolCallLogger::logRejected(callId, tool, answer.userInstructions);
-    removePendingCall(id, pending.id);
-    co_await m_agent->rejectTool(callId, answer.userInstructions);
     if (answer.userInstructions && !answer.userInstructions->isEmpty())
         log.debug(QStringLiteral("User provided additional instructions: ")
                   + *answer.userInstructions);
+    co_return agent::ToolApproval{.userInstructions = answer.userInstructions};
 }
 
 void AgentEventReducer::removePendingCall(const QString &messageId, const QString &callId)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/agent/agent.h"
 #include "features/agent/sse_event.h"
 #include "features/agent_chat/service/turn_record.h"
 
@@ -8,25 +9,21 @@
 #include <functional>
 #include <memory>
 
-namespace tavrolo::agent {
-class Agent;
-}
-
 namespace tavrolo::agent_chat {
 
 class AgentChatStateNotifier;
 class ToolApprovalManager;
 
 /// Folds the events of a turn into its assistant message: text into content blocks, thinking
-/// into steps, tool calls run (after the user's approval where needed) with their results
-/// attached, and the end of the turn into the message's final status. Every change is a new
-/// message value handed to the state holder.
+/// into steps, a tool call's start and result (the agent runs the call), and the end of the
+/// turn into the message's final status. It also answers the agent's approval questions, with
+/// the user's card where a call needs it. Every change is a new message value handed to the
+/// state holder.
 class AgentEventReducer final : public std::enable_shared_from_this<AgentEventReducer>
 {
 public:
-    AgentEventReducer(std::shared_ptr<AgentChatStateNotifier> notifier,
-                      std::shared_ptr<agent::Agent> agent,
-                      RunCodeVisualizationHook visualizations = {});
+    explicit AgentEventReducer(std::shared_ptr<AgentChatStateNotifier> notifier,
+                               RunCodeVisualizationHook visualizations = {});
 
     /// Without a manager every tool call is refused: no one could say whether it may run.
     void setToolApprovalManager(std::shared_ptr<ToolApprovalManager> manager);
@@ -34,10 +31,15 @@ public:
     /// Lets the approval card be drawn before its wait begins; a later loop turn by default.
     void setFrameWait(std::function<QCoro::Task<void>()> wait);
 
-    /// Completes when the event's whole effect is done, tool runs and approval waits included.
-    /// Nothing changes once the turn or its message is cancelled. Throws for a tool call
-    /// without an id, which cannot be run.
+    /// Folds one event into the turn's message. Nothing changes once the turn or its message
+    /// is cancelled. Throws for a tool call without an id, which cannot be run.
     QCoro::Task<void> apply(agent::SSEEvent event, std::shared_ptr<AgentTurnRecord> turn);
+
+    /// Whether the toolInstruction event's call may run: refused without a manager; at once
+    /// when it needs no approval; else once the user answered its card. A call of a stopped
+    /// turn comes back stopped.
+    QCoro::Task<agent::ToolApproval> askApproval(agent::SSEEvent call,
+                                                 std::shared_ptr<AgentTurnRecord> turn);
 
 private:
     [[nodiscard]] const AgentMessage *find(const QString &messageId) const;
@@ -59,19 +61,30 @@ private:
     void finish(const AgentTurnRecord &turn);
     void fail(const QString &messageId, const agent::SSEEvent &event);
 
-    QCoro::Task<void> handleToolInstruction(agent::SSEEvent event,
-                                            std::shared_ptr<AgentTurnRecord> turn);
-    QCoro::Task<void> handleToolApproval(agent::SSEEvent event,
-                                         std::shared_ptr<AgentTurnRecord> turn);
-    QCoro::Task<void> runTool(agent::SSEEvent event,
-                              std::shared_ptr<AgentTurnRecord> turn,
-                              QString defaultMessageToUser);
+    void announceTool(const agent::SSEEvent &event, const QString &messageId);
+    void startTool(const agent::SSEEvent &event, const QString &messageId);
+    void finishTool(const agent::SSEEvent &event, AgentTurnRecord &turn);
+    QCoro::Task<agent::ToolApproval> askUser(agent::SSEEvent call,
+                                             std::shared_ptr<AgentTurnRecord> turn);
 
     std::shared_ptr<AgentChatStateNotifier> m_notifier;
-    std::shared_ptr<agent::Agent> m_agent;
     std::shared_ptr<ToolApprovalManager> m_approvals;
     RunCodeVisualizationHook m_visualizations;
     std::function<QCoro::Task<void>()> m_frameWait;
+};
+
+/// The approvals of one turn's calls, asked of the chat's reducer; the turn holds it.
+class TurnApprovals final : public agent::ApprovalAsker
+{
+public:
+    TurnApprovals(std::shared_ptr<AgentEventReducer> reducer,
+                  std::shared_ptr<AgentTurnRecord> turn);
+
+    QCoro::Task<agent::ToolApproval> askApproval(agent::SSEEvent call) override;
+
+private:
+    std::shared_ptr<AgentEventReducer> m_reducer;
+    std::shared_ptr<AgentTurnRecord> m_turn;
 };
 
 } // namespace tavrolo::agent_chat

@@ -123,7 +123,7 @@ AgentMessageProcessor::AgentMessageProcessor(std::shared_ptr<AgentChatStateNotif
     RunCodeVisualizationHook visualizations;
     if (const auto hook = registry.tryFind<RunCodeVisualizationHook>())
         visualizations = *hook;
-    m_reducer = std::make_shared<AgentEventReducer>(m_notifier, m_agent, visualizations);
+    m_reducer = std::make_shared<AgentEventReducer>(m_notifier, visualizations);
     // A turn whose conversation is no longer open would run on unseen, with approvals that
     // show no card: it stops as soon as another conversation opens.
     m_stateWatch = QObject::connect(m_notifier.get(), &AgentChatStateNotifier::changed, [this] {
@@ -225,7 +225,11 @@ AgentMessageProcessor::runTurn(bool addUserMessage,
         const std::vector<Json> history = historyForAgent(conversation.messages());
         const AgentConversation current =
             notifier->state().currentConversation.value_or(conversation);
-        auto stream = agent->runTurn(confirmation, current, history, composed);
+        auto stream = agent->runTurn(confirmation,
+                                     current,
+                                     history,
+                                     composed,
+                                     std::make_shared<TurnApprovals>(reducer, turn));
         for (auto it = co_await stream.begin(); it != stream.end(); co_await ++it) {
             const agent::SSEEvent event = *it;
             const QString typeName = agent::toString(event.type);

@@ -2,7 +2,7 @@
 
 #include "common/date_time.h"
 #include "common/result.h"
-#include "tavrolo_ui_library/widget_spec/tavrolo_filter.h"
+#include "core/widget_spec/tavrolo_filter.h"
 
 #include <QString>
 

@@ -6,7 +6,7 @@
 #include "data/database/query.h"
 #include "data/database/tavrolo_database.h"
 #include "data/database/training_sessions_table.h"
-#include "data/duckdb/period/hr_samples.h"
+#include "data/samplestore/period/hr_samples.h"
 #include "logging/log_manager.h"
 
 #include <QHash>

@@ -2,7 +2,7 @@
 
 #include "common/json_member.h"
 #include "data/database/tavrolo_database.h"
-#include "data/duckdb/sleep/sleep_samples_writer.h"
+#include "data/samplestore/sleep/sleep_samples_writer.h"
 #include "data/storage/dual_write.h"
 #include "features/integrations/garmin/internal/garmin_json.h"
 #include "features/sleep/empty_series.h"

@@ -6,7 +6,7 @@
 #include "features/integrations/garmin_export/internal/export_file_reading.h"
 #include "features/integrations/garmin_export/internal/json_values.h"
 #include "features/integrations/garmin_export/internal/sample_maps.h"
-#include "tavrolo_fit_tool/fit_parsers/monitoring_parser.h"
+#include "fit/health_files/monitoring_parser.h"
 
 #include <algorithm>
 #include <span>
@@ -143,7 +143,7 @@ void addMissing(Json &merged, const Json &fit)
 
 } // namespace
 
-Json convertParsedDailyActivityToMap(const fit_parsers::ParsedDailyActivity &p)
+Json convertParsedDailyActivityToMap(const health_files::ParsedDailyActivity &p)
 {
     const QString date = p.date.date().toString(QStringLiteral("yyyy-MM-dd"));
     const common::DateTime midnight =
@@ -202,7 +202,7 @@ std::optional<Json> parseDailyActivityFromFit(const export_archive::GarminFile &
 {
     return internal::parseExportFitFile(file,
                                         QStringLiteral("Failed to parse daily activity FIT file: "),
-                                        &fit_parsers::parseDailyActivity,
+                                        &health_files::parseDailyActivity,
                                         &convertParsedDailyActivityToMap);
 }
 

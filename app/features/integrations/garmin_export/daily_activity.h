@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tavrolo_fit_tool/fit_parsers/parsed_daily_activity.h"
+#include "fit/health_files/parsed_daily_activity.h"
 
 #include <nlohmann/json.hpp>
 
@@ -18,7 +18,7 @@ parseDailyActivityFromFit(const export_archive::GarminFile &file);
 
 /// The daily-activity record of a decoded day; offsets are seconds from its local midnight.
 [[nodiscard]] nlohmann::ordered_json
-convertParsedDailyActivityToMap(const fit_parsers::ParsedDailyActivity &p);
+convertParsedDailyActivityToMap(const health_files::ParsedDailyActivity &p);
 
 /// One day from its JSON-derived and its FIT-derived record (either may be absent): the JSON
 /// values win except where they are zero or empty and the FIT side has something.

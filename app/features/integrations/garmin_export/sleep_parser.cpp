@@ -6,8 +6,8 @@
 #include "features/integrations/garmin_export/internal/export_file_reading.h"
 #include "features/integrations/garmin_export/internal/json_values.h"
 #include "features/integrations/garmin_export/internal/sample_maps.h"
+#include "fit/health_files/sleep_parser.h"
 #include "logging/log_manager.h"
-#include "tavrolo_fit_tool/fit_parsers/sleep_parser.h"
 
 #include <chrono>
 #include <stdexcept>
@@ -22,17 +22,17 @@ struct SubScore
 {
     const char *key;
     const char *jsonSource;
-    std::optional<std::int64_t> fit_parsers::ParsedSleep::*fitSource;
+    std::optional<std::int64_t> health_files::ParsedSleep::*fitSource;
 };
 
 const SubScore subScores[] = {
-    {"totalDuration", "durationScore", &fit_parsers::ParsedSleep::sleepDurationScore},
-    {"stress", "recoveryScore", &fit_parsers::ParsedSleep::sleepRecoveryScore},
-    {"awakeCount", "awakeningsCountScore", &fit_parsers::ParsedSleep::awakeningsCountScore},
-    {"remPercentage", "remScore", &fit_parsers::ParsedSleep::remSleepScore},
-    {"restlessness", "restfulnessScore", &fit_parsers::ParsedSleep::sleepRestlessnessScore},
-    {"lightPercentage", "lightScore", &fit_parsers::ParsedSleep::lightSleepScore},
-    {"deepPercentage", "deepScore", &fit_parsers::ParsedSleep::deepSleepScore},
+    {"totalDuration", "durationScore", &health_files::ParsedSleep::sleepDurationScore},
+    {"stress", "recoveryScore", &health_files::ParsedSleep::sleepRecoveryScore},
+    {"awakeCount", "awakeningsCountScore", &health_files::ParsedSleep::awakeningsCountScore},
+    {"remPercentage", "remScore", &health_files::ParsedSleep::remSleepScore},
+    {"restlessness", "restfulnessScore", &health_files::ParsedSleep::sleepRestlessnessScore},
+    {"lightPercentage", "lightScore", &health_files::ParsedSleep::lightSleepScore},
+    {"deepPercentage", "deepScore", &health_files::ParsedSleep::deepSleepScore},
 };
 
 Json qualifier(const QString &key)
@@ -130,7 +130,7 @@ Json jsonNight(const Json &night,
 }
 
 template<typename V>
-Json sampleMap(const fit_parsers::TimedSamples<V> &samples, const common::DateTime &start)
+Json sampleMap(const health_files::TimedSamples<V> &samples, const common::DateTime &start)
 {
     if (samples.empty())
         return nullptr;
@@ -219,11 +219,11 @@ std::optional<Json> parseSleepDataFromFit(const export_archive::GarminFile &file
 {
     return internal::parseExportFitFile(file,
                                         QStringLiteral("Failed to parse sleep FIT file: "),
-                                        &fit_parsers::parseSleep,
+                                        &health_files::parseSleep,
                                         &convertParsedSleepToMap);
 }
 
-Json convertParsedSleepToMap(const fit_parsers::ParsedSleep &p)
+Json convertParsedSleepToMap(const health_files::ParsedSleep &p)
 {
     const QString date = p.date.date().toString(QStringLiteral("yyyy-MM-dd"));
     auto orZero = [](const std::optional<std::int64_t> &value) { return value.value_or(0); };
@@ -241,8 +241,8 @@ Json convertParsedSleepToMap(const fit_parsers::ParsedSleep &p)
     r["remSleepInSeconds"] = orZero(p.remSleepDuration);
     r["awakeDurationInSeconds"] = orZero(p.awakeDuration);
     r["sleepLevelsMap"] = internal::offsetObject(
-        internal::byOffset(p.hypnogram, p.startTime, [](fit_parsers::ParsedSleepPhase phase) {
-            return Json(fit_parsers::parsedSleepPhaseName(phase).toStdString());
+        internal::byOffset(p.hypnogram, p.startTime, [](health_files::ParsedSleepPhase phase) {
+            return Json(health_files::parsedSleepPhaseName(phase).toStdString());
         }));
     r["validation"] = "FIT";
     r["timeOffsetSleepSpo2"] = sampleMap(p.spo2Samples, p.startTime);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tavrolo_fit_tool/fit_parsers/parsed_sleep.h"
+#include "fit/health_files/parsed_sleep.h"
 
 #include <QString>
 
@@ -30,6 +30,6 @@ parseGarminSleepDataText(std::string_view text, const QString &path);
 parseSleepDataFromFit(const export_archive::GarminFile &file);
 
 /// The sleep record of a decoded night; sample offsets are seconds from its start.
-[[nodiscard]] nlohmann::ordered_json convertParsedSleepToMap(const fit_parsers::ParsedSleep &p);
+[[nodiscard]] nlohmann::ordered_json convertParsedSleepToMap(const health_files::ParsedSleep &p);
 
 } // namespace tavrolo::garmin_export

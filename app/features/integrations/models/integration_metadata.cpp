@@ -1,7 +1,7 @@
 #include "features/integrations/models/integration_metadata.h"
 
 #include "common/json_member.h"
-#include "data/duckdb/integration_codes.h"
+#include "data/samplestore/integration_codes.h"
 
 namespace tavrolo::integrations {
 

@@ -1,7 +1,7 @@
 #include "features/integrations/oura/oura_sleep_sync.h"
 
 #include "data/database/tavrolo_database.h"
-#include "data/duckdb/sleep/sleep_samples_writer.h"
+#include "data/samplestore/sleep/sleep_samples_writer.h"
 #include "data/storage/dual_write.h"
 #include "features/integrations/oura/internal/oura_values.h"
 #include "features/sleep/sleep_services.h"

@@ -1,7 +1,7 @@
 #include "features/integrations/polar/polar_backend.h"
 
 #include "data/database/tavrolo_database.h"
-#include "data/duckdb/duckdb_service.h"
+#include "data/samplestore/duckdb_service.h"
 #include "features/integrations/polar/polar_errors.h"
 #include "features/sleep/sleep_services.h"
 #include "http/http_cancel_token.h"

@@ -1,7 +1,7 @@
 #include "features/integrations/polar/polar_base_sync.h"
 
 #include "data/database/tavrolo_database.h"
-#include "data/duckdb/duckdb_service.h"
+#include "data/samplestore/duckdb_service.h"
 #include "features/activity/sync/continuous_hr_sync.h"
 #include "features/activity/sync/polar_activity_sync.h"
 #include "features/integrations/polar/polar_errors.h"

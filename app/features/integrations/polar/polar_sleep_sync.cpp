@@ -2,7 +2,7 @@
 
 #include "common/json_member.h"
 #include "data/database/tavrolo_database.h"
-#include "data/duckdb/sleep/sleep_samples_writer.h"
+#include "data/samplestore/sleep/sleep_samples_writer.h"
 #include "features/integrations/polar/internal/polar_failure_texts.h"
 #include "features/integrations/polar/internal/polar_json.h"
 #include "features/integrations/polar/internal/polar_record_saving.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/date_time.h"
-#include "data/duckdb/period/continuous_hr_data.h"
+#include "data/samplestore/period/continuous_hr_data.h"
 
 #include <QString>
 

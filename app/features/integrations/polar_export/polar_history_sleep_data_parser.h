@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/date_time.h"
-#include "data/duckdb/period/generic_period.h"
+#include "data/samplestore/period/generic_period.h"
 #include "features/integrations/polar_export/polar_history_nightly_recovery_parser.h"
 #include "features/sleep/sleep.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/database/saved_routes_table.h"
-#include "data/duckdb/routes/route_point_store.h"
+#include "data/samplestore/routes/route_point_store.h"
 
 #include <QString>
 

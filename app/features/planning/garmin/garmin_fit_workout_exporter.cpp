@@ -1,12 +1,12 @@
 #include "features/planning/garmin/garmin_fit_workout_exporter.h"
 
 #include "features/planning/garmin/internal/workout_tables.h"
+#include "fit/fit_file_builder.h"
+#include "fit/messages/file_id_message.h"
+#include "fit/messages/schedule_message.h"
+#include "fit/messages/workout_message.h"
+#include "fit/messages/workout_step_message.h"
 #include "logging/log_manager.h"
-#include "tavrolo_fit_tool/fit/fit_file_builder.h"
-#include "tavrolo_fit_tool/fit/messages/file_id_message.h"
-#include "tavrolo_fit_tool/fit/messages/schedule_message.h"
-#include "tavrolo_fit_tool/fit/messages/workout_message.h"
-#include "tavrolo_fit_tool/fit/messages/workout_step_message.h"
 
 #include <QDir>
 #include <QSaveFile>

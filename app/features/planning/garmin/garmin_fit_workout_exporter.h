@@ -3,8 +3,8 @@
 #include "common/result.h"
 #include "features/planning/planned_training_session.h"
 #include "features/planning/training_session_template.h"
-#include "tavrolo_fit_tool/fit/fit_error.h"
-#include "tavrolo_fit_tool/fit/utils/byte_reader.h"
+#include "fit/fit_error.h"
+#include "fit/utils/byte_reader.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "features/training/data/samples_written_behind.h"
 
-#include "data/duckdb/duckdb_service.h"
-#include "data/duckdb/training/training_samples_writer.h"
+#include "data/samplestore/duckdb_service.h"
+#include "data/samplestore/training/training_samples_writer.h"
 
 #include <utility>
 

@@ -1,8 +1,8 @@
 #include "features/training/data/session_samples_store.h"
 
 #include "common/sample_channels.h"
-#include "data/duckdb/duckdb_connection.h"
-#include "data/duckdb/duckdb_service.h"
+#include "data/samplestore/duckdb_connection.h"
+#include "data/samplestore/duckdb_service.h"
 #include "features/training/model/training_session.h"
 
 #include <type_traits>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/duckdb/training/session_samples_encoding.h"
+#include "data/samplestore/training/session_samples_encoding.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>

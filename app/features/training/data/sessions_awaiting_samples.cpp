@@ -2,8 +2,8 @@
 
 #include "config/app_directory.h"
 #include "data/database/tavrolo_database.h"
-#include "data/duckdb/duckdb_service.h"
-#include "data/duckdb/training/session_sample_presence.h"
+#include "data/samplestore/duckdb_service.h"
+#include "data/samplestore/training/session_sample_presence.h"
 #include "logging/log_manager.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"

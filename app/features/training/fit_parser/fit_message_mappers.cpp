@@ -1,7 +1,7 @@
 #include "features/training/fit_parser/fit_message_mappers.h"
 
-#include "tavrolo_fit_tool/fit/messages/file_id_message.h"
-#include "tavrolo_fit_tool/fit/profile/profile_type.h"
+#include "fit/messages/file_id_message.h"
+#include "fit/profile/profile_type.h"
 
 #include <algorithm>
 #include <array>

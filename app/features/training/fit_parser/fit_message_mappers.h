@@ -7,9 +7,9 @@
 #include "features/training/model/device.h"
 #include "features/training/model/lap.h"
 #include "features/training/model/training_sub_session.h"
-#include "tavrolo_fit_tool/fit/fit_file.h"
-#include "tavrolo_fit_tool/fit/messages/lap_message.h"
-#include "tavrolo_fit_tool/fit/messages/session_message.h"
+#include "fit/fit_file.h"
+#include "fit/messages/lap_message.h"
+#include "fit/messages/session_message.h"
 
 #include <QString>
 

@@ -9,13 +9,13 @@
 #include "features/training/fit_parser/internal/session_from_records.h"
 #include "features/training/fit_parser/internal/summary_from_samples.h"
 #include "features/training/fit_parser/lap_record_assignment.h"
+#include "fit/messages/file_id_message.h"
+#include "fit/messages/hr_message.h"
+#include "fit/messages/lap_message.h"
+#include "fit/messages/record_message.h"
+#include "fit/messages/session_message.h"
+#include "fit/profile/profile_type.h"
 #include "logging/log_manager.h"
-#include "tavrolo_fit_tool/fit/messages/file_id_message.h"
-#include "tavrolo_fit_tool/fit/messages/hr_message.h"
-#include "tavrolo_fit_tool/fit/messages/lap_message.h"
-#include "tavrolo_fit_tool/fit/messages/record_message.h"
-#include "tavrolo_fit_tool/fit/messages/session_message.h"
-#include "tavrolo_fit_tool/fit/profile/profile_type.h"
 
 #include <algorithm>
 #include <chrono>

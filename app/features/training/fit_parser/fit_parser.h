@@ -3,7 +3,7 @@
 #include "common/result.h"
 #include "features/training/fit_parser/fit_parse_error.h"
 #include "features/training/model/training_session.h"
-#include "tavrolo_fit_tool/fit/fit_file.h"
+#include "fit/fit_file.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tavrolo_ui_library/widget_spec/brightness.h"
-#include "tavrolo_ui_library/widget_spec/tavrolo_variable.h"
+#include "core/widget_spec/brightness.h"
+#include "core/widget_spec/tavrolo_variable.h"
 
 namespace tavrolo::hr_zone_accumulation {
 

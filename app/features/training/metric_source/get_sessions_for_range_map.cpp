@@ -2,7 +2,7 @@
 
 #include "data/database/devices_table.h"
 #include "data/database/tavrolo_database.h"
-#include "data/duckdb/duckdb_service.h"
+#include "data/samplestore/duckdb_service.h"
 #include "features/training/data/queries/get_training_samples.h"
 #include "features/training/data/queries/session_rows.h"
 #include "features/training/data/session_column_mapping.h"

@@ -3,7 +3,7 @@
 #include "common/date_time.h"
 #include "core/metric_query/metric_value.h"
 #include "data/database/database_fwd.h"
-#include "data/duckdb/training/sample_column.h"
+#include "data/samplestore/training/sample_column.h"
 #include "features/training/data/athlete_settings.h"
 #include "runtime/runtime_fwd.h"
 

@@ -6,7 +6,7 @@
 #include "data/database/query.h"
 #include "data/database/tavrolo_database.h"
 #include "data/database/training_sessions_table.h"
-#include "data/duckdb/training/training_samples_reader.h"
+#include "data/samplestore/training/training_samples_reader.h"
 #include "features/training/model/lap.h"
 #include "features/training/model/training_session.h"
 #include "features/training/model/training_sub_session.h"

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "common/date_time.h"
+#include "core/widget_spec/tavrolo_filter.h"
 #include "data/database/database_fwd.h"
 #include "data/database/sql_value.h"
 #include "features/training/data/session_column_mapping.h"
 #include "features/training/session_routes/training_session_with_route.h"
 #include "runtime/runtime_fwd.h"
-#include "tavrolo_ui_library/widget_spec/tavrolo_filter.h"
 
 #include <QHash>
 #include <QSet>

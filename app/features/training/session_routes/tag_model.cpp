@@ -1,6 +1,6 @@
 #include "features/training/session_routes/tag_model.h"
 
-#include "tavrolo_ui_library/widget_spec/color_parsing.h"
+#include "core/widget_spec/color_parsing.h"
 
 #include <QHashFunctions>
 

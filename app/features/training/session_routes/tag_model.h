@@ -1,9 +1,9 @@
 #pragma once
 
 #include "common/date_time.h"
+#include "core/widget_spec/argb_color.h"
 #include "data/database/abstract_tags_table.h"
 #include "data/database/tags_table.h"
-#include "tavrolo_ui_library/widget_spec/argb_color.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "features/training/split_analysis/split_analysis_repository.h"
 
-#include "data/duckdb/duckdb_connection.h"
-#include "data/duckdb/duckdb_service.h"
+#include "data/samplestore/duckdb_connection.h"
+#include "data/samplestore/duckdb_service.h"
 #include "logging/log_manager.h"
 #include "runtime/tasks.h"
 

@@ -1,8 +1,8 @@
 #include "features/activity/sync/continuous_hr_sync.h"
 
 #include "data/database/polar_activity_summary_table.h"
-#include "data/duckdb/period/hr_samples.h"
-#include "data/duckdb/sample_store_error.h"
+#include "data/samplestore/period/hr_samples.h"
+#include "data/samplestore/sample_store_error.h"
 #include "sync_fixture.h"
 
 #include <QSemaphore>

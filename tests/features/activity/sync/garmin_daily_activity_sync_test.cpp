@@ -1,7 +1,7 @@
 #include "features/activity/sync/garmin_daily_activity_sync.h"
 
 #include "data/database/devices_table.h"
-#include "data/duckdb/activity/activity_samples_reader.h"
+#include "data/samplestore/activity/activity_samples_reader.h"
 #include "sync_fixture.h"
 
 #include <map>

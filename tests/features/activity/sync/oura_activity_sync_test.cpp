@@ -1,7 +1,7 @@
 #include "features/activity/sync/oura_activity_sync.h"
 
 #include "data/database/oura_activity_summary_table.h"
-#include "data/duckdb/activity/activity_samples_reader.h"
+#include "data/samplestore/activity/activity_samples_reader.h"
 #include "sync_fixture.h"
 
 #include <set>

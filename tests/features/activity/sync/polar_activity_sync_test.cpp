@@ -1,8 +1,8 @@
 #include "features/activity/sync/polar_activity_sync.h"
 
 #include "data/database/polar_activity_summary_table.h"
-#include "data/duckdb/activity/activity_samples_reader.h"
-#include "data/duckdb/period/met_step_samples.h"
+#include "data/samplestore/activity/activity_samples_reader.h"
+#include "data/samplestore/period/met_step_samples.h"
 #include "sync_fixture.h"
 
 namespace tavrolo::activity_sync {

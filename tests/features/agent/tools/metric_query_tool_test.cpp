@@ -1,14 +1,14 @@
 #include "features/agent/tools/metric_query_tool.h"
 
+#include "agent_core/validation/tavrolo_date_range.h"
 #include "core/metric_query_engine/metric_domain_source.h"
+#include "core/widget_spec/tavrolo_time_range.h"
 #include "features/agent/tools/metric_query_output.h"
 #include "features/agent/tools/tool_argument_error.h"
-#include "local_agent_core/validation/tavrolo_date_range.h"
 #include "runtime/service_registry.h"
 #include "support/await_task.h"
 #include "support/log_capture.h"
 #include "support/scoped_time.h"
-#include "tavrolo_ui_library/widget_spec/tavrolo_time_range.h"
 #include "tests/features/agent/tools/tool_json.h"
 
 #include <gtest/gtest.h>

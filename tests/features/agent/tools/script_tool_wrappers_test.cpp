@@ -1,8 +1,8 @@
 #include "features/agent/tools/script_tool_wrappers.h"
 
+#include "agent_core/tool_aliases.h"
 #include "features/custom_scripting/script_tool_bridge.h"
-#include "local_agent_core/tool_aliases.h"
-#include "tavrolo_interpreter/interpreter/program.h"
+#include "interpreter/program.h"
 
 #include <QRegularExpression>
 

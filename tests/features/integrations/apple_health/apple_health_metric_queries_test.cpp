@@ -1,8 +1,8 @@
 #include "features/integrations/apple_health/apple_health_metric_queries.h"
 
 #include "data/database/tavrolo_database.h"
-#include "data/duckdb/duckdb_service.h"
-#include "data/duckdb/period/hr_samples.h"
+#include "data/samplestore/duckdb_service.h"
+#include "data/samplestore/period/hr_samples.h"
 #include "features/integrations/apple_health/apple_health_domain_source.h"
 #include "logging/log_level.h"
 #include "support/await_task.h"

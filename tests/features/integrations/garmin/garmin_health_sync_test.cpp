@@ -1,5 +1,5 @@
 #include "data/database/devices_table.h"
-#include "data/duckdb/sleep/sleep_samples_reader.h"
+#include "data/samplestore/sleep/sleep_samples_reader.h"
 #include "features/integrations/garmin/garmin_sleep_sync.h"
 #include "features/integrations/garmin/garmin_stress_sync.h"
 #include "features/sleep/sleep_provider_queries.h"

@@ -49,7 +49,7 @@ const std::vector<std::string> fitDailyKeys{"summaryId",
 
 TEST(DailyActivityFitTest, ADecodedDayBecomesTheThirtyOneKeyRecord)
 {
-    fit_parsers::ParsedDailyActivity p;
+    health_files::ParsedDailyActivity p;
     p.date = DateTime::local(2024, 1, 31, 13, 5);
     p.steps = 8123;
     p.minHeartRateInBeatsPerMinute = -1;

@@ -3,7 +3,7 @@
 #include "data/database/garmin_sleeps_table.h"
 #include "data/database/tavrolo_database.h"
 #include "data/database/training_sessions_table.h"
-#include "data/duckdb/duckdb_service.h"
+#include "data/samplestore/duckdb_service.h"
 #include "features/integrations/historical_import.h"
 #include "features/integrations/history_import/history_import_pipeline.h"
 #include "features/integrations/integration_services.h"
@@ -23,7 +23,7 @@
 #include "tests/data/storage/qt_printers.h"
 #include "tests/features/integrations/export_archive/zip_builder.h"
 #include "tests/features/integrations/history_import_fixture.h"
-#include "tests/tavrolo_fit_tool/fit_parsers/health_fit_builder.h"
+#include "tests/fit/health_files/health_fit_builder.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,7 +51,7 @@ QByteArray fixtureBytes(const QString &relative)
 /// A FIT sleep file of one night (00:00 to 03:00 on 6 March 2024, local time).
 QByteArray fitNight()
 {
-    using namespace fit_parsers::testing;
+    using namespace health_files::testing;
     auto at = [](int hour) { return common::DateTime::local(2024, 3, 6, hour); };
     auto level = [&](int hour, std::int64_t value) {
         return message(275, {{253, millis(at(hour))}, {0, value}});

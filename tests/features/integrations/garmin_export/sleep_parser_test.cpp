@@ -1,12 +1,12 @@
 #include "features/integrations/garmin_export/sleep_parser.h"
 
 #include "features/integrations/export_archive/garmin_file.h"
+#include "fit/health_files/health_fit_builder.h"
 #include "json_mutations.h"
 #include "support/file_io.h"
 #include "support/json_object_keys.h"
 #include "support/log_capture.h"
 #include "support/scoped_time.h"
-#include "tavrolo_fit_tool/fit_parsers/health_fit_builder.h"
 
 #include <QTemporaryDir>
 
@@ -195,7 +195,7 @@ TEST(SleepJsonTest, ANightNestedDeeperThanTheCapIsRefusedWithItsReason)
 
 TEST(SleepFitTest, ADecodedNightBecomesTheThirtyKeyRecord)
 {
-    fit_parsers::ParsedSleep p;
+    health_files::ParsedSleep p;
     p.date = DateTime::local(2024, 3, 6);
     p.startTime = DateTime::local(2024, 3, 6, 0, 0, 0, 0);
     p.duration = std::chrono::seconds(3 * 3600);
@@ -210,8 +210,8 @@ TEST(SleepFitTest, ADecodedNightBecomesTheThirtyKeyRecord)
     p.hrSamples.set(p.startTime.add(std::chrono::milliseconds(9'000)), 55);
     p.hrSamples.set(p.startTime.add(std::chrono::milliseconds(9'499)), 56);
     p.breathingSamples.set(p.startTime.add(std::chrono::seconds(30)), 14.5);
-    p.hypnogram.set(p.startTime, fit_parsers::ParsedSleepPhase::Light);
-    p.hypnogram.set(p.startTime.add(std::chrono::hours(1)), fit_parsers::ParsedSleepPhase::Deep);
+    p.hypnogram.set(p.startTime, health_files::ParsedSleepPhase::Light);
+    p.hypnogram.set(p.startTime.add(std::chrono::hours(1)), health_files::ParsedSleepPhase::Deep);
 
     const Json r = convertParsedSleepToMap(p);
     EXPECT_EQ(keysOf(r), fitSleepKeys);
@@ -243,7 +243,7 @@ TEST(SleepFitTest, ADecodedNightBecomesTheThirtyKeyRecord)
 
 TEST(SleepFitTest, AnEncodedSleepFileGoesThroughTheSleepParser)
 {
-    using namespace fit_parsers::testing;
+    using namespace health_files::testing;
     auto at = [](int hour) { return DateTime::local(2024, 3, 6, hour); };
     auto level = [&](int hour, std::int64_t value) {
         return message(275, {{253, millis(at(hour))}, {0, value}});

@@ -2,8 +2,8 @@
 
 #include "data/database/tavrolo_database.h"
 #include "data/database/training_sessions_table.h"
-#include "data/duckdb/duckdb_service.h"
-#include "data/duckdb/period/hr_samples.h"
+#include "data/samplestore/duckdb_service.h"
+#include "data/samplestore/period/hr_samples.h"
 #include "features/integrations/history_import/history_import_pipeline.h"
 #include "features/integrations/integration_services.h"
 #include "features/integrations/running_syncs.h"

@@ -1,10 +1,10 @@
 #include "features/planning/garmin/garmin_fit_workout_exporter.h"
 
+#include "fit/fit_file.h"
 #include "support/file_io.h"
 #include "support/fixtures.h"
 #include "support/log_capture.h"
 #include "support/scoped_time.h"
-#include "tavrolo_fit_tool/fit/fit_file.h"
 #include "workout_steps.h"
 
 #include <QDir>

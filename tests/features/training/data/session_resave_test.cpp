@@ -1,6 +1,6 @@
 #include "common/session_summary.h"
 #include "data/database/training_session_devices_table.h"
-#include "data/duckdb/duckdb_connection.h"
+#include "data/samplestore/duckdb_connection.h"
 #include "features/training/data/queries/get_sessions.h"
 #include "features/training/data/save_session.h"
 #include "features/training/model/session_device.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/database/tavrolo_database.h"
-#include "data/duckdb/duckdb_service.h"
+#include "data/samplestore/duckdb_service.h"
 #include "features/training/data/athlete_settings.h"
 #include "features/training/data/queries/get_sessions.h"
 #include "features/training/data/save_session.h"

@@ -4,8 +4,8 @@
 // from devices with broken clocks or long recordings show. Values are in profile units:
 // date-times as Unix milliseconds, durations in seconds.
 
-#include "tavrolo_fit_tool/fit/fit_file_builder.h"
-#include "tests/tavrolo_fit_tool/fit/profile_message.h"
+#include "fit/fit_file_builder.h"
+#include "tests/fit/profile_message.h"
 
 #include <cstdint>
 #include <stdexcept>

@@ -1,8 +1,8 @@
 #include "features/training/fit_parser/fit_parser.h"
+#include "fit/messages/session_message.h"
 #include "support/file_io.h"
 #include "support/files_under.h"
 #include "support/fixtures.h"
-#include "tavrolo_fit_tool/fit/messages/session_message.h"
 
 #include <QDirIterator>
 #include <QFileInfo>

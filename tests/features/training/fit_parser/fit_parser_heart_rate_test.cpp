@@ -1,6 +1,6 @@
 #include "built_activity.h"
 #include "features/training/fit_parser/fit_parser.h"
-#include "tavrolo_fit_tool/fit/definition_message.h"
+#include "fit/definition_message.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "features/training/fit_parser/fit_parser.h"
+#include "fit/fit_file_header.h"
+#include "fit/utils/crc.h"
 #include "fit_activity_builder.h"
 #include "support/file_io.h"
 #include "support/fixtures.h"
-#include "tavrolo_fit_tool/fit/fit_file_header.h"
-#include "tavrolo_fit_tool/fit/utils/crc.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "features/training/fit_parser/fit_parser.h"
 
 #include "features/training/fit_parser/fit_message_mappers.h"
+#include "fit/messages/lap_message.h"
 #include "fit_activity_builder.h"
-#include "tavrolo_fit_tool/fit/messages/lap_message.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 // them.
 
 #include "common/date_time.h"
-#include "tavrolo_fit_tool/fit/utils/byte_reader.h"
-#include "tests/tavrolo_fit_tool/fit/hand_written_fit_file.h"
+#include "fit/utils/byte_reader.h"
+#include "tests/fit/hand_written_fit_file.h"
 
 #include <cmath>
 #include <cstdint>

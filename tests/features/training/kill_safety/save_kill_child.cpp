@@ -8,9 +8,9 @@
 // TAVROLO_CRASH_POINT names the point at which the process kills itself (runtime/crash_point.h).
 #include "config/app_directory.h"
 #include "data/database/tavrolo_database.h"
-#include "data/duckdb/duckdb_connection.h"
-#include "data/duckdb/duckdb_service.h"
-#include "data/duckdb/training/staged_rows_file.h"
+#include "data/samplestore/duckdb_connection.h"
+#include "data/samplestore/duckdb_service.h"
+#include "data/samplestore/training/staged_rows_file.h"
 #include "features/training/data/save_training_session_use_case.h"
 #include "features/training/data/sessions_awaiting_samples.h"
 #include "runtime/service_registry.h"

@@ -1,6 +1,6 @@
 #include "features/training/load/daily_effort_aggregator.h"
 
-#include "data/duckdb/training/training_load_repository.h"
+#include "data/samplestore/training/training_load_repository.h"
 #include "runtime/clock.h"
 
 #include <gtest/gtest.h>

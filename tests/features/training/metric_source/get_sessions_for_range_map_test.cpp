@@ -1,7 +1,7 @@
 #include "features/training/metric_source/get_sessions_for_range_map.h"
 
 #include "data/database/devices_table.h"
-#include "data/duckdb/duckdb_connection.h"
+#include "data/samplestore/duckdb_connection.h"
 #include "features/training/data/session_column_mapping.h"
 #include "features/training/zones/zone_calculator.h"
 #include "runtime/worker_pool.h"

@@ -1,9 +1,9 @@
 #include "data/database/power_best_efforts_table.h"
 #include "data/database/tavrolo_database.h"
 #include "data/database/training_sessions_table.h"
-#include "data/duckdb/training/training_samples_writer.h"
+#include "data/samplestore/training/training_samples_writer.h"
 #include "features/training/power_curve/power_curve_repository.h"
-#include "tests/data/duckdb/sample_store_fixture.h"
+#include "tests/data/samplestore/sample_store_fixture.h"
 #include "tests/features/training/sample_builders.h"
 #include "tests/features/training/stored_session_rows.h"
 

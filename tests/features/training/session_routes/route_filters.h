@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tavrolo_ui_library/widget_spec/tavrolo_filter.h"
+#include "core/widget_spec/tavrolo_filter.h"
 
 #include <utility>
 #include <vector>

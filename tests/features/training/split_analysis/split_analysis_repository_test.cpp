@@ -1,7 +1,7 @@
 #include "features/training/split_analysis/split_analysis_repository.h"
 
-#include "data/duckdb/training/training_samples_writer.h"
-#include "tests/data/duckdb/sample_store_fixture.h"
+#include "data/samplestore/training/training_samples_writer.h"
+#include "tests/data/samplestore/sample_store_fixture.h"
 
 #include <gtest/gtest.h>
 

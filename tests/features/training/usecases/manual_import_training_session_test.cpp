@@ -3,7 +3,7 @@
 #include "data/database/devices_table.h"
 #include "data/database/tavrolo_database.h"
 #include "data/database/training_sessions_table.h"
-#include "data/duckdb/duckdb_service.h"
+#include "data/samplestore/duckdb_service.h"
 #include "features/training/data/session_samples_store.h"
 #include "features/training/data/sessions_awaiting_samples.h"
 #include "features/training/model/training_session.h"

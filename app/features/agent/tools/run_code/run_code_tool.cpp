@@ -1,7 +1,7 @@
 #include "features/agent/tools/run_code/run_code_tool.h"
 
+#include "interpreter/sandbox/sandbox_messages.h"
 #include "logging/log_manager.h"
-#include "tavrolo_interpreter/sandbox/sandbox_messages.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
 #include "features/agent/tools/run_code/sandbox_source.h"
 
 #include "features/agent/tools/script_tool_wrappers.h"
-#include "tavrolo_interpreter/interpreter/leading_directives.h"
+#include "interpreter/leading_directives.h"
 
 namespace tavrolo::agent_tools {
 namespace {

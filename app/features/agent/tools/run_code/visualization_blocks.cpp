@@ -3,9 +3,9 @@
 #include "common/date_time.h"
 #include "common/json_member.h"
 #include "common/uuid.h"
-#include "tavrolo_ui_library/widget_spec/chart_presentation.h"
-#include "tavrolo_ui_library/widget_spec/inline_dataset_data.h"
-#include "tavrolo_ui_library/widget_spec/tavrolo_widget_spec_v2.h"
+#include "core/widget_spec/chart_presentation.h"
+#include "core/widget_spec/inline_dataset_data.h"
+#include "core/widget_spec/tavrolo_widget_spec_v2.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "features/integrations/export_archive/garmin_file.h"
+#include "fit/utils/byte_reader.h"
 #include "logging/log_manager.h"
-#include "tavrolo_fit_tool/fit/utils/byte_reader.h"
 
 #include <QByteArray>
 #include <QString>

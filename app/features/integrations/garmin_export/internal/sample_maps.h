@@ -2,7 +2,7 @@
 
 #include "common/date_time.h"
 #include "features/integrations/garmin_export/internal/json_values.h"
-#include "tavrolo_fit_tool/fit_parsers/timed_samples.h"
+#include "fit/health_files/timed_samples.h"
 
 #include <map>
 #include <string>
@@ -18,7 +18,7 @@ inline std::int64_t offsetSeconds(const common::DateTime &time, const common::Da
 
 /// Samples by their offset, in numeric order; of two on one offset the later one stays.
 template<typename V, typename Convert>
-std::map<std::int64_t, Json> byOffset(const fit_parsers::TimedSamples<V> &samples,
+std::map<std::int64_t, Json> byOffset(const health_files::TimedSamples<V> &samples,
                                       const common::DateTime &origin,
                                       Convert convert)
 {

@@ -1,8 +1,8 @@
 #include "features/training/data/queries/get_training_samples.h"
 
-#include "data/duckdb/duckdb_service.h"
-#include "data/duckdb/sample_store_lookup.h"
-#include "data/duckdb/training/training_samples_reader.h"
+#include "data/samplestore/duckdb_service.h"
+#include "data/samplestore/sample_store_lookup.h"
+#include "data/samplestore/training/training_samples_reader.h"
 #include "logging/log_manager.h"
 #include "runtime/tasks.h"
 #include "runtime/worker_pool.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/duckdb/training/sample_column.h"
+#include "data/samplestore/training/sample_column.h"
 #include "features/training/data/session_model_mapper.h"
 #include "runtime/runtime_fwd.h"
 

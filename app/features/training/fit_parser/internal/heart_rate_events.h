@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/training/fit_parser/internal/lap_samples.h"
-#include "tavrolo_fit_tool/fit/messages/hr_message.h"
+#include "fit/messages/hr_message.h"
 
 #include <cstdint>
 #include <span>

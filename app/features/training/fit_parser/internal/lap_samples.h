@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/training/model/lap.h"
-#include "tavrolo_fit_tool/fit/data_message.h"
+#include "fit/data_message.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,9 +1,9 @@
 // The executor and the run_code tool against the real sandbox program.
 #include "features/agent/tools/run_code/sandboxed_code_executor.h"
 
+#include "agent_core/confirmation_manager.h"
 #include "features/agent/tools/run_code/run_code_tool.h"
 #include "features/agent/tools/run_code/visualization_blocks.h"
-#include "local_agent_core/confirmation_manager.h"
 #include "runtime/clock.h"
 #include "runtime/interactive_process.h"
 #include "runtime/one_shot.h"

@@ -1,0 +1,189 @@
+#include "screens/common_components/display_blocks/date_menu.h"
+
+#include "common_components/datetime/date_format_helper.h"
+#include "l10n/l10n.h"
+#include "navigation/tavrolo_navigator.h"
+#include "runtime/service_registry.h"
+
+#include <QPointer>
+
+namespace tavrolo::display_blocks {
+namespace {
+
+using health_services::DailyActivitySummary;
+using health_services::SleepNight;
+
+constexpr kit::Icon calendarIcon{0xE063};
+constexpr kit::Icon activityIcon{0xE038};
+constexpr kit::Icon sleepIcon{0xE2C1};
+constexpr kit::Icon tagIcon{0xE17F};
+constexpr kit::Icon plusIcon{0xE13D};
+
+/// The installed entries, one slot per owner.
+struct DateMenuViews
+{
+    ActivityDetailsView activityDetails{};
+    SleepDetailsView sleepDetails{};
+    DateDialog assignTag{};
+    DateDialog manualInput{};
+};
+
+DateMenuViews &installedViews()
+{
+    static DateMenuViews views;
+    return views;
+}
+
+QString pickText(const QString &english, const QString &finnish)
+{
+    return l10n::L10n::pick(english, finnish);
+}
+
+/// Opens the page made by `make` titled `title`.
+template<typename Record>
+std::function<void()>
+pageOpener(std::function<QWidget *(const Record &)> make, Record record, QString title)
+{
+    return [make = std::move(make), record = std::move(record), title = std::move(title)] {
+        navigation::TavroloNavigator::to(make(record), title);
+    };
+}
+
+std::function<void()> dialogOpener(DateDialog open, QWidget *context, common::DateTime date)
+{
+    return [open = std::move(open), context = QPointer<QWidget>(context), date] {
+        if (context)
+            open(context, date);
+    };
+}
+
+} // namespace
+
+void installActivityDetailsEntry(ActivityDetailsView view)
+{
+    installedViews().activityDetails = std::move(view);
+}
+
+void installSleepDetailsEntry(SleepDetailsView view)
+{
+    installedViews().sleepDetails = std::move(view);
+}
+
+void installAssignTagEntry(DateDialog open)
+{
+    installedViews().assignTag = std::move(open);
+}
+
+void installManualInputEntry(DateDialog open)
+{
+    installedViews().manualInput = std::move(open);
+}
+
+void removeDateMenuEntry(DateMenuEntry entry)
+{
+    DateMenuViews &views = installedViews();
+    switch (entry) {
+    case DateMenuEntry::activityDetails:
+        views.activityDetails = {};
+        return;
+    case DateMenuEntry::sleepDetails:
+        views.sleepDetails = {};
+        return;
+    case DateMenuEntry::assignTag:
+        views.assignTag = {};
+        return;
+    case DateMenuEntry::manualInput:
+        views.manualInput = {};
+        return;
+    }
+}
+
+bool isDateMenuEntryInstalled(DateMenuEntry entry)
+{
+    const DateMenuViews &views = installedViews();
+    switch (entry) {
+    case DateMenuEntry::activityDetails:
+        return static_cast<bool>(views.activityDetails);
+    case DateMenuEntry::sleepDetails:
+        return static_cast<bool>(views.sleepDetails);
+    case DateMenuEntry::assignTag:
+        return static_cast<bool>(views.assignTag);
+    case DateMenuEntry::manualInput:
+        return static_cast<bool>(views.manualInput);
+    }
+    return false;
+}
+
+std::vector<kit::TavroloMenuItem> dateMenuItems(QWidget *context,
+                                                common::DateTime date,
+                                                const std::vector<DailyActivitySummary> &summaries,
+                                                const std::vector<SleepNight> &nights)
+{
+    const auto format = [](const common::DateTime &value) {
+        return datetime::DateFormatHelper::formatDate(value);
+    };
+    const DateMenuViews &views = installedViews();
+    std::vector<kit::TavroloMenuItem> items;
+    items.push_back({.icon = calendarIcon, .label = format(date), .enabled = false});
+    if (views.activityDetails) {
+        for (const DailyActivitySummary &summary : summaries)
+            items.push_back({.icon = activityIcon,
+                             .label = pickText(QStringLiteral("Open ") + summary.integration
+                                                   + QStringLiteral(" activity"),
+                                               QStringLiteral("Avaa ") + summary.integration
+                                                   + QStringLiteral(" -aktiivisuus")),
+                             .action = pageOpener(views.activityDetails,
+                                                  summary,
+                                                  pickText(QStringLiteral("Activity "),
+                                                           QStringLiteral("Aktiivisuus "))
+                                                      + format(summary.date))});
+    }
+    if (views.sleepDetails) {
+        for (const SleepNight &night : nights)
+            items.push_back(
+                {.icon = sleepIcon,
+                 .label = pickText(
+                     QStringLiteral("Open ") + night.providerLabel + QStringLiteral(" sleep"),
+                     QStringLiteral("Avaa ") + night.providerLabel + QStringLiteral(" -uni")),
+                 .action = pageOpener(views.sleepDetails,
+                                      night,
+                                      pickText(QStringLiteral("Sleep "), QStringLiteral("Uni "))
+                                          + format(night.date))});
+    }
+    if (views.assignTag)
+        items.push_back(
+            {.icon = tagIcon,
+             .label = pickText(QStringLiteral("Assign tag"), QStringLiteral("Määritä tunniste")),
+             .action = dialogOpener(views.assignTag, context, date)});
+    if (views.manualInput)
+        items.push_back(
+            {.icon = plusIcon,
+             .label = pickText(QStringLiteral("Custom metric manual input"),
+                               QStringLiteral("Mukautetun mittarin manuaalinen syöttö")),
+             .action = dialogOpener(views.manualInput, context, date)});
+    // The heading alone acts on nothing: no menu.
+    if (items.size() == 1)
+        items.clear();
+    return items;
+}
+
+QCoro::Task<std::vector<kit::TavroloMenuItem>>
+getTavroloContextMenuItemsDefault(common::DateTime date, QWidget *context)
+{
+    const QPointer<QWidget> guard(context);
+    auto &registry = runtime::ServiceRegistry::instance();
+    std::vector<DailyActivitySummary> summaries;
+    std::vector<SleepNight> nights;
+    // Only what an installed entry opens is loaded.
+    if (auto activity = registry.tryFind<health_services::DailyActivitySummaries>();
+        activity && isDateMenuEntryInstalled(DateMenuEntry::activityDetails))
+        summaries = co_await activity->getDailyActivitySummaryForDate(date);
+    if (auto sleep = registry.tryFind<health_services::SleepDataAccess>();
+        sleep && isDateMenuEntryInstalled(DateMenuEntry::sleepDetails))
+        nights = co_await sleep->getSleepForRange(date, date, true);
+    if (!guard)
+        co_return {};
+    co_return dateMenuItems(guard, date, summaries, nights);
+}
+
+} // namespace tavrolo::display_blocks

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "common/date_time.h"
+#include "features/health_services/health_services.h"
+#include "ui_kit/kit/menu/tavrolo_menu_item.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+namespace tavrolo::display_blocks {
+
+/// The date menu's entries. Each is installed, and removed, by the subsystem that owns what it
+/// opens; the menu lists only the installed ones, and nobody's install touches another's.
+enum class DateMenuEntry {
+    /// "Open <integration> activity", one per summary of the day.
+    activityDetails,
+    /// "Open <provider> sleep", one per night of the day.
+    sleepDetails,
+    /// "Assign tag".
+    assignTag,
+    /// "Custom metric manual input".
+    manualInput,
+};
+
+/// The page an activity or sleep entry opens.
+using ActivityDetailsView = std::function<QWidget *(const health_services::DailyActivitySummary &)>;
+using SleepDetailsView = std::function<QWidget *(const health_services::SleepNight &)>;
+/// The dialog an entry of the date opens.
+using DateDialog = std::function<void(QWidget *context, common::DateTime date)>;
+
+/// Installs one owner's entry; an empty function removes it.
+void installActivityDetailsEntry(ActivityDetailsView view);
+void installSleepDetailsEntry(SleepDetailsView view);
+void installAssignTagEntry(DateDialog open);
+void installManualInputEntry(DateDialog open);
+
+/// Removes one owner's entry; the others stay.
+void removeDateMenuEntry(DateMenuEntry entry);
+
+[[nodiscard]] bool isDateMenuEntryInstalled(DateMenuEntry entry);
+
+/// The entries of a day's menu: the date as a disabled heading, one entry per activity summary
+/// and per night, then "Assign tag" and "Custom metric manual input", each only while its
+/// owner has installed it. Without any installed entry to act on, none at all (no menu).
+[[nodiscard]] std::vector<kit::TavroloMenuItem>
+dateMenuItems(QWidget *context,
+              common::DateTime date,
+              const std::vector<health_services::DailyActivitySummary> &summaries,
+              const std::vector<health_services::SleepNight> &nights);
+
+/// Loads the day's summaries and long nights through the registered services (none without
+/// them, or without the entry that opens them) and builds the entries; an empty list when the
+/// context is gone by then.
+QCoro::Task<std::vector<kit::TavroloMenuItem>>
+getTavroloContextMenuItemsDefault(common::DateTime date, QWidget *context);
+
+} // namespace tavrolo::display_blocks

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/widget_spec/graph_enums.h"
+#include "ui_kit/chart_core/chart_context_menu_data.h"
+#include "ui_kit/kit/menu/tavrolo_menu_item.h"
+
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+namespace tavrolo::graph {
+
+/// The entries of a training session's menu for the data row that names it; read from the
+/// stores, so they come when those reads end.
+using TrainingSessionMenuItems = std::function<QCoro::Task<std::vector<kit::TavroloMenuItem>>(
+    QWidget *context, widget_spec::Json row)>;
+
+/// Installs the entries one owner adds to a training session's menu, under the owner's key; an
+/// empty function removes them. The menu lists the owners' entries in the order they were first
+/// installed; one owner's install leaves the others'. Without any, a session click opens none.
+void installTrainingSessionMenuItems(const QString &owner, TrainingSessionMenuItems items);
+
+/// Removes one owner's entries.
+void removeTrainingSessionMenuItems(const QString &owner);
+
+/// The chart's menu at a clicked x: the session's entries for a row that names a training
+/// session, the day's entries for a date, else none (so no menu opens).
+QCoro::Task<std::vector<kit::TavroloMenuItem>> graphContextMenuItems(
+    chart_core::GraphContextMenuData data, widget_spec::XAxisType xAxisType, QWidget *context);
+
+} // namespace tavrolo::graph

@@ -1,0 +1,8 @@
+// The process that runs one model-written program, contained, and speaks to the application over
+// its standard input and output.
+#include "interpreter/sandbox/sandbox_session.h"
+
+int main()
+{
+    tavrolo::sandbox::runSandboxProcess();
+}

@@ -1,8 +1,0 @@
-// The process that runs one model-written program, contained, and speaks to the application over
-// its standard input and output.
-#include "tavrolo_interpreter/sandbox/sandbox_session.h"
-
-int main()
-{
-    tavrolo::sandbox::runSandboxProcess();
-}

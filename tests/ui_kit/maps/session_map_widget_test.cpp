@@ -1,0 +1,190 @@
+#include "ui_kit/maps/session_map_widget.h"
+
+#include "route_fixtures.h"
+#include "support/wait_for.h"
+#include "ui_kit/maps/generated_tile_provider.h"
+#include "ui_kit/maps/route_dot_widget.h"
+#include "ui_kit/maps/session_map_overlays.h"
+#include "ui_kit/maps/tile_map_widget.h"
+
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace tavrolo::maps {
+namespace {
+
+/// A shown 500 x 400 session map over generated tiles, recording its callbacks.
+class SessionMapWidgetTest : public ::testing::Test
+{
+protected:
+    SessionMapWidgetTest()
+        : m_widget(
+            SessionMapCallbacks{
+                .onRouteTap = [this](const SessionRoute &r) { m_tappedRoutes.push_back(r); },
+                .onMapTap = [this](const GeoPoint &p) { m_mapTaps.push_back(p); },
+                .onRouteHover =
+                    [this](const std::optional<SessionRoute> &r) { m_hovers.push_back(r); },
+                .onHoverPosition = [this](const QString &,
+                                          const GeoPoint &p) { m_hoverPositions.push_back(p); },
+                .onRouteContextMenu = {},
+                .hoverOverlay = [](const SessionRoute &r, const QVariantMap &) -> QWidget * {
+                    return new QLabel(r.sessionId);
+                },
+                .sessionOverlay = [this](const SessionRoute &r,
+                                         const QVariantMap &info) -> QWidget * {
+                    m_sessionInfos.push_back(info);
+                    return new QLabel(r.sessionId);
+                },
+                .openLink = [this](const QUrl &url) { m_openedLinks.push_back(url); },
+                .onSimilarCleared = [this] { ++m_similarCleared; }},
+            new GeneratedTileProvider)
+    {
+        m_widget.resize(500, 400);
+        m_widget.show();
+        QCoreApplication::processEvents();
+    }
+
+    std::vector<SessionRoute> m_tappedRoutes;
+    std::vector<GeoPoint> m_mapTaps;
+    std::vector<std::optional<SessionRoute>> m_hovers;
+    std::vector<GeoPoint> m_hoverPositions;
+    std::vector<QUrl> m_openedLinks;
+    std::vector<QVariantMap> m_sessionInfos;
+    int m_similarCleared = 0;
+    SessionMapWidget m_widget;
+};
+
+TEST_F(SessionMapWidgetTest, WithoutRoutesItShowsTheNoDataOverlayAndATapIsAMapTap)
+{
+    auto *overlay = m_widget.findChild<NoPositionDataOverlay *>();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_TRUE(overlay->isVisible());
+    EXPECT_EQ(overlay->accessibleName(), u"No position data available"_qs);
+    EXPECT_EQ(m_widget.map()->camera(), (MapCamera{{0, 0}, 3, 3, 18}));
+    EXPECT_TRUE(m_widget.map()->polylines().empty());
+    QTest::mouseClick(m_widget.map(), Qt::LeftButton, {}, {250, 200});
+    ASSERT_EQ(m_mapTaps.size(), 1U);
+    EXPECT_NEAR(m_mapTaps[0].latitude, 0, 1e-9);
+}
+
+TEST_F(SessionMapWidgetTest, RoutesThatArriveLaterAreFittedOnceAndThenKeepTheUsersView)
+{
+    m_widget.setRoutes({routeThrough(u"a"_qs, {{0, -0.5}, {0, 0.5}})});
+    EXPECT_FALSE(m_widget.findChild<NoPositionDataOverlay *>()->isVisible());
+    ASSERT_TRUE(tavrolo::testing::waitFor([this] { return m_widget.isViewFitted(); }));
+    // 500 - 56 = 444 px for one degree.
+    EXPECT_NEAR(m_widget.map()->camera().zoom, std::log2(444.0 * 360 / 256), 1e-9);
+    m_widget.map()->zoomBy(-2);
+    const MapCamera users = m_widget.map()->camera();
+    m_widget.setRoutes({routeThrough(u"a"_qs, {{10, 10}, {11, 11}})});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_widget.map()->camera(), users);
+}
+
+TEST_F(SessionMapWidgetTest, HoverEmphasisesTheRouteAndReportsTheNearestPoint)
+{
+    const std::vector<SessionRoute> routes{routeThrough(u"a"_qs, {{0, -0.01}, {0, 0}, {0, 0.01}}),
+                                           routeThrough(u"b"_qs, {{0.005, -0.01}, {0.005, 0.01}})};
+    m_widget.setRoutes(routes);
+    ASSERT_TRUE(tavrolo::testing::waitFor([this] { return m_widget.isViewFitted(); }));
+    const QPoint onA = m_widget.map()->geoToScreen({0, 0.001}).toPoint();
+    QTest::mouseMove(m_widget.map(), onA);
+    ASSERT_EQ(m_hovers.size(), 1U);
+    EXPECT_EQ(m_hovers[0], routes[0]);
+    ASSERT_EQ(m_hoverPositions.size(), 1U);
+    EXPECT_EQ(m_hoverPositions[0], (GeoPoint{0, 0}));
+    EXPECT_EQ(m_widget.map()->polylines()[1].width, 6);
+    EXPECT_TRUE(m_widget.findChild<QWidget *>(u"hoverInfoOverlay"_qs)->isVisible());
+    QTest::mouseClick(m_widget.map(), Qt::LeftButton, {}, onA);
+    ASSERT_EQ(m_tappedRoutes.size(), 1U);
+    EXPECT_EQ(m_tappedRoutes[0], routes[0]);
+    // Off every route: cleared once.
+    const QPoint away = m_widget.map()->geoToScreen({-0.004, 0}).toPoint();
+    QTest::mouseMove(m_widget.map(), away);
+    QTest::mouseMove(m_widget.map(), away + QPoint(2, 0));
+    ASSERT_EQ(m_hovers.size(), 2U);
+    EXPECT_FALSE(m_hovers[1].has_value());
+    EXPECT_FALSE(m_widget.findChild<QWidget *>(u"hoverInfoOverlay"_qs)->isVisible());
+}
+
+TEST_F(SessionMapWidgetTest, ATapOnARoutesEndDotReportsThatRoute)
+{
+    std::vector<SessionRoute> routes{routeThrough(u"a"_qs, {{0, -0.01}, {0, 0.01}}),
+                                     routeThrough(u"b"_qs, {{0.005, -0.01}, {0.005, 0.01}})};
+    for (SessionRoute &route : routes) {
+        route.startPosition = route.points.front();
+        route.endPosition = route.points.back();
+    }
+    m_widget.setRoutes(routes);
+    ASSERT_TRUE(tavrolo::testing::waitFor([this] { return m_widget.isViewFitted(); }));
+    // The routes replaced by ones of other points: a dot reports the route as it is now.
+    routes[1].points.push_back({0.006, 0.01});
+    m_widget.setRoutes(routes);
+    const QPoint endOfB = m_widget.map()->geoToScreen(*routes[1].endPosition).toPoint();
+    QWidget *dot = nullptr;
+    for (auto *marker : m_widget.map()->findChildren<RouteDotWidget *>()) {
+        if (marker->geometry().contains(endOfB))
+            dot = marker;
+    }
+    ASSERT_NE(dot, nullptr);
+    QTest::mouseClick(dot, Qt::LeftButton, {}, dot->rect().center());
+    ASSERT_EQ(m_tappedRoutes.size(), 1U);
+    EXPECT_EQ(m_tappedRoutes[0], routes[1]);
+}
+
+TEST_F(SessionMapWidgetTest, HighlightedRoutesShowTheBannerUntilItsClearButton)
+{
+    const std::vector<SessionRoute> routes{routeThrough(u"a"_qs, {{0, -0.01}, {0, 0.01}}),
+                                           routeThrough(u"b"_qs, {{0.005, -0.01}, {0.005, 0.01}})};
+    m_widget.resize(700, 400);
+    m_widget.setRoutes(routes);
+    auto *banner = m_widget.similarBanner();
+    auto *sessionCard = m_widget.findChild<QWidget *>(u"sessionInfoOverlay"_qs);
+    EXPECT_TRUE(banner->isHidden());
+    m_widget.setSelectedRoute(routes[0]);
+    EXPECT_EQ(sessionCard->y(), 32);
+    EXPECT_EQ(m_sessionInfos.back().value(u"similarCount"_qs), 0);
+
+    m_widget.setSimilarRoutes(routes);
+    EXPECT_FALSE(banner->isHidden());
+    EXPECT_EQ(banner->text(), u"2 similar routes highlighted"_qs);
+    EXPECT_EQ(banner->y(), 16);
+    // Beside the zoom controls, not over them.
+    const auto *zoom = m_widget.findChild<QWidget *>(u"mapZoomControls"_qs);
+    EXPECT_FALSE(banner->geometry().intersects(zoom->geometry()));
+    EXPECT_EQ(sessionCard->y(), 80);
+    EXPECT_EQ(m_sessionInfos.back().value(u"similarCount"_qs), 2);
+
+    QTest::mouseClick(banner->findChild<QWidget *>(u"clearHighlightedRoutes"_qs), Qt::LeftButton);
+    EXPECT_EQ(m_similarCleared, 1);
+    EXPECT_TRUE(m_widget.similarRoutes().empty());
+    EXPECT_TRUE(banner->isHidden());
+    EXPECT_EQ(sessionCard->y(), 32);
+}
+
+TEST_F(SessionMapWidgetTest, TheAttributionOpensItsFixedAddress)
+{
+    QTest::mouseClick(m_widget.map(), Qt::LeftButton, {}, {6, m_widget.height() - 4});
+    ASSERT_EQ(m_openedLinks.size(), 1U);
+    EXPECT_EQ(m_openedLinks[0], QUrl(u"https://www.openstreetmap.org/copyright"_qs));
+    EXPECT_TRUE(m_mapTaps.empty());
+}
+
+TEST_F(SessionMapWidgetTest, TheZoomButtonsStepByOneLevel)
+{
+    m_widget.map()->moveTo({0, 0}, 10.5);
+    auto *zoomIn = m_widget.findChild<QWidget *>(u"mapZoomIn"_qs);
+    auto *zoomOut = m_widget.findChild<QWidget *>(u"mapZoomOut"_qs);
+    ASSERT_TRUE(zoomIn && zoomOut);
+    QTest::mouseClick(zoomIn, Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(m_widget.map()->camera().zoom, 11.5);
+    QTest::mouseClick(zoomOut, Qt::LeftButton);
+    QTest::mouseClick(zoomOut, Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(m_widget.map()->camera().zoom, 9.5);
+    EXPECT_EQ(m_widget.map()->camera().center, (GeoPoint{0, 0}));
+}
+
+} // namespace
+} // namespace tavrolo::maps

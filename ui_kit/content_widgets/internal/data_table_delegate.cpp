@@ -1,0 +1,203 @@
+#include "ui_kit/content_widgets/internal/data_table_delegate.h"
+
+#include "ui_kit/content_widgets/internal/data_table_model.h"
+#include "ui_kit/kit/blocks/block_rules.h"
+#include "ui_kit/kit/blocks/display_blocks.h"
+#include "ui_kit/kit/icon_painter.h"
+#include "ui_kit/kit/theme_service.h"
+
+#include <QHash>
+#include <QPainter>
+
+namespace tavrolo::content_widgets::internal {
+
+namespace {
+
+constexpr double cellPaddingX = 8.0;
+constexpr kit::Icon rowMenuGlyph{0xE0B7};
+
+/// The width of the text in the font. Each scroll step paints every cell in view again: the
+/// widths of texts already measured in the same font are kept (up to a few thousand of them),
+/// so that the shaping is not done twice for each cell of each step.
+double textWidth(const QFont &font, const QString &text)
+{
+    static QString measuredFont;
+    static QHash<QString, double> widths;
+    constexpr qsizetype keptWidths = 4096;
+    if (const QString key = font.key(); key != measuredFont || widths.size() >= keptWidths) {
+        measuredFont = key;
+        widths.clear();
+    }
+    const auto found = widths.constFind(text);
+    if (found != widths.constEnd())
+        return *found;
+    const double width = QFontMetricsF(font).horizontalAdvance(text);
+    widths.insert(text, width);
+    return width;
+}
+
+/// The text in the label style, shrunk to fit the width when it is wider.
+void paintFittedText(QPainter &painter, const QRectF &box, const QString &text, const QColor &color)
+{
+    QFont font = kit::ThemeService::current().app.text.labelMedium.font();
+    const double width = textWidth(font, text);
+    if (width > box.width() && width > 0)
+        font.setPixelSize(std::max(1, static_cast<int>(font.pixelSize() * box.width() / width)));
+    painter.setFont(font);
+    painter.setPen(color);
+    painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, text);
+}
+
+void paintTagChip(QPainter &painter, const QRectF &box, const kit::TagCellContent &tags)
+{
+    const kit::TagChipLook look = kit::tagChipLook(tags.color, 1.0, false);
+    QFont font = kit::ThemeService::current().app.text.labelMedium.font();
+    font.setPixelSize(qRound(look.fontSize));
+    const double textWidth = QFontMetricsF(font).horizontalAdvance(tags.text);
+    const double height = QFontMetricsF(font).height() + look.padding.top() + look.padding.bottom();
+    const QRectF chip(box.left(),
+                      box.center().y() - height / 2,
+                      std::min(textWidth + look.padding.left() + look.padding.right(), box.width()),
+                      height);
+    kit::paintTagChipFrame(painter, chip, look.color);
+    painter.setFont(font);
+    painter.setPen(kit::ThemeService::current().app.scheme.onSurface);
+    painter.drawText(chip.marginsRemoved(look.padding), Qt::AlignCenter, tags.text);
+}
+
+void paintTagCount(QPainter &painter, const QRectF &box, const QString &text)
+{
+    QFont font = kit::ThemeService::current().app.text.labelMedium.font();
+    font.setPixelSize(12);
+    const QFontMetricsF metrics(font);
+    const QRectF pill(box.left(),
+                      box.center().y() - (metrics.height() + 4) / 2,
+                      metrics.horizontalAdvance(text) + 16,
+                      metrics.height() + 4);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x42, 0x42, 0x42));
+    painter.drawRoundedRect(pill, 12, 12);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(pill, Qt::AlignCenter, text);
+}
+
+void paintTags(QPainter &painter, const QRectF &box, const DataTableCell &cell, const QColor &text)
+{
+    switch (cell.tags.kind) {
+    case kit::TagCellContent::Kind::None:
+        paintFittedText(painter, box, cell.tags.text, text);
+        return;
+    case kit::TagCellContent::Kind::Chip:
+        paintTagChip(painter, box, cell.tags);
+        return;
+    case kit::TagCellContent::Kind::Count:
+        paintTagCount(painter, box, cell.tags.text);
+        return;
+    }
+}
+
+void paintDate(QPainter &painter, QRectF box, const DataTableCell &cell, const QColor &text)
+{
+    if (cell.indicator) {
+        const QColor color = kit::rowIndicatorColor(
+            cell.indicator->color, cell.indicator->suggested, kit::ThemeService::current());
+        kit::paintIcon(painter,
+                       cell.indicator->icon,
+                       QRectF(box.left(), box.center().y() - 7, 14, 14),
+                       14,
+                       color);
+        box.setLeft(box.left() + 18);
+    }
+    paintFittedText(painter, box, cell.text, text);
+}
+
+void paintGridLines(QPainter &painter, const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    const kit::AppColorScheme &scheme = kit::ThemeService::current().app.scheme;
+    QColor line = scheme.outlineVariant;
+    line.setAlphaF(0.5F);
+    painter.setPen(QPen(line, 0.8));
+    const QRectF rect = option.rect;
+    if (index.row() + 1 < index.model()->rowCount())
+        painter.drawLine(rect.bottomLeft() + QPointF(0, 0.6), rect.bottomRight() + QPointF(1, 0.6));
+    if (index.column() + 1 < index.model()->columnCount())
+        painter.drawLine(rect.topRight() + QPointF(0.6, 0), rect.bottomRight() + QPointF(0.6, 1));
+}
+
+} // namespace
+
+DataTableDelegate::DataTableDelegate(const DataTableModel *model,
+                                     std::function<double(int row)> entranceOf,
+                                     QObject *parent)
+    : QStyledItemDelegate(parent)
+    , m_model(model)
+    , m_entranceOf(std::move(entranceOf))
+{}
+
+void DataTableDelegate::paint(QPainter *painter,
+                              const QStyleOptionViewItem &option,
+                              const QModelIndex &index) const
+{
+    const kit::ThemeTokens &theme = kit::ThemeService::current();
+    const int row = index.row();
+    const auto background =
+        dataTableRowBackground({.rowId = m_model->rowId(row),
+                                .menuRowId = m_model->menuRowId(),
+                                .selectedRowIds = &m_model->inputs().selectedRowIds,
+                                .rowTintColors = &m_model->inputs().rowTintColors,
+                                .primary = theme.app.scheme.primary,
+                                .oddRow = row % 2 == 1,
+                                .dark = theme.brightness() == kit::Brightness::Dark});
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    if (background)
+        painter->fillRect(option.rect, *background);
+    paintGridLines(*painter, option, index);
+    const double entrance = m_entranceOf ? m_entranceOf(row) : 1.0;
+    if (entrance <= 0) {
+        painter->restore();
+        return;
+    }
+    painter->setOpacity(entrance);
+    painter->setClipRect(option.rect);
+    const QRectF box = QRectF(option.rect)
+                           .adjusted(cellPaddingX, 0, -cellPaddingX, 0)
+                           .translated(0, (1 - entrance) * 20);
+    const DataTableCell cell = m_model->cell(index);
+    const QColor text = theme.app.scheme.onSurface;
+    switch (cell.kind) {
+    case DataTableColumnKind::Date:
+        paintDate(*painter, box, cell, text);
+        break;
+    case DataTableColumnKind::Value:
+        paintFittedText(*painter, box, cell.text, text);
+        break;
+    case DataTableColumnKind::Route:
+        if (cell.sketch && !cell.sketch->isEmpty()) {
+            paintCrumbTrailSketch(
+                *painter,
+                *cell.sketch,
+                QPointF(box.left(), box.center().y() - routeSketchSize.height() / 2),
+                theme.app.scheme.primary);
+        } else {
+            paintFittedText(*painter, box, cell.text, text);
+        }
+        break;
+    case DataTableColumnKind::Tags:
+        paintTags(*painter, box, cell, text);
+        break;
+    case DataTableColumnKind::Menu:
+        kit::paintIcon(*painter,
+                       rowMenuGlyph,
+                       QRectF(box.right() - 24, box.center().y() - 12, 24, 24),
+                       16,
+                       theme.app.iconColor);
+        break;
+    case DataTableColumnKind::Selection:
+        break;
+    }
+    painter->restore();
+}
+
+} // namespace tavrolo::content_widgets::internal

@@ -1,0 +1,81 @@
+#include "ui_kit/kit/theme_service.h"
+
+#include "runtime/service_registry.h"
+#include "ui_kit/kit/adaptive_series_color.h"
+#include "ui_kit/kit/kit_fonts.h"
+#include "ui_kit/kit/theme_accessors.h"
+#include "ui_kit/kit/theme_style.h"
+
+#include <QApplication>
+
+namespace tavrolo::kit {
+
+ThemeService::ThemeService(bool darkMode, QObject *parent)
+    : QObject(parent)
+{
+    registerKitFonts();
+    rebuild(darkMode ? Brightness::Dark : Brightness::Light);
+    applyToApplication();
+}
+
+std::shared_ptr<ThemeService> ThemeService::registered()
+{
+    return runtime::ServiceRegistry::instance().tryFind<ThemeService>();
+}
+
+const ThemeTokens &ThemeService::current()
+{
+    if (const auto service = registered())
+        return service->tokens();
+    static const ThemeTokens light = ThemeTokens::forBrightness(Brightness::Light);
+    return light;
+}
+
+void ThemeService::setDarkMode(bool darkMode)
+{
+    if (darkMode == isDarkMode())
+        return;
+    rebuild(darkMode ? Brightness::Dark : Brightness::Light);
+    applyToApplication();
+    emit themeChanged();
+}
+
+void ThemeService::rebuild(Brightness brightness)
+{
+    m_tokens = ThemeTokens::forBrightness(brightness);
+    m_palette = buildPalette(m_tokens);
+    m_styleSheet = buildStyleSheet(m_tokens);
+}
+
+void ThemeService::applyToApplication() const
+{
+    // Without widgets (a core application in tests) there is nothing to style.
+    auto *application = qobject_cast<QApplication *>(QCoreApplication::instance());
+    if (!application)
+        return;
+    QApplication::setFont(m_tokens.app.text.bodyMedium.font());
+    QApplication::setPalette(m_palette);
+    application->setStyleSheet(m_styleSheet);
+}
+
+QColor ThemeService::getGreen() const
+{
+    return kit::getGreen(brightness());
+}
+
+QColor ThemeService::getRed() const
+{
+    return kit::getRed(brightness());
+}
+
+QColor ThemeService::getIosGroupedBackgroundColor() const
+{
+    return kit::getIosGroupedBackgroundColor(brightness());
+}
+
+QColor ThemeService::adaptSeriesColor(const QColor &color) const
+{
+    return adaptSeriesColorToBrightness(color, brightness());
+}
+
+} // namespace tavrolo::kit
