@@ -190,6 +190,11 @@ TEST_F(CleanFacesJourney, TheRidesPageReadsInBothThemes)
     ASSERT_TRUE(setDarkTheme(false));
     QWidget *window = openImportedSession(testing::fixturePath(rideWithPower));
     ASSERT_NE(window, nullptr) << describeVisible();
+    // The texts of the ride's page: those of the page a journey before left behind it lie
+    // partly under it, where their box holds the ride page's pixels.
+    QWidget *ridePage = detailWindowOf(visibleWidget(QStringLiteral("session_title")));
+    if (!ridePage)
+        ridePage = window;
     QStringList faint;
     for (const bool dark : {true, false}) {
         ASSERT_TRUE(setDarkTheme(dark));
@@ -202,7 +207,7 @@ TEST_F(CleanFacesJourney, TheRidesPageReadsInBothThemes)
             ASSERT_NE(heading, nullptr) << section.toStdString();
             scrollToTop(heading);
             waitForStillScreen();
-            faint << faintLabels(QStringLiteral("ride ") + theme + u' ' + section, window);
+            faint << faintLabels(QStringLiteral("ride ") + theme + u' ' + section, ridePage);
             shoot(QStringLiteral("clean-faces-ride-") + theme + u'-' + section.toLower());
         }
         // The session's line is seen on the page: not black on the dark one.

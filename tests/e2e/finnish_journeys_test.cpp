@@ -1,5 +1,6 @@
 // A Finnish user's journeys: the screens that have Finnish words speak them, the rest stays
 // English, and no screen shows an internal name.
+#include "features/home/home_page_controller.h"
 #include "features/settings/locale_provider.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
@@ -391,6 +392,23 @@ bool reachStop(const PageStop &stop)
            && clickWhenShown(QStringLiteral("settings_rail_") + entry);
 }
 
+// Shows a dashboard of the journey's own that holds no widget, made the first time; true once
+// it is the one shown.
+bool showOwnEmptyDashboard()
+{
+    const QString name = QStringLiteral("Aloitus");
+    if (!openSidebarPage(QStringLiteral("Home")))
+        return false;
+    if (dashboardNames().contains(name))
+        return switchToDashboard(name);
+    return createDashboard(name) && waitUntil([&name] {
+               return runtime::ServiceRegistry::instance()
+                          .find<home::HomePageController>()
+                          ->selectedDashboardName()
+                      == name;
+           });
+}
+
 // Every sidebar page and every Settings page, in Finnish: each shows the Finnish texts it has
 // and none of their English; the top bar names the page as the sidebar does.
 TEST_F(FinnishJourney, EveryPageAndSettingsPageSpeaksFinnishWhereItHasFinnishWords)
@@ -511,6 +529,9 @@ TEST_F(FinnishJourney, EveryPageAndSettingsPageSpeaksFinnishWhereItHasFinnishWor
           "Give the script a name to run or save it",
           "Scripts are limited to 5 seconds execution time. Complex calculations may timeout."}},
     };
+    // Home shows an empty dashboard, whose page holds the widget creator with its attach chip:
+    // the journey's own, whatever dashboard a journey before left shown.
+    ASSERT_TRUE(showOwnEmptyDashboard()) << describeVisible();
     QWidget *window = RunningApp::instance().window();
     for (const PageStop &stop : stops) {
         SCOPED_TRACE(stop.entry);

@@ -35,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -513,20 +514,42 @@ QString writeRidePointsDashboardForSessionMenu()
     return writeDashboardFile(QStringLiteral("ride-points-dashboard.json"), dashboard);
 }
 
+// Where the bar of a copy of the recorded ride (its 41.3 km) stands on the canvas, half way up;
+// none when no bar has its distance. Other journeys store rides of other distances in the weeks
+// the chart shows, some without a track.
+std::optional<QPoint> recordedRideBar(const charts::ChartCanvas &canvas)
+{
+    const auto frame = canvas.frame();
+    for (const auto &group : canvas.data().barGroups) {
+        for (const auto &rod : group.rods) {
+            if (rod.toY > 41'300 && rod.toY < 41'400)
+                return QPointF(frame.xToPixel(double(group.x)), frame.yToPixel(rod.toY / 2))
+                    .toPoint();
+        }
+    }
+    return std::nullopt;
+}
+
 // A right click on a session's point of a dashboard graph opens that session's menu: its ride
 // has a track, so it offers the route entries; "Open details" opens the session.
 TEST_F(Journey, ASessionsPointOnADashboardGraphOpensItsMenu)
 {
     TAVROLO_REQUIRE_FIXTURE(recordedRide);
-    ASSERT_TRUE(haveRideYesterday());
+    // The recorded ride itself, with its track: a journey before may have stored another
+    // session yesterday.
+    ASSERT_TRUE(haveRecordedRideOn(QDate::currentDate().addDays(-1)));
     const QString dashboard = writeRidePointsDashboardForSessionMenu();
     ASSERT_FALSE(dashboard.isEmpty());
     ASSERT_TRUE(importDashboardFile(dashboard, QStringLiteral("Ride points")))
         << dashboardNames().join(u',').toStdString();
     charts::ChartCanvas *canvas = showDashboardChart(QStringLiteral("Ride points"));
     ASSERT_NE(canvas, nullptr) << describeVisible();
-    const QRectF plot = canvas->frame().plot;
-    const QPoint point = plot.center().toPoint();
+    std::optional<QPoint> bar;
+    ASSERT_TRUE(waitUntil([&] { return (bar = recordedRideBar(*canvas)).has_value(); }))
+        << shoot(QStringLiteral("32-failed")).toStdString();
+    // Where it stands once the chart's change to its data has ended.
+    waitForStillScreen();
+    const QPoint point = recordedRideBar(*canvas).value_or(*bar);
     QTest::mouseMove(canvas, point);
     waitForStillScreen();
     QTest::mouseClick(canvas, Qt::RightButton, {}, point);

@@ -221,6 +221,26 @@ std::optional<TileReading> readFreshTile()
     return reading;
 }
 
+/// Presses the top bar's refresh button until a reload of the shown dashboard's tiles has
+/// ended; false when none did.
+bool refreshTiles()
+{
+    const int before = homeController().reloadGeneration.value();
+    // On a busy machine a press can land while the page still settles and start no load: the
+    // user presses again.
+    for (int press = 0; press < 5; ++press) {
+        clickWhenShown(QStringLiteral("refresh-dashboards"));
+        if (waitUntil(
+                [before] {
+                    return homeController().reloadGeneration.value() > before
+                           && !homeController().isLoading.value();
+                },
+                10s))
+            return true;
+    }
+    return false;
+}
+
 /// The fresh-data dashboard shown, its tile read once its load has ended.
 std::optional<TileReading> showFreshDashboard()
 {
@@ -245,6 +265,12 @@ std::optional<TileReading> showFreshDashboard()
     if (!chooseDashboard(freshDashboard)) {
         ADD_FAILURE() << "the switcher did not show the dashboard: "
                       << visibleMenuEntries().join(u',').toStdString();
+        return std::nullopt;
+    }
+    // The tile may still show what it read when a journey before showed the dashboard, before
+    // other journeys stored rides: it reads the store as it is now.
+    if (!refreshTiles()) {
+        ADD_FAILURE() << "no press of refresh reloaded the tiles";
         return std::nullopt;
     }
     std::optional<TileReading> reading;

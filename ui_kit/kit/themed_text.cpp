@@ -4,6 +4,7 @@
 #include "ui_kit/kit/overlay/surface_card.h"
 #include "ui_kit/kit/theme_service.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QWidget>
 
@@ -18,6 +19,41 @@ void setTextColor(QWidget *widget, const QColor &color)
     widget->setPalette(palette);
 }
 
+/// Colours the widget's text again after each polish of the style sheet. A polish gives the
+/// widget back the palette and font it had at the polish before, and the theme's own polish runs
+/// before the theme tells its followers: without this, a part of the page moved to another parent
+/// after a theme change (a layout rebuilt around kept cards) takes the old theme's text again.
+class RepolishFollower final : public QObject
+{
+public:
+    RepolishFollower(QWidget *widget, std::function<void()> sync)
+        : QObject(widget)
+        , m_widget(widget)
+        , m_sync(std::move(sync))
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_widget && event->type() == QEvent::StyleChange)
+            m_sync();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget *m_widget;
+    std::function<void()> m_sync;
+};
+
+/// Runs `sync` on every theme change and after every polish of the widget.
+void followTheme(QWidget *widget, const std::function<void()> &sync)
+{
+    new internal::LookFollower(widget, sync);
+    new RepolishFollower(widget, sync);
+}
+
 } // namespace
 
 QLabel *makeThemedLabel(const QString &text,
@@ -26,7 +62,7 @@ QLabel *makeThemedLabel(const QString &text,
                         bool singleLine)
 {
     QLabel *label = makeStyledLabel(text, style(ThemeService::current()), parent, singleLine);
-    new internal::LookFollower(label, [label, style = std::move(style)] {
+    followTheme(label, [label, style = std::move(style)] {
         const TextStyle current = style(ThemeService::current());
         label->setFont(current.font());
         setTextColor(label, current.color);
@@ -37,7 +73,7 @@ QLabel *makeThemedLabel(const QString &text,
 void followThemeTextColor(QWidget *widget, std::function<QColor(const ThemeTokens &)> color)
 {
     setTextColor(widget, color(ThemeService::current()));
-    new internal::LookFollower(widget, [widget, color = std::move(color)] {
+    followTheme(widget, [widget, color = std::move(color)] {
         setTextColor(widget, color(ThemeService::current()));
     });
 }

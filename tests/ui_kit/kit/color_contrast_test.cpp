@@ -5,11 +5,14 @@
 #include "ui_kit/kit/theme_service.h"
 #include "ui_kit/kit/themed_text.h"
 
+#include <QApplication>
 #include <QLabel>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace tavrolo::kit {
 namespace {
@@ -73,6 +76,52 @@ TEST(ColorContrastTest, AThemedTextColourFollowsTheThemeChange)
     service->setDarkMode(false);
     EXPECT_EQ(label.palette().color(QPalette::WindowText), onSurface(Brightness::Light));
     runtime::ServiceRegistry::instance().remove<ThemeService>();
+}
+
+// A themed text whose part of the page moves to another parent after a theme change (a page that
+// rebuilds its layout around kept cards): the style sheet's polish that the move brings gives
+// the widget back the palette it had at the last polish, before the theme change had coloured it,
+// and the text takes the new theme's colour again.
+TEST(ColorContrastTest, AThemedTextKeepsTheNewThemesColourWhenItsPartOfThePageMoves)
+{
+    const auto followed = [](QWidget *parent) -> QLabel * {
+        auto *label = new QLabel(QStringLiteral("Max"), parent);
+        followThemeTextColor(label,
+                             [](const ThemeTokens &tokens) { return tokens.app.scheme.onSurface; });
+        return label;
+    };
+    const auto styled = [](QWidget *parent) {
+        return makeThemedLabel(
+            QStringLiteral("Series"),
+            [](const ThemeTokens &tokens) { return tokens.app.text.labelSmall; },
+            parent);
+    };
+    const std::pair<const char *, std::function<QLabel *(QWidget *)>> makers[] = {
+        {"followThemeTextColor", followed}, {"makeThemedLabel", styled}};
+    for (const auto &[name, make] : makers) {
+        SCOPED_TRACE(name);
+        auto service = std::make_shared<ThemeService>(true);
+        runtime::ServiceRegistry::instance().put(service);
+        QWidget page;
+        auto *before = new QWidget(&page);
+        auto *after = new QWidget(&page);
+        auto *card = new QWidget(before);
+        QLabel *label = make(card);
+        page.show();
+        const QColor dark = label->palette().color(QPalette::WindowText);
+        service->setDarkMode(false);
+        const QColor light = label->palette().color(QPalette::WindowText);
+        ASSERT_NE(light, dark);
+        card->setParent(after);
+        card->show();
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), light);
+        service->setDarkMode(true);
+        card->setParent(before);
+        card->show();
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), dark);
+        runtime::ServiceRegistry::instance().remove<ThemeService>();
+    }
+    qApp->setStyleSheet(QString());
 }
 
 // An empty state kept on a page while the theme changes reads in the new theme: its title and
