@@ -56,16 +56,19 @@ std::shared_ptr<kit::SurfaceOutcome> presentPalette(QWidget *context,
 QCoro::Task<void> openPalette(QPointer<QWidget> context,
                               std::optional<std::vector<CommandRef>> further)
 {
+    // The application's registry, which outlives every palette.
+    runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance();
     try {
         const std::vector<CommandRef> global =
             GlobalCommandService::to()->getGlobalCommands(context);
-        const ConnectedIntegrations connected = co_await connectedIntegrations();
+        const ConnectedIntegrations connected = co_await connectedIntegrations(registry);
         if (!context) {
             paletteOpen = false;
             co_return;
         }
         const auto outcome = presentPalette(
-            context, paletteCommands(global, connected, further, makeRefreshIntegrationsCommand()));
+            context,
+            paletteCommands(global, connected, further, makeRefreshIntegrationsCommand(registry)));
         co_await kit::awaitOutcome(outcome);
     } catch (...) {
         logging::getLogger().error(QStringLiteral("Failed to open command dialog"),

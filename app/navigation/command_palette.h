@@ -25,13 +25,11 @@ void showCommandDialog(QWidget *context,
 
 /// The names of the connected integrations, all four checked at once; none without the
 /// registered connection checks.
-QCoro::Task<ConnectedIntegrations>
-connectedIntegrations(runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance());
+QCoro::Task<ConnectedIntegrations> connectedIntegrations(runtime::ServiceRegistry &registry);
 
 /// "Refresh integrations": syncs the signed-in user's integrations over the 28 days before
 /// today. Null while the connection checks or the integrations page are not there.
-[[nodiscard]] CommandRef makeRefreshIntegrationsCommand(
-    runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance());
+[[nodiscard]] CommandRef makeRefreshIntegrationsCommand(runtime::ServiceRegistry &registry);
 
 /// The palette's list: the filtered global commands, the further ones, "Refresh integrations"
 /// (when given).

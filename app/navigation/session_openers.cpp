@@ -5,48 +5,53 @@
 #include "l10n/l10n.h"
 #include "logging/log_manager.h"
 #include "navigation/tavrolo_navigator.h"
+#include "runtime/service_registry.h"
 
 namespace tavrolo::navigation {
 
 namespace {
-TrainingSessionDetailsViews &installedViews()
+/// The registered views, or none.
+TrainingSessionDetailsViews registeredViews(runtime::ServiceRegistry &registry)
 {
-    static TrainingSessionDetailsViews views;
-    return views;
+    const auto views = registry.tryFind<TrainingSessionDetailsViews>();
+    return views ? *views : TrainingSessionDetailsViews{};
 }
 
-void logNotInstalled(const QString &sessionId)
+void logNotRegistered(const QString &sessionId)
 {
     logging::getLogger().warning(
         QStringLiteral("Training session details are not available in this build: ") + sessionId);
 }
 } // namespace
 
-void installTrainingSessionDetailsViews(TrainingSessionDetailsViews views)
+void registerTrainingSessionDetailsViews(runtime::ServiceRegistry &registry,
+                                         TrainingSessionDetailsViews views)
 {
-    installedViews() = std::move(views);
+    registry.remove<TrainingSessionDetailsViews>();
+    registry.put(std::make_shared<TrainingSessionDetailsViews>(std::move(views)));
 }
 
-void openTrainingSessionDetails(const training::TrainingSession &session)
+void openTrainingSessionDetails(runtime::ServiceRegistry &registry,
+                                const training::TrainingSession &session)
 {
-    const auto &details = installedViews().details;
+    const auto details = registeredViews(registry).details;
     if (!details) {
-        logNotInstalled(session.fields().id);
+        logNotRegistered(session.fields().id);
         return;
     }
     TavroloNavigator::to(details(session), common::displayWords(session.fields().type));
 }
 
-bool canOpenTrainingSessionDetailsById()
+bool canOpenTrainingSessionDetailsById(runtime::ServiceRegistry &registry)
 {
-    return static_cast<bool>(installedViews().detailsById);
+    return static_cast<bool>(registeredViews(registry).detailsById);
 }
 
-void openTrainingSessionDetailsById(const QString &sessionId)
+void openTrainingSessionDetailsById(runtime::ServiceRegistry &registry, const QString &sessionId)
 {
-    const auto &detailsById = installedViews().detailsById;
+    const auto detailsById = registeredViews(registry).detailsById;
     if (!detailsById) {
-        logNotInstalled(sessionId);
+        logNotRegistered(sessionId);
         return;
     }
     TavroloNavigator::to(detailsById(sessionId),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runtime/runtime_fwd.h"
+
 #include <QString>
 
 #include <functional>
@@ -12,26 +14,29 @@ class TrainingSession;
 
 namespace tavrolo::navigation {
 
-/// The views the session openers show; installed by the session details page.
+/// The views the session openers show: a service of the registry, registered by the session
+/// details page.
 struct TrainingSessionDetailsViews
 {
     std::function<QWidget *(const training::TrainingSession &session)> details;
     std::function<QWidget *(const QString &sessionId)> detailsById;
 };
 
-/// Replaces the installed views; empty functions uninstall them.
-void installTrainingSessionDetailsViews(TrainingSessionDetailsViews views);
+/// Registers the views in place of those registered before.
+void registerTrainingSessionDetailsViews(runtime::ServiceRegistry &registry,
+                                         TrainingSessionDetailsViews views);
 
-/// Opens a session's details through TavroloNavigator, titled with its type. Without an
-/// installed view it logs that and opens nothing.
-void openTrainingSessionDetails(const training::TrainingSession &session);
+/// Opens a session's details through TavroloNavigator, titled with its type. Without a
+/// registered view it logs that and opens nothing.
+void openTrainingSessionDetails(runtime::ServiceRegistry &registry,
+                                const training::TrainingSession &session);
 
-/// Whether the page that loads a session by its id is installed: a control that opens it is
+/// Whether the page that loads a session by its id is registered: a control that opens it is
 /// offered only then.
-[[nodiscard]] bool canOpenTrainingSessionDetailsById();
+[[nodiscard]] bool canOpenTrainingSessionDetailsById(runtime::ServiceRegistry &registry);
 
-/// Opens the page that loads the session by its id, titled "Training session". Without an
-/// installed view it logs that and opens nothing.
-void openTrainingSessionDetailsById(const QString &sessionId);
+/// Opens the page that loads the session by its id, titled "Training session". Without a
+/// registered view it logs that and opens nothing.
+void openTrainingSessionDetailsById(runtime::ServiceRegistry &registry, const QString &sessionId);
 
 } // namespace tavrolo::navigation

@@ -68,12 +68,14 @@ QCoro::Task<void> openExportDashboard(ServiceRegistry &registry, QWidget *contex
 
 QCoro::Task<void> openManualImport(ServiceRegistry &registry, QWidget *context, Arguments)
 {
+    // The registry outlives the import: the application's, or a test's that awaits it.
+    auto openImported = [services = &registry](const training::TrainingSession &session) {
+        navigation::openTrainingSessionDetails(*services, session);
+    };
     co_await training::manualImportTrainingSession(training::registeredManualImportServices(
         registry,
         std::make_shared<ToastImportNotices>(context, registry),
-        [](const training::TrainingSession &session) {
-            navigation::openTrainingSessionDetails(session);
-        }));
+        std::move(openImported)));
 }
 
 QCoro::Task<void> openRaceResults(ServiceRegistry &, QWidget *context, Arguments)
@@ -92,10 +94,10 @@ QCoro::Task<void> openAiProviderSettings(ServiceRegistry &, QWidget *context, Ar
 }
 
 // A search hit names the session by its id.
-QCoro::Task<void> openSessionDetails(ServiceRegistry &, QWidget *, Arguments ids)
+QCoro::Task<void> openSessionDetails(ServiceRegistry &registry, QWidget *, Arguments ids)
 {
     if (!ids.isEmpty() && !ids.constFirst().isEmpty())
-        navigation::openTrainingSessionDetailsById(ids.constFirst());
+        navigation::openTrainingSessionDetailsById(registry, ids.constFirst());
     co_return;
 }
 

@@ -682,7 +682,7 @@ void openSessionPage(Run &run, const QString &label, const QString &sessionId)
     };
     run.probe().reset();
     const qint64 start = run.now();
-    navigation::openTrainingSessionDetailsById(sessionId);
+    navigation::openTrainingSessionDetailsById(runtime::ServiceRegistry::instance(), sessionId);
     QPointer<QWidget> chart;
     QPointer<QWidget> shownPage;
     bool drawn = waitUntil(

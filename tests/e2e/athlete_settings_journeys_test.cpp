@@ -43,7 +43,7 @@ const QString rideWithHeartRate =
 QWidget *openStoredSession(const QString &sessionId)
 {
     closeDetailWindows();
-    navigation::openTrainingSessionDetailsById(sessionId);
+    navigation::openTrainingSessionDetailsById(runtime::ServiceRegistry::instance(), sessionId);
     QWidget *title = waitForWidget(QStringLiteral("session_title"));
     if (!title || !waitForWidget(QStringLiteral("laps_table")))
         return nullptr;

@@ -144,7 +144,7 @@ bool openRidePage()
     if (id.isEmpty())
         return false;
     const bool settingsIn = athleteSettingsLoaded();
-    navigation::openTrainingSessionDetailsById(id);
+    navigation::openTrainingSessionDetailsById(runtime::ServiceRegistry::instance(), id);
     if (!waitForWidget(QStringLiteral("session_title"))
         || !waitForWidget(QStringLiteral("laps_table")))
         return false;

@@ -441,8 +441,9 @@ protected:
     refreshPolarThroughTheEntry(std::function<QCoro::Task<integrations::SyncOutcome>()> polarSync)
     {
         auto &registry = ServiceRegistry::instance();
-        registry.put(std::make_shared<integrations::SyncFunction>(integrations::statefulBaseSync()),
-                     QString::fromLatin1(integrations::SyncFunction::tag));
+        registry.put(
+            std::make_shared<integrations::SyncFunction>(integrations::statefulBaseSync(registry)),
+            QString::fromLatin1(integrations::SyncFunction::tag));
         registry.remove<integrations::ProviderSyncFunction>(QStringLiteral("polar"));
         integrations::registerProviderSync(
             registry, QStringLiteral("polar"), [polarSync](integrations::SyncRange) {

@@ -229,6 +229,7 @@ TEST_F(PageOpeningTest, SessionOpenersOpenTheInstalledViewsOrLogAndOpenNothing)
 {
     tavrolo::testing::LogCapture log;
     FakeNavigator navigator{QSizeF(600, 800)};
+    runtime::ServiceRegistry registry;
     const training::TrainingSession session(QStringLiteral("s1"),
                                             QStringLiteral("running"),
                                             QStringLiteral("garmin"),
@@ -236,25 +237,25 @@ TEST_F(PageOpeningTest, SessionOpenersOpenTheInstalledViewsOrLogAndOpenNothing)
                                             common::DateTime::local(2025, 3, 5, 8),
                                             common::DateTime::local(2025, 3, 5, 9),
                                             common::Microseconds(3'600'000'000));
-    openTrainingSessionDetails(session);
-    openTrainingSessionDetailsById(QStringLiteral("s2"));
+    openTrainingSessionDetails(registry, session);
+    openTrainingSessionDetailsById(registry, QStringLiteral("s2"));
     EXPECT_TRUE(navigator.pages.empty());
     EXPECT_EQ(log.messages(logging::LogLevel::Warning).size(), 2);
 
     QStringList built;
-    installTrainingSessionDetailsViews({.details =
-                                            [&](const training::TrainingSession &s) {
-                                                built << s.fields().id;
-                                                return new QWidget;
-                                            },
-                                        .detailsById =
-                                            [&](const QString &id) {
-                                                built << id;
-                                                return new QWidget;
-                                            }});
-    openTrainingSessionDetails(session);
-    openTrainingSessionDetailsById(QStringLiteral("s2"));
-    installTrainingSessionDetailsViews({});
+    registerTrainingSessionDetailsViews(registry,
+                                        {.details =
+                                             [&](const training::TrainingSession &s) {
+                                                 built << s.fields().id;
+                                                 return new QWidget;
+                                             },
+                                         .detailsById =
+                                             [&](const QString &id) {
+                                                 built << id;
+                                                 return new QWidget;
+                                             }});
+    openTrainingSessionDetails(registry, session);
+    openTrainingSessionDetailsById(registry, QStringLiteral("s2"));
     EXPECT_EQ(built, QStringList({"s1", "s2"}));
     ASSERT_EQ(navigator.pages.size(), 2u);
     EXPECT_EQ(qobject_cast<PageWithActions *>(navigator.pages[0].get())->title(),

@@ -151,7 +151,8 @@ TEST_F(ManualImportEntryTest, PaletteImportStoresTheFileAndViewSessionOpensItsTy
     registry.put<platform::FilePicker>(picker);
     registerCommandEntryPoints(registry);
     QStringList built;
-    navigation::installTrainingSessionDetailsViews(
+    navigation::registerTrainingSessionDetailsViews(
+        registry,
         {.details = [&built](const training::TrainingSession &session) -> QWidget * {
              built << session.id();
              return new QWidget;
@@ -170,7 +171,7 @@ TEST_F(ManualImportEntryTest, PaletteImportStoresTheFileAndViewSessionOpensItsTy
         action->click();
     const auto stored = awaitTask(database.select(database::TrainingSessionsTable{}, {}));
 
-    navigation::installTrainingSessionDetailsViews({});
+    registry.remove<navigation::TrainingSessionDetailsViews>();
     registry.remove<platform::FilePicker>();
     registry.remove<navigation::CommandEntryPoint>(tag);
     registry.remove<training::SaveTrainingSessionUseCase>();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "navigation/session_openers.h"
+#include "runtime/service_registry.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,17 +11,19 @@
 
 namespace tavrolo::testing {
 
-/// A stand-in session page, installed while this lives, that keeps the ids it is opened on.
+/// A stand-in session page, registered in the registry while this lives, that keeps the ids it
+/// is opened on.
 class RecordingSessionPages
 {
 public:
-    RecordingSessionPages()
+    explicit RecordingSessionPages(runtime::ServiceRegistry &registry)
+        : m_registry(registry)
     {
-        navigation::installTrainingSessionDetailsViews(
-            {.details = {}, .detailsById = [opened = m_opened](const QString &id) {
-                 *opened << id;
-                 return new QWidget;
-             }});
+        navigation::registerTrainingSessionDetailsViews(
+            registry, {.details = {}, .detailsById = [opened = m_opened](const QString &id) {
+                           *opened << id;
+                           return new QWidget;
+                       }});
     }
 
     RecordingSessionPages(const RecordingSessionPages &) = delete;
@@ -29,11 +32,12 @@ public:
     ~RecordingSessionPages() { uninstall(); }
 
     /// Takes the page away, as in an application that has none.
-    static void uninstall() { navigation::installTrainingSessionDetailsViews({}); }
+    void uninstall() { m_registry.remove<navigation::TrainingSessionDetailsViews>(); }
 
     [[nodiscard]] QStringList opened() const { return *m_opened; }
 
 private:
+    runtime::ServiceRegistry &m_registry;
     std::shared_ptr<QStringList> m_opened = std::make_shared<QStringList>();
 };
 

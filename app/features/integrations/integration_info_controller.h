@@ -107,8 +107,8 @@ public:
 /// The registered page controller of the integration (registered under its key); else a frame
 /// controller, registered so at the first call so that its range lasts while the application
 /// runs.
-[[nodiscard]] std::shared_ptr<IntegrationInfoController> integrationInfoControllerFor(
-    const AvailableIntegration &integration,
-    runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance());
+[[nodiscard]] std::shared_ptr<IntegrationInfoController>
+integrationInfoControllerFor(const AvailableIntegration &integration,
+                             runtime::ServiceRegistry &registry);
 
 } // namespace tavrolo::integrations

@@ -77,8 +77,7 @@ QCoro::Task<SyncOutcome> withSyncController(AvailableIntegration integration,
 /// through it: a second sync of a syncing integration is refused, any error becomes the
 /// "An unexpected error occurred" outcome, a post-sync backup is queued, and the outcome is
 /// shown in a snackbar (a success only when it carries a message).
-[[nodiscard]] SyncFunction
-statefulBaseSync(runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance());
+[[nodiscard]] SyncFunction statefulBaseSync(runtime::ServiceRegistry &registry);
 
 /// Apple Health, then Intervals: each synced when connected.
 QCoro::Task<void> syncLocallyActiveIntegrations(SyncFunction entry,

@@ -51,7 +51,8 @@ protected:
 
     void TearDown() override
     {
-        display_blocks::removeDateMenuEntry(display_blocks::DateMenuEntry::activityDetails);
+        display_blocks::removeDateMenuEntry(runtime::ServiceRegistry::instance(),
+                                            display_blocks::DateMenuEntry::activityDetails);
         runtime::ServiceRegistry::instance().deleteAll();
         HealthStoreTest::TearDown();
     }
@@ -103,11 +104,13 @@ TEST_F(HealthRegistrationTest, TheDateMenuOffersToOpenTheDaysActivity)
         std::make_shared<DailyActivitySummariesAccess>(ActivityServices{.database = m_database}));
     std::vector<health_services::DailyActivitySummary> opened;
     display_blocks::installActivityDetailsEntry(
+        runtime::ServiceRegistry::instance(),
         [&opened](const health_services::DailyActivitySummary &summary) {
             opened.push_back(summary);
             return new QWidget;
         });
-    const QStringList labels = tavrolo::testing::dateMenuLabels(DateTime::local(2024, 3, 5));
+    const QStringList labels = tavrolo::testing::dateMenuLabels(
+        DateTime::local(2024, 3, 5), runtime::ServiceRegistry::instance());
     EXPECT_EQ(labels.count(QStringLiteral("Open oura activity")), 1)
         << labels.join(u',').toStdString();
 }

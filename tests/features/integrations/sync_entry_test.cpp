@@ -125,7 +125,7 @@ protected:
             .preferences = std::make_shared<platform::InMemoryPreferencesStore>()});
     std::shared_ptr<testing::RecordingNavigationContext> m_window =
         std::make_shared<testing::RecordingNavigationContext>();
-    SyncFunction m_entry = statefulBaseSync();
+    SyncFunction m_entry = statefulBaseSync(ServiceRegistry::instance());
     QStringList m_calls;
 };
 

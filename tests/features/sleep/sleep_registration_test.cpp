@@ -27,7 +27,8 @@ class SleepRegistrationTest : public testing::SleepStoreTest
 protected:
     void TearDown() override
     {
-        display_blocks::removeDateMenuEntry(display_blocks::DateMenuEntry::sleepDetails);
+        display_blocks::removeDateMenuEntry(runtime::ServiceRegistry::instance(),
+                                            display_blocks::DateMenuEntry::sleepDetails);
         runtime::ServiceRegistry::instance().deleteAll();
         SleepStoreTest::TearDown();
     }
@@ -67,11 +68,13 @@ TEST_F(SleepRegistrationTest, TheDateMenuOffersToOpenTheDaysLongSleep)
     runtime::ServiceRegistry::instance().put<health_services::SleepDataAccess>(
         std::make_shared<SleepNightsAccess>(services()));
     std::vector<health_services::SleepNight> opened;
-    display_blocks::installSleepDetailsEntry([&opened](const health_services::SleepNight &night) {
-        opened.push_back(night);
-        return new QWidget;
-    });
-    const QStringList labels = tavrolo::testing::dateMenuLabels(DateTime::local(2024, 3, 5));
+    display_blocks::installSleepDetailsEntry(runtime::ServiceRegistry::instance(),
+                                             [&opened](const health_services::SleepNight &night) {
+                                                 opened.push_back(night);
+                                                 return new QWidget;
+                                             });
+    const QStringList labels = tavrolo::testing::dateMenuLabels(
+        DateTime::local(2024, 3, 5), runtime::ServiceRegistry::instance());
     EXPECT_EQ(labels.count(QStringLiteral("Open Oura sleep")), 1)
         << labels.join(u',').toStdString();
 

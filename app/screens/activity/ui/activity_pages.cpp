@@ -40,7 +40,7 @@ void registerActivityPages(runtime::ServiceRegistry &registry)
 {
     runtime::ServiceRegistry *services = &registry;
     display_blocks::installActivityDetailsEntry(
-        [services](const health_services::DailyActivitySummary &summary) -> QWidget * {
+        registry, [services](const health_services::DailyActivitySummary &summary) -> QWidget * {
             return new ActivityDetailsWithQuery(summary.date, summary.integration, *services);
         });
     registry.put(std::make_shared<navigation::CommandEntryPoint>(

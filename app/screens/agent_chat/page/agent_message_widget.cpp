@@ -85,7 +85,9 @@ AgentMessageWidget::AgentMessageWidget(AgentMessage message, Actions actions, QW
                     scope && scope->chatService())
                     scope->chatService()->injectTextIntoInput(prompt);
             },
-        .loader = m_actions.entityLoader ? m_actions.entityLoader : registeredEntityEmbedLoader()});
+        .loader = m_actions.entityLoader
+                      ? m_actions.entityLoader
+                      : registeredEntityEmbedLoader(runtime::ServiceRegistry::instance())});
     m_scope = AgentChatProvider::maybeOf(this);
     if (m_scope)
         m_embeds->setActionsConfig(m_scope->widgetActionsConfig());
@@ -163,7 +165,8 @@ void AgentMessageWidget::rebuild()
         produced = true;
         if (const auto *tool = std::get_if<ToolResultBlock>(&block)) {
             if (isTrainingTemplateResult(tool->result)) {
-                if (QWidget *preview = buildTrainingTemplatePreview(tool->result)) {
+                if (QWidget *preview = buildTrainingTemplatePreview(
+                        tool->result, runtime::ServiceRegistry::instance())) {
                     column->addWidget(preview);
                     column->addSpacing(8);
                 }

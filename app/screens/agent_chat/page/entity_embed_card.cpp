@@ -240,7 +240,7 @@ EntityEmbedSummary trainingSessionEmbedSummary(const training::TrainingSession &
         summary.metrics.push_back(
             {L10n::pick(u"Calories", u"Kalorit"), number(session.caloriesTotal())});
     summary.open = [id = session.id()](QWidget *) {
-        navigation::openTrainingSessionDetailsById(id);
+        navigation::openTrainingSessionDetailsById(runtime::ServiceRegistry::instance(), id);
     };
     return summary;
 }

@@ -33,8 +33,7 @@ using EntityEmbedLoader = std::function<QCoro::Task<EntityEmbedRecord>(AgentEnti
 /// The loader over the registered stores: a session by id, a night by date or id (of the named
 /// provider, else of any), a day's activity by date. References reach the stores only as bound
 /// values.
-[[nodiscard]] EntityEmbedLoader registeredEntityEmbedLoader(
-    runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance());
+[[nodiscard]] EntityEmbedLoader registeredEntityEmbedLoader(runtime::ServiceRegistry &registry);
 
 struct EntityEmbedMetric
 {

@@ -21,7 +21,6 @@ explorerGraphForWidget(const widget_spec::Json &widgetConfig,
 /// Adds that graph to the registered metrics page, which loads its data, and switches the main
 /// navigation to the page. Changes nothing when it fails.
 [[nodiscard]] common::Result<void, QString>
-openWidgetInExplorer(const widget_spec::Json &widgetConfig,
-                     runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance());
+openWidgetInExplorer(const widget_spec::Json &widgetConfig, runtime::ServiceRegistry &registry);
 
 } // namespace tavrolo::agent_chat

@@ -253,7 +253,8 @@ void RenderedWidgetContainer::toggleWidgetConfig()
 
 void RenderedWidgetContainer::openInExplorer()
 {
-    const auto opened = openWidgetInExplorer(m_widget.widgetConfig);
+    const auto opened =
+        openWidgetInExplorer(m_widget.widgetConfig, runtime::ServiceRegistry::instance());
     if (!opened) {
         logging::getLogger().error(QStringLiteral("Error opening widget in explorer"),
                                    opened.error());

@@ -19,8 +19,7 @@ namespace tavrolo::agent_chat {
 /// The stored template in a card, through the template controller registered under the
 /// widget's id (made and registered by the registered factory when there is none, so a
 /// dashboard widget of that id shares it). Null, logged, when it cannot be built.
-[[nodiscard]] QWidget *buildTrainingTemplatePreview(
-    const AgentToolResult &result,
-    runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance());
+[[nodiscard]] QWidget *buildTrainingTemplatePreview(const AgentToolResult &result,
+                                                    runtime::ServiceRegistry &registry);
 
 } // namespace tavrolo::agent_chat

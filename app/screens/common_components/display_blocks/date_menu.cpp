@@ -3,7 +3,7 @@
 #include "common_components/datetime/date_format_helper.h"
 #include "l10n/l10n.h"
 #include "navigation/tavrolo_navigator.h"
-#include "runtime/service_registry.h"
+#include "runtime/owned_slots.h"
 
 #include <QPointer>
 
@@ -19,19 +19,9 @@ constexpr kit::Icon sleepIcon{0xE2C1};
 constexpr kit::Icon tagIcon{0xE17F};
 constexpr kit::Icon plusIcon{0xE13D};
 
-/// The installed entries, one slot per owner.
-struct DateMenuViews
+DateMenuEntries &entriesOf(runtime::ServiceRegistry &registry)
 {
-    ActivityDetailsView activityDetails{};
-    SleepDetailsView sleepDetails{};
-    DateDialog assignTag{};
-    DateDialog manualInput{};
-};
-
-DateMenuViews &installedViews()
-{
-    static DateMenuViews views;
-    return views;
+    return runtime::ownedSlots<DateMenuEntries>(registry);
 }
 
 QString pickText(const QString &english, const QString &finnish)
@@ -59,29 +49,29 @@ std::function<void()> dialogOpener(DateDialog open, QWidget *context, common::Da
 
 } // namespace
 
-void installActivityDetailsEntry(ActivityDetailsView view)
+void installActivityDetailsEntry(runtime::ServiceRegistry &registry, ActivityDetailsView view)
 {
-    installedViews().activityDetails = std::move(view);
+    entriesOf(registry).activityDetails = std::move(view);
 }
 
-void installSleepDetailsEntry(SleepDetailsView view)
+void installSleepDetailsEntry(runtime::ServiceRegistry &registry, SleepDetailsView view)
 {
-    installedViews().sleepDetails = std::move(view);
+    entriesOf(registry).sleepDetails = std::move(view);
 }
 
-void installAssignTagEntry(DateDialog open)
+void installAssignTagEntry(runtime::ServiceRegistry &registry, DateDialog open)
 {
-    installedViews().assignTag = std::move(open);
+    entriesOf(registry).assignTag = std::move(open);
 }
 
-void installManualInputEntry(DateDialog open)
+void installManualInputEntry(runtime::ServiceRegistry &registry, DateDialog open)
 {
-    installedViews().manualInput = std::move(open);
+    entriesOf(registry).manualInput = std::move(open);
 }
 
-void removeDateMenuEntry(DateMenuEntry entry)
+void removeDateMenuEntry(runtime::ServiceRegistry &registry, DateMenuEntry entry)
 {
-    DateMenuViews &views = installedViews();
+    DateMenuEntries &views = entriesOf(registry);
     switch (entry) {
     case DateMenuEntry::activityDetails:
         views.activityDetails = {};
@@ -98,9 +88,9 @@ void removeDateMenuEntry(DateMenuEntry entry)
     }
 }
 
-bool isDateMenuEntryInstalled(DateMenuEntry entry)
+bool isDateMenuEntryInstalled(runtime::ServiceRegistry &registry, DateMenuEntry entry)
 {
-    const DateMenuViews &views = installedViews();
+    const DateMenuEntries views = runtime::ownedSlotsOrEmpty<DateMenuEntries>(registry);
     switch (entry) {
     case DateMenuEntry::activityDetails:
         return static_cast<bool>(views.activityDetails);
@@ -114,7 +104,8 @@ bool isDateMenuEntryInstalled(DateMenuEntry entry)
     return false;
 }
 
-std::vector<kit::TavroloMenuItem> dateMenuItems(QWidget *context,
+std::vector<kit::TavroloMenuItem> dateMenuItems(runtime::ServiceRegistry &registry,
+                                                QWidget *context,
                                                 common::DateTime date,
                                                 const std::vector<DailyActivitySummary> &summaries,
                                                 const std::vector<SleepNight> &nights)
@@ -122,7 +113,7 @@ std::vector<kit::TavroloMenuItem> dateMenuItems(QWidget *context,
     const auto format = [](const common::DateTime &value) {
         return datetime::DateFormatHelper::formatDate(value);
     };
-    const DateMenuViews &views = installedViews();
+    const DateMenuEntries views = runtime::ownedSlotsOrEmpty<DateMenuEntries>(registry);
     std::vector<kit::TavroloMenuItem> items;
     items.push_back({.icon = calendarIcon, .label = format(date), .enabled = false});
     if (views.activityDetails) {
@@ -167,23 +158,22 @@ std::vector<kit::TavroloMenuItem> dateMenuItems(QWidget *context,
     return items;
 }
 
-QCoro::Task<std::vector<kit::TavroloMenuItem>>
-getTavroloContextMenuItemsDefault(common::DateTime date, QWidget *context)
+QCoro::Task<std::vector<kit::TavroloMenuItem>> getTavroloContextMenuItemsDefault(
+    common::DateTime date, QWidget *context, runtime::ServiceRegistry &registry)
 {
     const QPointer<QWidget> guard(context);
-    auto &registry = runtime::ServiceRegistry::instance();
     std::vector<DailyActivitySummary> summaries;
     std::vector<SleepNight> nights;
     // Only what an installed entry opens is loaded.
     if (auto activity = registry.tryFind<health_services::DailyActivitySummaries>();
-        activity && isDateMenuEntryInstalled(DateMenuEntry::activityDetails))
+        activity && isDateMenuEntryInstalled(registry, DateMenuEntry::activityDetails))
         summaries = co_await activity->getDailyActivitySummaryForDate(date);
     if (auto sleep = registry.tryFind<health_services::SleepDataAccess>();
-        sleep && isDateMenuEntryInstalled(DateMenuEntry::sleepDetails))
+        sleep && isDateMenuEntryInstalled(registry, DateMenuEntry::sleepDetails))
         nights = co_await sleep->getSleepForRange(date, date, true);
     if (!guard)
         co_return {};
-    co_return dateMenuItems(guard, date, summaries, nights);
+    co_return dateMenuItems(registry, guard, date, summaries, nights);
 }
 
 } // namespace tavrolo::display_blocks

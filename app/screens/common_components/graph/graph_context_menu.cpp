@@ -2,6 +2,9 @@
 
 #include "screens/common_components/display_blocks/date_menu.h"
 #include "screens/common_components/graph/graph_menu_resolution.h"
+#include "common_components/display_blocks/date_menu.h"
+#include "common_components/graph/graph_menu_resolution.h"
+#include "runtime/owned_slots.h"
 
 namespace tavrolo::graph {
 
@@ -9,16 +12,9 @@ namespace {
 
 using OwnedItems = std::vector<std::pair<QString, TrainingSessionMenuItems>>;
 
-OwnedItems &sessionMenuItems()
+QCoro::Task<std::vector<kit::TavroloMenuItem>>
+sessionMenu(QWidget *context, widget_spec::Json row, OwnedItems owners)
 {
-    static OwnedItems items;
-    return items;
-}
-
-QCoro::Task<std::vector<kit::TavroloMenuItem>> sessionMenu(QWidget *context, widget_spec::Json row)
-{
-    // A copy: an owner may install or remove its entries while another's are read.
-    const OwnedItems owners = sessionMenuItems();
     std::vector<kit::TavroloMenuItem> menu;
     for (const auto &[owner, items] : owners) {
         auto reading = items(context, row);
@@ -28,15 +24,24 @@ QCoro::Task<std::vector<kit::TavroloMenuItem>> sessionMenu(QWidget *context, wid
     co_return menu;
 }
 
+/// A copy of the registry's owners: an owner may install or remove its entries while another's
+/// are read.
+OwnedItems installedOwners(runtime::ServiceRegistry &registry)
+{
+    return runtime::ownedSlotsOrEmpty<TrainingSessionMenuOwners>(registry).owners;
+}
+
 } // namespace
 
-void installTrainingSessionMenuItems(const QString &owner, TrainingSessionMenuItems items)
+void installTrainingSessionMenuItems(runtime::ServiceRegistry &registry,
+                                     const QString &owner,
+                                     TrainingSessionMenuItems items)
 {
     if (!items) {
-        removeTrainingSessionMenuItems(owner);
+        removeTrainingSessionMenuItems(registry, owner);
         return;
     }
-    OwnedItems &owned = sessionMenuItems();
+    OwnedItems &owned = runtime::ownedSlots<TrainingSessionMenuOwners>(registry).owners;
     for (auto &[key, installed] : owned) {
         if (key == owner) {
             installed = std::move(items);
@@ -46,22 +51,26 @@ void installTrainingSessionMenuItems(const QString &owner, TrainingSessionMenuIt
     owned.emplace_back(owner, std::move(items));
 }
 
-void removeTrainingSessionMenuItems(const QString &owner)
+void removeTrainingSessionMenuItems(runtime::ServiceRegistry &registry, const QString &owner)
 {
-    std::erase_if(sessionMenuItems(), [&owner](const auto &entry) { return entry.first == owner; });
+    std::erase_if(runtime::ownedSlots<TrainingSessionMenuOwners>(registry).owners,
+                  [&owner](const auto &entry) { return entry.first == owner; });
 }
 
-QCoro::Task<std::vector<kit::TavroloMenuItem>> graphContextMenuItems(
-    chart_core::GraphContextMenuData data, widget_spec::XAxisType xAxisType, QWidget *context)
+QCoro::Task<std::vector<kit::TavroloMenuItem>>
+graphContextMenuItems(chart_core::GraphContextMenuData data,
+                      widget_spec::XAxisType xAxisType,
+                      QWidget *context,
+                      runtime::ServiceRegistry &registry)
 {
     const GraphMenuResolution resolution =
         resolveGraphMenuFromData(data.rows, xAxisType, data.xValue);
     switch (resolution.kind) {
     case GraphMenuKind::TrainingSession:
-        co_return co_await sessionMenu(context, *resolution.row);
+        co_return co_await sessionMenu(context, *resolution.row, installedOwners(registry));
     case GraphMenuKind::DateMenu:
-        co_return co_await display_blocks::getTavroloContextMenuItemsDefault(*resolution.date,
-                                                                             context);
+        co_return co_await display_blocks::getTavroloContextMenuItemsDefault(
+            *resolution.date, context, registry);
     case GraphMenuKind::None:
         break;
     }

@@ -3,6 +3,10 @@
 #include "core/widget_spec/graph_enums.h"
 #include "ui_kit/chart_core/chart_context_menu_data.h"
 #include "ui_kit/kit/menu/tavrolo_menu_item.h"
+#include "runtime/runtime_fwd.h"
+#include "tavrolo_ui_library/chart_core/chart_context_menu_data.h"
+#include "tavrolo_ui_library/kit/menu/tavrolo_menu_item.h"
+#include "tavrolo_ui_library/widget_spec/graph_enums.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -19,17 +23,30 @@ namespace tavrolo::graph {
 using TrainingSessionMenuItems = std::function<QCoro::Task<std::vector<kit::TavroloMenuItem>>(
     QWidget *context, widget_spec::Json row)>;
 
-/// Installs the entries one owner adds to a training session's menu, under the owner's key; an
-/// empty function removes them. The menu lists the owners' entries in the order they were first
-/// installed; one owner's install leaves the others'. Without any, a session click opens none.
-void installTrainingSessionMenuItems(const QString &owner, TrainingSessionMenuItems items);
+/// The owners' entries of a training session's menu, each under its owner's key in the order
+/// first installed: a service of the registry that the graph's menu reads.
+struct TrainingSessionMenuOwners
+{
+    std::vector<std::pair<QString, TrainingSessionMenuItems>> owners;
+};
+
+/// Installs the entries one owner adds to the registry's training session menu, under the
+/// owner's key; an empty function removes them. One owner's install leaves the others'. Without
+/// any, a session click opens none.
+void installTrainingSessionMenuItems(runtime::ServiceRegistry &registry,
+                                     const QString &owner,
+                                     TrainingSessionMenuItems items);
 
 /// Removes one owner's entries.
-void removeTrainingSessionMenuItems(const QString &owner);
+void removeTrainingSessionMenuItems(runtime::ServiceRegistry &registry, const QString &owner);
 
 /// The chart's menu at a clicked x: the session's entries for a row that names a training
-/// session, the day's entries for a date, else none (so no menu opens).
-QCoro::Task<std::vector<kit::TavroloMenuItem>> graphContextMenuItems(
-    chart_core::GraphContextMenuData data, widget_spec::XAxisType xAxisType, QWidget *context);
+/// session, the day's entries for a date, else none (so no menu opens); both as the registry
+/// has them installed.
+QCoro::Task<std::vector<kit::TavroloMenuItem>>
+graphContextMenuItems(chart_core::GraphContextMenuData data,
+                      widget_spec::XAxisType xAxisType,
+                      QWidget *context,
+                      runtime::ServiceRegistry &registry);
 
 } // namespace tavrolo::graph

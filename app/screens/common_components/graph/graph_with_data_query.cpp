@@ -126,6 +126,7 @@ GraphWithDataQuery::GraphWithDataQuery(GraphWithDataQueryInputs inputs,
                                        QWidget *parent)
     : QWidget(parent)
     , m_inputs(std::move(inputs))
+    , m_registry(&registry)
     , m_adapter(adapter)
     , m_pages(new QStackedLayout(this))
     , m_errorText(stateLabel({}, true))
@@ -242,7 +243,8 @@ void GraphWithDataQuery::buildChart()
                                   return noMenuItems();
                               return graphContextMenuItems(std::move(data),
                                                            self->m_adapter->graphConfig().xAxisType,
-                                                           self.data());
+                                                           self.data(),
+                                                           *self->m_registry);
                           }});
     m_frame = new MobileGraphStatsFrame(m_chart);
     m_chartPage->layout()->addWidget(m_frame);

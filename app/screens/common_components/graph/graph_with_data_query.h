@@ -117,6 +117,8 @@ private:
     void buildChart();
 
     GraphWithDataQueryInputs m_inputs;
+    /// The services the chart's menu reads; outlives the view.
+    runtime::ServiceRegistry *m_registry;
     /// Made over a registered controller when no adapter is given.
     std::unique_ptr<GraphWidgetStateNotifier> m_ownAdapter;
     QPointer<GraphWidgetStateNotifier> m_adapter;

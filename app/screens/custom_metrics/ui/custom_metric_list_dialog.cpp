@@ -341,7 +341,7 @@ void registerCustomMetricDialogs(runtime::ServiceRegistry &registry)
                          co_await showCustomMetricsListDialog(context);
                      }}),
                  QString::fromLatin1(navigation::entry_points::customMetricsListDialog));
-    display_blocks::installManualInputEntry([](QWidget *context, common::DateTime date) {
+    display_blocks::installManualInputEntry(registry, [](QWidget *context, common::DateTime date) {
         runtime::fireAndForget(AddManualInputDialog::show(context, date.startOfDay()),
                                QStringLiteral("manual input dialog"));
     });

@@ -168,7 +168,7 @@ using Scope = std::shared_ptr<const MenuScope>;
 QCoro::Task<void> openDetails(Scope scope)
 {
     if (!scope->options.explorer) {
-        navigation::openTrainingSessionDetailsById(scope->sessionId);
+        navigation::openTrainingSessionDetailsById(*scope->registry, scope->sessionId);
         co_return;
     }
     co_await openExplorerSessionDetails(
@@ -747,7 +747,9 @@ void installGraphTrainingSessionMenu(runtime::ServiceRegistry &registry)
 {
     runtime::ServiceRegistry *registered = &registry;
     graph::installTrainingSessionMenuItems(
-        QStringLiteral("training session"), [registered](QWidget *context, widget_spec::Json row) {
+        registry,
+        QStringLiteral("training session"),
+        [registered](QWidget *context, widget_spec::Json row) {
             if (!context)
                 return noEntries();
             return buildTrainingSessionContextMenuItems(

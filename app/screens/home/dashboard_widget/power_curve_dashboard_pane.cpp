@@ -179,7 +179,9 @@ PowerCurveDashboardPane::PowerCurveDashboardPane(PowerPaneSettings settings,
              registry.tryFind<samplestore::AbstractDuckDbService>(),
              registry.tryFind<settings::AbstractAthleteSettingsRepository>())](
             PowerPaneRequest request) { return PowerPaneSource::load(source, request); },
-        &navigation::openTrainingSessionDetailsById,
+        [&registry](const QString &sessionId) {
+            navigation::openTrainingSessionDetailsById(registry, sessionId);
+        },
         parent)
 {}
 

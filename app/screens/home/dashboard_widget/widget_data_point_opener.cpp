@@ -44,7 +44,9 @@ DataPointOpening withDefaults(DataPointOpening opening, runtime::ServiceRegistry
             kit::showTavroloErrorSnackbar(context, message);
         };
     if (!opening.openSession)
-        opening.openSession = &navigation::openTrainingSessionDetailsById;
+        opening.openSession = [&registry](const QString &sessionId) {
+            navigation::openTrainingSessionDetailsById(registry, sessionId);
+        };
     return opening;
 }
 
@@ -62,7 +64,7 @@ bool canOpenWidgetSubDataPoint(const widget_spec::TavroloWidgetSpecV2 &spec,
 {
     if (isSleepTable(spec))
         return registry.isRegistered<SleepDetailsSource>();
-    return navigation::canOpenTrainingSessionDetailsById();
+    return navigation::canOpenTrainingSessionDetailsById(registry);
 }
 
 QString sleepDetailsTitle(const common::DateTime &date)

@@ -2,6 +2,7 @@
 
 #include "features/planning/state/planning_state.h"
 #include "navigation/session_openers.h"
+#include "runtime/service_registry.h"
 #include "runtime/tasks.h"
 #include "screens/common_components/query_widgets/calendar/training_session_calendar_widget.h"
 #include "screens/planning/ui/hoverable_session_widget.h"
@@ -390,8 +391,11 @@ QWidget *weekCompletedBlock(const CalendarTrainingSessionItem &item, QWidget *pa
         item.id, item.type, QString(), item.startTime, item.startTime, item.endTime, duration);
     // Opens the session page as the calendars do; without that page the block is not pressable.
     std::function<void()> open;
-    if (navigation::canOpenTrainingSessionDetailsById() && !item.id.isEmpty())
-        open = [id = item.id] { navigation::openTrainingSessionDetailsById(id); };
+    auto &registry = runtime::ServiceRegistry::instance();
+    if (navigation::canOpenTrainingSessionDetailsById(registry) && !item.id.isEmpty())
+        open = [services = &registry, id = item.id] {
+            navigation::openTrainingSessionDetailsById(*services, id);
+        };
     return new query_widgets::TrainingSessionCalendarWidget({.session = std::move(session),
                                                              .onTap = std::move(open),
                                                              .heartRate = item.hrAverage,

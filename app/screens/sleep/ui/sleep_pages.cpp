@@ -77,7 +77,7 @@ void registerSleepPages(runtime::ServiceRegistry &registry)
     registry.put<home::SleepDetailsSource>(std::make_shared<StoredNights>(registry));
     registry.put<home::RecentSleepCardSource>(std::make_shared<LastNightCard>(registry));
     display_blocks::installSleepDetailsEntry(
-        [services](const health_services::SleepNight &night) -> QWidget * {
+        registry, [services](const health_services::SleepNight &night) -> QWidget * {
             std::optional<QString> integration;
             if (!night.integration.isEmpty())
                 integration = night.integration;

@@ -22,19 +22,21 @@ void registerTagScreens(runtime::ServiceRegistry &registry)
                          co_await std::move(shown);
                      }}),
                  QString::fromLatin1(navigation::entry_points::tagListDialog));
-    query_widgets::installAssignTagDialogEntry([](QWidget *context,
-                                                  common::DateTime date,
-                                                  QString sessionId,
-                                                  std::function<void()> saved) {
-        OnTagsSaved onSave;
-        if (saved)
-            onSave = [saved](std::vector<TagModel>) { saved(); };
-        runtime::fireAndForget(
-            showAssignTagDialog(context, date, std::move(sessionId), std::move(onSave)),
-            QStringLiteral("assign tag dialog"));
-    });
-    query_widgets::installSimilarSessionsEntry(&showSimilarSessionsTaggingFlow);
-    display_blocks::installAssignTagEntry([](QWidget *context, common::DateTime date) {
+    query_widgets::installAssignTagDialogEntry(
+        registry,
+        [](QWidget *context,
+           common::DateTime date,
+           QString sessionId,
+           std::function<void()> saved) {
+            OnTagsSaved onSave;
+            if (saved)
+                onSave = [saved](std::vector<TagModel>) { saved(); };
+            runtime::fireAndForget(
+                showAssignTagDialog(context, date, std::move(sessionId), std::move(onSave)),
+                QStringLiteral("assign tag dialog"));
+        });
+    query_widgets::installSimilarSessionsEntry(registry, &showSimilarSessionsTaggingFlow);
+    display_blocks::installAssignTagEntry(registry, [](QWidget *context, common::DateTime date) {
         runtime::fireAndForget(showAssignTagDialog(context, date, std::nullopt, {}),
                                QStringLiteral("assign date tag"));
     });

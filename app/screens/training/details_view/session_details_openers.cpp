@@ -9,7 +9,8 @@ namespace tavrolo::training_details_view {
 
 void installSessionDetailsOpeners(runtime::ServiceRegistry &registry)
 {
-    navigation::installTrainingSessionDetailsViews(
+    navigation::registerTrainingSessionDetailsViews(
+        registry,
         {.details = [&registry](const training::TrainingSession &session) -> QWidget * {
              return new TrainingSessionDetails(session, registry);
          },

@@ -4,7 +4,7 @@
 
 namespace tavrolo::training_details_view {
 
-/// Installs the details page and the load-by-id page as the views the session openers show,
+/// Registers the details page and the load-by-id page as the views the session openers show,
 /// and the trim view's windows as the registry's SessionTrimViewOpener.
 void installSessionDetailsOpeners(runtime::ServiceRegistry &registry);
 

@@ -119,8 +119,8 @@ QCoro::Task<void> TrainingCardWithFuture::load()
     content_widgets::TrainingCardInputs inputs;
     inputs.sessions = {trainingCardDataFromSession(sessions[*newest])};
     inputs.maxItems = 1;
-    inputs.onSessionTap = [](const content_widgets::TrainingCardData &card) {
-        navigation::openTrainingSessionDetailsById(card.id);
+    inputs.onSessionTap = [services = &m_registry](const content_widgets::TrainingCardData &card) {
+        navigation::openTrainingSessionDetailsById(*services, card.id);
     };
     show(new content_widgets::TrainingCardWidget(std::move(inputs)));
 }

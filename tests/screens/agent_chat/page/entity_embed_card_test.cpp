@@ -162,13 +162,13 @@ TEST_F(EntityEmbedCardTest, OnlyAFailedLoadIsLoggedAndBothShowTheUnavailableCard
 TEST_F(EntityEmbedCardTest, ATapOpensTheRecordsOwnPage)
 {
     QStringList openedSessions;
-    navigation::installTrainingSessionDetailsViews(
-        {.details = {}, .detailsById = [&](const QString &id) -> QWidget * {
-             openedSessions << id;
-             return nullptr;
-         }});
-    QStringList sleepArguments;
     auto &registry = runtime::ServiceRegistry::instance();
+    navigation::registerTrainingSessionDetailsViews(
+        registry, {.details = {}, .detailsById = [&](const QString &id) -> QWidget * {
+                       openedSessions << id;
+                       return nullptr;
+                   }});
+    QStringList sleepArguments;
     registry.put(std::make_shared<navigation::CommandEntryPoint>(navigation::CommandEntryPoint{
                      [&](QWidget *, QStringList arguments) -> QCoro::Task<void> {
                          sleepArguments = arguments;
@@ -204,7 +204,7 @@ TEST_F(EntityEmbedCardTest, ATapOpensTheRecordsOwnPage)
                            QStringLiteral("polar"),
                            QStringLiteral("Sleep")}));
 
-    navigation::installTrainingSessionDetailsViews({});
+    registry.remove<navigation::TrainingSessionDetailsViews>();
     registry.remove<navigation::CommandEntryPoint>(
         QString::fromLatin1(navigation::entry_points::sleepDetails));
 }

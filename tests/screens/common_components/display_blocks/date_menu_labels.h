@@ -2,6 +2,8 @@
 
 #include "common/date_time.h"
 #include "screens/common_components/display_blocks/date_menu.h"
+#include "common_components/display_blocks/date_menu.h"
+#include "runtime/service_registry.h"
 #include "support/await_task.h"
 
 #include <QStringList>
@@ -9,11 +11,13 @@
 
 namespace tavrolo::testing {
 
-/// The labels of the entries the date menu of the day offers, opened over a window of its own.
-inline QStringList dateMenuLabels(const common::DateTime &day)
+/// The labels of the entries the registry's date menu of the day offers, opened over a window of
+/// its own.
+inline QStringList dateMenuLabels(const common::DateTime &day, runtime::ServiceRegistry &registry)
 {
     QWidget context;
-    const auto items = awaitTask(display_blocks::getTavroloContextMenuItemsDefault(day, &context));
+    const auto items =
+        awaitTask(display_blocks::getTavroloContextMenuItemsDefault(day, &context, registry));
     QStringList labels;
     for (const auto &item : items)
         labels << item.label;

@@ -50,16 +50,6 @@ public:
 class DateMenuTest : public ::testing::Test
 {
 protected:
-    void TearDown() override
-    {
-        for (const DateMenuEntry entry : {DateMenuEntry::activityDetails,
-                                          DateMenuEntry::sleepDetails,
-                                          DateMenuEntry::assignTag,
-                                          DateMenuEntry::manualInput})
-            removeDateMenuEntry(entry);
-        runtime::ServiceRegistry::instance().deleteAll();
-    }
-
     static std::vector<QString> labels(const std::vector<kit::TavroloMenuItem> &items)
     {
         std::vector<QString> out;
@@ -71,13 +61,13 @@ protected:
     /// Registers activity and sleep data for the day.
     void registerDayData()
     {
-        auto &registry = runtime::ServiceRegistry::instance();
         m_activity->summaries = {{"garmin", m_day}, {"oura", m_day}};
         m_sleep->nights = {{"Garmin", m_day}};
-        registry.put<health_services::DailyActivitySummaries>(m_activity);
-        registry.put<health_services::SleepDataAccess>(m_sleep);
+        m_registry.put<health_services::DailyActivitySummaries>(m_activity);
+        m_registry.put<health_services::SleepDataAccess>(m_sleep);
     }
 
+    runtime::ServiceRegistry m_registry;
     const DateTime m_day = DateTime::local(2025, 3, 5);
     std::shared_ptr<FakeActivity> m_activity = std::make_shared<FakeActivity>();
     std::shared_ptr<FakeSleep> m_sleep = std::make_shared<FakeSleep>();
@@ -130,15 +120,16 @@ TEST_F(DateMenuTest, OnlyTheEntriesTheirOwnersInstalledAreListed)
 
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        installActivityDetailsEntry(c.activity ? ActivityDetailsView(&noPage<DailyActivitySummary>)
+        installActivityDetailsEntry(m_registry,
+                                    c.activity ? ActivityDetailsView(&noPage<DailyActivitySummary>)
                                                : ActivityDetailsView());
-        installSleepDetailsEntry(c.sleep ? SleepDetailsView(&noPage<SleepNight>)
-                                         : SleepDetailsView());
-        installAssignTagEntry(c.tag ? DateDialog(&noDialog) : DateDialog());
-        installManualInputEntry(c.manual ? DateDialog(&noDialog) : DateDialog());
+        installSleepDetailsEntry(
+            m_registry, c.sleep ? SleepDetailsView(&noPage<SleepNight>) : SleepDetailsView());
+        installAssignTagEntry(m_registry, c.tag ? DateDialog(&noDialog) : DateDialog());
+        installManualInputEntry(m_registry, c.manual ? DateDialog(&noDialog) : DateDialog());
         QWidget context;
-        const auto items =
-            tavrolo::testing::awaitTask(getTavroloContextMenuItemsDefault(m_day, &context));
+        const auto items = tavrolo::testing::awaitTask(
+            getTavroloContextMenuItemsDefault(m_day, &context, m_registry));
         EXPECT_EQ(labels(items), c.expected);
         if (!items.empty()) {
             EXPECT_FALSE(items[0].enabled);
@@ -152,16 +143,16 @@ TEST_F(DateMenuTest, OnlyTheEntriesTheirOwnersInstalledAreListed)
 TEST_F(DateMenuTest, AnOwnersInstallOrRemovalLeavesTheOthersEntries)
 {
     DateTime tagged;
-    installAssignTagEntry([&tagged](QWidget *, DateTime date) { tagged = date; });
-    installManualInputEntry(&noDialog);
-    removeDateMenuEntry(DateMenuEntry::manualInput);
-    installSleepDetailsEntry(&noPage<SleepNight>);
-    EXPECT_TRUE(isDateMenuEntryInstalled(DateMenuEntry::assignTag));
-    EXPECT_FALSE(isDateMenuEntryInstalled(DateMenuEntry::manualInput));
+    installAssignTagEntry(m_registry, [&tagged](QWidget *, DateTime date) { tagged = date; });
+    installManualInputEntry(m_registry, &noDialog);
+    removeDateMenuEntry(m_registry, DateMenuEntry::manualInput);
+    installSleepDetailsEntry(m_registry, &noPage<SleepNight>);
+    EXPECT_TRUE(isDateMenuEntryInstalled(m_registry, DateMenuEntry::assignTag));
+    EXPECT_FALSE(isDateMenuEntryInstalled(m_registry, DateMenuEntry::manualInput));
 
     QWidget context;
     const auto items =
-        tavrolo::testing::awaitTask(getTavroloContextMenuItemsDefault(m_day, &context));
+        tavrolo::testing::awaitTask(getTavroloContextMenuItemsDefault(m_day, &context, m_registry));
     ASSERT_EQ(labels(items), (std::vector<QString>{"2025-03-05", "Assign tag"}));
     items[1].action();
     EXPECT_EQ(tagged, m_day);
@@ -169,11 +160,11 @@ TEST_F(DateMenuTest, AnOwnersInstallOrRemovalLeavesTheOthersEntries)
 
 TEST_F(DateMenuTest, AMenuWhoseOwnerIsGoneGetsNothing)
 {
-    installActivityDetailsEntry(&noPage<DailyActivitySummary>);
+    installActivityDetailsEntry(m_registry, &noPage<DailyActivitySummary>);
     m_activity->summaries = {{"garmin", m_day}};
-    runtime::ServiceRegistry::instance().put<health_services::DailyActivitySummaries>(m_activity);
+    m_registry.put<health_services::DailyActivitySummaries>(m_activity);
     auto context = std::make_unique<QWidget>();
-    auto task = getTavroloContextMenuItemsDefault(m_day, context.get());
+    auto task = getTavroloContextMenuItemsDefault(m_day, context.get(), m_registry);
     context.reset();
     EXPECT_TRUE(tavrolo::testing::awaitTask(std::move(task)).empty());
 }

@@ -14,6 +14,13 @@
 #include "ui_kit/charts/graph_floating_title.h"
 #include "ui_kit/charts/multi_type_graph_widget.h"
 #include "ui_kit/dashboard_cards/dashboard_widget_with_action_buttons.h"
+#include "runtime/service_registry.h"
+#include "tavrolo_ui_library/chart_core/chart_inspect_controller.h"
+#include "tavrolo_ui_library/charts/chart_inspect_scope.h"
+#include "tavrolo_ui_library/charts/graph_floating_title.h"
+#include "tavrolo_ui_library/charts/multi_type_graph_widget.h"
+#include "tavrolo_ui_library/dashboard_cards/dashboard_widget_with_action_buttons.h"
+#include "tests/common_components/graph/daily_chart_rows.h"
 
 #include <QAbstractButton>
 #include <QDate>
@@ -71,50 +78,54 @@ QCoro::Task<std::vector<kit::TavroloMenuItem>> menuEntryLater(QString label)
     co_return items;
 }
 
-std::vector<kit::TavroloMenuItem> menuAt(Json x, std::vector<Json> rows, XAxisType axis)
+std::vector<kit::TavroloMenuItem>
+menuAt(Json x, std::vector<Json> rows, XAxisType axis, runtime::ServiceRegistry &registry)
 {
     QWidget context;
-    return QCoro::waitFor(
-        graphContextMenuItems({.xValue = std::move(x), .rows = std::move(rows)}, axis, &context));
+    return QCoro::waitFor(graphContextMenuItems(
+        {.xValue = std::move(x), .rows = std::move(rows)}, axis, &context, registry));
 }
 
 TEST(GraphContextMenuTest, SessionRowsDatesAndNothing)
 {
+    runtime::ServiceRegistry registry;
     const Json session{{"id", "s1"}, {"training.distance", 5000}};
-    EXPECT_TRUE(menuAt(1, {session}, XAxisType::Record).empty());
+    EXPECT_TRUE(menuAt(1, {session}, XAxisType::Record, registry).empty());
 
     // Each owner's entries, in the order installed; one owner's install keeps the others'.
-    installTrainingSessionMenuItems(QStringLiteral("page"), [](QWidget *, Json) {
+    installTrainingSessionMenuItems(registry, QStringLiteral("page"), [](QWidget *, Json) {
         return menuEntryLater(QStringLiteral("Open session"));
     });
-    installTrainingSessionMenuItems(QStringLiteral("tags"), [](QWidget *, Json) {
+    installTrainingSessionMenuItems(registry, QStringLiteral("tags"), [](QWidget *, Json) {
         return menuEntryLater(QStringLiteral("Tag session"));
     });
     Json seenRow;
-    installTrainingSessionMenuItems(QStringLiteral("page"), [&seenRow](QWidget *, Json row) {
-        seenRow = row;
-        return menuEntryLater(QStringLiteral("Open session again"));
-    });
-    const auto sessionItems = menuAt(1, {session}, XAxisType::Record);
-    removeTrainingSessionMenuItems(QStringLiteral("tags"));
-    const auto withoutTags = menuAt(1, {session}, XAxisType::Record);
-    installTrainingSessionMenuItems(QStringLiteral("page"), {});
+    installTrainingSessionMenuItems(
+        registry, QStringLiteral("page"), [&seenRow](QWidget *, Json row) {
+            seenRow = row;
+            return menuEntryLater(QStringLiteral("Open session again"));
+        });
+    const auto sessionItems = menuAt(1, {session}, XAxisType::Record, registry);
+    removeTrainingSessionMenuItems(registry, QStringLiteral("tags"));
+    const auto withoutTags = menuAt(1, {session}, XAxisType::Record, registry);
+    installTrainingSessionMenuItems(registry, QStringLiteral("page"), {});
     ASSERT_EQ(sessionItems.size(), 2u);
     EXPECT_EQ(sessionItems[0].label, QStringLiteral("Open session again"));
     EXPECT_EQ(sessionItems[1].label, QStringLiteral("Tag session"));
     EXPECT_EQ(seenRow, session);
     ASSERT_EQ(withoutTags.size(), 1u);
-    EXPECT_TRUE(menuAt(1, {session}, XAxisType::Record).empty());
+    EXPECT_TRUE(menuAt(1, {session}, XAxisType::Record, registry).empty());
 
     // A day's menu holds the date menu's installed entries; none installed, no menu.
-    EXPECT_TRUE(menuAt("2024-06-03", {session}, XAxisType::Date).empty());
-    display_blocks::installAssignTagEntry([](QWidget *, common::DateTime) {});
-    const auto dayItems = menuAt("2024-06-03", {session}, XAxisType::Date);
-    display_blocks::removeDateMenuEntry(display_blocks::DateMenuEntry::assignTag);
+    EXPECT_TRUE(menuAt("2024-06-03", {session}, XAxisType::Date, registry).empty());
+    display_blocks::installAssignTagEntry(registry, [](QWidget *, common::DateTime) {});
+    const auto dayItems = menuAt("2024-06-03", {session}, XAxisType::Date, registry);
+    display_blocks::removeDateMenuEntry(registry, display_blocks::DateMenuEntry::assignTag);
     ASSERT_EQ(dayItems.size(), 2u);
     EXPECT_FALSE(dayItems.front().enabled) << "the date heading";
-    EXPECT_TRUE(menuAt("2024-06-03", {session}, XAxisType::Week).empty());
-    EXPECT_TRUE(menuAt(1, {Json{{"id", "n"}, {"sleep.duration", 1}}}, XAxisType::Record).empty());
+    EXPECT_TRUE(menuAt("2024-06-03", {session}, XAxisType::Week, registry).empty());
+    EXPECT_TRUE(
+        menuAt(1, {Json{{"id", "n"}, {"sleep.duration", 1}}}, XAxisType::Record, registry).empty());
 }
 
 TavroloVariableWithData dailySeries(const char *metric, int days, double base)

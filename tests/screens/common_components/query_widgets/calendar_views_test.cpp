@@ -217,12 +217,12 @@ using tavrolo::testing::RecordingSessionPages;
 TEST_F(CalendarWidgetsViewTest, ASessionChosenInTheCalendarOpensOnItsPage)
 {
     RecordingNavigator navigator;
-    RecordingSessionPages sessionPages;
+    RecordingSessionPages sessionPages(m_registry);
     testing::awaitTask(m_basic->fetchData());
     QWidget window;
     window.resize(900, 700);
     auto *column = new QVBoxLayout(&window);
-    QWidget *calendar = BasicCalendarWithQuery::calendarOf(*m_basic);
+    QWidget *calendar = BasicCalendarWithQuery::calendarOf(*m_basic, m_registry);
     column->addWidget(calendar);
     window.show();
     QTest::qWait(5);
@@ -243,7 +243,7 @@ TEST_F(CalendarWidgetsViewTest, ASessionChosenInTheCalendarOpensOnItsPage)
 
     // Without the session page the calendar offers no way there.
     sessionPages.uninstall();
-    EXPECT_FALSE(openCompletedSession());
+    EXPECT_FALSE(openCompletedSession(m_registry));
 }
 
 // The month arrows of a calendar low on a long dashboard leave the dashboard where it was.

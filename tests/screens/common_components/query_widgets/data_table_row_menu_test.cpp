@@ -101,13 +101,6 @@ protected:
         m_tags->assigned = {assigned};
     }
 
-    void TearDown() override
-    {
-        removeDataTableRowMenuEntry(DataTableRowMenuEntry::assignTagDialog);
-        removeDataTableRowMenuEntry(DataTableRowMenuEntry::similarSessions);
-        navigation::installTrainingSessionDetailsViews({});
-    }
-
     std::vector<TavroloMenuItem>
     menu(Row row, DomainType domain, bool narrow, bool withDelete = false, bool ownDetails = true)
     {
@@ -140,6 +133,7 @@ protected:
     void withTagDialog()
     {
         installAssignTagDialogEntry(
+            m_registry,
             [this](
                 QWidget *, common::DateTime date, QString sessionId, std::function<void()> onSave) {
                 dialogs << sessionId;
@@ -151,6 +145,7 @@ protected:
     void withSimilarSessions()
     {
         installSimilarSessionsEntry(
+            m_registry,
             [this](QWidget *, std::vector<TagModel> tags, QString) -> QCoro::Task<void> {
                 similarTags = tags;
                 if (similarFails)
@@ -276,8 +271,7 @@ TEST_F(DataTableRowMenuTest, EntriesFollowTheLayoutAndTheInstalledServices)
     };
     for (const Case &c : cases) {
         m_registry.remove<tags::SessionTagService>();
-        removeDataTableRowMenuEntry(DataTableRowMenuEntry::assignTagDialog);
-        removeDataTableRowMenuEntry(DataTableRowMenuEntry::similarSessions);
+        m_registry.remove<DataTableRowMenuEntries>();
         if (c.tagService)
             withTagService();
         if (c.tagDialog)
@@ -298,7 +292,8 @@ TEST_F(DataTableRowMenuTest, EntriesFollowTheLayoutAndTheInstalledServices)
 TEST_F(DataTableRowMenuTest, ShowDetailsIsListedOnlyWhileTheSessionPageIsInstalled)
 {
     EXPECT_TRUE(menu(trainingRow, DomainType::Training, false, false, false).empty());
-    navigation::installTrainingSessionDetailsViews(
+    navigation::registerTrainingSessionDetailsViews(
+        m_registry,
         {.details = {}, .detailsById = [](const QString &) -> QWidget * { return nullptr; }});
     EXPECT_EQ(labels(menu(trainingRow, DomainType::Training, false, false, false)),
               QStringList{"Show details"});

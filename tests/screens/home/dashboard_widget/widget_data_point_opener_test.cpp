@@ -133,12 +133,12 @@ TEST_F(DataPointOpenerTest, APointOffersATapOnlyWhileWhatItOpensIsThere)
     EXPECT_FALSE(canOpenWidgetSubDataPoint(map, registry));
     registry.remove<SleepDetailsSource>();
     EXPECT_FALSE(canOpenWidgetSubDataPoint(tableOf("sleep"), registry));
-    navigation::installTrainingSessionDetailsViews(
+    navigation::registerTrainingSessionDetailsViews(
+        registry,
         {.details = {}, .detailsById = [](const QString &) -> QWidget * { return nullptr; }});
     EXPECT_TRUE(canOpenWidgetSubDataPoint(tableOf("training"), registry));
     EXPECT_TRUE(canOpenWidgetSubDataPoint(map, registry));
     EXPECT_FALSE(canOpenWidgetSubDataPoint(tableOf("sleep"), registry));
-    navigation::installTrainingSessionDetailsViews({});
 }
 
 } // namespace

@@ -338,7 +338,7 @@ using tavrolo::testing::RecordingSessionPages;
 TEST_F(WeekCalendarViewTest, ACompletedSessionOpensItsSessionPageOrIsNotPressable)
 {
     RecordingNavigator navigator;
-    RecordingSessionPages sessionPages;
+    RecordingSessionPages sessionPages(runtime::ServiceRegistry::instance());
     const auto showRun = [&] {
         const DateTime day = DateTime::local(2026, 3, wednesday);
         CalendarTrainingByDay completed;

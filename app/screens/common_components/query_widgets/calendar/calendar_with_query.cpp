@@ -90,15 +90,19 @@ BasicCalendarWithQuery::BasicCalendarWithQuery(const widget_spec::TavroloWidgetS
             },
             registry),
         std::move(builder),
+        registry,
         parent)
 {}
 
 BasicCalendarWithQuery::BasicCalendarWithQuery(
-    std::shared_ptr<BasicCalendarQueryController> controller, Builder builder, QWidget *parent)
+    std::shared_ptr<BasicCalendarQueryController> controller,
+    Builder builder,
+    runtime::ServiceRegistry &registry,
+    QWidget *parent)
     : CalendarQueryFrame(
         controller.get(),
-        [c = controller.get(), builder = std::move(builder)] {
-            return builder ? builder(*c) : calendarOf(*c);
+        [c = controller.get(), builder = std::move(builder), services = &registry] {
+            return builder ? builder(*c) : calendarOf(*c, *services);
         },
         {&controller->isLoading,
          &controller->hasError,
@@ -109,7 +113,8 @@ BasicCalendarWithQuery::BasicCalendarWithQuery(
     , m_controller(std::move(controller))
 {}
 
-QWidget *BasicCalendarWithQuery::calendarOf(BasicCalendarQueryController &controller)
+QWidget *BasicCalendarWithQuery::calendarOf(BasicCalendarQueryController &controller,
+                                            runtime::ServiceRegistry &registry)
 {
     const auto navigate = [&controller](BasicCalendarViewMode mode) {
         // The controller outlives the calendar: the frame holding both keeps it.
@@ -128,17 +133,18 @@ QWidget *BasicCalendarWithQuery::calendarOf(BasicCalendarQueryController &contro
          .onMonthChanged = navigate(BasicCalendarViewMode::Month),
          .onWeekChanged = navigate(BasicCalendarViewMode::Week),
          .onDayChanged = navigate(BasicCalendarViewMode::Day),
-         .onSessionTap = openCompletedSession()});
+         .onSessionTap = openCompletedSession(registry)});
 }
 
-std::function<void(const calendars::CalendarSession &)> openCompletedSession()
+std::function<void(const calendars::CalendarSession &)>
+openCompletedSession(runtime::ServiceRegistry &registry)
 {
-    // Offered only while the session page is installed; planned sessions have no page here.
-    if (!navigation::canOpenTrainingSessionDetailsById())
+    // Offered only while the session page is registered; planned sessions have no page here.
+    if (!navigation::canOpenTrainingSessionDetailsById(registry))
         return {};
-    return [](const calendars::CalendarSession &session) {
+    return [services = &registry](const calendars::CalendarSession &session) {
         if (session.isCompleted && !session.id.isEmpty())
-            navigation::openTrainingSessionDetailsById(session.id);
+            navigation::openTrainingSessionDetailsById(*services, session.id);
     };
 }
 

@@ -21,8 +21,9 @@ class BasicCalendarQueryController;
 class ProgressCalendarWithQueryController;
 
 /// What choosing a session in the basic calendar does: a completed session opens on its page;
-/// none while that page is not installed.
-[[nodiscard]] std::function<void(const calendars::CalendarSession &)> openCompletedSession();
+/// none while the registry has no such page.
+[[nodiscard]] std::function<void(const calendars::CalendarSession &)>
+openCompletedSession(runtime::ServiceRegistry &registry);
 
 /// A spinner while loading, the error text after a failure, else the built content; rebuilt
 /// after any change of what it watches, one turn later (a rebuild may be asked for from inside
@@ -66,12 +67,15 @@ public:
         runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance(),
         QWidget *parent = nullptr);
 
-    /// The basic calendar view of the controller's data.
-    [[nodiscard]] static QWidget *calendarOf(BasicCalendarQueryController &controller);
+    /// The basic calendar view of the controller's data; a session chosen in it opens on the
+    /// registry's session page.
+    [[nodiscard]] static QWidget *calendarOf(BasicCalendarQueryController &controller,
+                                             runtime::ServiceRegistry &registry);
 
 private:
     BasicCalendarWithQuery(std::shared_ptr<BasicCalendarQueryController> controller,
                            Builder builder,
+                           runtime::ServiceRegistry &registry,
                            QWidget *parent);
 
     std::shared_ptr<BasicCalendarQueryController> m_controller;

@@ -17,8 +17,7 @@ class ClockGraphWithQueryController;
 
 /// The names of the signed-in user's active integrations, sorted; none without registered
 /// integration connections. Throws when the check fails.
-QCoro::Task<std::vector<QString>> getActiveIntegrationNames(
-    runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance());
+QCoro::Task<std::vector<QString>> getActiveIntegrationNames(runtime::ServiceRegistry &registry);
 
 /// The clock graph editor without its views. It holds the widget's controller (made from the
 /// definition when none fits), its own filters and time range, and the active integrations.

@@ -6,6 +6,7 @@
 #include "l10n/l10n.h"
 #include "logging/log_manager.h"
 #include "navigation/session_openers.h"
+#include "runtime/owned_slots.h"
 #include "runtime/tasks.h"
 #include "screens/common_components/display_blocks/date_menu.h"
 #include "ui_kit/kit/notice/tavrolo_snackbar.h"
@@ -25,32 +26,29 @@ using session_routes::TagModel;
 
 namespace {
 
-/// The installed entries, one slot per owner.
-struct DataTableRowMenuViews
+DataTableRowMenuEntries &entriesOf(runtime::ServiceRegistry &registry)
 {
-    AssignTagDialogView assignTagDialog{};
-    SimilarSessionsFlow similarSessions{};
-};
-
-DataTableRowMenuViews &installedViews()
-{
-    static DataTableRowMenuViews views;
-    return views;
+    return runtime::ownedSlots<DataTableRowMenuEntries>(registry);
 }
 
 using RowChanged = std::function<void(const Row &)>;
 
-DataTableRowMenuHooks withDefaults(DataTableRowMenuHooks hooks, QWidget *context)
+DataTableRowMenuHooks
+withDefaults(DataTableRowMenuHooks hooks, QWidget *context, runtime::ServiceRegistry &registry)
 {
     if (!hooks.showError) {
         hooks.showError = [](QWidget *at, const QString &message) {
             kit::showTavroloErrorSnackbar(at, message);
         };
     }
-    if (!hooks.openSessionDetails && navigation::canOpenTrainingSessionDetailsById())
-        hooks.openSessionDetails = &navigation::openTrainingSessionDetailsById;
+    if (!hooks.openSessionDetails && navigation::canOpenTrainingSessionDetailsById(registry))
+        hooks.openSessionDetails = [services = &registry](const QString &sessionId) {
+            navigation::openTrainingSessionDetailsById(*services, sessionId);
+        };
     if (!hooks.dateEntries)
-        hooks.dateEntries = &display_blocks::getTavroloContextMenuItemsDefault;
+        hooks.dateEntries = [services = &registry](common::DateTime date, QWidget *at) {
+            return display_blocks::getTavroloContextMenuItemsDefault(date, at, *services);
+        };
     if (!hooks.narrow)
         hooks.narrow = context && kit::WindowMetrics::of(context)->isMobileSize();
     return hooks;
@@ -165,26 +163,14 @@ TavroloMenuItem tagEntry(const QString &label, const QString &color, std::functi
 
 } // namespace
 
-void installAssignTagDialogEntry(AssignTagDialogView dialog)
+void installAssignTagDialogEntry(runtime::ServiceRegistry &registry, AssignTagDialogView dialog)
 {
-    installedViews().assignTagDialog = std::move(dialog);
+    entriesOf(registry).assignTagDialog = std::move(dialog);
 }
 
-void installSimilarSessionsEntry(SimilarSessionsFlow flow)
+void installSimilarSessionsEntry(runtime::ServiceRegistry &registry, SimilarSessionsFlow flow)
 {
-    installedViews().similarSessions = std::move(flow);
-}
-
-void removeDataTableRowMenuEntry(DataTableRowMenuEntry entry)
-{
-    switch (entry) {
-    case DataTableRowMenuEntry::assignTagDialog:
-        installedViews().assignTagDialog = {};
-        return;
-    case DataTableRowMenuEntry::similarSessions:
-        installedViews().similarSessions = {};
-        return;
-    }
+    entriesOf(registry).similarSessions = std::move(flow);
 }
 
 QCoro::Task<std::vector<TavroloMenuItem>> getDataTableMenuItems(QWidget *contextWidget,
@@ -196,8 +182,9 @@ QCoro::Task<std::vector<TavroloMenuItem>> getDataTableMenuItems(QWidget *context
                                                                 runtime::ServiceRegistry &registry)
 {
     const QPointer<QWidget> context(contextWidget);
-    const DataTableRowMenuHooks hooks = withDefaults(std::move(givenHooks), contextWidget);
-    const DataTableRowMenuViews views = installedViews();
+    const DataTableRowMenuHooks hooks =
+        withDefaults(std::move(givenHooks), contextWidget, registry);
+    const auto views = runtime::ownedSlotsOrEmpty<DataTableRowMenuEntries>(registry);
     const bool training = domainType == metric_query::DomainType::Training;
     const std::optional<common::DateTime> date = rowDate(row);
     const std::optional<QString> sessionId = rowSessionId(row);

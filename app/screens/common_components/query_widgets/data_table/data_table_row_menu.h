@@ -17,15 +17,6 @@ class QWidget;
 
 namespace tavrolo::query_widgets {
 
-/// The row menu's entries that other subsystems own. Each owner installs, and can remove, its
-/// own entry; the menu lists only installed entries, and one owner's install leaves the others'.
-enum class DataTableRowMenuEntry {
-    /// "Open tag dialog..." (narrow: "Tag session").
-    assignTagDialog,
-    /// "Find similar sessions".
-    similarSessions,
-};
-
 /// The assign-tag dialog for a date and session; onSave runs after a save.
 using AssignTagDialogView = std::function<void(
     QWidget *context, common::DateTime date, QString sessionId, std::function<void()> onSave)>;
@@ -33,12 +24,20 @@ using AssignTagDialogView = std::function<void(
 using SimilarSessionsFlow = std::function<QCoro::Task<void>(
     QWidget *context, std::vector<session_routes::TagModel> tags, QString sessionId)>;
 
-/// Installs one owner's entry; an empty function removes it.
-void installAssignTagDialogEntry(AssignTagDialogView dialog);
-void installSimilarSessionsEntry(SimilarSessionsFlow flow);
+/// The row menu's entries that other subsystems own, one slot per owner: a service of the
+/// registry that the menu reads. The menu lists only installed entries.
+struct DataTableRowMenuEntries
+{
+    /// "Open tag dialog..." (narrow: "Tag session").
+    AssignTagDialogView assignTagDialog{};
+    /// "Find similar sessions".
+    SimilarSessionsFlow similarSessions{};
+};
 
-/// Removes one owner's entry; the others stay.
-void removeDataTableRowMenuEntry(DataTableRowMenuEntry entry);
+/// Installs one owner's entry in the registry's entries, leaving the others'; an empty function
+/// removes it.
+void installAssignTagDialogEntry(runtime::ServiceRegistry &registry, AssignTagDialogView dialog);
+void installSimilarSessionsEntry(runtime::ServiceRegistry &registry, SimilarSessionsFlow flow);
 
 /// How the menu reaches the world; the defaults open pages, show snackbars and read the window.
 struct DataTableRowMenuHooks
