@@ -2,9 +2,8 @@
 
 #include "common/date_time.h"
 #include "features/health_services/health_services.h"
-#include "ui_kit/kit/menu/tavrolo_menu_item.h"
 #include "runtime/runtime_fwd.h"
-#include "tavrolo_ui_library/kit/menu/tavrolo_menu_item.h"
+#include "ui_kit/kit/menu/tavrolo_menu_item.h"
 
 #include <qcoro/qcorotask.h>
 

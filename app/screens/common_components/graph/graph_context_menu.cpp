@@ -1,10 +1,8 @@
 #include "screens/common_components/graph/graph_context_menu.h"
 
+#include "runtime/owned_slots.h"
 #include "screens/common_components/display_blocks/date_menu.h"
 #include "screens/common_components/graph/graph_menu_resolution.h"
-#include "common_components/display_blocks/date_menu.h"
-#include "common_components/graph/graph_menu_resolution.h"
-#include "runtime/owned_slots.h"
 
 namespace tavrolo::graph {
 

@@ -1,12 +1,9 @@
 #pragma once
 
 #include "core/widget_spec/graph_enums.h"
+#include "runtime/runtime_fwd.h"
 #include "ui_kit/chart_core/chart_context_menu_data.h"
 #include "ui_kit/kit/menu/tavrolo_menu_item.h"
-#include "runtime/runtime_fwd.h"
-#include "tavrolo_ui_library/chart_core/chart_context_menu_data.h"
-#include "tavrolo_ui_library/kit/menu/tavrolo_menu_item.h"
-#include "tavrolo_ui_library/widget_spec/graph_enums.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "common/date_time.h"
-#include "screens/common_components/display_blocks/date_menu.h"
-#include "common_components/display_blocks/date_menu.h"
 #include "runtime/service_registry.h"
+#include "screens/common_components/display_blocks/date_menu.h"
 #include "support/await_task.h"
 
 #include <QStringList>

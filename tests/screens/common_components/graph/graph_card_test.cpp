@@ -1,5 +1,6 @@
 #include "common_components/widget_controllers/widget_controller_registry.h"
 #include "l10n/l10n.h"
+#include "runtime/service_registry.h"
 #include "screens/common_components/display_blocks/date_menu.h"
 #include "screens/common_components/graph/chart_hover_bus_service.h"
 #include "screens/common_components/graph/graph_context_menu.h"
@@ -14,13 +15,6 @@
 #include "ui_kit/charts/graph_floating_title.h"
 #include "ui_kit/charts/multi_type_graph_widget.h"
 #include "ui_kit/dashboard_cards/dashboard_widget_with_action_buttons.h"
-#include "runtime/service_registry.h"
-#include "tavrolo_ui_library/chart_core/chart_inspect_controller.h"
-#include "tavrolo_ui_library/charts/chart_inspect_scope.h"
-#include "tavrolo_ui_library/charts/graph_floating_title.h"
-#include "tavrolo_ui_library/charts/multi_type_graph_widget.h"
-#include "tavrolo_ui_library/dashboard_cards/dashboard_widget_with_action_buttons.h"
-#include "tests/common_components/graph/daily_chart_rows.h"
 
 #include <QAbstractButton>
 #include <QDate>
