@@ -193,7 +193,28 @@ bool haveEveningLoopRoute()
         return false;
     if (waitUntil([&] { return routeTile(name) != nullptr; }, 2s))
         return true;
-    if (!openYesterdaysRide())
+    // The recorded ride on a day of its own, so that no other journey's session stands in for it.
+    const QDate day = dayWithNoStoredSession(QDate::currentDate().addDays(-1));
+    if (!haveRideOn(day))
+        return false;
+    // A route an earlier journey saved from this track under another name makes the ride's page
+    // offer that route instead of saving one: such routes are taken out of the store first.
+    if (const auto ride = storedSessionOn(day)) {
+        const auto database =
+            runtime::ServiceRegistry::instance().find<database::TavroloDatabase>();
+        const database::ResultRows routes = testing::awaitTask(database->customSelect(
+            QStringLiteral(
+                "SELECT DISTINCT route_id FROM route_session_matches WHERE session_id = ?"),
+            {ride->first}));
+        for (const auto &row : routes) {
+            const std::vector<database::SqlValue> route{row.value(QStringLiteral("route_id"))};
+            (void)testing::awaitTask(database->customStatement(
+                QStringLiteral("DELETE FROM route_session_matches WHERE route_id = ?"), route));
+            (void)testing::awaitTask(database->customStatement(
+                QStringLiteral("DELETE FROM saved_routes WHERE id = ?"), route));
+        }
+    }
+    if (!openStoredRide(day))
         return false;
     QWidget *save = waitForWidget(QStringLiteral("Save as My Route"));
     if (!save)
