@@ -8,11 +8,15 @@
 #include "screens/custom_scripting/ui/json_tree_widget.h"
 #include "screens/custom_scripting/ui/script_code_editor.h"
 #include "support/await_task.h"
+#include "ui_kit/kit/tavrolo_icon_button.h"
 
 #include <QApplication>
 #include <QLabel>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 namespace tavrolo::custom_scripting_ui {
 namespace {
@@ -193,6 +197,104 @@ TEST_F(ScriptEditorRunTest, AScriptNotSavedYetIsWhatClosingTheSettingsWouldDrop)
     editor->discardUnsavedEdits();
     EXPECT_FALSE(editor->hasUnsavedEdits());
     EXPECT_TRUE(editor->state().name().isEmpty());
+}
+
+// The script's two lists, its result variables and its pre-calculated metrics, each from its own
+// buttons: the hint while empty, the add button's form, which a save closes into a row, and the
+// row's edit and remove buttons.
+TEST_F(ScriptEditorRunTest, EachPropertyListAddsEditsAndRemovesFromItsOwnButtons)
+{
+    struct Case
+    {
+        const char *list;
+        const char *add;
+        const char *form;
+        const char *save;
+        const char *update;
+        const char *edit;
+        const char *remove;
+        const char *emptyHint;
+        std::function<void(custom_scripting::CustomScriptEditorState &)> fill;
+        std::function<int(const custom_scripting::CustomScriptEditorState &)> count;
+        QString row;
+    };
+
+    const Case cases[] = {
+        {"result variables",
+         "Add Variable",
+         "scriptVariableForm",
+         "Save Variable",
+         "Update Variable",
+         "Edit Variable",
+         "Remove Variable",
+         "No result variables defined.",
+         [](custom_scripting::CustomScriptEditorState &state) {
+             state.setVariableFormFields(
+                 QStringLiteral("rtss"), QStringLiteral("Running stress"), false, false);
+         },
+         [](const custom_scripting::CustomScriptEditorState &state) {
+             return static_cast<int>(state.resultVariables().size());
+         },
+         QStringLiteral("custom.rtss")},
+        {"pre-calculated metrics",
+         "Add Pre-calculated Metric",
+         "scriptPreCalculatedForm",
+         "Save Metric",
+         "Update Metric",
+         "Edit Metric",
+         "Remove Metric",
+         "No pre-calculated metrics defined.",
+         [](custom_scripting::CustomScriptEditorState &state) {
+             state.setPreCalculatedFormFields(QStringLiteral("training.distance"),
+                                              QStringLiteral("7"));
+         },
+         [](const custom_scripting::CustomScriptEditorState &state) {
+             return static_cast<int>(state.preCalculated().size());
+         },
+         {}},
+    };
+    const auto settle = [] {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    const auto press = [this, &settle](const char *name) {
+        auto *button = child<kit::TavroloIconButton>(name);
+        ASSERT_NE(button, nullptr) << name;
+        button->click();
+        settle();
+    };
+    const auto shows = [this](const QString &text) {
+        const auto labels = editor->findChildren<QLabel *>();
+        return std::ranges::any_of(labels, [&](const QLabel *label) {
+            return label->isVisible() && label->text().startsWith(text);
+        });
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.list);
+        custom_scripting::CustomScriptEditorState &state = editor->state();
+        EXPECT_TRUE(shows(QString::fromUtf8(c.emptyHint)));
+        EXPECT_EQ(child(c.edit), nullptr);
+        press(c.add);
+        ASSERT_NE(child(c.form), nullptr);
+        EXPECT_FALSE(shows(QString::fromUtf8(c.emptyHint)));
+        c.fill(state);
+        press(c.save);
+        EXPECT_EQ(child(c.form), nullptr);
+        EXPECT_EQ(c.count(state), 1);
+        if (!c.row.isEmpty()) {
+            EXPECT_TRUE(shows(c.row));
+        }
+        press(c.edit);
+        ASSERT_NE(child(c.form), nullptr);
+        EXPECT_FALSE(child(c.add)->isEnabled()) << "no second form while one is edited";
+        EXPECT_NE(child(c.update), nullptr);
+        press("Cancel");
+        EXPECT_EQ(child(c.form), nullptr);
+        press(c.remove);
+        EXPECT_EQ(c.count(state), 0);
+        EXPECT_EQ(child(c.edit), nullptr);
+        EXPECT_TRUE(shows(QString::fromUtf8(c.emptyHint)));
+    }
 }
 
 } // namespace
