@@ -119,6 +119,30 @@ kit::TavroloIconButton *iconButton(kit::Icon icon,
     return button;
 }
 
+/// An add or edit form's frame with its title line.
+QFrame *propertyForm(const QString &objectName, const QString &title, QVBoxLayout *&body)
+{
+    auto *box = new QFrame;
+    box->setObjectName(objectName);
+    body = new QVBoxLayout(box);
+    body->addWidget(titleLabel(title));
+    return box;
+}
+
+/// One of the editor's steps, taken only while its view stands: the state lives as long as its
+/// view.
+template<typename... Args>
+std::function<void()> whileShown(QWidget *view,
+                                 CustomScriptEditorState *state,
+                                 void (CustomScriptEditorState::*step)(Args...),
+                                 Args... args)
+{
+    return [shown = QPointer<QWidget>(view), state, step, args...] {
+        if (shown)
+            (state->*step)(args...);
+    };
+}
+
 QString dayText(const common::DateTime &dateTime)
 {
     return dateTime.toIso8601String().left(10);
@@ -564,72 +588,49 @@ void CustomScriptTextField::syncDynamicProperties()
     addUsedMetrics();
 }
 
-/// The metrics the script outputs: the title with its add button, the form while one is added
-/// or edited, a row each, or the hint while there is none.
+/// The metrics the script outputs.
 void CustomScriptTextField::addResultVariables()
 {
     const CustomScriptEditorState &state = *m_state;
-    QPointer<CustomScriptTextField> self(this);
-    auto *resultTitle = new QHBoxLayout;
-    resultTitle->addWidget(
-        titleLabel(l10n::L10n::pick(u"Result Queryable Metrics", u"Kyseltävät tulosmittarit")));
-    auto *addVariable = iconButton(kit::icons::plus,
-                                   QStringLiteral("Add Variable"),
-                                   l10n::L10n::pick(u"Add Variable", u"Lisää muuttuja"),
-                                   [self] {
-                                       if (self)
-                                           self->m_state->startAddingVariable();
-                                   });
-    addVariable->setEnabled(!state.variableForm().editing);
-    resultTitle->addWidget(addVariable);
-    resultTitle->addStretch(1);
-    m_dynamicProperties->addLayout(resultTitle);
     const custom_scripting::ResultVariableForm &form = state.variableForm();
-    if (form.adding || form.editing) {
-        m_dynamicProperties->addWidget(buildVariableForm(form));
-    }
-    for (int i = 0; i < static_cast<int>(state.resultVariables().size()); ++i) {
-        const auto &variable = state.resultVariables()[static_cast<std::size_t>(i)];
-        auto *item = new QHBoxLayout;
+    std::vector<QLayout *> rows;
+    for (const auto &variable : state.resultVariables()) {
         auto *text = new QVBoxLayout;
         text->addWidget(plainLabel(QStringLiteral("custom.") + variable.variable));
         text->addWidget(dimmedLabel(variable.description));
-        item->addLayout(text, 1);
-        item->addWidget(iconButton(kit::icons::pencil,
-                                   QStringLiteral("Edit Variable"),
-                                   l10n::L10n::pick(u"Edit Variable", u"Muokkaa muuttujaa"),
-                                   [self, i] {
-                                       if (self)
-                                           self->m_state->startEditingVariable(i);
-                                   }));
-        item->addWidget(iconButton(kit::icons::trash,
-                                   QStringLiteral("Remove Variable"),
-                                   l10n::L10n::pick(u"Remove Variable", u"Poista muuttuja"),
-                                   [self, i] {
-                                       if (self)
-                                           self->m_state->removeVariable(i);
-                                   }));
-        m_dynamicProperties->addLayout(item);
+        rows.push_back(text);
     }
-    if (state.resultVariables().empty() && !form.adding && !form.editing) {
-        m_dynamicProperties->addWidget(dimmedLabel(l10n::L10n::pick(
-            u"No result variables defined. Click + to add variables that this script will "
-            u"output. You can then use the metrics as custom metrics like "
-            u"\"custom.my_metric\".",
-            u"Tulosmuuttujia ei ole määritetty. Lisää + -painikkeella muuttujat, jotka skripti "
-            u"tuottaa. Niitä voi sitten käyttää omina mittareina, kuten \"custom.my_metric\".")));
-    }
+    addPropertyList(
+        {.title = l10n::L10n::pick(u"Result Queryable Metrics", u"Kyseltävät tulosmittarit"),
+         .add = {QStringLiteral("Add Variable"),
+                 l10n::L10n::pick(u"Add Variable", u"Lisää muuttuja")},
+         .edit = {QStringLiteral("Edit Variable"),
+                  l10n::L10n::pick(u"Edit Variable", u"Muokkaa muuttujaa")},
+         .remove = {QStringLiteral("Remove Variable"),
+                    l10n::L10n::pick(u"Remove Variable", u"Poista muuttuja")},
+         .emptyHint = l10n::L10n::pick(
+             u"No result variables defined. Click + to add variables that this script will "
+             u"output. You can then use the metrics as custom metrics like "
+             u"\"custom.my_metric\".",
+             u"Tulosmuuttujia ei ole määritetty. Lisää + -painikkeella muuttujat, jotka skripti "
+             u"tuottaa. Niitä voi sitten käyttää omina mittareina, kuten \"custom.my_metric\"."),
+         .startAdding = &CustomScriptEditorState::startAddingVariable,
+         .startEditing = &CustomScriptEditorState::startEditingVariable,
+         .removeAt = &CustomScriptEditorState::removeVariable},
+        form.editing,
+        form.adding || form.editing ? buildVariableForm(form) : nullptr,
+        rows);
 }
 
 QWidget *CustomScriptTextField::buildVariableForm(const custom_scripting::ResultVariableForm &form)
 {
     QPointer<CustomScriptTextField> self(this);
-    auto *formBox = new QFrame;
-    formBox->setObjectName(QStringLiteral("scriptVariableForm"));
-    auto *formLayout = new QVBoxLayout(formBox);
-    formLayout->addWidget(
-        titleLabel(form.adding ? l10n::L10n::pick(u"Add New Variable", u"Lisää uusi muuttuja")
-                               : l10n::L10n::pick(u"Edit Variable", u"Muokkaa muuttujaa")));
+    QVBoxLayout *formLayout = nullptr;
+    QFrame *formBox =
+        propertyForm(QStringLiteral("scriptVariableForm"),
+                     form.adding ? l10n::L10n::pick(u"Add New Variable", u"Lisää uusi muuttuja")
+                                 : l10n::L10n::pick(u"Edit Variable", u"Muokkaa muuttujaa"),
+                     formLayout);
     auto *fields = new QHBoxLayout;
     fields->addWidget(plainLabel(QStringLiteral("custom.")));
     auto *name = new QLineEdit(form.name);
@@ -662,98 +663,65 @@ QWidget *CustomScriptTextField::buildVariableForm(const custom_scripting::Result
     connect(description, &QLineEdit::textEdited, formBox, push);
     connect(intraDay, &QCheckBox::toggled, formBox, push);
     connect(categorizable, &QCheckBox::toggled, formBox, push);
-    if (form.message)
-        formLayout->addWidget(errorLabel(*form.message));
-    auto *actions = new QHBoxLayout;
-    actions->addStretch(1);
-    actions->addWidget(iconButton(kit::icons::close,
-                                  QStringLiteral("Cancel"),
-                                  l10n::L10n::pick(u"Cancel", u"Peruuta"),
-                                  [self] {
-                                      if (self)
-                                          self->m_state->cancelAddingVariable();
-                                  }));
-    actions->addWidget(iconButton(
-        kit::icons::check,
-        form.adding ? QStringLiteral("Save Variable") : QStringLiteral("Update Variable"),
-        form.adding ? l10n::L10n::pick(u"Save Variable", u"Tallenna muuttuja")
-                    : l10n::L10n::pick(u"Update Variable", u"Päivitä muuttuja"),
-        [self] {
-            if (self)
-                self->m_state->saveNewVariable();
-        }));
-    formLayout->addLayout(actions);
+    finishPropertyForm(formLayout,
+                       form.message,
+                       form.adding
+                           ? ButtonText{QStringLiteral("Save Variable"),
+                                        l10n::L10n::pick(u"Save Variable", u"Tallenna muuttuja")}
+                           : ButtonText{QStringLiteral("Update Variable"),
+                                        l10n::L10n::pick(u"Update Variable", u"Päivitä muuttuja")},
+                       &CustomScriptEditorState::saveNewVariable,
+                       &CustomScriptEditorState::cancelAddingVariable);
     return formBox;
 }
 
-/// The metrics read for the script before it runs: the title with its add button, the form
-/// while one is added or edited, a row each, or the hint while there is none.
+/// The metrics read for the script before it runs.
 void CustomScriptTextField::addPreCalculatedMetrics()
 {
     const CustomScriptEditorState &state = *m_state;
-    QPointer<CustomScriptTextField> self(this);
-    auto *preTitle = new QHBoxLayout;
-    preTitle->addWidget(
-        titleLabel(l10n::L10n::pick(u"Pre-calculated Metrics", u"Valmiiksi lasketut mittarit")));
-    auto *addPre = iconButton(
-        kit::icons::plus,
-        QStringLiteral("Add Pre-calculated Metric"),
-        l10n::L10n::pick(u"Add Pre-calculated Metric", u"Lisää valmiiksi laskettu mittari"),
-        [self] {
-            if (self)
-                self->m_state->startAddingPreCalculatedVariable();
-        });
-    addPre->setEnabled(!state.preCalculatedForm().editing);
-    preTitle->addWidget(addPre);
-    preTitle->addStretch(1);
-    m_dynamicProperties->addLayout(preTitle);
     const custom_scripting::PreCalculatedForm &pre = state.preCalculatedForm();
-    if (pre.adding || pre.editing) {
-        m_dynamicProperties->addWidget(buildPreCalculatedForm(pre));
+    std::vector<QLayout *> rows;
+    for (const auto &metric : state.preCalculated()) {
+        auto *text = new QVBoxLayout;
+        text->addWidget(plainLabel(metric.toString()));
+        rows.push_back(text);
     }
-    for (int i = 0; i < static_cast<int>(state.preCalculated().size()); ++i) {
-        auto *item = new QHBoxLayout;
-        item->addWidget(plainLabel(state.preCalculated()[static_cast<std::size_t>(i)].toString()),
-                        1);
-        item->addWidget(iconButton(kit::icons::pencil,
-                                   QStringLiteral("Edit Metric"),
-                                   l10n::L10n::pick(u"Edit Metric", u"Muokkaa mittaria"),
-                                   [self, i] {
-                                       if (self)
-                                           self->m_state->startEditingPreCalculatedVariable(i);
-                                   }));
-        item->addWidget(iconButton(kit::icons::trash,
-                                   QStringLiteral("Remove Metric"),
-                                   l10n::L10n::pick(u"Remove Metric", u"Poista mittari"),
-                                   [self, i] {
-                                       if (self)
-                                           self->m_state->removePreCalculatedVariable(i);
-                                   }));
-        m_dynamicProperties->addLayout(item);
-    }
-    if (state.preCalculated().empty() && !pre.adding && !pre.editing) {
-        m_dynamicProperties->addWidget(dimmedLabel(l10n::L10n::pick(
-            u"No pre-calculated metrics defined. Click + to add metrics with optional lookback "
-            u"days. The metrics will be available in your script as a List where each item "
-            u"contains the metric data for different time periods.",
-            u"Valmiiksi laskettuja mittareita ei ole määritetty. Lisää + -painikkeella mittarit "
-            u"ja halutessasi päivät, joilta ne haetaan taaksepäin. Mittarit ovat skriptin "
-            u"käytössä listana, jonka jokainen alkio sisältää mittarin tiedot eri ajanjaksolta.")));
-    }
+    addPropertyList(
+        {.title = l10n::L10n::pick(u"Pre-calculated Metrics", u"Valmiiksi lasketut mittarit"),
+         .add = {QStringLiteral("Add Pre-calculated Metric"),
+                 l10n::L10n::pick(u"Add Pre-calculated Metric",
+                                  u"Lisää valmiiksi laskettu mittari")},
+         .edit = {QStringLiteral("Edit Metric"),
+                  l10n::L10n::pick(u"Edit Metric", u"Muokkaa mittaria")},
+         .remove = {QStringLiteral("Remove Metric"),
+                    l10n::L10n::pick(u"Remove Metric", u"Poista mittari")},
+         .emptyHint = l10n::L10n::pick(
+             u"No pre-calculated metrics defined. Click + to add metrics with optional lookback "
+             u"days. The metrics will be available in your script as a List where each item "
+             u"contains the metric data for different time periods.",
+             u"Valmiiksi laskettuja mittareita ei ole määritetty. Lisää + -painikkeella mittarit "
+             u"ja halutessasi päivät, joilta ne haetaan taaksepäin. Mittarit ovat skriptin "
+             u"käytössä listana, jonka jokainen alkio sisältää mittarin tiedot eri ajanjaksolta."),
+         .startAdding = &CustomScriptEditorState::startAddingPreCalculatedVariable,
+         .startEditing = &CustomScriptEditorState::startEditingPreCalculatedVariable,
+         .removeAt = &CustomScriptEditorState::removePreCalculatedVariable},
+        pre.editing,
+        pre.adding || pre.editing ? buildPreCalculatedForm(pre) : nullptr,
+        rows);
 }
 
 QWidget *
 CustomScriptTextField::buildPreCalculatedForm(const custom_scripting::PreCalculatedForm &pre)
 {
     QPointer<CustomScriptTextField> self(this);
-    auto *formBox = new QFrame;
-    formBox->setObjectName(QStringLiteral("scriptPreCalculatedForm"));
-    auto *formLayout = new QVBoxLayout(formBox);
-    formLayout->addWidget(titleLabel(
-        pre.adding
-            ? l10n::L10n::pick(u"Add Pre-calculated Metric", u"Lisää valmiiksi laskettu mittari")
-            : l10n::L10n::pick(u"Edit Pre-calculated Metric",
-                               u"Muokkaa valmiiksi laskettua mittaria")));
+    QVBoxLayout *formLayout = nullptr;
+    QFrame *formBox =
+        propertyForm(QStringLiteral("scriptPreCalculatedForm"),
+                     pre.adding ? l10n::L10n::pick(u"Add Pre-calculated Metric",
+                                                   u"Lisää valmiiksi laskettu mittari")
+                                : l10n::L10n::pick(u"Edit Pre-calculated Metric",
+                                                   u"Muokkaa valmiiksi laskettua mittaria"),
+                     formLayout);
     formLayout->addWidget(dimmedLabel(
         l10n::L10n::pick(u"You can add both regular metrics (e.g., polar.sleep.hrv_rmssd) and "
                          u"custom metrics (e.g., custom.fitness_ctl)",
@@ -777,28 +745,69 @@ CustomScriptTextField::buildPreCalculatedForm(const custom_scripting::PreCalcula
     };
     connect(metric, &QLineEdit::textEdited, formBox, push);
     connect(lookback, &QLineEdit::textEdited, formBox, push);
-    if (pre.message)
-        formLayout->addWidget(errorLabel(*pre.message));
+    finishPropertyForm(formLayout,
+                       pre.message,
+                       pre.adding
+                           ? ButtonText{QStringLiteral("Save Metric"),
+                                        l10n::L10n::pick(u"Save Metric", u"Tallenna mittari")}
+                           : ButtonText{QStringLiteral("Update Metric"),
+                                        l10n::L10n::pick(u"Update Metric", u"Päivitä mittari")},
+                       &CustomScriptEditorState::savePreCalculatedVariable,
+                       &CustomScriptEditorState::cancelPreCalculatedVariable);
+    return formBox;
+}
+
+void CustomScriptTextField::addPropertyList(const PropertyList &list,
+                                            bool editing,
+                                            QWidget *form,
+                                            const std::vector<QLayout *> &rows)
+{
+    CustomScriptEditorState *state = m_state.get();
+    auto *title = new QHBoxLayout;
+    title->addWidget(titleLabel(list.title));
+    auto *add = iconButton(
+        kit::icons::plus, list.add.name, list.add.label, whileShown(this, state, list.startAdding));
+    add->setEnabled(!editing);
+    title->addWidget(add);
+    title->addStretch(1);
+    m_dynamicProperties->addLayout(title);
+    if (form)
+        m_dynamicProperties->addWidget(form);
+    for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+        auto *item = new QHBoxLayout;
+        item->addLayout(rows[static_cast<std::size_t>(i)], 1);
+        item->addWidget(iconButton(kit::icons::pencil,
+                                   list.edit.name,
+                                   list.edit.label,
+                                   whileShown(this, state, list.startEditing, i)));
+        item->addWidget(iconButton(kit::icons::trash,
+                                   list.remove.name,
+                                   list.remove.label,
+                                   whileShown(this, state, list.removeAt, i)));
+        m_dynamicProperties->addLayout(item);
+    }
+    if (rows.empty() && !form)
+        m_dynamicProperties->addWidget(dimmedLabel(list.emptyHint));
+}
+
+void CustomScriptTextField::finishPropertyForm(QVBoxLayout *body,
+                                               const std::optional<QString> &message,
+                                               const ButtonText &confirm,
+                                               void (CustomScriptEditorState::*save)(),
+                                               void (CustomScriptEditorState::*cancel)())
+{
+    CustomScriptEditorState *state = m_state.get();
+    if (message)
+        body->addWidget(errorLabel(*message));
     auto *actions = new QHBoxLayout;
     actions->addStretch(1);
     actions->addWidget(iconButton(kit::icons::close,
                                   QStringLiteral("Cancel"),
                                   l10n::L10n::pick(u"Cancel", u"Peruuta"),
-                                  [self] {
-                                      if (self)
-                                          self->m_state->cancelPreCalculatedVariable();
-                                  }));
+                                  whileShown(this, state, cancel)));
     actions->addWidget(
-        iconButton(kit::icons::check,
-                   pre.adding ? QStringLiteral("Save Metric") : QStringLiteral("Update Metric"),
-                   pre.adding ? l10n::L10n::pick(u"Save Metric", u"Tallenna mittari")
-                              : l10n::L10n::pick(u"Update Metric", u"Päivitä mittari"),
-                   [self] {
-                       if (self)
-                           self->m_state->savePreCalculatedVariable();
-                   }));
-    formLayout->addLayout(actions);
-    return formBox;
+        iconButton(kit::icons::check, confirm.name, confirm.label, whileShown(this, state, save)));
+    body->addLayout(actions);
 }
 
 /// The metrics the script reads, four a row, each outlined in its domain's colour.

@@ -9,9 +9,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class QBoxLayout;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QVBoxLayout;
 
@@ -71,10 +74,43 @@ private:
     QWidget *buildCodeSection();
     void sync();
     void syncDynamicProperties();
+
+    /// A button's name, for the accessibility tree and the tests, and its text in the language.
+    struct ButtonText
+    {
+        QString name;
+        QString label;
+    };
+
+    /// A list of the script's properties: its texts and the editor's steps its buttons take.
+    struct PropertyList
+    {
+        QString title;
+        ButtonText add;
+        ButtonText edit;
+        ButtonText remove;
+        QString emptyHint;
+        void (custom_scripting::CustomScriptEditorState::*startAdding)();
+        void (custom_scripting::CustomScriptEditorState::*startEditing)(int);
+        void (custom_scripting::CustomScriptEditorState::*removeAt)(int);
+    };
+
     void addResultVariables();
     [[nodiscard]] QWidget *buildVariableForm(const custom_scripting::ResultVariableForm &form);
     void addPreCalculatedMetrics();
     [[nodiscard]] QWidget *buildPreCalculatedForm(const custom_scripting::PreCalculatedForm &pre);
+    /// The list's title with its add button (greyed while an item is edited), the form while one
+    /// is open, a row each with its edit and remove buttons, or the hint while there is none.
+    void addPropertyList(const PropertyList &list,
+                         bool editing,
+                         QWidget *form,
+                         const std::vector<QLayout *> &rows);
+    /// The form's message, then its cancel and confirm buttons.
+    void finishPropertyForm(QVBoxLayout *body,
+                            const std::optional<QString> &message,
+                            const ButtonText &confirm,
+                            void (custom_scripting::CustomScriptEditorState::*save)(),
+                            void (custom_scripting::CustomScriptEditorState::*cancel)());
     void addUsedMetrics();
     void syncOutput();
     void showResultValue(const scripting::ScriptRunResult &result);
