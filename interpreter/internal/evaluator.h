@@ -547,9 +547,6 @@ private:
                           Positional positional,
                           const std::vector<std::pair<QString, Value>> &named,
                           const std::function<void()> &beforeBody);
-    /// A call by its name of a top-level function of this library whose parameters are all
-    /// required positional ones in frame slots: the arguments are evaluated into the callee's
-    /// slots. False when the call or the function is not of that form.
     /// A call marked `DirectCall`: its arguments evaluated into the callee's frame, its body run.
     Value callDirect(const Node *call, const Node *declaration);
     [[gnu::always_inline]] inline Value runDirect(const Node *declaration, Value *cells);

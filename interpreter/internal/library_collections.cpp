@@ -50,8 +50,6 @@ std::int64_t rangeArgument(LibraryContext &context,
     return index;
 }
 
-// Dart checks what goes into a typed collection; the core types are checked here, a class's
-// instances are left to the program's own declarations.
 // Whether `name` is `literal`, its length compared first.
 template<std::size_t N>
 bool isNamed(const QString &name, const char16_t (&literal)[N])
@@ -61,6 +59,8 @@ bool isNamed(const QString &name, const char16_t (&literal)[N])
     return name.size() == qsizetype(N - 1) && std::equal(literal, literal + N - 1, units);
 }
 
+// Dart checks what goes into a typed collection; the core types are checked here, a class's
+// instances are left to the program's own declarations.
 void checkElement(LibraryContext &context, const RuntimeType &type, const Value &value)
 {
     // The common cases first: an element of the list's own core type.

@@ -100,6 +100,41 @@ TEST(MemoryLimitTest, TheMeterHoldsItsCapToTheByteWhileAThreadTakesChunks)
     EXPECT_EQ(over.bytes(), 10);
 }
 
+// With a cap that chunks fit under, the run's thread meets the cap at the same byte, keeps at
+// most a little of what it gives back, and its credit keeps the meter after its maker and every
+// charge let go, until the thread turns to another meter.
+TEST(MemoryLimitTest, TheThreadsCreditMeetsTheCapAtItsByteAndOutlivesTheCharges)
+{
+    constexpr std::int64_t limit = 1024 * 1024;
+    MemoryMeter *meter = MemoryMeter::make(limit);
+    MemoryCharge small;
+    MemoryCharge rest;
+    MemoryCharge last;
+    EXPECT_TRUE(small.resize(meter, 1000));
+    EXPECT_TRUE(rest.resize(meter, limit - 1001));
+    EXPECT_TRUE(last.resize(meter, 1));
+    EXPECT_EQ(meter->live(), limit);
+    EXPECT_FALSE(last.resize(meter, 2));
+    EXPECT_TRUE(rest.resize(meter, 0));
+    EXPECT_LE(meter->live(), 1001 + limit / 4);
+    EXPECT_TRUE(rest.resize(meter, limit - 1001));
+    EXPECT_FALSE(rest.resize(meter, limit - 1000));
+    EXPECT_EQ(meter->live(), limit);
+
+    meter->release();
+    EXPECT_TRUE(small.resize(meter, 0));
+    EXPECT_TRUE(rest.resize(meter, 0));
+    EXPECT_TRUE(last.resize(meter, 0));
+    // Read while only the credit holds the meter.
+    EXPECT_GT(meter->live(), 0);
+    EXPECT_LE(meter->live(), limit / 4);
+    MemoryMeter *next = MemoryMeter::make(limit);
+    MemoryCharge other;
+    EXPECT_TRUE(other.resize(next, 10));
+    EXPECT_TRUE(other.resize(next, 0));
+    next->release();
+}
+
 TEST(MemoryLimitTest, TheDefaultCapOf512MiBEndsARunThatHoldsMore)
 {
     // Forty strings of 16 MiB, each at the cap of one string.
