@@ -390,4 +390,14 @@ BENCHMARK(BM_SessionScriptYear)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// The allocator policy of a process that mostly runs programs, as the sandbox sets it.
+int main(int argc, char **argv)
+{
+    tavrolo::interpreter::keepFreedMemoryForReuse();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -4,7 +4,6 @@
 
 #include <QThread>
 
-#include <mutex>
 #include <new>
 #include <optional>
 
@@ -29,23 +28,18 @@ QString uncaughtText(const Value &value)
     }
 }
 
+} // namespace
+
 // A run makes and drops values by the million. The allocator's default policy gives freed memory
 // at the top of a heap back to the system and serves every block over 128 KiB (a big list's
-// storage) from pages of its own, so each run faults its memory in again, a page at a time.
-// The allocator keeps up to 64 MiB of freed memory for reuse instead, and serves blocks up to
-// 32 MiB from its heaps; `malloc_trim` still gives it all back.
+// storage) from pages of its own; `malloc_trim` still gives the kept memory back.
 void keepFreedMemoryForReuse()
 {
 #ifdef __GLIBC__
-    static std::once_flag once;
-    std::call_once(once, [] {
-        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
-        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-    });
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
 #endif
 }
-
-} // namespace
 
 QString stringCapMessage(const RunLimits &limits)
 {
@@ -63,7 +57,6 @@ struct Runtime::Private
 Runtime::Runtime(Program program, RunLimits limits)
     : d(std::make_unique<Private>(Private{std::move(program), std::move(limits), nullptr}))
 {
-    keepFreedMemoryForReuse();
     d->evaluator = std::make_unique<internal::Evaluator>(d->program, d->limits);
 }
 

@@ -41,6 +41,13 @@ struct RuntimeError
 /// The error that ends a run whose string would outgrow `limits.maxStringBytes`.
 [[nodiscard]] QString stringCapMessage(const RunLimits &limits);
 
+/// For a process that mostly runs programs (the sandbox, the benchmarks), called once at its
+/// start: the allocator keeps up to 64 MiB of freed memory for reuse and serves blocks up to
+/// 32 MiB from its heaps, so a run does not fault its memory in again page by page. The policy is
+/// the whole process's, so the application, which runs scripts beside everything else, keeps
+/// glibc's own.
+void keepFreedMemoryForReuse();
+
 /// One run of a compiled program with its own globals: the first read of a top-level variable
 /// initialises it for this run only.
 class Runtime final
