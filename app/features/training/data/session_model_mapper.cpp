@@ -354,7 +354,8 @@ TrainingSession fromEntitySession(const TrainingSessionEntity &row)
     f.decoupling = row.decoupling;
     f.runningEconomy = row.runningEconomy;
     f.vo2Max = row.vo2Max;
-    f.paceMax = 0.0;
+    // The best pace, as every stored session's: the pace of its top speed.
+    f.paceMax = bestPace(f.speedMax, {});
     f.exerciseLoad = 0.0;
     f.aerobicTrainingEffect = 0.0;
     f.anaerobicTrainingEffect = 0.0;

@@ -4,6 +4,9 @@
 #include "screens/common_components/display_blocks/date_menu.h"
 #include "screens/common_components/graph/graph_menu_resolution.h"
 
+#include <QPointer>
+#include <QWidget>
+
 namespace tavrolo::graph {
 
 namespace {
@@ -11,11 +14,13 @@ namespace {
 using OwnedItems = std::vector<std::pair<QString, TrainingSessionMenuItems>>;
 
 QCoro::Task<std::vector<kit::TavroloMenuItem>>
-sessionMenu(QWidget *context, widget_spec::Json row, OwnedItems owners)
+sessionMenu(QWidget *contextWidget, widget_spec::Json row, OwnedItems owners)
 {
+    // The chart may go while an owner's entries are read: the next owner is given none.
+    const QPointer<QWidget> context(contextWidget);
     std::vector<kit::TavroloMenuItem> menu;
     for (const auto &[owner, items] : owners) {
-        auto reading = items(context, row);
+        auto reading = items(context.data(), row);
         for (kit::TavroloMenuItem &item : co_await std::move(reading))
             menu.push_back(std::move(item));
     }

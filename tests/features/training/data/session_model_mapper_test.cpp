@@ -396,8 +396,10 @@ TEST(SessionModelMapperTest, SummaryFromTheSessionRowAlone)
     row.exerciseLoad = 120.0;
     row.vo2Max = 51.5;
     row.polarCardioLoad = 30.0;
+    row.speedMax = 5.0;
     const TrainingSession session = fromEntitySession(row);
     EXPECT_EQ(session.exerciseLoad(), 0.0);
+    EXPECT_DOUBLE_EQ(session.paceMax(), 200.0) << "the pace of the top speed";
     EXPECT_EQ(session.vo2Max(), 51.5);
     EXPECT_FALSE(session.polarCardioLoad().has_value());
     EXPECT_EQ(session.startTime(), at(7200, false));

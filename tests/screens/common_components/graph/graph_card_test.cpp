@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace tavrolo::graph {
 namespace {
 
@@ -120,6 +122,29 @@ TEST(GraphContextMenuTest, SessionRowsDatesAndNothing)
     EXPECT_TRUE(menuAt("2024-06-03", {session}, XAxisType::Week, registry).empty());
     EXPECT_TRUE(
         menuAt(1, {Json{{"id", "n"}, {"sleep.duration", 1}}}, XAxisType::Record, registry).empty());
+}
+
+// The chart goes while the first owner's entries are read: the next owner is handed no chart
+// (a null context), never the gone one.
+TEST(GraphContextMenuTest, AnOwnerReadAfterTheChartWentGetsNoChart)
+{
+    runtime::ServiceRegistry registry;
+    auto context = std::make_unique<QWidget>();
+    installTrainingSessionMenuItems(registry, QStringLiteral("first"), [&context](QWidget *, Json) {
+        context.reset();
+        return menuEntryLater(QStringLiteral("Open session"));
+    });
+    std::vector<QWidget *> handed;
+    installTrainingSessionMenuItems(
+        registry, QStringLiteral("second"), [&handed](QWidget *at, Json) {
+            handed.push_back(at);
+            return menuEntryLater(QStringLiteral("Tag session"));
+        });
+    const Json session{{"id", "s1"}, {"training.distance", 5000}};
+    const auto items = QCoro::waitFor(graphContextMenuItems(
+        {.xValue = 1, .rows = {session}}, XAxisType::Record, context.get(), registry));
+    EXPECT_EQ(items.size(), 2u);
+    EXPECT_EQ(handed, (std::vector<QWidget *>{nullptr}));
 }
 
 TavroloVariableWithData dailySeries(const char *metric, int days, double base)
