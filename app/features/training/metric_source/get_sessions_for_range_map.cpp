@@ -270,15 +270,11 @@ void addSampleValues(Row &map, const QString &id, const QString &revisionId, con
     }
     if (needs.speed && !s.speedSamples().isEmpty()) {
         if (c.plan.bestPace && !map.contains(u"training.pace_max")) {
-            // Without a stored top speed, the best pace of the samples: the fewest seconds per
-            // kilometre. The slowest pace would be a standstill's, thousands of seconds.
-            double fastest = 0.0;
-            for (const double speed : s.speedSamples().values()) {
-                if (speed > 0 && (fastest == 0.0 || 1000.0 / speed < fastest)) {
-                    fastest = 1000.0 / speed;
-                }
-            }
-            map.set(QStringLiteral("training.pace_max"), fastest);
+            // Without a stored top speed, the pace of the samples' top speed: the fewest seconds
+            // per kilometre. The slowest pace would be a standstill's, thousands of seconds.
+            const auto speeds = s.speedSamples().values();
+            const double topSpeed = *std::max_element(speeds.begin(), speeds.end());
+            map.set(QStringLiteral("training.pace_max"), bestPace(topSpeed, {}));
         }
         if (!paceZones.empty()) {
             putZoneSeconds(map,
@@ -327,9 +323,9 @@ Row mapRow(const database::ResultRow &row, const RangeContext &c)
         // a script's session read it.
         const Value topSpeed =
             readValue(row.value(QLatin1String(topSpeedColumn)), ColumnValueType::Real);
-        if (topSpeed.isNumber() && topSpeed.toDouble() > 0.0
-            && std::isfinite(topSpeed.toDouble())) {
-            map.set(QStringLiteral("training.pace_max"), 1000.0 / topSpeed.toDouble());
+        if (const double pace = topSpeed.isNumber() ? bestPace(topSpeed.toDouble(), {}) : 0.0;
+            pace > 0.0) {
+            map.set(QStringLiteral("training.pace_max"), pace);
         }
     }
     const QString id = std::get<QString>(row.value(QStringLiteral("id")));
