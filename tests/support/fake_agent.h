@@ -12,10 +12,10 @@
 namespace tavrolo::testing {
 
 /// An assistant played from a script: each turn read streams the next scripted turn's events
-/// (nothing once the script runs out). Like the real one it asks the turn's approvals about
-/// each scripted toolInstruction, then streams toolStarted and toolFinished with the answer of
-/// answerTool, or records the rejection; every call is recorded. A turn may hold before one of its
-/// events until release() or cancel(), so a test sees the chat while a turn is still running.
+/// (nothing once the script runs out). Each scripted toolInstruction is followed as the real one
+/// follows it (followAnnouncedCall), the approved call answered by answerTool, the refused one
+/// recorded; every call is recorded. A turn may hold before one of its events until release()
+/// or cancel(), so a test sees the chat while a turn is still running.
 class FakeAgent final : public agent::Agent
 {
 public:
@@ -131,42 +131,25 @@ private:
         return result;
     }
 
-    static QCoro::Task<agent::ToolApproval> ask(std::shared_ptr<agent::ApprovalAsker> approvals,
-                                                agent::SSEEvent call)
+    static QCoro::Task<agent::ToolExecutionResult> runScripted(std::shared_ptr<State> state,
+                                                               ToolRun run)
     {
-        if (!approvals)
-            co_return agent::ToolApproval{};
-        co_return co_await approvals->askApproval(std::move(call));
+        state->toolRuns.push_back(run);
+        co_return answer(*state, run);
     }
 
-    // What follows an announced call, as the real assistant streams it.
-    static QCoro::AsyncGenerator<agent::SSEEvent>
-    runCall(std::shared_ptr<State> state,
-            std::shared_ptr<agent::ApprovalAsker> approvals,
-            agent::SSEEvent call)
+    // The real assistant's handling of an announced call, over the script.
+    static agent::AnnouncedCallHandlers scriptedHandlers(const std::shared_ptr<State> &state)
     {
-        const agent::ToolApproval approval = co_await ask(approvals, call);
-        if (approval.stopped)
-            co_return;
-        if (!approval.approved) {
-            state->rejections.push_back({*call.toolCallId, approval.userInstructions});
-            co_return;
-        }
-        const ToolRun run{call.arguments.value_or(agent::ToolMap::object()),
-                          *call.toolCallId,
-                          call.tool.value_or(QString())};
-        state->toolRuns.push_back(run);
-        agent::SSEEvent started{.type = agent::SSEEventType::toolStarted,
-                                .message = call.message,
-                                .toolCallId = call.toolCallId,
-                                .tool = call.tool,
-                                .arguments = call.arguments,
-                                .data = agent::Json{{"approvedByUser", approval.byUser}}};
-        co_yield started;
-        agent::SSEEvent finished = started;
-        finished.type = agent::SSEEventType::toolFinished;
-        finished.toolResult = answer(*state, run);
-        co_yield finished;
+        return {.run =
+                    [state](agent::ToolMap arguments, QString id, QString name) {
+                        return runScripted(
+                            state, ToolRun{std::move(arguments), std::move(id), std::move(name)});
+                    },
+                .reject =
+                    [state](const QString &id, const std::optional<QString> &userInstructions) {
+                        state->rejections.push_back({id, userInstructions});
+                    }};
     }
 
     // Holds the shared state, never the fake: the stream may outlive it.
@@ -182,6 +165,7 @@ private:
             turn = state->turns[state->nextTurn];
         ++state->nextTurn;
         state->cancelled = false;
+        const agent::AnnouncedCallHandlers handlers = scriptedHandlers(state);
         for (std::size_t index = 0; index <= turn.events.size(); ++index) {
             if (turn.holdBefore == index) {
                 auto hold = std::make_shared<runtime::OneShot<bool>>();
@@ -197,7 +181,7 @@ private:
             co_yield event;
             if (event.type != agent::SSEEventType::toolInstruction || !event.toolCallId)
                 continue;
-            auto steps = runCall(state, approvals, std::move(event));
+            auto steps = agent::followAnnouncedCall(std::move(event), approvals, handlers);
             for (auto step = co_await steps.begin(); step != steps.end(); co_await ++step) {
                 agent::SSEEvent stepEvent = *step;
                 co_yield stepEvent;

@@ -9,6 +9,7 @@
 #include <qcoro/qcoroasyncgenerator.h>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -56,6 +57,28 @@ public:
     /// Resumes with the answer for the toolInstruction event's call. Never throws.
     [[nodiscard]] virtual QCoro::Task<ToolApproval> askApproval(SSEEvent call) = 0;
 };
+
+/// What an assistant does with an announced call once its approval is known.
+struct AnnouncedCallHandlers
+{
+    /// Runs the approved call. Never throws: every failure is the result's error.
+    std::function<QCoro::Task<ToolExecutionResult>(
+        ToolMap arguments, QString toolCallId, QString toolName)>
+        run;
+    /// Tells the turn the call was refused, with what the user asked instead.
+    std::function<void(const QString &toolCallId, const std::optional<QString> &userInstructions)>
+        reject;
+};
+
+/// What follows a toolInstruction event with a tool call id, as every assistant streams it: the
+/// call's approval asked of `approvals` (none refuses it); a refused call handed to `reject`;
+/// an approved one streamed as toolStarted, run, and streamed as toolFinished with its result;
+/// nothing more of a call its stopped turn left waiting.
+[[nodiscard]] QCoro::AsyncGenerator<SSEEvent> followAnnouncedCall(
+    SSEEvent call, std::shared_ptr<ApprovalAsker> approvals, AnnouncedCallHandlers handlers);
+
+/// Whether the call of a toolStarted event was approved by the user on its card.
+[[nodiscard]] bool approvedByUser(const SSEEvent &started);
 
 /// The assistant's facade: the one object the chats talk to the assistant through. The
 /// assistant's start-up registers it under its type; until then no AI surface is shown.

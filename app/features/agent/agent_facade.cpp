@@ -25,7 +25,7 @@ namespace internal {
 struct AgentFacadeState
 {
     std::shared_ptr<agent_core::LocalAgentLoop> loop;
-    // Set by every turn, never cleared: calls of an earlier turn are still accepted.
+    // Set by every turn, never cleared.
     std::optional<QString> activeConversationId;
 };
 
@@ -301,47 +301,24 @@ void rejectCall(LocalAgentLoop &loop,
         ToolMap{{"error", message.toStdString()}, {"rejected", true}, {"status", "error"}});
 }
 
-QCoro::Task<ToolApproval> askApproval(std::shared_ptr<ApprovalAsker> approvals, SSEEvent call)
+/// How the turn's approved calls run on its loop, and its refused ones reach the model.
+AnnouncedCallHandlers loopHandlers(std::shared_ptr<LocalAgentLoop> loop, const TurnTools &tools)
 {
-    if (!approvals) {
-        logging::getLogger().warning(QStringLiteral("Tool call refused, no one to approve it: ")
-                                     + call.tool.value_or(QString()));
-        co_return ToolApproval{};
-    }
-    co_return co_await approvals->askApproval(std::move(call));
-}
-
-/// What follows an announced call: the approval asked, then the run between its toolStarted
-/// and toolFinished events, or the rejection handed to the loop.
-QCoro::AsyncGenerator<SSEEvent>
-runAnnouncedCall(std::shared_ptr<LocalAgentLoop> loop, TurnTools tools, SSEEvent call)
-{
-    const QString id = *call.toolCallId;
-    const ToolApproval approval = co_await askApproval(tools.approvals, call);
-    if (approval.stopped)
-        co_return;
-    if (!approval.approved) {
-        rejectCall(*loop, id, approval.userInstructions);
-        co_return;
-    }
-    SSEEvent started{.type = SSEEventType::toolStarted,
-                     .message = call.message,
-                     .toolCallId = call.toolCallId,
-                     .tool = call.tool,
-                     .arguments = call.arguments,
-                     .data = Json{{"approvedByUser", approval.byUser}}};
-    co_yield started;
-    const QString name = call.tool.value_or(QString());
-    ToolExecutionResult result = co_await runTool(loop,
-                                                  tools.mcp,
-                                                  overridesFor(tools.overrides, name),
-                                                  call.arguments.value_or(Json::object()),
-                                                  id,
-                                                  name);
-    SSEEvent finished = std::move(started);
-    finished.type = SSEEventType::toolFinished;
-    finished.toolResult = std::move(result);
-    co_yield finished;
+    return {.run =
+                [loop, mcp = tools.mcp, owners = tools.overrides](
+                    ToolMap arguments, QString id, QString name) {
+                    std::optional<ToolOverrides> overrides = overridesFor(owners, name);
+                    return runTool(loop,
+                                   mcp,
+                                   std::move(overrides),
+                                   std::move(arguments),
+                                   std::move(id),
+                                   std::move(name));
+                },
+            .reject =
+                [loop](const QString &id, const std::optional<QString> &userInstructions) {
+                    rejectCall(*loop, id, userInstructions);
+                }};
 }
 
 QCoro::AsyncGenerator<SSEEvent>
@@ -357,6 +334,7 @@ playTurn(std::shared_ptr<State> state, TurnContextSource context, TurnTools tool
         logTurnStart(shortId(input.conversationId), input, gathered);
         // The loop this turn began on lives as long as the turn, even once replaced.
         const std::shared_ptr<LocalAgentLoop> loop = state->loop;
+        const AnnouncedCallHandlers handlers = loopHandlers(loop, tools);
         auto stream = loop->startTurn(loopRequest(std::move(input), gathered));
         for (auto it = co_await stream.begin(); it != stream.end(); co_await ++it) {
             log.count(*it);
@@ -365,7 +343,7 @@ playTurn(std::shared_ptr<State> state, TurnContextSource context, TurnTools tool
             co_yield event;
             if (event.type != SSEEventType::toolInstruction || !event.toolCallId)
                 continue;
-            auto steps = runAnnouncedCall(loop, tools, std::move(event));
+            auto steps = followAnnouncedCall(std::move(event), tools.approvals, handlers);
             for (auto step = co_await steps.begin(); step != steps.end(); co_await ++step) {
                 SSEEvent stepEvent = *step;
                 co_yield stepEvent;

@@ -113,14 +113,6 @@ QCoro::Task<void> nextLoopTurn()
     co_await QCoro::sleepFor(std::chrono::milliseconds(0));
 }
 
-bool approvedByUser(const agent::SSEEvent &event)
-{
-    if (!event.data || !event.data->is_object())
-        return false;
-    const auto found = event.data->find("approvedByUser");
-    return found != event.data->end() && found->is_boolean() && found->get<bool>();
-}
-
 } // namespace
 
 TurnApprovals::TurnApprovals(std::shared_ptr<AgentEventReducer> reducer,
@@ -380,7 +372,7 @@ void AgentEventReducer::startTool(const agent::SSEEvent &event, const QString &m
 {
     const QString tool = event.tool.value_or(QString());
     const QString text =
-        approvedByUser(event)
+        agent::approvedByUser(event)
             ? QStringLiteral("Executing approved tool: ") + tool + QStringLiteral("...")
             : QStringLiteral("🛠️ Executing: ") + tool + QStringLiteral("...");
     showToolRunning(messageId, text, tool, event.message);
@@ -422,7 +414,7 @@ void AgentEventReducer::finishTool(const agent::SSEEvent &event, AgentTurnRecord
     result.metadata = executed.metadata;
     result.timestamp = common::DateTime::now();
     QString executedText = QStringLiteral("Executed ") + tool;
-    if (approvedByUser(event))
+    if (agent::approvedByUser(event))
         executedText += QStringLiteral(" (approved by user)");
     result.messageToUser = event.message.value_or(executedText);
     result.arguments = event.arguments.value_or(Json::object());
