@@ -189,10 +189,13 @@ QWidget *openYesterdaysRide()
 bool haveEveningLoopRoute()
 {
     const QString name = QStringLiteral("Evening loop");
-    if (!openMyRoutes())
-        return false;
-    if (waitUntil([&] { return routeTile(name) != nullptr; }, 2s))
-        return true;
+    const auto database = runtime::ServiceRegistry::instance().find<database::TavroloDatabase>();
+    // The store says whether an earlier journey saved it; the list then shows it once loaded.
+    if (!testing::awaitTask(
+             database->customSelect(QStringLiteral("SELECT id FROM saved_routes WHERE name = ?"),
+                                    {name}))
+             .empty())
+        return openMyRoutes() && waitUntil([&] { return routeTile(name) != nullptr; });
     // The recorded ride on a day of its own, so that no other journey's session stands in for it.
     const QDate day = dayWithNoStoredSession(QDate::currentDate().addDays(-1));
     if (!haveRideOn(day))
@@ -200,8 +203,6 @@ bool haveEveningLoopRoute()
     // A route an earlier journey saved from this track under another name makes the ride's page
     // offer that route instead of saving one: such routes are taken out of the store first.
     if (const auto ride = storedSessionOn(day)) {
-        const auto database =
-            runtime::ServiceRegistry::instance().find<database::TavroloDatabase>();
         const database::ResultRows routes = testing::awaitTask(database->customSelect(
             QStringLiteral(
                 "SELECT DISTINCT route_id FROM route_session_matches WHERE session_id = ?"),
