@@ -600,6 +600,14 @@ Evaluator::Flow Evaluator::executeLoop(const Node *loop, const QString &label)
             if (statements) {
                 flow = Flow::Normal;
                 for (const Node *statement : body->children) {
+                    // An expression statement, most of a loop's body, is taken here as
+                    // execute() would take it, without the call.
+                    if (statement->kind == NodeKind::ExpressionStatement) {
+                        checkAbort();
+                        place(statement);
+                        discard(statement->children[0]);
+                        continue;
+                    }
                     flow = execute(statement);
                     if (flow != Flow::Normal)
                         break;

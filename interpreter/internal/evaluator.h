@@ -285,13 +285,68 @@ private:
     void assignLocal(const Node *expression);
 
     /// Evaluates an expression whose value is not used: an assignment to a local copies none out.
-    void discard(const Node *expression)
+    [[gnu::always_inline]] void discard(const Node *expression)
     {
         if (expression->kind == NodeKind::Assignment || expression->kind == NodeKind::Postfix
-            || expression->kind == NodeKind::Prefix)
-            assignLocal(expression);
-        else
+            || expression->kind == NodeKind::Prefix) {
+            if (!changeNumberInPlace(expression))
+                assignLocal(expression);
+        } else {
             evaluate(expression);
+        }
+    }
+
+    /// `i++`, `--i` or `sum += i` on a number in a frame slot, with an operand read where it
+    /// is, done inline: the turn of a counting loop makes no call for them. False, having done
+    /// nothing, for every other case, which assignLocal takes.
+    [[gnu::always_inline]] bool changeNumberInPlace(const Node *expression)
+    {
+        const Node *target = expression->children[0];
+        if (target->kind != NodeKind::Identifier || target->slot < 0 || target->hops >= 0)
+            return false;
+        Value &variable = m_context.locals[target->slot];
+        const auto op = BinaryOp(expression->op);
+        if (expression->kind != NodeKind::Assignment) {
+            // A prefix `-x` or `!x` has one character; only `++` and `--` have two.
+            if (variable.kind != Value::Kind::Int || expression->text.size() != 2)
+                return false;
+            variable.intValue = std::int64_t(std::uint64_t(variable.intValue)
+                                             + (op == BinaryOp::Add ? 1 : std::uint64_t(-1)));
+            return true;
+        }
+        if (op < BinaryOp::Add || op > BinaryOp::Modulo)
+            return false;
+        // An int with an int, a counting loop's sum, without going through a Number.
+        std::int64_t y;
+        if (variable.kind == Value::Kind::Int && intOperand(expression->children[1], y)) {
+            const auto x = std::uint64_t(variable.intValue);
+            switch (op) {
+            case BinaryOp::Add:
+                variable.intValue = std::int64_t(x + std::uint64_t(y));
+                return true;
+            case BinaryOp::Subtract:
+                variable.intValue = std::int64_t(x - std::uint64_t(y));
+                return true;
+            case BinaryOp::Multiply:
+                variable.intValue = std::int64_t(x * std::uint64_t(y));
+                return true;
+            default:
+                break;
+            }
+        }
+        Number a;
+        Number b;
+        Number result;
+        if (variable.kind == Value::Kind::Int)
+            a = {true, variable.intValue, 0};
+        else if (variable.kind == Value::Kind::Double)
+            a = {false, 0, variable.doubleValue};
+        else
+            return false;
+        if (!numberOperand(expression->children[1], b) || !arithmetic(op, a, b, result))
+            return false;
+        storeNumber(variable, result);
+        return true;
     }
 
     /// A number read where it is, without a copy: an int or double literal, or a local.
@@ -302,22 +357,40 @@ private:
         double doubleValue;
     };
 
+    /// An int read where it is: an int literal, or a local of this frame that holds an int.
+    [[gnu::always_inline]] bool intOperand(const Node *node, std::int64_t &value) const
+    {
+        if (node->kind == NodeKind::IntLiteral) {
+            value = node->intValue;
+            return true;
+        }
+        if (node->kind != NodeKind::Identifier || node->slot < 0 || node->hops >= 0)
+            return false;
+        const Value &variable = m_context.locals[node->slot];
+        value = variable.intValue;
+        return variable.kind == Value::Kind::Int;
+    }
+
     // Arithmetic over number operands, which has no side effects, read at once.
     bool arithmeticOperand(const Node *node, Number &number, int depth);
 
     [[gnu::always_inline]] bool numberOperand(const Node *node, Number &number)
     {
-        if (node->kind == NodeKind::Binary)
-            return arithmeticOperand(node, number, 0);
-        if (node->kind == NodeKind::IntLiteral) {
-            number = {true, node->intValue, 0};
-            return true;
+        // A local and an int literal, the operands met most, first.
+        if (node->kind != NodeKind::Identifier) {
+            if (node->kind == NodeKind::IntLiteral) {
+                number = {true, node->intValue, 0};
+                return true;
+            }
+            if (node->kind == NodeKind::Binary)
+                return arithmeticOperand(node, number, 0);
+            if (node->kind == NodeKind::DoubleLiteral) {
+                number = {false, 0, node->doubleValue};
+                return true;
+            }
+            return false;
         }
-        if (node->kind == NodeKind::DoubleLiteral) {
-            number = {false, 0, node->doubleValue};
-            return true;
-        }
-        if (node->kind != NodeKind::Identifier || node->slot < 0)
+        if (node->slot < 0)
             return false;
         const Value &value = local(node);
         if (value.kind == Value::Kind::Int) {
@@ -469,6 +542,12 @@ private:
     {
         if (expression->kind == NodeKind::Binary) {
             const auto op = BinaryOp(expression->op);
+            // Two ints, a counting loop's test, compared without going through a Number.
+            std::int64_t x;
+            std::int64_t y;
+            if (op >= BinaryOp::Less && op <= BinaryOp::NotEqual
+                && intOperand(expression->children[0], x) && intOperand(expression->children[1], y))
+                return compared(op, x, y) == 1;
             Number a;
             Number b;
             if (op >= BinaryOp::Less && op <= BinaryOp::NotEqual

@@ -239,6 +239,70 @@ TEST(RuntimeTest, ShortcutsOfCallsMapsListsAndTextsKeepTheirOutcomes)
     });
 }
 
+// A loop body's `i++`, `--i` and `x op= y` on a local number change it where it is; each keeps
+// Dart's arithmetic and leaves what is no number, or no local of the frame, to the full path.
+TEST(RuntimeTest, ALoopsCounterAndSumChangeInPlaceAsDartComputesThem)
+{
+    const auto loop =
+        [](const char *declarations, const char *body, const char *result) -> QString {
+        return QStringLiteral("main() { %1\n  for (var k = 0; k < 2; k++) { %2 }\n  return %3; }")
+            .arg(QString::fromUtf8(declarations),
+                 QString::fromUtf8(body),
+                 QString::fromUtf8(result));
+    };
+
+    const struct
+    {
+        const char *name;
+        const char *declarations;
+        const char *body;
+        const char *result;
+        const char *outcome;
+    } cases[] = {
+        {"a sum of the counter", "var s = 0;", "s += k;", "s", "int 1"},
+        {"increments and decrements", "var i = 0;", "i++; ++i; i--; --i; i += 3;", "i", "int 6"},
+        {"an increment past the largest int wraps",
+         "var i = 9223372036854775806;",
+         "i++;",
+         "i",
+         "int -9223372036854775808"},
+        {"a sum and a product past the largest int wrap",
+         "var a = 9223372036854775807; var m = 4611686018427387904;",
+         "a += a; m *= 3;",
+         "'$a $m'",
+         "String -4 4611686018427387904"},
+        {"a prefix minus and a negation change nothing",
+         "var i = 3; var b = true;",
+         "-i; !b;",
+         "'$i $b'",
+         "String 3 true"},
+        {"Euclidean remainder, truncating and true division",
+         "var r = -7; var t = 7; var d = 8;",
+         "r %= 3; t ~/= 2; d /= 2;",
+         "'$r $t $d'",
+         "String 2 1 2.0"},
+        {"a double added to an int", "num s = 1;", "s += 0.25;", "s", "double 1.5"},
+        {"a double sum of the counter", "var s = 0.5;", "s += k * 2;", "s", "double 2.5"},
+        {"a comparison with a double bound",
+         "var n = 0;",
+         "for (var j = 0; j < 2.5; j++) { n++; }",
+         "n",
+         "int 6"},
+        {"a captured sum", "var s = 0; final f = () => s;", "s += k + 1;", "f()", "int 3"},
+        {"a text grown", "var s = '';", "s += 'ab'; s += '';", "s", "String abab"},
+        {"a null sum",
+         "int? s;",
+         "s += 1;",
+         "s",
+         "error: NoSuchMethodError: The method '+' was called on null."},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(testing::outcomeOf(loop(c.declarations, c.body, c.result)), c.outcome);
+    }
+}
+
 // Dart evaluates the receiver of a call (or the function called) before the arguments, and
 // `?.` on null evaluates no argument; an index assignment evaluates the target, the index and
 // then the value.
@@ -535,6 +599,7 @@ TEST(RuntimeTest, TheAbortFlagEndsEndlessLoopsAndCalls)
     const char *programs[] = {
         "main() { while (true) {} }",
         "main() { for (;;) { var x = 1; } }",
+        "main() { var s = 0; for (var i = 0;; i++) { s += i; } }",
         "spin() => 1;\nmain() { var i = 0; while (true) { i = spin(); } }",
     };
     for (const char *program : programs) {
