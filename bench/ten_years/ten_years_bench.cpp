@@ -970,6 +970,8 @@ int measure(const QElapsedTimer &processClock, const QString &home, bool switchD
         switchDashboard(run, other, QStringLiteral(", every card in view"));
         switchDashboard(run, shown, QStringLiteral(", every card in view"));
         window->resize(size);
+        // Nor is the window's return to its size part of the session page opened next.
+        waitUntil([] { return false; }, std::chrono::milliseconds(300));
     }
 
     openSessionPage(run,

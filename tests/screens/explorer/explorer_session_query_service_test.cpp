@@ -5,13 +5,18 @@
 #include "data/database/tavrolo_database.h"
 #include "explorer_fakes.h"
 #include "runtime/service_registry.h"
+#include "runtime/worker_pool.h"
 #include "support/await_task.h"
+#include "support/busy_workers.h"
 #include "support/scoped_time.h"
 #include "support/temp_app_folder.h"
 
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace tavrolo::explorer {
 namespace {
@@ -345,6 +350,8 @@ TEST_F(ExplorerSessionQueryServiceTest, FilterChangesReloadWhenMetricComparisonO
               QStringLiteral("training.type=running,cycling training.hr_max>=150"));
 }
 
+// With a worker pool the rows are renamed and sorted on it: while it is busy the list is still
+// loading and holds nothing, then it holds the same rows as without a pool.
 TEST_F(ExplorerSessionQueryServiceTest, RowsAreNormalisedAndSortedNewestFirstWithUntimedRowsLast)
 {
     const ValueList tagObjects = {Value(Row{{"id", "t1"}, {"customName", "Race"}})};
@@ -362,14 +369,29 @@ TEST_F(ExplorerSessionQueryServiceTest, RowsAreNormalisedAndSortedNewestFirstWit
             Row{{"training.id", "old-too"}, {"training.start_time", day(1)}},
         };
     };
-    auto service = makeService();
-    EXPECT_EQ(ids(service->sessions()),
-              (QStringList{"new", "old", "old-too", "untimed-1", "text-time"}));
-    const Row &newest = service->sessions().front();
-    EXPECT_EQ(newest.keys(),
-              (QStringList{"id", "start_time", "hr_average", "tags", "_tagObjects"}));
-    EXPECT_EQ(newest.value(u"hr_average").toInt(), 150);
-    EXPECT_EQ(newest.value(u"start_time").toDateTime(), day(9));
+    for (const bool onPool : {false, true}) {
+        SCOPED_TRACE(onPool ? "on the worker pool" : "in place");
+        std::optional<tavrolo::testing::BusyWorkers> busy;
+        if (onPool) {
+            const auto pool = std::make_shared<runtime::WorkerPool>();
+            m_registry.put<runtime::WorkerPool>(pool);
+            busy.emplace(*pool);
+        }
+        auto service = makeService();
+        if (busy) {
+            EXPECT_TRUE(service->isLoading());
+            EXPECT_TRUE(service->sessions().empty());
+            busy->release();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !service->isLoading(); }));
+        }
+        EXPECT_EQ(ids(service->sessions()),
+                  (QStringList{"new", "old", "old-too", "untimed-1", "text-time"}));
+        const Row &newest = service->sessions().front();
+        EXPECT_EQ(newest.keys(),
+                  (QStringList{"id", "start_time", "hr_average", "tags", "_tagObjects"}));
+        EXPECT_EQ(newest.value(u"hr_average").toInt(), 150);
+        EXPECT_EQ(newest.value(u"start_time").toDateTime(), day(9));
+    }
 }
 
 TEST_F(ExplorerSessionQueryServiceTest, TagEditsChangeTheListedRowAndAlwaysNotify)

@@ -250,4 +250,46 @@ getSessionSamplesFromDuckDB(std::shared_ptr<AbstractDuckDbService> service,
     }
 }
 
+QCoro::Task<std::vector<std::pair<QString, std::int64_t>>>
+getSessionMinimumHeartRatesFromDuckDB(std::shared_ptr<AbstractDuckDbService> service,
+                                      QStringList sessionIds)
+{
+    if (!service) {
+        throw SampleStoreStateError("DuckDB is not initialized");
+    }
+    co_await reopenIfClosed(*service);
+    if (sessionIds.isEmpty()) {
+        co_return std::vector<std::pair<QString, std::int64_t>>{};
+    }
+    const auto read = [ids = std::move(sessionIds)](Connection &connection) {
+        PreparedStatement statement = connection.prepare(
+            "SELECT sm.sqlite_session_id, MIN(ts.hr) FROM training_samples ts"
+            " INNER JOIN session_mapping sm ON ts.duckdb_session_id = sm.duckdb_session_id"
+            " WHERE list_contains(?, sm.sqlite_session_id) AND ts.hr IS NOT NULL"
+            " GROUP BY sm.sqlite_session_id");
+        statement.bindTextList(1, std::vector<QString>(ids.begin(), ids.end()));
+        QueryResult result = statement.execute();
+        std::vector<std::pair<QString, std::int64_t>> minimums;
+        for (DataChunk chunk = result.nextChunk(); chunk.isValid(); chunk = result.nextChunk()) {
+            const ColumnView id = chunk.column(0);
+            const ColumnView lowest = chunk.column(1);
+            for (std::size_t row = 0; row < chunk.size(); ++row) {
+                const std::string_view text = id.textAt(row);
+                minimums.emplace_back(
+                    QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
+                    lowest.int64At(row));
+            }
+        }
+        return minimums;
+    };
+    try {
+        co_return co_await service->executeWithConnection(read);
+    } catch (...) {
+        logging::getLogger().error(
+            QStringLiteral("Failed to get the sessions' lowest heart rates from DuckDB"),
+            runtime::describeError(std::current_exception()).message);
+        throw;
+    }
+}
+
 } // namespace tavrolo::samplestore

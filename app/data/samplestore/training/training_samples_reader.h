@@ -6,8 +6,10 @@
 #include <QStringList>
 #include <qcoro/qcorotask.h>
 
+#include <cstdint>
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace tavrolo::samplestore {
@@ -21,5 +23,11 @@ QCoro::Task<std::vector<SessionSamples>>
 getSessionSamplesFromDuckDB(std::shared_ptr<AbstractDuckDbService> service,
                             QStringList sessionIds,
                             std::set<SampleColumn> columns);
+
+/// The lowest stored heart rate of each given session that has one: one figure a session, where
+/// reading its samples would bring every one of them over. A closed store is reopened once.
+QCoro::Task<std::vector<std::pair<QString, std::int64_t>>>
+getSessionMinimumHeartRatesFromDuckDB(std::shared_ptr<AbstractDuckDbService> service,
+                                      QStringList sessionIds);
 
 } // namespace tavrolo::samplestore

@@ -63,6 +63,9 @@ struct Plan
     /// The top speed column is read for the best pace only, not handed out itself.
     bool topSpeedForPaceOnly = false;
     bool splits = false;
+    /// The lowest heart rate is asked for: read from the samples when they are read anyway,
+    /// else one figure a session from the sample store.
+    bool hrMinimum = false;
     std::vector<SelectedColumn> selected;
 };
 
@@ -108,8 +111,8 @@ Plan planFor(const QStringList &variables)
             }
         }
         plan.needs.heartRate = plan.needs.heartRate || metric == QLatin1String("hr_samples")
-                               || last.startsWith(QLatin1String("hr_zone"))
-                               || metric == QLatin1String("hr_min");
+                               || last.startsWith(QLatin1String("hr_zone"));
+        plan.hrMinimum = plan.hrMinimum || metric == QLatin1String("hr_min");
         plan.needs.speed = plan.needs.speed || metric == QLatin1String("speed_samples")
                            || last.startsWith(QLatin1String("pace_zone"));
         plan.needs.position = plan.needs.position || metric == QLatin1String("position_samples");
@@ -229,6 +232,8 @@ struct RangeContext
     std::map<QString, split_analysis::SplitAnalysis> splits;
     QHash<QString, ResolvedZoneRevision> revisions;
     SamplesBySession samples;
+    /// Each session's lowest heart rate, when it was asked for without the samples.
+    QHash<QString, std::int64_t> hrMinimums;
 };
 
 void addSampleValues(Row &map, const QString &id, const QString &revisionId, const RangeContext &c)
@@ -344,6 +349,9 @@ Row mapRow(const database::ResultRow &row, const RangeContext &c)
             map.set(QStringLiteral("training.tavrolo_split_difference_percent"),
                     split->second.differencePercent);
         }
+    }
+    if (const auto lowest = c.hrMinimums.constFind(id); lowest != c.hrMinimums.constEnd()) {
+        map.set(QStringLiteral("training.hr_min"), *lowest);
     }
     const database::SqlValue &revision = row.value(QStringLiteral("zone_revision_id"));
     addSampleValues(
@@ -565,6 +573,9 @@ QCoro::Task<std::vector<Row>> getTrainingSessionsForRangeMap(database::TavroloDa
             + columnNames(*sampleColumns) + QStringLiteral(", variables=[")
             + variablesText(options.variables) + u']');
         context.samples = co_await getTrainingSamples(registry, ids, *sampleColumns);
+    }
+    if (context.plan.hrMinimum && !context.plan.needs.heartRate) {
+        context.hrMinimums = co_await getMinimumHeartRates(registry, ids);
     }
     if (context.plan.splits) {
         // Splits are computed in the sample store: asking for them without one fails.

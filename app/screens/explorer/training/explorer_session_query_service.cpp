@@ -8,6 +8,7 @@
 #include "logging/log_manager.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
+#include "runtime/worker_pool.h"
 
 #include <qcoro/qcorosignal.h>
 
@@ -180,6 +181,23 @@ QString explorerFilterText(const std::vector<TavroloFilter> &filters)
 }
 
 namespace {
+// Ten years of rows took the window's thread tens of milliseconds to rename and sort: on the
+// worker pool when there is one.
+QCoro::Task<Rows> normalizedNewestFirst(std::shared_ptr<runtime::WorkerPool> pool, Rows rows)
+{
+    const auto normalize = [](Rows given) {
+        Rows normalized;
+        normalized.reserve(given.size());
+        for (const auto &row : given)
+            normalized.push_back(normalizeExplorerRow(row));
+        sortExplorerRowsNewestFirst(normalized);
+        return normalized;
+    };
+    if (!pool)
+        co_return normalize(std::move(rows));
+    co_return co_await pool->run(normalize, std::move(rows));
+}
+
 QCoro::Task<std::optional<common::DateTime>>
 firstSessionStartIn(std::shared_ptr<database::TavroloDatabase> database)
 {
@@ -460,11 +478,10 @@ QCoro::Task<void> ExplorerSessionQueryService::loadOnce()
         Rows rows = co_await query(std::move(parameters));
         if (!self || m_disposed)
             co_return;
-        Rows normalized;
-        normalized.reserve(rows.size());
-        for (const auto &row : rows)
-            normalized.push_back(normalizeExplorerRow(row));
-        sortExplorerRowsNewestFirst(normalized);
+        Rows normalized = co_await normalizedNewestFirst(m_registry.tryFind<runtime::WorkerPool>(),
+                                                         std::move(rows));
+        if (!self || m_disposed)
+            co_return;
         const bool empty = normalized.empty();
         m_sessions.set(std::move(normalized));
         // An empty opening range would tell a user whose sessions are older that none are

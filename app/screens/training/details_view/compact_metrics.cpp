@@ -67,7 +67,8 @@ CompactMetric distanceMetric(const training::TrainingSession &session, bool uses
 }
 
 std::vector<CompactMetric> compactMetricsFor(const training::TrainingSession &session,
-                                             bool usesMiles)
+                                             bool usesMiles,
+                                             std::optional<std::chrono::seconds> movingTime)
 {
     std::vector<CompactMetric> out;
     out.push_back({QStringLiteral("Date"),
@@ -81,7 +82,7 @@ std::vector<CompactMetric> compactMetricsFor(const training::TrainingSession &se
     out.push_back({QStringLiteral("Integration"),
                    integrations::getIntegrationDisplayWords(session.integration()),
                    std::nullopt});
-    const auto elapsed = movingDuration(session);
+    const auto elapsed = movingTime ? *movingTime : movingDuration(session);
     out.push_back(
         {QStringLiteral("Duration"),
          training_charts::formatWindowDuration(static_cast<double>(elapsed.count()) * 1000.0),
@@ -128,6 +129,16 @@ QCoro::Task<QStringList> availableMetricsOnPool(std::shared_ptr<runtime::WorkerP
                                                 training::TrainingSession session)
 {
     const auto compute = [](training::TrainingSession copy) { return availableMetrics(copy); };
+    if (!pool) {
+        co_return compute(std::move(session));
+    }
+    co_return co_await pool->run(compute, std::move(session));
+}
+
+QCoro::Task<std::chrono::seconds> movingDurationOnPool(std::shared_ptr<runtime::WorkerPool> pool,
+                                                       training::TrainingSession session)
+{
+    const auto compute = [](training::TrainingSession copy) { return movingDuration(copy); };
     if (!pool) {
         co_return compute(std::move(session));
     }

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <qcoro/qcorotask.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -26,9 +27,17 @@ struct CompactMetric
 };
 
 /// The compact metrics of a session in their order, each under its condition. A session read
-/// back in miles is not converted again.
-[[nodiscard]] std::vector<CompactMetric> compactMetricsFor(const training::TrainingSession &session,
-                                                           bool usesMiles);
+/// back in miles is not converted again. The duration is the session's moving time
+/// (movingDuration), worked out here unless it is given.
+[[nodiscard]] std::vector<CompactMetric>
+compactMetricsFor(const training::TrainingSession &session,
+                  bool usesMiles,
+                  std::optional<std::chrono::seconds> movingTime = std::nullopt);
+
+/// The session's moving time on a worker of the pool (inline without one): over the samples of
+/// a 12-hour recording it takes the window's thread tens of milliseconds.
+[[nodiscard]] QCoro::Task<std::chrono::seconds>
+movingDurationOnPool(std::shared_ptr<runtime::WorkerPool> pool, training::TrainingSession session);
 
 /// The distance and its unit: kilometres with 2 decimals, or miles.
 [[nodiscard]] CompactMetric distanceMetric(const training::TrainingSession &session,

@@ -29,6 +29,7 @@
 #include "screens/training/details_view/compact_metrics.h"
 #include "screens/training/details_view/efficiency_loads.h"
 #include "screens/training/details_view/fullscreen_chart_dialog.h"
+#include "screens/training/details_view/metric_statistics.h"
 #include "screens/training/details_view/optimal_zone_figures.h"
 #include "screens/training/details_view/section_efforts_box.h"
 #include "screens/training/details_view/session_actions.h"
@@ -285,6 +286,7 @@ void TrainingSessionDetails::rebuild()
     m_column->layout()->addWidget(m_body);
     const training::TrainingSession &session = m_lease.controller()->session();
     updateHeader(session);
+    requestMovingTime(session);
     requestFigures(session, figureSettings());
     m_partSlots.clear();
     m_pendingParts.clear();
@@ -433,11 +435,15 @@ void TrainingSessionDetails::buildPart(PagePart part)
         addTitleRow(inner, session);
         break;
     case PagePart::metrics: {
+        // Built once the moving time is known: its load builds this part again.
+        if (!m_movingTime) {
+            break;
+        }
         // Wrapping, so that a narrow window moves a metric to the next line instead of cutting
         // it.
         auto *metrics = new kit::WrapRow(24, 8, slot);
         metrics->setObjectName(QStringLiteral("session_compact_metrics"));
-        for (const CompactMetric &metric : compactMetricsFor(session, own.miles)) {
+        for (const CompactMetric &metric : compactMetricsFor(session, own.miles, m_movingTime)) {
             metrics->addWidget(new display_blocks::CompactLabeledData(
                 metric.label, metric.value, metric.unit, metrics));
         }
@@ -631,6 +637,39 @@ void TrainingSessionDetails::updateHeader(const training::TrainingSession &sessi
             self->m_partsTurn->start();
         }
     });
+}
+
+void TrainingSessionDetails::requestMovingTime(const training::TrainingSession &session)
+{
+    auto key = std::tuple(session.id(), session.startTime(), session.endTime());
+    if (m_movingTimeKey == key) {
+        return;
+    }
+    m_movingTimeKey = std::move(key);
+    m_movingTime.reset();
+    auto pool = m_registry.tryFind<runtime::WorkerPool>();
+    if (!pool) {
+        m_movingTime = movingDuration(session);
+        return;
+    }
+    runtime::fireAndForget(
+        loadMovingTime(QPointer(this), std::move(pool), session, ++m_movingTimeGeneration),
+        QStringLiteral("session moving time"));
+}
+
+QCoro::Task<void> TrainingSessionDetails::loadMovingTime(QPointer<TrainingSessionDetails> page,
+                                                         std::shared_ptr<runtime::WorkerPool> pool,
+                                                         training::TrainingSession session,
+                                                         int generation)
+{
+    const std::chrono::seconds moving =
+        co_await movingDurationOnPool(std::move(pool), std::move(session));
+    // Only the newest request lands; the page may have closed meanwhile.
+    if (!page || page->m_movingTimeGeneration != generation) {
+        co_return;
+    }
+    page->m_movingTime = moving;
+    page->rebuildParts(std::array{PagePart::metrics});
 }
 
 void TrainingSessionDetails::requestFigures(const training::TrainingSession &session,

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -167,6 +168,12 @@ private:
     static QCoro::Task<void> loadAvailableMetrics(QPointer<TrainingSessionDetails> page,
                                                   std::shared_ptr<runtime::WorkerPool> pool,
                                                   training::TrainingSession session);
+    /// Starts working out the moving time the compact metrics show when the session changed.
+    void requestMovingTime(const training::TrainingSession &session);
+    static QCoro::Task<void> loadMovingTime(QPointer<TrainingSessionDetails> page,
+                                            std::shared_ptr<runtime::WorkerPool> pool,
+                                            training::TrainingSession session,
+                                            int generation);
     /// Starts computing the figures when the session or the athlete values changed.
     void requestFigures(const training::TrainingSession &session, FigureSettings settings);
     static QCoro::Task<void> loadFigures(QPointer<TrainingSessionDetails> page,
@@ -211,6 +218,11 @@ private:
     std::optional<std::tuple<QString, common::DateTime, common::DateTime, FigureSettings>>
         m_figuresKey;
     int m_figuresGeneration = 0;
+    /// The moving time of the session it was asked for (id, start, end); the compact metrics
+    /// are built once it is known.
+    std::optional<std::tuple<QString, common::DateTime, common::DateTime>> m_movingTimeKey;
+    std::optional<std::chrono::seconds> m_movingTime;
+    int m_movingTimeGeneration = 0;
     /// Each part's slot in the column, in order.
     std::vector<std::pair<PagePart, QPointer<QWidget>>> m_partSlots;
     /// The parts left for a later turn, in the page's order.

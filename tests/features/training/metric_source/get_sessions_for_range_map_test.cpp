@@ -8,6 +8,10 @@
 #include "support/busy_workers.h"
 #include "tests/features/training/data/stored_sessions_fixture.h"
 
+#include <map>
+#include <optional>
+#include <string>
+
 namespace tavrolo::training {
 namespace {
 
@@ -190,6 +194,47 @@ TEST_F(RangeMapTest, SampleValuesComeFromTheSampleStore)
     EXPECT_NEAR(row.value(u"training.pace_max").toDouble(), 1000.0 / 4, 1e-9);
     EXPECT_EQ(row.value(u"crumbTrailLocations").toList().size(), 7u);
     EXPECT_EQ(row.value(u"training.hr_samples").toList().size(), 7u);
+}
+
+// The lowest heart rate asked for alone is one figure a session from the sample store: the
+// figure the samples give when they are read for another variable, a lower sample counted, and
+// none for a session without heart-rate samples.
+TEST_F(RangeMapTest, TheLowestHeartRateAloneIsWhatTheSamplesGive)
+{
+    openSampleStore();
+    save(testsessions::session("steady"));
+    save(testsessions::session("lower", 7200));
+    save(testsessions::session("no-hr", 14'400));
+    awaitTask(m_store->executeWithConnection([](samplestore::Connection &connection) {
+        const auto inSession = [](const char *id) -> std::string {
+            return std::string(" WHERE duckdb_session_id = (SELECT duckdb_session_id FROM "
+                               "session_mapping WHERE sqlite_session_id = '")
+                   + id + "')";
+        };
+        connection.execute(("UPDATE training_samples SET hr = 95" + inSession("lower")
+                            + " AND timestamp = (SELECT MAX(timestamp) FROM training_samples"
+                            + inSession("lower") + ")")
+                               .c_str());
+        connection.execute(("UPDATE training_samples SET hr = NULL" + inSession("no-hr")).c_str());
+    }));
+    const auto lowestById = [](const std::vector<Row> &rows) {
+        std::map<QString, std::optional<std::int64_t>> lowest;
+        for (const Row &row : rows) {
+            const QString id = row.value(u"id").toText();
+            lowest[id] = row.contains(u"training.hr_min")
+                             ? std::optional(row.value(u"training.hr_min").toInt())
+                             : std::nullopt;
+        }
+        return lowest;
+    };
+    const std::map<QString, std::optional<std::int64_t>> expected{{QStringLiteral("steady"), 120},
+                                                                  {QStringLiteral("lower"), 95},
+                                                                  {QStringLiteral("no-hr"), {}}};
+    const auto alone = rangeMap({.variables = {QStringLiteral("training.hr_min")}});
+    EXPECT_EQ(lowestById(alone), expected);
+    const auto withSamples = rangeMap(
+        {.variables = {QStringLiteral("training.hr_min"), QStringLiteral("training.hr_samples")}});
+    EXPECT_EQ(lowestById(withSamples), expected);
 }
 
 TEST_F(RangeMapTest, SessionWithoutSamplesGetsNoSampleKeys)

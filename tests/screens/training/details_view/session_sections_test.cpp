@@ -3,6 +3,7 @@
 #include "details_view_fakes.h"
 #include "features/settings/athlete_settings_notifier.h"
 #include "features/settings/zone_table.h"
+#include "features/training/fit_parser/fit_parser.h"
 #include "features/training/sample_builders.h"
 #include "runtime/worker_pool.h"
 #include "screens/common_components/display_blocks/labeled_data.h"
@@ -25,6 +26,7 @@
 #include "support/event_turns.h"
 #include "support/failing_sample_store.h"
 #include "support/temp_app_folder.h"
+#include "tests/features/training/fit_parser/real_world_files.h"
 #include "ui_kit/charts/chart_canvas.h"
 #include "ui_kit/kit/loading/tavrolo_icon_svg.h"
 #include "ui_kit/maps/generated_tile_provider.h"
@@ -687,6 +689,43 @@ TEST(SessionDetailsSectionsTest, TheTrainingChartWaitsForItsDataFromTheWorkerPoo
     const auto *chart = page.findChild<QWidget *>(QStringLiteral("multiValueGraph"));
     ASSERT_NE(chart, nullptr);
     EXPECT_TRUE(chart->isVisible());
+}
+
+// The compact metrics' duration is the moving time, worked out on the worker pool: while the
+// pool is busy the row waits and the parts below it are built; once it is free the row shows
+// the time recorded of a head unit left standing for four weeks, not its elapsed 670 hours.
+TEST(SessionDetailsSectionsTest, TheCompactMetricsWaitForTheMovingTimeFromTheWorkerPool)
+{
+    runtime::ServiceRegistry registry;
+    testing::putAthleteSettingsStore(registry);
+    const auto pool = std::make_shared<runtime::WorkerPool>();
+    registry.put<runtime::WorkerPool>(pool);
+    const auto parsed = fit_parser::parseFit(fit_parser::testing::lapWithoutTimesFile().bytes());
+    ASSERT_TRUE(parsed && parsed->has_value());
+    BusyWorkers busy(*pool);
+    TrainingSessionDetails page(**parsed, registry);
+    page.resize(1000, 4000);
+    page.show();
+    const auto metricsRow = [&page] {
+        return page.findChild<QWidget *>(QStringLiteral("session_compact_metrics"));
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&page] {
+        return !page.controller().isLoading()
+               && page.findChild<QWidget *>(QStringLiteral("session-metadata-header"));
+    }));
+    tavrolo::testing::settleEvents();
+    EXPECT_EQ(metricsRow(), nullptr);
+
+    busy.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return metricsRow() != nullptr; }));
+    QStringList durations;
+    for (const auto *metric : metricsRow()->findChildren<display_blocks::CompactLabeledData *>()) {
+        if (metric->label() == QStringLiteral("Duration")) {
+            durations << metric->value();
+        }
+    }
+    EXPECT_EQ(durations, QStringList{QStringLiteral("02:02:53")});
+    EXPECT_TRUE(metricsRow()->isVisible());
 }
 
 // The training chart and the parts still waiting take turns: one pass of the event loop builds

@@ -55,6 +55,26 @@ SamplesBySession samplesBySession(const std::vector<samplestore::SessionSamples>
     return converted;
 }
 
+/// The registered sample store when it is open; else none, with a warning under `caller`.
+std::shared_ptr<samplestore::AbstractDuckDbService>
+openSampleStore(runtime::ServiceRegistry &registry, const QString &caller)
+{
+    const auto store = samplestore::registeredSampleStore(registry);
+    if (!store) {
+        logging::getLogger().warning(u'[' + caller
+                                     + QStringLiteral("] DuckDB service not registered, no "
+                                                      "training samples available"));
+        return nullptr;
+    }
+    if (!store->isInitialized()) {
+        logging::getLogger().warning(
+            u'[' + caller
+            + QStringLiteral("] DuckDB not initialized, no training samples available"));
+        return nullptr;
+    }
+    return store;
+}
+
 } // namespace
 
 std::set<samplestore::SampleColumn> allSampleColumns()
@@ -74,19 +94,12 @@ QCoro::Task<SamplesBySession> getTrainingSamples(runtime::ServiceRegistry &regis
     if (sessionIds.isEmpty()) {
         co_return result;
     }
-    const auto store = samplestore::registeredSampleStore(registry);
+    const auto store = openSampleStore(registry, QStringLiteral("getTrainingSamples"));
     if (!store) {
-        logging::getLogger().warning(QStringLiteral(
-            "[getTrainingSamples] DuckDB service not registered, no training samples available"));
         co_return result;
     }
     std::exception_ptr failure;
     try {
-        if (!store->isInitialized()) {
-            logging::getLogger().warning(QStringLiteral(
-                "[getTrainingSamples] DuckDB not initialized, no training samples available"));
-            co_return result;
-        }
         std::vector<samplestore::SessionSamples> read =
             co_await samplestore::getSessionSamplesFromDuckDB(store, sessionIds, columns);
         const auto loaded =
@@ -106,6 +119,30 @@ QCoro::Task<SamplesBySession> getTrainingSamples(runtime::ServiceRegistry &regis
         logging::getLogger().error(
             QStringLiteral("[getTrainingSamples] Failed to load training samples from DuckDB"),
             runtime::errorMessage(failure));
+    }
+    co_return result;
+}
+
+QCoro::Task<QHash<QString, std::int64_t>> getMinimumHeartRates(runtime::ServiceRegistry &registry,
+                                                               QStringList sessionIds)
+{
+    QHash<QString, std::int64_t> result;
+    if (sessionIds.isEmpty()) {
+        co_return result;
+    }
+    const auto store = openSampleStore(registry, QStringLiteral("getMinimumHeartRates"));
+    if (!store) {
+        co_return result;
+    }
+    try {
+        for (const auto &[id, lowest] :
+             co_await samplestore::getSessionMinimumHeartRatesFromDuckDB(store, sessionIds)) {
+            result.insert(id, lowest);
+        }
+    } catch (...) {
+        logging::getLogger().error(
+            QStringLiteral("[getMinimumHeartRates] Failed to read the lowest heart rates"),
+            runtime::errorMessage(std::current_exception()));
     }
     co_return result;
 }
