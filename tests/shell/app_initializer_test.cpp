@@ -380,7 +380,9 @@ TEST_F(AppInitializerTest, RegistersTheStoresThePoolAndEveryServiceInOrder)
                               navigation::entry_points::manualImportTrainingSession,
                               navigation::entry_points::raceResultsDialog,
                               navigation::entry_points::trainingSessionDetails}) {
-        EXPECT_TRUE(navigation::isEntryPointRegistered(QString::fromLatin1(entry))) << entry;
+        EXPECT_TRUE(navigation::isEntryPointRegistered(QString::fromLatin1(entry),
+                                                       ServiceRegistry::instance()))
+            << entry;
     }
     // The engine asks this source for the body domain too.
     EXPECT_NE(std::dynamic_pointer_cast<apple_health::AppleHealthDomainSource>(
