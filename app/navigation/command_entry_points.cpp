@@ -29,4 +29,10 @@ QCoro::Task<void> runEntryPoint(QString tag,
     co_await entry->run(context.data(), std::move(arguments));
 }
 
+QCoro::Task<void>
+runEntryPoint(QString tag, QPointer<QWidget> context, runtime::ServiceRegistry &registry)
+{
+    return runEntryPoint(std::move(tag), std::move(context), {}, registry);
+}
+
 } // namespace tavrolo::navigation

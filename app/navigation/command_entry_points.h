@@ -40,16 +40,16 @@ inline constexpr auto onboardingWizard = "onboardingWizard";
 
 /// Whether an entry point is registered under the tag. A control that runs one is offered only
 /// while it is: an absent screen is not shown as a command that does nothing.
-[[nodiscard]] bool
-isEntryPointRegistered(const QString &tag,
-                       runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance());
+[[nodiscard]] bool isEntryPointRegistered(const QString &tag, runtime::ServiceRegistry &registry);
 
 /// Runs the entry point registered under the tag; without one it logs that it is missing and
 /// does nothing.
+QCoro::Task<void> runEntryPoint(QString tag,
+                                QPointer<QWidget> context,
+                                QStringList arguments,
+                                runtime::ServiceRegistry &registry);
+/// The same without arguments.
 QCoro::Task<void>
-runEntryPoint(QString tag,
-              QPointer<QWidget> context,
-              QStringList arguments = {},
-              runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance());
+runEntryPoint(QString tag, QPointer<QWidget> context, runtime::ServiceRegistry &registry);
 
 } // namespace tavrolo::navigation

@@ -41,13 +41,12 @@ QCoro::Task<void> syncActiveIntegrations(runtime::ServiceRegistry *registry)
 }
 
 std::shared_ptr<kit::SurfaceOutcome> presentPalette(QWidget *context,
-                                                    std::vector<CommandRef> commands)
+                                                    std::vector<CommandRef> commands,
+                                                    runtime::ServiceRegistry &registry)
 {
     const bool narrow = common::isMobileSize(context->window()->width());
     auto controller = std::make_unique<CommandPaletteController>(
-        std::move(commands),
-        registeredEntitySearch(runtime::ServiceRegistry::instance()),
-        QPointer(context));
+        std::move(commands), registeredEntitySearch(registry), QPointer(context), registry);
     auto *view = new CommandPaletteView(std::move(controller), narrow);
     view->controller().onClose = [view] { kit::OverlayHost::finish(view); };
     return openCommandPaletteSurface(context, view, narrow);
@@ -68,7 +67,8 @@ QCoro::Task<void> openPalette(QPointer<QWidget> context,
         }
         const auto outcome = presentPalette(
             context,
-            paletteCommands(global, connected, further, makeRefreshIntegrationsCommand(registry)));
+            paletteCommands(global, connected, further, makeRefreshIntegrationsCommand(registry)),
+            registry);
         co_await kit::awaitOutcome(outcome);
     } catch (...) {
         logging::getLogger().error(QStringLiteral("Failed to open command dialog"),

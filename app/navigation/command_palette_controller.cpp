@@ -30,18 +30,19 @@ QCoro::Task<std::vector<Json>> searchWith(std::shared_ptr<search::SearchControll
     co_return controller->results();
 }
 
-QCoro::Task<void> openAssistant(QPointer<QWidget> context, QString query)
+QCoro::Task<void>
+openAssistant(QPointer<QWidget> context, QString query, runtime::ServiceRegistry *registry)
 {
     const bool narrow = !context || common::isMobileSize(context->window()->width());
     if (narrow) {
-        if (const auto navigation =
-                runtime::ServiceRegistry::instance().tryFind<MainNavigationController>())
+        if (const auto navigation = registry->tryFind<MainNavigationController>())
             navigation->handleScreenChanged(assistantTab);
         co_return;
     }
     QStringList arguments;
     arguments << query;
-    co_await runEntryPoint(QString::fromLatin1(entry_points::agentChat), context, arguments);
+    co_await runEntryPoint(
+        QString::fromLatin1(entry_points::agentChat), context, arguments, *registry);
 }
 
 void startAction(const CommandRef &command)
@@ -70,7 +71,9 @@ EntitySearch registeredEntitySearch(runtime::ServiceRegistry &registry)
     return [controller](QString query) { return searchWith(controller, std::move(query)); };
 }
 
-CommandRef makeAskAiCommand(const QString &query, QPointer<QWidget> context)
+CommandRef makeAskAiCommand(const QString &query,
+                            QPointer<QWidget> context,
+                            runtime::ServiceRegistry &registry)
 {
     return makeCommand({.name = QStringLiteral("Ask Tavrolo AI"),
                         .secondaryWidgets = {query.isEmpty() ? QStringLiteral(
@@ -78,7 +81,9 @@ CommandRef makeAskAiCommand(const QString &query, QPointer<QWidget> context)
                                                              : QStringLiteral("Ask: ") + query},
                         .icon = askAiGlyph,
                         .requiredPage = RequiredPage::any,
-                        .action = [context, query] { return openAssistant(context, query); }});
+                        .action = [context, query, registry = &registry] {
+                            return openAssistant(context, query, registry);
+                        }});
 }
 
 bool isAskAiOffered(QWidget *context, runtime::ServiceRegistry &registry)
@@ -105,7 +110,8 @@ void runPaletteCommand(const CommandRef &command,
         const Navigator *navigator = RootNavigatorKey::current();
         if (QWidget *context = navigator ? navigator->context() : nullptr)
             runtime::fireAndForget(
-                runEntryPoint(QString::fromLatin1(entry_points::settingsNavigation), context),
+                runEntryPoint(
+                    QString::fromLatin1(entry_points::settingsNavigation), context, registry),
                 QStringLiteral("Open settings"));
         startLater(command, *clock);
         return;
@@ -123,8 +129,8 @@ void runPaletteCommand(const CommandRef &command,
 CommandPaletteController::CommandPaletteController(std::vector<CommandRef> commands,
                                                    EntitySearch search,
                                                    QPointer<QWidget> context,
-                                                   std::shared_ptr<runtime::Clock> clock,
-                                                   runtime::ServiceRegistry &registry)
+                                                   runtime::ServiceRegistry &registry,
+                                                   std::shared_ptr<runtime::Clock> clock)
     : m_commands(std::move(commands))
     , m_search(std::move(search))
     , m_context(std::move(context))
@@ -179,7 +185,7 @@ void CommandPaletteController::showSearchResults(const QString &query,
         const SearchHitView view = searchHitView(hit);
         if (view.entryPoint
             && isEntryPointRegistered(QString::fromLatin1(view.entryPoint), m_registry))
-            list.push_back(commandFromSearchResult(hit, m_context));
+            list.push_back(commandFromSearchResult(hit, m_context, m_registry));
     }
     shown.set(std::move(list));
     selectedIndex.set(0);
@@ -191,7 +197,7 @@ CommandPaletteController::withAssistant(const QString &query,
 {
     std::vector<CommandRef> list;
     if (m_offersAskAi)
-        list.push_back(makeAskAiCommand(query, m_context));
+        list.push_back(makeAskAiCommand(query, m_context, m_registry));
     list.insert(list.end(), commands.begin(), commands.end());
     return list;
 }

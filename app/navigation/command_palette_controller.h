@@ -27,7 +27,9 @@ using EntitySearch = std::function<QCoro::Task<std::vector<nlohmann::ordered_jso
 
 /// "Ask Tavrolo AI" for the query: the assistant tab on a narrow window, else a new chat
 /// window that starts with the query.
-[[nodiscard]] CommandRef makeAskAiCommand(const QString &query, QPointer<QWidget> context);
+[[nodiscard]] CommandRef makeAskAiCommand(const QString &query,
+                                          QPointer<QWidget> context,
+                                          runtime::ServiceRegistry &registry);
 
 /// Whether "Ask Tavrolo AI" is offered: only while the assistant is registered and what the
 /// command opens is there (the assistant's page on a narrow window, its chat entry point on a
@@ -51,12 +53,11 @@ public:
     static constexpr runtime::Milliseconds searchDebounce{100};
     static constexpr auto searchFailedLog = "Command palette search failed";
 
-    CommandPaletteController(
-        std::vector<CommandRef> commands,
-        EntitySearch search,
-        QPointer<QWidget> context,
-        std::shared_ptr<runtime::Clock> clock = runtime::Clock::shared(),
-        runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance());
+    CommandPaletteController(std::vector<CommandRef> commands,
+                             EntitySearch search,
+                             QPointer<QWidget> context,
+                             runtime::ServiceRegistry &registry,
+                             std::shared_ptr<runtime::Clock> clock = runtime::Clock::shared());
     ~CommandPaletteController() override;
 
     runtime::Rx<std::vector<CommandRef>> shown;

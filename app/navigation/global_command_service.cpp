@@ -6,11 +6,10 @@
 #include "features/settings/settings_notifier.h"
 #include "l10n/l10n.h"
 #include "navigation/command_entry_points.h"
+#include "navigation/dashboard_dialogs.h"
 #include "navigation/integration_refresh.h"
 #include "navigation/main_navigation_controller.h"
 #include "runtime/tasks.h"
-#include "screens/dashboard/ui/dashboard_delete_dialog.h"
-#include "screens/dashboard/ui/dashboard_rename_dialog.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -21,6 +20,7 @@ namespace {
 using home::HomePageController;
 using integrations::Integration;
 using HomeRef = std::shared_ptr<HomePageController>;
+using DialogsRef = std::shared_ptr<const DashboardDialogs>;
 
 constexpr char32_t dashboardGlyph = 0xE1C1;
 constexpr char32_t refreshCommandGlyph = 0xE145;
@@ -51,10 +51,12 @@ struct EntryCommand
     const char *entryPoint;
 };
 
-CommandAction entryAction(const char *tag, QPointer<QWidget> context, QStringList arguments = {})
+CommandAction
+entryAction(const char *tag, QPointer<QWidget> context, runtime::ServiceRegistry &registry)
 {
     const QString name = QString::fromLatin1(tag);
-    return [name, context, arguments] { return runEntryPoint(name, context, arguments); };
+    return
+        [name, context, registry = &registry] { return runEntryPoint(name, context, *registry); };
 }
 
 QCoro::Task<void> finished()
@@ -76,7 +78,7 @@ CommandRef homeCommand(QString name, char32_t icon, CommandAction action)
                         .action = std::move(action)});
 }
 
-QCoro::Task<void> renameSelected(QPointer<QWidget> context, HomeRef home)
+QCoro::Task<void> renameSelected(QPointer<QWidget> context, HomeRef home, DialogsRef dialogs)
 {
     // Named before the wait: g++ 12 destroys a lambda written inside a co_await twice, and
     // with it a reference of the home controller.
@@ -85,11 +87,10 @@ QCoro::Task<void> renameSelected(QPointer<QWidget> context, HomeRef home)
         runtime::fireAndForget(home->renameDashboard(home->selectedDashboardName(), newName),
                                QStringLiteral("Rename dashboard"));
     };
-    co_await dashboard::DashboardRenameDialog::show(
-        context, home->selectedDashboardName(), std::move(rename));
+    co_await dialogs->rename(context, home->selectedDashboardName(), std::move(rename));
 }
 
-QCoro::Task<void> deleteSelected(QPointer<QWidget> context, HomeRef home)
+QCoro::Task<void> deleteSelected(QPointer<QWidget> context, HomeRef home, DialogsRef dialogs)
 {
     if (home->refuseRemovingTheOnlyDashboard())
         co_return;
@@ -97,7 +98,7 @@ QCoro::Task<void> deleteSelected(QPointer<QWidget> context, HomeRef home)
         runtime::fireAndForget(home->removeDashboard(home->selectedDashboardName()),
                                QStringLiteral("Delete dashboard"));
     };
-    co_await dashboard::DashboardDeleteDialog::show(context, std::move(remove));
+    co_await dialogs->confirmDelete(context, std::move(remove));
 }
 
 bool offers(const char *entryPoint, runtime::ServiceRegistry &registry)
@@ -111,9 +112,10 @@ void appendDashboardCommands(std::vector<CommandRef> &commands,
                              runtime::ServiceRegistry &registry)
 {
     if (offers(entry_points::addDashboardDialog, registry))
-        commands.push_back(homeCommand(QStringLiteral("Create new dashboard"),
-                                       dashboardGlyph,
-                                       entryAction(entry_points::addDashboardDialog, context)));
+        commands.push_back(
+            homeCommand(QStringLiteral("Create new dashboard"),
+                        dashboardGlyph,
+                        entryAction(entry_points::addDashboardDialog, context, registry)));
     // Leaving edit mode saves: a "Save dashboard" that only dropped the flag would lose the
     // changes it names.
     commands.push_back(homeCommand(
@@ -121,25 +123,33 @@ void appendDashboardCommands(std::vector<CommandRef> &commands,
         dashboardGlyph,
         [home] { return whileHeld(home, home->toggleDashboardEditing()); }));
     if (offers(entry_points::addWidgetEditor, registry))
-        commands.push_back(homeCommand(QStringLiteral("Add widget"),
-                                       0xE0FF,
-                                       entryAction(entry_points::addWidgetEditor, context)));
-    commands.push_back(homeCommand(QStringLiteral("Rename dashboard"), 0xE1F9, [context, home] {
-        return renameSelected(context, home);
-    }));
-    commands.push_back(homeCommand(QStringLiteral("Delete dashboard"), 0xE18D, [context, home] {
-        return deleteSelected(context, home);
-    }));
+        commands.push_back(
+            homeCommand(QStringLiteral("Add widget"),
+                        0xE0FF,
+                        entryAction(entry_points::addWidgetEditor, context, registry)));
+    if (const DialogsRef dialogs = registry.tryFind<DashboardDialogs>()) {
+        commands.push_back(
+            homeCommand(QStringLiteral("Rename dashboard"), 0xE1F9, [context, home, dialogs] {
+                return renameSelected(context, home, dialogs);
+            }));
+        commands.push_back(
+            homeCommand(QStringLiteral("Delete dashboard"), 0xE18D, [context, home, dialogs] {
+                return deleteSelected(context, home, dialogs);
+            }));
+    }
     if (offers(entry_points::importDashboardDialog, registry))
-        commands.push_back(homeCommand(QStringLiteral("Import dashboard"),
-                                       0xE0B2,
-                                       entryAction(entry_points::importDashboardDialog, context)));
+        commands.push_back(
+            homeCommand(QStringLiteral("Import dashboard"),
+                        0xE0B2,
+                        entryAction(entry_points::importDashboardDialog, context, registry)));
     if (offers(entry_points::exportDashboardDialog, registry))
-        commands.push_back(homeCommand(QStringLiteral("Export dashboard"), 0xE19E, [context, home] {
-            return runEntryPoint(QString::fromLatin1(entry_points::exportDashboardDialog),
-                                 context,
-                                 {home->selectedDashboardName()});
-        }));
+        commands.push_back(homeCommand(
+            QStringLiteral("Export dashboard"), 0xE19E, [context, home, registry = &registry] {
+                return runEntryPoint(QString::fromLatin1(entry_points::exportDashboardDialog),
+                                     context,
+                                     {home->selectedDashboardName()},
+                                     *registry);
+            }));
 }
 
 void appendRefreshCommands(std::vector<CommandRef> &commands,
@@ -157,11 +167,11 @@ void appendRefreshCommands(std::vector<CommandRef> &commands,
         if (!integrations::canSyncIntegration(integration.name, registry))
             continue;
         CommandAction action =
-            entry.timeRange ? CommandAction([context, integration, name] {
-                return refreshIntegrationWithTimeRange(context, integration, name);
+            entry.timeRange ? CommandAction([context, integration, name, registry = &registry] {
+                return refreshIntegrationWithTimeRange(context, integration, name, registry);
             })
-                            : CommandAction([context, integration, name] {
-                                  return refreshIntegration(context, integration, name);
+                            : CommandAction([context, integration, name, registry = &registry] {
+                                  return refreshIntegration(context, integration, name, registry);
                               });
         commands.push_back(
             makeCommand({.name = (entry.timeRange ? QStringLiteral("Refresh %1 for time range")
@@ -184,15 +194,16 @@ void appendClosingCommands(std::vector<CommandRef> &commands,
     }};
     for (const EntryCommand &dialog : dialogs) {
         if (offers(dialog.entryPoint, registry))
-            commands.push_back(makeCommand({.name = QString::fromLatin1(dialog.name),
-                                            .icon = dialog.icon,
-                                            .action = entryAction(dialog.entryPoint, context)}));
+            commands.push_back(
+                makeCommand({.name = QString::fromLatin1(dialog.name),
+                             .icon = dialog.icon,
+                             .action = entryAction(dialog.entryPoint, context, registry)}));
     }
     if (offers(entry_points::raceResultsDialog, registry))
-        commands.push_back(
-            makeCommand({.name = l10n::L10n::pick(u"Race results", u"Kilpailutulokset"),
-                         .icon = 0xE36F,
-                         .action = entryAction(entry_points::raceResultsDialog, context)}));
+        commands.push_back(makeCommand(
+            {.name = l10n::L10n::pick(u"Race results", u"Kilpailutulokset"),
+             .icon = 0xE36F,
+             .action = entryAction(entry_points::raceResultsDialog, context, registry)}));
     // Both run on the settings page, which the settings' entry point opens.
     if (!offers(entry_points::settingsNavigation, registry))
         return;
@@ -223,7 +234,7 @@ std::shared_ptr<GlobalCommandService> GlobalCommandService::to()
     auto &registry = runtime::ServiceRegistry::instance();
     if (!registry.isRegistered<GlobalCommandService>())
         registry.lazyPut<GlobalCommandService>(
-            [] { return std::make_shared<GlobalCommandService>(); });
+            [&registry] { return std::make_shared<GlobalCommandService>(registry); });
     return registry.find<GlobalCommandService>();
 }
 

@@ -17,8 +17,7 @@ namespace tavrolo::navigation {
 class GlobalCommandService final
 {
 public:
-    explicit GlobalCommandService(
-        runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance());
+    explicit GlobalCommandService(runtime::ServiceRegistry &registry);
 
     [[nodiscard]] static std::shared_ptr<GlobalCommandService> to();
 

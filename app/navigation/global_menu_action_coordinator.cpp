@@ -15,7 +15,7 @@ std::shared_ptr<GlobalMenuActionCoordinator> GlobalMenuActionCoordinator::to()
     auto &registry = runtime::ServiceRegistry::instance();
     if (!registry.isRegistered<GlobalMenuActionCoordinator>())
         registry.lazyPut<GlobalMenuActionCoordinator>(
-            [] { return std::make_shared<GlobalMenuActionCoordinator>(); });
+            [&registry] { return std::make_shared<GlobalMenuActionCoordinator>(registry); });
     return registry.find<GlobalMenuActionCoordinator>();
 }
 

@@ -9,8 +9,7 @@ namespace tavrolo::navigation {
 class GlobalMenuActionCoordinator final
 {
 public:
-    explicit GlobalMenuActionCoordinator(
-        runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance());
+    explicit GlobalMenuActionCoordinator(runtime::ServiceRegistry &registry);
 
     [[nodiscard]] static std::shared_ptr<GlobalMenuActionCoordinator> to();
 

@@ -33,11 +33,10 @@ namespace tavrolo::navigation {
 /// that it starts. The entry shows failures and successes with a message; a success without
 /// one shows "Sync Complete", and a sync that cannot run at all shows "Sync Failed: Failed to
 /// sync <name> data: <reason>".
-QCoro::Task<void>
-refreshIntegration(QPointer<QWidget> context,
-                   integrations::Integration integration,
-                   QString name,
-                   runtime::ServiceRegistry *registry = &runtime::ServiceRegistry::instance());
+QCoro::Task<void> refreshIntegration(QPointer<QWidget> context,
+                                     integrations::Integration integration,
+                                     QString name,
+                                     runtime::ServiceRegistry *registry);
 
 /// The range a manual sync takes from the picker's choice: its start, else 28 days before now;
 /// its end, else now.
@@ -82,11 +81,10 @@ askManualSyncRange(QWidget *context,
 
 /// Asks for the range of a manual sync, the last 28 days at first, with a time range picker;
 /// on Start sync syncs the range chosen, with localized reports.
-QCoro::Task<void> refreshIntegrationWithTimeRange(
-    QPointer<QWidget> context,
-    integrations::Integration integration,
-    QString name,
-    runtime::ServiceRegistry *registry = &runtime::ServiceRegistry::instance());
+QCoro::Task<void> refreshIntegrationWithTimeRange(QPointer<QWidget> context,
+                                                  integrations::Integration integration,
+                                                  QString name,
+                                                  runtime::ServiceRegistry *registry);
 
 /// The localized sync of a chosen range, with the same division of notices.
 QCoro::Task<void> performSync(integrations::Integration integration,

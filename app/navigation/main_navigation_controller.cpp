@@ -41,8 +41,8 @@ QCoro::Task<void> refreshDashboards(QPointer<MainNavigationController> self,
 }
 } // namespace
 
-MainNavigationController::MainNavigationController(std::shared_ptr<runtime::Clock> clock,
-                                                   runtime::ServiceRegistry &registry)
+MainNavigationController::MainNavigationController(runtime::ServiceRegistry &registry,
+                                                   std::shared_ptr<runtime::Clock> clock)
     : m_clock(std::move(clock))
     , m_registry(registry)
     , m_widthDebouncer(widthDebounce, m_clock)

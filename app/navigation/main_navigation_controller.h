@@ -46,8 +46,8 @@ public:
     static constexpr auto refreshFailedMessage = "Dashboard: Could not refresh dashboard data.";
 
     explicit MainNavigationController(
-        std::shared_ptr<runtime::Clock> clock = runtime::Clock::shared(),
-        runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance());
+        runtime::ServiceRegistry &registry,
+        std::shared_ptr<runtime::Clock> clock = runtime::Clock::shared());
     ~MainNavigationController() override;
 
     runtime::Rx<int> selectedIndex{0};

@@ -126,15 +126,17 @@ SearchHitView searchHitView(const Json &result)
     return view;
 }
 
-CommandRef commandFromSearchResult(const Json &result, QPointer<QWidget> context)
+CommandRef commandFromSearchResult(const Json &result,
+                                   QPointer<QWidget> context,
+                                   runtime::ServiceRegistry &registry)
 {
     SearchHitView view = searchHitView(result);
     const char *entry = view.entryPoint;
     const QStringList arguments = view.openArguments;
     // Unknown result types open nothing: an empty tag names no entry point.
     const QString tag = entry ? QString::fromLatin1(entry) : QString();
-    CommandAction action = [tag, arguments, context] {
-        return runEntryPoint(tag, context, arguments);
+    CommandAction action = [tag, arguments, context, registry = &registry] {
+        return runEntryPoint(tag, context, arguments, *registry);
     };
     return makeCommand({.name = std::move(view.name),
                         .secondaryText = std::nullopt,

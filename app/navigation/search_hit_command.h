@@ -1,6 +1,7 @@
 #pragma once
 
 #include "navigation/command.h"
+#include "runtime/runtime_fwd.h"
 
 #include <QPointer>
 
@@ -29,6 +30,7 @@ struct SearchHitView
 /// The hit as a palette command that opens its details; the palette has closed by then, so it
 /// takes no back step of its own.
 [[nodiscard]] CommandRef commandFromSearchResult(const nlohmann::ordered_json &result,
-                                                 QPointer<QWidget> context);
+                                                 QPointer<QWidget> context,
+                                                 runtime::ServiceRegistry &registry);
 
 } // namespace tavrolo::navigation

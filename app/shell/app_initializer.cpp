@@ -106,6 +106,10 @@ void registerThemeNotifier(const std::shared_ptr<TavroloThemeNotifier> &notifier
 {
     registry().remove<TavroloThemeNotifier>();
     registry().put<TavroloThemeNotifier>(notifier);
+    // The screens' dates follow the active theme's pattern.
+    registry().remove<datetime::DatePatternSource>();
+    registry().put<datetime::DatePatternSource>(
+        std::make_shared<user_themes::ThemeDatePatternSource>(registry()));
     // The kit's time range picker shows its dates in the active theme's pattern.
     kit::setActiveThemeDateFormatSource([]() -> std::optional<QString> {
         const auto theme = user_themes::TavroloThemeProvider::of();

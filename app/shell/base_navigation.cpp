@@ -106,7 +106,8 @@ private:
 
 QCoro::Task<void> runEntry(const char *tag, QWidget *context)
 {
-    return navigation::runEntryPoint(QString::fromLatin1(tag), context);
+    return navigation::runEntryPoint(
+        QString::fromLatin1(tag), context, runtime::ServiceRegistry::instance());
 }
 
 void runEntryLater(const char *tag, QWidget *context)
@@ -388,7 +389,8 @@ void BaseNavigation::syncTopBar()
     QPointer<BaseNavigation> self(this);
     // A button whose screen is absent gets no action, and so is not shown.
     const auto entry = [self](const char *tag) -> std::function<void()> {
-        if (!navigation::isEntryPointRegistered(QString::fromLatin1(tag)))
+        if (!navigation::isEntryPointRegistered(QString::fromLatin1(tag),
+                                                runtime::ServiceRegistry::instance()))
             return {};
         return [self, tag] {
             if (self)
@@ -410,7 +412,8 @@ void BaseNavigation::ensureSidebar()
         .selectPage = [this](int index) { m_controller->handleScreenChanged(index); },
         .toggle = [this] { toggleSidebar(); }};
     if (navigation::isEntryPointRegistered(
-            QString::fromLatin1(navigation::entry_points::settingsNavigation)))
+            QString::fromLatin1(navigation::entry_points::settingsNavigation),
+            runtime::ServiceRegistry::instance()))
         actions.openSettings = [this] {
             runEntryLater(navigation::entry_points::settingsNavigation, this);
         };
@@ -483,7 +486,8 @@ MobileAddSheetActions BaseNavigation::addSheetActions()
 {
     // Only the rows whose screens are there: an absent entry point is no row of the sheet.
     auto entry = [](const char *tag) -> AddSheetCallback {
-        if (!navigation::isEntryPointRegistered(QString::fromLatin1(tag)))
+        if (!navigation::isEntryPointRegistered(QString::fromLatin1(tag),
+                                                runtime::ServiceRegistry::instance()))
             return {};
         return [tag](QWidget *context) { return runEntry(tag, context); };
     };

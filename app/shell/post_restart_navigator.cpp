@@ -34,12 +34,13 @@ void PostRestartNavigator::performPostRestartNavigation(AppRestartReturnTo retur
     if (returnTo != AppRestartReturnTo::SettingsBackup)
         return;
     const QString settings = QString::fromLatin1(navigation::entry_points::settingsNavigation);
-    if (!navigation::isEntryPointRegistered(settings)) {
+    runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance();
+    if (!navigation::isEntryPointRegistered(settings, registry)) {
         logging::getLogger().warning(
             QStringLiteral("Post-restart navigation to settingsBackup skipped: no settings"));
         return;
     }
-    runtime::fireAndForget(navigation::runEntryPoint(settings, this),
+    runtime::fireAndForget(navigation::runEntryPoint(settings, this, registry),
                            QStringLiteral("post-restart settings"));
 }
 

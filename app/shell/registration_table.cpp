@@ -11,9 +11,12 @@
 #include "features/training/race/race_registration.h"
 #include "features/training/usecases/training_session_metric_steps.h"
 #include "features/training/zone_revisions/zone_revision_registration.h"
+#include "navigation/dashboard_dialogs.h"
 #include "runtime/service_registry.h"
 #include "screens/agent/ui/cloud_ai_consent_dialog.h"
 #include "screens/custom_metrics/ui/custom_metric_list_dialog.h"
+#include "screens/dashboard/ui/dashboard_delete_dialog.h"
+#include "screens/dashboard/ui/dashboard_rename_dialog.h"
 #include "screens/metrics_page/metrics_page_registration.h"
 #include "screens/planning/template_widget/stored_template_widget_controller.h"
 #include "screens/planning/ui/planning_calendar_views.h"
@@ -43,6 +46,15 @@ void intoRegistry(RegistrationScope &scope)
     step(scope.registry);
 }
 
+/// The dashboard's rename and delete dialogs, for the palette's commands.
+void registerDashboardDialogs(runtime::ServiceRegistry &registry)
+{
+    registry.put(std::make_shared<navigation::DashboardDialogs>(navigation::DashboardDialogs{
+        .rename = &dashboard::DashboardRenameDialog::show,
+        .confirmDelete = &dashboard::DashboardDeleteDialog::show,
+    }));
+}
+
 /// One row of the start-up's registrations: what it registers and the step that does it
 /// (awaited when it is asynchronous).
 struct RegistrationRow
@@ -65,6 +77,8 @@ const RegistrationRow dependencyRows[] = {
     {"configuration sync between storage locations", &internal::registerConfigurationSync},
     {"route planning's settings", &internal::registerRoutingSettings},
     {"dashboards", &internal::registerDashboardServices},
+    // The palette's "Rename dashboard" and "Delete dashboard" open these.
+    {"dashboard dialogs", &intoRegistry<&registerDashboardDialogs>},
     {"tags", &internal::registerTagServices},
     {"saved filters", &internal::registerSavedFilterServices},
     {"custom metrics", &internal::registerCustomMetricServices},

@@ -169,7 +169,8 @@ QLabel *sectionLabel(const QString &text, QWidget *parent)
 
 bool isOffered(const char *entryPoint)
 {
-    return navigation::isEntryPointRegistered(QString::fromLatin1(entryPoint));
+    return navigation::isEntryPointRegistered(QString::fromLatin1(entryPoint),
+                                              runtime::ServiceRegistry::instance());
 }
 
 bool hasIntegrationsPage()
@@ -183,7 +184,8 @@ void openSettings(QWidget *window)
 {
     runtime::fireAndForget(
         navigation::runEntryPoint(QString::fromLatin1(navigation::entry_points::settingsNavigation),
-                                  window),
+                                  window,
+                                  runtime::ServiceRegistry::instance()),
         QStringLiteral("Open settings"));
 }
 
@@ -282,7 +284,8 @@ WelcomeDialog::WelcomeDialog(QWidget *parent)
                              runtime::fireAndForget(
                                  navigation::runEntryPoint(
                                      QString::fromLatin1(navigation::entry_points::addWidgetEditor),
-                                     context),
+                                     context,
+                                     runtime::ServiceRegistry::instance()),
                                  QStringLiteral("Add widget"));
                          });
                      });
@@ -303,7 +306,8 @@ WelcomeDialog::WelcomeDialog(QWidget *parent)
                          runtime::fireAndForget(
                              navigation::runEntryPoint(
                                  QString::fromLatin1(navigation::entry_points::onboardingWizard),
-                                 window),
+                                 window,
+                                 runtime::ServiceRegistry::instance()),
                              QStringLiteral("Open onboarding"));
                      });
                  }},

@@ -126,7 +126,8 @@ QWidget *openAskWindow(const QString &query)
     runtime::fireAndForget(
         navigation::runEntryPoint(QString::fromLatin1(navigation::entry_points::agentChat),
                                   RunningApp::instance().window(),
-                                  arguments));
+                                  arguments,
+                                  runtime::ServiceRegistry::instance()));
     QWidget *page = nullptr;
     waitUntil([&] {
         for (QWidget *shown : visibleWidgets(QStringLiteral("agent_chat_page")))

@@ -191,7 +191,8 @@ TEST_F(AssistantHostJourney, AWidgetInAnAnswerIsDrawnInThePalettesAskWindow)
     runtime::fireAndForget(
         navigation::runEntryPoint(QString::fromLatin1(navigation::entry_points::agentChat),
                                   RunningApp::instance().window(),
-                                  {QStringLiteral("Sum up my week")}));
+                                  {QStringLiteral("Sum up my week")},
+                                  runtime::ServiceRegistry::instance()));
     // The Ask window's page, not that of another screen's chat.
     QWidget *chat = nullptr;
     ASSERT_TRUE(waitUntil([&chat] {

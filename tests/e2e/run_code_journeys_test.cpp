@@ -129,7 +129,8 @@ protected:
         runtime::fireAndForget(
             navigation::runEntryPoint(QString::fromLatin1(navigation::entry_points::agentChat),
                                       RunningApp::instance().window(),
-                                      {message}));
+                                      {message},
+                                      runtime::ServiceRegistry::instance()));
         return waitForWidget(QStringLiteral("agent_chat_page"));
     }
 

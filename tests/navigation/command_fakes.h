@@ -4,9 +4,12 @@
 #include "features/home/home_page_controller.h"
 #include "features/integrations/integration_services.h"
 #include "navigation/command_entry_points.h"
+#include "navigation/dashboard_dialogs.h"
 #include "navigation/main_navigation_controller.h"
 #include "runtime/clock.h"
 #include "runtime/service_registry.h"
+#include "screens/dashboard/ui/dashboard_delete_dialog.h"
+#include "screens/dashboard/ui/dashboard_rename_dialog.h"
 #include "support/event_turns.h"
 #include "tests/features/home/fake_dashboard_repository.h"
 
@@ -36,8 +39,11 @@ public:
         home::testing::putDashboardUseCases(registry, repository);
         home = std::make_shared<home::HomePageController>(registry, clock);
         registry.put(home);
-        navigation = std::make_shared<MainNavigationController>(clock);
+        navigation = std::make_shared<MainNavigationController>(registry, clock);
         registry.put(navigation);
+        registry.put(std::make_shared<DashboardDialogs>(
+            DashboardDialogs{.rename = &dashboard::DashboardRenameDialog::show,
+                             .confirmDelete = &dashboard::DashboardDeleteDialog::show}));
         for (int i = 0; i < 20; ++i)
             tavrolo::testing::settleEvents();
     }

@@ -91,8 +91,11 @@ protected:
 
     std::unique_ptr<CommandPaletteController> make()
     {
-        return std::make_unique<CommandPaletteController>(
-            m_commands, m_search.function(), nullptr, m_services.clock);
+        return std::make_unique<CommandPaletteController>(m_commands,
+                                                          m_search.function(),
+                                                          nullptr,
+                                                          runtime::ServiceRegistry::instance(),
+                                                          m_services.clock);
     }
 
     testing::CommandServicesFixture m_services;
@@ -249,13 +252,15 @@ TEST_F(CommandPaletteControllerTest, TheAssistantOpensTheTabOnANarrowWindowAndAC
     const auto chats = testing::recordEntryPoint(entry_points::agentChat);
     QWidget wide;
     wide.resize(1280, 800);
-    runtime::fireAndForget(makeAskAiCommand("how fit am I", &wide)->action());
+    runtime::fireAndForget(
+        makeAskAiCommand("how fit am I", &wide, runtime::ServiceRegistry::instance())->action());
     tavrolo::testing::settleEvents();
     EXPECT_EQ(*chats, std::vector<QStringList>{QStringList{QStringLiteral("how fit am I")}});
 
     QWidget narrow;
     narrow.resize(600, 800);
-    runtime::fireAndForget(makeAskAiCommand({}, &narrow)->action());
+    runtime::fireAndForget(
+        makeAskAiCommand({}, &narrow, runtime::ServiceRegistry::instance())->action());
     tavrolo::testing::settleEvents();
     EXPECT_EQ(m_services.navigation->selectedIndex(), 1);
     EXPECT_EQ(chats->size(), 1u);
@@ -270,8 +275,11 @@ TEST_F(CommandPaletteControllerTest, WhatIsAbsentIsNotOffered)
                          Json{{"resultType", "activity"}, {"date", "2025-03-04"}}};
     const auto shownFor = [this, &hits](QWidget *context) {
         const auto answer = m_search.answer("zz", {hits[0], hits[1], hits[2]});
-        CommandPaletteController palette(
-            m_commands, m_search.function(), context, m_services.clock);
+        CommandPaletteController palette(m_commands,
+                                         m_search.function(),
+                                         context,
+                                         runtime::ServiceRegistry::instance(),
+                                         m_services.clock);
         QStringList names = testing::commandNames(palette.shown());
         palette.filter("zz");
         m_services.clock->advance(Milliseconds(100));

@@ -70,6 +70,7 @@ protected:
             GlobalCommandService::to()->getGlobalCommands(&window),
             EntitySearch(fixtureHits),
             &window,
+            runtime::ServiceRegistry::instance(),
             m_services.clock);
         auto *view = new CommandPaletteView(std::move(controller), narrow);
         (void)openCommandPaletteSurface(&window, view, narrow);
@@ -124,8 +125,11 @@ TEST_F(CommandPaletteScreenshotTest, TheManualSyncAsksForItsRangeInLightAndDark)
         QWidget window;
         window.resize(1000, 640);
         window.show();
-        runtime::fireAndForget(refreshIntegrationWithTimeRange(
-            &window, integrations::Integration::polar(), QStringLiteral("Polar")));
+        runtime::fireAndForget(
+            refreshIntegrationWithTimeRange(&window,
+                                            integrations::Integration::polar(),
+                                            QStringLiteral("Polar"),
+                                            &runtime::ServiceRegistry::instance()));
         gallery::runFor(350);
         shots[dark ? 1 : 0] = window.grab().toImage();
         if (auto *body = window.findChild<QWidget *>(QStringLiteral("manual_sync_body")))

@@ -454,8 +454,8 @@ protected:
 
     QString refreshPolar()
     {
-        runtime::fireAndForget(
-            refreshIntegration(&m_window, integrations::Integration::polar(), "Polar"));
+        runtime::fireAndForget(refreshIntegration(
+            &m_window, integrations::Integration::polar(), "Polar", &ServiceRegistry::instance()));
         tavrolo::testing::settleEvents();
         ServiceRegistry::instance().remove<integrations::SyncFunction>(
             QString::fromLatin1(integrations::SyncFunction::tag));
@@ -583,8 +583,10 @@ TEST_F(IntegrationRefreshTest, WithoutTheSyncFunctionTheNoticeIsASentenceNotTheR
                                                plainRefreshRange(common::DateTime::now()),
                                                &ServiceRegistry::instance()));
         else
-            runtime::fireAndForget(
-                refreshIntegration(&m_window, integrations::Integration::polar(), "Polar"));
+            runtime::fireAndForget(refreshIntegration(&m_window,
+                                                      integrations::Integration::polar(),
+                                                      "Polar",
+                                                      &ServiceRegistry::instance()));
         tavrolo::testing::settleEvents();
         QWidget *toast = kit::Toaster::of(&m_window)->currentToast();
         ASSERT_NE(toast, nullptr);
@@ -606,8 +608,8 @@ TEST_F(IntegrationRefreshTest, WithoutTheSyncFunctionTheNoticeIsASentenceNotTheR
 TEST_F(IntegrationRefreshTest, TheTimeRangeRefreshAsksWithAPickerAndSyncsTheRangeOnStart)
 {
     recordSyncedRanges();
-    runtime::fireAndForget(
-        refreshIntegrationWithTimeRange(&m_window, integrations::Integration::polar(), "Polar"));
+    runtime::fireAndForget(refreshIntegrationWithTimeRange(
+        &m_window, integrations::Integration::polar(), "Polar", &ServiceRegistry::instance()));
     tavrolo::testing::settleEvents();
     auto *body = m_window.findChild<QWidget *>(QStringLiteral("manual_sync_body"));
     ASSERT_NE(body, nullptr);
@@ -630,7 +632,7 @@ TEST_F(IntegrationRefreshTest, OnAPhoneThePickerIsGroupedAndTheBodysOwnButtonsDe
     for (const bool start : {false, true}) {
         SCOPED_TRACE(start ? "Start sync" : "Cancel");
         runtime::fireAndForget(refreshIntegrationWithTimeRange(
-            &m_window, integrations::Integration::polar(), "Polar"));
+            &m_window, integrations::Integration::polar(), "Polar", &ServiceRegistry::instance()));
         tavrolo::testing::settleEvents();
         auto *body = m_window.findChild<QWidget *>(QStringLiteral("manual_sync_body"));
         ASSERT_NE(body, nullptr);
@@ -684,7 +686,7 @@ TEST(RefreshIntegrationsCommandTest, OfferedOnlyWithTheConnectionsAndTheIntegrat
     registry.put<integrations::IntegrationConnections>(
         std::make_shared<testing::FakeIntegrationConnections>(QSet<QString>{}));
     const auto navigation = std::make_shared<MainNavigationController>(
-        std::make_shared<runtime::ManualClock>(), registry);
+        registry, std::make_shared<runtime::ManualClock>());
     registry.put(navigation);
     EXPECT_EQ(makeRefreshIntegrationsCommand(registry), nullptr);
     navigation->setPageFactory(Page::integrations, [] { return new QWidget; });

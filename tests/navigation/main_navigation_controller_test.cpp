@@ -27,12 +27,12 @@ protected:
     void TearDown() override { ServiceRegistry::instance().deleteAll(); }
 
     std::shared_ptr<runtime::ManualClock> m_clock = std::make_shared<runtime::ManualClock>();
-    MainNavigationController m_controller{m_clock};
+    MainNavigationController m_controller{ServiceRegistry::instance(), m_clock};
 };
 
 TEST_F(MainNavigationControllerTest, TheSidebarStartsExpandedFrom1200AndCollapsesAfterTheDebounce)
 {
-    MainNavigationController narrow{m_clock};
+    MainNavigationController narrow{ServiceRegistry::instance(), m_clock};
     narrow.followWindowWidth(1199);
     EXPECT_FALSE(narrow.isNavigationExpanded());
 
@@ -174,7 +174,8 @@ TEST_F(DashboardRefreshTest, CtrlRRefreshesEvenFromAFocusedFieldUntilTheControll
     QLineEdit field(&window);
     window.show();
     field.setFocus();
-    const auto registered = std::make_shared<MainNavigationController>(m_clock);
+    const auto registered =
+        std::make_shared<MainNavigationController>(ServiceRegistry::instance(), m_clock);
     ServiceRegistry::instance().put(registered);
     const auto pressCtrlR = [&field] {
         QKeyEvent key(QEvent::KeyPress, Qt::Key_R, Qt::ControlModifier);

@@ -2,6 +2,7 @@
 
 #include "agent_core/agent_config_service.h"
 #include "authentication/backend_client.h"
+#include "common_components/datetime/date_pattern_source.h"
 #include "config/app_directory.h"
 #include "config/tavrolo_config.h"
 #include "core/metric_query/metric_query_cache.h"
@@ -380,7 +381,9 @@ TEST_F(AppInitializerTest, RegistersTheStoresThePoolAndEveryServiceInOrder)
                               navigation::entry_points::manualImportTrainingSession,
                               navigation::entry_points::raceResultsDialog,
                               navigation::entry_points::trainingSessionDetails}) {
-        EXPECT_TRUE(navigation::isEntryPointRegistered(QString::fromLatin1(entry))) << entry;
+        EXPECT_TRUE(navigation::isEntryPointRegistered(QString::fromLatin1(entry),
+                                                       ServiceRegistry::instance()))
+            << entry;
     }
     // The engine asks this source for the body domain too.
     EXPECT_NE(std::dynamic_pointer_cast<apple_health::AppleHealthDomainSource>(
@@ -409,9 +412,10 @@ TEST_F(AppInitializerTest, RegistersTheStoresThePoolAndEveryServiceInOrder)
                       QStringLiteral("activity"))),
               nullptr);
     // The notifiers the start-up loads after the dependencies come last.
-    EXPECT_EQ(std::vector<Key>(keys.end() - 18, keys.end()),
+    EXPECT_EQ(std::vector<Key>(keys.end() - 19, keys.end()),
               (std::vector<Key>{keyOf<settings::SettingsNotifier>(),
                                 keyOf<user_themes::TavroloThemeNotifier>(),
+                                keyOf<datetime::DatePatternSource>(),
                                 keyOf<custom_metrics::CustomMetricsNotifier>(),
                                 keyOf<tags::TagsNotifier>(),
                                 keyOf<settings::AthleteSettingsNotifier>(),

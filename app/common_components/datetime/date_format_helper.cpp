@@ -1,6 +1,7 @@
 #include "common_components/datetime/date_format_helper.h"
 
-#include "features/user_themes/tavrolo_theme_provider.h"
+#include "common_components/datetime/date_pattern_source.h"
+#include "runtime/service_registry.h"
 
 #include <QHash>
 
@@ -33,10 +34,9 @@ std::shared_ptr<const DateFormat> DateFormatHelper::formatterFor(const QString &
 
 QString DateFormatHelper::datePattern()
 {
-    const auto theme = user_themes::TavroloThemeProvider::of();
-    if (!theme || theme->dateFormat.isEmpty())
-        return QString::fromLatin1(fallbackDatePattern);
-    return theme->dateFormat;
+    const auto source = runtime::ServiceRegistry::instance().tryFind<DatePatternSource>();
+    const QString pattern = source ? source->datePattern() : QString();
+    return pattern.isEmpty() ? QString::fromLatin1(fallbackDatePattern) : pattern;
 }
 
 QString DateFormatHelper::formatDate(const common::DateTime &value)

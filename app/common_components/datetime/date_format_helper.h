@@ -9,15 +9,16 @@
 
 namespace tavrolo::datetime {
 
-/// The date and time texts of the screens: most follow the date pattern of the active user
-/// colour theme, "yyyy-MM-dd" without one. Date-times are formatted as they are, local or UTC.
-/// Formatters are made once per pattern and language and then reused.
+/// The date and time texts of the screens: most follow the date pattern of the registered
+/// DatePatternSource (the active user colour theme's), "yyyy-MM-dd" without one. Date-times are
+/// formatted as they are, local or UTC. Formatters are made once per pattern and language and then
+/// reused.
 class DateFormatHelper final
 {
 public:
     static constexpr auto fallbackDatePattern = "yyyy-MM-dd";
 
-    /// The active theme's date pattern, or the fallback.
+    /// The registered source's date pattern, or the fallback.
     [[nodiscard]] static QString datePattern();
 
     [[nodiscard]] static QString formatDate(const common::DateTime &value);

@@ -75,9 +75,8 @@ class HomePageController final : public QObject, public runtime::Lifecycle
     Q_OBJECT
 
 public:
-    explicit HomePageController(
-        runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance(),
-        std::shared_ptr<runtime::Clock> clock = {});
+    explicit HomePageController(runtime::ServiceRegistry &registry,
+                                std::shared_ptr<runtime::Clock> clock = {});
     ~HomePageController() override;
 
     runtime::Rx<std::vector<QString>> dashboardNames;

@@ -12,8 +12,7 @@ namespace tavrolo::integrations {
 class IntegrationConnectionChecks final : public IntegrationConnections
 {
 public:
-    explicit IntegrationConnectionChecks(
-        runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance());
+    explicit IntegrationConnectionChecks(runtime::ServiceRegistry &registry);
 
     QCoro::Task<bool> isIntegrationActive(Integration integration) override;
     /// The connected ones of Oura, Polar, Garmin and Intervals, checked at once, keys sorted.

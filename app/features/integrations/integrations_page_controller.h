@@ -25,8 +25,7 @@ class IntegrationsPageController final : public QObject, public runtime::Lifecyc
     Q_OBJECT
 
 public:
-    explicit IntegrationsPageController(
-        runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance());
+    explicit IntegrationsPageController(runtime::ServiceRegistry &registry);
     ~IntegrationsPageController() override;
 
     runtime::Rx<std::optional<AvailableIntegration>> selectedIntegration;

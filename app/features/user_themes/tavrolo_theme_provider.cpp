@@ -13,4 +13,16 @@ std::optional<TavroloTheme> TavroloThemeProvider::of()
     return notifier->activeTheme();
 }
 
+ThemeDatePatternSource::ThemeDatePatternSource(runtime::ServiceRegistry &registry)
+    : m_registry(registry)
+{}
+
+QString ThemeDatePatternSource::datePattern() const
+{
+    const auto notifier = m_registry.tryFind<TavroloThemeNotifier>();
+    if (!notifier || !notifier->activeTheme())
+        return {};
+    return notifier->activeTheme()->dateFormat;
+}
+
 } // namespace tavrolo::user_themes

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "common_components/datetime/date_pattern_source.h"
 #include "features/user_themes/tavrolo_theme.h"
+#include "runtime/runtime_fwd.h"
 
 #include <optional>
 
@@ -13,6 +15,19 @@ struct TavroloThemeProvider
     /// The registered notifier's active theme; none when no notifier is registered or no theme
     /// is active.
     [[nodiscard]] static std::optional<TavroloTheme> of();
+};
+
+/// The screens' date pattern from the active theme of the notifier registered in the registry,
+/// read at each call; registered as the datetime::DatePatternSource at the composition edge.
+class ThemeDatePatternSource final : public datetime::DatePatternSource
+{
+public:
+    explicit ThemeDatePatternSource(runtime::ServiceRegistry &registry);
+
+    [[nodiscard]] QString datePattern() const override;
+
+private:
+    runtime::ServiceRegistry &m_registry;
 };
 
 } // namespace tavrolo::user_themes

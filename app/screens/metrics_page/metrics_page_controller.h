@@ -134,8 +134,7 @@ public:
         bool processInBackground = true;
     };
 
-    explicit MetricsPageController(
-        runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance());
+    explicit MetricsPageController(runtime::ServiceRegistry &registry);
     MetricsPageController(runtime::ServiceRegistry &registry, Dependencies dependencies);
     ~MetricsPageController() override;
 

@@ -79,7 +79,7 @@ void installSessionDetailsOpeners(WindowScope &scope)
 // The pages, the sidebar and every page opener find it from the first build on.
 void registerNavigationShell(WindowScope &scope)
 {
-    auto navigation = std::make_shared<navigation::MainNavigationController>();
+    auto navigation = std::make_shared<navigation::MainNavigationController>(scope.registry);
     navigation->setPageFactory(navigation::Page::home, [] {
         auto &registry = runtime::ServiceRegistry::instance();
         return new home::HomePage(

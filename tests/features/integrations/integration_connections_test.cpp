@@ -27,7 +27,7 @@ protected:
     bool isActive(const QString &name) { return awaitTask(m_checks.isIntegrationActive({name})); }
 
     tavrolo::testing::LogCapture m_logs;
-    IntegrationConnectionChecks m_checks;
+    IntegrationConnectionChecks m_checks{runtime::ServiceRegistry::instance()};
 };
 
 TEST_F(IntegrationConnectionsTest, TheRecordAndTheStoredCredentialsDecideAndTheKeysComeSorted)

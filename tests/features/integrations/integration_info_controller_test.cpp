@@ -168,7 +168,7 @@ protected:
 
 TEST_F(IntegrationsPageControllerTest, StatusesArriveTogetherForEveryEntryButTheApplication)
 {
-    IntegrationsPageController controller;
+    IntegrationsPageController controller{runtime::ServiceRegistry::instance()};
     m_connections->connected = {QStringLiteral("polar"), QStringLiteral("intervals")};
     m_connections->open = false;
     int assignments = 0;
@@ -200,7 +200,7 @@ TEST_F(IntegrationsPageControllerTest, StatusesArriveTogetherForEveryEntryButThe
 TEST_F(IntegrationsPageControllerTest, TheConnectedListComesFromTheRecordOnlyWhileAWindowIsShown)
 {
     const testing::SignedInUser user({QStringLiteral("oura")});
-    IntegrationsPageController controller;
+    IntegrationsPageController controller{runtime::ServiceRegistry::instance()};
 
     awaitTask(controller.refreshConnectedIntegrations());
     EXPECT_TRUE(controller.activeIntegrations().empty());

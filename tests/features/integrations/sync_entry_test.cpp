@@ -290,7 +290,7 @@ TEST_F(SyncEntryTest, TheGroupRunSyncsTheListedKnownKeysThenTheLocallyConnectedO
     ServiceRegistry::instance().put<IntervalsCredentialsCheck>(
         std::make_shared<testing::FakeIntervalsCredentials>(true));
     ServiceRegistry::instance().put<IntegrationConnections>(
-        std::make_shared<IntegrationConnectionChecks>());
+        std::make_shared<IntegrationConnectionChecks>(ServiceRegistry::instance()));
 
     // "polar" is known but has no sync in this build; "strava" is not in the catalogue.
     const std::vector<QString> listed{
@@ -317,7 +317,8 @@ TEST_F(SyncEntryTest, TheConnectionsSyncEachActiveIntegrationOnce)
         std::make_shared<testing::FakeIntervalsCredentials>(true));
     ServiceRegistry::instance().put(std::make_shared<SyncFunction>(m_entry),
                                     QString::fromLatin1(SyncFunction::tag));
-    const auto connections = std::make_shared<IntegrationConnectionChecks>();
+    const auto connections =
+        std::make_shared<IntegrationConnectionChecks>(ServiceRegistry::instance());
     ServiceRegistry::instance().put<IntegrationConnections>(connections);
 
     // The active integrations as the palette's refresh of all integrations hands them on.

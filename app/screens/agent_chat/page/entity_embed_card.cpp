@@ -107,7 +107,8 @@ QCoro::Task<EntityEmbedRecord> loadActivity(std::shared_ptr<activity::ActivitySe
 std::function<void(QWidget *)> openingEntryPoint(const char *tag, QStringList arguments)
 {
     return [tag = QString::fromLatin1(tag), arguments = std::move(arguments)](QWidget *context) {
-        runtime::fireAndForget(navigation::runEntryPoint(tag, context, arguments),
+        runtime::fireAndForget(navigation::runEntryPoint(
+                                   tag, context, arguments, runtime::ServiceRegistry::instance()),
                                QStringLiteral("open a record from the chat"));
     };
 }

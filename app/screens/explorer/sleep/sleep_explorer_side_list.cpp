@@ -567,7 +567,8 @@ SleepExplorerSideList::nightMenuItems(const sleep::SleepSessionSearchResult &nig
     QPointer<SleepExplorerSideList> self(this);
     // The details view belongs to the sleep pages; the entry shows only while they offer it.
     if (navigation::isEntryPointRegistered(
-            QString::fromLatin1(navigation::entry_points::sleepDetails))) {
+            QString::fromLatin1(navigation::entry_points::sleepDetails),
+            runtime::ServiceRegistry::instance())) {
         const QString title =
             QStringLiteral("Sleep ")
             + common::DateFormat(activeSleepNightDatePattern()).format(night.date);
@@ -580,7 +581,8 @@ SleepExplorerSideList::nightMenuItems(const sleep::SleepSessionSearchResult &nig
                                  navigation::runEntryPoint(
                                      QString::fromLatin1(navigation::entry_points::sleepDetails),
                                      QPointer<QWidget>(self.data()),
-                                     {id, integration, title}),
+                                     {id, integration, title},
+                                     runtime::ServiceRegistry::instance()),
                                  QStringLiteral("Sleep details"));
                          }});
     }

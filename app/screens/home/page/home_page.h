@@ -61,8 +61,8 @@ class HomePage final : public QWidget
 
 public:
     explicit HomePage(std::shared_ptr<HomePageController> controller,
-                      HomePageHooks hooks = {},
-                      runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance(),
+                      HomePageHooks hooks,
+                      runtime::ServiceRegistry &registry,
                       QWidget *parent = nullptr);
     ~HomePage() override;
 

@@ -23,16 +23,16 @@ void exportWidgetInMainWindow(widget_spec::TavroloWidgetSpecV2 widget)
 }
 
 // The tag manager of the palette's "Manage tags", while its owner registered it.
-std::function<void()> showTagsInMainWindow()
+std::function<void()> showTagsInMainWindow(runtime::ServiceRegistry &registry)
 {
     const QString tag = QString::fromLatin1(navigation::entry_points::tagListDialog);
-    if (!navigation::isEntryPointRegistered(tag))
+    if (!navigation::isEntryPointRegistered(tag, registry))
         return {};
-    return [tag] {
+    return [tag, registry = &registry] {
         const navigation::Navigator *navigator = navigation::RootNavigatorKey::current();
         if (!navigator || !navigator->context())
             return;
-        runtime::fireAndForget(navigation::runEntryPoint(tag, navigator->context()),
+        runtime::fireAndForget(navigation::runEntryPoint(tag, navigator->context(), *registry),
                                QStringLiteral("tag list"));
     };
 }
@@ -42,14 +42,14 @@ std::function<void()> showTagsInMainWindow()
 void installHomePageViews(runtime::ServiceRegistry &registry)
 {
     registry.put(std::make_shared<HomePageViews>(HomePageViews{
-        .topActions = [](std::shared_ptr<HomePageController> controller,
-                         std::function<void()> onAddWidget,
-                         std::function<void()> onAddDashboard) -> QWidget * {
+        .topActions = [registry = &registry](std::shared_ptr<HomePageController> controller,
+                                             std::function<void()> onAddWidget,
+                                             std::function<void()> onAddDashboard) -> QWidget * {
             return new HomePageTopActions(std::move(controller),
                                           HomePageTopActionsHooks{
                                               .addDashboard = std::move(onAddDashboard),
                                               .addWidget = std::move(onAddWidget),
-                                              .showTags = showTagsInMainWindow(),
+                                              .showTags = showTagsInMainWindow(*registry),
                                           });
         },
         .mobileAddWidgetButton = &MobileHomeDashboardEditActions::buildAddWidgetButton,

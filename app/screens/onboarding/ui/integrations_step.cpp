@@ -65,14 +65,15 @@ QWidget *fileImportNote(QWidget *context, QWidget *parent)
         content));
     const QString importTag =
         QString::fromLatin1(navigation::entry_points::manualImportTrainingSession);
-    if (navigation::isEntryPointRegistered(importTag, runtime::ServiceRegistry::instance())) {
+    runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance();
+    if (navigation::isEntryPointRegistered(importTag, registry)) {
         auto *import = new kit::TavroloButton(
             L10n::pick(u"Import activity files", u"Tuo harjoitustiedostoja"),
             {.onPressed =
-                 [context = QPointer<QWidget>(context), importTag] {
+                 [context = QPointer<QWidget>(context), importTag, registry = &registry] {
                      if (context)
                          runtime::fireAndForget(
-                             navigation::runEntryPoint(importTag, context.data()),
+                             navigation::runEntryPoint(importTag, context.data(), *registry),
                              QStringLiteral("onboarding file import"));
                  }},
             content);

@@ -250,16 +250,17 @@ QWidget *SettingsPageMobile::buildPagesSection()
     const QString importTag =
         QString::fromLatin1(navigation::entry_points::manualImportTrainingSession);
     if (navigation::isEntryPointRegistered(importTag, registry))
-        pages.push_back(makeRow({"import",
-                                 L10n::pick(u"Import workout", u"Tuo harjoitus"),
-                                 {},
-                                 0xE22F,
-                                 [self, importTag] {
-                                     if (self)
-                                         runtime::fireAndForget(
-                                             navigation::runEntryPoint(importTag, self.data()),
-                                             QStringLiteral("manual import"));
-                                 }}));
+        pages.push_back(
+            makeRow({"import",
+                     L10n::pick(u"Import workout", u"Tuo harjoitus"),
+                     {},
+                     0xE22F,
+                     [self, importTag, registry = &registry] {
+                         if (self)
+                             runtime::fireAndForget(
+                                 navigation::runEntryPoint(importTag, self.data(), *registry),
+                                 QStringLiteral("manual import"));
+                     }}));
     pages.push_back(
         makeRow({"custom-metrics",
                  QStringLiteral("Custom metrics"),

@@ -24,11 +24,10 @@ class MultiSessionMapEditView final : public QWidget
 public:
     using SpecChanged = MultiSessionMapEditController::SpecChanged;
 
-    MultiSessionMapEditView(
-        widget_spec::TavroloWidgetSpecV2 spec,
-        SpecChanged onChanged,
-        runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance(),
-        QWidget *parent = nullptr);
+    MultiSessionMapEditView(widget_spec::TavroloWidgetSpecV2 spec,
+                            SpecChanged onChanged,
+                            runtime::ServiceRegistry &registry,
+                            QWidget *parent = nullptr);
     ~MultiSessionMapEditView() override;
 
     [[nodiscard]] const MultiSessionMapEditController &controller() const { return *m_editor; }

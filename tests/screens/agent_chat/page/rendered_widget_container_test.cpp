@@ -73,7 +73,7 @@ protected:
         page->graphConfigurations.set(graphs);
         registry.put<metrics_page::MetricsPageController>(page);
         registry.put<navigation::MainNavigationController>(
-            std::make_shared<navigation::MainNavigationController>());
+            std::make_shared<navigation::MainNavigationController>(registry));
         return page;
     }
 

@@ -76,7 +76,7 @@ protected:
 
     std::shared_ptr<GatedConnections> m_connections = std::make_shared<GatedConnections>();
     std::shared_ptr<IntegrationsPageController> m_controller =
-        std::make_shared<IntegrationsPageController>();
+        std::make_shared<IntegrationsPageController>(runtime::ServiceRegistry::instance());
     IntegrationsPage *m_page = nullptr;
 };
 

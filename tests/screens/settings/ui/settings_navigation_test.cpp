@@ -179,7 +179,7 @@ protected:
     /// A main navigation whose scripts page is a stand-in screen.
     void installScriptsStandIn()
     {
-        auto shell = std::make_shared<navigation::MainNavigationController>();
+        auto shell = std::make_shared<navigation::MainNavigationController>(registry());
         shell->setPageFactory(Page::settingsCustomScripts, [] {
             auto *page = new QLabel(QStringLiteral("Scripts stand-in"));
             page->setObjectName(QStringLiteral("scriptsStandIn"));

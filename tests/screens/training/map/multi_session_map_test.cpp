@@ -333,8 +333,10 @@ TEST(MultiSessionMapEditControllerTest, EveryChangeIsWrittenIntoTheDefinition)
 TEST(MultiSessionMapEditViewTest, ARowTapPicksItsModeAndTheCurrentRowIsMarked)
 {
     std::vector<widget_spec::TavroloWidgetSpecV2> written;
-    MultiSessionMapEditView view(mapCard(),
-                                 [&written](const auto &spec) { written.push_back(spec); });
+    MultiSessionMapEditView view(
+        mapCard(),
+        [&written](const auto &spec) { written.push_back(spec); },
+        runtime::ServiceRegistry::instance());
     view.resize(500, 700);
     view.show();
     const auto marked = [&view] {

@@ -257,7 +257,8 @@ TEST_F(TrainingSessionMapScreenshotTest, TheCardEditor)
     QImage shots[2];
     for (const bool dark : {false, true}) {
         m_theme->setDarkMode(dark);
-        MultiSessionMapEditView view(card, [](const auto &) {});
+        MultiSessionMapEditView view(
+            card, [](const auto &) {}, runtime::ServiceRegistry::instance());
         view.resize(460, 760);
         view.show();
         tavrolo::testing::settleEvents();
