@@ -1,5 +1,7 @@
 #include "ui_kit/content_widgets/internal/data_table_delegate.h"
 
+#include "ui_kit/content_widgets/internal/cell_grid_lines.h"
+#include "ui_kit/content_widgets/internal/cell_text_layouts.h"
 #include "ui_kit/content_widgets/internal/data_table_model.h"
 #include "ui_kit/kit/blocks/block_rules.h"
 #include "ui_kit/kit/blocks/display_blocks.h"
@@ -37,7 +39,11 @@ double textWidth(const QFont &font, const QString &text)
 }
 
 /// The text in the label style, shrunk to fit the width when it is wider.
-void paintFittedText(QPainter &painter, const QRectF &box, const QString &text, const QColor &color)
+void paintFittedText(QPainter &painter,
+                     CellTextLayouts &layouts,
+                     const QRectF &box,
+                     const QString &text,
+                     const QColor &color)
 {
     QFont font = kit::ThemeService::current().app.text.labelMedium.font();
     const double width = textWidth(font, text);
@@ -45,7 +51,7 @@ void paintFittedText(QPainter &painter, const QRectF &box, const QString &text, 
         font.setPixelSize(std::max(1, static_cast<int>(font.pixelSize() * box.width() / width)));
     painter.setFont(font);
     painter.setPen(color);
-    painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, text);
+    layouts.draw(painter, box, text);
 }
 
 void paintTagChip(QPainter &painter, const QRectF &box, const kit::TagCellContent &tags)
@@ -82,11 +88,15 @@ void paintTagCount(QPainter &painter, const QRectF &box, const QString &text)
     painter.drawText(pill, Qt::AlignCenter, text);
 }
 
-void paintTags(QPainter &painter, const QRectF &box, const DataTableCell &cell, const QColor &text)
+void paintTags(QPainter &painter,
+               CellTextLayouts &layouts,
+               const QRectF &box,
+               const DataTableCell &cell,
+               const QColor &text)
 {
     switch (cell.tags.kind) {
     case kit::TagCellContent::Kind::None:
-        paintFittedText(painter, box, cell.tags.text, text);
+        paintFittedText(painter, layouts, box, cell.tags.text, text);
         return;
     case kit::TagCellContent::Kind::Chip:
         paintTagChip(painter, box, cell.tags);
@@ -97,7 +107,11 @@ void paintTags(QPainter &painter, const QRectF &box, const DataTableCell &cell, 
     }
 }
 
-void paintDate(QPainter &painter, QRectF box, const DataTableCell &cell, const QColor &text)
+void paintDate(QPainter &painter,
+               CellTextLayouts &layouts,
+               QRectF box,
+               const DataTableCell &cell,
+               const QColor &text)
 {
     if (cell.indicator) {
         const QColor color = kit::rowIndicatorColor(
@@ -109,7 +123,7 @@ void paintDate(QPainter &painter, QRectF box, const DataTableCell &cell, const Q
                        color);
         box.setLeft(box.left() + 18);
     }
-    paintFittedText(painter, box, cell.text, text);
+    paintFittedText(painter, layouts, box, cell.text, text);
 }
 
 void paintGridLines(QPainter &painter, const QStyleOptionViewItem &option, const QModelIndex &index)
@@ -117,12 +131,11 @@ void paintGridLines(QPainter &painter, const QStyleOptionViewItem &option, const
     const kit::AppColorScheme &scheme = kit::ThemeService::current().app.scheme;
     QColor line = scheme.outlineVariant;
     line.setAlphaF(0.5F);
-    painter.setPen(QPen(line, 0.8));
-    const QRectF rect = option.rect;
-    if (index.row() + 1 < index.model()->rowCount())
-        painter.drawLine(rect.bottomLeft() + QPointF(0, 0.6), rect.bottomRight() + QPointF(1, 0.6));
-    if (index.column() + 1 < index.model()->columnCount())
-        painter.drawLine(rect.topRight() + QPointF(0.6, 0), rect.bottomRight() + QPointF(0.6, 1));
+    paintCellGridLines(painter,
+                       option.rect,
+                       line,
+                       index.row() + 1 < index.model()->rowCount(),
+                       index.column() + 1 < index.model()->columnCount());
 }
 
 } // namespace
@@ -133,7 +146,10 @@ DataTableDelegate::DataTableDelegate(const DataTableModel *model,
     : QStyledItemDelegate(parent)
     , m_model(model)
     , m_entranceOf(std::move(entranceOf))
+    , m_texts(std::make_unique<CellTextLayouts>())
 {}
+
+DataTableDelegate::~DataTableDelegate() = default;
 
 void DataTableDelegate::paint(QPainter *painter,
                               const QStyleOptionViewItem &option,
@@ -168,10 +184,10 @@ void DataTableDelegate::paint(QPainter *painter,
     const QColor text = theme.app.scheme.onSurface;
     switch (cell.kind) {
     case DataTableColumnKind::Date:
-        paintDate(*painter, box, cell, text);
+        paintDate(*painter, *m_texts, box, cell, text);
         break;
     case DataTableColumnKind::Value:
-        paintFittedText(*painter, box, cell.text, text);
+        paintFittedText(*painter, *m_texts, box, cell.text, text);
         break;
     case DataTableColumnKind::Route:
         if (cell.sketch && !cell.sketch->isEmpty()) {
@@ -181,11 +197,11 @@ void DataTableDelegate::paint(QPainter *painter,
                 QPointF(box.left(), box.center().y() - routeSketchSize.height() / 2),
                 theme.app.scheme.primary);
         } else {
-            paintFittedText(*painter, box, cell.text, text);
+            paintFittedText(*painter, *m_texts, box, cell.text, text);
         }
         break;
     case DataTableColumnKind::Tags:
-        paintTags(*painter, box, cell, text);
+        paintTags(*painter, *m_texts, box, cell, text);
         break;
     case DataTableColumnKind::Menu:
         kit::paintIcon(*painter,

@@ -3,9 +3,11 @@
 #include <QStyledItemDelegate>
 
 #include <functional>
+#include <memory>
 
 namespace tavrolo::content_widgets::internal {
 
+class CellTextLayouts;
 class DataTableModel;
 
 /// Paints every cell of the data table: its row's tint, the grid lines and the cell's content,
@@ -18,6 +20,7 @@ public:
     DataTableDelegate(const DataTableModel *model,
                       std::function<double(int row)> entranceOf,
                       QObject *parent = nullptr);
+    ~DataTableDelegate() override;
 
     void paint(QPainter *painter,
                const QStyleOptionViewItem &option,
@@ -26,6 +29,8 @@ public:
 private:
     const DataTableModel *m_model;
     std::function<double(int row)> m_entranceOf;
+    /// The cells' texts laid out once for all their paints.
+    std::unique_ptr<CellTextLayouts> m_texts;
 };
 
 } // namespace tavrolo::content_widgets::internal
