@@ -405,7 +405,12 @@ Value Evaluator::assignIndex(const Node *assignment)
     const Value &target = steady ? *steady : held;
     if (target.isNull() && access->has(NullAware))
         return Value::null();
-    const Value index = evaluate(access->children[1]);
+    // An index that is a local of this frame stays as it is too, beside such a target.
+    const Value *steadyIndex = steady ? frameLocal(access->children[1]) : nullptr;
+    Value heldIndex;
+    if (!steadyIndex)
+        heldIndex = evaluate(access->children[1]);
+    const Value &index = steadyIndex ? *steadyIndex : heldIndex;
     const QString &op = assignment->text;
     Value value;
     if (assignment->kind != NodeKind::Assignment) {

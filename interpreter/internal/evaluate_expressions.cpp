@@ -356,6 +356,11 @@ Value Evaluator::applyToOther(BinaryOp op, const Value &left, const Value &right
 
 bool Evaluator::intFastPath(BinaryOp op, std::int64_t a, std::int64_t b, Value &result)
 {
+    // A sum, the operator met most, without the jump table.
+    if (op == BinaryOp::Add) {
+        result = Value::ofInt(wrapping(std::uint64_t(a) + std::uint64_t(b)));
+        return true;
+    }
     switch (op) {
     case BinaryOp::Add:
         result = Value::ofInt(wrapping(std::uint64_t(a) + std::uint64_t(b)));
@@ -396,7 +401,9 @@ bool Evaluator::intFastPath(BinaryOp op, std::int64_t a, std::int64_t b, Value &
 
 bool Evaluator::arithmeticOperand(const Node *node, Number &number, int depth)
 {
-    if (depth >= 4)
+    // Only arithmetic is taken here: a comparison, `??` or `&&` reads no operand.
+    const auto op = BinaryOp(node->op);
+    if (depth >= 4 || op < BinaryOp::Add || op > BinaryOp::Modulo)
         return false;
     Number a;
     Number b;
@@ -405,12 +412,26 @@ bool Evaluator::arithmeticOperand(const Node *node, Number &number, int depth)
                                                : numberOperand(child, value);
     };
     return operand(node->children[0], a) && operand(node->children[1], b)
-           && arithmetic(BinaryOp(node->op), a, b, number);
+           && arithmetic(op, a, b, number);
 }
 
 Value Evaluator::evaluateBinary(const Node *expression)
 {
     const auto op = BinaryOp(expression->op);
+    // `??`, `&&` and `||` take no number path: they evaluate their right operand only when
+    // they need it.
+    if (op == BinaryOp::IfNull) {
+        Value left = evaluate(expression->children[0]);
+        if (left.isNull())
+            return evaluate(expression->children[1]);
+        return left;
+    }
+    if (op == BinaryOp::LogicalAnd)
+        return Value::ofBool(condition(expression->children[0])
+                             && condition(expression->children[1]));
+    if (op == BinaryOp::LogicalOr)
+        return Value::ofBool(condition(expression->children[0])
+                             || condition(expression->children[1]));
     Number a;
     Number b;
     if (numberOperand(expression->children[0], a) && numberOperand(expression->children[1], b)) {
@@ -420,15 +441,14 @@ Value Evaluator::evaluateBinary(const Node *expression)
         if (const int truth = comparison(op, a, b); truth >= 0)
             return Value::ofBool(truth == 1);
     }
-    if (op == BinaryOp::LogicalAnd)
-        return Value::ofBool(condition(expression->children[0])
-                             && condition(expression->children[1]));
-    if (op == BinaryOp::LogicalOr)
-        return Value::ofBool(condition(expression->children[0])
-                             || condition(expression->children[1]));
     Value left = evaluate(expression->children[0]);
-    if (op == BinaryOp::IfNull)
-        return left.isNull() ? evaluate(expression->children[1]) : left;
+    // An int literal or a frame's int on the right, read once the left is evaluated, as Dart
+    // reads it: `(m[k] ?? 0) + 1` or `fib(n - 1) + n`.
+    if (std::int64_t y; left.kind == Kind::Int && intOperand(expression->children[1], y)) {
+        Value result;
+        if (intFastPath(op, left.intValue, y, result))
+            return result;
+    }
     const Value right = evaluate(expression->children[1]);
     if (left.kind == Kind::Int && right.kind == Kind::Int) {
         Value result;
@@ -501,6 +521,10 @@ void Evaluator::writeName(const Node *identifier, Value value)
 void Evaluator::assignLocal(const Node *expression)
 {
     const Node *target = expression->children[0];
+    if (expression->kind == NodeKind::Assignment && target->kind == NodeKind::Index) {
+        assignIndex(expression);
+        return;
+    }
     if (target->kind != NodeKind::Identifier || target->slot < 0) {
         evaluate(expression);
         return;
@@ -892,6 +916,8 @@ Value Evaluator::evaluate(const Node *expression)
                                                             : expression->children[2];
             continue;
         case NodeKind::Call:
+            if (expression->has(DirectCall) && m_directCalls)
+                return callDirect(expression, expression->children[0]->function);
             return evaluateCall(expression);
         case NodeKind::MemberAccess:
             return evaluateMemberAccess(expression);

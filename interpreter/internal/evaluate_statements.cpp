@@ -608,6 +608,12 @@ Evaluator::Flow Evaluator::executeLoop(const Node *loop, const QString &label)
                         discard(statement->children[0]);
                         continue;
                     }
+                    if (statement->kind == NodeKind::VariableStatement) {
+                        checkAbort();
+                        place(statement);
+                        declareVariables(statement);
+                        continue;
+                    }
                     flow = execute(statement);
                     if (flow != Flow::Normal)
                         break;

@@ -382,8 +382,17 @@ private:
                 number = {true, node->intValue, 0};
                 return true;
             }
-            if (node->kind == NodeKind::Binary)
+            if (node->kind == NodeKind::Binary) {
+                // `n - 1` or `i % 1000` over two ints, an argument's or a new local's most
+                // common form, without a call.
+                const auto op = BinaryOp(node->op);
+                std::int64_t x;
+                std::int64_t y;
+                if (op >= BinaryOp::Add && op <= BinaryOp::Modulo
+                    && intOperand(node->children[0], x) && intOperand(node->children[1], y))
+                    return arithmetic(op, {true, x, 0}, {true, y, 0}, number);
                 return arithmeticOperand(node, number, 0);
+            }
             if (node->kind == NodeKind::DoubleLiteral) {
                 number = {false, 0, node->doubleValue};
                 return true;
@@ -458,6 +467,9 @@ private:
     template<typename T>
     [[gnu::always_inline]] static int compared(BinaryOp op, T x, T y)
     {
+        // A loop's or a recursion's test, `i < n` or `n < 2`, first, without the jump table.
+        if (op == BinaryOp::Less)
+            return x < y;
         switch (op) {
         case BinaryOp::Less:
             return x < y;
