@@ -303,6 +303,106 @@ TEST(RuntimeTest, ALoopsCounterAndSumChangeInPlaceAsDartComputesThem)
     }
 }
 
+// Int arithmetic taken where it is read, as a direct call's argument, a loop's new local, or the
+// right operand of an int a call gave, keeps Dart's wrapping, remainder and division; `??`,
+// `&&` and `||` evaluate their right operand only when they need it.
+TEST(RuntimeTest, IntArithmeticReadWhereItIsKeepsDartsResults)
+{
+    const auto program = [](const char *declarations, const char *expression) -> QString {
+        return QStringLiteral("f(x) => x;\nint one() => 1;\nint dec(int n) => n;\n"
+                              "main() { %1\n  final r = [];\n"
+                              "  for (var k = 0; k < 1; k++) { final v = %2; r.add(v); }\n"
+                              "  r.add(f(%2));\n  return '$r'; }")
+            .arg(QString::fromUtf8(declarations), QString::fromUtf8(expression));
+    };
+
+    const struct
+    {
+        const char *name;
+        const char *declarations;
+        const char *expression;
+        const char *outcome;
+    } cases[] = {
+        {"a difference past the smallest int wraps",
+         "var a = -9223372036854775808;",
+         "a - 1",
+         "String [9223372036854775807, 9223372036854775807]"},
+        {"a sum past the largest int wraps",
+         "var a = 9223372036854775807; var b = 1;",
+         "a + b",
+         "String [-9223372036854775808, -9223372036854775808]"},
+        {"a product past the largest int wraps",
+         "var m = 4611686018427387904;",
+         "m * 3",
+         "String [-4611686018427387904, -4611686018427387904]"},
+        {"the remainder of a negative int is Euclidean", "var a = -7;", "a % 3", "String [2, 2]"},
+        {"a remainder by a negative int", "var a = -7; var b = -3;", "a % b", "String [2, 2]"},
+        {"a remainder by zero",
+         "var a = 7; var b = 0;",
+         "a % b",
+         "error: IntegerDivisionByZeroException"},
+        {"an int division is a double", "var a = 7;", "a / 2", "String [3.5, 3.5]"},
+        {"a truncating division", "var a = -7;", "a ~/ 2", "String [-3, -3]"},
+        {"a double operand", "var a = 7; var d = 0.5;", "a - d", "String [6.5, 6.5]"},
+        {"an int a call gave minus a local", "var b = -1;", "one() - b", "String [2, 2]"},
+        {"an int a call gave shifted by a literal", "", "one() << 3", "String [8, 8]"},
+        {"an int a call gave compared", "var b = 1;", "one() == b", "String [true, true]"},
+        {"an int a call gave divided", "var b = 2;", "one() / b", "String [0.5, 0.5]"},
+        {"an int a call gave plus a double", "var d = 0.25;", "one() + d", "String [1.25, 1.25]"},
+        {"an int a call gave and a text",
+         "var t = 'x';",
+         "one() + t",
+         "error: type 'String' is not a subtype of type 'num'"},
+        {"a direct call's typed parameter given a double",
+         "var d = 0.5;",
+         "dec(d - 1)",
+         "error: type 'double' is not a subtype of type 'int'"},
+        {"a number ?? takes the number and evaluates no right operand",
+         "var a = 3; var calls = 0; g() => ++calls;",
+         "'${a ?? g()} $calls'",
+         "String [3 0, 3 0]"},
+        {"null ?? takes the right operand", "int? a; var b = 4;", "a ?? b", "String [4, 4]"},
+        {"&& and || over comparisons of ints",
+         "var a = 1; var b = 2;",
+         "'${a < b && b < a} ${a < b || b < a}'",
+         "String [false true, false true]"},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(testing::outcomeOf(program(c.declarations, c.expression)), c.outcome);
+    }
+}
+
+// A map counted by a frame's local keeps Dart's keys: a double key finds the int it equals, and
+// a line of the loop that fails is the line the error names.
+TEST(RuntimeTest, AMapCountedByALocalKeyKeepsItsKeysAndErrorsTheirLine)
+{
+    testing::expectOutcomes({
+        {"a double key counts on the int key it equals",
+         "main() { final m = <num, int>{1: 5};\n"
+         "  for (var i = 0; i < 2; i++) { final k = 1.0; m[k] = (m[k] ?? 0) + 1; }\n"
+         "  return '$m'; }",
+         "String {1: 7}"},
+        {"a key made by arithmetic",
+         "main() { final m = <int, int>{};\n"
+         "  for (var i = -4; i < 4; i++) { final k = i % 3; m[k] = (m[k] ?? 0) + 1; }\n"
+         "  return '$m'; }",
+         "String {2: 3, 0: 3, 1: 2}"},
+        {"a null map's index assignment",
+         "main() { Map<int, int>? m; final k = 1; m?[k] = 2; return '$m'; }",
+         "String null"},
+    });
+    const auto result = testing::runScript(
+        QStringLiteral("main() {\n  var s = 0;\n  for (var i = 0; i < 3; i++) {\n"
+                       "    s += i;\n    final v = s ~/ (i - 1);\n  }\n}\n"));
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().message.toStdString(), "IntegerDivisionByZeroException");
+    ASSERT_FALSE(result.error().stackTrace.isEmpty());
+    EXPECT_TRUE(result.error().stackTrace.first().contains(QStringLiteral(":5:")))
+        << result.error().stackTrace.first().toStdString();
+}
+
 // Dart evaluates the receiver of a call (or the function called) before the arguments, and
 // `?.` on null evaluates no argument; an index assignment evaluates the target, the index and
 // then the value.
