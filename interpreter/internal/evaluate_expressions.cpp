@@ -2,10 +2,10 @@
 
 #include "interpreter/internal/evaluator.h"
 
-#include <QVarLengthArray>
-
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace tavrolo::interpreter::internal {
@@ -441,7 +441,7 @@ Value Evaluator::evaluateBinary(const Node *expression)
         if (const int truth = comparison(op, a, b); truth >= 0)
             return Value::ofBool(truth == 1);
     }
-    Value left = evaluate(expression->children[0]);
+    Value left = evaluateOperand(expression->children[0]);
     // An int literal or a frame's int on the right, read once the left is evaluated, as Dart
     // reads it: `(m[k] ?? 0) + 1` or `fib(n - 1) + n`.
     if (std::int64_t y; left.kind == Kind::Int && intOperand(expression->children[1], y)) {
@@ -449,7 +449,7 @@ Value Evaluator::evaluateBinary(const Node *expression)
         if (intFastPath(op, left.intValue, y, result))
             return result;
     }
-    const Value right = evaluate(expression->children[1]);
+    const Value right = evaluateOperand(expression->children[1]);
     if (left.kind == Kind::Int && right.kind == Kind::Int) {
         Value result;
         if (intFastPath(op, left.intValue, right.intValue, result))
@@ -865,12 +865,28 @@ Value Evaluator::evaluateCall(const Node *call)
 // evaluate() so that its buffer is not in the frame of every expression.
 Value Evaluator::interpolate(const Node *expression)
 {
-    QVarLengthArray<char16_t, 256> text;
-    const auto append = [&text](QStringView piece) { text.append(piece.utf16(), piece.size()); };
+    // The text gathers in a buffer on the stack; one that outgrows it goes on in `spill`.
+    char16_t local[256];
+    qsizetype size = 0;
+    QString spill;
+    bool spilled = false;
+    const auto append = [&](const char16_t *units, qsizetype count) {
+        if (!spilled && count <= qsizetype(std::size(local)) - size) {
+            std::copy_n(units, count, local + size);
+            size += count;
+            return;
+        }
+        if (!spilled) {
+            spill = QString(reinterpret_cast<const QChar *>(local), size);
+            spilled = true;
+        }
+        spill.append(reinterpret_cast<const QChar *>(units), count);
+        size = spill.size();
+    };
     for (const Node *part : expression->children) {
         if (part->kind == NodeKind::StringPart
             && part->text.size() * 2 <= m_limits.maxStringBytes) {
-            append(part->text);
+            append(QStringView(part->text).utf16(), part->text.size());
         } else if (const Value value = evaluate(part); value.kind == Kind::Int) {
             // An int's digits go straight into the text, with no text of their own made.
             char digits[24];
@@ -878,16 +894,18 @@ Value Evaluator::interpolate(const Node *expression)
             const char *end = std::to_chars(digits, digits + sizeof digits, value.intValue).ptr;
             const auto count = qsizetype(end - digits);
             std::copy(static_cast<const char *>(digits), end, units);
-            text.append(units, count);
+            append(units, count);
         } else if (value.kind == Kind::String) {
-            append(value.string());
+            const QStringView text = value.string();
+            append(text.utf16(), text.size());
         } else {
-            append(textOf(value));
+            const QString text = textOf(value);
+            append(QStringView(text).utf16(), text.size());
         }
-        if (text.size() * 2 > m_limits.maxStringBytes)
+        if (size * 2 > m_limits.maxStringBytes)
             failStringCap();
     }
-    return cappedText({QStringView(text.data(), text.size())});
+    return cappedText({spilled ? QStringView(spill) : QStringView(local, size)});
 }
 
 // The kinds met most, each a few instructions or a step of its own, so that this dispatch keeps

@@ -277,6 +277,16 @@ private:
 
     // expressions
     Value evaluate(const Node *expression);
+
+    /// An operand: a direct call, as in `fib(n - 1) + fib(n - 2)`, made without going through
+    /// evaluate().
+    [[gnu::always_inline]] Value evaluateOperand(const Node *expression)
+    {
+        if (expression->kind == NodeKind::Call && expression->has(DirectCall) && m_directCalls)
+            return callDirect(expression, expression->children[0]->function);
+        return evaluate(expression);
+    }
+
     /// The kinds of expression evaluate() does not take itself.
     Value evaluateOther(const Node *expression);
     // `a + b` where both are ints, without a call.

@@ -409,17 +409,32 @@ Value join(LibraryContext &context, const Value &self, const Arguments &argument
         qsizetype size = 0;
         bool texts = true;
         for (const Value &item : items) {
-            texts = texts && item.kind == Kind::String;
+            if (item.kind != Kind::String) {
+                texts = false;
+                break;
+            }
             size += item.string().size();
         }
         size += items.empty() ? 0 : separator.size() * qsizetype(items.size() - 1);
         if (texts && size * 2 <= context.limits().maxStringBytes) {
             QString text;
             text.reserve(size);
+            if (size == 0) {
+                for (std::size_t i = 0; i < items.size(); ++i) {
+                    if (i > 0)
+                        text += separator;
+                    text += items[i].string();
+                }
+                return Value::ofString(std::move(text));
+            }
+            // Each piece copied into the text of the whole size, made once.
+            text.resize(size);
+            QChar *out = text.data();
             for (std::size_t i = 0; i < items.size(); ++i) {
                 if (i > 0)
-                    text += separator;
-                text += items[i].string();
+                    out = std::copy_n(separator.constData(), separator.size(), out);
+                const QString &piece = items[i].string();
+                out = std::copy_n(piece.constData(), piece.size(), out);
             }
             return Value::ofString(std::move(text));
         }

@@ -403,6 +403,34 @@ TEST(RuntimeTest, AMapCountedByALocalKeyKeepsItsKeysAndErrorsTheirLine)
         << result.error().stackTrace.first().toStdString();
 }
 
+// A list of texts is joined by copying each piece into a text of the whole size; an
+// interpolation gathers its pieces in a buffer of its own, and goes on in a text once it outgrows
+// that buffer.
+TEST(RuntimeTest, AJoinAndAnInterpolationMakeTheirTextsAsDartDoes)
+{
+    testing::expectOutcomes({
+        {"texts joined with and without a separator",
+         "main() { final l = ['ab', '', 'c']; return '${l.join('-')}|${l.join()}|${l.join('<>')}'; "
+         "}",
+         "String ab--c|abc|ab<><>c"},
+        {"empty texts and an empty list joined",
+         "main() => '${['', ''].join().length} ${['', ''].join(',')} "
+         "${<String>[].join(',').isEmpty}';",
+         "String 0 , true"},
+        {"texts and numbers joined",
+         "main() => ['a', 1, 2.5, null].join('+');",
+         "String a+1+2.5+null"},
+        {"an interpolation longer than its buffer",
+         "main() { final x = 'x' * 300; final s = '<$x>${-12}$x'; final t = '$s$s';\n"
+         "  return '${s.length} ${s.substring(298, 307)} ${t.length} ${t.substring(603, 606)}'; }",
+         "String 605 xxx>-12xx 1210 xx<"},
+        {"an interpolation of doubles, lists, null and an instance",
+         "class P { toString() => 'p'; }\n"
+         "main() { final d = 0.5; final l = [1, 'a']; Object? n; return '$d$l$n${P()}'; }",
+         "String 0.5[1, a]nullp"},
+    });
+}
+
 // Dart evaluates the receiver of a call (or the function called) before the arguments, and
 // `?.` on null evaluates no argument; an index assignment evaluates the target, the index and
 // then the value.
