@@ -728,7 +728,7 @@ std::size_t mixed(std::uint64_t x)
 }
 
 // Equal numbers hash alike: an int and the double it equals (compared as doubles) share one.
-std::size_t numberHash(const Value &value)
+[[gnu::always_inline]] inline std::size_t numberHash(const Value &value)
 {
     constexpr std::int64_t exact = std::int64_t(1) << 53;
     if (value.kind == Value::Kind::Int && value.intValue >= -exact && value.intValue <= exact)

@@ -409,7 +409,7 @@ bool Evaluator::arithmeticOperand(const Node *node, Number &number, int depth)
     Number b;
     const auto operand = [&](const Node *child, Number &value) {
         return child->kind == NodeKind::Binary ? arithmeticOperand(child, value, depth + 1)
-                                               : numberOperand(child, value);
+                                               : leafOperand(child, value);
     };
     return operand(node->children[0], a) && operand(node->children[1], b)
            && arithmetic(op, a, b, number);

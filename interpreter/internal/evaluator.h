@@ -257,7 +257,7 @@ private:
     Flow executeTry(const Node *statement);
     Flow executeSwitch(const Node *statement);
 
-    bool loopContinues(Flow &flow, const QString &label)
+    [[gnu::always_inline]] bool loopContinues(Flow &flow, const QString &label)
     {
         if (flow == Flow::Normal)
             return true;
@@ -386,22 +386,29 @@ private:
 
     [[gnu::always_inline]] bool numberOperand(const Node *node, Number &number)
     {
+        if (node->kind != NodeKind::Binary)
+            return leafOperand(node, number);
+        // `n - 1` or `i % 1000` over two ints, an argument's or a new local's most common form,
+        // without a call.
+        const auto op = BinaryOp(node->op);
+        if (op < BinaryOp::Add || op > BinaryOp::Modulo)
+            return false;
+        // Both are read without side effects: the right one, more often no int, first.
+        std::int64_t x;
+        std::int64_t y;
+        if (intOperand(node->children[1], y) && intOperand(node->children[0], x))
+            return arithmetic(op, {true, x, 0}, {true, y, 0}, number);
+        return arithmeticOperand(node, number, 0);
+    }
+
+    /// A number operand that is no operation: a local, an int or a double literal.
+    [[gnu::always_inline]] bool leafOperand(const Node *node, Number &number)
+    {
         // A local and an int literal, the operands met most, first.
         if (node->kind != NodeKind::Identifier) {
             if (node->kind == NodeKind::IntLiteral) {
                 number = {true, node->intValue, 0};
                 return true;
-            }
-            if (node->kind == NodeKind::Binary) {
-                // `n - 1` or `i % 1000` over two ints, an argument's or a new local's most
-                // common form, without a call.
-                const auto op = BinaryOp(node->op);
-                std::int64_t x;
-                std::int64_t y;
-                if (op >= BinaryOp::Add && op <= BinaryOp::Modulo
-                    && intOperand(node->children[0], x) && intOperand(node->children[1], y))
-                    return arithmetic(op, {true, x, 0}, {true, y, 0}, number);
-                return arithmeticOperand(node, number, 0);
             }
             if (node->kind == NodeKind::DoubleLiteral) {
                 number = {false, 0, node->doubleValue};
