@@ -75,11 +75,12 @@ MapCamera fittedSessionCamera(const std::vector<SessionRoute> &routes, QSizeF vi
 
 std::vector<MapPolyline> sessionPolylines(const std::vector<SessionRoute> &routes,
                                           const QHash<QString, QColor> &colors,
-                                          const RouteEmphasis &emphasis)
+                                          const RouteEmphasis &emphasis,
+                                          RouteRange range)
 {
     const bool focus = emphasis.hovered || emphasis.selected || emphasis.externallyHovered;
     std::vector<MapPolyline> lines;
-    for (std::size_t i = 0; i < routes.size(); ++i) {
+    for (std::size_t i = range.first; i < std::min(range.last, routes.size()); ++i) {
         const SessionRoute &route = routes[i];
         const QColor color = colors.value(route.sessionId, QColor::fromRgba(fallbackRouteColor));
         const bool emphasised = isEmphasised(emphasis, route);
@@ -108,10 +109,11 @@ std::vector<MapPolyline> sessionPolylines(const std::vector<SessionRoute> &route
 }
 
 std::vector<RouteDot> sessionRouteDots(const std::vector<SessionRoute> &routes,
-                                       const RouteEmphasis &emphasis)
+                                       const RouteEmphasis &emphasis,
+                                       RouteRange range)
 {
     std::vector<RouteDot> dots;
-    for (std::size_t i = 0; i < routes.size(); ++i) {
+    for (std::size_t i = range.first; i < std::min(range.last, routes.size()); ++i) {
         const SessionRoute &route = routes[i];
         const bool emphasised = isEmphasised(emphasis, route);
         const auto dot = [&](const GeoPoint &position, QRgb fill, bool isStart) {

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QHash>
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -45,11 +46,19 @@ using RouteColorFunction = std::function<QColor(const SessionRoute &, int index)
 /// single position); 0/0 at zoom 12 without points.
 [[nodiscard]] MapCamera fittedSessionCamera(const std::vector<SessionRoute> &routes, QSizeF view);
 
+/// The routes from `first` up to, not including, `last` (past the end: to the end).
+struct RouteRange
+{
+    std::size_t first = 0;
+    std::size_t last = static_cast<std::size_t>(-1);
+};
+
 /// The lines of the routes in order, each emphasised route with a halo below it; the hit value
 /// of each line is the route's index.
 [[nodiscard]] std::vector<MapPolyline> sessionPolylines(const std::vector<SessionRoute> &routes,
                                                         const QHash<QString, QColor> &colors,
-                                                        const RouteEmphasis &emphasis);
+                                                        const RouteEmphasis &emphasis,
+                                                        RouteRange range = {});
 
 /// A start or end dot of a route.
 struct RouteDot
@@ -63,8 +72,10 @@ struct RouteDot
     bool isStart = true;
 };
 
+/// The dots of the routes in the range; a dot's route index counts from the list's start.
 [[nodiscard]] std::vector<RouteDot> sessionRouteDots(const std::vector<SessionRoute> &routes,
-                                                     const RouteEmphasis &emphasis);
+                                                     const RouteEmphasis &emphasis,
+                                                     RouteRange range = {});
 
 /// The first of the route's own points nearest to the point in squared degrees, when nearer
 /// than 0.0005 degrees².

@@ -1,5 +1,7 @@
 #include "ui_kit/maps/session_map_widget.h"
 
+#include "runtime/service_registry.h"
+#include "runtime/turn_queue.h"
 #include "ui_kit/kit/theme_service.h"
 #include "ui_kit/maps/network_tile_provider.h"
 #include "ui_kit/maps/route_dot_widget.h"
@@ -44,6 +46,11 @@ SessionMapWidget::SessionMapWidget(SessionMapCallbacks callbacks,
           },
           this))
     , m_routeColor([](const SessionRoute &, int) { return QColor::fromRgba(fallbackRouteColor); })
+    , m_nextRoutes(std::make_unique<runtime::QueuedCall>(
+          runtime::ServiceRegistry::instance().tryFind<runtime::TurnQueue>(), [this] {
+              if (m_drawnRoutes < m_routes.size())
+                  drawRoutes(routesPerSlice);
+          }))
 {
     setObjectName(QStringLiteral("sessionMap"));
     m_hoverCard->setObjectName(QStringLiteral("hoverInfoOverlay"));
@@ -104,7 +111,7 @@ void SessionMapWidget::setRoutes(std::vector<SessionRoute> routes)
     }
     m_colors = routeColors(m_routes, m_routeColor);
     findExternallyHovered();
-    rebuild();
+    rebuild(Drawing::InSlices);
     fitIfDue();
 }
 
@@ -153,6 +160,9 @@ void SessionMapWidget::findExternallyHovered()
 void SessionMapWidget::setExternalHoverPosition(std::optional<GeoPoint> position,
                                                 std::optional<QString> sessionId)
 {
+    // Every dot is made again for another position only.
+    if (position == m_externalHoverPosition && sessionId == m_externalHoverPositionSessionId)
+        return;
     m_externalHoverPosition = position;
     m_externalHoverPositionSessionId = std::move(sessionId);
     rebuildMarkers();
@@ -225,11 +235,13 @@ void SessionMapWidget::onHits(const GeoPoint &point, const QVariantList &hits)
         rebuild();
 }
 
-void SessionMapWidget::rebuild()
+void SessionMapWidget::rebuild(Drawing drawing)
 {
-    m_map->setPolylines(m_routes.empty() ? std::vector<MapPolyline>{}
-                                         : sessionPolylines(m_routes, m_colors, m_emphasis));
-    rebuildMarkers();
+    m_lines.clear();
+    m_drawnRoutes = 0;
+    m_map->clearMarkers();
+    drawRoutes(drawing == Drawing::InSlices ? routesPerSlice : m_routes.size());
+    addHoverDots();
     m_noData->setVisible(m_routes.empty());
     const int similarCount = static_cast<int>(m_emphasis.similar.size());
     m_banner->setVisible(similarCount > 0);
@@ -251,12 +263,31 @@ void SessionMapWidget::rebuild()
     layoutOverlays();
 }
 
+void SessionMapWidget::drawRoutes(std::size_t count)
+{
+    const RouteRange range{.first = m_drawnRoutes,
+                           .last = std::min(m_routes.size(), m_drawnRoutes + count)};
+    std::vector<MapPolyline> lines = sessionPolylines(m_routes, m_colors, m_emphasis, range);
+    m_lines.insert(m_lines.end(),
+                   std::make_move_iterator(lines.begin()),
+                   std::make_move_iterator(lines.end()));
+    m_map->setPolylines(m_lines);
+    addRouteDots(range);
+    m_drawnRoutes = range.last;
+    if (m_drawnRoutes < m_routes.size())
+        m_nextRoutes->start();
+}
+
 void SessionMapWidget::rebuildMarkers()
 {
     m_map->clearMarkers();
-    if (m_routes.empty())
-        return;
-    for (const RouteDot &dot : sessionRouteDots(m_routes, m_emphasis)) {
+    addRouteDots({.first = 0, .last = m_drawnRoutes});
+    addHoverDots();
+}
+
+void SessionMapWidget::addRouteDots(RouteRange range)
+{
+    for (const RouteDot &dot : sessionRouteDots(m_routes, m_emphasis, range)) {
         auto *widget =
             new RouteDotWidget(dot.fill, dot.border, dot.borderWidth, dot.diameter, false);
         widget->setToolTip(dot.isStart ? m_startLabel : m_endLabel);
@@ -275,6 +306,10 @@ void SessionMapWidget::rebuildMarkers()
             m_callbacks.onRouteTap(route);
         });
     }
+}
+
+void SessionMapWidget::addHoverDots()
+{
     const auto hoverDot = [this](const GeoPoint &at, const QColor &border) {
         auto *widget =
             new RouteDotWidget(Qt::white, border, hoverDotBorder, hoverDotDiameter, true);

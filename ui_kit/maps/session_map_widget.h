@@ -6,9 +6,15 @@
 #include <QVariantMap>
 #include <QWidget>
 
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
+
+namespace tavrolo::runtime {
+class QueuedCall;
+}
 
 namespace tavrolo::maps {
 
@@ -54,6 +60,8 @@ public:
                               QWidget *parent = nullptr);
     ~SessionMapWidget() override;
 
+    /// Draws the first routes at once and the others a slice a turn after, on the window's
+    /// turn queue: a map of years of routes holds up no frame while it is drawn.
     void setRoutes(std::vector<SessionRoute> routes);
     /// The routes with the colour they are drawn in: drawn once, not once a change.
     void setRoutes(std::vector<SessionRoute> routes, RouteColorFunction color);
@@ -94,13 +102,25 @@ public:
 
     [[nodiscard]] bool isViewFitted() const { return m_viewFitted; }
 
+    /// How many routes a turn draws after new routes; every route is drawn at once after any
+    /// other change.
+    static constexpr std::size_t routesPerSlice = 8;
+
+    /// How many of the routes have their line and dots drawn.
+    [[nodiscard]] std::size_t drawnRoutes() const { return m_drawnRoutes; }
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     /// The route of the externally hovered session, among the routes shown.
     void findExternallyHovered();
-    void rebuild();
+    enum class Drawing { AtOnce, InSlices };
+    void rebuild(Drawing drawing = Drawing::AtOnce);
+    /// Draws the next routes after those drawn, at most `count`, and the rest on a later turn.
+    void drawRoutes(std::size_t count);
+    void addRouteDots(RouteRange range);
+    void addHoverDots();
     void rebuildMarkers();
     void layoutOverlays();
     void fitIfDue();
@@ -127,6 +147,10 @@ private:
     QString m_startLabel = QStringLiteral("Start");
     QString m_endLabel = QStringLiteral("End");
     bool m_viewFitted = false;
+    /// The lines of the routes drawn so far.
+    std::vector<MapPolyline> m_lines;
+    std::size_t m_drawnRoutes = 0;
+    std::unique_ptr<runtime::QueuedCall> m_nextRoutes;
 };
 
 } // namespace tavrolo::maps

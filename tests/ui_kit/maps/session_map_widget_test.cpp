@@ -164,6 +164,46 @@ TEST_F(SessionMapWidgetTest, HighlightedRoutesShowTheBannerUntilItsClearButton)
     EXPECT_EQ(sessionCard->y(), 32);
 }
 
+// New routes are drawn a slice a turn, each line hit as its route and the dots made once; a
+// change of emphasis meanwhile draws every route at once, and a hover position given again
+// makes no dot anew.
+TEST_F(SessionMapWidgetTest, ManyRoutesAreDrawnASliceATurn)
+{
+    constexpr std::size_t slice = SessionMapWidget::routesPerSlice;
+    std::vector<SessionRoute> routes;
+    for (std::size_t i = 0; i < 2 * slice + 3; ++i) {
+        const double latitude = 0.001 * static_cast<double>(i);
+        SessionRoute route = routeThrough(QString::number(i), {{latitude, 0}, {latitude, 0.01}});
+        route.startPosition = route.points.front();
+        route.endPosition = route.points.back();
+        routes.push_back(std::move(route));
+    }
+    const auto dots = [this] { return m_widget.map()->findChildren<RouteDotWidget *>().size(); };
+    m_widget.setRoutes(routes);
+    EXPECT_EQ(m_widget.drawnRoutes(), slice);
+    EXPECT_EQ(m_widget.map()->polylines().size(), slice);
+    EXPECT_EQ(dots(), 2 * slice);
+    ASSERT_TRUE(tavrolo::testing::waitFor([&] { return m_widget.drawnRoutes() == routes.size(); }));
+    const std::vector<MapPolyline> &lines = m_widget.map()->polylines();
+    ASSERT_EQ(lines.size(), routes.size());
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i].hitValue.toInt(), static_cast<int>(i));
+    EXPECT_EQ(dots(), 2 * routes.size());
+
+    m_widget.setExternalHoverPosition(GeoPoint{0, 0.005}, routes[1].sessionId);
+    const auto before = m_widget.map()->findChildren<RouteDotWidget *>();
+    m_widget.setExternalHoverPosition(GeoPoint{0, 0.005}, routes[1].sessionId);
+    EXPECT_EQ(m_widget.map()->findChildren<RouteDotWidget *>(), before);
+
+    routes.pop_back();
+    m_widget.setRoutes(routes);
+    EXPECT_EQ(m_widget.drawnRoutes(), slice);
+    m_widget.setSelectedRoute(routes.back());
+    EXPECT_EQ(m_widget.drawnRoutes(), routes.size());
+    // The selected route's halo below its line.
+    EXPECT_EQ(m_widget.map()->polylines().size(), routes.size() + 1);
+}
+
 TEST_F(SessionMapWidgetTest, TheAttributionOpensItsFixedAddress)
 {
     QTest::mouseClick(m_widget.map(), Qt::LeftButton, {}, {6, m_widget.height() - 4});
