@@ -47,7 +47,7 @@ std::shared_ptr<tavrolo::navigation::MainNavigationController> registerShellServ
     auto &registry = ServiceRegistry::instance();
     registry.put(std::make_shared<tavrolo::shell::ThemeController>());
     registry.put(std::make_shared<tavrolo::kit::ThemeService>(true));
-    auto navigation = std::make_shared<tavrolo::navigation::MainNavigationController>();
+    auto navigation = std::make_shared<tavrolo::navigation::MainNavigationController>(registry);
     registry.put(navigation);
     for (int page = 0; page < 7; ++page)
         navigation->setPageFactory(static_cast<tavrolo::navigation::Page>(page), dashboardLikePage);

@@ -43,7 +43,8 @@ void BM_FiveThousandHitsIntoTheListModel(benchmark::State &state)
         std::vector<CommandRef> commands;
         commands.reserve(results.size());
         for (const Json &result : results)
-            commands.push_back(tavrolo::navigation::commandFromSearchResult(result, nullptr));
+            commands.push_back(tavrolo::navigation::commandFromSearchResult(
+                result, nullptr, tavrolo::runtime::ServiceRegistry::instance()));
         model.setCommands(std::move(commands));
         benchmark::DoNotOptimize(model.rowCount());
     }
@@ -65,7 +66,10 @@ void BM_PaletteVisibleOverAShownWindow(benchmark::State &state)
     QApplication::processEvents();
     for (auto _ : state) {
         auto controller = std::make_unique<tavrolo::navigation::CommandPaletteController>(
-            commands, tavrolo::navigation::EntitySearch{}, &window);
+            commands,
+            tavrolo::navigation::EntitySearch{},
+            &window,
+            tavrolo::runtime::ServiceRegistry::instance());
         auto *view = new tavrolo::navigation::CommandPaletteView(std::move(controller), false);
         (void)tavrolo::kit::OverlayHost::of(&window)->open(
             view, {.place = [](const tavrolo::kit::PlacementInput &input) {
