@@ -70,10 +70,9 @@ void syncTwelveActivities(benchmark::State &state)
     registry.put(std::make_shared<database::TavroloDatabase>());
     registry.put(std::make_shared<runtime::WorkerPool>());
     registry.put(std::make_shared<integrations::SyncLoadingController>(
+        registry,
         integrations::SyncLoadingController::Options{
-            .preferences = std::make_shared<platform::InMemoryPreferencesStore>(),
-            .now = {},
-            .registry = &registry}));
+            .preferences = std::make_shared<platform::InMemoryPreferencesStore>(), .now = {}}));
     const auto storage = std::make_shared<intervals::IntervalsCredentialsStorage>(
         std::make_shared<platform::InMemorySecureStore>());
     bench::blockingWait(storage->saveCredentials(

@@ -532,6 +532,7 @@ TEST_F(IntegrationRefreshTest, TheEntryShowsAReturnedOutcomeAndTheRefreshOnlyWha
     const auto snackbars = std::make_shared<WindowSnackbars>(&m_window);
     ServiceRegistry::instance().put<common::NavigationContext>(snackbars);
     ServiceRegistry::instance().put(std::make_shared<integrations::SyncLoadingController>(
+        ServiceRegistry::instance(),
         integrations::SyncLoadingController::Options{
             .preferences = std::make_shared<platform::InMemoryPreferencesStore>()}));
     // A returned failure: the entry's one error snackbar, after the refresh's start notice.
@@ -553,6 +554,7 @@ TEST_F(IntegrationRefreshTest, TheEntryShowsAReturnedOutcomeAndTheRefreshOnlyWha
 TEST_F(IntegrationRefreshTest, ASuccessNamesTheDataTypesTheSyncReported)
 {
     const auto loading = std::make_shared<integrations::SyncLoadingController>(
+        ServiceRegistry::instance(),
         integrations::SyncLoadingController::Options{
             .preferences = std::make_shared<platform::InMemoryPreferencesStore>()});
     ServiceRegistry::instance().put(loading);

@@ -169,10 +169,9 @@ TEST_F(AppRestartTest, ARunningSyncIsCancelledAndAwaitedBeforeTheStoresClose)
     syncRegistry.put(
         std::make_shared<http::HttpClient>(http::HttpClientOptions{.baseUrl = server.baseUrl()}));
     syncRegistry.put(std::make_shared<integrations::SyncLoadingController>(
+        syncRegistry,
         integrations::SyncLoadingController::Options{
-            .preferences = std::make_shared<platform::InMemoryPreferencesStore>(),
-            .now = {},
-            .registry = &syncRegistry}));
+            .preferences = std::make_shared<platform::InMemoryPreferencesStore>(), .now = {}}));
     garmin_integration::GarminSyncSteps steps;
     steps.syncDailies = [](auto) -> QCoro::Task<void> { co_return; };
     steps.syncFitFiles = [](auto files) -> QCoro::Task<decltype(files)> { co_return files; };

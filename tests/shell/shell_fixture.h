@@ -23,6 +23,10 @@ namespace tavrolo::shell::testing {
 class FakeSyncLoadingController final : public integrations::SyncLoadingController
 {
 public:
+    FakeSyncLoadingController()
+        : SyncLoadingController(runtime::ServiceRegistry::instance())
+    {}
+
     [[nodiscard]] bool isSyncing() const override { return syncing; }
 
     [[nodiscard]] std::vector<integrations::AvailableIntegration>

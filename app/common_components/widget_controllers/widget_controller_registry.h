@@ -23,10 +23,9 @@ public:
 /// a controller of another class registered there is removed (and closed) and a new one made
 /// with create() is registered, which runs its onInit(). A matching one is returned as it is.
 template<typename T>
-std::shared_ptr<T> getOrCreateWidgetController(
-    const QString &tag,
-    const std::function<std::shared_ptr<T>()> &create,
-    runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance())
+std::shared_ptr<T> getOrCreateWidgetController(const QString &tag,
+                                               const std::function<std::shared_ptr<T>()> &create,
+                                               runtime::ServiceRegistry &registry)
 {
     static_assert(std::is_base_of_v<AbstractTavroloWidgetController, T>);
     if (registry.isRegistered<T>(tag))
@@ -46,9 +45,7 @@ std::shared_ptr<T> getOrCreateWidgetController(
 /// registered and WrongWidgetControllerType when it is of another class: callers use it only
 /// where the controller was created before.
 template<typename T>
-std::shared_ptr<T>
-getWidgetController(const QString &tag,
-                    runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance())
+std::shared_ptr<T> getWidgetController(const QString &tag, runtime::ServiceRegistry &registry)
 {
     static_assert(std::is_base_of_v<AbstractTavroloWidgetController, T>);
     auto found = std::dynamic_pointer_cast<T>(registry.find<AbstractTavroloWidgetController>(tag));

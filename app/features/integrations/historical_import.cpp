@@ -116,15 +116,18 @@ HistoricalImportConfiguration polarHistoricalImportConfiguration()
 }
 
 HistoricalImport::HistoricalImport(HistoricalImportConfiguration configuration,
-                                   HistoricalImportProvider provider)
-    : HistoricalImport(std::move(configuration), std::move(provider), Options{})
+                                   HistoricalImportProvider provider,
+                                   runtime::ServiceRegistry &registry)
+    : HistoricalImport(std::move(configuration), std::move(provider), registry, Options{})
 {}
 
 HistoricalImport::HistoricalImport(HistoricalImportConfiguration configuration,
                                    HistoricalImportProvider provider,
+                                   runtime::ServiceRegistry &registry,
                                    Options options)
     : m_configuration(std::move(configuration))
     , m_provider(std::move(provider))
+    , m_registry(registry)
     , m_options(std::move(options))
 {
     const common::DateTime now = m_options.now ? m_options.now() : common::DateTime::now();
@@ -187,7 +190,7 @@ QCoro::Task<void> HistoricalImport::selectHistoryDataSource()
 
 QCoro::Task<void> HistoricalImport::importHistoricalData()
 {
-    runtime::ServiceRegistry *registry = m_options.registry;
+    runtime::ServiceRegistry *registry = &m_registry;
     const QPointer self(this);
     if (!selectedSourcePath.value()) {
         importValidationError.set(QStringLiteral("No file or folder selected"));

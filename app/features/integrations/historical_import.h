@@ -97,15 +97,16 @@ class HistoricalImport final : public QObject
 public:
     struct Options
     {
-        runtime::ServiceRegistry *registry = &runtime::ServiceRegistry::instance();
         /// Unset: the local time of the shared clock.
         std::function<common::DateTime()> now = {};
     };
 
     HistoricalImport(HistoricalImportConfiguration configuration,
-                     HistoricalImportProvider provider);
+                     HistoricalImportProvider provider,
+                     runtime::ServiceRegistry &registry);
     HistoricalImport(HistoricalImportConfiguration configuration,
                      HistoricalImportProvider provider,
+                     runtime::ServiceRegistry &registry,
                      Options options);
     ~HistoricalImport() override;
 
@@ -145,6 +146,7 @@ public:
 private:
     HistoricalImportConfiguration m_configuration;
     HistoricalImportProvider m_provider;
+    runtime::ServiceRegistry &m_registry;
     Options m_options;
 };
 

@@ -45,12 +45,14 @@ std::optional<int> answeredStatus(const http::HttpResult &result)
 }
 } // namespace
 
-IntegrationInfoController::IntegrationInfoController()
-    : IntegrationInfoController(Options{})
+IntegrationInfoController::IntegrationInfoController(runtime::ServiceRegistry &registry)
+    : IntegrationInfoController(registry, Options{})
 {}
 
-IntegrationInfoController::IntegrationInfoController(Options options)
-    : m_options(std::move(options))
+IntegrationInfoController::IntegrationInfoController(runtime::ServiceRegistry &registry,
+                                                     Options options)
+    : m_registry(registry)
+    , m_options(std::move(options))
 {
     manualSyncRange.set(yearBefore(now()));
 }
@@ -69,7 +71,7 @@ void IntegrationInfoController::onInit()
 
 QCoro::Task<void> IntegrationInfoController::checkWebIntegrationStatus(bool shown)
 {
-    runtime::ServiceRegistry *registry = m_options.registry;
+    runtime::ServiceRegistry *registry = &m_registry;
     if (!shown && !hasShownWindow(*registry))
         co_return;
     // Held across the wait: a soft restart may replace the registered one.
@@ -89,8 +91,7 @@ QCoro::Task<void> IntegrationInfoController::checkWebIntegrationStatus(bool show
 
 QCoro::Task<void> IntegrationInfoController::startSync(SyncRange range)
 {
-    const auto entry =
-        m_options.registry->tryFind<SyncFunction>(QString::fromLatin1(SyncFunction::tag));
+    const auto entry = m_registry.tryFind<SyncFunction>(QString::fromLatin1(SyncFunction::tag));
     if (!entry) {
         logging::getLogger().info(QStringLiteral("No integration sync is registered"));
         co_return;
@@ -107,7 +108,7 @@ QCoro::Task<void> IntegrationInfoController::disconnectOauth()
         QStringLiteral("/api/") + integration().name + QStringLiteral("/connection-status");
     const QPointer self(this);
     try {
-        const auto client = m_options.registry->find<http::HttpClient>();
+        const auto client = m_registry.find<http::HttpClient>();
         auto request = client->del(path);
         const http::HttpResult result = co_await std::move(request);
         const std::optional<int> status = answeredStatus(result);
@@ -121,13 +122,15 @@ QCoro::Task<void> IntegrationInfoController::disconnectOauth()
     }
 }
 
-FrameIntegrationInfoController::FrameIntegrationInfoController(AvailableIntegration integration)
-    : FrameIntegrationInfoController(std::move(integration), Options{})
+FrameIntegrationInfoController::FrameIntegrationInfoController(AvailableIntegration integration,
+                                                               runtime::ServiceRegistry &registry)
+    : FrameIntegrationInfoController(std::move(integration), registry, Options{})
 {}
 
 FrameIntegrationInfoController::FrameIntegrationInfoController(AvailableIntegration integration,
+                                                               runtime::ServiceRegistry &registry,
                                                                Options options)
-    : IntegrationInfoController(std::move(options))
+    : IntegrationInfoController(registry, std::move(options))
     , m_integration(std::move(integration))
 {}
 
@@ -156,8 +159,7 @@ integrationInfoControllerFor(const AvailableIntegration &integration,
 {
     if (auto registered = registry.tryFind<IntegrationInfoController>(integration.name))
         return registered;
-    auto frame = std::make_shared<FrameIntegrationInfoController>(
-        integration, IntegrationInfoController::Options{.registry = &registry});
+    auto frame = std::make_shared<FrameIntegrationInfoController>(integration, registry);
     registry.put<IntegrationInfoController>(frame, integration.name);
     return frame;
 }

@@ -28,13 +28,12 @@ class IntegrationInfoController : public QObject, public runtime::Lifecycle
 public:
     struct Options
     {
-        runtime::ServiceRegistry *registry = &runtime::ServiceRegistry::instance();
         /// Unset: the local time of the shared clock.
         std::function<common::DateTime()> now = {};
     };
 
-    IntegrationInfoController();
-    explicit IntegrationInfoController(Options options);
+    explicit IntegrationInfoController(runtime::ServiceRegistry &registry);
+    IntegrationInfoController(runtime::ServiceRegistry &registry, Options options);
     ~IntegrationInfoController() override;
 
     /// Set by a page that loads its own state.
@@ -64,11 +63,12 @@ public:
     QCoro::Task<void> disconnectOauth();
 
 protected:
-    [[nodiscard]] runtime::ServiceRegistry &registry() const { return *m_options.registry; }
+    [[nodiscard]] runtime::ServiceRegistry &registry() const { return m_registry; }
 
     [[nodiscard]] common::DateTime now() const;
 
 private:
+    runtime::ServiceRegistry &m_registry;
     Options m_options;
 };
 
@@ -78,8 +78,11 @@ class FrameIntegrationInfoController final : public IntegrationInfoController
     Q_OBJECT
 
 public:
-    explicit FrameIntegrationInfoController(AvailableIntegration integration);
-    FrameIntegrationInfoController(AvailableIntegration integration, Options options);
+    FrameIntegrationInfoController(AvailableIntegration integration,
+                                   runtime::ServiceRegistry &registry);
+    FrameIntegrationInfoController(AvailableIntegration integration,
+                                   runtime::ServiceRegistry &registry,
+                                   Options options);
 
     [[nodiscard]] AvailableIntegration integration() const override { return m_integration; }
 

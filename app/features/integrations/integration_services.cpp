@@ -182,12 +182,13 @@ QString SyncDataTypeProgress::getDisplayText() const
                : QStringLiteral("Syncing %1 (%2)").arg(type, count);
 }
 
-SyncLoadingController::SyncLoadingController()
-    : SyncLoadingController(Options{})
+SyncLoadingController::SyncLoadingController(runtime::ServiceRegistry &registry)
+    : SyncLoadingController(registry, Options{})
 {}
 
-SyncLoadingController::SyncLoadingController(Options options)
-    : m_options(std::move(options))
+SyncLoadingController::SyncLoadingController(runtime::ServiceRegistry &registry, Options options)
+    : m_registry(registry)
+    , m_options(std::move(options))
 {}
 
 SyncLoadingController::~SyncLoadingController() = default;
@@ -283,7 +284,7 @@ void SyncLoadingController::finishSync(const AvailableIntegration &integration, 
     m_dataTypeProgress.update([&](auto &progress) { progress.erase(integration.name); });
     if (successful)
         saveLastSyncTimestamp(integration, now());
-    metric_query::invalidateMetricQueryCache(*m_options.registry);
+    metric_query::invalidateMetricQueryCache(m_registry);
     emit changed();
 }
 
@@ -314,7 +315,7 @@ std::shared_ptr<platform::PreferencesStore> SyncLoadingController::preferences()
 {
     if (m_options.preferences)
         return m_options.preferences;
-    return m_options.registry->find<platform::PreferencesStore>();
+    return m_registry.find<platform::PreferencesStore>();
 }
 
 common::DateTime SyncLoadingController::now() const

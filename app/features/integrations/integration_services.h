@@ -177,11 +177,10 @@ public:
         std::shared_ptr<platform::PreferencesStore> preferences = {};
         /// Unset: the local time of the shared clock.
         std::function<common::DateTime()> now = {};
-        runtime::ServiceRegistry *registry = &runtime::ServiceRegistry::instance();
     };
 
-    SyncLoadingController();
-    explicit SyncLoadingController(Options options);
+    explicit SyncLoadingController(runtime::ServiceRegistry &registry);
+    SyncLoadingController(runtime::ServiceRegistry &registry, Options options);
     ~SyncLoadingController() override;
 
     /// Some integration is syncing.
@@ -232,6 +231,7 @@ private:
 
     using ProgressList = std::vector<SyncDataTypeProgress>;
 
+    runtime::ServiceRegistry &m_registry;
     Options m_options;
     runtime::Rx<bool> m_isSyncing{false};
     runtime::Rx<std::vector<AvailableIntegration>> m_syncingIntegrations;

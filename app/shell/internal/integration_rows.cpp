@@ -46,8 +46,7 @@ void registerIntegrationsPageController(RegistrationScope &scope)
 
 void registerSyncLoadingController(RegistrationScope &scope)
 {
-    scope.registry.put(std::make_shared<integrations::SyncLoadingController>(
-        integrations::SyncLoadingController::Options{.registry = &scope.registry}));
+    scope.registry.put(std::make_shared<integrations::SyncLoadingController>(scope.registry));
 }
 
 void registerIntegrationTypeConverter(RegistrationScope &scope)
@@ -59,8 +58,8 @@ void registerIntegrationTypeConverter(RegistrationScope &scope)
 void registerPolarIntegrationInfoController(RegistrationScope &scope)
 {
     auto &registry = scope.registry;
-    const auto controller = std::make_shared<polar_export::PolarIntegrationInfoController>(
-        integrations::IntegrationInfoController::Options{.registry = &registry});
+    const auto controller =
+        std::make_shared<polar_export::PolarIntegrationInfoController>(registry);
     registry.put(controller);
     registry.put<integrations::IntegrationInfoController>(controller, QStringLiteral("polar"));
     integrations::setIntegrationPageFactory(
@@ -78,8 +77,8 @@ void registerPolarIntegrationInfoController(RegistrationScope &scope)
 void registerGarminIntegrationInfoController(RegistrationScope &scope)
 {
     auto &registry = scope.registry;
-    const auto controller = std::make_shared<garmin_export::GarminIntegrationInfoController>(
-        integrations::IntegrationInfoController::Options{.registry = &registry});
+    const auto controller =
+        std::make_shared<garmin_export::GarminIntegrationInfoController>(registry);
     registry.put(controller);
     registry.put<integrations::IntegrationInfoController>(controller, QStringLiteral("garmin"));
     // The page takes the controller registered when it opens: a restart registers a new one.
@@ -140,7 +139,8 @@ void registerIntervalsConnection(RegistrationScope &scope)
     registry.put<integrations::IntervalsCredentialsCheck>(storage);
     const auto controller = std::make_shared<intervals::IntervalsIntegrationInfoController>(
         intervals::IntervalsIntegrationInfoController::IntervalsOptions{.storage = storage},
-        integrations::IntegrationInfoController::Options{.registry = &registry});
+        registry,
+        integrations::IntegrationInfoController::Options{});
     registry.put(controller);
     registry.put<integrations::IntegrationInfoController>(controller, QStringLiteral("intervals"));
 }

@@ -76,6 +76,7 @@ protected:
     tavrolo::testing::LogCapture m_logs;
     HistoricalImport m_import{garminHistoricalImportConfiguration(),
                               providerOver(m_calls),
+                              runtime::ServiceRegistry::instance(),
                               HistoricalImport::Options{.now = [] { return importCreated; }}};
 };
 
@@ -92,7 +93,9 @@ TEST_F(HistoricalImportTest, TheFormsStartWithTheirProvidersDefaults)
         QStringLiteral("trainingSession+ dailyActivity- heartRateZones- powerZones- sleepData-"));
     EXPECT_EQ(m_import.configuration().dataTypes[0].label,
               QStringLiteral("Training Session Data (.fit files)"));
-    HistoricalImport polar(polarHistoricalImportConfiguration(), providerOver(m_calls));
+    HistoricalImport polar(polarHistoricalImportConfiguration(),
+                           providerOver(m_calls),
+                           runtime::ServiceRegistry::instance());
     polar.initializeDataTypeSelections();
     EXPECT_EQ(ticked(polar), QStringLiteral("activity+ trainingSession+ hr247+ sleep+"));
     // Filled again, the flags return to their defaults and keep their order.

@@ -27,6 +27,7 @@ std::shared_ptr<FrameIntegrationInfoController> garminController()
 {
     return std::make_shared<FrameIntegrationInfoController>(
         *catalogueEntry(QStringLiteral("garmin")),
+        runtime::ServiceRegistry::instance(),
         IntegrationInfoController::Options{.now = [] { return created; }});
 }
 
@@ -53,8 +54,8 @@ TEST_F(IntegrationInfoControllerTest, TheRecordDecidesTheConnectionOnlyWithAShow
     // Polar's controller over the same record stays not connected, with a window shown.
     runtime::ServiceRegistry::instance().put<common::NavigationContext>(
         std::make_shared<testing::RecordingNavigationContext>());
-    const auto polar =
-        std::make_shared<FrameIntegrationInfoController>(*catalogueEntry(QStringLiteral("polar")));
+    const auto polar = std::make_shared<FrameIntegrationInfoController>(
+        *catalogueEntry(QStringLiteral("polar")), runtime::ServiceRegistry::instance());
     polar->isConnected.set(true);
     awaitTask(polar->checkWebIntegrationStatus());
     EXPECT_FALSE(polar->isConnected());
@@ -147,7 +148,7 @@ TEST_F(IntegrationInfoControllerTest, AnUnregisteredIntegrationGetsOneFrameContr
 
 TEST(AppleHealthIntegrationInfoControllerTest, BothActionsFailAtOnceOnThisPlatform)
 {
-    AppleHealthIntegrationInfoController controller;
+    AppleHealthIntegrationInfoController controller{runtime::ServiceRegistry::instance()};
     EXPECT_THROW(awaitTask(controller.startImport()), std::runtime_error);
     EXPECT_THROW(awaitTask(controller.requestPermissionsAndCheck()), std::runtime_error);
     EXPECT_EQ(controller.integration().name, QStringLiteral("apple_health"));

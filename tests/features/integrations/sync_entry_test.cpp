@@ -120,9 +120,10 @@ protected:
     tavrolo::testing::LogCapture m_logs;
     std::shared_ptr<runtime::ManualClock> m_clock = std::make_shared<runtime::ManualClock>(
         common::DateTime::local(2024, 3, 29, 10, 15).toQDateTime());
-    std::shared_ptr<SyncLoadingController> m_progress =
-        std::make_shared<SyncLoadingController>(SyncLoadingController::Options{
-            .preferences = std::make_shared<platform::InMemoryPreferencesStore>()});
+    std::shared_ptr<SyncLoadingController> m_progress = std::make_shared<SyncLoadingController>(
+        ServiceRegistry::instance(),
+        SyncLoadingController::Options{.preferences =
+                                           std::make_shared<platform::InMemoryPreferencesStore>()});
     std::shared_ptr<testing::RecordingNavigationContext> m_window =
         std::make_shared<testing::RecordingNavigationContext>();
     SyncFunction m_entry = statefulBaseSync(ServiceRegistry::instance());

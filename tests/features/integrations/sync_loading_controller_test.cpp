@@ -26,8 +26,10 @@ protected:
 
     std::unique_ptr<SyncLoadingController> makeController()
     {
-        return std::make_unique<SyncLoadingController>(SyncLoadingController::Options{
-            .preferences = m_preferences, .now = [this] { return m_now; }});
+        return std::make_unique<SyncLoadingController>(
+            runtime::ServiceRegistry::instance(),
+            SyncLoadingController::Options{.preferences = m_preferences,
+                                           .now = [this] { return m_now; }});
     }
 
     std::shared_ptr<platform::InMemoryPreferencesStore> m_preferences =

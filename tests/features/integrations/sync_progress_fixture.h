@@ -16,8 +16,8 @@ inMemorySyncProgress(runtime::ServiceRegistry &registry,
                      std::shared_ptr<platform::PreferencesStore> preferences =
                          std::make_shared<platform::InMemoryPreferencesStore>())
 {
-    return std::make_shared<SyncLoadingController>(SyncLoadingController::Options{
-        .preferences = std::move(preferences), .now = {}, .registry = &registry});
+    return std::make_shared<SyncLoadingController>(
+        registry, SyncLoadingController::Options{.preferences = std::move(preferences), .now = {}});
 }
 
 } // namespace tavrolo::integrations::testing

@@ -506,13 +506,14 @@ QCoro::Task<integrations::ImportCounts> GarminHistoryDataParseAndSave::parseAndS
         });
 }
 
-GarminIntegrationInfoController::GarminIntegrationInfoController()
-    : GarminIntegrationInfoController(Options{})
+GarminIntegrationInfoController::GarminIntegrationInfoController(runtime::ServiceRegistry &registry)
+    : GarminIntegrationInfoController(registry, Options{})
 {}
 
-GarminIntegrationInfoController::GarminIntegrationInfoController(Options options)
+GarminIntegrationInfoController::GarminIntegrationInfoController(runtime::ServiceRegistry &registry,
+                                                                 Options options)
     : HistoryImportController(
-        options, garminImport(), integrations::garminHistoricalImportConfiguration())
+        registry, options, garminImport(), integrations::garminHistoricalImportConfiguration())
 {}
 
 GarminIntegrationInfoController::~GarminIntegrationInfoController() = default;

@@ -55,8 +55,8 @@ class GarminIntegrationInfoController final : public history_import::HistoryImpo
     Q_OBJECT
 
 public:
-    GarminIntegrationInfoController();
-    explicit GarminIntegrationInfoController(Options options);
+    explicit GarminIntegrationInfoController(runtime::ServiceRegistry &registry);
+    GarminIntegrationInfoController(runtime::ServiceRegistry &registry, Options options);
     ~GarminIntegrationInfoController() override;
 
     [[nodiscard]] integrations::AvailableIntegration integration() const override;

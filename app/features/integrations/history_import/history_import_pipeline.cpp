@@ -152,10 +152,11 @@ QCoro::Task<integrations::ImportCounts> runImport(runtime::ServiceRegistry *regi
 }
 
 HistoryImportController::HistoryImportController(
+    runtime::ServiceRegistry &registry,
     Options options,
     ImportProvider provider,
     integrations::HistoricalImportConfiguration configuration)
-    : IntegrationInfoController(options)
+    : IntegrationInfoController(registry, options)
     , m_provider(std::move(provider))
 {
     const QPointer<HistoryImportController> self(this);
@@ -182,7 +183,8 @@ HistoryImportController::HistoryImportController(
     m_import = std::make_unique<integrations::HistoricalImport>(
         std::move(configuration),
         std::move(calls),
-        integrations::HistoricalImport::Options{.registry = &registry(), .now = options.now});
+        registry,
+        integrations::HistoricalImport::Options{.now = options.now});
     m_import->initializeDataTypeSelections();
 }
 

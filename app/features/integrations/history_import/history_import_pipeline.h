@@ -127,7 +127,8 @@ class HistoryImportController : public integrations::IntegrationInfoController
     Q_OBJECT
 
 public:
-    HistoryImportController(Options options,
+    HistoryImportController(runtime::ServiceRegistry &registry,
+                            Options options,
                             ImportProvider provider,
                             integrations::HistoricalImportConfiguration configuration);
     ~HistoryImportController() override;

@@ -31,9 +31,9 @@ void showSnackbar(runtime::ServiceRegistry &registry,
 const QString bothRequired = QStringLiteral("Please enter both Athlete ID and API Key");
 } // namespace
 
-IntervalsIntegrationInfoController::IntervalsIntegrationInfoController(IntervalsOptions intervals,
-                                                                       Options options)
-    : IntegrationInfoController(std::move(options))
+IntervalsIntegrationInfoController::IntervalsIntegrationInfoController(
+    IntervalsOptions intervals, runtime::ServiceRegistry &registry, Options options)
+    : IntegrationInfoController(registry, std::move(options))
     , m_storage(std::move(intervals.storage))
     , m_config(std::move(intervals.config))
 {}

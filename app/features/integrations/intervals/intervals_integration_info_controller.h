@@ -32,7 +32,9 @@ public:
         std::optional<IntervalsConfig> config = std::nullopt;
     };
 
-    IntervalsIntegrationInfoController(IntervalsOptions intervals, Options options);
+    IntervalsIntegrationInfoController(IntervalsOptions intervals,
+                                       runtime::ServiceRegistry &registry,
+                                       Options options);
 
     runtime::Rx<bool> isValidating{false};
     runtime::Rx<QString> athleteId;

@@ -9,8 +9,7 @@ integrations::AvailableIntegration OuraIntegrationInfoController::integration() 
 
 void registerOuraIntegrationInfoController(runtime::ServiceRegistry &registry)
 {
-    const auto controller = std::make_shared<OuraIntegrationInfoController>(
-        integrations::IntegrationInfoController::Options{.registry = &registry});
+    const auto controller = std::make_shared<OuraIntegrationInfoController>(registry);
     registry.put(controller);
     registry.put<integrations::IntegrationInfoController>(controller, QStringLiteral("oura"));
 }

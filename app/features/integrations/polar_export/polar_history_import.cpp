@@ -849,13 +849,14 @@ history_import::ImportProvider polarImport()
 
 } // namespace
 
-PolarIntegrationInfoController::PolarIntegrationInfoController()
-    : PolarIntegrationInfoController(Options{})
+PolarIntegrationInfoController::PolarIntegrationInfoController(runtime::ServiceRegistry &registry)
+    : PolarIntegrationInfoController(registry, Options{})
 {}
 
-PolarIntegrationInfoController::PolarIntegrationInfoController(Options options)
+PolarIntegrationInfoController::PolarIntegrationInfoController(runtime::ServiceRegistry &registry,
+                                                               Options options)
     : HistoryImportController(
-        options, polarImport(), integrations::polarHistoricalImportConfiguration())
+        registry, options, polarImport(), integrations::polarHistoricalImportConfiguration())
 {}
 
 PolarIntegrationInfoController::~PolarIntegrationInfoController() = default;

@@ -68,8 +68,8 @@ class PolarIntegrationInfoController final : public history_import::HistoryImpor
     Q_OBJECT
 
 public:
-    PolarIntegrationInfoController();
-    explicit PolarIntegrationInfoController(Options options);
+    explicit PolarIntegrationInfoController(runtime::ServiceRegistry &registry);
+    PolarIntegrationInfoController(runtime::ServiceRegistry &registry, Options options);
     ~PolarIntegrationInfoController() override;
 
     [[nodiscard]] integrations::AvailableIntegration integration() const override;

@@ -55,8 +55,8 @@ class GraphDashboardCard final : public QWidget
 
 public:
     GraphDashboardCard(widget_spec::TavroloWidgetSpecV2 spec,
-                       GraphDashboardCardOptions options = {},
-                       runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance(),
+                       GraphDashboardCardOptions options,
+                       runtime::ServiceRegistry &registry,
                        QWidget *parent = nullptr);
     ~GraphDashboardCard() override;
 

@@ -20,11 +20,10 @@ class GraphWidgetStateNotifier final : public widget_controllers::WidgetStateNot
 public:
     /// The controller registered under the tag must be a graph controller (the card's
     /// get-or-create lookup runs first); throws otherwise.
-    GraphWidgetStateNotifier(
-        widget_spec::TavroloWidgetSpecV2 spec,
-        const QString &controllerTag,
-        runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance(),
-        QObject *parent = nullptr);
+    GraphWidgetStateNotifier(widget_spec::TavroloWidgetSpecV2 spec,
+                             const QString &controllerTag,
+                             runtime::ServiceRegistry &registry,
+                             QObject *parent = nullptr);
     /// Over a controller the caller found.
     GraphWidgetStateNotifier(widget_spec::TavroloWidgetSpecV2 spec,
                              std::shared_ptr<GraphWithDataQueryController> controller,

@@ -77,7 +77,7 @@ public:
     /// The adapter, when given, outlives the view.
     GraphWithDataQuery(GraphWithDataQueryInputs inputs,
                        GraphWidgetStateNotifier *adapter,
-                       runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance(),
+                       runtime::ServiceRegistry &registry,
                        QWidget *parent = nullptr);
     ~GraphWithDataQuery() override;
 

@@ -47,10 +47,9 @@ public:
     static constexpr auto fetchErrorMessage = "Failed to load graph data. Please try again.";
     static constexpr auto inlineErrorMessage = "Failed to load inline data.";
 
-    explicit GraphWithDataQueryController(
-        widget_spec::TavroloWidgetSpecV2 initialSpec,
-        runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance(),
-        GraphQueryServices services = {});
+    explicit GraphWithDataQueryController(widget_spec::TavroloWidgetSpecV2 initialSpec,
+                                          runtime::ServiceRegistry &registry,
+                                          GraphQueryServices services = {});
 
     runtime::Rx<chart_core::GraphConfiguration> graphConfig;
     runtime::Rx<widget_spec::DateTimeRange> dateRange;

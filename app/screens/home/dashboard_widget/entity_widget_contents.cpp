@@ -90,6 +90,7 @@ QWidget *sessionMap(const WidgetContentInputs &in)
                 sayNoSessionStored(content);
             return content;
         },
+        in.registry,
         in.parent);
     runtime::fireAndForget(
         sayWhetherSessionsAreStored(

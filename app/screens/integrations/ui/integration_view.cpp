@@ -82,7 +82,7 @@ IntegrationView::IntegrationView(AvailableIntegration integration,
         m_page = found->second(m_integration, std::move(onClose));
     } else if (key == QLatin1String("apple_health")) {
         m_page = new AppleHealthIntegrationInfo(
-            std::make_shared<AppleHealthIntegrationInfoController>(), std::move(onClose));
+            std::make_shared<AppleHealthIntegrationInfoController>(registry), std::move(onClose));
     } else if (key == QLatin1String("oura")) {
         m_page = new OuraIntegrationInfo(oura_integration::ouraIntegrationInfoController(registry),
                                          std::move(onClose));

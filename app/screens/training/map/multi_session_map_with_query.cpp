@@ -31,10 +31,11 @@ QWidget *centredSpinner()
 MultiSessionMapWithQuery::MultiSessionMapWithQuery(const QString &widgetId,
                                                    OpenSession onOpen,
                                                    SessionMapCardBuilder builder,
+                                                   runtime::ServiceRegistry &registry,
                                                    QWidget *parent)
     : QWidget(parent)
-    , m_controller(
-          widget_controllers::getWidgetController<MultiSessionMapWithQueryController>(widgetId))
+    , m_controller(widget_controllers::getWidgetController<MultiSessionMapWithQueryController>(
+          widgetId, registry))
     , m_onOpen(std::move(onOpen))
     , m_builder(std::move(builder))
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runtime/runtime_fwd.h"
+
 #include <QString>
 #include <QVariantMap>
 #include <QWidget>
@@ -38,6 +40,7 @@ public:
     MultiSessionMapWithQuery(const QString &widgetId,
                              OpenSession onOpen,
                              SessionMapCardBuilder builder,
+                             runtime::ServiceRegistry &registry,
                              QWidget *parent = nullptr);
     ~MultiSessionMapWithQuery() override;
 

@@ -393,8 +393,7 @@ protected:
     GarminImportControllerTest()
     {
         m_progress->onInit();
-        m_controller = std::make_shared<GarminIntegrationInfoController>(
-            integrations::IntegrationInfoController::Options{.registry = &m_registry});
+        m_controller = std::make_shared<GarminIntegrationInfoController>(m_registry);
     }
 
     integrations::ImportCounts importVia(QString path)

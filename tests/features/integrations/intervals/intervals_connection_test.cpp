@@ -65,7 +65,8 @@ protected:
         controller = std::make_shared<IntervalsIntegrationInfoController>(
             IntervalsIntegrationInfoController::IntervalsOptions{
                 .storage = storage, .config = IntervalsConfig::forSite(server.baseUrl()).value()},
-            integrations::IntegrationInfoController::Options{.registry = &registry()});
+            registry(),
+            integrations::IntegrationInfoController::Options{});
     }
 
     void TearDown() override { registry().deleteAll(); }

@@ -401,8 +401,7 @@ TEST_F(PolarHistoryImportTest, ARestartCancelsARunningImportAndWaitsForItsEnd)
     m_progress->onInit();
     const auto running = integrations::RunningSyncs::create();
     m_registry.put(running);
-    PolarIntegrationInfoController controller(
-        integrations::IntegrationInfoController::Options{.registry = &m_registry});
+    PolarIntegrationInfoController controller(m_registry);
 
     const auto restart = integrations::testing::restartDuringImport(running, [&controller, this] {
         return controller.performImport(std::nullopt,

@@ -178,8 +178,10 @@ TEST_F(TableWidgetsScreenshotTest, TheTableEditorInLightAndDark)
                                                      .title = QStringLiteral("Recent sessions"),
                                                      .presentation = presentation});
     shootBoth(QStringLiteral("table_editor.png"), [&spec] {
-        return pageWith(
-            new DataTableWidgetEditor(spec, DomainType::Training, {}), {560, 800}, true);
+        return pageWith(new DataTableWidgetEditor(
+                            spec, DomainType::Training, {}, runtime::ServiceRegistry::instance()),
+                        {560, 800},
+                        true);
     });
 }
 
@@ -241,7 +243,10 @@ TEST_F(TableWidgetsScreenshotTest, AHeaderChangeIsTheBaseOfTheNextSave)
     const auto spec = widget_spec::TavroloWidgetSpecV2{}.copyWith(
         {.id = QStringLiteral("no-controller"), .presentation = widget_spec::TablePresentation{}});
     DataTableWidgetEditor editor(
-        spec, DomainType::Training, [&](const auto &next) { reports.push_back(next); });
+        spec,
+        DomainType::Training,
+        [&](const auto &next) { reports.push_back(next); },
+        runtime::ServiceRegistry::instance());
     auto *title = editor.findChild<kit::TavroloDenseTextField *>();
     ASSERT_TRUE(title);
     QTest::keyClicks(title->editor(), QStringLiteral("Runs"));

@@ -42,7 +42,8 @@ protected:
     {
         IntegrationPageFixture::SetUp();
         runtime::ServiceRegistry::instance().put<platform::FilePicker>(m_picker);
-        m_controller = std::make_shared<garmin_export::GarminIntegrationInfoController>();
+        m_controller = std::make_shared<garmin_export::GarminIntegrationInfoController>(
+            runtime::ServiceRegistry::instance());
     }
 
     void TearDown() override

@@ -31,7 +31,8 @@ protected:
 
     std::shared_ptr<RecordingNavigationContext> m_notices =
         std::make_shared<RecordingNavigationContext>();
-    std::shared_ptr<SyncLoadingController> m_loading = std::make_shared<SyncLoadingController>();
+    std::shared_ptr<SyncLoadingController> m_loading =
+        std::make_shared<SyncLoadingController>(runtime::ServiceRegistry::instance());
 };
 
 } // namespace tavrolo::integrations::testing

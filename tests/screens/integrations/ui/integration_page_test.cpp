@@ -149,7 +149,8 @@ protected:
     std::shared_ptr<OAuthCallbackIntake> m_intake =
         std::make_shared<OAuthCallbackIntake>(&m_handler, OAuthCallbackIntake::Options{m_clock});
     std::shared_ptr<FrameIntegrationInfoController> m_controller =
-        std::make_shared<FrameIntegrationInfoController>(*catalogueEntry(QStringLiteral("garmin")));
+        std::make_shared<FrameIntegrationInfoController>(*catalogueEntry(QStringLiteral("garmin")),
+                                                         runtime::ServiceRegistry::instance());
     QStringList m_webFlows;
     std::vector<QUrl> m_launched;
     bool m_launchSucceeds = true;
@@ -514,7 +515,10 @@ class ImportingController final : public IntegrationInfoController
 {
 public:
     ImportingController()
-        : import(garminHistoricalImportConfiguration(), HistoricalImportProvider{})
+        : IntegrationInfoController(runtime::ServiceRegistry::instance())
+        , import(garminHistoricalImportConfiguration(),
+                 HistoricalImportProvider{},
+                 runtime::ServiceRegistry::instance())
     {
         import.initializeDataTypeSelections();
     }

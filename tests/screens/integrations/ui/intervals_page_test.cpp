@@ -58,7 +58,8 @@ protected:
             IntervalsIntegrationInfoController::IntervalsOptions{
                 .storage = m_storage,
                 .config = intervals::IntervalsConfig::forSite(m_preset.siteUrl()).value()},
-            IntegrationInfoController::Options{.registry = &registry});
+            registry,
+            IntegrationInfoController::Options{});
         registry.put(m_controller);
     }
 

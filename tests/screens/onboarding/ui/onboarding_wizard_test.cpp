@@ -451,8 +451,8 @@ TEST_F(OnboardingWizardTest, SignedOutTheAccountCardsAreDisabledAndIntervalsWork
         intervals::IntervalsIntegrationInfoController::IntervalsOptions{
             .storage = std::make_shared<intervals::IntervalsCredentialsStorage>(
                 std::make_shared<platform::InMemorySecureStore>())},
-        integrations::IntegrationInfoController::Options{
-            .registry = &runtime::ServiceRegistry::instance()});
+        runtime::ServiceRegistry::instance(),
+        integrations::IntegrationInfoController::Options{});
     runtime::ServiceRegistry::instance().put(intervals);
     QSignalSpy changes(&controller(), &OnboardingController::changed);
     clickCentre(visible(QStringLiteral("onboardingIntegration-intervals")));

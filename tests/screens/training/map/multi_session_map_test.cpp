@@ -165,9 +165,11 @@ protected:
     std::shared_ptr<MultiSessionMapWithQueryController> registerController(DelayedQuery query)
     {
         return widget_controllers::getOrCreateWidgetController<MultiSessionMapWithQueryController>(
-            QStringLiteral("map-card"), [query] {
+            QStringLiteral("map-card"),
+            [query] {
                 return std::make_shared<MultiSessionMapWithQueryController>(mapCard(), query);
-            });
+            },
+            runtime::ServiceRegistry::instance());
     }
 };
 
@@ -184,7 +186,8 @@ TEST_F(MultiSessionMapWithQueryTest, SpinnerThenMapThenErrorAndATapOpensTheSessi
         [&builds, mapBuilder](const auto &shown, const OpenSession &onOpen) {
             ++builds;
             return mapBuilder(shown, onOpen);
-        });
+        },
+        runtime::ServiceRegistry::instance());
     EXPECT_EQ(body.shown(), MultiSessionMapWithQuery::Shown::Spinner);
     awaitTask(controller->fetchData());
     ASSERT_EQ(body.shown(), MultiSessionMapWithQuery::Shown::Content);
@@ -219,7 +222,8 @@ TEST_F(MultiSessionMapWithQueryTest, ARefetchOfTheSameSessionsKeepsTheMap)
         std::vector{trackRow(QStringLiteral("kept"))});
     const auto controller =
         widget_controllers::getOrCreateWidgetController<MultiSessionMapWithQueryController>(
-            QStringLiteral("map-card"), [rows] {
+            QStringLiteral("map-card"),
+            [rows] {
                 return std::make_shared<MultiSessionMapWithQueryController>(
                     mapCard(),
                     [rows](
@@ -230,15 +234,19 @@ TEST_F(MultiSessionMapWithQueryTest, ARefetchOfTheSameSessionsKeepsTheMap)
                         auto copy = *rows;
                         co_return copy;
                     });
-            });
+            },
+            runtime::ServiceRegistry::instance());
     int builds = 0;
     const auto mapBuilder =
         multiSessionMapBuilder([] { return new maps::GeneratedTileProvider(); }, false);
     MultiSessionMapWithQuery body(
-        QStringLiteral("map-card"), {}, [&builds, mapBuilder](const auto &shown, const auto &open) {
+        QStringLiteral("map-card"),
+        {},
+        [&builds, mapBuilder](const auto &shown, const auto &open) {
             ++builds;
             return mapBuilder(shown, open);
-        });
+        },
+        runtime::ServiceRegistry::instance());
     awaitTask(controller->fetchData());
     ASSERT_EQ(builds, 1);
     const QPointer<QWidget> built = body.content();

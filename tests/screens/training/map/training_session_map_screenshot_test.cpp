@@ -166,18 +166,21 @@ TEST_F(TrainingSessionMapScreenshotTest, TheSessionMapCardBody)
             widget_spec::TavroloWidgetSpecV2{}.copyWith({.id = cardId, .presentation = options});
         const auto controller =
             widget_controllers::getOrCreateWidgetController<MultiSessionMapWithQueryController>(
-                cardId, [spec, rows] {
+                cardId,
+                [spec, rows] {
                     return std::make_shared<MultiSessionMapWithQueryController>(
                         spec,
                         [rows](auto, auto, auto)
                             -> QCoro::Task<std::vector<session_routes::TrainingSessionWithRoute>> {
                             co_return rows;
                         });
-                });
+                },
+                runtime::ServiceRegistry::instance());
         MultiSessionMapWithQuery body(
             cardId,
             [](const QVariantMap &) {},
-            multiSessionMapBuilder([&tiles] { return tiles.provider(); }, dark));
+            multiSessionMapBuilder([&tiles] { return tiles.provider(); }, dark),
+            runtime::ServiceRegistry::instance());
         body.resize(640, 420);
         body.show();
         tavrolo::testing::awaitTask(controller->fetchData());

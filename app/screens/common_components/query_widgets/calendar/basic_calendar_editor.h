@@ -19,7 +19,7 @@ class BasicCalendarEditor final : public CalendarEditorFrame
 public:
     BasicCalendarEditor(widget_spec::TavroloWidgetSpecV2 spec,
                         SpecChanged onChanged,
-                        runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance(),
+                        runtime::ServiceRegistry &registry,
                         QWidget *parent = nullptr);
     ~BasicCalendarEditor() override;
 

@@ -34,10 +34,9 @@ newCalendarMetric(const metric_query::TavroloQuerableMetric &picked, int positio
 class BasicCalendarEditorState final : public internal::WidgetEditorState
 {
 public:
-    BasicCalendarEditorState(
-        widget_spec::TavroloWidgetSpecV2 spec,
-        SpecChanged onChanged,
-        runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance());
+    BasicCalendarEditorState(widget_spec::TavroloWidgetSpecV2 spec,
+                             SpecChanged onChanged,
+                             runtime::ServiceRegistry &registry);
 
     [[nodiscard]] BasicCalendarQueryController &controller() const { return *m_controller; }
 

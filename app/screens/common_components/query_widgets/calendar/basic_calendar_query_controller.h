@@ -27,10 +27,9 @@ class BasicCalendarQueryController final
     Q_OBJECT
 
 public:
-    explicit BasicCalendarQueryController(
-        widget_spec::TavroloWidgetSpecV2 initialSpec,
-        CalendarQuerySources sources = {},
-        runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance());
+    explicit BasicCalendarQueryController(widget_spec::TavroloWidgetSpecV2 initialSpec,
+                                          CalendarQuerySources sources,
+                                          runtime::ServiceRegistry &registry);
 
     runtime::Rx<std::vector<BasicCalendarDayData>> days;
     runtime::Rx<calendars::SessionsByDay> sessionsByDate;

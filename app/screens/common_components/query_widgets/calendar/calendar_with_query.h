@@ -61,11 +61,10 @@ class BasicCalendarWithQuery final : public CalendarQueryFrame
 public:
     using Builder = std::function<QWidget *(BasicCalendarQueryController &)>;
 
-    BasicCalendarWithQuery(
-        const widget_spec::TavroloWidgetSpecV2 &spec,
-        Builder builder = {},
-        runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance(),
-        QWidget *parent = nullptr);
+    BasicCalendarWithQuery(const widget_spec::TavroloWidgetSpecV2 &spec,
+                           Builder builder,
+                           runtime::ServiceRegistry &registry,
+                           QWidget *parent = nullptr);
 
     /// The basic calendar view of the controller's data; a session chosen in it opens on the
     /// registry's session page.
@@ -89,11 +88,10 @@ class ProgressCalendarWithQuery final : public CalendarQueryFrame
 public:
     using Builder = std::function<QWidget *(ProgressCalendarWithQueryController &)>;
 
-    ProgressCalendarWithQuery(
-        const widget_spec::TavroloWidgetSpecV2 &spec,
-        Builder builder = {},
-        runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance(),
-        QWidget *parent = nullptr);
+    ProgressCalendarWithQuery(const widget_spec::TavroloWidgetSpecV2 &spec,
+                              Builder builder,
+                              runtime::ServiceRegistry &registry,
+                              QWidget *parent = nullptr);
 
     /// The progress calendar view of the controller's days; the year toggle as given.
     [[nodiscard]] static QWidget *calendarOf(ProgressCalendarWithQueryController &controller,

@@ -18,7 +18,7 @@ class EditProgressCalendar final : public CalendarEditorFrame
 public:
     EditProgressCalendar(widget_spec::TavroloWidgetSpecV2 spec,
                          SpecChanged onChanged,
-                         runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance(),
+                         runtime::ServiceRegistry &registry,
                          QWidget *parent = nullptr);
     ~EditProgressCalendar() override;
 

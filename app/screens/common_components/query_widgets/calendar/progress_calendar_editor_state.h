@@ -31,10 +31,9 @@ class ProgressCalendarEditorState final : public internal::WidgetEditorState
 {
 public:
     /// Throws when no progress calendar controller is registered under the widget's id.
-    ProgressCalendarEditorState(
-        widget_spec::TavroloWidgetSpecV2 spec,
-        SpecChanged onChanged,
-        runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance());
+    ProgressCalendarEditorState(widget_spec::TavroloWidgetSpecV2 spec,
+                                SpecChanged onChanged,
+                                runtime::ServiceRegistry &registry);
 
     [[nodiscard]] ProgressCalendarWithQueryController &controller() const { return *m_controller; }
 

@@ -21,10 +21,9 @@ class ProgressCalendarWithQueryController final
     Q_OBJECT
 
 public:
-    explicit ProgressCalendarWithQueryController(
-        widget_spec::TavroloWidgetSpecV2 initialSpec,
-        CalendarQuerySources sources = {},
-        runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance());
+    explicit ProgressCalendarWithQueryController(widget_spec::TavroloWidgetSpecV2 initialSpec,
+                                                 CalendarQuerySources sources,
+                                                 runtime::ServiceRegistry &registry);
 
     runtime::Rx<calendars::ProgressCalendarConfiguration> configuration;
     runtime::Rx<std::vector<CalendarInput>> inputs;

@@ -24,11 +24,10 @@ QCoro::Task<std::vector<QString>> getActiveIntegrationNames(runtime::ServiceRegi
 class ClockGraphEditorState final : public internal::WidgetEditorState
 {
 public:
-    ClockGraphEditorState(
-        const QString &widgetId,
-        widget_spec::TavroloWidgetSpecV2 spec,
-        SpecChanged onChanged,
-        runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance());
+    ClockGraphEditorState(const QString &widgetId,
+                          widget_spec::TavroloWidgetSpecV2 spec,
+                          SpecChanged onChanged,
+                          runtime::ServiceRegistry &registry);
     ~ClockGraphEditorState();
 
     /// The clock graph presentation, or the default one (24 hours, no view mode, circular, all

@@ -28,7 +28,7 @@ public:
 
     ClockGraphWithQuery(const QString &widgetId,
                         Builder builder,
-                        runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance(),
+                        runtime::ServiceRegistry &registry,
                         QWidget *parent = nullptr);
     ~ClockGraphWithQuery() override;
 

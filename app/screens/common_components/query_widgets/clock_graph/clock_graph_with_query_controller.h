@@ -25,10 +25,9 @@ class ClockGraphWithQueryController final
     Q_OBJECT
 
 public:
-    explicit ClockGraphWithQueryController(
-        widget_spec::TavroloWidgetSpecV2 initialSpec,
-        runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance(),
-        internal::WidgetMetricQuery query = {});
+    explicit ClockGraphWithQueryController(widget_spec::TavroloWidgetSpecV2 initialSpec,
+                                           runtime::ServiceRegistry &registry,
+                                           internal::WidgetMetricQuery query = {});
 
     runtime::Rx<clock_graph::ClockGraphConfiguration> config;
     runtime::Rx<widget_spec::DateTimeRange> dateRange;

@@ -22,7 +22,7 @@ public:
     DataTableEditorState(widget_spec::TavroloWidgetSpecV2 spec,
                          metric_query::DomainType domainType,
                          SpecChanged onChanged,
-                         runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance());
+                         runtime::ServiceRegistry &registry);
 
     [[nodiscard]] metric_query::DomainType domainType() const { return m_domainType; }
 

@@ -63,8 +63,8 @@ getDataTableMenuItems(QWidget *context,
                       metric_query::Row row,
                       metric_query::DomainType domainType,
                       std::function<void(const metric_query::Row &)> onRowChanged,
-                      std::function<void(const metric_query::Row &)> onDelete = {},
-                      DataTableRowMenuHooks hooks = {},
-                      runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance());
+                      std::function<void(const metric_query::Row &)> onDelete,
+                      DataTableRowMenuHooks hooks,
+                      runtime::ServiceRegistry &registry);
 
 } // namespace tavrolo::query_widgets

@@ -32,7 +32,7 @@ public:
     DataTableWidgetEditor(widget_spec::TavroloWidgetSpecV2 spec,
                           metric_query::DomainType domainType,
                           SpecChanged onChanged,
-                          runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance(),
+                          runtime::ServiceRegistry &registry,
                           QWidget *parent = nullptr);
     ~DataTableWidgetEditor() override;
 

@@ -32,11 +32,10 @@ class DataTableWithDataQueryController final
     Q_OBJECT
 
 public:
-    DataTableWithDataQueryController(
-        metric_query::DomainType domainType,
-        widget_spec::TavroloWidgetSpecV2 initialSpec,
-        runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance(),
-        TableQuery query = {});
+    DataTableWithDataQueryController(metric_query::DomainType domainType,
+                                     widget_spec::TavroloWidgetSpecV2 initialSpec,
+                                     runtime::ServiceRegistry &registry,
+                                     TableQuery query = {});
 
     const metric_query::DomainType domainType;
 

@@ -34,10 +34,9 @@ class ListWidgetStateNotifier final : public widget_controllers::WidgetStateNoti
 
 public:
     /// The controller registered under the widget's id; throws when there is none.
-    explicit ListWidgetStateNotifier(
-        widget_spec::TavroloWidgetSpecV2 spec,
-        runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance(),
-        QObject *parent = nullptr);
+    explicit ListWidgetStateNotifier(widget_spec::TavroloWidgetSpecV2 spec,
+                                     runtime::ServiceRegistry &registry,
+                                     QObject *parent = nullptr);
     ~ListWidgetStateNotifier() override;
 
     widget_controllers::MirroredField<bool> isLoading;

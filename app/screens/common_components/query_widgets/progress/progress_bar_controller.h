@@ -22,10 +22,9 @@ class ProgressBarController final : public widget_controllers::AbstractTavroloWi
     Q_OBJECT
 
 public:
-    explicit ProgressBarController(
-        widget_spec::TavroloWidgetSpecV2 initialSpec,
-        runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance(),
-        internal::WidgetMetricQuery query = {});
+    explicit ProgressBarController(widget_spec::TavroloWidgetSpecV2 initialSpec,
+                                   runtime::ServiceRegistry &registry,
+                                   internal::WidgetMetricQuery query = {});
 
     runtime::Rx<std::optional<widget_spec::CalculationType>> calculationType{
         widget_spec::CalculationType::Sum};

@@ -23,10 +23,9 @@ class ProgressBarWidgetStateNotifier final : public widget_controllers::WidgetSt
 
 public:
     /// The controller registered under the widget's id; throws when there is none.
-    explicit ProgressBarWidgetStateNotifier(
-        widget_spec::TavroloWidgetSpecV2 spec,
-        runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance(),
-        QObject *parent = nullptr);
+    explicit ProgressBarWidgetStateNotifier(widget_spec::TavroloWidgetSpecV2 spec,
+                                            runtime::ServiceRegistry &registry,
+                                            QObject *parent = nullptr);
     ~ProgressBarWidgetStateNotifier() override;
 
     widget_controllers::MirroredField<bool> isLoading;

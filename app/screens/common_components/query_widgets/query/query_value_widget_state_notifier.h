@@ -24,10 +24,9 @@ class QueryValueWidgetStateNotifier final : public widget_controllers::WidgetSta
 
 public:
     /// The controller registered under the widget's id; throws when there is none.
-    explicit QueryValueWidgetStateNotifier(
-        widget_spec::TavroloWidgetSpecV2 spec,
-        runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance(),
-        QObject *parent = nullptr);
+    explicit QueryValueWidgetStateNotifier(widget_spec::TavroloWidgetSpecV2 spec,
+                                           runtime::ServiceRegistry &registry,
+                                           QObject *parent = nullptr);
     ~QueryValueWidgetStateNotifier() override;
 
     widget_controllers::MirroredField<bool> isLoading;

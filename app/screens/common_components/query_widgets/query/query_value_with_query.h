@@ -38,11 +38,10 @@ class QueryValueWithQuery final : public QWidget
     Q_OBJECT
 
 public:
-    explicit QueryValueWithQuery(
-        widget_spec::TavroloWidgetSpecV2 spec,
-        QueryValueWidgetStateNotifier *adapter = nullptr,
-        runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance(),
-        QWidget *parent = nullptr);
+    explicit QueryValueWithQuery(widget_spec::TavroloWidgetSpecV2 spec,
+                                 QueryValueWidgetStateNotifier *adapter,
+                                 runtime::ServiceRegistry &registry,
+                                 QWidget *parent = nullptr);
 
     [[nodiscard]] content_widgets::QueryValueWidget *display() const { return m_display; }
 

@@ -30,7 +30,7 @@ public:
 
     TextQueryEditor(widget_spec::TavroloWidgetSpecV2 spec,
                     SpecChanged onChanged,
-                    runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance(),
+                    runtime::ServiceRegistry &registry,
                     QWidget *parent = nullptr);
     ~TextQueryEditor() override;
 

@@ -23,10 +23,9 @@ class TextQueryWidgetController final : public widget_controllers::AbstractTavro
     Q_OBJECT
 
 public:
-    explicit TextQueryWidgetController(
-        widget_spec::TavroloWidgetSpecV2 initialSpec,
-        runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance(),
-        internal::WidgetMetricQuery query = {});
+    explicit TextQueryWidgetController(widget_spec::TavroloWidgetSpecV2 initialSpec,
+                                       runtime::ServiceRegistry &registry,
+                                       internal::WidgetMetricQuery query = {});
 
     runtime::Rx<content_widgets::QueryValueMetric> queryValueMetric;
     runtime::Rx<std::optional<graph::TextQueryVariableResult>> result;
