@@ -535,15 +535,8 @@ void Evaluator::assignLocal(const Node *expression)
             local(target) = std::move(value);
             return;
         }
+        // A number changed in place was taken by changeNumberInPlace before this.
         const auto op = BinaryOp(expression->op);
-        Number a;
-        Number b;
-        Number result;
-        if (op >= BinaryOp::Add && op <= BinaryOp::Modulo && numberOperand(target, a)
-            && numberOperand(expression->children[1], b) && arithmetic(op, a, b, result)) {
-            storeNumber(local(target), result);
-            return;
-        }
         if (op == BinaryOp::Add) {
             // `s += piece` appends in place when only this variable holds the text.
             Value current = local(target);
@@ -592,16 +585,6 @@ void Evaluator::assignLocal(const Node *expression)
         }
         evaluate(expression);
         return;
-    }
-    if (expression->text.size() == 2) {
-        // `i++` and `--i` on an int change it where it is.
-        Value &slot = local(target);
-        if (slot.kind == Kind::Int) {
-            slot.intValue =
-                wrapping(expression->text[0] == u'+' ? std::uint64_t(slot.intValue) + 1
-                                                     : std::uint64_t(slot.intValue) - 1);
-            return;
-        }
     }
     evaluate(expression);
 }

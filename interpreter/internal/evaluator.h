@@ -306,15 +306,15 @@ private:
         }
     }
 
-    /// `i++`, `--i` or `sum += i` on a number in a frame slot, with an operand read where it
+    /// `i++`, `--i` or `sum += i` on a local that holds a number, with an operand read where it
     /// is, done inline: the turn of a counting loop makes no call for them. False, having done
     /// nothing, for every other case, which assignLocal takes.
     [[gnu::always_inline]] bool changeNumberInPlace(const Node *expression)
     {
         const Node *target = expression->children[0];
-        if (target->kind != NodeKind::Identifier || target->slot < 0 || target->hops >= 0)
+        if (target->kind != NodeKind::Identifier || target->slot < 0)
             return false;
-        Value &variable = m_context.locals[target->slot];
+        Value &variable = local(target);
         const auto op = BinaryOp(expression->op);
         if (expression->kind != NodeKind::Assignment) {
             // A prefix `-x` or `!x` has one character; only `++` and `--` have two.
