@@ -181,21 +181,15 @@ QString explorerFilterText(const std::vector<TavroloFilter> &filters)
 }
 
 namespace {
-// Ten years of rows took the window's thread tens of milliseconds to rename and sort: on the
-// worker pool when there is one.
-QCoro::Task<Rows> normalizedNewestFirst(std::shared_ptr<runtime::WorkerPool> pool, Rows rows)
+// Ten years of rows took the window's thread tens of milliseconds to rename and sort.
+Rows normalizedNewestFirst(Rows given)
 {
-    const auto normalize = [](Rows given) {
-        Rows normalized;
-        normalized.reserve(given.size());
-        for (const auto &row : given)
-            normalized.push_back(normalizeExplorerRow(row));
-        sortExplorerRowsNewestFirst(normalized);
-        return normalized;
-    };
-    if (!pool)
-        co_return normalize(std::move(rows));
-    co_return co_await pool->run(normalize, std::move(rows));
+    Rows normalized;
+    normalized.reserve(given.size());
+    for (const auto &row : given)
+        normalized.push_back(normalizeExplorerRow(row));
+    sortExplorerRowsNewestFirst(normalized);
+    return normalized;
 }
 
 QCoro::Task<std::optional<common::DateTime>>
@@ -478,8 +472,8 @@ QCoro::Task<void> ExplorerSessionQueryService::loadOnce()
         Rows rows = co_await query(std::move(parameters));
         if (!self || m_disposed)
             co_return;
-        Rows normalized = co_await normalizedNewestFirst(m_registry.tryFind<runtime::WorkerPool>(),
-                                                         std::move(rows));
+        Rows normalized = co_await runtime::runOnPool(
+            m_registry.tryFind<runtime::WorkerPool>(), &normalizedNewestFirst, std::move(rows));
         if (!self || m_disposed)
             co_return;
         const bool empty = normalized.empty();

@@ -135,16 +135,6 @@ QCoro::Task<QStringList> availableMetricsOnPool(std::shared_ptr<runtime::WorkerP
     co_return co_await pool->run(compute, std::move(session));
 }
 
-QCoro::Task<std::chrono::seconds> movingDurationOnPool(std::shared_ptr<runtime::WorkerPool> pool,
-                                                       training::TrainingSession session)
-{
-    const auto compute = [](training::TrainingSession copy) { return movingDuration(copy); };
-    if (!pool) {
-        co_return compute(std::move(session));
-    }
-    co_return co_await pool->run(compute, std::move(session));
-}
-
 QString sessionTitle(const QString &type)
 {
     return common::displayWords(type);

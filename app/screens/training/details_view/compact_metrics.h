@@ -34,11 +34,6 @@ compactMetricsFor(const training::TrainingSession &session,
                   bool usesMiles,
                   std::optional<std::chrono::seconds> movingTime = std::nullopt);
 
-/// The session's moving time on a worker of the pool (inline without one): over the samples of
-/// a 12-hour recording it takes the window's thread tens of milliseconds.
-[[nodiscard]] QCoro::Task<std::chrono::seconds>
-movingDurationOnPool(std::shared_ptr<runtime::WorkerPool> pool, training::TrainingSession session);
-
 /// The distance and its unit: kilometres with 2 decimals, or miles.
 [[nodiscard]] CompactMetric distanceMetric(const training::TrainingSession &session,
                                            bool usesMiles);

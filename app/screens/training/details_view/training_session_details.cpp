@@ -662,8 +662,8 @@ QCoro::Task<void> TrainingSessionDetails::loadMovingTime(QPointer<TrainingSessio
                                                          training::TrainingSession session,
                                                          int generation)
 {
-    const std::chrono::seconds moving =
-        co_await movingDurationOnPool(std::move(pool), std::move(session));
+    // Over the samples of a 12-hour recording it takes tens of milliseconds.
+    const std::chrono::seconds moving = co_await pool->run(&movingDuration, std::move(session));
     // Only the newest request lands; the page may have closed meanwhile.
     if (!page || page->m_movingTimeGeneration != generation) {
         co_return;
