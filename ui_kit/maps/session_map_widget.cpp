@@ -238,8 +238,10 @@ void SessionMapWidget::onHits(const GeoPoint &point, const QVariantList &hits)
 void SessionMapWidget::rebuild(Drawing drawing)
 {
     m_lines.clear();
+    m_linesShown = 0;
     m_drawnRoutes = 0;
     m_map->clearMarkers();
+    m_hoverDots.clear();
     drawRoutes(drawing == Drawing::InSlices ? routesPerSlice : m_routes.size());
     addHoverDots();
     m_noData->setVisible(m_routes.empty());
@@ -271,8 +273,18 @@ void SessionMapWidget::drawRoutes(std::size_t count)
     m_lines.insert(m_lines.end(),
                    std::make_move_iterator(lines.begin()),
                    std::make_move_iterator(lines.end()));
-    m_map->setPolylines(m_lines);
+    // The map takes its lines whole: they go over each time their number has doubled, and at
+    // the end, so that years of routes are handed over a few times, not once a slice.
+    if (range.last == m_routes.size() || m_lines.size() >= 2 * m_linesShown) {
+        m_map->setPolylines(m_lines);
+        m_linesShown = m_lines.size();
+    }
     addRouteDots(range);
+    // The hover dots made with the first slice stay above the dots of the routes after it.
+    for (const QPointer<QWidget> &dot : m_hoverDots) {
+        if (dot)
+            dot->raise();
+    }
     m_drawnRoutes = range.last;
     if (m_drawnRoutes < m_routes.size())
         m_nextRoutes->start();
@@ -281,6 +293,7 @@ void SessionMapWidget::drawRoutes(std::size_t count)
 void SessionMapWidget::rebuildMarkers()
 {
     m_map->clearMarkers();
+    m_hoverDots.clear();
     addRouteDots({.first = 0, .last = m_drawnRoutes});
     addHoverDots();
 }
@@ -315,6 +328,7 @@ void SessionMapWidget::addHoverDots()
             new RouteDotWidget(Qt::white, border, hoverDotBorder, hoverDotDiameter, true);
         widget->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_map->addMarker(widget, at);
+        m_hoverDots.emplace_back(widget);
     };
     if (m_externalHoverPosition)
         hoverDot(*m_externalHoverPosition,

@@ -2,6 +2,7 @@
 
 #include "ui_kit/maps/session_map_model.h"
 
+#include <QPointer>
 #include <QUrl>
 #include <QVariantMap>
 #include <QWidget>
@@ -147,9 +148,12 @@ private:
     QString m_startLabel = QStringLiteral("Start");
     QString m_endLabel = QStringLiteral("End");
     bool m_viewFitted = false;
-    /// The lines of the routes drawn so far.
+    /// The lines of the routes drawn so far, and how many of them the map has.
     std::vector<MapPolyline> m_lines;
+    std::size_t m_linesShown = 0;
     std::size_t m_drawnRoutes = 0;
+    /// The dots of the hovered positions.
+    std::vector<QPointer<QWidget>> m_hoverDots;
     std::unique_ptr<runtime::QueuedCall> m_nextRoutes;
 };
 

@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 namespace tavrolo::maps {
 namespace {
 
@@ -202,6 +205,44 @@ TEST_F(SessionMapWidgetTest, ManyRoutesAreDrawnASliceATurn)
     EXPECT_EQ(m_widget.drawnRoutes(), routes.size());
     // The selected route's halo below its line.
     EXPECT_EQ(m_widget.map()->polylines().size(), routes.size() + 1);
+}
+
+// Years of routes reach the map's lines a few times while they are drawn, each time their
+// number has doubled, not once a slice (each hand-over copies every line drawn so far); a
+// hover dot stays above the dots drawn after it.
+TEST_F(SessionMapWidgetTest, ManyRoutesReachTheMapsLinesEachTimeTheirNumberDoubles)
+{
+    constexpr std::size_t count = 100;
+    std::vector<SessionRoute> routes;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double latitude = 0.001 * static_cast<double>(i);
+        SessionRoute route = routeThrough(QString::number(i), {{latitude, 0}, {latitude, 0.01}});
+        route.startPosition = route.points.front();
+        route.endPosition = route.points.back();
+        routes.push_back(std::move(route));
+    }
+    m_widget.setRoutes(routes);
+    m_widget.setExternalHoverPosition(GeoPoint{0, 0.005}, routes[0].sessionId);
+    std::set<std::size_t> handedOver{m_widget.map()->polylines().size()};
+    while (m_widget.drawnRoutes() < count) {
+        QCoreApplication::processEvents();
+        handedOver.insert(m_widget.map()->polylines().size());
+    }
+    constexpr std::size_t slice = SessionMapWidget::routesPerSlice;
+    const std::set<std::size_t> doubled{slice, 2 * slice, 4 * slice, 8 * slice, count};
+    EXPECT_TRUE(std::ranges::includes(doubled, handedOver))
+        << "the map had " << handedOver.size() << " line counts on the way";
+    EXPECT_EQ(*handedOver.rbegin(), count);
+    // The hover dot, made with the first slice, stays above the dots of the routes drawn after.
+    const auto dots = m_widget.map()->findChildren<RouteDotWidget *>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(dots.size(), 2 * count + 1);
+    QWidget *topmost = nullptr;
+    for (QObject *child : m_widget.map()->children()) {
+        if (auto *dot = qobject_cast<RouteDotWidget *>(child))
+            topmost = dot;
+    }
+    ASSERT_NE(topmost, nullptr);
+    EXPECT_TRUE(topmost->testAttribute(Qt::WA_TransparentForMouseEvents));
 }
 
 TEST_F(SessionMapWidgetTest, TheAttributionOpensItsFixedAddress)
