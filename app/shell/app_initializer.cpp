@@ -38,7 +38,6 @@
 #include "shell/internal/error_text.h"
 #include "shell/internal/service_rows.h"
 #include "shell/theme_controller.h"
-#include "ui_kit/kit/time_range/tavrolo_widget_time_range_picker_with_settings.h"
 
 namespace tavrolo::shell {
 
@@ -107,16 +106,9 @@ void registerThemeNotifier(const std::shared_ptr<TavroloThemeNotifier> &notifier
     registry().remove<TavroloThemeNotifier>();
     registry().put<TavroloThemeNotifier>(notifier);
     // The screens' dates follow the active theme's pattern.
-    registry().remove<datetime::DatePatternSource>();
-    registry().put<datetime::DatePatternSource>(
+    registry().remove<common::DatePatternSource>();
+    registry().put<common::DatePatternSource>(
         std::make_shared<user_themes::ThemeDatePatternSource>(registry()));
-    // The kit's time range picker shows its dates in the active theme's pattern.
-    kit::setActiveThemeDateFormatSource([]() -> std::optional<QString> {
-        const auto theme = user_themes::TavroloThemeProvider::of();
-        if (!theme)
-            return std::nullopt;
-        return theme->dateFormat;
-    });
 }
 
 /// The screens that offer custom metrics find the notifier here; a soft restart brings a new

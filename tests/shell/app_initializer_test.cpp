@@ -2,7 +2,7 @@
 
 #include "agent_core/agent_config_service.h"
 #include "authentication/backend_client.h"
-#include "common_components/datetime/date_pattern_source.h"
+#include "common/date_pattern_source.h"
 #include "config/app_directory.h"
 #include "config/tavrolo_config.h"
 #include "core/metric_query/metric_query_cache.h"
@@ -415,7 +415,7 @@ TEST_F(AppInitializerTest, RegistersTheStoresThePoolAndEveryServiceInOrder)
     EXPECT_EQ(std::vector<Key>(keys.end() - 19, keys.end()),
               (std::vector<Key>{keyOf<settings::SettingsNotifier>(),
                                 keyOf<user_themes::TavroloThemeNotifier>(),
-                                keyOf<datetime::DatePatternSource>(),
+                                keyOf<common::DatePatternSource>(),
                                 keyOf<custom_metrics::CustomMetricsNotifier>(),
                                 keyOf<tags::TagsNotifier>(),
                                 keyOf<settings::AthleteSettingsNotifier>(),

@@ -16,7 +16,7 @@ namespace tavrolo::testing {
 inline void useThemeDatePattern(const QString &pattern)
 {
     auto &registry = runtime::ServiceRegistry::instance();
-    registry.put<datetime::DatePatternSource>(
+    registry.put<common::DatePatternSource>(
         std::make_shared<user_themes::ThemeDatePatternSource>(registry));
     user_themes::TavroloTheme theme;
     theme.id = QStringLiteral("t");

@@ -1,6 +1,6 @@
 #include "common_components/datetime/date_format_helper.h"
 
-#include "common_components/datetime/date_pattern_source.h"
+#include "common/date_pattern_source.h"
 #include "runtime/service_registry.h"
 
 #include <QHash>
@@ -34,7 +34,7 @@ std::shared_ptr<const DateFormat> DateFormatHelper::formatterFor(const QString &
 
 QString DateFormatHelper::datePattern()
 {
-    const auto source = runtime::ServiceRegistry::instance().tryFind<DatePatternSource>();
+    const auto source = runtime::ServiceRegistry::instance().tryFind<common::DatePatternSource>();
     const QString pattern = source ? source->datePattern() : QString();
     return pattern.isEmpty() ? QString::fromLatin1(fallbackDatePattern) : pattern;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common_components/datetime/date_pattern_source.h"
+#include "common/date_pattern_source.h"
 #include "features/user_themes/tavrolo_theme.h"
 #include "runtime/runtime_fwd.h"
 
@@ -18,8 +18,8 @@ struct TavroloThemeProvider
 };
 
 /// The screens' date pattern from the active theme of the notifier registered in the registry,
-/// read at each call; registered as the datetime::DatePatternSource at the composition edge.
-class ThemeDatePatternSource final : public datetime::DatePatternSource
+/// read at each call; registered as the common::DatePatternSource at the composition edge.
+class ThemeDatePatternSource final : public common::DatePatternSource
 {
 public:
     explicit ThemeDatePatternSource(runtime::ServiceRegistry &registry);

@@ -1,4 +1,6 @@
+#include "common/date_pattern_source.h"
 #include "overlay_test_window.h"
+#include "runtime/service_registry.h"
 #include "support/scoped_time.h"
 #include "ui_kit/kit/form_factor.h"
 #include "ui_kit/kit/time_range/range_calendar.h"
@@ -164,6 +166,20 @@ TEST(TimeRangePicker, TheCalendarPopoverReportsAHalfRangeThenTheFinishedOne)
     EXPECT_EQ(window.reports.size(), 2u);
 }
 
+/// The screens' date pattern as a theme gives it.
+class FixedDatePattern final : public common::DatePatternSource
+{
+public:
+    explicit FixedDatePattern(QString pattern)
+        : m_pattern(std::move(pattern))
+    {}
+
+    [[nodiscard]] QString datePattern() const override { return m_pattern; }
+
+private:
+    QString m_pattern;
+};
+
 TEST(TimeRangePickerWithSettings, UsesTheActiveThemesDateOnlyPattern)
 {
     const tavrolo::testing::ScopedNow now(pickerNow);
@@ -171,17 +187,18 @@ TEST(TimeRangePickerWithSettings, UsesTheActiveThemesDateOnlyPattern)
     const auto labelOf = [](const TavroloWidgetTimeRangePickerWithSettings &picker) {
         return picker.findChild<TimeRangeLabelButton *>()->label();
     };
-    setActiveThemeDateFormatSource({});
+    auto &registry = runtime::ServiceRegistry::instance();
+    registry.remove<common::DatePatternSource>();
     TavroloWidgetTimeRangePickerWithSettings plain(customMarch, {}, window.window());
     EXPECT_EQ(labelOf(plain), QStringLiteral("2024-03-01 - 2024-03-10"));
     EXPECT_EQ(plain.picker()->state().startText(), QStringLiteral("2024-03-01"));
 
-    setActiveThemeDateFormatSource(
-        [] { return std::optional(QStringLiteral("dd.MM.yyyy HH:mm")); });
+    registry.put<common::DatePatternSource>(
+        std::make_shared<FixedDatePattern>(QStringLiteral("dd.MM.yyyy HH:mm")));
     TavroloWidgetTimeRangePickerWithSettings themed(customMarch, {}, window.window());
     EXPECT_EQ(labelOf(themed), QStringLiteral("01.03.2024 - 10.03.2024"));
     EXPECT_EQ(themed.picker()->state().endText(), QStringLiteral("10.03.2024"));
-    setActiveThemeDateFormatSource({});
+    registry.remove<common::DatePatternSource>();
 }
 
 TEST(RangeCalendar, EachArrowStepsAMonthAndTheCaptionHoldsOnlyTheNewControls)

@@ -1,29 +1,21 @@
 #include "ui_kit/kit/time_range/tavrolo_widget_time_range_picker_with_settings.h"
 
+#include "common/date_pattern_source.h"
+#include "runtime/service_registry.h"
 #include "ui_kit/kit/time_range/tavrolo_time_range_picker.h"
 #include "ui_kit/kit_core/time_range_utils.h"
 
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace tavrolo::kit {
-
-namespace {
-ActiveThemeDateFormatSource &themeDateFormatSource()
-{
-    static ActiveThemeDateFormatSource source;
-    return source;
-}
-} // namespace
-
-void setActiveThemeDateFormatSource(ActiveThemeDateFormatSource source)
-{
-    themeDateFormatSource() = std::move(source);
-}
 
 QString activeThemeDatePattern()
 {
-    const ActiveThemeDateFormatSource &source = themeDateFormatSource();
-    return kit_core::timeRangePickerDatePattern(source ? source() : std::nullopt);
+    const auto source = runtime::ServiceRegistry::instance().tryFind<common::DatePatternSource>();
+    return kit_core::timeRangePickerDatePattern(source ? std::optional(source->datePattern())
+                                                       : std::nullopt);
 }
 
 TavroloWidgetTimeRangePickerWithSettings::TavroloWidgetTimeRangePickerWithSettings(

@@ -6,19 +6,13 @@
 #include <QWidget>
 
 #include <functional>
-#include <optional>
 
 namespace tavrolo::kit {
 
 class TavroloTimeRangePicker;
 
-/// Where the picker reads the date format of the active user colour theme; none when no theme
-/// is active. The shell installs it; without one there is no active theme.
-using ActiveThemeDateFormatSource = std::function<std::optional<QString>()>;
-
-void setActiveThemeDateFormatSource(ActiveThemeDateFormatSource source);
-
-/// The date-only pattern of the active theme's date format, "yyyy-MM-dd" without one.
+/// The date-only pattern of the registered common::DatePatternSource (the active user colour
+/// theme's date format), "yyyy-MM-dd" without one.
 [[nodiscard]] QString activeThemeDatePattern();
 
 /// The time range picker as screens build it: its dates in the active user theme's date

@@ -2,11 +2,12 @@
 
 #include <QString>
 
-namespace tavrolo::datetime {
+namespace tavrolo::common {
 
 /// Where the screens' date pattern comes from: the user's chosen one, registered in the service
-/// registry at the composition edge (the active colour theme's). Without one registered, or
-/// with an empty pattern, dates use DateFormatHelper's fallback.
+/// registry at the composition edge (the active colour theme's). The screens' date texts and
+/// the kit's time range picker read it; without one registered, or with an empty pattern, they
+/// use their fallback.
 class DatePatternSource
 {
 public:
@@ -16,4 +17,4 @@ public:
     [[nodiscard]] virtual QString datePattern() const = 0;
 };
 
-} // namespace tavrolo::datetime
+} // namespace tavrolo::common
