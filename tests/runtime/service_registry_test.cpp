@@ -5,6 +5,8 @@
 namespace tavrolo::runtime {
 namespace {
 
+// Each test declares its counters before the registry: the registry's destructor closes the
+// services, and they write to them.
 struct Counter
 {
     int initCount = 0;
@@ -41,8 +43,8 @@ struct Other
 
 TEST(ServiceRegistryTest, FirstRegistrationWinsAndStartHookRunsOnce)
 {
-    ServiceRegistry registry;
     Counter counter;
+    ServiceRegistry registry;
     EXPECT_TRUE(registry.put(std::make_shared<Service>(counter, 1)));
     EXPECT_FALSE(registry.put(std::make_shared<Service>(counter, 2)));
     EXPECT_EQ(registry.find<Service>()->value, 1);
@@ -51,8 +53,8 @@ TEST(ServiceRegistryTest, FirstRegistrationWinsAndStartHookRunsOnce)
 
 TEST(ServiceRegistryTest, TagsAreIndependentEntries)
 {
-    ServiceRegistry registry;
     Counter counter;
+    ServiceRegistry registry;
     auto shared = std::make_shared<Service>(counter, 1);
     registry.put(shared);
     registry.put(shared, QStringLiteral("cloud"));
@@ -82,8 +84,8 @@ public:
 
 TEST(ServiceRegistryTest, AnObjectUnderItsOwnTypeAndAnInterfaceStartsAndClosesOnce)
 {
-    ServiceRegistry registry;
     Counter counter;
+    ServiceRegistry registry;
     registry.lazyPut<ServiceWithInterface>(
         [&] { return std::make_shared<ServiceWithInterface>(counter, 4); });
     registry.lazyPut<Interface>([&registry] {
@@ -98,8 +100,8 @@ TEST(ServiceRegistryTest, AnObjectUnderItsOwnTypeAndAnInterfaceStartsAndClosesOn
 
 TEST(ServiceRegistryTest, LazyBuilderRunsOnceAtFirstLookup)
 {
-    ServiceRegistry registry;
     Counter counter;
+    ServiceRegistry registry;
     int builds = 0;
     registry.lazyPut<Service>([&] {
         ++builds;
@@ -137,9 +139,9 @@ TEST(ServiceRegistryTest, MissingLookupFails)
 
 TEST(ServiceRegistryTest, DeleteAllClosesOnlyCreatedInstancesInReverseOrder)
 {
-    ServiceRegistry registry;
     Counter counter;
     std::vector<int> closed;
+    ServiceRegistry registry;
     int builds = 0;
     registry.put(std::make_shared<Service>(counter, 1, &closed), {}, /*permanent=*/true);
     registry.put(std::make_shared<Service>(counter, 2, &closed), QStringLiteral("b"));
@@ -158,8 +160,8 @@ TEST(ServiceRegistryTest, DeleteAllClosesOnlyCreatedInstancesInReverseOrder)
 
 TEST(ServiceRegistryTest, RemoveClosesTheCreatedInstance)
 {
-    ServiceRegistry registry;
     Counter counter;
+    ServiceRegistry registry;
     registry.put(std::make_shared<Service>(counter, 1));
     EXPECT_TRUE(registry.remove<Service>());
     EXPECT_FALSE(registry.remove<Service>());
@@ -168,8 +170,8 @@ TEST(ServiceRegistryTest, RemoveClosesTheCreatedInstance)
 
 TEST(ServiceRegistryKeysTest, ListsEntriesInRegistrationOrderWithoutRemovedOnes)
 {
-    ServiceRegistry registry;
     Counter counter;
+    ServiceRegistry registry;
     registry.lazyPut<Other>([] { return std::make_shared<Other>(); }, QStringLiteral("b"));
     registry.put<Service>(std::make_shared<Service>(counter, 1));
     registry.put<Other>(std::make_shared<Other>());
