@@ -891,6 +891,11 @@ bool moveCalendarToShow(std::initializer_list<QDate> days)
 {
     const QDate today = QDate::currentDate();
     const QDate monday = today.addDays(1 - today.dayOfWeek());
+    // Only this week, this month and the month before are reached: a later day is never shown.
+    const QDate lastReached =
+        std::max(QDate(today.year(), today.month(), today.daysInMonth()), monday.addDays(6));
+    if (std::ranges::any_of(days, [&](const QDate &day) { return day > lastReached; }))
+        return false;
     if (std::ranges::none_of(days, [&](const QDate &day) { return day < monday; }))
         return true;
     const QDate previousMonth = today.addMonths(-1);

@@ -267,7 +267,8 @@ void scrollIntoView(QWidget *widget);
 /// A basic calendar opens on the sessions of the current week, Monday to Sunday, and fetches the
 /// rest of its month once the user moves to it. When one of `days` lies before this week, the
 /// shown calendar is moved as a user would: to the previous month and back, so that it holds its
-/// month from the first day, or only to the previous month when every day lies there.
+/// month from the first day, or only to the previous month when every day lies there. A day
+/// after this month and this week is never reached: false.
 bool moveCalendarToShow(std::initializer_list<QDate> days);
 
 /// The visible tile of the saved route named so in My Routes, or null.
@@ -502,6 +503,9 @@ bool haveRecordedRideOn(QDate day);
 
 /// The stored training session that starts on the local day: its id and start.
 [[nodiscard]] std::optional<std::pair<QString, QDateTime>> storedSessionOn(QDate day);
+
+/// Deletes the stored session with its samples, as its menu's delete does; false when that fails.
+bool deleteStoredSession(const QString &sessionId);
 
 /// Opens the stored ride that starts on the day from the palette's search for its id and waits
 /// for its page with its laps; the ride's detail window, or null.

@@ -4,6 +4,7 @@
 #include "core/metric_query_engine/queryable_metrics_provider.h"
 #include "data/database/tavrolo_database.h"
 #include "features/settings/athlete_settings_notifier.h"
+#include "features/training/data/save_session.h"
 #include "runtime/service_registry.h"
 #include "support/await_task.h"
 #include "support/fixtures.h"
@@ -131,6 +132,18 @@ std::optional<std::pair<QString, QDateTime>> storedSessionOn(QDate day)
             return std::pair{std::get<QString>(id), at};
     }
     return std::nullopt;
+}
+
+bool deleteStoredSession(const QString &sessionId)
+{
+    auto &registry = runtime::ServiceRegistry::instance();
+    const auto database = registry.find<database::TavroloDatabase>();
+    try {
+        testing::awaitTask(training::deleteTrainingSession(*database, registry, sessionId));
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
 }
 
 QWidget *openStoredRide(QDate day)

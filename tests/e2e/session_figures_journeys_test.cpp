@@ -26,6 +26,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -194,10 +195,18 @@ TEST_F(SessionFiguresJourney, TheRideWithPowerShowsStatisticsLapsAndZonesThatAgr
 {
     TAVROLO_REQUIRE_FIXTURE(rideWithPower);
     const QTemporaryDir folder;
-    const QString moved = recordedFitMovedTo(
-        rideWithPower, QDate(2099, 6, 1), folder.filePath(QStringLiteral("edge810.fit")));
+    // A day of its own, far ahead; the ride goes again at the end, so that the journeys after
+    // this one still find their own rides the newest.
+    const QDate day(2099, 6, 1);
+    const QString moved =
+        recordedFitMovedTo(rideWithPower, day, folder.filePath(QStringLiteral("edge810.fit")));
     ASSERT_FALSE(moved.isEmpty());
     QWidget *page = importAndOpen(moved);
+    const auto deleteRide = qScopeGuard([day] {
+        closeDetailWindows();
+        if (const auto stored = storedSessionOn(day))
+            deleteStoredSession(stored->first);
+    });
     ASSERT_NE(page, nullptr) << describeVisible();
 
     const QStringList speed = statisticsRow(QStringLiteral("Speed"));
