@@ -139,6 +139,7 @@ const RegistrationRow dependencyRows[] = {
     {"advanced settings", &internal::registerAdvancedSettings},
     {"custom scripts page controller", &internal::registerCustomScriptsPageController},
     {"integrations screen", &internal::registerIntegrationsPageController},
+    {"integration provider pages", &internal::registerIntegrationPages},
     {"sync progress", &internal::registerSyncLoadingController},
     {"integration codes", &internal::registerIntegrationTypeConverter},
     {"window manager", &internal::registerWindowManager},

@@ -44,6 +44,11 @@ void registerIntegrationsPageController(RegistrationScope &scope)
     scope.registry.put(std::make_shared<integrations::IntegrationsPageController>(scope.registry));
 }
 
+void registerIntegrationPages(RegistrationScope &scope)
+{
+    scope.registry.put(std::make_shared<integrations::IntegrationPages>());
+}
+
 void registerSyncLoadingController(RegistrationScope &scope)
 {
     scope.registry.put(std::make_shared<integrations::SyncLoadingController>(scope.registry));
@@ -62,12 +67,12 @@ void registerPolarIntegrationInfoController(RegistrationScope &scope)
         std::make_shared<polar_export::PolarIntegrationInfoController>(registry);
     registry.put(controller);
     registry.put<integrations::IntegrationInfoController>(controller, QStringLiteral("polar"));
-    integrations::setIntegrationPageFactory(
+    registry.find<integrations::IntegrationPages>()->set(
         QStringLiteral("polar"),
-        [](const integrations::AvailableIntegration &, std::function<void()> onClose) -> QWidget * {
+        [&registry](const integrations::AvailableIntegration &,
+                    std::function<void()> onClose) -> QWidget * {
             return new integrations::HistoryImportIntegrationInfo(
-                runtime::ServiceRegistry::instance()
-                    .find<polar_export::PolarIntegrationInfoController>(),
+                registry.find<polar_export::PolarIntegrationInfoController>(),
                 integrations::polarIntegrationInfoConfig(),
                 integrations::polarHistoryImportDialogTexts(),
                 std::move(onClose));
@@ -82,12 +87,12 @@ void registerGarminIntegrationInfoController(RegistrationScope &scope)
     registry.put(controller);
     registry.put<integrations::IntegrationInfoController>(controller, QStringLiteral("garmin"));
     // The page takes the controller registered when it opens: a restart registers a new one.
-    integrations::setIntegrationPageFactory(
+    registry.find<integrations::IntegrationPages>()->set(
         QStringLiteral("garmin"),
-        [](const integrations::AvailableIntegration &, std::function<void()> onClose) -> QWidget * {
+        [&registry](const integrations::AvailableIntegration &,
+                    std::function<void()> onClose) -> QWidget * {
             return new integrations::HistoryImportIntegrationInfo(
-                runtime::ServiceRegistry::instance()
-                    .find<garmin_export::GarminIntegrationInfoController>(),
+                registry.find<garmin_export::GarminIntegrationInfoController>(),
                 integrations::garminIntegrationInfoConfig(),
                 integrations::garminHistoryImportDialogTexts(),
                 std::move(onClose));

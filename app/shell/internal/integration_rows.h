@@ -8,6 +8,8 @@ struct RegistrationScope;
 
 /// The integrations screen's controller, made at once so that its statuses load at start.
 void registerIntegrationsPageController(RegistrationScope &scope);
+/// The table of the providers' own integration pages, which the page rows below fill.
+void registerIntegrationPages(RegistrationScope &scope);
 /// The observable sync progress, created at once so that its last-sync times load at start.
 void registerSyncLoadingController(RegistrationScope &scope);
 /// The sample store's integration codes, made at the first lookup.

@@ -94,8 +94,9 @@ void registerNavigationShell(WindowScope &scope)
         return new explorer::SessionExplorerPage(runtime::ServiceRegistry::instance());
     });
     navigation->setPageFactory(navigation::Page::integrations, [] {
+        auto &registry = runtime::ServiceRegistry::instance();
         return new integrations::IntegrationsPage(
-            runtime::ServiceRegistry::instance().find<integrations::IntegrationsPageController>());
+            registry, registry.find<integrations::IntegrationsPageController>());
     });
     navigation->setPageFactory(navigation::Page::myRoutes, [weak = std::weak_ptr(navigation)] {
         // "Go to Sessions": the sessions page, the second of the list, while it has its screen.

@@ -11,16 +11,9 @@
 
 #include <QVBoxLayout>
 
-#include <map>
-
 namespace tavrolo::integrations {
 
 namespace {
-std::map<QString, IntegrationPageFactory> &pageFactories()
-{
-    static std::map<QString, IntegrationPageFactory> factories;
-    return factories;
-}
 
 /// The frame page of an integration that connects with stored credentials rather than the
 /// browser flow: its provider page brings the credentials form, so until then the page shows
@@ -46,14 +39,15 @@ protected:
 };
 } // namespace
 
-void setIntegrationPageFactory(const QString &key, IntegrationPageFactory factory)
+void IntegrationPages::set(const QString &key, IntegrationPageFactory factory)
 {
-    pageFactories()[key] = std::move(factory);
+    m_factories[key] = std::move(factory);
 }
 
-void clearIntegrationPageFactory(const QString &key)
+const IntegrationPageFactory *IntegrationPages::find(const QString &key) const
 {
-    pageFactories().erase(key);
+    const auto found = m_factories.find(key);
+    return found == m_factories.end() ? nullptr : &found->second;
 }
 
 IntegrationInfoConfig frameIntegrationInfoConfig(const AvailableIntegration &integration)
@@ -65,7 +59,8 @@ IntegrationInfoConfig frameIntegrationInfoConfig(const AvailableIntegration &int
             .historicalImport = std::nullopt};
 }
 
-IntegrationView::IntegrationView(AvailableIntegration integration,
+IntegrationView::IntegrationView(runtime::ServiceRegistry &registry,
+                                 AvailableIntegration integration,
                                  std::function<void()> onClose,
                                  QWidget *parent)
     : QWidget(parent)
@@ -77,9 +72,9 @@ IntegrationView::IntegrationView(AvailableIntegration integration,
     const QString &key = m_integration.name;
     if (key == QLatin1String("tavrolo"))
         return;
-    auto &registry = runtime::ServiceRegistry::instance();
-    if (const auto found = pageFactories().find(key); found != pageFactories().end()) {
-        m_page = found->second(m_integration, std::move(onClose));
+    const auto pages = registry.tryFind<IntegrationPages>();
+    if (const IntegrationPageFactory *providerPage = pages ? pages->find(key) : nullptr) {
+        m_page = (*providerPage)(m_integration, std::move(onClose));
     } else if (key == QLatin1String("apple_health")) {
         m_page = new AppleHealthIntegrationInfo(
             std::make_shared<AppleHealthIntegrationInfoController>(registry), std::move(onClose));

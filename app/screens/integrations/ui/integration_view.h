@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 
 namespace tavrolo::integrations {
 
@@ -13,25 +14,36 @@ namespace tavrolo::integrations {
 using IntegrationPageFactory = std::function<QWidget *(const AvailableIntegration &integration,
                                                        std::function<void()> onClose)>;
 
-/// Installs the provider's page for the key in place of the frame page.
-void setIntegrationPageFactory(const QString &key, IntegrationPageFactory factory);
-/// Takes the provider's page out again (the frame page stands in).
-void clearIntegrationPageFactory(const QString &key);
+/// The providers' own pages by catalogue key, filled by the registration table; an entry
+/// without one shows the frame page.
+class IntegrationPages final
+{
+public:
+    /// The provider's page for the key, in place of the frame page.
+    void set(const QString &key, IntegrationPageFactory factory);
+    /// The provider's page of the key; null when the frame page stands in.
+    [[nodiscard]] const IntegrationPageFactory *find(const QString &key) const;
+
+private:
+    std::map<QString, IntegrationPageFactory> m_factories;
+};
 
 /// The frame page's settings for an entry whose provider page is not there: its display name
 /// and key, the web fallback after trouble.
 [[nodiscard]] IntegrationInfoConfig
 frameIntegrationInfoConfig(const AvailableIntegration &integration);
 
-/// The page of one catalogue entry: the provider's page from the factory table, the Apple
-/// Health page, else the frame page over the entry's registered controller; an empty box for
-/// the application's own entry. Made anew with each view; the state lives in the controllers.
+/// The page of one catalogue entry: the provider's page from the registered IntegrationPages,
+/// the Apple Health page, else the frame page over the entry's registered controller; an empty
+/// box for the application's own entry. Made anew with each view; the state lives in the
+/// controllers.
 class IntegrationView final : public QWidget
 {
     Q_OBJECT
 
 public:
-    IntegrationView(AvailableIntegration integration,
+    IntegrationView(runtime::ServiceRegistry &registry,
+                    AvailableIntegration integration,
                     std::function<void()> onClose,
                     QWidget *parent = nullptr);
 

@@ -172,9 +172,11 @@ QCoro::Task<void> loadStatuses(std::shared_ptr<IntegrationsPageController> contr
 }
 } // namespace
 
-IntegrationsPage::IntegrationsPage(std::shared_ptr<IntegrationsPageController> controller,
+IntegrationsPage::IntegrationsPage(runtime::ServiceRegistry &registry,
+                                   std::shared_ptr<IntegrationsPageController> controller,
                                    QWidget *parent)
     : QWidget(parent)
+    , m_registry(&registry)
     , m_controller(std::move(controller))
 {
     setObjectName(QStringLiteral("integrations_page"));
@@ -432,6 +434,7 @@ void IntegrationsPage::rebuildDetail()
         return;
     const QPointer<IntegrationsPage> self(this);
     auto *view = new IntegrationView(
+        *m_registry,
         *selected,
         [self] {
             if (self)
@@ -490,6 +493,7 @@ void IntegrationsPage::openIntegrationDetail(const AvailableIntegration &integra
     column->setContentsMargins(0, 0, 0, 0);
     const QPointer<QWidget> pushed(page);
     column->addWidget(new IntegrationView(
+        *m_registry,
         integration,
         [pushed, controller] {
             navigation::TavroloNavigator::close(pushed);

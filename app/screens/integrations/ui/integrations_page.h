@@ -9,6 +9,10 @@
 class QVBoxLayout;
 class QVariantAnimation;
 
+namespace tavrolo::runtime {
+class ServiceRegistry;
+}
+
 namespace tavrolo::integrations {
 
 class IntegrationsPageController;
@@ -27,8 +31,9 @@ public:
     static constexpr int listPaneWidth = 640;
     static constexpr int selectedListPaneWidth = 400;
 
-    explicit IntegrationsPage(std::shared_ptr<IntegrationsPageController> controller,
-                              QWidget *parent = nullptr);
+    IntegrationsPage(runtime::ServiceRegistry &registry,
+                     std::shared_ptr<IntegrationsPageController> controller,
+                     QWidget *parent = nullptr);
     ~IntegrationsPage() override;
 
     [[nodiscard]] bool isWideLayout() const { return m_wide.value_or(false); }
@@ -54,6 +59,7 @@ private:
     void openIntegrationDetail(const AvailableIntegration &integration);
     void closeDetailPane();
 
+    runtime::ServiceRegistry *m_registry;
     std::shared_ptr<IntegrationsPageController> m_controller;
     std::optional<bool> m_wide;
     QWidget *m_body = nullptr;

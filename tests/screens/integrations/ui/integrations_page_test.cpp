@@ -2,6 +2,7 @@
 
 #include "features/integrations/integrations_page_controller.h"
 #include "l10n/l10n.h"
+#include "runtime/service_registry.h"
 #include "screens/integrations/ui/integration_view.h"
 #include "support/event_turns.h"
 #include "support/screenshots.h"
@@ -67,7 +68,7 @@ protected:
 
     IntegrationsPage *showPage(int width, int height = 800)
     {
-        m_page = new IntegrationsPage(m_controller);
+        m_page = new IntegrationsPage(runtime::ServiceRegistry::instance(), m_controller);
         m_page->resize(width, height);
         m_page->show();
         settleEvents(10);
@@ -229,6 +230,34 @@ TEST_F(IntegrationsPageTest, ScreenshotOfGarminsPageInLightAndDark)
         tavrolo::testing::saveScreenshot(light, QStringLiteral("integrations.png")).isEmpty());
     EXPECT_FALSE(
         tavrolo::testing::saveScreenshot(dark, QStringLiteral("integrations-dark.png")).isEmpty());
+}
+
+// An entry whose provider registered a page of its own opens that page, which closes the view
+// through the view's own close.
+TEST(IntegrationViewPages, AnEntryOpensThePageItsProviderRegistered)
+{
+    runtime::ServiceRegistry registry;
+    const auto pages = std::make_shared<IntegrationPages>();
+    std::function<void()> closeOfPage;
+    pages->set(QStringLiteral("garmin"),
+               [&closeOfPage](const AvailableIntegration &integration,
+                              std::function<void()> onClose) -> QWidget * {
+                   closeOfPage = std::move(onClose);
+                   auto *page = new QLabel(integration.displayName);
+                   page->setObjectName(QStringLiteral("provider_page"));
+                   return page;
+               });
+    registry.put(pages);
+
+    int closed = 0;
+    const IntegrationView view(
+        registry, *catalogueEntry(QStringLiteral("garmin")), [&closed] { ++closed; });
+    ASSERT_NE(view.page(), nullptr);
+    EXPECT_EQ(view.page()->objectName(), QStringLiteral("provider_page"));
+    EXPECT_EQ(view.page()->parent(), &view);
+    ASSERT_TRUE(closeOfPage);
+    closeOfPage();
+    EXPECT_EQ(closed, 1);
 }
 
 } // namespace

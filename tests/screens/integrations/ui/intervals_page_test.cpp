@@ -82,7 +82,9 @@ protected:
         m_window->resize(width, 860);
         auto *row = new QHBoxLayout(m_window);
         row->setContentsMargins(0, 0, 0, 0);
-        auto *view = new IntegrationView(*catalogueEntry(QStringLiteral("intervals")), [] {});
+        auto *view = new IntegrationView(runtime::ServiceRegistry::instance(),
+                                         *catalogueEntry(QStringLiteral("intervals")),
+                                         [] {});
         row->addWidget(view);
         m_window->show();
         settleEvents(10);

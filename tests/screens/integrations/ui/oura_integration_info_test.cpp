@@ -44,7 +44,10 @@ protected:
         auto *column = new QVBoxLayout(&window);
         column->setContentsMargins(0, 0, 0, 0);
         auto *view = new IntegrationView(
-            *catalogueEntry(QStringLiteral("oura")), [] {}, &window);
+            runtime::ServiceRegistry::instance(),
+            *catalogueEntry(QStringLiteral("oura")),
+            [] {},
+            &window);
         column->addWidget(view);
         view->show();
         return view;
