@@ -72,6 +72,9 @@ QCoro::Task<void> loadTemplates(StatePtr s)
 
 QCoro::Task<void> loadPlannedSessions(StatePtr s)
 {
+    // Counted as the templates' read is: the page shows loading until both lists are read.
+    ++s->loadsRunning;
+    s->notify();
     const std::uint64_t replacedBefore = s->sessionsReplaced;
     std::exception_ptr failure;
     try {
@@ -89,6 +92,8 @@ QCoro::Task<void> loadPlannedSessions(StatePtr s)
                     + runtime::errorMessage(failure));
         tellUnreadable(s);
     }
+    --s->loadsRunning;
+    s->notify();
 }
 
 QCoro::Task<LinkStatusMap> linkStatus(StatePtr s)

@@ -136,6 +136,28 @@ TEST_F(PlanningStateTest, APlansReadOlderThanTheListNeitherHidesASaveNorEndsTheL
     EXPECT_EQ(state.plannedSessions()[0].id, QStringLiteral("p1"));
 }
 
+// The first read of the plans counts as loading, as the templates' first read does: a page that
+// stopped showing loading while its plans were still being read would show an empty month.
+TEST_F(PlanningStateTest, ThePageShowsLoadingUntilTheFirstReadOfThePlansEnds)
+{
+    storeTemplate(easyRun());
+    storeSession(plannedRun("p1", DateTime::local(2025, 3, 5)));
+    const auto hold = std::make_shared<ReadHold>();
+    hold->holding = true;
+    PlanningStateServices made = services();
+    made.plannedSessionRepository = std::make_shared<HeldSessionReads>(m_sessions, hold);
+    m_state = std::make_unique<PlanningState>(std::move(made));
+    PlanningState &state = *m_state;
+
+    ASSERT_TRUE(waitFor([&] { return hold->held == 1 && state.templates().size() == 1; }));
+    EXPECT_TRUE(state.isLoading());
+
+    hold->holding = false;
+    ASSERT_TRUE(waitFor([&] { return !state.isLoading(); }));
+    ASSERT_EQ(state.plannedSessions().size(), 1U);
+    EXPECT_EQ(state.plannedSessions()[0].id, QStringLiteral("p1"));
+}
+
 // The same for the templates: a read older than the list does not take a saved template away.
 TEST_F(PlanningStateTest, ATemplatesReadOlderThanTheListDoesNotHideASave)
 {
