@@ -414,7 +414,8 @@ TEST_F(Journey, TheWidgetEditorOffersMetricsAndChoicesInWords)
 
     // The query value's metric: the list, then the trigger, read as names.
     auto *picker = firstMetricPicker(editor);
-    ASSERT_NE(picker, nullptr) << describeVisible(editor);
+    ASSERT_NE(picker, nullptr) << describeVisible()
+                               << shoot(QStringLiteral("10-failed")).toStdString();
     openMetricPicker(picker);
     QWidget *popover = waitForWidget(QStringLiteral("metricPopover"), 3s);
     ASSERT_NE(popover, nullptr);
