@@ -6,7 +6,6 @@
 #include "features/training/model/display_names.h"
 #include "features/training/model/training_session.h"
 #include "features/training/model/training_units.h"
-#include "runtime/worker_pool.h"
 #include "screens/training/charts/session_chart_texts.h"
 #include "screens/training/details_view/metric_statistics.h"
 
@@ -123,16 +122,6 @@ QStringList availableMetrics(const training::TrainingSession &session)
         }
     }
     return out;
-}
-
-QCoro::Task<QStringList> availableMetricsOnPool(std::shared_ptr<runtime::WorkerPool> pool,
-                                                training::TrainingSession session)
-{
-    const auto compute = [](training::TrainingSession copy) { return availableMetrics(copy); };
-    if (!pool) {
-        co_return compute(std::move(session));
-    }
-    co_return co_await pool->run(compute, std::move(session));
 }
 
 QString sessionTitle(const QString &type)

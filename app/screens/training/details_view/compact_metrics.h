@@ -1,13 +1,9 @@
 #pragma once
 
-#include "runtime/runtime_fwd.h"
-
 #include <QString>
 #include <QStringList>
-#include <qcoro/qcorotask.h>
 
 #include <chrono>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -41,11 +37,6 @@ compactMetricsFor(const training::TrainingSession &session,
 /// "hr", "speed", "pace", "power", "cadence", "distance", "altitude": those with samples in
 /// some lap, in that order. The trim view offers the same list.
 [[nodiscard]] QStringList availableMetrics(const training::TrainingSession &session);
-
-/// The same on a worker of the pool (inline without one); the session is copied over.
-[[nodiscard]] QCoro::Task<QStringList>
-availableMetricsOnPool(std::shared_ptr<runtime::WorkerPool> pool,
-                       training::TrainingSession session);
 
 /// The type with its first character upper-cased and the rest lower-cased.
 [[nodiscard]] QString sessionTitle(const QString &type);

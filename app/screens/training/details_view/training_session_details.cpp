@@ -214,7 +214,7 @@ TrainingSessionDetails::loadAvailableMetrics(QPointer<TrainingSessionDetails> pa
                                              std::shared_ptr<runtime::WorkerPool> pool,
                                              training::TrainingSession session)
 {
-    auto computed = availableMetricsOnPool(std::move(pool), std::move(session));
+    auto computed = runtime::runOnPool(std::move(pool), &availableMetrics, std::move(session));
     QStringList metrics = co_await std::move(computed);
     if (page) {
         page->m_graphSettings->setAvailableMetrics(std::move(metrics));
