@@ -19,7 +19,6 @@
 #include "features/planning/data/planning_settings_repository.h"
 #include "features/planning/data/session_links/session_linking_service.h"
 #include "features/settings/athlete_settings_notifier.h"
-#include "features/training/data/save_session.h"
 #include "platform/secure_store.h"
 #include "runtime/service_registry.h"
 #include "screens/common_components/display_blocks/integration_blocks.h"
@@ -110,12 +109,8 @@ int storedIntervalsJourneySessions()
 // Deletes the stored sessions of the twelve rides, as a journey syncing them left them.
 void deleteIntervalsJourneySessions()
 {
-    auto &registry = runtime::ServiceRegistry::instance();
-    const auto database = registry.find<database::TavroloDatabase>();
-    for (int day = 1; day <= 12; ++day) {
-        tavrolo::testing::awaitTask(training::deleteTrainingSession(
-            *database, registry, QStringLiteral("intervals_e2e%1").arg(day)));
-    }
+    for (int day = 1; day <= 12; ++day)
+        deleteStoredSession(QStringLiteral("intervals_e2e%1").arg(day));
 }
 
 // The Intervals stand-in's site in place of any an earlier journey registered, with its API key
@@ -159,8 +154,7 @@ TEST_F(Journey, TheIntervalsPageShowsTheStoredAthleteAndConnectsThroughItsDialog
     ASSERT_EQ(storedIntervalsJourneySessions(), 0);
     // The wellness journey's ride of this morning overlaps the first of the twelve, and the
     // rides table shows one of two overlapping rides.
-    tavrolo::testing::awaitTask(training::deleteTrainingSession(
-        *registry.find<database::TavroloDatabase>(), registry, QStringLiteral("intervals_e2ew1")));
+    ASSERT_TRUE(deleteStoredSession(QStringLiteral("intervals_e2ew1")));
     const auto loading = registry.find<integrations::SyncLoadingController>();
     const auto store = registry.find<platform::SecureStore>();
     // The key was written behind the integrations screen's back: it reads the statuses again, as
