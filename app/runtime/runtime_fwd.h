@@ -4,7 +4,9 @@
 namespace tavrolo::runtime {
 class Clock;
 class ProcessRunner;
+class QueuedCall;
 class ServiceRegistry;
+class TurnQueue;
 class WorkerPool;
 template<typename T>
 class OneShot;

@@ -42,7 +42,7 @@ QWidget *sessionMap(bool withRoutes)
         return static_cast<QWidget *>(label);
     };
     callbacks.hoverOverlay = callbacks.sessionOverlay;
-    auto *map = new maps::SessionMapWidget(callbacks, new maps::GeneratedTileProvider);
+    auto *map = new maps::SessionMapWidget(callbacks, nullptr, new maps::GeneratedTileProvider);
     map->setObjectName(withRoutes ? QStringLiteral("gallerySessionMap")
                                   : QStringLiteral("galleryEmptySessionMap"));
     map->setFixedSize(withRoutes ? QSize(440, 300) : QSize(240, 300));

@@ -1,6 +1,5 @@
 #include "ui_kit/maps/session_map_widget.h"
 
-#include "runtime/service_registry.h"
 #include "runtime/turn_queue.h"
 #include "ui_kit/kit/theme_service.h"
 #include "ui_kit/maps/network_tile_provider.h"
@@ -28,6 +27,7 @@ constexpr int sessionCardTopBelowBanner = 80;
 } // namespace
 
 SessionMapWidget::SessionMapWidget(SessionMapCallbacks callbacks,
+                                   std::shared_ptr<runtime::TurnQueue> turns,
                                    TileProvider *provider,
                                    QWidget *parent)
     : QWidget(parent)
@@ -46,11 +46,10 @@ SessionMapWidget::SessionMapWidget(SessionMapCallbacks callbacks,
           },
           this))
     , m_routeColor([](const SessionRoute &, int) { return QColor::fromRgba(fallbackRouteColor); })
-    , m_nextRoutes(std::make_unique<runtime::QueuedCall>(
-          runtime::ServiceRegistry::instance().tryFind<runtime::TurnQueue>(), [this] {
-              if (m_drawnRoutes < m_routes.size())
-                  drawRoutes(routesPerSlice);
-          }))
+    , m_nextRoutes(std::make_unique<runtime::QueuedCall>(std::move(turns), [this] {
+        if (m_drawnRoutes < m_routes.size())
+            drawRoutes(routesPerSlice);
+    }))
 {
     setObjectName(QStringLiteral("sessionMap"));
     m_hoverCard->setObjectName(QStringLiteral("hoverInfoOverlay"));

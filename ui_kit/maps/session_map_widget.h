@@ -1,5 +1,6 @@
 #pragma once
 
+#include "runtime/runtime_fwd.h"
 #include "ui_kit/maps/session_map_model.h"
 
 #include <QPointer>
@@ -12,10 +13,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-namespace tavrolo::runtime {
-class QueuedCall;
-}
 
 namespace tavrolo::maps {
 
@@ -55,10 +52,13 @@ class SessionMapWidget final : public QWidget
     Q_OBJECT
 
 public:
-    /// provider: the tile source (taken); the network provider of OpenStreetMap when null.
-    explicit SessionMapWidget(SessionMapCallbacks callbacks,
-                              TileProvider *provider = nullptr,
-                              QWidget *parent = nullptr);
+    /// turns: the window's turn queue the later slices of routes wait on (a zero-interval timer
+    /// without one). provider: the tile source (taken); the network provider of OpenStreetMap
+    /// when null.
+    SessionMapWidget(SessionMapCallbacks callbacks,
+                     std::shared_ptr<runtime::TurnQueue> turns,
+                     TileProvider *provider = nullptr,
+                     QWidget *parent = nullptr);
     ~SessionMapWidget() override;
 
     /// Draws the first routes at once and the others a slice a turn after, on the window's

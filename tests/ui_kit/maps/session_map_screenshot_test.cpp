@@ -47,7 +47,7 @@ QImage shoot(bool dark, int width)
         label->setTextFormat(Qt::PlainText);
         return label;
     };
-    SessionMapWidget map(callbacks, new GeneratedTileProvider);
+    SessionMapWidget map(callbacks, nullptr, new GeneratedTileProvider);
     map.setRouteColor([palette](const SessionRoute &, int i) { return palette.at(i % 3); });
     map.resize(width, 360);
     map.show();

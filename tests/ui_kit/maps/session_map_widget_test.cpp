@@ -42,6 +42,7 @@ protected:
                 },
                 .openLink = [this](const QUrl &url) { m_openedLinks.push_back(url); },
                 .onSimilarCleared = [this] { ++m_similarCleared; }},
+            nullptr,
             new GeneratedTileProvider)
     {
         m_widget.resize(500, 400);
@@ -167,20 +168,27 @@ TEST_F(SessionMapWidgetTest, HighlightedRoutesShowTheBannerUntilItsClearButton)
     EXPECT_EQ(sessionCard->y(), 32);
 }
 
-// New routes are drawn a slice a turn, each line hit as its route and the dots made once; a
-// change of emphasis meanwhile draws every route at once, and a hover position given again
-// makes no dot anew.
-TEST_F(SessionMapWidgetTest, ManyRoutesAreDrawnASliceATurn)
+// `count` short east-west routes side by side, each with its start and end dot.
+std::vector<SessionRoute> parallelRoutes(std::size_t count)
 {
-    constexpr std::size_t slice = SessionMapWidget::routesPerSlice;
     std::vector<SessionRoute> routes;
-    for (std::size_t i = 0; i < 2 * slice + 3; ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         const double latitude = 0.001 * static_cast<double>(i);
         SessionRoute route = routeThrough(QString::number(i), {{latitude, 0}, {latitude, 0.01}});
         route.startPosition = route.points.front();
         route.endPosition = route.points.back();
         routes.push_back(std::move(route));
     }
+    return routes;
+}
+
+// New routes are drawn a slice a turn, each line hit as its route and the dots made once; a
+// change of emphasis meanwhile draws every route at once, and a hover position given again
+// makes no dot anew.
+TEST_F(SessionMapWidgetTest, ManyRoutesAreDrawnASliceATurn)
+{
+    constexpr std::size_t slice = SessionMapWidget::routesPerSlice;
+    std::vector<SessionRoute> routes = parallelRoutes(2 * slice + 3);
     const auto dots = [this] { return m_widget.map()->findChildren<RouteDotWidget *>().size(); };
     m_widget.setRoutes(routes);
     EXPECT_EQ(m_widget.drawnRoutes(), slice);
@@ -213,14 +221,7 @@ TEST_F(SessionMapWidgetTest, ManyRoutesAreDrawnASliceATurn)
 TEST_F(SessionMapWidgetTest, ManyRoutesReachTheMapsLinesEachTimeTheirNumberDoubles)
 {
     constexpr std::size_t count = 100;
-    std::vector<SessionRoute> routes;
-    for (std::size_t i = 0; i < count; ++i) {
-        const double latitude = 0.001 * static_cast<double>(i);
-        SessionRoute route = routeThrough(QString::number(i), {{latitude, 0}, {latitude, 0.01}});
-        route.startPosition = route.points.front();
-        route.endPosition = route.points.back();
-        routes.push_back(std::move(route));
-    }
+    const std::vector<SessionRoute> routes = parallelRoutes(count);
     m_widget.setRoutes(routes);
     m_widget.setExternalHoverPosition(GeoPoint{0, 0.005}, routes[0].sessionId);
     std::set<std::size_t> handedOver{m_widget.map()->polylines().size()};

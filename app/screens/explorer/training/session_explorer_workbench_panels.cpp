@@ -7,6 +7,7 @@
 #include "navigation/tavrolo_navigator.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
+#include "runtime/turn_queue.h"
 #include "screens/common_components/filter_editor/filter_input.h"
 #include "screens/common_components/filter_editor/filter_suggestion_list.h"
 #include "screens/common_components/graph/simple_graph/simple_graph_with_query.h"
@@ -245,6 +246,7 @@ QWidget *SessionExplorerWorkbenchWidget::mapView()
 {
     training_map::MultiSessionMap::Options options;
     options.darkTheme = isDarkTheme();
+    options.turns = m_registry.tryFind<runtime::TurnQueue>();
     reportMapHover(options, m_hoverLink);
     auto *map = new training_map::MultiSessionMap(
         std::move(options), training_details_view::sessionMapTileProvider(m_registry));

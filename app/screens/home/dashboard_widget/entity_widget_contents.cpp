@@ -6,6 +6,7 @@
 #include "platform/url_launcher.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
+#include "runtime/turn_queue.h"
 #include "screens/home/dashboard_widget/stored_sessions.h"
 #include "screens/home/dashboard_widget/training_session_samples_widget_content.h"
 #include "screens/home/dashboard_widget/widget_content_bindings.h"
@@ -72,8 +73,10 @@ QWidget *sessionMap(const WidgetContentInputs &in)
     // Known once the store is read: no training session is stored at all. A map built after
     // that says so at once.
     auto noneStored = std::make_shared<bool>(false);
-    auto build = training_map::multiSessionMapBuilder(
-        [] { return maps::openStreetMapTileProvider(); }, dark);
+    auto build =
+        training_map::multiSessionMapBuilder([] { return maps::openStreetMapTileProvider(); },
+                                             in.registry.tryFind<runtime::TurnQueue>(),
+                                             dark);
     auto *card = new training_map::MultiSessionMapWithQuery(
         bound.id(),
         [spec, openSubDataPoint](const QVariantMap &point) {

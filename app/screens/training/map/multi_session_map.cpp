@@ -78,7 +78,7 @@ MultiSessionMap::MultiSessionMap(Options options, maps::TileProvider *tiles, QWi
                                        tagsOf(self->sessionOf(route.sessionId)),
                                        self->openSessionAction(route.sessionId));
     };
-    m_map = new maps::SessionMapWidget(std::move(callbacks), tiles, this);
+    m_map = new maps::SessionMapWidget(std::move(callbacks), m_options.turns, tiles, this);
     m_map->setDarkTiles(m_options.darkTheme);
     m_map->setDotLabels(l10n::L10n::pick(u"Start", u"Alku"), l10n::L10n::pick(u"End", u"Loppu"));
     openAttributionOnClick(*m_map->map());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "runtime/runtime_fwd.h"
 #include "screens/training/map/session_map_grouping.h"
 #include "ui_kit/maps/geo_point.h"
 #include "ui_kit/maps/session_map_model.h"
@@ -9,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace tavrolo::maps {
@@ -56,6 +58,8 @@ public:
         std::function<void(const MapHoverEvent &)> onHover{};
         /// The pointer has left the routes it hovered; read when the map is made.
         std::function<void()> onHoverEnd{};
+        /// The window's turn queue the map draws many routes on, a slice a turn.
+        std::shared_ptr<runtime::TurnQueue> turns{};
     };
 
     /// `tiles` is taken; the network tiles of OpenStreetMap when null.

@@ -78,19 +78,22 @@ void MultiSessionMapWithQuery::sync()
 }
 
 SessionMapCardBuilder multiSessionMapBuilder(std::function<maps::TileProvider *()> tiles,
+                                             std::shared_ptr<runtime::TurnQueue> turns,
                                              bool darkTheme)
 {
-    return [tiles = std::move(tiles),
-            darkTheme](const std::shared_ptr<MultiSessionMapWithQueryController> &controller,
-                       const OpenSession &onOpen) -> QWidget * {
+    return [tiles = std::move(tiles), turns = std::move(turns), darkTheme](
+               const std::shared_ptr<MultiSessionMapWithQueryController> &controller,
+               const OpenSession &onOpen) -> QWidget * {
         MultiSessionMap::Options options{
             .sessions = controller->sessions(),
             .configuration = controller->mapConfiguration(),
             .darkTheme = darkTheme,
-            .onSessionTap = [onOpen](const QString &sessionId) {
-                if (onOpen)
-                    onOpen(QVariantMap{{QStringLiteral("id"), sessionId}});
-            }};
+            .onSessionTap =
+                [onOpen](const QString &sessionId) {
+                    if (onOpen)
+                        onOpen(QVariantMap{{QStringLiteral("id"), sessionId}});
+                },
+            .turns = turns};
         return new MultiSessionMap(std::move(options), tiles ? tiles() : nullptr);
     };
 }

@@ -61,8 +61,11 @@ private:
 };
 
 /// The card's builder: a multi-session map of the controller's sessions and options whose
-/// session tap opens the session. `tiles` makes the tile source of each map built.
+/// session tap opens the session. `tiles` makes the tile source of each map built; `turns` is
+/// the window's turn queue the maps draw their routes on.
 [[nodiscard]] SessionMapCardBuilder
-multiSessionMapBuilder(std::function<maps::TileProvider *()> tiles, bool darkTheme);
+multiSessionMapBuilder(std::function<maps::TileProvider *()> tiles,
+                       std::shared_ptr<runtime::TurnQueue> turns,
+                       bool darkTheme);
 
 } // namespace tavrolo::training_map

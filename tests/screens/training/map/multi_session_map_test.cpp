@@ -179,7 +179,7 @@ TEST_F(MultiSessionMapWithQueryTest, SpinnerThenMapThenErrorAndATapOpensTheSessi
     std::vector<QVariantMap> opened;
     int builds = 0;
     const auto mapBuilder =
-        multiSessionMapBuilder([] { return new maps::GeneratedTileProvider(); }, false);
+        multiSessionMapBuilder([] { return new maps::GeneratedTileProvider(); }, nullptr, false);
     MultiSessionMapWithQuery body(
         QStringLiteral("map-card"),
         [&opened](const QVariantMap &session) { opened.push_back(session); },
@@ -238,7 +238,7 @@ TEST_F(MultiSessionMapWithQueryTest, ARefetchOfTheSameSessionsKeepsTheMap)
             runtime::ServiceRegistry::instance());
     int builds = 0;
     const auto mapBuilder =
-        multiSessionMapBuilder([] { return new maps::GeneratedTileProvider(); }, false);
+        multiSessionMapBuilder([] { return new maps::GeneratedTileProvider(); }, nullptr, false);
     MultiSessionMapWithQuery body(
         QStringLiteral("map-card"),
         {},

@@ -179,7 +179,7 @@ TEST_F(TrainingSessionMapScreenshotTest, TheSessionMapCardBody)
         MultiSessionMapWithQuery body(
             cardId,
             [](const QVariantMap &) {},
-            multiSessionMapBuilder([&tiles] { return tiles.provider(); }, dark),
+            multiSessionMapBuilder([&tiles] { return tiles.provider(); }, nullptr, dark),
             runtime::ServiceRegistry::instance());
         body.resize(640, 420);
         body.show();
